@@ -89,7 +89,6 @@ std::vector<std::string> Righe(const std::string& testo, const std::string& paro
 
 class PrimoAnnoTest : public Strada {
 protected:
-    void PrimoAvvio();
     void NuovoCondominio();
     void Wizard(TfrmWizardCondominioNew& form);
     void Preventivo();
@@ -194,24 +193,6 @@ protected:
     std::string gruppoOfferto_;
     bool wizardMostrato_ = false;
 };
-
-void PrimoAnnoTest::PrimoAvvio()
-{
-    // The start window, the three privacy pages accepted, "No" to the voice assistant, "No" to the first-run
-    // question. Nothing else is answered: a set-up form opened after the "No" would find no answer and fail.
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Text.toStdString();
-            if (call.Window != nullptr)
-                support::Activate(call.Window);
-            return 1;
-        },
-        "notizie");
-    for (int pagina = 0; pagina < 3; ++pagina)
-        Messaggio();
-    Messaggio(vcl::IDNO);
-    Messaggio(vcl::IDNO);
-}
 
 void PrimoAnnoTest::NuovoCondominio()
 {
@@ -625,7 +606,7 @@ void PrimoAnnoTest::Sportello()
 
 TEST_P(PrimoAnnoTest, ANewAdministratorsFirstYearWithTheProgramsDefaults)
 {
-    PrimoAvvio();
+    RispostePrimoAvvio();
     Avvia([this] {
         // The privacy pages accepted, the voice assistant refused and nothing opened for it, the manual not opened.
         ASSERT_EQ(Messaggi.size(), 5u);

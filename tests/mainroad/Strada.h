@@ -255,6 +255,24 @@ protected:
         EXPECT_TRUE(visto);
     }
 
+    // The first start's answers: the start window, the three consent pages accepted, "No" to the voice assistant
+    // (nothing more opens: a set-up form opened after it would find no answer), "No" to the first-run question.
+    void RispostePrimoAvvio()
+    {
+        support::Answer(
+            [](vcl::TModalCall& call) {
+                EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Text.toStdString();
+                if (call.Window != nullptr)
+                    support::Activate(call.Window);
+                return 1;
+            },
+            "notizie");
+        for (int pagina = 0; pagina < 3; ++pagina)
+            Messaggio();
+        Messaggio(vcl::IDNO);
+        Messaggio(vcl::IDNO);
+    }
+
     // Answers the next message dialog with the result given, recording its text.
     void Messaggio(int risultato = vcl::IDOK)
     {

@@ -9,7 +9,6 @@ namespace {
 class StradaMaestraTest : public Strada {
 protected:
     // The steps of the journey.
-    void PrimoAvvio();
     void NuovoCondominio();
     void Wizard(TfrmWizardCondominioNew& form);
     void Vendita();
@@ -39,24 +38,6 @@ protected:
     std::vector<Spesa> spese_;
     int idMav_ = 0;
 };
-
-void StradaMaestraTest::PrimoAvvio()
-{
-    // The start window, the three consent pages, the voice assistant question (refused: nothing more opens, an
-    // unasked form would find no answer), the first-run question.
-    support::Answer(
-        [](vcl::TModalCall& call) {
-            EXPECT_EQ(call.Caption.toStdString(), "Notizie dal WEB") << call.Text.toStdString();
-            if (call.Window != nullptr)
-                support::Activate(call.Window);
-            return 1;
-        },
-        "notizie");
-    for (int pagina = 0; pagina < 3; ++pagina)
-        Messaggio();
-    Messaggio(vcl::IDNO);
-    Messaggio(vcl::IDNO);
-}
 
 void StradaMaestraTest::NuovoCondominio()
 {
@@ -717,7 +698,7 @@ void StradaMaestraTest::Stampe()
 
 TEST_P(StradaMaestraTest, AYearOfOneCondominiumFromAnEmptyHomeToItsPrintsAndASecondStart)
 {
-    PrimoAvvio();
+    RispostePrimoAvvio();
     Avvia([this] {
         Foto(frmMain, "frmMain-primo-avvio");
         ASSERT_EQ(Messaggi.size(), 5u);
