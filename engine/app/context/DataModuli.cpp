@@ -641,9 +641,15 @@ bool TdamCondavero::ApriArchivi()
         return false;
     condavero::MostraAvanzamento(clsString("Verifica aggiornamento archivi..."));
     const int client = std::atoi(Gestione.ReadSetting(clsString("Client"), clsString()).ToStdString().c_str());
-    ConfiguraConnessioneSql(*dbCondavero);
+    const bool creato = ConfiguraConnessioneSql(*dbCondavero);
     sqlEngine->SetConnection(dbCondavero);
     schema::RegistraGrafieArchivio();
+    if (!creato) {
+        // The cause has been told: the archive that was not made is not opened.
+        bArchiviChiusi = true;
+        AvviaStrumentoConfigurazione(clsString());
+        return false;
+    }
     if (client != 0) {
         dbCondavero->Open();
     } else {
