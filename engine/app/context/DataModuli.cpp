@@ -6,6 +6,7 @@
 #include "engine/app/context/Scelte.h"
 #include "engine/app/context/Shell.h"
 #include "engine/business/Connessione.h"
+#include "engine/business/VerificaArchivio.h"
 #include "engine/business/Principale.h"
 #include "engine/business/Condominio.h"
 #include "engine/business/Esercizio.h"
@@ -571,6 +572,7 @@ void TdamCondavero::DataModuleCreate()
     if (bArchiviChiusi)
         return;
     ApplicaSegnoMeno(tblDefaults);
+    AnnotaVerificaInterrotta();
 }
 
 namespace {
