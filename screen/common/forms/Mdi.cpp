@@ -410,8 +410,6 @@ void TfrmMdi::ApplicaDiritto()
     for (const auto& [name, set] : DataSetRegistrati) {
         if (set == nullptr)
             continue;
-        if (set->State() == db::TDataSetState::dsEdit || set->State() == db::TDataSetState::dsInsert)
-            set->Cancel();
         solaLettura_.emplace_back(set, set->ReadOnly);
         set->ReadOnly = true;
     }
