@@ -116,19 +116,21 @@ void AllineaMotore(const std::string& stringa)
 
 // A missing archive file is made whole under a temporary name (a half-made one never carries the real name), in
 // a folder that exists: a mistyped folder is reported when the connection opens, not filled with a new archive.
-void CreaArchivioMancante(const std::string& stringa)
+// False when the file could not be made and the cause was told.
+bool CreaArchivioMancante(const std::string& stringa)
 {
     if (EPostgres(stringa))
-        return;
+        return true;
     const std::string file = ValoreConnessione(stringa, "data source");
     if (file.empty() || file == ":memory:" || QFile::exists(QString::fromStdString(file)) ||
         !QFileInfo(QFileInfo(QString::fromStdString(file)).path()).isDir())
-        return;
+        return true;
     std::string causa;
-    if (!schema::CreaFileArchivio(file, &causa) && !causa.empty())
-        condavero::MostraMessaggio(clsString(("Non ho potuto creare l'archivio " + file + ": " + causa).c_str())
-                                       .FromUtf8(),
-                                   true, false);
+    if (schema::CreaFileArchivio(file, &causa) || causa.empty())
+        return true;
+    condavero::MostraMessaggio(clsString(("Non ho potuto creare l'archivio " + file + ": " + causa).c_str()).FromUtf8(),
+                               true, false);
+    return false;
 }
 
 // The archive file is its owner's alone, also one made before with a wider mode; its journals take its mode.
@@ -143,8 +145,9 @@ void ProteggiArchivio(const std::string& stringa)
 
 }  // namespace
 
-void ConfiguraConnessioneSql(db::TADOConnection& connessione)
+bool ConfiguraConnessioneSql(db::TADOConnection& connessione)
 {
+    bool creato = true;
     condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
     if (!connessione.Connected() && app != nullptr) {
         const auto leggi = [app](const char* nome) { return app->ReadSetting(clsString(nome), clsString()); };
@@ -181,7 +184,7 @@ void ConfiguraConnessioneSql(db::TADOConnection& connessione)
             login.WipeAndClear();
         }
         AllineaMotore(candidato);
-        CreaArchivioMancante(candidato);
+        creato = CreaArchivioMancante(candidato);
         ProteggiArchivio(candidato);
         connessione.OnLogin = ChiediLogin;
         connessione.DefaultDatabase = nominata ? "" : kDatabasePredefinito;
@@ -192,4 +195,5 @@ void ConfiguraConnessioneSql(db::TADOConnection& connessione)
     }
     if (sqlEngine != nullptr)
         sqlEngine->SetConnection(&connessione);
+    return creato;
 }

@@ -10,5 +10,6 @@ class TADOConnection;
 // user and password; without both the open asks them (login prompt). The connection gets the default database
 // "condavero" (none for a named connection), read committed isolation, 30 s to connect and 120 s for a statement
 // of its data sets. A string for another database than the global engine's replaces the engine (its settings
-// loaded again). Hands the connection to the engine; it does not connect.
-void ConfiguraConnessioneSql(db::TADOConnection& connessione);
+// loaded again). Hands the connection to the engine; it does not connect. False when a missing archive file could
+// not be made: the user has been told why, and opening the connection would only add that the file does not exist.
+[[nodiscard]] bool ConfiguraConnessioneSql(db::TADOConnection& connessione);

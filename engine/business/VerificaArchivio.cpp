@@ -4,16 +4,20 @@
 #include "engine/app/context/Principale.h"
 #include "engine/business/PagamentiMovimenti.h"
 #include "engine/business/Subentri.h"
+#include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/data/DbFunctions.h"
+#include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "engine/platform/rtf/Rtf.h"
 #include "engine/recalc/Ricalcolo.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsString.h"
 
 #include <QString>
@@ -346,6 +350,17 @@ clsString ScriviFileErrori()
     return nome;
 }
 
+// The row of the archive's log that a running check leaves, and what it says once the check was found interrupted.
+constexpr const char* kComandoVerifica = "Verifica archivio";
+constexpr const char* kVerificaInCorso = "in corso";
+constexpr const char* kVerificaInterrotta = "interrotta: non terminata, da eseguire di nuovo";
+
+std::string RigheVerifica(const char* esito)
+{
+    return "from Log where idFascicolo is null and Comandi=" + DbString(clsString(kComandoVerifica)) +
+           " and Esito=" + DbString(clsString(esito));
+}
+
 }  // namespace
 
 const std::vector<ControlloArchivio>& ControlliArchivio()
@@ -357,6 +372,10 @@ bool VerificaArchivio(clsString* fileErrori)
 {
     condavero::clsMouseWait attesa;
     ChiudiAltreFinestre(nullptr);
+    // Left in the log by a run that never ends: the next start tells of it.
+    if (DbExecute("insert into Log(idFascicolo,Data,Comandi,Esito) values(null," + DbDate(db::Now(), true) + "," +
+                  DbString(clsString(kComandoVerifica)) + "," + DbString(clsString(kVerificaInCorso)) + ")") != 1)
+        vornbase::TracciaErrore("VerificaArchivio", "riga del registro della verifica non scritta");
     // What it finds, or its failure, goes into the log that the errors' file below holds.
     (void)VerificaArchiviGestione(Gestione, true);
     bool riuscita = EseguiPasso("preparazione", {{"anno dei movimenti", CompletaEsercizioMovimenti}});
@@ -370,6 +389,26 @@ bool VerificaArchivio(clsString* fileErrori)
     const clsString file = ScriviFileErrori();
     if (fileErrori != nullptr)
         *fileErrori = file;
+    if (DbExecute("delete " + RigheVerifica(kVerificaInCorso)) < 0)
+        vornbase::TracciaErrore("VerificaArchivio", "riga del registro della verifica non tolta");
     condavero::MostraEsito(riuscita);
     return riuscita;
+}
+
+bool AnnotaVerificaInterrotta()
+{
+    if (sqlEngine == nullptr || SelectInt("select count(*) " + RigheVerifica(kVerificaInCorso)) <= 0)
+        return false;
+    const db::TDateTime inizio{SelectDateTime("select min(Data) " + RigheVerifica(kVerificaInCorso))};
+    if (DbExecute("update Log set Esito=" + DbString(clsString(kVerificaInterrotta)) + " where idLog in(select idLog " +
+                  RigheVerifica(kVerificaInCorso) + ")") < 1) {
+        // Said at every start until the row can be written: better than never.
+        vornbase::TracciaErrore("AnnotaVerificaInterrotta", "il registro non ha preso la verifica interrotta");
+    }
+    condavero::MostraMessaggio(
+        clsString::FromStdString("La \"Verifica archivio\" iniziata il " + db::formats::FormatDateTime("dd/mm/yyyy hh:nn", inizio) +
+                                 " non \xE8 terminata: alcune tabelle possono essere rimaste a met\xE0 tra un passo e "
+                                 "l'altro. Esegui di nuovo la verifica dell'archivio."),
+        true, false);
+    return true;
 }

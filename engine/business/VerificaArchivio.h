@@ -26,5 +26,10 @@ const std::vector<ControlloArchivio>& ControlliArchivio();
 
 // Runs the preparation and the thirteen steps, each step in one transaction: a failing work undoes its step, is
 // named in the progress log and the later steps run. The log's lines go to a new "CndvErr_" file of the temporary
-// folder (its name in fileErrori; nothing written with an empty log). True when every step succeeded.
+// folder (its name in fileErrori; nothing written with an empty log). True when every step succeeded. While it runs
+// the archive's log holds a row that says so; the row goes when the check ends.
 [[nodiscard]] bool VerificaArchivio(vornbase::clsString* fileErrori = nullptr);
+
+// At a start: a check that ended half-way (killed, a crash, a lost connection) left its row in the log; the row is
+// marked as interrupted, where it stays, and the user is told once. True when there was one.
+bool AnnotaVerificaInterrotta();

@@ -6,6 +6,7 @@
 #include "engine/app/context/Scelte.h"
 #include "engine/app/context/Shell.h"
 #include "engine/business/Connessione.h"
+#include "engine/business/VerificaArchivio.h"
 #include "engine/business/Principale.h"
 #include "engine/business/Condominio.h"
 #include "engine/business/Esercizio.h"
@@ -571,6 +572,7 @@ void TdamCondavero::DataModuleCreate()
     if (bArchiviChiusi)
         return;
     ApplicaSegnoMeno(tblDefaults);
+    AnnotaVerificaInterrotta();
 }
 
 namespace {
@@ -641,9 +643,15 @@ bool TdamCondavero::ApriArchivi()
         return false;
     condavero::MostraAvanzamento(clsString("Verifica aggiornamento archivi..."));
     const int client = std::atoi(Gestione.ReadSetting(clsString("Client"), clsString()).ToStdString().c_str());
-    ConfiguraConnessioneSql(*dbCondavero);
+    const bool creato = ConfiguraConnessioneSql(*dbCondavero);
     sqlEngine->SetConnection(dbCondavero);
     schema::RegistraGrafieArchivio();
+    if (!creato) {
+        // The cause has been told: the archive that was not made is not opened.
+        bArchiviChiusi = true;
+        AvviaStrumentoConfigurazione(clsString());
+        return false;
+    }
     if (client != 0) {
         dbCondavero->Open();
     } else {

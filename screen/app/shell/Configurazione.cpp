@@ -417,6 +417,8 @@ void TfrmConfigurazione::MostraPassword()
 
 void TfrmConfigurazione::cmdPasswordTabelleClick()
 {
+    if (ScritturaNegata())
+        return;
     db::TDataSet* defaults = damCondavero != nullptr ? damCondavero->tblDefaults : Master();
     if (defaults == nullptr)
         return;
@@ -465,6 +467,8 @@ void TfrmConfigurazione::cmdPasswordTabelleClick()
 
 void TfrmConfigurazione::cmdRicreaVisteClick()
 {
+    if (ScritturaNegata())
+        return;
     condavero::clsMouseWait attesa;
     CreaVisteContesto();
     if (condavero::MostraMessageBox("Ricostruisco gli indici?", false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
@@ -492,6 +496,8 @@ void TfrmConfigurazione::cmdSetDBLogClick()
 
 void TfrmConfigurazione::cmdLogoClick(bool firma)
 {
+    if (ScritturaNegata())
+        return;
     vcl::TOpenDialog dlgLogo;
     dlgLogo.Filter = QStringLiteral(
         "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
@@ -529,6 +535,8 @@ void TfrmConfigurazione::MostraLoghi()
 
 void TfrmConfigurazione::cmdCancellaTestoClick()
 {
+    if (ScritturaNegata())
+        return;
     db::TDataSet* master = Master();
     master->Edit();
     master->FieldByName("TestoHeader")->Clear();
@@ -536,6 +544,8 @@ void TfrmConfigurazione::cmdCancellaTestoClick()
 
 void TfrmConfigurazione::cmdRipristinaTestoClick()
 {
+    if (ScritturaNegata())
+        return;
     db::TDataSet* master = Master();
     master->Edit();
     master->FieldByName("TestoHeader")->SetAsString(kTestoHeaderPredefinito);

@@ -228,6 +228,8 @@ void TfrmOperatori::CaricaPermessi(int idOperatore)
 
 void TfrmOperatori::cmdPasswordOperatoreClick()
 {
+    if (ScritturaNegata())
+        return;
     const clsString password =
         condavero::FromQtString(vcl::InputBox(QStringLiteral("Operatori"), QStringLiteral("Password"), QString(), true));
     if (password.IsEmpty()) {
@@ -248,6 +250,8 @@ void TfrmOperatori::cmdPasswordOperatoreClick()
 
 void TfrmOperatori::cmdAttivaClick(Azione azione)
 {
+    if (ScritturaNegata())
+        return;
     caricando_ = true;
     for (int i = 0; i < lstPermessi->count(); ++i) {
         QListWidgetItem* item = lstPermessi->item(i);
@@ -268,10 +272,21 @@ void TfrmOperatori::ckAvanzatoClick()
     caricando_ = false;
 }
 
-void TfrmOperatori::lstPermessiClickCheck(QListWidgetItem*)
+void TfrmOperatori::lstPermessiClickCheck(QListWidgetItem* item)
 {
-    if (!caricando_)
-        SalvaPermessi();
+    if (caricando_)
+        return;
+    if (item != nullptr && ScritturaNegata()) {
+        // The box shows again what is stored.
+        vornbase::clsStrings righe;
+        if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
+            app->UnscrambleToLines(GetFieldAsString(Master(), "Permessi"), righe);
+        caricando_ = true;
+        item->setCheckState(StatoDiritto(righe, item->text().toLatin1().constData()));
+        caricando_ = false;
+        return;
+    }
+    SalvaPermessi();
 }
 
 void TfrmOperatori::SalvaPermessi()

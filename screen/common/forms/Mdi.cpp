@@ -341,6 +341,7 @@ void TfrmMdi::FormShow()
                 }
             }
         }
+        ApplicaDiritto();
         ImpostaLarghezzeGriglia(false);
         datMasterDataChange(nullptr);
     } catch (...) {
@@ -363,6 +364,7 @@ void TfrmMdi::FormDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
+    RipristinaDiritto();
     ServiziApplicazione* servizi = Servizi();
     if (servizi == nullptr || !servizi->ModuliPresenti())
         return;
@@ -383,6 +385,44 @@ void TfrmMdi::paintEvent(QPaintEvent* event)
     if (qfaCntToolbarMDI->Color() != vcl::ColorToRGB(colour))
         qfaCntToolbarMDI->SetColor(colour);
     TfrmDefaultForm::paintEvent(event);
+}
+
+bool TfrmMdi::SoloLettura() const
+{
+    const clsVCLApplication* app = clsVCLApplication::Application();
+    if (app == nullptr || HelpKeyword.isEmpty())
+        return false;
+    return LivelloDelDiritto(app->GetRight(FromQtString(HelpKeyword))) == LivelloDiritto::Lettura;
+}
+
+bool TfrmMdi::ScritturaNegata() const
+{
+    if (!SoloLettura())
+        return false;
+    MostraInformazione("Non sei abilitato all'uso di \"" + FromQt(HelpKeyword) + "\"");
+    return true;
+}
+
+void TfrmMdi::ApplicaDiritto()
+{
+    if (!solaLettura_.empty() || !SoloLettura())
+        return;
+    for (const auto& [name, set] : DataSetRegistrati) {
+        if (set == nullptr)
+            continue;
+        solaLettura_.emplace_back(set, set->ReadOnly);
+        set->ReadOnly = true;
+    }
+    for (vcl::TAction* action : {actConferma, actInserisci, actDelete, actMoveUp, actMoveDown})
+        action->SetEnabled(false);
+}
+
+void TfrmMdi::RipristinaDiritto()
+{
+    // A data set shared by several forms gets back the state it had before this one.
+    for (auto it = solaLettura_.rbegin(); it != solaLettura_.rend(); ++it)
+        it->first->ReadOnly = it->second;
+    solaLettura_.clear();
 }
 
 bool TfrmMdi::SchedaBloccata() const
@@ -550,7 +590,7 @@ bool TfrmMdi::ApriScheda(int id, bool bEsercizio, bool bGestione)
 
 void TfrmMdi::SpostaRiga(int step)
 {
-    if (SchedaBloccata() || Ado(Master()) == nullptr)
+    if (SchedaBloccata() || Ado(Master()) == nullptr || ScritturaNegata())
         return;
     if (bChiediSpostamento &&
         MostraMessageBox("Vuoi spostare la riga?\n\nNB: potrebbero venire rinumerate tutte!", true,
@@ -566,12 +606,14 @@ void TfrmMdi::CambioScheda(db::TField*) {}
 
 void TfrmMdi::actConfermaExecute()
 {
+    if (ScritturaNegata())
+        return;
     Esegui([&] { PostIfEditing(Master()); });
 }
 
 void TfrmMdi::actInserisciExecute()
 {
-    if (SchedaBloccata())
+    if (ScritturaNegata() || SchedaBloccata())
         return;
     actConfermaExecute();
     Esegui([&] {
@@ -592,7 +634,7 @@ void TfrmMdi::actInserisciExecute()
 void TfrmMdi::actDeleteExecute()
 {
     db::TCustomADODataSet* master = Ado(Master());
-    if (SchedaBloccata() || master == nullptr)
+    if (master == nullptr || ScritturaNegata() || SchedaBloccata())
         return;
     Esegui([&] {
         std::string name = master->Name;
@@ -816,7 +858,7 @@ void TfrmMDIScheda::actInserisciSchedaExecute()
     try {
         if (PrimoCampo != nullptr)
             SetActiveControl(PrimoCampo);
-        if (SchedaBloccata())
+        if (ScritturaNegata() || SchedaBloccata())
             return;
         PostIfEditing(Master());
         if (db::TDataSet* master = Master(); master != nullptr && master->State() == db::TDataSetState::dsBrowse)

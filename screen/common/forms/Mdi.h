@@ -52,6 +52,8 @@ public:
     void RegistraDataSet(db::TCustomADODataSet* dataSet);
     void ApriDataSet();
     bool SchedaBloccata() const;
+    // The operator may only read under the form's keyword: its data sets are read-only while it is shown.
+    bool SoloLettura() const;
     db::TDataSet* Master() const;
 
     virtual void ImpostaLarghezzeGriglia(bool bReset);
@@ -114,8 +116,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Runs an action under the hourglass; an error is shown in the exception box.
     template <class Action> void Esegui(Action&& action);
+    // Refuses with the rights message when the operator may only read.
+    bool ScritturaNegata() const;
 
 private:
+    // Under reading only: the data sets made read-only and the writing actions disabled.
+    void ApplicaDiritto();
+    void RipristinaDiritto();
+
+    std::vector<std::pair<db::TCustomADODataSet*, bool>> solaLettura_;
     bool guardiaCambio_ = false;
     bool destroyed_ = false;
 };

@@ -837,7 +837,8 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
     const std::string package = Backup("Chiave");
     ASSERT_FALSE(package.empty());
     const Snapshot before = Take();
-    for (int giro = 0; giro < 3; ++giro) {
+    // A kill lands anywhere in the run: twenty of each.
+    for (int giro = 0; giro < 20; ++giro) {
         SCOPED_TRACE(giro);
         // The backup is killed once its plain copy is made, while the package is being written.
         pid_t figlio = fork();

@@ -13,6 +13,7 @@
 #include "engine/common/UtilText.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "tests/support/LimiteFile.h"
 
 #include <QDate>
 
@@ -21,6 +22,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace contesto::test {
 namespace {
@@ -97,6 +100,33 @@ TEST_P(AvvioTest, AWrongServerSaysSoStartsTheSetUpToolAndOpensNothing)
     EXPECT_TRUE(bArchiviChiusi);
     EXPECT_FALSE(damCondavero->tblCondomini->Active());
     EXPECT_FALSE(damCondominio->FindComponent<db::TADOTable>("tblEstratti")->Active());
+}
+
+// A first start on a full disk says why the archive could not be made, alone, and opens nothing.
+TEST_P(AvvioTest, ANewArchiveOnAFullDiskIsToldByItsCauseAlone)
+{
+    if (IsPostgres())
+        GTEST_SKIP() << "an archive file is made on SQLite alone";
+    const std::string cartella = ::testing::TempDir() + "avvio_pieno_" + std::to_string(getpid());
+    std::filesystem::create_directories(cartella);
+    const std::string archivio = cartella + "/condavero.db";
+    Gestione.WriteSetting(vornbase::clsString("SQL-Server"),
+                          vornbase::clsString(("Provider=SQLite;Data Source=" + archivio).c_str()));
+    RispondiMessaggio(Messaggi);
+    {
+        const support::FileSizeLimit discoPieno(200000);
+        ASSERT_TRUE(discoPieno.Set());
+        Start();
+    }
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Non ho potuto creare l'archivio " + archivio + ": Il disco \xC3\xA8 pieno: ", 0), 0u)
+        << Messaggi[0];
+    EXPECT_EQ(Messaggi[0].find("non esiste"), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(SetupAvviato, 1);
+    EXPECT_TRUE(bArchiviChiusi);
+    EXPECT_FALSE(damCondavero->tblCondomini->Active());
+    EXPECT_FALSE(std::filesystem::exists(archivio));
+    std::filesystem::remove_all(cartella);
 }
 
 // The bytes of the archive file, or the tables of the database with their rows, as they stand.

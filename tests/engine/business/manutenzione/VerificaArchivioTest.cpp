@@ -10,6 +10,10 @@
 
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +173,69 @@ TEST_P(VerificaArchivioTest, AFailingCheckUndoesItsStepIsNamedInTheFileAndLaterS
     EXPECT_EQ(testo.str().substr(testo.str().size() - 2), "\r\n");
     EXPECT_EQ(Gestione.RigheLog.Count(), 0);
     EXPECT_EQ(FileErrori().size(), 1u);
+}
+
+// A check killed between its steps: the next start marks its row of the log as interrupted and says so, once.
+TEST_P(VerificaArchivioTest, ACheckKilledHalfWayIsNotedInTheLogAndToldOnceAtTheNextStart)
+{
+    if (IsPostgres())
+        GTEST_SKIP() << "the check is killed in a child process over the archive file";
+    Archivio(kArchivioDifettoso);
+    const std::string righeVerifica = "select count(*) from Log where idFascicolo is null and Comandi='Verifica archivio'";
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        static_cast<void>(VerificaArchivio());
+        _exit(0);
+    }
+    // As soon as the check has begun it is stopped where it stands, then killed.
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    bool iniziata = false;
+    for (int attesa = 0; attesa < 20000 && !iniziata; ++attesa) {
+        iniziata = altra.Query(righeVerifica + " and Esito='in corso'").Cells[0].ToString() == "1";
+        if (!iniziata)
+            usleep(200);
+    }
+    kill(figlio, SIGSTOP);
+    const bool ancoraInCorso =
+        iniziata && altra.Query(righeVerifica + " and Esito='in corso'").Cells[0].ToString() == "1";
+    kill(figlio, SIGKILL);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    altra.Close();
+    ASSERT_TRUE(ancoraInCorso) << "the check was not caught running";
+
+    Stop();
+    RispondiMessaggio(Messaggi);
+    Start();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("La \"Verifica archivio\" iniziata il ", 0), 0u) << Messaggi[0];
+    EXPECT_NE(Messaggi[0].find(" non \xC3\xA8 terminata: alcune tabelle possono essere rimaste a met\xC3\xA0 tra un passo "
+                               "e l'altro. Esegui di nuovo la verifica dell'archivio."),
+              std::string::npos)
+        << Messaggi[0];
+    EXPECT_EQ(Text("select Esito from Log where Comandi='Verifica archivio'"),
+              "interrotta: non terminata, da eseguire di nuovo");
+
+    // Told once: the next start says nothing, and a check that ends leaves no row of its own.
+    Stop();
+    Messaggi.clear();
+    Start();
+    EXPECT_TRUE(Messaggi.empty());
+    EXPECT_TRUE(VerificaArchivio());
+    EXPECT_EQ(Int(righeVerifica), 1);
+}
+
+TEST_P(VerificaArchivioTest, ACheckThatEndsLeavesNothingToTellAtTheNextStart)
+{
+    Archivio(kArchivioDifettoso);
+    Exec("drop table VociCE");
+    EXPECT_FALSE(VerificaArchivio());
+    EXPECT_EQ(Int("select count(*) from Log where Comandi='Verifica archivio'"), 0);
+    Stop();
+    Start();
+    EXPECT_TRUE(Messaggi.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, VerificaArchivioTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

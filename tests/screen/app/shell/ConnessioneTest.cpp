@@ -69,10 +69,11 @@ protected:
         Gestione.WriteSetting(clsString("SQL-User"), Gestione.ScrambleLines(righe));
     }
 
-    static std::string Configura()
+    // The string chosen; `creato` tells whether a missing archive file is to be made.
+    static std::string Configura(bool creato = true)
     {
         db::TADOConnection connessione;
-        ConfiguraConnessioneSql(connessione);
+        EXPECT_EQ(ConfiguraConnessioneSql(connessione), creato);
         EXPECT_EQ(sqlEngine->GetConnection(), &connessione);
         sqlEngine->SetConnection(nullptr);
         return connessione.ConnectionString;
@@ -177,7 +178,7 @@ TEST_F(ConnessioneTest, ANewArchiveOnAFullDiskSaysSoAndWhere)
     {
         const support::FileSizeLimit discoPieno(200000);
         ASSERT_TRUE(discoPieno.Set());
-        Configura();
+        Configura(false);
     }
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_EQ(messaggi[0].rfind("Non ho potuto creare l'archivio " + archivio + ": Il disco è pieno: ", 0), 0u)
@@ -212,7 +213,7 @@ TEST_F(ConnessioneTest, TheConnectionGetsItsPromptDatabaseIsolationAndTimeOuts)
         else
             Imposta("SQL-User", "");
         db::TADOConnection connessione;
-        ConfiguraConnessioneSql(connessione);
+        EXPECT_TRUE(ConfiguraConnessioneSql(connessione));
         sqlEngine->SetConnection(nullptr);
         EXPECT_EQ(connessione.LoginPrompt, caso.Richiesta);
         EXPECT_EQ(connessione.DefaultDatabase, caso.Database);
@@ -256,7 +257,7 @@ TEST_F(ConnessionePostgresTest, TheSessionReadsCommittedAndTheDataSetsStopAtThei
     Imposta("SQL-Server", SenzaUtente());
     Login(utente_.c_str(), "qualsiasi");
     db::TADOConnection connessione;
-    ConfiguraConnessioneSql(connessione);
+    EXPECT_TRUE(ConfiguraConnessioneSql(connessione));
     ASSERT_FALSE(connessione.LoginPrompt);
     connessione.Open();
     EXPECT_EQ(connessione.Query("show transaction_isolation").Cells.front().ToString(), "read committed");
@@ -288,7 +289,7 @@ TEST_F(ConnessionePostgresTest, AStoredLoginWithoutPasswordAsksOnceAtTheOpen)
     Imposta("SQL-Server", SenzaUtente());
     Login(utente_.c_str(), "");
     db::TADOConnection connessione;
-    ConfiguraConnessioneSql(connessione);
+    EXPECT_TRUE(ConfiguraConnessioneSql(connessione));
     ASSERT_TRUE(connessione.LoginPrompt);
     int domande = 0;
     support::Answer([this, &domande](vcl::TModalCall& call) {
@@ -321,7 +322,7 @@ TEST_F(ConnessionePostgresTest, ANamedConnectionTakesItsOwnDatabase)
     Imposta("Connections", "Ufficio=" + stringa_);
     Login(utente_.c_str(), "qualsiasi");
     db::TADOConnection connessione;
-    ConfiguraConnessioneSql(connessione);
+    EXPECT_TRUE(ConfiguraConnessioneSql(connessione));
     EXPECT_EQ(connessione.DefaultDatabase, "");
     connessione.Open();
     EXPECT_EQ(connessione.Query("select current_database()").Cells.front().ToString(),

@@ -337,6 +337,98 @@ TEST_P(MdiTest, RefusedPostAndDeleteAreShown)
     Connection.Execute("alter table CondominiAltrove rename to Condomini");
 }
 
+// The writing actions of a record card, as the tool bar and the card's pages reach them.
+struct AzioneScrive {
+    const char* Nome;
+    void (*Esegui)(TfrmProva&);
+};
+
+constexpr AzioneScrive kAzioniScrivono[] = {
+    {"conferma", [](TfrmProva& form) { form.actConfermaExecute(); }},
+    {"inserisci", [](TfrmProva& form) { form.actInserisciExecute(); }},
+    {"elimina", [](TfrmProva& form) { form.actDeleteExecute(); }},
+    {"muovi giu'", [](TfrmProva& form) { form.SpostaRiga(1); }},
+    {"inserisci scheda", [](TfrmProva& form) { form.actInserisciSchedaExecute(); }},
+    {"elimina scheda", [](TfrmProva& form) { form.actDeleteSchedaExecute(); }},
+    {"conferma scheda", [](TfrmProva& form) { form.actConfermaSchedaExecute(); }},
+};
+
+TEST_P(MdiTest, UnderReadingOnlyEveryWritingActionIsRefusedAndTheRowsStay)
+{
+    const QString prima = QStringLiteral("Corso Italia 7,Piazza Duomo 3,Via Roma 1");
+    const auto nomi = [this] {
+        QStringList righe;
+        db::TADOQuery query;
+        query.SetConnection(&Connection);
+        query.SetSQL("select Nome from Condomini order by Nome");
+        query.Open();
+        for (; !query.Eof(); query.Next())
+            righe << QString::fromStdString(query.FieldByName("Nome")->AsString());
+        return righe.join(QLatin1Char(','));
+    };
+    for (const char* diritto : {"R", "r"}) {
+        SCOPED_TRACE(diritto);
+        Env->App->Rights.Clear();
+        Env->App->Rights.AddEntry(vornbase::clsString("Condomini"), vornbase::clsString(diritto));
+        {
+            auto form = std::make_unique<TfrmProva>(&Condomini);
+            form->HelpKeyword = QStringLiteral("Condomini");
+            form->AfterConstruction();
+            support::Activate(form.get());
+            EXPECT_TRUE(form->SoloLettura());
+            for (vcl::TAction* action :
+                 {form->actConferma, form->actInserisci, form->actDelete, form->actMoveUp, form->actMoveDown})
+                EXPECT_FALSE(action->Enabled()) << action->Caption().toStdString();
+            EXPECT_TRUE(form->actRefresh->Enabled());
+            EXPECT_TRUE(form->actSeguente->Enabled());
+            for (const AzioneScrive& azione : kAzioniScrivono) {
+                SCOPED_TRACE(azione.Nome);
+                std::vector<QString> texts;
+                RispondiBox(vcl::IDYES, texts);
+                azione.Esegui(*form);
+                ASSERT_EQ(texts.size(), 1u);
+                EXPECT_EQ(texts[0], QStringLiteral("Non sei abilitato all'uso di \"Condomini\""));
+                EXPECT_EQ(Condomini.State(), db::TDataSetState::dsBrowse);
+            }
+            // Typing into the card cannot start an edit either.
+            EXPECT_THROW(Condomini.Edit(), std::exception);
+            EXPECT_EQ(Condomini.State(), db::TDataSetState::dsBrowse);
+            EXPECT_EQ(nomi(), prima);
+        }
+        // Once the form is gone the table writes again for the rest of the program.
+        EXPECT_FALSE(Condomini.ReadOnly);
+    }
+    Env->App->Rights.Clear();
+}
+
+TEST_P(MdiTest, WithTheRightToWriteTheCardInsertsAndDeletes)
+{
+    for (const char* diritto : {"W", "w", "RW", "*"}) {
+        SCOPED_TRACE(diritto);
+        Env->App->Rights.Clear();
+        Env->App->Rights.AddEntry(vornbase::clsString("Condomini"), vornbase::clsString(diritto));
+        auto form = std::make_unique<TfrmProva>(&Condomini);
+        form->HelpKeyword = QStringLiteral("Condomini");
+        form->AfterConstruction();
+        support::Activate(form.get());
+        EXPECT_FALSE(form->SoloLettura());
+        EXPECT_TRUE(form->actInserisci->Enabled());
+        form->actInserisciExecute();
+        ASSERT_EQ(Condomini.State(), db::TDataSetState::dsInsert);
+        Condomini.FieldByName("Nome")->SetAsString("Via Nuova 9");
+        form->actConfermaExecute();
+        EXPECT_EQ(Count("select count(*) from Condomini where Nome='Via Nuova 9'"), 1);
+        std::vector<QString> texts;
+        RispondiBox(vcl::IDYES, texts);
+        form->actDeleteExecute();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Sei proprio sicuro"))) << texts[0].toStdString();
+        EXPECT_EQ(Count("select count(*) from Condomini where Nome='Via Nuova 9'"), 0);
+        EXPECT_EQ(Count("select count(*) from Condomini"), 3);
+    }
+    Env->App->Rights.Clear();
+}
+
 TEST_P(MdiTest, CodeSearchWithTag2MovesYearAndAccountFirst)
 {
     const std::string condominio = std::to_string(Scalar("select min(idCondominio) from Condomini"));
