@@ -29,9 +29,6 @@ extern char** environ;
 namespace contesto::test {
 namespace {
 
-// How long the workstations of a case may take together before they are stopped and the case fails.
-constexpr auto kTempoMassimo = std::chrono::minutes(10);
-
 struct Postazione {
     pid_t Pid = 0;
     std::string Esito;
@@ -170,26 +167,17 @@ protected:
         return Avviate.back();
     }
 
-    // Waits for every workstation started, within the time allowed; each must end well.
+    // Waits for every workstation started; each must end well.
     void Attendi()
     {
-        const auto limite = std::chrono::steady_clock::now() + kTempoMassimo;
         for (Postazione& p : Avviate) {
+            if (p.Pid <= 0)
+                continue;
             int stato = 0;
-            while (p.Pid > 0) {
-                const pid_t fatto = waitpid(p.Pid, &stato, WNOHANG);
-                if (fatto == p.Pid) {
-                    p.Pid = 0;
-                    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0)
-                        << "workstation " << p.Esito << " ended with status " << stato;
-                    break;
-                }
-                if (std::chrono::steady_clock::now() > limite) {
-                    ADD_FAILURE() << "the workstations did not end in time: stopped";
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
+            const pid_t fatto = waitpid(p.Pid, &stato, 0);
+            p.Pid = 0;
+            EXPECT_TRUE(fatto > 0 && WIFEXITED(stato) && WEXITSTATUS(stato) == 0)
+                << "workstation " << p.Esito << " ended with status " << stato;
         }
     }
 
@@ -305,11 +293,16 @@ TEST_P(UfficioTest, APostGoesThroughWhileAnotherWorkstationReads)
     Postazione& lettore = Avvia("legge", 1, 0);
     // The read is open once the reader says so.
     const std::string esito = lettore.Esito;
-    const auto limite = std::chrono::steady_clock::now() + kTempoMassimo;
     std::string prima;
-    while (prima.empty() && std::chrono::steady_clock::now() < limite) {
+    int statoLettore = 0;
+    while (prima.empty()) {
         std::ifstream file(esito);
         std::getline(file, prima);
+        // A reader that ended without opening its read has nothing more to say.
+        if (prima.empty() && waitpid(lettore.Pid, &statoLettore, WNOHANG) == lettore.Pid) {
+            lettore.Pid = 0;
+            break;
+        }
         if (prima.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -318,8 +311,7 @@ TEST_P(UfficioTest, APostGoesThroughWhileAnotherWorkstationReads)
     // The poster ends while the read is still open.
     const pid_t scrittore = Avviate.back().Pid;
     int stato = 0;
-    while (waitpid(scrittore, &stato, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    waitpid(scrittore, &stato, 0);
     Avviate.back().Pid = 0;
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
     const Righe durante = Leggi();

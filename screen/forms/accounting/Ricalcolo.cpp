@@ -434,8 +434,7 @@ void TfrmRicalcolo::cmdRicalcolaClick()
         panHidden->SetVisible(true);
         Ridisegna(true);
         // The run's own time: the boxes it shows wait for the user, who is not the run.
-        QElapsedTimer durata;
-        durata.start();
+        const std::chrono::steady_clock::time_point inizio = vcl::OraModale();
         const std::chrono::steady_clock::duration attesaPrima = vcl::TempoInModale();
         std::vector<int> ids;
         for (int i = 0; i < GestioniScelte.Count(); ++i)
@@ -455,9 +454,10 @@ void TfrmRicalcolo::cmdRicalcolaClick()
         lblAttendi->SetColor(vcl::clWhite);
         AggiornaTitoloPrincipale();
         clsString secondi;
-        const auto attesa =
-            std::chrono::duration_cast<std::chrono::milliseconds>(vcl::TempoInModale() - attesaPrima).count();
-        secondi.AssignDouble(static_cast<double>(std::max<qint64>(durata.elapsed() - attesa, 0)) * 0.001, -1, true);
+        const auto lavoro = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                (vcl::OraModale() - inizio) - (vcl::TempoInModale() - attesaPrima))
+                                .count();
+        secondi.AssignDouble(static_cast<double>(std::max<long long>(lavoro, 0)) * 0.001, -1, true);
         lblStato->SetCaption(condavero::ToQt(secondi) + QStringLiteral(" secondi"));
         bEsito = riuscito;
         condavero::MostraMessaggio(clsString(riuscito ? "Ricalcolo completato" : "Errore durante il ricalcolo"),

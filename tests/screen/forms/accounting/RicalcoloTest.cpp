@@ -13,11 +13,11 @@
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/ports/TempoModale.h"
 #include "tests/support/GuiTest.h"
 
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +35,7 @@
 #include <cmath>
 #include <map>
 #include <functional>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -364,39 +365,33 @@ TEST_P(RicalcoloFormTest, AnAccountWhoseRunFailsIsNotReportedAsCompleted)
               1);
 }
 
-// The seconds the window shows are the run's: the time a box of the run waited for the user is left out, however
-// long the run itself took.
+// The seconds the window shows are the run's: the time a box of the run waited for the user is left out. The
+// clock moves only while the box waits, so the run's own share is none.
 TEST_P(RicalcoloFormTest, TheSecondsShownLeaveOutTheTimeABoxWaitedForTheUser)
 {
-    constexpr unsigned long kLettura = 1500;
     Exec("drop table SommaContatori");
-    long long totale = 0;
+    std::chrono::steady_clock::time_point adesso{};
+    vcl::ImpostaOrologioModale([&adesso] { return adesso; });
     QString stato;
     Apri([&](TfrmRicalcolo& form) {
         form.cmdTuttiNoClick();
         form.GestioniScelte.AddCopies(idGestione, 1);
-        // The user reads the failure's box a while before answering it.
+        // The user reads the failure's box a second and a half before answering it.
         support::Answer(
-            [this](vcl::TModalCall& call) {
+            [this, &adesso](vcl::TModalCall& call) {
                 Messaggi.push_back(TestoMessaggio(call));
-                QThread::msleep(kLettura);
+                adesso += std::chrono::milliseconds(1500);
                 return 1;
             },
             "messaggio letto");
         Messaggio();
-        QElapsedTimer orologio;
-        orologio.start();
         support::Click(form.cmdRicalcola);
-        totale = orologio.elapsed();
         stato = form.lblStato->Caption();
     });
+    vcl::ImpostaOrologioModale({});
     ASSERT_EQ(Messaggi.size(), 2u);
     EXPECT_EQ(Messaggi[0].rfind("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\n", 0), 0u) << Messaggi[0];
-    ASSERT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(,[0-9]+)? secondi$")).match(stato).hasMatch())
-        << stato.toStdString();
-    const double secondi = QString(stato).remove(QStringLiteral(" secondi")).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    EXPECT_LE(secondi * 1000, static_cast<double>(totale) - static_cast<double>(kLettura) + 1)
-        << stato.toStdString() << ", " << totale << " ms in all";
+    EXPECT_EQ(stato.toStdString(), "0 secondi");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
