@@ -61,8 +61,13 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTextStream>
 #include <QTabWidget>
 
 #include <functional>
@@ -79,11 +84,35 @@ QString Cartella()
     return argomenti.size() > 1 ? argomenti.at(1) : QString();
 }
 
+// Every component shown on the form: its class, name, place on the form and text, one line each in the order of
+// the form's tree, so that two layouts compare as text.
+void SalvaDisposizione(QWidget* form, const QString& file)
+{
+    QFile uscita(file);
+    ASSERT_TRUE(uscita.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+    QTextStream testo(&uscita);
+    for (QWidget* componente : form->findChildren<QWidget*>()) {
+        if (!componente->isVisibleTo(form) || componente->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QRect posto(componente->mapTo(form, QPoint(0, 0)), componente->size());
+        QString scritta;
+        if (auto* bottone = qobject_cast<QAbstractButton*>(componente); bottone != nullptr)
+            scritta = bottone->text();
+        else if (auto* etichetta = qobject_cast<QLabel*>(componente); etichetta != nullptr)
+            scritta = etichetta->text();
+        else if (auto* gruppo = qobject_cast<QGroupBox*>(componente); gruppo != nullptr)
+            scritta = gruppo->title();
+        testo << componente->metaObject()->className() << ' ' << componente->objectName() << ' ' << posto.x() << ','
+              << posto.y() << ' ' << posto.width() << 'x' << posto.height() << ' ' << scritta.simplified() << '\n';
+    }
+}
+
 void Salva(QWidget* form, const QString& nome)
 {
     support::ProcessEvents();
     const QString file = Cartella() + QLatin1Char('/') + nome + QStringLiteral(".png");
     EXPECT_TRUE(form->grab().save(file, "PNG")) << file.toStdString();
+    SalvaDisposizione(form, Cartella() + QLatin1Char('/') + nome + QStringLiteral(".txt"));
 }
 
 // The pages of the outer page controls that hold the widget made current, so that it shows.
