@@ -8,11 +8,15 @@
 #include "screen/platform/vcl/Controls.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "screen/controls/VornDBGrid.h"
+#include "engine/platform/db/ADO.h"
 
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
+#include <QSplitter>
 
 #include <stdexcept>
 #include <string>
@@ -29,6 +33,42 @@ Componente* Legato(QWidget* padre, db::TDataSource* sorgente, const char* nome, 
     componente->SetDataSource(sorgente);
     componente->SetDataField(QString::fromLatin1(campo));
     return componente;
+}
+
+template <typename Componente> Componente* Nominato(QWidget* padre, const char* nome)
+{
+    auto* componente = new Componente(padre);
+    if (nome != nullptr)
+        componente->SetName(QString::fromLatin1(nome));
+    return componente;
+}
+
+template <typename Componente> bool Clic(QWidget* fatto, const std::function<void()>& clic)
+{
+    auto* componente = dynamic_cast<Componente*>(fatto);
+    if (componente != nullptr)
+        componente->OnClick = [clic](QObject*) { clic(); };
+    return componente != nullptr;
+}
+
+template <typename Componente> bool Cambia(QWidget* fatto, const std::function<void()>& cambia)
+{
+    auto* componente = dynamic_cast<Componente*>(fatto);
+    if (componente != nullptr)
+        componente->OnChange = [cambia](QObject*) { cambia(); };
+    return componente != nullptr;
+}
+
+// The row's click and change, on the component's own events; a kind that has no such event is a fault of the row.
+void Eventi(QWidget* fatto, const OpzioniRiga& opzioni)
+{
+    if (opzioni.clic && !Clic<vcl::TButton>(fatto, opzioni.clic) && !Clic<vcl::TCheckBox>(fatto, opzioni.clic) &&
+        !Clic<vcl::TDBCheckBox>(fatto, opzioni.clic) && !Clic<vcl::TRadioButton>(fatto, opzioni.clic) &&
+        !Clic<vcl::TLabel>(fatto, opzioni.clic))
+        throw std::logic_error("\"" + fatto->objectName().toStdString() + "\" non ha un clic");
+    if (opzioni.cambia && !Cambia<vcl::TDBEdit>(fatto, opzioni.cambia) && !Cambia<vcl::TEdit>(fatto, opzioni.cambia) &&
+        !Cambia<vcl::TComboBox>(fatto, opzioni.cambia) && !Cambia<vcl::TMemo>(fatto, opzioni.cambia))
+        throw std::logic_error("\"" + fatto->objectName().toStdString() + "\" non ha un cambio");
 }
 
 // The component of one row, named, bound and given its options.
@@ -91,13 +131,32 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
         }
         break;
     case TipoRiga::Casella: {
-        auto* casella = new vcl::TCheckBox(padre);
-        casella->SetName(QString::fromLatin1(riga.nome));
+        auto* casella = Nominato<vcl::TCheckBox>(padre, riga.nome);
         casella->SetCaption(QString::fromUtf8(riga.testo));
         fatto = casella;
         break;
     }
+    case TipoRiga::Etichetta: {
+        auto* etichetta = Nominato<vcl::TLabel>(padre, riga.nome);
+        etichetta->SetCaption(QString::fromUtf8(riga.testo));
+        fatto = etichetta;
+        break;
     }
+    case TipoRiga::Radio: {
+        auto* radio = Nominato<vcl::TRadioButton>(padre, riga.nome);
+        radio->SetCaption(QString::fromUtf8(riga.testo));
+        fatto = radio;
+        break;
+    }
+    case TipoRiga::Lista:
+        fatto = Nominato<vcl::TComboBox>(padre, riga.nome);
+        break;
+    case TipoRiga::Righe:
+        fatto = Nominato<vcl::TMemo>(padre, riga.nome);
+        break;
+    }
+    Eventi(fatto, opzioni);
+    opzioni.in(fatto, riga.nome);
     if (opzioni.suggerimento != nullptr)
         fatto->setToolTip(QString::fromUtf8(opzioni.suggerimento));
     if (opzioni.altezza > 0)
@@ -133,7 +192,7 @@ private:
 bool Campo(TipoRiga tipo)
 {
     return tipo == TipoRiga::Campo || tipo == TipoRiga::Memo || tipo == TipoRiga::Testo || tipo == TipoRiga::Elenco ||
-           tipo == TipoRiga::Edit;
+           tipo == TipoRiga::Edit || tipo == TipoRiga::Lista || tipo == TipoRiga::Righe;
 }
 
 // The kinds that span the row, with no label.
@@ -168,10 +227,18 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
                                std::initializer_list<RigaScheda> righe)
 {
     ComponentiScheda fatti;
-    for (const RigaScheda* riga = righe.begin(); riga != righe.end();) {
+    ComponiScheda(padre, campi, sorgente, std::span<const RigaScheda>(righe.begin(), righe.size()), fatti);
+    return fatti;
+}
+
+void ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, std::span<const RigaScheda> righe,
+                   ComponentiScheda& fatti)
+{
+    const RigaScheda* ultima = righe.data() + righe.size();
+    for (const RigaScheda* riga = righe.data(); riga != ultima;) {
         // The row and those beside it.
         const RigaScheda* fine = riga + 1;
-        while (fine != righe.end() && fine->opzioni.accanto)
+        while (fine != ultima && fine->opzioni.accanto)
             ++fine;
         const char* testo = riga->opzioni.etichetta != nullptr ? riga->opzioni.etichetta
                             : Campo(riga->tipo)                ? riga->testo
@@ -232,7 +299,6 @@ ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSour
         }
         riga = fine;
     }
-    return fatti;
 }
 
 QFormLayout* PaginaScheda(vcl::TTabSheet* pagina, const char* titolo, QVBoxLayout** colonna)
@@ -373,6 +439,304 @@ TDBNavigator* NavigatoreScheda(QWidget* padre, db::TDataSource* sorgente, const 
         ConfermaEliminazioneScheda(quale == TNavigateBtn::nbDelete);
     };
     return navigatore;
+}
+
+void Lega::operator()(QWidget* componente, const char* nome) const
+{
+    if (assegna_ != nullptr && !assegna_(membro_, componente))
+        throw std::logic_error("il componente \"" + std::string(nome != nullptr ? nome : "") +
+                               "\" non \u00E8 del tipo del suo membro");
+}
+
+namespace {
+
+void Margini(QLayout* scatola, const OpzioniScatola& opzioni)
+{
+    if (opzioni.margini >= 0)
+        scatola->setContentsMargins(opzioni.margini, opzioni.margini, opzioni.margini, opzioni.margini);
+    if (opzioni.spazio >= 0)
+        scatola->setSpacing(opzioni.spazio);
+}
+
+// The element made and added to the box.
+void Aggiungi(QBoxLayout* scatola, Posa& posa, const Elemento& elemento)
+{
+    if (elemento.scatola) {
+        QLayout* fatta = elemento.scatola(posa);
+        if (fatta != nullptr)
+            scatola->addLayout(fatta, elemento.allunga);
+        else
+            scatola->addStretch(elemento.allunga);
+        return;
+    }
+    scatola->addWidget(elemento.componente(posa), elemento.allunga, elemento.allinea);
+}
+
+// The element laid on `contenitore` as its own layout: a box is installed on it, a component fills it.
+void Installa(QWidget* contenitore, Posa& posa, const Elemento& elemento)
+{
+    Posa interna{contenitore, posa.sorgente, posa.fatti};
+    if (elemento.scatola) {
+        if (QLayout* fatta = elemento.scatola(interna); fatta != nullptr)
+            contenitore->setLayout(fatta);
+        return;
+    }
+    auto* scatola = new QVBoxLayout(contenitore);
+    scatola->setContentsMargins(0, 0, 0, 0);
+    scatola->addWidget(elemento.componente(interna));
+}
+
+Elemento Scatola(QBoxLayout::Direction verso, std::vector<Elemento> elementi, OpzioniScatola opzioni)
+{
+    return Elemento(std::function<QLayout*(Posa&)>([verso, elementi = std::move(elementi), opzioni](Posa& posa) {
+                        auto* scatola = new QBoxLayout(verso);
+                        Margini(scatola, opzioni);
+                        for (const Elemento& elemento : elementi)
+                            Aggiungi(scatola, posa, elemento);
+                        if (opzioni.compatta)
+                            scatola->addStretch(1);
+                        return static_cast<QLayout*>(scatola);
+                    }),
+                    opzioni.allunga);
+}
+
+void Opzioni(QWidget* fatto, const char* nome, const OpzioniScatola& opzioni, Posa& posa)
+{
+    if (opzioni.altezza > 0)
+        fatto->setMaximumHeight(opzioni.altezza);
+    if (opzioni.larghezza > 0)
+        fatto->setMinimumWidth(opzioni.larghezza);
+    if (!opzioni.visibile)
+        fatto->setVisible(false);
+    if (vcl::TControl* controllo = vcl::AsControl(fatto); controllo != nullptr && opzioni.fondo != vcl::clDefault)
+        controllo->SetColor(opzioni.fondo);
+    opzioni.in(fatto, nome);
+    posa.fatti.Aggiungi(nome, fatto);
+}
+
+void FaiPagine(vcl::TPageControl* controllo, Posa& posa, const std::vector<Pagina>& pagine)
+{
+    for (const Pagina& pagina : pagine) {
+        vcl::TTabSheet* foglio =
+            controllo->AddPage(QString::fromLatin1(pagina.nome), QString::fromUtf8(pagina.testo));
+        pagina.in(foglio, pagina.nome);
+        posa.fatti.Aggiungi(pagina.nome, foglio);
+        Installa(foglio, posa, pagina.contenuto);
+        if (!pagina.visibile)
+            foglio->SetTabVisible(false);
+    }
+}
+
+}  // namespace
+
+Elemento::Elemento(RigaScheda riga)
+    : componente([riga = std::move(riga)](Posa& posa) {
+          QWidget* fatto = Crea(posa.padre, posa.sorgente, riga);
+          posa.fatti.Aggiungi(riga.nome, fatto);
+          return fatto;
+      })
+{
+}
+
+Elemento::Elemento(std::function<QWidget*(Posa&)> fai, int allunga) : componente(std::move(fai)), allunga(allunga) {}
+
+Elemento::Elemento(std::function<QLayout*(Posa&)> fai, int allunga) : scatola(std::move(fai)), allunga(allunga) {}
+
+Elemento Colonna(std::vector<Elemento> elementi, OpzioniScatola opzioni)
+{
+    return Scatola(QBoxLayout::TopToBottom, std::move(elementi), opzioni);
+}
+
+Elemento Linea(std::vector<Elemento> elementi, OpzioniScatola opzioni)
+{
+    return Scatola(QBoxLayout::LeftToRight, std::move(elementi), opzioni);
+}
+
+Elemento Modulo(std::vector<RigaScheda> righe, OpzioniScatola opzioni)
+{
+    return Modulo(nullptr, std::move(righe), opzioni);
+}
+
+Elemento Modulo(db::TDataSource* sorgente, std::vector<RigaScheda> righe, OpzioniScatola opzioni)
+{
+    return Elemento(std::function<QLayout*(Posa&)>([sorgente, righe = std::move(righe), opzioni](Posa& posa) {
+                        auto* campi = new QFormLayout();
+                        Margini(campi, opzioni);
+                        ComponiScheda(posa.padre, campi, sorgente != nullptr ? sorgente : posa.sorgente, righe,
+                                      posa.fatti);
+                        return static_cast<QLayout*>(campi);
+                    }),
+                    opzioni.allunga);
+}
+
+Elemento Reticolo(std::vector<std::vector<Elemento>> righe, OpzioniScatola opzioni)
+{
+    return Elemento(std::function<QLayout*(Posa&)>([righe = std::move(righe), opzioni](Posa& posa) {
+                        auto* reticolo = new QGridLayout();
+                        Margini(reticolo, opzioni);
+                        for (int riga = 0; riga < static_cast<int>(righe.size()); ++riga)
+                            for (int colonna = 0; colonna < static_cast<int>(righe[riga].size()); ++colonna) {
+                                const Elemento& elemento = righe[riga][colonna];
+                                if (elemento.componente)
+                                    reticolo->addWidget(elemento.componente(posa), riga, colonna, elemento.allinea);
+                                else if (QLayout* scatola = elemento.scatola(posa); scatola != nullptr)
+                                    reticolo->addLayout(scatola, riga, colonna);
+                            }
+                        return static_cast<QLayout*>(reticolo);
+                    }),
+                    opzioni.allunga);
+}
+
+Elemento Spazio(int allunga)
+{
+    return Elemento(std::function<QLayout*(Posa&)>([](Posa&) { return static_cast<QLayout*>(nullptr); }), allunga);
+}
+
+Elemento Gruppo(const char* nome, const char* titolo, Elemento contenuto, OpzioniScatola opzioni)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
+                        auto* gruppo = Nominato<vcl::TGroupBox>(posa.padre, nome);
+                        gruppo->SetCaption(QString::fromUtf8(titolo));
+                        Installa(gruppo, posa, contenuto);
+                        Opzioni(gruppo, nome, opzioni, posa);
+                        return gruppo;
+                    }),
+                    opzioni.allunga);
+}
+
+Elemento Pannello(const char* nome, Elemento contenuto, OpzioniScatola opzioni)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
+                        auto* pannello = Nominato<vcl::TPanel>(posa.padre, nome);
+                        if (opzioni.testo != nullptr)
+                            pannello->SetCaption(QString::fromUtf8(opzioni.testo));
+                        Installa(pannello, posa, contenuto);
+                        Opzioni(pannello, nome, opzioni, posa);
+                        return pannello;
+                    }),
+                    opzioni.allunga);
+}
+
+Elemento Divisore(const char* nome, Qt::Orientation verso, std::vector<Elemento> elementi, OpzioniScatola opzioni)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
+                        auto* divisore = new QSplitter(verso, posa.padre);
+                        if (nome != nullptr)
+                            divisore->setObjectName(QString::fromLatin1(nome));
+                        for (const Elemento& elemento : elementi) {
+                            QWidget* parte = nullptr;
+                            if (elemento.scatola) {
+                                parte = new QWidget(divisore);
+                                Installa(parte, posa, elemento);
+                            } else {
+                                Posa interna{divisore, posa.sorgente, posa.fatti};
+                                parte = elemento.componente(interna);
+                            }
+                            divisore->addWidget(parte);
+                            divisore->setStretchFactor(divisore->indexOf(parte), elemento.allunga);
+                        }
+                        Opzioni(divisore, nome, opzioni, posa);
+                        return divisore;
+                    }),
+                    opzioni.allunga);
+}
+
+Elemento Pezzo(RigaScheda riga, int allunga)
+{
+    Elemento elemento(std::move(riga));
+    elemento.allunga = allunga;
+    return elemento;
+}
+
+Elemento Posto(QWidget* componente, int allunga)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([componente](Posa&) { return componente; }), allunga);
+}
+
+Elemento Pagine(const char* nome, std::vector<Pagina> pagine, OpzioniScatola opzioni)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
+                        auto* controllo = Nominato<vcl::TPageControl>(posa.padre, nome);
+                        controllo->setTabPosition(static_cast<QTabWidget::TabPosition>(opzioni.schede));
+                        FaiPagine(controllo, posa, pagine);
+                        Opzioni(controllo, nome, opzioni, posa);
+                        return controllo;
+                    }),
+                    opzioni.allunga);
+}
+
+Elemento Griglia(const char* nome, db::TDataSource* sorgente, std::vector<ColonnaGriglia> colonne,
+                 OpzioniGriglia opzioni)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
+                        auto* griglia = Nominato<TVornDBGrid>(posa.padre, nome);
+                        griglia->SetDataSource(sorgente);
+                        for (const ColonnaGriglia& colonna : colonne)
+                            griglia->AddColumn(QString::fromLatin1(colonna.campo),
+                                               colonna.titolo != nullptr ? QString::fromUtf8(colonna.titolo)
+                                                                         : QString(),
+                                               colonna.larghezza);
+                        griglia->ReadOnly = opzioni.solaLettura;
+                        if (!opzioni.visibile)
+                            griglia->setVisible(false);
+                        if (opzioni.suggerimento != nullptr)
+                            griglia->setToolTip(QString::fromUtf8(opzioni.suggerimento));
+                        if (opzioni.doppioClic)
+                            griglia->OnDblClick = [fai = opzioni.doppioClic](QObject*) { fai(); };
+                        opzioni.in(griglia, nome);
+                        posa.fatti.Aggiungi(nome, griglia);
+                        return griglia;
+                    }),
+                    opzioni.allunga);
+}
+
+void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiScheda> dati)
+{
+    for (const DatiScheda& voce : dati) {
+        db::TCustomADODataSet* insieme = voce.dati;
+        insieme->Name = voce.nome;
+        if (voce.tabella != nullptr) {
+            auto* tabella = dynamic_cast<db::TADOTable*>(insieme);
+            if (tabella == nullptr)
+                throw std::logic_error("\"" + std::string(voce.nome) + "\" non \u00E8 una tabella");
+            tabella->SetTableName(voce.tabella);
+        }
+        if (voce.indice != nullptr)
+            insieme->SetIndexFieldNames(voce.indice);
+        if (voce.campiMaster != nullptr)
+            insieme->MasterFields = voce.campiMaster;
+        if (voce.master != nullptr)
+            insieme->SetMasterSource(voce.master);
+        insieme->ReadOnly = voce.solaLettura;
+        if (voce.calcola)
+            insieme->OnCalcFields = voce.calcola;
+        if (voce.nuovo)
+            insieme->OnNewRecord = voce.nuovo;
+        if (voce.filtra) {
+            insieme->OnFilterRecord = voce.filtra;
+            insieme->SetFiltered(true);
+        }
+        if (voce.fonte != nullptr)
+            voce.fonte->SetDataSet(insieme);
+        if (connessione != nullptr)
+            insieme->SetConnection(connessione);
+    }
+}
+
+ComponentiScheda ComponiForm(QWidget* contenitore, db::TDataSource* sorgente, const Elemento& descrizione)
+{
+    ComponentiScheda fatti;
+    Posa posa{contenitore, sorgente, fatti};
+    Installa(contenitore, posa, descrizione);
+    return fatti;
+}
+
+ComponentiScheda ComponiPagine(vcl::TPageControl* controllo, db::TDataSource* sorgente, std::vector<Pagina> pagine)
+{
+    ComponentiScheda fatti;
+    Posa posa{controllo, sorgente, fatti};
+    FaiPagine(controllo, posa, pagine);
+    return fatti;
 }
 
 }  // namespace condavero

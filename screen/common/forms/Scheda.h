@@ -24,11 +24,28 @@
 // one line: the data fields there take the spare width, and a button beside a field keeps at least 30 pixels. A row
 // given a `pannello` lays its line on a widget of that name, found by name too, whose label shows and hides with it;
 // a line marked `compatta` keeps its components at their own widths.
-// The single builders below make one component each, for the pages the table does not fit.
+//
+// A whole form is written the same way, as one description of nested boxes read top to bottom like the form:
+// columns and lines of components, form layouts of rows, page controls and their pages, group boxes, panels,
+// splitters and data grids with their columns. A row or box given `.in = &membro` stores its component's pointer
+// in the form's member as it is made; `.clic` and `.cambia` wire its click and change.
+//
+//     const auto fatti = condavero::ComponiForm(this, master, condavero::Colonna({
+//         condavero::Modulo({
+//             {Campo,   "txtNome",   "Nominativo", "Nominativo", {.in = &txtNome}},
+//             {Comando, "cmdCerca",  "...",        {},           {.in = &cmdCerca, .clic = [this] { Cerca(); },
+//                                                                  .accanto = true}},
+//         }),
+//         condavero::Griglia("grdRighe", datRighe.get(), {{"Descrizione", "Descrizione", 200}}, {.in = &grdRighe}),
+//     }));
+//
+// The single builders below make one component each; forms are written on the description.
 #include "screen/platform/vcl/Graphics.h"
 
 #include <QString>
+#include <Qt>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -41,16 +58,20 @@ class TDBRadioGroup;
 class QBoxLayout;
 class QFormLayout;
 class QLabel;
+class QLayout;
 class QVBoxLayout;
 class QWidget;
 
 namespace db {
+class TADOConnection;
+class TCustomADODataSet;
 class TDataSet;
 class TDataSource;
 }
 
 namespace vcl {
 class TButton;
+class TPageControl;
 class TTabSheet;
 class TDBCheckBox;
 class TDBEdit;
@@ -63,6 +84,27 @@ class TPanel;
 namespace condavero {
 
 class TDBNavigator;
+class TVornDBGrid;
+
+// Stores a component, as it is made, into the form's member of its type: `.in = &txtNome`.
+class Lega {
+public:
+    Lega() = default;
+    template <class T> Lega(T** membro) : membro_(membro), assegna_(&Assegna<T>) {}
+    // A component of another type than the member's is a fault of the description (throws).
+    void operator()(QWidget* componente, const char* nome) const;
+
+private:
+    template <class T> static bool Assegna(void* membro, QWidget* componente)
+    {
+        T* fatto = dynamic_cast<T*>(componente);
+        if (fatto != nullptr)
+            *static_cast<T**>(membro) = fatto;
+        return fatto != nullptr;
+    }
+    void* membro_ = nullptr;
+    bool (*assegna_)(void*, QWidget*) = nullptr;
+};
 
 enum class TipoRiga {
     Campo,       // data-bound edit
@@ -77,6 +119,10 @@ enum class TipoRiga {
     Nota,        // a line of text
     Navigatore,  // data navigator
     Casella,     // plain check box, bound to no data
+    Etichetta,   // label component
+    Radio,       // plain radio button
+    Lista,       // plain combo box
+    Righe,       // plain memo
 };
 
 // A radio group's item: the value stored and the caption shown.
@@ -97,6 +143,11 @@ ListaScelta ListaDi(std::vector<std::unique_ptr<db::TDataSource>>& fonti, db::TD
                     const char* mostra);
 
 struct OpzioniRiga {
+    // The form's member that keeps the component.
+    Lega in = {};
+    // Run on a click (buttons, check boxes, radio buttons, labels) and on a change (edits, boxes, memos).
+    std::function<void()> clic = {};
+    std::function<void()> cambia = {};
     ListaScelta lista = {};
     std::span<const VoceScelta> voci = {};
     int colonne = 1;
@@ -156,6 +207,134 @@ private:
 // Makes the rows' components on `padre`, bound to `sorgente`, and lays them onto `campi` in order.
 ComponentiScheda ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente,
                                std::initializer_list<RigaScheda> righe);
+void ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, std::span<const RigaScheda> righe,
+                   ComponentiScheda& fatti);
+
+// What a description's element is made with: the widget its components are made on, the data source its rows
+// bind to unless told, and the components made so far.
+struct Posa {
+    QWidget* padre;
+    db::TDataSource* sorgente;
+    ComponentiScheda& fatti;
+};
+
+// One element of a form's description: a component or a box of elements, with the stretch it takes in its box.
+struct Elemento {
+    // A component row on its own (its label, when it has one, is not shown).
+    Elemento(RigaScheda riga);
+    Elemento(std::function<QWidget*(Posa&)> componente, int allunga = 0);
+    Elemento(std::function<QLayout*(Posa&)> scatola, int allunga = 0);
+    std::function<QWidget*(Posa&)> componente;
+    std::function<QLayout*(Posa&)> scatola;
+    int allunga = 0;
+    Qt::Alignment allinea = {};
+};
+
+struct OpzioniScatola {
+    Lega in = {};
+    // Margins and spacing of the box's layout; -1 leaves the style's.
+    int margini = -1;
+    int spazio = -1;
+    // The stretch the box takes in the box holding it.
+    int allunga = 0;
+    // The space left after the elements (a column's components at the top, a line's on the left).
+    bool compatta = false;
+    bool visibile = true;
+    // A page control's tabs: a QTabWidget::TabPosition.
+    int schede = 0;
+    // A group box's or panel's colour; a panel's caption.
+    vcl::TColor fondo = vcl::clDefault;
+    const char* testo = nullptr;
+    int altezza = 0;
+    int larghezza = 0;
+};
+
+Elemento Colonna(std::vector<Elemento> elementi, OpzioniScatola opzioni = {});
+Elemento Linea(std::vector<Elemento> elementi, OpzioniScatola opzioni = {});
+// Rows laid on a form layout, bound to the description's source, or to `sorgente` when given.
+Elemento Modulo(std::vector<RigaScheda> righe, OpzioniScatola opzioni = {});
+Elemento Modulo(db::TDataSource* sorgente, std::vector<RigaScheda> righe, OpzioniScatola opzioni = {});
+// Elements on a grid: one list per row, one element per cell; Spazio(0) leaves a cell empty.
+Elemento Reticolo(std::vector<std::vector<Elemento>> righe, OpzioniScatola opzioni = {});
+// Empty space that takes the stretch given.
+Elemento Spazio(int allunga = 1);
+// A group box or a panel named `nome` holding the element.
+Elemento Gruppo(const char* nome, const char* titolo, Elemento contenuto, OpzioniScatola opzioni = {});
+Elemento Pannello(const char* nome, Elemento contenuto, OpzioniScatola opzioni = {});
+// The elements side by side (or one above the other), the bars between them dragged to share the space.
+Elemento Divisore(const char* nome, Qt::Orientation verso, std::vector<Elemento> elementi,
+                  OpzioniScatola opzioni = {});
+// One component row placed in a line or column, taking the stretch given.
+Elemento Pezzo(RigaScheda riga, int allunga = 0);
+// A component the form made itself (an inherited one, a drawing of its own), placed in the description.
+Elemento Posto(QWidget* componente, int allunga = 0);
+
+// A page of a page control and what it holds.
+struct Pagina {
+    const char* nome;
+    const char* testo;
+    Elemento contenuto;
+    Lega in = {};
+    bool visibile = true;
+};
+Elemento Pagine(const char* nome, std::vector<Pagina> pagine, OpzioniScatola opzioni = {});
+
+// A data grid on `sorgente` with its columns.
+struct ColonnaGriglia {
+    const char* campo;
+    const char* titolo = nullptr;
+    int larghezza = 0;
+};
+struct OpzioniGriglia {
+    Lega in = {};
+    int allunga = 1;
+    bool solaLettura = false;
+    bool visibile = true;
+    const char* suggerimento = nullptr;
+    std::function<void()> doppioClic = {};
+};
+Elemento Griglia(const char* nome, db::TDataSource* sorgente, std::vector<ColonnaGriglia> colonne,
+                 OpzioniGriglia opzioni = {});
+
+// Any other component: made on the description's widget, named, prepared by the form, kept in its member.
+template <class T>
+Elemento Componente(const char* nome, T** membro = nullptr, std::function<void(T&)> prepara = {}, int allunga = 0)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([nome, membro, prepara](Posa& posa) -> QWidget* {
+                        auto* fatto = new T(posa.padre);
+                        fatto->setObjectName(QString::fromLatin1(nome));
+                        if (prepara)
+                            prepara(*fatto);
+                        if (membro != nullptr)
+                            *membro = fatto;
+                        posa.fatti.Aggiungi(nome, fatto);
+                        return fatto;
+                    }),
+                    allunga);
+}
+
+// A data set of the form: its name, the table it reads (a query keeps its own text), the order, the master it follows and
+// through which fields, whether it writes, its events, and the source that shows it.
+struct DatiScheda {
+    db::TCustomADODataSet* dati;
+    const char* nome;
+    const char* tabella = nullptr;
+    const char* indice = nullptr;
+    db::TDataSource* master = nullptr;
+    const char* campiMaster = nullptr;
+    bool solaLettura = false;
+    std::function<void(db::TDataSet*)> calcola = {};
+    std::function<void(db::TDataSet*)> nuovo = {};
+    std::function<void(db::TDataSet*, bool&)> filtra = {};
+    db::TDataSource* fonte = nullptr;
+};
+// Names, links and connects the form's data sets (to `connessione` when there is one).
+void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiScheda> dati);
+
+// The description laid on `contenitore` (a form, page, panel), its rows bound to `sorgente`.
+ComponentiScheda ComponiForm(QWidget* contenitore, db::TDataSource* sorgente, const Elemento& descrizione);
+// Pages added to a page control the form already has (an inherited one).
+ComponentiScheda ComponiPagine(vcl::TPageControl* controllo, db::TDataSource* sorgente, std::vector<Pagina> pagine);
 
 // The layout of a page: its title band, then the rows of fields; the page's column is given back when asked (the
 // rows then end without a stretch below them).
