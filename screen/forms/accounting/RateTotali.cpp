@@ -64,7 +64,7 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
         return condavero::ListaDi(fonti_, elenco, chiave, mostra);
     };
     using enum condavero::TipoRiga;
-    constexpr condavero::OpzioniRiga fisso = {.solaLettura = true, .fondo = kSoloLetturaRate};
+    const condavero::OpzioniRiga fisso = {.solaLettura = true, .fondo = kSoloLetturaRate};
 
     auto* campi = new QFormLayout(panGenerali);
     const condavero::ComponentiScheda rata = condavero::ComponiScheda(panGenerali, campi, master, {
