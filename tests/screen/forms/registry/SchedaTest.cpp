@@ -21,7 +21,7 @@ using enum TipoRiga;
 constexpr VoceScelta kVoci[] = {{"1", "Uno"}, {"2", "Due"}, {"3", "Tre"}};
 
 // The label text of the form row holding the widget, or "<intera>" when the widget spans its row.
-QString Etichetta(QFormLayout* campi, QWidget* widget)
+QString EtichettaDi(QFormLayout* campi, QWidget* widget)
 {
     int riga = -1;
     QFormLayout::ItemRole ruolo = QFormLayout::LabelRole;
@@ -89,7 +89,7 @@ TEST_F(SchedaTest, EachKindIsMadeNamedAndPlacedInTheTablesOrder)
         {"txtCerca", "Cerca"},     {"lbNota", "<intera>"},  {"dbnav", "<intera>"},
     };
     for (const Caso& caso : casi)
-        EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>(caso.Nome)).toStdString(), caso.Etichetta) << caso.Nome;
+        EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>(caso.Nome)).toStdString(), caso.Etichetta) << caso.Nome;
     // The components follow the table's order among the page's children.
     EXPECT_EQ(Pagina.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).first()->objectName(),
               QStringLiteral("panTitolo"));
@@ -106,7 +106,7 @@ TEST_F(SchedaTest, ARowBesideJoinsTheRowAboveWithTheFieldTakingTheSpareWidth)
     ASSERT_EQ(Campi->rowCount(), 2);
     auto* mail = qobject_cast<QHBoxLayout*>(Campi->itemAt(0, QFormLayout::FieldRole)->layout());
     ASSERT_NE(mail, nullptr);
-    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("cmdMail")), QStringLiteral("EMail"));
+    EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>("cmdMail")), QStringLiteral("EMail"));
     EXPECT_EQ(mail->stretch(mail->indexOf(fatti.Di<QWidget>("txtMail"))), 1);
     EXPECT_EQ(mail->stretch(mail->indexOf(fatti.Di<QWidget>("cmdMail"))), 0);
     EXPECT_EQ(fatti.Di<vcl::TButton>("cmdMail")->minimumWidth(), 30) << "a button beside a field";
@@ -137,9 +137,9 @@ TEST_F(SchedaTest, ACheckBoxGivenALabelSitsBesideItAndANoteWraps)
         {Spunta, "ckAltro",   "altro",                           "bAltro"},
         {Nota,   "lbNota",    "una nota lunga quanto la pagina"},
     });
-    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckPrivacy")), QStringLiteral("Privacy CF"));
+    EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>("ckPrivacy")), QStringLiteral("Privacy CF"));
     EXPECT_EQ(fatti.Di<vcl::TDBCheckBox>("ckPrivacy")->text(), QStringLiteral("non riportare il codice fiscale"));
-    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckAltro")), QString());
+    EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>("ckAltro")), QString());
     EXPECT_TRUE(fatti.Di<QLabel>("lbNota")->wordWrap());
 }
 
@@ -154,8 +154,8 @@ TEST_F(SchedaTest, APanelHoldsItsLineAndHidesWithItsLabel)
     auto* voce = fatti.Di<QWidget>("panVoce");
     EXPECT_EQ(fatti.Di<QWidget>("cmbVoce")->parentWidget(), voce);
     EXPECT_EQ(fatti.Di<QWidget>("cmdVoce")->parentWidget(), voce);
-    EXPECT_EQ(Etichetta(Campi, voce), QStringLiteral("Voce"));
-    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("panQuote")), QStringLiteral("<intera>"));
+    EXPECT_EQ(EtichettaDi(Campi, voce), QStringLiteral("Voce"));
+    EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>("panQuote")), QStringLiteral("<intera>"));
     QWidget* etichetta = Campi->labelForField(voce);
     ASSERT_NE(etichetta, nullptr);
     voce->setVisible(false);
@@ -183,10 +183,10 @@ TEST_F(SchedaTest, ARowMarkedWholeSpansItsRowWithNoLabel)
         {Spunta,  "ckAttivo", "attivo",   "bAttivo"},
     });
     ASSERT_EQ(Campi->rowCount(), 3);
-    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckColori")), QStringLiteral("<intera>"));
-    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("txtNome")), QStringLiteral("<intera>")) << "with the row beside it";
-    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("cmdVia")), QStringLiteral("<intera>"));
-    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckAttivo")), QString()) << "unmarked: in the field column";
+    EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>("ckColori")), QStringLiteral("<intera>"));
+    EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>("txtNome")), QStringLiteral("<intera>")) << "with the row beside it";
+    EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>("cmdVia")), QStringLiteral("<intera>"));
+    EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>("ckAttivo")), QString()) << "unmarked: in the field column";
 }
 
 TEST_F(SchedaTest, APlainCheckBoxAndACompactLine)
@@ -200,7 +200,7 @@ TEST_F(SchedaTest, APlainCheckBoxAndACompactLine)
     });
     ASSERT_EQ(Campi->rowCount(), 3);
     EXPECT_EQ(fatti.Di<vcl::TCheckBox>("ckSalva")->text(), QStringLiteral("salva"));
-    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("ckSalva")), QString()) << "in the field column";
+    EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>("ckSalva")), QString()) << "in the field column";
     auto* compatta = Campi->itemAt(1, QFormLayout::SpanningRole)->layout();
     ASSERT_NE(compatta, nullptr);
     ASSERT_EQ(compatta->count(), 3) << "the two boxes and the space after them";
@@ -224,13 +224,13 @@ TEST_F(SchedaTest, ANamedLabelIsFoundWithTheComponentsAndHeadsItsRow)
     EXPECT_EQ(persona->text(), QStringLiteral("Persona"));
     EXPECT_EQ(persona->objectName(), QStringLiteral("lblPersona"));
     EXPECT_EQ(Campi->itemAt(0, QFormLayout::LabelRole)->widget(), persona);
-    EXPECT_EQ(Etichetta(Campi, fatti.Di<QWidget>("cmdPersona")), QStringLiteral("Persona"));
+    EXPECT_EQ(EtichettaDi(Campi, fatti.Di<QWidget>("cmdPersona")), QStringLiteral("Persona"));
     EXPECT_EQ(Campi->labelForField(fatti.Di<QWidget>("txtNote")), fatti.Di<vcl::TLabel>("lblNote"));
     EXPECT_THROW(fatti.Di<QWidget>("lblImporto"), std::logic_error) << "an unnamed label stays the layout's own";
     // A plain check box, bound to nothing, sits in the field column.
     auto* salta = fatti.Di<vcl::TCheckBox>("ckSalta");
     EXPECT_EQ(salta->text(), QStringLiteral("salta"));
-    EXPECT_EQ(Etichetta(Campi, salta), QString());
+    EXPECT_EQ(EtichettaDi(Campi, salta), QString());
 }
 
 TEST_F(SchedaTest, AMissingNameOrAnotherTypeIsAFaultOfTheTable)
