@@ -489,13 +489,13 @@ void Installa(QWidget* contenitore, Posa& posa, const Elemento& elemento)
 Elemento Scatola(QBoxLayout::Direction verso, std::vector<Elemento> elementi, OpzioniScatola opzioni)
 {
     return Elemento(std::function<QLayout*(Posa&)>([verso, elementi = std::move(elementi), opzioni](Posa& posa) {
-                        auto* scatola = new QBoxLayout(verso);
-                        Margini(scatola, opzioni);
+                        auto scatola = std::make_unique<QBoxLayout>(verso);
+                        Margini(scatola.get(), opzioni);
                         for (const Elemento& elemento : elementi)
-                            Aggiungi(scatola, posa, elemento);
+                            Aggiungi(scatola.get(), posa, elemento);
                         if (opzioni.compatta)
                             scatola->addStretch(1);
-                        return static_cast<QLayout*>(scatola);
+                        return static_cast<QLayout*>(scatola.release());
                     }),
                     opzioni.allunga);
 }
@@ -560,11 +560,11 @@ Elemento Modulo(std::vector<RigaScheda> righe, OpzioniScatola opzioni)
 Elemento Modulo(db::TDataSource* sorgente, std::vector<RigaScheda> righe, OpzioniScatola opzioni)
 {
     return Elemento(std::function<QLayout*(Posa&)>([sorgente, righe = std::move(righe), opzioni](Posa& posa) {
-                        auto* campi = new QFormLayout();
-                        Margini(campi, opzioni);
-                        ComponiScheda(posa.padre, campi, sorgente != nullptr ? sorgente : posa.sorgente, righe,
+                        auto campi = std::make_unique<QFormLayout>();
+                        Margini(campi.get(), opzioni);
+                        ComponiScheda(posa.padre, campi.get(), sorgente != nullptr ? sorgente : posa.sorgente, righe,
                                       posa.fatti);
-                        return static_cast<QLayout*>(campi);
+                        return static_cast<QLayout*>(campi.release());
                     }),
                     opzioni.allunga);
 }
@@ -572,8 +572,8 @@ Elemento Modulo(db::TDataSource* sorgente, std::vector<RigaScheda> righe, Opzion
 Elemento Reticolo(std::vector<std::vector<Elemento>> righe, OpzioniScatola opzioni)
 {
     return Elemento(std::function<QLayout*(Posa&)>([righe = std::move(righe), opzioni](Posa& posa) {
-                        auto* reticolo = new QGridLayout();
-                        Margini(reticolo, opzioni);
+                        auto reticolo = std::make_unique<QGridLayout>();
+                        Margini(reticolo.get(), opzioni);
                         for (int riga = 0; riga < static_cast<int>(righe.size()); ++riga)
                             for (int colonna = 0; colonna < static_cast<int>(righe[riga].size()); ++colonna) {
                                 const Elemento& elemento = righe[riga][colonna];
@@ -582,7 +582,7 @@ Elemento Reticolo(std::vector<std::vector<Elemento>> righe, OpzioniScatola opzio
                                 else if (QLayout* scatola = elemento.scatola(posa); scatola != nullptr)
                                     reticolo->addLayout(scatola, riga, colonna);
                             }
-                        return static_cast<QLayout*>(reticolo);
+                        return static_cast<QLayout*>(reticolo.release());
                     }),
                     opzioni.allunga);
 }

@@ -1,0 +1,222 @@
+#include "screen/common/forms/Scheda.h"
+
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
+#include "screen/controls/VornDBGrid.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QSplitter>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace condavero;
+using enum TipoRiga;
+
+// The members a form keeps, filled by the description.
+struct Membri {
+    vcl::TDBEdit* txtNome = nullptr;
+    vcl::TButton* cmdCerca = nullptr;
+    vcl::TEdit* txtFiltro = nullptr;
+    TVornDBGrid* grdRighe = nullptr;
+    vcl::TPageControl* pagDettagli = nullptr;
+    vcl::TTabSheet* tbsNote = nullptr;
+    vcl::TGroupBox* grpOpzioni = nullptr;
+    vcl::TProgressBar* prgAvanzamento = nullptr;
+};
+
+TEST(DescrizioneTest, AWholeFormIsLaidFromOneDescriptionAndKeepsItsMembers)
+{
+    QWidget form;
+    Membri m;
+    db::TDataSource righe;
+    const ComponentiScheda fatti = ComponiForm(&form, nullptr, Colonna({
+        Modulo({
+            {Campo,   "txtNome",  "Nome", "Nome", {.in = &m.txtNome}},
+            {Comando, "cmdCerca", "...",  {},     {.in = &m.cmdCerca, .accanto = true}},
+        }),
+        Linea({Pezzo({Edit, "txtFiltro", "Filtro", {}, {.in = &m.txtFiltro}}, 1), Spazio()}),
+        Griglia("grdRighe", &righe, {{"Descrizione", "Descrizione", 200}, {"Importo", "Importo"}},
+                {.in = &m.grdRighe, .solaLettura = true}),
+        Pagine("pagDettagli", {
+            Pagina{"tbsDati", "&Dati", Modulo({{Campo, "txtCodice", "Codice", "Codice"}})},
+            Pagina{"tbsNote", "Note", Gruppo("grpOpzioni", "Opzioni", Colonna({
+                Componente<vcl::TProgressBar>("prgAvanzamento", &m.prgAvanzamento,
+                                              [](vcl::TProgressBar& barra) { barra.SetMax(7); }),
+            }), {.in = &m.grpOpzioni}), &m.tbsNote},
+        }, {.in = &m.pagDettagli, .allunga = 1}),
+    }));
+
+    ASSERT_NE(m.txtNome, nullptr);
+    EXPECT_EQ(m.txtNome->objectName(), QStringLiteral("txtNome"));
+    EXPECT_EQ(m.cmdCerca->text(), QStringLiteral("..."));
+    EXPECT_EQ(m.txtFiltro->objectName(), QStringLiteral("txtFiltro"));
+    ASSERT_NE(m.grdRighe, nullptr);
+    EXPECT_TRUE(m.grdRighe->ReadOnly);
+    ASSERT_EQ(m.grdRighe->ColumnCount(), 2);
+    EXPECT_EQ(m.grdRighe->Columns(0).Title, QStringLiteral("Descrizione"));
+    EXPECT_EQ(m.grdRighe->Columns(0).Width, 200);
+    EXPECT_EQ(m.grdRighe->Columns(1).FieldName, QStringLiteral("Importo"));
+    ASSERT_NE(m.pagDettagli, nullptr);
+    ASSERT_EQ(m.pagDettagli->PageCount(), 2);
+    EXPECT_EQ(m.pagDettagli->tabText(0), QStringLiteral("&Dati"));
+    EXPECT_EQ(m.pagDettagli->Pages(1), m.tbsNote);
+    EXPECT_EQ(m.grpOpzioni->title(), QStringLiteral("Opzioni"));
+    EXPECT_EQ(m.prgAvanzamento->maximum(), 7) << "the form prepared its own component";
+    EXPECT_TRUE(m.tbsNote->isAncestorOf(m.prgAvanzamento));
+    EXPECT_TRUE(m.pagDettagli->Pages(0)->isAncestorOf(fatti.Di<QWidget>("txtCodice")));
+
+    // The column is the form's layout, in the description's order, the page control taking the spare height.
+    auto* colonna = qobject_cast<QBoxLayout*>(form.layout());
+    ASSERT_NE(colonna, nullptr);
+    ASSERT_EQ(colonna->count(), 4);
+    EXPECT_NE(qobject_cast<QFormLayout*>(colonna->itemAt(0)->layout()), nullptr);
+    EXPECT_EQ(colonna->itemAt(2)->widget(), m.grdRighe);
+    EXPECT_EQ(colonna->itemAt(3)->widget(), m.pagDettagli);
+    EXPECT_EQ(colonna->stretch(3), 1);
+    auto* linea = qobject_cast<QBoxLayout*>(colonna->itemAt(1)->layout());
+    ASSERT_NE(linea, nullptr);
+    EXPECT_EQ(linea->stretch(0), 1);
+    EXPECT_NE(linea->itemAt(1)->spacerItem(), nullptr);
+}
+
+TEST(DescrizioneTest, ClicksAndChangesRunWhatTheDescriptionSays)
+{
+    QWidget form;
+    int clic = 0;
+    int cambi = 0;
+    vcl::TButton* cmdVai = nullptr;
+    vcl::TCheckBox* ckTutti = nullptr;
+    vcl::TEdit* txtCerca = nullptr;
+    (void)ComponiForm(&form, nullptr, Modulo({
+        {Comando, "cmdVai",   "vai",   {},  {.in = &cmdVai, .clic = [&] { ++clic; }}},
+        {Casella, "ckTutti",  "tutti", {},  {.in = &ckTutti, .clic = [&] { clic += 10; }}},
+        {Edit,    "txtCerca", "Cerca", {},  {.in = &txtCerca, .cambia = [&] { ++cambi; }}},
+    }));
+    cmdVai->click();
+    ckTutti->click();
+    txtCerca->setText(QStringLiteral("Rossi"));
+    support::ProcessEvents();
+    EXPECT_EQ(clic, 11);
+    EXPECT_GE(cambi, 1);
+}
+
+TEST(DescrizioneTest, AMemberOfAnotherTypeOrAnEventTheKindLacksIsAFaultOfTheDescription)
+{
+    struct Caso {
+        const char* Nome;
+        std::function<void(QWidget&)> Componi;
+        const char* Messaggio;
+    };
+    vcl::TButton* pulsante = nullptr;
+    const Caso casi[] = {
+        {"tipo",
+         [&](QWidget& form) { (void)ComponiForm(&form, nullptr, Modulo({{Edit, "txtNome", "Nome", {}, {.in = &pulsante}}})); },
+         "il componente \"txtNome\" non \u00E8 del tipo del suo membro"},
+        {"clic",
+         [](QWidget& form) { (void)ComponiForm(&form, nullptr, Modulo({{Edit, "txtNome", "Nome", {}, {.clic = [] {}}}})); },
+         "\"txtNome\" non ha un clic"},
+        {"cambio",
+         [](QWidget& form) {
+             (void)ComponiForm(&form, nullptr, Modulo({{Comando, "cmdVai", "vai", {}, {.cambia = [] {}}}}));
+         },
+         "\"cmdVai\" non ha un cambio"},
+    };
+    for (const Caso& caso : casi) {
+        QWidget form;
+        try {
+            caso.Componi(form);
+            ADD_FAILURE() << caso.Nome << ": no fault reported";
+        } catch (const std::logic_error& errore) {
+            EXPECT_STREQ(errore.what(), caso.Messaggio) << caso.Nome;
+        }
+    }
+    EXPECT_EQ(pulsante, nullptr) << "a member of another type is left as it was";
+}
+
+TEST(DescrizioneTest, PagesJoinAnInheritedPageControlAndAHiddenPageKeepsItsComponents)
+{
+    vcl::TPageControl pag(nullptr);
+    (void)pag.AddPage(QStringLiteral("tbsGenerali"), QStringLiteral("Generali"));
+    vcl::TTabSheet* tbsStorico = nullptr;
+    const ComponentiScheda fatti = ComponiPagine(&pag, nullptr, {
+        Pagina{"tbsOpzioni", "Opzioni", Modulo({{Casella, "ckSalva", "salva"}})},
+        Pagina{"tbsStorico", "Storico", Modulo({{Nota, "lbVuoto", "nessuna voce"}}), &tbsStorico, false},
+    });
+    ASSERT_EQ(pag.PageCount(), 3);
+    EXPECT_EQ(pag.tabText(1), QStringLiteral("Opzioni"));
+    EXPECT_TRUE(pag.Pages(1)->isAncestorOf(fatti.Di<QWidget>("ckSalva")));
+    ASSERT_NE(tbsStorico, nullptr);
+    EXPECT_FALSE(tbsStorico->TabVisible());
+    EXPECT_TRUE(tbsStorico->isAncestorOf(fatti.Di<QWidget>("lbVuoto")));
+}
+
+TEST(DescrizioneTest, GridsOfCellsPanelsAndSplittersHoldWhatTheySay)
+{
+    QWidget form;
+    vcl::TPanel* panStato = nullptr;
+    QSplitter* divisore = nullptr;
+    const ComponentiScheda fatti = ComponiForm(&form, nullptr, Colonna({
+        Reticolo({
+            {Pezzo({Etichetta, "lblDal", "dal"}), Pezzo({Edit, "txtDal", "dal"})},
+            {Spazio(0), Pezzo({Edit, "txtAl", "al"})},
+        }),
+        Pannello("panStato", Linea({Pezzo({Etichetta, "lblStato", "pronto"})}), {.in = &panStato, .testo = "stato"}),
+        Divisore("splDivisore", Qt::Horizontal, {
+            Pezzo({Righe, "memSinistra", "sinistra"}, 1),
+            Colonna({Pezzo({Righe, "memDestra", "destra"})}),
+        }, {.in = &divisore}),
+    }, {.margini = 0, .spazio = 2}));
+    auto* colonna = qobject_cast<QBoxLayout*>(form.layout());
+    ASSERT_NE(colonna, nullptr);
+    EXPECT_EQ(colonna->spacing(), 2);
+    EXPECT_EQ(colonna->contentsMargins(), QMargins(0, 0, 0, 0));
+    auto* reticolo = qobject_cast<QGridLayout*>(colonna->itemAt(0)->layout());
+    ASSERT_NE(reticolo, nullptr);
+    EXPECT_EQ(reticolo->itemAtPosition(0, 1)->widget(), fatti.Di<QWidget>("txtDal"));
+    EXPECT_EQ(reticolo->itemAtPosition(1, 0), nullptr) << "an empty cell";
+    EXPECT_EQ(reticolo->itemAtPosition(1, 1)->widget(), fatti.Di<QWidget>("txtAl"));
+    ASSERT_NE(panStato, nullptr);
+    EXPECT_EQ(panStato->Caption(), QStringLiteral("stato"));
+    EXPECT_EQ(fatti.Di<vcl::TLabel>("lblStato")->parentWidget(), panStato);
+    ASSERT_NE(divisore, nullptr);
+    ASSERT_EQ(divisore->count(), 2);
+    EXPECT_EQ(divisore->widget(0), fatti.Di<QWidget>("memSinistra"));
+    EXPECT_TRUE(divisore->widget(1)->isAncestorOf(fatti.Di<QWidget>("memDestra")));
+}
+
+TEST(DescrizioneTest, TheDataSetsTableNamesLinksAndShowsTheFormsData)
+{
+    db::TDataSource master;
+    db::TDataSource datRighe;
+    db::TADOTable tblRighe;
+    db::TADOQuery sqlCerca;
+    bool filtrata = false;
+    CollegaDati(nullptr, {
+        {.dati = &tblRighe, .nome = "tblRighe", .tabella = "RigheMav", .indice = "idMav;idRiga", .master = &master,
+         .campiMaster = "idMav", .solaLettura = true,
+         .filtra = [&](db::TDataSet*, bool& accetta) { accetta = filtrata = true; }, .fonte = &datRighe},
+        {.dati = &sqlCerca, .nome = "sqlCerca"},
+    });
+    EXPECT_EQ(tblRighe.Name, "tblRighe");
+    EXPECT_EQ(tblRighe.MasterFields, "idMav");
+    EXPECT_TRUE(tblRighe.ReadOnly);
+    EXPECT_TRUE(tblRighe.Filtered());
+    EXPECT_EQ(datRighe.DataSet(), &tblRighe);
+    EXPECT_EQ(sqlCerca.Name, "sqlCerca");
+    EXPECT_FALSE(sqlCerca.ReadOnly);
+    try {
+        CollegaDati(nullptr, {{.dati = &sqlCerca, .nome = "sqlCerca", .tabella = "Persone"}});
+        ADD_FAILURE() << "a query given a table";
+    } catch (const std::logic_error& errore) {
+        EXPECT_STREQ(errore.what(), "\"sqlCerca\" non \u00E8 una tabella");
+    }
+}
+
+}  // namespace
