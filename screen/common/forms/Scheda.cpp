@@ -529,6 +529,11 @@ void FaiPagine(vcl::TPageControl* controllo, Posa& posa, const std::vector<Pagin
 
 }  // namespace
 
+void PosaIn(QWidget* contenitore, Posa& posa, const Elemento& contenuto)
+{
+    Installa(contenitore, posa, contenuto);
+}
+
 Elemento::Elemento(RigaScheda riga)
     : componente([riga = std::move(riga)](Posa& posa) {
           QWidget* fatto = Crea(posa.padre, posa.sorgente, riga);
@@ -585,6 +590,19 @@ Elemento Reticolo(std::vector<std::vector<Elemento>> righe, OpzioniScatola opzio
                         return static_cast<QLayout*>(reticolo.release());
                     }),
                     opzioni.allunga);
+}
+
+Elemento Liberi(std::vector<Elemento> elementi)
+{
+    return Elemento(std::function<QLayout*(Posa&)>([elementi = std::move(elementi)](Posa& posa) {
+        for (const Elemento& elemento : elementi) {
+            if (elemento.componente)
+                elemento.componente(posa);
+            else
+                Installa(posa.padre, posa, elemento);
+        }
+        return static_cast<QLayout*>(nullptr);
+    }));
 }
 
 Elemento Spazio(int allunga)

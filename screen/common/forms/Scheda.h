@@ -256,6 +256,9 @@ Elemento Modulo(std::vector<RigaScheda> righe, OpzioniScatola opzioni = {});
 Elemento Modulo(db::TDataSource* sorgente, std::vector<RigaScheda> righe, OpzioniScatola opzioni = {});
 // Elements on a grid: one list per row, one element per cell; Spazio(0) leaves a cell empty.
 Elemento Reticolo(std::vector<std::vector<Elemento>> righe, OpzioniScatola opzioni = {});
+// Components made on the widget that holds them and laid by no layout: each keeps the place its own alignment or
+// bounds give it (set by the form as it prepares the component). The whole content of a form, page or container.
+Elemento Liberi(std::vector<Elemento> elementi);
 // Empty space that takes the stretch given.
 Elemento Spazio(int allunga = 1);
 // A group box or a panel named `nome` holding the element.
@@ -330,6 +333,28 @@ struct DatiScheda {
 };
 // Names, links and connects the form's data sets (to `connessione` when there is one).
 void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiScheda> dati);
+
+// The element laid on `contenitore`, its components made on it.
+void PosaIn(QWidget* contenitore, Posa& posa, const Elemento& contenuto);
+
+// Any other container: made, named, prepared by the form, kept in its member, holding the element.
+template <class T>
+Elemento Contenitore(const char* nome, T** membro, std::function<void(T&)> prepara, Elemento contenuto,
+                     int allunga = 0)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([nome, membro, prepara, contenuto](Posa& posa) -> QWidget* {
+                        auto* fatto = new T(posa.padre);
+                        fatto->setObjectName(QString::fromLatin1(nome));
+                        if (membro != nullptr)
+                            *membro = fatto;
+                        posa.fatti.Aggiungi(nome, fatto);
+                        if (prepara)
+                            prepara(*fatto);
+                        PosaIn(fatto, posa, contenuto);
+                        return fatto;
+                    }),
+                    allunga);
+}
 
 // The description laid on `contenitore` (a form, page, panel), its rows bound to `sorgente`.
 ComponentiScheda ComponiForm(QWidget* contenitore, db::TDataSource* sorgente, const Elemento& descrizione);

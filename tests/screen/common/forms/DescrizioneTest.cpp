@@ -191,6 +191,30 @@ TEST(DescrizioneTest, GridsOfCellsPanelsAndSplittersHoldWhatTheySay)
     EXPECT_TRUE(divisore->widget(1)->isAncestorOf(fatti.Di<QWidget>("memDestra")));
 }
 
+TEST(DescrizioneTest, ComponentsLaidByNoLayoutKeepTheirOwnPlacesInsideTheirContainer)
+{
+    QWidget form;
+    form.resize(400, 300);
+    vcl::TPanel* tlbConferma = nullptr;
+    vcl::TButton* cmdOk = nullptr;
+    (void)ComponiForm(&form, nullptr, Liberi({
+        Contenitore<vcl::TPanel>("tlbConferma", &tlbConferma, [](vcl::TPanel& pannello) {
+            pannello.SetWidth(75);
+            pannello.SetAlign(vcl::alRight);
+        }, Liberi({
+            Componente<vcl::TButton>("cmdOk", &cmdOk, [](vcl::TButton& pulsante) { pulsante.SetBounds(3, 3, 69, 68); }),
+        })),
+    }));
+    EXPECT_EQ(form.layout(), nullptr);
+    ASSERT_NE(tlbConferma, nullptr);
+    EXPECT_EQ(tlbConferma->parentWidget(), &form);
+    EXPECT_EQ(tlbConferma->layout(), nullptr);
+    ASSERT_NE(cmdOk, nullptr);
+    EXPECT_EQ(cmdOk->parentWidget(), tlbConferma);
+    EXPECT_EQ(cmdOk->geometry(), QRect(3, 3, 69, 68));
+    EXPECT_EQ(tlbConferma->width(), 75);
+}
+
 TEST(DescrizioneTest, TheDataSetsTableNamesLinksAndShowsTheFormsData)
 {
     db::TDataSource master;
