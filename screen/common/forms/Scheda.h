@@ -256,6 +256,13 @@ Elemento Modulo(std::vector<RigaScheda> righe, OpzioniScatola opzioni = {});
 Elemento Modulo(db::TDataSource* sorgente, std::vector<RigaScheda> righe, OpzioniScatola opzioni = {});
 // Elements on a grid: one list per row, one element per cell; Spazio(0) leaves a cell empty.
 Elemento Reticolo(std::vector<std::vector<Elemento>> righe, OpzioniScatola opzioni = {});
+// The same with each cell placed where it says, the components made in the list's order.
+struct Cella {
+    int riga;
+    int colonna;
+    Elemento elemento;
+};
+Elemento Reticolo(std::vector<Cella> celle, OpzioniScatola opzioni = {});
 // Components made on the widget that holds them and laid by no layout: each keeps the place its own alignment or
 // bounds give it (set by the form as it prepares the component). The whole content of a form, page or container.
 Elemento Liberi(std::vector<Elemento> elementi);
