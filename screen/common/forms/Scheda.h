@@ -341,6 +341,12 @@ struct DatiScheda {
 // Names, links and connects the form's data sets (to `connessione` when there is one).
 void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiScheda> dati);
 
+// The preparation of a component that only aligns it on its container (a vcl::TAlign).
+template <class T, class Verso> std::function<void(T&)> Allinea(Verso verso)
+{
+    return [verso](T& componente) { componente.SetAlign(verso); };
+}
+
 // The element laid on `contenitore`, its components made on it.
 void PosaIn(QWidget* contenitore, Posa& posa, const Elemento& contenuto);
 
