@@ -20,6 +20,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace condavero {
 namespace {
@@ -246,8 +247,17 @@ void ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente
         const QString etichetta = testo != nullptr ? QString::fromUtf8(testo) : QString();
         // The label of the row: its text, or a named label component when the row asks for one.
         const auto conEtichetta = [&](auto* campo) {
+            if (riga->opzioni.nomeEtichetta == nullptr && etichetta.isEmpty()) {
+                campi->addRow(static_cast<QWidget*>(nullptr), campo);
+                return;
+            }
             if (riga->opzioni.nomeEtichetta == nullptr) {
-                campi->addRow(etichetta, campo);
+                // Made on the page now, so that it follows its field among the page's children whether or not the
+                // layout is on the page yet.
+                auto* testo = new QLabel(etichetta, padre);
+                if constexpr (std::is_convertible_v<decltype(campo), QWidget*>)
+                    testo->setBuddy(campo);
+                campi->addRow(testo, campo);
                 return;
             }
             auto* componente = new vcl::TLabel(padre);
