@@ -196,7 +196,8 @@ condavero::Elemento TfrmDocumenti::PaginaTesto()
     return condavero::Colonna({
         Componente<QToolBar>("tlbMacro", nullptr, [this](QToolBar& barra) {
             SullaBarra(barra, {
-                Pezzo({Lista, "cmbMacro",   {}, {}, {.in = &cmbMacro, .suggerimento = "Macro inseribili nel documento"}}),
+                Pezzo({Lista, "cmbMacro",   {}, {},
+                       {.in = &cmbMacro, .suggerimento = "Macro inseribili nel documento"}}),
                 Pezzo({Lista, "cmbTabelle", {}, {},
                        {.in = &cmbTabelle, .suggerimento = "Tabelle inseribili nel documento"}}),
                 ScrittaDocumenti(" < F2"),
@@ -208,22 +209,20 @@ condavero::Elemento TfrmDocumenti::PaginaTesto()
         }),
         Componente<QToolBar>("tlbFont", nullptr, [this](QToolBar& barra) { BarraCarattere(barra); }),
         Componente<QToolBar>("tlbParagrafo", nullptr, [this](QToolBar& barra) { BarraParagrafo(barra); }),
-        Componente<QWidget>("Panel2", nullptr, [this](QWidget& pannello) {
-            condavero::ComponiForm(&pannello, datMaster.get(), condavero::Linea({
-                condavero::Modulo({
-                    {Campo, "txtPagAltezza",   "Altezza",   "AltezzaPagina",   {.in = &txtPagAltezza}},
-                    {Campo, "txtPagLarghezza", "Larghezza", "LarghezzaPagina", {.in = &txtPagLarghezza}},
-                }),
-                condavero::Modulo({
-                    {Campo, "txtPagSinistra", "Sinistra", "MargineSinistro",  {.in = &txtPagSinistra}},
-                    {Campo, "txtPagDestra",   "Destra",   "MargineDestro",    {.in = &txtPagDestra}},
-                    {Campo, "txtPagSopra",    "Sopra",    "MargineSuperiore", {.in = &txtPagSopra}},
-                    {Campo, "txtPagSotto",    "Sotto",    "MargineInferiore", {.in = &txtPagSotto}},
-                }),
-                Pezzo({Comando, "cmdPagApplica", "applica", {},
-                       {.in = &cmdPagApplica, .clic = [this] { ImpostaPagina(); }}}),
-            }));
-        }),
+        condavero::Contenitore<QWidget>("Panel2", nullptr, {}, condavero::Linea({
+            condavero::Modulo({
+                {Campo, "txtPagAltezza",   "Altezza",   "AltezzaPagina",   {.in = &txtPagAltezza}},
+                {Campo, "txtPagLarghezza", "Larghezza", "LarghezzaPagina", {.in = &txtPagLarghezza}},
+            }),
+            condavero::Modulo({
+                {Campo, "txtPagSinistra", "Sinistra", "MargineSinistro",  {.in = &txtPagSinistra}},
+                {Campo, "txtPagDestra",   "Destra",   "MargineDestro",    {.in = &txtPagDestra}},
+                {Campo, "txtPagSopra",    "Sopra",    "MargineSuperiore", {.in = &txtPagSopra}},
+                {Campo, "txtPagSotto",    "Sotto",    "MargineInferiore", {.in = &txtPagSotto}},
+            }),
+            Pezzo({Comando, "cmdPagApplica", "applica", {},
+                   {.in = &cmdPagApplica, .clic = [this] { ImpostaPagina(); }}}),
+        })),
         Componente<vcl::TPanel>(nullptr, nullptr, [](vcl::TPanel& titolo) {
             titolo.SetCaption(QStringLiteral("personalizzazione del testo del documento"));
         }),

@@ -64,12 +64,13 @@ TfrmAliasMobile::TfrmAliasMobile(QWidget* owner)
     dbg->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 200);
 
     // The filter above the list, laid by the panel's alignment.
-    condavero::ComponentiScheda lato;
-    condavero::Posa posa{panGrigliaAiuto, nullptr, lato};
     vcl::TPanel* filtri = nullptr;
-    condavero::Pannello("panFiltri", condavero::Linea({condavero::Pezzo({Casella, "ckCondominioAttivo",
-        "del condominio attivo", {}, {.in = &ckCondominioAttivo, .clic = [this] { ckCondominioAttivoClick(); }}})}),
-        {.in = &filtri}).componente(posa);
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Pannello("panFiltri", condavero::Linea({
+            condavero::Pezzo({Casella, "ckCondominioAttivo", "del condominio attivo", {},
+                              {.in = &ckCondominioAttivo, .clic = [this] { ckCondominioAttivoClick(); }}}),
+        }), {.in = &filtri}),
+    }));
     filtri->layout()->setContentsMargins(4, 2, 4, 2);
     filtri->SetHeight(28);
     filtri->SetAlign(vcl::alTop);

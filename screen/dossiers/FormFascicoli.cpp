@@ -346,7 +346,8 @@ condavero::Elemento TfrmFascicoli::PaginaDestinatari()
         }, {.compatta = true}),
         condavero::Modulo(comuni, {{Navigatore, "dbnavDestinatariComuni", {}, {}, {.in = &dbnavDestinatariComuni}}}),
         condavero::Griglia("grdDestinatariComuni", comuni,
-                           {{"calPersona", "Persona", 180}, {"calEMail", "email", 180}, {"calFornitore", "Fornitore", 180}},
+                           {{"calPersona", "Persona", 180}, {"calEMail", "email", 180},
+                            {"calFornitore", "Fornitore", 180}},
                            {.in = &grdDestinatariComuni, .solaLettura = true}),
         condavero::Modulo(comuni, {
             {Elenco,  "dblkPersonaDestinatari",        "Persona",   "idPersona",
@@ -391,8 +392,9 @@ condavero::Elemento TfrmFascicoli::PaginaContenuti()
                                .accanto = true}},
                 }),
                 Scritta("Destinatari esclusivi"),
-                condavero::Modulo(esclusivi,
-                                  {{Navigatore, "dbnavDestinatariEsclusivi", {}, {}, {.in = &dbnavDestinatariEsclusivi}}}),
+                condavero::Modulo(esclusivi, {
+                    {Navigatore, "dbnavDestinatariEsclusivi", {}, {}, {.in = &dbnavDestinatariEsclusivi}},
+                }),
                 condavero::Griglia("grdDestinatariEsclusivi", esclusivi,
                                    {{"calPersona", "Persona", 180}, {"calFornitore", "Fornitore", 180}},
                                    {.in = &grdDestinatariEsclusivi, .solaLettura = true}),
@@ -463,24 +465,25 @@ void TfrmFascicoli::LatoLista()
     // The list's side is laid by the panels' alignment: the filter above, the dossier's contents below (a click
     // previews the document beside it).
     using enum condavero::TipoRiga;
-    condavero::ComponentiScheda fatti;
-    condavero::Posa lato{panGrigliaAiuto, datContenuti.get(), fatti};
     vcl::TPanel* filtri = nullptr;
     vcl::TPanel* elenco = nullptr;
-    condavero::Pannello("panFiltri", condavero::Linea({condavero::Pezzo({Casella, "ckCondominioAttivo",
-        "del condominio attivo", {}, {.in = &ckCondominioAttivo, .clic = [this] { ckCondominioAttivoClick(); }}})}),
-        {.in = &filtri}).componente(lato);
+    condavero::ComponiForm(panGrigliaAiuto, datContenuti.get(), condavero::Liberi({
+        condavero::Pannello("panFiltri", condavero::Linea({
+            condavero::Pezzo({Casella, "ckCondominioAttivo", "del condominio attivo", {},
+                              {.in = &ckCondominioAttivo, .clic = [this] { ckCondominioAttivoClick(); }}}),
+        }), {.in = &filtri}),
+        condavero::Pannello("panContenuti", condavero::Colonna({
+            condavero::Griglia("grdContenutiFascicolo", datContenuti.get(),
+                               {{"calNomeFile", "File", 140}, {"Ordine", "Ordine", 140}, {"Note", "Note", 140},
+                                {"Tipo", "Tipo", 140}, {"Documento", "Documento", 140}},
+                               {.in = &grdContenutiFascicolo, .solaLettura = true,
+                                .suggerimento = "clicca col mouse per vedere il documento qui a fianco"}),
+            Scritta("doc. personali in blu, comuni in nero"),
+        }, {.margini = 0}), {.in = &elenco}),
+    }));
     filtri->layout()->setContentsMargins(4, 2, 4, 2);
     filtri->SetHeight(28);
     filtri->SetAlign(vcl::alTop);
-    condavero::Pannello("panContenuti", condavero::Colonna({
-        condavero::Griglia("grdContenutiFascicolo", datContenuti.get(),
-                           {{"calNomeFile", "File", 140}, {"Ordine", "Ordine", 140}, {"Note", "Note", 140},
-                            {"Tipo", "Tipo", 140}, {"Documento", "Documento", 140}},
-                           {.in = &grdContenutiFascicolo, .solaLettura = true,
-                            .suggerimento = "clicca col mouse per vedere il documento qui a fianco"}),
-        Scritta("doc. personali in blu, comuni in nero"),
-    }, {.margini = 0}), {.in = &elenco}).componente(lato);
     elenco->SetHeight(180);
     elenco->SetAlign(vcl::alBottom);
     vcl::TControl::AlignControls(panGrigliaAiuto);

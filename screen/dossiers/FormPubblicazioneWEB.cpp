@@ -107,40 +107,40 @@ TfrmPubblicazioneWEB::TfrmPubblicazioneWEB(QWidget* owner)
 // The sections' tree above the documents' list and the caption under it, laid by their alignment.
 void TfrmPubblicazioneWEB::LatoSezioni()
 {
-    condavero::ComponentiScheda fatti;
-    condavero::Posa lato{panGrigliaAiuto, nullptr, fatti};
-    condavero::Componente<condavero::TVornTreeView>("trvSezioni", &trvSezioni, [this](condavero::TVornTreeView& albero) {
-        albero.SetHint(QStringLiteral("Sezioni della pubblicazione su WEB"));
-        albero.DataSourceMaster = datSezioni.get();
-        albero.DataSourceSlave = datSezioniSlave.get();
-        albero.ListField = QStringLiteral("Sezione");
-        albero.KeyField = QStringLiteral("idSezione");
-        albero.LinkField = QStringLiteral("idBase");
-        albero.KeyFieldSlave = QStringLiteral("idSezione");
-        albero.OrderField = QStringLiteral("Ordine");
-        albero.IconField = QStringLiteral("Icona");
-        albero.CaptionRoot = QStringLiteral("Sezioni");
-        albero.CaptionForCreateItem = QStringLiteral("Crea sezione di base");
-        albero.CaptionForCreateSubItem = QStringLiteral("Crea sotto-sezione");
-        albero.CaptionForChangeItem = QStringLiteral("Modifica");
-        albero.CaptionForDeleteItem = QStringLiteral("Cancella la sezione selezionata");
-        albero.CaptionForMoveUp = QStringLiteral("Sposta in alto");
-        albero.CaptionForMoveDown = QStringLiteral("Sposta in basso");
-        albero.AskItemName = QStringLiteral("Nome della Sezione?");
-        albero.AskDeleteItem = QStringLiteral("CANCELLO ila Sezione?");
-        albero.AskForMoveItem = QStringLiteral("Sposto la Sezione?");
-        albero.AllowInternalEditing = true;
-        albero.HideLinked = true;
-        albero.setDragDropMode(QAbstractItemView::InternalMove);
-        albero.setIndentation(19);
-        albero.SetHeight(220);
-        albero.SetAlign(vcl::alTop);
-    }).componente(lato);
-    condavero::Componente<vcl::TPanel>("panDidascalia", nullptr, [](vcl::TPanel& didascalia) {
-        didascalia.SetCaption(QStringLiteral("documenti: personali in blu, comuni in nero"));
-        didascalia.SetHeight(22);
-        didascalia.SetAlign(vcl::alBottom);
-    }).componente(lato);
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Componente<condavero::TVornTreeView>("trvSezioni", &trvSezioni, [this](auto& albero) {
+            albero.SetHint(QStringLiteral("Sezioni della pubblicazione su WEB"));
+            albero.DataSourceMaster = datSezioni.get();
+            albero.DataSourceSlave = datSezioniSlave.get();
+            albero.ListField = QStringLiteral("Sezione");
+            albero.KeyField = QStringLiteral("idSezione");
+            albero.LinkField = QStringLiteral("idBase");
+            albero.KeyFieldSlave = QStringLiteral("idSezione");
+            albero.OrderField = QStringLiteral("Ordine");
+            albero.IconField = QStringLiteral("Icona");
+            albero.CaptionRoot = QStringLiteral("Sezioni");
+            albero.CaptionForCreateItem = QStringLiteral("Crea sezione di base");
+            albero.CaptionForCreateSubItem = QStringLiteral("Crea sotto-sezione");
+            albero.CaptionForChangeItem = QStringLiteral("Modifica");
+            albero.CaptionForDeleteItem = QStringLiteral("Cancella la sezione selezionata");
+            albero.CaptionForMoveUp = QStringLiteral("Sposta in alto");
+            albero.CaptionForMoveDown = QStringLiteral("Sposta in basso");
+            albero.AskItemName = QStringLiteral("Nome della Sezione?");
+            albero.AskDeleteItem = QStringLiteral("CANCELLO ila Sezione?");
+            albero.AskForMoveItem = QStringLiteral("Sposto la Sezione?");
+            albero.AllowInternalEditing = true;
+            albero.HideLinked = true;
+            albero.setDragDropMode(QAbstractItemView::InternalMove);
+            albero.setIndentation(19);
+            albero.SetHeight(220);
+            albero.SetAlign(vcl::alTop);
+        }),
+        condavero::Componente<vcl::TPanel>("panDidascalia", nullptr, [](vcl::TPanel& didascalia) {
+            didascalia.SetCaption(QStringLiteral("documenti: personali in blu, comuni in nero"));
+            didascalia.SetHeight(22);
+            didascalia.SetAlign(vcl::alBottom);
+        }),
+    }));
     vcl::TControl::AlignControls(panGrigliaAiuto);
 }
 
@@ -173,15 +173,14 @@ condavero::Elemento TfrmPubblicazioneWEB::PaginaDocumento(const condavero::Lista
                 }, 1),
                 // The pages are drawn here rather than in the library's PDF view, whose render thread and kinetic
                 // scrolling outlive it.
-                Componente<QScrollArea>("pdf", &pdf, [this](QScrollArea& area) {
+                condavero::Contenitore<QScrollArea>("pdf", &pdf, [](QScrollArea& area) {
                     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                     area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                     area.setAlignment(Qt::AlignHCenter);
-                    condavero::ComponentiScheda fatti;
-                    condavero::Posa dentro{&area, nullptr, fatti};
-                    area.setWidget(Componente<QLabel>("pdfPagine", &pdfPagine).componente(dentro));
                     area.setVisible(false);
-                }, 1),
+                }, condavero::Liberi({
+                    Componente<QLabel>("pdfPagine", &pdfPagine, [this](QLabel& pagine) { pdf->setWidget(&pagine); }),
+                }), 1),
             }, {.margini = 0}), &tbsAnteprima},
             {"tbsDettagli", "Dettagli", condavero::Modulo({
                 {Campo, "txtPubblicato", "Pubblicato il", "Pubblicato", {.solaLettura = true}},
