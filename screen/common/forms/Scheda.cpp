@@ -16,6 +16,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QSplitter>
 
 #include <stdexcept>
@@ -63,9 +66,11 @@ template <typename Componente> bool Cambia(QWidget* fatto, const std::function<v
 // The row's click and change, on the component's own events; a kind that has no such event is a fault of the row.
 void Eventi(QWidget* fatto, const OpzioniRiga& opzioni)
 {
-    if (opzioni.clic && !Clic<vcl::TButton>(fatto, opzioni.clic) && !Clic<vcl::TCheckBox>(fatto, opzioni.clic) &&
-        !Clic<vcl::TDBCheckBox>(fatto, opzioni.clic) && !Clic<vcl::TRadioButton>(fatto, opzioni.clic) &&
-        !Clic<vcl::TLabel>(fatto, opzioni.clic))
+    if (auto* gruppo = dynamic_cast<TDBRadioGroup*>(fatto); gruppo != nullptr && opzioni.clic)
+        gruppo->OnClick = opzioni.clic;
+    else if (opzioni.clic && !Clic<vcl::TButton>(fatto, opzioni.clic) && !Clic<vcl::TCheckBox>(fatto, opzioni.clic) &&
+             !Clic<vcl::TDBCheckBox>(fatto, opzioni.clic) && !Clic<vcl::TRadioButton>(fatto, opzioni.clic) &&
+             !Clic<vcl::TLabel>(fatto, opzioni.clic))
         throw std::logic_error("\"" + fatto->objectName().toStdString() + "\" non ha un clic");
     if (opzioni.cambia && !Cambia<vcl::TDBEdit>(fatto, opzioni.cambia) && !Cambia<vcl::TEdit>(fatto, opzioni.cambia) &&
         !Cambia<vcl::TComboBox>(fatto, opzioni.cambia) && !Cambia<vcl::TMemo>(fatto, opzioni.cambia))
@@ -73,18 +78,15 @@ void Eventi(QWidget* fatto, const OpzioniRiga& opzioni)
 }
 
 // The component of one row, named, bound and given its options.
-QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
+QWidget* Crea(QWidget* padre, db::TDataSource* sorgenteScheda, const RigaScheda& riga)
 {
     const OpzioniRiga& opzioni = riga.opzioni;
+    db::TDataSource* sorgente = opzioni.sorgente != nullptr ? opzioni.sorgente : sorgenteScheda;
     QWidget* fatto = nullptr;
     switch (riga.tipo) {
-    case TipoRiga::Campo: {
-        vcl::TDBEdit* edit = CampoScheda(padre, nullptr, sorgente, riga.nome, "", riga.campo);
-        if (opzioni.solaLettura)
-            edit->SetReadOnly(true);
-        fatto = edit;
+    case TipoRiga::Campo:
+        fatto = CampoScheda(padre, nullptr, sorgente, riga.nome, "", riga.campo);
         break;
-    }
     case TipoRiga::Memo:
         fatto = MemoScheda(padre, nullptr, sorgente, riga.nome, "", riga.campo);
         break;
@@ -127,7 +129,7 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
         } else {
             auto* navigatore = new TDBNavigator(padre, sorgente);
             navigatore->SetName(QString::fromLatin1(riga.nome));
-            navigatore->ConfermaCancellazione = false;
+            navigatore->ConfermaCancellazione = opzioni.chiedeRiga;
             fatto = navigatore;
         }
         break;
@@ -155,7 +157,26 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
     case TipoRiga::Righe:
         fatto = Nominato<vcl::TMemo>(padre, riga.nome);
         break;
+    case TipoRiga::TestoFisso: {
+        auto* testo = new QLabel(QString::fromUtf8(riga.testo), padre);
+        if (riga.nome != nullptr)
+            testo->setObjectName(QString::fromLatin1(riga.nome));
+        fatto = testo;
+        break;
     }
+    }
+    if (opzioni.solaLettura) {
+        if (auto* linea = qobject_cast<QLineEdit*>(fatto); linea != nullptr)
+            linea->setReadOnly(true);
+        else if (auto* righe = qobject_cast<QPlainTextEdit*>(fatto); righe != nullptr)
+            righe->setReadOnly(true);
+        else if (auto* ricco = qobject_cast<QTextEdit*>(fatto); ricco != nullptr)
+            ricco->setReadOnly(true);
+    }
+    if (opzioni.altezzaMinima > 0)
+        fatto->setMinimumHeight(opzioni.altezzaMinima);
+    if (opzioni.larghezzaMassima > 0)
+        fatto->setMaximumWidth(opzioni.larghezzaMassima);
     Eventi(fatto, opzioni);
     opzioni.in(fatto, riga.nome);
     if (opzioni.suggerimento != nullptr)
@@ -264,6 +285,7 @@ void ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente
             componente->SetName(QString::fromLatin1(riga->opzioni.nomeEtichetta));
             componente->SetCaption(etichetta);
             fatti.Aggiungi(riga->opzioni.nomeEtichetta, componente);
+            riga->opzioni.inEtichetta(componente, riga->opzioni.nomeEtichetta);
             campi->addRow(componente, campo);
         };
         const char* nomePannello = riga->opzioni.pannello;
@@ -464,6 +486,8 @@ void Margini(QLayout* scatola, const OpzioniScatola& opzioni)
 {
     if (opzioni.margini >= 0)
         scatola->setContentsMargins(opzioni.margini, opzioni.margini, opzioni.margini, opzioni.margini);
+    if (opzioni.bordi[0] >= 0)
+        scatola->setContentsMargins(opzioni.bordi[0], opzioni.bordi[1], opzioni.bordi[2], opzioni.bordi[3]);
     if (opzioni.spazio >= 0)
         scatola->setSpacing(opzioni.spazio);
 }
@@ -709,11 +733,14 @@ Elemento Griglia(const char* nome, db::TDataSource* sorgente, std::vector<Colonn
                         auto* griglia = Nominato<TVornDBGrid>(posa.padre, nome);
                         griglia->SetDataSource(sorgente);
                         for (const ColonnaGriglia& colonna : colonne)
-                            griglia->AddColumn(QString::fromLatin1(colonna.campo),
-                                               colonna.titolo != nullptr ? QString::fromUtf8(colonna.titolo)
-                                                                         : QString(),
-                                               colonna.larghezza);
+                            griglia
+                                ->AddColumn(QString::fromLatin1(colonna.campo),
+                                            colonna.titolo != nullptr ? QString::fromUtf8(colonna.titolo) : QString(),
+                                            colonna.larghezza)
+                                .ReadOnly = colonna.solaLettura;
                         griglia->ReadOnly = opzioni.solaLettura;
+                        if (opzioni.opzioni != 0)
+                            griglia->SetOptions(opzioni.opzioni);
                         if (!opzioni.visibile)
                             griglia->setVisible(false);
                         if (opzioni.suggerimento != nullptr)

@@ -123,6 +123,7 @@ enum class TipoRiga {
     Radio,       // plain radio button
     Lista,       // plain combo box
     Righe,       // plain memo
+    TestoFisso,  // a line of text that does not wrap
 };
 
 // A radio group's item: the value stored and the caption shown.
@@ -172,8 +173,17 @@ struct OpzioniRiga {
     bool intera = false;
     // On the first row of a line: the line's components keep their own widths, the space left after them.
     bool compatta = false;
-    // The row's label made as a label component of this name, to be found (and shown or hidden) with the others.
+    // The row's label made as a label component of this name, to be found (and shown or hidden) with the others,
+    // and the form's member that keeps it.
     const char* nomeEtichetta = nullptr;
+    Lega inEtichetta = {};
+    // Bound to this source instead of the table's.
+    db::TDataSource* sorgente = nullptr;
+    // Minimum height, maximum width; 0 leaves the kind's own.
+    int altezzaMinima = 0;
+    int larghezzaMassima = 0;
+    // A navigator that keeps its own question before deleting a row ("Elimino la riga?").
+    bool chiedeRiga = false;
 };
 
 struct RigaScheda {
@@ -232,9 +242,11 @@ struct Elemento {
 
 struct OpzioniScatola {
     Lega in = {};
-    // Margins and spacing of the box's layout; -1 leaves the style's.
+    // Margins and spacing of the box's layout; -1 leaves the style's. `bordi` gives the four margins one by one
+    // (left, top, right, bottom) when its first is not -1.
     int margini = -1;
     int spazio = -1;
+    int bordi[4] = {-1, -1, -1, -1};
     // The stretch the box takes in the box holding it.
     int allunga = 0;
     // The space left after the elements (a column's components at the top, a line's on the left).
@@ -294,11 +306,14 @@ struct ColonnaGriglia {
     const char* campo;
     const char* titolo = nullptr;
     int larghezza = 0;
+    bool solaLettura = false;
 };
 struct OpzioniGriglia {
     Lega in = {};
     int allunga = 1;
     bool solaLettura = false;
+    // The grid's display options (vcl::TDBGridOption); 0 leaves its own.
+    unsigned opzioni = 0;
     bool visibile = true;
     const char* suggerimento = nullptr;
     std::function<void()> doppioClic = {};
@@ -345,6 +360,23 @@ void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiSche
 template <class T, class Verso> std::function<void(T&)> Allinea(Verso verso)
 {
     return [verso](T& componente) { componente.SetAlign(verso); };
+}
+
+// The same for a component whose constructor takes more than its parent: made as T(parent, argomenti...).
+template <class T, class... Argomenti>
+Elemento ComponenteCon(const char* nome, T** membro, std::function<void(T&)> prepara, Argomenti... argomenti)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
+        auto* fatto = new T(posa.padre, argomenti...);
+        if (nome != nullptr)
+            fatto->setObjectName(QString::fromLatin1(nome));
+        if (prepara)
+            prepara(*fatto);
+        if (membro != nullptr)
+            *membro = fatto;
+        posa.fatti.Aggiungi(nome, fatto);
+        return fatto;
+    }));
 }
 
 // The element laid on `contenitore`, its components made on it.

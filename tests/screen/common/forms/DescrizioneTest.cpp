@@ -2,6 +2,8 @@
 
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -213,6 +215,48 @@ TEST(DescrizioneTest, ComponentsLaidByNoLayoutKeepTheirOwnPlacesInsideTheirConta
     EXPECT_EQ(cmdOk->parentWidget(), tlbConferma);
     EXPECT_EQ(cmdOk->geometry(), QRect(3, 3, 69, 68));
     EXPECT_EQ(tlbConferma->width(), 75);
+}
+
+TEST(DescrizioneTest, RowAndGridOptionsReachTheirComponents)
+{
+    QWidget form;
+    db::TDataSource scheda;
+    db::TDataSource altra;
+    vcl::TLabel* lblConto = nullptr;
+    TVornDBGrid* grdRighe = nullptr;
+    int clic = 0;
+    constexpr VoceScelta voci[] = {{"1", "uno"}, {"2", "due"}};
+    const ComponentiScheda fatti = ComponiForm(&form, &scheda, Colonna({
+        Modulo({
+            {Edit,       "txtFisso",  "Fisso",  {}, {.solaLettura = true, .altezzaMinima = 30}},
+            {Righe,      "memFisso",  "Note",   {}, {.solaLettura = true, .larghezzaMassima = 90}},
+            {Campo,      "txtConto",  "Conto",  "idConto", {.nomeEtichetta = "lblConto", .inEtichetta = &lblConto,
+                                                            .sorgente = &altra}},
+            {Navigatore, "dbnavRighe", nullptr, {}, {.chiedeRiga = true}},
+            {Navigatore, "dbnavAltro"},
+            {Scelta,     "rdgTipo",   "Tipo",   "Tipo", {.clic = [&] { ++clic; }, .voci = voci}},
+            {TestoFisso, "lblRiga",   "una riga che resta una"},
+        }, {.bordi = {4, 2, 4, 2}}),
+        Griglia("grdRighe", &altra, {{"Descrizione", "Descrizione", 120, true}, {"Importo"}},
+                {.in = &grdRighe, .opzioni = vcl::dgRowSelect}),
+    }));
+    EXPECT_TRUE(fatti.Di<vcl::TEdit>("txtFisso")->isReadOnly());
+    EXPECT_EQ(fatti.Di<vcl::TEdit>("txtFisso")->minimumHeight(), 30);
+    EXPECT_TRUE(fatti.Di<vcl::TMemo>("memFisso")->isReadOnly());
+    EXPECT_EQ(fatti.Di<vcl::TMemo>("memFisso")->maximumWidth(), 90);
+    EXPECT_EQ(fatti.Di<vcl::TDBEdit>("txtConto")->DataSource(), &altra) << "the row's own source";
+    ASSERT_NE(lblConto, nullptr);
+    EXPECT_EQ(lblConto->text(), QStringLiteral("Conto"));
+    EXPECT_TRUE(fatti.Di<TDBNavigator>("dbnavRighe")->ConfermaCancellazione);
+    EXPECT_FALSE(fatti.Di<TDBNavigator>("dbnavAltro")->ConfermaCancellazione);
+    fatti.Di<TDBRadioGroup>("rdgTipo")->OnClick();
+    EXPECT_EQ(clic, 1);
+    EXPECT_FALSE(fatti.Di<QLabel>("lblRiga")->wordWrap());
+    auto* modulo = qobject_cast<QBoxLayout*>(form.layout())->itemAt(0)->layout();
+    EXPECT_EQ(modulo->contentsMargins(), QMargins(4, 2, 4, 2));
+    EXPECT_TRUE(grdRighe->Columns(0).ReadOnly);
+    EXPECT_FALSE(grdRighe->Columns(1).ReadOnly);
+    EXPECT_EQ(grdRighe->Options() & vcl::dgRowSelect, vcl::dgRowSelect);
 }
 
 TEST(DescrizioneTest, TheDataSetsTableNamesLinksAndShowsTheFormsData)
