@@ -581,7 +581,8 @@ condavero::Elemento TfrmWizardCondominioNew::PaginaTabelle()
                 connect(&letture, qOverload<int>(&QComboBox::activated), this,
                         [this](int) { vcl::Guarded(this, [this] { cmbLettureClick(); }); });
             }),
-            condavero::Componente<vcl::TEdit>("txtSomma", &txtSomma, [](vcl::TEdit& somma) { somma.setReadOnly(true); }),
+            condavero::Componente<vcl::TEdit>("txtSomma", &txtSomma,
+                                              [](vcl::TEdit& somma) { somma.setReadOnly(true); }),
             condavero::Spazio(),
         }),
         condavero::Componente<TWizardGriglia>("grdTabelle", &grdTabelle, [this](TWizardGriglia& griglia) {

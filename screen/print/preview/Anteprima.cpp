@@ -233,8 +233,8 @@ void TfrmAnteprima::CreaViste()
                      }),
                      Pezzo({Edit, "txtCerca", nullptr, {}, {.in = &txtCerca}}),
                      condavero::Componente<QToolBar>(nullptr, nullptr, [this](QToolBar& comandi) {
-                         for (vcl::TAction* action :
-                              {actCerca, actCercaIndietro, actCercaAvanti, actCercaPrimo, actCercaUltimo, actAnnullaCerca})
+                         for (vcl::TAction* action : {actCerca, actCercaIndietro, actCercaAvanti, actCercaPrimo,
+                                                      actCercaUltimo, actAnnullaCerca})
                              comandi.addAction(action);
                          comandi.setOrientation(Qt::Vertical);
                      }),
@@ -301,7 +301,8 @@ void TfrmAnteprima::CreaBarra(QToolBar& barra)
     barra.addAction(actPersonalizza);
     barra.addAction(actRileggi);
     metti(Pezzo({Comando, "cmdApplica", "applica", {},
-                 {.clic = [this] { cmdApplicaClick(true); }, .suggerimento = "applica le modifiche e rilegge la stampa"}}));
+                 {.clic = [this] { cmdApplicaClick(true); },
+                  .suggerimento = "applica le modifiche e rilegge la stampa"}}));
     metti(Pezzo({Comando, "cmdBozza", "bozza", {},
                  {.clic = [this] { cmdApplicaClick(false); },
                   .suggerimento = "applicale modifiche e mostra una bozza senza rileggere la stampa (potrebbe dare "

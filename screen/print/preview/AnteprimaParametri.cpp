@@ -138,7 +138,8 @@ void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
         }), {.in = &panCoordinate, .visibile = false}),
         condavero::Pagine("pagParametri", {
             {"tbsGenerali", "Generali", Colonna({
-                 condavero::Componente<QTableWidget>("grdPersonalizza", &grdPersonalizza, [this](QTableWidget& griglia) {
+                 condavero::Componente<QTableWidget>("grdPersonalizza", &grdPersonalizza,
+                                                     [this](QTableWidget& griglia) {
                      griglia.setColumnCount(3);
                      griglia.setHorizontalHeaderLabels({QStringLiteral("PARAMETRO"), QStringLiteral("VALORE"),
                                                         QStringLiteral("NOTE")});
@@ -150,9 +151,10 @@ void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
                              [this](int riga, int) { grdPersonalizzaSelectCell(riga); });
                  }, 2),
                  TestoParametri("Valore:"),
-                 Pezzo({Righe, "memValore", nullptr, {}, {.in = &memValore, .cambia = [this] { memValoreChange(); }}}, 1),
-                 condavero::Componente<vcl::TMemo>("memNote", &memNote, [](vcl::TMemo& note) { note.setReadOnly(true); },
-                                                   1),
+                 Pezzo({Righe, "memValore", nullptr, {},
+                        {.in = &memValore, .cambia = [this] { memValoreChange(); }}}, 1),
+                 condavero::Componente<vcl::TMemo>("memNote", &memNote,
+                                                   [](vcl::TMemo& note) { note.setReadOnly(true); }, 1),
                  Pezzo({Comando, "cmdEliminaParametro", "Elimina Parametro", {},
                         {.clic = [this] { actEliminaParametroExecute(); },
                          .suggerimento = "Elimina il parametro selezionato"}}),

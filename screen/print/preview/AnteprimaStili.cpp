@@ -230,7 +230,8 @@ void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
     };
     condavero::ComponiForm(scheda, datDefaults.get(), condavero::Colonna({
         Pezzo({Etichetta, "lblRecord", "...", {}, {.in = &lblRecord}}),
-        Pezzo({Etichetta, "lblFiltri", "filtri attivi nella scheda Parametri", {}, {.in = &lblFiltri, .visibile = false}}),
+        Pezzo({Etichetta, "lblFiltri", "filtri attivi nella scheda Parametri", {},
+               {.in = &lblFiltri, .visibile = false}}),
         Linea({
             ScelteAnteprima(optPageOrientation, 0, "&Verticale", "Seleziona l'orientamento della carta in stampa"),
             ScelteAnteprima(optPageOrientation, 1, "&Orizzontale"),
@@ -256,7 +257,8 @@ void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
         Pezzo({Spunta, "dbckDataStampa", "Riporta data di stampa", "StampaData"}),
         condavero::Modulo({{Campo, "txtUsaDataStampa", "Usa questa data", "UsaDataStampa"}}),
         Pezzo({Comando, "cmdImposta", "imposta il formato pagina", {}, {.clic = [this] { cmdImpostaClick(); }}}),
-        condavero::Contenitore<QGroupBox>(nullptr, nullptr, [](QGroupBox& zoom) { zoom.setTitle(QStringLiteral(" zoom ")); },
+        condavero::Contenitore<QGroupBox>(nullptr, nullptr,
+                                          [](QGroupBox& zoom) { zoom.setTitle(QStringLiteral(" zoom ")); },
                                           condavero::Modulo({
             {Edit, "txtPageZoomHeight", "altezza %", {}, {.in = &txtPageZoomHeight}},
             {Edit, "txtPageZoomWidth", "larghezza %", {}, {.in = &txtPageZoomWidth}},
@@ -365,8 +367,10 @@ void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
                               [this] { cmdFontClick(); }),
                       comando("cmdSuggerisci", "Riquadri", "Imposta vari tipi di riquadro (premere ripetutamente)",
                               [this] { ProponiRiquadro(-1); })},
-                     {comando("cmdNessuno", "Nessuno", "Toglie tutti i bordi dallo stile", [this] { ProponiRiquadro(2); }),
-                      comando("cmdSingolo", "Singolo", "Imposta una bordatura standard", [this] { ProponiRiquadro(0); })},
+                     {comando("cmdNessuno", "Nessuno", "Toglie tutti i bordi dallo stile",
+                              [this] { ProponiRiquadro(2); }),
+                      comando("cmdSingolo", "Singolo", "Imposta una bordatura standard",
+                              [this] { ProponiRiquadro(0); })},
                      {comando("cmdColoreSfondo", "Colore di Sfondo", "Cambia il colore di sfondo",
                               [this] { cmdColoreSfondoClick(); }),
                       comando("cmdImpostaCarattereGlobale", "carattere per tutti gli stili", nullptr,
@@ -382,7 +386,8 @@ void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
                      comando("cmdEliminaStile", "Elimina", "Elimina lo stile selezionato",
                              [this] { actEliminaStileExecute(); }),
                      comando("cmdAssegnaTutti", "Assegna a tutti",
-                             "assegna a tutti gli stili gli stessi parametri avanzati", [this] { cmdAssegnaTuttiClick(); }),
+                             "assegna a tutti gli stili gli stessi parametri avanzati",
+                             [this] { cmdAssegnaTuttiClick(); }),
                  }),
                  condavero::Spazio(0),
              })},
@@ -399,7 +404,7 @@ condavero::Elemento TfrmAnteprima::BordiAnteprima()
     for (int tag = 0; tag < 12; ++tag) {
         BitBordo[tag] = kBitBordo[tag];
         // A drawing of its own, made with its tag and its click.
-        condavero::Elemento forma(std::function<QWidget*(condavero::Posa&)>([this, tag](condavero::Posa& posa) -> QWidget* {
+        condavero::Elemento forma(std::function<QWidget*(condavero::Posa&)>([this, tag](condavero::Posa& posa) {
             FormaBordo[tag] = new TFormaBordo(posa.padre, tag, [this](int t) { CambiaBordo(t); });
             FormaBordo[tag]->setToolTip(tag >= 8 ? QStringLiteral("bordo esterno (barra grigia)")
                                        : tag >= 4 ? QStringLiteral("linea interna")

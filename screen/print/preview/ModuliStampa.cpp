@@ -121,8 +121,9 @@ TfrmModuliStampa::TfrmModuliStampa(QWidget* owner)
     using condavero::Pezzo;
     const auto navigatore = [](db::TDataSource* sorgente) {
         // The navigator's own question before a delete.
-        return condavero::Elemento(std::function<QWidget*(condavero::Posa&)>(
-            [sorgente](condavero::Posa& posa) -> QWidget* { return new condavero::TDBNavigator(posa.padre, sorgente); }));
+        return condavero::Elemento(std::function<QWidget*(condavero::Posa&)>([sorgente](condavero::Posa& posa) {
+            return static_cast<QWidget*>(new condavero::TDBNavigator(posa.padre, sorgente));
+        }));
     };
     const auto griglia = [](const char* nome, db::TDataSource* sorgente, int allunga) {
         return condavero::Componente<vcl::TDBGrid>(nome, nullptr,
