@@ -39,13 +39,15 @@ using vornbase::clsString;
 
 class TFormaBordo : public QWidget {
 public:
-    TFormaBordo(QWidget* parent, int tag, std::function<void(int)> clic)
-        : QWidget(parent), Tag(tag), Clic(std::move(clic))
+    explicit TFormaBordo(QWidget* parent) : QWidget(parent) {}
+    // The side it shows (0-7 the lines, 8-11 the grey bars outside) and what a click runs.
+    void Imposta(int tag, std::function<void(int)> clic)
     {
+        Tag = tag;
+        Clic = std::move(clic);
         setFixedSize(tag >= 8 ? QSize(14, 14) : QSize(12, 12));
-        setObjectName(tag < 8 ? QStringLiteral("shp%1").arg(tag) : QStringLiteral("shpw%1").arg(tag - 8));
     }
-    int Tag;
+    int Tag = 0;
     int Stile = vcl::bsSolid;
 
 protected:
@@ -64,7 +66,11 @@ protected:
         painter.setPen(Qt::gray);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    void mousePressEvent(QMouseEvent*) override { Clic(Tag); }
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (Clic)
+            Clic(Tag);
+    }
 
 private:
     std::function<void(int)> Clic;
@@ -73,11 +79,11 @@ private:
 // A sheet of paper upright or lying, beside the orientation choice; a click asks for the other orientation.
 class TFoglio : public QWidget {
 public:
-    TFoglio(QWidget* parent, bool orizzontale, std::function<void()> clic)
-        : QWidget(parent), Orizzontale(orizzontale), Clic(std::move(clic))
+    explicit TFoglio(QWidget* parent) : QWidget(parent) { setFixedSize(36, 36); }
+    void Imposta(bool orizzontale, std::function<void()> clic)
     {
-        setFixedSize(36, 36);
-        setObjectName(orizzontale ? QStringLiteral("shpOrizzontale") : QStringLiteral("shpVerticale"));
+        Orizzontale = orizzontale;
+        Clic = std::move(clic);
     }
 
 protected:
@@ -92,15 +98,22 @@ protected:
         for (int y = foglio.top() + 4; y < foglio.bottom() - 3; y += 3)
             painter.drawLine(foglio.left() + 3, y, foglio.right() - 4, y);
     }
-    void mousePressEvent(QMouseEvent*) override { Clic(); }
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (Clic)
+            Clic();
+    }
 
 private:
-    bool Orizzontale;
+    bool Orizzontale = false;
     std::function<void()> Clic;
 };
 
 namespace {
 
+// The frame shapes by tag.
+constexpr const char* kNomiBordo[] = {"shp0", "shp1", "shp2", "shp3", "shp4", "shp5",
+                                      "shp6", "shp7", "shpw0", "shpw1", "shpw2", "shpw3"};
 constexpr int kRiquadroPredefinito = static_cast<int>(0x80000000u);
 constexpr int kRiquadri[] = {0x154, 0x3FC, 0x1, 0x17C, 0x1F4, 0x3D4, 0x35C, 0x220, 0x88, kRiquadroPredefinito};
 constexpr int kBitBordo[] = {0x4,     0x10,     0x40,     0x100,    0x8,     0x20,
@@ -221,12 +234,11 @@ void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
     using condavero::Pezzo;
     optPageOrientation = new QButtonGroup(scheda);
     optCenterStyle = new QButtonGroup(scheda);
-    const auto foglio = [this](bool orizzontale, QWidget** membro) {
-        // A drawing of its own, made with its orientation and its click.
-        return condavero::Elemento(std::function<QWidget*(condavero::Posa&)>([=](condavero::Posa& posa) -> QWidget* {
-            *membro = new TFoglio(posa.padre, orizzontale, [this] { shpVerticaleMouseDown(); });
-            return *membro;
-        }));
+    const auto foglio = [this](const char* nome, bool orizzontale, QWidget** membro) {
+        return condavero::Componente<TFoglio>(nome, nullptr, [this, orizzontale, membro](TFoglio& disegno) {
+            disegno.Imposta(orizzontale, [this] { shpVerticaleMouseDown(); });
+            *membro = &disegno;
+        });
     };
     condavero::ComponiForm(scheda, datDefaults.get(), condavero::Colonna({
         Pezzo({Etichetta, "lblRecord", "...", {}, {.in = &lblRecord}}),
@@ -235,8 +247,8 @@ void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
         Linea({
             ScelteAnteprima(optPageOrientation, 0, "&Verticale", "Seleziona l'orientamento della carta in stampa"),
             ScelteAnteprima(optPageOrientation, 1, "&Orizzontale"),
-            foglio(false, &shpVerticale),
-            foglio(true, &shpOrizzontale),
+            foglio("shpVerticale", false, &shpVerticale),
+            foglio("shpOrizzontale", true, &shpOrizzontale),
             condavero::Spazio(0),
         }),
         TestoAnteprima("Dimensioni in decimi di mm"),
@@ -403,14 +415,13 @@ condavero::Elemento TfrmAnteprima::BordiAnteprima()
     std::vector<std::vector<condavero::Elemento>> croce(7, std::vector<condavero::Elemento>(7, condavero::Spazio(0)));
     for (int tag = 0; tag < 12; ++tag) {
         BitBordo[tag] = kBitBordo[tag];
-        // A drawing of its own, made with its tag and its click.
-        condavero::Elemento forma(std::function<QWidget*(condavero::Posa&)>([this, tag](condavero::Posa& posa) {
-            FormaBordo[tag] = new TFormaBordo(posa.padre, tag, [this](int t) { CambiaBordo(t); });
-            FormaBordo[tag]->setToolTip(tag >= 8 ? QStringLiteral("bordo esterno (barra grigia)")
-                                       : tag >= 4 ? QStringLiteral("linea interna")
-                                                  : QStringLiteral("linea esterna"));
-            return FormaBordo[tag];
-        }));
+        condavero::Elemento forma =
+            condavero::Componente<TFormaBordo>(kNomiBordo[tag], &FormaBordo[tag], [this, tag](TFormaBordo& bordo) {
+                bordo.Imposta(tag, [this](int t) { CambiaBordo(t); });
+                bordo.setToolTip(tag >= 8 ? QStringLiteral("bordo esterno (barra grigia)")
+                                 : tag >= 4 ? QStringLiteral("linea interna")
+                                            : QStringLiteral("linea esterna"));
+            });
         forma.allinea = Qt::AlignCenter;
         croce[posti[tag].first][posti[tag].second] = std::move(forma);
     }
