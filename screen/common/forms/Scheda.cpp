@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QToolBar>
 
 #include <stdexcept>
 #include <string>
@@ -702,6 +704,24 @@ Elemento Divisore(const char* nome, Qt::Orientation verso, std::vector<Elemento>
                     opzioni.allunga);
 }
 
+Elemento Scorrimento(const char* nome, Elemento contenuto, std::function<void(QScrollArea&)> prepara, int allunga)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
+                        auto* area = new QScrollArea(posa.padre);
+                        if (nome != nullptr)
+                            area->setObjectName(QString::fromLatin1(nome));
+                        area->setWidgetResizable(true);
+                        if (prepara)
+                            prepara(*area);
+                        auto* foglio = new QWidget(area);
+                        area->setWidget(foglio);
+                        Installa(foglio, posa, contenuto);
+                        posa.fatti.Aggiungi(nome, area);
+                        return area;
+                    }),
+                    allunga);
+}
+
 Elemento Pezzo(RigaScheda riga, int allunga)
 {
     Elemento elemento(std::move(riga));
@@ -780,6 +800,14 @@ void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiSche
             insieme->OnFilterRecord = voce.filtra;
             insieme->SetFiltered(true);
         }
+        if (voce.primaRegistra)
+            insieme->BeforePost = voce.primaRegistra;
+        if (voce.dopoRegistra)
+            insieme->AfterPost = voce.dopoRegistra;
+        if (voce.primaElimina)
+            insieme->BeforeDelete = voce.primaElimina;
+        if (voce.dopoScorre)
+            insieme->AfterScroll = voce.dopoScorre;
         if (voce.fonte != nullptr)
             voce.fonte->SetDataSet(insieme);
         if (connessione != nullptr)
@@ -792,6 +820,18 @@ ComponentiScheda ComponiForm(QWidget* contenitore, db::TDataSource* sorgente, co
     ComponentiScheda fatti;
     Posa posa{contenitore, sorgente, fatti};
     Installa(contenitore, posa, descrizione);
+    return fatti;
+}
+
+ComponentiScheda ComponiBarra(QToolBar& barra, db::TDataSource* sorgente, std::vector<Elemento> elementi)
+{
+    ComponentiScheda fatti;
+    Posa posa{&barra, sorgente, fatti};
+    for (const Elemento& elemento : elementi) {
+        if (!elemento.componente)
+            throw std::logic_error("sulla barra stanno solo componenti");
+        barra.addWidget(elemento.componente(posa));
+    }
     return fatti;
 }
 

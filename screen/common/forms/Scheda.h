@@ -59,6 +59,8 @@ class QBoxLayout;
 class QFormLayout;
 class QLabel;
 class QLayout;
+class QScrollArea;
+class QToolBar;
 class QVBoxLayout;
 class QWidget;
 
@@ -288,6 +290,9 @@ Elemento Divisore(const char* nome, Qt::Orientation verso, std::vector<Elemento>
                   OpzioniScatola opzioni = {});
 // One component row placed in a line or column, taking the stretch given.
 Elemento Pezzo(RigaScheda riga, int allunga = 0);
+// The element inside a scroll area that follows its width, the area prepared by the form.
+Elemento Scorrimento(const char* nome, Elemento contenuto, std::function<void(QScrollArea&)> prepara = {},
+                     int allunga = 0);
 // A component the form made itself (an inherited one, a drawing of its own), placed in the description.
 Elemento Posto(QWidget* componente, int allunga = 0);
 
@@ -352,6 +357,11 @@ struct DatiScheda {
     std::function<void(db::TDataSet*)> nuovo = {};
     std::function<void(db::TDataSet*, bool&)> filtra = {};
     db::TDataSource* fonte = nullptr;
+    // Before and after a row is written, before one is deleted, after the current row moves.
+    std::function<void(db::TDataSet*)> primaRegistra = {};
+    std::function<void(db::TDataSet*)> dopoRegistra = {};
+    std::function<void(db::TDataSet*)> primaElimina = {};
+    std::function<void(db::TDataSet*)> dopoScorre = {};
 };
 // Names, links and connects the form's data sets (to `connessione` when there is one).
 void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiScheda> dati);
@@ -403,6 +413,8 @@ Elemento Contenitore(const char* nome, T** membro, std::function<void(T&)> prepa
 
 // The description laid on `contenitore` (a form, page, panel), its rows bound to `sorgente`.
 ComponentiScheda ComponiForm(QWidget* contenitore, db::TDataSource* sorgente, const Elemento& descrizione);
+// Components added to a tool bar in order (the form adds its actions between the calls).
+ComponentiScheda ComponiBarra(QToolBar& barra, db::TDataSource* sorgente, std::vector<Elemento> elementi);
 // Pages added to a page control the form already has (an inherited one).
 ComponentiScheda ComponiPagine(vcl::TPageControl* controllo, db::TDataSource* sorgente, std::vector<Pagina> pagine);
 

@@ -12,7 +12,9 @@
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QToolBar>
 
 #include <stdexcept>
 
@@ -259,6 +261,32 @@ TEST(DescrizioneTest, RowAndGridOptionsReachTheirComponents)
     EXPECT_EQ(grdRighe->Options() & vcl::dgRowSelect, vcl::dgRowSelect);
 }
 
+TEST(DescrizioneTest, AScrollAreaHoldsItsContentAndAToolBarItsComponentsInOrder)
+{
+    QWidget form;
+    QScrollArea* area = nullptr;
+    const ComponentiScheda fatti = ComponiForm(&form, nullptr, Colonna({
+        Componente<QToolBar>("tlbComandi"),
+        Scorrimento("scrDati", Modulo({{Edit, "txtNome", "Nome"}}),
+                    [&area](QScrollArea& scorre) {
+                        scorre.setFrameShape(QFrame::NoFrame);
+                        area = &scorre;
+                    }, 1),
+    }));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->widgetResizable());
+    EXPECT_TRUE(area->widget()->isAncestorOf(fatti.Di<QWidget>("txtNome")));
+    auto* barra = fatti.Di<QToolBar>("tlbComandi");
+    const ComponentiScheda sullaBarra = ComponiBarra(*barra, nullptr, {
+        Pezzo({Lista, "cmbMacro", "Macro"}),
+        Pezzo({TestoFisso, "lblTasto", " < F2"}),
+    });
+    ASSERT_EQ(barra->actions().size(), 2);
+    EXPECT_EQ(barra->widgetForAction(barra->actions().at(0)), sullaBarra.Di<QWidget>("cmbMacro"));
+    EXPECT_EQ(barra->widgetForAction(barra->actions().at(1)), sullaBarra.Di<QWidget>("lblTasto"));
+    EXPECT_THROW((void)ComponiBarra(*barra, nullptr, {Linea({})}), std::logic_error);
+}
+
 TEST(DescrizioneTest, TheDataSetsTableNamesLinksAndShowsTheFormsData)
 {
     db::TDataSource master;
@@ -266,10 +294,12 @@ TEST(DescrizioneTest, TheDataSetsTableNamesLinksAndShowsTheFormsData)
     db::TADOTable tblRighe;
     db::TADOQuery sqlCerca;
     bool filtrata = false;
+    int scorrimenti = 0;
     CollegaDati(nullptr, {
         {.dati = &tblRighe, .nome = "tblRighe", .tabella = "RigheMav", .indice = "idMav;idRiga", .master = &master,
          .campiMaster = "idMav", .solaLettura = true,
-         .filtra = [&](db::TDataSet*, bool& accetta) { accetta = filtrata = true; }, .fonte = &datRighe},
+         .filtra = [&](db::TDataSet*, bool& accetta) { accetta = filtrata = true; }, .fonte = &datRighe,
+         .dopoScorre = [&](db::TDataSet*) { ++scorrimenti; }},
         {.dati = &sqlCerca, .nome = "sqlCerca"},
     });
     EXPECT_EQ(tblRighe.Name, "tblRighe");
@@ -277,6 +307,9 @@ TEST(DescrizioneTest, TheDataSetsTableNamesLinksAndShowsTheFormsData)
     EXPECT_TRUE(tblRighe.ReadOnly);
     EXPECT_TRUE(tblRighe.Filtered());
     EXPECT_EQ(datRighe.DataSet(), &tblRighe);
+    ASSERT_TRUE(tblRighe.AfterScroll);
+    tblRighe.AfterScroll(&tblRighe);
+    EXPECT_EQ(scorrimenti, 1);
     EXPECT_EQ(sqlCerca.Name, "sqlCerca");
     EXPECT_FALSE(sqlCerca.ReadOnly);
     try {
