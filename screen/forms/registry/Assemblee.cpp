@@ -237,11 +237,10 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
     dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 80);
     dbg->AddColumn(QStringLiteral("Luogo"), QStringLiteral("Luogo"), 200);
     // The meeting's resolutions below the list, placed by their alignment.
-    condavero::ComponentiScheda sotto;
-    condavero::Posa lista{panGrigliaAiuto, nullptr, sotto};
-    condavero::Griglia("grdDelibere", delibere, {{"TitoloDelibera", "Titolo", 220}, {"Approvata", "Approvata", 70}},
-                       {.in = &grdDelibere, .solaLettura = true})
-        .componente(lista);
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Griglia("grdDelibere", delibere, {{"TitoloDelibera", "Titolo", 220}, {"Approvata", "Approvata", 70}},
+                           {.in = &grdDelibere, .solaLettura = true}),
+    }));
     grdDelibere->SetHeight(200);
     grdDelibere->SetAlign(vcl::alBottom);
 

@@ -90,17 +90,18 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     using condavero::Pezzo;
 
     // The quick filter above the list, placed by its alignment.
-    condavero::ComponentiScheda filtri;
-    condavero::Posa lista{panGrigliaAiuto, nullptr, filtri};
-    vcl::TPanel* filtro = nullptr;
-    condavero::Pannello("panFiltro", condavero::Linea({
-        Pezzo({Edit,    "txtFiltraCondominio", nullptr, nullptr, {.in = &txtFiltraCondominio}}, 1),
-        Pezzo({Comando, "cmdTutti",            "tutti", nullptr, {.in = &cmdTutti, .clic = [this] { cmdTuttiClick(); }}}),
-        Pezzo({Comando, "cmdCercaCondominio",  "cerca", nullptr,
-               {.in = &cmdCercaCondominio, .clic = [this] { cmdCercaCondominioClick(); }}}),
-    }, {.margini = 2}), {.in = &filtro}).componente(lista);
-    filtro->SetHeight(30);
-    filtro->SetAlign(vcl::alTop);
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panFiltro", nullptr, [](vcl::TPanel& filtro) {
+            filtro.SetHeight(30);
+            filtro.SetAlign(vcl::alTop);
+        }, condavero::Linea({
+            Pezzo({Edit,    "txtFiltraCondominio", nullptr, nullptr, {.in = &txtFiltraCondominio}}, 1),
+            Pezzo({Comando, "cmdTutti",            "tutti", nullptr,
+                   {.in = &cmdTutti, .clic = [this] { cmdTuttiClick(); }}}),
+            Pezzo({Comando, "cmdCercaCondominio",  "cerca", nullptr,
+                   {.in = &cmdCercaCondominio, .clic = [this] { cmdCercaCondominioClick(); }}}),
+        }, {.margini = 2})),
+    }));
 
     // Condominio
     condavero::ComponiForm(panGenerali, master, condavero::Modulo({

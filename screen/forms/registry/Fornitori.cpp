@@ -180,19 +180,20 @@ TfrmFornitori::TfrmFornitori(QWidget* owner)
     cmdCerca->SetDefault(true);
 
     // The filters above the list, placed by their alignment.
-    condavero::ComponentiScheda sopra;
-    condavero::Posa lista{panGrigliaAiuto, nullptr, sopra};
     vcl::TPanel* filtri = nullptr;
-    condavero::Pannello("panFiltri", condavero::Linea({
-        Pezzo({Casella, "ckDaVerificare",  "da verificare",  nullptr,
-               {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
-        Pezzo({Casella, "ckDelCondominio", "del condominio", nullptr,
-               {.in = &ckDelCondominio, .clic = [this] { ckDaVerificareClick(); }}}),
-        condavero::Spazio(1),
-    }), {.in = &filtri}).componente(lista);
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panFiltri", &filtri, [](vcl::TPanel& pannello) {
+            pannello.SetHeight(30);
+            pannello.SetAlign(vcl::alTop);
+        }, condavero::Linea({
+            Pezzo({Casella, "ckDaVerificare",  "da verificare",  nullptr,
+                   {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
+            Pezzo({Casella, "ckDelCondominio", "del condominio", nullptr,
+                   {.in = &ckDelCondominio, .clic = [this] { ckDaVerificareClick(); }}}),
+            condavero::Spazio(1),
+        })),
+    }));
     filtri->layout()->setContentsMargins(4, 2, 4, 2);
-    filtri->SetHeight(30);
-    filtri->SetAlign(vcl::alTop);
 
     const struct {
         const char* Campo;
