@@ -100,7 +100,8 @@ void Riapri(db::TDataSet* ds)
 }  // namespace
 
 TfrmAssemblee::TfrmAssemblee(QWidget* owner)
-    : TfrmMDIScheda(owner), sqlSomme(std::make_unique<db::TADOQuery>()), sqlCerca(std::make_unique<db::TADOQuery>()),
+    : TfrmMDIScheda(owner), sqlSomme(std::make_unique<db::TADOQuery>()),
+      tblTabelleView(std::make_unique<db::TADOTable>()), sqlCerca(std::make_unique<db::TADOQuery>()),
       datSomme_(std::make_unique<db::TDataSource>()), datCerca_(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmAssemblee"));
@@ -115,10 +116,11 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
     condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
         {.dati = sqlSomme.get(), .nome = "sqlSomme", .solaLettura = true, .fonte = datSomme_.get()},
         {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca_.get()},
+        {.dati = tblTabelleView.get(), .nome = "tblTabelleView", .tabella = "Tabelle",
+         .indice = "idEsercizio;Ordine;Nome;idTabella", .master = DelModulo<db::TDataSource>(damCondominio, "datEsercizi"),
+         .campiMaster = "IdEsercizio", .solaLettura = true},
     });
-    tblTabelleView = condavero::TabellaPropria("tblTabelleView", "Tabelle",
-                                               DelModulo<db::TDataSource>(damCondominio, "datEsercizi"),
-                                               "IdEsercizio", "idEsercizio;Ordine;Nome;idTabella");
+    FormatiNumeri(tblTabelleView.get());
     db::TDataSource* delibere =
         fonti_.emplace_back(condavero::FonteDi(DelModulo<db::TADOTable>(damCondominio, "tblDelibereAssemblea"))).get();
     db::TDataSource* voti =

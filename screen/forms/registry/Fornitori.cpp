@@ -500,7 +500,8 @@ void TfrmFornitori::RiordinaRiga(int step)
 
 // ---- suppliers of the condominium ------------------------------------------------------------------------------
 
-TfrmFornitoriCondominio::TfrmFornitoriCondominio(QWidget* owner) : TfrmMDIScheda(owner)
+TfrmFornitoriCondominio::TfrmFornitoriCondominio(QWidget* owner)
+    : TfrmMDIScheda(owner), tblFornitoriCondominio(std::make_unique<db::TADOTable>())
 {
     SetName(QStringLiteral("frmFornitoriCondominio"));
     SetCaption(QStringLiteral("Fornitori del condominio"));
@@ -508,17 +509,20 @@ TfrmFornitoriCondominio::TfrmFornitoriCondominio(QWidget* owner) : TfrmMDIScheda
     resize(900, 560);
     lbDati->SetCaption(QStringLiteral("fornitore del condominio"));
     pag->setTabText(0, QStringLiteral("&Fornitore"));
-    tblFornitoriCondominio = condavero::TabellaPropria(
-        "tblFornitoriCondominio", "FornitoriCondominio", DelModulo<db::TDataSource>(damCondavero, "datCondomini"),
-        "IdCondominio", "idCondominio;idFornitore", false);
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = tblFornitoriCondominio.get(), .nome = "tblFornitoriCondominio", .tabella = "FornitoriCondominio",
+         .indice = "idCondominio;idFornitore", .master = DelModulo<db::TDataSource>(damCondavero, "datCondomini"),
+         .campiMaster = "IdCondominio",
+         .calcola = [](db::TDataSet* ds) {
+             CacheCondavero.CampoLookup(ds, "idFornitore", "calFornitore", "Fornitori", "Ditta", "idFornitore");
+         },
+         .nuovo = [](db::TDataSet* ds) {
+             if (ScegliFornitore(ds, 0, nullptr, clsString("idFornitore"), true, nullptr, clsString()) == 0)
+                 db::Abort();
+         }},
+    });
+    FormatiNumeri(tblFornitoriCondominio.get());
     tblFornitoriCondominio->AddCalcField("calFornitore", db::TFieldType::ftString);
-    tblFornitoriCondominio->OnCalcFields = [](db::TDataSet* ds) {
-        CacheCondavero.CampoLookup(ds, "idFornitore", "calFornitore", "Fornitori", "Ditta", "idFornitore");
-    };
-    tblFornitoriCondominio->OnNewRecord = [](db::TDataSet* ds) {
-        if (ScegliFornitore(ds, 0, nullptr, clsString("idFornitore"), true, nullptr, clsString()) == 0)
-            db::Abort();
-    };
 
     using enum condavero::TipoRiga;
     condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({

@@ -50,7 +50,8 @@ bool SenzaRighe(const db::TDataSet* ds)
 }  // namespace
 
 TfrmGruppi::TfrmGruppi(QWidget* owner)
-    : TfrmDefaultForm(owner), sqlUnitaDelGruppo(std::make_unique<db::TADOQuery>()),
+    : TfrmDefaultForm(owner), tblUnitaPerGruppi(std::make_unique<db::TADOTable>()),
+      sqlUnitaDelGruppo(std::make_unique<db::TADOQuery>()),
       datGruppi(std::make_unique<db::TDataSource>()), datSottoGruppi(std::make_unique<db::TDataSource>()),
       datElementi(std::make_unique<db::TDataSource>()), datDetails(std::make_unique<db::TDataSource>())
 {
@@ -60,21 +61,23 @@ TfrmGruppi::TfrmGruppi(QWidget* owner)
     SetFormStyle(vcl::fsMDIChild);
     resize(1280, 760);
 
-    tblUnitaPerGruppi = condavero::TabellaPropria("tblUnitaPerGruppi", "Unita",
-                                                  DelModulo<db::TDataSource>(damCondavero, "datCondomini"),
-                                                  "IdCondominio", "idCondominio;Ordine;Interno;idUnita", false);
-    for (const char* campo : {"calProprietario", "calAffittuario", "calUsufruttuario", "calTipologia"})
-        tblUnitaPerGruppi->AddCalcField(campo, db::TFieldType::ftString);
-    tblUnitaPerGruppi->OnCalcFields = [](db::TDataSet* ds) {
-        CacheCondavero.CampoLookup(ds, "idProprietarioUni", "calProprietario", "Persone", "Nominativo", "idPersona");
-        CacheCondavero.CampoLookup(ds, "idAffittuarioUni", "calAffittuario", "Persone", "Nominativo", "idPersona");
-        CacheCondavero.CampoLookup(ds, "idUsufruttuarioUni", "calUsufruttuario", "Persone", "Nominativo",
-                                   "idPersona");
-        CacheCondavero.CampoLookup(ds, "idTipoUnita", "calTipologia", "TipoUnita", "Descrizione", "idTipologia");
-    };
     condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = tblUnitaPerGruppi.get(), .nome = "tblUnitaPerGruppi", .tabella = "Unita",
+         .indice = "idCondominio;Ordine;Interno;idUnita", .master = DelModulo<db::TDataSource>(damCondavero, "datCondomini"),
+         .campiMaster = "IdCondominio",
+         .calcola = [](db::TDataSet* ds) {
+             CacheCondavero.CampoLookup(ds, "idProprietarioUni", "calProprietario", "Persone", "Nominativo",
+                                        "idPersona");
+             CacheCondavero.CampoLookup(ds, "idAffittuarioUni", "calAffittuario", "Persone", "Nominativo", "idPersona");
+             CacheCondavero.CampoLookup(ds, "idUsufruttuarioUni", "calUsufruttuario", "Persone", "Nominativo",
+                                        "idPersona");
+             CacheCondavero.CampoLookup(ds, "idTipoUnita", "calTipologia", "TipoUnita", "Descrizione", "idTipologia");
+         }},
         {.dati = sqlUnitaDelGruppo.get(), .nome = "sqlUnitaDelGruppo", .solaLettura = true},
     });
+    FormatiNumeri(tblUnitaPerGruppi.get());
+    for (const char* campo : {"calProprietario", "calAffittuario", "calUsufruttuario", "calTipologia"})
+        tblUnitaPerGruppi->AddCalcField(campo, db::TFieldType::ftString);
 
     using enum condavero::TipoRiga;
     using condavero::Pezzo;

@@ -76,7 +76,13 @@ std::string Id(int id)
 }  // namespace
 
 TfrmUnita::TfrmUnita(QWidget* owner)
-    : TfrmMDIScheda(owner), sqlCerca(std::make_unique<db::TADOQuery>()), datCerca(std::make_unique<db::TDataSource>()),
+    : TfrmMDIScheda(owner), tblGruppiPrincipali(std::make_unique<db::TADOTable>()),
+      tblSubalterni(std::make_unique<db::TADOTable>()), tblUnitaPertinenze(std::make_unique<db::TADOTable>()),
+      tblGruppiUnita(std::make_unique<db::TADOTable>()), tblAllegatiUnita(std::make_unique<db::TADOTable>()),
+      tblContatoriSubentro(std::make_unique<db::TADOTable>()), sqlCerca(std::make_unique<db::TADOQuery>()),
+      datGruppiPrincipali(std::make_unique<db::TDataSource>()), datSubalterni(std::make_unique<db::TDataSource>()),
+      datUnitaPertinenze(std::make_unique<db::TDataSource>()), datGruppiUnita(std::make_unique<db::TDataSource>()),
+      datContatoriSubentro(std::make_unique<db::TDataSource>()), datCerca(std::make_unique<db::TDataSource>()),
       datSubentri(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmUnita"));
@@ -88,53 +94,52 @@ TfrmUnita::TfrmUnita(QWidget* owner)
     lbDati->SetCaption(QString::fromUtf8("dati dell'unità immobiliare"));
 
     db::TDataSource* condomini = DelModulo<db::TDataSource>(damCondavero, "datCondomini");
-    tblGruppiPrincipali =
-        condavero::TabellaPropria("tblGruppiPrincipali", "Gruppi", condomini, "IdCondominio", "idCondominio;Path", true);
+    datSubentri->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblSubentri"));
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = tblGruppiPrincipali.get(), .nome = "tblGruppiPrincipali", .tabella = "Gruppi",
+         .indice = "idCondominio;Path", .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true,
+         .calcola = CalcolaPercorsoGruppo,
+         .filtra = [](db::TDataSet* ds, bool& accetta) { accetta = GetFieldAsBool(ds, "bDerivatoPrincipale"); },
+         .fonte = datGruppiPrincipali.get()},
+        // The units of the condominium shown; following the condominium list spares a new read at every unit.
+        {.dati = tblUnitaPertinenze.get(), .nome = "tblUnitaPertinenze", .tabella = "Unita",
+         .indice = "idCondominio;Ordine;Interno;idUnita", .master = condomini, .campiMaster = "IdCondominio",
+         .solaLettura = true, .fonte = datUnitaPertinenze.get()},
+        {.dati = tblSubalterni.get(), .nome = "tblSubalterni", .tabella = "Subalterni", .indice = "idUnita;Ordine",
+         .master = datMaster.get(), .campiMaster = "IdUnita",
+         .nuovo = [this](db::TDataSet* ds) { tblSubalterniNewRecord(ds); }, .fonte = datSubalterni.get()},
+        {.dati = tblGruppiUnita.get(), .nome = "tblGruppiUnita", .tabella = "GruppiUnita", .indice = "idUnita;idGruppo",
+         .master = datMaster.get(), .campiMaster = "IdUnita",
+         .calcola = [](db::TDataSet* ds) {
+             CacheCondavero.CampoLookup(ds, "idGruppo", "calGruppo", "Gruppi", "Nome", "idGruppo");
+         },
+         .fonte = datGruppiUnita.get()},
+        {.dati = tblAllegatiUnita.get(), .nome = "tblAllegatiUnita", .tabella = "Allegati",
+         .indice = "idCondominio;idMaster", .master = datMaster.get(), .campiMaster = "IdCondominio;IdUnita",
+         .nuovo = [](db::TDataSet* ds) { SetFieldAsInt(ds, "Tipo", 5); }},
+        {.dati = tblContatoriSubentro.get(), .nome = "tblContatoriSubentro", .tabella = "Contatori",
+         .indice = "idSubentro", .master = datSubentri.get(), .campiMaster = "IdSubentro",
+         .calcola = [this](db::TDataSet* ds) {
+             if (!tblContatoriSubentro->ControlsDisabled())
+                 CacheCondavero.CampoLookup(ds, "idTabella", "calTabella", "Tabelle", "Nome", "idTabella");
+         },
+         .fonte = datContatoriSubentro.get()},
+        {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca.get()},
+    });
+    for (db::TADOTable* tabella : {tblGruppiPrincipali.get(), tblUnitaPertinenze.get(), tblSubalterni.get(),
+                                   tblGruppiUnita.get(), tblAllegatiUnita.get(), tblContatoriSubentro.get()})
+        FormatiNumeri(tabella);
     tblGruppiPrincipali->AddCalcField("calPath", db::TFieldType::ftString);
-    tblGruppiPrincipali->OnCalcFields = CalcolaPercorsoGruppo;
-    tblGruppiPrincipali->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) {
-        accetta = GetFieldAsBool(ds, "bDerivatoPrincipale");
-    };
-    tblGruppiPrincipali->SetFiltered(true);
-    // The units of the condominium shown; following the condominium list spares a new read at every unit.
-    tblUnitaPertinenze = condavero::TabellaPropria("tblUnitaPertinenze", "Unita", condomini, "IdCondominio",
-                                                   "idCondominio;Ordine;Interno;idUnita", true);
-    tblSubalterni = condavero::TabellaPropria("tblSubalterni", "Subalterni", datMaster.get(), "IdUnita",
-                                              "idUnita;Ordine", false);
-    tblSubalterni->OnNewRecord = [this](db::TDataSet* ds) { tblSubalterniNewRecord(ds); };
     tblSubalterni->BeforePost = [this](db::TDataSet* ds) { tblSubalterniBeforePost(ds); };
     tblSubalterni->AfterPost = [this](db::TDataSet* ds) { tblSubalterniAfterPost(ds); };
-    tblGruppiUnita = condavero::TabellaPropria("tblGruppiUnita", "GruppiUnita", datMaster.get(), "IdUnita",
-                                               "idUnita;idGruppo", false);
     tblGruppiUnita->AddCalcField("calGruppo", db::TFieldType::ftString);
-    tblGruppiUnita->OnCalcFields = [](db::TDataSet* ds) {
-        CacheCondavero.CampoLookup(ds, "idGruppo", "calGruppo", "Gruppi", "Nome", "idGruppo");
-    };
     // A posted membership rebuilds what the allocation reads of the group tree (the unit's group, the expanded
     // memberships); its check writes its own errors to the log. A unit's count of groups follows its memberships.
     tblGruppiUnita->AfterPost = [](db::TDataSet*) { AggiornaGruppi(Gestione.idCondominio); };
     LegaNumeroGruppi(tblGruppiUnita.get());
-    tblAllegatiUnita = condavero::TabellaPropria("tblAllegatiUnita", "Allegati", datMaster.get(), "IdCondominio;IdUnita",
-                                                 "idCondominio;idMaster", false);
     tblAllegatiUnita->SetFilter("Tipo=5");
     tblAllegatiUnita->SetFiltered(true);
-    tblAllegatiUnita->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsInt(ds, "Tipo", 5); };
-    datSubentri->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblSubentri"));
-    tblContatoriSubentro = condavero::TabellaPropria("tblContatoriSubentro", "Contatori", datSubentri.get(), "IdSubentro",
-                                                     "idSubentro", false);
     tblContatoriSubentro->AddCalcField("calTabella", db::TFieldType::ftString);
-    tblContatoriSubentro->OnCalcFields = [this](db::TDataSet* ds) {
-        if (!tblContatoriSubentro->ControlsDisabled())
-            CacheCondavero.CampoLookup(ds, "idTabella", "calTabella", "Tabelle", "Nome", "idTabella");
-    };
-    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
-        {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca.get()},
-    });
-    datGruppiPrincipali = condavero::FonteDi(tblGruppiPrincipali.get());
-    datSubalterni = condavero::FonteDi(tblSubalterni.get());
-    datUnitaPertinenze = condavero::FonteDi(tblUnitaPertinenze.get());
-    datGruppiUnita = condavero::FonteDi(tblGruppiUnita.get());
-    datContatoriSubentro = condavero::FonteDi(tblContatoriSubentro.get());
 
     CostruisciUnita();
     condavero::ComponiPagine(pag, datMaster.get(), {
