@@ -168,32 +168,7 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
 
     cmdVoti.resize(std::size(kPulsantiVoto));
     condavero::ComponiPagine(pag, master, {
-        {"tbsDelibere",     "Delibere",     condavero::Colonna({condavero::Pagine("pagDelibere", {
-                                                {"tbsDelibera",      "Delibera",  PaginaDelibera(delibere, tipiDelibere,
-                                                                                                 tabelleView),
-                                                 &tbsDelibera},
-                                                {"tbsTesto",         "Testo",     condavero::Colonna({
-                                                     Pezzo({Titolo, nullptr, "testo della delibera"}),
-                                                     condavero::Modulo(delibere, {
-                                                         {Testo, "memTestoDelibera", "Testo", "Delibera"},
-                                                     }),
-                                                     condavero::Spazio(0),
-                                                 }, {.margini = 4}),
-                                                 &tbsTesto},
-                                                {"tbsVotazione",     "Votazione", PaginaVotazione(delibere, voti),
-                                                 &tbsVotazione},
-                                                {"tbsCercaDelibere", "Cerca",     PaginaCercaDelibere(),
-                                                 &tbsCercaDelibere},
-                                                {"tbsNoteDelibera",  "Note",      condavero::Colonna({
-                                                     Pezzo({Titolo, nullptr, "note della delibera"}),
-                                                     condavero::Modulo(delibere, {
-                                                         {Memo, "memNoteDelibera", "Note", "Note", {.altezza = 200}},
-                                                     }),
-                                                     condavero::Spazio(0),
-                                                 }, {.margini = 4}),
-                                                 &tbsNoteDelibera},
-                                            }, {.in = &pagDelibere})}, {.margini = 0}),
-                             &tbsDelibere},
+        {"tbsDelibere",     "Delibere",     PaginaDelibere(delibere, voti, tipiDelibere, tabelleView), &tbsDelibere},
         {"tbsOdg",          "O.d.g.",       condavero::Colonna({
                                                 Pezzo({Titolo, nullptr,
                                                        "ordine del giorno da stampare in testa al verbale"}),
@@ -264,6 +239,36 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
         if (frmAssemblee == this)
             frmAssemblee = nullptr;
     };
+}
+
+// The resolutions, with their own pages.
+condavero::Elemento TfrmAssemblee::PaginaDelibere(db::TDataSource* delibere, db::TDataSource* voti,
+                                                  const condavero::ListaScelta& tipi,
+                                                  const condavero::ListaScelta& tabelle)
+{
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    return condavero::Colonna({condavero::Pagine("pagDelibere", {
+        {"tbsDelibera",      "Delibera",  PaginaDelibera(delibere, tipi, tabelle), &tbsDelibera},
+        {"tbsTesto",         "Testo",     condavero::Colonna({
+                                              Pezzo({Titolo, nullptr, "testo della delibera"}),
+                                              condavero::Modulo(delibere, {
+                                                  {Testo, "memTestoDelibera", "Testo", "Delibera"},
+                                              }),
+                                              condavero::Spazio(0),
+                                          }, {.margini = 4}),
+         &tbsTesto},
+        {"tbsVotazione",     "Votazione", PaginaVotazione(delibere, voti), &tbsVotazione},
+        {"tbsCercaDelibere", "Cerca",     PaginaCercaDelibere(), &tbsCercaDelibere},
+        {"tbsNoteDelibera",  "Note",      condavero::Colonna({
+                                              Pezzo({Titolo, nullptr, "note della delibera"}),
+                                              condavero::Modulo(delibere, {
+                                                  {Memo, "memNoteDelibera", "Note", "Note", {.altezza = 200}},
+                                              }),
+                                              condavero::Spazio(0),
+                                          }, {.margini = 4}),
+         &tbsNoteDelibera},
+    }, {.in = &pagDelibere})}, {.margini = 0});
 }
 
 condavero::Elemento TfrmAssemblee::PaginaDelibera(db::TDataSource* delibere, const condavero::ListaScelta& tipi,

@@ -109,6 +109,8 @@ protected:
 
 private:
     // The pages of the card, as they are described.
+    condavero::Elemento PaginaDelibere(db::TDataSource* delibere, db::TDataSource* voti,
+                                       const condavero::ListaScelta& tipi, const condavero::ListaScelta& tabelle);
     condavero::Elemento PaginaDelibera(db::TDataSource* delibere, const condavero::ListaScelta& tipi,
                                        const condavero::ListaScelta& tabelle);
     condavero::Elemento PaginaVotazione(db::TDataSource* delibere, db::TDataSource* voti);

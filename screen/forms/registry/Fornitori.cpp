@@ -136,46 +136,17 @@ TfrmFornitori::TfrmFornitori(QWidget* owner)
         {"tbsCertificazione", "&Certificazione Unica", PaginaCertificazione(), &tbsCertificazione},
         {"tbsOpzioni",        "Opzioni",               PaginaOpzioni(banche),  &tbsOpzioni},
         {"tbsNote",           "&Note",                 condavero::Colonna({
-                                                           Pezzo({Titolo, nullptr, "note libere sul Fornitore"}),
-                                                           condavero::Modulo({
-                                                               {Memo,   "memNote",         "Note", "Note",
-                                                                        {.altezza = 240}},
-                                                               {Titolo, nullptr,
-                                                                        "titoli per l'importazione documenti"},
-                                                               {Memo,   "memImportazione", "Importazione",
-                                                                        "Importazione",
-                                                                        {.altezza = 160, .solaLettura = true}},
-                                                           }),
-                                                           condavero::Spazio(0),
-                                                       }, {.margini = 4}),
-                               &tbsNote},
-        {"tbsAllegati",       "Allegati",              condavero::Componente<condavero::TfraAllegati>("frAllegati",
-                                                                                                      &frAllegati),
-                               &tbsAllegati},
-        {"tbsCerca",          "&Cerca",                condavero::Colonna({
-                                                           Pezzo({Titolo, nullptr, "cerca i Fornitori"}),
-                                                           condavero::Modulo({
-                                                               {Edit,    "txtCerca",
-                                                                         "Nome/CF/PIVA/Telefono/Cellulare/email/Comune",
-                                                                         {},
-                                                                         {.in = &txtCerca,
-                                                                          .suggerimento =
-                                                                              "Nome del fornitore da cercare"}},
-                                                               {Comando, "cmdCerca", "Ce&rca", {},
-                                                                         {.in = &cmdCerca,
-                                                                          .clic = [this] { cmdCercaClick(); },
-                                                                          .suggerimento = "Inizia la ricerca"}},
-                                                           }),
-                                                           condavero::Griglia("dbgCerca", datCerca_.get(),
-                                                                              {{"Ditta", "Ditta", 240},
-                                                                               {"Telefono", "Telefono", 110}},
-                                                                              {.in = &dbgCerca, .solaLettura = true,
-                                                                               .suggerimento =
-                                                                                   "Risultato della ricerca",
-                                                                               .doppioClic =
-                                                                                   [this] { dbgCercaDblClick(); }}),
-                                                       }, {.margini = 4}),
-                               &tbsCerca},
+            Pezzo({Titolo, nullptr, "note libere sul Fornitore"}),
+            condavero::Modulo({
+                {Memo,   "memNote",         "Note",         "Note",         {.altezza = 240}},
+                {Titolo, nullptr,           "titoli per l'importazione documenti"},
+                {Memo,   "memImportazione", "Importazione", "Importazione", {.altezza = 160, .solaLettura = true}},
+            }),
+            condavero::Spazio(0),
+        }, {.margini = 4}), &tbsNote},
+        {"tbsAllegati",       "Allegati",
+         condavero::Componente<condavero::TfraAllegati>("frAllegati", &frAllegati), &tbsAllegati},
+        {"tbsCerca",          "&Cerca",                PaginaCerca(),          &tbsCerca},
     });
     cmdCerca->SetDefault(true);
 
@@ -297,6 +268,23 @@ condavero::Elemento TfrmFornitori::PaginaOpzioni(const condavero::ListaScelta& b
                       {.in = &cmdRiordina, .clic = [this] { cmdRiordinaClick(); }, .accanto = true}},
         }),
         condavero::Spazio(0),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmFornitori::PaginaCerca()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "cerca i Fornitori"}),
+        condavero::Modulo({
+            {Edit,    "txtCerca", "Nome/CF/PIVA/Telefono/Cellulare/email/Comune", {},
+                      {.in = &txtCerca, .suggerimento = "Nome del fornitore da cercare"}},
+            {Comando, "cmdCerca", "Ce&rca", {},
+                      {.in = &cmdCerca, .clic = [this] { cmdCercaClick(); }, .suggerimento = "Inizia la ricerca"}},
+        }),
+        condavero::Griglia("dbgCerca", datCerca_.get(), {{"Ditta", "Ditta", 240}, {"Telefono", "Telefono", 110}},
+                           {.in = &dbgCerca, .solaLettura = true, .suggerimento = "Risultato della ricerca",
+                            .doppioClic = [this] { dbgCercaDblClick(); }}),
     }, {.margini = 4});
 }
 

@@ -92,6 +92,7 @@ private:
     // The pages of the card, as they are described.
     condavero::Elemento PaginaCertificazione();
     condavero::Elemento PaginaOpzioni(const condavero::ListaScelta& banche);
+    condavero::Elemento PaginaCerca();
     void MostraComuni();
 
     std::unique_ptr<db::TDataSource> datCerca_;
