@@ -30,10 +30,7 @@
 
 #include "engine/VornBase/clsString.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QTextCursor>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <string>
@@ -103,7 +100,9 @@ void Riapri(db::TDataSet* ds)
 }  // namespace
 
 TfrmAssemblee::TfrmAssemblee(QWidget* owner)
-    : TfrmMDIScheda(owner), sqlSomme(std::make_unique<db::TADOQuery>()), sqlCerca(std::make_unique<db::TADOQuery>())
+    : TfrmMDIScheda(owner), sqlSomme(std::make_unique<db::TADOQuery>()),
+      tblTabelleView(std::make_unique<db::TADOTable>()), sqlCerca(std::make_unique<db::TADOQuery>()),
+      datSomme_(std::make_unique<db::TDataSource>()), datCerca_(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmAssemblee"));
     SetCaption(QStringLiteral("Assemblee "));
@@ -114,17 +113,14 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
     pag->setTabText(0, QStringLiteral("&Assemblea"));
     db::TDataSource* master = datMaster.get();
 
-    sqlSomme->Name = "sqlSomme";
-    sqlSomme->SetConnection(condavero::ConnessioneMovimenti());
-    sqlSomme->ReadOnly = true;
-    datSomme_ = condavero::FonteDi(sqlSomme.get());
-    sqlCerca->Name = "sqlCerca";
-    sqlCerca->SetConnection(condavero::ConnessioneMovimenti());
-    sqlCerca->ReadOnly = true;
-    datCerca_ = condavero::FonteDi(sqlCerca.get());
-    tblTabelleView = condavero::TabellaPropria("tblTabelleView", "Tabelle",
-                                               DelModulo<db::TDataSource>(damCondominio, "datEsercizi"),
-                                               "IdEsercizio", "idEsercizio;Ordine;Nome;idTabella");
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = sqlSomme.get(), .nome = "sqlSomme", .solaLettura = true, .fonte = datSomme_.get()},
+        {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca_.get()},
+        {.dati = tblTabelleView.get(), .nome = "tblTabelleView", .tabella = "Tabelle",
+         .indice = "idEsercizio;Ordine;Nome;idTabella", .master = DelModulo<db::TDataSource>(damCondominio, "datEsercizi"),
+         .campiMaster = "IdEsercizio", .solaLettura = true},
+    });
+    FormatiNumeri(tblTabelleView.get());
     db::TDataSource* delibere =
         fonti_.emplace_back(condavero::FonteDi(DelModulo<db::TADOTable>(damCondominio, "tblDelibereAssemblea"))).get();
     db::TDataSource* voti =
@@ -142,11 +138,12 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
         condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondominio, "tblPersone"), "idPersona", "Nominativo");
 
     using enum condavero::TipoRiga;
+    using condavero::Pezzo;
 
     // The meeting
-    const condavero::ComponentiScheda assemblea = condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali),
-                                                                           master, {
-        {Campo,   "txtData",       "Data 1a conv.",  "Data"},
+    vcl::TDBEdit* data = nullptr;
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,   "txtData",       "Data 1a conv.",  "Data", {.in = &data}},
         {Campo,   "txtQuando",     "Ora 1a conv.",   "Quando"},
         {Campo,   "txtLuogo",      "Luogo 1a conv.", "Luogo"},
         {Campo,   "txtPresidente", "Presidente",     "Presidente"},
@@ -162,233 +159,68 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
         {Campo,   "txtLuogo2",     "Luogo 2a conv",  "Luogo2"},
         {Elenco,  "lkcmbGruppo",   "Gruppo",         "idGruppo",
                   {.lista = gruppi, .suggerimento = "Gruppo dal quale selezionare le unit\xc3\xa0 (se vuoto = tutte)"}},
-        {Comando, "cmdAggiornaPartecipanti", "Aggiorna partecipanti e millesimi"},
-        {Comando, "cmdCancellaAssenti",      "Cancella gli assenti dalle delibere"},
-    });
-    PrimoCampo = assemblea.Di<vcl::TDBEdit>("txtData");
-    cmdAggiornaPartecipanti = assemblea.Di<vcl::TButton>("cmdAggiornaPartecipanti");
-    cmdCancellaAssenti = assemblea.Di<vcl::TButton>("cmdCancellaAssenti");
+        {Comando, "cmdAggiornaPartecipanti", "Aggiorna partecipanti e millesimi", {},
+                  {.in = &cmdAggiornaPartecipanti, .clic = [this] { cmdAggiornaPartecipantiClick(); }}},
+        {Comando, "cmdCancellaAssenti",      "Cancella gli assenti dalle delibere", {},
+                  {.in = &cmdCancellaAssenti, .clic = [this] { cmdCancellaAssentiClick(); }}},
+    }));
+    PrimoCampo = data;
 
-    // Resolutions, with their own pages
-    tbsDelibere = pag->AddPage(QStringLiteral("tbsDelibere"), QStringLiteral("Delibere"));
-    auto* colonnaDelibere = new QVBoxLayout(tbsDelibere);
-    colonnaDelibere->setContentsMargins(0, 0, 0, 0);
-    pagDelibere = new vcl::TPageControl(tbsDelibere);
-    pagDelibere->SetName(QStringLiteral("pagDelibere"));
-    colonnaDelibere->addWidget(pagDelibere);
-
-    tbsDelibera = pagDelibere->AddPage(QStringLiteral("tbsDelibera"), QStringLiteral("Delibera"));
-    const condavero::ComponentiScheda delibera = condavero::ComponiScheda(
-        tbsDelibera, condavero::PaginaScheda(tbsDelibera, "delibera dell'Assemblea"), delibere, {
-        {Navigatore, "dbnavDelibere"},
-        {Elenco,  "lkcmbTipoDelibera", "Tipo",  "IdTipoDelibera", {.lista = tipiDelibere}},
-        {Comando, "cmdTipoDelibere",   "...",   {}, {.accanto = true}},
-        {Spunta,  "ckApprovata",       "Approvata", "Approvata"},
-        {Campo,   "txtTitolo",         "Titolo", "TitoloDelibera"},
-        {Testo,   "memDelibera",       "Testo",  "Delibera", {.altezza = 160}},
-        {Spunta,  "ckStampaVotazione", "Stampa la votazione", "bStampaVotazione"},
-        {Spunta,  "ckStampaEsito",     "Stampa l'esito della votazione", "bStampaEsitoVotazione"},
-        {Elenco,  "lkcmbTabellaDelibera", "Tabella", "idTabella",
-                  {.lista = tabelleView,
-                   .suggerimento = "Tabella specifica, se non si usa quella predefinita dell'Assemblea"}},
-        {Campo,   "txtOrdine",         "Ordine", "Ordine"},
+    cmdVoti.resize(std::size(kPulsantiVoto));
+    condavero::ComponiPagine(pag, master, {
+        {"tbsDelibere",     "Delibere",     PaginaDelibere(delibere, voti, tipiDelibere, tabelleView), &tbsDelibere},
+        {"tbsOdg",          "O.d.g.",       condavero::Colonna({
+                                                Pezzo({Titolo, nullptr,
+                                                       "ordine del giorno da stampare in testa al verbale"}),
+                                                condavero::Modulo({{Lista, "cmbMacro", "Macro", {}, {.in = &cmbMacro}}}),
+                                                Pezzo({Testo, "memOdg", nullptr, "Odg", {.in = &memOdg}}, 1),
+                                            }, {.margini = 4}),
+                             &tbsOdg},
+        {"tbsPartecipanti", "Partecipanti", PaginaPartecipanti(partecipanti, persone), &tbsPartecipanti},
+        {"tbsConclusioni",  "Conclusioni",  condavero::Colonna({
+                                                Pezzo({Titolo, nullptr, "conclusioni da stampare in calce al verbale"}),
+                                                condavero::Modulo({{Testo, "memConclusioni", "Conclusioni",
+                                                                    "Conclusioni"}}),
+                                                condavero::Spazio(0),
+                                            }, {.margini = 4}),
+                             &tbsConclusioni},
+        {"tbsAllegati",     "Allegati",     condavero::Componente<condavero::TfraAllegati>("frAllegati", &frAllegati),
+                             &tbsAllegati},
+        {"tbsNote",         "Note",         condavero::Colonna({
+                                                Pezzo({Titolo, nullptr,
+                                                       "note libere per l'amministratore da non stampare"}),
+                                                condavero::Modulo({{Testo, "memNote", "Note", "Note"}}),
+                                                condavero::Spazio(0),
+                                            }, {.margini = 4}),
+                             &tbsNote},
     });
-    cmdTipoDelibere = delibera.Di<vcl::TButton>("cmdTipoDelibere");
-
-    tbsTesto = pagDelibere->AddPage(QStringLiteral("tbsTesto"), QStringLiteral("Testo"));
-    condavero::ComponiScheda(tbsTesto, condavero::PaginaScheda(tbsTesto, "testo della delibera"), delibere, {
-        {Testo, "memTestoDelibera", "Testo", "Delibera"},
-    });
-
-    tbsVotazione = pagDelibere->AddPage(QStringLiteral("tbsVotazione"), QStringLiteral("Votazione"));
-    QVBoxLayout* colonnaVoti = nullptr;
-    QFormLayout* campiVoti = condavero::PaginaScheda(tbsVotazione, "votazione della delibera", &colonnaVoti);
-    condavero::ComponiScheda(tbsVotazione, campiVoti, voti, {
-        {Navigatore, "dbnavVoti"},
-    });
-    auto* comandiVoti = new QHBoxLayout();
-    cmdTuttiFavorevoli = condavero::ComandoScheda(tbsVotazione, comandiVoti, "cmdTuttiFavorevoli", "Tutti Favorevoli");
-    cmdTuttiContrari = condavero::ComandoScheda(tbsVotazione, comandiVoti, "cmdTuttiContrari", "Tutti Contrari");
-    cmdAggiungiPersone = condavero::ComandoScheda(tbsVotazione, comandiVoti, "cmdAggiungiPersone", "+ Persone");
-    cmdTogliAssenti = condavero::ComandoScheda(tbsVotazione, comandiVoti, "cmdTogliAssenti", "- Assenti");
-    cmdAggiornaVoti = condavero::ComandoScheda(tbsVotazione, comandiVoti, "cmdAggiornaVoti", "Aggiorna");
-    cmdCercaVoto = condavero::ComandoScheda(tbsVotazione, comandiVoti, "cmdCercaVoto", "Cerca");
-    comandiVoti->addStretch(1);
-    colonnaVoti->addLayout(comandiVoti);
-    dbgVoti = new condavero::TVornDBGrid(tbsVotazione);
-    dbgVoti->SetName(QStringLiteral("dbgVoti"));
-    dbgVoti->SetDataSource(voti);
-    dbgVoti->ReadOnly = true;
-    dbgVoti->AddColumn(QStringLiteral("calPersona"), QStringLiteral("Persona"), 240);
-    dbgVoti->AddColumn(QStringLiteral("calVoto"), QStringLiteral("Voto"), 90);
-    dbgVoti->AddColumn(QStringLiteral("MillesimiVoto"), QStringLiteral("Millesimi"), 90);
-    colonnaVoti->addWidget(dbgVoti, 1);
-    auto* totali = new QFormLayout();
-    colonnaVoti->addLayout(totali);
-    condavero::ComponiScheda(tbsVotazione, totali, delibere, {
-        {Campo, "txtPersoneFavorevoli",   "Persone favorevoli",   "PersoneFavorevoli",   {.solaLettura = true}},
-        {Campo, "txtPersoneVotanti",      "Persone votanti",      "PersoneVotanti",      {.solaLettura = true}},
-        {Campo, "txtMillesimiFavorevoli", "Millesimi favorevoli", "MillesimiFavorevoli", {.solaLettura = true}},
-        {Campo, "txtMillesimiVotanti",    "Millesimi votanti",    "MillesimiVotanti",    {.solaLettura = true}},
-    });
-    auto* pulsantiVoto = new QHBoxLayout();
-    for (const auto& pulsante : kPulsantiVoto) {
-        vcl::TButton* voto = condavero::ComandoScheda(tbsVotazione, pulsantiVoto, pulsante.Nome, pulsante.Testo);
-        voto->setProperty("numero", pulsante.Numero);
-        const int numero = pulsante.Numero;
-        voto->OnClick = [this, numero](QObject*) { cmdVotoClick(numero); };
-        cmdVoti.push_back(voto);
-    }
-    pulsantiVoto->addStretch(1);
-    colonnaVoti->addLayout(pulsantiVoto);
-
-    tbsCercaDelibere = pagDelibere->AddPage(QStringLiteral("tbsCercaDelibere"), QStringLiteral("Cerca"));
-    QVBoxLayout* colonnaCerca = nullptr;
-    const condavero::ComponentiScheda cerca = condavero::ComponiScheda(
-        tbsCercaDelibere, condavero::PaginaScheda(tbsCercaDelibere, "cerca le delibere di tutte le Assemblee",
-                                                  &colonnaCerca),
-        nullptr, {
-        {Edit,    "txtCercaTesto", "Testo delibera"},
-        {Comando, "cmdCercaTesto", "Cerca", {}, {.accanto = true}},
-        {Edit,    "txtCercaTipo",  "Tipo delibera"},
-        {Comando, "cmdCercaTipo",  "Cerca", {}, {.accanto = true}},
-    });
-    txtCercaTesto = cerca.Di<vcl::TEdit>("txtCercaTesto");
-    txtCercaTipo = cerca.Di<vcl::TEdit>("txtCercaTipo");
-    cmdCercaTesto = cerca.Di<vcl::TButton>("cmdCercaTesto");
-    cmdCercaTipo = cerca.Di<vcl::TButton>("cmdCercaTipo");
-    dbgCerca = new condavero::TVornDBGrid(tbsCercaDelibere);
-    dbgCerca->SetName(QStringLiteral("dbgCerca"));
-    dbgCerca->SetDataSource(datCerca_.get());
-    dbgCerca->ReadOnly = true;
-    dbgCerca->AddColumn(QStringLiteral("Delibera"), QStringLiteral("Delibera"), 260);
-    dbgCerca->AddColumn(QStringLiteral("Approvata"), QStringLiteral("Approvata"), 60);
-    dbgCerca->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Tipo"), 160);
-    colonnaCerca->addWidget(dbgCerca, 1);
-
-    tbsNoteDelibera = pagDelibere->AddPage(QStringLiteral("tbsNoteDelibera"), QStringLiteral("Note"));
-    condavero::ComponiScheda(tbsNoteDelibera, condavero::PaginaScheda(tbsNoteDelibera, "note della delibera"),
-                             delibere, {
-        {Memo, "memNoteDelibera", "Note", "Note", {.altezza = 200}},
-    });
-
-    // Agenda
-    tbsOdg = pag->AddPage(QStringLiteral("tbsOdg"), QStringLiteral("O.d.g."));
-    QVBoxLayout* colonnaOdg = nullptr;
-    QFormLayout* campiOdg =
-        condavero::PaginaScheda(tbsOdg, "ordine del giorno da stampare in testa al verbale", &colonnaOdg);
-    cmbMacro = new vcl::TComboBox(tbsOdg);
-    cmbMacro->SetName(QStringLiteral("cmbMacro"));
+    for (std::size_t i = 0; i < cmdVoti.size(); ++i)
+        cmdVoti[i]->setProperty("numero", kPulsantiVoto[i].Numero);
     QStringList macro;
     for (const char* voce : kMacro)
         macro << QString::fromUtf8(voce);
     cmbMacro->SetItems(macro);
     cmbMacro->setPlaceholderText(QStringLiteral("scegli il codice che vuoi inserire..."));
     cmbMacro->SetItemIndex(-1);
-    campiOdg->addRow(QStringLiteral("Macro"), cmbMacro);
-    memOdg = new vcl::TDBRichEdit(tbsOdg);
-    memOdg->SetName(QStringLiteral("memOdg"));
-    memOdg->SetDataSource(master);
-    memOdg->SetDataField(QStringLiteral("Odg"));
-    colonnaOdg->addWidget(memOdg, 1);
-
-    // Participants
-    tbsPartecipanti = pag->AddPage(QStringLiteral("tbsPartecipanti"), QStringLiteral("Partecipanti"));
-    QVBoxLayout* colonnaPartecipanti = nullptr;
-    QFormLayout* campiPartecipanti =
-        condavero::PaginaScheda(tbsPartecipanti, "partecipanti all'Assemblea", &colonnaPartecipanti);
-    const condavero::ComponentiScheda partecipante =
-        condavero::ComponiScheda(tbsPartecipanti, campiPartecipanti, partecipanti, {
-        {Navigatore, "dbnavPartecipanti"},
-        {Elenco,  "lkcmbPersona",  "Persona",   "idPersona", {.lista = persone}},
-        {Comando, "cmdSceltaPersona", "...",    {}, {.accanto = true}},
-        {Comando, "cmdCercaPersona",  "?",      {}, {.accanto = true}},
-        {Spunta,  "ckPresente",    "S\xc3\xac", "Presente", {.etichetta = "Presente"}},
-        {Campo,   "txtMillesimi",  "Millesimi", "Millesimi"},
-        {Campo,   "txtDelegato",   "Delegato",  "Delegato"},
-        {Comando, "cmdPresente",   "&Presente"},
-        {Comando, "cmdAssente",    "&Assente",  {}, {.accanto = true}},
-        {Comando, "cmdRileggi",    "&Rileggi",  {}, {.accanto = true}},
-    });
-    cmdSceltaPersona = partecipante.Di<vcl::TButton>("cmdSceltaPersona");
-    cmdCercaPersona = partecipante.Di<vcl::TButton>("cmdCercaPersona");
-    cmdPresente = partecipante.Di<vcl::TButton>("cmdPresente");
-    cmdAssente = partecipante.Di<vcl::TButton>("cmdAssente");
-    cmdRileggi = partecipante.Di<vcl::TButton>("cmdRileggi");
-    dbgPartecipanti = new condavero::TVornDBGrid(tbsPartecipanti);
-    dbgPartecipanti->SetName(QStringLiteral("dbgPartecipanti"));
-    dbgPartecipanti->SetDataSource(partecipanti);
-    dbgPartecipanti->SetStripes();
-    dbgPartecipanti->AddColumn(QStringLiteral("calPersona"), QStringLiteral("Persona"), 220).ReadOnly = true;
-    dbgPartecipanti->AddColumn(QStringLiteral("Millesimi"), QStringLiteral("Millesimi"), 90);
-    dbgPartecipanti->AddColumn(QStringLiteral("Delegato"), QStringLiteral("Delegato"), 140);
-    dbgPartecipanti->AddColumn(QStringLiteral("Presente"), QStringLiteral("Presente"), 60);
-    dbgPartecipanti->AddColumn(QStringLiteral("Note"), QStringLiteral("Note"), 160);
     // The thousandths of an absent participant are greyed.
+    dbgPartecipanti->SetStripes();
+    dbgPartecipanti->Columns(0).ReadOnly = true;
     dbgPartecipanti->OnSelectBackColor = [](QObject*, int col, int, db::TDataSet* ds, vcl::TColor& fondo,
                                             vcl::TColor&) {
         if (col == 1 + condavero::TVornDBGrid::FixedCols && GetFieldAsInt(ds, "Presente") == 0)
             fondo = vcl::RGB(192, 192, 192);
     };
-    colonnaPartecipanti->addWidget(dbgPartecipanti, 1);
-    auto* somme = new QFormLayout();
-    colonnaPartecipanti->addLayout(somme);
-    const condavero::ComponentiScheda totaliPresenti = condavero::ComponiScheda(tbsPartecipanti, somme,
-                                                                                datSomme_.get(), {
-        {Campo,   "txtPresenti",       "Numero di presenti",          "Presenti",       {.solaLettura = true}},
-        {Campo,   "txtSommaMillesimi", "Somma millesimi dei presenti", "SommaMillesimi", {.solaLettura = true}},
-        {Comando, "cmdSomme",          "aggiorna",                    {},               {.accanto = true}},
-    });
-    cmdSomme = totaliPresenti.Di<vcl::TButton>("cmdSomme");
-
-    tbsConclusioni = pag->AddPage(QStringLiteral("tbsConclusioni"), QStringLiteral("Conclusioni"));
-    condavero::ComponiScheda(tbsConclusioni,
-                             condavero::PaginaScheda(tbsConclusioni, "conclusioni da stampare in calce al verbale"),
-                             master, {
-        {Testo, "memConclusioni", "Conclusioni", "Conclusioni"},
-    });
-
-    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
-    auto* allegati = new QVBoxLayout(tbsAllegati);
-    allegati->setContentsMargins(0, 0, 0, 0);
-    frAllegati = new condavero::TfraAllegati(tbsAllegati);
-    allegati->addWidget(frAllegati);
-
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
-    condavero::ComponiScheda(tbsNote,
-                             condavero::PaginaScheda(tbsNote, "note libere per l'amministratore da non stampare"),
-                             master, {
-        {Testo, "memNote", "Note", "Note"},
-    });
 
     dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 80);
     dbg->AddColumn(QStringLiteral("Luogo"), QStringLiteral("Luogo"), 200);
-    grdDelibere = new condavero::TVornDBGrid(panGrigliaAiuto);
-    grdDelibere->SetName(QStringLiteral("grdDelibere"));
-    grdDelibere->SetDataSource(delibere);
-    grdDelibere->ReadOnly = true;
-    grdDelibere->AddColumn(QStringLiteral("TitoloDelibera"), QStringLiteral("Titolo"), 220);
-    grdDelibere->AddColumn(QStringLiteral("Approvata"), QStringLiteral("Approvata"), 70);
+    // The meeting's resolutions below the list, placed by their alignment.
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Griglia("grdDelibere", delibere, {{"TitoloDelibera", "Titolo", 220}, {"Approvata", "Approvata", 70}},
+                           {.in = &grdDelibere, .solaLettura = true}),
+    }));
     grdDelibere->SetHeight(200);
     grdDelibere->SetAlign(vcl::alBottom);
 
-    cmdAggiornaPartecipanti->OnClick = [this](QObject*) { cmdAggiornaPartecipantiClick(); };
-    cmdCancellaAssenti->OnClick = [this](QObject*) { cmdCancellaAssentiClick(); };
-    cmdTipoDelibere->OnClick = [](QObject*) { ApriForm(clsString("frmTipoDelibere")); };
-    cmdTuttiFavorevoli->OnClick = [this](QObject*) { cmdTuttiClick(true); };
-    cmdTuttiContrari->OnClick = [this](QObject*) { cmdTuttiClick(false); };
-    cmdAggiungiPersone->OnClick = [this](QObject*) { cmdAggiungiPersoneClick(); };
-    cmdTogliAssenti->OnClick = [this](QObject*) { cmdTogliAssentiClick(); };
-    cmdAggiornaVoti->OnClick = [this](QObject*) { cmdAggiornaVotiClick(); };
-    cmdCercaVoto->OnClick = [this](QObject*) { cmdCercaVotoClick(); };
-    cmdCercaTesto->OnClick = [this](QObject*) { cmdCercaDeliberaClick(true); };
-    cmdCercaTipo->OnClick = [this](QObject*) { cmdCercaDeliberaClick(false); };
-    cmdSceltaPersona->OnClick = [this](QObject*) { cmdSceltaPersonaClick(); };
-    cmdCercaPersona->OnClick = [this](QObject*) { cmdCercaPersonaClick(); };
-    cmdPresente->OnClick = [this](QObject*) { cmdPresenzaClick(1); };
-    cmdAssente->OnClick = [this](QObject*) { cmdPresenzaClick(0); };
-    cmdRileggi->OnClick = [this](QObject*) { cmdRileggiClick(); };
-    cmdSomme->OnClick = [this](QObject*) { cmdSommeClick(); };
     cmbMacro->OnChange = [this](QObject*) { cmbMacroChange(); };
     dbgVoti->OnKeyPress = [this](QObject*, QChar& tasto) {
         if ((tasto == QChar(13) || tasto == QChar(10)) && !VuotoAssemblea(Voti())) {
@@ -407,6 +239,161 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
         if (frmAssemblee == this)
             frmAssemblee = nullptr;
     };
+}
+
+// The resolutions, with their own pages.
+condavero::Elemento TfrmAssemblee::PaginaDelibere(db::TDataSource* delibere, db::TDataSource* voti,
+                                                  const condavero::ListaScelta& tipi,
+                                                  const condavero::ListaScelta& tabelle)
+{
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    return condavero::Colonna({condavero::Pagine("pagDelibere", {
+        {"tbsDelibera",      "Delibera",  PaginaDelibera(delibere, tipi, tabelle), &tbsDelibera},
+        {"tbsTesto",         "Testo",     condavero::Colonna({
+                                              Pezzo({Titolo, nullptr, "testo della delibera"}),
+                                              condavero::Modulo(delibere, {
+                                                  {Testo, "memTestoDelibera", "Testo", "Delibera"},
+                                              }),
+                                              condavero::Spazio(0),
+                                          }, {.margini = 4}),
+         &tbsTesto},
+        {"tbsVotazione",     "Votazione", PaginaVotazione(delibere, voti), &tbsVotazione},
+        {"tbsCercaDelibere", "Cerca",     PaginaCercaDelibere(), &tbsCercaDelibere},
+        {"tbsNoteDelibera",  "Note",      condavero::Colonna({
+                                              Pezzo({Titolo, nullptr, "note della delibera"}),
+                                              condavero::Modulo(delibere, {
+                                                  {Memo, "memNoteDelibera", "Note", "Note", {.altezza = 200}},
+                                              }),
+                                              condavero::Spazio(0),
+                                          }, {.margini = 4}),
+         &tbsNoteDelibera},
+    }, {.in = &pagDelibere})}, {.margini = 0});
+}
+
+condavero::Elemento TfrmAssemblee::PaginaDelibera(db::TDataSource* delibere, const condavero::ListaScelta& tipi,
+                                                  const condavero::ListaScelta& tabelle)
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "delibera dell'Assemblea"}),
+        condavero::Modulo(delibere, {
+            {Navigatore, "dbnavDelibere"},
+            {Elenco,  "lkcmbTipoDelibera", "Tipo",  "IdTipoDelibera", {.lista = tipi}},
+            {Comando, "cmdTipoDelibere",   "...",   {},
+                      {.in = &cmdTipoDelibere, .clic = [] { ApriForm(clsString("frmTipoDelibere")); },
+                       .accanto = true}},
+            {Spunta,  "ckApprovata",       "Approvata", "Approvata"},
+            {Campo,   "txtTitolo",         "Titolo", "TitoloDelibera"},
+            {Testo,   "memDelibera",       "Testo",  "Delibera", {.altezza = 160}},
+            {Spunta,  "ckStampaVotazione", "Stampa la votazione", "bStampaVotazione"},
+            {Spunta,  "ckStampaEsito",     "Stampa l'esito della votazione", "bStampaEsitoVotazione"},
+            {Elenco,  "lkcmbTabellaDelibera", "Tabella", "idTabella",
+                      {.lista = tabelle,
+                       .suggerimento = "Tabella specifica, se non si usa quella predefinita dell'Assemblea"}},
+            {Campo,   "txtOrdine",         "Ordine", "Ordine"},
+        }),
+        condavero::Spazio(0),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmAssemblee::PaginaVotazione(db::TDataSource* delibere, db::TDataSource* voti)
+{
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    std::vector<condavero::Elemento> pulsantiVoto;
+    for (std::size_t i = 0; i < std::size(kPulsantiVoto); ++i) {
+        const int numero = kPulsantiVoto[i].Numero;
+        pulsantiVoto.push_back(Pezzo({Comando, kPulsantiVoto[i].Nome, kPulsantiVoto[i].Testo, nullptr,
+                                      {.in = &cmdVoti[i], .clic = [this, numero] { cmdVotoClick(numero); }}}));
+    }
+    pulsantiVoto.push_back(condavero::Spazio(1));
+    return condavero::Colonna({
+        Pezzo({Titolo, nullptr, "votazione della delibera"}),
+        condavero::Modulo(voti, {{Navigatore, "dbnavVoti"}}),
+        condavero::Linea({
+            Pezzo({Comando, "cmdTuttiFavorevoli", "Tutti Favorevoli", nullptr,
+                   {.in = &cmdTuttiFavorevoli, .clic = [this] { cmdTuttiClick(true); }}}),
+            Pezzo({Comando, "cmdTuttiContrari",   "Tutti Contrari",   nullptr,
+                   {.in = &cmdTuttiContrari, .clic = [this] { cmdTuttiClick(false); }}}),
+            Pezzo({Comando, "cmdAggiungiPersone", "+ Persone",        nullptr,
+                   {.in = &cmdAggiungiPersone, .clic = [this] { cmdAggiungiPersoneClick(); }}}),
+            Pezzo({Comando, "cmdTogliAssenti",    "- Assenti",        nullptr,
+                   {.in = &cmdTogliAssenti, .clic = [this] { cmdTogliAssentiClick(); }}}),
+            Pezzo({Comando, "cmdAggiornaVoti",    "Aggiorna",         nullptr,
+                   {.in = &cmdAggiornaVoti, .clic = [this] { cmdAggiornaVotiClick(); }}}),
+            Pezzo({Comando, "cmdCercaVoto",       "Cerca",            nullptr,
+                   {.in = &cmdCercaVoto, .clic = [this] { cmdCercaVotoClick(); }}}),
+            condavero::Spazio(1),
+        }),
+        condavero::Griglia("dbgVoti", voti,
+                           {{"calPersona", "Persona", 240}, {"calVoto", "Voto", 90},
+                            {"MillesimiVoto", "Millesimi", 90}},
+                           {.in = &dbgVoti, .solaLettura = true}),
+        condavero::Modulo(delibere, {
+            {Campo, "txtPersoneFavorevoli",   "Persone favorevoli",   "PersoneFavorevoli",   {.solaLettura = true}},
+            {Campo, "txtPersoneVotanti",      "Persone votanti",      "PersoneVotanti",      {.solaLettura = true}},
+            {Campo, "txtMillesimiFavorevoli", "Millesimi favorevoli", "MillesimiFavorevoli", {.solaLettura = true}},
+            {Campo, "txtMillesimiVotanti",    "Millesimi votanti",    "MillesimiVotanti",    {.solaLettura = true}},
+        }),
+        condavero::Linea(std::move(pulsantiVoto)),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmAssemblee::PaginaCercaDelibere()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "cerca le delibere di tutte le Assemblee"}),
+        condavero::Modulo({
+            {Edit,    "txtCercaTesto", "Testo delibera", {}, {.in = &txtCercaTesto}},
+            {Comando, "cmdCercaTesto", "Cerca",          {},
+                      {.in = &cmdCercaTesto, .clic = [this] { cmdCercaDeliberaClick(true); }, .accanto = true}},
+            {Edit,    "txtCercaTipo",  "Tipo delibera",  {}, {.in = &txtCercaTipo}},
+            {Comando, "cmdCercaTipo",  "Cerca",          {},
+                      {.in = &cmdCercaTipo, .clic = [this] { cmdCercaDeliberaClick(false); }, .accanto = true}},
+        }),
+        condavero::Griglia("dbgCerca", datCerca_.get(),
+                           {{"Delibera", "Delibera", 260}, {"Approvata", "Approvata", 60},
+                            {"Descrizione", "Tipo", 160}},
+                           {.in = &dbgCerca, .solaLettura = true}),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmAssemblee::PaginaPartecipanti(db::TDataSource* partecipanti,
+                                                      const condavero::ListaScelta& persone)
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "partecipanti all'Assemblea"}),
+        condavero::Modulo(partecipanti, {
+            {Navigatore, "dbnavPartecipanti"},
+            {Elenco,  "lkcmbPersona",  "Persona",   "idPersona", {.lista = persone}},
+            {Comando, "cmdSceltaPersona", "...",    {},
+                      {.in = &cmdSceltaPersona, .clic = [this] { cmdSceltaPersonaClick(); }, .accanto = true}},
+            {Comando, "cmdCercaPersona",  "?",      {},
+                      {.in = &cmdCercaPersona, .clic = [this] { cmdCercaPersonaClick(); }, .accanto = true}},
+            {Spunta,  "ckPresente",    "S\xc3\xac", "Presente", {.etichetta = "Presente"}},
+            {Campo,   "txtMillesimi",  "Millesimi", "Millesimi"},
+            {Campo,   "txtDelegato",   "Delegato",  "Delegato"},
+            {Comando, "cmdPresente",   "&Presente", {},
+                      {.in = &cmdPresente, .clic = [this] { cmdPresenzaClick(1); }}},
+            {Comando, "cmdAssente",    "&Assente",  {},
+                      {.in = &cmdAssente, .clic = [this] { cmdPresenzaClick(0); }, .accanto = true}},
+            {Comando, "cmdRileggi",    "&Rileggi",  {},
+                      {.in = &cmdRileggi, .clic = [this] { cmdRileggiClick(); }, .accanto = true}},
+        }),
+        condavero::Griglia("dbgPartecipanti", partecipanti,
+                           {{"calPersona", "Persona", 220}, {"Millesimi", "Millesimi", 90},
+                            {"Delegato", "Delegato", 140}, {"Presente", "Presente", 60}, {"Note", "Note", 160}},
+                           {.in = &dbgPartecipanti}),
+        condavero::Modulo(datSomme_.get(), {
+            {Campo,   "txtPresenti",       "Numero di presenti",          "Presenti",       {.solaLettura = true}},
+            {Campo,   "txtSommaMillesimi", "Somma millesimi dei presenti", "SommaMillesimi", {.solaLettura = true}},
+            {Comando, "cmdSomme",          "aggiorna",                    {},
+                      {.in = &cmdSomme, .clic = [this] { cmdSommeClick(); }, .accanto = true}},
+        }),
+    }, {.margini = 4});
 }
 
 TfrmAssemblee::~TfrmAssemblee()

@@ -22,6 +22,8 @@ class TPageControl;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
+struct ListaScelta;
 class TDBNavigator;
 class TfraAllegati;
 class TVornDBGrid;
@@ -106,6 +108,15 @@ protected:
     void FormCreate() override;
 
 private:
+    // The pages of the card, as they are described.
+    condavero::Elemento PaginaDelibere(db::TDataSource* delibere, db::TDataSource* voti,
+                                       const condavero::ListaScelta& tipi, const condavero::ListaScelta& tabelle);
+    condavero::Elemento PaginaDelibera(db::TDataSource* delibere, const condavero::ListaScelta& tipi,
+                                       const condavero::ListaScelta& tabelle);
+    condavero::Elemento PaginaVotazione(db::TDataSource* delibere, db::TDataSource* voti);
+    condavero::Elemento PaginaCercaDelibere();
+    condavero::Elemento PaginaPartecipanti(db::TDataSource* partecipanti, const condavero::ListaScelta& persone);
+
     db::TDataSet* Partecipanti() const;
     db::TDataSet* Delibere() const;
     db::TDataSet* Voti() const;

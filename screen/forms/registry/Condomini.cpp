@@ -45,9 +45,7 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QLabel>
 
 #include <memory>
 #include <string>
@@ -70,7 +68,7 @@ constexpr VoceScelta kStati770[] = {{"1", "In normale attività"}, {"2", "In liq
 }  // namespace
 
 TfrmCondomini::TfrmCondomini(QWidget* owner)
-    : TfrmMDIScheda(owner), sqlCerca(std::make_unique<db::TADOQuery>()),
+    : TfrmMDIScheda(owner), sqlCerca(std::make_unique<db::TADOQuery>()), datCerca(std::make_unique<db::TDataSource>()),
       datConti(std::make_unique<db::TDataSource>()), datPolizze(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmCondomini"));
@@ -82,32 +80,32 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     pag->setTabText(0, QStringLiteral("&Condominio"));
     db::TDataSource* master = datMaster.get();
 
-    sqlCerca->Name = "sqlCerca";
-    sqlCerca->SetConnection(condavero::ConnessioneMovimenti());
-    sqlCerca->ReadOnly = true;
-    datCerca = condavero::FonteDi(sqlCerca.get());
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca.get()},
+    });
     datConti->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblConti"));
     datPolizze->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblPolizze"));
 
-    // The quick filter above the list.
-    auto* filtro = new vcl::TPanel(panGrigliaAiuto);
-    filtro->SetName(QStringLiteral("panFiltro"));
-    filtro->SetHeight(30);
-    filtro->SetAlign(vcl::alTop);
-    auto* rigaFiltro = new QHBoxLayout(filtro);
-    rigaFiltro->setContentsMargins(2, 2, 2, 2);
-    txtFiltraCondominio = new vcl::TEdit(filtro);
-    txtFiltraCondominio->SetName(QStringLiteral("txtFiltraCondominio"));
-    rigaFiltro->addWidget(txtFiltraCondominio, 1);
-    cmdTutti = condavero::ComandoScheda(filtro, rigaFiltro, "cmdTutti", "tutti");
-    cmdCercaCondominio = condavero::ComandoScheda(filtro, rigaFiltro, "cmdCercaCondominio", "cerca");
-
     using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+
+    // The quick filter above the list, placed by its alignment.
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panFiltro", nullptr, [](vcl::TPanel& filtro) {
+            filtro.SetHeight(30);
+            filtro.SetAlign(vcl::alTop);
+        }, condavero::Linea({
+            Pezzo({Edit,    "txtFiltraCondominio", nullptr, nullptr, {.in = &txtFiltraCondominio}}, 1),
+            Pezzo({Comando, "cmdTutti",            "tutti", nullptr,
+                   {.in = &cmdTutti, .clic = [this] { cmdTuttiClick(); }}}),
+            Pezzo({Comando, "cmdCercaCondominio",  "cerca", nullptr,
+                   {.in = &cmdCercaCondominio, .clic = [this] { cmdCercaCondominioClick(); }}}),
+        }, {.margini = 2})),
+    }));
 
     // Condominio
-    const condavero::ComponentiScheda condominio =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
-        {Campo,   "txtNome",             "Nome",            "Nome"},
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,   "txtNome",             "Nome",            "Nome", {.in = &txtNome}},
         {Campo,   "txtIndirizzo",        "Indirizzo",       "Indirizzo"},
         {Campo,   "txtIndirizzo2",       "",                "Indirizzo2"},
         {Campo,   "txtComune",           "Comune",          "Comune"},
@@ -121,221 +119,33 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
                   {.lista = {DelModulo<db::TDataSource>(damCondavero, "datFornitori"), "IdFornitore", "Ditta"}}},
         {Campo,   "txtGestitoDal",       "Gestito dal",     "GestitoDal"},
         {Campo,   "txtGestitoFinoAl",    "Gestito fino al", "GestitoFinoAl"},
-        {Comando, "cmdWizardCondominio", "creazione facilitata"},
-    });
-    txtNome = condominio.Di<vcl::TDBEdit>("txtNome");
-    cmdWizardCondominio = condominio.Di<vcl::TButton>("cmdWizardCondominio");
+        {Comando, "cmdWizardCondominio", "creazione facilitata", {},
+                  {.in = &cmdWizardCondominio, .clic = [this] { cmdWizardCondominioClick(); }}},
+    }));
     PrimoCampo = txtNome;
 
-    // Opzioni
-    tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("&Opzioni"));
-    const condavero::ListaScelta moduli = {DelModulo<db::TDataSource>(damCondavero, "datModuli"), "idModulo", "Nome"};
-    const condavero::ComponentiScheda opzioni =
-        condavero::ComponiScheda(tbsOpzioni, condavero::PaginaScheda(tbsOpzioni, "opzioni del Condominio"), master, {
-        {Elenco,  "lkcmbConto",          "Conto corrente",     "idConto",
-                  {.lista = {DelModulo<db::TDataSource>(damCondominio, "datContiView"), "idConto", "Nome"}}},
-        {Elenco,  "lkcmbCassa",          "Cassa",              "idCassa",
-                  {.lista = {DelModulo<db::TDataSource>(damCondominio, "datContiView2"), "idConto", "Nome"}}},
-        {Elenco,  "lkcmbModulo",         "Modulo bollettini",  "idModulo",         {.lista = moduli}},
-        {Comando, "cmdModulo",           "...",                {},                 {.accanto = true}},
-        {Elenco,  "lkcmbModuloAvvisi",   "Modulo avvisi",      "idModuloAvvisi",   {.lista = moduli}},
-        {Comando, "cmdModuloAvvisi",     "...",                {},                 {.accanto = true}},
-        {Elenco,  "lkcmbModuloRicevute", "Modulo ricevute",    "idModuloRicevute", {.lista = moduli}},
-        {Comando, "cmdModuloRicevute",   "...",                {},                 {.accanto = true}},
-        {Nota,    nullptr,               "lascia vuoto il modulo ricevute per il vecchio modello"},
-        {Comando, "cmdModuliATutti",     "assegna questi moduli a tutti i condomìni"},
-        {Campo,   "txtInterno",          "Interno",            "Interno"},
-        {Campo,   "txtOrdine",           "Ordine",             "Ordine"},
-        {Comando, "cmdRiordina",         "^v",                 {},
-                  {.accanto = true, .suggerimento = "riordina i Condomìni in ordine alfabetico"}},
-        {Campo,   "txtCifreLetture",     "Cifre letture/mill", "CifreLetture"},
-        {Spunta,  "ckRiscaldamento",     "Riscaldamento",      "Riscaldamento"},
-        {Spunta,  "ckAscensore",         "Ascensore",          "Ascensore"},
-        {Spunta,  "ckProva",             "Ignora gestione ritenute d'acconto ecc.", "bProva"},
-        {Spunta,  "ckCessato",           "Cessato o non più gestito",               "bCessato"},
-        {Comando, "cmdEscludiCU",        "escludi da CU..."},
-        {Comando, "cmdIncludiCU",        "includi in CU...",   {},                 {.accanto = true}},
-        {Elenco,  "lkcmbAssicurazione",  "Assicurazione",      "idAssicurazione",
-                  {.lista = {DelModulo<db::TDataSource>(damCondavero, "datFornitoriView"), "IdFornitore", "Ditta"}}},
-        {Comando, "BitBtn2",             "...",                {},
-                  {.accanto = true, .suggerimento = "Seleziona l'assicurazione"}},
-        {Scelta,  "rdgTipoPagamento",    "Tipo di pagamento",  "TipoPagamento",
-                  {.voci = kPagamentiCondominio, .colonne = 4}},
+    condavero::ComponiPagine(pag, master, {
+        {"tbsOpzioni",  "&Opzioni", PaginaOpzioni(),  &tbsOpzioni},
+        {"tbsServizi",  "Servizi",  PaginaServizi(),  &tbsServizi},
+        {"tbsPolizze",  "&Polizze", PaginaPolizze(),  &tbsPolizze},
+        {"tbsConti",    "Conti",    PaginaConti(),    &tbsConti},
+        {"tbsAltro",    "Altro",    PaginaAltro(),    &tbsAltro},
+        {"tbsNote",     "&Note",    condavero::Colonna({Pezzo({Testo, "memNote", nullptr, "Note", {.in = &memNote}})}),
+                        &tbsNote},
+        {"tbsAllegati", "Allegati", condavero::Componente<condavero::TfraAllegati>("frAllegati", &frAllegati),
+                        &tbsAllegati},
+        {"tbs770",      "770/MAV",  Pagina770(),      &tbs770},
+        {"tbsCerca",    "&Cerca",   PaginaCerca(),    &tbsCerca},
     });
-    cmdModulo = opzioni.Di<vcl::TButton>("cmdModulo");
-    cmdModuloAvvisi = opzioni.Di<vcl::TButton>("cmdModuloAvvisi");
-    cmdModuloRicevute = opzioni.Di<vcl::TButton>("cmdModuloRicevute");
-    cmdModuliATutti = opzioni.Di<vcl::TButton>("cmdModuliATutti");
-    cmdRiordina = opzioni.Di<vcl::TButton>("cmdRiordina");
-    cmdEscludiCU = opzioni.Di<vcl::TButton>("cmdEscludiCU");
-    cmdIncludiCU = opzioni.Di<vcl::TButton>("cmdIncludiCU");
-    cmdAssicurazione = opzioni.Di<vcl::TButton>("BitBtn2");
-    rdgTipoPagamento = opzioni.Di<TDBRadioGroup>("rdgTipoPagamento");
-
-    // Servizi; the dispatch form comes with the postal services.
-    tbsServizi = pag->AddPage(QStringLiteral("tbsServizi"), QStringLiteral("Servizi"));
-    auto* servizi = new QVBoxLayout(tbsServizi);
-    auto* campi = new QFormLayout();
-    servizi->addLayout(campi);
-    panInfoServizi = condavero::ComponiScheda(tbsServizi, campi, master, {
-        {Titolo, "panInfoServizi", "informazioni sulla registrazione ai servizi DoduvOzudadi"},
-        {Campo,  "txtCodiceWEB",   "Codice WEB", "CodiceWEB"},
-    }).Di<vcl::TPanel>("panInfoServizi");
-    panAccountServizi = new vcl::TPanel(tbsServizi);
-    panAccountServizi->SetName(QStringLiteral("panAccountServizi"));
-    condavero::ComponiScheda(panAccountServizi, new QFormLayout(panAccountServizi), master, {
-        {Campo,  "txtMDAccountId",      "Account id",        "MDAccountId"},
-        {Campo,  "txtMDAccountUUid",    "Account uuid",      "MDAccountUUid"},
-        {Campo,  "txtEMailNotifica",    "Email notifica",    "EMail"},
-        {Spunta, "ckAddebitoDirettoMD", "Addebito diretto sul conto corrente", "bAddebitoDirettoMD"},
-        {Campo,  "txtMDBillingUUid",    "Fatturazione",      "MDBillingUUid"},
-        {Campo,  "txtMDBankUUid",       "Uuid per i MAV",    "MDBankUUid"},
-        {Campo,  "txtPresso",           "'Presso' su buste", "Presso"},
-    });
-    servizi->addWidget(panAccountServizi);
-    cmdRegistraServizi =
-        condavero::ComandoScheda(tbsServizi, servizi, "cmdRegistraServizi", "registra il Condominio su DoduvOzudadi");
-    servizi->addStretch();
-
-    // Polizze
-    tbsPolizze = pag->AddPage(QStringLiteral("tbsPolizze"), QStringLiteral("&Polizze"));
-    auto* polizze = new QVBoxLayout(tbsPolizze);
-    polizze->addWidget(condavero::NavigatoreScheda(tbsPolizze, datPolizze.get(), "dbnavPolizze"));
-    auto* grigliaPolizze = new condavero::TVornDBGrid(tbsPolizze);
-    grigliaPolizze->SetName(QStringLiteral("dbgPolizze"));
-    grigliaPolizze->SetDataSource(datPolizze.get());
-    for (const char* campo : {"NumeroPolizza", "DataScadenza", "Premio", "Agenzia"})
-        grigliaPolizze->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), 90);
-    polizze->addWidget(grigliaPolizze, 1);
-    campi = new QFormLayout();
-    polizze->addLayout(campi);
-    cmdSceltaCompagnia = condavero::ComponiScheda(tbsPolizze, campi, datPolizze.get(), {
-        {Spunta,  "ckPolizzaAttiva",    "Attiva",     "bAttiva"},
-        {Campo,   "txtNumeroPolizza",   "Numero",     "NumeroPolizza"},
-        {Campo,   "txtDataStipula",     "Stipula",    "DataStipula"},
-        {Campo,   "txtDataDecorrenza",  "Decorrenza", "DataDecorrenza"},
-        {Campo,   "txtDataScadenza",    "Scadenza",   "DataScadenza"},
-        {Campo,   "txtPremio",          "Premio",     "Premio"},
-        {Campo,   "txtMassimale",       "Massimale",  "Massimale"},
-        {Campo,   "txtAgenzia",         "Agenzia",    "Agenzia"},
-        {Campo,   "txtAgente",          "Agente",     "Agente"},
-        {Campo,   "txtTelefonoPolizza", "Telefono",   "Telefono"},
-        {Campo,   "txtFaxPolizza",      "Fax",        "Fax"},
-        {Campo,   "txtEMailPolizza",    "EMail",      "EMail"},
-        {Campo,   "txtNotePolizza",     "Note",       "Note"},
-        {Elenco,  "lkcmbCompagnia",     "Compagnia",  "idCompagnia",
-                  {.lista = {DelModulo<db::TDataSource>(damCondominio, "datsqlFornitoriCondominio"), "idFornitore",
-                             "Fornitore"}}},
-        {Comando, "cmdSceltaCompagnia", "...",        {}, {.accanto = true}},
-    }).Di<vcl::TButton>("cmdSceltaCompagnia");
-
-    // Conti
-    tbsConti = pag->AddPage(QStringLiteral("tbsConti"), QStringLiteral("Conti"));
-    auto* conti = new QVBoxLayout(tbsConti);
-    conti->addWidget(condavero::TitoloScheda(tbsConti, "conti correnti e casse del Condominio"));
-    dbgConti = new condavero::TVornDBGrid(tbsConti);
-    dbgConti->SetName(QStringLiteral("dbgConti"));
-    dbgConti->SetDataSource(datConti.get());
-    dbgConti->ReadOnly = true;
-    dbgConti->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 160);
-    dbgConti->AddColumn(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 90);
-    dbgConti->AddColumn(QStringLiteral("IBAN"), QStringLiteral("IBAN"), 180);
-    dbgConti->AddColumn(QStringLiteral("DataApertura"), QStringLiteral("Apertura"), 80);
-    dbgConti->AddColumn(QStringLiteral("DataChiusura"), QStringLiteral("Chiusura"), 80);
-    conti->addWidget(dbgConti, 1);
-    auto* saldi = new QHBoxLayout();
-    saldi->addWidget(new QLabel(QString::fromUtf8("Liquidità"), tbsConti));
-    txtLiquidita = new vcl::TLabel(tbsConti);
-    txtLiquidita->SetName(QStringLiteral("txtLiquidita"));
-    saldi->addWidget(txtLiquidita, 1);
-    cmdAggiornaSaldi = condavero::ComandoScheda(tbsConti, saldi, "cmdAggiornaSaldi", "aggiorna");
-    conti->addLayout(saldi);
-
-    // Altro
-    tbsAltro = pag->AddPage(QStringLiteral("tbsAltro"), QStringLiteral("Altro"));
-    cmdRicalcolaUnita =
-        condavero::ComponiScheda(tbsAltro, condavero::PaginaScheda(tbsAltro, "altri dati del Condominio"), master, {
-        {Campo,   "txtEMail",          "EMail",          "EMail"},
-        {Campo,   "txtFax",            "Fax",            "Fax"},
-        {Campo,   "txtPEC",            "PEC",            "PEC"},
-        {Campo,   "txtNumeroTabelle",  "Numero tabelle", "NumeroTabelle"},
-        {Campo,   "txtNumeroUnita",    "Numero unità",   "NumeroUnita", {.solaLettura = true}},
-        {Comando, "cmdRicalcolaUnita", "?",              {},
-                  {.accanto = true, .suggerimento = "Ricalcola le unità di tutti i Condomini (non solo di questo)"}},
-    }).Di<vcl::TButton>("cmdRicalcolaUnita");
-
-    // Note
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("&Note"));
-    auto* note = new QVBoxLayout(tbsNote);
-    memNote = new vcl::TDBRichEdit(tbsNote);
-    memNote->SetName(QStringLiteral("memNote"));
-    memNote->SetDataSource(master);
-    memNote->SetDataField(QStringLiteral("Note"));
-    note->addWidget(memNote);
-
-    // Allegati
-    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
-    auto* allegati = new QVBoxLayout(tbsAllegati);
-    allegati->setContentsMargins(0, 0, 0, 0);
-    frAllegati = new condavero::TfraAllegati(tbsAllegati);
-    allegati->addWidget(frAllegati);
-
-    // 770/MAV
-    tbs770 = pag->AddPage(QStringLiteral("tbs770"), QStringLiteral("770/MAV"));
-    campi = condavero::PaginaScheda(tbs770, "dati per la certificazione unica, il 770 e i flussi interbancari");
-    const condavero::ComponentiScheda dati770 = condavero::ComponiScheda(tbs770, campi, master, {
-        {Campo,   "txtPathCBI_Disposizioni", "Cartella disposizioni", "PathCBI_Disposizioni"},
-        {Comando, "cmdCartellaDisposizioni", "...",                   {}, {.accanto = true}},
-        {Campo,   "txtPathCBI_Esiti",        "Cartella esiti",        "PathCBI_Esiti"},
-        {Comando, "cmdCartellaEsiti",        "...",                   {}, {.accanto = true}},
-        {Campo,   "txtCodNat",               "Natura giuridica",      "CodNat"},
-        {Campo,   "txtCodiceAttivit",        "Codice attività",       "CodiceAttivit"},
-        {Campo,   "txtComune770",            "Comune",                "Comune"},
-        {Campo,   "txtCodComune",            "Codice comune",         "CodComune"},
-        {Comando, "cmdCodiceComune",         "...",                   {}, {.accanto = true}},
-        {Scelta,  "rdgStato770",             "Stato",                 "Stato770", {.voci = kStati770, .colonne = 1}},
-    });
-    cmdCartellaDisposizioni = dati770.Di<vcl::TButton>("cmdCartellaDisposizioni");
-    cmdCartellaEsiti = dati770.Di<vcl::TButton>("cmdCartellaEsiti");
-    cmdCodiceComune = dati770.Di<vcl::TButton>("cmdCodiceComune");
-    rdgStato770 = dati770.Di<TDBRadioGroup>("rdgStato770");
-
-    // Cerca
-    tbsCerca = pag->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("&Cerca"));
-    auto* cerca = new QVBoxLayout(tbsCerca);
-    campi = new QFormLayout();
-    cerca->addLayout(campi);
-    const condavero::ComponentiScheda ricerca = condavero::ComponiScheda(tbsCerca, campi, nullptr, {
-        {Titolo,  nullptr,             "cerca tra tutti i Condomìni"},
-        {Edit,    "txtCercaNome",      "Nome"},
-        {Edit,    "txtCercaCF",        "CF"},
-        {Edit,    "txtCercaIndirizzo", "Indirizzo"},
-        {Comando, "cmdCerca",          "Ce&rca"},
-    });
-    txtCercaNome = ricerca.Di<vcl::TEdit>("txtCercaNome");
-    txtCercaCF = ricerca.Di<vcl::TEdit>("txtCercaCF");
-    txtCercaIndirizzo = ricerca.Di<vcl::TEdit>("txtCercaIndirizzo");
-    cmdCerca = ricerca.Di<vcl::TButton>("cmdCerca");
     cmdCerca->SetDefault(true);
-    dbgCerca = new condavero::TVornDBGrid(tbsCerca);
-    dbgCerca->SetName(QStringLiteral("dbgCerca"));
-    dbgCerca->SetDataSource(datCerca.get());
-    dbgCerca->ReadOnly = true;
-    dbgCerca->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 180);
-    dbgCerca->AddColumn(QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo"), 160);
-    dbgCerca->AddColumn(QStringLiteral("Comune"), QStringLiteral("Comune"), 120);
-    cerca->addWidget(dbgCerca, 1);
 
-    dbg->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
-    dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 180);
-    dbg->AddColumn(QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo"), 160);
-    dbg->AddColumn(QStringLiteral("Comune"), QStringLiteral("Comune"), 110);
-    dbg->AddColumn(QStringLiteral("CAP"), QStringLiteral("CAP"), 50);
-    dbg->AddColumn(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 40);
-    dbg->AddColumn(QStringLiteral("Portiere"), QStringLiteral("Portiere"), 100);
-    dbg->AddColumn(QStringLiteral("Telefono"), QStringLiteral("Telefono"), 90);
-    dbg->AddColumn(QStringLiteral("CodiceWEB"), QStringLiteral("CodiceWEB"), 90);
-    dbg->AddColumn(QStringLiteral("bAddebitoDirettoMD"), QStringLiteral("Addebito MD"), 60);
+    const condavero::ColonnaGriglia colonne[] = {
+        {"Ordine", "Ordine", 50},       {"Nome", "Nome", 180},           {"Indirizzo", "Indirizzo", 160},
+        {"Comune", "Comune", 110},      {"CAP", "CAP", 50},              {"Provincia", "Provincia", 40},
+        {"Portiere", "Portiere", 100},  {"Telefono", "Telefono", 90},    {"CodiceWEB", "CodiceWEB", 90},
+        {"bAddebitoDirettoMD", "Addebito MD", 60}};
+    for (const condavero::ColonnaGriglia& colonna : colonne)
+        dbg->AddColumn(QString::fromLatin1(colonna.campo), QString::fromUtf8(colonna.titolo), colonna.larghezza);
 
     const auto invio = [](std::function<void()> azione) {
         return [azione](QObject*, QChar& tasto) {
@@ -348,34 +158,10 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
     txtFiltraCondominio->OnKeyPress = invio([this] { cmdCercaCondominioClick(); });
     for (vcl::TEdit* box : {txtCercaNome, txtCercaCF, txtCercaIndirizzo})
         box->OnKeyPress = invio([this] { cmdCercaClick(); });
-    cmdCercaCondominio->OnClick = [this](QObject*) { cmdCercaCondominioClick(); };
-    cmdTutti->OnClick = [this](QObject*) { cmdTuttiClick(); };
-    cmdWizardCondominio->OnClick = [this](QObject*) { cmdWizardCondominioClick(); };
-    cmdRegistraServizi->OnClick = [this](QObject*) {
-        db::TDataSet* master = Master();
-        ApriInvioFascicolo('^', 0, master != nullptr ? GetFieldAsInt(master, "idCondominio") : 0);
-    };
     actInserisci->OnExecute = [this](QObject*) { actInserisciCondominioExecute(); };
     actDelete->OnExecute = [this](QObject*) { actDeleteCondominioExecute(); };
-    cmdModulo->OnClick = [this](QObject*) { cmdModuloClick("idModulo", "Bollettini"); };
-    cmdModuloAvvisi->OnClick = [this](QObject*) { cmdModuloClick("idModuloAvvisi", "Avvisi"); };
-    cmdModuloRicevute->OnClick = [this](QObject*) { cmdModuloClick("idModuloRicevute", "Ricevute"); };
-    cmdModuliATutti->OnClick = [this](QObject*) { cmdModuliATuttiClick(); };
-    cmdRiordina->OnClick = [this](QObject*) { cmdRiordinaClick(); };
-    cmdAssicurazione->OnClick = [this](QObject*) { cmdAssicurazioneClick(); };
-    cmdEscludiCU->OnClick = [this](QObject*) { cmdCertificazioneClick(true); };
-    cmdIncludiCU->OnClick = [this](QObject*) { cmdCertificazioneClick(false); };
     condavero::SuEvento(panInfoServizi, QEvent::MouseButtonDblClick,
                         [this] { panAccountServizi->setEnabled(!panAccountServizi->isEnabled()); });
-    cmdSceltaCompagnia->OnClick = [this](QObject*) { cmdSceltaCompagniaClick(); };
-    dbgConti->OnDblClick = [this](QObject*) { dbgContiDblClick(); };
-    cmdAggiornaSaldi->OnClick = [this](QObject*) { cmdAggiornaSaldiClick(); };
-    cmdRicalcolaUnita->OnClick = [this](QObject*) { cmdRicalcolaUnitaClick(); };
-    cmdCartellaDisposizioni->OnClick = [this](QObject*) { cmdCartellaClick("PathCBI_Disposizioni"); };
-    cmdCartellaEsiti->OnClick = [this](QObject*) { cmdCartellaClick("PathCBI_Esiti"); };
-    cmdCodiceComune->OnClick = [this](QObject*) { cmdCodiceComuneClick(); };
-    cmdCerca->OnClick = [this](QObject*) { cmdCercaClick(); };
-    dbgCerca->OnDblClick = [this](QObject*) { dbgCercaDblClick(); };
     pag->OnChange = [this](QObject*) { pagCondominiChange(); };
 
     vcl::TCloseEvent chiusura = OnClose;
@@ -386,6 +172,206 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
         if (frmCondomini == this)
             frmCondomini = nullptr;
     };
+}
+
+condavero::Elemento TfrmCondomini::PaginaOpzioni()
+{
+    using enum condavero::TipoRiga;
+    const condavero::ListaScelta moduli = {DelModulo<db::TDataSource>(damCondavero, "datModuli"), "idModulo", "Nome"};
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "opzioni del Condominio"}),
+        condavero::Modulo({
+            {Elenco,  "lkcmbConto",          "Conto corrente",     "idConto",
+                      {.lista = {DelModulo<db::TDataSource>(damCondominio, "datContiView"), "idConto", "Nome"}}},
+            {Elenco,  "lkcmbCassa",          "Cassa",              "idCassa",
+                      {.lista = {DelModulo<db::TDataSource>(damCondominio, "datContiView2"), "idConto", "Nome"}}},
+            {Elenco,  "lkcmbModulo",         "Modulo bollettini",  "idModulo",         {.lista = moduli}},
+            {Comando, "cmdModulo",           "...",                {},
+                      {.in = &cmdModulo, .clic = [this] { cmdModuloClick("idModulo", "Bollettini"); }, .accanto = true}},
+            {Elenco,  "lkcmbModuloAvvisi",   "Modulo avvisi",      "idModuloAvvisi",   {.lista = moduli}},
+            {Comando, "cmdModuloAvvisi",     "...",                {},
+                      {.in = &cmdModuloAvvisi, .clic = [this] { cmdModuloClick("idModuloAvvisi", "Avvisi"); },
+                       .accanto = true}},
+            {Elenco,  "lkcmbModuloRicevute", "Modulo ricevute",    "idModuloRicevute", {.lista = moduli}},
+            {Comando, "cmdModuloRicevute",   "...",                {},
+                      {.in = &cmdModuloRicevute, .clic = [this] { cmdModuloClick("idModuloRicevute", "Ricevute"); },
+                       .accanto = true}},
+            {Nota,    nullptr,               "lascia vuoto il modulo ricevute per il vecchio modello"},
+            {Comando, "cmdModuliATutti",     "assegna questi moduli a tutti i condomìni", {},
+                      {.in = &cmdModuliATutti, .clic = [this] { cmdModuliATuttiClick(); }}},
+            {Campo,   "txtInterno",          "Interno",            "Interno"},
+            {Campo,   "txtOrdine",           "Ordine",             "Ordine"},
+            {Comando, "cmdRiordina",         "^v",                 {},
+                      {.in = &cmdRiordina, .clic = [this] { cmdRiordinaClick(); }, .accanto = true,
+                       .suggerimento = "riordina i Condomìni in ordine alfabetico"}},
+            {Campo,   "txtCifreLetture",     "Cifre letture/mill", "CifreLetture"},
+            {Spunta,  "ckRiscaldamento",     "Riscaldamento",      "Riscaldamento"},
+            {Spunta,  "ckAscensore",         "Ascensore",          "Ascensore"},
+            {Spunta,  "ckProva",             "Ignora gestione ritenute d'acconto ecc.", "bProva"},
+            {Spunta,  "ckCessato",           "Cessato o non più gestito",               "bCessato"},
+            {Comando, "cmdEscludiCU",        "escludi da CU...",   {},
+                      {.in = &cmdEscludiCU, .clic = [this] { cmdCertificazioneClick(true); }}},
+            {Comando, "cmdIncludiCU",        "includi in CU...",   {},
+                      {.in = &cmdIncludiCU, .clic = [this] { cmdCertificazioneClick(false); }, .accanto = true}},
+            {Elenco,  "lkcmbAssicurazione",  "Assicurazione",      "idAssicurazione",
+                      {.lista = {DelModulo<db::TDataSource>(damCondavero, "datFornitoriView"), "IdFornitore",
+                                 "Ditta"}}},
+            {Comando, "BitBtn2",             "...",                {},
+                      {.in = &cmdAssicurazione, .clic = [this] { cmdAssicurazioneClick(); }, .accanto = true,
+                       .suggerimento = "Seleziona l'assicurazione"}},
+            {Scelta,  "rdgTipoPagamento",    "Tipo di pagamento",  "TipoPagamento",
+                      {.in = &rdgTipoPagamento, .voci = kPagamentiCondominio, .colonne = 4}},
+        }),
+        condavero::Spazio(0),
+    }, {.margini = 4});
+}
+
+// The dispatch form comes with the postal services.
+condavero::Elemento TfrmCondomini::PaginaServizi()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Modulo({
+            {Titolo, "panInfoServizi", "informazioni sulla registrazione ai servizi DoduvOzudadi", {},
+                     {.in = &panInfoServizi}},
+            {Campo,  "txtCodiceWEB",   "Codice WEB", "CodiceWEB"},
+        }),
+        condavero::Pannello("panAccountServizi", condavero::Modulo({
+            {Campo,  "txtMDAccountId",      "Account id",        "MDAccountId"},
+            {Campo,  "txtMDAccountUUid",    "Account uuid",      "MDAccountUUid"},
+            {Campo,  "txtEMailNotifica",    "Email notifica",    "EMail"},
+            {Spunta, "ckAddebitoDirettoMD", "Addebito diretto sul conto corrente", "bAddebitoDirettoMD"},
+            {Campo,  "txtMDBillingUUid",    "Fatturazione",      "MDBillingUUid"},
+            {Campo,  "txtMDBankUUid",       "Uuid per i MAV",    "MDBankUUid"},
+            {Campo,  "txtPresso",           "'Presso' su buste", "Presso"},
+        }), {.in = &panAccountServizi}),
+        condavero::Pezzo({Comando, "cmdRegistraServizi", "registra il Condominio su DoduvOzudadi", {},
+                          {.in = &cmdRegistraServizi, .clic = [this] {
+                               db::TDataSet* master = Master();
+                               ApriInvioFascicolo('^', 0, master != nullptr ? GetFieldAsInt(master, "idCondominio") : 0);
+                           }}}),
+        condavero::Spazio(0),
+    });
+}
+
+condavero::Elemento TfrmCondomini::PaginaPolizze()
+{
+    using enum condavero::TipoRiga;
+    db::TDataSource* polizze = datPolizze.get();
+    // The navigator runs over the policies, not over the condominium.
+    const auto navigatore = [polizze](condavero::Posa& posa) {
+        condavero::Posa suPolizze{posa.padre, polizze, posa.fatti};
+        return condavero::Pezzo({Navigatore, "dbnavPolizze", nullptr, nullptr, {.domanda = true}})
+            .componente(suPolizze);
+    };
+    return condavero::Colonna({
+        condavero::Elemento(std::function<QWidget*(condavero::Posa&)>(navigatore)),
+        condavero::Griglia("dbgPolizze", polizze, {{"NumeroPolizza", "NumeroPolizza", 90},
+                                                   {"DataScadenza", "DataScadenza", 90},
+                                                   {"Premio", "Premio", 90},
+                                                   {"Agenzia", "Agenzia", 90}}),
+        condavero::Modulo(polizze, {
+            {Spunta,  "ckPolizzaAttiva",    "Attiva",     "bAttiva"},
+            {Campo,   "txtNumeroPolizza",   "Numero",     "NumeroPolizza"},
+            {Campo,   "txtDataStipula",     "Stipula",    "DataStipula"},
+            {Campo,   "txtDataDecorrenza",  "Decorrenza", "DataDecorrenza"},
+            {Campo,   "txtDataScadenza",    "Scadenza",   "DataScadenza"},
+            {Campo,   "txtPremio",          "Premio",     "Premio"},
+            {Campo,   "txtMassimale",       "Massimale",  "Massimale"},
+            {Campo,   "txtAgenzia",         "Agenzia",    "Agenzia"},
+            {Campo,   "txtAgente",          "Agente",     "Agente"},
+            {Campo,   "txtTelefonoPolizza", "Telefono",   "Telefono"},
+            {Campo,   "txtFaxPolizza",      "Fax",        "Fax"},
+            {Campo,   "txtEMailPolizza",    "EMail",      "EMail"},
+            {Campo,   "txtNotePolizza",     "Note",       "Note"},
+            {Elenco,  "lkcmbCompagnia",     "Compagnia",  "idCompagnia",
+                      {.lista = {DelModulo<db::TDataSource>(damCondominio, "datsqlFornitoriCondominio"), "idFornitore",
+                                 "Fornitore"}}},
+            {Comando, "cmdSceltaCompagnia", "...",        {},
+                      {.in = &cmdSceltaCompagnia, .clic = [this] { cmdSceltaCompagniaClick(); }, .accanto = true}},
+        }),
+    });
+}
+
+condavero::Elemento TfrmCondomini::PaginaConti()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "conti correnti e casse del Condominio"}),
+        condavero::Griglia("dbgConti", datConti.get(),
+                           {{"Nome", "Nome", 160}, {"Saldo", "Saldo", 90}, {"IBAN", "IBAN", 180},
+                            {"DataApertura", "Apertura", 80}, {"DataChiusura", "Chiusura", 80}},
+                           {.in = &dbgConti, .solaLettura = true, .doppioClic = [this] { dbgContiDblClick(); }}),
+        condavero::Linea({
+            condavero::Componente<QLabel>("", nullptr, [](QLabel& testo) { testo.setText(QString::fromUtf8("Liquidità")); }),
+            condavero::Pezzo({Etichetta, "txtLiquidita", nullptr, nullptr, {.in = &txtLiquidita}}, 1),
+            condavero::Pezzo({Comando, "cmdAggiornaSaldi", "aggiorna", nullptr,
+                              {.in = &cmdAggiornaSaldi, .clic = [this] { cmdAggiornaSaldiClick(); }}}),
+        }),
+    });
+}
+
+condavero::Elemento TfrmCondomini::PaginaAltro()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "altri dati del Condominio"}),
+        condavero::Modulo({
+            {Campo,   "txtEMail",          "EMail",          "EMail"},
+            {Campo,   "txtFax",            "Fax",            "Fax"},
+            {Campo,   "txtPEC",            "PEC",            "PEC"},
+            {Campo,   "txtNumeroTabelle",  "Numero tabelle", "NumeroTabelle"},
+            {Campo,   "txtNumeroUnita",    "Numero unità",   "NumeroUnita", {.solaLettura = true}},
+            {Comando, "cmdRicalcolaUnita", "?",              {},
+                      {.in = &cmdRicalcolaUnita, .clic = [this] { cmdRicalcolaUnitaClick(); }, .accanto = true,
+                       .suggerimento = "Ricalcola le unità di tutti i Condomini (non solo di questo)"}},
+        }),
+        condavero::Spazio(0),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmCondomini::Pagina770()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "dati per la certificazione unica, il 770 e i flussi interbancari"}),
+        condavero::Modulo({
+            {Campo,   "txtPathCBI_Disposizioni", "Cartella disposizioni", "PathCBI_Disposizioni"},
+            {Comando, "cmdCartellaDisposizioni", "...",                   {},
+                      {.in = &cmdCartellaDisposizioni, .clic = [this] { cmdCartellaClick("PathCBI_Disposizioni"); },
+                       .accanto = true}},
+            {Campo,   "txtPathCBI_Esiti",        "Cartella esiti",        "PathCBI_Esiti"},
+            {Comando, "cmdCartellaEsiti",        "...",                   {},
+                      {.in = &cmdCartellaEsiti, .clic = [this] { cmdCartellaClick("PathCBI_Esiti"); },
+                       .accanto = true}},
+            {Campo,   "txtCodNat",               "Natura giuridica",      "CodNat"},
+            {Campo,   "txtCodiceAttivit",        "Codice attività",       "CodiceAttivit"},
+            {Campo,   "txtComune770",            "Comune",                "Comune"},
+            {Campo,   "txtCodComune",            "Codice comune",         "CodComune"},
+            {Comando, "cmdCodiceComune",         "...",                   {},
+                      {.in = &cmdCodiceComune, .clic = [this] { cmdCodiceComuneClick(); }, .accanto = true}},
+            {Scelta,  "rdgStato770",             "Stato",                 "Stato770",
+                      {.in = &rdgStato770, .voci = kStati770, .colonne = 1}},
+        }),
+        condavero::Spazio(0),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmCondomini::PaginaCerca()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Modulo({
+            {Titolo,  nullptr,             "cerca tra tutti i Condomìni"},
+            {Edit,    "txtCercaNome",      "Nome",      {}, {.in = &txtCercaNome}},
+            {Edit,    "txtCercaCF",        "CF",        {}, {.in = &txtCercaCF}},
+            {Edit,    "txtCercaIndirizzo", "Indirizzo", {}, {.in = &txtCercaIndirizzo}},
+            {Comando, "cmdCerca",          "Ce&rca",    {}, {.in = &cmdCerca, .clic = [this] { cmdCercaClick(); }}},
+        }),
+        condavero::Griglia("dbgCerca", datCerca.get(),
+                           {{"Nome", "Nome", 180}, {"Indirizzo", "Indirizzo", 160}, {"Comune", "Comune", 120}},
+                           {.in = &dbgCerca, .solaLettura = true, .doppioClic = [this] { dbgCercaDblClick(); }}),
+    });
 }
 
 TfrmCondomini::~TfrmCondomini()

@@ -26,6 +26,7 @@ class TTabSheet;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
 class TfraAllegati;
 class TVornDBGrid;
 }  // namespace condavero
@@ -108,6 +109,16 @@ public:
 
 protected:
     void FormCreate() override;
+
+private:
+    // The pages of the card after the first, as they are described.
+    condavero::Elemento PaginaOpzioni();
+    condavero::Elemento PaginaServizi();
+    condavero::Elemento PaginaPolizze();
+    condavero::Elemento PaginaConti();
+    condavero::Elemento PaginaAltro();
+    condavero::Elemento Pagina770();
+    condavero::Elemento PaginaCerca();
 };
 
 extern TfrmCondomini* frmCondomini;

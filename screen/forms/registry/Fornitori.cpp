@@ -34,10 +34,8 @@
 
 #include "engine/VornBase/clsString.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLayout>
 
 #include <exception>
 #include <string>
@@ -75,7 +73,8 @@ QString ComuneDelCodice(db::TDataSet* ds, const char* n)
 }  // namespace
 
 TfrmFornitori::TfrmFornitori(QWidget* owner)
-    : TfrmMDIScheda(owner), sqlCerca(std::make_unique<db::TADOQuery>()), datComuni_(std::make_unique<db::TDataSource>())
+    : TfrmMDIScheda(owner), sqlCerca(std::make_unique<db::TADOQuery>()), datCerca_(std::make_unique<db::TDataSource>()),
+      datComuni_(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmFornitori"));
     SetCaption(QStringLiteral("Fornitori"));
@@ -85,10 +84,9 @@ TfrmFornitori::TfrmFornitori(QWidget* owner)
     lbDati->SetCaption(QStringLiteral("dati del Fornitore"));
     pag->setTabText(0, QStringLiteral("&Fornitore"));
     db::TDataSource* master = datMaster.get();
-    sqlCerca->Name = "sqlCerca";
-    sqlCerca->SetConnection(condavero::ConnessioneMovimenti());
-    sqlCerca->ReadOnly = true;
-    datCerca_ = condavero::FonteDi(sqlCerca.get());
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca_.get()},
+    });
     const condavero::ListaScelta tipi =
         condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondavero, "tblTipoFornitori"), "IdTipoFornitore", "Tipo");
     const condavero::ListaScelta documenti = condavero::ListaDi(
@@ -99,12 +97,14 @@ TfrmFornitori::TfrmFornitori(QWidget* owner)
         condavero::ListaDi(fonti_, DelModulo<db::TADOQuery>(damCondavero, "sqlBanca"), "idFornitore", "Ditta");
 
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda fornitore = condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali),
-                                                                           master, {
-        {Campo,   "txtDitta",        "Ditta",          "Ditta"},
+    using condavero::Pezzo;
+    vcl::TDBLookupComboBox* tipoDocumento = nullptr;
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,   "txtDitta",        "Ditta",          "Ditta", {.in = &txtDitta}},
         {Elenco,  "lkcmbTipo",       "Tipo",           "IdTipo", {.lista = tipi}},
         {Comando, "cmdTipo",         "...",            {},
-                  {.accanto = true, .suggerimento = "Seleziona la tipologia del fornitore"}},
+                  {.in = &cmdTipo, .clic = [this] { cmdTipoClick(); }, .accanto = true,
+                   .suggerimento = "Seleziona la tipologia del fornitore"}},
         {Campo,   "txtIndirizzo",    "Indirizzo",      "Indirizzo"},
         {Campo,   "txtIndirizzo2",   "",               "Indirizzo2"},
         {Campo,   "txtComune",       "Comune",         "Comune"},
@@ -113,144 +113,58 @@ TfrmFornitori::TfrmFornitori(QWidget* owner)
         {Campo,   "txtPIVA",         "Partita IVA",    "PIVA"},
         {Campo,   "txtCF",           "Codice Fiscale", "CF"},
         {Comando, "cmdCopiaPIVA",    "=P.",            {},
-                  {.accanto = true, .suggerimento = "Copia la Partita IVA nel Codice Fiscale"}},
+                  {.in = &cmdCopiaPIVA, .clic = [this] { cmdCopiaPIVAClick(); }, .accanto = true,
+                   .suggerimento = "Copia la Partita IVA nel Codice Fiscale"}},
         {Campo,   "txtTelefono",     "Telefono",       "Telefono"},
         {Campo,   "txtFax",          "Fax",            "Fax"},
         {Campo,   "txtCellulare",    "Cellulare",      "Cellulare"},
-        {Elenco,  "lkcmbTipoDocumento", "Tipo documento", "idTipoDocumento", {.lista = documenti}},
+        {Elenco,  "lkcmbTipoDocumento", "Tipo documento", "idTipoDocumento", {.in = &tipoDocumento, .lista = documenti}},
         {Elenco,  "lkcmbTipoScadenza", "Scadenza pagamento", "idTipoScadenza", {.lista = scadenze}},
         {Campo,   "txtGiorniPreavviso", "Giorni di preavviso", "GiorniPreavviso"},
         {Spunta,  "ckFornitoreOk",   "verificato",     "bFornitoreOk"},
         {Comando, "cmdAggiungi",     "Aggiungi ai Fornitori del Condominio", {},
-                  {.suggerimento = "Aggiunge il fornitore alla lista dei fornitori del condominio corrente"}},
+                  {.in = &cmdAggiungi, .clic = [this] { cmdAggiungiClick(false); },
+                   .suggerimento = "Aggiunge il fornitore alla lista dei fornitori del condominio corrente"}},
         {Comando, "cmdAggiungiTutti", "Aggiungilo a tutti i Condom\xc3\xacni", {},
-                  {.suggerimento = "Aggiunge il fornitore alla lista dei fornitori di tutti i Condominii"}},
-    });
-    txtDitta = fornitore.Di<vcl::TDBEdit>("txtDitta");
+                  {.in = &cmdAggiungiTutti, .clic = [this] { cmdAggiungiClick(true); },
+                   .suggerimento = "Aggiunge il fornitore alla lista dei fornitori di tutti i Condominii"}},
+    }));
     PrimoCampo = txtDitta;
-    cmdTipo = fornitore.Di<vcl::TButton>("cmdTipo");
-    cmdCopiaPIVA = fornitore.Di<vcl::TButton>("cmdCopiaPIVA");
-    cmdAggiungi = fornitore.Di<vcl::TButton>("cmdAggiungi");
-    cmdAggiungiTutti = fornitore.Di<vcl::TButton>("cmdAggiungiTutti");
-    fornitore.Di<vcl::TDBLookupComboBox>("lkcmbTipoDocumento")->setMaxVisibleItems(15);
+    tipoDocumento->setMaxVisibleItems(15);
 
-    // Certificazione Unica
-    tbsCertificazione = pag->AddPage(QStringLiteral("tbsCertificazione"), QStringLiteral("&Certificazione Unica"));
-    QVBoxLayout* colonna = nullptr;
-    QFormLayout* campi = condavero::PaginaScheda(tbsCertificazione, "dati anagrafici del titolare", &colonna);
-    const condavero::ComponentiScheda certificazione = condavero::ComponiScheda(tbsCertificazione, campi, master, {
-        {Campo,   "txtCognome",          "Cognome",          "Cognome"},
-        {Campo,   "txtNome",             "Nome",             "Nome"},
-        {Titolo,  nullptr,               "luogo e data di nascita del titolare"},
-        {Campo,   "txtNascitaComune",    "Comune",           "NascitaComune"},
-        {Campo,   "txtNascitaProvincia", "Provincia",        "NascitaProvincia"},
-        {Campo,   "txtNascitaData",      "Data",             "NascitaData"},
-        {Titolo,  nullptr,               "dati per titolare residente all'estero"},
-        {Campo,   "txtCFEstero",         "CF Estero",        "CFEstero"},
-        {Campo,   "txtLuogoEstero",      "Luogo",            "LuogoEstero"},
-        {Campo,   "txtViaEstero",        "Via e civico",     "ViaEstero"},
-        {Campo,   "txtCodiceStatoEstero", "Codice Stato Estero", "CodiceStatoEstero"},
-        {Comando, "cmdStatoEstero",      "...",              {}, {.accanto = true}},
-        {Campo,   "txtProvinciaEstero",  "S.Fed./Prov./Contea", "ProvinciaEstero"},
-        {Titolo,  nullptr,               "altri dati per la certificazione unica ritenute d'acconto"},
-        {Campo,   "txtCFRappresentante", "CF rappresentante", "CFRappresentante"},
-        {Campo,   "txtCodiceCarica",     "Codice carica",    "CodiceCarica"},
-        {Campo,   "txtCodiceComune1",    "Codice comune 1",  "CodiceComune1"},
-        {Comando, "cmdCodiceComune1",    "...",              {}, {.accanto = true}},
-        {Nota,    "lblAttuale",          "attuale"},
-        {Campo,   "txtCodiceComune2",    "Codice comune 2",  "CodiceComune2"},
-        {Comando, "cmdCodiceComune2",    "...",              {}, {.accanto = true}},
-        {Nota,    "lblPrecedente",       "precedente"},
-        {Campo,   "txtCodiceTributo",    "Codice tributo",   "CodiceTributoFornitore"},
-        {Campo,   "txtCausale",          "Causale",          "CausaleTributoFornitore"},
-        {Spunta,  "ckForzaCert",         "forza cert.",      "bForzaCert"},
+    condavero::ComponiPagine(pag, master, {
+        {"tbsCertificazione", "&Certificazione Unica", PaginaCertificazione(), &tbsCertificazione},
+        {"tbsOpzioni",        "Opzioni",               PaginaOpzioni(banche),  &tbsOpzioni},
+        {"tbsNote",           "&Note",                 condavero::Colonna({
+            Pezzo({Titolo, nullptr, "note libere sul Fornitore"}),
+            condavero::Modulo({
+                {Memo,   "memNote",         "Note",         "Note",         {.altezza = 240}},
+                {Titolo, nullptr,           "titoli per l'importazione documenti"},
+                {Memo,   "memImportazione", "Importazione", "Importazione", {.altezza = 160, .solaLettura = true}},
+            }),
+            condavero::Spazio(0),
+        }, {.margini = 4}), &tbsNote},
+        {"tbsAllegati",       "Allegati",
+         condavero::Componente<condavero::TfraAllegati>("frAllegati", &frAllegati), &tbsAllegati},
+        {"tbsCerca",          "&Cerca",                PaginaCerca(),          &tbsCerca},
     });
-    colonna->addStretch(1);
-    cmdStatoEstero = certificazione.Di<vcl::TButton>("cmdStatoEstero");
-    cmdCodiceComune1 = certificazione.Di<vcl::TButton>("cmdCodiceComune1");
-    cmdCodiceComune2 = certificazione.Di<vcl::TButton>("cmdCodiceComune2");
-    lblComune1 = certificazione.Di<QLabel>("lblAttuale");
-    lblComune2 = certificazione.Di<QLabel>("lblPrecedente");
-
-    // Opzioni
-    tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
-    const condavero::ComponentiScheda opzioni = condavero::ComponiScheda(
-        tbsOpzioni, condavero::PaginaScheda(tbsOpzioni, "dati bancari del Fornitore"), master, {
-        {Elenco,  "lkcmbBanca",      "Banca",            "idBanca", {.lista = banche}},
-        {Campo,   "txtIBAN",         "IBAN",             "IBAN"},
-        {Campo,   "txtEMail",        "e-mail",           "EMail"},
-        {Comando, "cmdMail",         "&Invia e-mail",    {}, {.accanto = true}},
-        {Campo,   "txtPEC",          "PEC",              "PEC"},
-        {Comando, "BitBtn1",         "&Invia e-mail PEC", {}, {.accanto = true}},
-        {Campo,   "txtWeb",          "WEB",              "Web"},
-        {Comando, "cmdWeb",          "Colle&gati al sito del Fornitore", {}, {.accanto = true}},
-        {Campo,   "txtDataDURC",     "Data DURC",        "DataDURC"},
-        {Campo,   "txtScadenzaDURC", "Scadenza DURC",    "ScadenzaDURC"},
-        {Campo,   "txtCCIAA",        "Iscrizione CCIAA", "CCIAA"},
-        {Campo,   "txtAlbo",         "Iscrizione Albo",  "Albo"},
-        {Campo,   "txtINAIL",        "Iscrizione INAIL", "INAIL"},
-        {Campo,   "txtINPS",         "Iscrizione INPS",  "INPS"},
-        {Campo,   "txtOrdine",       "Ordine",           "Ordine"},
-        {Comando, "cmdRiordina",     "imposta l'ordine alfabetico", {}, {.accanto = true}},
-    });
-    txtEMail = opzioni.Di<vcl::TDBEdit>("txtEMail");
-    txtPEC = opzioni.Di<vcl::TDBEdit>("txtPEC");
-    txtWeb = opzioni.Di<vcl::TDBEdit>("txtWeb");
-    cmdMail = opzioni.Di<vcl::TButton>("cmdMail");
-    cmdPEC = opzioni.Di<vcl::TButton>("BitBtn1");
-    cmdWeb = opzioni.Di<vcl::TButton>("cmdWeb");
-    cmdRiordina = opzioni.Di<vcl::TButton>("cmdRiordina");
-
-    // Note
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("&Note"));
-    condavero::ComponiScheda(tbsNote, condavero::PaginaScheda(tbsNote, "note libere sul Fornitore"), master, {
-        {Memo,   "memNote",         "Note", "Note", {.altezza = 240}},
-        {Titolo, nullptr,           "titoli per l'importazione documenti"},
-        {Memo,   "memImportazione", "Importazione", "Importazione", {.altezza = 160, .solaLettura = true}},
-    });
-
-    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
-    auto* allegati = new QVBoxLayout(tbsAllegati);
-    allegati->setContentsMargins(0, 0, 0, 0);
-    frAllegati = new condavero::TfraAllegati(tbsAllegati);
-    allegati->addWidget(frAllegati);
-
-    // Cerca
-    tbsCerca = pag->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("&Cerca"));
-    campi = condavero::PaginaScheda(tbsCerca, "cerca i Fornitori", &colonna);
-    const condavero::ComponentiScheda cerca = condavero::ComponiScheda(tbsCerca, campi, nullptr, {
-        {Edit,    "txtCerca", "Nome/CF/PIVA/Telefono/Cellulare/email/Comune", {},
-                  {.suggerimento = "Nome del fornitore da cercare"}},
-        {Comando, "cmdCerca", "Ce&rca", {}, {.suggerimento = "Inizia la ricerca"}},
-    });
-    txtCerca = cerca.Di<vcl::TEdit>("txtCerca");
-    cmdCerca = cerca.Di<vcl::TButton>("cmdCerca");
     cmdCerca->SetDefault(true);
-    dbgCerca = new condavero::TVornDBGrid(tbsCerca);
-    dbgCerca->SetName(QStringLiteral("dbgCerca"));
-    dbgCerca->SetDataSource(datCerca_.get());
-    dbgCerca->ReadOnly = true;
-    dbgCerca->setToolTip(QStringLiteral("Risultato della ricerca"));
-    dbgCerca->AddColumn(QStringLiteral("Ditta"), QStringLiteral("Ditta"), 240);
-    dbgCerca->AddColumn(QStringLiteral("Telefono"), QStringLiteral("Telefono"), 110);
-    colonna->addWidget(dbgCerca, 1);
 
-    // The filters above the list.
-    auto* filtri = new vcl::TPanel(panGrigliaAiuto);
-    filtri->SetName(QStringLiteral("panFiltri"));
-    auto* rigaFiltri = new QHBoxLayout(filtri);
-    rigaFiltri->setContentsMargins(4, 2, 4, 2);
-    ckDaVerificare = new vcl::TCheckBox(filtri);
-    ckDaVerificare->SetName(QStringLiteral("ckDaVerificare"));
-    ckDaVerificare->SetCaption(QStringLiteral("da verificare"));
-    ckDelCondominio = new vcl::TCheckBox(filtri);
-    ckDelCondominio->SetName(QStringLiteral("ckDelCondominio"));
-    ckDelCondominio->SetCaption(QStringLiteral("del condominio"));
-    rigaFiltri->addWidget(ckDaVerificare);
-    rigaFiltri->addWidget(ckDelCondominio);
-    rigaFiltri->addStretch(1);
-    filtri->SetHeight(30);
-    filtri->SetAlign(vcl::alTop);
+    // The filters above the list, placed by their alignment.
+    vcl::TPanel* filtri = nullptr;
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panFiltri", &filtri, [](vcl::TPanel& pannello) {
+            pannello.SetHeight(30);
+            pannello.SetAlign(vcl::alTop);
+        }, condavero::Linea({
+            Pezzo({Casella, "ckDaVerificare",  "da verificare",  nullptr,
+                   {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
+            Pezzo({Casella, "ckDelCondominio", "del condominio", nullptr,
+                   {.in = &ckDelCondominio, .clic = [this] { ckDaVerificareClick(); }}}),
+            condavero::Spazio(1),
+        })),
+    }));
+    filtri->layout()->setContentsMargins(4, 2, 4, 2);
 
     const struct {
         const char* Campo;
@@ -268,27 +182,12 @@ TfrmFornitori::TfrmFornitori(QWidget* owner)
     for (const auto& c : colonne)
         dbg->AddColumn(QString::fromLatin1(c.Campo), QString::fromUtf8(c.Titolo), c.Larghezza);
 
-    cmdTipo->OnClick = [this](QObject*) { cmdTipoClick(); };
-    cmdCopiaPIVA->OnClick = [this](QObject*) { cmdCopiaPIVAClick(); };
-    cmdAggiungi->OnClick = [this](QObject*) { cmdAggiungiClick(false); };
-    cmdAggiungiTutti->OnClick = [this](QObject*) { cmdAggiungiClick(true); };
-    cmdStatoEstero->OnClick = [this](QObject*) { cmdStatoEsteroClick(); };
-    cmdCodiceComune1->OnClick = [this](QObject*) { cmdCodiceComuneClick(1); };
-    cmdCodiceComune2->OnClick = [this](QObject*) { cmdCodiceComuneClick(2); };
-    cmdMail->OnClick = [this](QObject*) { InviaMail(txtEMail); };
-    cmdPEC->OnClick = [this](QObject*) { InviaMail(txtPEC); };
-    cmdWeb->OnClick = [this](QObject*) { cmdWebClick(); };
-    cmdRiordina->OnClick = [this](QObject*) { cmdRiordinaClick(); };
-    cmdCerca->OnClick = [this](QObject*) { cmdCercaClick(); };
-    dbgCerca->OnDblClick = [this](QObject*) { dbgCercaDblClick(); };
     txtCerca->OnKeyPress = [this](QObject*, QChar& tasto) {
         if (tasto == QChar(13) || tasto == QChar(10)) {
             tasto = QChar();
             cmdCercaClick();
         }
     };
-    ckDaVerificare->OnClick = [this](QObject*) { ckDaVerificareClick(); };
-    ckDelCondominio->OnClick = [this](QObject*) { ckDaVerificareClick(); };
     pag->OnChange = [this](QObject*) { pagFornitoriChange(); };
     datComuni_->OnDataChange = [this](db::TDataSource*, db::TField*) { MostraComuni(); };
 
@@ -300,6 +199,93 @@ TfrmFornitori::TfrmFornitori(QWidget* owner)
         if (frmFornitori == this)
             frmFornitori = nullptr;
     };
+}
+
+condavero::Elemento TfrmFornitori::PaginaCertificazione()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "dati anagrafici del titolare"}),
+        condavero::Modulo({
+            {Campo,   "txtCognome",          "Cognome",          "Cognome"},
+            {Campo,   "txtNome",             "Nome",             "Nome"},
+            {Titolo,  nullptr,               "luogo e data di nascita del titolare"},
+            {Campo,   "txtNascitaComune",    "Comune",           "NascitaComune"},
+            {Campo,   "txtNascitaProvincia", "Provincia",        "NascitaProvincia"},
+            {Campo,   "txtNascitaData",      "Data",             "NascitaData"},
+            {Titolo,  nullptr,               "dati per titolare residente all'estero"},
+            {Campo,   "txtCFEstero",         "CF Estero",        "CFEstero"},
+            {Campo,   "txtLuogoEstero",      "Luogo",            "LuogoEstero"},
+            {Campo,   "txtViaEstero",        "Via e civico",     "ViaEstero"},
+            {Campo,   "txtCodiceStatoEstero", "Codice Stato Estero", "CodiceStatoEstero"},
+            {Comando, "cmdStatoEstero",      "...",              {},
+                      {.in = &cmdStatoEstero, .clic = [this] { cmdStatoEsteroClick(); }, .accanto = true}},
+            {Campo,   "txtProvinciaEstero",  "S.Fed./Prov./Contea", "ProvinciaEstero"},
+            {Titolo,  nullptr,               "altri dati per la certificazione unica ritenute d'acconto"},
+            {Campo,   "txtCFRappresentante", "CF rappresentante", "CFRappresentante"},
+            {Campo,   "txtCodiceCarica",     "Codice carica",    "CodiceCarica"},
+            {Campo,   "txtCodiceComune1",    "Codice comune 1",  "CodiceComune1"},
+            {Comando, "cmdCodiceComune1",    "...",              {},
+                      {.in = &cmdCodiceComune1, .clic = [this] { cmdCodiceComuneClick(1); }, .accanto = true}},
+            {Nota,    "lblAttuale",          "attuale",          {}, {.in = &lblComune1}},
+            {Campo,   "txtCodiceComune2",    "Codice comune 2",  "CodiceComune2"},
+            {Comando, "cmdCodiceComune2",    "...",              {},
+                      {.in = &cmdCodiceComune2, .clic = [this] { cmdCodiceComuneClick(2); }, .accanto = true}},
+            {Nota,    "lblPrecedente",       "precedente",       {}, {.in = &lblComune2}},
+            {Campo,   "txtCodiceTributo",    "Codice tributo",   "CodiceTributoFornitore"},
+            {Campo,   "txtCausale",          "Causale",          "CausaleTributoFornitore"},
+            {Spunta,  "ckForzaCert",         "forza cert.",      "bForzaCert"},
+        }),
+        condavero::Spazio(1),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmFornitori::PaginaOpzioni(const condavero::ListaScelta& banche)
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "dati bancari del Fornitore"}),
+        condavero::Modulo({
+            {Elenco,  "lkcmbBanca",      "Banca",            "idBanca", {.lista = banche}},
+            {Campo,   "txtIBAN",         "IBAN",             "IBAN"},
+            {Campo,   "txtEMail",        "e-mail",           "EMail", {.in = &txtEMail}},
+            {Comando, "cmdMail",         "&Invia e-mail",    {},
+                      {.in = &cmdMail, .clic = [this] { InviaMail(txtEMail); }, .accanto = true}},
+            {Campo,   "txtPEC",          "PEC",              "PEC", {.in = &txtPEC}},
+            {Comando, "BitBtn1",         "&Invia e-mail PEC", {},
+                      {.in = &cmdPEC, .clic = [this] { InviaMail(txtPEC); }, .accanto = true}},
+            {Campo,   "txtWeb",          "WEB",              "Web", {.in = &txtWeb}},
+            {Comando, "cmdWeb",          "Colle&gati al sito del Fornitore", {},
+                      {.in = &cmdWeb, .clic = [this] { cmdWebClick(); }, .accanto = true}},
+            {Campo,   "txtDataDURC",     "Data DURC",        "DataDURC"},
+            {Campo,   "txtScadenzaDURC", "Scadenza DURC",    "ScadenzaDURC"},
+            {Campo,   "txtCCIAA",        "Iscrizione CCIAA", "CCIAA"},
+            {Campo,   "txtAlbo",         "Iscrizione Albo",  "Albo"},
+            {Campo,   "txtINAIL",        "Iscrizione INAIL", "INAIL"},
+            {Campo,   "txtINPS",         "Iscrizione INPS",  "INPS"},
+            {Campo,   "txtOrdine",       "Ordine",           "Ordine"},
+            {Comando, "cmdRiordina",     "imposta l'ordine alfabetico", {},
+                      {.in = &cmdRiordina, .clic = [this] { cmdRiordinaClick(); }, .accanto = true}},
+        }),
+        condavero::Spazio(0),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmFornitori::PaginaCerca()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "cerca i Fornitori"}),
+        condavero::Modulo({
+            {Edit,    "txtCerca", "Nome/CF/PIVA/Telefono/Cellulare/email/Comune", {},
+                      {.in = &txtCerca, .suggerimento = "Nome del fornitore da cercare"}},
+            {Comando, "cmdCerca", "Ce&rca", {},
+                      {.in = &cmdCerca, .clic = [this] { cmdCercaClick(); }, .suggerimento = "Inizia la ricerca"}},
+        }),
+        condavero::Griglia("dbgCerca", datCerca_.get(), {{"Ditta", "Ditta", 240}, {"Telefono", "Telefono", 110}},
+                           {.in = &dbgCerca, .solaLettura = true, .suggerimento = "Risultato della ricerca",
+                            .doppioClic = [this] { dbgCercaDblClick(); }}),
+    }, {.margini = 4});
 }
 
 TfrmFornitori::~TfrmFornitori()
@@ -502,7 +488,8 @@ void TfrmFornitori::RiordinaRiga(int step)
 
 // ---- suppliers of the condominium ------------------------------------------------------------------------------
 
-TfrmFornitoriCondominio::TfrmFornitoriCondominio(QWidget* owner) : TfrmMDIScheda(owner)
+TfrmFornitoriCondominio::TfrmFornitoriCondominio(QWidget* owner)
+    : TfrmMDIScheda(owner), tblFornitoriCondominio(std::make_unique<db::TADOTable>())
 {
     SetName(QStringLiteral("frmFornitoriCondominio"));
     SetCaption(QStringLiteral("Fornitori del condominio"));
@@ -510,32 +497,33 @@ TfrmFornitoriCondominio::TfrmFornitoriCondominio(QWidget* owner) : TfrmMDIScheda
     resize(900, 560);
     lbDati->SetCaption(QStringLiteral("fornitore del condominio"));
     pag->setTabText(0, QStringLiteral("&Fornitore"));
-    tblFornitoriCondominio = condavero::TabellaPropria(
-        "tblFornitoriCondominio", "FornitoriCondominio", DelModulo<db::TDataSource>(damCondavero, "datCondomini"),
-        "IdCondominio", "idCondominio;idFornitore", false);
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = tblFornitoriCondominio.get(), .nome = "tblFornitoriCondominio", .tabella = "FornitoriCondominio",
+         .indice = "idCondominio;idFornitore", .master = DelModulo<db::TDataSource>(damCondavero, "datCondomini"),
+         .campiMaster = "IdCondominio",
+         .calcola = [](db::TDataSet* ds) {
+             CacheCondavero.CampoLookup(ds, "idFornitore", "calFornitore", "Fornitori", "Ditta", "idFornitore");
+         },
+         .nuovo = [](db::TDataSet* ds) {
+             if (ScegliFornitore(ds, 0, nullptr, clsString("idFornitore"), true, nullptr, clsString()) == 0)
+                 db::Abort();
+         }},
+    });
+    FormatiNumeri(tblFornitoriCondominio.get());
     tblFornitoriCondominio->AddCalcField("calFornitore", db::TFieldType::ftString);
-    tblFornitoriCondominio->OnCalcFields = [](db::TDataSet* ds) {
-        CacheCondavero.CampoLookup(ds, "idFornitore", "calFornitore", "Fornitori", "Ditta", "idFornitore");
-    };
-    tblFornitoriCondominio->OnNewRecord = [](db::TDataSet* ds) {
-        if (ScegliFornitore(ds, 0, nullptr, clsString("idFornitore"), true, nullptr, clsString()) == 0)
-            db::Abort();
-    };
 
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda scheda = condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali),
-                                                                        datMaster.get(), {
+    condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({
         {Campo,   "txtFornitore",       "Fornitore", "calFornitore", {.solaLettura = true}},
-        {Comando, "cmdSceltaFornitore", "...",       {}, {.accanto = true, .suggerimento = "seleziona il fornitore"}},
-        {Comando, "cmdRicrea",          "Crea un elenco aggiornato in base ai Movimenti"},
-    });
-    cmdSceltaFornitore = scheda.Di<vcl::TButton>("cmdSceltaFornitore");
-    cmdRicrea = scheda.Di<vcl::TButton>("cmdRicrea");
+        {Comando, "cmdSceltaFornitore", "...",       {},
+                  {.in = &cmdSceltaFornitore, .clic = [this] { cmdSceltaFornitoreClick(); }, .accanto = true,
+                   .suggerimento = "seleziona il fornitore"}},
+        {Comando, "cmdRicrea",          "Crea un elenco aggiornato in base ai Movimenti", {},
+                  {.in = &cmdRicrea, .clic = [this] { cmdRicreaClick(); }}},
+    }));
     dbg->AddColumn(QStringLiteral("calFornitore"), QStringLiteral("Fornitore"), 320).ReadOnly = true;
     dbg->setToolTip(QStringLiteral("doppio click per andare alla scheda del Fornitore selezionato"));
     dbg->OnDblClick = [this](QObject*) { dbgDblClick(); };
-    cmdSceltaFornitore->OnClick = [this](QObject*) { cmdSceltaFornitoreClick(); };
-    cmdRicrea->OnClick = [this](QObject*) { cmdRicreaClick(); };
 
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {

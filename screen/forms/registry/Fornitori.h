@@ -24,6 +24,8 @@ class TEdit;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
+struct ListaScelta;
 class TfraAllegati;
 class TVornDBGrid;
 }  // namespace condavero
@@ -87,6 +89,10 @@ protected:
     void FormCreate() override;
 
 private:
+    // The pages of the card, as they are described.
+    condavero::Elemento PaginaCertificazione();
+    condavero::Elemento PaginaOpzioni(const condavero::ListaScelta& banche);
+    condavero::Elemento PaginaCerca();
     void MostraComuni();
 
     std::unique_ptr<db::TDataSource> datCerca_;

@@ -27,10 +27,7 @@
 
 #include "engine/VornBase/clsString.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <string>
@@ -50,16 +47,11 @@ bool SenzaRighe(const db::TDataSet* ds)
     return ds == nullptr || !ds->Active() || ds->IsEmpty();
 }
 
-vcl::TButton* PulsanteGruppi(QWidget* padre, QHBoxLayout* riga, const char* nome, const char* testo,
-                             const char* suggerimento)
-{
-    return condavero::ComandoScheda(padre, riga, nome, testo, suggerimento);
-}
-
 }  // namespace
 
 TfrmGruppi::TfrmGruppi(QWidget* owner)
-    : TfrmDefaultForm(owner), sqlUnitaDelGruppo(std::make_unique<db::TADOQuery>()),
+    : TfrmDefaultForm(owner), tblUnitaPerGruppi(std::make_unique<db::TADOTable>()),
+      sqlUnitaDelGruppo(std::make_unique<db::TADOQuery>()),
       datGruppi(std::make_unique<db::TDataSource>()), datSottoGruppi(std::make_unique<db::TDataSource>()),
       datElementi(std::make_unique<db::TDataSource>()), datDetails(std::make_unique<db::TDataSource>())
 {
@@ -69,151 +61,63 @@ TfrmGruppi::TfrmGruppi(QWidget* owner)
     SetFormStyle(vcl::fsMDIChild);
     resize(1280, 760);
 
-    tblUnitaPerGruppi = condavero::TabellaPropria("tblUnitaPerGruppi", "Unita",
-                                                  DelModulo<db::TDataSource>(damCondavero, "datCondomini"),
-                                                  "IdCondominio", "idCondominio;Ordine;Interno;idUnita", false);
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = tblUnitaPerGruppi.get(), .nome = "tblUnitaPerGruppi", .tabella = "Unita",
+         .indice = "idCondominio;Ordine;Interno;idUnita", .master = DelModulo<db::TDataSource>(damCondavero, "datCondomini"),
+         .campiMaster = "IdCondominio",
+         .calcola = [](db::TDataSet* ds) {
+             CacheCondavero.CampoLookup(ds, "idProprietarioUni", "calProprietario", "Persone", "Nominativo",
+                                        "idPersona");
+             CacheCondavero.CampoLookup(ds, "idAffittuarioUni", "calAffittuario", "Persone", "Nominativo", "idPersona");
+             CacheCondavero.CampoLookup(ds, "idUsufruttuarioUni", "calUsufruttuario", "Persone", "Nominativo",
+                                        "idPersona");
+             CacheCondavero.CampoLookup(ds, "idTipoUnita", "calTipologia", "TipoUnita", "Descrizione", "idTipologia");
+         }},
+        {.dati = sqlUnitaDelGruppo.get(), .nome = "sqlUnitaDelGruppo", .solaLettura = true},
+    });
+    FormatiNumeri(tblUnitaPerGruppi.get());
     for (const char* campo : {"calProprietario", "calAffittuario", "calUsufruttuario", "calTipologia"})
         tblUnitaPerGruppi->AddCalcField(campo, db::TFieldType::ftString);
-    tblUnitaPerGruppi->OnCalcFields = [](db::TDataSet* ds) {
-        CacheCondavero.CampoLookup(ds, "idProprietarioUni", "calProprietario", "Persone", "Nominativo", "idPersona");
-        CacheCondavero.CampoLookup(ds, "idAffittuarioUni", "calAffittuario", "Persone", "Nominativo", "idPersona");
-        CacheCondavero.CampoLookup(ds, "idUsufruttuarioUni", "calUsufruttuario", "Persone", "Nominativo",
-                                   "idPersona");
-        CacheCondavero.CampoLookup(ds, "idTipoUnita", "calTipologia", "TipoUnita", "Descrizione", "idTipologia");
-    };
-    sqlUnitaDelGruppo->Name = "sqlUnitaDelGruppo";
-    sqlUnitaDelGruppo->SetConnection(condavero::ConnessioneMovimenti());
-    sqlUnitaDelGruppo->ReadOnly = true;
 
-    auto* righe = new QHBoxLayout(this);
-    righe->setContentsMargins(4, 4, 4, 4);
-
-    // Groups
-    auto* colonnaGruppi = new QVBoxLayout();
-    righe->addLayout(colonnaGruppi, 1);
-    colonnaGruppi->addWidget(condavero::TitoloScheda(this, "gruppi del Condominio"));
-    auto* barra = new QHBoxLayout();
-    cmdSalvaGruppo = PulsanteGruppi(this, barra, "cmdSalvaGruppo", "Salva", "Salva le modifiche al gruppo");
-    cmdAddGruppiBase = PulsanteGruppi(this, barra, "cmdAddGruppiBase", "+", "crea un nuovo gruppo di base");
-    cmdAddSottogruppo =
-        PulsanteGruppi(this, barra, "cmdAddSottogruppo", "++", "crea un nuovo sottogruppo del gruppo selezionato");
-    cmdDelGruppi = PulsanteGruppi(this, barra, "cmdDelGruppi", "-", "cancella il gruppo selezionato");
-    cmdModGruppo = PulsanteGruppi(this, barra, "cmdModGruppo", "...", "modifica il gruppo selezionato");
-    cmdReloadGruppi = PulsanteGruppi(this, barra, "cmdReloadGruppi", "r", "rilegge i gruppi");
-    barra->addStretch(1);
-    colonnaGruppi->addLayout(barra);
-    trvGruppi = new condavero::TVornTreeView(this);
-    trvGruppi->SetName(QStringLiteral("trvGruppi"));
-    trvGruppi->SetHint(QStringLiteral("Gruppi di unit\u00e0 immobiliari"));
-    trvGruppi->ListField = QStringLiteral("Nome");
-    trvGruppi->KeyField = QStringLiteral("idGruppo");
-    trvGruppi->LinkField = QStringLiteral("idBase");
-    trvGruppi->KeyFieldSlave = QStringLiteral("idGruppo");
-    trvGruppi->OrderField = QStringLiteral("Ordine");
-    trvGruppi->IconField = QStringLiteral("Icona");
-    trvGruppi->CaptionRoot = QStringLiteral("Gruppi");
-    trvGruppi->HideLinked = true;
-    trvGruppi->AllowInternalEditing = true;
-    trvGruppi->setDragDropMode(QAbstractItemView::InternalMove);
-    trvGruppi->CaptionForCreateItem = QStringLiteral("Crea Gruppi di base");
-    trvGruppi->CaptionForCreateSubItem = QStringLiteral("Crea Sottogruppi");
-    trvGruppi->CaptionForDeleteItem = QStringLiteral("Cancella il Gruppo selezionato");
-    trvGruppi->CaptionForChangeItem = QStringLiteral("Modifica");
-    trvGruppi->CaptionForMoveUp = QStringLiteral("Sposta in alto");
-    trvGruppi->CaptionForMoveDown = QStringLiteral("Sposta in basso");
-    trvGruppi->CaptionForPromoteItem = QStringLiteral("Sposta alla base");
-    trvGruppi->AskItemName = QStringLiteral("Nome del Gruppo");
-    trvGruppi->AskDeleteItem = QStringLiteral("CANCELLO il Gruppo?");
-    trvGruppi->AskForMoveItem = QStringLiteral("Sposto il Gruppo?");
-    trvGruppi->DataSourceMaster = datGruppi.get();
-    trvGruppi->DataSourceSlave = datSottoGruppi.get();
-    colonnaGruppi->addWidget(trvGruppi, 1);
-    grdIconeGruppi = new condavero::TVornDrawGridIcons(this);
-    grdIconeGruppi->SetName(QStringLiteral("grdIconeGruppi"));
-    grdIconeGruppi->setToolTip(QStringLiteral("fai doppio click per cambiare l'icona del gruppo"));
-    grdIconeGruppi->SetFixedCols(0);
-    grdIconeGruppi->SetFixedRows(0);
-    grdIconeGruppi->SetColCount(3);
-    grdIconeGruppi->SetDefaultColWidth(26);
-    grdIconeGruppi->SetDefaultRowHeight(26);
-    grdIconeGruppi->setFixedSize(3 * 27 + 22, 4 * 27 + 4);
-    auto* sottoAlbero = new QHBoxLayout();
-    sottoAlbero->addWidget(grdIconeGruppi);
-    auto* campi = new QFormLayout();
-    sottoAlbero->addLayout(campi, 1);
-    colonnaGruppi->addLayout(sottoAlbero);
     using enum condavero::TipoRiga;
-    condavero::ComponiScheda(this, campi, datGruppi.get(), {
-        {Campo,  "txtGruppiNome",    "Nome",   "Nome"},
-        {Campo,  "txtGruppiOrdine",  "Ordine", "Ordine"},
-        {Spunta, "ckPrincipale",     "gruppo principale", "bPrincipale"},
-        {Spunta, "ckSaltoPagina",    "salto pagina nei Bilanci per Gruppi", "bSaltoPagina",
-                 {.suggerimento = "nelle stampe dei Bilanci per Gruppi, attiva il salto pagina  (solo se il parametro "
-                                  "SaltoPagina della stampa \u00e8 attivo)"}},
-    });
-    // Hidden: it keeps the icon picker in step with the group.
-    txtGruppiIcona = condavero::CampoScheda(this, nullptr, datGruppi.get(), "txtGruppiIcona", "Icona", "Icona");
-    txtGruppiIcona->setVisible(false);
-
-    // Every unit
-    auto* colonnaUnita = new QVBoxLayout();
-    righe->addLayout(colonnaUnita, 2);
-    colonnaUnita->addWidget(condavero::TitoloScheda(this, "tutte le unit\u00e0 del Condominio"));
-    auto* comandiUnita = new QHBoxLayout();
-    dbnavUnita = condavero::NavigatoreScheda(this, datElementi.get(), "dbnavUnita");
-    comandiUnita->addWidget(dbnavUnita);
-    cmdAggiungiUnitaAlGruppo =
-        PulsanteGruppi(this, comandiUnita, "cmdAggiungiUnitaAlGruppo", ">>", "aggiunge l'unit\u00e0 al gruppo");
-    lblTipologia = new QLabel(this);
-    lblTipologia->setObjectName(QStringLiteral("lblTipologia"));
-    comandiUnita->addWidget(lblTipologia, 1);
-    colonnaUnita->addLayout(comandiUnita);
-    dbg = new condavero::TVornDBGrid(this);
-    dbg->SetName(QStringLiteral("dbg"));
-    dbg->SetDataSource(datElementi.get());
-    dbg->ReadOnly = true;
+    using condavero::Pezzo;
+    // The groups' rows are bound to the groups, the rest of the form to the units.
+    condavero::ComponiForm(this, datElementi.get(), condavero::Linea({
+        ColonnaGruppi(),
+        condavero::Colonna({
+            Pezzo({Titolo, nullptr, "tutte le unit\u00e0 del Condominio"}),
+            condavero::Linea({
+                Pezzo({Navigatore, "dbnavUnita", nullptr, nullptr, {.in = &dbnavUnita, .domanda = true}}),
+                Pezzo({Comando,    "cmdAggiungiUnitaAlGruppo", ">>", nullptr,
+                       {.in = &cmdAggiungiUnitaAlGruppo, .clic = [this] { cmdAggiungiUnitaAlGruppoClick(); },
+                        .suggerimento = "aggiunge l'unit\u00e0 al gruppo"}}),
+                condavero::Componente<QLabel>("lblTipologia", &lblTipologia, {}, 1),
+            }),
+            condavero::Griglia("dbg", datElementi.get(),
+                               {{"Interno", "Interno", 60}, {"calProprietario", "Proprietario", 150},
+                                {"calAffittuario", "Affittuario", 130}, {"calUsufruttuario", "Usufruttuario", 130},
+                                {"calTipologia", "Tipologia", 110}, {"DataSubentro", "Data Subentro", 85},
+                                {"Piano", "Piano", 50}},
+                               {.in = &dbg, .solaLettura = true, .doppioClic = [this] { dbgDblClick(); }}),
+        }, {.allunga = 2}),
+        condavero::Colonna({
+            Pezzo({Titolo, nullptr, "unit\u00e0 del Gruppo selezionato"}),
+            condavero::Linea({
+                Pezzo({Comando, "cmdMostraUnita", "scheda", nullptr,
+                       {.in = &cmdMostraUnita, .clic = [this] { cmdMostraUnitaClick(); },
+                        .suggerimento = "va alla scheda dell'unit\u00e0 immobiliare"}}),
+                Pezzo({Comando, "cmdTogliUnita",  "<<",     nullptr,
+                       {.in = &cmdTogliUnita, .clic = [this] { cmdTogliUnitaClick(); },
+                        .suggerimento = "toglie l'unit\u00e0 dal gruppo"}}),
+                condavero::Spazio(1),
+            }),
+            condavero::Griglia("grdDetails", datDetails.get(),
+                               {{"Sigla", "Sigla", 90}, {"Descrizione", "Descrizione", 120}, {"Ordine", "Ordine", 50}},
+                               {.in = &grdDetails, .solaLettura = true, .doppioClic = [this] { grdDetailsDblClick(); }}),
+        }, {.allunga = 1}),
+    }, {.margini = 4}));
     dbg->SetStripes();
-    dbg->AddColumn(QStringLiteral("Interno"), QStringLiteral("Interno"), 60);
-    dbg->AddColumn(QStringLiteral("calProprietario"), QStringLiteral("Proprietario"), 150);
-    dbg->AddColumn(QStringLiteral("calAffittuario"), QStringLiteral("Affittuario"), 130);
-    dbg->AddColumn(QStringLiteral("calUsufruttuario"), QStringLiteral("Usufruttuario"), 130);
-    dbg->AddColumn(QStringLiteral("calTipologia"), QStringLiteral("Tipologia"), 110);
-    dbg->AddColumn(QStringLiteral("DataSubentro"), QStringLiteral("Data Subentro"), 85);
-    dbg->AddColumn(QStringLiteral("Piano"), QStringLiteral("Piano"), 50);
-    colonnaUnita->addWidget(dbg, 1);
 
-    // The group's units
-    auto* colonnaGruppo = new QVBoxLayout();
-    righe->addLayout(colonnaGruppo, 1);
-    colonnaGruppo->addWidget(condavero::TitoloScheda(this, "unit\u00e0 del Gruppo selezionato"));
-    auto* comandiGruppo = new QHBoxLayout();
-    cmdMostraUnita =
-        PulsanteGruppi(this, comandiGruppo, "cmdMostraUnita", "scheda", "va alla scheda dell'unit\u00e0 immobiliare");
-    cmdTogliUnita = PulsanteGruppi(this, comandiGruppo, "cmdTogliUnita", "<<", "toglie l'unit\u00e0 dal gruppo");
-    comandiGruppo->addStretch(1);
-    colonnaGruppo->addLayout(comandiGruppo);
-    grdDetails = new condavero::TVornDBGrid(this);
-    grdDetails->SetName(QStringLiteral("grdDetails"));
-    grdDetails->SetDataSource(datDetails.get());
-    grdDetails->ReadOnly = true;
-    grdDetails->AddColumn(QStringLiteral("Sigla"), QStringLiteral("Sigla"), 90);
-    grdDetails->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 120);
-    grdDetails->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
-    colonnaGruppo->addWidget(grdDetails, 1);
-
-    cmdSalvaGruppo->OnClick = [this](QObject*) { cmdSalvaGruppoClick(); };
-    cmdAddGruppiBase->OnClick = [this](QObject*) { cmdAddGruppiBaseClick(); };
-    cmdAddSottogruppo->OnClick = [this](QObject*) { cmdAddSottogruppoClick(); };
-    cmdDelGruppi->OnClick = [this](QObject*) { cmdDelGruppiClick(); };
-    cmdModGruppo->OnClick = [this](QObject*) { cmdModGruppoClick(); };
-    cmdReloadGruppi->OnClick = [this](QObject*) { cmdReloadGruppiClick(); };
-    grdIconeGruppi->OnDblClick = [this](QObject*) { grdIconeGruppiDblClick(); };
-    txtGruppiIcona->OnChange = [this](QObject*) { txtGruppiIconaChange(); };
-    cmdAggiungiUnitaAlGruppo->OnClick = [this](QObject*) { cmdAggiungiUnitaAlGruppoClick(); };
-    dbg->OnDblClick = [this](QObject*) { dbgDblClick(); };
-    cmdTogliUnita->OnClick = [this](QObject*) { cmdTogliUnitaClick(); };
-    grdDetails->OnDblClick = [this](QObject*) { grdDetailsDblClick(); };
-    cmdMostraUnita->OnClick = [this](QObject*) { cmdMostraUnitaClick(); };
     trvGruppi->OnChange = [this](QObject*) { ApriUnitaDelGruppo(0); };
     datElementi->OnDataChange = [this](db::TDataSource*, db::TField*) {
         db::TDataSet* unita = tblUnitaPerGruppi.get();
@@ -227,6 +131,90 @@ TfrmGruppi::TfrmGruppi(QWidget* owner)
         if (frmGruppi == this)
             frmGruppi = nullptr;
     };
+}
+
+condavero::Elemento TfrmGruppi::ColonnaGruppi()
+{
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    const auto comando = [](const char* nome, const char* testo, vcl::TButton** membro, std::function<void()> clic,
+                            const char* suggerimento) {
+        return Pezzo({Comando, nome, testo, nullptr, {.in = membro, .clic = std::move(clic),
+                                                      .suggerimento = suggerimento}});
+    };
+    db::TDataSource* gruppi = datGruppi.get();
+    // The hidden icon edit keeps the icon picker in step with the group.
+    const auto icona = [this, gruppi](condavero::Posa& posa) {
+        condavero::Posa suGruppi{posa.padre, gruppi, posa.fatti};
+        return Pezzo({Campo, "txtGruppiIcona", "Icona", "Icona",
+                      {.in = &txtGruppiIcona, .cambia = [this] { txtGruppiIconaChange(); }, .visibile = false}})
+            .componente(suGruppi);
+    };
+    return condavero::Colonna({
+        Pezzo({Titolo, nullptr, "gruppi del Condominio"}),
+        condavero::Linea({
+            comando("cmdSalvaGruppo",    "Salva", &cmdSalvaGruppo,    [this] { cmdSalvaGruppoClick(); },
+                    "Salva le modifiche al gruppo"),
+            comando("cmdAddGruppiBase",  "+",     &cmdAddGruppiBase,  [this] { cmdAddGruppiBaseClick(); },
+                    "crea un nuovo gruppo di base"),
+            comando("cmdAddSottogruppo", "++",    &cmdAddSottogruppo, [this] { cmdAddSottogruppoClick(); },
+                    "crea un nuovo sottogruppo del gruppo selezionato"),
+            comando("cmdDelGruppi",      "-",     &cmdDelGruppi,      [this] { cmdDelGruppiClick(); },
+                    "cancella il gruppo selezionato"),
+            comando("cmdModGruppo",      "...",   &cmdModGruppo,      [this] { cmdModGruppoClick(); },
+                    "modifica il gruppo selezionato"),
+            comando("cmdReloadGruppi",   "r",     &cmdReloadGruppi,   [this] { cmdReloadGruppiClick(); },
+                    "rilegge i gruppi"),
+            condavero::Spazio(1),
+        }),
+        condavero::Componente<condavero::TVornTreeView>("trvGruppi", &trvGruppi, [this](condavero::TVornTreeView& albero) {
+            albero.SetHint(QStringLiteral("Gruppi di unit\u00e0 immobiliari"));
+            albero.ListField = QStringLiteral("Nome");
+            albero.KeyField = QStringLiteral("idGruppo");
+            albero.LinkField = QStringLiteral("idBase");
+            albero.KeyFieldSlave = QStringLiteral("idGruppo");
+            albero.OrderField = QStringLiteral("Ordine");
+            albero.IconField = QStringLiteral("Icona");
+            albero.CaptionRoot = QStringLiteral("Gruppi");
+            albero.HideLinked = true;
+            albero.AllowInternalEditing = true;
+            albero.setDragDropMode(QAbstractItemView::InternalMove);
+            albero.CaptionForCreateItem = QStringLiteral("Crea Gruppi di base");
+            albero.CaptionForCreateSubItem = QStringLiteral("Crea Sottogruppi");
+            albero.CaptionForDeleteItem = QStringLiteral("Cancella il Gruppo selezionato");
+            albero.CaptionForChangeItem = QStringLiteral("Modifica");
+            albero.CaptionForMoveUp = QStringLiteral("Sposta in alto");
+            albero.CaptionForMoveDown = QStringLiteral("Sposta in basso");
+            albero.CaptionForPromoteItem = QStringLiteral("Sposta alla base");
+            albero.AskItemName = QStringLiteral("Nome del Gruppo");
+            albero.AskDeleteItem = QStringLiteral("CANCELLO il Gruppo?");
+            albero.AskForMoveItem = QStringLiteral("Sposto il Gruppo?");
+            albero.DataSourceMaster = datGruppi.get();
+            albero.DataSourceSlave = datSottoGruppi.get();
+        }, 1),
+        condavero::Linea({
+            condavero::Componente<condavero::TVornDrawGridIcons>(
+                "grdIconeGruppi", &grdIconeGruppi, [this](condavero::TVornDrawGridIcons& icone) {
+                    icone.setToolTip(QStringLiteral("fai doppio click per cambiare l'icona del gruppo"));
+                    icone.SetFixedCols(0);
+                    icone.SetFixedRows(0);
+                    icone.SetColCount(3);
+                    icone.SetDefaultColWidth(26);
+                    icone.SetDefaultRowHeight(26);
+                    icone.setFixedSize(3 * 27 + 22, 4 * 27 + 4);
+                    icone.OnDblClick = [this](QObject*) { grdIconeGruppiDblClick(); };
+                }),
+            condavero::Modulo(gruppi, {
+                {Campo,  "txtGruppiNome",    "Nome",   "Nome"},
+                {Campo,  "txtGruppiOrdine",  "Ordine", "Ordine"},
+                {Spunta, "ckPrincipale",     "gruppo principale", "bPrincipale"},
+                {Spunta, "ckSaltoPagina",    "salto pagina nei Bilanci per Gruppi", "bSaltoPagina",
+                         {.suggerimento = "nelle stampe dei Bilanci per Gruppi, attiva il salto pagina  (solo se il "
+                                          "parametro SaltoPagina della stampa \u00e8 attivo)"}},
+            }, {.allunga = 1}),
+            condavero::Elemento(std::function<QWidget*(condavero::Posa&)>(icona)),
+        }),
+    }, {.allunga = 1});
 }
 
 TfrmGruppi::~TfrmGruppi()

@@ -20,6 +20,7 @@ class TDBEdit;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
 class TDBNavigator;
 class TVornDBGrid;
 class TVornDrawGridIcons;
@@ -79,6 +80,8 @@ protected:
     void FormCreate() override;
 
 private:
+    // The column of the groups: their tree, their icons and their fields.
+    condavero::Elemento ColonnaGruppi();
     db::TDataSet* Gruppi() const;
     void PrimoNodo();
     void FormDestroy();

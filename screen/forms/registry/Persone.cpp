@@ -37,8 +37,8 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornBase/Traccia.h"
 
-#include <QFormLayout>
-#include <QVBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <string>
 
@@ -90,7 +90,8 @@ constexpr VoceScelta kPagamentiPersona[] = {{"0", "Tutti"}, {"1", "Nessuno"}, {"
 }  // namespace
 
 TfrmPersone::TfrmPersone(QWidget* owner)
-    : TfrmMDIScheda(owner), sqlCerca(std::make_unique<db::TADOQuery>()), datCoPersone(std::make_unique<db::TDataSource>())
+    : TfrmMDIScheda(owner), sqlCerca(std::make_unique<db::TADOQuery>()), datCerca(std::make_unique<db::TDataSource>()),
+      datCoPersone(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmPersone"));
     SetCaption(QStringLiteral("Proprietari ed Affittuari"));
@@ -100,193 +101,59 @@ TfrmPersone::TfrmPersone(QWidget* owner)
     lbDati->SetCaption(QStringLiteral("dati della Persona"));
     pag->setTabText(0, QStringLiteral("&Persona"));
     db::TDataSource* master = datMaster.get();
-    sqlCerca->Name = "sqlCerca";
-    sqlCerca->SetConnection(condavero::ConnessioneMovimenti());
-    sqlCerca->ReadOnly = true;
-    datCerca = condavero::FonteDi(sqlCerca.get());
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca.get()},
+    });
     datCoPersone->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblCoPersone"));
 
     using enum condavero::TipoRiga;
+    using condavero::Pezzo;
 
     // Persona
-    auto* campi = new QFormLayout(panGenerali);
-    const condavero::ComponentiScheda persona = condavero::ComponiScheda(panGenerali, campi, master, {
-        {Campo,   "txtNome",        "Nominativo",                "Nominativo"},
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,   "txtNome",        "Nominativo",                "Nominativo",  {.in = &txtNome}},
         {Campo,   "txtIndirizzo",   "Indirizzo",                 "Indirizzo"},
         {Campo,   "txtIndirizzo2",  "",                          "Indirizzo2"},
         {Campo,   "txtComune",      "Comune",                    "Comune"},
         {Campo,   "txtCAP",         "CAP",                       "CAP"},
         {Campo,   "txtProvincia",   "Provincia",                 "Provincia"},
-        {Scelta,  "rdgTipo",        "Tipo",                      "Tipo",        {.voci = kTipiPersona, .colonne = 4}},
-        {Scelta,  "rdgResidente",   "Residente",                 "Residente",   {.voci = kResidenza, .colonne = 3}},
+        {Scelta,  "rdgTipo",        "Tipo",                      "Tipo",
+                  {.in = &rdgTipo, .voci = kTipiPersona, .colonne = 4}},
+        {Scelta,  "rdgResidente",   "Residente",                 "Residente",
+                  {.in = &rdgResidente, .voci = kResidenza, .colonne = 3}},
         {Spunta,  "ckCoPersone",    "anagrafica di coobbligati", "bCoPersone"},
         {Campo,   "txtCF",          "Codice fiscale",            "CF"},
         {Campo,   "txtIBAN",        "IBAN",                      "IBAN"},
         {Campo,   "txtNomePrivacy", "Nome privacy",              "NomePrivacy"},
         {Testo,   "memNotePersona", "Note",                      "Note",        {.altezza = 90}},
-    });
-    txtNome = persona.Di<vcl::TDBEdit>("txtNome");
-    rdgTipo = persona.Di<TDBRadioGroup>("rdgTipo");
-    rdgResidente = persona.Di<TDBRadioGroup>("rdgResidente");
+    }));
     PrimoCampo = txtNome;
 
-    // Contatti
-    tbsContatti = pag->AddPage(QStringLiteral("tbsContatti"), QStringLiteral("Contatti"));
-    auto* contatti = new QVBoxLayout(tbsContatti);
-    pagContatti = new vcl::TPageControl(tbsContatti);
-    pagContatti->SetName(QStringLiteral("pagContatti"));
-    contatti->addWidget(pagContatti);
-    vcl::TTabSheet* telefoni = pagContatti->AddPage(QStringLiteral("tbsTelefoni"), QStringLiteral("Telefono/email ecc."));
-    const condavero::ComponentiScheda recapiti =
-        condavero::ComponiScheda(telefoni, condavero::PaginaScheda(telefoni, "recapiti della Persona"), master, {
-        {Campo,   "txtTelefono",        "Telefono",         "Telefono"},
-        {Campo,   "txtTelefono2",       "Telefono 2",       "Telefono2"},
-        {Campo,   "txtTelefono3",       "Telefono 3",       "Telefono3"},
-        {Campo,   "txtFax",             "Fax",              "Fax"},
-        {Campo,   "txtCellulare",       "Cellulare",        "Cellulare"},
-        {Spunta,  "ckInviaSMS",         "attiva invio SMS", "bInviaSMS"},
-        {Campo,   "txtEMail",           "EMail",            "EMail"},
-        {Comando, "cmdInviaMail",       "@",                {},
-                  {.accanto = true, .suggerimento = "Invia un messaggio e-mail"}},
-        {Campo,   "txtEMail2",          "EMail 2",          "EMail2"},
-        {Comando, "cmdInviaMail2",      "!",                {}, {.accanto = true}},
-        {Campo,   "txtPEC",             "PEC",              "PEC"},
-        {Comando, "BitBtn2",            "@",                {},
-                  {.accanto = true, .suggerimento = "Invia un messaggio e-mail PEC"}},
-        {Campo,   "txtTitolo",          "Titolo",           "Titolo"},
-        {Comando, "cmdStampaEtichetta", "Stampa Etichetta", {},
-                  {.suggerimento = "Stampa l'etichetta con l'indirizzo della persona"}},
+    condavero::ComponiPagine(pag, master, {
+        {"tbsContatti",    "Contatti",    condavero::Colonna({condavero::Pagine("pagContatti", {
+                                              {"tbsTelefoni",   "Telefono/email ecc.", PaginaTelefoni()},
+                                              {"tbsMultiInvio", "Opzioni MultiInvio",  PaginaMultiInvio()},
+                                          }, {.in = &pagContatti})}),
+                           &tbsContatti},
+        {"tbsAltro",       "Altro",       PaginaAltro(),       &tbsAltro},
+        {"tbsCoobbligati", "Coobbligati", PaginaCoobbligati(), &tbsCoobbligati},
+        {"tbsNote",        "&Note",       condavero::Colonna({
+                                              Pezzo({Titolo, nullptr, "note della Persona"}),
+                                              condavero::Modulo({
+                                                  {Testo, "memNote",      "Note",                              "Note"},
+                                                  {Memo,  "memNoteBrevi", "Note da stampare sulla situazione",
+                                                          "NoteBrevi"},
+                                              }),
+                                              condavero::Spazio(0),
+                                          }, {.margini = 4}),
+                           &tbsNote},
+        {"tbsAllegati",    "Allegati",    condavero::Componente<condavero::TfraAllegati>("frAllegati", &frAllegati),
+                           &tbsAllegati},
+        {"tbsCerca",       "&Cerca",      PaginaCerca(),       &tbsCerca},
     });
-    txtEMail = recapiti.Di<vcl::TDBEdit>("txtEMail");
-    cmdInviaMail = recapiti.Di<vcl::TButton>("cmdInviaMail");
-    txtEMail2 = recapiti.Di<vcl::TDBEdit>("txtEMail2");
-    cmdInviaMail2 = recapiti.Di<vcl::TButton>("cmdInviaMail2");
-    txtPEC = recapiti.Di<vcl::TDBEdit>("txtPEC");
-    cmdInviaPEC = recapiti.Di<vcl::TButton>("BitBtn2");
-    cmdStampaEtichetta = recapiti.Di<vcl::TButton>("cmdStampaEtichetta");
-    vcl::TTabSheet* multiInvio =
-        pagContatti->AddPage(QStringLiteral("tbsMultiInvio"), QStringLiteral("Opzioni MultiInvio"));
-    auto* invii = new QVBoxLayout(multiInvio);
-    campi = new QFormLayout();
-    invii->addLayout(campi);
-    invii->addStretch();
-    const condavero::ComponentiScheda scelteInvio = condavero::ComponiScheda(multiInvio, campi, master, {
-        {Scelta,  "rdgTipoInvio1",         "Invio normale",     "TipoInvio1",   {.voci = kTipiInvio, .colonne = 2}},
-        {Scelta,  "rdgTipoInvio2",         "Invio importante",  "TipoInvio2",
-                  {.voci = kTipiInvio, .colonne = 2, .accanto = true}},
-        {Scelta,  "rdgTipoInvio3",         "Invio certificato", "TipoInvio3",
-                  {.voci = kTipiInvio, .colonne = 2, .accanto = true}},
-        {Scelta,  "rdgTipoInvioAltMCerta", "Alternativo (*)",   "TipoInvioAltMCerta",
-                  {.voci = kInvioAlternativo, .colonne = 3}},
-        {Nota,    nullptr,                 "NB: non si può usare l'email/pec smtps con MultiInvio"},
-        {Nota,    nullptr,                 "per questo non è tra le personalizzazioni disponibili"},
-        {Comando, "cmdAnnullaPersonalizzazione", "annulla la personalizzazione"},
-    });
-    rdgTipoInvio1 = scelteInvio.Di<TDBRadioGroup>("rdgTipoInvio1");
-    rdgTipoInvio2 = scelteInvio.Di<TDBRadioGroup>("rdgTipoInvio2");
-    rdgTipoInvio3 = scelteInvio.Di<TDBRadioGroup>("rdgTipoInvio3");
-    rdgTipoInvioAlt = scelteInvio.Di<TDBRadioGroup>("rdgTipoInvioAltMCerta");
-    cmdAnnullaPersonalizzazione = scelteInvio.Di<vcl::TButton>("cmdAnnullaPersonalizzazione");
-
-    // Altro; the web codes come with the portal's routines.
-    tbsAltro = pag->AddPage(QStringLiteral("tbsAltro"), QStringLiteral("Altro"));
-    const condavero::ComponentiScheda altro =
-        condavero::ComponiScheda(tbsAltro, condavero::PaginaScheda(tbsAltro, "altri dati della Persona"), master, {
-        {Scelta,  "rdgTipoPagamento",         "Tipo di pagamento", "TipoPagamento",
-                  {.voci = kPagamentiPersona, .colonne = 4}},
-        {Comando, "cmdTipoPagamentoATutti",   "Imposta questo tipo pagamento ad ognuno"},
-        {Campo,   "txtCodiceFreccia",         "Codice Freccia",    "CodiceFreccia"},
-        {Comando, "cmdCreaCodiceFreccia",     "crea",              {}, {.accanto = true}},
-        {Comando, "cmdCreaCodiciFreccia",     "Crea i codici Freccia personalizzati  mancanti"},
-        {Comando, "cmdCancellaCodiciFreccia", "Cancella tutti i codici Freccia personalizzati"},
-        {Campo,   "txtOrdine",                "Ordine",            "Ordine"},
-        {Comando, "cmdOrdineAlfabetico",      "Imposta l'ordine alfabetico"},
-        {Comando, "cmdOrdineInterno",         "Imposta l'ordine in base all'interno"},
-        {Comando, "cmdOrdineGruppi",          "Imposta l'ordine in base ai Gruppi"},
-        {Spunta,  "ckEscludiSituazione",      "escludi dalla stampa situazione condomini", "bEscludiSituazione"},
-        {Campo,   "txtCodiceWEB",             "Codice WEB",        "CodiceWEB"},
-        {Comando, "cmdCodiceWEB",             "!",                 {},
-                  {.accanto = true, .suggerimento = "assegna il codice WEB"}},
-        {Campo,   "txtPasswordWEB",           "Password WEB",      "PasswordWEB"},
-        {Comando, "cmdPasswordWEB",           "?",                 {},
-                  {.accanto = true, .suggerimento = "mostra la password"}},
-    });
-    rdgTipoPagamento = altro.Di<TDBRadioGroup>("rdgTipoPagamento");
-    cmdTipoPagamentoATutti = altro.Di<vcl::TButton>("cmdTipoPagamentoATutti");
-    txtCodiceFreccia = altro.Di<vcl::TDBEdit>("txtCodiceFreccia");
-    cmdCreaCodiceFreccia = altro.Di<vcl::TButton>("cmdCreaCodiceFreccia");
-    cmdCreaCodiciFreccia = altro.Di<vcl::TButton>("cmdCreaCodiciFreccia");
-    cmdCancellaCodiciFreccia = altro.Di<vcl::TButton>("cmdCancellaCodiciFreccia");
-    cmdOrdineAlfabetico = altro.Di<vcl::TButton>("cmdOrdineAlfabetico");
-    cmdOrdineInterno = altro.Di<vcl::TButton>("cmdOrdineInterno");
-    cmdOrdineGruppi = altro.Di<vcl::TButton>("cmdOrdineGruppi");
-    txtCodiceWEB = altro.Di<vcl::TDBEdit>("txtCodiceWEB");
-    cmdCodiceWEB = altro.Di<vcl::TButton>("cmdCodiceWEB");
-    txtPasswordWEB = altro.Di<vcl::TDBEdit>("txtPasswordWEB");
     txtPasswordWEB->setEchoMode(QLineEdit::Password);
-    cmdPasswordWEB = altro.Di<vcl::TButton>("cmdPasswordWEB");
-
-    // Coobbligati
-    tbsCoobbligati = pag->AddPage(QStringLiteral("tbsCoobbligati"), QStringLiteral("Coobbligati"));
-    QVBoxLayout* colonna = nullptr;
-    campi = condavero::PaginaScheda(tbsCoobbligati, "persone coobbligate", &colonna);
-    db::TDataSource* coPersone = DelModulo<db::TDataSource>(damCondominio, "datPersoneCoView");
-    const condavero::ComponentiScheda coobbligati =
-        condavero::ComponiScheda(tbsCoobbligati, campi, datCoPersone.get(), {
-        {Navigatore, "dbnavCoPersone"},
-        {Elenco,     "lkcmbPersonaSlave", "Persona", "idPersonaSlave",
-                     {.lista = {coPersone, "IdPersona", "Nominativo"}}},
-        {Comando,    "cmdSceltaPersona",  "...",     {},               {.accanto = true}},
-        {Campo,      "txtValore",         "Quota",   "Valore"},
-    });
-    dbnavCoPersone = coobbligati.Di<condavero::TDBNavigator>("dbnavCoPersone");
-    cmdSceltaPersona = coobbligati.Di<vcl::TButton>("cmdSceltaPersona");
-    auto* grigliaCo = new condavero::TVornDBGrid(tbsCoobbligati);
-    grigliaCo->SetName(QStringLiteral("dbgCoPersone"));
-    grigliaCo->SetDataSource(datCoPersone.get());
-    grigliaCo->AddColumn(QStringLiteral("calPersona"), QStringLiteral("Persona"), 200).ReadOnly = true;
-    grigliaCo->AddColumn(QStringLiteral("Valore"), QStringLiteral("Quota"), 70);
-    colonna->addWidget(grigliaCo, 1);
-
-    // Note
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("&Note"));
-    condavero::ComponiScheda(tbsNote, condavero::PaginaScheda(tbsNote, "note della Persona"), master, {
-        {Testo, "memNote",      "Note",                              "Note"},
-        {Memo,  "memNoteBrevi", "Note da stampare sulla situazione", "NoteBrevi"},
-    });
-
-    // Allegati
-    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
-    auto* allegati = new QVBoxLayout(tbsAllegati);
-    allegati->setContentsMargins(0, 0, 0, 0);
-    frAllegati = new condavero::TfraAllegati(tbsAllegati);
-    allegati->addWidget(frAllegati);
-
-    // Cerca
-    tbsCerca = pag->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("&Cerca"));
-    campi = condavero::PaginaScheda(tbsCerca, "cerca le Persone in tutti i Condomìni", &colonna);
-    colonna->insertWidget(1, new QLabel(QStringLiteral("NB: tenere aperto l'elenco dei condomìni"), tbsCerca));
-    const condavero::ComponentiScheda cerca = condavero::ComponiScheda(tbsCerca, campi, nullptr, {
-        {Edit,    "txtCercaNome",     "Nome"},
-        {Edit,    "txtCercaTelefono", "Tel./Cell."},
-        {Edit,    "txtCercaCF",       "CF"},
-        {Edit,    "txtCercaFreccia",  "Freccia", {}, {.suggerimento = "codice del bollettino Freccia da cercare"}},
-        {Comando, "cmdCerca",         "Ce&rca"},
-    });
-    txtCercaNome = cerca.Di<vcl::TEdit>("txtCercaNome");
-    txtCercaTelefono = cerca.Di<vcl::TEdit>("txtCercaTelefono");
-    txtCercaCF = cerca.Di<vcl::TEdit>("txtCercaCF");
-    txtCercaFreccia = cerca.Di<vcl::TEdit>("txtCercaFreccia");
-    cmdCerca = cerca.Di<vcl::TButton>("cmdCerca");
+    dbgCoPersone->Columns(0).ReadOnly = true;
     cmdCerca->SetDefault(true);
-    dbgCerca = new condavero::TVornDBGrid(tbsCerca);
-    dbgCerca->SetName(QStringLiteral("dbgCerca"));
-    dbgCerca->SetDataSource(datCerca.get());
-    dbgCerca->ReadOnly = true;
-    dbgCerca->AddColumn(QStringLiteral("Nominativo"), QStringLiteral("Persona"), 200);
-    dbgCerca->AddColumn(QStringLiteral("Telefono"), QStringLiteral("Telefono"), 100);
-    dbgCerca->AddColumn(QStringLiteral("Nome"), QStringLiteral("Condominio"), 160);
-    colonna->addWidget(dbgCerca, 1);
 
     // Every visible column of the persons but the web password.
     for (const char* campo :
@@ -311,23 +178,6 @@ TfrmPersone::TfrmPersone(QWidget* owner)
         if (tasto.unicode() >= 32 && !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             tasto = QChar();
     };
-    cmdInviaMail->OnClick = [this](QObject*) { InviaMail(txtEMail); };
-    cmdInviaPEC->OnClick = [this](QObject*) { InviaMail(txtPEC); };
-    cmdInviaMail2->OnClick = [this](QObject*) { InviaMail(txtEMail2); };
-    cmdStampaEtichetta->OnClick = [this](QObject*) { cmdStampaEtichettaClick(); };
-    cmdAnnullaPersonalizzazione->OnClick = [this](QObject*) { cmdAnnullaPersonalizzazioneClick(); };
-    cmdTipoPagamentoATutti->OnClick = [this](QObject*) { cmdTipoPagamentoATuttiClick(); };
-    cmdCreaCodiciFreccia->OnClick = [this](QObject*) { cmdCreaCodiciFrecciaClick(); };
-    cmdCreaCodiceFreccia->OnClick = [this](QObject*) { cmdCreaCodiceFrecciaClick(); };
-    cmdCancellaCodiciFreccia->OnClick = [this](QObject*) { cmdCancellaCodiciFrecciaClick(); };
-    cmdOrdineAlfabetico->OnClick = [this](QObject*) { cmdRiordinaClick(true, false); };
-    cmdOrdineInterno->OnClick = [this](QObject*) { cmdRiordinaClick(false, false); };
-    cmdOrdineGruppi->OnClick = [this](QObject*) { cmdRiordinaClick(false, true); };
-    cmdPasswordWEB->OnClick = [this](QObject*) { cmdPasswordWEBClick(); };
-    cmdCodiceWEB->OnClick = [this](QObject*) { cmdCodiceWEBClick(); };
-    cmdSceltaPersona->OnClick = [this](QObject*) { cmdSceltaPersonaClick(); };
-    cmdCerca->OnClick = [this](QObject*) { cmdCercaClick(); };
-    dbgCerca->OnDblClick = [this](QObject*) { dbgCercaDblClick(); };
     pag->OnChange = [this](QObject*) { pagPersoneChange(); };
 
     vcl::TCloseEvent chiusura = OnClose;
@@ -338,6 +188,141 @@ TfrmPersone::TfrmPersone(QWidget* owner)
         if (frmPersone == this)
             frmPersone = nullptr;
     };
+}
+
+condavero::Elemento TfrmPersone::PaginaTelefoni()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "recapiti della Persona"}),
+        condavero::Modulo({
+            {Campo,   "txtTelefono",        "Telefono",         "Telefono"},
+            {Campo,   "txtTelefono2",       "Telefono 2",       "Telefono2"},
+            {Campo,   "txtTelefono3",       "Telefono 3",       "Telefono3"},
+            {Campo,   "txtFax",             "Fax",              "Fax"},
+            {Campo,   "txtCellulare",       "Cellulare",        "Cellulare"},
+            {Spunta,  "ckInviaSMS",         "attiva invio SMS", "bInviaSMS"},
+            {Campo,   "txtEMail",           "EMail",            "EMail",    {.in = &txtEMail}},
+            {Comando, "cmdInviaMail",       "@",                {},
+                      {.in = &cmdInviaMail, .clic = [this] { InviaMail(txtEMail); }, .accanto = true,
+                       .suggerimento = "Invia un messaggio e-mail"}},
+            {Campo,   "txtEMail2",          "EMail 2",          "EMail2",   {.in = &txtEMail2}},
+            {Comando, "cmdInviaMail2",      "!",                {},
+                      {.in = &cmdInviaMail2, .clic = [this] { InviaMail(txtEMail2); }, .accanto = true}},
+            {Campo,   "txtPEC",             "PEC",              "PEC",      {.in = &txtPEC}},
+            {Comando, "BitBtn2",            "@",                {},
+                      {.in = &cmdInviaPEC, .clic = [this] { InviaMail(txtPEC); }, .accanto = true,
+                       .suggerimento = "Invia un messaggio e-mail PEC"}},
+            {Campo,   "txtTitolo",          "Titolo",           "Titolo"},
+            {Comando, "cmdStampaEtichetta", "Stampa Etichetta", {},
+                      {.in = &cmdStampaEtichetta, .clic = [this] { cmdStampaEtichettaClick(); },
+                       .suggerimento = "Stampa l'etichetta con l'indirizzo della persona"}},
+        }),
+        condavero::Spazio(0),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmPersone::PaginaMultiInvio()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Modulo({
+            {Scelta,  "rdgTipoInvio1",         "Invio normale",     "TipoInvio1",
+                      {.in = &rdgTipoInvio1, .voci = kTipiInvio, .colonne = 2}},
+            {Scelta,  "rdgTipoInvio2",         "Invio importante",  "TipoInvio2",
+                      {.in = &rdgTipoInvio2, .voci = kTipiInvio, .colonne = 2, .accanto = true}},
+            {Scelta,  "rdgTipoInvio3",         "Invio certificato", "TipoInvio3",
+                      {.in = &rdgTipoInvio3, .voci = kTipiInvio, .colonne = 2, .accanto = true}},
+            {Scelta,  "rdgTipoInvioAltMCerta", "Alternativo (*)",   "TipoInvioAltMCerta",
+                      {.in = &rdgTipoInvioAlt, .voci = kInvioAlternativo, .colonne = 3}},
+            {Nota,    nullptr,                 "NB: non si può usare l'email/pec smtps con MultiInvio"},
+            {Nota,    nullptr,                 "per questo non è tra le personalizzazioni disponibili"},
+            {Comando, "cmdAnnullaPersonalizzazione", "annulla la personalizzazione", {},
+                      {.in = &cmdAnnullaPersonalizzazione, .clic = [this] { cmdAnnullaPersonalizzazioneClick(); }}},
+        }),
+        condavero::Spazio(0),
+    });
+}
+
+// The web codes come with the portal's routines.
+condavero::Elemento TfrmPersone::PaginaAltro()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "altri dati della Persona"}),
+        condavero::Modulo({
+            {Scelta,  "rdgTipoPagamento",         "Tipo di pagamento", "TipoPagamento",
+                      {.in = &rdgTipoPagamento, .voci = kPagamentiPersona, .colonne = 4}},
+            {Comando, "cmdTipoPagamentoATutti",   "Imposta questo tipo pagamento ad ognuno", {},
+                      {.in = &cmdTipoPagamentoATutti, .clic = [this] { cmdTipoPagamentoATuttiClick(); }}},
+            {Campo,   "txtCodiceFreccia",         "Codice Freccia",    "CodiceFreccia", {.in = &txtCodiceFreccia}},
+            {Comando, "cmdCreaCodiceFreccia",     "crea",              {},
+                      {.in = &cmdCreaCodiceFreccia, .clic = [this] { cmdCreaCodiceFrecciaClick(); },
+                       .accanto = true}},
+            {Comando, "cmdCreaCodiciFreccia",     "Crea i codici Freccia personalizzati  mancanti", {},
+                      {.in = &cmdCreaCodiciFreccia, .clic = [this] { cmdCreaCodiciFrecciaClick(); }}},
+            {Comando, "cmdCancellaCodiciFreccia", "Cancella tutti i codici Freccia personalizzati", {},
+                      {.in = &cmdCancellaCodiciFreccia, .clic = [this] { cmdCancellaCodiciFrecciaClick(); }}},
+            {Campo,   "txtOrdine",                "Ordine",            "Ordine"},
+            {Comando, "cmdOrdineAlfabetico",      "Imposta l'ordine alfabetico", {},
+                      {.in = &cmdOrdineAlfabetico, .clic = [this] { cmdRiordinaClick(true, false); }}},
+            {Comando, "cmdOrdineInterno",         "Imposta l'ordine in base all'interno", {},
+                      {.in = &cmdOrdineInterno, .clic = [this] { cmdRiordinaClick(false, false); }}},
+            {Comando, "cmdOrdineGruppi",          "Imposta l'ordine in base ai Gruppi", {},
+                      {.in = &cmdOrdineGruppi, .clic = [this] { cmdRiordinaClick(false, true); }}},
+            {Spunta,  "ckEscludiSituazione",      "escludi dalla stampa situazione condomini", "bEscludiSituazione"},
+            {Campo,   "txtCodiceWEB",             "Codice WEB",        "CodiceWEB",     {.in = &txtCodiceWEB}},
+            {Comando, "cmdCodiceWEB",             "!",                 {},
+                      {.in = &cmdCodiceWEB, .clic = [this] { cmdCodiceWEBClick(); }, .accanto = true,
+                       .suggerimento = "assegna il codice WEB"}},
+            {Campo,   "txtPasswordWEB",           "Password WEB",      "PasswordWEB",   {.in = &txtPasswordWEB}},
+            {Comando, "cmdPasswordWEB",           "?",                 {},
+                      {.in = &cmdPasswordWEB, .clic = [this] { cmdPasswordWEBClick(); }, .accanto = true,
+                       .suggerimento = "mostra la password"}},
+        }),
+        condavero::Spazio(0),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmPersone::PaginaCoobbligati()
+{
+    using enum condavero::TipoRiga;
+    db::TDataSource* coPersone = DelModulo<db::TDataSource>(damCondominio, "datPersoneCoView");
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "persone coobbligate"}),
+        condavero::Modulo(datCoPersone.get(), {
+            {Navigatore, "dbnavCoPersone",    nullptr,   nullptr,          {.in = &dbnavCoPersone}},
+            {Elenco,     "lkcmbPersonaSlave", "Persona", "idPersonaSlave",
+                         {.lista = {coPersone, "IdPersona", "Nominativo"}}},
+            {Comando,    "cmdSceltaPersona",  "...",     {},
+                         {.in = &cmdSceltaPersona, .clic = [this] { cmdSceltaPersonaClick(); }, .accanto = true}},
+            {Campo,      "txtValore",         "Quota",   "Valore"},
+        }),
+        condavero::Griglia("dbgCoPersone", datCoPersone.get(), {{"calPersona", "Persona", 200}, {"Valore", "Quota", 70}},
+                           {.in = &dbgCoPersone}),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmPersone::PaginaCerca()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "cerca le Persone in tutti i Condomìni"}),
+        condavero::Componente<QLabel>("", nullptr, [](QLabel& nota) {
+            nota.setText(QStringLiteral("NB: tenere aperto l'elenco dei condomìni"));
+        }),
+        condavero::Modulo({
+            {Edit,    "txtCercaNome",     "Nome",       {}, {.in = &txtCercaNome}},
+            {Edit,    "txtCercaTelefono", "Tel./Cell.", {}, {.in = &txtCercaTelefono}},
+            {Edit,    "txtCercaCF",       "CF",         {}, {.in = &txtCercaCF}},
+            {Edit,    "txtCercaFreccia",  "Freccia",    {},
+                      {.in = &txtCercaFreccia, .suggerimento = "codice del bollettino Freccia da cercare"}},
+            {Comando, "cmdCerca",         "Ce&rca",     {}, {.in = &cmdCerca, .clic = [this] { cmdCercaClick(); }}},
+        }),
+        condavero::Griglia("dbgCerca", datCerca.get(),
+                           {{"Nominativo", "Persona", 200}, {"Telefono", "Telefono", 100}, {"Nome", "Condominio", 160}},
+                           {.in = &dbgCerca, .solaLettura = true, .doppioClic = [this] { dbgCercaDblClick(); }}),
+    }, {.margini = 4});
 }
 
 TfrmPersone::~TfrmPersone()

@@ -24,6 +24,7 @@ class TTabSheet;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
 class TDBNavigator;
 class TfraAllegati;
 class TVornDBGrid;
@@ -107,6 +108,15 @@ public:
 
 protected:
     void FormCreate() override;
+
+private:
+    // The pages of the card after the first, as they are described.
+    condavero::Elemento PaginaTelefoni();
+    condavero::Elemento PaginaMultiInvio();
+    condavero::Elemento PaginaAltro();
+    condavero::Elemento PaginaCoobbligati();
+    condavero::Elemento PaginaCerca();
+    condavero::TVornDBGrid* dbgCoPersone = nullptr;
 };
 
 // The same card in a plain window, shown modally by the address check.

@@ -19,9 +19,6 @@
 
 #include "engine/VornBase/clsString.h"
 
-#include <QFormLayout>
-#include <QVBoxLayout>
-
 #include <string>
 
 using condavero::DelModulo;
@@ -72,52 +69,53 @@ TfrmManutenzioni::TfrmManutenzioni(QWidget* owner) : TfrmMDIScheda(owner)
         condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondominio, "tblUnita"), "idUnita", "Sigla");
 
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda dati = condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+    using condavero::Pezzo;
+    vcl::TDBEdit* data = nullptr;
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
         {Campo,  "txtNumero",     "Numero",      "idManutenzione",
                  {.suggerimento = "Nomero progressivo manutenzione", .solaLettura = true}},
-        {Campo,  "txtData",       "Data",        "Data"},
+        {Campo,  "txtData",       "Data",        "Data", {.in = &data}},
         {Campo,  "txtOra",        "Ora",         "Ora", {.accanto = true}},
         {Elenco, "lkcmbTipo",     "Tipologia",   "idTipoManutenzione", {.lista = tipi}},
         {Comando, "cmdTipo",      "...",         {},
-                 {.accanto = true, .suggerimento = "Mostra l'elenco delle tipologie delle manutenzioni"}},
+                 {.in = &cmdTipo, .clic = [] { ApriForm(clsString("frmTipoManutenzioni")); }, .accanto = true,
+                  .suggerimento = "Mostra l'elenco delle tipologie delle manutenzioni"}},
         {Testo,  "memDescrizione", "Descrizione", "Descrizione"},
-    });
-    PrimoCampo = dati.Di<vcl::TDBEdit>("txtData");
-    cmdTipo = dati.Di<vcl::TButton>("cmdTipo");
+    }));
+    PrimoCampo = data;
 
-    tbsDettagli = pag->AddPage(QStringLiteral("tbsDettagli"), QStringLiteral("&Dettagli"));
-    const condavero::ComponentiScheda dettagli = condavero::ComponiScheda(
-        tbsDettagli, condavero::PaginaScheda(tbsDettagli, "dettagli della manutenzione"), master, {
-        {Elenco,  "lkcmbFornitore", "Fornitore",   "idFornitore", {.lista = fornitori}},
-        {Comando, "cmdFornitore",   "...",         {},
-                  {.accanto = true, .suggerimento = "Mostra l'elenco dei fornitori del condominio"}},
-        {Elenco,  "lkcmbGruppo",    "Gruppo",      "idGruppo", {.lista = gruppi}},
-        {Elenco,  "lkcmbUnita",     "Unit\xc3\xa0", "idUnita", {.lista = unita}},
-        {Campo,   "txtPiano",       "Piano",       "Piano"},
-        {Scelta,  "rdgRisolto",     "Stato",       "Risolto", {.voci = kStatiManutenzione, .colonne = 2}},
-        {Memo,    "memDanneggiati", "Danneggiati", "Danneggiati"},
+    condavero::ComponiPagine(pag, master, {
+        {"tbsDettagli", "&Dettagli", condavero::Colonna({
+                                         Pezzo({Titolo, nullptr, "dettagli della manutenzione"}),
+                                         condavero::Modulo({
+            {Elenco,  "lkcmbFornitore", "Fornitore",   "idFornitore", {.lista = fornitori}},
+            {Comando, "cmdFornitore",   "...",         {},
+                      {.in = &cmdFornitore, .clic = [this] { cmdFornitoreClick(); }, .accanto = true,
+                       .suggerimento = "Mostra l'elenco dei fornitori del condominio"}},
+            {Elenco,  "lkcmbGruppo",    "Gruppo",      "idGruppo", {.lista = gruppi}},
+            {Elenco,  "lkcmbUnita",     "Unit\xc3\xa0", "idUnita", {.in = &lkcmbUnita, .lista = unita}},
+            {Campo,   "txtPiano",       "Piano",       "Piano"},
+            {Scelta,  "rdgRisolto",     "Stato",       "Risolto", {.voci = kStatiManutenzione, .colonne = 2}},
+            {Memo,    "memDanneggiati", "Danneggiati", "Danneggiati"},
+                                         }),
+                                         condavero::Spazio(0),
+                                     }, {.margini = 4}),
+         &tbsDettagli},
+        {"tbsNote",     "&Note",     condavero::Colonna({
+                                         Pezzo({Titolo, nullptr, "note libere sulla manutenzione"}),
+                                         condavero::Modulo({{Testo, "memNote", "Note", "Note"}}),
+                                         condavero::Spazio(0),
+                                     }, {.margini = 4}),
+         &tbsNote},
+        {"tbsAllegati", "Allegati",  condavero::Componente<condavero::TfraAllegati>("frAllegati", &frAllegati),
+         &tbsAllegati},
     });
-    cmdFornitore = dettagli.Di<vcl::TButton>("cmdFornitore");
-    lkcmbUnita = dettagli.Di<vcl::TDBLookupComboBox>("lkcmbUnita");
-
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("&Note"));
-    condavero::ComponiScheda(tbsNote, condavero::PaginaScheda(tbsNote, "note libere sulla manutenzione"), master, {
-        {Testo, "memNote", "Note", "Note"},
-    });
-
-    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
-    auto* allegati = new QVBoxLayout(tbsAllegati);
-    allegati->setContentsMargins(0, 0, 0, 0);
-    frAllegati = new condavero::TfraAllegati(tbsAllegati);
-    allegati->addWidget(frAllegati);
 
     dbg->AddColumn(QStringLiteral("idManutenzione"), QStringLiteral("Numero"), 55);
     dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 75);
     dbg->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 240);
     dbg->AddColumn(QStringLiteral("Risolto"), QStringLiteral("Risolto"), 50);
 
-    cmdTipo->OnClick = [](QObject*) { ApriForm(clsString("frmTipoManutenzioni")); };
-    cmdFornitore->OnClick = [this](QObject*) { cmdFornitoreClick(); };
     lkcmbUnita->OnCloseUp = [this](QObject*) { lkcmbUnitaClick(); };
     LiberaAllaChiusura(this, frmManutenzioni);
 }
@@ -191,22 +189,22 @@ TfrmStoria::TfrmStoria(QWidget* owner) : TfrmMDIScheda(owner)
         fonti_, DelModulo<db::TADOQuery>(damCondominio, "sqlGestioniCondominio"), "idGestione", "NomeGestione");
 
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda dati = condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
-        {Elenco,  "lkcmbTipoStoria", "Tipologia",   "idTipoStoria", {.lista = tipi}},
+    vcl::TDBLookupComboBox* tipo = nullptr;
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Elenco,  "lkcmbTipoStoria", "Tipologia",   "idTipoStoria", {.in = &tipo, .lista = tipi}},
         {Comando, "cmdTipo",         "...",         {},
-                  {.accanto = true, .suggerimento = "Mostra l'elenco delle tipologie della storia"}},
+                  {.in = &cmdTipo, .clic = [] { ApriForm(clsString("frmTipoStoria")); }, .accanto = true,
+                   .suggerimento = "Mostra l'elenco delle tipologie della storia"}},
         {Elenco,  "lkcmbGestione",   "Gestione",    "idGestione", {.lista = gestioni}},
         {Campo,   "txtData",         "Data",        "DataStoria"},
         {Campo,   "txtNote",         "Descrizione", "Note"},
         {Testo,   "memTesto",        "Testo",       "Testo"},
-    });
-    PrimoCampo = dati.Di<vcl::TDBLookupComboBox>("lkcmbTipoStoria");
-    cmdTipo = dati.Di<vcl::TButton>("cmdTipo");
+    }));
+    PrimoCampo = tipo;
 
     dbg->AddColumn(QStringLiteral("DataStoria"), QStringLiteral("Data"), 75);
     dbg->AddColumn(QStringLiteral("Note"), QStringLiteral("Descrizione"), 260);
 
-    cmdTipo->OnClick = [](QObject*) { ApriForm(clsString("frmTipoStoria")); };
     LiberaAllaChiusura(this, frmStoria);
 }
 
@@ -241,9 +239,9 @@ TfrmNotePredefinite::TfrmNotePredefinite(QWidget* owner) : TfrmMDIScheda(owner)
     lbDati->SetCaption(QStringLiteral("nota breve predefinita per i movimenti"));
     pag->setTabText(0, QStringLiteral("&Nota"));
     using enum condavero::TipoRiga;
-    condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), datMaster.get(), {
+    condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({
         {Campo, "txtTesto", "Testo", "Testo", {.suggerimento = "Testo predefinito per la nota del movimento"}},
-    });
+    }));
     dbg->AddColumn(QStringLiteral("Testo"), QStringLiteral("Testo"), 320);
     LiberaAllaChiusura(this, frmNotePredefinite);
 }
@@ -274,10 +272,10 @@ TfrmParametri::TfrmParametri(QWidget* owner) : TfrmMDIScheda(owner)
     lbDati->SetCaption(QStringLiteral("parametro"));
     pag->setTabText(0, QStringLiteral("&Parametro"));
     using enum condavero::TipoRiga;
-    condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), datMaster.get(), {
+    condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({
         {Campo, "txtCodice", "Codice", "Codice"},
         {Memo,  "memValore", "Valore", "Valore"},
-    });
+    }));
     dbg->AddColumn(QStringLiteral("Codice"), QStringLiteral("Codice"), 160);
     dbg->AddColumn(QStringLiteral("Valore"), QStringLiteral("Valore"), 200);
     LiberaAllaChiusura(this, frmParametri);

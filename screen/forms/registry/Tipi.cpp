@@ -38,10 +38,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QStringList>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 
 using condavero::DelModulo;
 using vornbase::clsString;
@@ -158,51 +158,54 @@ TfrmTipi::TfrmTipi(const SchedaTipo& scheda, QWidget* owner) : TfrmMDIScheda(own
     SetName(QString::fromLatin1(scheda.Form));
     SetCaption(QString::fromUtf8(scheda.Titolo));
     lbDati->SetCaption(QString::fromUtf8(scheda.Intestazione));
-    db::TDataSource* master = datMaster.get();
-    auto* campi = new QFormLayout(panGenerali);
+    using enum condavero::TipoRiga;
+    // The texts the rows point to, split from the table's lists, live until the rows are made.
+    std::deque<std::string> parti;
+    std::deque<std::vector<condavero::VoceScelta>> voci;
+    const auto parte = [&parti](const QString& testo) { return parti.emplace_back(testo.toStdString()).c_str(); };
+    controlli_.reserve(scheda.Campi.size());
+    std::vector<condavero::RigaScheda> righe;
     for (const CampoTipo& c : scheda.Campi) {
-        QWidget* controllo = nullptr;
+        QWidget*& controllo = controlli_.emplace_back(c.Campo, nullptr).second;
+        condavero::OpzioniRiga opzioni{.in = &controllo, .suggerimento = c.Suggerimento};
+        condavero::TipoRiga tipo = Campo;
+        const char* testo = c.Etichetta;
         switch (c.Genere) {
         case G::Testo:
-        case G::SoloLettura: {
-            auto* edit = condavero::CampoScheda(panGenerali, campi, master, c.Nome, c.Etichetta, c.Campo);
-            edit->SetReadOnly(c.Genere == G::SoloLettura);
-            controllo = edit;
             break;
-        }
+        case G::SoloLettura:
+            opzioni.solaLettura = true;
+            break;
         case G::Memo:
-            controllo = condavero::MemoScheda(panGenerali, campi, master, c.Nome, c.Etichetta, c.Campo);
+            tipo = Memo;
             break;
         case G::Spunta:
-            controllo = condavero::SpuntaScheda(panGenerali, master, c.Nome, c.Extra, c.Campo);
-            campi->addRow(QString::fromUtf8(c.Etichetta), controllo);
+            tipo = Spunta;
+            testo = c.Extra;
+            opzioni.etichetta = c.Etichetta;
             break;
         case G::Elenco: {
-            const QStringList parti = QString::fromLatin1(c.Extra).split(QLatin1Char('|'));
-            auto* lista = DelModulo<db::TDataSource>(damCondavero, parti[0].toLatin1().constData());
-            auto* combo = condavero::ElencoScheda(panGenerali, master, c.Nome, c.Campo, lista,
-                                                  parti[1].toLatin1().constData(), parti[2].toLatin1().constData());
-            campi->addRow(QString::fromUtf8(c.Etichetta), combo);
-            controllo = combo;
+            tipo = Elenco;
+            const QStringList lista = QString::fromLatin1(c.Extra).split(QLatin1Char('|'));
+            opzioni.lista = {DelModulo<db::TDataSource>(damCondavero, parte(lista[0])), parte(lista[1]),
+                             parte(lista[2])};
             break;
         }
         case G::Scelta: {
-            auto* gruppo = new TDBRadioGroup(panGenerali, QString::fromLatin1(c.Nome), QString::fromUtf8(c.Etichetta), 2);
+            tipo = Scelta;
+            std::vector<condavero::VoceScelta>& elenco = voci.emplace_back();
             for (const QString& voce : QString::fromUtf8(c.Extra).split(QLatin1Char('|'))) {
                 const int uguale = static_cast<int>(voce.indexOf(QLatin1Char('=')));
-                gruppo->AddItem(voce.mid(uguale + 1), voce.left(uguale));
+                elenco.push_back({parte(voce.left(uguale)), parte(voce.mid(uguale + 1))});
             }
-            gruppo->SetDataSource(master);
-            gruppo->SetDataField(QString::fromLatin1(c.Campo));
-            campi->addRow(gruppo);
-            controllo = gruppo;
+            opzioni.voci = elenco;
+            opzioni.colonne = 2;
             break;
         }
         }
-        if (c.Suggerimento != nullptr)
-            controllo->setToolTip(QString::fromUtf8(c.Suggerimento));
-        controlli_.emplace_back(c.Campo, controllo);
+        righe.push_back({tipo, c.Nome, testo, c.Campo, opzioni});
     }
+    condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo(std::move(righe)));
     if (scheda.PrimoCampo >= 0)
         PrimoCampo = controlli_[static_cast<std::size_t>(scheda.PrimoCampo)].second;
     vcl::TCloseEvent chiusura = OnClose;
@@ -281,11 +284,12 @@ void TfrmTipi::TitoliElenco()
 
 TfrmTipiCapitolo::TfrmTipiCapitolo(QWidget* owner) : TfrmTipi(*SchedaTipoDi("frmTipiCapitolo"), owner)
 {
-    auto* riga = new QHBoxLayout();
-    cmdRipristinaTipiCapitolo = condavero::ComandoScheda(panGenerali, riga, "cmdRipristinaTipiCapitolo",
-                                                         "ripristina i tipi predefiniti");
-    static_cast<QFormLayout*>(panGenerali->layout())->addRow(riga);
-    cmdRipristinaTipiCapitolo->OnClick = [this](QObject*) { cmdRipristinaTipiCapitoloClick(); };
+    using enum condavero::TipoRiga;
+    // One more row below the card's own.
+    condavero::ComponiScheda(panGenerali, static_cast<QFormLayout*>(panGenerali->layout()), datMaster.get(), {
+        {Comando, "cmdRipristinaTipiCapitolo", "ripristina i tipi predefiniti", {},
+                  {.in = &cmdRipristinaTipiCapitolo, .clic = [this] { cmdRipristinaTipiCapitoloClick(); }}},
+    });
     actDelete->OnExecute = [this](QObject*) { actDeleteTipiExecute(); };
 }
 
@@ -453,18 +457,16 @@ void TfrmTipiIntervento::cmdSottoTipoClick()
 TfrmTipoFornitori::TfrmTipoFornitori(QWidget* owner) : TfrmTipi(*SchedaTipoDi("frmTipoFornitori"), owner)
 {
     pag->setTabText(0, QStringLiteral("&Tipo"));
-    tbsAzioni = pag->AddPage(QStringLiteral("tbsAzioni"), QStringLiteral("Azioni"));
-    auto* azioni = new QFormLayout(tbsAzioni);
-    condavero::CampoScheda(tbsAzioni, azioni, datMaster.get(), "txtCodiceTributoAzioni", "Codice tributo",
-                           "CodiceTributo");
-    cmdCodiceTributo =
-        condavero::ComandoScheda(tbsAzioni, nullptr, "cmdCodiceTributo", "Assegna il codice tributo ai Movimenti");
-    azioni->addRow(cmdCodiceTributo);
-    ckTutti = new vcl::TCheckBox(tbsAzioni);
-    ckTutti->SetName(QStringLiteral("ckTutti"));
-    ckTutti->SetCaption(QStringLiteral("a tutti i Movimenti, non solo quelli senza codice"));
-    azioni->addRow(ckTutti);
-    cmdCodiceTributo->OnClick = [this](QObject*) { cmdCodiceTributoClick(); };
+    using enum condavero::TipoRiga;
+    condavero::ComponiPagine(pag, datMaster.get(), {
+        {"tbsAzioni", "Azioni", condavero::Modulo({
+            {Campo,   "txtCodiceTributoAzioni", "Codice tributo", "CodiceTributo"},
+            {Comando, "cmdCodiceTributo",       "Assegna il codice tributo ai Movimenti", {},
+                      {.in = &cmdCodiceTributo, .clic = [this] { cmdCodiceTributoClick(); }}},
+            {Casella, "ckTutti",                "a tutti i Movimenti, non solo quelli senza codice", {},
+                      {.in = &ckTutti, .intera = true}},
+        }), &tbsAzioni},
+    });
 }
 
 void TfrmTipoFornitori::cmdCodiceTributoClick()
@@ -513,20 +515,20 @@ TfrmTipoUnita::TfrmTipoUnita(QWidget* owner)
 {
     HelpKeyword = QStringLiteral("TipiUnita'");
     datGruppiTipologie_->SetDataSet(DelModulo<db::TADOTable>(damCondavero, "tblGruppiTipologie"));
-    tbsGruppiTipologie =
-        pag->AddPage(QStringLiteral("tbsGruppiTipologie"), QStringLiteral("Gruppi per studi di settore"));
-    auto* gruppi = new QVBoxLayout(tbsGruppiTipologie);
-    gruppi->addWidget(condavero::TitoloScheda(tbsGruppiTipologie, "gruppi di tipologie per gli studi di settore"));
-    dbnavGruppiTipologie = new condavero::TDBNavigator(tbsGruppiTipologie, datGruppiTipologie_.get());
-    dbnavGruppiTipologie->SetName(QStringLiteral("dbnavGruppiTipologie"));
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    condavero::ComponiPagine(pag, datGruppiTipologie_.get(), {
+        {"tbsGruppiTipologie", "Gruppi per studi di settore", condavero::Colonna({
+            Pezzo({Titolo,     nullptr,                "gruppi di tipologie per gli studi di settore"}),
+            Pezzo({Navigatore, "dbnavGruppiTipologie", nullptr, nullptr, {.in = &dbnavGruppiTipologie}}),
+            condavero::Griglia("dbgGruppiTipologie", datGruppiTipologie_.get(), {{"Nome", "Nome", 240}},
+                               {.in = &dbgGruppiTipologie}),
+        }), &tbsGruppiTipologie},
+    });
+    // This navigator asks its own confirmation of a delete.
+    dbnavGruppiTipologie->ConfermaCancellazione = true;
     dbnavGruppiTipologie->SetVisibile(condavero::TNavigateBtn::nbInsert, false);
     dbnavGruppiTipologie->SetVisibile(condavero::TNavigateBtn::nbEdit, false);
-    gruppi->addWidget(dbnavGruppiTipologie);
-    dbgGruppiTipologie = new condavero::TVornDBGrid(tbsGruppiTipologie);
-    dbgGruppiTipologie->SetName(QStringLiteral("dbgGruppiTipologie"));
-    dbgGruppiTipologie->SetDataSource(datGruppiTipologie_.get());
-    dbgGruppiTipologie->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 240);
-    gruppi->addWidget(dbgGruppiTipologie, 1);
 }
 
 void TfrmTipoUnita::RegistraAltri()

@@ -45,10 +45,6 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +56,18 @@ TfrmUnita* frmUnita = nullptr;
 
 namespace {
 
+// A navigator on its own data set, whose Delete button asks first.
+condavero::Elemento NavigatoreUnita(db::TDataSource* fonte, const char* nome, condavero::TDBNavigator** membro = nullptr)
+{
+    return condavero::Elemento(std::function<QWidget*(condavero::Posa&)>([fonte, nome, membro](condavero::Posa& posa) {
+        condavero::Posa suFonte{posa.padre, fonte, posa.fatti};
+        condavero::OpzioniRiga opzioni{.domanda = true};
+        if (membro != nullptr)
+            opzioni.in = membro;
+        return condavero::Pezzo({condavero::TipoRiga::Navigatore, nome, nullptr, nullptr, opzioni}).componente(suFonte);
+    }));
+}
+
 std::string Id(int id)
 {
     return std::to_string(id);
@@ -68,7 +76,14 @@ std::string Id(int id)
 }  // namespace
 
 TfrmUnita::TfrmUnita(QWidget* owner)
-    : TfrmMDIScheda(owner), sqlCerca(std::make_unique<db::TADOQuery>()), datSubentri(std::make_unique<db::TDataSource>())
+    : TfrmMDIScheda(owner), tblGruppiPrincipali(std::make_unique<db::TADOTable>()),
+      tblSubalterni(std::make_unique<db::TADOTable>()), tblUnitaPertinenze(std::make_unique<db::TADOTable>()),
+      tblGruppiUnita(std::make_unique<db::TADOTable>()), tblAllegatiUnita(std::make_unique<db::TADOTable>()),
+      tblContatoriSubentro(std::make_unique<db::TADOTable>()), sqlCerca(std::make_unique<db::TADOQuery>()),
+      datGruppiPrincipali(std::make_unique<db::TDataSource>()), datSubalterni(std::make_unique<db::TDataSource>()),
+      datUnitaPertinenze(std::make_unique<db::TDataSource>()), datGruppiUnita(std::make_unique<db::TDataSource>()),
+      datContatoriSubentro(std::make_unique<db::TDataSource>()), datCerca(std::make_unique<db::TDataSource>()),
+      datSubentri(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmUnita"));
     SetCaption(QString::fromUtf8("Unità immobiliari"));
@@ -79,59 +94,70 @@ TfrmUnita::TfrmUnita(QWidget* owner)
     lbDati->SetCaption(QString::fromUtf8("dati dell'unità immobiliare"));
 
     db::TDataSource* condomini = DelModulo<db::TDataSource>(damCondavero, "datCondomini");
-    tblGruppiPrincipali =
-        condavero::TabellaPropria("tblGruppiPrincipali", "Gruppi", condomini, "IdCondominio", "idCondominio;Path", true);
+    datSubentri->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblSubentri"));
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = tblGruppiPrincipali.get(), .nome = "tblGruppiPrincipali", .tabella = "Gruppi",
+         .indice = "idCondominio;Path", .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true,
+         .calcola = CalcolaPercorsoGruppo,
+         .filtra = [](db::TDataSet* ds, bool& accetta) { accetta = GetFieldAsBool(ds, "bDerivatoPrincipale"); },
+         .fonte = datGruppiPrincipali.get()},
+        // The units of the condominium shown; following the condominium list spares a new read at every unit.
+        {.dati = tblUnitaPertinenze.get(), .nome = "tblUnitaPertinenze", .tabella = "Unita",
+         .indice = "idCondominio;Ordine;Interno;idUnita", .master = condomini, .campiMaster = "IdCondominio",
+         .solaLettura = true, .fonte = datUnitaPertinenze.get()},
+        {.dati = tblSubalterni.get(), .nome = "tblSubalterni", .tabella = "Subalterni", .indice = "idUnita;Ordine",
+         .master = datMaster.get(), .campiMaster = "IdUnita",
+         .nuovo = [this](db::TDataSet* ds) { tblSubalterniNewRecord(ds); }, .fonte = datSubalterni.get()},
+        {.dati = tblGruppiUnita.get(), .nome = "tblGruppiUnita", .tabella = "GruppiUnita", .indice = "idUnita;idGruppo",
+         .master = datMaster.get(), .campiMaster = "IdUnita",
+         .calcola = [](db::TDataSet* ds) {
+             CacheCondavero.CampoLookup(ds, "idGruppo", "calGruppo", "Gruppi", "Nome", "idGruppo");
+         },
+         .fonte = datGruppiUnita.get()},
+        {.dati = tblAllegatiUnita.get(), .nome = "tblAllegatiUnita", .tabella = "Allegati",
+         .indice = "idCondominio;idMaster", .master = datMaster.get(), .campiMaster = "IdCondominio;IdUnita",
+         .nuovo = [](db::TDataSet* ds) { SetFieldAsInt(ds, "Tipo", 5); }},
+        {.dati = tblContatoriSubentro.get(), .nome = "tblContatoriSubentro", .tabella = "Contatori",
+         .indice = "idSubentro", .master = datSubentri.get(), .campiMaster = "IdSubentro",
+         .calcola = [this](db::TDataSet* ds) {
+             if (!tblContatoriSubentro->ControlsDisabled())
+                 CacheCondavero.CampoLookup(ds, "idTabella", "calTabella", "Tabelle", "Nome", "idTabella");
+         },
+         .fonte = datContatoriSubentro.get()},
+        {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca.get()},
+    });
+    for (db::TADOTable* tabella : {tblGruppiPrincipali.get(), tblUnitaPertinenze.get(), tblSubalterni.get(),
+                                   tblGruppiUnita.get(), tblAllegatiUnita.get(), tblContatoriSubentro.get()})
+        FormatiNumeri(tabella);
     tblGruppiPrincipali->AddCalcField("calPath", db::TFieldType::ftString);
-    tblGruppiPrincipali->OnCalcFields = CalcolaPercorsoGruppo;
-    tblGruppiPrincipali->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) {
-        accetta = GetFieldAsBool(ds, "bDerivatoPrincipale");
-    };
-    tblGruppiPrincipali->SetFiltered(true);
-    // The units of the condominium shown; following the condominium list spares a new read at every unit.
-    tblUnitaPertinenze = condavero::TabellaPropria("tblUnitaPertinenze", "Unita", condomini, "IdCondominio",
-                                                   "idCondominio;Ordine;Interno;idUnita", true);
-    tblSubalterni = condavero::TabellaPropria("tblSubalterni", "Subalterni", datMaster.get(), "IdUnita",
-                                              "idUnita;Ordine", false);
-    tblSubalterni->OnNewRecord = [this](db::TDataSet* ds) { tblSubalterniNewRecord(ds); };
     tblSubalterni->BeforePost = [this](db::TDataSet* ds) { tblSubalterniBeforePost(ds); };
     tblSubalterni->AfterPost = [this](db::TDataSet* ds) { tblSubalterniAfterPost(ds); };
-    tblGruppiUnita = condavero::TabellaPropria("tblGruppiUnita", "GruppiUnita", datMaster.get(), "IdUnita",
-                                               "idUnita;idGruppo", false);
     tblGruppiUnita->AddCalcField("calGruppo", db::TFieldType::ftString);
-    tblGruppiUnita->OnCalcFields = [](db::TDataSet* ds) {
-        CacheCondavero.CampoLookup(ds, "idGruppo", "calGruppo", "Gruppi", "Nome", "idGruppo");
-    };
     // A posted membership rebuilds what the allocation reads of the group tree (the unit's group, the expanded
     // memberships); its check writes its own errors to the log. A unit's count of groups follows its memberships.
     tblGruppiUnita->AfterPost = [](db::TDataSet*) { AggiornaGruppi(Gestione.idCondominio); };
     LegaNumeroGruppi(tblGruppiUnita.get());
-    tblAllegatiUnita = condavero::TabellaPropria("tblAllegatiUnita", "Allegati", datMaster.get(), "IdCondominio;IdUnita",
-                                                 "idCondominio;idMaster", false);
     tblAllegatiUnita->SetFilter("Tipo=5");
     tblAllegatiUnita->SetFiltered(true);
-    tblAllegatiUnita->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsInt(ds, "Tipo", 5); };
-    datSubentri->SetDataSet(DelModulo<db::TADOTable>(damCondominio, "tblSubentri"));
-    tblContatoriSubentro = condavero::TabellaPropria("tblContatoriSubentro", "Contatori", datSubentri.get(), "IdSubentro",
-                                                     "idSubentro", false);
     tblContatoriSubentro->AddCalcField("calTabella", db::TFieldType::ftString);
-    tblContatoriSubentro->OnCalcFields = [this](db::TDataSet* ds) {
-        if (!tblContatoriSubentro->ControlsDisabled())
-            CacheCondavero.CampoLookup(ds, "idTabella", "calTabella", "Tabelle", "Nome", "idTabella");
-    };
-    sqlCerca->Name = "sqlCerca";
-    sqlCerca->SetConnection(condavero::ConnessioneMovimenti());
-    sqlCerca->ReadOnly = true;
-    datGruppiPrincipali = condavero::FonteDi(tblGruppiPrincipali.get());
-    datSubalterni = condavero::FonteDi(tblSubalterni.get());
-    datUnitaPertinenze = condavero::FonteDi(tblUnitaPertinenze.get());
-    datGruppiUnita = condavero::FonteDi(tblGruppiUnita.get());
-    datContatoriSubentro = condavero::FonteDi(tblContatoriSubentro.get());
-    datCerca = condavero::FonteDi(sqlCerca.get());
 
     CostruisciUnita();
-    CostruisciSubentri();
-    CostruisciCatasto();
-    CostruisciAltre();
+    condavero::ComponiPagine(pag, datMaster.get(), {
+        {"tbsSubentri", "Subentri",  PaginaSubentri(), &tbsSubentri},
+        {"tbsCatasto",  "Catasto",   PaginaCatasto(),  &tbsCatasto},
+        {"tbsGruppi",   "&Gruppi",   condavero::Colonna({
+                                         condavero::Pezzo({condavero::TipoRiga::Titolo, nullptr,
+                                                           "elenco dei gruppi a cui l'unità appartiene"}),
+                                         NavigatoreUnita(datGruppiUnita.get(), "dbnavGruppi", &dbnavGruppi),
+                                         condavero::Griglia("dbgGruppi", datGruppiUnita.get(),
+                                                            {{"calGruppo", "Gruppo", 240}}, {.in = &dbgGruppi}),
+                                     }),
+         &tbsGruppi},
+        {"tbsAllegati", "Allegati",  condavero::Componente<condavero::TfraAllegati>("frAllegati", &frAllegati),
+         &tbsAllegati},
+        {"tbsCerca",    "&Cerca",    PaginaCerca(),    &tbsCerca},
+    });
+    PreparaPagine();
 
     dbg->AddColumn(QStringLiteral("Interno"), QStringLiteral("Interno"), 60);
     dbg->AddColumn(QStringLiteral("calProprietario"), QStringLiteral("Proprietario"), 150).ReadOnly = true;
@@ -164,39 +190,44 @@ TfrmUnita::~TfrmUnita()
 
 void TfrmUnita::CostruisciUnita()
 {
+    using enum condavero::TipoRiga;
     db::TDataSource* master = datMaster.get();
-    auto* campi = new QFormLayout(panGenerali);
-    txtInterno = condavero::CampoScheda(panGenerali, campi, master, "txtInterno", "Interno", "Interno");
-    txtInterno->SetHint(QStringLiteral("Nome dell'interno"));
-    condavero::CampoScheda(panGenerali, campi, master, "txtPiano", "Piano", "Piano")
-        ->SetHint(QStringLiteral("Piano di appartenenza"));
-    auto* ordine = condavero::CampoScheda(panGenerali, nullptr, master, "txtOrdine", "", "Ordine");
-    cmdRiordina = condavero::ConPulsante(panGenerali, campi, ordine, "Ordine", "cmdRiordina", "^v", "riordina le unità immobiliari");
-    auto* tipo = condavero::ElencoScheda(panGenerali, master, "lkcmbTipo", "IdTipoUnita",
-                                         DelModulo<db::TDataSource>(damCondavero, "datTipoUnita"), "IdTipologia",
-                                         "Descrizione");
-    tipo->SetHint(QString::fromUtf8("Tipologia dell'unità"));
-    cmdTipo = condavero::ConPulsante(panGenerali, campi, tipo, "Tipo", "cmdTipo", "...",
-                          "Mostra l'elenco delle tipologie delle unità");
-    auto* gruppo = condavero::ElencoScheda(panGenerali, master, "lkcmbGruppoUni", "idGruppoUni",
-                                           datGruppiPrincipali.get(), "IdGruppo", "Nome");
-    gruppo->SetHint(QString::fromUtf8("Gruppo principale dell'Unità Immobiliare"));
-    cmdSceltaGruppoUni = condavero::ConPulsante(panGenerali, campi, gruppo, "Gruppo", "cmdSceltaGruppoUni", "...", "Seleziona il Gruppo");
-    condavero::CampoScheda(panGenerali, campi, master, "txtDataCreazione", "Creata il", "DataCreazione")
-        ->SetHint(QString::fromUtf8("Data di creazione dell'Unità (nuova costruzione o divisione ecc.)"));
-    condavero::CampoScheda(panGenerali, campi, master, "txtDataCessazione", "Cessata il", "DataCessazione")
-        ->SetHint(QString::fromUtf8("Data di cessazione dell'Unità (per fusione, distruzione ecc.)"));
-    auto* pertinenza = condavero::ElencoScheda(panGenerali, master, "lkcmbPertinenza", "idPertinenzaDi",
-                                               datUnitaPertinenze.get(), "IdUnita", "Sigla");
-    pertinenza->SetHint(QString::fromUtf8("eventuale Unità principale di cui questa è una pertinenza"));
-    cmdPertinenza = condavero::ConPulsante(panGenerali, campi, pertinenza, "Pertinenza di", "cmdPertinenza", "...",
-                                "Mostra l'elenco delle tipologie delle unità");
-    auto* note = new vcl::TDBRichEdit(panGenerali);
-    note->SetName(QStringLiteral("memNote"));
-    note->SetDataSource(master);
-    note->SetDataField(QStringLiteral("Note"));
-    note->SetHint(QStringLiteral("Note libere"));
-    campi->addRow(QStringLiteral("Note libere"), note);
+    vcl::TDBLookupComboBox* tipo = nullptr;
+    vcl::TDBLookupComboBox* gruppo = nullptr;
+    vcl::TDBLookupComboBox* pertinenza = nullptr;
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,   "txtInterno",        "Interno",       "Interno",
+                  {.in = &txtInterno, .suggerimento = "Nome dell'interno"}},
+        {Campo,   "txtPiano",          "Piano",         "Piano",   {.suggerimento = "Piano di appartenenza"}},
+        {Campo,   "txtOrdine",         "Ordine",        "Ordine"},
+        {Comando, "cmdRiordina",       "^v",            {},
+                  {.in = &cmdRiordina, .clic = [this] { cmdRiordinaClick(); }, .accanto = true,
+                   .suggerimento = "riordina le unità immobiliari"}},
+        {Elenco,  "lkcmbTipo",         "Tipo",          "IdTipoUnita",
+                  {.in = &tipo, .lista = {DelModulo<db::TDataSource>(damCondavero, "datTipoUnita"), "IdTipologia",
+                                          "Descrizione"},
+                   .suggerimento = "Tipologia dell'unità"}},
+        {Comando, "cmdTipo",           "...",           {},
+                  {.in = &cmdTipo, .clic = [this] { cmdTipoClick(); }, .accanto = true,
+                   .suggerimento = "Mostra l'elenco delle tipologie delle unità"}},
+        {Elenco,  "lkcmbGruppoUni",    "Gruppo",        "idGruppoUni",
+                  {.in = &gruppo, .lista = {datGruppiPrincipali.get(), "IdGruppo", "Nome"},
+                   .suggerimento = "Gruppo principale dell'Unità Immobiliare"}},
+        {Comando, "cmdSceltaGruppoUni", "...",          {},
+                  {.in = &cmdSceltaGruppoUni, .clic = [this] { cmdSceltaGruppoUniClick(); }, .accanto = true,
+                   .suggerimento = "Seleziona il Gruppo"}},
+        {Campo,   "txtDataCreazione",  "Creata il",     "DataCreazione",
+                  {.suggerimento = "Data di creazione dell'Unità (nuova costruzione o divisione ecc.)"}},
+        {Campo,   "txtDataCessazione", "Cessata il",    "DataCessazione",
+                  {.suggerimento = "Data di cessazione dell'Unità (per fusione, distruzione ecc.)"}},
+        {Elenco,  "lkcmbPertinenza",   "Pertinenza di", "idPertinenzaDi",
+                  {.in = &pertinenza, .lista = {datUnitaPertinenze.get(), "IdUnita", "Sigla"},
+                   .suggerimento = "eventuale Unità principale di cui questa è una pertinenza"}},
+        {Comando, "cmdPertinenza",     "...",           {},
+                  {.in = &cmdPertinenza, .clic = [this] { cmdSceltaGruppoUniClick(); }, .accanto = true,
+                   .suggerimento = "Mostra l'elenco delle tipologie delle unità"}},
+        {Testo,   "memNote",           "Note libere",   "Note",    {.suggerimento = "Note libere"}},
+    }));
     PrimoCampo = txtInterno;
     // The Delete key empties a lookup box.
     for (vcl::TDBLookupComboBox* box : {tipo, gruppo, pertinenza})
@@ -207,208 +238,163 @@ void TfrmUnita::CostruisciUnita()
                 tasto = 0;
             }
         };
-    cmdTipo->OnClick = [this](QObject*) { cmdTipoClick(); };
-    cmdSceltaGruppoUni->OnClick = [this](QObject*) { cmdSceltaGruppoUniClick(); };
-    cmdPertinenza->OnClick = [this](QObject*) { cmdSceltaGruppoUniClick(); };
-    cmdRiordina->OnClick = [this](QObject*) { cmdRiordinaClick(); };
 }
 
-void TfrmUnita::CostruisciSubentri()
+condavero::Elemento TfrmUnita::PaginaSubentri()
 {
-    tbsSubentri = pag->AddPage(QStringLiteral("tbsSubentri"), QStringLiteral("Subentri"));
-    auto* colonna = new QVBoxLayout(tbsSubentri);
-    colonna->addWidget(condavero::TitoloScheda(tbsSubentri, "subentri succedutisi nell'unità immobiliare"));
-    dbgSubentri = new condavero::TVornDBGrid(tbsSubentri);
-    dbgSubentri->SetName(QStringLiteral("dbgSubentri"));
-    dbgSubentri->SetDataSource(datSubentri.get());
-    dbgSubentri->AddColumn(QStringLiteral("UniDal"), QStringLiteral("Dal giorno"), 80);
-    dbgSubentri->AddColumn(QStringLiteral("calProprietario"), QStringLiteral("Proprietario"), 140).ReadOnly = true;
-    dbgSubentri->AddColumn(QStringLiteral("calAffittuario"), QStringLiteral("Affittuario"), 120).ReadOnly = true;
-    dbgSubentri->AddColumn(QStringLiteral("calUsufruttuario"), QStringLiteral("Usufruttuario"), 120).ReadOnly = true;
-    dbgSubentri->AddColumn(QStringLiteral("bIgnoraSubentro"), QStringLiteral("Ignora Subentro"), 100);
-    colonna->addWidget(dbgSubentri, 1);
-    pagSubentri = new vcl::TPageControl(tbsSubentri);
-    pagSubentri->SetName(QStringLiteral("pagSubentri"));
-    colonna->addWidget(pagSubentri, 1);
-
-    vcl::TTabSheet* dati = pagSubentri->AddPage(QStringLiteral("tbsDatiSubentro"), QStringLiteral("Dati subentro"));
-    auto* datiColonna = new QVBoxLayout(dati);
-    datiColonna->addWidget(condavero::TitoloScheda(dati, "impostazione del subentro"));
-    auto* campi = new QFormLayout();
-    datiColonna->addLayout(campi);
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
     db::TDataSource* periodi = datSubentri.get();
-    txtUniDal = condavero::CampoScheda(dati, campi, periodi, "txtUniDal", "Dalla data", "UniDal");
-    const auto ruolo = [&](const char* etichetta, const char* nome, const char* campo, const char* lista,
-                           const char* nuovo, const char* scelta, vcl::TDBLookupComboBox*& box, vcl::TButton*& add,
-                           vcl::TButton*& pro) {
-        auto* riga = new QHBoxLayout();
-        box = condavero::ElencoScheda(dati, periodi, nome, campo, DelModulo<db::TDataSource>(damCondominio, lista),
-                                      "IdPersona", "Nominativo");
-        riga->addWidget(box, 1);
-        add = condavero::ComandoScheda(dati, riga, nuovo, "nuovo");
-        pro = condavero::ComandoScheda(dati, riga, scelta, "...");
-        campi->addRow(QString::fromUtf8(etichetta), riga);
+    const auto persone = [](const char* lista) {
+        return condavero::ListaScelta{DelModulo<db::TDataSource>(damCondominio, lista), "IdPersona", "Nominativo"};
     };
-    ruolo("Proprietario", "lkcmbProprietario", "IdProprietario", "datProprietari", "cmdAddPro", "cmdPro",
-          lkcmbProprietario, cmdAddPro, cmdPro);
-    ruolo("Affittuario", "lkcmbAffittuario", "IdAffittuario", "datAffittuari", "cmdAddAff", "cmdAff", lkcmbAffittuario,
-          cmdAddAff, cmdAff);
-    ruolo("Usufruttuario", "lkcmbUsufruttuario", "idUsufruttuario", "datusufruttuari", "cmdAddUsu", "cmdUsu",
-          lkcmbUsufruttuario, cmdAddUsu, cmdUsu);
-    auto* ignora = condavero::SpuntaScheda(dati, periodi, "ckIgnoraSubentro", "ignora", "bIgnoraSubentro");
-    ignora->SetHint(QStringLiteral("ignora il subentro dove possibile (nelle ricerche ecc.)"));
-    campi->addRow(QString(), ignora);
-    dbnavProAff = condavero::NavigatoreScheda(dati, periodi, "dbnavProAff");
-    datiColonna->addWidget(dbnavProAff);
-    auto* comandi = new QHBoxLayout();
-    cmdAggiungiSubentro = condavero::ComandoScheda(dati, comandi, "cmdAggiungiSubentro", "Aggiungi un Subentro",
-                                                   "crea un subentro");
-    cmdSalvaSubentro = condavero::ComandoScheda(dati, comandi, "cmdSalvaSubentro", "Salva il Subentro",
-                                                "salva le modifiche effettuate al subentro");
-    cmdStampa = condavero::ComandoScheda(dati, comandi, "cmdStampa", "Stampa Lettera",
-                                         "Stampa lettera agli interessati del subentro");
-    datiColonna->addLayout(comandi);
-    auto* ignoraComandi = new QHBoxLayout();
-    cmdIgnoraCessati = condavero::ComandoScheda(dati, ignoraComandi, "cmdIgnoraCessati", "ignora persone cessate",
-                                                "imposta \"da igniare\" i subentri dei cessati");
-    cmdIgnoraPrecedenti = condavero::ComandoScheda(dati, ignoraComandi, "cmdIgnoraPrecedenti", "ignora precedenti");
-    cmdRipristinaTutti = condavero::ComandoScheda(dati, ignoraComandi, "cmdRipristinaTutti", "ripristina tutti",
-                                                  "toglie il \"da ignoarare\" a tutti i subentri del Condominio");
-    datiColonna->addLayout(ignoraComandi);
-    datiColonna->addStretch();
-
-    tbsContatori = pagSubentri->AddPage(QStringLiteral("tbsContatori"), QStringLiteral("Contatori"));
-    auto* contatori = new QVBoxLayout(tbsContatori);
-    contatori->addWidget(condavero::TitoloScheda(tbsContatori, "contatori legati al subentro selezionato"));
-    contatori->addWidget(condavero::NavigatoreScheda(tbsContatori, datContatoriSubentro.get(), "dbnavContatori"));
-    dbgContatori = new condavero::TVornDBGrid(tbsContatori);
-    dbgContatori->SetName(QStringLiteral("dbgContatori"));
-    dbgContatori->SetDataSource(datContatoriSubentro.get());
-    dbgContatori->AddColumn(QStringLiteral("calTabella"), QStringLiteral("Tabella"), 160).ReadOnly = true;
-    dbgContatori->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 50);
-    dbgContatori->AddColumn(QStringLiteral("Contatore"), QStringLiteral("Contatore"), 90);
-    contatori->addWidget(dbgContatori, 1);
-
-    cmdAggiungiSubentro->OnClick = [this](QObject*) { cmdAggiungiSubentroClick(); };
-    cmdSalvaSubentro->OnClick = [this](QObject*) { cmdSalvaSubentroClick(); };
-    cmdAddPro->OnClick = [this](QObject*) { cmdAddClick(1); };
-    cmdAddAff->OnClick = [this](QObject*) { cmdAddClick(2); };
-    cmdAddUsu->OnClick = [this](QObject*) { cmdAddClick(4); };
-    cmdPro->OnClick = [this](QObject*) { cmdProClick(1); };
-    cmdAff->OnClick = [this](QObject*) { cmdProClick(2); };
-    cmdUsu->OnClick = [this](QObject*) { cmdProClick(4); };
-    cmdIgnoraPrecedenti->OnClick = [this](QObject*) { cmdIgnoraCessatiClick(0); };
-    cmdIgnoraCessati->OnClick = [this](QObject*) { cmdIgnoraCessatiClick(1); };
-    cmdRipristinaTutti->OnClick = [this](QObject*) { cmdIgnoraCessatiClick(2); };
-    cmdStampa->OnClick = [this](QObject*) { cmdStampaClick(); };
-    pagSubentri->OnChange = [this](QObject*) { ApriPagine(); };
-    tblContatoriSubentro->DisableControls();
+    const auto comando = [](const char* nome, const char* testo, vcl::TButton** membro, std::function<void()> clic,
+                            const char* suggerimento = nullptr) {
+        return Pezzo({Comando, nome, testo, nullptr, {.in = membro, .clic = std::move(clic),
+                                                      .suggerimento = suggerimento}});
+    };
+    const condavero::Elemento dati = condavero::Colonna({
+        Pezzo({Titolo, nullptr, "impostazione del subentro"}),
+        condavero::Modulo(periodi, {
+            {Campo,   "txtUniDal",          "Dalla data",    "UniDal", {.in = &txtUniDal}},
+            {Elenco,  "lkcmbProprietario",  "Proprietario",  "IdProprietario",
+                      {.in = &lkcmbProprietario, .lista = persone("datProprietari")}},
+            {Comando, "cmdAddPro",          "nuovo",         {},
+                      {.in = &cmdAddPro, .clic = [this] { cmdAddClick(1); }, .accanto = true}},
+            {Comando, "cmdPro",             "...",           {},
+                      {.in = &cmdPro, .clic = [this] { cmdProClick(1); }, .accanto = true}},
+            {Elenco,  "lkcmbAffittuario",   "Affittuario",   "IdAffittuario",
+                      {.in = &lkcmbAffittuario, .lista = persone("datAffittuari")}},
+            {Comando, "cmdAddAff",          "nuovo",         {},
+                      {.in = &cmdAddAff, .clic = [this] { cmdAddClick(2); }, .accanto = true}},
+            {Comando, "cmdAff",             "...",           {},
+                      {.in = &cmdAff, .clic = [this] { cmdProClick(2); }, .accanto = true}},
+            {Elenco,  "lkcmbUsufruttuario", "Usufruttuario", "idUsufruttuario",
+                      {.in = &lkcmbUsufruttuario, .lista = persone("datusufruttuari")}},
+            {Comando, "cmdAddUsu",          "nuovo",         {},
+                      {.in = &cmdAddUsu, .clic = [this] { cmdAddClick(4); }, .accanto = true}},
+            {Comando, "cmdUsu",             "...",           {},
+                      {.in = &cmdUsu, .clic = [this] { cmdProClick(4); }, .accanto = true}},
+            {Spunta,  "ckIgnoraSubentro",   "ignora",        "bIgnoraSubentro",
+                      {.suggerimento = "ignora il subentro dove possibile (nelle ricerche ecc.)"}},
+        }),
+        NavigatoreUnita(periodi, "dbnavProAff", &dbnavProAff),
+        condavero::Linea({
+            comando("cmdAggiungiSubentro", "Aggiungi un Subentro", &cmdAggiungiSubentro,
+                    [this] { cmdAggiungiSubentroClick(); }, "crea un subentro"),
+            comando("cmdSalvaSubentro", "Salva il Subentro", &cmdSalvaSubentro, [this] { cmdSalvaSubentroClick(); },
+                    "salva le modifiche effettuate al subentro"),
+            comando("cmdStampa", "Stampa Lettera", &cmdStampa, [this] { cmdStampaClick(); },
+                    "Stampa lettera agli interessati del subentro"),
+        }),
+        condavero::Linea({
+            comando("cmdIgnoraCessati", "ignora persone cessate", &cmdIgnoraCessati,
+                    [this] { cmdIgnoraCessatiClick(1); }, "imposta \"da igniare\" i subentri dei cessati"),
+            comando("cmdIgnoraPrecedenti", "ignora precedenti", &cmdIgnoraPrecedenti,
+                    [this] { cmdIgnoraCessatiClick(0); }),
+            comando("cmdRipristinaTutti", "ripristina tutti", &cmdRipristinaTutti,
+                    [this] { cmdIgnoraCessatiClick(2); },
+                    "toglie il \"da ignoarare\" a tutti i subentri del Condominio"),
+        }),
+        condavero::Spazio(0),
+    });
+    return condavero::Colonna({
+        Pezzo({Titolo, nullptr, "subentri succedutisi nell'unità immobiliare"}),
+        condavero::Griglia("dbgSubentri", periodi,
+                           {{"UniDal", "Dal giorno", 80}, {"calProprietario", "Proprietario", 140},
+                            {"calAffittuario", "Affittuario", 120}, {"calUsufruttuario", "Usufruttuario", 120},
+                            {"bIgnoraSubentro", "Ignora Subentro", 100}},
+                           {.in = &dbgSubentri}),
+        condavero::Pagine("pagSubentri", {
+            {"tbsDatiSubentro", "Dati subentro", dati},
+            {"tbsContatori",    "Contatori",     condavero::Colonna({
+                                                     Pezzo({Titolo, nullptr, "contatori legati al subentro selezionato"}),
+                                                     NavigatoreUnita(datContatoriSubentro.get(), "dbnavContatori"),
+                                                     condavero::Griglia("dbgContatori", datContatoriSubentro.get(),
+                                                                        {{"calTabella", "Tabella", 160},
+                                                                         {"Tipo", "Tipo", 50},
+                                                                         {"Contatore", "Contatore", 90}},
+                                                                        {.in = &dbgContatori}),
+                                                 }),
+             &tbsContatori},
+        }, {.in = &pagSubentri, .allunga = 1}),
+    });
 }
 
-void TfrmUnita::CostruisciCatasto()
+condavero::Elemento TfrmUnita::PaginaCatasto()
 {
-    tbsCatasto = pag->AddPage(QStringLiteral("tbsCatasto"), QStringLiteral("Catasto"));
-    auto* colonna = new QVBoxLayout(tbsCatasto);
-    colonna->addWidget(condavero::TitoloScheda(tbsCatasto, "dati catastali dell'unità immobiliare"));
-    dbnavSubalterni = condavero::NavigatoreScheda(tbsCatasto, datSubalterni.get(), "dbnavSubalterni");
-    colonna->addWidget(dbnavSubalterni);
-    dbgSubalterni = new condavero::TVornDBGrid(tbsCatasto);
-    dbgSubalterni->SetName(QStringLiteral("dbgSubalterni"));
-    dbgSubalterni->SetDataSource(datSubalterni.get());
+    using enum condavero::TipoRiga;
+    db::TDataSource* righe = datSubalterni.get();
+    std::vector<condavero::ColonnaGriglia> colonne;
     for (const char* campo : {"ComuneSub", "SezioneAmministrativa", "SezioneUrbana", "Foglio", "Mappale", "Subalterno",
                               "SubalternoBarra", "Categoria", "Vani", "m2", "Rendita", "Ordine", "DataDal", "DataAl",
                               "Note"})
-        dbgSubalterni->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), 60);
-    colonna->addWidget(dbgSubalterni, 1);
-    auto* campi = new QFormLayout();
-    colonna->addLayout(campi);
-    db::TDataSource* righe = datSubalterni.get();
-    condavero::CampoScheda(tbsCatasto, campi, righe, "txtComuneSub", "Comune", "ComuneSub");
-    auto* sezione = new QHBoxLayout();
-    sezione->addWidget(condavero::CampoScheda(tbsCatasto, nullptr, righe, "txtSezioneAmministrativa", "",
-                                              "SezioneAmministrativa"));
-    sezione->addWidget(new QLabel(QStringLiteral("-"), tbsCatasto));
-    sezione->addWidget(condavero::CampoScheda(tbsCatasto, nullptr, righe, "txtSezioneUrbana", "", "SezioneUrbana"));
-    campi->addRow(QStringLiteral("Sezione"), sezione);
-    condavero::CampoScheda(tbsCatasto, campi, righe, "txtFoglio", "Foglio", "Foglio");
-    condavero::CampoScheda(tbsCatasto, campi, righe, "txtMappale", "Mappale", "Mappale")
-        ->SetHint(QStringLiteral("Mappale o particella"));
-    auto* subalterno = new QHBoxLayout();
-    subalterno->addWidget(condavero::CampoScheda(tbsCatasto, nullptr, righe, "txtSubalterno", "", "Subalterno"));
-    subalterno->addWidget(new QLabel(QStringLiteral("/"), tbsCatasto));
-    auto* barra = condavero::CampoScheda(tbsCatasto, nullptr, righe, "txtSubalternoBarra", "", "SubalternoBarra");
-    barra->SetHint(QStringLiteral("Barra subalterno (es: 100/a inserire a)"));
-    subalterno->addWidget(barra);
-    campi->addRow(QStringLiteral("Subalterno"), subalterno);
-    condavero::CampoScheda(tbsCatasto, campi, righe, "txtCategoria", "Categoria", "Categoria")
-        ->SetHint(QStringLiteral("Categoria catastale (A1, A2 ecc.)"));
-    condavero::CampoScheda(tbsCatasto, campi, righe, "txtVani", "Vani", "Vani")->SetHint(QStringLiteral("Vani catastali"));
-    condavero::CampoScheda(tbsCatasto, campi, righe, "txtM2", "m2", "m2")->SetHint(QStringLiteral("Superficie"));
-    condavero::CampoScheda(tbsCatasto, campi, righe, "txtRendita", "Rendita", "Rendita")
-        ->SetHint(QStringLiteral("Rendita catastale"));
-    condavero::CampoScheda(tbsCatasto, campi, righe, "txtOrdineSub", "Ordine", "Ordine")
-        ->SetHint(QStringLiteral("Ordine di visualizzazione"));
-    condavero::CampoScheda(tbsCatasto, campi, righe, "txtDataDal", "Dalla data", "DataDal");
-    condavero::CampoScheda(tbsCatasto, campi, righe, "txtDataAl", "alla data", "DataAl");
-    campi->addRow(QStringLiteral("Principale"),
-                  condavero::SpuntaScheda(tbsCatasto, righe, "ckPrincipale", "per detrazioni", "bPrincipale"));
-    condavero::MemoScheda(tbsCatasto, campi, righe, "memNoteSub", "Note", "Note");
-    condavero::MemoScheda(tbsCatasto, campi, righe, "memIndirizzoSub", "Indirizzo", "Indirizzo")
-        ->SetHint(QStringLiteral("Indirizzo, piano, interno ed eventuale protocollo ultimo accatastamento"));
-    condavero::MemoScheda(tbsCatasto, campi, righe, "memAnnotazioni", "Annotazioni", "Annotazioni")
-        ->SetHint(QStringLiteral("Annotazioni dell'Ufficio del Catasto"));
+        colonne.push_back({campo, campo, 60});
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "dati catastali dell'unità immobiliare"}),
+        NavigatoreUnita(righe, "dbnavSubalterni", &dbnavSubalterni),
+        condavero::Griglia("dbgSubalterni", righe, std::move(colonne), {.in = &dbgSubalterni}),
+        condavero::Modulo(righe, {
+            {Campo, "txtComuneSub",             "Comune",      "ComuneSub"},
+            {Campo, "txtSezioneAmministrativa", "Sezione",     "SezioneAmministrativa"},
+            {Nota,  nullptr,                    "-",           {}, {.accanto = true}},
+            {Campo, "txtSezioneUrbana",         "",            "SezioneUrbana", {.accanto = true}},
+            {Campo, "txtFoglio",                "Foglio",      "Foglio"},
+            {Campo, "txtMappale",               "Mappale",     "Mappale", {.suggerimento = "Mappale o particella"}},
+            {Campo, "txtSubalterno",            "Subalterno",  "Subalterno"},
+            {Nota,  nullptr,                    "/",           {}, {.accanto = true}},
+            {Campo, "txtSubalternoBarra",       "",            "SubalternoBarra",
+                    {.accanto = true, .suggerimento = "Barra subalterno (es: 100/a inserire a)"}},
+            {Campo, "txtCategoria",             "Categoria",   "Categoria",
+                    {.suggerimento = "Categoria catastale (A1, A2 ecc.)"}},
+            {Campo, "txtVani",                  "Vani",        "Vani",    {.suggerimento = "Vani catastali"}},
+            {Campo, "txtM2",                    "m2",          "m2",      {.suggerimento = "Superficie"}},
+            {Campo, "txtRendita",               "Rendita",     "Rendita", {.suggerimento = "Rendita catastale"}},
+            {Campo, "txtOrdineSub",             "Ordine",      "Ordine",
+                    {.suggerimento = "Ordine di visualizzazione"}},
+            {Campo, "txtDataDal",               "Dalla data",  "DataDal"},
+            {Campo, "txtDataAl",                "alla data",   "DataAl"},
+            {Spunta, "ckPrincipale",            "per detrazioni", "bPrincipale", {.etichetta = "Principale"}},
+            {Memo,  "memNoteSub",               "Note",        "Note"},
+            {Memo,  "memIndirizzoSub",          "Indirizzo",   "Indirizzo",
+                    {.suggerimento = "Indirizzo, piano, interno ed eventuale protocollo ultimo accatastamento"}},
+            {Memo,  "memAnnotazioni",           "Annotazioni", "Annotazioni",
+                    {.suggerimento = "Annotazioni dell'Ufficio del Catasto"}},
+        }),
+    });
 }
 
-void TfrmUnita::CostruisciAltre()
+condavero::Elemento TfrmUnita::PaginaCerca()
 {
-    tbsGruppi = pag->AddPage(QStringLiteral("tbsGruppi"), QStringLiteral("&Gruppi"));
-    auto* gruppi = new QVBoxLayout(tbsGruppi);
-    gruppi->addWidget(condavero::TitoloScheda(tbsGruppi, "elenco dei gruppi a cui l'unità appartiene"));
-    dbnavGruppi = condavero::NavigatoreScheda(tbsGruppi, datGruppiUnita.get(), "dbnavGruppi");
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Modulo({
+            {Edit,    "txtCercaInterno",  "Interno", {}, {.in = &txtCercaInterno}},
+            {Comando, "cmdCercaInterno",  "Cerca",   {},
+                      {.in = &cmdCercaInterno, .clic = [this] { cmdCercaClick(1); }, .accanto = true}},
+            {Edit,    "txtCercaPersona",  "Persona", {}, {.in = &txtCercaPersona}},
+            {Comando, "cmdCercaPersona",  "Cerca",   {},
+                      {.in = &cmdCercaPersona, .clic = [this] { cmdCercaClick(2); }, .accanto = true}},
+            {Casella, "ckTuttiCondomini", "Cerca in &tutti i Condomini", {},
+                      {.in = &ckTuttiCondomini, .intera = true}},
+        }),
+        condavero::Griglia("dbgCerca", datCerca.get(),
+                           {{"Interno", "Interno", 60}, {"Sigla", "Sigla", 200}, {"DataSubentro", "DataSubentro", 90}},
+                           {.in = &dbgCerca, .solaLettura = true, .doppioClic = [this] { dbgCercaDblClick(); }}),
+    });
+}
+
+// What the description does not say: read-only columns, hidden buttons, keys and the pages' events.
+void TfrmUnita::PreparaPagine()
+{
+    for (int colonna : {1, 2, 3})
+        dbgSubentri->Columns(colonna).ReadOnly = true;
+    dbgContatori->Columns(0).ReadOnly = true;
+    dbgGruppi->Columns(0).ReadOnly = true;
     dbnavGruppi->SetVisibile(condavero::TNavigateBtn::nbInsert, false);
     dbnavGruppi->SetVisibile(condavero::TNavigateBtn::nbEdit, false);
-    gruppi->addWidget(dbnavGruppi);
-    dbgGruppi = new condavero::TVornDBGrid(tbsGruppi);
-    dbgGruppi->SetName(QStringLiteral("dbgGruppi"));
-    dbgGruppi->SetDataSource(datGruppiUnita.get());
-    dbgGruppi->AddColumn(QStringLiteral("calGruppo"), QStringLiteral("Gruppo"), 240).ReadOnly = true;
-    gruppi->addWidget(dbgGruppi, 1);
-
-    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
-    auto* allegati = new QVBoxLayout(tbsAllegati);
-    allegati->setContentsMargins(0, 0, 0, 0);
-    frAllegati = new condavero::TfraAllegati(tbsAllegati);
-    allegati->addWidget(frAllegati);
-
-    tbsCerca = pag->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("&Cerca"));
-    auto* cerca = new QVBoxLayout(tbsCerca);
-    auto* campi = new QFormLayout();
-    cerca->addLayout(campi);
-    auto* perInterno = new QHBoxLayout();
-    txtCercaInterno = condavero::EditScheda(tbsCerca, nullptr, "txtCercaInterno", "");
-    perInterno->addWidget(txtCercaInterno, 1);
-    cmdCercaInterno = condavero::ComandoScheda(tbsCerca, perInterno, "cmdCercaInterno", "Cerca");
-    campi->addRow(QStringLiteral("Interno"), perInterno);
-    auto* perPersona = new QHBoxLayout();
-    txtCercaPersona = condavero::EditScheda(tbsCerca, nullptr, "txtCercaPersona", "");
-    perPersona->addWidget(txtCercaPersona, 1);
-    cmdCercaPersona = condavero::ComandoScheda(tbsCerca, perPersona, "cmdCercaPersona", "Cerca");
-    campi->addRow(QStringLiteral("Persona"), perPersona);
-    ckTuttiCondomini = new vcl::TCheckBox(tbsCerca);
-    ckTuttiCondomini->SetName(QStringLiteral("ckTuttiCondomini"));
-    ckTuttiCondomini->SetCaption(QStringLiteral("Cerca in &tutti i Condomini"));
-    campi->addRow(ckTuttiCondomini);
-    dbgCerca = new condavero::TVornDBGrid(tbsCerca);
-    dbgCerca->SetName(QStringLiteral("dbgCerca"));
-    dbgCerca->SetDataSource(datCerca.get());
-    dbgCerca->ReadOnly = true;
-    dbgCerca->AddColumn(QStringLiteral("Interno"), QStringLiteral("Interno"), 60);
-    dbgCerca->AddColumn(QStringLiteral("Sigla"), QStringLiteral("Sigla"), 200);
-    dbgCerca->AddColumn(QStringLiteral("DataSubentro"), QStringLiteral("DataSubentro"), 90);
-    cerca->addWidget(dbgCerca, 1);
-
-    cmdCercaInterno->OnClick = [this](QObject*) { cmdCercaClick(1); };
-    cmdCercaPersona->OnClick = [this](QObject*) { cmdCercaClick(2); };
+    pagSubentri->OnChange = [this](QObject*) { ApriPagine(); };
+    tblContatoriSubentro->DisableControls();
     const auto invio = [this](int tag) {
         return [this, tag](QObject*, QChar& tasto) {
             if (tasto == QChar(13) || tasto == QChar(10)) {
@@ -420,7 +406,6 @@ void TfrmUnita::CostruisciAltre()
     txtCercaInterno->OnKeyPress = invio(1);
     txtCercaPersona->OnKeyPress = invio(2);
     datCerca->OnDataChange = [this](db::TDataSource*, db::TField*) { datCercaDataChange(); };
-    dbgCerca->OnDblClick = [this](QObject*) { dbgCercaDblClick(); };
 }
 
 void TfrmUnita::FormCreate()

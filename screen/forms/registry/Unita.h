@@ -24,6 +24,7 @@ class TTabSheet;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
 class TDBNavigator;
 class TfraAllegati;
 class TVornDBGrid;
@@ -119,10 +120,12 @@ protected:
     void FormCreate() override;
 
 private:
+    // The first page, then the others as they are described.
     void CostruisciUnita();
-    void CostruisciSubentri();
-    void CostruisciCatasto();
-    void CostruisciAltre();
+    condavero::Elemento PaginaSubentri();
+    condavero::Elemento PaginaCatasto();
+    condavero::Elemento PaginaCerca();
+    void PreparaPagine();
     void ApriPagine();
     void Numera(const std::string& sql);
     // The cadastral defaults of the next new row.
