@@ -168,12 +168,19 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgenteScheda, const RigaScheda&
     }
     }
     if (opzioni.solaLettura) {
-        if (auto* linea = qobject_cast<QLineEdit*>(fatto); linea != nullptr)
+        // The data-bound kinds refuse edits through their link too.
+        if (auto* campo = dynamic_cast<vcl::TDBEdit*>(fatto); campo != nullptr)
+            campo->SetReadOnly(true);
+        else if (auto* memo = dynamic_cast<vcl::TDBMemo*>(fatto); memo != nullptr)
+            memo->SetReadOnly(true);
+        else if (auto* ricco = dynamic_cast<vcl::TDBRichEdit*>(fatto); ricco != nullptr)
+            ricco->SetReadOnly(true);
+        else if (auto* linea = qobject_cast<QLineEdit*>(fatto); linea != nullptr)
             linea->setReadOnly(true);
         else if (auto* righe = qobject_cast<QPlainTextEdit*>(fatto); righe != nullptr)
             righe->setReadOnly(true);
-        else if (auto* ricco = qobject_cast<QTextEdit*>(fatto); ricco != nullptr)
-            ricco->setReadOnly(true);
+        else if (auto* testo = qobject_cast<QTextEdit*>(fatto); testo != nullptr)
+            testo->setReadOnly(true);
     }
     if (opzioni.altezzaMinima > 0)
         fatto->setMinimumHeight(opzioni.altezzaMinima);
@@ -191,8 +198,16 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgenteScheda, const RigaScheda&
         fatto->setEnabled(false);
     if (!opzioni.visibile)
         fatto->setVisible(false);
-    if (vcl::TControl* controllo = vcl::AsControl(fatto); controllo != nullptr && opzioni.fondo != vcl::clDefault)
-        controllo->SetColor(opzioni.fondo);
+    if (vcl::TControl* controllo = vcl::AsControl(fatto); controllo != nullptr) {
+        if (opzioni.fondo != vcl::clDefault)
+            controllo->SetColor(opzioni.fondo);
+        if (opzioni.tastoGiu)
+            controllo->OnKeyDown = opzioni.tastoGiu;
+        if (opzioni.tasto)
+            controllo->OnKeyPress = opzioni.tasto;
+    } else if (opzioni.tastoGiu || opzioni.tasto) {
+        throw std::logic_error("\"" + fatto->objectName().toStdString() + "\" non ha eventi di tastiera");
+    }
     return fatto;
 }
 
@@ -477,7 +492,7 @@ TDBNavigator* NavigatoreScheda(QWidget* padre, db::TDataSource* sorgente, const 
 
 void Lega::operator()(QWidget* componente, const char* nome) const
 {
-    if (assegna_ != nullptr && !assegna_(membro_, componente))
+    if (membro_ != nullptr && !assegna_(membro_, componente))
         throw std::logic_error("il componente \"" + std::string(nome != nullptr ? nome : "") +
                                "\" non \u00E8 del tipo del suo membro");
 }

@@ -56,6 +56,8 @@
 class TDBRadioGroup;
 
 class QBoxLayout;
+class QChar;
+class QObject;
 class QFormLayout;
 class QLabel;
 class QLayout;
@@ -186,6 +188,9 @@ struct OpzioniRiga {
     int larghezzaMassima = 0;
     // A navigator that keeps its own question before deleting a row ("Elimino la riga?").
     bool chiedeRiga = false;
+    // The component's key events (a key pressed, a character typed).
+    std::function<void(QObject*, int&, Qt::KeyboardModifiers)> tastoGiu = {};
+    std::function<void(QObject*, QChar&)> tasto = {};
 };
 
 struct RigaScheda {

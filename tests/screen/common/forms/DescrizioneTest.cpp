@@ -98,13 +98,21 @@ TEST(DescrizioneTest, ClicksAndChangesRunWhatTheDescriptionSays)
     vcl::TButton* cmdVai = nullptr;
     vcl::TCheckBox* ckTutti = nullptr;
     vcl::TEdit* txtCerca = nullptr;
+    int tasti = 0;
     (void)ComponiForm(&form, nullptr, Modulo({
         {Comando, "cmdVai",   "vai",   {},  {.in = &cmdVai, .clic = [&] { ++clic; }}},
+        {Edit,    "txtTasti", "Tasti", {},  {.in = static_cast<vcl::TEdit**>(nullptr),
+                                             .tastoGiu = [&](QObject*, int&, Qt::KeyboardModifiers) { ++tasti; }}},
         {Casella, "ckTutti",  "tutti", {},  {.in = &ckTutti, .clic = [&] { clic += 10; }}},
         {Edit,    "txtCerca", "Cerca", {},  {.in = &txtCerca, .cambia = [&] { ++cambi; }}},
     }));
     cmdVai->click();
     ckTutti->click();
+    QWidget* tastiera = form.findChild<QWidget*>(QStringLiteral("txtTasti"));
+    ASSERT_NE(tastiera, nullptr) << "a row given no member is still made";
+    int tasto = Qt::Key_F3;
+    vcl::AsControl(tastiera)->OnKeyDown(tastiera, tasto, Qt::NoModifier);
+    EXPECT_EQ(tasti, 1);
     txtCerca->setText(QStringLiteral("Rossi"));
     support::ProcessEvents();
     EXPECT_EQ(clic, 11);
@@ -232,6 +240,8 @@ TEST(DescrizioneTest, RowAndGridOptionsReachTheirComponents)
         Modulo({
             {Edit,       "txtFisso",  "Fisso",  {}, {.solaLettura = true, .altezzaMinima = 30}},
             {Righe,      "memFisso",  "Note",   {}, {.solaLettura = true, .larghezzaMassima = 90}},
+            {Campo,      "txtCodice", "Codice", "Codice", {.solaLettura = true}},
+            {Memo,       "memTesto",  "Testo",  "Testo",  {.solaLettura = true}},
             {Campo,      "txtConto",  "Conto",  "idConto", {.nomeEtichetta = "lblConto", .inEtichetta = &lblConto,
                                                             .sorgente = &altra}},
             {Navigatore, "dbnavRighe", nullptr, {}, {.chiedeRiga = true}},
@@ -246,6 +256,8 @@ TEST(DescrizioneTest, RowAndGridOptionsReachTheirComponents)
     EXPECT_EQ(fatti.Di<vcl::TEdit>("txtFisso")->minimumHeight(), 30);
     EXPECT_TRUE(fatti.Di<vcl::TMemo>("memFisso")->isReadOnly());
     EXPECT_EQ(fatti.Di<vcl::TMemo>("memFisso")->maximumWidth(), 90);
+    EXPECT_TRUE(fatti.Di<vcl::TDBEdit>("txtCodice")->ReadOnly()) << "the field refuses edits, not just typing";
+    EXPECT_TRUE(fatti.Di<vcl::TDBMemo>("memTesto")->isReadOnly());
     EXPECT_EQ(fatti.Di<vcl::TDBEdit>("txtConto")->DataSource(), &altra) << "the row's own source";
     ASSERT_NE(lblConto, nullptr);
     EXPECT_EQ(lblConto->text(), QStringLiteral("Conto"));
