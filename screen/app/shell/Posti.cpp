@@ -7,19 +7,20 @@
 
 condavero::Elemento AiPosti(std::vector<AlPosto> componenti)
 {
-    return condavero::Elemento(std::function<QLayout*(condavero::Posa&)>(
-        [componenti = std::move(componenti)](condavero::Posa& posa) -> QLayout* {
-            for (const AlPosto& posto : componenti) {
+    std::vector<condavero::Elemento> elementi;
+    for (AlPosto& posto : componenti)
+        elementi.emplace_back(std::function<QWidget*(condavero::Posa&)>(
+            [posto = std::move(posto)](condavero::Posa& posa) -> QWidget* {
                 QWidget* fatto = posto.elemento.componente(posa);
                 vcl::TControl* controllo = vcl::AsControl(fatto);
                 if (controllo == nullptr) {
                     fatto->setGeometry(posto.x, posto.y, posto.larghezza, posto.altezza);
-                    continue;
+                    return fatto;
                 }
                 controllo->SetBounds(posto.x, posto.y, posto.larghezza, posto.altezza);
                 if (posto.allinea != vcl::alNone)
                     controllo->SetAlign(posto.allinea);
-            }
-            return nullptr;
-        }));
+                return fatto;
+            }));
+    return condavero::Liberi(std::move(elementi));
 }

@@ -16,5 +16,6 @@ struct AlPosto {
     vcl::TAlign allinea = vcl::alNone;
 };
 
-// The components made on the container, in order, each at its place; the container is given no layout.
+// The components made on the container, in order, each at its place: the kit's Liberi, each component given its
+// bounds or its alignment.
 condavero::Elemento AiPosti(std::vector<AlPosto> componenti);
