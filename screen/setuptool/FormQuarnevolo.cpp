@@ -112,7 +112,6 @@ TfrmMainQuarnevolo::TfrmMainQuarnevolo(std::vector<std::string> argomenti, QWidg
         }),
     }));
     panNav->installEventFilter(this);
-    txtStato->SetReadOnly(true);
 
     dlgUnpack.Filter = QStringLiteral("Archivi (*.pack,*.dat)|*.pack;*.dat|Tutti i files (*.*)|*.*");
     dlgTwin.Filter = QStringLiteral("Archivio Twin (*.twin)|*.twin|Tutti i files (*.*)|*.*");
@@ -149,11 +148,8 @@ condavero::Elemento TfrmMainQuarnevolo::PaginaArchivi()
         {CampoTesto("txtCodiceBackup", &txtCodiceBackup), 6, 2},
         {Scritta("Codice operatore"), 5, 3},
         {CampoTesto("txtCodiceOperatore", &txtCodiceOperatore), 6, 3},
-        {condavero::Componente<vcl::TButton>("cmdOk", &cmdOk, [this](vcl::TButton& salva) {
-             salva.SetCaption(QStringLiteral(" Salva le modifiche e apri il programma"));
-             salva.OnClick = [this](QObject*) { cmdOkClick(); };
-             salva.setMinimumHeight(40);
-         }), 7, 0, 5},
+        {condavero::Pezzo({Comando, "cmdOk", " Salva le modifiche e apri il programma", {},
+                           {.in = &cmdOk, .clic = [this] { cmdOkClick(); }, .altezzaMinima = 40}}), 7, 0, 5},
         {condavero::Reticolo({
              {Pulsante("cmdImpostaInLocale", "Imposta in locale", &cmdImpostaInLocale,
                        [this] { cmdImpostaInLocaleClick(); }),
@@ -208,7 +204,7 @@ condavero::Elemento TfrmMainQuarnevolo::PaginaConnessioni()
         {condavero::Componente<vcl::TListBox>("lstConnessioni", &lstConnessioni, [this](vcl::TListBox& elenco) {
              elenco.OnClick = [this](QObject*) { lstConnessioniClick(); };
          }), 5, 0, 5},
-        {condavero::Pezzo({Edit, "txtStato", nullptr, {}, {.in = &txtStato}}), 6, 0, 5},
+        {condavero::Pezzo({Edit, "txtStato", nullptr, {}, {.in = &txtStato, .solaLettura = true}}), 6, 0, 5},
     });
 }
 

@@ -129,14 +129,19 @@ condavero::Elemento Immagine(const char* nome, QLabel** membro)
     }, 1);
 }
 
-// The macro column of a text page: the instruction, the tool buttons when given, the list.
-condavero::Elemento ColonnaMacro(std::vector<condavero::Elemento> sotto)
+condavero::Elemento IstruzioneMacro()
 {
-    std::vector<condavero::Elemento> colonna = {condavero::Componente<QLabel>(nullptr, nullptr, [](QLabel& istruzione) {
+    return condavero::Componente<QLabel>(nullptr, nullptr, [](QLabel& istruzione) {
         istruzione.setText(QStringLiteral("fai doppio-click sulla macro che vuoi includere nel testo"));
         istruzione.setWordWrap(true);
         istruzione.setMaximumWidth(200);
-    })};
+    });
+}
+
+// The macro column of a text page: the instruction, the tool buttons when given, the list.
+condavero::Elemento ColonnaMacro(std::vector<condavero::Elemento> sotto)
+{
+    std::vector<condavero::Elemento> colonna = {IstruzioneMacro()};
     for (condavero::Elemento& elemento : sotto)
         colonna.push_back(std::move(elemento));
     return condavero::Colonna(std::move(colonna));
@@ -171,9 +176,7 @@ TfrmConfigurazione::TfrmConfigurazione(QWidget* owner)
         {"tbsOpzioni",    "Opzioni",     PaginaOpzioni(),    &tbsOpzioni},
         {"tbsAssistenza", "&Assistenza", PaginaAssistenza(), &tbsAssistenza},
     });
-    txtOpzioniA->SetReadOnly(true);
     txtOpzioniA->setEchoMode(QLineEdit::Password);
-    txtArchivi->SetReadOnly(true);
     txtLogQuery->setEchoMode(QLineEdit::Password);
     txtLogQuery->SetText(QStringLiteral("00000000"));
     txtTestoAssistenza_->SetReadOnly(true);
@@ -244,16 +247,16 @@ condavero::Elemento TfrmConfigurazione::PaginaStampe()
     using enum condavero::TipoRiga;
     db::TDataSource* master = datMaster.get();
     // The wide dashes are stored as the database's own characters, read back as bytes 0x96 and 0x97.
-    const condavero::Elemento segnoMeno(std::function<QWidget*(condavero::Posa&)>([this, master](condavero::Posa& posa) {
-        dbckSegnoMeno = new TDBRadioGroup(posa.padre, QStringLiteral("dbckSegnoMeno"),
-                                          QStringLiteral("Dimensione del segno \"meno\""), 3);
-        dbckSegnoMeno->AddItem(QStringLiteral("&Normale: -"), QStringLiteral("-"));
-        dbckSegnoMeno->AddItem(QStringLiteral("&Medio: \u2013"), QStringLiteral("\u2013"));
-        dbckSegnoMeno->AddItem(QStringLiteral("&Grande: \u2014"), QStringLiteral("\u2014"));
-        dbckSegnoMeno->SetDataSource(master);
-        dbckSegnoMeno->SetDataField(QStringLiteral("SegnoMeno"));
-        return static_cast<QWidget*>(dbckSegnoMeno);
-    }));
+    const condavero::Elemento segnoMeno = condavero::ComponenteCon<TDBRadioGroup>(
+        "dbckSegnoMeno", &dbckSegnoMeno,
+        [master](TDBRadioGroup& segno) {
+            segno.AddItem(QStringLiteral("&Normale: -"), QStringLiteral("-"));
+            segno.AddItem(QStringLiteral("&Medio: \u2013"), QStringLiteral("\u2013"));
+            segno.AddItem(QStringLiteral("&Grande: \u2014"), QStringLiteral("\u2014"));
+            segno.SetDataSource(master);
+            segno.SetDataField(QStringLiteral("SegnoMeno"));
+        },
+        QStringLiteral("dbckSegnoMeno"), QStringLiteral("Dimensione del segno \"meno\""), 3);
     return condavero::Colonna({condavero::Pagine("pagHeaderFooter", {
         {"tbsComuni", "Comuni", ConTitolo("impostazioni comuni delle stampe", {
             condavero::Modulo({
@@ -294,7 +297,11 @@ condavero::Elemento TfrmConfigurazione::PaginaStampe()
         {"tbsPiede", "Piede", condavero::Linea({
             condavero::Pezzo({Memo, "txtTestoFooter", nullptr, "TestoFooter",
                               {.in = &txtTestoFooter, .altezza = QWIDGETSIZE_MAX}}, 1),
-            ColonnaMacro({ElencoMacro("lstMacro", &lstMacro, false)}),
+            // The list made before the instruction above it.
+            condavero::Reticolo(std::vector<condavero::Cella>{
+                {1, 0, ElencoMacro("lstMacro", &lstMacro, false)},
+                {0, 0, IstruzioneMacro()},
+            }),
         }), &tbsPiede},
         {"tbsLogoTestata", "Logo Testata", ConTitolo("logo dell'intestazione", {
             condavero::Modulo({
@@ -327,7 +334,7 @@ condavero::Elemento TfrmConfigurazione::PaginaOpzioni()
     using enum condavero::TipoRiga;
     return ConTitolo("opzioni", {
         condavero::Modulo({
-            {Edit,    "txtOpzioniA",             "Password tabelle", {}, {.in = &txtOpzioniA}},
+            {Edit,    "txtOpzioniA",             "Password tabelle", {}, {.in = &txtOpzioniA, .solaLettura = true}},
             {Comando, "cmdPasswordTabelle",      "Imposta Password Tabelle", {},
                       {.in = &cmdPasswordTabelle, .clic = [this] { cmdPasswordTabelleClick(); }, .accanto = true,
                        .suggerimento = "Imposta la password per la modifica delle tabelle"}},
@@ -335,7 +342,7 @@ condavero::Elemento TfrmConfigurazione::PaginaOpzioni()
                       {.in = &ckMouseWheel, .clic = [this] { ckMouseWheelClick(); }}},
             {Casella, "dbckDecimalPointIsComma", "Converti [ . ] in  [ , ]  (solo per il tastierino numerico)", {},
                       {.in = &dbckDecimalPointIsComma, .clic = [this] { dbckDecimalPointIsCommaClick(); }}},
-            {Edit,    "txtArchivi",              "Cartella archivi", {}, {.in = &txtArchivi}},
+            {Edit,    "txtArchivi",              "Cartella archivi", {}, {.in = &txtArchivi, .solaLettura = true}},
             {Edit,    "txtLogQuery",             "Log query",        {}, {.in = &txtLogQuery}},
             {Comando, "cmdSetDBLog",             "set",              {},
                       {.in = &cmdSetDBLog, .clic = [this] { cmdSetDBLogClick(); }, .accanto = true}},

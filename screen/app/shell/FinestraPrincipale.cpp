@@ -562,7 +562,14 @@ void TfrmMain::CreaPannelloStato()
         testo.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         testo.setIndent(4);
     };
-    vcl::TPanel* strumenti = nullptr;
+    // The bar of the tool buttons, on its panel.
+    const condavero::Elemento strumenti = condavero::Componente<QToolBar>("tlbTools", &tlbTools, [](QToolBar& barra) {
+        barra.setIconSize(QSize(16, 16));
+        barra.setGeometry(0, 0, 6 * 26 + 8, 24);
+        barra.setMovable(false);
+        barra.setFloatable(false);
+        barra.setStyleSheet(QStringLiteral("QToolBar { border: 0px; spacing: 2px; }"));
+    });
     condavero::ComponiForm(panStatus, nullptr, AiPosti({
         {condavero::Componente<vcl::TProgressBar>("barStato", &barStato, barraVerticale(100, nullptr)),
          0, 0, 14, 24, vcl::alLeft},
@@ -578,8 +585,9 @@ void TfrmMain::CreaPannelloStato()
              orologio.setCursor(Qt::PointingHandCursor);
              orologio.OnClick = [this](QObject*) { EseguiComando("Scadenzario"); };
          }), 0, 0, 110, 24, vcl::alRight},
-        {condavero::Componente<vcl::TPanel>("panTools", &strumenti,
-                                            [](vcl::TPanel& pannello) { pannello.SetBevelOuter(vcl::bvNone); }),
+        {condavero::Contenitore<vcl::TPanel>("panTools", nullptr,
+                                             [](vcl::TPanel& pannello) { pannello.SetBevelOuter(vcl::bvNone); },
+                                             condavero::Liberi({strumenti})),
          0, 0, 6 * 26 + 8, 24, vcl::alRight},
         {condavero::Componente<vcl::TProgressBar>("barStatoGestione", &barStatoGestione,
                                                   barraVerticale(7, "stato della Gestione corrente")),
@@ -594,27 +602,24 @@ void TfrmMain::CreaPannelloStato()
     new PressioneMouse(barStato, [this](Qt::MouseButton pulsante) { barStatoMouseDown(pulsante); });
     new PressioneMouse(barStatoGestione, [this](Qt::MouseButton) { barStatoGestioneMouseDown(); });
 
-    // The tool buttons: a tool bar, which the kit does not lay.
-    tlbTools = new QToolBar(strumenti);
-    tlbTools->setObjectName(QStringLiteral("tlbTools"));
-    tlbTools->setIconSize(QSize(16, 16));
-    const auto strumento = [this](const char* nome, const QString& simbolo, const QString& suggerimento) {
-        auto* pulsante = new QToolButton(tlbTools);
-        pulsante->setObjectName(QString::fromLatin1(nome));
-        pulsante->setIcon(IconaTessera(simbolo, QColor(0x55, 0x65, 0x75), 16));
-        pulsante->setToolTip(suggerimento);
-        pulsante->setAutoRaise(true);
-        tlbTools->addWidget(pulsante);
-        return pulsante;
+    const auto strumento = [](const char* nome, QToolButton** membro, const char* simbolo,
+                              const QString& suggerimento) {
+        return condavero::Componente<QToolButton>(nome, membro, [simbolo, suggerimento](QToolButton& pulsante) {
+            pulsante.setIcon(IconaTessera(QString::fromUtf8(simbolo), QColor(0x55, 0x65, 0x75), 16));
+            pulsante.setToolTip(suggerimento);
+            pulsante.setAutoRaise(true);
+        });
     };
-    cmdToolsPrevForm = strumento("cmdToolsPrevForm", QStringLiteral("\u25c0"), QStringLiteral("maschera precedente"));
-    cmdToolsScreenShot = strumento("cmdToolsScreenShot", QStringLiteral("\u25a3"), QStringLiteral("foto del programma"));
-    cmdToolsNextForm = strumento("cmdToolsNextForm", QStringLiteral("\u25b6"), QStringLiteral("maschera seguente"));
-    cmdToolsClearCache = strumento("cmdToolsClearCache", QStringLiteral("\u267a"),
-                                   QStringLiteral("svuota la memoria temporanea per l'ottimizzazione"));
-    cmdToolsAssistenza = strumento("cmdToolsAssistenza", QStringLiteral("\u260e"), QStringLiteral("Assistenza remota"));
-    cmdToolVoice = strumento("cmdToolVoice", QStringLiteral("\u266a"),
-                             condavero::ToQt(clsString("configura la voce e la attiva/disatt\xECva")));
+    condavero::ComponiBarra(*tlbTools, nullptr, {
+        strumento("cmdToolsPrevForm", &cmdToolsPrevForm, "\u25c0", QStringLiteral("maschera precedente")),
+        strumento("cmdToolsScreenShot", &cmdToolsScreenShot, "\u25a3", QStringLiteral("foto del programma")),
+        strumento("cmdToolsNextForm", &cmdToolsNextForm, "\u25b6", QStringLiteral("maschera seguente")),
+        strumento("cmdToolsClearCache", &cmdToolsClearCache, "\u267a",
+                  QStringLiteral("svuota la memoria temporanea per l'ottimizzazione")),
+        strumento("cmdToolsAssistenza", &cmdToolsAssistenza, "\u260e", QStringLiteral("Assistenza remota")),
+        strumento("cmdToolVoice", &cmdToolVoice, "\u266a",
+                  condavero::ToQt(clsString("configura la voce e la attiva/disatt\xECva"))),
+    });
     cmdToolVoice->setCheckable(true);
     if (vcl::TAction* assistenza = Azione("actAssistenzaRemota")) {
         const auto segui = [this, assistenza] {
@@ -629,10 +634,6 @@ void TfrmMain::CreaPannelloStato()
     connect(cmdToolsClearCache, &QToolButton::clicked, this, [this] { cmdToolsClearCacheClick(); });
     connect(cmdToolsScreenShot, &QToolButton::clicked, this, [this] { cmdToolsScreenShotClick(); });
     connect(cmdToolVoice, &QToolButton::clicked, this, [this] { EseguiComando("actAssistenteVocale"); });
-    tlbTools->setGeometry(0, 0, strumenti->Width(), 24);
-    tlbTools->setMovable(false);
-    tlbTools->setFloatable(false);
-    tlbTools->setStyleSheet(QStringLiteral("QToolBar { border: 0px; spacing: 2px; }"));
 }
 
 vcl::TAction* TfrmMain::Azione(const char* nome) const

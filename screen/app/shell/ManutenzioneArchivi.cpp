@@ -40,20 +40,13 @@ TfrmManutenzioneArchivi* frmManutenzioneArchivi = nullptr;
 namespace {
 
 // A context's id, read-only, with its button (which has no action).
-condavero::Elemento Contesto(db::TDataSource* contesto, const char* nome, vcl::TDBEdit** edit, const char* campo,
-                             const char* nomePulsante, const char* testo, vcl::TButton** pulsante)
+condavero::Elemento Contesto(const char* nome, vcl::TDBEdit** edit, const char* campo, const char* nomePulsante,
+                             const char* testo, vcl::TButton** pulsante)
 {
+    using enum condavero::TipoRiga;
     return condavero::Linea({
-        condavero::Componente<vcl::TDBEdit>(nome, edit, [contesto, campo](vcl::TDBEdit& id) {
-            id.SetDataSource(contesto);
-            id.SetDataField(QString::fromLatin1(campo));
-            id.SetReadOnly(true);
-            id.setMaximumWidth(90);
-        }),
-        condavero::Componente<vcl::TButton>(nomePulsante, pulsante, [testo](vcl::TButton& comando) {
-            comando.SetCaption(QString::fromUtf8(testo));
-            comando.setMaximumWidth(32);
-        }),
+        condavero::Pezzo({Campo, nome, nullptr, campo, {.in = edit, .solaLettura = true, .larghezzaMassima = 90}}),
+        condavero::Pezzo({Comando, nomePulsante, testo, {}, {.in = pulsante, .larghezzaMassima = 32}}),
     });
 }
 
@@ -148,7 +141,6 @@ TfrmManutenzioneArchivi::~TfrmManutenzioneArchivi()
 condavero::Elemento TfrmManutenzioneArchivi::PaginaSql()
 {
     using enum condavero::TipoRiga;
-    db::TDataSource* contesto = datContesto_.get();
     return condavero::Colonna({
         condavero::Pezzo({Etichetta, "lblSql", "Comando o interrogazione SQL: "}),
         condavero::Linea({
@@ -166,10 +158,9 @@ condavero::Elemento TfrmManutenzioneArchivi::PaginaSql()
                 condavero::Pezzo({Comando, "cmdTrovaId", "&Trova Nomi", {},
                                   {.in = &cmdTrovaId, .clic = [this] { cmdTrovaIdClick(); }}}),
                 // The three ids of the current context.
-                Contesto(contesto, "txtCondominio", &txtCondominio, "IdCondominio", "cmdCondominio", "&C",
-                         &cmdCondominio),
-                Contesto(contesto, "txtEsercizio", &txtEsercizio, "IdEsercizio", "cmdEsercizio", "&E", &cmdEsercizio),
-                Contesto(contesto, "txtGestione", &txtGestione, "IdGestione", "cmdGestione", "&G", &cmdGestione),
+                Contesto("txtCondominio", &txtCondominio, "IdCondominio", "cmdCondominio", "&C", &cmdCondominio),
+                Contesto("txtEsercizio", &txtEsercizio, "IdEsercizio", "cmdEsercizio", "&E", &cmdEsercizio),
+                Contesto("txtGestione", &txtGestione, "IdGestione", "cmdGestione", "&G", &cmdGestione),
             }, {.compatta = true}),
         }, {.allunga = 2}),
         condavero::Pezzo({Etichetta, "lblEsito", "Esito", {}, {.in = &lblEsito}}),

@@ -57,7 +57,7 @@ TfrmRichiestaAssistenza::TfrmRichiestaAssistenza(QWidget* owner) : vcl::TForm(ow
                            {.in = &cmdChiediAnnulla, .clic = [this] { cmdChiediAnnullaClick(); }}}), 104, 6, 90, 28},
         {condavero::Pannello("panEMail", AiPosti({
              Didascalia("lblWEB", "Invia a", 8, 4),
-             {condavero::Pezzo({Edit, "txtWEB", nullptr, {}, {.in = &txtWEB}}), 96, 4, 456, 24},
+             {condavero::Pezzo({Edit, "txtWEB", nullptr, {}, {.in = &txtWEB, .solaLettura = true}}), 96, 4, 456, 24},
              Didascalia("lblEMail", "Tua email", 8, 34),
              {condavero::Pezzo({Edit, "txtEMail", nullptr, {},
                                 {.in = &txtEMail, .suggerimento = "email a cui inviare la risposta"}}), 96, 34, 456, 24},
@@ -74,7 +74,6 @@ TfrmRichiestaAssistenza::TfrmRichiestaAssistenza(QWidget* owner) : vcl::TForm(ow
     }));
     cmdChiediAnnulla->Cancel = true;
     panEMail->SetBevelOuter(vcl::bvNone);
-    txtWEB->SetReadOnly(true);
     mem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     OnShow = [this](QObject*) { FormShow(); };
