@@ -1,6 +1,7 @@
 #include "screen/setuptool/Domanda.h"
 
 #include "engine/common/QtText.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/Pictures.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
@@ -8,8 +9,6 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 using condavero::FromQtString;
 using condavero::ToQt;
@@ -29,16 +28,26 @@ std::pair<QString, QString> Opzione(const clsString& testo)
     return {tutto.left(uguale), tutto.mid(uguale + 1)};
 }
 
-vcl::TLabel* Descrizione(QWidget* parent, const QString& nome)
+// The description of an option, on a pale yellow ground.
+condavero::Elemento Descrizione(const char* nome, const char* testo, vcl::TLabel** membro)
 {
-    auto* label = new vcl::TLabel(parent);
-    label->SetName(nome);
-    label->setWordWrap(true);
-    label->setMinimumHeight(60);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setAutoFillBackground(true);
-    label->setStyleSheet(QStringLiteral("background-color: #FFF8DC;"));
-    return label;
+    return condavero::Componente<vcl::TLabel>(nome, membro, [testo](vcl::TLabel& descrizione) {
+        descrizione.setWordWrap(true);
+        descrizione.setMinimumHeight(60);
+        descrizione.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        descrizione.setAutoFillBackground(true);
+        descrizione.setStyleSheet(QStringLiteral("background-color: #FFF8DC;"));
+        descrizione.SetCaption(QString::fromUtf8(testo));
+    });
+}
+
+// A large button of the bar, on its action.
+condavero::Elemento Grande(const char* nome, vcl::TButton** membro, vcl::TAction* azione)
+{
+    return condavero::Componente<vcl::TButton>(nome, membro, [azione](vcl::TButton& pulsante) {
+        pulsante.SetAction(azione);
+        pulsante.setMinimumSize(64, 64);
+    });
 }
 
 }  // namespace
@@ -57,67 +66,36 @@ TfrmAsk::TfrmAsk(QWidget* owner) : vcl::TForm(owner)
         actDup->Add(QStringLiteral("actCancel"), QStringLiteral("annulla"), [this](QObject*) { actCancelExecute(); });
     actCancel->SetHint(QStringLiteral("annulla"));
 
-    auto* principale = new QHBoxLayout(this);
-    auto* sinistra = new QVBoxLayout;
-    principale->addLayout(sinistra, 1);
-
-    panText = new vcl::TPanel(this);
-    panText->SetName(QStringLiteral("panText"));
-    auto* testi = new QVBoxLayout(panText);
-    lblText1 = new vcl::TLabel(panText);
-    lblText1->SetName(QStringLiteral("lblText1"));
-    lblText1->SetCaption(QStringLiteral("Testo 1"));
-    txtText1 = new vcl::TEdit(panText);
-    txtText1->SetName(QStringLiteral("txtText1"));
-    lblText2 = new vcl::TLabel(panText);
-    lblText2->SetName(QStringLiteral("lblText2"));
-    lblText2->SetCaption(QStringLiteral("Testo 2"));
-    txtText2 = new vcl::TEdit(panText);
-    txtText2->SetName(QStringLiteral("txtText2"));
+    using enum condavero::TipoRiga;
+    condavero::ComponiForm(this, nullptr, condavero::Linea({
+        condavero::Colonna({
+            condavero::Pannello("panText", condavero::Colonna({
+                condavero::Pezzo({Etichetta, "lblText1", "Testo 1", {}, {.in = &lblText1}}),
+                condavero::Pezzo({Edit,      "txtText1", nullptr,   {}, {.in = &txtText1}}),
+                condavero::Pezzo({Etichetta, "lblText2", "Testo 2", {}, {.in = &lblText2}}),
+                condavero::Pezzo({Edit,      "txtText2", nullptr,   {}, {.in = &txtText2}}),
+            }), {.in = &panText}),
+            condavero::Pannello("panOptions", condavero::Colonna({
+                condavero::Pezzo({Radio, "radA", "Opzione A", {}, {.in = &radA}}),
+                Descrizione("lblA", "Testo opzione A", &lblA),
+                condavero::Pezzo({Radio, "radB", "Opzione B", {}, {.in = &radB}}),
+                Descrizione("lblB", "Testo opzione B", &lblB),
+                condavero::Spazio(0),
+            }), {.in = &panOptions, .allunga = 1}),
+        }, {.allunga = 1}),
+        condavero::Pannello("tlb", condavero::Colonna({
+            Grande("cmdOk", &cmdOk, actOk),
+            Grande("cmdCancel", &cmdCancel, actCancel),
+            condavero::Spazio(0),
+        }), {.in = &tlb}),
+    }));
     // A masked text shows "#" for every character.
     txtText2->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 35; }"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lblText1, txtText1, lblText2, txtText2})
-        testi->addWidget(w);
-    sinistra->addWidget(panText);
-
-    panOptions = new vcl::TPanel(this);
-    panOptions->SetName(QStringLiteral("panOptions"));
-    auto* opzioni = new QVBoxLayout(panOptions);
-    radA = new vcl::TRadioButton(panOptions);
-    radA->SetName(QStringLiteral("radA"));
-    radA->SetCaption(QStringLiteral("Opzione A"));
     radA->SetChecked(true);
-    lblA = Descrizione(panOptions, QStringLiteral("lblA"));
-    lblA->SetCaption(QStringLiteral("Testo opzione A"));
-    radB = new vcl::TRadioButton(panOptions);
-    radB->SetName(QStringLiteral("radB"));
-    radB->SetCaption(QStringLiteral("Opzione B"));
-    lblB = Descrizione(panOptions, QStringLiteral("lblB"));
-    lblB->SetCaption(QStringLiteral("Testo opzione B"));
-    for (QWidget* w : std::initializer_list<QWidget*>{radA, lblA, radB, lblB})
-        opzioni->addWidget(w);
-    opzioni->addStretch();
-    sinistra->addWidget(panOptions, 1);
-
-    tlb = new vcl::TPanel(this);
-    tlb->SetName(QStringLiteral("tlb"));
     tlb->installEventFilter(this);
-    auto* barra = new QVBoxLayout(tlb);
-    cmdOk = new vcl::TButton(tlb);
-    cmdOk->SetName(QStringLiteral("cmdOk"));
-    cmdOk->SetAction(actOk);
     cmdOk->SetHint(QStringLiteral("conferma"));
-    cmdOk->setMinimumSize(64, 64);
     cmdOk->SetDefault(true);
-    cmdCancel = new vcl::TButton(tlb);
-    cmdCancel->SetName(QStringLiteral("cmdCancel"));
-    cmdCancel->SetAction(actCancel);
-    cmdCancel->setMinimumSize(64, 64);
     cmdCancel->Cancel = true;
-    barra->addWidget(cmdOk);
-    barra->addWidget(cmdCancel);
-    barra->addStretch();
-    principale->addWidget(tlb);
 }
 
 TfrmAsk::~TfrmAsk()

@@ -20,17 +20,13 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <functional>
-#include <initializer_list>
+#include <vector>
 
-using condavero::ComandoScheda;
-using condavero::EditScheda;
 using condavero::FromQt;
 using condavero::FromQtString;
 using condavero::ToQt;
@@ -40,26 +36,49 @@ namespace {
 
 constexpr const char* kTitolo = "Quarnevolo";
 
-// A button of a grid of the form: the member it fills, its name, caption and click.
-struct ComandoGriglia {
-    vcl::TButton*& pulsante;
-    const char* nome;
-    const char* testo;
-    std::function<void(TfrmMainQuarnevolo&)> click;
-    const char* suggerimento = nullptr;
+// A component of a grid spanning `colonne` columns from its own.
+struct CellaQuarnevolo {
+    condavero::Elemento elemento;
+    int riga;
+    int colonna;
+    int colonne = 1;
 };
 
-// Makes the buttons on `pagina` and lays them on the grid in rows of `colonne`, from row `riga`.
-void GrigliaComandi(TfrmMainQuarnevolo& modulo, QWidget* pagina, QGridLayout* griglia, int riga, int colonne,
-                    std::initializer_list<ComandoGriglia> comandi)
+// A grid whose cells may span columns, `allungata` the row that takes the spare height (-1: none).
+condavero::Elemento GrigliaQuarnevolo(std::vector<CellaQuarnevolo> celle, int allungata = -1)
 {
-    int posto = 0;
-    for (const ComandoGriglia& comando : comandi) {
-        comando.pulsante = ComandoScheda(pagina, nullptr, comando.nome, comando.testo, comando.suggerimento);
-        comando.pulsante->OnClick = [&modulo, click = comando.click](QObject*) { click(modulo); };
-        griglia->addWidget(comando.pulsante, riga + posto / colonne, posto % colonne);
-        ++posto;
-    }
+    return condavero::Elemento(std::function<QLayout*(condavero::Posa&)>(
+        [celle = std::move(celle), allungata](condavero::Posa& posa) -> QLayout* {
+            auto* griglia = new QGridLayout();
+            for (const CellaQuarnevolo& cella : celle) {
+                if (cella.elemento.componente)
+                    griglia->addWidget(cella.elemento.componente(posa), cella.riga, cella.colonna, 1, cella.colonne);
+                else if (QLayout* scatola = cella.elemento.scatola(posa); scatola != nullptr)
+                    griglia->addLayout(scatola, cella.riga, cella.colonna, 1, cella.colonne);
+            }
+            if (allungata >= 0)
+                griglia->setRowStretch(allungata, 1);
+            return griglia;
+        }));
+}
+
+// A caption beside or above a field.
+condavero::Elemento Scritta(const char* testo)
+{
+    return condavero::Componente<QLabel>(nullptr, nullptr,
+                                         [testo](QLabel& scritta) { scritta.setText(QString::fromUtf8(testo)); });
+}
+
+condavero::Elemento Pulsante(const char* nome, const char* testo, vcl::TButton** membro, std::function<void()> clic,
+                             const char* suggerimento = nullptr)
+{
+    return condavero::Pezzo({condavero::TipoRiga::Comando, nome, testo, {},
+                             {.in = membro, .clic = std::move(clic), .suggerimento = suggerimento}});
+}
+
+condavero::Elemento CampoTesto(const char* nome, vcl::TEdit** membro)
+{
+    return condavero::Pezzo({condavero::TipoRiga::Edit, nome, nullptr, {}, {.in = membro}});
 }
 
 clsString Testo(const vcl::TEdit* edit)
@@ -78,134 +97,21 @@ TfrmMainQuarnevolo::TfrmMainQuarnevolo(std::vector<std::string> argomenti, QWidg
     resize(760, 560);
     ShiftPremuto = [] { return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0; };
 
-    using Modulo = TfrmMainQuarnevolo;
-    auto* principale = new QVBoxLayout(this);
-    panNav = new vcl::TPanel(this);
-    panNav->SetName(QStringLiteral("panNav"));
-    panNav->SetCaption(QStringLiteral("Impostazione e manutenzione archivi"));
-    panNav->setMinimumHeight(36);
+    condavero::ComponiForm(this, nullptr, condavero::Colonna({
+        condavero::Componente<vcl::TPanel>("panNav", &panNav, [](vcl::TPanel& titolo) {
+            titolo.SetCaption(QStringLiteral("Impostazione e manutenzione archivi"));
+            titolo.setMinimumHeight(36);
+        }),
+        condavero::Pagine("pagSetup", {
+            {"tabArchivi",     "Archivi",     PaginaArchivi()},
+            {"tabConnessioni", "Connessioni", PaginaConnessioni()},
+        }, {.in = &pagSetup, .allunga = 1, .schede = QTabWidget::South}),
+        condavero::Componente<vcl::TMemo>("mem", &mem, [](vcl::TMemo& messaggi) {
+            messaggi.SetReadOnly(true);
+            messaggi.setMaximumHeight(60);
+        }),
+    }));
     panNav->installEventFilter(this);
-    principale->addWidget(panNav);
-
-    pagSetup = new vcl::TPageControl(this);
-    pagSetup->SetName(QStringLiteral("pagSetup"));
-    pagSetup->setTabPosition(QTabWidget::South);
-    principale->addWidget(pagSetup, 1);
-    mem = new vcl::TMemo(this);
-    mem->SetName(QStringLiteral("mem"));
-    mem->SetReadOnly(true);
-    mem->setMaximumHeight(60);
-    principale->addWidget(mem);
-
-    // Page "Archivi".
-    QWidget* archivi = pagSetup->AddPage(QStringLiteral("tabArchivi"), QStringLiteral("Archivi"));
-    auto* griglia = new QGridLayout(archivi);
-    const auto cartella = [&](int riga, const char* etichetta, vcl::TEdit*& edit, const char* nomeEdit,
-                              vcl::TButton*& pulsante, const char* nomePulsante, void (TfrmMainQuarnevolo::*click)()) {
-        griglia->addWidget(new QLabel(QString::fromUtf8(etichetta), archivi), riga, 0);
-        edit = EditScheda(archivi, nullptr, nomeEdit, "");
-        griglia->addWidget(edit, riga, 1, 1, 3);
-        pulsante = ComandoScheda(archivi, nullptr, nomePulsante, "...", "Cerca la cartella");
-        pulsante->OnClick = [this, click](QObject*) { (this->*click)(); };
-        griglia->addWidget(pulsante, riga, 4);
-    };
-    cartella(0, "Cartella degli archivi:", txtArchivi, "txtArchivi", cmdSetArc, "cmdSetArc",
-             &TfrmMainQuarnevolo::cmdSetArcClick);
-    cartella(1, "Cartella locale:", txtPriv, "txtPriv", cmdSetPriv, "cmdSetPriv",
-             &TfrmMainQuarnevolo::cmdSetPrivClick);
-    cartella(2, "Cartella di rete:", txtNet, "txtNet", cmdSetNet, "cmdSetNet", &TfrmMainQuarnevolo::cmdSetNetClick);
-    cartella(3, "Cartella di copia:", txtBackup, "txtBackup", cmdCartellaBackup, "cmdCartellaBackup",
-             &TfrmMainQuarnevolo::cmdCartellaBackupClick);
-    ckCopyBackup = new vcl::TCheckBox(archivi);
-    ckCopyBackup->SetName(QStringLiteral("ckCopyBackup"));
-    ckCopyBackup->SetCaption(QStringLiteral("Copia i Backup"));
-    griglia->addWidget(ckCopyBackup, 4, 1);
-    const auto campo = [&](int colonna, const char* etichetta, vcl::TEdit*& edit, const char* nome) {
-        griglia->addWidget(new QLabel(QString::fromUtf8(etichetta), archivi), 5, colonna);
-        edit = EditScheda(archivi, nullptr, nome, "");
-        griglia->addWidget(edit, 6, colonna);
-    };
-    campo(1, "Ora backup", txtOraBackup, "txtOraBackup");
-    campo(2, "Codice backup remoto", txtCodiceBackup, "txtCodiceBackup");
-    campo(3, "Codice operatore", txtCodiceOperatore, "txtCodiceOperatore");
-    cmdOk = ComandoScheda(archivi, nullptr, "cmdOk", " Salva le modifiche e apri il programma");
-    cmdOk->OnClick = [this](QObject*) { cmdOkClick(); };
-    cmdOk->setMinimumHeight(40);
-    griglia->addWidget(cmdOk, 7, 0, 1, 5);
-    auto* comandi = new QGridLayout;
-    GrigliaComandi(*this, archivi, comandi, 0, 2,
-                   {
-                       {cmdImpostaInLocale, "cmdImpostaInLocale", "Imposta in locale",
-                        &Modulo::cmdImpostaInLocaleClick},
-                       {cmdImpostaInRete, "cmdImpostaInRete", "Imposta in &Rete", &Modulo::cmdImpostaInReteClick},
-                       {cmdBackup, "cmdBackup", "Backup archivi", &Modulo::cmdBackupClick},
-                       {cmdRipristinoArchivi, "cmdRipristinoArchivi", "Ripristino archivi",
-                        &Modulo::cmdRipristinoArchiviClick},
-                       {cmdCercaArchivi, "cmdCercaArchivi", "Cerca archivi", &Modulo::cmdCercaArchiviClick},
-                       {cmdAssistenzaRemota, "cmdAssistenzaRemota", "Assistenza remota",
-                        &Modulo::cmdAssistenzaRemotaClick},
-                   });
-    griglia->addLayout(comandi, 8, 0, 1, 5);
-    memLog = new vcl::TMemo(archivi);
-    memLog->SetName(QStringLiteral("memLog"));
-    memLog->SetVisible(false);
-    auto* avanzamento = new QHBoxLayout;
-    bar = new vcl::TProgressBar(archivi);
-    bar->SetName(QStringLiteral("bar"));
-    bar->SetMin(0);
-    bar->SetMax(100);
-    ckStop = new vcl::TCheckBox(archivi);
-    ckStop->SetName(QStringLiteral("ckStop"));
-    ckStop->SetCaption(QStringLiteral("stop"));
-    lblDone = new vcl::TLabel(archivi);
-    lblDone->SetName(QStringLiteral("lblDone"));
-    lblDone->SetCaption(QStringLiteral("..."));
-    avanzamento->addWidget(bar, 1);
-    avanzamento->addWidget(ckStop);
-    avanzamento->addWidget(lblDone);
-    griglia->addLayout(avanzamento, 9, 0, 1, 5);
-    griglia->setRowStretch(10, 1);
-
-    // Page "Connessioni".
-    QWidget* pagina = pagSetup->AddPage(QStringLiteral("tabConnessioni"), QStringLiteral("Connessioni"));
-    auto* connessioni = new QGridLayout(pagina);
-    connessioni->addWidget(new QLabel(QStringLiteral("Nome connessione:"), pagina), 0, 0);
-    txtNomeConnessione = EditScheda(pagina, nullptr, "txtNomeConnessione", "");
-    connessioni->addWidget(txtNomeConnessione, 0, 1, 1, 3);
-    connessioni->addWidget(new QLabel(QStringLiteral("Stringa di connessione:"), pagina), 1, 0);
-    memStringaConnessione = new vcl::TMemo(pagina);
-    memStringaConnessione->SetName(QStringLiteral("memStringaConnessione"));
-    memStringaConnessione->setMaximumHeight(70);
-    connessioni->addWidget(memStringaConnessione, 1, 1, 1, 3);
-    cmdConnection = ComandoScheda(pagina, nullptr, "cmdConnection", "...");
-    cmdConnection->OnClick = [this](QObject*) { cmdConnectionClick(); };
-    connessioni->addWidget(cmdConnection, 1, 4);
-    GrigliaComandi(*this, pagina, connessioni, 2, 5,
-                   {
-                       {cmdAggiungiConnessione, "cmdAggiungiConnessione", "aggiungi",
-                        &Modulo::cmdAggiungiConnessioneClick},
-                       {cmdEliminaConnessione, "cmdEliminaConnessione", "elimina", &Modulo::cmdEliminaConnessioneClick},
-                       {cmdAggiornaConnessione, "cmdAggiornaConnessione", "aggiorna",
-                        &Modulo::cmdAggiornaConnessioneClick},
-                       {cmdVerificaConnessione, "cmdVerificaConnessione", "verifica",
-                        &Modulo::cmdVerificaConnessioneClick},
-                       {cmdPassword, "cmdPassword", "password", &Modulo::cmdPasswordClick},
-                       {cmdCreaArchivio, "cmdCreaArchivio", "crea archivio",
-                        [](Modulo& modulo) { modulo.cmdCreaArchivioClick(modulo.cmdCreaArchivio); },
-                        "crea l'archivio predefinito"},
-                       {cmdConf, "cmdConf", "configura sql", &Modulo::cmdOkClick},
-                       {cmdRiservato, "cmdRiservato", "riservato",
-                        [](Modulo& modulo) { modulo.cmdCreaArchivioClick(modulo.cmdRiservato); }, "crea file twin"},
-                       {cmdSalva, "cmdSalva", "salva", &Modulo::cmdOkClick},
-                   });
-    connessioni->addWidget(new QLabel(QStringLiteral("Lista delle connessioni:"), pagina), 4, 0);
-    lstConnessioni = new vcl::TListBox(pagina);
-    lstConnessioni->SetName(QStringLiteral("lstConnessioni"));
-    lstConnessioni->OnClick = [this](QObject*) { lstConnessioniClick(); };
-    connessioni->addWidget(lstConnessioni, 5, 0, 1, 5);
-    txtStato = EditScheda(pagina, nullptr, "txtStato", "");
-    txtStato->SetReadOnly(true);
-    connessioni->addWidget(txtStato, 6, 0, 1, 5);
 
     dlgUnpack.Filter = QStringLiteral("Archivi (*.pack,*.dat)|*.pack;*.dat|Tutti i files (*.*)|*.*");
     dlgTwin.Filter = QStringLiteral("Archivio Twin (*.twin)|*.twin|Tutti i files (*.*)|*.*");
@@ -213,6 +119,93 @@ TfrmMainQuarnevolo::TfrmMainQuarnevolo(std::vector<std::string> argomenti, QWidg
     OnCreate = [this](QObject*) { FormCreate(); };
     OnShow = [this](QObject*) { FormShow(); };
     OnDestroy = [this](QObject*) { FormDestroy(); };
+}
+
+condavero::Elemento TfrmMainQuarnevolo::PaginaArchivi()
+{
+    using enum condavero::TipoRiga;
+    std::vector<CellaQuarnevolo> celle;
+    const auto cartella = [this, &celle](const char* etichetta, const char* nomeEdit, vcl::TEdit** edit,
+                                         const char* nomePulsante, vcl::TButton** pulsante,
+                                         void (TfrmMainQuarnevolo::*click)()) {
+        const int riga = static_cast<int>(celle.size()) / 3;
+        celle.push_back({Scritta(etichetta), riga, 0});
+        celle.push_back({CampoTesto(nomeEdit, edit), riga, 1, 3});
+        celle.push_back(
+            {Pulsante(nomePulsante, "...", pulsante, [this, click] { (this->*click)(); }, "Cerca la cartella"), riga, 4});
+    };
+    cartella("Cartella degli archivi:", "txtArchivi", &txtArchivi, "cmdSetArc", &cmdSetArc,
+             &TfrmMainQuarnevolo::cmdSetArcClick);
+    cartella("Cartella locale:", "txtPriv", &txtPriv, "cmdSetPriv", &cmdSetPriv, &TfrmMainQuarnevolo::cmdSetPrivClick);
+    cartella("Cartella di rete:", "txtNet", &txtNet, "cmdSetNet", &cmdSetNet, &TfrmMainQuarnevolo::cmdSetNetClick);
+    cartella("Cartella di copia:", "txtBackup", &txtBackup, "cmdCartellaBackup", &cmdCartellaBackup,
+             &TfrmMainQuarnevolo::cmdCartellaBackupClick);
+    celle.insert(celle.end(), {
+        {condavero::Pezzo({Casella, "ckCopyBackup", "Copia i Backup", {}, {.in = &ckCopyBackup}}), 4, 1},
+        {Scritta("Ora backup"), 5, 1},
+        {CampoTesto("txtOraBackup", &txtOraBackup), 6, 1},
+        {Scritta("Codice backup remoto"), 5, 2},
+        {CampoTesto("txtCodiceBackup", &txtCodiceBackup), 6, 2},
+        {Scritta("Codice operatore"), 5, 3},
+        {CampoTesto("txtCodiceOperatore", &txtCodiceOperatore), 6, 3},
+        {condavero::Pezzo({Comando, "cmdOk", " Salva le modifiche e apri il programma", {},
+                           {.in = &cmdOk, .clic = [this] { cmdOkClick(); }, .altezzaMinima = 40}}), 7, 0, 5},
+        {condavero::Reticolo({
+             {Pulsante("cmdImpostaInLocale", "Imposta in locale", &cmdImpostaInLocale,
+                       [this] { cmdImpostaInLocaleClick(); }),
+              Pulsante("cmdImpostaInRete", "Imposta in &Rete", &cmdImpostaInRete, [this] { cmdImpostaInReteClick(); })},
+             {Pulsante("cmdBackup", "Backup archivi", &cmdBackup, [this] { cmdBackupClick(); }),
+              Pulsante("cmdRipristinoArchivi", "Ripristino archivi", &cmdRipristinoArchivi,
+                       [this] { cmdRipristinoArchiviClick(); })},
+             {Pulsante("cmdCercaArchivi", "Cerca archivi", &cmdCercaArchivi, [this] { cmdCercaArchiviClick(); }),
+              Pulsante("cmdAssistenzaRemota", "Assistenza remota", &cmdAssistenzaRemota,
+                       [this] { cmdAssistenzaRemotaClick(); })},
+         }), 8, 0, 5},
+        {condavero::Linea({
+             // The log of the archives search, never shown.
+             condavero::Componente<vcl::TMemo>("memLog", &memLog, [](vcl::TMemo& log) { log.SetVisible(false); }),
+             condavero::Componente<vcl::TProgressBar>("bar", &bar, [](vcl::TProgressBar& avanzamento) {
+                 avanzamento.SetMin(0);
+                 avanzamento.SetMax(100);
+             }, 1),
+             condavero::Pezzo({Casella, "ckStop", "stop", {}, {.in = &ckStop}}),
+             condavero::Pezzo({Etichetta, "lblDone", "...", {}, {.in = &lblDone}}),
+         }), 9, 0, 5},
+    });
+    return GrigliaQuarnevolo(std::move(celle), 10);
+}
+
+condavero::Elemento TfrmMainQuarnevolo::PaginaConnessioni()
+{
+    using enum condavero::TipoRiga;
+    return GrigliaQuarnevolo({
+        {Scritta("Nome connessione:"), 0, 0},
+        {CampoTesto("txtNomeConnessione", &txtNomeConnessione), 0, 1, 3},
+        {Scritta("Stringa di connessione:"), 1, 0},
+        {condavero::Pezzo({Righe, "memStringaConnessione", nullptr, nullptr,
+                           {.in = &memStringaConnessione, .altezza = 70}}), 1, 1, 3},
+        {Pulsante("cmdConnection", "...", &cmdConnection, [this] { cmdConnectionClick(); }), 1, 4},
+        {Pulsante("cmdAggiungiConnessione", "aggiungi", &cmdAggiungiConnessione,
+                  [this] { cmdAggiungiConnessioneClick(); }), 2, 0},
+        {Pulsante("cmdEliminaConnessione", "elimina", &cmdEliminaConnessione,
+                  [this] { cmdEliminaConnessioneClick(); }), 2, 1},
+        {Pulsante("cmdAggiornaConnessione", "aggiorna", &cmdAggiornaConnessione,
+                  [this] { cmdAggiornaConnessioneClick(); }), 2, 2},
+        {Pulsante("cmdVerificaConnessione", "verifica", &cmdVerificaConnessione,
+                  [this] { cmdVerificaConnessioneClick(); }), 2, 3},
+        {Pulsante("cmdPassword", "password", &cmdPassword, [this] { cmdPasswordClick(); }), 2, 4},
+        {Pulsante("cmdCreaArchivio", "crea archivio", &cmdCreaArchivio,
+                  [this] { cmdCreaArchivioClick(cmdCreaArchivio); }, "crea l'archivio predefinito"), 3, 0},
+        {Pulsante("cmdConf", "configura sql", &cmdConf, [this] { cmdOkClick(); }), 3, 1},
+        {Pulsante("cmdRiservato", "riservato", &cmdRiservato, [this] { cmdCreaArchivioClick(cmdRiservato); },
+                  "crea file twin"), 3, 2},
+        {Pulsante("cmdSalva", "salva", &cmdSalva, [this] { cmdOkClick(); }), 3, 3},
+        {Scritta("Lista delle connessioni:"), 4, 0},
+        {condavero::Componente<vcl::TListBox>("lstConnessioni", &lstConnessioni, [this](vcl::TListBox& elenco) {
+             elenco.OnClick = [this](QObject*) { lstConnessioniClick(); };
+         }), 5, 0, 5},
+        {condavero::Pezzo({Edit, "txtStato", nullptr, {}, {.in = &txtStato, .solaLettura = true}}), 6, 0, 5},
+    });
 }
 
 TfrmMainQuarnevolo::~TfrmMainQuarnevolo()

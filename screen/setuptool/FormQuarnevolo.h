@@ -16,6 +16,7 @@ class clsEngineADO;
 
 namespace condavero {
 class clsVCLApplication;
+struct Elemento;
 }
 namespace db {
 class TADOConnection;
@@ -144,6 +145,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    condavero::Elemento PaginaArchivi();
+    condavero::Elemento PaginaConnessioni();
     vornbase::clsString NomeApplicazione() const;
     void Informa(const vornbase::clsString& testo) const;
     int Domanda(const vornbase::clsString& testo) const;

@@ -26,11 +26,8 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <QFile>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <string>
@@ -102,42 +99,59 @@ long long NumeroIniziale(const std::string& testo)
     return negativo ? -numero : numero;
 }
 
-vcl::TListBox* ElencoMacro(QWidget* padre, const char* nome, bool conNomi)
+QStringList Macro(bool conNomi)
 {
-    auto* elenco = new vcl::TListBox(padre);
-    elenco->SetName(QString::fromLatin1(nome));
-    elenco->setToolTip(QStringLiteral("Macro inseribili nel testo della nota, premendo doppio-click"));
     QStringList voci;
     for (const char* macro : kMacroIntestazione) {
         const std::string testo = macro;
         if (conNomi || (testo != "#nome_gestione#" && testo != "#nome_esercizio#"))
             voci.push_back(QString::fromLatin1(macro));
     }
-    elenco->SetItems(voci);
-    elenco->setMinimumWidth(170);
-    return elenco;
+    return voci;
 }
 
-QLabel* Immagine(QWidget* padre, const char* nome)
+// The list of the macros a double click puts into the text.
+condavero::Elemento ElencoMacro(const char* nome, vcl::TListBox** membro, bool conNomi)
 {
-    auto* immagine = new QLabel(padre);
-    immagine->setObjectName(QString::fromLatin1(nome));
-    immagine->setMinimumSize(240, 120);
-    immagine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    immagine->setFrameShape(QFrame::StyledPanel);
-    return immagine;
+    return condavero::Componente<vcl::TListBox>(nome, membro, [conNomi](vcl::TListBox& elenco) {
+        elenco.setToolTip(QStringLiteral("Macro inseribili nel testo della nota, premendo doppio-click"));
+        elenco.SetItems(Macro(conNomi));
+        elenco.setMinimumWidth(170);
+    }, 1);
+}
+
+condavero::Elemento Immagine(const char* nome, QLabel** membro)
+{
+    return condavero::Componente<QLabel>(nome, membro, [](QLabel& immagine) {
+        immagine.setMinimumSize(240, 120);
+        immagine.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        immagine.setFrameShape(QFrame::StyledPanel);
+    }, 1);
+}
+
+condavero::Elemento IstruzioneMacro()
+{
+    return condavero::Componente<QLabel>(nullptr, nullptr, [](QLabel& istruzione) {
+        istruzione.setText(QStringLiteral("fai doppio-click sulla macro che vuoi includere nel testo"));
+        istruzione.setWordWrap(true);
+        istruzione.setMaximumWidth(200);
+    });
 }
 
 // The macro column of a text page: the instruction, the tool buttons when given, the list.
-QVBoxLayout* ColonnaMacro(QWidget* padre, QHBoxLayout* riga)
+condavero::Elemento ColonnaMacro(std::vector<condavero::Elemento> sotto)
 {
-    auto* colonna = new QVBoxLayout();
-    auto* istruzione = new QLabel(QStringLiteral("fai doppio-click sulla macro che vuoi includere nel testo"), padre);
-    istruzione->setWordWrap(true);
-    istruzione->setMaximumWidth(200);
-    colonna->addWidget(istruzione);
-    riga->addLayout(colonna);
-    return colonna;
+    std::vector<condavero::Elemento> colonna = {IstruzioneMacro()};
+    for (condavero::Elemento& elemento : sotto)
+        colonna.push_back(std::move(elemento));
+    return condavero::Colonna(std::move(colonna));
+}
+
+// A page's title band above its elements, as a page of a card is laid.
+condavero::Elemento ConTitolo(const char* titolo, std::vector<condavero::Elemento> elementi)
+{
+    elementi.insert(elementi.begin(), condavero::Pezzo({condavero::TipoRiga::Titolo, nullptr, titolo}));
+    return condavero::Colonna(std::move(elementi), {.margini = 4});
 }
 
 }  // namespace
@@ -152,18 +166,60 @@ TfrmConfigurazione::TfrmConfigurazione(QWidget* owner)
     panTab->SetWidth(820);
     lbDati->SetCaption(QStringLiteral("impostazioni dello studio"));
     pag->setTabText(0, QStringLiteral("&Scheda"));
-    db::TDataSource* master = datMaster.get();
     if (damCondavero != nullptr)
         datAssistenze->SetDataSet(damCondavero->FindComponent<db::TADOTable>("tblAssistenze"));
 
-    using enum condavero::TipoRiga;
+    condavero::ComponiForm(panGenerali, datMaster.get(), PaginaGenerali());
+    PrimoCampo = lkcmbAmministratore;
+    condavero::ComponiPagine(pag, datMaster.get(), {
+        {"tbsStampe",     "&Stampe",     PaginaStampe()},
+        {"tbsOpzioni",    "Opzioni",     PaginaOpzioni(),    &tbsOpzioni},
+        {"tbsAssistenza", "&Assistenza", PaginaAssistenza(), &tbsAssistenza},
+    });
+    txtOpzioniA->setEchoMode(QLineEdit::Password);
+    txtLogQuery->setEchoMode(QLineEdit::Password);
+    txtLogQuery->SetText(QStringLiteral("00000000"));
+    txtTestoAssistenza_->SetReadOnly(true);
 
-    // Scheda
+    dbg->AddColumn(QStringLiteral("InizioAnno"), QStringLiteral("Inizio"), 90);
+    dbg->AddColumn(QStringLiteral("FineAnno"), QStringLiteral("Fine"), 90);
+
+    if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application()) {
+        ckMouseWheel->SetChecked(app->GetMouseWheel() != 0);
+        dbckDecimalPointIsComma->SetChecked(app->GetDecimalPointIsComma());
+    }
+
+    lstMacro2->OnDblClick = [this](QObject*) { lstMacro2DblClick(); };
+    lstMacro->OnDblClick = [this](QObject*) { lstMacroDblClick(); };
+    pagHeaderFooter->OnChange = [this](QObject*) { pagHeaderFooterChange(); };
+    pagAssistenza->OnChange = [this](QObject*) {
+        if (pagAssistenza->ActivePage() == tbsAssistenzaTesto)
+            tbsAssistenzaTestoShow();
+    };
+    pag->OnChange = [this](QObject*) {
+        pagChange();
+        if (pag->ActivePage() == tbsAssistenza && pagAssistenza->ActivePage() == tbsAssistenzaTesto)
+            tbsAssistenzaTestoShow();
+    };
+
+    vcl::TCloseEvent chiusura = OnClose;
+    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
+        if (chiusura)
+            chiusura(sender, azione);
+        azione = vcl::caFree;
+        if (frmConfigurazione == this)
+            frmConfigurazione = nullptr;
+    };
+}
+
+condavero::Elemento TfrmConfigurazione::PaginaGenerali()
+{
+    using enum condavero::TipoRiga;
     const condavero::ListaScelta fornitori = condavero::ListaDi(
         fonti_, damCondavero != nullptr ? damCondavero->tblFornitori : nullptr, "IdFornitore", "Ditta");
-    auto* campi = new QFormLayout(panGenerali);
-    const condavero::ComponentiScheda scheda = condavero::ComponiScheda(panGenerali, campi, master, {
-        {Elenco,  "lkcmbAmministratore",       "Amministratore",         "IdAmministratore", {.lista = fornitori}},
+    return condavero::Modulo({
+        {Elenco,  "lkcmbAmministratore",       "Amministratore",         "IdAmministratore",
+                  {.in = &lkcmbAmministratore, .lista = fornitori}},
         {Campo,   "txtInizio",                 "Inizio periodo fiscale", "InizioAnno"},
         {Campo,   "txtFine",                   "Fine periodo fiscale",   "FineAnno"},
         {Scelta,  "dbgTipoMovDataDal",         "Competenza movimenti",   "TipoMovDataDal",
@@ -184,199 +240,145 @@ TfrmConfigurazione::TfrmConfigurazione(QWidget* owner)
         {Spunta,  "bbckDocDupl",               "Avvisa per documenti Fornitore duplicati",     "bAvvisoDocDuplicati",
                   {.suggerimento = "avvisa se il documento è già stato registrato per lo stesso Fornitore"}},
     });
-    lkcmbAmministratore = scheda.Di<vcl::TDBLookupComboBox>("lkcmbAmministratore");
-    PrimoCampo = lkcmbAmministratore;
+}
 
-    // Stampe
-    vcl::TTabSheet* stampe = pag->AddPage(QStringLiteral("tbsStampe"), QStringLiteral("&Stampe"));
-    auto* colonnaStampe = new QVBoxLayout(stampe);
-    pagHeaderFooter = new vcl::TPageControl(stampe);
-    pagHeaderFooter->SetName(QStringLiteral("pagHeaderFooter"));
-    colonnaStampe->addWidget(pagHeaderFooter);
-
-    vcl::TTabSheet* comuni = pagHeaderFooter->AddPage(QStringLiteral("tbsComuni"), QStringLiteral("Comuni"));
-    QFormLayout* campiComuni = condavero::PaginaScheda(comuni, "impostazioni comuni delle stampe");
-    condavero::ComponiScheda(comuni, campiComuni, master, {
-        {Campo,   "txtTop",           "Margine superiore stampe (mm)", "MargineSuperiore"},
-        {Campo,   "txtBottom",        "Margine inferiore stampe (mm)", "MargineInferiore"},
-        {Campo,   "txtUsaDataStampa", "Usa questa data di stampa",     "UsaDataStampa"},
-        {Spunta,  "dbckStampaData",   "Stampa data",                   "StampaData",
-                  {.etichetta = "Attiva la stampa della data"}},
-    });
+condavero::Elemento TfrmConfigurazione::PaginaStampe()
+{
+    using enum condavero::TipoRiga;
+    db::TDataSource* master = datMaster.get();
     // The wide dashes are stored as the database's own characters, read back as bytes 0x96 and 0x97.
-    dbckSegnoMeno = new TDBRadioGroup(comuni, QStringLiteral("dbckSegnoMeno"),
-                                      QStringLiteral("Dimensione del segno \"meno\""), 3);
-    dbckSegnoMeno->AddItem(QStringLiteral("&Normale: -"), QStringLiteral("-"));
-    dbckSegnoMeno->AddItem(QStringLiteral("&Medio: \u2013"), QStringLiteral("\u2013"));
-    dbckSegnoMeno->AddItem(QStringLiteral("&Grande: \u2014"), QStringLiteral("\u2014"));
-    dbckSegnoMeno->SetDataSource(master);
-    dbckSegnoMeno->SetDataField(QStringLiteral("SegnoMeno"));
-    campiComuni->addRow(dbckSegnoMeno);
+    const condavero::Elemento segnoMeno = condavero::ComponenteCon<TDBRadioGroup>(
+        "dbckSegnoMeno", &dbckSegnoMeno,
+        [master](TDBRadioGroup& segno) {
+            segno.AddItem(QStringLiteral("&Normale: -"), QStringLiteral("-"));
+            segno.AddItem(QStringLiteral("&Medio: \u2013"), QStringLiteral("\u2013"));
+            segno.AddItem(QStringLiteral("&Grande: \u2014"), QStringLiteral("\u2014"));
+            segno.SetDataSource(master);
+            segno.SetDataField(QStringLiteral("SegnoMeno"));
+        },
+        QStringLiteral("dbckSegnoMeno"), QStringLiteral("Dimensione del segno \"meno\""), 3);
+    return condavero::Colonna({condavero::Pagine("pagHeaderFooter", {
+        {"tbsComuni", "Comuni", ConTitolo("impostazioni comuni delle stampe", {
+            condavero::Modulo({
+                {Campo,   "txtTop",           "Margine superiore stampe (mm)", "MargineSuperiore"},
+                {Campo,   "txtBottom",        "Margine inferiore stampe (mm)", "MargineInferiore"},
+                {Campo,   "txtUsaDataStampa", "Usa questa data di stampa",     "UsaDataStampa"},
+                {Spunta,  "dbckStampaData",   "Stampa data",                   "StampaData",
+                          {.etichetta = "Attiva la stampa della data"}},
+            }),
+            segnoMeno,
+            condavero::Spazio(0),
+        })},
+        {"tbsIntestazione", "Intestazione", condavero::Linea({
+            condavero::Colonna({
+                condavero::Modulo({
+                    {Memo,  "txtTestoHeader", "Intestazione", "TestoHeader",
+                            {.in = &txtTestoHeader, .altezza = 110, .intera = true}},
+                    {Campo, "txtPanelWidths", "Larghezze dei pannelli - vedi istruzioni qui sotto", "HeaderPanelWidths"},
+                }),
+                condavero::Componente<vcl::TMemo>("memTestata", nullptr, [](vcl::TMemo& istruzioni) {
+                    QString testo;
+                    for (const char* riga : kIstruzioniTestata)
+                        testo += QString::fromUtf8(riga) + QLatin1Char('\n');
+                    istruzioni.setPlainText(testo);
+                    istruzioni.SetReadOnly(true);
+                }, 1),
+            }, {.allunga = 1}),
+            ColonnaMacro({
+                condavero::Linea({
+                    condavero::Pezzo({Comando, "cmdCancellaTesto", "cancella", {},
+                                      {.in = &cmdCancellaTesto, .clic = [this] { cmdCancellaTestoClick(); }}}),
+                    condavero::Pezzo({Comando, "cmdRipristinaTesto", "ripristina", {},
+                                      {.in = &cmdRipristinaTesto, .clic = [this] { cmdRipristinaTestoClick(); }}}),
+                }),
+                ElencoMacro("lstMacro2", &lstMacro2, true),
+            }),
+        }), &tbsIntestazione},
+        {"tbsPiede", "Piede", condavero::Linea({
+            condavero::Pezzo({Memo, "txtTestoFooter", nullptr, "TestoFooter",
+                              {.in = &txtTestoFooter, .altezza = QWIDGETSIZE_MAX}}, 1),
+            // The list made before the instruction above it.
+            condavero::Reticolo(std::vector<condavero::Cella>{
+                {1, 0, ElencoMacro("lstMacro", &lstMacro, false)},
+                {0, 0, IstruzioneMacro()},
+            }),
+        }), &tbsPiede},
+        {"tbsLogoTestata", "Logo Testata", ConTitolo("logo dell'intestazione", {
+            condavero::Modulo({
+                {Campo,   "txtSfondoHeader",    "Logo",          "SfondoHeader"},
+                {Comando, "cmdLogo",            "...",           {},
+                          {.in = &cmdLogo, .clic = [this] { cmdLogoClick(false); }, .accanto = true}},
+                {Campo,   "txtSfondoDmm",       "Larghezza",     "SfondoDmm"},
+                {Scelta,  "dbrdgSfondoPos",     "Posizione",     "SfondoPos", {.voci = kPosizioni, .colonne = 3}},
+                {Campo,   "txtPicInsideMargin", "Bordo interno", "SfondoMargineDmm"},
+                {Campo,   "txtPicPanel",        "Pannello N.",   "SfondoPanel"},
+            }),
+            Immagine("img", &img),
+        }), &tbsLogoTestata},
+        {"tbsLogoFirma", "Logo Piede/Firma", ConTitolo("logo del piede o firma", {
+            condavero::Modulo({
+                {Campo,   "txtFirmaHeader",          "Logo",          "FirmaLogo"},
+                {Comando, "cmdFirma",                "...",           {},
+                          {.in = &cmdFirma, .clic = [this] { cmdLogoClick(true); }, .accanto = true}},
+                {Campo,   "txtFirmaDmm",             "Larghezza",     "FirmaDmm"},
+                {Scelta,  "dbrdgPosizioneLogoPiede", "Posizione",     "FirmaPos", {.voci = kPosizioni, .colonne = 3}},
+                {Campo,   "txtFirmaInsideMarginDmm", "Bordo interno", "FirmaMargineDmm"},
+            }),
+            Immagine("imgFirma", &imgFirma),
+        }), &tbsLogoFirma},
+    }, {.in = &pagHeaderFooter})});
+}
 
-    tbsIntestazione = pagHeaderFooter->AddPage(QStringLiteral("tbsIntestazione"), QStringLiteral("Intestazione"));
-    auto* rigaIntestazione = new QHBoxLayout(tbsIntestazione);
-    auto* testoIntestazione = new QVBoxLayout();
-    rigaIntestazione->addLayout(testoIntestazione, 1);
-    auto* campiIntestazione = new QFormLayout();
-    testoIntestazione->addLayout(campiIntestazione);
-    const condavero::ComponentiScheda intestazione =
-        condavero::ComponiScheda(tbsIntestazione, campiIntestazione, master, {
-        {Memo,    "txtTestoHeader", "Intestazione", "TestoHeader", {.altezza = 110, .intera = true}},
-        {Campo,   "txtPanelWidths", "Larghezze dei pannelli - vedi istruzioni qui sotto", "HeaderPanelWidths"},
+condavero::Elemento TfrmConfigurazione::PaginaOpzioni()
+{
+    using enum condavero::TipoRiga;
+    return ConTitolo("opzioni", {
+        condavero::Modulo({
+            {Edit,    "txtOpzioniA",             "Password tabelle", {}, {.in = &txtOpzioniA, .solaLettura = true}},
+            {Comando, "cmdPasswordTabelle",      "Imposta Password Tabelle", {},
+                      {.in = &cmdPasswordTabelle, .clic = [this] { cmdPasswordTabelleClick(); }, .accanto = true,
+                       .suggerimento = "Imposta la password per la modifica delle tabelle"}},
+            {Casella, "ckMouseWheel",            "Rotella del mouse in stile Mac", {},
+                      {.in = &ckMouseWheel, .clic = [this] { ckMouseWheelClick(); }}},
+            {Casella, "dbckDecimalPointIsComma", "Converti [ . ] in  [ , ]  (solo per il tastierino numerico)", {},
+                      {.in = &dbckDecimalPointIsComma, .clic = [this] { dbckDecimalPointIsCommaClick(); }}},
+            {Edit,    "txtArchivi",              "Cartella archivi", {}, {.in = &txtArchivi, .solaLettura = true}},
+            {Edit,    "txtLogQuery",             "Log query",        {}, {.in = &txtLogQuery}},
+            {Comando, "cmdSetDBLog",             "set",              {},
+                      {.in = &cmdSetDBLog, .clic = [this] { cmdSetDBLogClick(); }, .accanto = true}},
+            {Comando, "cmdRicreaViste",          "Ricrea viste del database", {},
+                      {.in = &cmdRicreaViste, .clic = [this] { cmdRicreaVisteClick(); }}},
+            {Titolo,  "panOpzioniVarie",         "opzioni varie (obsolete)"},
+        }),
+        condavero::Componente<vcl::TMemo>("memOpzioni", nullptr, [](vcl::TMemo& dettagli) {
+            dettagli.setPlainText(QStringLiteral("I dettagli appaiono solo dopo aver effettuato il \nricalcolo \n"
+                                                 "della \ngestione."));
+            dettagli.SetReadOnly(true);
+        }, 1),
     });
-    txtTestoHeader = intestazione.Di<vcl::TDBMemo>("txtTestoHeader");
-    auto* memTestata = new vcl::TMemo(tbsIntestazione);
-    memTestata->SetName(QStringLiteral("memTestata"));
-    QString istruzioni;
-    for (const char* riga : kIstruzioniTestata)
-        istruzioni += QString::fromUtf8(riga) + QLatin1Char('\n');
-    memTestata->setPlainText(istruzioni);
-    memTestata->SetReadOnly(true);
-    testoIntestazione->addWidget(memTestata, 1);
-    QVBoxLayout* macroIntestazione = ColonnaMacro(tbsIntestazione, rigaIntestazione);
-    auto* strumenti = new QHBoxLayout();
-    cmdCancellaTesto = condavero::ComandoScheda(tbsIntestazione, strumenti, "cmdCancellaTesto", "cancella");
-    cmdRipristinaTesto = condavero::ComandoScheda(tbsIntestazione, strumenti, "cmdRipristinaTesto", "ripristina");
-    macroIntestazione->addLayout(strumenti);
-    lstMacro2 = ElencoMacro(tbsIntestazione, "lstMacro2", true);
-    macroIntestazione->addWidget(lstMacro2, 1);
+}
 
-    tbsPiede = pagHeaderFooter->AddPage(QStringLiteral("tbsPiede"), QStringLiteral("Piede"));
-    auto* rigaPiede = new QHBoxLayout(tbsPiede);
-    txtTestoFooter = condavero::MemoScheda(tbsPiede, nullptr, master, "txtTestoFooter", "", "TestoFooter");
-    txtTestoFooter->setMinimumHeight(0);
-    txtTestoFooter->setMaximumHeight(QWIDGETSIZE_MAX);
-    rigaPiede->addWidget(txtTestoFooter, 1);
-    lstMacro = ElencoMacro(tbsPiede, "lstMacro", false);
-    ColonnaMacro(tbsPiede, rigaPiede)->addWidget(lstMacro, 1);
-
-    tbsLogoTestata = pagHeaderFooter->AddPage(QStringLiteral("tbsLogoTestata"), QStringLiteral("Logo Testata"));
-    QVBoxLayout* colonnaTestata = nullptr;
-    QFormLayout* campiTestata = condavero::PaginaScheda(tbsLogoTestata, "logo dell'intestazione", &colonnaTestata);
-    const condavero::ComponentiScheda testata = condavero::ComponiScheda(tbsLogoTestata, campiTestata, master, {
-        {Campo,   "txtSfondoHeader",    "Logo",          "SfondoHeader"},
-        {Comando, "cmdLogo",            "...",           {}, {.accanto = true}},
-        {Campo,   "txtSfondoDmm",       "Larghezza",     "SfondoDmm"},
-        {Scelta,  "dbrdgSfondoPos",     "Posizione",     "SfondoPos", {.voci = kPosizioni, .colonne = 3}},
-        {Campo,   "txtPicInsideMargin", "Bordo interno", "SfondoMargineDmm"},
-        {Campo,   "txtPicPanel",        "Pannello N.",   "SfondoPanel"},
+condavero::Elemento TfrmConfigurazione::PaginaAssistenza()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "storico delle richieste di assistenza"}),
+        condavero::Pagine("pagAssistenza", {
+            {"tbsAssistenzaTesto", "Testo", condavero::Colonna({
+                condavero::Componente<vcl::TMemo>("txtAssistenza", &txtAssistenza,
+                                                  [](vcl::TMemo& testo) { testo.SetReadOnly(true); }),
+            }), &tbsAssistenzaTesto},
+            {"tbsAssistenzaArchivio", "Archivio", ConTitolo("richieste inviate", {
+                condavero::Modulo(datAssistenze.get(), {
+                    {Navigatore, "dbnavAssistenze",    nullptr, nullptr, {.altezza = 34}},
+                    {Campo,      "txtDataAssistenza",  "Data",  "Data",  {.solaLettura = true}},
+                    {Campo,      "txtEmailAssistenza", "email", "email", {.solaLettura = true}},
+                    {Memo,       "txtTestoAssistenza", "Testo", "Testo", {.in = &txtTestoAssistenza_, .altezza = 300}},
+                }),
+                condavero::Spazio(0),
+            })},
+        }, {.in = &pagAssistenza, .allunga = 1}),
     });
-    cmdLogo = testata.Di<vcl::TButton>("cmdLogo");
-    img = Immagine(tbsLogoTestata, "img");
-    colonnaTestata->addWidget(img, 1);
-
-    tbsLogoFirma = pagHeaderFooter->AddPage(QStringLiteral("tbsLogoFirma"), QStringLiteral("Logo Piede/Firma"));
-    QVBoxLayout* colonnaFirma = nullptr;
-    QFormLayout* campiFirma = condavero::PaginaScheda(tbsLogoFirma, "logo del piede o firma", &colonnaFirma);
-    const condavero::ComponentiScheda firma = condavero::ComponiScheda(tbsLogoFirma, campiFirma, master, {
-        {Campo,   "txtFirmaHeader",          "Logo",          "FirmaLogo"},
-        {Comando, "cmdFirma",                "...",           {}, {.accanto = true}},
-        {Campo,   "txtFirmaDmm",             "Larghezza",     "FirmaDmm"},
-        {Scelta,  "dbrdgPosizioneLogoPiede", "Posizione",     "FirmaPos", {.voci = kPosizioni, .colonne = 3}},
-        {Campo,   "txtFirmaInsideMarginDmm", "Bordo interno", "FirmaMargineDmm"},
-    });
-    cmdFirma = firma.Di<vcl::TButton>("cmdFirma");
-    imgFirma = Immagine(tbsLogoFirma, "imgFirma");
-    colonnaFirma->addWidget(imgFirma, 1);
-
-    // Opzioni
-    tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
-    QVBoxLayout* colonnaOpzioni = nullptr;
-    QFormLayout* campiOpzioni = condavero::PaginaScheda(tbsOpzioni, "opzioni", &colonnaOpzioni);
-    const condavero::ComponentiScheda opzioni = condavero::ComponiScheda(tbsOpzioni, campiOpzioni, master, {
-        {Edit,    "txtOpzioniA",             "Password tabelle"},
-        {Comando, "cmdPasswordTabelle",      "Imposta Password Tabelle", {},
-                  {.accanto = true, .suggerimento = "Imposta la password per la modifica delle tabelle"}},
-        {Casella, "ckMouseWheel",            "Rotella del mouse in stile Mac"},
-        {Casella, "dbckDecimalPointIsComma", "Converti [ . ] in  [ , ]  (solo per il tastierino numerico)"},
-        {Edit,    "txtArchivi",              "Cartella archivi"},
-        {Edit,    "txtLogQuery",             "Log query"},
-        {Comando, "cmdSetDBLog",             "set",                      {}, {.accanto = true}},
-        {Comando, "cmdRicreaViste",          "Ricrea viste del database"},
-        {Titolo,  "panOpzioniVarie",         "opzioni varie (obsolete)"},
-    });
-    txtOpzioniA = opzioni.Di<vcl::TEdit>("txtOpzioniA");
-    txtOpzioniA->SetReadOnly(true);
-    txtOpzioniA->setEchoMode(QLineEdit::Password);
-    cmdPasswordTabelle = opzioni.Di<vcl::TButton>("cmdPasswordTabelle");
-    ckMouseWheel = opzioni.Di<vcl::TCheckBox>("ckMouseWheel");
-    dbckDecimalPointIsComma = opzioni.Di<vcl::TCheckBox>("dbckDecimalPointIsComma");
-    txtArchivi = opzioni.Di<vcl::TEdit>("txtArchivi");
-    txtArchivi->SetReadOnly(true);
-    txtLogQuery = opzioni.Di<vcl::TEdit>("txtLogQuery");
-    txtLogQuery->setEchoMode(QLineEdit::Password);
-    txtLogQuery->SetText(QStringLiteral("00000000"));
-    cmdSetDBLog = opzioni.Di<vcl::TButton>("cmdSetDBLog");
-    cmdRicreaViste = opzioni.Di<vcl::TButton>("cmdRicreaViste");
-    auto* dettagli = new vcl::TMemo(tbsOpzioni);
-    dettagli->SetName(QStringLiteral("memOpzioni"));
-    dettagli->setPlainText(QStringLiteral("I dettagli appaiono solo dopo aver effettuato il \nricalcolo \ndella \n"
-                                          "gestione."));
-    dettagli->SetReadOnly(true);
-    colonnaOpzioni->addWidget(dettagli, 1);
-
-    // Assistenza
-    tbsAssistenza = pag->AddPage(QStringLiteral("tbsAssistenza"), QStringLiteral("&Assistenza"));
-    auto* colonnaAssistenza = new QVBoxLayout(tbsAssistenza);
-    colonnaAssistenza->addWidget(condavero::TitoloScheda(tbsAssistenza, "storico delle richieste di assistenza"));
-    pagAssistenza = new vcl::TPageControl(tbsAssistenza);
-    pagAssistenza->SetName(QStringLiteral("pagAssistenza"));
-    colonnaAssistenza->addWidget(pagAssistenza, 1);
-    tbsAssistenzaTesto = pagAssistenza->AddPage(QStringLiteral("tbsAssistenzaTesto"), QStringLiteral("Testo"));
-    auto* colonnaTesto = new QVBoxLayout(tbsAssistenzaTesto);
-    txtAssistenza = new vcl::TMemo(tbsAssistenzaTesto);
-    txtAssistenza->SetName(QStringLiteral("txtAssistenza"));
-    txtAssistenza->SetReadOnly(true);
-    colonnaTesto->addWidget(txtAssistenza);
-    vcl::TTabSheet* archivio = pagAssistenza->AddPage(QStringLiteral("tbsAssistenzaArchivio"), QStringLiteral("Archivio"));
-    QFormLayout* campiArchivio = condavero::PaginaScheda(archivio, "richieste inviate");
-    const condavero::ComponentiScheda storico =
-        condavero::ComponiScheda(archivio, campiArchivio, datAssistenze.get(), {
-        {Navigatore, "dbnavAssistenze", nullptr, nullptr, {.altezza = 34}},
-        {Campo,      "txtDataAssistenza",  "Data",  "Data",  {.solaLettura = true}},
-        {Campo,      "txtEmailAssistenza", "email", "email", {.solaLettura = true}},
-        {Memo,       "txtTestoAssistenza", "Testo", "Testo", {.altezza = 300}},
-    });
-    storico.Di<vcl::TDBMemo>("txtTestoAssistenza")->SetReadOnly(true);
-
-    dbg->AddColumn(QStringLiteral("InizioAnno"), QStringLiteral("Inizio"), 90);
-    dbg->AddColumn(QStringLiteral("FineAnno"), QStringLiteral("Fine"), 90);
-
-    if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application()) {
-        ckMouseWheel->SetChecked(app->GetMouseWheel() != 0);
-        dbckDecimalPointIsComma->SetChecked(app->GetDecimalPointIsComma());
-    }
-
-    cmdPasswordTabelle->OnClick = [this](QObject*) { cmdPasswordTabelleClick(); };
-    cmdRicreaViste->OnClick = [this](QObject*) { cmdRicreaVisteClick(); };
-    cmdSetDBLog->OnClick = [this](QObject*) { cmdSetDBLogClick(); };
-    cmdLogo->OnClick = [this](QObject*) { cmdLogoClick(false); };
-    cmdFirma->OnClick = [this](QObject*) { cmdLogoClick(true); };
-    cmdCancellaTesto->OnClick = [this](QObject*) { cmdCancellaTestoClick(); };
-    cmdRipristinaTesto->OnClick = [this](QObject*) { cmdRipristinaTestoClick(); };
-    lstMacro2->OnDblClick = [this](QObject*) { lstMacro2DblClick(); };
-    lstMacro->OnDblClick = [this](QObject*) { lstMacroDblClick(); };
-    pagHeaderFooter->OnChange = [this](QObject*) { pagHeaderFooterChange(); };
-    ckMouseWheel->OnClick = [this](QObject*) { ckMouseWheelClick(); };
-    dbckDecimalPointIsComma->OnClick = [this](QObject*) { dbckDecimalPointIsCommaClick(); };
-    pagAssistenza->OnChange = [this](QObject*) {
-        if (pagAssistenza->ActivePage() == tbsAssistenzaTesto)
-            tbsAssistenzaTestoShow();
-    };
-    pag->OnChange = [this](QObject*) {
-        pagChange();
-        if (pag->ActivePage() == tbsAssistenza && pagAssistenza->ActivePage() == tbsAssistenzaTesto)
-            tbsAssistenzaTestoShow();
-    };
-
-    vcl::TCloseEvent chiusura = OnClose;
-    OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
-        if (chiusura)
-            chiusura(sender, azione);
-        azione = vcl::caFree;
-        if (frmConfigurazione == this)
-            frmConfigurazione = nullptr;
-    };
 }
 
 TfrmConfigurazione::~TfrmConfigurazione()

@@ -10,6 +10,10 @@
 class QLabel;
 class TDBRadioGroup;
 
+namespace condavero {
+struct Elemento;
+}
+
 namespace db {
 class TDataSource;
 }
@@ -87,10 +91,15 @@ protected:
     void FormShow() override;
 
 private:
+    condavero::Elemento PaginaGenerali();
+    condavero::Elemento PaginaStampe();
+    condavero::Elemento PaginaOpzioni();
+    condavero::Elemento PaginaAssistenza();
     void MostraPassword();
     void InserisciMacro(vcl::TListBox* elenco, vcl::TDBMemo* memo);
 
     std::vector<std::unique_ptr<db::TDataSource>> fonti_;
+    vcl::TDBMemo* txtTestoAssistenza_ = nullptr;
 };
 
 extern TfrmConfigurazione* frmConfigurazione;

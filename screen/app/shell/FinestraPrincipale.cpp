@@ -10,6 +10,7 @@
 #include "screen/app/shell/FabbricaStampe.h"
 #include "screen/app/shell/Icone.h"
 #include "screen/app/shell/Notizie.h"
+#include "screen/app/shell/Posti.h"
 #include "engine/app/context/Principale.h"
 #include "engine/business/Manutenzione.h"
 #include "engine/business/Operatori.h"
@@ -501,15 +502,17 @@ void TfrmMain::CreaMenu()
 
 void TfrmMain::CreaBarraPulsanti()
 {
-    auto* barra = new vcl::TWidget<QToolBar>(this);
-    barra->SetName(QStringLiteral("qfacntToolBar"));
-    barra->SetHeight(71);
-    barra->SetAlign(vcl::alTop);
-    barra->SetTabStop(false);
-    barra->setMovable(false);
-    barra->setFloatable(false);
-    barra->setAutoFillBackground(true);
-    barra->setStyleSheet(QStringLiteral("QToolBar { background: #f4f6f9; border: 0px; padding-left: 6px; spacing: 2px; }"));
+    vcl::TWidget<QToolBar>* barra = nullptr;
+    condavero::ComponiForm(this, nullptr, AiPosti({
+        {condavero::Componente<vcl::TWidget<QToolBar>>("qfacntToolBar", &barra, [](vcl::TWidget<QToolBar>& pulsanti) {
+             pulsanti.SetTabStop(false);
+             pulsanti.setMovable(false);
+             pulsanti.setFloatable(false);
+             pulsanti.setAutoFillBackground(true);
+             pulsanti.setStyleSheet(QStringLiteral(
+                 "QToolBar { background: #f4f6f9; border: 0px; padding-left: 6px; spacing: 2px; }"));
+         }), 0, 0, 0, 71, vcl::alTop},
+    }));
     qfacntToolBar = barra;
     int ordine = 0;
     for (const Pulsante& p : kPulsanti) {
@@ -539,56 +542,84 @@ void TfrmMain::CreaBarraPulsanti()
 
 void TfrmMain::CreaPannelloStato()
 {
-    panStatus = new vcl::TPanel(this);
-    panStatus->SetName(QStringLiteral("panStatus"));
-    panStatus->SetHeight(24);
-    panStatus->SetAlign(vcl::alBottom);
-    panStatus->SetBevelOuter(vcl::bvNone);
-    barStato = new vcl::TProgressBar(panStatus);
-    barStato->SetName(QStringLiteral("barStato"));
-    barStato->setOrientation(Qt::Vertical);
-    barStato->SetMin(0);
-    barStato->SetMax(100);
-    barStato->setTextVisible(false);
-    barStato->SetWidth(14);
-    barStato->SetAlign(vcl::alLeft);
-    lblStato0 = new vcl::TLabel(panStatus);
-    lblStato0->SetName(QStringLiteral("lblStato0"));
-    lblStato0->SetCaption(QStringLiteral("..."));
-    lblStato0->SetWidth(324);
-    lblStato0->SetAlign(vcl::alLeft);
-    lblStato0->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    lblStato0->setIndent(4);
-    lblClock = new vcl::TLabel(panStatus);
-    lblClock->SetName(QStringLiteral("lblClock"));
-    lblClock->SetCaption(QStringLiteral(" 00:00"));
-    lblClock->SetHint(QStringLiteral("apre lo scadenzario"));
-    lblClock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblClock->SetWidth(110);
-    lblClock->SetAlign(vcl::alRight);
-    lblClock->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    lblClock->setCursor(Qt::PointingHandCursor);
-    lblClock->OnClick = [this](QObject*) { EseguiComando("Scadenzario"); };
-    tlbTools = new QToolBar(panStatus);
-    tlbTools->setObjectName(QStringLiteral("tlbTools"));
-    tlbTools->setIconSize(QSize(16, 16));
-    const auto strumento = [this](const char* nome, const QString& simbolo, const QString& suggerimento) {
-        auto* pulsante = new QToolButton(tlbTools);
-        pulsante->setObjectName(QString::fromLatin1(nome));
-        pulsante->setIcon(IconaTessera(simbolo, QColor(0x55, 0x65, 0x75), 16));
-        pulsante->setToolTip(suggerimento);
-        pulsante->setAutoRaise(true);
-        tlbTools->addWidget(pulsante);
-        return pulsante;
+    condavero::ComponiForm(this, nullptr, AiPosti({
+        {condavero::Componente<vcl::TPanel>("panStatus", &panStatus,
+                                            [](vcl::TPanel& stato) { stato.SetBevelOuter(vcl::bvNone); }),
+         0, 0, 0, 24, vcl::alBottom},
+    }));
+    // The progress bars are on the edges, the status texts between; the clock and the tools on the right.
+    const auto barraVerticale = [](int massimo, const char* suggerimento) {
+        return [massimo, suggerimento](vcl::TProgressBar& barra) {
+            barra.setOrientation(Qt::Vertical);
+            barra.SetMin(0);
+            barra.SetMax(massimo);
+            barra.setTextVisible(false);
+            if (suggerimento != nullptr)
+                barra.SetHint(QString::fromUtf8(suggerimento));
+        };
     };
-    cmdToolsPrevForm = strumento("cmdToolsPrevForm", QStringLiteral("\u25c0"), QStringLiteral("maschera precedente"));
-    cmdToolsScreenShot = strumento("cmdToolsScreenShot", QStringLiteral("\u25a3"), QStringLiteral("foto del programma"));
-    cmdToolsNextForm = strumento("cmdToolsNextForm", QStringLiteral("\u25b6"), QStringLiteral("maschera seguente"));
-    cmdToolsClearCache = strumento("cmdToolsClearCache", QStringLiteral("\u267a"),
-                                   QStringLiteral("svuota la memoria temporanea per l'ottimizzazione"));
-    cmdToolsAssistenza = strumento("cmdToolsAssistenza", QStringLiteral("\u260e"), QStringLiteral("Assistenza remota"));
-    cmdToolVoice = strumento("cmdToolVoice", QStringLiteral("\u266a"),
-                             condavero::ToQt(clsString("configura la voce e la attiva/disatt\xECva")));
+    const auto riquadro = [](vcl::TLabel& testo) {
+        testo.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        testo.setIndent(4);
+    };
+    // The bar of the tool buttons, on its panel.
+    const condavero::Elemento strumenti = condavero::Componente<QToolBar>("tlbTools", &tlbTools, [](QToolBar& barra) {
+        barra.setIconSize(QSize(16, 16));
+        barra.setGeometry(0, 0, 6 * 26 + 8, 24);
+        barra.setMovable(false);
+        barra.setFloatable(false);
+        barra.setStyleSheet(QStringLiteral("QToolBar { border: 0px; spacing: 2px; }"));
+    });
+    condavero::ComponiForm(panStatus, nullptr, AiPosti({
+        {condavero::Componente<vcl::TProgressBar>("barStato", &barStato, barraVerticale(100, nullptr)),
+         0, 0, 14, 24, vcl::alLeft},
+        {condavero::Componente<vcl::TLabel>("lblStato0", &lblStato0, [riquadro](vcl::TLabel& stato) {
+             stato.SetCaption(QStringLiteral("..."));
+             riquadro(stato);
+         }), 0, 0, 324, 24, vcl::alLeft},
+        {condavero::Componente<vcl::TLabel>("lblClock", &lblClock, [this](vcl::TLabel& orologio) {
+             orologio.SetCaption(QStringLiteral(" 00:00"));
+             orologio.SetHint(QStringLiteral("apre lo scadenzario"));
+             orologio.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+             orologio.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+             orologio.setCursor(Qt::PointingHandCursor);
+             orologio.OnClick = [this](QObject*) { EseguiComando("Scadenzario"); };
+         }), 0, 0, 110, 24, vcl::alRight},
+        {condavero::Contenitore<vcl::TPanel>("panTools", nullptr,
+                                             [](vcl::TPanel& pannello) { pannello.SetBevelOuter(vcl::bvNone); },
+                                             condavero::Liberi({strumenti})),
+         0, 0, 6 * 26 + 8, 24, vcl::alRight},
+        {condavero::Componente<vcl::TProgressBar>("barStatoGestione", &barStatoGestione,
+                                                  barraVerticale(7, "stato della Gestione corrente")),
+         0, 0, 14, 24, vcl::alRight},
+        {condavero::Componente<vcl::TLabel>("lblStato1", &lblStato1, [this, riquadro](vcl::TLabel& stato) {
+             stato.SetCaption(QStringLiteral("..."));
+             riquadro(stato);
+             stato.setAutoFillBackground(true);
+             stato.OnClick = [this](QObject*) { lblStato1Click(); };
+         }), 0, 0, 0, 24, vcl::alClient},
+    }));
+    new PressioneMouse(barStato, [this](Qt::MouseButton pulsante) { barStatoMouseDown(pulsante); });
+    new PressioneMouse(barStatoGestione, [this](Qt::MouseButton) { barStatoGestioneMouseDown(); });
+
+    const auto strumento = [](const char* nome, QToolButton** membro, const char* simbolo,
+                              const QString& suggerimento) {
+        return condavero::Componente<QToolButton>(nome, membro, [simbolo, suggerimento](QToolButton& pulsante) {
+            pulsante.setIcon(IconaTessera(QString::fromUtf8(simbolo), QColor(0x55, 0x65, 0x75), 16));
+            pulsante.setToolTip(suggerimento);
+            pulsante.setAutoRaise(true);
+        });
+    };
+    condavero::ComponiBarra(*tlbTools, nullptr, {
+        strumento("cmdToolsPrevForm", &cmdToolsPrevForm, "\u25c0", QStringLiteral("maschera precedente")),
+        strumento("cmdToolsScreenShot", &cmdToolsScreenShot, "\u25a3", QStringLiteral("foto del programma")),
+        strumento("cmdToolsNextForm", &cmdToolsNextForm, "\u25b6", QStringLiteral("maschera seguente")),
+        strumento("cmdToolsClearCache", &cmdToolsClearCache, "\u267a",
+                  QStringLiteral("svuota la memoria temporanea per l'ottimizzazione")),
+        strumento("cmdToolsAssistenza", &cmdToolsAssistenza, "\u260e", QStringLiteral("Assistenza remota")),
+        strumento("cmdToolVoice", &cmdToolVoice, "\u266a",
+                  condavero::ToQt(clsString("configura la voce e la attiva/disatt\xECva"))),
+    });
     cmdToolVoice->setCheckable(true);
     if (vcl::TAction* assistenza = Azione("actAssistenzaRemota")) {
         const auto segui = [this, assistenza] {
@@ -603,35 +634,6 @@ void TfrmMain::CreaPannelloStato()
     connect(cmdToolsClearCache, &QToolButton::clicked, this, [this] { cmdToolsClearCacheClick(); });
     connect(cmdToolsScreenShot, &QToolButton::clicked, this, [this] { cmdToolsScreenShotClick(); });
     connect(cmdToolVoice, &QToolButton::clicked, this, [this] { EseguiComando("actAssistenteVocale"); });
-    auto* strumenti = new vcl::TPanel(panStatus);
-    strumenti->SetName(QStringLiteral("panTools"));
-    strumenti->SetBevelOuter(vcl::bvNone);
-    strumenti->SetWidth(6 * 26 + 8);
-    strumenti->SetAlign(vcl::alRight);
-    tlbTools->setParent(strumenti);
-    tlbTools->setGeometry(0, 0, strumenti->Width(), 24);
-    tlbTools->setMovable(false);
-    tlbTools->setFloatable(false);
-    tlbTools->setStyleSheet(QStringLiteral("QToolBar { border: 0px; spacing: 2px; }"));
-    barStatoGestione = new vcl::TProgressBar(panStatus);
-    barStatoGestione->SetName(QStringLiteral("barStatoGestione"));
-    barStatoGestione->setOrientation(Qt::Vertical);
-    barStatoGestione->SetMin(0);
-    barStatoGestione->SetMax(7);
-    barStatoGestione->setTextVisible(false);
-    barStatoGestione->SetHint(QStringLiteral("stato della Gestione corrente"));
-    barStatoGestione->SetWidth(14);
-    barStatoGestione->SetAlign(vcl::alRight);
-    new PressioneMouse(barStato, [this](Qt::MouseButton pulsante) { barStatoMouseDown(pulsante); });
-    new PressioneMouse(barStatoGestione, [this](Qt::MouseButton) { barStatoGestioneMouseDown(); });
-    lblStato1 = new vcl::TLabel(panStatus);
-    lblStato1->SetName(QStringLiteral("lblStato1"));
-    lblStato1->SetCaption(QStringLiteral("..."));
-    lblStato1->SetAlign(vcl::alClient);
-    lblStato1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    lblStato1->setIndent(4);
-    lblStato1->setAutoFillBackground(true);
-    lblStato1->OnClick = [this](QObject*) { lblStato1Click(); };
 }
 
 vcl::TAction* TfrmMain::Azione(const char* nome) const

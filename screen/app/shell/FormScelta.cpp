@@ -7,6 +7,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
+#include "screen/app/shell/Posti.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Dialogs.h"
@@ -24,7 +25,10 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <unordered_set>
 
 using vornbase::clsString;
@@ -98,17 +102,6 @@ private:
 
 namespace {
 
-vcl::TButton* Bottone(TfrmFormScelta* form, const char* nome, const char* testo, const char* suggerimento, int& x)
-{
-    auto* bottone = new vcl::TButton(form);
-    bottone->SetName(QString::fromLatin1(nome));
-    bottone->SetCaption(QString::fromUtf8(testo));
-    bottone->SetHint(QString::fromUtf8(suggerimento));
-    bottone->SetBounds(x, 4, 60, 26);
-    x += 62;
-    return bottone;
-}
-
 bool Contiene(const std::vector<int>& ids, int id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -162,64 +155,65 @@ TfrmFormScelta::TfrmFormScelta(QWidget* owner) : TfrmDefaultForm(owner)
 {
     SetName(QStringLiteral("frmFormScelta"));
     SetCaption(QStringLiteral("Scelta"));
+    using enum condavero::TipoRiga;
+    // The bar of buttons, left to right.
+    std::vector<AlPosto> posti;
     int x = 4;
-    cmdTlbConferma = Bottone(this, "cmdTlbConferma", "ok", "conferma la scelta", x);
-    cmdTlbTuttiOk = Bottone(this, "cmdTlbTuttiOk", "tutti ok", "", x);
-    cmdTlbTutti = Bottone(this, "cmdTlbTutti", "tutti", "seleziona tutte le righe", x);
-    cmdTlbNessuno = Bottone(this, "cmdTlbNessuno", "nessuno", "annulla la selezione di tutte le righe", x);
-    cmdTlbSalva = Bottone(this, "cmdTlbSalva", "salva", "salva la selezione corrente", x);
-    tlbEscludi = Bottone(this, "tlbEscludi", "escludi", "", x);
-    cmdTlbAzzera = Bottone(this, "cmdTlbAzzera", "azzera", "", x);
-    cmdTlbRileggi = Bottone(this, "cmdTlbRileggi", "rileggi", "rilegge l'elenco", x);
-    cmdTlbInizio = Bottone(this, "cmdTlbInizio", "primo", "riga iniziale", x);
-    cmdTlbIndietro = Bottone(this, "cmdTlbIndietro", "indietro", "riga precedente", x);
-    cmdTlbAvanti = Bottone(this, "cmdTlbAvanti", "avanti", "prossima riga", x);
-    cmdTlbFine = Bottone(this, "cmdTlbFine", "ultimo", "ultima riga", x);
-    cmdTlbAnnulla = Bottone(this, "cmdTlbAnnulla", "esci", "annulla", x);
-    lblId = new vcl::TLabel(this);
-    lblId->SetName(QStringLiteral("lblId"));
-    lblId->SetCaption(QStringLiteral("..."));
-    lblId->SetBounds(x + 4, 8, 120, 20);
-
-    panFiltro = new vcl::TPanel(this);
-    panFiltro->SetName(QStringLiteral("panFiltro"));
-    panFiltro->SetBounds(0, 34, x + 124, 30);
-    auto* lblCerca = new vcl::TLabel(panFiltro);
-    lblCerca->SetCaption(QStringLiteral("Cerca:"));
-    lblCerca->SetBounds(4, 6, 44, 20);
-    const QString suggerimento =
-        QStringLiteral("Digitando il testo da cercare, verranno visualizzate solo le righe che lo contengono");
-    vcl::TEdit** caselle[] = {&txtFind1, &txtFind2, &txtFind3};
-    for (int i = 0; i < 3; ++i) {
-        auto* casella = new vcl::TEdit(panFiltro);
-        casella->SetName(QStringLiteral("txtFind%1").arg(i + 1));
-        casella->SetHint(suggerimento);
-        casella->SetBounds(50 + i * 170, 3, 164, 24);
-        casella->OnChange = [this](QObject*) { txtFind1Change(); };
-        casella->OnKeyPress = [this](QObject*, QChar& tasto) {
+    const auto bottone = [&posti, &x](const char* nome, const char* testo, const char* suggerimento,
+                                      vcl::TButton** membro, std::function<void()> clic) {
+        posti.push_back({condavero::Pezzo({Comando, nome, testo, {},
+                                           {.in = membro, .clic = std::move(clic), .suggerimento = suggerimento}}),
+                         x, 4, 60, 26});
+        x += 62;
+    };
+    bottone("cmdTlbConferma", "ok", "conferma la scelta", &cmdTlbConferma, [this] { cmdTlbConfermaClick(); });
+    bottone("cmdTlbTuttiOk", "tutti ok", "", &cmdTlbTuttiOk, [this] { cmdTlbTuttiOkClick(); });
+    bottone("cmdTlbTutti", "tutti", "seleziona tutte le righe", &cmdTlbTutti, [this] { cmdTlbTuttiClick(); });
+    bottone("cmdTlbNessuno", "nessuno", "annulla la selezione di tutte le righe", &cmdTlbNessuno,
+            [this] { cmdTlbNessunoClick(); });
+    bottone("cmdTlbSalva", "salva", "salva la selezione corrente", &cmdTlbSalva, [this] { cmdTlbSalvaClick(); });
+    bottone("tlbEscludi", "escludi", "", &tlbEscludi, [this] { tlbEscludiClick(); });
+    bottone("cmdTlbAzzera", "azzera", "", &cmdTlbAzzera, [this] { cmdTlbAzzeraClick(); });
+    bottone("cmdTlbRileggi", "rileggi", "rilegge l'elenco", &cmdTlbRileggi, [this] { cmdTlbRileggiClick(); });
+    bottone("cmdTlbInizio", "primo", "riga iniziale", &cmdTlbInizio, [this] { Naviga(-2); });
+    bottone("cmdTlbIndietro", "indietro", "riga precedente", &cmdTlbIndietro, [this] { Naviga(-1); });
+    bottone("cmdTlbAvanti", "avanti", "prossima riga", &cmdTlbAvanti, [this] { Naviga(1); });
+    bottone("cmdTlbFine", "ultimo", "ultima riga", &cmdTlbFine, [this] { Naviga(2); });
+    bottone("cmdTlbAnnulla", "esci", "annulla", &cmdTlbAnnulla, [this] { cmdTlbAnnullaClick(); });
+    const char* cerca = "Digitando il testo da cercare, verranno visualizzate solo le righe che lo contengono";
+    const auto casella = [this, cerca](const char* nome, vcl::TEdit** membro) {
+        return condavero::Pezzo({Edit, nome, nullptr, {},
+                                 {.in = membro, .cambia = [this] { txtFind1Change(); }, .suggerimento = cerca}});
+    };
+    posti.insert(posti.end(), {
+        {condavero::Pezzo({Etichetta, "lblId", "...", {}, {.in = &lblId}}), x + 4, 8, 120, 20},
+        {condavero::Pannello("panFiltro", AiPosti({
+             {condavero::Pezzo({Etichetta, nullptr, "Cerca:"}), 4, 6, 44, 20},
+             {casella("txtFind1", &txtFind1), 50, 3, 164, 24},
+             {casella("txtFind2", &txtFind2), 220, 3, 164, 24},
+             {casella("txtFind3", &txtFind3), 390, 3, 164, 24},
+             {condavero::Pezzo({Radio, "ckOr", "o", {}, {.in = &ckOr, .clic = [this] { txtFind1Change(); }}}),
+              566, 5, 36, 20},
+             {condavero::Pezzo({Radio, "ckAnd", "e", {}, {.in = &ckAnd, .clic = [this] { txtFind1Change(); }}}),
+              604, 5, 36, 20},
+         }), {.in = &panFiltro}), 0, 34, x + 124, 30},
+        {condavero::Pannello("panFormName", AiPosti({}), {.in = &panFormName, .testo = "dati"}), 0, 66, x + 124, 22},
+        // Placed again at every resize.
+        {condavero::Componente<QListView>("ckList", &ckList, [](QListView& elenco) {
+             elenco.setUniformItemSizes(true);
+             elenco.setEditTriggers(QAbstractItemView::NoEditTriggers);
+             elenco.setSelectionMode(QAbstractItemView::SingleSelection);
+         }), 0, 90, x + 124, 480 - 90},
+    });
+    condavero::ComponiForm(this, nullptr, AiPosti(std::move(posti)));
+    for (vcl::TEdit* casellaCerca : {txtFind1, txtFind2, txtFind3})
+        casellaCerca->OnKeyPress = [this](QObject*, QChar& tasto) {
             if (tasto == QChar('\r') || tasto == QChar('\n')) {
                 tasto = QChar();
                 cmdTlbConfermaClick();
             }
         };
-        *caselle[i] = casella;
-    }
-    ckOr = new vcl::TRadioButton(panFiltro);
-    ckOr->SetName(QStringLiteral("ckOr"));
-    ckOr->SetCaption(QStringLiteral("o"));
-    ckOr->SetBounds(566, 5, 36, 20);
     ckOr->SetChecked(true);
-    ckOr->OnClick = [this](QObject*) { txtFind1Change(); };
-    ckAnd = new vcl::TRadioButton(panFiltro);
-    ckAnd->SetName(QStringLiteral("ckAnd"));
-    ckAnd->SetCaption(QStringLiteral("e"));
-    ckAnd->SetBounds(604, 5, 36, 20);
-    ckAnd->OnClick = [this](QObject*) { txtFind1Change(); };
-
-    panFormName = new vcl::TPanel(this);
-    panFormName->SetName(QStringLiteral("panFormName"));
-    panFormName->SetCaption(QStringLiteral("dati"));
-    panFormName->SetBounds(0, 66, x + 124, 22);
     panFormName->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new vcl::TPopupMenu(panFormName);
     menu->Add(QStringLiteral("mnuSalvaSelezione"), QStringLiteral("Salva selezione..."),
@@ -228,30 +222,10 @@ TfrmFormScelta::TfrmFormScelta(QWidget* owner) : TfrmDefaultForm(owner)
               [this](QObject*) { RicaricaSelezione(); });
     QObject::connect(panFormName, &QWidget::customContextMenuRequested, menu,
                      [this, menu](const QPoint& punto) { menu->popup(panFormName->mapToGlobal(punto)); });
-
-    ckList = new QListView(this);
-    ckList->setObjectName(QStringLiteral("ckList"));
-    ckList->setUniformItemSizes(true);
-    ckList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ckList->setSelectionMode(QAbstractItemView::SingleSelection);
     modello_ = new ModelloScelta(*this);
     ckList->setModel(modello_);
     QObject::connect(ckList, &QListView::clicked, this, [this](const QModelIndex& i) { ckListClick(i.row()); });
     QObject::connect(ckList, &QListView::doubleClicked, this, [this](const QModelIndex&) { cmdTlbConfermaClick(); });
-
-    cmdTlbConferma->OnClick = [this](QObject*) { cmdTlbConfermaClick(); };
-    cmdTlbTuttiOk->OnClick = [this](QObject*) { cmdTlbTuttiOkClick(); };
-    cmdTlbTutti->OnClick = [this](QObject*) { cmdTlbTuttiClick(); };
-    cmdTlbNessuno->OnClick = [this](QObject*) { cmdTlbNessunoClick(); };
-    cmdTlbSalva->OnClick = [this](QObject*) { cmdTlbSalvaClick(); };
-    tlbEscludi->OnClick = [this](QObject*) { tlbEscludiClick(); };
-    cmdTlbAzzera->OnClick = [this](QObject*) { cmdTlbAzzeraClick(); };
-    cmdTlbRileggi->OnClick = [this](QObject*) { cmdTlbRileggiClick(); };
-    cmdTlbInizio->OnClick = [this](QObject*) { Naviga(-2); };
-    cmdTlbIndietro->OnClick = [this](QObject*) { Naviga(-1); };
-    cmdTlbAvanti->OnClick = [this](QObject*) { Naviga(1); };
-    cmdTlbFine->OnClick = [this](QObject*) { Naviga(2); };
-    cmdTlbAnnulla->OnClick = [this](QObject*) { cmdTlbAnnullaClick(); };
 
     SetClientWidth(x + 124);
     SetClientHeight(480);

@@ -2,6 +2,7 @@
 
 #include "screen/app/shell/FinestraPrincipale.h"
 #include "screen/app/shell/Icone.h"
+#include "screen/app/shell/Posti.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
@@ -13,6 +14,9 @@
 #include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <utility>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -109,27 +113,26 @@ TfrmAssistenteAvviso::TfrmAssistenteAvviso(QWidget* owner) : vcl::TForm(owner)
     verdana.setPixelSize(16);
     setFont(verdana);
 
-    Image1 = new vcl::TLabel(this);
-    Image1->SetName(QStringLiteral("Image1"));
-    Image1->setPixmap(IconaProgramma(127).pixmap(127, 127));
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->SetBounds(601 - 10 - 127, 10 + (198 - 167) / 2, 127, 167);
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->OnClick = [this](QObject*) { Image1Click(); };
-
-    Label1 = new vcl::TLabel(this);
-    Label1->SetName(QStringLiteral("Label1"));
-    Label1->SetCaption(QStringLiteral("Ricordati che puoi attivare/disattivare e configurare l'assistente vocale "
-                                      "premendo il pulsante in fondo a destra, nella finestra principale di "
-                                      "Condavero"));
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont grande = verdana;
     grande.setPixelSize(21);
-    Label1->setFont(grande);
-    Label1->SetBounds(10, 10, 601 - 20 - 127 - 8, 198);
-    Label1->setCursor(Qt::PointingHandCursor);
-    Label1->OnClick = [this](QObject*) { Label1Click(); };
+    condavero::ComponiForm(this, nullptr, AiPosti({
+        {condavero::Componente<vcl::TLabel>("Image1", &Image1, [this](vcl::TLabel& immagine) {
+             immagine.setPixmap(IconaProgramma(127).pixmap(127, 127));
+             immagine.setAlignment(Qt::AlignCenter);
+             immagine.setCursor(Qt::PointingHandCursor);
+             immagine.OnClick = [this](QObject*) { Image1Click(); };
+         }), 601 - 10 - 127, 10 + (198 - 167) / 2, 127, 167},
+        {condavero::Componente<vcl::TLabel>("Label1", &Label1, [this, grande](vcl::TLabel& testo) {
+             testo.SetCaption(QStringLiteral("Ricordati che puoi attivare/disattivare e configurare l'assistente "
+                                             "vocale premendo il pulsante in fondo a destra, nella finestra "
+                                             "principale di Condavero"));
+             testo.setWordWrap(true);
+             testo.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+             testo.setFont(grande);
+             testo.setCursor(Qt::PointingHandCursor);
+             testo.OnClick = [this](QObject*) { Label1Click(); };
+         }), 10, 10, 601 - 20 - 127 - 8, 198},
+    }));
 
     tim = new vcl::TTimer(this);
     tim->setObjectName(QStringLiteral("tim"));
@@ -198,20 +201,20 @@ TfrmWEB::TfrmWEB(QWidget* owner) : vcl::TForm(owner)
          Impostazione(kIndirizzoBrevana)},
         {&cmdClose, "cmdClose", "Chiudi", "\u2715", 0x6b7280, 2, 2, 8, &TfrmWEB::cmdCloseClick, clsString("-")},
     };
-    for (const Pulsante& p : pulsanti) {
-        auto* pulsante = new PulsanteWEB(this);
-        pulsante->SetName(QString::fromLatin1(p.nome));
-        pulsante->SetCaption(QString::fromUtf8(p.didascalia));
-        pulsante->setIcon(IconaTessera(QString::fromUtf8(p.simbolo), QColor(p.colore), 96));
-        pulsante->SetBounds(8 + 264 * p.colonna, 8 + 192 * p.riga, 265, 193);
-        pulsante->SetTabOrder(p.ordine);
-        pulsante->setEnabled(!p.indirizzo.IsEmpty());
-        if (p.indirizzo.IsEmpty())
-            pulsante->SetHint(QStringLiteral("indirizzo non impostato"));
-        const auto clic = p.clic;
-        pulsante->OnClick = [this, clic](QObject*) { (this->*clic)(); };
-        *p.campo = pulsante;
-    }
+    std::vector<AlPosto> tessere;
+    for (const Pulsante& p : pulsanti)
+        tessere.push_back({condavero::Componente<PulsanteWEB>(p.nome, nullptr, [this, p](PulsanteWEB& pulsante) {
+                               pulsante.SetCaption(QString::fromUtf8(p.didascalia));
+                               pulsante.setIcon(IconaTessera(QString::fromUtf8(p.simbolo), QColor(p.colore), 96));
+                               pulsante.SetTabOrder(p.ordine);
+                               pulsante.setEnabled(!p.indirizzo.IsEmpty());
+                               if (p.indirizzo.IsEmpty())
+                                   pulsante.SetHint(QStringLiteral("indirizzo non impostato"));
+                               pulsante.OnClick = [this, clic = p.clic](QObject*) { (this->*clic)(); };
+                               *p.campo = &pulsante;
+                           }),
+                           8 + 264 * p.colonna, 8 + 192 * p.riga, 265, 193});
+    condavero::ComponiForm(this, nullptr, AiPosti(std::move(tessere)));
     cmdClose->Cancel = true;
     InviaArchivi = [] {
         if (vcl::Application() != nullptr)

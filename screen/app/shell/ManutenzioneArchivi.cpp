@@ -9,6 +9,7 @@
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/EsportaTesto.h"
@@ -25,10 +26,7 @@
 #include "engine/VornBase/clsTimer.h"
 
 #include <QFile>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <optional>
@@ -41,27 +39,15 @@ TfrmManutenzioneArchivi* frmManutenzioneArchivi = nullptr;
 
 namespace {
 
-vcl::TButton* Pulsante(QWidget* padre, const char* nome, const char* testo)
+// A context's id, read-only, with its button (which has no action).
+condavero::Elemento Contesto(const char* nome, vcl::TDBEdit** edit, const char* campo, const char* nomePulsante,
+                             const char* testo, vcl::TButton** pulsante)
 {
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    return pulsante;
-}
-
-vcl::TLabel* Etichetta(QWidget* padre, const char* nome, const char* testo)
-{
-    auto* etichetta = new vcl::TLabel(padre);
-    etichetta->SetName(QString::fromLatin1(nome));
-    etichetta->SetCaption(QString::fromUtf8(testo));
-    return etichetta;
-}
-
-vcl::TMemo* Memo(QWidget* padre, const char* nome)
-{
-    auto* memo = new vcl::TMemo(padre);
-    memo->SetName(QString::fromLatin1(nome));
-    return memo;
+    using enum condavero::TipoRiga;
+    return condavero::Linea({
+        condavero::Pezzo({Campo, nome, nullptr, campo, {.in = edit, .solaLettura = true, .larghezzaMassima = 90}}),
+        condavero::Pezzo({Comando, nomePulsante, testo, {}, {.in = pulsante, .larghezzaMassima = 32}}),
+    });
 }
 
 // The text up to the first blank or line end; `resto` gets what follows that character.
@@ -116,25 +102,24 @@ TfrmManutenzioneArchivi::TfrmManutenzioneArchivi(QWidget* owner) : TfrmDefaultFo
     SetCaption(QStringLiteral("Manutenzione archivi"));
     resize(1000, 680);
     sql = std::make_unique<db::TADOQuery>();
-    if (sqlEngine != nullptr)
-        sql->SetConnection(sqlEngine->GetConnection());
     dat = std::make_unique<db::TDataSource>();
-    dat->SetDataSet(sql.get());
+    condavero::CollegaDati(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr,
+                           {{.dati = sql.get(), .nome = "sql", .fonte = dat.get()}});
 
-    auto* colonna = new QVBoxLayout(this);
-    lbDati = new vcl::TPanel(this);
-    lbDati->SetName(QStringLiteral("lbDati"));
-    lbDati->SetCaption(QStringLiteral("funzioni avanzate di manutenzione archivi riservate all'assistenza tecnica"));
-    lbDati->setMinimumHeight(28);
-    colonna->addWidget(lbDati);
-    pag = new vcl::TPageControl(this);
-    pag->SetName(QStringLiteral("pag"));
-    pag->setTabPosition(QTabWidget::South);
-    tbsMain = pag->AddPage(QStringLiteral("tbsMain"), QStringLiteral("SQL"));
-    tbsAzioni = pag->AddPage(QStringLiteral("tbsAzioni"), QStringLiteral("Azioni"));
-    colonna->addWidget(pag, 1);
-    CostruisciPaginaSql();
-    CostruisciPaginaAzioni();
+    datContesto_ = std::make_unique<db::TDataSource>();
+    datContesto_->SetDataSet(damCondominio != nullptr ? damCondominio->tblGestioni : nullptr);
+    condavero::ComponiForm(this, datContesto_.get(), condavero::Colonna({
+        condavero::Componente<vcl::TPanel>("lbDati", &lbDati, [](vcl::TPanel& titolo) {
+            titolo.SetCaption(
+                QStringLiteral("funzioni avanzate di manutenzione archivi riservate all'assistenza tecnica"));
+            titolo.setMinimumHeight(28);
+        }),
+        condavero::Pagine("pag", {
+            {"tbsMain",   "SQL",    PaginaSql(),    &tbsMain},
+            {"tbsAzioni", "Azioni", PaginaAzioni(), &tbsAzioni},
+        }, {.in = &pag, .allunga = 1, .schede = QTabWidget::South}),
+    }));
+    cmdMostra->HelpKeyword = QStringLiteral("ManutenzioneArchivi");
 
     OnShow = [this](QObject*) { FormShow(); };
     vcl::TCloseEvent chiusura = OnClose;
@@ -153,65 +138,35 @@ TfrmManutenzioneArchivi::~TfrmManutenzioneArchivi()
         frmManutenzioneArchivi = nullptr;
 }
 
-void TfrmManutenzioneArchivi::CostruisciPaginaSql()
+condavero::Elemento TfrmManutenzioneArchivi::PaginaSql()
 {
-    auto* griglia = new QGridLayout(tbsMain);
-    griglia->addWidget(Etichetta(tbsMain, "lblSql", "Comando o interrogazione SQL: "), 0, 0, 1, 2);
-    memSql = Memo(tbsMain, "memSql");
-    griglia->addWidget(memSql, 1, 0);
-
-    auto* comandi = new QVBoxLayout;
-    cmdEsegui = Pulsante(tbsMain, "cmdEsegui", "Esegui");
-    cmdMostra = Pulsante(tbsMain, "cmdMostra", "&Mostra");
-    cmdMostra->HelpKeyword = QStringLiteral("ManutenzioneArchivi");
-    cmdAggiorna = Pulsante(tbsMain, "cmdAggiorna", "&Aggiorna");
-    cmdFormatta = Pulsante(tbsMain, "cmdFormatta", "Formatta");
-    cmdTrovaId = Pulsante(tbsMain, "cmdTrovaId", "&Trova Nomi");
-    for (vcl::TButton* pulsante : {cmdEsegui, cmdMostra, cmdAggiorna, cmdFormatta, cmdTrovaId})
-        comandi->addWidget(pulsante);
-    // The three ids of the current context, each with its button (which has no action).
-    datContesto_ = std::make_unique<db::TDataSource>();
-    datContesto_->SetDataSet(damCondominio != nullptr ? damCondominio->tblGestioni : nullptr);
-    const auto id = [this, comandi](vcl::TDBEdit*& edit, vcl::TButton*& pulsante, const char* nome,
-                                    const char* campo, const char* nomePulsante, const char* testo) {
-        auto* riga = new QHBoxLayout;
-        edit = new vcl::TDBEdit(tbsMain);
-        edit->SetName(QString::fromLatin1(nome));
-        edit->SetDataSource(datContesto_.get());
-        edit->SetDataField(QString::fromLatin1(campo));
-        edit->SetReadOnly(true);
-        edit->setMaximumWidth(90);
-        pulsante = Pulsante(tbsMain, nomePulsante, testo);
-        pulsante->setMaximumWidth(32);
-        riga->addWidget(edit);
-        riga->addWidget(pulsante);
-        comandi->addLayout(riga);
-    };
-    id(txtCondominio, cmdCondominio, "txtCondominio", "IdCondominio", "cmdCondominio", "&C");
-    id(txtEsercizio, cmdEsercizio, "txtEsercizio", "IdEsercizio", "cmdEsercizio", "&E");
-    id(txtGestione, cmdGestione, "txtGestione", "IdGestione", "cmdGestione", "&G");
-    comandi->addStretch(1);
-    griglia->addLayout(comandi, 1, 1);
-
-    lblEsito = Etichetta(tbsMain, "lblEsito", "Esito");
-    griglia->addWidget(lblEsito, 2, 0, 1, 2);
-    txtResult = Memo(tbsMain, "txtResult");
-    txtResult->setMaximumHeight(80);
-    griglia->addWidget(txtResult, 3, 0, 1, 2);
-    DBGrid1 = new condavero::TVornDBGrid(tbsMain);
-    DBGrid1->SetName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(dat.get());
-    griglia->addWidget(DBGrid1, 4, 0, 1, 2);
-    griglia->setRowStretch(1, 2);
-    griglia->setRowStretch(4, 3);
-
-    cmdEsegui->OnClick = [this](QObject*) { cmdEseguiClick(); };
-    cmdMostra->OnClick = [this](QObject*) {
-        cmdMostraClick((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0);
-    };
-    cmdAggiorna->OnClick = [this](QObject*) { cmdAggiornaClick(); };
-    cmdFormatta->OnClick = [this](QObject*) { cmdFormattaClick(); };
-    cmdTrovaId->OnClick = [this](QObject*) { cmdTrovaIdClick(); };
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Etichetta, "lblSql", "Comando o interrogazione SQL: "}),
+        condavero::Linea({
+            condavero::Pezzo({Righe, "memSql", nullptr, nullptr, {.in = &memSql}}, 1),
+            condavero::Colonna({
+                condavero::Pezzo({Comando, "cmdEsegui", "Esegui", {},
+                                  {.in = &cmdEsegui, .clic = [this] { cmdEseguiClick(); }}}),
+                condavero::Pezzo({Comando, "cmdMostra", "&Mostra", {}, {.in = &cmdMostra, .clic = [this] {
+                    cmdMostraClick((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0);
+                }}}),
+                condavero::Pezzo({Comando, "cmdAggiorna", "&Aggiorna", {},
+                                  {.in = &cmdAggiorna, .clic = [this] { cmdAggiornaClick(); }}}),
+                condavero::Pezzo({Comando, "cmdFormatta", "Formatta", {},
+                                  {.in = &cmdFormatta, .clic = [this] { cmdFormattaClick(); }}}),
+                condavero::Pezzo({Comando, "cmdTrovaId", "&Trova Nomi", {},
+                                  {.in = &cmdTrovaId, .clic = [this] { cmdTrovaIdClick(); }}}),
+                // The three ids of the current context.
+                Contesto("txtCondominio", &txtCondominio, "IdCondominio", "cmdCondominio", "&C", &cmdCondominio),
+                Contesto("txtEsercizio", &txtEsercizio, "IdEsercizio", "cmdEsercizio", "&E", &cmdEsercizio),
+                Contesto("txtGestione", &txtGestione, "IdGestione", "cmdGestione", "&G", &cmdGestione),
+            }, {.compatta = true}),
+        }, {.allunga = 2}),
+        condavero::Pezzo({Etichetta, "lblEsito", "Esito", {}, {.in = &lblEsito}}),
+        condavero::Pezzo({Righe, "txtResult", nullptr, nullptr, {.in = &txtResult, .altezza = 80}}),
+        condavero::Griglia("DBGrid1", dat.get(), {}, {.in = &DBGrid1, .allunga = 3}),
+    });
 }
 
 void TfrmManutenzioneArchivi::FormShow()

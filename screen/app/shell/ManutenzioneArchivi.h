@@ -28,8 +28,9 @@ class TTabSheet;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
 class TVornDBGrid;
-}
+}  // namespace condavero
 
 // The console's text with ":idCondominio", ":idEsercizio" and ":idGestione" (any letter case, anywhere, inside quoted
 // literals too) replaced in that order by the ids' decimal texts (empty for 0).
@@ -104,8 +105,8 @@ public:
     vcl::TProgressBar* bar = nullptr;
 
 private:
-    void CostruisciPaginaSql();
-    void CostruisciPaginaAzioni();
+    condavero::Elemento PaginaSql();
+    condavero::Elemento PaginaAzioni();
     // Rebuilds the tables in order, each name shown in txtResult, no progress callback.
     void RiscriviDaConsole(const vornbase::clsString& parametro);
 

@@ -16,6 +16,7 @@
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/UtilText.h"
+#include "screen/common/forms/Scheda.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/SchemaEdit.h"
@@ -37,14 +38,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGridLayout>
 #include <QImage>
 #include <QPdfDocument>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -54,14 +54,6 @@
 using vornbase::clsString;
 
 namespace {
-
-vcl::TButton* PulsanteAzione(QWidget* padre, const char* nome, const char* testo)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    return pulsante;
-}
 
 bool ConfermaAzione(const char* domanda, bool secondoPredefinito)
 {
@@ -145,63 +137,39 @@ int ScriviPagineJpeg(const QString& pdf, std::vector<int> pagine, const QString&
 
 }  // namespace
 
-void TfrmManutenzioneArchivi::CostruisciPaginaAzioni()
+condavero::Elemento TfrmManutenzioneArchivi::PaginaAzioni()
 {
-    auto* griglia = new QGridLayout(tbsAzioni);
-    cmdUUEncode = PulsanteAzione(tbsAzioni, "cmdUUEncode", "-> Encode Base64 per Vesko");
-    cmdUUDecode = PulsanteAzione(tbsAzioni, "cmdUUDecode", "<- Decode Base64 per Vesko");
-    cmdCreaPagamenti = PulsanteAzione(tbsAzioni, "cmdCreaPagamenti", "Crea pagamenti");
-    cmdForzaVersione = PulsanteAzione(tbsAzioni, "cmdForzaVersione", "Forza versione");
-    cmdAcquisisciMovimenti = PulsanteAzione(tbsAzioni, "cmdAcquisisciMovimenti", "Acquisisci Movimenti da file qfa...");
-    cmdTest = PulsanteAzione(tbsAzioni, "cmdTest", "Correggi SottoConti dopo apertura Esercizio");
-    cmdAggiornamentiFiscali = PulsanteAzione(tbsAzioni, "cmdAggiornamentiFiscali",
-                                       "Aggiorna il modulo per Certificazione Ritenute o 770");
-    cmdVerificaDistruttivaSP =
-        PulsanteAzione(tbsAzioni, "cmdVerificaDistruttivaSP", "verifica approfondita dello stato patrimoniale");
-    lblMovimento = new vcl::TLabel(tbsAzioni);
-    lblMovimento->SetName(QStringLiteral("lblMovimento"));
-    lblMovimento->SetCaption(QStringLiteral("..."));
-    auto* strumenti = new QVBoxLayout;
-    for (QWidget* elemento : std::initializer_list<QWidget*>{cmdUUEncode, cmdUUDecode, cmdCreaPagamenti,
-                                                             cmdForzaVersione, cmdAcquisisciMovimenti, cmdTest,
-                                                             cmdAggiornamentiFiscali, cmdVerificaDistruttivaSP,
-                                                             lblMovimento})
-        strumenti->addWidget(elemento);
-    strumenti->addStretch(1);
-    griglia->addLayout(strumenti, 0, 0);
-
-    grpTabelle = new vcl::TGroupBox(tbsAzioni);
-    grpTabelle->SetName(QStringLiteral("grpTabelle"));
-    grpTabelle->SetCaption(QStringLiteral("Tabelle da riscrivere"));
-    auto* tabelle = new QVBoxLayout(grpTabelle);
-    memTabelle = new vcl::TMemo(grpTabelle);
-    memTabelle->SetName(QStringLiteral("memTabelle"));
-    tabelle->addWidget(memTabelle, 1);
-    cmdRiscriviTabelle = PulsanteAzione(grpTabelle, "cmdRiscriviTabelle", "Riscrivi Tabelle...");
-    tabelle->addWidget(cmdRiscriviTabelle);
-    txtTabella = new vcl::TLabel(grpTabelle);
-    txtTabella->SetName(QStringLiteral("txtTabella"));
-    txtTabella->SetCaption(QStringLiteral("..."));
-    tabelle->addWidget(txtTabella);
-    griglia->addWidget(grpTabelle, 0, 1);
-    bar = new vcl::TProgressBar(tbsAzioni);
-    bar->SetName(QStringLiteral("bar"));
-    bar->setOrientation(Qt::Vertical);
-    bar->SetMin(0);
-    bar->SetMax(100);
-    griglia->addWidget(bar, 0, 2);
-    griglia->setColumnStretch(0, 1);
-    griglia->setColumnStretch(1, 1);
-
-    cmdUUEncode->OnClick = [this](QObject*) { cmdUUEncodeClick(true); };
-    cmdUUDecode->OnClick = [this](QObject*) { cmdUUEncodeClick(false); };
-    cmdCreaPagamenti->OnClick = [this](QObject*) { cmdCreaPagamentiClick(); };
-    cmdForzaVersione->OnClick = [this](QObject*) { cmdForzaVersioneClick(); };
-    cmdRiscriviTabelle->OnClick = [this](QObject*) { cmdRiscriviTabelleClick(); };
-    cmdAcquisisciMovimenti->OnClick = [this](QObject*) { cmdAcquisisciMovimentiClick(); };
-    cmdTest->OnClick = [this](QObject*) { cmdTestClick(); };
-    cmdAggiornamentiFiscali->OnClick = [this](QObject*) { cmdAggiornamentiFiscaliClick(); };
-    cmdVerificaDistruttivaSP->OnClick = [this](QObject*) { cmdVerificaDistruttivaSPClick(); };
+    using enum condavero::TipoRiga;
+    const auto azione = [](const char* nome, const char* testo, vcl::TButton** membro, std::function<void()> clic) {
+        return condavero::Pezzo({Comando, nome, testo, {}, {.in = membro, .clic = std::move(clic)}});
+    };
+    return condavero::Linea({
+        condavero::Colonna({
+            azione("cmdUUEncode", "-> Encode Base64 per Vesko", &cmdUUEncode, [this] { cmdUUEncodeClick(true); }),
+            azione("cmdUUDecode", "<- Decode Base64 per Vesko", &cmdUUDecode, [this] { cmdUUEncodeClick(false); }),
+            azione("cmdCreaPagamenti", "Crea pagamenti", &cmdCreaPagamenti, [this] { cmdCreaPagamentiClick(); }),
+            azione("cmdForzaVersione", "Forza versione", &cmdForzaVersione, [this] { cmdForzaVersioneClick(); }),
+            azione("cmdAcquisisciMovimenti", "Acquisisci Movimenti da file qfa...", &cmdAcquisisciMovimenti,
+                   [this] { cmdAcquisisciMovimentiClick(); }),
+            azione("cmdTest", "Correggi SottoConti dopo apertura Esercizio", &cmdTest, [this] { cmdTestClick(); }),
+            azione("cmdAggiornamentiFiscali", "Aggiorna il modulo per Certificazione Ritenute o 770",
+                   &cmdAggiornamentiFiscali, [this] { cmdAggiornamentiFiscaliClick(); }),
+            azione("cmdVerificaDistruttivaSP", "verifica approfondita dello stato patrimoniale",
+                   &cmdVerificaDistruttivaSP, [this] { cmdVerificaDistruttivaSPClick(); }),
+            condavero::Pezzo({Etichetta, "lblMovimento", "...", {}, {.in = &lblMovimento}}),
+        }, {.allunga = 1, .compatta = true}),
+        condavero::Gruppo("grpTabelle", "Tabelle da riscrivere", condavero::Colonna({
+            condavero::Pezzo({Righe, "memTabelle", nullptr, nullptr, {.in = &memTabelle}}, 1),
+            azione("cmdRiscriviTabelle", "Riscrivi Tabelle...", &cmdRiscriviTabelle,
+                   [this] { cmdRiscriviTabelleClick(); }),
+            condavero::Pezzo({Etichetta, "txtTabella", "...", {}, {.in = &txtTabella}}),
+        }), {.in = &grpTabelle, .allunga = 1}),
+        condavero::Componente<vcl::TProgressBar>("bar", &bar, [](vcl::TProgressBar& avanzamento) {
+            avanzamento.setOrientation(Qt::Vertical);
+            avanzamento.SetMin(0);
+            avanzamento.SetMax(100);
+        }),
+    });
 }
 
 bool TfrmManutenzioneArchivi::RiscriviTabelleProgresso(void* form, int posizione, int massimo)

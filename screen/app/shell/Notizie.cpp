@@ -4,6 +4,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
+#include "screen/app/shell/Posti.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -48,61 +49,54 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     setFixedSize(560, 400);
     KeyPreview = false;
 
-    lblDati = new vcl::TLabel(this);
-    lblDati->SetName(QStringLiteral("lblDati"));
-    lblDati->SetCaption(QStringLiteral("...verifico la presenza di aggiornamenti..."));
-    lblDati->SetHint(QStringLiteral("clicca per aprire il sito di Condavero"));
-    lblDati->SetBounds(0, 0, 560, 40);
-    lblDati->setAlignment(Qt::AlignCenter);
-    lblDati->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    lblDati->setCursor(Qt::PointingHandCursor);
-    QFont grassetto = lblDati->font();
-    grassetto.setBold(true);
-    lblDati->setFont(grassetto);
-    lblDati->OnClick = [this](QObject*) { Close(); };
-
-    auto* piede = new vcl::TPanel(this);
-    piede->SetName(QStringLiteral("panPiede"));
+    using enum condavero::TipoRiga;
+    const std::string aggiorna = "Aggiorna " + NomeProdotto().toStdString();
+    vcl::TPanel* piede = nullptr;
+    condavero::ComponiForm(this, nullptr, AiPosti({
+        {condavero::Componente<vcl::TLabel>("lblDati", &lblDati, [this](vcl::TLabel& dati) {
+             dati.SetCaption(QStringLiteral("...verifico la presenza di aggiornamenti..."));
+             dati.SetHint(QStringLiteral("clicca per aprire il sito di Condavero"));
+             dati.setAlignment(Qt::AlignCenter);
+             dati.setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+             dati.setCursor(Qt::PointingHandCursor);
+             QFont grassetto = dati.font();
+             grassetto.setBold(true);
+             dati.setFont(grassetto);
+             dati.OnClick = [this](QObject*) { Close(); };
+         }), 0, 0, 560, 40},
+        {condavero::Pannello("panPiede", AiPosti({
+             {condavero::Pezzo({Comando, "cmdAggiorna", aggiorna.c_str(), {}, {.in = &cmdAggiorna}}), 12, 8, 160, 30},
+             {condavero::Pezzo({Comando, "cmdManuale", "leggi il manuale", {}, {.in = &cmdManuale}}), 184, 8, 160, 30},
+             {condavero::Componente<vcl::TButton>("cmdApri", &cmdApri, [](vcl::TButton& apri) {
+                  apri.SetCaption(kApri);
+                  apri.SetDefault(true);
+                  if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
+                      if (const QPixmap* logo = app->GetImage(64))
+                          apri.setIcon(QIcon(*logo));
+                  QPalette blu = apri.palette();
+                  blu.setColor(QPalette::ButtonText, QColor(0, 0, 0xc0));
+                  apri.setPalette(blu);
+              }), 356, 8, 192, 30},
+             {condavero::Componente<vcl::TLabel>("lblPrivacy", &lblPrivacy, [this](vcl::TLabel& privacy) {
+                  privacy.SetCaption(QStringLiteral("clicca qui per informativa sulla privacy - limitazione di "
+                                                    "responsabilit\u00e0 - altre avvertenze"));
+                  privacy.setAlignment(Qt::AlignCenter);
+                  privacy.setCursor(Qt::PointingHandCursor);
+                  privacy.OnClick = [this](QObject*) { lblPrivacyClick(); };
+              }), 12, 46, 536, 22},
+         }), {.in = &piede}), 0, 324, 560, 76},
+        {condavero::Componente<QTextBrowser>("rtf", &rtf, [](QTextBrowser& notizie) {
+             notizie.setOpenLinks(false);
+             notizie.setOpenExternalLinks(false);
+             notizie.setPlainText(QStringLiteral("attendi..."));
+         }), 8, 48, 544, 268},
+    }));
     piede->SetBevelOuter(vcl::bvNone);
-    piede->SetBounds(0, 324, 560, 76);
-    cmdAggiorna = new vcl::TButton(piede);
-    cmdAggiorna->SetName(QStringLiteral("cmdAggiorna"));
-    cmdAggiorna->SetCaption(QStringLiteral("Aggiorna ") + NomeProdotto());
-    cmdAggiorna->SetBounds(12, 8, 160, 30);
-    cmdManuale = new vcl::TButton(piede);
-    cmdManuale->SetName(QStringLiteral("cmdManuale"));
-    cmdManuale->SetCaption(QStringLiteral("leggi il manuale"));
-    cmdManuale->SetBounds(184, 8, 160, 30);
     if (!QFileInfo(QString::fromStdString(FileManualeProdotto())).isFile()) {
         cmdManuale->setEnabled(false);
         cmdManuale->SetHint(QStringLiteral("Manuale non installato: manca il file ") +
                             QString::fromStdString(FileManualeProdotto()));
     }
-    cmdApri = new vcl::TButton(piede);
-    cmdApri->SetName(QStringLiteral("cmdApri"));
-    cmdApri->SetCaption(kApri);
-    cmdApri->SetDefault(true);
-    if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
-        if (const QPixmap* logo = app->GetImage(64))
-            cmdApri->setIcon(QIcon(*logo));
-    cmdApri->SetBounds(356, 8, 192, 30);
-    QPalette blu = cmdApri->palette();
-    blu.setColor(QPalette::ButtonText, QColor(0, 0, 0xc0));
-    cmdApri->setPalette(blu);
-    lblPrivacy = new vcl::TLabel(piede);
-    lblPrivacy->SetName(QStringLiteral("lblPrivacy"));
-    lblPrivacy->SetCaption(QStringLiteral(
-        "clicca qui per informativa sulla privacy - limitazione di responsabilit\u00e0 - altre avvertenze"));
-    lblPrivacy->setAlignment(Qt::AlignCenter);
-    lblPrivacy->SetBounds(12, 46, 536, 22);
-    lblPrivacy->setCursor(Qt::PointingHandCursor);
-
-    rtf = new QTextBrowser(this);
-    rtf->setObjectName(QStringLiteral("rtf"));
-    rtf->setOpenLinks(false);
-    rtf->setOpenExternalLinks(false);
-    rtf->setPlainText(QStringLiteral("attendi..."));
-    rtf->setGeometry(8, 48, 544, 268);
 
     tim = new vcl::TTimer(this);
     tim->setObjectName(QStringLiteral("tim"));
@@ -134,7 +128,6 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     });
     connect(cmdManuale, &QPushButton::clicked, this, [this] { cmdManualeClick(); });
     connect(rtf, &QTextBrowser::anchorClicked, this, [](const QUrl& indirizzo) { ApriCollegamento(indirizzo); });
-    lblPrivacy->OnClick = [this](QObject*) { lblPrivacyClick(); };
 }
 
 TfrmNotizieDalWEB::~TfrmNotizieDalWEB()

@@ -20,10 +20,7 @@
 
 #include "engine/VornBase/clsStrings.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -106,51 +103,45 @@ TfrmOperatori::TfrmOperatori(QWidget* owner) : TfrmMDIScheda(owner)
     pag->setTabText(0, QStringLiteral("&Operatore"));
 
     using enum condavero::TipoRiga;
-    auto* colonna = new QVBoxLayout(panGenerali);
-    auto* campi = new QFormLayout();
-    colonna->addLayout(campi);
     const condavero::ListaScelta fornitori = condavero::ListaDi(
         fonti_, damCondavero != nullptr ? damCondavero->tblFornitori : nullptr, "IdFornitore", "Ditta");
-    const condavero::ComponentiScheda fatti = condavero::ComponiScheda(panGenerali, campi, datMaster.get(), {
-        {Campo,   "txtNome",              "Nome",           "Nome",  {.suggerimento = "nome dell'operatore"}},
-        {Campo,   "txtEmail",             "email",          "email", {.suggerimento = "email dell'operatore"}},
-        {Elenco,  "lkcmbAmministratore",  "Amministratore", "IdAmministratoreOp",
-                  {.lista = fornitori, .suggerimento = "Nome amministratore (da lista fornitori)"}},
-        {Scelta,  "rdgTipo",              "Tipo operatore", "Tipo",
-                  {.voci = kTipiOperatore, .colonne = 2, .suggerimento = "Tipo dell'operatore"}},
-        {Comando, "cmdPasswordOperatore", "imposta la password dell'operatore"},
-        {Comando, "cmdAttivaTutti",       "attiva tutti"},
-        {Comando, "cmdDisattiva",         "disattiva",   {}, {.accanto = true}},
-        {Comando, "cmdInverti",           "inverti",     {}, {.accanto = true}},
-        {Comando, "cmdLimita",            "limita",      {}, {.accanto = true}},
-        {Comando, "cmdAmplia",            "amplia",      {}, {.accanto = true}},
-    });
-    txtNome = fatti.Di<vcl::TDBEdit>("txtNome");
-    lkcmbAmministratore = fatti.Di<vcl::TDBLookupComboBox>("lkcmbAmministratore");
-    cmdPasswordOperatore = fatti.Di<vcl::TButton>("cmdPasswordOperatore");
-    cmdAttivaTutti = fatti.Di<vcl::TButton>("cmdAttivaTutti");
-    cmdDisattiva = fatti.Di<vcl::TButton>("cmdDisattiva");
-    cmdInverti = fatti.Di<vcl::TButton>("cmdInverti");
-    cmdLimita = fatti.Di<vcl::TButton>("cmdLimita");
-    cmdAmplia = fatti.Di<vcl::TButton>("cmdAmplia");
+    condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Colonna({
+        condavero::Modulo({
+            {Campo,   "txtNome",              "Nome",           "Nome",
+                      {.in = &txtNome, .suggerimento = "nome dell'operatore"}},
+            {Campo,   "txtEmail",             "email",          "email", {.suggerimento = "email dell'operatore"}},
+            {Elenco,  "lkcmbAmministratore",  "Amministratore", "IdAmministratoreOp",
+                      {.in = &lkcmbAmministratore, .lista = fornitori,
+                       .suggerimento = "Nome amministratore (da lista fornitori)"}},
+            {Scelta,  "rdgTipo",              "Tipo operatore", "Tipo",
+                      {.voci = kTipiOperatore, .colonne = 2, .suggerimento = "Tipo dell'operatore"}},
+            {Comando, "cmdPasswordOperatore", "imposta la password dell'operatore", {},
+                      {.in = &cmdPasswordOperatore, .clic = [this] { cmdPasswordOperatoreClick(); }}},
+            {Comando, "cmdAttivaTutti",       "attiva tutti", {},
+                      {.in = &cmdAttivaTutti, .clic = [this] { cmdAttivaClick(Azione::AttivaTutti); }}},
+            {Comando, "cmdDisattiva",         "disattiva",   {},
+                      {.in = &cmdDisattiva, .clic = [this] { cmdAttivaClick(Azione::Disattiva); }, .accanto = true}},
+            {Comando, "cmdInverti",           "inverti",     {},
+                      {.in = &cmdInverti, .clic = [this] { cmdAttivaClick(Azione::Inverti); }, .accanto = true}},
+            {Comando, "cmdLimita",            "limita",      {},
+                      {.in = &cmdLimita, .clic = [this] { cmdAttivaClick(Azione::Limita); }, .accanto = true}},
+            {Comando, "cmdAmplia",            "amplia",      {},
+                      {.in = &cmdAmplia, .clic = [this] { cmdAttivaClick(Azione::Amplia); }, .accanto = true}},
+        }),
+        condavero::Pezzo({Casella, "ckAvanzato", "modo avanzato", {},
+                          {.in = &ckAvanzato, .clic = [this] { ckAvanzatoClick(); }}}),
+        // Three columns: the items run down a column of fixed height, then on to the next.
+        condavero::Componente<QListWidget>("lstPermessi", &lstPermessi, [](QListWidget& lista) {
+            lista.setFlow(QListView::TopToBottom);
+            lista.setWrapping(true);
+            lista.setResizeMode(QListView::Adjust);
+            lista.setUniformItemSizes(true);
+            const int riga = lista.fontMetrics().height() + 6;
+            lista.setGridSize(QSize(190, riga));
+            lista.setMinimumHeight(riga * kRigheLista + 2 * lista.frameWidth() + 4);
+        }, 1),
+    }));
     PrimoCampo = txtNome;
-
-    ckAvanzato = new vcl::TCheckBox(panGenerali);
-    ckAvanzato->SetName(QStringLiteral("ckAvanzato"));
-    ckAvanzato->SetCaption(QStringLiteral("modo avanzato"));
-    colonna->addWidget(ckAvanzato);
-
-    // Three columns: the items run down a column of fixed height, then on to the next.
-    lstPermessi = new QListWidget(panGenerali);
-    lstPermessi->setObjectName(QStringLiteral("lstPermessi"));
-    lstPermessi->setFlow(QListView::TopToBottom);
-    lstPermessi->setWrapping(true);
-    lstPermessi->setResizeMode(QListView::Adjust);
-    lstPermessi->setUniformItemSizes(true);
-    const int riga = lstPermessi->fontMetrics().height() + 6;
-    lstPermessi->setGridSize(QSize(190, riga));
-    lstPermessi->setMinimumHeight(riga * kRigheLista + 2 * lstPermessi->frameWidth() + 4);
-    colonna->addWidget(lstPermessi, 1);
 
     // The Delete key empties the administrator.
     lkcmbAmministratore->OnKeyDown = [this](QObject*, int& tasto, Qt::KeyboardModifiers) {
@@ -160,13 +151,6 @@ TfrmOperatori::TfrmOperatori(QWidget* owner) : TfrmMDIScheda(owner)
             tasto = 0;
         }
     };
-    cmdPasswordOperatore->OnClick = [this](QObject*) { cmdPasswordOperatoreClick(); };
-    cmdAttivaTutti->OnClick = [this](QObject*) { cmdAttivaClick(Azione::AttivaTutti); };
-    cmdDisattiva->OnClick = [this](QObject*) { cmdAttivaClick(Azione::Disattiva); };
-    cmdInverti->OnClick = [this](QObject*) { cmdAttivaClick(Azione::Inverti); };
-    cmdLimita->OnClick = [this](QObject*) { cmdAttivaClick(Azione::Limita); };
-    cmdAmplia->OnClick = [this](QObject*) { cmdAttivaClick(Azione::Amplia); };
-    ckAvanzato->OnClick = [this](QObject*) { ckAvanzatoClick(); };
     QObject::connect(lstPermessi, &QListWidget::itemChanged, this,
                      [this](QListWidgetItem* item) { lstPermessiClickCheck(item); });
 

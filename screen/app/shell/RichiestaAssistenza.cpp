@@ -1,12 +1,12 @@
 #include "screen/app/shell/RichiestaAssistenza.h"
 #include "screen/app/shell/PorteShell.h"
+#include "screen/app/shell/Posti.h"
 
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
 #include "engine/common/clsVCLApplication.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
-
 
 using vornbase::clsString;
 
@@ -32,13 +32,10 @@ clsString IndirizzoAssistenza()
     return clsString::FromStdString(barra == std::string::npos ? codice : codice.substr(0, barra));
 }
 
-vcl::TLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, int x, int y)
+// A caption beside its field.
+AlPosto Didascalia(const char* nome, const char* testo, int x, int y)
 {
-    auto* etichetta = new vcl::TLabel(genitore);
-    etichetta->SetName(QString::fromLatin1(nome));
-    etichetta->SetCaption(testo);
-    etichetta->SetBounds(x, y, 80, 22);
-    return etichetta;
+    return {condavero::Pezzo({condavero::TipoRiga::Etichetta, nome, testo}), x, y, 80, 22};
 }
 
 }  // namespace
@@ -52,46 +49,32 @@ TfrmRichiestaAssistenza::TfrmRichiestaAssistenza(QWidget* owner) : vcl::TForm(ow
     SetClientWidth(560);
     SetClientHeight(430);
 
-    cmdChiediOk = new vcl::TButton(this);
-    cmdChiediOk->SetName(QStringLiteral("cmdChiediOk"));
-    cmdChiediOk->SetCaption(QStringLiteral("invia"));
-    cmdChiediOk->SetBounds(8, 6, 90, 28);
-    cmdChiediOk->OnClick = [this](QObject*) { cmdChiediOkClick(); };
-    cmdChiediAnnulla = new vcl::TButton(this);
-    cmdChiediAnnulla->SetName(QStringLiteral("cmdChiediAnnulla"));
-    cmdChiediAnnulla->SetCaption(QStringLiteral("chiudi"));
-    cmdChiediAnnulla->SetBounds(104, 6, 90, 28);
+    using enum condavero::TipoRiga;
+    condavero::ComponiForm(this, nullptr, AiPosti({
+        {condavero::Pezzo({Comando, "cmdChiediOk", "invia", {},
+                           {.in = &cmdChiediOk, .clic = [this] { cmdChiediOkClick(); }}}), 8, 6, 90, 28},
+        {condavero::Pezzo({Comando, "cmdChiediAnnulla", "chiudi", {},
+                           {.in = &cmdChiediAnnulla, .clic = [this] { cmdChiediAnnullaClick(); }}}), 104, 6, 90, 28},
+        {condavero::Pannello("panEMail", AiPosti({
+             Didascalia("lblWEB", "Invia a", 8, 4),
+             {condavero::Pezzo({Edit, "txtWEB", nullptr, {}, {.in = &txtWEB, .solaLettura = true}}), 96, 4, 456, 24},
+             Didascalia("lblEMail", "Tua email", 8, 34),
+             {condavero::Pezzo({Edit, "txtEMail", nullptr, {},
+                                {.in = &txtEMail, .suggerimento = "email a cui inviare la risposta"}}), 96, 34, 456, 24},
+         }), {.in = &panEMail}), 0, 40, 560, 64},
+        Didascalia("lblRichiesta", "Richiesta", 8, 110),
+        {condavero::Pezzo({Righe, "mem", nullptr, nullptr, {.in = &mem}}), 96, 110, 456, 230},
+        {condavero::Componente<vcl::TMemo>("memNote", &memNote, [](vcl::TMemo& nota) {
+             nota.SetReadOnly(true);
+             nota.setFrameShape(QFrame::NoFrame);
+             QPalette sfondo = nota.palette();
+             sfondo.setColor(QPalette::Base, sfondo.color(QPalette::Window));
+             nota.setPalette(sfondo);
+         }), 8, 348, 544, 74},
+    }));
     cmdChiediAnnulla->Cancel = true;
-    cmdChiediAnnulla->OnClick = [this](QObject*) { cmdChiediAnnullaClick(); };
-
-    panEMail = new vcl::TPanel(this);
-    panEMail->SetName(QStringLiteral("panEMail"));
     panEMail->SetBevelOuter(vcl::bvNone);
-    panEMail->SetBounds(0, 40, 560, 64);
-    Etichetta(panEMail, "lblWEB", QStringLiteral("Invia a"), 8, 4);
-    txtWEB = new vcl::TEdit(panEMail);
-    txtWEB->SetName(QStringLiteral("txtWEB"));
-    txtWEB->SetReadOnly(true);
-    txtWEB->SetBounds(96, 4, 456, 24);
-    Etichetta(panEMail, "lblEMail", QStringLiteral("Tua email"), 8, 34);
-    txtEMail = new vcl::TEdit(panEMail);
-    txtEMail->SetName(QStringLiteral("txtEMail"));
-    txtEMail->SetHint(QStringLiteral("email a cui inviare la risposta"));
-    txtEMail->SetBounds(96, 34, 456, 24);
-
-    Etichetta(this, "lblRichiesta", QStringLiteral("Richiesta"), 8, 110);
-    mem = new vcl::TMemo(this);
-    mem->SetName(QStringLiteral("mem"));
     mem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mem->SetBounds(96, 110, 456, 230);
-    memNote = new vcl::TMemo(this);
-    memNote->SetName(QStringLiteral("memNote"));
-    memNote->SetReadOnly(true);
-    memNote->setFrameShape(QFrame::NoFrame);
-    QPalette sfondo = memNote->palette();
-    sfondo.setColor(QPalette::Base, sfondo.color(QPalette::Window));
-    memNote->setPalette(sfondo);
-    memNote->SetBounds(8, 348, 544, 74);
 
     OnShow = [this](QObject*) { FormShow(); };
     if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
