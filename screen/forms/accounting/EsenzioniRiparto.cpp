@@ -16,8 +16,7 @@
 
 #include "engine/VornBase/clsString.h"
 
-#include <QFormLayout>
-#include <QVBoxLayout>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -48,47 +47,39 @@ TfrmEsenzioniRiparto::TfrmEsenzioniRiparto(QWidget* owner) : TfrmMDIScheda(owner
     db::TDataSet* tabelle = damEsercizio != nullptr ? damEsercizio->tblTabelle : nullptr;
     using enum condavero::TipoRiga;
 
-    const condavero::ComponentiScheda sorgente =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
         {Elenco,  "cmbPersona",    "Persona",     "idPersona",  {.lista = lista(persone, "idPersona", "Nominativo")}},
-        {Comando, "cmdPersona",    "...",         {},           {.accanto = true}},
+        {Comando, "cmdPersona",    "...",         {},           {.in = &cmdPersona, .accanto = true}},
         {Nota,    nullptr,         "i dati seguenti se vuoti significano tutti/tutte/sempre:"},
         {Elenco,  "cmbTabella",    "Tabella",     "idTabella",  {.lista = lista(tabelle, "idTabella", "Nome")}},
-        {Comando, "cmdTabella",    "...",         {},           {.accanto = true}},
+        {Comando, "cmdTabella",    "...",         {},           {.in = &cmdTabella, .accanto = true}},
         {Elenco,  "cmbGestione",   "Gestione",    "idGestione",
                   {.lista = lista(tblGestioniLocal.get(), "idGestione", "Descrizione")}},
-        {Comando, "cmdGestione",   "...",         {},           {.accanto = true}},
+        {Comando, "cmdGestione",   "...",         {},           {.in = &cmdGestione, .accanto = true}},
         {Campo,   "txtEszDal",     "Dal giorno",  "EszDal"},
         {Campo,   "txtEszAl",      "Al giorno",   "EszAl"},
         {Campo,   "txtEszQuota",   "Esenzione %", "EszQuota"},
         {Elenco,  "cmbGruppo",     "Gruppo",      "idGruppo",   {.lista = lista(tblGruppiView.get(), "idGruppo", "Nome")}},
-        {Comando, "cmdGruppo",     "...",         {},           {.accanto = true}},
+        {Comando, "cmdGruppo",     "...",         {},           {.in = &cmdGruppo, .accanto = true}},
         {Elenco,  "cmbUnita",      "Unit\xc3\xa0", "idUnita",   {.lista = lista(unita, "idUnita", "Sigla")}},
-        {Comando, "cmdUnita",      "...",         {},           {.accanto = true}},
+        {Comando, "cmdUnita",      "...",         {},           {.in = &cmdUnita, .accanto = true}},
         {Titolo,  nullptr,         "destinazione degli importi trasferiti"},
         {Elenco,  "cmbPersonaDst", "Persona",     "idPersonaDst", {.lista = lista(persone, "idPersona", "Nominativo")}},
-        {Comando, "cmdPersonaDst", "...",         {},           {.accanto = true}},
+        {Comando, "cmdPersonaDst", "...",         {},           {.in = &cmdPersonaDst, .accanto = true}},
         {Elenco,  "cmbUnitaDst",   "Unit\xc3\xa0", "idUnitaDst", {.lista = lista(unita, "idUnita", "Sigla")}},
-        {Comando, "cmdUnitaDst",   "...",         {},           {.accanto = true}},
+        {Comando, "cmdUnitaDst",   "...",         {},           {.in = &cmdUnitaDst, .accanto = true}},
         {Nota,    nullptr,         "questi dati sono facoltativi: se vuoti significano tutti/tutte"},
         {Nota,    nullptr,         "l'unit\xc3\xa0 di destinazione, se indicata, deve riguardare la persona di "
                                    "destinazione"},
         {Nota,    nullptr,         "le persone devono avere lo stesso titolo: pro->pro, aff->aff e usu->usu"},
-    });
-    cmdPersona = sorgente.Di<vcl::TButton>("cmdPersona");
-    cmdTabella = sorgente.Di<vcl::TButton>("cmdTabella");
-    cmdGestione = sorgente.Di<vcl::TButton>("cmdGestione");
-    cmdGruppo = sorgente.Di<vcl::TButton>("cmdGruppo");
-    cmdUnita = sorgente.Di<vcl::TButton>("cmdUnita");
-    cmdPersonaDst = sorgente.Di<vcl::TButton>("cmdPersonaDst");
-    cmdUnitaDst = sorgente.Di<vcl::TButton>("cmdUnitaDst");
+    }));
 
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
-    QVBoxLayout* note = nullptr;
-    condavero::PaginaScheda(tbsNote, "note libere", &note);
-    auto* testo = condavero::MemoScheda(tbsNote, nullptr, master, "txtNote", "", "Note");
-    testo->setMaximumHeight(QWIDGETSIZE_MAX);
-    note->addWidget(testo, 1);
+    condavero::ComponiPagine(pag, master, {
+        {"tbsNote", "Note", condavero::Colonna({
+            condavero::Pezzo({Titolo, nullptr, "note libere"}),
+            condavero::Pezzo({Memo, "txtNote", "", "Note", {.altezza = QWIDGETSIZE_MAX}}, 1),
+        }, {.margini = 4}), &tbsNote},
+    });
 
     const struct {
         const char* campo;
