@@ -23,11 +23,9 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 
-#include <QFormLayout>
+#include <QBoxLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -129,48 +127,41 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
     db::TDataSource* master = datMaster.get();
 
     using enum TipoRiga;
-    auto* colonna = new QVBoxLayout(panGenerali);
-    auto* campi = new QFormLayout();
-    colonna->addLayout(campi);
-    const ComponentiScheda scheda = ComponiScheda(panGenerali, campi, master, {
-        {Campo,   "txtCondominio",      "Condominio",     "Condominio", {.solaLettura = true}},
-        {Comando, "cmdCondominio",      "...",            {}, {.accanto = true}},
-        {Campo,   "txtEsercizio",       "Esercizio",      "Esercizio", {.solaLettura = true}},
-        {Campo,   "txtGestione",        "Gestione",       "Gestione", {.solaLettura = true}},
-        {Campo,   "txtFornitore",       "Fornitore",      "Fornitore", {.solaLettura = true}},
-        {Comando, "cmdFornitore",       "...",            {}, {.accanto = true}},
+    const auto comando = [this](TfrmFornitoriDaPagare::Comando quale) { return [this, quale] { cmdCondominioClick(quale); }; };
+    ComponiForm(panGenerali, master, Colonna({Modulo({
+        {Campo,   "txtCondominio",      "Condominio",     "Condominio", {.in = &txtCondominio, .solaLettura = true}},
+        {Comando, "cmdCondominio",      "...",            {},
+                  {.in = &cmdCondominio, .clic = comando(Comando::Condominio), .accanto = true}},
+        {Campo,   "txtEsercizio",       "Esercizio",      "Esercizio", {.in = &txtEsercizio, .solaLettura = true}},
+        {Campo,   "txtGestione",        "Gestione",       "Gestione", {.in = &txtGestione, .solaLettura = true}},
+        {Campo,   "txtFornitore",       "Fornitore",      "Fornitore", {.in = &txtFornitore, .solaLettura = true}},
+        {Comando, "cmdFornitore",       "...",            {},
+                  {.in = &cmdFornitore, .clic = comando(Comando::Fornitore), .accanto = true}},
         {Campo,   "txtIBAN",            "IBAN",           "IBAN", {.solaLettura = true}},
-        {Campo,   "txtCapitolo",        "Capitolo",       "Capitolo", {.solaLettura = true}},
-        {Comando, "cmdCapitolo",        "...",            {}, {.accanto = true}},
-        {Edit,    "txtDallaData",       "Dalla data"},
-        {Edit,    "txtAllaData",        "Alla data",      {}, {.accanto = true}},
-        {Comando, "cmdDate",            "...",            {}, {.accanto = true}},
+        {Campo,   "txtCapitolo",        "Capitolo",       "Capitolo", {.in = &txtCapitolo, .solaLettura = true}},
+        {Comando, "cmdCapitolo",        "...",            {},
+                  {.in = &cmdCapitolo, .clic = comando(Comando::Capitolo), .accanto = true}},
+        {Edit,    "txtDallaData",       "Dalla data",     {}, {.in = &txtDallaData}},
+        {Edit,    "txtAllaData",        "Alla data",      {}, {.in = &txtAllaData, .accanto = true}},
+        {Comando, "cmdDate",            "...",            {},
+                  {.in = &cmdDate, .clic = comando(Comando::Date), .accanto = true}},
         {Campo,   "txtNoteBrevi",       "Note",           "NoteBrevi", {.solaLettura = true}},
-        {Comando, "cmdClear",           " ripristina le selezioni predefinite"},
-        {Comando, "cmdMostraMovimento", " vai al movimento", {}, {.accanto = true}},
+        {Comando, "cmdClear",           " ripristina le selezioni predefinite", {},
+                  {.in = &cmdClear, .clic = comando(Comando::Ripristina)}},
+        {Comando, "cmdMostraMovimento", " vai al movimento", {},
+                  {.in = &cmdMostraMovimento, .clic = [this] { cmdMostraMovimentoClick(); }, .accanto = true}},
         {Campo,   "txtData",            "Data",           "Data", {.solaLettura = true}},
         {Campo,   "txtDataPagamento",   "Pagato il",      "DataPagamento", {.accanto = true, .solaLettura = true}},
-    });
-    txtCondominio = scheda.Di<vcl::TDBEdit>("txtCondominio");
-    txtEsercizio = scheda.Di<vcl::TDBEdit>("txtEsercizio");
-    txtGestione = scheda.Di<vcl::TDBEdit>("txtGestione");
-    txtFornitore = scheda.Di<vcl::TDBEdit>("txtFornitore");
-    txtCapitolo = scheda.Di<vcl::TDBEdit>("txtCapitolo");
-    txtDallaData = scheda.Di<vcl::TEdit>("txtDallaData");
-    txtAllaData = scheda.Di<vcl::TEdit>("txtAllaData");
-    cmdCondominio = scheda.Di<vcl::TButton>("cmdCondominio");
-    cmdFornitore = scheda.Di<vcl::TButton>("cmdFornitore");
-    cmdCapitolo = scheda.Di<vcl::TButton>("cmdCapitolo");
-    cmdDate = scheda.Di<vcl::TButton>("cmdDate");
-    cmdClear = scheda.Di<vcl::TButton>("cmdClear");
-    cmdMostraMovimento = scheda.Di<vcl::TButton>("cmdMostraMovimento");
+    })}));
     for (vcl::TEdit* data : {txtDallaData, txtAllaData}) {
         data->setInputMask(QStringLiteral("99/99/0000;_"));
         data->SetReadOnly(true);
     }
 
     // The amounts: totals, the supplier's share and the withholding, each amount, paid and to pay.
+    // Laid by hand: its edits and check boxes are made column by column, the order the focus follows.
     auto* importi = new QGridLayout();
+    auto* colonna = static_cast<QBoxLayout*>(panGenerali->layout());
     colonna->addLayout(importi);
     colonna->addStretch(1);
     const char* titoli[] = {"Totali", "Fornitore", "Ritenuta"};
@@ -206,13 +197,6 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
     importi->addWidget(ckTutti, 5, 1);
     importi->addWidget(ckCU, 5, 2);
     importi->addWidget(ckConRitenuta, 5, 3);
-
-    cmdCondominio->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Condominio); };
-    cmdCapitolo->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Capitolo); };
-    cmdFornitore->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Fornitore); };
-    cmdDate->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Date); };
-    cmdClear->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Ripristina); };
-    cmdMostraMovimento->OnClick = [this](QObject*) { cmdMostraMovimentoClick(); };
 
     dbg->ReadOnly = true;
     dbg->AddColumn(QStringLiteral("Numero"), QStringLiteral("Num."), 50);
