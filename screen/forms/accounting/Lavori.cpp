@@ -115,16 +115,17 @@ TfrmLavori::TfrmLavori(QWidget* owner) : TfrmMDIScheda(owner)
     });
 
     // The filter above the list, on the list's own panel.
-    ComponentiScheda filtro;
-    Posa sopra{panGrigliaAiuto, nullptr, filtro};
     vcl::TPanel* panStato = nullptr;
-    Pannello("panStato", Linea({
-        Pezzo({Casella, "ckStatoAttuale", "filtra per stato", {},
-               {.in = &ckStatoAttuale, .clic = [this] { ckStatoAttualeClick(); }}}),
-    }, {.compatta = true}), {.in = &panStato}).componente(sopra);
+    ComponiForm(panGrigliaAiuto, nullptr, Liberi({
+        Contenitore<vcl::TPanel>("panStato", &panStato, [](vcl::TPanel& stato) {
+            stato.SetHeight(30);
+            stato.SetAlign(vcl::alTop);
+        }, Linea({
+            Pezzo({Casella, "ckStatoAttuale", "filtra per stato", {},
+                   {.in = &ckStatoAttuale, .clic = [this] { ckStatoAttualeClick(); }}}),
+        }, {.compatta = true})),
+    }));
     panStato->layout()->setContentsMargins(4, 2, 4, 2);
-    panStato->SetHeight(30);
-    panStato->SetAlign(vcl::alTop);
 
     dbg->AddColumn(QStringLiteral("Progressivo"), QStringLiteral("Progr."), 50);
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 220);

@@ -124,22 +124,25 @@ TfrmPagamentoRate::TfrmPagamentoRate(QWidget* owner)
     PrimoCampo = txtCodiceBarre;
 
     // The search above the list, on the list's own panel.
-    condavero::ComponentiScheda ricerca;
-    condavero::Posa sopra{panGrigliaAiuto, nullptr, ricerca};
     vcl::TPanel* panRicerca = nullptr;
-    condavero::Pannello("panRicerca", condavero::Linea({
-        condavero::Componente<QLabel>("", nullptr, [](QLabel& etichetta) { etichetta.setText(QStringLiteral("Persona")); }),
-        Pezzo({Edit, "txtNome", "", {}, {.in = &txtNome}}, 1),
-        Pezzo({Comando, "cmdCercaNome", "Cerca", {},
-               {.in = &cmdCercaNome, .clic = [this] { cmdCercaNomeClick(); },
-                .suggerimento = "Ricerca di una persona"}}),
-        Pezzo({Casella, "ckTutteleGestioni", "tutte le gestioni dell'esercizio", {},
-               {.in = &ckTutteleGestioni, .clic = [this] { cmdCercaNomeClick(); }}}),
-    }), {.in = &panRicerca}).componente(sopra);
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panRicerca", &panRicerca, [](vcl::TPanel& ricerca) {
+            ricerca.SetHeight(30);
+            ricerca.SetAlign(vcl::alTop);
+        }, condavero::Linea({
+            condavero::Componente<QLabel>("", nullptr, [](QLabel& etichetta) {
+                etichetta.setText(QStringLiteral("Persona"));
+            }),
+            Pezzo({Edit, "txtNome", "", {}, {.in = &txtNome}}, 1),
+            Pezzo({Comando, "cmdCercaNome", "Cerca", {},
+                   {.in = &cmdCercaNome, .clic = [this] { cmdCercaNomeClick(); },
+                    .suggerimento = "Ricerca di una persona"}}),
+            Pezzo({Casella, "ckTutteleGestioni", "tutte le gestioni dell'esercizio", {},
+                   {.in = &ckTutteleGestioni, .clic = [this] { cmdCercaNomeClick(); }}}),
+        })),
+    }));
     panRicerca->layout()->setContentsMargins(4, 2, 4, 2);
     cmdCercaNome->SetDefault(true);
-    panRicerca->SetHeight(30);
-    panRicerca->SetAlign(vcl::alTop);
     vcl::TControl::AlignControls(panGrigliaAiuto);
     dbg->SetHint(QStringLiteral("Elenco persone/unit\u00e0 del condominio"));
     dbg->AddColumn(QStringLiteral("Nominativo"), QStringLiteral("Nominativo"), 250);

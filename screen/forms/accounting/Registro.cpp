@@ -133,19 +133,20 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
     });
 
     // The filters above the list, on the list's own panel.
-    condavero::ComponentiScheda filtri;
-    condavero::Posa sopra{panGrigliaAiuto, nullptr, filtri};
     vcl::TPanel* panFiltri = nullptr;
-    condavero::Pannello("panFiltri", condavero::Linea({
-        condavero::Spazio(1),
-        Pezzo({Casella, "ckDaVerificare", "da verificare", {},
-               {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
-        Pezzo({Casella, "ckDaAltriEsercizi", "da altri esercizi", {},
-               {.in = &ckDaAltriEsercizi, .clic = [this] { ckDaVerificareClick(); }}}),
-    }), {.in = &panFiltri}).componente(sopra);
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panFiltri", &panFiltri, [](vcl::TPanel& filtri) {
+            filtri.SetHeight(28);
+            filtri.SetAlign(vcl::alTop);
+        }, condavero::Linea({
+            condavero::Spazio(1),
+            Pezzo({Casella, "ckDaVerificare", "da verificare", {},
+                   {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
+            Pezzo({Casella, "ckDaAltriEsercizi", "da altri esercizi", {},
+                   {.in = &ckDaAltriEsercizi, .clic = [this] { ckDaVerificareClick(); }}}),
+        })),
+    }));
     panFiltri->layout()->setContentsMargins(4, 2, 4, 2);
-    panFiltri->SetHeight(28);
-    panFiltri->SetAlign(vcl::alTop);
     vcl::TControl::AlignControls(panGrigliaAiuto);
 
     for (const auto& [campo, titolo, larghezza] :
