@@ -108,8 +108,7 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
     SetCaption(QStringLiteral("Fornitori da pagare"));
     HelpKeyword = QStringLiteral("FornitoriDaPagare");
     sqlFornitoriDaPagare = std::make_unique<db::TADOQuery>();
-    sqlFornitoriDaPagare->Name = "sqlFornitoriDaPagare";
-    sqlFornitoriDaPagare->SetConnection(ConnessioneMovimenti());
+    CollegaDati(ConnessioneMovimenti(), {{.dati = sqlFornitoriDaPagare.get(), .nome = "sqlFornitoriDaPagare"}});
     // Read-only by its events, which say why: the list is the entries' own.
     sqlFornitoriDaPagare->BeforeEdit = [](db::TDataSet*) { throw db::EAbort(); };
     sqlFornitoriDaPagare->AfterOpen = [](db::TDataSet* ds) {
@@ -135,10 +134,13 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
     db::TDataSource* master = datMaster.get();
 
     using enum TipoRiga;
-    const auto comando = [this](TfrmFornitoriDaPagare::Comando quale) { return [this, quale] { cmdCondominioClick(quale); }; };
+    const auto comando = [this](TfrmFornitoriDaPagare::Comando quale) {
+        return [this, quale] { cmdCondominioClick(quale); };
+    };
     ComponiForm(panGenerali, master, Colonna({
         Modulo({
-            {Campo,   "txtCondominio",      "Condominio",     "Condominio", {.in = &txtCondominio, .solaLettura = true}},
+            {Campo,   "txtCondominio",      "Condominio",     "Condominio",
+                      {.in = &txtCondominio, .solaLettura = true}},
             {Comando, "cmdCondominio",      "...",            {},
                       {.in = &cmdCondominio, .clic = comando(Comando::Condominio), .accanto = true}},
             {Campo,   "txtEsercizio",       "Esercizio",      "Esercizio", {.in = &txtEsercizio, .solaLettura = true}},
@@ -160,7 +162,8 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
             {Comando, "cmdMostraMovimento", " vai al movimento", {},
                       {.in = &cmdMostraMovimento, .clic = [this] { cmdMostraMovimentoClick(); }, .accanto = true}},
             {Campo,   "txtData",            "Data",           "Data", {.solaLettura = true}},
-            {Campo,   "txtDataPagamento",   "Pagato il",      "DataPagamento", {.accanto = true, .solaLettura = true}},
+            {Campo,   "txtDataPagamento",   "Pagato il",      "DataPagamento",
+                      {.accanto = true, .solaLettura = true}},
         }),
         QuadroImporti(),
         Spazio(1),

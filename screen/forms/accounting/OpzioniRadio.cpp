@@ -32,15 +32,15 @@ Elemento SceltaOpzioni(const char* nome, const char* titolo, std::vector<const c
     return Componente<QGroupBox>(nome, &in.gruppo, [titolo, voci = std::move(voci), colonne, &in](QGroupBox& gruppo) {
         gruppo.setTitle(QString::fromUtf8(titolo));
         in.voci.assign(voci.size(), nullptr);
-        std::vector<std::vector<Elemento>> righe;
-        for (std::size_t i = 0; i < voci.size(); ++i) {
-            if (i % static_cast<std::size_t>(colonne) == 0)
-                righe.emplace_back();
-            righe.back().push_back(Componente<vcl::TRadioButton>("", &in.voci[i], [voce = voci[i]](vcl::TRadioButton& b) {
-                b.SetCaption(QString::fromUtf8(voce));
-            }));
-        }
-        ComponiForm(&gruppo, nullptr, Reticolo(std::move(righe)));
+        std::vector<Cella> celle;
+        for (int i = 0; i < static_cast<int>(voci.size()); ++i)
+            celle.push_back({i / colonne, i % colonne,
+                             Componente<vcl::TRadioButton>("", &in.voci[static_cast<std::size_t>(i)],
+                                                           [testo = voci[static_cast<std::size_t>(i)]](
+                                                               vcl::TRadioButton& voce) {
+                                                               voce.SetCaption(QString::fromUtf8(testo));
+                                                           })});
+        ComponiForm(&gruppo, nullptr, Reticolo(std::move(celle)));
     });
 }
 

@@ -92,7 +92,8 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
     }));
     PrimoCampo = txtData;
     // The linked entry's rows share the form layout of the registration's, bound to the entry.
-    condavero::ComponiScheda(panGenerali, static_cast<QFormLayout*>(panGenerali->layout()), datMovimentiRegistro.get(), {
+    auto* campi = static_cast<QFormLayout*>(panGenerali->layout());
+    condavero::ComponiScheda(panGenerali, campi, datMovimentiRegistro.get(), {
         {Titolo,  nullptr,              "movimento del Consuntivo per questa registrazione"},
         {Comando, "cmdVaiAlMovimento",   "mostra movimento",  {},
                   {.in = &cmdVaiAlMovimento, .clic = [this] { cmdVaiAlMovimentoClick(); },
