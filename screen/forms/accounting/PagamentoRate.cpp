@@ -35,7 +35,6 @@
 #include <QPalette>
 
 #include <string>
-#include <tuple>
 #include <utility>
 
 using vornbase::clsString;
