@@ -9,7 +9,6 @@
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/DBCtrls.h"
 
-
 TfrmCausali* frmCausali = nullptr;
 
 namespace {

@@ -20,8 +20,6 @@
 
 #include "engine/VornBase/clsString.h"
 
-#include <QLabel>
-
 #include <exception>
 #include <string>
 #include <utility>
@@ -42,24 +40,18 @@ constexpr const char* kEditPassaggi[3][3] = {{"txtProPro", "txtProAff", "txtProU
                                              {"txtAffPro", "txtAffAff", "txtAffUsu"},
                                              {"txtUsuPro", "txtUsuAff", "txtUsuUsu"}};
 
-condavero::Elemento RuoloRiparto(const char* testo)
-{
-    return condavero::Componente<QLabel>("", nullptr, [testo](QLabel& dicitura) {
-        dicitura.setText(QString::fromUtf8(testo));
-    });
-}
-
 // The matrix of the shares: the roles given in the rows, the roles receiving in the columns.
 condavero::Elemento PassaggiRiparto()
 {
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
     std::vector<std::vector<condavero::Elemento>> righe{{condavero::Spazio(0)}};
     for (const char* a : kA)
-        righe[0].push_back(RuoloRiparto(a));
+        righe[0].push_back(Pezzo({TestoFisso, nullptr, a}));
     for (int r = 0; r < 3; ++r) {
-        righe.push_back({RuoloRiparto(kDa[r])});
+        righe.push_back({Pezzo({TestoFisso, nullptr, kDa[r]})});
         for (int c = 0; c < 3; ++c)
-            righe.back().push_back(condavero::Pezzo({condavero::TipoRiga::Campo, kEditPassaggi[r][c], "",
-                                                     kPassaggi[r][c]}));
+            righe.back().push_back(Pezzo({Campo, kEditPassaggi[r][c], "", kPassaggi[r][c]}));
     }
     return condavero::Reticolo(std::move(righe));
 }

@@ -153,7 +153,7 @@ TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
             condavero::Griglia("dbgGestioni", damCondominio != nullptr ? damCondominio->datGestioni : nullptr,
                                {{"Descrizione", "Descrizione", 260}, {"Stato", "Stato", 50},
                                 {"calToGes", "riporta saldi", 200}},
-                               {.in = &dbgGestioni, .solaLettura = true,
+                               {.in = &dbgGestioni, .solaLettura = true, .opzioni = vcl::dgRowSelect,
                                 .suggerimento = "Gestioni presenti su questo esercizio",
                                 .doppioClic = [this] { dbgGestioniDblClick(); }}),
         }, {.margini = 4}), &tbsGestioni},
@@ -166,7 +166,6 @@ TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
             condavero::Spazio(1),
         }, {.margini = 4}), &tbsExtra},
     });
-    dbgGestioni->SetOptions(vcl::dgRowSelect);
 
     dbg->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 200);
     dbg->AddColumn(QStringLiteral("Inizio"), QStringLiteral("Inizio"), 80);

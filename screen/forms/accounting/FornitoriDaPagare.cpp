@@ -23,8 +23,6 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 
-#include <QLabel>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -71,9 +69,7 @@ constexpr const char* kEditImporti[3][3] = {{"txtImporto", "txtPagato", "txtDaPa
 
 Elemento ScrittaImporti(const char* testo, Qt::Alignment allinea = {})
 {
-    Elemento scritta = Componente<QLabel>("", nullptr, [testo](QLabel& etichetta) {
-        etichetta.setText(QString::fromUtf8(testo));
-    });
+    Elemento scritta = Pezzo({TipoRiga::TestoFisso, nullptr, testo});
     scritta.allinea = allinea;
     return scritta;
 }
@@ -108,7 +104,15 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
     SetCaption(QStringLiteral("Fornitori da pagare"));
     HelpKeyword = QStringLiteral("FornitoriDaPagare");
     sqlFornitoriDaPagare = std::make_unique<db::TADOQuery>();
-    CollegaDati(ConnessioneMovimenti(), {{.dati = sqlFornitoriDaPagare.get(), .nome = "sqlFornitoriDaPagare"}});
+    CollegaDati(ConnessioneMovimenti(), {
+        {.dati = sqlFornitoriDaPagare.get(), .nome = "sqlFornitoriDaPagare",
+         .primaElimina = [](db::TDataSet*) {
+             MostraMessaggio(clsString("Per cancellare la registrazione, devi andare direttamente al Movimento "
+                                       "originale!"),
+                             true, false);
+             throw db::EAbort();
+         }},
+    });
     // Read-only by its events, which say why: the list is the entries' own.
     sqlFornitoriDaPagare->BeforeEdit = [](db::TDataSet*) { throw db::EAbort(); };
     sqlFornitoriDaPagare->AfterOpen = [](db::TDataSet* ds) {
@@ -119,11 +123,6 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
                                   "Ritenuta", "PagatoRit", "DaPagareRit"})
             if (db::TField* field = ds->FindField(campo))
                 field->DisplayFormat = "#,##0.00";
-    };
-    sqlFornitoriDaPagare->BeforeDelete = [](db::TDataSet*) {
-        MostraMessaggio(clsString("Per cancellare la registrazione, devi andare direttamente al Movimento originale!"),
-                        true, false);
-        throw db::EAbort();
     };
     sqlFornitoriDaPagare->BeforeInsert = [](db::TDataSet*) {
         MostraMessaggio(clsString("Non puoi aggiungere una scheda qui!"), true, false);

@@ -27,7 +27,6 @@
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-
 #include <exception>
 #include <string>
 

@@ -115,17 +115,15 @@ TfrmLavori::TfrmLavori(QWidget* owner) : TfrmMDIScheda(owner)
     });
 
     // The filter above the list, on the list's own panel.
-    vcl::TPanel* panStato = nullptr;
     ComponiForm(panGrigliaAiuto, nullptr, Liberi({
-        Contenitore<vcl::TPanel>("panStato", &panStato, [](vcl::TPanel& stato) {
+        Contenitore<vcl::TPanel>("panStato", nullptr, [](vcl::TPanel& stato) {
             stato.SetHeight(30);
             stato.SetAlign(vcl::alTop);
         }, Linea({
             Pezzo({Casella, "ckStatoAttuale", "filtra per stato", {},
                    {.in = &ckStatoAttuale, .clic = [this] { ckStatoAttualeClick(); }}}),
-        }, {.compatta = true})),
+        }, {.bordi = {4, 2, 4, 2}, .compatta = true})),
     }));
-    panStato->layout()->setContentsMargins(4, 2, 4, 2);
 
     dbg->AddColumn(QStringLiteral("Progressivo"), QStringLiteral("Progr."), 50);
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 220);

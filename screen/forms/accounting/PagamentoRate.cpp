@@ -31,7 +31,6 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
-#include <QLabel>
 #include <QPalette>
 
 #include <string>
@@ -66,16 +65,16 @@ TfrmPagamentoRate::TfrmPagamentoRate(QWidget* owner)
     panTab->SetWidth(620);
     pag->setTabText(0, QStringLiteral("Riepilogo"));
     lbDati->SetCaption(QStringLiteral("riepilogo della persona"));
-    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
-        {.dati = sqlPersone.get(), .nome = "sqlPersone", .solaLettura = true, .fonte = datMaster.get()},
-        {.dati = sqlRateDaPagare.get(), .nome = "sqlRateDaPagare", .master = datMaster.get(), .solaLettura = true,
-         .fonte = datRateDaPagare.get()},
-        {.dati = sqlVersamenti.get(), .nome = "sqlVersamenti", .master = datMaster.get(), .solaLettura = true,
-         .fonte = datVersamenti.get()},
-    });
     // None of the three lists deletes anything.
-    for (db::TADOQuery* query : {sqlPersone.get(), sqlRateDaPagare.get(), sqlVersamenti.get()})
-        query->BeforeDelete = [](db::TDataSet*) { throw db::EDatabaseError("Non puoi cancellare questa scheda!"); };
+    const auto nonCancella = [](db::TDataSet*) { throw db::EDatabaseError("Non puoi cancellare questa scheda!"); };
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = sqlPersone.get(), .nome = "sqlPersone", .solaLettura = true, .fonte = datMaster.get(),
+         .primaElimina = nonCancella},
+        {.dati = sqlRateDaPagare.get(), .nome = "sqlRateDaPagare", .master = datMaster.get(), .solaLettura = true,
+         .fonte = datRateDaPagare.get(), .primaElimina = nonCancella},
+        {.dati = sqlVersamenti.get(), .nome = "sqlVersamenti", .master = datMaster.get(), .solaLettura = true,
+         .fonte = datVersamenti.get(), .primaElimina = nonCancella},
+    });
     sqlPersone->SetSQL("select * from RateTotali where idTotaleRata is null");
 
     using enum condavero::TipoRiga;
@@ -123,30 +122,25 @@ TfrmPagamentoRate::TfrmPagamentoRate(QWidget* owner)
     PrimoCampo = txtCodiceBarre;
 
     // The search above the list, on the list's own panel.
-    vcl::TPanel* panRicerca = nullptr;
     condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
-        condavero::Contenitore<vcl::TPanel>("panRicerca", &panRicerca, [](vcl::TPanel& ricerca) {
+        condavero::Contenitore<vcl::TPanel>("panRicerca", nullptr, [](vcl::TPanel& ricerca) {
             ricerca.SetHeight(30);
             ricerca.SetAlign(vcl::alTop);
         }, condavero::Linea({
-            condavero::Componente<QLabel>("", nullptr, [](QLabel& etichetta) {
-                etichetta.setText(QStringLiteral("Persona"));
-            }),
+            Pezzo({TestoFisso, nullptr, "Persona"}),
             Pezzo({Edit, "txtNome", "", {}, {.in = &txtNome}}, 1),
             Pezzo({Comando, "cmdCercaNome", "Cerca", {},
                    {.in = &cmdCercaNome, .clic = [this] { cmdCercaNomeClick(); },
                     .suggerimento = "Ricerca di una persona"}}),
             Pezzo({Casella, "ckTutteleGestioni", "tutte le gestioni dell'esercizio", {},
                    {.in = &ckTutteleGestioni, .clic = [this] { cmdCercaNomeClick(); }}}),
-        })),
+        }, {.bordi = {4, 2, 4, 2}})),
     }));
-    panRicerca->layout()->setContentsMargins(4, 2, 4, 2);
     cmdCercaNome->SetDefault(true);
     vcl::TControl::AlignControls(panGrigliaAiuto);
     dbg->SetHint(QStringLiteral("Elenco persone/unit\u00e0 del condominio"));
     dbg->AddColumn(QStringLiteral("Nominativo"), QStringLiteral("Nominativo"), 250);
     dbg->AddColumn(QStringLiteral("Sigla"), QStringLiteral("Sigla"), 80);
-
 
     datRateDaPagare->OnDataChange = [this](db::TDataSource*, db::TField*) { datRateDaPagareDataChange(); };
     datVersamenti->OnDataChange = [this](db::TDataSource*, db::TField* field) {

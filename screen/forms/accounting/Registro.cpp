@@ -66,6 +66,7 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
 
     using enum condavero::TipoRiga;
     using condavero::Pezzo;
+    db::TDataSource* movimento = datMovimentiRegistro.get();
     condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({
         {Campo,  "txtData",         "Data",         "Data",
                  {.in = &txtData, .suggerimento = "Data di registrazione"}},
@@ -89,11 +90,7 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
         {Spunta, "ckVerificato",    "Verificato",   "Verificato"},
         {Nota,   nullptr,           "codice tributo (per le ritenute)"},
         {Campo,  "txtCodiceTributo", "Cod.Trib.",   "CodiceTributoF24"},
-    }));
-    PrimoCampo = txtData;
-    // The linked entry's rows share the form layout of the registration's, bound to the entry.
-    auto* campi = static_cast<QFormLayout*>(panGenerali->layout());
-    condavero::ComponiScheda(panGenerali, campi, datMovimentiRegistro.get(), {
+        // The linked entry.
         {Titolo,  nullptr,              "movimento del Consuntivo per questa registrazione"},
         {Comando, "cmdVaiAlMovimento",   "mostra movimento",  {},
                   {.in = &cmdVaiAlMovimento, .clic = [this] { cmdVaiAlMovimentoClick(); },
@@ -101,21 +98,23 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
         {Comando, "cmdCollegaMovimento", "collega movimento", {},
                   {.in = &cmdCollegaMovimento, .clic = [this] { cmdCollegaMovimentoClick(); }, .accanto = true,
                    .suggerimento = "collega la registrazione ad un movimento"}},
-        {Campo,  "txtNumeroMov",   "Numero",      "Numero",       {.solaLettura = true}},
+        {Campo,  "txtNumeroMov",   "Numero",      "Numero",       {.solaLettura = true, .sorgente = movimento}},
         {Nota,   nullptr,          "/",           {},             {.accanto = true}},
-        {Campo,  "txtDerivatoMov", nullptr,       "Derivato",     {.accanto = true, .solaLettura = true}},
-        {Campo,  "txtDataMov",     "Data",        "Data",         {.solaLettura = true}},
-        {Campo,  "txtImportoMov",  "Importo",     "Importo",      {.solaLettura = true}},
-        {Campo,  "txtPagatoMov",   "Pagato",      "Pagato",       {.solaLettura = true}},
-        {Campo,  "txtDaPagare",    "Differenza",  "calDaPagare",  {.solaLettura = true}},
-        {Campo,  "txtRitenuta",    "Ritenuta",    "Ritenuta",     {.solaLettura = true}},
-        {Campo,  "txtCapitolo",    "Capitolo",    "calCapitolo",  {.solaLettura = true}},
-        {Campo,  "txtPersona",     "Persona",     "calPersona",   {.solaLettura = true}},
-        {Campo,  "txtUnita",       "Unit\u00e0",  "calUnita",     {.solaLettura = true}},
-        {Campo,  "txtFornitore",   "Fornitore",   "calFornitore", {.solaLettura = true}},
-        {Campo,  "txtEsercizio",   "Esercizio",   "calEsercizio", {.solaLettura = true}},
-        {Campo,  "txtGestione",    "Gestione",    "calGestione",  {.solaLettura = true}},
-    });
+        {Campo,  "txtDerivatoMov", nullptr,       "Derivato",
+                 {.accanto = true, .solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtDataMov",     "Data",        "Data",         {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtImportoMov",  "Importo",     "Importo",      {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtPagatoMov",   "Pagato",      "Pagato",       {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtDaPagare",    "Differenza",  "calDaPagare",  {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtRitenuta",    "Ritenuta",    "Ritenuta",     {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtCapitolo",    "Capitolo",    "calCapitolo",  {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtPersona",     "Persona",     "calPersona",   {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtUnita",       "Unit\u00e0",  "calUnita",     {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtFornitore",   "Fornitore",   "calFornitore", {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtEsercizio",   "Esercizio",   "calEsercizio", {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtGestione",    "Gestione",    "calGestione",  {.solaLettura = true, .sorgente = movimento}},
+    }));
+    PrimoCampo = txtData;
 
     auto* causali = condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondavero, "tblCausali"), "idCausale",
                                        "Nome").sorgente;
@@ -134,9 +133,8 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
     });
 
     // The filters above the list, on the list's own panel.
-    vcl::TPanel* panFiltri = nullptr;
     condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
-        condavero::Contenitore<vcl::TPanel>("panFiltri", &panFiltri, [](vcl::TPanel& filtri) {
+        condavero::Contenitore<vcl::TPanel>("panFiltri", nullptr, [](vcl::TPanel& filtri) {
             filtri.SetHeight(28);
             filtri.SetAlign(vcl::alTop);
         }, condavero::Linea({
@@ -145,9 +143,8 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
                    {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
             Pezzo({Casella, "ckDaAltriEsercizi", "da altri esercizi", {},
                    {.in = &ckDaAltriEsercizi, .clic = [this] { ckDaVerificareClick(); }}}),
-        })),
+        }, {.bordi = {4, 2, 4, 2}})),
     }));
-    panFiltri->layout()->setContentsMargins(4, 2, 4, 2);
     vcl::TControl::AlignControls(panGrigliaAiuto);
 
     for (const auto& [campo, titolo, larghezza] :
@@ -156,7 +153,6 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
           std::tuple{"Descrizione", "Descrizione", 200}, std::tuple{"CodiceTributoF24", "Cod.Trib.", 60},
           std::tuple{"Verificato", "V", 30}})
         dbg->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), larghezza);
-
 
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {

@@ -141,11 +141,9 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
              if (db::TField* scelta = ds->FindField("calCheck"))
                  scelta->SetAsString(GestioniScelte.IndexOf(id) >= 0 ? "Sì" : "No");
          },
-         .fonte = datGestioniView.get()},
+         .fonte = datGestioniView.get(),
+         .primaElimina = [](db::TDataSet*) { throw db::EDatabaseError("Non puoi cancellare una Gestione da qui!"); }},
     });
-    tblGestioniView->BeforeDelete = [](db::TDataSet*) {
-        throw db::EDatabaseError("Non puoi cancellare una Gestione da qui!");
-    };
 
     using enum condavero::TipoRiga;
     using condavero::Componente;
@@ -158,7 +156,7 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
         Pezzo({Titolo, "panAiuto", "clicca su Sì/No per scegliere le Gestioni da ricalcolare - con doppio-click "
                                    "puoi cambiare lo stato di una Gestione"}),
         condavero::Griglia("dbgGestioni", datGestioniView.get(),
-                           {{"calCheck", "Ricalcola?", 70}, {"Descrizione", "Gestione", 230},
+                           {{"calCheck", "Ricalcola?", 70}, {"Descrizione", "Gestione", 230, true},
                             {"calStato", "Stato attuale", 230}, {"calRicalcolo", "Cosa ricalcola", 200}},
                            {.in = &dbgGestioni, .allunga = 2, .solaLettura = true,
                             .doppioClic = [this] { dbgGestioniDblClick(); }}),
@@ -226,7 +224,6 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
                     .suggerimento = "maschera seguente"}}),
         }),
     }));
-    dbgGestioni->Columns(1).ReadOnly = true;
     dbgGestioni->OnCellClick = [this](QObject*) { dbgGestioniCellClick(); };
     dbgGestioni->OnSelectBackColor = [this](QObject*, int, int, db::TDataSet* ds, vcl::TColor& fondo, vcl::TColor&) {
         if (ds != nullptr && GestioniScelte.IndexOf(GetFieldAsInt(ds, "idGestione")) < 0)

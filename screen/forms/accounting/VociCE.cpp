@@ -85,7 +85,7 @@ TfrmVociCE::TfrmVociCE(QWidget* owner) : TfrmMDIScheda(owner)
                       {.in = &cmdRimuovi, .clic = [this] { cmdRimuoviClick(); }, .accanto = true}},
             {Comando, "cmdCreaVoci",   "Crea Voci", {},
                       {.in = &cmdCreaVoci, .clic = [this] { cmdCreaVociClick(); }, .accanto = true}},
-        }, {.margini = 0}),
+        }),
         condavero::Griglia("dbgCapitoli", capitoli, {{"Nome", "Capitolo", 320}},
                            {.in = &dbgCapitoli, .solaLettura = true, .doppioClic = [this] { dbgCapitoliDblClick(); }}),
     }));
