@@ -9,8 +9,6 @@
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/DBCtrls.h"
 
-#include <QFormLayout>
-
 TfrmCausali* frmCausali = nullptr;
 
 namespace {
@@ -31,23 +29,18 @@ TfrmCausali::TfrmCausali(QWidget* owner) : TfrmMDIScheda(owner)
     pag->setTabText(0, QStringLiteral("&Causale"));
     lbDati->SetCaption(QStringLiteral("impostazione della causale"));
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda causale =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), datMaster.get(), {
-        {Campo,  "txtNome",        "Nome",    "Nome",          {.suggerimento = "Nome della causale"}},
+    condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({
+        {Campo,  "txtNome",        "Nome",    "Nome",          {.in = &txtNome, .suggerimento = "Nome della causale"}},
         {Scelta, "rdgSegno",       "Segno",   "Segno",
-                 {.voci = kSegniCausale, .suggerimento = "Segno della causale"}},
-        {Spunta, "ckRitenuta",     "Pagamento F24 ritenuta d'acconto", "bRitenuta"},
-        {Spunta, "ckSaldo",        "Saldo reale da estratto conto",    "bSaldo"},
+                 {.in = &rdgSegno, .voci = kSegniCausale, .suggerimento = "Segno della causale"}},
+        {Spunta, "ckRitenuta",     "Pagamento F24 ritenuta d'acconto", "bRitenuta", {.in = &ckRitenuta}},
+        {Spunta, "ckSaldo",        "Saldo reale da estratto conto",    "bSaldo",    {.in = &ckSaldo}},
         {Titolo, nullptr,          "giroconto automatico"},
         {Elenco, "cmbCausaleGiro", "Causale", "idCausaleGiro",
-                 {.lista = condavero::ListaDi(fonti_, TabellaCausali("tblCausaliView"), "idCausale", "Nome"),
+                 {.in = &cmbCausaleGiro,
+                  .lista = condavero::ListaDi(fonti_, TabellaCausali("tblCausaliView"), "idCausale", "Nome"),
                   .suggerimento = "Causale per l'eventuale giroconto"}},
-    });
-    txtNome = causale.Di<vcl::TDBEdit>("txtNome");
-    rdgSegno = causale.Di<TDBRadioGroup>("rdgSegno");
-    ckRitenuta = causale.Di<vcl::TDBCheckBox>("ckRitenuta");
-    ckSaldo = causale.Di<vcl::TDBCheckBox>("ckSaldo");
-    cmbCausaleGiro = causale.Di<vcl::TDBLookupComboBox>("cmbCausaleGiro");
+    }));
     PrimoCampo = txtNome;
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);

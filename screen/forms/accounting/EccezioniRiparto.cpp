@@ -20,13 +20,10 @@
 
 #include "engine/VornBase/clsString.h"
 
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 TfrmEccezioniRiparto* frmEccezioniRiparto = nullptr;
 
@@ -35,6 +32,29 @@ namespace {
 constexpr const char* kRuoli[] = {"Pro", "Aff", "Usu"};
 constexpr const char* kDa[] = {"dal proprietario", "dall'affittuario", "dall'usufruttuario"};
 constexpr const char* kA[] = {"al proprietario", "all'affittuario", "all'usufruttuario"};
+// The share moved from one role (row) to another (column): its field and its edit.
+constexpr const char* kPassaggi[3][3] = {{"ProPro", "ProAff", "ProUsu"},
+                                         {"AffPro", "AffAff", "AffUsu"},
+                                         {"UsuPro", "UsuAff", "UsuUsu"}};
+constexpr const char* kEditPassaggi[3][3] = {{"txtProPro", "txtProAff", "txtProUsu"},
+                                             {"txtAffPro", "txtAffAff", "txtAffUsu"},
+                                             {"txtUsuPro", "txtUsuAff", "txtUsuUsu"}};
+
+// The matrix of the shares: the roles given in the rows, the roles receiving in the columns.
+condavero::Elemento PassaggiRiparto()
+{
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    std::vector<std::vector<condavero::Elemento>> righe{{condavero::Spazio(0)}};
+    for (const char* a : kA)
+        righe[0].push_back(Pezzo({TestoFisso, nullptr, a}));
+    for (int r = 0; r < 3; ++r) {
+        righe.push_back({Pezzo({TestoFisso, nullptr, kDa[r]})});
+        for (int c = 0; c < 3; ++c)
+            righe.back().push_back(Pezzo({Campo, kEditPassaggi[r][c], "", kPassaggi[r][c]}));
+    }
+    return condavero::Reticolo(std::move(righe));
+}
 
 std::string Testo(db::TDataSet* ds, const char* campo)
 {
@@ -65,9 +85,15 @@ TfrmEccezioniRiparto::TfrmEccezioniRiparto(QWidget* owner)
     pag->setTabText(0, QStringLiteral("Eccezione"));
     db::TDataSource* master = datMaster.get();
 
-    sqlSubentri->Name = "sqlSubentri";
-    sqlSubentri->SetConnection(condavero::ConnessioneMovimenti());
-    sqlSubentri->ReadOnly = true;
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = sqlSubentri.get(), .nome = "sqlSubentri", .solaLettura = true,
+         .calcola = [](db::TDataSet* ds) {
+             SetFieldAsString(ds, "Subentro",
+                              DescrizioneSubentro(Testo(ds, "Interno"), DataCampo(ds, "UniDal"),
+                                                  Testo(ds, "Proprietario"), Testo(ds, "Affittuario"),
+                                                  Testo(ds, "Usufruttuario")));
+         }},
+    });
     sqlSubentri->SetSQL("select Subentri.idSubentro,Unita.idUnita,Unita.Interno,Unita.Ordine,Subentri.UniDal,"
                         "Subentri.UniAl,\npro.Nominativo as Proprietario,\naff.Nominativo as Affittuario,\n"
                         "usu.Nominativo as Usufruttuario\nfrom Subentri\ninner join Unita on "
@@ -77,55 +103,34 @@ TfrmEccezioniRiparto::TfrmEccezioniRiparto(QWidget* owner)
                         "Subentri.idUsufruttuario=usu.idPersona\norder by pro.Nominativo,aff.Nominativo,"
                         "usu.Nominativo,Unita.Ordine,Subentri.UniDal,Unita.idUnita");
     sqlSubentri->AddCalcField("Subentro", db::TFieldType::ftString);
-    sqlSubentri->OnCalcFields = [](db::TDataSet* ds) {
-        SetFieldAsString(ds, "Subentro",
-                         DescrizioneSubentro(Testo(ds, "Interno"), DataCampo(ds, "UniDal"), Testo(ds, "Proprietario"),
-                                             Testo(ds, "Affittuario"), Testo(ds, "Usufruttuario")));
-    };
     tblGestioniLocal = condavero::TabellaPropria("tblGestioniLocal", "Gestioni",
                                                  damCondominio != nullptr ? damCondominio->datEsercizi : nullptr,
                                                  "IdEsercizio", "idCondominio;idEsercizio;Ordine;idGestione");
     db::TDataSet* tabelle = damEsercizio != nullptr ? damEsercizio->tblTabelle : nullptr;
     using enum condavero::TipoRiga;
 
-    auto* colonna = new QVBoxLayout(panGenerali);
-    auto* campi = new QFormLayout();
-    colonna->addLayout(campi);
-    cmdSubentro = condavero::ComponiScheda(panGenerali, campi, master, {
-        {Elenco,  "cmbSubentro", "Subentro", "idSubentro",
-                  {.lista = condavero::ListaDi(fonti_, sqlSubentri.get(), "idSubentro", "Subentro"),
-                   .suggerimento = "subentro a cui collegare l'eccezione"}},
-        {Comando, "cmdSubentro", "...",      {},           {.accanto = true}},
-    }).Di<vcl::TButton>("cmdSubentro");
-
-    auto* matrice = new QGridLayout();
-    for (int c = 0; c < 3; ++c)
-        matrice->addWidget(new QLabel(QString::fromUtf8(kA[c]), panGenerali), 0, c + 1);
-    for (int r = 0; r < 3; ++r) {
-        matrice->addWidget(new QLabel(QString::fromUtf8(kDa[r]), panGenerali), r + 1, 0);
-        for (int c = 0; c < 3; ++c) {
-            const std::string campo = std::string(kRuoli[r]) + kRuoli[c];
-            const std::string nome = "txt" + campo;
-            matrice->addWidget(condavero::CampoScheda(panGenerali, nullptr, master, nome.c_str(), "", campo.c_str()),
-                               r + 1, c + 1);
-        }
-    }
-    colonna->addLayout(matrice);
-
-    auto* altri = new QFormLayout();
-    colonna->addLayout(altri);
-    condavero::ComponiScheda(panGenerali, altri, master, {
-        {Elenco, "cmbTabella",  "Tabella",  "idTabella",
-                 {.lista = condavero::ListaDi(fonti_, tabelle, "idTabella", "Nome"),
-                  .suggerimento = "Tabella (lasciare vuoto per tutte le tabelle)"}},
-        {Memo,   "txtNote",     "Note",     "Note"},
-        {Elenco, "cmbGestione", "Gestione", "idGestione",
-                 {.lista = condavero::ListaDi(fonti_, tblGestioniLocal.get(), "idGestione", "Descrizione"),
-                  .suggerimento = "Gestione specifica di questa eccezione (lasciare vuota, se \xc3\xa8 per tutto "
-                                  "l'Esercizio)"}},
-        {Nota,   nullptr,       "lascia vuoti i campi Tabella e Gestione se vuoi che venga applicata a tutte"},
-    });
-    colonna->addStretch(1);
+    condavero::ComponiForm(panGenerali, master, condavero::Colonna({
+        condavero::Modulo({
+            {Elenco,  "cmbSubentro", "Subentro", "idSubentro",
+                      {.lista = condavero::ListaDi(fonti_, sqlSubentri.get(), "idSubentro", "Subentro"),
+                       .suggerimento = "subentro a cui collegare l'eccezione"}},
+            {Comando, "cmdSubentro", "...",      {},
+                      {.in = &cmdSubentro, .clic = [this] { cmdSubentroClick(); }, .accanto = true}},
+        }),
+        PassaggiRiparto(),
+        condavero::Modulo({
+            {Elenco, "cmbTabella",  "Tabella",  "idTabella",
+                     {.lista = condavero::ListaDi(fonti_, tabelle, "idTabella", "Nome"),
+                      .suggerimento = "Tabella (lasciare vuoto per tutte le tabelle)"}},
+            {Memo,   "txtNote",     "Note",     "Note"},
+            {Elenco, "cmbGestione", "Gestione", "idGestione",
+                     {.lista = condavero::ListaDi(fonti_, tblGestioniLocal.get(), "idGestione", "Descrizione"),
+                      .suggerimento = "Gestione specifica di questa eccezione (lasciare vuota, se \xc3\xa8 per tutto "
+                                      "l'Esercizio)"}},
+            {Nota,   nullptr,       "lascia vuoti i campi Tabella e Gestione se vuoi che venga applicata a tutte"},
+        }),
+        condavero::Spazio(1),
+    }));
 
     dbg->AddColumn(QStringLiteral("calSubentro"), QStringLiteral("Subentro"), 240);
     for (const char* da : kRuoli)
@@ -133,7 +138,6 @@ TfrmEccezioniRiparto::TfrmEccezioniRiparto(QWidget* owner)
             dbg->AddColumn(QString::fromLatin1(da) + QString::fromLatin1(a),
                            QString::fromLatin1(da) + QStringLiteral("->") + QString::fromLatin1(a), 60);
 
-    cmdSubentro->OnClick = [this](QObject*) { cmdSubentroClick(); };
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
         if (chiusura)

@@ -16,8 +16,7 @@
 
 #include "engine/VornBase/clsString.h"
 
-#include <QFormLayout>
-#include <QVBoxLayout>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -46,49 +45,78 @@ TfrmEsenzioniRiparto::TfrmEsenzioniRiparto(QWidget* owner) : TfrmMDIScheda(owner
     db::TDataSet* persone = damCondominio != nullptr ? damCondominio->tblPersone : nullptr;
     db::TDataSet* unita = damCondominio != nullptr ? damCondominio->FindComponent<db::TADOTable>("tblUnita") : nullptr;
     db::TDataSet* tabelle = damEsercizio != nullptr ? damEsercizio->tblTabelle : nullptr;
+    // A picker's button: the choice written on the exemption shown, a failure said.
+    const auto scelta = [this](std::function<void(db::TDataSet*)> azione) -> std::function<void()> {
+        return [this, azione] {
+            try {
+                if (Master() != nullptr && Master()->Active())
+                    azione(Master());
+            } catch (const std::exception& errore) {
+                condavero::MostraEccezione(errore);
+            }
+        };
+    };
+    // A person chosen for a field other than the picker's own is written there.
+    const auto persona = [scelta](const char* campo) {
+        return scelta([campo](db::TDataSet* ds) {
+            const int scelto = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
+            if (scelto == 0)
+                return;
+            EditRecord(ds);
+            SetFieldAsInt(ds, campo, scelto);
+        });
+    };
+    const auto sceltaUnita = [scelta](const char* campo) {
+        return scelta([campo](db::TDataSet* ds) { ScegliUnita(ds, nullptr, clsString(campo)); });
+    };
     using enum condavero::TipoRiga;
 
-    const condavero::ComponentiScheda sorgente =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
         {Elenco,  "cmbPersona",    "Persona",     "idPersona",  {.lista = lista(persone, "idPersona", "Nominativo")}},
-        {Comando, "cmdPersona",    "...",         {},           {.accanto = true}},
+        {Comando, "cmdPersona",    "...",         {},
+                  {.in = &cmdPersona, .clic = persona("idPersona"), .accanto = true}},
         {Nota,    nullptr,         "i dati seguenti se vuoti significano tutti/tutte/sempre:"},
         {Elenco,  "cmbTabella",    "Tabella",     "idTabella",  {.lista = lista(tabelle, "idTabella", "Nome")}},
-        {Comando, "cmdTabella",    "...",         {},           {.accanto = true}},
+        {Comando, "cmdTabella",    "...",         {},
+                  {.in = &cmdTabella, .clic = scelta([](db::TDataSet* ds) { ScegliTabella(ds, nullptr, clsString()); }),
+                   .accanto = true}},
         {Elenco,  "cmbGestione",   "Gestione",    "idGestione",
                   {.lista = lista(tblGestioniLocal.get(), "idGestione", "Descrizione")}},
-        {Comando, "cmdGestione",   "...",         {},           {.accanto = true}},
+        {Comando, "cmdGestione",   "...",         {},
+                  {.in = &cmdGestione, .clic = scelta([](db::TDataSet* ds) {
+                       ScegliGestione(ds, nullptr, clsString(), Gestione.idEsercizio, nullptr);
+                   }), .accanto = true}},
         {Campo,   "txtEszDal",     "Dal giorno",  "EszDal"},
         {Campo,   "txtEszAl",      "Al giorno",   "EszAl"},
         {Campo,   "txtEszQuota",   "Esenzione %", "EszQuota"},
-        {Elenco,  "cmbGruppo",     "Gruppo",      "idGruppo",   {.lista = lista(tblGruppiView.get(), "idGruppo", "Nome")}},
-        {Comando, "cmdGruppo",     "...",         {},           {.accanto = true}},
+        {Elenco,  "cmbGruppo",     "Gruppo",      "idGruppo",
+                  {.lista = lista(tblGruppiView.get(), "idGruppo", "Nome")}},
+        {Comando, "cmdGruppo",     "...",         {},
+                  {.in = &cmdGruppo, .clic = scelta([](db::TDataSet* ds) {
+                       ScegliGruppo(ds, nullptr, clsString(), clsString("idGruppo"));
+                   }), .accanto = true}},
         {Elenco,  "cmbUnita",      "Unit\xc3\xa0", "idUnita",   {.lista = lista(unita, "idUnita", "Sigla")}},
-        {Comando, "cmdUnita",      "...",         {},           {.accanto = true}},
+        {Comando, "cmdUnita",      "...",         {},
+                  {.in = &cmdUnita, .clic = sceltaUnita("idUnita"), .accanto = true}},
         {Titolo,  nullptr,         "destinazione degli importi trasferiti"},
         {Elenco,  "cmbPersonaDst", "Persona",     "idPersonaDst", {.lista = lista(persone, "idPersona", "Nominativo")}},
-        {Comando, "cmdPersonaDst", "...",         {},           {.accanto = true}},
+        {Comando, "cmdPersonaDst", "...",         {},
+                  {.in = &cmdPersonaDst, .clic = persona("idPersonaDst"), .accanto = true}},
         {Elenco,  "cmbUnitaDst",   "Unit\xc3\xa0", "idUnitaDst", {.lista = lista(unita, "idUnita", "Sigla")}},
-        {Comando, "cmdUnitaDst",   "...",         {},           {.accanto = true}},
+        {Comando, "cmdUnitaDst",   "...",         {},
+                  {.in = &cmdUnitaDst, .clic = sceltaUnita("idUnitaDst"), .accanto = true}},
         {Nota,    nullptr,         "questi dati sono facoltativi: se vuoti significano tutti/tutte"},
         {Nota,    nullptr,         "l'unit\xc3\xa0 di destinazione, se indicata, deve riguardare la persona di "
                                    "destinazione"},
         {Nota,    nullptr,         "le persone devono avere lo stesso titolo: pro->pro, aff->aff e usu->usu"},
-    });
-    cmdPersona = sorgente.Di<vcl::TButton>("cmdPersona");
-    cmdTabella = sorgente.Di<vcl::TButton>("cmdTabella");
-    cmdGestione = sorgente.Di<vcl::TButton>("cmdGestione");
-    cmdGruppo = sorgente.Di<vcl::TButton>("cmdGruppo");
-    cmdUnita = sorgente.Di<vcl::TButton>("cmdUnita");
-    cmdPersonaDst = sorgente.Di<vcl::TButton>("cmdPersonaDst");
-    cmdUnitaDst = sorgente.Di<vcl::TButton>("cmdUnitaDst");
+    }));
 
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
-    QVBoxLayout* note = nullptr;
-    condavero::PaginaScheda(tbsNote, "note libere", &note);
-    auto* testo = condavero::MemoScheda(tbsNote, nullptr, master, "txtNote", "", "Note");
-    testo->setMaximumHeight(QWIDGETSIZE_MAX);
-    note->addWidget(testo, 1);
+    condavero::ComponiPagine(pag, master, {
+        {"tbsNote", "Note", condavero::Colonna({
+            condavero::Pezzo({Titolo, nullptr, "note libere"}),
+            condavero::Pezzo({Memo, "txtNote", "", "Note", {.altezza = QWIDGETSIZE_MAX}}, 1),
+        }, {.margini = 4}), &tbsNote},
+    });
 
     const struct {
         const char* campo;
@@ -99,34 +127,6 @@ TfrmEsenzioniRiparto::TfrmEsenzioniRiparto(QWidget* owner) : TfrmMDIScheda(owner
                    {"EszAl", "EszAl", 75},         {"EszQuota", "EszQuota", 60}, {"Ordine", "Ordine", 50}};
     for (const auto& c : colonne)
         dbg->AddColumn(QString::fromLatin1(c.campo), QString::fromLatin1(c.titolo), c.larghezza);
-
-    const auto scelta = [this](vcl::TButton* pulsante, std::function<void(db::TDataSet*)> azione) {
-        pulsante->OnClick = [this, azione](QObject*) {
-            try {
-                if (Master() != nullptr && Master()->Active())
-                    azione(Master());
-            } catch (const std::exception& errore) {
-                condavero::MostraEccezione(errore);
-            }
-        };
-    };
-    // A person chosen for a field other than the picker's own is written there.
-    const auto persona = [](db::TDataSet* ds, const char* campo) {
-        const int scelta = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
-        if (scelta == 0)
-            return;
-        EditRecord(ds);
-        SetFieldAsInt(ds, campo, scelta);
-    };
-    scelta(cmdPersona, [persona](db::TDataSet* ds) { persona(ds, "idPersona"); });
-    scelta(cmdPersonaDst, [persona](db::TDataSet* ds) { persona(ds, "idPersonaDst"); });
-    scelta(cmdTabella, [](db::TDataSet* ds) { ScegliTabella(ds, nullptr, clsString()); });
-    scelta(cmdGestione, [](db::TDataSet* ds) {
-        ScegliGestione(ds, nullptr, clsString(), Gestione.idEsercizio, nullptr);
-    });
-    scelta(cmdGruppo, [](db::TDataSet* ds) { ScegliGruppo(ds, nullptr, clsString(), clsString("idGruppo")); });
-    scelta(cmdUnita, [](db::TDataSet* ds) { ScegliUnita(ds, nullptr, clsString("idUnita")); });
-    scelta(cmdUnitaDst, [](db::TDataSet* ds) { ScegliUnita(ds, nullptr, clsString("idUnitaDst")); });
 
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {

@@ -28,9 +28,7 @@
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QFormLayout>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <memory>
@@ -52,14 +50,6 @@ constexpr VoceScelta kSaldiNegativi[] = {
     {"M", "Sulla Prima Rata"}, {"T", "Su tutte le Rate"}, {"P", "Personalizzato"}, {"N", "Non addebitare"}};
 constexpr VoceScelta kSaldiPositivi[] = {
     {"M", "Sulla Pri&ma Rata"}, {"T", "Su tutte le Ra&te"}, {"P", "Personalizzato"}, {"N", "Non accreditare"}};
-
-vcl::TButton* Pulsante(QWidget* padre, const char* nome, const char* testo)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    return pulsante;
-}
 
 }  // namespace
 
@@ -110,9 +100,9 @@ TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
     const condavero::ListaScelta esercizi{datEserciziCondominio_.get(), "IdEsercizio", "Descrizione"};
 
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda esercizio =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
-        {Campo,  "txtDescrizione", "Descrizione", "Descrizione"},
+    using condavero::Pezzo;
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,  "txtDescrizione", "Descrizione", "Descrizione", {.in = &PrimoCampo}},
         {Campo,  "txtInizio",      "Inizio",      "Inizio"},
         {Campo,  "txtFine",        "Fine",        "Fine"},
         {Campo,  "txtOrdine",      "Ordine",      "Ordine"},
@@ -120,10 +110,8 @@ TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
                  {.solaLettura = true, .etichetta = "Stato"}},
         {Titolo, nullptr,          "Esercizio sul quale verranno riportati i saldi"},
         {Elenco, "lkcmbToEse",     "Riporta su",  "idToEse",
-                 {.lista = esercizi, .suggerimento = "Esercizio sul quale riportare i dati"}},
-    });
-    PrimoCampo = esercizio.Di<vcl::TDBEdit>("txtDescrizione");
-    lkcmbToEse = esercizio.Di<vcl::TDBLookupComboBox>("lkcmbToEse");
+                 {.in = &lkcmbToEse, .lista = esercizi, .suggerimento = "Esercizio sul quale riportare i dati"}},
+    }));
     // The Delete key clears the link.
     lkcmbToEse->OnKeyDown = [this, master](QObject*, int& tasto, Qt::KeyboardModifiers) {
         if (tasto == vcl::VK_DELETE && lkcmbToEse->Field() != nullptr && master->DataSet() != nullptr) {
@@ -133,55 +121,51 @@ TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
         }
     };
 
-    tbsCalcoli = pag->AddPage(QStringLiteral("tbsCalcoli"), QStringLiteral("&Impostazione Calcoli"));
-    condavero::ComponiScheda(
-        tbsCalcoli, condavero::PaginaScheda(tbsCalcoli, "impostazioni per il riparto e le rate"), master, {
-        {Campo,  "txtArrRate",          "Arrotondamento delle rate",    "ArrRate"},
-        {Campo,  "txtMinimoRate",       "Importo minimo delle rate",    "MinimoRate"},
-        {Campo,  "txtImportoSolleciti", "Importo minimo nei solleciti", "ImportoSolleciti"},
-        {Campo,  "txtArrMassimo",       "Soglia d'errore nei riparti",  "ArrMassimo"},
-        {Spunta, "ckNoRateNegative",    "evita le Rate negative (i rimborsi)", "NoRateNegative"},
-        {Scelta, "rdgRateSubentri",     "Rate da subentri in base",     "RateSubentri",
-                 {.voci = kRateSubentri, .colonne = 2}},
-        {Scelta, "rdgTipoArrRate",      "Arrotondamento delle rate",    "TipoArrRate",
-                 {.voci = kTipoArrRate, .colonne = 3}},
-        {Titolo, nullptr,               "impostazioni per il calcolo interessi di mora"},
-        {Campo,  "txtInteressi",        "% mora",                       "Interessi"},
-        {Campo,  "txtFrancGiorni",      "Giorni di franchigia",         "FrancGiorni"},
-        {Campo,  "txtFrancImp",         "Importo franchigia",           "FrancImp"},
-        {Campo,  "txtFineInteressi",    "Data",                         "FineInteressi"},
-        {Titolo, nullptr,               "impostazioni per l'addebito/accredito dei saldi"},
-        {Scelta, "rdgSaldiNegativi",    "Addebita i saldi negativi",    "SaldiNegativi",
-                 {.voci = kSaldiNegativi, .colonne = 2}},
-        {Scelta, "rdgSaldiPositivi",    "Accredita i saldi positivi",   "SaldiPositivi",
-                 {.voci = kSaldiPositivi, .colonne = 2}},
-        {Nota,   nullptr,               "NB: non addebitare/accreditare sono \"sperimentali\""},
+    condavero::ComponiPagine(pag, master, {
+        {"tbsCalcoli", "&Impostazione Calcoli", condavero::Colonna({
+            Pezzo({Titolo, nullptr, "impostazioni per il riparto e le rate"}),
+            condavero::Modulo({
+                {Campo,  "txtArrRate",          "Arrotondamento delle rate",    "ArrRate"},
+                {Campo,  "txtMinimoRate",       "Importo minimo delle rate",    "MinimoRate"},
+                {Campo,  "txtImportoSolleciti", "Importo minimo nei solleciti", "ImportoSolleciti"},
+                {Campo,  "txtArrMassimo",       "Soglia d'errore nei riparti",  "ArrMassimo"},
+                {Spunta, "ckNoRateNegative",    "evita le Rate negative (i rimborsi)", "NoRateNegative"},
+                {Scelta, "rdgRateSubentri",     "Rate da subentri in base",     "RateSubentri",
+                         {.voci = kRateSubentri, .colonne = 2}},
+                {Scelta, "rdgTipoArrRate",      "Arrotondamento delle rate",    "TipoArrRate",
+                         {.voci = kTipoArrRate, .colonne = 3}},
+                {Titolo, nullptr,               "impostazioni per il calcolo interessi di mora"},
+                {Campo,  "txtInteressi",        "% mora",                       "Interessi"},
+                {Campo,  "txtFrancGiorni",      "Giorni di franchigia",         "FrancGiorni"},
+                {Campo,  "txtFrancImp",         "Importo franchigia",           "FrancImp"},
+                {Campo,  "txtFineInteressi",    "Data",                         "FineInteressi"},
+                {Titolo, nullptr,               "impostazioni per l'addebito/accredito dei saldi"},
+                {Scelta, "rdgSaldiNegativi",    "Addebita i saldi negativi",    "SaldiNegativi",
+                         {.voci = kSaldiNegativi, .colonne = 2}},
+                {Scelta, "rdgSaldiPositivi",    "Accredita i saldi positivi",   "SaldiPositivi",
+                         {.voci = kSaldiPositivi, .colonne = 2}},
+                {Nota,   nullptr,               "NB: non addebitare/accreditare sono \"sperimentali\""},
+            }),
+            condavero::Spazio(0),
+        }, {.margini = 4}), &tbsCalcoli},
+        {"tbsGestioni", "&Gestioni", condavero::Colonna({
+            Pezzo({Titolo, nullptr, "elenco informativo delle Gestioni"}),
+            condavero::Griglia("dbgGestioni", damCondominio != nullptr ? damCondominio->datGestioni : nullptr,
+                               {{"Descrizione", "Descrizione", 260}, {"Stato", "Stato", 50},
+                                {"calToGes", "riporta saldi", 200}},
+                               {.in = &dbgGestioni, .solaLettura = true, .opzioni = vcl::dgRowSelect,
+                                .suggerimento = "Gestioni presenti su questo esercizio",
+                                .doppioClic = [this] { dbgGestioniDblClick(); }}),
+        }, {.margini = 4}), &tbsGestioni},
+        {"tbsExtra", "Extra", condavero::Colonna({
+            Pezzo({Titolo, nullptr, "operazioni straordinarie"}),
+            Pezzo({Comando, "cmdVuoto", "Crea un nuovo Esercizio completamente vuoto (operazione sconsigliata!)", {},
+                   {.in = &cmdVuoto, .clic = [this] { cmdVuotoClick(); }}}),
+            Pezzo({Comando, "cmdEliminaGestioni", "Elimina tutte le Gestioni senza Movimenti di questo Esercizio", {},
+                   {.in = &cmdEliminaGestioni, .clic = [this] { cmdEliminaGestioniClick(); }}}),
+            condavero::Spazio(1),
+        }, {.margini = 4}), &tbsExtra},
     });
-
-    tbsGestioni = pag->AddPage(QStringLiteral("tbsGestioni"), QStringLiteral("&Gestioni"));
-    QVBoxLayout* colonna = nullptr;
-    condavero::PaginaScheda(tbsGestioni, "elenco informativo delle Gestioni", &colonna);
-    dbgGestioni = new condavero::TVornDBGrid(tbsGestioni);
-    dbgGestioni->SetName(QStringLiteral("dbgGestioni"));
-    dbgGestioni->ReadOnly = true;
-    dbgGestioni->SetOptions(vcl::dgRowSelect);
-    dbgGestioni->setToolTip(QStringLiteral("Gestioni presenti su questo esercizio"));
-    dbgGestioni->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 260);
-    dbgGestioni->AddColumn(QStringLiteral("Stato"), QStringLiteral("Stato"), 50);
-    dbgGestioni->AddColumn(QStringLiteral("calToGes"), QStringLiteral("riporta saldi"), 200);
-    if (damCondominio != nullptr)
-        dbgGestioni->SetDataSource(damCondominio->datGestioni);
-    colonna->addWidget(dbgGestioni, 1);
-
-    tbsExtra = pag->AddPage(QStringLiteral("tbsExtra"), QStringLiteral("Extra"));
-    QVBoxLayout* extra = nullptr;
-    condavero::PaginaScheda(tbsExtra, "operazioni straordinarie", &extra);
-    cmdVuoto = Pulsante(tbsExtra, "cmdVuoto", "Crea un nuovo Esercizio completamente vuoto (operazione sconsigliata!)");
-    cmdEliminaGestioni =
-        Pulsante(tbsExtra, "cmdEliminaGestioni", "Elimina tutte le Gestioni senza Movimenti di questo Esercizio");
-    extra->addWidget(cmdVuoto);
-    extra->addWidget(cmdEliminaGestioni);
-    extra->addStretch(1);
 
     dbg->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 200);
     dbg->AddColumn(QStringLiteral("Inizio"), QStringLiteral("Inizio"), 80);
@@ -204,9 +188,6 @@ TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
             (this->*muovi)();
         };
     dbg->OnCellClick = [this](QObject*) { dbgCellClick(); };
-    dbgGestioni->OnDblClick = [this](QObject*) { dbgGestioniDblClick(); };
-    cmdVuoto->OnClick = [this](QObject*) { cmdVuotoClick(); };
-    cmdEliminaGestioni->OnClick = [this](QObject*) { cmdEliminaGestioniClick(); };
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
         if (chiusura)

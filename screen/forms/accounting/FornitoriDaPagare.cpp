@@ -23,12 +23,6 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -64,12 +58,20 @@ std::string Ids(const vornbase::clsCInts& ids)
     return testo;
 }
 
-vcl::TDBEdit* Importi(QWidget* padre, db::TDataSource* sorgente, const char* campo)
+constexpr const char* kTitoliImporti[] = {"Totali", "Fornitore", "Ritenuta"};
+constexpr const char* kRigheImporti[] = {"importo", "pagato", "da pagare"};
+constexpr const char* kCampiImporti[3][3] = {{"Importo", "Pagato", "DaPagare"},
+                                             {"NettoFornitore", "PagatoFor", "DaPagareFor"},
+                                             {"Ritenuta", "PagatoRit", "DaPagareRit"}};
+constexpr const char* kEditImporti[3][3] = {{"txtImporto", "txtPagato", "txtDaPagare"},
+                                            {"txtNettoFornitore", "txtPagatoFor", "txtDaPagareFor"},
+                                            {"txtRitenuta", "txtPagatoRit", "txtDaPagareRit"}};
+
+Elemento ScrittaImporti(const char* testo, Qt::Alignment allinea = {})
 {
-    auto* edit = CampoScheda(padre, nullptr, sorgente, (std::string("txt") + campo).c_str(), "", campo);
-    edit->SetReadOnly(true);
-    edit->setAlignment(Qt::AlignRight);
-    return edit;
+    Elemento scritta = Pezzo({TipoRiga::TestoFisso, nullptr, testo});
+    scritta.allinea = allinea;
+    return scritta;
 }
 
 }  // namespace
@@ -102,8 +104,15 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
     SetCaption(QStringLiteral("Fornitori da pagare"));
     HelpKeyword = QStringLiteral("FornitoriDaPagare");
     sqlFornitoriDaPagare = std::make_unique<db::TADOQuery>();
-    sqlFornitoriDaPagare->Name = "sqlFornitoriDaPagare";
-    sqlFornitoriDaPagare->SetConnection(ConnessioneMovimenti());
+    CollegaDati(ConnessioneMovimenti(), {
+        {.dati = sqlFornitoriDaPagare.get(), .nome = "sqlFornitoriDaPagare",
+         .primaElimina = [](db::TDataSet*) {
+             MostraMessaggio(clsString("Per cancellare la registrazione, devi andare direttamente al Movimento "
+                                       "originale!"),
+                             true, false);
+             throw db::EAbort();
+         }},
+    });
     // Read-only by its events, which say why: the list is the entries' own.
     sqlFornitoriDaPagare->BeforeEdit = [](db::TDataSet*) { throw db::EAbort(); };
     sqlFornitoriDaPagare->AfterOpen = [](db::TDataSet* ds) {
@@ -115,11 +124,6 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
             if (db::TField* field = ds->FindField(campo))
                 field->DisplayFormat = "#,##0.00";
     };
-    sqlFornitoriDaPagare->BeforeDelete = [](db::TDataSet*) {
-        MostraMessaggio(clsString("Per cancellare la registrazione, devi andare direttamente al Movimento originale!"),
-                        true, false);
-        throw db::EAbort();
-    };
     sqlFornitoriDaPagare->BeforeInsert = [](db::TDataSet*) {
         MostraMessaggio(clsString("Non puoi aggiungere una scheda qui!"), true, false);
         throw db::EAbort();
@@ -129,90 +133,44 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
     db::TDataSource* master = datMaster.get();
 
     using enum TipoRiga;
-    auto* colonna = new QVBoxLayout(panGenerali);
-    auto* campi = new QFormLayout();
-    colonna->addLayout(campi);
-    const ComponentiScheda scheda = ComponiScheda(panGenerali, campi, master, {
-        {Campo,   "txtCondominio",      "Condominio",     "Condominio", {.solaLettura = true}},
-        {Comando, "cmdCondominio",      "...",            {}, {.accanto = true}},
-        {Campo,   "txtEsercizio",       "Esercizio",      "Esercizio", {.solaLettura = true}},
-        {Campo,   "txtGestione",        "Gestione",       "Gestione", {.solaLettura = true}},
-        {Campo,   "txtFornitore",       "Fornitore",      "Fornitore", {.solaLettura = true}},
-        {Comando, "cmdFornitore",       "...",            {}, {.accanto = true}},
-        {Campo,   "txtIBAN",            "IBAN",           "IBAN", {.solaLettura = true}},
-        {Campo,   "txtCapitolo",        "Capitolo",       "Capitolo", {.solaLettura = true}},
-        {Comando, "cmdCapitolo",        "...",            {}, {.accanto = true}},
-        {Edit,    "txtDallaData",       "Dalla data"},
-        {Edit,    "txtAllaData",        "Alla data",      {}, {.accanto = true}},
-        {Comando, "cmdDate",            "...",            {}, {.accanto = true}},
-        {Campo,   "txtNoteBrevi",       "Note",           "NoteBrevi", {.solaLettura = true}},
-        {Comando, "cmdClear",           " ripristina le selezioni predefinite"},
-        {Comando, "cmdMostraMovimento", " vai al movimento", {}, {.accanto = true}},
-        {Campo,   "txtData",            "Data",           "Data", {.solaLettura = true}},
-        {Campo,   "txtDataPagamento",   "Pagato il",      "DataPagamento", {.accanto = true, .solaLettura = true}},
-    });
-    txtCondominio = scheda.Di<vcl::TDBEdit>("txtCondominio");
-    txtEsercizio = scheda.Di<vcl::TDBEdit>("txtEsercizio");
-    txtGestione = scheda.Di<vcl::TDBEdit>("txtGestione");
-    txtFornitore = scheda.Di<vcl::TDBEdit>("txtFornitore");
-    txtCapitolo = scheda.Di<vcl::TDBEdit>("txtCapitolo");
-    txtDallaData = scheda.Di<vcl::TEdit>("txtDallaData");
-    txtAllaData = scheda.Di<vcl::TEdit>("txtAllaData");
-    cmdCondominio = scheda.Di<vcl::TButton>("cmdCondominio");
-    cmdFornitore = scheda.Di<vcl::TButton>("cmdFornitore");
-    cmdCapitolo = scheda.Di<vcl::TButton>("cmdCapitolo");
-    cmdDate = scheda.Di<vcl::TButton>("cmdDate");
-    cmdClear = scheda.Di<vcl::TButton>("cmdClear");
-    cmdMostraMovimento = scheda.Di<vcl::TButton>("cmdMostraMovimento");
+    const auto comando = [this](TfrmFornitoriDaPagare::Comando quale) {
+        return [this, quale] { cmdCondominioClick(quale); };
+    };
+    ComponiForm(panGenerali, master, Colonna({
+        Modulo({
+            {Campo,   "txtCondominio",      "Condominio",     "Condominio",
+                      {.in = &txtCondominio, .solaLettura = true}},
+            {Comando, "cmdCondominio",      "...",            {},
+                      {.in = &cmdCondominio, .clic = comando(Comando::Condominio), .accanto = true}},
+            {Campo,   "txtEsercizio",       "Esercizio",      "Esercizio", {.in = &txtEsercizio, .solaLettura = true}},
+            {Campo,   "txtGestione",        "Gestione",       "Gestione", {.in = &txtGestione, .solaLettura = true}},
+            {Campo,   "txtFornitore",       "Fornitore",      "Fornitore", {.in = &txtFornitore, .solaLettura = true}},
+            {Comando, "cmdFornitore",       "...",            {},
+                      {.in = &cmdFornitore, .clic = comando(Comando::Fornitore), .accanto = true}},
+            {Campo,   "txtIBAN",            "IBAN",           "IBAN", {.solaLettura = true}},
+            {Campo,   "txtCapitolo",        "Capitolo",       "Capitolo", {.in = &txtCapitolo, .solaLettura = true}},
+            {Comando, "cmdCapitolo",        "...",            {},
+                      {.in = &cmdCapitolo, .clic = comando(Comando::Capitolo), .accanto = true}},
+            {Edit,    "txtDallaData",       "Dalla data",     {}, {.in = &txtDallaData}},
+            {Edit,    "txtAllaData",        "Alla data",      {}, {.in = &txtAllaData, .accanto = true}},
+            {Comando, "cmdDate",            "...",            {},
+                      {.in = &cmdDate, .clic = comando(Comando::Date), .accanto = true}},
+            {Campo,   "txtNoteBrevi",       "Note",           "NoteBrevi", {.solaLettura = true}},
+            {Comando, "cmdClear",           " ripristina le selezioni predefinite", {},
+                      {.in = &cmdClear, .clic = comando(Comando::Ripristina)}},
+            {Comando, "cmdMostraMovimento", " vai al movimento", {},
+                      {.in = &cmdMostraMovimento, .clic = [this] { cmdMostraMovimentoClick(); }, .accanto = true}},
+            {Campo,   "txtData",            "Data",           "Data", {.solaLettura = true}},
+            {Campo,   "txtDataPagamento",   "Pagato il",      "DataPagamento",
+                      {.accanto = true, .solaLettura = true}},
+        }),
+        QuadroImporti(),
+        Spazio(1),
+    }));
     for (vcl::TEdit* data : {txtDallaData, txtAllaData}) {
         data->setInputMask(QStringLiteral("99/99/0000;_"));
         data->SetReadOnly(true);
     }
-
-    // The amounts: totals, the supplier's share and the withholding, each amount, paid and to pay.
-    auto* importi = new QGridLayout();
-    colonna->addLayout(importi);
-    colonna->addStretch(1);
-    const char* titoli[] = {"Totali", "Fornitore", "Ritenuta"};
-    const char* righe[] = {"importo", "pagato", "da pagare"};
-    const char* campiImporti[3][3] = {{"Importo", "Pagato", "DaPagare"},
-                                      {"NettoFornitore", "PagatoFor", "DaPagareFor"},
-                                      {"Ritenuta", "PagatoRit", "DaPagareRit"}};
-    for (int c = 0; c < 3; ++c) {
-        importi->addWidget(new QLabel(QString::fromUtf8(titoli[c]), panGenerali), 0, c + 1, Qt::AlignCenter);
-        for (int r = 0; r < 3; ++r)
-            importi->addWidget(Importi(panGenerali, master, campiImporti[c][r]), r + 1, c + 1);
-    }
-    for (int r = 0; r < 3; ++r)
-        importi->addWidget(new QLabel(QString::fromUtf8(righe[r]), panGenerali), r + 1, 0);
-    const auto spunta = [this](const char* nome, const char* testo, const char* suggerimento, bool valore) {
-        auto* box = new vcl::TCheckBox(panGenerali);
-        box->SetName(QString::fromLatin1(nome));
-        box->SetCaption(QString::fromUtf8(testo));
-        box->SetHint(QString::fromUtf8(suggerimento));
-        box->SetChecked(valore);
-        box->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Nessuno); };
-        return box;
-    };
-    ckDaPagare = spunta("ckDaPagare", "da pagare", "importo movimento diverso dal pagamento effettivo", true);
-    ckRitenute = spunta("ckRitenute", "da pagare", "ritenuta da pagare", true);
-    ckEccesso = spunta("ckEccesso", "in eccesso", "seleziona pagamenti/incassi in eccesso", false);
-    ckTutti = spunta("ckTutti", "tutti", "seleziona pagamenti/incassi in eccesso", false);
-    ckCU = spunta("ckCU", "per CU", "solo quelli validi per la certificazione unica", false);
-    ckConRitenuta = spunta("ckConRitenuta", "con ritenuta", "movimenti con ritenuta d'acconto", false);
-    importi->addWidget(ckEccesso, 4, 1);
-    importi->addWidget(ckDaPagare, 4, 2);
-    importi->addWidget(ckRitenute, 4, 3);
-    importi->addWidget(ckTutti, 5, 1);
-    importi->addWidget(ckCU, 5, 2);
-    importi->addWidget(ckConRitenuta, 5, 3);
-
-    cmdCondominio->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Condominio); };
-    cmdCapitolo->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Capitolo); };
-    cmdFornitore->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Fornitore); };
-    cmdDate->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Date); };
-    cmdClear->OnClick = [this](QObject*) { cmdCondominioClick(Comando::Ripristina); };
-    cmdMostraMovimento->OnClick = [this](QObject*) { cmdMostraMovimentoClick(); };
 
     dbg->ReadOnly = true;
     dbg->AddColumn(QStringLiteral("Numero"), QStringLiteral("Num."), 50);
@@ -240,6 +198,44 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
         if (frmFornitoriDaPagare == this)
             frmFornitoriDaPagare = nullptr;
     };
+}
+
+// Made column by column, the order the focus follows, then the checks.
+Elemento TfrmFornitoriDaPagare::QuadroImporti()
+{
+    std::vector<Cella> celle;
+    for (int c = 0; c < 3; ++c) {
+        celle.push_back({0, c + 1, ScrittaImporti(kTitoliImporti[c], Qt::AlignCenter)});
+        for (int r = 0; r < 3; ++r)
+            celle.push_back({r + 1, c + 1,
+                             Componente<vcl::TDBEdit>(kEditImporti[c][r], nullptr, [this, c, r](vcl::TDBEdit& edit) {
+                                 edit.SetDataSource(datMaster.get());
+                                 edit.SetDataField(QString::fromLatin1(kCampiImporti[c][r]));
+                                 edit.SetReadOnly(true);
+                                 edit.setAlignment(Qt::AlignRight);
+                             })});
+    }
+    for (int r = 0; r < 3; ++r)
+        celle.push_back({r + 1, 0, ScrittaImporti(kRigheImporti[r])});
+    const auto spunta = [this](const char* nome, vcl::TCheckBox** membro, const char* testo, const char* suggerimento,
+                               bool valore) {
+        return Componente<vcl::TCheckBox>(nome, membro, [this, testo, suggerimento, valore](vcl::TCheckBox& box) {
+            box.SetCaption(QString::fromUtf8(testo));
+            box.SetHint(QString::fromUtf8(suggerimento));
+            box.SetChecked(valore);
+            box.OnClick = [this](QObject*) { cmdCondominioClick(Comando::Nessuno); };
+        });
+    };
+    celle.push_back({4, 2, spunta("ckDaPagare", &ckDaPagare, "da pagare",
+                                  "importo movimento diverso dal pagamento effettivo", true)});
+    celle.push_back({4, 3, spunta("ckRitenute", &ckRitenute, "da pagare", "ritenuta da pagare", true)});
+    celle.push_back({4, 1, spunta("ckEccesso", &ckEccesso, "in eccesso", "seleziona pagamenti/incassi in eccesso",
+                                  false)});
+    celle.push_back({5, 1, spunta("ckTutti", &ckTutti, "tutti", "seleziona pagamenti/incassi in eccesso", false)});
+    celle.push_back({5, 2, spunta("ckCU", &ckCU, "per CU", "solo quelli validi per la certificazione unica", false)});
+    celle.push_back({5, 3, spunta("ckConRitenuta", &ckConRitenuta, "con ritenuta", "movimenti con ritenuta d'acconto",
+                                  false)});
+    return Reticolo(std::move(celle));
 }
 
 TfrmFornitoriDaPagare::~TfrmFornitoriDaPagare()

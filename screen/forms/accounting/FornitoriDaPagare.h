@@ -20,6 +20,8 @@ class TDBEdit;
 
 namespace condavero {
 
+struct Elemento;
+
 class TfrmFornitoriDaPagare : public TfrmMDIScheda {
 public:
     // The command that runs the selection.
@@ -59,6 +61,8 @@ protected:
     void FormCreate() override;
 
 private:
+    // The amounts, paid and to pay, of the entry, its supplier and its withholding, with the checks of the list.
+    Elemento QuadroImporti();
     void Criterio(const std::string& chiave, const std::string& frammento);
     bool HaCriterio(const std::string& chiave) const;
     void Colora();

@@ -7,6 +7,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilText.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornGridContainer.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -21,14 +22,14 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
 
 #include <cmath>
 #include <exception>
-#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace condavero {
 
@@ -36,33 +37,34 @@ namespace {
 
 QPointer<TfrmGeneraScadenze> generatore;
 
-QSpinBox* Contatore(QWidget* padre, const char* nome, int minimo, int massimo, int valore, int passo = 1)
+// A count from `minimo` to `massimo`.
+Elemento Contatore(const char* nome, QSpinBox** membro, int minimo, int massimo, int valore, int passo = 1)
 {
-    auto* box = new QSpinBox(padre);
-    box->setObjectName(QString::fromLatin1(nome));
-    box->setRange(minimo, massimo);
-    box->setSingleStep(passo);
-    box->setValue(valore);
-    box->setMinimumWidth(80);
-    return box;
+    return Componente<QSpinBox>(nome, membro, [=](QSpinBox& box) {
+        box.setRange(minimo, massimo);
+        box.setSingleStep(passo);
+        box.setValue(valore);
+        box.setMinimumWidth(80);
+    });
 }
 
-QButtonGroup* Gruppo(QWidget* padre, QFormLayout* campi, const char* nome, const char* titolo,
-                     std::initializer_list<const char*> voci)
+// The choices side by side in a group box, the first chosen, their buttons numbered in order.
+Elemento SceltaScadenze(const char* nome, const char* titolo, std::vector<const char*> voci, QButtonGroup** membro)
 {
-    auto* riquadro = new QGroupBox(QString::fromUtf8(titolo), padre);
-    riquadro->setObjectName(QString::fromLatin1(nome));
-    auto* riga = new QHBoxLayout(riquadro);
-    auto* gruppo = new QButtonGroup(riquadro);
-    int indice = 0;
-    for (const char* voce : voci) {
-        auto* bottone = new QRadioButton(QString::fromUtf8(voce), riquadro);
-        gruppo->addButton(bottone, indice++);
-        riga->addWidget(bottone);
-    }
-    gruppo->button(0)->setChecked(true);
-    campi->addRow(riquadro);
-    return gruppo;
+    return Componente<QGroupBox>(nome, nullptr, [=](QGroupBox& riquadro) {
+        riquadro.setTitle(QString::fromUtf8(titolo));
+        auto* gruppo = new QButtonGroup(&riquadro);
+        std::vector<Elemento> bottoni;
+        for (int indice = 0; indice < static_cast<int>(voci.size()); ++indice)
+            bottoni.push_back(Componente<QRadioButton>("", nullptr, [gruppo, indice, voce = voci[indice]](
+                                                                         QRadioButton& bottone) {
+                bottone.setText(QString::fromUtf8(voce));
+                gruppo->addButton(&bottone, indice);
+            }));
+        ComponiForm(&riquadro, nullptr, Linea(std::move(bottoni)));
+        gruppo->button(0)->setChecked(true);
+        *membro = gruppo;
+    });
 }
 
 // The date of the field cut to the whole day; 0 for none.
@@ -108,26 +110,26 @@ TfrmGeneraScadenze::TfrmGeneraScadenze(QWidget* owner) : TfrmChiedi(owner)
     SetName(QStringLiteral("frmGeneraScadenze"));
     SetCaption(QStringLiteral("Genera Scadenze"));
     vgcMain->SetColumnCount(1);
-    auto* pannello = new QWidget(vgcMain);
-    pannello->setObjectName(QStringLiteral("panGenera"));
-    auto* campi = new QFormLayout(pannello);
-    txtNumeroRate = Contatore(pannello, "txtNumeroRate", 1, 360, 1);
-    campi->addRow(QStringLiteral("Numero Rate"), txtNumeroRate);
-    grpTipo = Gruppo(pannello, campi, "grpTipo", " Una rata ogni: ", {"Fine mese", "Giorno fisso", "Periodo giorni"});
-    txtGiornoFisso = Contatore(pannello, "txtGiornoFisso", 1, 28, 15);
-    campi->addRow(QStringLiteral("Giorno fisso"), txtGiornoFisso);
-    txtPeriodo = Contatore(pannello, "txtPeriodo", 1, 360, 30, 15);
-    campi->addRow(QStringLiteral("Periodo giorni"), txtPeriodo);
-    grpData = Gruppo(pannello, campi, "grpData", " A partire da: ",
-                     {"Data documento", "Data registrazione", "Data libera"});
+    QWidget* pannello = nullptr;
+    ComponiForm(vgcMain, nullptr, Liberi({Contenitore<QWidget>("panGenera", &pannello, {}, Modulo({}))}));
+    // The rows hold counters and groups, which the form's rows do not make: each made by the kit, placed here.
+    auto* campi = static_cast<QFormLayout*>(pannello->layout());
+    ComponentiScheda fatti;
+    Posa posa{pannello, nullptr, fatti};
+    const auto riga = [&](const char* etichetta, const Elemento& elemento) {
+        campi->addRow(QString::fromUtf8(etichetta), elemento.componente(posa));
+    };
+    riga("Numero Rate", Contatore("txtNumeroRate", &txtNumeroRate, 1, 360, 1));
+    campi->addRow(SceltaScadenze("grpTipo", " Una rata ogni: ", {"Fine mese", "Giorno fisso", "Periodo giorni"},
+                                 &grpTipo).componente(posa));
+    riga("Giorno fisso", Contatore("txtGiornoFisso", &txtGiornoFisso, 1, 28, 15));
+    riga("Periodo giorni", Contatore("txtPeriodo", &txtPeriodo, 1, 360, 30, 15));
+    campi->addRow(SceltaScadenze("grpData", " A partire da: ", {"Data documento", "Data registrazione", "Data libera"},
+                                 &grpData).componente(posa));
     txtData = NuovaData(pannello, QStringLiteral("txtData"));
     campi->addRow(QStringLiteral("Data"), txtData);
-    txtPreavviso = Contatore(pannello, "txtPreavviso", 1, 360, 3);
-    campi->addRow(QStringLiteral("Giorni preavviso"), txtPreavviso);
-    txtNote = new vcl::TEdit(pannello);
-    txtNote->SetName(QStringLiteral("txtNote"));
-    txtNote->setMaxLength(250);
-    campi->addRow(QStringLiteral("Note"), txtNote);
+    riga("Giorni preavviso", Contatore("txtPreavviso", &txtPreavviso, 1, 360, 3));
+    riga("Note", Componente<vcl::TEdit>("txtNote", &txtNote, [](vcl::TEdit& note) { note.setMaxLength(250); }));
     pannello->resize(pannello->sizeHint().expandedTo(QSize(440, 0)));
     resize(pannello->width() + 110, pannello->height() + 30);
     QObject::connect(grpData, &QButtonGroup::idClicked, this, [this](int) { grpDataClick(); });

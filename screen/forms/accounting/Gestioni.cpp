@@ -27,8 +27,6 @@
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QFormLayout>
-
 #include <exception>
 #include <string>
 
@@ -101,13 +99,15 @@ TfrmGestioni::TfrmGestioni(QWidget* owner) : TfrmMDIScheda(owner)
         condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondominio, "tblLavori"), "idLavoro", "Nome");
 
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda gestione =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
-        {Campo,  "txtDescrizione",   "Descrizione", "Descrizione", {.suggerimento = "Descrizione della gestione"}},
+    using condavero::Pezzo;
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,  "txtDescrizione",   "Descrizione", "Descrizione",
+                 {.in = &txtDescrizione, .suggerimento = "Descrizione della gestione"}},
         {Scelta, "rdgTipo",          "Tipo",        "Straordinaria",
-                 {.voci = kTipiGestione, .colonne = 2, .suggerimento = "Tipologia della gestione"}},
+                 {.in = &rdgTipo, .voci = kTipiGestione, .colonne = 2, .suggerimento = "Tipologia della gestione"}},
         {Scelta, "rdgStato",         "Stato",       "Stato",
-                 {.voci = kStatiGestione, .colonne = 2, .suggerimento = "Stato attuale della Gestione"}},
+                 {.in = &rdgStato, .voci = kStatiGestione, .colonne = 2,
+                  .suggerimento = "Stato attuale della Gestione"}},
         {Spunta, "ckRiportaSaldi",   "Riporta i saldi nell'esercizio seguente", "RiportaSaldi",
                  {.etichetta = "Opzioni"}},
         {Spunta, "ckInteressi",      "Addebita gli interessi di Mora", "CalcolaInteressi",
@@ -125,52 +125,54 @@ TfrmGestioni::TfrmGestioni(QWidget* owner) : TfrmMDIScheda(owner)
                  {.suggerimento = "Separa gli Acconti Rate dalle quote di preventivo nella Rateazione"}},
         {Nota,   nullptr,            "gestione sulla quale verranno riportati i saldi"},
         {Elenco, "lkcmbToGes",       "Riporta su",  "idToGes",
-                 {.lista = gestioni,
+                 {.in = &lkcmbToGes, .lista = gestioni,
                   .suggerimento = "Gestione sulla quale verranno riportati i saldi, durante l'apertura del nuovo "
                                   "esercizio"}},
-    });
-    txtDescrizione = gestione.Di<vcl::TDBEdit>("txtDescrizione");
-    rdgTipo = gestione.Di<TDBRadioGroup>("rdgTipo");
-    rdgStato = gestione.Di<TDBRadioGroup>("rdgStato");
-    lkcmbToGes = gestione.Di<vcl::TDBLookupComboBox>("lkcmbToGes");
+    }));
     PrimoCampo = txtDescrizione;
 
-    tbsAltro = pag->AddPage(QStringLiteral("tbsAltro"), QStringLiteral("Altro"));
-    const condavero::ComponentiScheda altro = condavero::ComponiScheda(
-        tbsAltro, condavero::PaginaScheda(tbsAltro, "configurazione capitoli predefiniti e altri dati"), master, {
-        {Elenco,  "lkcmbCapRate",      "Capitolo rate",      "idCapRate",
-                  {.lista = capitoli, .suggerimento = "Capitolo per i Versamenti divisi rate"}},
-        {Elenco,  "lkcmbCapInteressi", "Capitolo interessi", "idCapInteressi",
-                  {.lista = capitoli, .suggerimento = "Capitolo per gli Interessi di mora"}},
-        {Elenco,  "lkcmbCapAcconti",   "Capitolo acconti",   "idCapAcconti",
-                  {.lista = capitoli, .suggerimento = "Capitolo per gli Acconti Unici Rate"}},
-        {Elenco,  "lkcmbContoGes",     "Conto predefinito",  "idContoGes",
-                  {.lista = conti, .suggerimento = "Conto corrente predefinito"}},
-        {Elenco,  "lkcmbLavoro",       "Lavoro detraibile",  "idLavoro",
-                  {.lista = lavori, .suggerimento = "collegamento ad un lavoro per le detrazioni fiscali"}},
-        {Comando, "cmdAssegnaLavoro",  "assegna il lavoro a tutti i Movimenti"},
-        {Nota,    nullptr, "Capitolo di tipo \"Diviso manualmente\" per la registrazione degli incassi MAV:"},
-        {Elenco,  "lkcmbCapMAV",       "Capitolo MAV",       "idCapMAV",      {.lista = capitoli}},
-        {Nota,    nullptr, "Addebito personale delle spese di incasso del MAV:"},
-        {Elenco,  "lkcmbCapSpeseMAV",  "Capitolo spese MAV", "idCapSpeseMAV", {.lista = capitoli}},
-        {Comando, "cmdCreaCapMAV",     "crea i Capitoli per l'incasso dei MAV"},
-    });
-    lkcmbLavoro = altro.Di<vcl::TDBLookupComboBox>("lkcmbLavoro");
-    cmdAssegnaLavoro = altro.Di<vcl::TButton>("cmdAssegnaLavoro");
-    cmdCreaCapMAV = altro.Di<vcl::TButton>("cmdCreaCapMAV");
-
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
-    condavero::ComponiScheda(tbsNote, condavero::PaginaScheda(tbsNote, "note libere"), master, {
-        {Memo, "txtNote", "", "Note", {.suggerimento = "Note libere della gestione", .altezza = 400}},
-    });
-
-    tbsSperimentale = pag->AddPage(QStringLiteral("tbsSperimentale"), QStringLiteral("Sperimentale"));
-    condavero::ComponiScheda(
-        tbsSperimentale,
-        condavero::PaginaScheda(tbsSperimentale, "dati in corso di verifica tecnica: LASCIALI VUOTI"), master, {
-        {Nota,  nullptr,      "le date possono essere lasciate vuote, per usare quelle dell'Esercizio"},
-        {Campo, "txtInizioGes", "Inizio", "InizioGes"},
-        {Campo, "txtFineGes",   "Fine",   "FineGes"},
+    condavero::ComponiPagine(pag, master, {
+        {"tbsAltro", "Altro", condavero::Colonna({
+            Pezzo({Titolo, nullptr, "configurazione capitoli predefiniti e altri dati"}),
+            condavero::Modulo({
+                {Elenco,  "lkcmbCapRate",      "Capitolo rate",      "idCapRate",
+                          {.lista = capitoli, .suggerimento = "Capitolo per i Versamenti divisi rate"}},
+                {Elenco,  "lkcmbCapInteressi", "Capitolo interessi", "idCapInteressi",
+                          {.lista = capitoli, .suggerimento = "Capitolo per gli Interessi di mora"}},
+                {Elenco,  "lkcmbCapAcconti",   "Capitolo acconti",   "idCapAcconti",
+                          {.lista = capitoli, .suggerimento = "Capitolo per gli Acconti Unici Rate"}},
+                {Elenco,  "lkcmbContoGes",     "Conto predefinito",  "idContoGes",
+                          {.lista = conti, .suggerimento = "Conto corrente predefinito"}},
+                {Elenco,  "lkcmbLavoro",       "Lavoro detraibile",  "idLavoro",
+                          {.in = &lkcmbLavoro, .lista = lavori,
+                           .suggerimento = "collegamento ad un lavoro per le detrazioni fiscali"}},
+                {Comando, "cmdAssegnaLavoro",  "assegna il lavoro a tutti i Movimenti", {},
+                          {.in = &cmdAssegnaLavoro, .clic = [this] { cmdAssegnaLavoroClick(); }}},
+                {Nota,    nullptr, "Capitolo di tipo \"Diviso manualmente\" per la registrazione degli incassi MAV:"},
+                {Elenco,  "lkcmbCapMAV",       "Capitolo MAV",       "idCapMAV",      {.lista = capitoli}},
+                {Nota,    nullptr, "Addebito personale delle spese di incasso del MAV:"},
+                {Elenco,  "lkcmbCapSpeseMAV",  "Capitolo spese MAV", "idCapSpeseMAV", {.lista = capitoli}},
+                {Comando, "cmdCreaCapMAV",     "crea i Capitoli per l'incasso dei MAV", {},
+                          {.in = &cmdCreaCapMAV, .clic = [this] { cmdCreaCapMAVClick(); }}},
+            }),
+            condavero::Spazio(0),
+        }, {.margini = 4}), &tbsAltro},
+        {"tbsNote", "Note", condavero::Colonna({
+            Pezzo({Titolo, nullptr, "note libere"}),
+            condavero::Modulo({
+                {Memo, "txtNote", "", "Note", {.suggerimento = "Note libere della gestione", .altezza = 400}},
+            }),
+            condavero::Spazio(0),
+        }, {.margini = 4}), &tbsNote},
+        {"tbsSperimentale", "Sperimentale", condavero::Colonna({
+            Pezzo({Titolo, nullptr, "dati in corso di verifica tecnica: LASCIALI VUOTI"}),
+            condavero::Modulo({
+                {Nota,  nullptr,        "le date possono essere lasciate vuote, per usare quelle dell'Esercizio"},
+                {Campo, "txtInizioGes", "Inizio", "InizioGes"},
+                {Campo, "txtFineGes",   "Fine",   "FineGes"},
+            }),
+            condavero::Spazio(0),
+        }, {.margini = 4}), &tbsSperimentale},
     });
 
     dbg->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 220);
@@ -180,8 +182,6 @@ TfrmGestioni::TfrmGestioni(QWidget* owner) : TfrmMDIScheda(owner)
     rdgTipo->OnClick = [this] { rdgTipoClick(); };
     rdgStato->OnClick = [this] { rdgTipoClick(); };
     dbg->OnCellClick = [this](QObject*) { dbgCellClick(); };
-    cmdAssegnaLavoro->OnClick = [this](QObject*) { cmdAssegnaLavoroClick(); };
-    cmdCreaCapMAV->OnClick = [this](QObject*) { cmdCreaCapMAVClick(); };
     actDelete->OnExecute = [](QObject*) { EliminaGestione(); };
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {

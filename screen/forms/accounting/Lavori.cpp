@@ -22,12 +22,10 @@
 #include "engine/VornBase/clsStrings.h"
 
 #include <QAbstractItemView>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <iterator>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -45,6 +43,16 @@ constexpr VoceScelta kCessioni[] = {{"_", "_ credito non cedibile o sconto non a
                                     {"1", "1 ceduto a soggetti diversi dai fornitori"},
                                     {"2", "2 corrisposto come sconto o ceduto a fornitori"},
                                     {"3", "3 corrisposto in parte come 1 e in parte come 2"}};
+
+std::vector<ColonnaGriglia> ColonneMovimentiLavoro()
+{
+    return {{"Numero", "Numero", 50},          {"Derivato", "/", 20},          {"Data", "Data", 75},
+            {"calCapitolo", "Capitolo", 150},  {"Importo", "Importo", 85},     {"Acconti", "Acconti", 85},
+            {"Pagato", "Pagato", 85},          {"PagatoRit", "PagatoRit", 85}, {"Ritenuta", "Ritenuta", 85},
+            {"DataPagRit", "DataPagRit", 75},  {"NoteBrevi", "NoteBrevi", 200}, {"AccontiEse", "AccontiEse", 85},
+            {"AccontiGes", "AccontiGes", 85},  {"calFornitore", "Fornitore", 150}, {"calPersona", "Persona", 150},
+            {"calUnita", "Unita", 80},         {"calTabella", "Tabella", 120}};
+}
 
 }  // namespace
 
@@ -64,10 +72,11 @@ TfrmLavori::TfrmLavori(QWidget* owner) : TfrmMDIScheda(owner)
     db::TDataSource* master = datMaster.get();
 
     using enum TipoRiga;
-    const ComponentiScheda scheda = ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
-        {Campo,  "txtNome",        "Nome",        "Nome", {.suggerimento = "nome del lavoro"}},
+    vcl::TDBLookupComboBox* tipo = nullptr;
+    ComponiForm(panGenerali, master, Modulo({
+        {Campo,  "txtNome",        "Nome",        "Nome", {.in = &PrimoCampo, .suggerimento = "nome del lavoro"}},
         {Elenco, "lkcmbTipo",      "Tipo",        "idTipoIntervento",
-                 {.lista = {datTipiIntervento_.get(), "idTipoIntervento", "calTipo"},
+                 {.in = &tipo, .lista = {datTipiIntervento_.get(), "idTipoIntervento", "calTipo"},
                   .suggerimento = "tipo di intervento"}},
         {Campo,  "txtProgressivo", "Progressivo", "Progressivo", {.suggerimento = "progressivo dell'intervento"}},
         {Nota,   "lblProgressivo", "numero progressivo dell'intervento"},
@@ -80,58 +89,41 @@ TfrmLavori::TfrmLavori(QWidget* owner) : TfrmMDIScheda(owner)
         {Scelta, "rdgBonus",       "SuperBonus",  "TipoBonus", {.voci = kBonus, .colonne = 2}},
         {Scelta, "rdgCessione",    "Cessione",    "TipoCessione", {.voci = kCessioni, .colonne = 1}},
         {Testo,  "txtNote",        "Note",        "Note", {.suggerimento = "Note libere"}},
-    });
-    PrimoCampo = scheda.Di<vcl::TDBEdit>("txtNome");
+    }));
     // A wide drop-down of 35 rows: the names of the types are long.
-    auto* tipo = scheda.Di<vcl::TDBLookupComboBox>("lkcmbTipo");
     tipo->setMaxVisibleItems(35);
     tipo->view()->setMinimumWidth(560);
 
-    tbsMovimenti = pag->AddPage(QStringLiteral("tbsMovimenti"), QStringLiteral("&Movimenti"));
-    QVBoxLayout* colonna = nullptr;
-    PaginaScheda(tbsMovimenti, "Movimenti del Lavoro selezionato", &colonna);
-    auto* comandi = new QHBoxLayout();
-    cmdMovimento = ComandoScheda(tbsMovimenti, comandi, "cmdMovimento", "movimento", "va al movimento");
-    cmdTogli = ComandoScheda(tbsMovimenti, comandi, "cmdTogli", "togli", "togli il Movimento");
-    cmdUnita = ComandoScheda(tbsMovimenti, comandi, "cmdUnita", "unita", "elenca le unit\xc3\xa0 interessate");
-    cmdCapitolo = ComandoScheda(tbsMovimenti, comandi, "cmdCapitolo", "capitolo");
-    comandi->addStretch(1);
-    colonna->addLayout(comandi);
-    dbgMovimenti = new TVornDBGrid(tbsMovimenti);
-    dbgMovimenti->SetName(QStringLiteral("dbgMovimenti"));
-    dbgMovimenti->SetDataSource(datMovimenti_.get());
-    dbgMovimenti->ReadOnly = true;
-    colonna->addWidget(dbgMovimenti, 1);
-    const struct {
-        const char* Campo;
-        const char* Titolo;
-        int Larghezza;
-    } colonne[] = {{"Numero", "Numero", 50},       {"Derivato", "/", 20},        {"Data", "Data", 75},
-                   {"calCapitolo", "Capitolo", 150}, {"Importo", "Importo", 85},  {"Acconti", "Acconti", 85},
-                   {"Pagato", "Pagato", 85},         {"PagatoRit", "PagatoRit", 85}, {"Ritenuta", "Ritenuta", 85},
-                   {"DataPagRit", "DataPagRit", 75}, {"NoteBrevi", "NoteBrevi", 200}, {"AccontiEse", "AccontiEse", 85},
-                   {"AccontiGes", "AccontiGes", 85}, {"calFornitore", "Fornitore", 150}, {"calPersona", "Persona", 150},
-                   {"calUnita", "Unita", 80},        {"calTabella", "Tabella", 120}};
-    for (const auto& c : colonne)
-        dbgMovimenti->AddColumn(QString::fromLatin1(c.Campo), QString::fromUtf8(c.Titolo), c.Larghezza);
-    cmdMovimento->OnClick = [this](QObject*) { cmdMovimentoClick(); };
-    dbgMovimenti->OnDblClick = [this](QObject*) { cmdMovimentoClick(); };
-    cmdTogli->OnClick = [this](QObject*) { cmdTogliClick(); };
-    cmdUnita->OnClick = [this](QObject*) { cmdUnitaClick(); };
-    cmdCapitolo->OnClick = [this](QObject*) { cmdCapitoloClick(); };
+    ComponiPagine(pag, master, {
+        {"tbsMovimenti", "&Movimenti", Colonna({
+            Pezzo({Titolo, nullptr, "Movimenti del Lavoro selezionato"}),
+            Linea({
+                Pezzo({Comando, "cmdMovimento", "movimento", {},
+                       {.in = &cmdMovimento, .clic = [this] { cmdMovimentoClick(); },
+                        .suggerimento = "va al movimento"}}),
+                Pezzo({Comando, "cmdTogli", "togli", {},
+                       {.in = &cmdTogli, .clic = [this] { cmdTogliClick(); }, .suggerimento = "togli il Movimento"}}),
+                Pezzo({Comando, "cmdUnita", "unita", {},
+                       {.in = &cmdUnita, .clic = [this] { cmdUnitaClick(); },
+                        .suggerimento = "elenca le unit\xc3\xa0 interessate"}}),
+                Pezzo({Comando, "cmdCapitolo", "capitolo", {},
+                       {.in = &cmdCapitolo, .clic = [this] { cmdCapitoloClick(); }}}),
+            }, {.compatta = true}),
+            Griglia("dbgMovimenti", datMovimenti_.get(), ColonneMovimentiLavoro(),
+                    {.in = &dbgMovimenti, .solaLettura = true, .doppioClic = [this] { cmdMovimentoClick(); }}),
+        }, {.margini = 4}), &tbsMovimenti},
+    });
 
-    auto* filtro = new vcl::TPanel(panGrigliaAiuto);
-    filtro->SetName(QStringLiteral("panStato"));
-    auto* rigaFiltro = new QHBoxLayout(filtro);
-    rigaFiltro->setContentsMargins(4, 2, 4, 2);
-    ckStatoAttuale = new vcl::TCheckBox(filtro);
-    ckStatoAttuale->SetName(QStringLiteral("ckStatoAttuale"));
-    ckStatoAttuale->SetCaption(QStringLiteral("filtra per stato"));
-    rigaFiltro->addWidget(ckStatoAttuale);
-    rigaFiltro->addStretch(1);
-    filtro->SetHeight(30);
-    filtro->SetAlign(vcl::alTop);
-    ckStatoAttuale->OnClick = [this](QObject*) { ckStatoAttualeClick(); };
+    // The filter above the list, on the list's own panel.
+    ComponiForm(panGrigliaAiuto, nullptr, Liberi({
+        Contenitore<vcl::TPanel>("panStato", nullptr, [](vcl::TPanel& stato) {
+            stato.SetHeight(30);
+            stato.SetAlign(vcl::alTop);
+        }, Linea({
+            Pezzo({Casella, "ckStatoAttuale", "filtra per stato", {},
+                   {.in = &ckStatoAttuale, .clic = [this] { ckStatoAttualeClick(); }}}),
+        }, {.bordi = {4, 2, 4, 2}, .compatta = true})),
+    }));
 
     dbg->AddColumn(QStringLiteral("Progressivo"), QStringLiteral("Progr."), 50);
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 220);

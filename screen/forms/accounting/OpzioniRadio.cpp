@@ -1,9 +1,11 @@
 #include "screen/forms/accounting/OpzioniRadio.h"
 
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
+
+#include <utility>
 
 namespace condavero {
 
@@ -24,20 +26,31 @@ void OpzioniRadio::SetItemIndex(int indice)
     }
 }
 
+Elemento SceltaOpzioni(const char* nome, const char* titolo, std::vector<const char*> voci, int colonne,
+                       OpzioniRadio& in)
+{
+    return Componente<QGroupBox>(nome, &in.gruppo, [titolo, voci = std::move(voci), colonne, &in](QGroupBox& gruppo) {
+        gruppo.setTitle(QString::fromUtf8(titolo));
+        in.voci.assign(voci.size(), nullptr);
+        std::vector<Cella> celle;
+        for (int i = 0; i < static_cast<int>(voci.size()); ++i)
+            celle.push_back({i / colonne, i % colonne,
+                             Componente<vcl::TRadioButton>("", &in.voci[static_cast<std::size_t>(i)],
+                                                           [testo = voci[static_cast<std::size_t>(i)]](
+                                                               vcl::TRadioButton& voce) {
+                                                               voce.SetCaption(QString::fromUtf8(testo));
+                                                           })});
+        ComponiForm(&gruppo, nullptr, Reticolo(std::move(celle)));
+    });
+}
+
 OpzioniRadio CreaOpzioni(QWidget* padre, const char* nome, const char* titolo, std::initializer_list<const char*> voci,
                          int colonne)
 {
     OpzioniRadio opzioni;
-    opzioni.gruppo = new QGroupBox(QString::fromUtf8(titolo), padre);
-    opzioni.gruppo->setObjectName(QString::fromLatin1(nome));
-    auto* griglia = new QGridLayout(opzioni.gruppo);
-    for (const char* voce : voci) {
-        auto* bottone = new vcl::TRadioButton(opzioni.gruppo);
-        bottone->SetCaption(QString::fromUtf8(voce));
-        const int i = static_cast<int>(opzioni.voci.size());
-        griglia->addWidget(bottone, i / colonne, i % colonne);
-        opzioni.voci.push_back(bottone);
-    }
+    ComponentiScheda fatti;
+    Posa posa{padre, nullptr, fatti};
+    SceltaOpzioni(nome, titolo, std::vector<const char*>(voci), colonne, opzioni).componente(posa);
     return opzioni;
 }
 

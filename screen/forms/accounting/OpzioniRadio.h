@@ -12,6 +12,8 @@ class TRadioButton;
 
 namespace condavero {
 
+struct Elemento;
+
 struct OpzioniRadio {
     QGroupBox* gruppo = nullptr;
     std::vector<vcl::TRadioButton*> voci;
@@ -21,7 +23,10 @@ struct OpzioniRadio {
     void SetItemIndex(int indice);
 };
 
-// The group named `nome`, its items laid in `colonne` columns.
+// The group named `nome` in a form's description, its items laid in `colonne` columns, kept in `in` as made.
+Elemento SceltaOpzioni(const char* nome, const char* titolo, std::vector<const char*> voci, int colonne,
+                       OpzioniRadio& in);
+// The group named `nome` made on `padre`, its items laid in `colonne` columns.
 OpzioniRadio CreaOpzioni(QWidget* padre, const char* nome, const char* titolo, std::initializer_list<const char*> voci,
                          int colonne);
 

@@ -31,13 +31,9 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPalette>
-#include <QVBoxLayout>
 
 #include <string>
-#include <tuple>
 #include <utility>
 
 using vornbase::clsString;
@@ -45,36 +41,6 @@ using vornbase::clsString;
 TfrmPagamentoRate* frmPagamentoRate = nullptr;
 
 namespace {
-
-std::unique_ptr<db::TADOQuery> Interrogazione(const char* nome)
-{
-    auto query = std::make_unique<db::TADOQuery>();
-    query->Name = nome;
-    query->SetConnection(condavero::ConnessioneMovimenti());
-    query->ReadOnly = true;
-    // None of the three lists deletes anything.
-    query->BeforeDelete = [](db::TDataSet*) { throw db::EDatabaseError("Non puoi cancellare questa scheda!"); };
-    return query;
-}
-
-condavero::TVornDBGrid* Griglia(QWidget* padre, const char* nome, db::TDataSource* sorgente, const char* suggerimento)
-{
-    auto* griglia = new condavero::TVornDBGrid(padre);
-    griglia->SetName(QString::fromLatin1(nome));
-    griglia->SetDataSource(sorgente);
-    griglia->ReadOnly = true;
-    griglia->SetHint(QString::fromUtf8(suggerimento));
-    return griglia;
-}
-
-vcl::TEdit* Casella(QWidget* padre, QFormLayout* campi, const char* nome, const char* etichetta, bool solaLettura)
-{
-    auto* edit = new vcl::TEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetReadOnly(solaLettura);
-    campi->addRow(QString::fromUtf8(etichetta), edit);
-    return edit;
-}
 
 // The sum of the query, to the ten-thousandth on every database.
 db::Currency Somma(const std::string& espressione, const std::string& resto)
@@ -90,8 +56,8 @@ std::string Euro(db::Currency importo)
 }  // namespace
 
 TfrmPagamentoRate::TfrmPagamentoRate(QWidget* owner)
-    : TfrmMDIScheda(owner), sqlPersone(Interrogazione("sqlPersone")),
-      sqlRateDaPagare(Interrogazione("sqlRateDaPagare")), sqlVersamenti(Interrogazione("sqlVersamenti")),
+    : TfrmMDIScheda(owner), sqlPersone(std::make_unique<db::TADOQuery>()),
+      sqlRateDaPagare(std::make_unique<db::TADOQuery>()), sqlVersamenti(std::make_unique<db::TADOQuery>()),
       datRateDaPagare(std::make_unique<db::TDataSource>()), datVersamenti(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frmPagamentoRate"));
@@ -99,77 +65,83 @@ TfrmPagamentoRate::TfrmPagamentoRate(QWidget* owner)
     panTab->SetWidth(620);
     pag->setTabText(0, QStringLiteral("Riepilogo"));
     lbDati->SetCaption(QStringLiteral("riepilogo della persona"));
+    // None of the three lists deletes anything.
+    const auto nonCancella = [](db::TDataSet*) { throw db::EDatabaseError("Non puoi cancellare questa scheda!"); };
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = sqlPersone.get(), .nome = "sqlPersone", .solaLettura = true, .fonte = datMaster.get(),
+         .primaElimina = nonCancella},
+        {.dati = sqlRateDaPagare.get(), .nome = "sqlRateDaPagare", .master = datMaster.get(), .solaLettura = true,
+         .fonte = datRateDaPagare.get(), .primaElimina = nonCancella},
+        {.dati = sqlVersamenti.get(), .nome = "sqlVersamenti", .master = datMaster.get(), .solaLettura = true,
+         .fonte = datVersamenti.get(), .primaElimina = nonCancella},
+    });
     sqlPersone->SetSQL("select * from RateTotali where idTotaleRata is null");
-    datMaster->SetDataSet(sqlPersone.get());
-    sqlRateDaPagare->SetDataSource(datMaster.get());
-    sqlVersamenti->SetDataSource(datMaster.get());
-    datRateDaPagare->SetDataSet(sqlRateDaPagare.get());
-    datVersamenti->SetDataSet(sqlVersamenti.get());
 
-    auto* campi = new QFormLayout(panGenerali);
-    txtSommaVersamenti = Casella(panGenerali, campi, "txtSommaVersamenti", "Versamenti", true);
-    txtSommaRate = Casella(panGenerali, campi, "txtSommaRate", "Totale rate", true);
-    txtDifferenza = Casella(panGenerali, campi, "txtDifferenza", "Differenza", true);
-    dbgRate = Griglia(panGenerali, "dbgRate", datRateDaPagare.get(),
-                      "Elenco rate da pagare (doppio click per registrare)");
-    dbgRate->AddColumn(QStringLiteral("Data"), QStringLiteral("Scadenza"), 80);
-    dbgRate->AddColumn(QStringLiteral("Importo"), QStringLiteral("Importo"), 90);
-    dbgRate->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 250);
-    campi->addRow(dbgRate);
-    campi->addRow(condavero::TitoloScheda(panGenerali, "versamento da registrare"));
-    txtCodiceBarre = Casella(panGenerali, campi, "txtCodiceBarre", "Codice", false);
-    txtData = Casella(panGenerali, campi, "txtData", "Registrare il", false);
-    txtDataPagamento = Casella(panGenerali, campi, "txtDataPagamento", "Pagato il", false);
-    txtImporto = Casella(panGenerali, campi, "txtImporto", "Importo", false);
-    txtNoteBrevi = Casella(panGenerali, campi, "txtNoteBrevi", "Note", false);
-    cmdRegistra = new vcl::TButton(panGenerali);
-    cmdRegistra->SetName(QStringLiteral("cmdRegistra"));
-    cmdRegistra->SetCaption(QStringLiteral("&Registra il Versamento"));
-    cmdRegistra->SetHint(QStringLiteral("Registra il versamento riferito alla rata e alla persona corrente"));
-    campi->addRow(cmdRegistra);
-    dbgVersamenti = Griglia(panGenerali, "dbgVersamenti", datVersamenti.get(),
-                            "Pagamenti della persona selezionata (doppio click per vedere il Movimento "
-                            "corrispondente)");
-    for (const auto& [campo, titolo, larghezza] :
-         {std::tuple{"DataPagamento", "Pagato il", 80}, std::tuple{"Importo", "Importo", 90},
-          std::tuple{"NoteBrevi", "NoteBrevi", 200}, std::tuple{"Data", "Registrato il", 80},
-          std::tuple{"Numero", "Numero", 50}, std::tuple{"Derivato", "Derivato", 50}})
-        dbgVersamenti->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titolo), larghezza);
-    campi->addRow(dbgVersamenti);
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    // The form's rows: the grids span theirs, and the labels of every field share one column.
+    condavero::ComponiForm(panGenerali, nullptr, condavero::Modulo({
+        {Edit, "txtSommaVersamenti", "Versamenti",  {}, {.in = &txtSommaVersamenti}},
+        {Edit, "txtSommaRate",       "Totale rate", {}, {.in = &txtSommaRate}},
+        {Edit, "txtDifferenza",      "Differenza",  {}, {.in = &txtDifferenza}},
+    }));
+    auto* campi = static_cast<QFormLayout*>(panGenerali->layout());
+    condavero::ComponentiScheda fatti;
+    condavero::Posa posa{panGenerali, nullptr, fatti};
+    campi->addRow(condavero::Griglia("dbgRate", datRateDaPagare.get(),
+                                     {{"Data", "Scadenza", 80}, {"Importo", "Importo", 90},
+                                      {"Descrizione", "Descrizione", 250}},
+                                     {.in = &dbgRate, .solaLettura = true,
+                                      .suggerimento = "Elenco rate da pagare (doppio click per registrare)",
+                                      .doppioClic = [this] { cmdRegistraClick(); }})
+                      .componente(posa));
+    condavero::ComponiScheda(panGenerali, campi, nullptr, {
+        {Titolo,  nullptr,            "versamento da registrare"},
+        {Edit,    "txtCodiceBarre",   "Codice",        {}, {.in = &txtCodiceBarre,
+                                                            .cambia = [this] { txtCodiceBarreChange(); }}},
+        {Edit,    "txtData",          "Registrare il", {}, {.in = &txtData}},
+        {Edit,    "txtDataPagamento", "Pagato il",     {}, {.in = &txtDataPagamento,
+                                                            .cambia = [this] { txtDataPagamentoChange(); }}},
+        {Edit,    "txtImporto",       "Importo",       {}, {.in = &txtImporto}},
+        {Edit,    "txtNoteBrevi",     "Note",          {}, {.in = &txtNoteBrevi}},
+        {Comando, "cmdRegistra",      "&Registra il Versamento", {},
+                  {.in = &cmdRegistra, .clic = [this] { cmdRegistraClick(); },
+                   .suggerimento = "Registra il versamento riferito alla rata e alla persona corrente"}},
+    });
+    campi->addRow(condavero::Griglia("dbgVersamenti", datVersamenti.get(),
+                                     {{"DataPagamento", "Pagato il", 80}, {"Importo", "Importo", 90},
+                                      {"NoteBrevi", "NoteBrevi", 200}, {"Data", "Registrato il", 80},
+                                      {"Numero", "Numero", 50}, {"Derivato", "Derivato", 50}},
+                                     {.in = &dbgVersamenti, .solaLettura = true,
+                                      .suggerimento = "Pagamenti della persona selezionata (doppio click per vedere "
+                                                      "il Movimento corrispondente)",
+                                      .doppioClic = [this] { dbgVersamentiDblClick(); }})
+                      .componente(posa));
+    for (vcl::TEdit* somma : {txtSommaVersamenti, txtSommaRate, txtDifferenza})
+        somma->SetReadOnly(true);
     PrimoCampo = txtCodiceBarre;
 
-    auto* ricerca = new vcl::TPanel(panGrigliaAiuto);
-    ricerca->SetName(QStringLiteral("panRicerca"));
-    auto* linea = new QHBoxLayout(ricerca);
-    linea->setContentsMargins(4, 2, 4, 2);
-    linea->addWidget(new QLabel(QStringLiteral("Persona"), ricerca));
-    txtNome = new vcl::TEdit(ricerca);
-    txtNome->SetName(QStringLiteral("txtNome"));
-    linea->addWidget(txtNome, 1);
-    cmdCercaNome = new vcl::TButton(ricerca);
-    cmdCercaNome->SetName(QStringLiteral("cmdCercaNome"));
-    cmdCercaNome->SetCaption(QStringLiteral("Cerca"));
-    cmdCercaNome->SetHint(QStringLiteral("Ricerca di una persona"));
+    // The search above the list, on the list's own panel.
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panRicerca", nullptr, [](vcl::TPanel& ricerca) {
+            ricerca.SetHeight(30);
+            ricerca.SetAlign(vcl::alTop);
+        }, condavero::Linea({
+            Pezzo({TestoFisso, nullptr, "Persona"}),
+            Pezzo({Edit, "txtNome", "", {}, {.in = &txtNome}}, 1),
+            Pezzo({Comando, "cmdCercaNome", "Cerca", {},
+                   {.in = &cmdCercaNome, .clic = [this] { cmdCercaNomeClick(); },
+                    .suggerimento = "Ricerca di una persona"}}),
+            Pezzo({Casella, "ckTutteleGestioni", "tutte le gestioni dell'esercizio", {},
+                   {.in = &ckTutteleGestioni, .clic = [this] { cmdCercaNomeClick(); }}}),
+        }, {.bordi = {4, 2, 4, 2}})),
+    }));
     cmdCercaNome->SetDefault(true);
-    linea->addWidget(cmdCercaNome);
-    ckTutteleGestioni = new vcl::TCheckBox(ricerca);
-    ckTutteleGestioni->SetName(QStringLiteral("ckTutteleGestioni"));
-    ckTutteleGestioni->SetCaption(QStringLiteral("tutte le gestioni dell'esercizio"));
-    linea->addWidget(ckTutteleGestioni);
-    ricerca->SetHeight(30);
-    ricerca->SetAlign(vcl::alTop);
     vcl::TControl::AlignControls(panGrigliaAiuto);
     dbg->SetHint(QStringLiteral("Elenco persone/unit\u00e0 del condominio"));
     dbg->AddColumn(QStringLiteral("Nominativo"), QStringLiteral("Nominativo"), 250);
     dbg->AddColumn(QStringLiteral("Sigla"), QStringLiteral("Sigla"), 80);
 
-    cmdCercaNome->OnClick = [this](QObject*) { cmdCercaNomeClick(); };
-    ckTutteleGestioni->OnClick = [this](QObject*) { cmdCercaNomeClick(); };
-    cmdRegistra->OnClick = [this](QObject*) { cmdRegistraClick(); };
-    dbgRate->OnDblClick = [this](QObject*) { cmdRegistraClick(); };
-    dbgVersamenti->OnDblClick = [this](QObject*) { dbgVersamentiDblClick(); };
-    txtDataPagamento->OnChange = [this](QObject*) { txtDataPagamentoChange(); };
-    txtCodiceBarre->OnChange = [this](QObject*) { txtCodiceBarreChange(); };
     datRateDaPagare->OnDataChange = [this](db::TDataSource*, db::TField*) { datRateDaPagareDataChange(); };
     datVersamenti->OnDataChange = [this](db::TDataSource*, db::TField* field) {
         if (field == nullptr)

@@ -19,9 +19,6 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QFormLayout>
-#include <QLabel>
-
 #include <cstdint>
 #include <string>
 
@@ -31,17 +28,7 @@ TfrmRate* frmRate = nullptr;
 
 namespace {
 
-vcl::TDBEdit* CampoRata(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente, const char* nome,
-                        const char* etichetta, const char* campo, const char* suggerimento)
-{
-    auto* edit = new vcl::TDBEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetDataSource(sorgente);
-    edit->SetDataField(QString::fromLatin1(campo));
-    edit->SetHint(QString::fromUtf8(suggerimento));
-    campi->addRow(QString::fromUtf8(etichetta), edit);
-    return edit;
-}
+constexpr condavero::VoceScelta kTipiRata[] = {{"0", "Normale"}, {"1", "Bloccata"}, {"2", "Extra"}, {"3", "Sollecito"}};
 
 // A count typed by the user: a decimal integer, 0 for anything else.
 int NumeroDigitato(const QString& testo)
@@ -60,50 +47,37 @@ TfrmRate::TfrmRate(QWidget* owner) : TfrmMDIScheda(owner)
     pag->setTabText(0, QStringLiteral("&Rata "));
     lbDati->SetCaption(QStringLiteral("rata del preventivo"));
     db::TDataSource* master = datMaster.get();
-    auto* campi = new QFormLayout(panGenerali);
-    txtData = CampoRata(panGenerali, campi, master, "txtData", "Scadenza rata", "Data", "Data di scadenza della rata");
-    txtNome = CampoRata(panGenerali, campi, master, "txtNome", "Quota o % Preventivo", "Valore",
-                        "Quota o percentuale del Preventivo");
-    txtSaldiPositiv = CampoRata(panGenerali, campi, master, "txtSaldiPositiv", "Quota o % Saldi positivi",
-                                "ValoreSaldiPositivi", "Quota o percentuale dei Saldi positivi (Persone a credito)");
-    txtSaldiNegativi = CampoRata(panGenerali, campi, master, "txtSaldiNegativi", "Quota o % Saldi negativi",
-                                 "ValoreSaldiNegativi", "Quota o percentuale dei saldi negativi (Persone a debito)");
-    txtQuotaAconti = CampoRata(panGenerali, campi, master, "txtQuotaAconti", "Quota o % Acconti", "QuotaAcconti",
-                               "Quota o percentuale degli eventuali acconti rate");
-    txtNumeroRata = CampoRata(panGenerali, campi, master, "txtNumeroRata", "Numero rata", "NumeroRata",
-                              "Numero progressivo della scadenza della Rata");
-    txtTestoRata = CampoRata(panGenerali, campi, master, "txtTestoRata", "Testo", "TestoRata", "Testo della rata");
-    auto* macro = new QLabel(QString::fromUtf8("il testo verrà riportato in alcune stampe; lasciarlo vuoto per stampare "
-                                               "la descrizione predefinita; si possono usare queste macro:  #data# "
-                                               "#perc# #num# - #esercizio# #anno# #anno1# #anno2# #inizio# #fine# - "
-                                               "#gestione#"),
-                             panGenerali);
-    macro->setWordWrap(true);
-    campi->addRow(macro);
-    ckNonArrotondare = new vcl::TDBCheckBox(panGenerali);
-    ckNonArrotondare->SetName(QStringLiteral("ckNonArrotondare"));
-    ckNonArrotondare->SetCaption(QStringLiteral("non arrotondare"));
-    ckNonArrotondare->SetDataSource(master);
-    ckNonArrotondare->SetDataField(QStringLiteral("bNonArrotondare"));
-    campi->addRow(QStringLiteral("Arrotondamento"), ckNonArrotondare);
-    rdgTipoRata = new TDBRadioGroup(panGenerali, QStringLiteral("rdgTipoRata"), QStringLiteral("Tipo rata"), 2);
-    rdgTipoRata->AddItem(QStringLiteral("Normale"), QStringLiteral("0"));
-    rdgTipoRata->AddItem(QStringLiteral("Bloccata"), QStringLiteral("1"));
-    rdgTipoRata->AddItem(QStringLiteral("Extra"), QStringLiteral("2"));
-    rdgTipoRata->AddItem(QStringLiteral("Sollecito"), QStringLiteral("3"));
-    rdgTipoRata->SetDataSource(master);
-    rdgTipoRata->SetDataField(QStringLiteral("TipoRata"));
-    campi->addRow(rdgTipoRata);
-    auto* nota = new QLabel(QStringLiteral("le rate \"bloccate\" non vengono ricalcolate; le rate \"extra\" non vengono "
-                                           "scalate dal Preventivo"),
-                            panGenerali);
-    nota->setWordWrap(true);
-    campi->addRow(nota);
-    cmdCreaRate = new vcl::TButton(panGenerali);
-    cmdCreaRate->SetName(QStringLiteral("cmdCreaRate"));
-    cmdCreaRate->SetCaption(QStringLiteral("Aggiungi altre date di scadenza..."));
-    cmdCreaRate->SetHint(QStringLiteral("aggiunge altre scadenze delle Rate"));
-    campi->addRow(cmdCreaRate);
+    using enum condavero::TipoRiga;
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,   "txtData",          "Scadenza rata",            "Data",
+                  {.in = &txtData, .suggerimento = "Data di scadenza della rata"}},
+        {Campo,   "txtNome",          "Quota o % Preventivo",     "Valore",
+                  {.in = &txtNome, .suggerimento = "Quota o percentuale del Preventivo"}},
+        {Campo,   "txtSaldiPositiv",  "Quota o % Saldi positivi", "ValoreSaldiPositivi",
+                  {.in = &txtSaldiPositiv,
+                   .suggerimento = "Quota o percentuale dei Saldi positivi (Persone a credito)"}},
+        {Campo,   "txtSaldiNegativi", "Quota o % Saldi negativi", "ValoreSaldiNegativi",
+                  {.in = &txtSaldiNegativi,
+                   .suggerimento = "Quota o percentuale dei saldi negativi (Persone a debito)"}},
+        {Campo,   "txtQuotaAconti",   "Quota o % Acconti",        "QuotaAcconti",
+                  {.in = &txtQuotaAconti, .suggerimento = "Quota o percentuale degli eventuali acconti rate"}},
+        {Campo,   "txtNumeroRata",    "Numero rata",              "NumeroRata",
+                  {.in = &txtNumeroRata, .suggerimento = "Numero progressivo della scadenza della Rata"}},
+        {Campo,   "txtTestoRata",     "Testo",                    "TestoRata",
+                  {.in = &txtTestoRata, .suggerimento = "Testo della rata"}},
+        {Nota,    nullptr,            "il testo verrà riportato in alcune stampe; lasciarlo vuoto per stampare la "
+                                      "descrizione predefinita; si possono usare queste macro:  #data# #perc# #num# - "
+                                      "#esercizio# #anno# #anno1# #anno2# #inizio# #fine# - #gestione#"},
+        {Spunta,  "ckNonArrotondare", "non arrotondare",          "bNonArrotondare",
+                  {.in = &ckNonArrotondare, .etichetta = "Arrotondamento"}},
+        {Scelta,  "rdgTipoRata",      "Tipo rata",                "TipoRata",
+                  {.in = &rdgTipoRata, .voci = kTipiRata, .colonne = 2}},
+        {Nota,    nullptr,            "le rate \"bloccate\" non vengono ricalcolate; le rate \"extra\" non vengono "
+                                      "scalate dal Preventivo"},
+        {Comando, "cmdCreaRate",      "Aggiungi altre date di scadenza...", {},
+                  {.in = &cmdCreaRate, .clic = [this] { cmdCreaRateClick(); },
+                   .suggerimento = "aggiunge altre scadenze delle Rate"}},
+    }));
     PrimoCampo = txtData;
 
     dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 90);
@@ -116,7 +90,6 @@ TfrmRate::TfrmRate(QWidget* owner) : TfrmMDIScheda(owner)
     dbg->AddColumn(QStringLiteral("TestoRata"), QStringLiteral("TestoRata"), 160);
     dbg->AddColumn(QStringLiteral("bNonArrotondare"), QStringLiteral("Non Arrotondare"), 70);
 
-    cmdCreaRate->OnClick = [this](QObject*) { cmdCreaRateClick(); };
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
         if (chiusura)

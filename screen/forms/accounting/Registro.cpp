@@ -22,9 +22,6 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 using condavero::DelModulo;
 using vornbase::clsString;
@@ -58,22 +55,21 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
         return condavero::ListaDi(fonti_, elenco, chiave, mostra);
     };
 
-    tblMovimentiRegistro->Name = "tblMovimentiRegistro";
-    tblMovimentiRegistro->SetConnection(condavero::ConnessioneMovimenti());
-    tblMovimentiRegistro->SetTableName("Movimenti");
-    tblMovimentiRegistro->ReadOnly = true;
-    tblMovimentiRegistro->SetMasterSource(datMaster.get());
-    tblMovimentiRegistro->MasterFields = "idMovimento";
-    tblMovimentiRegistro->SetIndexFieldNames("idMovimento");
     for (const char* campo : kCalcolatiMovimento)
         tblMovimentiRegistro->AddCalcField(campo, db::TFieldType::ftString);
-    tblMovimentiRegistro->OnCalcFields = [this](db::TDataSet* ds) { tblMovimentiRegistroCalcFields(ds); };
-    datMovimentiRegistro->SetDataSet(tblMovimentiRegistro.get());
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = tblMovimentiRegistro.get(), .nome = "tblMovimentiRegistro", .tabella = "Movimenti",
+         .indice = "idMovimento", .master = datMaster.get(), .campiMaster = "idMovimento", .solaLettura = true,
+         .calcola = [this](db::TDataSet* ds) { tblMovimentiRegistroCalcFields(ds); },
+         .fonte = datMovimentiRegistro.get()},
+    });
 
     using enum condavero::TipoRiga;
-    auto* campi = new QFormLayout(panGenerali);
-    const condavero::ComponentiScheda registrazione = condavero::ComponiScheda(panGenerali, campi, datMaster.get(), {
-        {Campo,  "txtData",         "Data",         "Data",        {.suggerimento = "Data di registrazione"}},
+    using condavero::Pezzo;
+    db::TDataSource* movimento = datMovimentiRegistro.get();
+    condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({
+        {Campo,  "txtData",         "Data",         "Data",
+                 {.in = &txtData, .suggerimento = "Data di registrazione"}},
         {Campo,  "txtImporto",      "Importo",      "Importo"},
         {Elenco, "cmbConto",        "Conto",        "idConto",
                  {.lista = lista(DelModulo<db::TADOTable>(damCondominio, "tblContiView"), "idConto", "Nome"),
@@ -85,76 +81,70 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
         {Campo,  "txtDescrizione",  "Note",         "Descrizione"},
         {Campo,  "txtIdMovCC",      "Seriale",      "idMovCC",
                  {.suggerimento = "codice univoco per riconciliazione bancaria", .solaLettura = true}},
-        {Comando, "cmdCercaId",     "...",          {},            {.accanto = true,
-                                                                    .suggerimento = "cerca per numero seriale"}},
+        {Comando, "cmdCercaId",     "...",          {},
+                  {.in = &cmdCercaId, .clic = [this] { cmdCercaIdClick(); }, .accanto = true,
+                   .suggerimento = "cerca per numero seriale"}},
         {Campo,  "txtProgressivo",  "Numero",       "Progressivo", {.solaLettura = true}},
         {Nota,   nullptr,           "/",            {},            {.accanto = true}},
         {Campo,  "txtDerivato",     nullptr,        "Derivato",    {.accanto = true, .solaLettura = true}},
         {Spunta, "ckVerificato",    "Verificato",   "Verificato"},
         {Nota,   nullptr,           "codice tributo (per le ritenute)"},
         {Campo,  "txtCodiceTributo", "Cod.Trib.",   "CodiceTributoF24"},
-    });
-    txtData = registrazione.Di<vcl::TDBEdit>("txtData");
-    cmdCercaId = registrazione.Di<vcl::TButton>("cmdCercaId");
-    PrimoCampo = txtData;
-    campi->addRow(condavero::TitoloScheda(panGenerali, "movimento del Consuntivo per questa registrazione"));
-    const condavero::ComponentiScheda movimento =
-        condavero::ComponiScheda(panGenerali, campi, datMovimentiRegistro.get(), {
-        {Comando, "cmdVaiAlMovimento",   "mostra movimento",  {}, {.suggerimento = "apre il movimento collegato"}},
+        // The linked entry.
+        {Titolo,  nullptr,              "movimento del Consuntivo per questa registrazione"},
+        {Comando, "cmdVaiAlMovimento",   "mostra movimento",  {},
+                  {.in = &cmdVaiAlMovimento, .clic = [this] { cmdVaiAlMovimentoClick(); },
+                   .suggerimento = "apre il movimento collegato"}},
         {Comando, "cmdCollegaMovimento", "collega movimento", {},
-                  {.accanto = true, .suggerimento = "collega la registrazione ad un movimento"}},
-        {Campo,  "txtNumeroMov",   "Numero",      "Numero",       {.solaLettura = true}},
+                  {.in = &cmdCollegaMovimento, .clic = [this] { cmdCollegaMovimentoClick(); }, .accanto = true,
+                   .suggerimento = "collega la registrazione ad un movimento"}},
+        {Campo,  "txtNumeroMov",   "Numero",      "Numero",       {.solaLettura = true, .sorgente = movimento}},
         {Nota,   nullptr,          "/",           {},             {.accanto = true}},
-        {Campo,  "txtDerivatoMov", nullptr,       "Derivato",     {.accanto = true, .solaLettura = true}},
-        {Campo,  "txtDataMov",     "Data",        "Data",         {.solaLettura = true}},
-        {Campo,  "txtImportoMov",  "Importo",     "Importo",      {.solaLettura = true}},
-        {Campo,  "txtPagatoMov",   "Pagato",      "Pagato",       {.solaLettura = true}},
-        {Campo,  "txtDaPagare",    "Differenza",  "calDaPagare",  {.solaLettura = true}},
-        {Campo,  "txtRitenuta",    "Ritenuta",    "Ritenuta",     {.solaLettura = true}},
-        {Campo,  "txtCapitolo",    "Capitolo",    "calCapitolo",  {.solaLettura = true}},
-        {Campo,  "txtPersona",     "Persona",     "calPersona",   {.solaLettura = true}},
-        {Campo,  "txtUnita",       "Unit\u00e0",  "calUnita",     {.solaLettura = true}},
-        {Campo,  "txtFornitore",   "Fornitore",   "calFornitore", {.solaLettura = true}},
-        {Campo,  "txtEsercizio",   "Esercizio",   "calEsercizio", {.solaLettura = true}},
-        {Campo,  "txtGestione",    "Gestione",    "calGestione",  {.solaLettura = true}},
-    });
-    cmdVaiAlMovimento = movimento.Di<vcl::TButton>("cmdVaiAlMovimento");
-    cmdCollegaMovimento = movimento.Di<vcl::TButton>("cmdCollegaMovimento");
+        {Campo,  "txtDerivatoMov", nullptr,       "Derivato",
+                 {.accanto = true, .solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtDataMov",     "Data",        "Data",         {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtImportoMov",  "Importo",     "Importo",      {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtPagatoMov",   "Pagato",      "Pagato",       {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtDaPagare",    "Differenza",  "calDaPagare",  {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtRitenuta",    "Ritenuta",    "Ritenuta",     {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtCapitolo",    "Capitolo",    "calCapitolo",  {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtPersona",     "Persona",     "calPersona",   {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtUnita",       "Unit\u00e0",  "calUnita",     {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtFornitore",   "Fornitore",   "calFornitore", {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtEsercizio",   "Esercizio",   "calEsercizio", {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtGestione",    "Gestione",    "calGestione",  {.solaLettura = true, .sorgente = movimento}},
+    }));
+    PrimoCampo = txtData;
 
-    tbsCausali = pag->AddPage(QStringLiteral("tbsCausali"), QStringLiteral("Causali"));
-    QVBoxLayout* colonna = nullptr;
-    QFormLayout* campiCausali =
-        condavero::PaginaScheda(tbsCausali, "causali per le registrazioni di ogni condominio", &colonna);
     auto* causali = condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondavero, "tblCausali"), "idCausale",
                                        "Nome").sorgente;
-    dbgCausali = new condavero::TVornDBGrid(tbsCausali);
-    dbgCausali->SetName(QStringLiteral("dbgCausali"));
-    dbgCausali->SetDataSource(causali);
-    dbgCausali->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 220);
-    dbgCausali->AddColumn(QStringLiteral("Segno"), QStringLiteral("Segno"), 60);
-    campiCausali->addRow(dbgCausali);
-    condavero::ComponiScheda(tbsCausali, campiCausali, causali, {
-        {Navigatore, "dbnavCausali", nullptr, {}, {.domanda = true}},
-        {Campo,  "txtNomeCausale", "Nome",  "Nome",  {.suggerimento = "Nome della causale"}},
-        {Scelta, "rdgSegnoCausale", "Segno", "Segno", {.voci = kSegniRegistro}},
-        {Spunta, "ckRitenuta",     "Pagamento F24 ritenuta d'acconto", "bRitenuta"},
+    condavero::ComponiPagine(pag, causali, {
+        {"tbsCausali", "Causali", condavero::Colonna({
+            Pezzo({Titolo, nullptr, "causali per le registrazioni di ogni condominio"}),
+            condavero::Griglia("dbgCausali", causali, {{"Nome", "Nome", 220}, {"Segno", "Segno", 60}},
+                               {.in = &dbgCausali}),
+            condavero::Modulo({
+                {Navigatore, "dbnavCausali", nullptr, {}, {.domanda = true}},
+                {Campo,  "txtNomeCausale", "Nome",  "Nome",  {.suggerimento = "Nome della causale"}},
+                {Scelta, "rdgSegnoCausale", "Segno", "Segno", {.voci = kSegniRegistro}},
+                {Spunta, "ckRitenuta",     "Pagamento F24 ritenuta d'acconto", "bRitenuta"},
+            }),
+        }, {.margini = 4}), &tbsCausali},
     });
 
-    auto* filtri = new vcl::TPanel(panGrigliaAiuto);
-    filtri->SetName(QStringLiteral("panFiltri"));
-    auto* linea = new QHBoxLayout(filtri);
-    linea->setContentsMargins(4, 2, 4, 2);
-    linea->addStretch(1);
-    ckDaVerificare = new vcl::TCheckBox(filtri);
-    ckDaVerificare->SetName(QStringLiteral("ckDaVerificare"));
-    ckDaVerificare->SetCaption(QStringLiteral("da verificare"));
-    ckDaAltriEsercizi = new vcl::TCheckBox(filtri);
-    ckDaAltriEsercizi->SetName(QStringLiteral("ckDaAltriEsercizi"));
-    ckDaAltriEsercizi->SetCaption(QStringLiteral("da altri esercizi"));
-    linea->addWidget(ckDaVerificare);
-    linea->addWidget(ckDaAltriEsercizi);
-    filtri->SetHeight(28);
-    filtri->SetAlign(vcl::alTop);
+    // The filters above the list, on the list's own panel.
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panFiltri", nullptr, [](vcl::TPanel& filtri) {
+            filtri.SetHeight(28);
+            filtri.SetAlign(vcl::alTop);
+        }, condavero::Linea({
+            condavero::Spazio(1),
+            Pezzo({Casella, "ckDaVerificare", "da verificare", {},
+                   {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
+            Pezzo({Casella, "ckDaAltriEsercizi", "da altri esercizi", {},
+                   {.in = &ckDaAltriEsercizi, .clic = [this] { ckDaVerificareClick(); }}}),
+        }, {.bordi = {4, 2, 4, 2}})),
+    }));
     vcl::TControl::AlignControls(panGrigliaAiuto);
 
     for (const auto& [campo, titolo, larghezza] :
@@ -163,12 +153,6 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
           std::tuple{"Descrizione", "Descrizione", 200}, std::tuple{"CodiceTributoF24", "Cod.Trib.", 60},
           std::tuple{"Verificato", "V", 30}})
         dbg->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), larghezza);
-
-    ckDaVerificare->OnClick = [this](QObject*) { ckDaVerificareClick(); };
-    ckDaAltriEsercizi->OnClick = [this](QObject*) { ckDaVerificareClick(); };
-    cmdVaiAlMovimento->OnClick = [this](QObject*) { cmdVaiAlMovimentoClick(); };
-    cmdCollegaMovimento->OnClick = [this](QObject*) { cmdCollegaMovimentoClick(); };
-    cmdCercaId->OnClick = [this](QObject*) { cmdCercaIdClick(); };
 
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {

@@ -27,7 +27,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPainter>
@@ -36,15 +35,12 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
-using condavero::ComandoScheda;
-using condavero::TitoloScheda;
 using vornbase::clsString;
 
 TfrmRicalcolo* frmRicalcolo = nullptr;
@@ -134,124 +130,111 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
         txtInvio->SetText(QStringLiteral("ricalcolo"));
     resize(760, 560);
 
-    tblGestioniView->Name = "tblGestioniView";
-    tblGestioniView->SetTableName("Gestioni");
-    tblGestioniView->SetIndexFieldNames("idCondominio;idEsercizio;Ordine;idGestione");
-    tblGestioniView->MasterFields = "IdCondominio;IdEsercizio";
-    datGestioniView->SetDataSet(tblGestioniView.get());
     for (const char* campo : {"calToGes", "calTipoPreventivo", "calTipoConsuntivo", "calStato", "calRicalcolo", "calCheck"})
         tblGestioniView->AddCalcField(campo, db::TFieldType::ftString);
-    tblGestioniView->OnCalcFields = [this](db::TDataSet* ds) {
-        CalcolaCampiGestione(ds);
-        const int id = GetFieldAsInt(ds, "idGestione");
-        if (db::TField* scelta = ds->FindField("calCheck"))
-            scelta->SetAsString(GestioniScelte.IndexOf(id) >= 0 ? "Sì" : "No");
-    };
-    tblGestioniView->BeforeDelete = [](db::TDataSet*) {
-        throw db::EDatabaseError("Non puoi cancellare una Gestione da qui!");
-    };
+    condavero::CollegaDati(nullptr, {
+        {.dati = tblGestioniView.get(), .nome = "tblGestioniView", .tabella = "Gestioni",
+         .indice = "idCondominio;idEsercizio;Ordine;idGestione", .campiMaster = "IdCondominio;IdEsercizio",
+         .calcola = [this](db::TDataSet* ds) {
+             CalcolaCampiGestione(ds);
+             const int id = GetFieldAsInt(ds, "idGestione");
+             if (db::TField* scelta = ds->FindField("calCheck"))
+                 scelta->SetAsString(GestioniScelte.IndexOf(id) >= 0 ? "Sì" : "No");
+         },
+         .fonte = datGestioniView.get(),
+         .primaElimina = [](db::TDataSet*) { throw db::EDatabaseError("Non puoi cancellare una Gestione da qui!"); }},
+    });
 
-    auto* colonna = new QVBoxLayout(this);
-    lbDati = new vcl::TPanel(this);
-    lbDati->SetName(QStringLiteral("lbDati"));
-    lbDati->SetCaption(QStringLiteral("ricalcolo Gestioni"));
-    lbDati->setMinimumHeight(26);
-    colonna->addWidget(lbDati);
-    vcl::TPanel* aiuto = TitoloScheda(this, "clicca su Sì/No per scegliere le Gestioni da ricalcolare - con "
-                                            "doppio-click puoi cambiare lo stato di una Gestione");
-    aiuto->SetName(QStringLiteral("panAiuto"));
-    colonna->addWidget(aiuto);
-    dbgGestioni = new condavero::TVornDBGrid(this);
-    dbgGestioni->SetName(QStringLiteral("dbgGestioni"));
-    dbgGestioni->SetDataSource(datGestioniView.get());
-    dbgGestioni->ReadOnly = true;
-    dbgGestioni->AddColumn(QStringLiteral("calCheck"), QStringLiteral("Ricalcola?"), 70);
-    dbgGestioni->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Gestione"), 230).ReadOnly = true;
-    dbgGestioni->AddColumn(QStringLiteral("calStato"), QStringLiteral("Stato attuale"), 230);
-    dbgGestioni->AddColumn(QStringLiteral("calRicalcolo"), QStringLiteral("Cosa ricalcola"), 200);
+    using enum condavero::TipoRiga;
+    using condavero::Componente;
+    using condavero::Pezzo;
+    condavero::ComponiForm(this, nullptr, condavero::Colonna({
+        Componente<vcl::TPanel>("lbDati", &lbDati, [](vcl::TPanel& titolo) {
+            titolo.SetCaption(QStringLiteral("ricalcolo Gestioni"));
+            titolo.setMinimumHeight(26);
+        }),
+        Pezzo({Titolo, "panAiuto", "clicca su Sì/No per scegliere le Gestioni da ricalcolare - con doppio-click "
+                                   "puoi cambiare lo stato di una Gestione"}),
+        condavero::Griglia("dbgGestioni", datGestioniView.get(),
+                           {{"calCheck", "Ricalcola?", 70}, {"Descrizione", "Gestione", 230, true},
+                            {"calStato", "Stato attuale", 230}, {"calRicalcolo", "Cosa ricalcola", 200}},
+                           {.in = &dbgGestioni, .allunga = 2, .solaLettura = true,
+                            .doppioClic = [this] { dbgGestioniDblClick(); }}),
+        Pezzo({Titolo, "panAvvisi", "elenco degli eventuali avvisi ed errori "}),
+        // The turning sign and the waiting line sit at fixed places on the panel.
+        condavero::Contenitore<vcl::TPanel>("panHidden", &panHidden, [](vcl::TPanel& attesa) {
+            attesa.SetColor(vcl::clWhite);
+            attesa.setMinimumHeight(70);
+            attesa.SetVisible(false);
+        }, condavero::Liberi({
+            Componente<vcl::TPanel>("bmpFloating", &bmpFloating, [](vcl::TPanel& segno) {
+                segno.SetCaption(QStringLiteral("\u21bb"));
+                segno.SetBounds(0, 4, 32, 32);
+            }),
+            Componente<vcl::TLabel>("lblAttendi", &lblAttendi, [](vcl::TLabel& attendi) {
+                attendi.SetCaption(QStringLiteral(" attendi... sto ricalcolando la gestione... "));
+                attendi.SetColor(kColoreAttesa);
+                attendi.setAutoFillBackground(true);
+                attendi.setAlignment(Qt::AlignCenter);
+                attendi.SetBounds(0, 40, 700, 24);
+            }),
+        })),
+        Componente<QTreeWidget>("lst", &lst, [](QTreeWidget& lista) {
+            lista.setColumnCount(2);
+            lista.setHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Messaggio")});
+            lista.setRootIsDecorated(false);
+            lista.setAllColumnsShowFocus(true);
+            lista.setSelectionBehavior(QAbstractItemView::SelectRows);
+            lista.setItemDelegate(new CelleInGriglia(&lista));
+            lista.header()->resizeSection(0, 110);
+            lista.header()->setStretchLastSection(true);
+        }, 3),
+        condavero::Linea({
+            Pezzo({Comando, "cmdTuttiS", "tutti Sì", {},
+                   {.in = &cmdTuttiS, .clic = [this] { cmdTuttiSClick(); },
+                    .suggerimento = "imposta Sì su tutte le Gestioni"}}),
+            Pezzo({Comando, "cmdTuttiNo", "tutti No", {},
+                   {.in = &cmdTuttiNo, .clic = [this] { cmdTuttiNoClick(); }, .suggerimento = "disattiva tutti"}}),
+            Pezzo({Comando, "cmdStampa", "salva errori", {},
+                   {.in = &cmdStampa, .clic = [this] { cmdStampaClick(); },
+                    .suggerimento = "salva gli errori in un file di testo"}}),
+            Pezzo({Comando, "cmdInviaArchivi", "invia archivi", {},
+                   {.in = &cmdInviaArchivi, .clic = [] { InviaArchivi(); },
+                    .suggerimento = "invia gli archivi all'assistenza,"}}),
+            Pezzo({Comando, "cmdEsci", "esci", {},
+                   {.in = &cmdEsci, .clic = [this] { cmdEsciClick(); }, .suggerimento = "chiude questa finestra"}}),
+            Pezzo({Comando, "cmdRicalcola", "ricalcola", {},
+                   {.in = &cmdRicalcola, .clic = [this] { cmdRicalcolaClick(); },
+                    .suggerimento = "ricalcola le Gestioni selezionate"}}),
+        }),
+        condavero::Linea({
+            Componente<vcl::TProgressBar>("bar", &bar, [](vcl::TProgressBar& barra) {
+                barra.SetMin(0);
+                barra.SetMax(100);
+            }, 2),
+            Pezzo({Casella, "ckSoloSaldiPersonali", "solo saldi personali", {},
+                   {.in = &ckSoloSaldiPersonali,
+                    .suggerimento = "ricalcola soltanto i saldi personali delle Gestioni scelte"}}),
+            Pezzo({Etichetta, "lblStato", "...", {}, {.in = &lblStato}}, 1),
+            Pezzo({Comando, "cmdToolsPrevForm", "◀", {},
+                   {.in = &cmdToolsPrevForm, .clic = [this] { cmdToolsPrevFormClick(-1); },
+                    .suggerimento = "maschera precedente"}}),
+            Pezzo({Comando, "cmdToolsNextForm", "▶", {},
+                   {.in = &cmdToolsNextForm, .clic = [this] { cmdToolsPrevFormClick(1); },
+                    .suggerimento = "maschera seguente"}}),
+        }),
+    }));
     dbgGestioni->OnCellClick = [this](QObject*) { dbgGestioniCellClick(); };
-    dbgGestioni->OnDblClick = [this](QObject*) { dbgGestioniDblClick(); };
     dbgGestioni->OnSelectBackColor = [this](QObject*, int, int, db::TDataSet* ds, vcl::TColor& fondo, vcl::TColor&) {
         if (ds != nullptr && GestioniScelte.IndexOf(GetFieldAsInt(ds, "idGestione")) < 0)
             fondo = kGrigioNonScelta;
     };
-    colonna->addWidget(dbgGestioni, 2);
-    vcl::TPanel* avvisi = TitoloScheda(this, "elenco degli eventuali avvisi ed errori ");
-    avvisi->SetName(QStringLiteral("panAvvisi"));
-    colonna->addWidget(avvisi);
-
-    panHidden = new vcl::TPanel(this);
-    panHidden->SetName(QStringLiteral("panHidden"));
-    panHidden->SetColor(vcl::clWhite);
-    panHidden->setMinimumHeight(70);
-    bmpFloating = new vcl::TPanel(panHidden);
-    bmpFloating->SetName(QStringLiteral("bmpFloating"));
-    bmpFloating->SetCaption(QStringLiteral("\u21bb"));
-    bmpFloating->SetBounds(0, 4, 32, 32);
-    lblAttendi = new vcl::TLabel(panHidden);
-    lblAttendi->SetName(QStringLiteral("lblAttendi"));
-    lblAttendi->SetCaption(QStringLiteral(" attendi... sto ricalcolando la gestione... "));
-    lblAttendi->SetColor(kColoreAttesa);
-    lblAttendi->setAutoFillBackground(true);
-    lblAttendi->setAlignment(Qt::AlignCenter);
-    lblAttendi->SetBounds(0, 40, 700, 24);
-    panHidden->SetVisible(false);
-    colonna->addWidget(panHidden);
-
-    lst = new QTreeWidget(this);
-    lst->setObjectName(QStringLiteral("lst"));
-    lst->setColumnCount(2);
-    lst->setHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Messaggio")});
-    lst->setRootIsDecorated(false);
-    lst->setAllColumnsShowFocus(true);
-    lst->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lst->setItemDelegate(new CelleInGriglia(lst));
-    lst->header()->resizeSection(0, 110);
-    lst->header()->setStretchLastSection(true);
-    colonna->addWidget(lst, 3);
-
-    auto* pulsanti = new QHBoxLayout();
-    cmdTuttiS = ComandoScheda(this, pulsanti, "cmdTuttiS", "tutti Sì", "imposta Sì su tutte le Gestioni");
-    cmdTuttiNo = ComandoScheda(this, pulsanti, "cmdTuttiNo", "tutti No", "disattiva tutti");
-    cmdStampa = ComandoScheda(this, pulsanti, "cmdStampa", "salva errori", "salva gli errori in un file di testo");
-    cmdInviaArchivi =
-        ComandoScheda(this, pulsanti, "cmdInviaArchivi", "invia archivi", "invia gli archivi all'assistenza,");
-    cmdEsci = ComandoScheda(this, pulsanti, "cmdEsci", "esci", "chiude questa finestra");
-    cmdRicalcola = ComandoScheda(this, pulsanti, "cmdRicalcola", "ricalcola", "ricalcola le Gestioni selezionate");
-    colonna->addLayout(pulsanti);
-
-    auto* stato = new QHBoxLayout();
-    bar = new vcl::TProgressBar(this);
-    bar->SetName(QStringLiteral("bar"));
-    bar->SetMin(0);
-    bar->SetMax(100);
-    stato->addWidget(bar, 2);
-    ckSoloSaldiPersonali = new vcl::TCheckBox(this);
-    ckSoloSaldiPersonali->SetName(QStringLiteral("ckSoloSaldiPersonali"));
-    ckSoloSaldiPersonali->SetCaption(QStringLiteral("solo saldi personali"));
-    ckSoloSaldiPersonali->SetHint(QStringLiteral("ricalcola soltanto i saldi personali delle Gestioni scelte"));
-    stato->addWidget(ckSoloSaldiPersonali);
-    lblStato = new vcl::TLabel(this);
-    lblStato->SetName(QStringLiteral("lblStato"));
-    lblStato->SetCaption(QStringLiteral("..."));
-    stato->addWidget(lblStato, 1);
-    cmdToolsPrevForm = ComandoScheda(this, stato, "cmdToolsPrevForm", "\u25c0", "maschera precedente");
-    cmdToolsNextForm = ComandoScheda(this, stato, "cmdToolsNextForm", "\u25b6", "maschera seguente");
-    colonna->addLayout(stato);
 
     timAuto = new vcl::TTimer(this);
     timAuto->SetInterval(500);
     timAuto->SetEnabled(false);
     timAuto->OnTimer = [this](QObject*) { timAutoTimer(); };
 
-    cmdTuttiS->OnClick = [this](QObject*) { cmdTuttiSClick(); };
-    cmdTuttiNo->OnClick = [this](QObject*) { cmdTuttiNoClick(); };
-    cmdStampa->OnClick = [this](QObject*) { cmdStampaClick(); };
-    cmdEsci->OnClick = [this](QObject*) { cmdEsciClick(); };
-    cmdInviaArchivi->OnClick = [](QObject*) { InviaArchivi(); };
-    cmdRicalcola->OnClick = [this](QObject*) { cmdRicalcolaClick(); };
-    cmdToolsPrevForm->OnClick = [this](QObject*) { cmdToolsPrevFormClick(-1); };
-    cmdToolsNextForm->OnClick = [this](QObject*) { cmdToolsPrevFormClick(1); };
     OnShow = [this](QObject*) { FormShow(); };
     OnActivate = [this](QObject*) { FormActivate(); };
     OnClose = [this](QObject*, vcl::TCloseAction& azione) {

@@ -10,26 +10,12 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <string>
 
 using vornbase::clsString;
 
 TfrmRinumera* frmRinumera = nullptr;
-
-namespace {
-
-vcl::TButton* Pulsante(QWidget* padre, const char* nome, const char* testo)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    return pulsante;
-}
-
-}  // namespace
 
 TfrmRinumera::TfrmRinumera(QWidget* owner) : TfrmDefaultForm(owner)
 {
@@ -38,41 +24,33 @@ TfrmRinumera::TfrmRinumera(QWidget* owner) : TfrmDefaultForm(owner)
     HelpKeyword = QStringLiteral("Rinumera");
     setWindowIcon(QApplication::windowIcon());
     resize(480, 430);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(condavero::TitoloScheda(this, "rinumera i Movimenti del Preventivo o del Consuntivo"));
-    rdgTipo = condavero::CreaOpzioni(this, "rdgTipo", "", {"Consuntivo", "Preventivo"}, 2);
-    colonna->addWidget(rdgTipo.gruppo);
-    rdgOpzioni = condavero::CreaOpzioni(this, "rdgOpzioni", "",
-                        {"Per data di Pagamento", "Per data di Registrazione", "Per ordine di Inserimento",
-                         "Elimina salti numerazione"},
-                        1);
-    colonna->addWidget(rdgOpzioni.gruppo);
-    ckUnivoco = new vcl::TCheckBox(this);
-    ckUnivoco->SetName(QStringLiteral("ckUnivoco"));
-    ckUnivoco->SetCaption(QStringLiteral("numero univoco per l'esercizio"));
-    colonna->addWidget(ckUnivoco);
-    cmdRinumeraMovimenti = Pulsante(this, "cmdRinumeraMovimenti", "Rinumera i Movimenti della Gestione");
-    colonna->addWidget(cmdRinumeraMovimenti);
-    colonna->addWidget(condavero::TitoloScheda(this, "rinumera il Registro di Contabilit\u00e0"));
-    rdgTutti =
-        condavero::CreaOpzioni(this, "rdgTutti", "", {"Solo dell'esercizio corrente", "Di tutti i Condom\u00ecni"}, 2);
-    colonna->addWidget(rdgTutti.gruppo);
-    cmdRinProgressivo = Pulsante(this, "cmdRinProgressivo", "Rinumera il registro di contabilit\u00e0");
-    colonna->addWidget(cmdRinProgressivo);
-    colonna->addStretch(1);
-    auto* piede = new QHBoxLayout;
-    piede->addStretch(1);
-    cmdChiudi = Pulsante(this, "cmdChiudi", "Chiudi");
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    condavero::ComponiForm(this, nullptr, condavero::Colonna({
+        Pezzo({Titolo, nullptr, "rinumera i Movimenti del Preventivo o del Consuntivo"}),
+        condavero::SceltaOpzioni("rdgTipo", "", {"Consuntivo", "Preventivo"}, 2, rdgTipo),
+        condavero::SceltaOpzioni("rdgOpzioni", "",
+                                 {"Per data di Pagamento", "Per data di Registrazione", "Per ordine di Inserimento",
+                                  "Elimina salti numerazione"},
+                                 1, rdgOpzioni),
+        Pezzo({Casella, "ckUnivoco", "numero univoco per l'esercizio", {}, {.in = &ckUnivoco}}),
+        Pezzo({Comando, "cmdRinumeraMovimenti", "Rinumera i Movimenti della Gestione", {},
+               {.in = &cmdRinumeraMovimenti, .clic = [this] { cmdRinumeraMovimentiClick(); }}}),
+        Pezzo({Titolo, nullptr, "rinumera il Registro di Contabilit\u00e0"}),
+        condavero::SceltaOpzioni("rdgTutti", "", {"Solo dell'esercizio corrente", "Di tutti i Condom\u00ecni"}, 2,
+                                 rdgTutti),
+        Pezzo({Comando, "cmdRinProgressivo", "Rinumera il registro di contabilit\u00e0", {},
+               {.in = &cmdRinProgressivo, .clic = [this] { cmdRinProgressivoClick(); }}}),
+        condavero::Spazio(1),
+        condavero::Linea({
+            condavero::Spazio(1),
+            Pezzo({Comando, "cmdChiudi", "Chiudi", {}, {.in = &cmdChiudi, .clic = [this] { cmdChiudiClick(); }}}),
+        }),
+    }));
     cmdChiudi->Cancel = true;
-    piede->addWidget(cmdChiudi);
-    colonna->addLayout(piede);
     rdgTipo.SetItemIndex(0);
     rdgOpzioni.SetItemIndex(3);
     rdgTutti.SetItemIndex(0);
-
-    cmdRinumeraMovimenti->OnClick = [this](QObject*) { cmdRinumeraMovimentiClick(); };
-    cmdRinProgressivo->OnClick = [this](QObject*) { cmdRinProgressivoClick(); };
-    cmdChiudi->OnClick = [this](QObject*) { cmdChiudiClick(); };
 }
 
 TfrmRinumera::~TfrmRinumera()

@@ -23,10 +23,6 @@
 
 #include "engine/VornBase/clsString.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 #include <exception>
 #include <string>
 
@@ -65,47 +61,39 @@ TfrmVociCE::TfrmVociCE(QWidget* owner) : TfrmMDIScheda(owner)
         damCondominio != nullptr ? damCondominio->FindComponent<db::TADOTable>("tblContiView") : nullptr;
     using enum condavero::TipoRiga;
 
-    auto* campi = new QFormLayout(panGenerali);
-    const condavero::ComponentiScheda voce = condavero::ComponiScheda(panGenerali, campi, master, {
-        {Campo,  "txtNome",       "Nome",    "Nome"},
-        {Campo,  "txtOrdine",     "Ordine",  "Ordine"},
-        {Scelta, "rdgTipoVoceCE", "Tipo",    "TipoVoceCE", {.voci = kTipiVoce}},
-        {Elenco, "cmbContoCE",    "Conto",   "idContoCE",
-                 {.lista = condavero::ListaDi(fonti_, conti, "idConto", "Nome"),
-                  .suggerimento = "Conto da cui ottenere il saldo finale"}},
-        {Titolo, nullptr,         "Conto Economico"},
-        {Campo,  "txtCosti",      "Costi",   "Costi"},
-        {Nota,   nullptr,         "Ricavi",  {},        {.accanto = true}},
-        {Campo,  "txtRicavi",     nullptr,   "Ricavi",  {.accanto = true}},
-        {Titolo, nullptr,         "Riepilogo Finanziario"},
-        {Campo,  "txtUscite",     "Uscite",  "Uscite"},
-        {Nota,   nullptr,         "Entrate", {},        {.accanto = true}},
-        {Campo,  "txtEntrate",    nullptr,   "Entrate", {.accanto = true}},
-        {Titolo, nullptr,         "Capitoli collegati alla Voce di conto economico/riepilogo"},
-    });
-    PrimoCampo = voce.Di<vcl::TDBEdit>("txtNome");
-    auto* comandi = new QHBoxLayout();
-    cmdAggiungiCapitoli = condavero::ComandoScheda(panGenerali, comandi, "cmdAggiungiCapitoli", "Aggiungi Capitoli");
-    cmdRimuovi = condavero::ComandoScheda(panGenerali, comandi, "cmdRimuovi", "Rimuovi");
-    cmdCreaVoci = condavero::ComandoScheda(panGenerali, comandi, "cmdCreaVoci", "Crea Voci");
-    comandi->addStretch(1);
-    campi->addRow(comandi);
-    dbgCapitoli = new condavero::TVornDBGrid(panGenerali);
-    dbgCapitoli->SetName(QStringLiteral("dbgCapitoli"));
-    dbgCapitoli->SetDataSource(condavero::ListaDi(fonti_, tblCapitoliVoceCE.get(), "idCapitolo", "Nome").sorgente);
-    dbgCapitoli->ReadOnly = true;
-    dbgCapitoli->AddColumn(QStringLiteral("Nome"), QStringLiteral("Capitolo"), 320);
+    db::TDataSource* capitoli = condavero::ListaDi(fonti_, tblCapitoliVoceCE.get(), "idCapitolo", "Nome").sorgente;
+    condavero::ComponiForm(panGenerali, master, condavero::Colonna({
+        condavero::Modulo({
+            {Campo,   "txtNome",       "Nome",    "Nome",       {.in = &PrimoCampo}},
+            {Campo,   "txtOrdine",     "Ordine",  "Ordine"},
+            {Scelta,  "rdgTipoVoceCE", "Tipo",    "TipoVoceCE", {.voci = kTipiVoce}},
+            {Elenco,  "cmbContoCE",    "Conto",   "idContoCE",
+                      {.lista = condavero::ListaDi(fonti_, conti, "idConto", "Nome"),
+                       .suggerimento = "Conto da cui ottenere il saldo finale"}},
+            {Titolo,  nullptr,         "Conto Economico"},
+            {Campo,   "txtCosti",      "Costi",   "Costi"},
+            {Nota,    nullptr,         "Ricavi",  {},           {.accanto = true}},
+            {Campo,   "txtRicavi",     nullptr,   "Ricavi",     {.accanto = true}},
+            {Titolo,  nullptr,         "Riepilogo Finanziario"},
+            {Campo,   "txtUscite",     "Uscite",  "Uscite"},
+            {Nota,    nullptr,         "Entrate", {},           {.accanto = true}},
+            {Campo,   "txtEntrate",    nullptr,   "Entrate",    {.accanto = true}},
+            {Titolo,  nullptr,         "Capitoli collegati alla Voce di conto economico/riepilogo"},
+            {Comando, "cmdAggiungiCapitoli", "Aggiungi Capitoli", {},
+                      {.in = &cmdAggiungiCapitoli, .clic = [this] { cmdAggiungiCapitoliClick(); }, .compatta = true}},
+            {Comando, "cmdRimuovi",    "Rimuovi", {},
+                      {.in = &cmdRimuovi, .clic = [this] { cmdRimuoviClick(); }, .accanto = true}},
+            {Comando, "cmdCreaVoci",   "Crea Voci", {},
+                      {.in = &cmdCreaVoci, .clic = [this] { cmdCreaVociClick(); }, .accanto = true}},
+        }),
+        condavero::Griglia("dbgCapitoli", capitoli, {{"Nome", "Capitolo", 320}},
+                           {.in = &dbgCapitoli, .solaLettura = true, .doppioClic = [this] { dbgCapitoliDblClick(); }}),
+    }));
     dbgCapitoli->setMinimumHeight(180);
-    campi->addRow(dbgCapitoli);
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 240);
     dbg->AddColumn(QStringLiteral("TipoVoceCE"), QStringLiteral("Tipo"), 40);
     dbg->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
-
-    cmdAggiungiCapitoli->OnClick = [this](QObject*) { cmdAggiungiCapitoliClick(); };
-    cmdRimuovi->OnClick = [this](QObject*) { cmdRimuoviClick(); };
-    cmdCreaVoci->OnClick = [this](QObject*) { cmdCreaVociClick(); };
-    dbgCapitoli->OnDblClick = [this](QObject*) { dbgCapitoliDblClick(); };
 
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
