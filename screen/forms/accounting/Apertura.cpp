@@ -24,10 +24,11 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <QBoxLayout>
 #include <QEvent>
-#include <QGridLayout>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 
 #include <cmath>
 #include <exception>
@@ -104,65 +105,61 @@ TfrmApertura::TfrmApertura(QWidget* owner) : TfrmDefaultForm(owner)
     using condavero::Pezzo;
     condavero::ComponiForm(this, nullptr, condavero::Colonna({
         Pezzo({Titolo, "panTitolo", "crea un nuovo Esercizio o aggiorna quello derivato", {}, {.in = &panTitolo}}),
-        condavero::Componente<QWidget>("panDati", &panDati, [this](QWidget& pannello) {
-            condavero::ComponiForm(&pannello, nullptr, condavero::Linea({
-                condavero::Colonna({
-                    condavero::Pagine("pgcEsercizio", {
-                        {"tabNuovo", "&Nuovo Esercizio", condavero::Modulo({
-                            {Edit,    "txtEsercizio", "Descrizione", {},
-                                      {.in = &txtEsercizio, .suggerimento = "Nome del nuovo esercizio"}},
-                            {Edit,    "txtInizio",    "Inizio",      {}, {.in = &txtInizio, .larghezza = 110}},
-                            {Edit,    "txtFine",      "Fine",        {}, {.in = &txtFine, .larghezza = 110}},
-                            {Comando, "cmdCrea",      "C&rea il nuovo Esercizio", {},
-                                      {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); },
-                                       .suggerimento = "Crea il nuovo Esercizio, copiando solo le Gestioni chiuse"}},
-                        }), &tabNuovo},
-                        {"tabDerivato", "Esercizio &derivato gi\u00e0 aperto", condavero::Colonna({
-                            Pezzo({Etichetta, "lblAllEsercizio", "All'Esercizio...", {}, {.in = &lblAllEsercizio}}),
-                            Pezzo({Comando, "cmdAggiorna", "&Aggiorna l'Esercizio derivato", {},
-                                   {.in = &cmdAggiorna, .clic = [this] { cmdCreaClick(); },
-                                    .suggerimento = "Aggiorna l'Esercizio derivato, copiando solo i saldi"}}),
-                            condavero::Spazio(1),
-                        }), &tabDerivato},
-                    }, {.in = &pgcEsercizio}),
-                    condavero::Linea({
-                        Pezzo({Casella, "ckPreventivo", "&Preventivo =", {}, {.in = &ckPreventivo}}),
-                        condavero::Componente<vcl::TComboBox>("cmbPreCons", &cmbPreCons, [](vcl::TComboBox& c) {
-                            c.SetStyle(vcl::csDropDownList);
-                            c.SetItems({QStringLiteral("Preventivo"), QStringLiteral("Consuntivo")});
-                            c.SetItemIndex(1);
-                        }),
-                        Pezzo({Etichetta, nullptr, "+"}),
-                        condavero::Componente<vcl::TEdit>("txtPercentuale", &txtPercentuale, [](vcl::TEdit& e) {
-                            e.SetText(QStringLiteral("0"));
-                            e.setToolTip(QStringLiteral("eventuale incremento del nuovo Preventivo"));
-                            e.setMaximumWidth(60);
-                        }),
-                        Pezzo({Etichetta, nullptr, "%"}),
-                    }, {.compatta = true}),
-                }, {.allunga = 3}),
-                condavero::Gruppo("grpDati", "Dati da riportare:", condavero::Colonna({
-                    Pezzo({Casella, "ckTabelle",   "&Tabelle",                           {}, {.in = &ckTabelle}}),
-                    Pezzo({Casella, "ckVoci",      "&Voci Stato Patrimoniale e C.E.",    {}, {.in = &ckVoci}}),
-                    Pezzo({Casella, "ckCapitoli",  "&Capitoli",                          {}, {.in = &ckCapitoli}}),
-                    Pezzo({Casella, "ckLetture",   "&Letture e Millesimi",               {}, {.in = &ckLetture}}),
-                    Pezzo({Casella, "ckSaldi",     "&Saldi delle Gestioni selezionate",  {}, {.in = &ckSaldi}}),
-                    Pezzo({Casella, "ckEccezioni", "Ecce&zioni di riparto",              {}, {.in = &ckEccezioni}}),
-                }), {.in = &grpDati, .allunga = 2}),
-            }, {.margini = 0}));
-        }),
-        condavero::Componente<QWidget>("panGestioni", &panGestioni, [this](QWidget& pannello) {
-            condavero::ComponiForm(&pannello, nullptr, condavero::Colonna({
-                Pezzo({Etichetta, nullptr,
-                       "seleziona 'Calcola e riporta i Saldi' delle gestioni che vuoi riportare:"}),
-                condavero::Componente<vcl::TDBCtrlGrid>("dcgGestioni", &dcgGestioni, [this](vcl::TDBCtrlGrid& g) {
-                    g.SetLayout(2, 4);
-                    g.OnCreatePanel = [this](QWidget* pannello) { PannelloGestione(pannello); };
-                }, 1),
-                Pezzo({Nota, nullptr, "NB: se non indichi la Gestione e \"Crea...\" non \u00e8 attivo:i saldi "
-                                      "verranno riportati sull'ordinaria del nuovo Esercizio"}),
-            }, {.margini = 0}));
-        }, 1),
+        condavero::Contenitore<QWidget>("panDati", &panDati, {}, condavero::Linea({
+            condavero::Colonna({
+                condavero::Pagine("pgcEsercizio", {
+                    {"tabNuovo", "&Nuovo Esercizio", condavero::Modulo({
+                        {Edit,    "txtEsercizio", "Descrizione", {},
+                                  {.in = &txtEsercizio, .suggerimento = "Nome del nuovo esercizio"}},
+                        {Edit,    "txtInizio",    "Inizio",      {}, {.in = &txtInizio, .larghezza = 110}},
+                        {Edit,    "txtFine",      "Fine",        {}, {.in = &txtFine, .larghezza = 110}},
+                        {Comando, "cmdCrea",      "C&rea il nuovo Esercizio", {},
+                                  {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); },
+                                   .suggerimento = "Crea il nuovo Esercizio, copiando solo le Gestioni chiuse"}},
+                    }), &tabNuovo},
+                    {"tabDerivato", "Esercizio &derivato gi\u00e0 aperto", condavero::Colonna({
+                        Pezzo({Etichetta, "lblAllEsercizio", "All'Esercizio...", {}, {.in = &lblAllEsercizio}}),
+                        Pezzo({Comando, "cmdAggiorna", "&Aggiorna l'Esercizio derivato", {},
+                               {.in = &cmdAggiorna, .clic = [this] { cmdCreaClick(); },
+                                .suggerimento = "Aggiorna l'Esercizio derivato, copiando solo i saldi"}}),
+                        condavero::Spazio(1),
+                    }), &tabDerivato},
+                }, {.in = &pgcEsercizio}),
+                condavero::Linea({
+                    Pezzo({Casella, "ckPreventivo", "&Preventivo =", {}, {.in = &ckPreventivo}}),
+                    condavero::Componente<vcl::TComboBox>("cmbPreCons", &cmbPreCons, [](vcl::TComboBox& c) {
+                        c.SetStyle(vcl::csDropDownList);
+                        c.SetItems({QStringLiteral("Preventivo"), QStringLiteral("Consuntivo")});
+                        c.SetItemIndex(1);
+                    }),
+                    Pezzo({Etichetta, nullptr, "+"}),
+                    condavero::Componente<vcl::TEdit>("txtPercentuale", &txtPercentuale, [](vcl::TEdit& e) {
+                        e.SetText(QStringLiteral("0"));
+                        e.setToolTip(QStringLiteral("eventuale incremento del nuovo Preventivo"));
+                        e.setMaximumWidth(60);
+                    }),
+                    Pezzo({Etichetta, nullptr, "%"}),
+                }, {.compatta = true}),
+            }, {.allunga = 3}),
+            condavero::Gruppo("grpDati", "Dati da riportare:", condavero::Colonna({
+                Pezzo({Casella, "ckTabelle",   "&Tabelle",                           {}, {.in = &ckTabelle}}),
+                Pezzo({Casella, "ckVoci",      "&Voci Stato Patrimoniale e C.E.",    {}, {.in = &ckVoci}}),
+                Pezzo({Casella, "ckCapitoli",  "&Capitoli",                          {}, {.in = &ckCapitoli}}),
+                Pezzo({Casella, "ckLetture",   "&Letture e Millesimi",               {}, {.in = &ckLetture}}),
+                Pezzo({Casella, "ckSaldi",     "&Saldi delle Gestioni selezionate",  {}, {.in = &ckSaldi}}),
+                Pezzo({Casella, "ckEccezioni", "Ecce&zioni di riparto",              {}, {.in = &ckEccezioni}}),
+            }), {.in = &grpDati, .allunga = 2}),
+        }, {.margini = 0})),
+        condavero::Contenitore<QWidget>("panGestioni", &panGestioni, {}, condavero::Colonna({
+            Pezzo({Etichetta, nullptr,
+                   "seleziona 'Calcola e riporta i Saldi' delle gestioni che vuoi riportare:"}),
+            condavero::Componente<vcl::TDBCtrlGrid>("dcgGestioni", &dcgGestioni, [this](vcl::TDBCtrlGrid& g) {
+                g.SetLayout(2, 4);
+                g.OnCreatePanel = [this](QWidget* pannello) { PannelloGestione(pannello); };
+            }, 1),
+            Pezzo({Nota, nullptr, "NB: se non indichi la Gestione e \"Crea...\" non \u00e8 attivo:i saldi "
+                                  "verranno riportati sull'ordinaria del nuovo Esercizio"}),
+        }, {.margini = 0}), 1),
         Pezzo({Etichetta, "lblAttendi", "Operazione in corso. Attendi...", {},
                {.in = &lblAttendi, .visibile = false}}),
     }));
@@ -180,43 +177,43 @@ TfrmApertura::TfrmApertura(QWidget* owner) : TfrmDefaultForm(owner)
     OnClose = [](QObject*, vcl::TCloseAction&) { ChiudiModulo(); };
 }
 
-// The panel of one management account in the grid, made for each record shown: its cells span the grid's two
-// columns but for the destination and its button.
+// The panel of one management account in the grid, made for each record shown.
 void TfrmApertura::PannelloGestione(QWidget* pannello)
 {
-    auto* griglia = new QGridLayout(pannello);
-    griglia->setContentsMargins(6, 4, 6, 4);
-    griglia->setVerticalSpacing(2);
-    auto* descrizione = new vcl::TDBText(pannello);
-    descrizione->setObjectName(QStringLiteral("txtDescrizione"));
-    descrizione->SetDataField(QStringLiteral("Descrizione"));
-    QFont grassetto = descrizione->font();
-    grassetto.setBold(true);
-    descrizione->setFont(grassetto);
-    griglia->addWidget(descrizione, 0, 0, 1, 2);
-    auto* riporta = new vcl::TDBCheckBox(pannello);
-    riporta->setObjectName(QStringLiteral("ckRiportaSaldi"));
-    riporta->SetDataField(QStringLiteral("RiportaSaldi"));
-    riporta->SetCaption(QStringLiteral("Calcola e riporta i &Saldi nella Gestione indicata sotto:"));
-    griglia->addWidget(riporta, 1, 0, 1, 2);
-    auto* destinazione = new vcl::TDBText(pannello);
-    destinazione->setObjectName(QStringLiteral("txtToGes"));
-    destinazione->SetDataField(QStringLiteral("calToGes"));
-    destinazione->setCursor(Qt::PointingHandCursor);
-    griglia->addWidget(destinazione, 2, 0);
-    auto* scegli = new vcl::TLabel(pannello);
-    scegli->setObjectName(QStringLiteral("cmdGestioni"));
-    scegli->SetCaption(QStringLiteral(" ..."));
-    scegli->setCursor(Qt::PointingHandCursor);
-    scegli->setToolTip(QStringLiteral("riporta saldi"));
-    scegli->OnClick = [this](QObject*) { cmdGestioniClick(); };
-    griglia->addWidget(scegli, 2, 1);
-    auto* crea = new vcl::TDBCheckBox(pannello);
-    crea->setObjectName(QStringLiteral("ckCreaGestione"));
-    crea->SetDataField(QStringLiteral("bCreaGestione"));
-    crea->SetCaption(QStringLiteral("Crea la Gestione nel nuovo Esercizio"));
-    griglia->addWidget(crea, 3, 0, 1, 2);
-    griglia->setColumnStretch(0, 1);
+    using condavero::Componente;
+    condavero::ComponiForm(pannello, nullptr, condavero::Colonna({
+        Componente<vcl::TDBText>("txtDescrizione", nullptr, [](vcl::TDBText& descrizione) {
+            descrizione.SetDataField(QStringLiteral("Descrizione"));
+            QFont grassetto = descrizione.font();
+            grassetto.setBold(true);
+            descrizione.setFont(grassetto);
+        }),
+        Componente<vcl::TDBCheckBox>("ckRiportaSaldi", nullptr, [](vcl::TDBCheckBox& riporta) {
+            riporta.SetDataField(QStringLiteral("RiportaSaldi"));
+            riporta.SetCaption(QStringLiteral("Calcola e riporta i &Saldi nella Gestione indicata sotto:"));
+        }),
+        condavero::Linea({
+            Componente<vcl::TDBText>("txtToGes", nullptr, [](vcl::TDBText& destinazione) {
+                destinazione.SetDataField(QStringLiteral("calToGes"));
+                destinazione.setCursor(Qt::PointingHandCursor);
+            }, 1),
+            Componente<vcl::TLabel>("cmdGestioni", nullptr, [this](vcl::TLabel& scegli) {
+                scegli.SetCaption(QStringLiteral(" ..."));
+                scegli.setCursor(Qt::PointingHandCursor);
+                scegli.setToolTip(QStringLiteral("riporta saldi"));
+                scegli.OnClick = [this](QObject*) { cmdGestioniClick(); };
+            }),
+        }),
+        Componente<vcl::TDBCheckBox>("ckCreaGestione", nullptr, [](vcl::TDBCheckBox& crea) {
+            crea.SetDataField(QStringLiteral("bCreaGestione"));
+            crea.SetCaption(QStringLiteral("Crea la Gestione nel nuovo Esercizio"));
+        }),
+    }, {.spazio = 2}));
+    auto* colonna = static_cast<QBoxLayout*>(pannello->layout());
+    colonna->setContentsMargins(6, 4, 6, 4);
+    // Two pixels between the rows; the destination and its button apart as the style puts them.
+    colonna->itemAt(2)->layout()->setSpacing(
+        pannello->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, pannello));
 }
 
 TfrmApertura::~TfrmApertura()

@@ -149,7 +149,7 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     pag->setTabText(0, QStringLiteral("Capitolo"));
     db::TDataSource* master = datMaster.get();
 
-    const condavero::ComponentiScheda fatti = condavero::ComponiForm(panGenerali, master, PaginaCapitolo());
+    condavero::ComponiForm(panGenerali, master, PaginaCapitolo());
     // A double click on "Nome" rebuilds the paths of the year's chapters.
     QWidget* lblNome = static_cast<QFormLayout*>(panGenerali->layout())->labelForField(txtNome);
     lblNome->setObjectName(QStringLiteral("lblNome"));
@@ -158,7 +158,8 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
         AggiornaPercorsiCapitoli(Gestione.idEsercizio);
     }));
     PrimoCampo = txtNome;
-    panQuote = fatti.Di<QWidget>("panQuote");
+    // The rows' panels hold their components: the quotas' first caption, the pickers' buttons.
+    panQuote = panQuote->parentWidget();
     panTabella = cmdSceltaTabella->parentWidget();
     panGruppo = cmdSceltaGruppo->parentWidget();
     panFornitore = cmdSceltaFornitore->parentWidget();
@@ -187,25 +188,26 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     });
 
     // Above the list, docked on the list's panel: the type filter, the table filter and the search.
-    panFiltri = new vcl::TPanel(panGrigliaAiuto);
-    panFiltri->SetName(QStringLiteral("panFiltri"));
-    condavero::ComponiForm(panFiltri, nullptr, condavero::Linea({
-        condavero::Pezzo({Casella, "ckFiltraPerTipo", "per tipo", {},
-                          {.in = &ckFiltraPerTipo, .clic = [this] { ckFiltraPerTipoClick(); }}}),
-        condavero::Componente<vcl::TComboBox>("cmbTabelle", &cmbTabelle, [this](vcl::TComboBox& c) {
-            c.SetStyle(vcl::csDropDown);
-            c.SetHint(QStringLiteral("Seleziona la tabella oppure cancella per vederle tutte"));
-            c.OnEnter = [this](QObject*) { cmbTabelleEnter(); };
-            c.OnChange = [this](QObject*) { cmbTabelleChange(); };
-        }, 1),
-        condavero::Pezzo({Comando, "cmdCercaCapitolo", "...", {},
-                          {.in = &cmdCercaCapitolo, .clic = [this] { cmdCercaCapitoloClick(); },
-                           .suggerimento = "ricerca capitolo"}}),
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panFiltri", &panFiltri, [](vcl::TPanel& pannello) {
+            pannello.SetHeight(32);
+            pannello.SetAlign(vcl::alTop);
+        }, condavero::Linea({
+            condavero::Pezzo({Casella, "ckFiltraPerTipo", "per tipo", {},
+                              {.in = &ckFiltraPerTipo, .clic = [this] { ckFiltraPerTipoClick(); }}}),
+            condavero::Componente<vcl::TComboBox>("cmbTabelle", &cmbTabelle, [this](vcl::TComboBox& c) {
+                c.SetStyle(vcl::csDropDown);
+                c.SetHint(QStringLiteral("Seleziona la tabella oppure cancella per vederle tutte"));
+                c.OnEnter = [this](QObject*) { cmbTabelleEnter(); };
+                c.OnChange = [this](QObject*) { cmbTabelleChange(); };
+            }, 1),
+            condavero::Pezzo({Comando, "cmdCercaCapitolo", "...", {},
+                              {.in = &cmdCercaCapitolo, .clic = [this] { cmdCercaCapitoloClick(); },
+                               .suggerimento = "ricerca capitolo"}}),
+        })),
     }));
     panFiltri->layout()->setContentsMargins(4, 2, 4, 2);
     panFiltri->layout()->setAlignment(Qt::AlignTop);
-    panFiltri->SetHeight(32);
-    panFiltri->SetAlign(vcl::alTop);
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
     dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
@@ -259,7 +261,8 @@ condavero::Elemento TfrmCapitoli::PaginaCapitolo()
                     {.in = &radTipo, .voci = kTipi, .colonne = 3}},
         {Scelta,    "radCompetenza",         "Competenza",    "Competenza",
                     {.in = &radCompetenza, .voci = kCompetenze, .colonne = 3}},
-        {Nota,      nullptr,                 "Proprietario",  {},              {.pannello = "panQuote"}},
+        {Nota,      nullptr,                 "Proprietario",  {},
+                    {.in = &panQuote, .pannello = "panQuote"}},
         {Campo,     "txtValPro",             nullptr,         "ValPro",        {.accanto = true}},
         {Nota,      nullptr,                 "Affittuario",   {},              {.accanto = true}},
         {Campo,     "txtValAff",             nullptr,         "ValAff",        {.accanto = true}},

@@ -135,25 +135,26 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
     dbg->AddColumn(QStringLiteral("IBAN"), QStringLiteral("IBAN"), 220);
 
     // Under the accounts, docked on the list's panel, the registrations of the current one.
-    auto* pannello = new vcl::TPanel(panGrigliaAiuto);
-    pannello->SetName(QStringLiteral("panMovCC"));
-    pannello->SetHeight(300);
-    pannello->SetAlign(vcl::alBottom);
-    condavero::ComponiForm(pannello, datMovCC.get(), condavero::Colonna({
-        condavero::Linea({
-            condavero::Componente<QLabel>(nullptr, nullptr,
-                                          [](QLabel& l) { l.setText(QStringLiteral("registrazioni")); }, 1),
-            condavero::Pezzo({Casella, "ckDaVerificare", "da verificare", {},
-                              {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
-            condavero::Pezzo({Casella, "ckDaAltriEsercizi", "da altri esercizi", {},
-                              {.in = &ckDaAltriEsercizi, .clic = [this] { ckDaVerificareClick(); }}}),
-        }),
-        condavero::Griglia("grdMovCC", datMovCC.get(), {
-            {"Data", "Data", 80},              {"Importo", "Importo", 90},       {"calCausale", "Causale", 120},
-            {"Descrizione", "Note", 160},      {"Progressivo", "Numero", 50},    {"Verificato", "V", 30},
-            {"calMovimento", "Movimento", 200},
-        }, {.in = &grdMovCC, .solaLettura = true}),
-    }, {.margini = 0}));
+    condavero::ComponiForm(panGrigliaAiuto, datMovCC.get(), condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panMovCC", nullptr, [](vcl::TPanel& pannello) {
+            pannello.SetHeight(300);
+            pannello.SetAlign(vcl::alBottom);
+        }, condavero::Colonna({
+            condavero::Linea({
+                condavero::Componente<QLabel>(nullptr, nullptr,
+                                              [](QLabel& l) { l.setText(QStringLiteral("registrazioni")); }, 1),
+                condavero::Pezzo({Casella, "ckDaVerificare", "da verificare", {},
+                                  {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
+                condavero::Pezzo({Casella, "ckDaAltriEsercizi", "da altri esercizi", {},
+                                  {.in = &ckDaAltriEsercizi, .clic = [this] { ckDaVerificareClick(); }}}),
+            }),
+            condavero::Griglia("grdMovCC", datMovCC.get(), {
+                {"Data", "Data", 80},              {"Importo", "Importo", 90},       {"calCausale", "Causale", 120},
+                {"Descrizione", "Note", 160},      {"Progressivo", "Numero", 50},    {"Verificato", "V", 30},
+                {"calMovimento", "Movimento", 200},
+            }, {.in = &grdMovCC, .solaLettura = true}),
+        }, {.margini = 0})),
+    }));
     grdMovCC->SetStripes();
     vcl::TControl::AlignControls(panGrigliaAiuto);
 

@@ -126,15 +126,17 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
         data->setInputMask(QStringLiteral("99/99/0000;_"));
 
     // Above the list, docked on the list's panel.
-    auto* opzioni = new vcl::TPanel(panGrigliaAiuto);
-    opzioni->SetName(QStringLiteral("panSegnalate"));
-    ComponiForm(opzioni, nullptr, Linea({
-        Pezzo({Casella, "ckDaVerificare", "segnalate", {},
-               {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
-    }, {.compatta = true}));
-    opzioni->layout()->setContentsMargins(4, 2, 4, 2);
-    opzioni->SetHeight(30);
-    opzioni->SetAlign(vcl::alTop);
+    vcl::TPanel* segnalate = nullptr;
+    ComponiForm(panGrigliaAiuto, nullptr, Liberi({
+        Contenitore<vcl::TPanel>("panSegnalate", &segnalate, [](vcl::TPanel& pannello) {
+            pannello.SetHeight(30);
+            pannello.SetAlign(vcl::alTop);
+        }, Linea({
+            Pezzo({Casella, "ckDaVerificare", "segnalate", {},
+                   {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
+        }, {.compatta = true})),
+    }));
+    segnalate->layout()->setContentsMargins(4, 2, 4, 2);
 
     dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 80);
     dbg->AddColumn(QStringLiteral("Note"), QStringLiteral("Note"), 200);
@@ -162,19 +164,18 @@ Elemento TfrmScadenzario::PaginaFiltra()
     // A group of radio buttons on one line, the first chosen.
     const auto opzioni = [](const char* nome, const char* titolo, QButtonGroup** gruppo,
                             std::vector<const char*> voci) {
-        return Componente<QGroupBox>(nome, nullptr, [titolo, gruppo, voci](QGroupBox& riquadro) {
+        std::vector<Elemento> bottoni;
+        for (int indice = 0; indice < static_cast<int>(voci.size()); ++indice)
+            bottoni.push_back(Componente<QRadioButton>(
+                nullptr, nullptr, [voce = voci[static_cast<std::size_t>(indice)], gruppo, indice](QRadioButton& b) {
+                    b.setText(QString::fromUtf8(voce));
+                    (*gruppo)->addButton(&b, indice);
+                    b.setChecked(indice == 0);
+                }));
+        return Contenitore<QGroupBox>(nome, nullptr, [titolo, gruppo](QGroupBox& riquadro) {
             riquadro.setTitle(QString::fromUtf8(titolo));
             *gruppo = new QButtonGroup(&riquadro);
-            std::vector<Elemento> bottoni;
-            for (int indice = 0; indice < static_cast<int>(voci.size()); ++indice)
-                bottoni.push_back(Componente<QRadioButton>(
-                    nullptr, nullptr, [voce = voci[static_cast<std::size_t>(indice)], gruppo, indice](QRadioButton& b) {
-                        b.setText(QString::fromUtf8(voce));
-                        (*gruppo)->addButton(&b, indice);
-                    }));
-            ComponiForm(&riquadro, nullptr, Linea(std::move(bottoni), {.compatta = true}));
-            (*gruppo)->button(0)->setChecked(true);
-        });
+        }, Linea(std::move(bottoni), {.compatta = true}));
     };
     return Colonna({
         Pezzo({Titolo, nullptr, "filtra le scadenze"}),
