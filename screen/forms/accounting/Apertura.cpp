@@ -24,7 +24,7 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornBase/Traccia.h"
 
-#include <QBoxLayout>
+#include <QLayout>
 #include <QEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -208,11 +208,9 @@ void TfrmApertura::PannelloGestione(QWidget* pannello)
             crea.SetDataField(QStringLiteral("bCreaGestione"));
             crea.SetCaption(QStringLiteral("Crea la Gestione nel nuovo Esercizio"));
         }),
-    }, {.spazio = 2}));
-    auto* colonna = static_cast<QBoxLayout*>(pannello->layout());
-    colonna->setContentsMargins(6, 4, 6, 4);
+    }, {.spazio = 2, .bordi = {6, 4, 6, 4}}));
     // Two pixels between the rows; the destination and its button apart as the style puts them.
-    colonna->itemAt(2)->layout()->setSpacing(
+    pannello->layout()->itemAt(2)->layout()->setSpacing(
         pannello->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, pannello));
 }
 

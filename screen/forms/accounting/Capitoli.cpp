@@ -33,7 +33,6 @@
 
 #include <QEvent>
 #include <QFormLayout>
-#include <QLabel>
 
 #include <functional>
 #include <string>
@@ -179,9 +178,7 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
         {"tbsOpzioni", "Opzioni", PaginaOpzioni(), &tbsOpzioni},
         {"tbsAzioni", "Azioni", PaginaAzioni(), &tbsAzioni},
         {"tbsNote", "Note", condavero::Colonna({
-            condavero::Componente<QLabel>(nullptr, nullptr, [](QLabel& l) {
-                l.setText(QStringLiteral("descrizione estesa per la stampa del Bilancio"));
-            }),
+            condavero::Pezzo({TestoFisso, nullptr, "descrizione estesa per la stampa del Bilancio"}),
             condavero::Pezzo({Memo, "txtDescrizioneEstesa", nullptr, "DescrizioneEstesa",
                               {.altezza = QWIDGETSIZE_MAX}}, 1),
         }), &tbsNote},
@@ -204,9 +201,8 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
             condavero::Pezzo({Comando, "cmdCercaCapitolo", "...", {},
                               {.in = &cmdCercaCapitolo, .clic = [this] { cmdCercaCapitoloClick(); },
                                .suggerimento = "ricerca capitolo"}}),
-        })),
+        }, {.bordi = {4, 2, 4, 2}})),
     }));
-    panFiltri->layout()->setContentsMargins(4, 2, 4, 2);
     panFiltri->layout()->setAlignment(Qt::AlignTop);
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);

@@ -98,34 +98,26 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
     });
 
     condavero::ComponiForm(panGenerali, master, PaginaConto());
-    for (vcl::TEdit* risultato : {txtSaldoIniziale, txtVariazione, txtSaldoFinale})
-        risultato->SetReadOnly(true);
     PrimoCampo = txtNome;
 
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda registrazione = condavero::ComponiPagine(pag, master, {
+    condavero::ComponiPagine(pag, master, {
         {"tbsNote", "Note", condavero::Colonna({
             condavero::Pezzo({Titolo, nullptr, "note del conto"}),
             condavero::Modulo({{Memo, "memNote", nullptr, "Note", {.altezza = 400, .intera = true}}}),
             condavero::Spazio(0),
         }, {.margini = 4})},
         {"tbsRegistrazioni", "&Registrazioni", PaginaRegistrazione(), &tbsRegistrazioni},
-    });
-    condavero::ComponiPagine(pag, datRitenute.get(), {
         {"tbsRitenute", "F24 ritenute", PaginaRitenute(), &tbsRitenute},
-    });
-    lbl_Data = registrazione.Di<vcl::TLabel>("lbl_Data");
-    lbl_Importo = registrazione.Di<vcl::TLabel>("lbl_Importo");
-    lbl_Causale = registrazione.Di<vcl::TLabel>("lbl_Causale");
-    lbl_Data->OnClick = [this](QObject*) { lbl_DataClick(); };
-    lbl_Importo->OnClick = [this](QObject*) { lbl_ImportoClick(); };
-    lbl_Causale->OnClick = [this](QObject*) { lbl_CausaleClick(); };
-    condavero::ComponiPagine(pag, master, {
         {"tbsVerifica", "Verifica", PaginaVerifica(), &tbsVerifica},
         {"tbsAllegati", "Allegati", condavero::Colonna({
             condavero::Componente<condavero::TfraAllegati>("frAllegati", &frAllegati),
         }), &tbsAllegati},
     });
+    // A click on the caption of the date, amount or reason filters the registrations.
+    lbl_Data->OnClick = [this](QObject*) { lbl_DataClick(); };
+    lbl_Importo->OnClick = [this](QObject*) { lbl_ImportoClick(); };
+    lbl_Causale->OnClick = [this](QObject*) { lbl_CausaleClick(); };
     ckSoloCondominio->SetChecked(true);
     for (vcl::TRadioButton* voce : rdgAnomalie.voci)
         voce->OnClick = [this](QObject*) { rdgAnomalieClick(); };
@@ -141,8 +133,7 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
             pannello.SetAlign(vcl::alBottom);
         }, condavero::Colonna({
             condavero::Linea({
-                condavero::Componente<QLabel>(nullptr, nullptr,
-                                              [](QLabel& l) { l.setText(QStringLiteral("registrazioni")); }, 1),
+                condavero::Pezzo({TestoFisso, nullptr, "registrazioni"}, 1),
                 condavero::Pezzo({Casella, "ckDaVerificare", "da verificare", {},
                                   {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
                 condavero::Pezzo({Casella, "ckDaAltriEsercizi", "da altri esercizi", {},
@@ -213,11 +204,11 @@ condavero::Elemento TfrmMovCC::PaginaConto()
                   {.in = &cmdSaldoCassa, .clic = [this] { cmdAggiornaSaldiClick(true); }, .accanto = true,
                    .suggerimento = "Saldo cassa di tutti i condomini"}},
         {Edit,   "txtSaldoIniziale",  "Saldo iniziale", {},
-                 {.in = &txtSaldoIniziale, .suggerimento = "Saldo alla data iniziale (dal)"}},
+                 {.in = &txtSaldoIniziale, .suggerimento = "Saldo alla data iniziale (dal)", .solaLettura = true}},
         {Edit,   "txtVariazione",     "Variazione",     {},
-                 {.in = &txtVariazione, .suggerimento = "Differenza del periodo"}},
+                 {.in = &txtVariazione, .suggerimento = "Differenza del periodo", .solaLettura = true}},
         {Edit,   "txtSaldoFinale",    "Saldo finale",   {},
-                 {.in = &txtSaldoFinale, .suggerimento = "Saldo alla data finale (Al)"}},
+                 {.in = &txtSaldoFinale, .suggerimento = "Saldo alla data finale (Al)", .solaLettura = true}},
     });
 }
 
@@ -229,8 +220,9 @@ condavero::Elemento TfrmMovCC::PaginaRegistrazione()
         condavero::Modulo(datMovCC.get(), {
             {Navigatore, "dbnavMovCC",    nullptr,          {},              {.domanda = true}},
             {Campo,  "txtData",           "Data (*)",       "Data",
-                     {.suggerimento = "Data di registrazione", .nomeEtichetta = "lbl_Data"}},
-            {Campo,  "txtImporto",        "Importo (*)",    "Importo",       {.nomeEtichetta = "lbl_Importo"}},
+                     {.suggerimento = "Data di registrazione", .nomeEtichetta = "lbl_Data", .inEtichetta = &lbl_Data}},
+            {Campo,  "txtImporto",        "Importo (*)",    "Importo",
+                     {.nomeEtichetta = "lbl_Importo", .inEtichetta = &lbl_Importo}},
             {Elenco, "cmbConto",          "Conto",          "idConto",
                      {.lista = condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondominio, "tblContiView"),
                                                   "idConto", "Nome"),
@@ -238,7 +230,8 @@ condavero::Elemento TfrmMovCC::PaginaRegistrazione()
             {Elenco, "cmbCausale",        "Causale (*)",    "idCausale",
                      {.lista = condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondavero, "tblCausaliView"),
                                                   "idCausale", "Nome"),
-                      .suggerimento = "Causale del movimento di conto", .nomeEtichetta = "lbl_Causale"}},
+                      .suggerimento = "Causale del movimento di conto", .nomeEtichetta = "lbl_Causale",
+                      .inEtichetta = &lbl_Causale}},
             {Campo,  "txtCodice",         "Assegno",        "Codice"},
             {Campo,  "txtDescrizione",    "Note",           "Descrizione"},
             {Campo,  "txtIdMovCC",        "Seriale",        "idMovCC",
@@ -281,7 +274,7 @@ condavero::Elemento TfrmMovCC::PaginaRitenute()
     return condavero::Colonna({
         condavero::Pezzo({Titolo, nullptr, "dettaglio versamento ritenute d'acconto - F24"}),
         condavero::Modulo({}),
-        condavero::Pezzo({Navigatore, "dbnavRitenute", nullptr, {}, {.domanda = true}}),
+        condavero::Pezzo({Navigatore, "dbnavRitenute", nullptr, {}, {.domanda = true, .sorgente = datRitenute.get()}}),
         condavero::Griglia("grdRitenute", datRitenute.get(), {
             {"Periodo", "Periodo", 90},
             {"RitenuteOperate", "Ritenute operate", 90},
@@ -333,7 +326,7 @@ condavero::Elemento TfrmMovCC::PaginaVerifica()
         condavero::Pezzo({Nota, nullptr, "NB: le soluzioni e le cancellazioni si vedono solo dopo aver riletto "
                                          "l'elenco"}),
         condavero::Pezzo({Nota, nullptr, "NB: le correzioni non sono annullabili; fai il backup"}),
-        condavero::Componente<QLabel>("lblSql", &lblSql),
+        condavero::Pezzo({TestoFisso, "lblSql", nullptr, {}, {.in = &lblSql}}),
         condavero::Griglia("dbgAnomalie", datAnomalie.get(), {
             {"Data", "Data", 80},              {"Importo", "Importo", 80},       {"Causale", "Causale", 110},
             {"Conto", "Conto", 110},           {"Codice", "Codice", 60},         {"Condominio", "Condominio", 120},

@@ -114,7 +114,6 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
     // The criteria are chosen, not typed: a key typed in one clears it.
     for (auto [edit, id] : {std::pair{txtFiltroTipo, &idTipo_}, std::pair{txtFiltroCondominio, &idCondominio_},
                             std::pair{txtFiltroFornitore, &idFornitore_}}) {
-        edit->SetReadOnly(true);
         edit->OnKeyDown = [edit, id](QObject*, int& tasto, Qt::KeyboardModifiers) {
             if (tasto == Qt::Key_Tab || tasto == Qt::Key_Backtab)
                 return;
@@ -126,17 +125,15 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
         data->setInputMask(QStringLiteral("99/99/0000;_"));
 
     // Above the list, docked on the list's panel.
-    vcl::TPanel* segnalate = nullptr;
     ComponiForm(panGrigliaAiuto, nullptr, Liberi({
-        Contenitore<vcl::TPanel>("panSegnalate", &segnalate, [](vcl::TPanel& pannello) {
+        Contenitore<vcl::TPanel>("panSegnalate", nullptr, [](vcl::TPanel& pannello) {
             pannello.SetHeight(30);
             pannello.SetAlign(vcl::alTop);
         }, Linea({
             Pezzo({Casella, "ckDaVerificare", "segnalate", {},
                    {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
-        }, {.compatta = true})),
+        }, {.bordi = {4, 2, 4, 2}, .compatta = true})),
     }));
-    segnalate->layout()->setContentsMargins(4, 2, 4, 2);
 
     dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 80);
     dbg->AddColumn(QStringLiteral("Note"), QStringLiteral("Note"), 200);
@@ -180,12 +177,12 @@ Elemento TfrmScadenzario::PaginaFiltra()
     return Colonna({
         Pezzo({Titolo, nullptr, "filtra le scadenze"}),
         Modulo({
-            {Edit,    "txtFiltroTipo",          "Tipo",       {}, {.in = &txtFiltroTipo}},
+            {Edit,    "txtFiltroTipo",          "Tipo",       {}, {.in = &txtFiltroTipo, .solaLettura = true}},
             {Comando, "cmdtxtFiltroTipo",       "...",        {},
                       {.clic = SceltaCriterio(&txtFiltroTipo, idTipo_, [] { return ScegliTipoScadenza(nullptr); },
                                               "select Descrizione from TipoScadenze where idTipoScadenza="),
                        .accanto = true}},
-            {Edit,    "txtFiltroCondominio",    "Condominio", {}, {.in = &txtFiltroCondominio}},
+            {Edit,    "txtFiltroCondominio",    "Condominio", {}, {.in = &txtFiltroCondominio, .solaLettura = true}},
             {Comando, "cmdtxtFiltroCondominio", "...",        {},
                       {.clic = SceltaCriterio(&txtFiltroCondominio, idCondominio_,
                                               [] {
@@ -193,7 +190,7 @@ Elemento TfrmScadenzario::PaginaFiltra()
                                               },
                                               "select Nome from Condomini where idCondominio="),
                        .accanto = true}},
-            {Edit,    "txtFiltroFornitore",     "Fornitore",  {}, {.in = &txtFiltroFornitore}},
+            {Edit,    "txtFiltroFornitore",     "Fornitore",  {}, {.in = &txtFiltroFornitore, .solaLettura = true}},
             {Comando, "cmdtxtFiltroFornitore",  "...",        {},
                       {.clic = SceltaCriterio(&txtFiltroFornitore, idFornitore_,
                                               [] {

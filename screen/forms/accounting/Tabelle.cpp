@@ -37,7 +37,6 @@
 #include <QFormLayout>
 #include <QLocale>
 #include <QSpinBox>
-#include <QLabel>
 
 #include <cmath>
 #include <cstdio>
@@ -161,10 +160,6 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     lstCodici->SetName(QStringLiteral("lstCodici"));
     static_cast<QFormLayout*>(tbsCalcoloImporti->layout()->itemAt(1)->layout())
         ->insertRow(3, QStringLiteral("Codici"), lstCodici);
-    for (int colonna : {1})
-        dbgLetture->Columns(colonna).ReadOnly = true;
-    for (int colonna : {1, 2, 3, 4, 5})
-        dbgContatori->Columns(colonna).ReadOnly = true;
     dbgLetture->OnKeyPress = [](QObject* sender, QChar& key) {
         if (key == QLatin1Char('.'))
             key = QLatin1Char(',');
@@ -188,7 +183,12 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     condavero::CollegaDati(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr, {
         {.dati = tblContatoriTabella.get(), .nome = "tblContatoriTabella", .tabella = "Contatori",
          .indice = "Ordine;idContatore", .calcola = [this](db::TDataSet* ds) { CalcolaContatore(ds); },
-         .fonte = datContatoriTabella.get()},
+         .fonte = datContatoriTabella.get(), .primaRegistra = [](db::TDataSet* ds) {
+             if (GetFieldAsInt(ds, "idTabella") == 0) {
+                 ds->Cancel();
+                 throw db::EAbort();
+             }
+         }},
         {.dati = tblInfoLetture.get(), .nome = "tblInfoLetture", .tabella = "InfoLetture",
          .nuovo = [this](db::TDataSet* ds) {
              SetFieldAsInt(ds, "idEsercizio", GetFieldAsInt(Master(), "idEsercizio"));
@@ -197,12 +197,6 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
          },
          .fonte = datInfoLetture.get()},
     });
-    tblContatoriTabella->BeforePost = [](db::TDataSet* ds) {
-        if (GetFieldAsInt(ds, "idTabella") == 0) {
-            ds->Cancel();
-            throw db::EAbort();
-        }
-    };
     if (damEsercizio != nullptr)
         datLetture->SetDataSet(damEsercizio->tblLetture);
     // The sum follows every reading saved.
@@ -238,33 +232,29 @@ condavero::Elemento TfrmTabelle::PaginaMillesimi()
 {
     using enum condavero::TipoRiga;
     using condavero::Componente;
-    const auto scritta = [](const char* testo) {
-        return Componente<QLabel>(nullptr, nullptr, [testo](QLabel& l) { l.setText(QString::fromUtf8(testo)); });
-    };
+    using condavero::Pezzo;
     return condavero::Colonna({
         condavero::Pezzo({Titolo, "lbMillesimi", "millesimi, letture e contatori della Tabella"}),
         condavero::Linea({
-            scritta("Tipo"),
-            Componente<vcl::TEdit>("txtTipoLettura", &txtTipoLettura, [](vcl::TEdit& e) { e.SetReadOnly(true); }, 1),
+            Pezzo({TestoFisso, nullptr, "Tipo"}),
+            Pezzo({Edit, "txtTipoLettura", nullptr, {}, {.in = &txtTipoLettura, .solaLettura = true}}, 1),
             Componente<QSpinBox>("updLetture", &updLetture, [](QSpinBox& s) {
                 s.setRange(0, 100);
                 s.setButtonSymbols(QAbstractSpinBox::PlusMinus);
                 s.setMaximumWidth(60);
             }),
-            scritta("Data"),
-            Componente<vcl::TDBEdit>("txtDataLettura", &txtDataLettura, [this](vcl::TDBEdit& e) {
-                e.SetDataSource(datInfoLetture.get());
-                e.SetDataField(QStringLiteral("Data"));
-                e.OnChange = [this](QObject*) { pagLetture->SetActivePage(tbsInformazioni); };
-            }),
+            Pezzo({TestoFisso, nullptr, "Data"}),
+            Pezzo({Campo, "txtDataLettura", nullptr, "Data",
+                   {.in = &txtDataLettura, .cambia = [this] { pagLetture->SetActivePage(tbsInformazioni); },
+                    .sorgente = datInfoLetture.get()}}),
         }),
         condavero::Pagine("pagLetture", {
             {"tbsLetture", "Letture", condavero::Colonna({
                 condavero::Griglia("dbgLetture", datLetture.get(), {
-                    {"Lettura", "Lettura", 110}, {"calUnita", "Unità", 120}, {"Ordine", "Ordine", 60},
+                    {"Lettura", "Lettura", 110}, {"calUnita", "Unità", 120, true}, {"Ordine", "Ordine", 60},
                 }, {.in = &dbgLetture}),
                 condavero::Linea({
-                    scritta("Somma letture"),
+                    Pezzo({TestoFisso, nullptr, "Somma letture"}),
                     Componente<vcl::TLabel>("txtSommaLetture", &txtSommaLetture, [](vcl::TLabel& l) {
                         l.SetColor(vcl::RGB(234, 244, 251));
                         l.setAutoFillBackground(true);
@@ -279,9 +269,9 @@ condavero::Elemento TfrmTabelle::PaginaMillesimi()
             }), &tbsLetture},
             {"tbsContatori", "Contatori Personali", condavero::Colonna({
                 condavero::Griglia("dbgContatori", datContatoriTabella.get(), {
-                    {"Contatore", "Contatore", 90},           {"calInterno", "Interno", 60},
-                    {"calData", "Subentro", 80},              {"calProprietario", "Proprietario", 120},
-                    {"calAffittuario", "Affittuario", 120},   {"calUsufruttuario", "Usufruttuario", 120},
+                    {"Contatore", "Contatore", 90},               {"calInterno", "Interno", 60, true},
+                    {"calData", "Subentro", 80, true},            {"calProprietario", "Proprietario", 120, true},
+                    {"calAffittuario", "Affittuario", 120, true}, {"calUsufruttuario", "Usufruttuario", 120, true},
                     {"Ordine", "Ordine", 60},
                 }, {.in = &dbgContatori}),
                 condavero::Linea({
