@@ -71,8 +71,8 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
     SetCaption(QStringLiteral("Scadenzario"));
     HelpKeyword = QStringLiteral("Scadenzario");
     sqlCondomini_ = std::make_unique<db::TADOQuery>();
-    sqlCondomini_->SetSQL("select idCondominio,Nome from Condomini order by Nome");
     CollegaDati(ConnessioneMovimenti(), {{.dati = sqlCondomini_.get(), .nome = "sqlCondomini", .solaLettura = true}});
+    sqlCondomini_->SetSQL("select idCondominio,Nome from Condomini order by Nome");
     datCondomini_ = FonteDi(sqlCondomini_.get());
     datTipoScadenze_ = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoScadenze"));
     datFornitori_ = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblFornitori"));
