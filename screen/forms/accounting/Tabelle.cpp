@@ -234,7 +234,7 @@ condavero::Elemento TfrmTabelle::PaginaMillesimi()
     using condavero::Componente;
     using condavero::Pezzo;
     return condavero::Colonna({
-        condavero::Pezzo({Titolo, "lbMillesimi", "millesimi, letture e contatori della Tabella"}),
+        Pezzo({Titolo, "lbMillesimi", "millesimi, letture e contatori della Tabella"}),
         condavero::Linea({
             Pezzo({TestoFisso, nullptr, "Tipo"}),
             Pezzo({Edit, "txtTipoLettura", nullptr, {}, {.in = &txtTipoLettura, .solaLettura = true}}, 1),
