@@ -24,13 +24,11 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <QLayout>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QVBoxLayout>
+#include <QStyle>
 
 #include <cmath>
 #include <exception>
@@ -41,39 +39,6 @@ using vornbase::clsString;
 TfrmApertura* frmApertura = nullptr;
 
 namespace {
-
-vcl::TCheckBox* Spunta(QWidget* padre, const char* nome, const QString& testo)
-{
-    auto* spunta = new vcl::TCheckBox(padre);
-    spunta->SetName(QString::fromLatin1(nome));
-    spunta->SetCaption(testo);
-    return spunta;
-}
-
-vcl::TButton* Pulsante(QWidget* padre, const char* nome, const QString& testo, const QString& suggerimento)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(testo);
-    pulsante->setToolTip(suggerimento);
-    return pulsante;
-}
-
-vcl::TLabel* Etichetta(QWidget* padre, const QString& testo)
-{
-    auto* etichetta = new vcl::TLabel(padre);
-    etichetta->SetCaption(testo);
-    return etichetta;
-}
-
-vcl::TEdit* Data(QWidget* padre, const char* nome)
-{
-    auto* edit = new vcl::TEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->setInputMask(QStringLiteral("99/99/0000;_"));
-    edit->setMinimumWidth(110);
-    return edit;
-}
 
 // The recalculation window in its automatic mode, over the old year's accounts: it runs by itself once shown; true
 // only when a run completed (a window closed before any run, or a failed run, is false).
@@ -136,146 +101,117 @@ TfrmApertura::TfrmApertura(QWidget* owner) : TfrmDefaultForm(owner)
     resize(860, 640);
     ApriModulo();
 
-    auto* colonna = new QVBoxLayout(this);
-    panTitolo = condavero::TitoloScheda(this, "crea un nuovo Esercizio o aggiorna quello derivato");
-    panTitolo->SetName(QStringLiteral("panTitolo"));
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    condavero::ComponiForm(this, nullptr, condavero::Colonna({
+        Pezzo({Titolo, "panTitolo", "crea un nuovo Esercizio o aggiorna quello derivato", {}, {.in = &panTitolo}}),
+        condavero::Contenitore<QWidget>("panDati", &panDati, {}, condavero::Linea({
+            condavero::Colonna({
+                condavero::Pagine("pgcEsercizio", {
+                    {"tabNuovo", "&Nuovo Esercizio", condavero::Modulo({
+                        {Edit,    "txtEsercizio", "Descrizione", {},
+                                  {.in = &txtEsercizio, .suggerimento = "Nome del nuovo esercizio"}},
+                        {Edit,    "txtInizio",    "Inizio",      {}, {.in = &txtInizio, .larghezza = 110}},
+                        {Edit,    "txtFine",      "Fine",        {}, {.in = &txtFine, .larghezza = 110}},
+                        {Comando, "cmdCrea",      "C&rea il nuovo Esercizio", {},
+                                  {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); },
+                                   .suggerimento = "Crea il nuovo Esercizio, copiando solo le Gestioni chiuse"}},
+                    }), &tabNuovo},
+                    {"tabDerivato", "Esercizio &derivato gi\u00e0 aperto", condavero::Colonna({
+                        Pezzo({Etichetta, "lblAllEsercizio", "All'Esercizio...", {}, {.in = &lblAllEsercizio}}),
+                        Pezzo({Comando, "cmdAggiorna", "&Aggiorna l'Esercizio derivato", {},
+                               {.in = &cmdAggiorna, .clic = [this] { cmdCreaClick(); },
+                                .suggerimento = "Aggiorna l'Esercizio derivato, copiando solo i saldi"}}),
+                        condavero::Spazio(1),
+                    }), &tabDerivato},
+                }, {.in = &pgcEsercizio}),
+                condavero::Linea({
+                    Pezzo({Casella, "ckPreventivo", "&Preventivo =", {}, {.in = &ckPreventivo}}),
+                    condavero::Componente<vcl::TComboBox>("cmbPreCons", &cmbPreCons, [](vcl::TComboBox& c) {
+                        c.SetStyle(vcl::csDropDownList);
+                        c.SetItems({QStringLiteral("Preventivo"), QStringLiteral("Consuntivo")});
+                        c.SetItemIndex(1);
+                    }),
+                    Pezzo({Etichetta, nullptr, "+"}),
+                    condavero::Componente<vcl::TEdit>("txtPercentuale", &txtPercentuale, [](vcl::TEdit& e) {
+                        e.SetText(QStringLiteral("0"));
+                        e.setToolTip(QStringLiteral("eventuale incremento del nuovo Preventivo"));
+                        e.setMaximumWidth(60);
+                    }),
+                    Pezzo({Etichetta, nullptr, "%"}),
+                }, {.compatta = true}),
+            }, {.allunga = 3}),
+            condavero::Gruppo("grpDati", "Dati da riportare:", condavero::Colonna({
+                Pezzo({Casella, "ckTabelle",   "&Tabelle",                           {}, {.in = &ckTabelle}}),
+                Pezzo({Casella, "ckVoci",      "&Voci Stato Patrimoniale e C.E.",    {}, {.in = &ckVoci}}),
+                Pezzo({Casella, "ckCapitoli",  "&Capitoli",                          {}, {.in = &ckCapitoli}}),
+                Pezzo({Casella, "ckLetture",   "&Letture e Millesimi",               {}, {.in = &ckLetture}}),
+                Pezzo({Casella, "ckSaldi",     "&Saldi delle Gestioni selezionate",  {}, {.in = &ckSaldi}}),
+                Pezzo({Casella, "ckEccezioni", "Ecce&zioni di riparto",              {}, {.in = &ckEccezioni}}),
+            }), {.in = &grpDati, .allunga = 2}),
+        }, {.margini = 0})),
+        condavero::Contenitore<QWidget>("panGestioni", &panGestioni, {}, condavero::Colonna({
+            Pezzo({Etichetta, nullptr,
+                   "seleziona 'Calcola e riporta i Saldi' delle gestioni che vuoi riportare:"}),
+            condavero::Componente<vcl::TDBCtrlGrid>("dcgGestioni", &dcgGestioni, [this](vcl::TDBCtrlGrid& g) {
+                g.SetLayout(2, 4);
+                g.OnCreatePanel = [this](QWidget* pannello) { PannelloGestione(pannello); };
+            }, 1),
+            Pezzo({Nota, nullptr, "NB: se non indichi la Gestione e \"Crea...\" non \u00e8 attivo:i saldi "
+                                  "verranno riportati sull'ordinaria del nuovo Esercizio"}),
+        }, {.margini = 0}), 1),
+        Pezzo({Etichetta, "lblAttendi", "Operazione in corso. Attendi...", {},
+               {.in = &lblAttendi, .visibile = false}}),
+    }));
     panTitolo->installEventFilter(this);
-    colonna->addWidget(panTitolo);
-
-    panDati = new QWidget(this);
-    panDati->setObjectName(QStringLiteral("panDati"));
-    auto* dati = new QHBoxLayout(panDati);
-    dati->setContentsMargins(0, 0, 0, 0);
-    auto* sinistra = new QVBoxLayout;
-    pgcEsercizio = new vcl::TPageControl(panDati);
-    pgcEsercizio->SetName(QStringLiteral("pgcEsercizio"));
-    tabNuovo = pgcEsercizio->AddPage(QStringLiteral("tabNuovo"), QStringLiteral("&Nuovo Esercizio"));
-    auto* nuovo = new QFormLayout(tabNuovo);
-    txtEsercizio = new vcl::TEdit(tabNuovo);
-    txtEsercizio->SetName(QStringLiteral("txtEsercizio"));
-    txtEsercizio->setToolTip(QStringLiteral("Nome del nuovo esercizio"));
     txtEsercizio->setMaxLength(50);
-    nuovo->addRow(QStringLiteral("Descrizione"), txtEsercizio);
-    txtInizio = Data(tabNuovo, "txtInizio");
-    nuovo->addRow(QStringLiteral("Inizio"), txtInizio);
-    txtFine = Data(tabNuovo, "txtFine");
-    nuovo->addRow(QStringLiteral("Fine"), txtFine);
-    cmdCrea = Pulsante(tabNuovo, "cmdCrea", QStringLiteral("C&rea il nuovo Esercizio"),
-                       QStringLiteral("Crea il nuovo Esercizio, copiando solo le Gestioni chiuse"));
-    nuovo->addRow(cmdCrea);
-    tabDerivato =
-        pgcEsercizio->AddPage(QStringLiteral("tabDerivato"), QStringLiteral("Esercizio &derivato gi\u00e0 aperto"));
-    auto* derivato = new QVBoxLayout(tabDerivato);
-    lblAllEsercizio = Etichetta(tabDerivato, QStringLiteral("All'Esercizio..."));
-    lblAllEsercizio->SetName(QStringLiteral("lblAllEsercizio"));
-    derivato->addWidget(lblAllEsercizio);
-    cmdAggiorna = Pulsante(tabDerivato, "cmdAggiorna", QStringLiteral("&Aggiorna l'Esercizio derivato"),
-                           QStringLiteral("Aggiorna l'Esercizio derivato, copiando solo i saldi"));
-    derivato->addWidget(cmdAggiorna);
-    derivato->addStretch(1);
-    sinistra->addWidget(pgcEsercizio);
-
-    auto* preventivo = new QHBoxLayout;
-    ckPreventivo = Spunta(panDati, "ckPreventivo", QStringLiteral("&Preventivo ="));
-    preventivo->addWidget(ckPreventivo);
-    cmbPreCons = new vcl::TComboBox(panDati);
-    cmbPreCons->SetName(QStringLiteral("cmbPreCons"));
-    cmbPreCons->SetStyle(vcl::csDropDownList);
-    cmbPreCons->SetItems({QStringLiteral("Preventivo"), QStringLiteral("Consuntivo")});
-    cmbPreCons->SetItemIndex(1);
-    preventivo->addWidget(cmbPreCons);
-    preventivo->addWidget(Etichetta(panDati, QStringLiteral("+")));
-    txtPercentuale = new vcl::TEdit(panDati);
-    txtPercentuale->SetName(QStringLiteral("txtPercentuale"));
-    txtPercentuale->SetText(QStringLiteral("0"));
-    txtPercentuale->setToolTip(QStringLiteral("eventuale incremento del nuovo Preventivo"));
-    txtPercentuale->setMaximumWidth(60);
-    preventivo->addWidget(txtPercentuale);
-    preventivo->addWidget(Etichetta(panDati, QStringLiteral("%")));
-    preventivo->addStretch(1);
-    sinistra->addLayout(preventivo);
-    dati->addLayout(sinistra, 3);
-
-    grpDati = new vcl::TGroupBox(panDati);
-    grpDati->SetName(QStringLiteral("grpDati"));
-    grpDati->SetCaption(QStringLiteral("Dati da riportare:"));
-    auto* spunte = new QVBoxLayout(grpDati);
-    ckTabelle = Spunta(grpDati, "ckTabelle", QStringLiteral("&Tabelle"));
-    ckVoci = Spunta(grpDati, "ckVoci", QStringLiteral("&Voci Stato Patrimoniale e C.E."));
-    ckCapitoli = Spunta(grpDati, "ckCapitoli", QStringLiteral("&Capitoli"));
-    ckLetture = Spunta(grpDati, "ckLetture", QStringLiteral("&Letture e Millesimi"));
-    ckSaldi = Spunta(grpDati, "ckSaldi", QStringLiteral("&Saldi delle Gestioni selezionate"));
-    ckEccezioni = Spunta(grpDati, "ckEccezioni", QStringLiteral("Ecce&zioni di riparto"));
-    for (vcl::TCheckBox* spunta : {ckTabelle, ckVoci, ckCapitoli, ckLetture, ckSaldi, ckEccezioni}) {
+    for (vcl::TEdit* data : {txtInizio, txtFine})
+        data->setInputMask(QStringLiteral("99/99/0000;_"));
+    for (vcl::TCheckBox* spunta : {ckTabelle, ckVoci, ckCapitoli, ckLetture, ckSaldi, ckEccezioni})
         spunta->SetChecked(true);
-        spunte->addWidget(spunta);
-    }
     grpDati->setEnabled(false);
-    dati->addWidget(grpDati, 2);
-    colonna->addWidget(panDati);
-
-    panGestioni = new QWidget(this);
-    panGestioni->setObjectName(QStringLiteral("panGestioni"));
-    auto* gestioni = new QVBoxLayout(panGestioni);
-    gestioni->setContentsMargins(0, 0, 0, 0);
-    gestioni->addWidget(
-        Etichetta(panGestioni, QStringLiteral("seleziona 'Calcola e riporta i Saldi' delle gestioni che vuoi riportare:")));
-    dcgGestioni = new vcl::TDBCtrlGrid(panGestioni);
-    dcgGestioni->SetName(QStringLiteral("dcgGestioni"));
-    dcgGestioni->SetLayout(2, 4);
-    dcgGestioni->OnCreatePanel = [this](QWidget* pannello) {
-        auto* griglia = new QGridLayout(pannello);
-        griglia->setContentsMargins(6, 4, 6, 4);
-        griglia->setVerticalSpacing(2);
-        auto* descrizione = new vcl::TDBText(pannello);
-        descrizione->setObjectName(QStringLiteral("txtDescrizione"));
-        descrizione->SetDataField(QStringLiteral("Descrizione"));
-        QFont grassetto = descrizione->font();
-        grassetto.setBold(true);
-        descrizione->setFont(grassetto);
-        griglia->addWidget(descrizione, 0, 0, 1, 2);
-        auto* riporta = new vcl::TDBCheckBox(pannello);
-        riporta->setObjectName(QStringLiteral("ckRiportaSaldi"));
-        riporta->SetDataField(QStringLiteral("RiportaSaldi"));
-        riporta->SetCaption(QStringLiteral("Calcola e riporta i &Saldi nella Gestione indicata sotto:"));
-        griglia->addWidget(riporta, 1, 0, 1, 2);
-        auto* destinazione = new vcl::TDBText(pannello);
-        destinazione->setObjectName(QStringLiteral("txtToGes"));
-        destinazione->SetDataField(QStringLiteral("calToGes"));
-        destinazione->setCursor(Qt::PointingHandCursor);
-        griglia->addWidget(destinazione, 2, 0);
-        auto* scegli = new vcl::TLabel(pannello);
-        scegli->setObjectName(QStringLiteral("cmdGestioni"));
-        scegli->SetCaption(QStringLiteral(" ..."));
-        scegli->setCursor(Qt::PointingHandCursor);
-        scegli->setToolTip(QStringLiteral("riporta saldi"));
-        scegli->OnClick = [this](QObject*) { cmdGestioniClick(); };
-        griglia->addWidget(scegli, 2, 1);
-        auto* crea = new vcl::TDBCheckBox(pannello);
-        crea->setObjectName(QStringLiteral("ckCreaGestione"));
-        crea->SetDataField(QStringLiteral("bCreaGestione"));
-        crea->SetCaption(QStringLiteral("Crea la Gestione nel nuovo Esercizio"));
-        griglia->addWidget(crea, 3, 0, 1, 2);
-        griglia->setColumnStretch(0, 1);
-    };
-    gestioni->addWidget(dcgGestioni, 1);
-    auto* nota = condavero::NotaScheda(panGestioni, "NB: se non indichi la Gestione e \"Crea...\" non \u00e8 "
-                                                    "attivo:i saldi verranno riportati sull'ordinaria del nuovo "
-                                                    "Esercizio");
-    gestioni->addWidget(nota);
-    colonna->addWidget(panGestioni, 1);
-
-    lblAttendi = Etichetta(this, QStringLiteral("Operazione in corso. Attendi..."));
-    lblAttendi->SetName(QStringLiteral("lblAttendi"));
     lblAttendi->setAlignment(Qt::AlignCenter);
-    lblAttendi->setVisible(false);
-    colonna->addWidget(lblAttendi);
 
-    cmdCrea->OnClick = [this](QObject*) { cmdCreaClick(); };
-    cmdAggiorna->OnClick = [this](QObject*) { cmdCreaClick(); };
     OnShow = [this](QObject*) { FormShow(); };
     // The opening's module lives while the dialog is open; the dialog itself stays with the factory.
     OnClose = [](QObject*, vcl::TCloseAction&) { ChiudiModulo(); };
+}
+
+// The panel of one management account in the grid, made for each record shown.
+void TfrmApertura::PannelloGestione(QWidget* pannello)
+{
+    using condavero::Componente;
+    condavero::ComponiForm(pannello, nullptr, condavero::Colonna({
+        Componente<vcl::TDBText>("txtDescrizione", nullptr, [](vcl::TDBText& descrizione) {
+            descrizione.SetDataField(QStringLiteral("Descrizione"));
+            QFont grassetto = descrizione.font();
+            grassetto.setBold(true);
+            descrizione.setFont(grassetto);
+        }),
+        Componente<vcl::TDBCheckBox>("ckRiportaSaldi", nullptr, [](vcl::TDBCheckBox& riporta) {
+            riporta.SetDataField(QStringLiteral("RiportaSaldi"));
+            riporta.SetCaption(QStringLiteral("Calcola e riporta i &Saldi nella Gestione indicata sotto:"));
+        }),
+        condavero::Linea({
+            Componente<vcl::TDBText>("txtToGes", nullptr, [](vcl::TDBText& destinazione) {
+                destinazione.SetDataField(QStringLiteral("calToGes"));
+                destinazione.setCursor(Qt::PointingHandCursor);
+            }, 1),
+            Componente<vcl::TLabel>("cmdGestioni", nullptr, [this](vcl::TLabel& scegli) {
+                scegli.SetCaption(QStringLiteral(" ..."));
+                scegli.setCursor(Qt::PointingHandCursor);
+                scegli.setToolTip(QStringLiteral("riporta saldi"));
+                scegli.OnClick = [this](QObject*) { cmdGestioniClick(); };
+            }),
+        }),
+        Componente<vcl::TDBCheckBox>("ckCreaGestione", nullptr, [](vcl::TDBCheckBox& crea) {
+            crea.SetDataField(QStringLiteral("bCreaGestione"));
+            crea.SetCaption(QStringLiteral("Crea la Gestione nel nuovo Esercizio"));
+        }),
+    }, {.spazio = 2, .bordi = {6, 4, 6, 4}}));
+    // Two pixels between the rows; the destination and its button apart as the style puts them.
+    pannello->layout()->itemAt(2)->layout()->setSpacing(
+        pannello->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, pannello));
 }
 
 TfrmApertura::~TfrmApertura()

@@ -57,6 +57,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PannelloGestione(QWidget* pannello);
 };
 
 extern TfrmApertura* frmApertura;

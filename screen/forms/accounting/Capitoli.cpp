@@ -33,8 +33,6 @@
 
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <functional>
 #include <string>
@@ -99,6 +97,19 @@ void RiapriCapitoli(TdamEsercizio& modulo, int corrente)
         LocateId(capitoli, "idCapitolo", corrente);
 }
 
+// A picker of the card's buttons: run on an open card, its error shown.
+std::function<void()> SceltaSuCapitolo(TfrmCapitoli* form, std::function<void()> azione)
+{
+    return [form, azione = std::move(azione)] {
+        try {
+            if (form->Master() != nullptr && form->Master()->Active())
+                azione();
+        } catch (const std::exception& errore) {
+            condavero::MostraEccezione(errore);
+        }
+    };
+}
+
 }  // namespace
 
 void FiltraTipiCapitolo(bool spuntato)
@@ -136,169 +147,63 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     lbDati->SetCaption(QStringLiteral("dati del Capitolo - conto/sottoconto"));
     pag->setTabText(0, QStringLiteral("Capitolo"));
     db::TDataSource* master = datMaster.get();
-    db::TDataSet* tabelle = damEsercizio != nullptr ? damEsercizio->tblTabelle : nullptr;
-    db::TDataSet* gruppi = damCondominio != nullptr ? damCondominio->tblGruppi : nullptr;
-    db::TDataSet* fornitori = damCondavero != nullptr ? damCondavero->tblFornitori : nullptr;
-    db::TDataSet* voci = damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblVoci") : nullptr;
-    db::TDataSet* vociCE = damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblVociCE") : nullptr;
-    db::TDataSet* conti =
-        damCondominio != nullptr ? damCondominio->FindComponent<db::TADOTable>("tblContiView") : nullptr;
-    db::TDataSet* causali =
-        damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblCausaliView") : nullptr;
-    db::TDataSet* mastri = damEsercizio != nullptr ? damEsercizio->tblCapConti : nullptr;
 
-    const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
-        return condavero::ListaDi(fonti_, elenco, chiave, mostra);
-    };
-    using enum condavero::TipoRiga;
-
-    auto* campi = new QFormLayout(panGenerali);
-    const condavero::ComponentiScheda capitolo = condavero::ComponiScheda(panGenerali, campi, master, {
-        {Campo,   "txtNome",               "Nome",          "Nome"},
-        {Scelta,  "radTipo",               "Tipo",          "Tipo",          {.voci = kTipi, .colonne = 3}},
-        {Scelta,  "radCompetenza",         "Competenza",    "Competenza",    {.voci = kCompetenze, .colonne = 3}},
-        {Nota,    nullptr,                 "Proprietario",  {},              {.pannello = "panQuote"}},
-        {Campo,   "txtValPro",             nullptr,         "ValPro",        {.accanto = true}},
-        {Nota,    nullptr,                 "Affittuario",   {},              {.accanto = true}},
-        {Campo,   "txtValAff",             nullptr,         "ValAff",        {.accanto = true}},
-        {Nota,    nullptr,                 "Usufruttuario", {},              {.accanto = true}},
-        {Campo,   "txtValUsu",             nullptr,         "ValUsu",        {.accanto = true}},
-        {Elenco,  "cmbTabella",            "Tabella",       "idTabella",
-                  {.lista = lista(tabelle, "idTabella", "Nome"), .pannello = "panTabella"}},
-        {Comando, "cmdSceltaTabella",      "...",           {},              {.accanto = true}},
-        {Elenco,  "cmbGruppo",             "Gruppo",        "idGruppo",
-                  {.lista = lista(gruppi, "idGruppo", "calPath"), .pannello = "panGruppo"}},
-        {Comando, "cmdSceltaGruppo",       "...",           {},              {.accanto = true}},
-        {Elenco,  "cmbFornitore",          "Fornitore",     "idFornitore",
-                  {.lista = lista(fornitori, "idFornitore", "Ditta"), .pannello = "panFornitore"}},
-        {Comando, "cmdSceltaFornitore",    "...",           {},              {.accanto = true}},
-        {Campo,   "txtRiferimento",        "Riferimento",   "Riferimento"},
-        {Elenco,  "cmbVoce",               "Voce Stato",    "idVoce",
-                  {.lista = lista(voci, "idVoce", "Nome"), .pannello = "panVoce"}},
-        {Comando, "cmdSceltaVoce",         "...",           {},              {.accanto = true}},
-        {Elenco,  "cmbVoceCE",             "Voce CE",       "idVoceCE",      {.lista = lista(vociCE, "idVoceCE", "Nome")}},
-        {Comando, "cmdSceltaVoceCE",       "...",           {},              {.accanto = true}},
-        {Elenco,  "cmbConto",              "Cassa o c/c",   "idConto",       {.lista = lista(conti, "idConto", "Nome")}},
-        {Comando, "cmdSceltaConto",        "...",           {},              {.accanto = true}},
-        {Elenco,  "cmbCausale",            "Causale",       "idCausale",
-                  {.lista = lista(causali, "idCausale", "Nome")}},
-        {Comando, "cmdSceltaCausale",      "...",           {},              {.accanto = true}},
-        {Elenco,  "cmbSottocontoDi",       "Sottoconto di", "idSottocontoDi",
-                  {.lista = lista(mastri, "idCapitolo", "Nome"), .pannello = "panSottocontoDi"}},
-        {Comando, "cmdSceltaSottocontoDi", "...",           {},              {.accanto = true}},
-        {Spunta,  "ckAutoPagato",          "pagamento/incasso automatico", "bAutoPagato"},
-        {Comando, "cmdAggiungiAlMastro",   "aggiungi Capitoli al Mastro"},
-    });
-    txtNome = capitolo.Di<vcl::TDBEdit>("txtNome");
-    radTipo = capitolo.Di<TDBRadioGroup>("radTipo");
-    radCompetenza = capitolo.Di<TDBRadioGroup>("radCompetenza");
-    panQuote = capitolo.Di<QWidget>("panQuote");
-    panTabella = capitolo.Di<QWidget>("panTabella");
-    panGruppo = capitolo.Di<QWidget>("panGruppo");
-    panFornitore = capitolo.Di<QWidget>("panFornitore");
-    panVoce = capitolo.Di<QWidget>("panVoce");
-    cmdSceltaTabella = capitolo.Di<vcl::TButton>("cmdSceltaTabella");
-    cmdSceltaGruppo = capitolo.Di<vcl::TButton>("cmdSceltaGruppo");
-    cmdSceltaFornitore = capitolo.Di<vcl::TButton>("cmdSceltaFornitore");
-    cmdSceltaVoce = capitolo.Di<vcl::TButton>("cmdSceltaVoce");
-    cmdSceltaVoceCE = capitolo.Di<vcl::TButton>("cmdSceltaVoceCE");
-    cmdSceltaConto = capitolo.Di<vcl::TButton>("cmdSceltaConto");
-    cmdSceltaCausale = capitolo.Di<vcl::TButton>("cmdSceltaCausale");
-    cmdSceltaSottocontoDi = capitolo.Di<vcl::TButton>("cmdSceltaSottocontoDi");
-    cmdAggiungiAlMastro = capitolo.Di<vcl::TButton>("cmdAggiungiAlMastro");
-    // The arrow beside the master account goes to it.
-    QWidget* sottoconto = capitolo.Di<QWidget>("panSottocontoDi");
-    lblSottocontoDi = new vcl::TLabel(sottoconto);
-    lblSottocontoDi->SetName(QStringLiteral("lblSottocontoDi"));
-    lblSottocontoDi->SetCaption(QStringLiteral("\u2192"));
-    lblSottocontoDi->SetHint(QStringLiteral("va al Mastro/Conto"));
-    sottoconto->layout()->addWidget(lblSottocontoDi);
-    QWidget* lblNome = campi->labelForField(txtNome);
+    condavero::ComponiForm(panGenerali, master, PaginaCapitolo());
+    // A double click on "Nome" rebuilds the paths of the year's chapters.
+    QWidget* lblNome = static_cast<QFormLayout*>(panGenerali->layout())->labelForField(txtNome);
     lblNome->setObjectName(QStringLiteral("lblNome"));
+    lblNome->installEventFilter(new DoppioClicCapitolo(lblNome, [] {
+        const condavero::clsMouseWait attesa;
+        AggiornaPercorsiCapitoli(Gestione.idEsercizio);
+    }));
     PrimoCampo = txtNome;
+    // The rows' panels hold their components: the quotas' first caption, the pickers' buttons.
+    panQuote = panQuote->parentWidget();
+    panTabella = cmdSceltaTabella->parentWidget();
+    panGruppo = cmdSceltaGruppo->parentWidget();
+    panFornitore = cmdSceltaFornitore->parentWidget();
+    panVoce = cmdSceltaVoce->parentWidget();
 
     CreaPaginaSuddivisione();
 
-    tbsSottoconti = pag->AddPage(QStringLiteral("tbsSottoconti"), QStringLiteral("Sottoconti"));
-    QVBoxLayout* sottoconti = nullptr;
-    condavero::PaginaScheda(tbsSottoconti, "sottoconti del Mastro", &sottoconti);
-    dbgSottoconti = new condavero::TVornDBGrid(tbsSottoconti);
-    dbgSottoconti->SetName(QStringLiteral("dbgSottoconti"));
-    dbgSottoconti->SetDataSource(datSottocontiView.get());
-    dbgSottoconti->ReadOnly = true;
-    dbgSottoconti->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 280);
-    dbgSottoconti->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 50);
-    sottoconti->addWidget(dbgSottoconti, 1);
-
-    tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
-    cmdCapitoloSpese = condavero::ComponiScheda(tbsOpzioni, new QFormLayout(tbsOpzioni), master, {
-        {Nota,    nullptr,              "informazioni per personalizzazione avanzata"},
-        {Spunta,  "ckDettaglio",        "Bilancio dettagliato",                           "bDettaglio"},
-        {Spunta,  "ckStampaDaPagare",   "Stampa il da pagare nel Consuntivo",             "bStampaDaPagare"},
-        {Scelta,  "optSegno",           "Segno",                                          "Segno", {.voci = kSegni}},
-        {Scelta,  "rdgSegnoVoce",       "SegnoVoce",                                      "SegnoVoce",
-                  {.voci = kSegniVoce}},
-        {Spunta,  "ckNoPersona",        "Ignora la Persona nei Movimenti (script acqua)", "bNoPersona"},
-        {Campo,   "txtOrdine",          "Ordine",                                         "Ordine"},
-        {Campo,   "txtIncremento",      "Incremento % preventivo",                        "Incremento"},
-        {Spunta,  "ckImpostaNoRiparto", "Movimenti \"no riparto\"",                       "bImpostaNoRiparto"},
-        {Spunta,  "ckStampaNeiBilanci", "Stampa nei Bilanci",                             "bStampaNeiBilanci"},
-        {Elenco,  "cmbLavoro",          "Lavoro",                                         "idLavoro",
-                  {.lista = lista(damCondominio != nullptr ? damCondominio->tblLavori : nullptr, "idLavoro", "Nome")}},
-        {Elenco,  "cmbCapitoloSpese",   "Capitolo Spese",                                 "idCapitoloSpese",
-                  {.lista = lista(tblCapitoliView.get(), "idCapitolo", "Nome")}},
-        {Comando, "cmdCapitoloSpese",   "...",                                            {}, {.accanto = true}},
-        {Campo,   "txtImportoSpese",    "Spese incasso",                                  "ImportoSpese"},
-        {Scelta,  "dbgTipoSpese",       "Tipo spese",                                     "TipoSpese",
-                  {.voci = kTipiSpese}},
-    }).Di<vcl::TButton>("cmdCapitoloSpese");
-
-    tbsAzioni = pag->AddPage(QStringLiteral("tbsAzioni"), QStringLiteral("Azioni"));
-    const condavero::ComponentiScheda azioni =
-        condavero::ComponiScheda(tbsAzioni, new QFormLayout(tbsAzioni), master, {
-        {Nota,    nullptr,                 "azioni legate al Capitolo corrente"},
-        {Comando, "cmdAssegnaVoci",        "Assegna le Voci"},
-        {Comando, "cmdCambiaConto",        "Cambia il conto a tutti i Capitoli"},
-        {Comando, "cmdSostituisciCausale", "Sostituisci la Causale corrente nelle Registrazioni di c/c"},
-        {Comando, "cmdAssegnaLavoro",      "Assegna il Lavoro a tutti i Movimenti del Capitolo"},
-        {Comando, "cmdOrdineAlfabetico",   "Imposta l'ordine alfabetico"},
-        {Comando, "cmdOrdineMastro",       "Imposta l'ordine per mastro/conto"},
-        {Comando, "cmdElencaUnita",        "Elenca le Unità e i Millesimi/Letture di questo Capitolo"},
+    using enum condavero::TipoRiga;
+    condavero::ComponiPagine(pag, master, {
+        {"tbsSottoconti", "Sottoconti", condavero::Colonna({
+            condavero::Pezzo({Titolo, nullptr, "sottoconti del Mastro"}),
+            condavero::Modulo({}),
+            condavero::Griglia("dbgSottoconti", datSottocontiView.get(), {{"Nome", "Nome", 280}, {"Tipo", "Tipo", 50}},
+                               {.in = &dbgSottoconti, .solaLettura = true,
+                                .doppioClic = [this] { dbgSottocontiDblClick(); }}),
+        }, {.margini = 4}), &tbsSottoconti},
+        {"tbsOpzioni", "Opzioni", PaginaOpzioni(), &tbsOpzioni},
+        {"tbsAzioni", "Azioni", PaginaAzioni(), &tbsAzioni},
+        {"tbsNote", "Note", condavero::Colonna({
+            condavero::Pezzo({TestoFisso, nullptr, "descrizione estesa per la stampa del Bilancio"}),
+            condavero::Pezzo({Memo, "txtDescrizioneEstesa", nullptr, "DescrizioneEstesa",
+                              {.altezza = QWIDGETSIZE_MAX}}, 1),
+        }), &tbsNote},
     });
-    cmdAssegnaVoci = azioni.Di<vcl::TButton>("cmdAssegnaVoci");
-    cmdCambiaConto = azioni.Di<vcl::TButton>("cmdCambiaConto");
-    cmdSostituisciCausale = azioni.Di<vcl::TButton>("cmdSostituisciCausale");
-    cmdAssegnaLavoro = azioni.Di<vcl::TButton>("cmdAssegnaLavoro");
-    cmdOrdineAlfabetico = azioni.Di<vcl::TButton>("cmdOrdineAlfabetico");
-    cmdOrdineMastro = azioni.Di<vcl::TButton>("cmdOrdineMastro");
-    cmdElencaUnita = azioni.Di<vcl::TButton>("cmdElencaUnita");
 
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
-    auto* note = new QVBoxLayout(tbsNote);
-    note->addWidget(new QLabel(QStringLiteral("descrizione estesa per la stampa del Bilancio"), tbsNote));
-    auto* descrizione = condavero::MemoScheda(tbsNote, nullptr, master, "txtDescrizioneEstesa", "", "DescrizioneEstesa");
-    descrizione->setMaximumHeight(QWIDGETSIZE_MAX);
-    note->addWidget(descrizione, 1);
-
-    // Above the list: the type filter, the table filter and the search.
-    auto* filtri = new vcl::TPanel(panGrigliaAiuto);
-    filtri->SetName(QStringLiteral("panFiltri"));
-    panFiltri = filtri;
-    auto* lineaFiltri = new QHBoxLayout(filtri);
-    lineaFiltri->setContentsMargins(4, 2, 4, 2);
-    lineaFiltri->setAlignment(Qt::AlignTop);
-    ckFiltraPerTipo = new vcl::TCheckBox(filtri);
-    ckFiltraPerTipo->SetName(QStringLiteral("ckFiltraPerTipo"));
-    ckFiltraPerTipo->SetCaption(QStringLiteral("per tipo"));
-    lineaFiltri->addWidget(ckFiltraPerTipo);
-    cmbTabelle = new vcl::TComboBox(filtri);
-    cmbTabelle->SetName(QStringLiteral("cmbTabelle"));
-    cmbTabelle->SetStyle(vcl::csDropDown);
-    cmbTabelle->SetHint(QStringLiteral("Seleziona la tabella oppure cancella per vederle tutte"));
-    lineaFiltri->addWidget(cmbTabelle, 1);
-    cmdCercaCapitolo = condavero::ComandoScheda(filtri, lineaFiltri, "cmdCercaCapitolo", "...", "ricerca capitolo");
-    filtri->SetHeight(32);
-    filtri->SetAlign(vcl::alTop);
+    // Above the list, docked on the list's panel: the type filter, the table filter and the search.
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panFiltri", &panFiltri, [](vcl::TPanel& pannello) {
+            pannello.SetHeight(32);
+            pannello.SetAlign(vcl::alTop);
+        }, condavero::Linea({
+            condavero::Pezzo({Casella, "ckFiltraPerTipo", "per tipo", {},
+                              {.in = &ckFiltraPerTipo, .clic = [this] { ckFiltraPerTipoClick(); }}}),
+            condavero::Componente<vcl::TComboBox>("cmbTabelle", &cmbTabelle, [this](vcl::TComboBox& c) {
+                c.SetStyle(vcl::csDropDown);
+                c.SetHint(QStringLiteral("Seleziona la tabella oppure cancella per vederle tutte"));
+                c.OnEnter = [this](QObject*) { cmbTabelleEnter(); };
+                c.OnChange = [this](QObject*) { cmbTabelleChange(); };
+            }, 1),
+            condavero::Pezzo({Comando, "cmdCercaCapitolo", "...", {},
+                              {.in = &cmdCercaCapitolo, .clic = [this] { cmdCercaCapitoloClick(); },
+                               .suggerimento = "ricerca capitolo"}}),
+        }, {.bordi = {4, 2, 4, 2}})),
+    }));
+    panFiltri->layout()->setAlignment(Qt::AlignTop);
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
     dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
@@ -307,72 +212,13 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     dbg->AddColumn(QStringLiteral("calGruppo"), QStringLiteral("Gruppo"), 120);
     dbg->AddColumn(QStringLiteral("calVoce"), QStringLiteral("Voce"), 120);
 
-    if (damCondavero != nullptr) {
-        tblCapitoliView->SetConnection(damCondavero->dbCondavero);
-        tblSottocontiView->SetConnection(damCondavero->dbCondavero);
-    }
-    tblCapitoliView->Name = "tblCapitoliView";
-    tblCapitoliView->SetTableName("Capitoli");
-    tblCapitoliView->SetIndexFieldNames("idEsercizio;Ordine;Nome;idCapitolo");
-    tblCapitoliView->MasterFields = "IdEsercizio";
-    if (damCondominio != nullptr)
-        tblCapitoliView->SetMasterSource(damCondominio->datEsercizi);
-    tblSottocontiView->Name = "tblSottocontiView";
-    tblSottocontiView->SetTableName("Capitoli");
-    tblSottocontiView->SetIndexFieldNames("idSottocontoDi;Ordine;Nome");
-    tblSottocontiView->ReadOnly = true;
-    datSottocontiView->SetDataSet(tblSottocontiView.get());
-
-    const auto scelta = [this](vcl::TButton* pulsante, std::function<void()> azione) {
-        pulsante->OnClick = [this, azione](QObject*) {
-            try {
-                if (Master() != nullptr && Master()->Active())
-                    azione();
-            } catch (const std::exception& errore) {
-                condavero::MostraEccezione(errore);
-            }
-        };
-    };
-    scelta(cmdSceltaTabella, [this] { ScegliTabella(Master(), nullptr, clsString()); });
-    scelta(cmdSceltaGruppo, [this] { ScegliGruppo(Master(), nullptr, clsString(), clsString("idGruppo")); });
-    scelta(cmdSceltaFornitore, [this] {
-        ScegliFornitore(Master(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString());
+    condavero::CollegaDati(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr, {
+        {.dati = tblCapitoliView.get(), .nome = "tblCapitoliView", .tabella = "Capitoli",
+         .indice = "idEsercizio;Ordine;Nome;idCapitolo",
+         .master = damCondominio != nullptr ? damCondominio->datEsercizi : nullptr, .campiMaster = "IdEsercizio"},
+        {.dati = tblSottocontiView.get(), .nome = "tblSottocontiView", .tabella = "Capitoli",
+         .indice = "idSottocontoDi;Ordine;Nome", .solaLettura = true, .fonte = datSottocontiView.get()},
     });
-    scelta(cmdSceltaVoce, [this] { ScegliVoce(Master()); });
-    scelta(cmdSceltaVoceCE, [this] { ScegliVoceCE(Master()); });
-    scelta(cmdSceltaConto, [this] { ScegliConto(Master(), nullptr, clsString()); });
-    scelta(cmdSceltaCausale, [this] { ScegliCausale(Master(), nullptr, clsString(), false); });
-    scelta(cmdSceltaSottocontoDi, [this] {
-        vornbase::clsCInts mastri;
-        LoadIntsFromQuery(mastri, "select idCapitolo from Capitoli where Tipo='C' and idEsercizio=" +
-                                      std::to_string(GetFieldAsInt(Master(), "idEsercizio")));
-        ScegliCapitolo(Master(), nullptr, clsString("Scelta Capitolo Mastro/Conto"), false, 0,
-                       clsString("idSottocontoDi"), &mastri, 0);
-    });
-    scelta(cmdCapitoloSpese, [this] {
-        ScegliCapitolo(Master(), nullptr,
-                       clsString(" da usare per registrare automaticamente le spese incasso/pagamento"), false, 0,
-                       clsString("idCapitoloSpese"), nullptr, 0);
-    });
-    lblSottocontoDi->OnClick = [this](QObject*) { lblSottocontoDiClick(); };
-    // A double click on "Nome" rebuilds the paths of the year's chapters.
-    lblNome->installEventFilter(new DoppioClicCapitolo(lblNome, [] {
-        const condavero::clsMouseWait attesa;
-        AggiornaPercorsiCapitoli(Gestione.idEsercizio);
-    }));
-    dbgSottoconti->OnDblClick = [this](QObject*) { dbgSottocontiDblClick(); };
-    cmdAggiungiAlMastro->OnClick = [this](QObject*) { cmdAggiungiAlMastroClick(); };
-    cmdCercaCapitolo->OnClick = [this](QObject*) { cmdCercaCapitoloClick(); };
-    ckFiltraPerTipo->OnClick = [this](QObject*) { ckFiltraPerTipoClick(); };
-    cmbTabelle->OnEnter = [this](QObject*) { cmbTabelleEnter(); };
-    cmbTabelle->OnChange = [this](QObject*) { cmbTabelleChange(); };
-    cmdAssegnaVoci->OnClick = [this](QObject*) { cmdAssegnaVociClick(); };
-    cmdCambiaConto->OnClick = [this](QObject*) { cmdCambiaContoClick(); };
-    cmdSostituisciCausale->OnClick = [this](QObject*) { cmdSostituisciCausaleClick(); };
-    cmdAssegnaLavoro->OnClick = [this](QObject*) { cmdAssegnaLavoroClick(); };
-    cmdOrdineAlfabetico->OnClick = [this](QObject*) { cmdOrdineAlfabeticoClick(); };
-    cmdOrdineMastro->OnClick = [this](QObject*) { cmdOrdineMastroClick(); };
-    cmdElencaUnita->OnClick = [this](QObject*) { cmdElencaUnitaClick(); };
 
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
@@ -387,6 +233,150 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
         if (frmCapitoli == this)
             frmCapitoli = nullptr;
     };
+}
+
+condavero::Elemento TfrmCapitoli::PaginaCapitolo()
+{
+    db::TDataSet* tabelle = damEsercizio != nullptr ? damEsercizio->tblTabelle : nullptr;
+    db::TDataSet* gruppi = damCondominio != nullptr ? damCondominio->tblGruppi : nullptr;
+    db::TDataSet* fornitori = damCondavero != nullptr ? damCondavero->tblFornitori : nullptr;
+    db::TDataSet* voci = damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblVoci") : nullptr;
+    db::TDataSet* vociCE = damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblVociCE") : nullptr;
+    db::TDataSet* conti =
+        damCondominio != nullptr ? damCondominio->FindComponent<db::TADOTable>("tblContiView") : nullptr;
+    db::TDataSet* causali =
+        damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblCausaliView") : nullptr;
+    db::TDataSet* mastri = damEsercizio != nullptr ? damEsercizio->tblCapConti : nullptr;
+    const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
+        return condavero::ListaDi(fonti_, elenco, chiave, mostra);
+    };
+    using enum condavero::TipoRiga;
+    return condavero::Modulo({
+        {Campo,     "txtNome",               "Nome",          "Nome",          {.in = &txtNome}},
+        {Scelta,    "radTipo",               "Tipo",          "Tipo",
+                    {.in = &radTipo, .voci = kTipi, .colonne = 3}},
+        {Scelta,    "radCompetenza",         "Competenza",    "Competenza",
+                    {.in = &radCompetenza, .voci = kCompetenze, .colonne = 3}},
+        {Nota,      nullptr,                 "Proprietario",  {},
+                    {.in = &panQuote, .pannello = "panQuote"}},
+        {Campo,     "txtValPro",             nullptr,         "ValPro",        {.accanto = true}},
+        {Nota,      nullptr,                 "Affittuario",   {},              {.accanto = true}},
+        {Campo,     "txtValAff",             nullptr,         "ValAff",        {.accanto = true}},
+        {Nota,      nullptr,                 "Usufruttuario", {},              {.accanto = true}},
+        {Campo,     "txtValUsu",             nullptr,         "ValUsu",        {.accanto = true}},
+        {Elenco,    "cmbTabella",            "Tabella",       "idTabella",
+                    {.lista = lista(tabelle, "idTabella", "Nome"), .pannello = "panTabella"}},
+        {Comando,   "cmdSceltaTabella",      "...",           {},
+                    {.in = &cmdSceltaTabella,
+                     .clic = SceltaSuCapitolo(this, [this] { ScegliTabella(Master(), nullptr, clsString()); }),
+                     .accanto = true}},
+        {Elenco,    "cmbGruppo",             "Gruppo",        "idGruppo",
+                    {.lista = lista(gruppi, "idGruppo", "calPath"), .pannello = "panGruppo"}},
+        {Comando,   "cmdSceltaGruppo",       "...",           {},
+                    {.in = &cmdSceltaGruppo, .clic = SceltaSuCapitolo(this, [this] {
+                         ScegliGruppo(Master(), nullptr, clsString(), clsString("idGruppo"));
+                     }), .accanto = true}},
+        {Elenco,    "cmbFornitore",          "Fornitore",     "idFornitore",
+                    {.lista = lista(fornitori, "idFornitore", "Ditta"), .pannello = "panFornitore"}},
+        {Comando,   "cmdSceltaFornitore",    "...",           {},
+                    {.in = &cmdSceltaFornitore, .clic = SceltaSuCapitolo(this, [this] {
+                         ScegliFornitore(Master(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString());
+                     }), .accanto = true}},
+        {Campo,     "txtRiferimento",        "Riferimento",   "Riferimento"},
+        {Elenco,    "cmbVoce",               "Voce Stato",    "idVoce",
+                    {.lista = lista(voci, "idVoce", "Nome"), .pannello = "panVoce"}},
+        {Comando,   "cmdSceltaVoce",         "...",           {},
+                    {.in = &cmdSceltaVoce, .clic = SceltaSuCapitolo(this, [this] { ScegliVoce(Master()); }),
+                     .accanto = true}},
+        {Elenco,    "cmbVoceCE",             "Voce CE",       "idVoceCE",
+                    {.lista = lista(vociCE, "idVoceCE", "Nome")}},
+        {Comando,   "cmdSceltaVoceCE",       "...",           {},
+                    {.in = &cmdSceltaVoceCE, .clic = SceltaSuCapitolo(this, [this] { ScegliVoceCE(Master()); }),
+                     .accanto = true}},
+        {Elenco,    "cmbConto",              "Cassa o c/c",   "idConto",
+                    {.lista = lista(conti, "idConto", "Nome")}},
+        {Comando,   "cmdSceltaConto",        "...",           {},
+                    {.in = &cmdSceltaConto,
+                     .clic = SceltaSuCapitolo(this, [this] { ScegliConto(Master(), nullptr, clsString()); }),
+                     .accanto = true}},
+        {Elenco,    "cmbCausale",            "Causale",       "idCausale",
+                    {.lista = lista(causali, "idCausale", "Nome")}},
+        {Comando,   "cmdSceltaCausale",      "...",           {},
+                    {.in = &cmdSceltaCausale, .clic = SceltaSuCapitolo(this, [this] {
+                         ScegliCausale(Master(), nullptr, clsString(), false);
+                     }), .accanto = true}},
+        {Elenco,    "cmbSottocontoDi",       "Sottoconto di", "idSottocontoDi",
+                    {.lista = lista(mastri, "idCapitolo", "Nome"), .pannello = "panSottocontoDi"}},
+        {Comando,   "cmdSceltaSottocontoDi", "...",           {},
+                    {.in = &cmdSceltaSottocontoDi, .clic = SceltaSuCapitolo(this, [this] {
+                         vornbase::clsCInts idMastri;
+                         LoadIntsFromQuery(idMastri, "select idCapitolo from Capitoli where Tipo='C' and idEsercizio=" +
+                                                      std::to_string(GetFieldAsInt(Master(), "idEsercizio")));
+                         ScegliCapitolo(Master(), nullptr, clsString("Scelta Capitolo Mastro/Conto"), false, 0,
+                                        clsString("idSottocontoDi"), &idMastri, 0);
+                     }), .accanto = true}},
+        // The arrow beside the master account goes to it.
+        {Etichetta, "lblSottocontoDi",       "\u2192",        {},
+                    {.in = &lblSottocontoDi, .clic = [this] { lblSottocontoDiClick(); }, .accanto = true,
+                     .suggerimento = "va al Mastro/Conto"}},
+        {Spunta,    "ckAutoPagato",          "pagamento/incasso automatico", "bAutoPagato"},
+        {Comando,   "cmdAggiungiAlMastro",   "aggiungi Capitoli al Mastro", {},
+                    {.in = &cmdAggiungiAlMastro, .clic = [this] { cmdAggiungiAlMastroClick(); }}},
+    });
+}
+
+condavero::Elemento TfrmCapitoli::PaginaOpzioni()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Modulo({
+        {Nota,    nullptr,              "informazioni per personalizzazione avanzata"},
+        {Spunta,  "ckDettaglio",        "Bilancio dettagliato",                           "bDettaglio"},
+        {Spunta,  "ckStampaDaPagare",   "Stampa il da pagare nel Consuntivo",             "bStampaDaPagare"},
+        {Scelta,  "optSegno",           "Segno",                                          "Segno", {.voci = kSegni}},
+        {Scelta,  "rdgSegnoVoce",       "SegnoVoce",                                      "SegnoVoce",
+                  {.voci = kSegniVoce}},
+        {Spunta,  "ckNoPersona",        "Ignora la Persona nei Movimenti (script acqua)", "bNoPersona"},
+        {Campo,   "txtOrdine",          "Ordine",                                         "Ordine"},
+        {Campo,   "txtIncremento",      "Incremento % preventivo",                        "Incremento"},
+        {Spunta,  "ckImpostaNoRiparto", "Movimenti \"no riparto\"",                       "bImpostaNoRiparto"},
+        {Spunta,  "ckStampaNeiBilanci", "Stampa nei Bilanci",                             "bStampaNeiBilanci"},
+        {Elenco,  "cmbLavoro",          "Lavoro",                                         "idLavoro",
+                  {.lista = condavero::ListaDi(fonti_, damCondominio != nullptr ? damCondominio->tblLavori : nullptr,
+                                               "idLavoro", "Nome")}},
+        {Elenco,  "cmbCapitoloSpese",   "Capitolo Spese",                                 "idCapitoloSpese",
+                  {.lista = condavero::ListaDi(fonti_, tblCapitoliView.get(), "idCapitolo", "Nome")}},
+        {Comando, "cmdCapitoloSpese",   "...",                                            {},
+                  {.in = &cmdCapitoloSpese, .clic = SceltaSuCapitolo(this, [this] {
+                       ScegliCapitolo(Master(), nullptr,
+                                      clsString(" da usare per registrare automaticamente le spese incasso/pagamento"),
+                                      false, 0, clsString("idCapitoloSpese"), nullptr, 0);
+                   }), .accanto = true}},
+        {Campo,   "txtImportoSpese",    "Spese incasso",                                  "ImportoSpese"},
+        {Scelta,  "dbgTipoSpese",       "Tipo spese",                                     "TipoSpese",
+                  {.voci = kTipiSpese}},
+    });
+}
+
+condavero::Elemento TfrmCapitoli::PaginaAzioni()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Modulo({
+        {Nota,    nullptr,                 "azioni legate al Capitolo corrente"},
+        {Comando, "cmdAssegnaVoci",        "Assegna le Voci", {},
+                  {.in = &cmdAssegnaVoci, .clic = [this] { cmdAssegnaVociClick(); }}},
+        {Comando, "cmdCambiaConto",        "Cambia il conto a tutti i Capitoli", {},
+                  {.in = &cmdCambiaConto, .clic = [this] { cmdCambiaContoClick(); }}},
+        {Comando, "cmdSostituisciCausale", "Sostituisci la Causale corrente nelle Registrazioni di c/c", {},
+                  {.in = &cmdSostituisciCausale, .clic = [this] { cmdSostituisciCausaleClick(); }}},
+        {Comando, "cmdAssegnaLavoro",      "Assegna il Lavoro a tutti i Movimenti del Capitolo", {},
+                  {.in = &cmdAssegnaLavoro, .clic = [this] { cmdAssegnaLavoroClick(); }}},
+        {Comando, "cmdOrdineAlfabetico",   "Imposta l'ordine alfabetico", {},
+                  {.in = &cmdOrdineAlfabetico, .clic = [this] { cmdOrdineAlfabeticoClick(); }}},
+        {Comando, "cmdOrdineMastro",       "Imposta l'ordine per mastro/conto", {},
+                  {.in = &cmdOrdineMastro, .clic = [this] { cmdOrdineMastroClick(); }}},
+        {Comando, "cmdElencaUnita",        "Elenca le Unità e i Millesimi/Letture di questo Capitolo", {},
+                  {.in = &cmdElencaUnita, .clic = [this] { cmdElencaUnitaClick(); }}},
+    });
 }
 
 TfrmCapitoli::~TfrmCapitoli()

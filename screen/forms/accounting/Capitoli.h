@@ -32,6 +32,7 @@ class TTabSheet;
 namespace condavero {
 class TDBNavigator;
 class TVornDBGrid;
+struct Elemento;
 }
 
 // The type filter of the year's chapters: ticked asks the types and keeps the letters chosen, cleared empties it;
@@ -133,6 +134,9 @@ protected:
 
 private:
     int IdCorrente() const;
+    condavero::Elemento PaginaCapitolo();
+    condavero::Elemento PaginaOpzioni();
+    condavero::Elemento PaginaAzioni();
     void CreaPaginaSuddivisione();
     // The current split row put in edit; a new one when there is none.
     db::TDataSet* DerivatoInModifica();

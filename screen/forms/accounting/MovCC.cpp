@@ -41,15 +41,11 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornBase/Traccia.h"
 
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
+#include <functional>
 #include <string>
-#include <tuple>
-#include <utility>
 
 using condavero::DelModulo;
 using vornbase::clsString;
@@ -80,15 +76,6 @@ std::string DataFiltro(db::TDateTime data)
     return "#" + giorno.substr(0, 4) + "-" + giorno.substr(4, 2) + "-" + giorno.substr(6, 2) + "#";
 }
 
-vcl::TEdit* Risultato(QWidget* padre, const char* nome, const char* suggerimento)
-{
-    auto* edit = new vcl::TEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetReadOnly(true);
-    edit->SetHint(QString::fromUtf8(suggerimento));
-    return edit;
-}
-
 }  // namespace
 
 TfrmMovCC::TfrmMovCC(QWidget* owner)
@@ -103,244 +90,65 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
     lbDati->SetCaption(QStringLiteral("dati del conto"));
     db::TDataSource* master = datMaster.get();
     datMovCC->SetDataSet(Registrazioni());
-    db::TDataSource* movcc = datMovCC.get();
-    const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
-        return condavero::ListaDi(fonti_, elenco, chiave, mostra);
-    };
-    using enum condavero::TipoRiga;
-
-    auto* campi = new QFormLayout(panGenerali);
-    const condavero::ComponentiScheda conto = condavero::ComponiScheda(panGenerali, campi, master, {
-        {Campo,  "txtNome",           "Nome",           "Nome",           {.suggerimento = "Nome del conto"}},
-        {Scelta, "rdgTipo",           "Tipo",           "Tipo",
-                 {.voci = kTipiConto, .colonne = 2, .suggerimento = "Tipo del conto"}},
-        {Campo,  "txtIBAN",           "IBAN",           "IBAN",           {.suggerimento = "Codice IBAN"}},
-        {Elenco, "cmbBanca",          "Banca",          "idBanca",
-                 {.lista = lista(DelModulo<db::TADOQuery>(damCondominio, "sqlFornitoriCondominio"), "idFornitore",
-                                 "Fornitore")}},
-        {Campo,  "txtCodiceAzienda",  "Codice azienda", "CodiceAzienda"},
-        {Nota,   nullptr,             "Codice SIA",     {},               {.accanto = true}},
-        {Campo,  "txtCodiceSIA",      nullptr,          "CodiceSIA",      {.accanto = true}},
-        {Spunta, "ckNoLiquid",        "non stampare nel rendiconto liquidit\u00e0", "bNoLiquid",
-                 {.etichetta = "Stampa"}},
-        {Campo,  "txtDataApertura",   "Aperto il",      "DataApertura",
-                 {.suggerimento = "Data di apertura del conto"}},
-        {Nota,   nullptr,             "Chiuso il",      {},               {.accanto = true}},
-        {Campo,  "txtDataChiusura",   nullptr,          "DataChiusura",
-                 {.accanto = true, .suggerimento = "Eventuale data di chiusura del conto"}},
-        {Titolo, nullptr,             "riepilogo saldi per il periodo scelto"},
-        {Edit,   "txtDal",            "Dal",            {},               {.suggerimento = "data di inizio periodo"}},
-        {Nota,   nullptr,             "Al",             {},               {.accanto = true}},
-        {Edit,   "txtAl",             nullptr,          {},               {.accanto = true,
-                                                                           .suggerimento = "data di fine periodo"}},
-        {Comando, "cmdAggiornaSaldi", "aggiorna",       {},
-                  {.suggerimento = "Aggiorna e visualizza il saldo"}},
-        {Comando, "cmdSaldoCassa",    "calcola il saldo globale di tutti i conti di tipo \"Cassa\"", {},
-                  {.accanto = true, .suggerimento = "Saldo cassa di tutti i condomini"}},
+    // The withholding payments of the registration shown; a new row belongs to it.
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = tblRitenute.get(), .nome = "tblRitenute", .tabella = "Ritenute", .indice = "idMovCC;Periodo",
+         .master = datMovCC.get(), .campiMaster = "idMovCC", .fonte = datRitenute.get()},
+        {.dati = sqlAnomalie.get(), .nome = "sqlAnomalie", .solaLettura = true, .fonte = datAnomalie.get()},
     });
-    txtNome = conto.Di<vcl::TDBEdit>("txtNome");
-    txtIBAN = conto.Di<vcl::TDBEdit>("txtIBAN");
-    rdgTipo = conto.Di<TDBRadioGroup>("rdgTipo");
-    txtDal = conto.Di<vcl::TEdit>("txtDal");
-    txtAl = conto.Di<vcl::TEdit>("txtAl");
-    cmdAggiornaSaldi = conto.Di<vcl::TButton>("cmdAggiornaSaldi");
-    cmdSaldoCassa = conto.Di<vcl::TButton>("cmdSaldoCassa");
-    txtSaldoIniziale = Risultato(panGenerali, "txtSaldoIniziale", "Saldo alla data iniziale (dal)");
-    txtVariazione = Risultato(panGenerali, "txtVariazione", "Differenza del periodo");
-    txtSaldoFinale = Risultato(panGenerali, "txtSaldoFinale", "Saldo alla data finale (Al)");
-    campi->addRow(QStringLiteral("Saldo iniziale"), txtSaldoIniziale);
-    campi->addRow(QStringLiteral("Variazione"), txtVariazione);
-    campi->addRow(QStringLiteral("Saldo finale"), txtSaldoFinale);
+
+    condavero::ComponiForm(panGenerali, master, PaginaConto());
     PrimoCampo = txtNome;
 
-    auto* note = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
-    condavero::ComponiScheda(note, condavero::PaginaScheda(note, "note del conto"), master, {
-        {Memo, "memNote", nullptr, "Note", {.altezza = 400, .intera = true}},
+    using enum condavero::TipoRiga;
+    condavero::ComponiPagine(pag, master, {
+        {"tbsNote", "Note", condavero::Colonna({
+            condavero::Pezzo({Titolo, nullptr, "note del conto"}),
+            condavero::Modulo({{Memo, "memNote", nullptr, "Note", {.altezza = 400, .intera = true}}}),
+            condavero::Spazio(0),
+        }, {.margini = 4})},
+        {"tbsRegistrazioni", "&Registrazioni", PaginaRegistrazione(), &tbsRegistrazioni},
+        {"tbsRitenute", "F24 ritenute", PaginaRitenute(), &tbsRitenute},
+        {"tbsVerifica", "Verifica", PaginaVerifica(), &tbsVerifica},
+        {"tbsAllegati", "Allegati", condavero::Colonna({
+            condavero::Componente<condavero::TfraAllegati>("frAllegati", &frAllegati),
+        }), &tbsAllegati},
     });
-
-    tbsRegistrazioni = pag->AddPage(QStringLiteral("tbsRegistrazioni"), QStringLiteral("&Registrazioni"));
-    QVBoxLayout* colonnaReg = nullptr;
-    QFormLayout* campiReg = condavero::PaginaScheda(tbsRegistrazioni, "registrazione", &colonnaReg);
-    const condavero::ComponentiScheda registrazione = condavero::ComponiScheda(tbsRegistrazioni, campiReg, movcc, {
-        {Navigatore, "dbnavMovCC",    nullptr,          {},              {.domanda = true}},
-        {Campo,  "txtData",           "Data (*)",       "Data",
-                 {.suggerimento = "Data di registrazione", .nomeEtichetta = "lbl_Data"}},
-        {Campo,  "txtImporto",        "Importo (*)",    "Importo",       {.nomeEtichetta = "lbl_Importo"}},
-        {Elenco, "cmbConto",          "Conto",          "idConto",
-                 {.lista = lista(DelModulo<db::TADOTable>(damCondominio, "tblContiView"), "idConto", "Nome"),
-                  .suggerimento = "Conto da accreditare/addebitare"}},
-        {Elenco, "cmbCausale",        "Causale (*)",    "idCausale",
-                 {.lista = lista(DelModulo<db::TADOTable>(damCondavero, "tblCausaliView"), "idCausale", "Nome"),
-                  .suggerimento = "Causale del movimento di conto", .nomeEtichetta = "lbl_Causale"}},
-        {Campo,  "txtCodice",         "Assegno",        "Codice"},
-        {Campo,  "txtDescrizione",    "Note",           "Descrizione"},
-        {Campo,  "txtIdMovCC",        "Seriale",        "idMovCC",
-                 {.suggerimento = "codice univoco per riconciliazione bancaria", .solaLettura = true}},
-        {Campo,  "txtProgressivo",    "Numero",         "Progressivo",
-                 {.suggerimento = "il progressivo viene assegnato automaticamente da Condavero", .solaLettura = true}},
-        {Nota,   nullptr,             "/",              {},              {.accanto = true}},
-        {Campo,  "txtDerivato",       nullptr,          "Derivato",      {.accanto = true, .solaLettura = true}},
-        {Spunta, "ckVerificato",      "Verificato",     "Verificato"},
-        {Spunta, "ckIgnora",          "Ignora",         "IgnoraMovCC",
-                 {.accanto = true, .suggerimento = "ignora per lo stato patrimoniale"}},
-        {Campo,  "txtCodiceTributo",  "Cod.Tributo",    "CodiceTributoF24",
-                 {.suggerimento = "codice tributo per versamento ritenute F24"}},
-        {Campo,  "txtMovimento",      "Movimento",      "calMovimento",  {.solaLettura = true}},
-        {Comando, "cmdVaiAlMovimento", "-->Mov.",       {},              {.accanto = true}},
-        {Comando, "cmdCollegaMovimento", "collega ad un Movimento", {},  {.accanto = true}},
-        {Campo,  "txtPersona",        "Persona",        "calPersona",    {.solaLettura = true}},
-        {Campo,  "txtUnita",          "Unit\u00e0",     "calUnita",      {.solaLettura = true}},
-        {Campo,  "txtGiroconto",      "Giroconto",      "calGiroconto",  {.solaLettura = true}},
-        {Comando, "cmdGiroconto",     "vai",            {},
-                 {.accanto = true, .suggerimento = "va alla registrazione gemella del giroconto"}},
-        {Campo,  "txtGestione",       "Gestione",       "calGestione",   {.solaLettura = true}},
-        {Campo,  "txtEsercizio",      "Esercizio",      "calEsercizio",  {.solaLettura = true}},
-        {Nota,   nullptr,             "Verificato: impostalo se hai verificato che corrisponde all'estratto conto "
-                                      "bancario. Ignora: viene impostato da \"Consuntivo->Ignora Movimenti\" (non "
-                                      "modificarlo: serve per i controlli dello Stato Patrimoniale)."},
-        {Nota,   nullptr,             "(*) per filtrare le righe: clicca su \"Data\", \"Importo\" ecc."},
-    });
-    lbl_Data = registrazione.Di<vcl::TLabel>("lbl_Data");
-    lbl_Importo = registrazione.Di<vcl::TLabel>("lbl_Importo");
-    lbl_Causale = registrazione.Di<vcl::TLabel>("lbl_Causale");
-    cmdVaiAlMovimento = registrazione.Di<vcl::TButton>("cmdVaiAlMovimento");
-    cmdCollegaMovimento = registrazione.Di<vcl::TButton>("cmdCollegaMovimento");
-    cmdGiroconto = registrazione.Di<vcl::TButton>("cmdGiroconto");
-
-    tblRitenute->Name = "tblRitenute";
-    tblRitenute->SetConnection(condavero::ConnessioneMovimenti());
-    tblRitenute->SetTableName("Ritenute");
-    // The withholding payments of the registration shown; a new row belongs to it.
-    tblRitenute->SetMasterSource(movcc);
-    tblRitenute->MasterFields = "idMovCC";
-    tblRitenute->SetIndexFieldNames("idMovCC;Periodo");
-    datRitenute->SetDataSet(tblRitenute.get());
-    tbsRitenute = pag->AddPage(QStringLiteral("tbsRitenute"), QStringLiteral("F24 ritenute"));
-    QVBoxLayout* colonnaRit = nullptr;
-    condavero::PaginaScheda(tbsRitenute, "dettaglio versamento ritenute d'acconto - F24", &colonnaRit);
-    colonnaRit->addWidget(condavero::NavigatoreScheda(tbsRitenute, datRitenute.get(), "dbnavRitenute"));
-    grdRitenute = new condavero::TVornDBGrid(tbsRitenute);
-    grdRitenute->SetName(QStringLiteral("grdRitenute"));
-    grdRitenute->SetDataSource(datRitenute.get());
-    for (const auto& [campo, titolo] :
-         {std::pair{"Periodo", "Periodo"}, std::pair{"RitenuteOperate", "Ritenute operate"},
-          std::pair{"VersCreditiRecuperati", "Versamento crediti recuperati"},
-          std::pair{"ImportiUtilizzatiScomputo", "Importi utilizzati a scomputo"},
-          std::pair{"UtilizzoVersamentiEccesso", "Utilizzo versamenti in eccesso"},
-          std::pair{"CredImpostaUtilScomputo", "Crediti imposta utilizzati a scomputo"},
-          std::pair{"ImportoVersato", "Importo versato"}, std::pair{"Interessi", "Interessi"},
-          std::pair{"Ravvedimento", "Ravvedimento"}, std::pair{"Note", "Note"},
-          std::pair{"CodiceTributo", "Codice tributo"}, std::pair{"Tesoreria", "Tesoreria"}})
-        grdRitenute->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titolo), 90);
-    colonnaRit->addWidget(grdRitenute, 1);
-    colonnaRit->addWidget(condavero::NotaScheda(
-        tbsRitenute, "Periodo di riferimento (indicare 1 per il giorno; esempio: 01/03/2017)"));
-
-    tbsVerifica = pag->AddPage(QStringLiteral("tbsVerifica"), QStringLiteral("Verifica"));
-    QVBoxLayout* colonnaVer = nullptr;
-    condavero::PaginaScheda(tbsVerifica, "registrazioni anomale da verificare", &colonnaVer);
-    rdgAnomalie = condavero::CreaOpzioni(tbsVerifica, "rdgAnomalie", " Verifica anomalie: ",
-                                         {"manca il riferimento al conto o non corrisponde",
-                                          "manca il riferimento alla causale o non corrisponde",
-                                          "manca il condominio o non corrisponde",
-                                          "il condominio non corrisponde al c/c",
-                                          "manca il movimento o non corrisponde", "importo a zero",
-                                          "senza verifica delle anomalie"},
-                                         1);
-    colonnaVer->addWidget(rdgAnomalie.gruppo);
-    ckSoloCondominio = new vcl::TCheckBox(tbsVerifica);
-    ckSoloCondominio->SetName(QStringLiteral("ckSoloCondominio"));
-    ckSoloCondominio->SetCaption(QStringLiteral(" solo di questo condominio"));
+    // A click on the caption of the date, amount or reason filters the registrations.
+    lbl_Data->OnClick = [this](QObject*) { lbl_DataClick(); };
+    lbl_Importo->OnClick = [this](QObject*) { lbl_ImportoClick(); };
+    lbl_Causale->OnClick = [this](QObject*) { lbl_CausaleClick(); };
     ckSoloCondominio->SetChecked(true);
-    colonnaVer->addWidget(ckSoloCondominio);
-    auto* comandi = new QHBoxLayout;
-    cmdRisolvi = condavero::ComandoScheda(tbsVerifica, comandi, "cmdRisolvi", "Risolvi il problema...");
-    cmdRileggi = condavero::ComandoScheda(tbsVerifica, comandi, "cmdRileggi", "Rileggi l'elenco delle anomalie");
-    cmdDelAnomalia =
-        condavero::ComandoScheda(tbsVerifica, comandi, "cmdDelAnomalia", "Cancella la registrazione selezionata...");
-    colonnaVer->addLayout(comandi);
-    colonnaVer->addWidget(condavero::NotaScheda(
-        tbsVerifica, "NB: le soluzioni e le cancellazioni si vedono solo dopo aver riletto l'elenco"));
-    colonnaVer->addWidget(condavero::NotaScheda(tbsVerifica, "NB: le correzioni non sono annullabili; fai il backup"));
-    lblSql = new QLabel(tbsVerifica);
-    lblSql->setObjectName(QStringLiteral("lblSql"));
-    colonnaVer->addWidget(lblSql);
-    sqlAnomalie->Name = "sqlAnomalie";
-    sqlAnomalie->SetConnection(condavero::ConnessioneMovimenti());
-    sqlAnomalie->ReadOnly = true;
-    datAnomalie->SetDataSet(sqlAnomalie.get());
-    dbgAnomalie = new condavero::TVornDBGrid(tbsVerifica);
-    dbgAnomalie->SetName(QStringLiteral("dbgAnomalie"));
-    dbgAnomalie->SetDataSource(datAnomalie.get());
-    dbgAnomalie->ReadOnly = true;
-    dbgAnomalie->SetHint(
-        QStringLiteral("fai doppio-click per selezionare la registrazione nella scheda \"Registrazioni\""));
-    for (const auto& [campo, larghezza] :
-         {std::pair{"Data", 80}, std::pair{"Importo", 80}, std::pair{"Causale", 110}, std::pair{"Conto", 110},
-          std::pair{"Codice", 60}, std::pair{"Condominio", 120}, std::pair{"Progressivo", 60},
-          std::pair{"idMovCC", 60}, std::pair{"NumeroMov", 60}, std::pair{"Capitolo", 110},
-          std::pair{"NoteBrevi", 120}, std::pair{"Fornitore", 110}, std::pair{"idConto", 50}})
-        dbgAnomalie->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), larghezza);
-    colonnaVer->addWidget(dbgAnomalie, 1);
-
-    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
-    auto* allegati = new QVBoxLayout(tbsAllegati);
-    frAllegati = new condavero::TfraAllegati(tbsAllegati);
-    allegati->addWidget(frAllegati);
+    for (vcl::TRadioButton* voce : rdgAnomalie.voci)
+        voce->OnClick = [this](QObject*) { rdgAnomalieClick(); };
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
     dbg->AddColumn(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 100);
     dbg->AddColumn(QStringLiteral("IBAN"), QStringLiteral("IBAN"), 220);
 
-    // Under the accounts, the registrations of the current one.
-    auto* pannello = new vcl::TPanel(panGrigliaAiuto);
-    pannello->SetName(QStringLiteral("panMovCC"));
-    pannello->SetHeight(300);
-    pannello->SetAlign(vcl::alBottom);
-    auto* colonnaMov = new QVBoxLayout(pannello);
-    colonnaMov->setContentsMargins(0, 0, 0, 0);
-    auto* testa = new QHBoxLayout;
-    testa->addWidget(new QLabel(QStringLiteral("registrazioni"), pannello), 1);
-    ckDaVerificare = new vcl::TCheckBox(pannello);
-    ckDaVerificare->SetName(QStringLiteral("ckDaVerificare"));
-    ckDaVerificare->SetCaption(QStringLiteral("da verificare"));
-    ckDaAltriEsercizi = new vcl::TCheckBox(pannello);
-    ckDaAltriEsercizi->SetName(QStringLiteral("ckDaAltriEsercizi"));
-    ckDaAltriEsercizi->SetCaption(QStringLiteral("da altri esercizi"));
-    testa->addWidget(ckDaVerificare);
-    testa->addWidget(ckDaAltriEsercizi);
-    colonnaMov->addLayout(testa);
-    grdMovCC = new condavero::TVornDBGrid(pannello);
-    grdMovCC->SetName(QStringLiteral("grdMovCC"));
-    grdMovCC->SetDataSource(movcc);
-    grdMovCC->ReadOnly = true;
+    // Under the accounts, docked on the list's panel, the registrations of the current one.
+    condavero::ComponiForm(panGrigliaAiuto, datMovCC.get(), condavero::Liberi({
+        condavero::Contenitore<vcl::TPanel>("panMovCC", nullptr, [](vcl::TPanel& pannello) {
+            pannello.SetHeight(300);
+            pannello.SetAlign(vcl::alBottom);
+        }, condavero::Colonna({
+            condavero::Linea({
+                condavero::Pezzo({TestoFisso, nullptr, "registrazioni"}, 1),
+                condavero::Pezzo({Casella, "ckDaVerificare", "da verificare", {},
+                                  {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
+                condavero::Pezzo({Casella, "ckDaAltriEsercizi", "da altri esercizi", {},
+                                  {.in = &ckDaAltriEsercizi, .clic = [this] { ckDaVerificareClick(); }}}),
+            }),
+            condavero::Griglia("grdMovCC", datMovCC.get(), {
+                {"Data", "Data", 80},              {"Importo", "Importo", 90},       {"calCausale", "Causale", 120},
+                {"Descrizione", "Note", 160},      {"Progressivo", "Numero", 50},    {"Verificato", "V", 30},
+                {"calMovimento", "Movimento", 200},
+            }, {.in = &grdMovCC, .solaLettura = true}),
+        }, {.margini = 0})),
+    }));
     grdMovCC->SetStripes();
-    for (const auto& [campo, titolo, larghezza] :
-         {std::tuple{"Data", "Data", 80}, std::tuple{"Importo", "Importo", 90},
-          std::tuple{"calCausale", "Causale", 120},
-          std::tuple{"Descrizione", "Note", 160}, std::tuple{"Progressivo", "Numero", 50},
-          std::tuple{"Verificato", "V", 30}, std::tuple{"calMovimento", "Movimento", 200}})
-        grdMovCC->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), larghezza);
-    colonnaMov->addWidget(grdMovCC, 1);
     vcl::TControl::AlignControls(panGrigliaAiuto);
 
-    cmdAggiornaSaldi->OnClick = [this](QObject*) { cmdAggiornaSaldiClick(false); };
-    cmdSaldoCassa->OnClick = [this](QObject*) { cmdAggiornaSaldiClick(true); };
-    for (vcl::TRadioButton* voce : rdgAnomalie.voci)
-        voce->OnClick = [this](QObject*) { rdgAnomalieClick(); };
-    ckSoloCondominio->OnClick = [this](QObject*) { rdgAnomalieClick(); };
-    cmdRileggi->OnClick = [this](QObject*) { rdgAnomalieClick(); };
-    cmdRisolvi->OnClick = [this](QObject*) { cmdRisolviClick(); };
-    cmdDelAnomalia->OnClick = [this](QObject*) { cmdDelAnomaliaClick(); };
-    dbgAnomalie->OnDblClick = [this](QObject*) { dbgAnomalieDblClick(); };
-    lbl_Data->OnClick = [this](QObject*) { lbl_DataClick(); };
-    lbl_Importo->OnClick = [this](QObject*) { lbl_ImportoClick(); };
-    lbl_Causale->OnClick = [this](QObject*) { lbl_CausaleClick(); };
-    cmdVaiAlMovimento->OnClick = [this](QObject*) { cmdVaiAlMovimentoClick(); };
-    cmdCollegaMovimento->OnClick = [this](QObject*) { cmdCollegaMovimentoClick(); };
-    cmdGiroconto->OnClick = [this](QObject*) { vorndbGiroContoClick(); };
-    ckDaVerificare->OnClick = [this](QObject*) { ckDaVerificareClick(); };
-    ckDaAltriEsercizi->OnClick = [this](QObject*) { ckDaVerificareClick(); };
     condavero::SuIngressoUtente(grdMovCC, [this] { grdMovCCEnter(); });
     actDelete->OnExecute = [this](QObject*) {
         if (pag->ActivePageIndex() != 0)
@@ -358,6 +166,177 @@ TfrmMovCC::TfrmMovCC(QWidget* owner)
         if (frmMovCC == this)
             frmMovCC = nullptr;
     };
+}
+
+condavero::Elemento TfrmMovCC::PaginaConto()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Modulo({
+        {Campo,  "txtNome",           "Nome",           "Nome",
+                 {.in = &txtNome, .suggerimento = "Nome del conto"}},
+        {Scelta, "rdgTipo",           "Tipo",           "Tipo",
+                 {.in = &rdgTipo, .voci = kTipiConto, .colonne = 2, .suggerimento = "Tipo del conto"}},
+        {Campo,  "txtIBAN",           "IBAN",           "IBAN",
+                 {.in = &txtIBAN, .suggerimento = "Codice IBAN"}},
+        {Elenco, "cmbBanca",          "Banca",          "idBanca",
+                 {.lista = condavero::ListaDi(fonti_, DelModulo<db::TADOQuery>(damCondominio, "sqlFornitoriCondominio"),
+                                              "idFornitore", "Fornitore")}},
+        {Campo,  "txtCodiceAzienda",  "Codice azienda", "CodiceAzienda"},
+        {Nota,   nullptr,             "Codice SIA",     {},               {.accanto = true}},
+        {Campo,  "txtCodiceSIA",      nullptr,          "CodiceSIA",      {.accanto = true}},
+        {Spunta, "ckNoLiquid",        "non stampare nel rendiconto liquidit\u00e0", "bNoLiquid",
+                 {.etichetta = "Stampa"}},
+        {Campo,  "txtDataApertura",   "Aperto il",      "DataApertura",
+                 {.suggerimento = "Data di apertura del conto"}},
+        {Nota,   nullptr,             "Chiuso il",      {},               {.accanto = true}},
+        {Campo,  "txtDataChiusura",   nullptr,          "DataChiusura",
+                 {.accanto = true, .suggerimento = "Eventuale data di chiusura del conto"}},
+        {Titolo, nullptr,             "riepilogo saldi per il periodo scelto"},
+        {Edit,   "txtDal",            "Dal",            {},
+                 {.in = &txtDal, .suggerimento = "data di inizio periodo"}},
+        {Nota,   nullptr,             "Al",             {},               {.accanto = true}},
+        {Edit,   "txtAl",             nullptr,          {},
+                 {.in = &txtAl, .accanto = true, .suggerimento = "data di fine periodo"}},
+        {Comando, "cmdAggiornaSaldi", "aggiorna",       {},
+                  {.in = &cmdAggiornaSaldi, .clic = [this] { cmdAggiornaSaldiClick(false); },
+                   .suggerimento = "Aggiorna e visualizza il saldo"}},
+        {Comando, "cmdSaldoCassa",    "calcola il saldo globale di tutti i conti di tipo \"Cassa\"", {},
+                  {.in = &cmdSaldoCassa, .clic = [this] { cmdAggiornaSaldiClick(true); }, .accanto = true,
+                   .suggerimento = "Saldo cassa di tutti i condomini"}},
+        {Edit,   "txtSaldoIniziale",  "Saldo iniziale", {},
+                 {.in = &txtSaldoIniziale, .suggerimento = "Saldo alla data iniziale (dal)", .solaLettura = true}},
+        {Edit,   "txtVariazione",     "Variazione",     {},
+                 {.in = &txtVariazione, .suggerimento = "Differenza del periodo", .solaLettura = true}},
+        {Edit,   "txtSaldoFinale",    "Saldo finale",   {},
+                 {.in = &txtSaldoFinale, .suggerimento = "Saldo alla data finale (Al)", .solaLettura = true}},
+    });
+}
+
+condavero::Elemento TfrmMovCC::PaginaRegistrazione()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "registrazione"}),
+        condavero::Modulo(datMovCC.get(), {
+            {Navigatore, "dbnavMovCC",    nullptr,          {},              {.domanda = true}},
+            {Campo,  "txtData",           "Data (*)",       "Data",
+                     {.suggerimento = "Data di registrazione", .nomeEtichetta = "lbl_Data", .inEtichetta = &lbl_Data}},
+            {Campo,  "txtImporto",        "Importo (*)",    "Importo",
+                     {.nomeEtichetta = "lbl_Importo", .inEtichetta = &lbl_Importo}},
+            {Elenco, "cmbConto",          "Conto",          "idConto",
+                     {.lista = condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondominio, "tblContiView"),
+                                                  "idConto", "Nome"),
+                      .suggerimento = "Conto da accreditare/addebitare"}},
+            {Elenco, "cmbCausale",        "Causale (*)",    "idCausale",
+                     {.lista = condavero::ListaDi(fonti_, DelModulo<db::TADOTable>(damCondavero, "tblCausaliView"),
+                                                  "idCausale", "Nome"),
+                      .suggerimento = "Causale del movimento di conto", .nomeEtichetta = "lbl_Causale",
+                      .inEtichetta = &lbl_Causale}},
+            {Campo,  "txtCodice",         "Assegno",        "Codice"},
+            {Campo,  "txtDescrizione",    "Note",           "Descrizione"},
+            {Campo,  "txtIdMovCC",        "Seriale",        "idMovCC",
+                     {.suggerimento = "codice univoco per riconciliazione bancaria", .solaLettura = true}},
+            {Campo,  "txtProgressivo",    "Numero",         "Progressivo",
+                     {.suggerimento = "il progressivo viene assegnato automaticamente da Condavero",
+                      .solaLettura = true}},
+            {Nota,   nullptr,             "/",              {},              {.accanto = true}},
+            {Campo,  "txtDerivato",       nullptr,          "Derivato",      {.accanto = true, .solaLettura = true}},
+            {Spunta, "ckVerificato",      "Verificato",     "Verificato"},
+            {Spunta, "ckIgnora",          "Ignora",         "IgnoraMovCC",
+                     {.accanto = true, .suggerimento = "ignora per lo stato patrimoniale"}},
+            {Campo,  "txtCodiceTributo",  "Cod.Tributo",    "CodiceTributoF24",
+                     {.suggerimento = "codice tributo per versamento ritenute F24"}},
+            {Campo,  "txtMovimento",      "Movimento",      "calMovimento",  {.solaLettura = true}},
+            {Comando, "cmdVaiAlMovimento", "-->Mov.",       {},
+                      {.in = &cmdVaiAlMovimento, .clic = [this] { cmdVaiAlMovimentoClick(); }, .accanto = true}},
+            {Comando, "cmdCollegaMovimento", "collega ad un Movimento", {},
+                      {.in = &cmdCollegaMovimento, .clic = [this] { cmdCollegaMovimentoClick(); }, .accanto = true}},
+            {Campo,  "txtPersona",        "Persona",        "calPersona",    {.solaLettura = true}},
+            {Campo,  "txtUnita",          "Unit\u00e0",     "calUnita",      {.solaLettura = true}},
+            {Campo,  "txtGiroconto",      "Giroconto",      "calGiroconto",  {.solaLettura = true}},
+            {Comando, "cmdGiroconto",     "vai",            {},
+                      {.in = &cmdGiroconto, .clic = [this] { vorndbGiroContoClick(); }, .accanto = true,
+                       .suggerimento = "va alla registrazione gemella del giroconto"}},
+            {Campo,  "txtGestione",       "Gestione",       "calGestione",   {.solaLettura = true}},
+            {Campo,  "txtEsercizio",      "Esercizio",      "calEsercizio",  {.solaLettura = true}},
+            {Nota,   nullptr,             "Verificato: impostalo se hai verificato che corrisponde all'estratto "
+                                          "conto bancario. Ignora: viene impostato da \"Consuntivo->Ignora "
+                                          "Movimenti\" (non modificarlo: serve per i controlli dello Stato "
+                                          "Patrimoniale)."},
+            {Nota,   nullptr,             "(*) per filtrare le righe: clicca su \"Data\", \"Importo\" ecc."},
+        }),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmMovCC::PaginaRitenute()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "dettaglio versamento ritenute d'acconto - F24"}),
+        condavero::Modulo({}),
+        condavero::Pezzo({Navigatore, "dbnavRitenute", nullptr, {}, {.domanda = true, .sorgente = datRitenute.get()}}),
+        condavero::Griglia("grdRitenute", datRitenute.get(), {
+            {"Periodo", "Periodo", 90},
+            {"RitenuteOperate", "Ritenute operate", 90},
+            {"VersCreditiRecuperati", "Versamento crediti recuperati", 90},
+            {"ImportiUtilizzatiScomputo", "Importi utilizzati a scomputo", 90},
+            {"UtilizzoVersamentiEccesso", "Utilizzo versamenti in eccesso", 90},
+            {"CredImpostaUtilScomputo", "Crediti imposta utilizzati a scomputo", 90},
+            {"ImportoVersato", "Importo versato", 90},
+            {"Interessi", "Interessi", 90},
+            {"Ravvedimento", "Ravvedimento", 90},
+            {"Note", "Note", 90},
+            {"CodiceTributo", "Codice tributo", 90},
+            {"Tesoreria", "Tesoreria", 90},
+        }, {.in = &grdRitenute}),
+        condavero::Pezzo({Nota, nullptr, "Periodo di riferimento (indicare 1 per il giorno; esempio: 01/03/2017)"}),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmMovCC::PaginaVerifica()
+{
+    using enum condavero::TipoRiga;
+    // The group of the checks, made by its own builder where the page lays it.
+    const condavero::Elemento anomalie(std::function<QWidget*(condavero::Posa&)>([this](condavero::Posa& posa) {
+        rdgAnomalie = condavero::CreaOpzioni(posa.padre, "rdgAnomalie", " Verifica anomalie: ",
+                                             {"manca il riferimento al conto o non corrisponde",
+                                              "manca il riferimento alla causale o non corrisponde",
+                                              "manca il condominio o non corrisponde",
+                                              "il condominio non corrisponde al c/c",
+                                              "manca il movimento o non corrisponde", "importo a zero",
+                                              "senza verifica delle anomalie"},
+                                             1);
+        return static_cast<QWidget*>(rdgAnomalie.gruppo);
+    }));
+    const auto fai = [this](void (TfrmMovCC::*azione)()) { return [this, azione] { (this->*azione)(); }; };
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "registrazioni anomale da verificare"}),
+        condavero::Modulo({}),
+        anomalie,
+        condavero::Pezzo({Casella, "ckSoloCondominio", " solo di questo condominio", {},
+                          {.in = &ckSoloCondominio, .clic = fai(&TfrmMovCC::rdgAnomalieClick)}}),
+        condavero::Linea({
+            condavero::Pezzo({Comando, "cmdRisolvi", "Risolvi il problema...", {},
+                              {.in = &cmdRisolvi, .clic = fai(&TfrmMovCC::cmdRisolviClick)}}),
+            condavero::Pezzo({Comando, "cmdRileggi", "Rileggi l'elenco delle anomalie", {},
+                              {.in = &cmdRileggi, .clic = fai(&TfrmMovCC::rdgAnomalieClick)}}),
+            condavero::Pezzo({Comando, "cmdDelAnomalia", "Cancella la registrazione selezionata...", {},
+                              {.in = &cmdDelAnomalia, .clic = fai(&TfrmMovCC::cmdDelAnomaliaClick)}}),
+        }),
+        condavero::Pezzo({Nota, nullptr, "NB: le soluzioni e le cancellazioni si vedono solo dopo aver riletto "
+                                         "l'elenco"}),
+        condavero::Pezzo({Nota, nullptr, "NB: le correzioni non sono annullabili; fai il backup"}),
+        condavero::Pezzo({TestoFisso, "lblSql", nullptr, {}, {.in = &lblSql}}),
+        condavero::Griglia("dbgAnomalie", datAnomalie.get(), {
+            {"Data", "Data", 80},              {"Importo", "Importo", 80},       {"Causale", "Causale", 110},
+            {"Conto", "Conto", 110},           {"Codice", "Codice", 60},         {"Condominio", "Condominio", 120},
+            {"Progressivo", "Progressivo", 60}, {"idMovCC", "idMovCC", 60},      {"NumeroMov", "NumeroMov", 60},
+            {"Capitolo", "Capitolo", 110},     {"NoteBrevi", "NoteBrevi", 120},  {"Fornitore", "Fornitore", 110},
+            {"idConto", "idConto", 50},
+        }, {.in = &dbgAnomalie, .solaLettura = true,
+            .suggerimento = "fai doppio-click per selezionare la registrazione nella scheda \"Registrazioni\"",
+            .doppioClic = fai(&TfrmMovCC::dbgAnomalieDblClick)}),
+    }, {.margini = 4});
 }
 
 TfrmMovCC::~TfrmMovCC()

@@ -30,6 +30,7 @@ class TTabSheet;
 namespace condavero {
 class TVornDBGrid;
 class TfraAllegati;
+struct Elemento;
 }  // namespace condavero
 
 class TfrmMovCC : public condavero::TfrmMDIScheda {
@@ -100,6 +101,10 @@ protected:
     void FormShow() override;
 
 private:
+    condavero::Elemento PaginaConto();
+    condavero::Elemento PaginaRegistrazione();
+    condavero::Elemento PaginaRitenute();
+    condavero::Elemento PaginaVerifica();
     void MostraSaldi(db::Currency iniziale, db::Currency finale);
     std::vector<std::unique_ptr<db::TDataSource>> fonti_;
 };

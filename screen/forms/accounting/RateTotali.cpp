@@ -18,8 +18,8 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <QEvent>
-#include <QFormLayout>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +52,19 @@ constexpr VoceScelta kPagamenti[] = {{"0", "Tutti"},    {"1", "Nessuno"},  {"2",
                                      {"3", "Bollettino Bancario"}, {"4", "MAV"}, {"5", "Bonifico"},
                                      {"6", "Contanti"}, {"7", "Assegno"}};
 
+// A picker of the card's buttons: run on an open card, its error shown.
+std::function<void()> SceltaSuRata(TfrmRateTotali* form, std::function<void()> azione)
+{
+    return [form, azione = std::move(azione)] {
+        try {
+            if (form->Master() != nullptr && form->Master()->Active())
+                azione();
+        } catch (const std::exception& errore) {
+            condavero::MostraEccezione(errore);
+        }
+    };
+}
+
 }  // namespace
 
 TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
@@ -63,74 +76,64 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
     const auto lista = [this](db::TDataSet* elenco, const char* chiave, const char* mostra) {
         return condavero::ListaDi(fonti_, elenco, chiave, mostra);
     };
+    const auto fisso = [](condavero::Lega in, const char* suggerimento = nullptr) {
+        return condavero::OpzioniRiga{.in = in, .suggerimento = suggerimento, .solaLettura = true,
+                                      .fondo = kSoloLetturaRate};
+    };
+    const auto scelta = [this](std::function<void()> azione) { return SceltaSuRata(this, std::move(azione)); };
     using enum condavero::TipoRiga;
-    const condavero::OpzioniRiga fisso = {.solaLettura = true, .fondo = kSoloLetturaRate};
 
-    auto* campi = new QFormLayout(panGenerali);
-    const condavero::ComponentiScheda rata = condavero::ComponiScheda(panGenerali, campi, master, {
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
         {Elenco,  "cmbRata",            "Rata",        "IdRata",
-                  {.lista = lista(damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblRate")
+                  {.in = &cmbRata,
+                   .lista = lista(damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblRate")
                                                           : nullptr,
                                   "IdRata", "Data")}},
-        {Comando, "cmdSceltaRata",      "...",         {}, {.accanto = true, .suggerimento = "scelta della Rata"}},
+        {Comando, "cmdSceltaRata",      "...",         {},
+                  {.in = &cmdSceltaRata, .clic = scelta([this] { ScegliRate(Master(), nullptr, nullptr); }),
+                   .accanto = true, .suggerimento = "scelta della Rata"}},
         {Elenco,  "cmbPersona",         "Persona",     "IdPersona",
-                  {.lista = lista(damCondominio != nullptr ? damCondominio->tblPersone : nullptr, "IdPersona",
+                  {.in = &cmbPersona,
+                   .lista = lista(damCondominio != nullptr ? damCondominio->tblPersone : nullptr, "IdPersona",
                                   "Nominativo"),
                    .suggerimento = "Proprietario o Affittuario"}},
-        {Comando, "cmdSceltaPersona",   "...",         {}, {.accanto = true, .suggerimento = "ricerca della persona"}},
-        {Campo,   "txtUnitaPersona",    "Unità",       "calUnita", fisso},
+        {Comando, "cmdSceltaPersona",   "...",         {},
+                  {.in = &cmdSceltaPersona, .clic = scelta([this] {
+                       ScegliPersona(Master(), nullptr, nullptr, clsString("Scegli la Persona"));
+                   }), .accanto = true, .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtUnitaPersona",    "Unità",       "calUnita", fisso(&txtUnitaPersona)},
         {Comando, "cmdSceltaUnita",     "...",         {},
-                  {.accanto = true, .suggerimento = "ricerca dell'Unità immobiliare"}},
-        {Campo,   "txtImporto",         "Importo",     "Rata", fisso},
-        {Campo,   "txtNome",            "Causale",     "Causale"},
+                  {.in = &cmdSceltaUnita, .clic = scelta([this] { ScegliUnitaPerPersona(Master(), nullptr); }),
+                   .accanto = true, .suggerimento = "ricerca dell'Unità immobiliare"}},
+        {Campo,   "txtImporto",         "Importo",     "Rata", fisso(&txtImporto)},
+        {Campo,   "txtNome",            "Causale",     "Causale", {.in = &txtNome}},
         {Campo,   "txtProgressivoRata", "Progressivo", "ProgressivoRata",
-                  {.suggerimento = "progressivo della rata nella gestione (doppio-click per modificarlo)",
-                   .solaLettura = true, .fondo = kSoloLetturaRate}},
-    });
-    cmbRata = rata.Di<vcl::TDBLookupComboBox>("cmbRata");
-    cmdSceltaRata = rata.Di<vcl::TButton>("cmdSceltaRata");
-    cmbPersona = rata.Di<vcl::TDBLookupComboBox>("cmbPersona");
-    cmdSceltaPersona = rata.Di<vcl::TButton>("cmdSceltaPersona");
-    txtUnitaPersona = rata.Di<vcl::TDBEdit>("txtUnitaPersona");
-    cmdSceltaUnita = rata.Di<vcl::TButton>("cmdSceltaUnita");
-    txtImporto = rata.Di<vcl::TDBEdit>("txtImporto");
-    txtNome = rata.Di<vcl::TDBEdit>("txtNome");
-    txtProgressivoRata = rata.Di<vcl::TDBEdit>("txtProgressivoRata");
-    // The switch is the form's own, not a field of the instalment.
-    ckModificaManuale = new vcl::TCheckBox(panGenerali);
-    ckModificaManuale->SetName(QStringLiteral("ckModificaManuale"));
-    ckModificaManuale->SetCaption(QStringLiteral("attiva la modifica manuale delle Rate"));
-    campi->addRow(ckModificaManuale);
-    const condavero::ComponentiScheda dettaglio = condavero::ComponiScheda(panGenerali, campi, master, {
-        {Campo,   "txtImportoPreventivo", "Preventivo",       "ImportoPreventivo",   fisso},
-        {Campo,   "txtImportoSaldi",      "Saldi precedenti", "ImportoSaldi",        fisso},
-        {Campo,   "txtImportoAcconti",    "Acconti Rate",     "ImportoAcconti",      fisso},
-        {Campo,   "txtAccontiSaldi",      "Acconti Saldi",    "ImportoAccontiSaldi", fisso},
+                  fisso(&txtProgressivoRata, "progressivo della rata nella gestione (doppio-click per modificarlo)")},
+        // The switch is the form's own, not a field of the instalment.
+        {Casella, "ckModificaManuale",  "attiva la modifica manuale delle Rate", {},
+                  {.in = &ckModificaManuale, .clic = [this] { ckModificaManualeClick(); }, .intera = true}},
+        {Campo,   "txtImportoPreventivo", "Preventivo",       "ImportoPreventivo",   fisso(&txtImportoPreventivo)},
+        {Campo,   "txtImportoSaldi",      "Saldi precedenti", "ImportoSaldi",        fisso(&txtImportoSaldi)},
+        {Campo,   "txtImportoAcconti",    "Acconti Rate",     "ImportoAcconti",      fisso(&txtImportoAcconti)},
+        {Campo,   "txtAccontiSaldi",      "Acconti Saldi",    "ImportoAccontiSaldi", fisso(&txtAccontiSaldi)},
         {Campo,   "txtArrRata",           "Arrotondamento",   "ArrRata",
-                  {.suggerimento = "Arrotondamento della rata (deve essere 0 o di pochi centesimi)",
-                   .solaLettura = true, .fondo = kSoloLetturaRate}},
+                  fisso(&txtArrRata, "Arrotondamento della rata (deve essere 0 o di pochi centesimi)")},
         {Campo,   "txtArrotondamento",    "Arrot. finale",    "Arrotondamento",
-                  {.suggerimento = "arrotondamento effettivo", .solaLettura = true, .fondo = kSoloLetturaRate}},
+                  fisso(&txtArrotondamento, "arrotondamento effettivo")},
         {Nota,    nullptr,                "NB: il dettaglio ha i segni invertiti, rispetto all'importo della Rata; "
                                           "ad esempio: Preventivo = -100 e Saldi precedenti = -50 per una Rata di 150 "
                                           "euro"},
-        {Scelta,  "rdgTipoPagamento",     "Pagamento",        "TipoPagamento", {.voci = kPagamenti, .colonne = 2}},
+        {Scelta,  "rdgTipoPagamento",     "Pagamento",        "TipoPagamento",
+                  {.in = &rdgTipoPagamento, .voci = kPagamenti, .colonne = 2}},
         {Comando, "cmdSetTipoPagamento",  "Imposta questo tipo pagamento ad ogni rata", {},
-                  {.suggerimento = "Imposta questo tipo pagamento ad ogni rata"}},
+                  {.in = &cmdSetTipoPagamento, .clic = [this] { cmdSetTipoPagamentoClick(); },
+                   .suggerimento = "Imposta questo tipo pagamento ad ogni rata"}},
         {Comando, "cmdCercaPersona",      "trova le Rate di una Persona", {},
-                  {.suggerimento = "trova le Rate di una Persona"}},
-    });
-    txtImportoPreventivo = dettaglio.Di<vcl::TDBEdit>("txtImportoPreventivo");
-    txtImportoSaldi = dettaglio.Di<vcl::TDBEdit>("txtImportoSaldi");
-    txtImportoAcconti = dettaglio.Di<vcl::TDBEdit>("txtImportoAcconti");
-    txtAccontiSaldi = dettaglio.Di<vcl::TDBEdit>("txtAccontiSaldi");
-    txtArrRata = dettaglio.Di<vcl::TDBEdit>("txtArrRata");
-    txtArrotondamento = dettaglio.Di<vcl::TDBEdit>("txtArrotondamento");
+                  {.in = &cmdCercaPersona, .clic = [this] { cmdCercaPersonaClick(); },
+                   .suggerimento = "trova le Rate di una Persona"}},
+    }));
     dettaglio_ = {txtImportoPreventivo, txtImportoSaldi, txtArrRata, txtImportoAcconti, txtAccontiSaldi,
                   txtArrotondamento};
-    rdgTipoPagamento = dettaglio.Di<TDBRadioGroup>("rdgTipoPagamento");
-    cmdSetTipoPagamento = dettaglio.Di<vcl::TButton>("cmdSetTipoPagamento");
-    cmdCercaPersona = dettaglio.Di<vcl::TButton>("cmdCercaPersona");
     PrimoCampo = txtNome;
 
     dbg->AddColumn(QStringLiteral("calPersona"), QStringLiteral("Persona"), 160);
@@ -149,23 +152,8 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
     dbg->AddColumn(QStringLiteral("ImportoAccontiSaldi"), QStringLiteral("ImportoAccontiSaldi"), 80);
     dbg->AddColumn(QStringLiteral("TipoPagamento"), QStringLiteral("TipoPagamento"), 50);
 
-    txtProgressivoRata->installEventFilter(new DoppioClicRata(txtProgressivoRata, [this] { txtProgressivoRataDblClick(); }));
-    cmdSetTipoPagamento->OnClick = [this](QObject*) { cmdSetTipoPagamentoClick(); };
-    cmdCercaPersona->OnClick = [this](QObject*) { cmdCercaPersonaClick(); };
-    ckModificaManuale->OnClick = [this](QObject*) { ckModificaManualeClick(); };
-    const auto scelta = [this](vcl::TButton* pulsante, std::function<void()> azione) {
-        pulsante->OnClick = [this, azione](QObject*) {
-            try {
-                if (Master() != nullptr && Master()->Active())
-                    azione();
-            } catch (const std::exception& errore) {
-                condavero::MostraEccezione(errore);
-            }
-        };
-    };
-    scelta(cmdSceltaPersona, [this] { ScegliPersona(Master(), nullptr, nullptr, clsString("Scegli la Persona")); });
-    scelta(cmdSceltaUnita, [this] { ScegliUnitaPerPersona(Master(), nullptr); });
-    scelta(cmdSceltaRata, [this] { ScegliRate(Master(), nullptr, nullptr); });
+    txtProgressivoRata->installEventFilter(
+        new DoppioClicRata(txtProgressivoRata, [this] { txtProgressivoRataDblClick(); }));
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
         if (chiusura)

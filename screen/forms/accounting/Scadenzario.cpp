@@ -25,16 +25,11 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QButtonGroup>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QRadioButton>
 
-#include <initializer_list>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -45,25 +40,6 @@ condavero::TfrmScadenzario* frmScadenzario = nullptr;
 namespace condavero {
 
 namespace {
-
-QButtonGroup* GruppoOpzioni(QWidget* padre, QFormLayout* campi, const char* nome, const char* titolo,
-                      std::initializer_list<const char*> voci)
-{
-    auto* riquadro = new QGroupBox(QString::fromUtf8(titolo), padre);
-    riquadro->setObjectName(QString::fromLatin1(nome));
-    auto* riga = new QHBoxLayout(riquadro);
-    auto* gruppo = new QButtonGroup(riquadro);
-    int indice = 0;
-    for (const char* voce : voci) {
-        auto* bottone = new QRadioButton(QString::fromUtf8(voce), riquadro);
-        gruppo->addButton(bottone, indice++);
-        riga->addWidget(bottone);
-    }
-    riga->addStretch(1);
-    gruppo->button(0)->setChecked(true);
-    campi->addRow(riquadro);
-    return gruppo;
-}
 
 // The date of the filter as its literal; raises for a text that holds no date.
 std::string DataFiltro(const vcl::TEdit* edit)
@@ -95,10 +71,8 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
     SetCaption(QStringLiteral("Scadenzario"));
     HelpKeyword = QStringLiteral("Scadenzario");
     sqlCondomini_ = std::make_unique<db::TADOQuery>();
-    sqlCondomini_->Name = "sqlCondomini";
-    sqlCondomini_->SetConnection(ConnessioneMovimenti());
+    CollegaDati(ConnessioneMovimenti(), {{.dati = sqlCondomini_.get(), .nome = "sqlCondomini", .solaLettura = true}});
     sqlCondomini_->SetSQL("select idCondominio,Nome from Condomini order by Nome");
-    sqlCondomini_->ReadOnly = true;
     datCondomini_ = FonteDi(sqlCondomini_.get());
     datTipoScadenze_ = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoScadenze"));
     datFornitori_ = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblFornitori"));
@@ -107,87 +81,59 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
     db::TDataSource* master = datMaster.get();
 
     using enum TipoRiga;
-    const ComponentiScheda scheda = ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
-        {Campo,   "txtData",            "Data",           "Data"},
+    ComponiForm(panGenerali, master, Modulo({
+        {Campo,   "txtData",            "Data",           "Data", {.in = &PrimoCampo}},
         {Elenco,  "lkcmbTipo",          "Tipo",           "idTipoScadenza",
                   {.lista = {datTipoScadenze_.get(), "idTipoScadenza", "Descrizione"},
                    .suggerimento = "tipologia della scadenza"}},
-        {Comando, "cmdTipo",            "...",            {}, {.accanto = true}},
+        {Comando, "cmdTipo",            "...",            {},
+                  {.clic = [this] { ScegliTipoScadenza(Master()); }, .accanto = true}},
         {Elenco,  "lkcmbCondominio",    "Condominio",     "idCondominio",
                   {.lista = {datCondomini_.get(), "idCondominio", "Nome"},
                    .suggerimento = "condominio al quale \xc3\xa8 riferita"}},
-        {Comando, "cmdCondominio",      "...",            {}, {.accanto = true}},
+        {Comando, "cmdCondominio",      "...",            {},
+                  {.clic = [this] { ScegliCondominio(Master(), nullptr, clsString(), nullptr, 0); }, .accanto = true}},
         {Campo,   "txtAvvisoGiorni",    "Preavviso gg",   "AvvisoGiorni"},
         {Memo,    "memNote",            "Note",           "Note", {.suggerimento = "descrizione e note"}},
         {Campo,   "txtImporto",         "Importo",        "Importo", {.solaLettura = true}},
         {Campo,   "txtMovimento",       "Movimento",      "calMovimento", {.solaLettura = true}},
-        {Comando, "cmdMovimento",       "\xe2\x86\x92",   {}, {.accanto = true, .suggerimento = "vai al movimento..."}},
+        {Comando, "cmdMovimento",       "\xe2\x86\x92",   {},
+                  {.in = &cmdMovimento, .clic = [this] { cmdMovimentoClick(); }, .accanto = true,
+                   .suggerimento = "vai al movimento..."}},
         {Elenco,  "lkcmbFornitore",     "Fornitore",      "idFornitore",
                   {.lista = {datFornitori_.get(), "idFornitore", "Ditta"}}},
         {Campo,   "txtRegistro",        "Registro",       "calMovCC", {.solaLettura = true}},
-        {Comando, "cmdRegistraPagamento", "Registra Pagamento"},
+        {Comando, "cmdRegistraPagamento", "Registra Pagamento", {},
+                  {.in = &cmdRegistraPagamento, .clic = [this] { cmdRegistraPagamentoClick(); }}},
         {Spunta,  "ckSegnala",          "Segnala",        "Segnala"},
-        {Comando, "cmdVerificaScadenze", "Verifica altre scadenze..."},
-    });
-    PrimoCampo = scheda.Di<vcl::TDBEdit>("txtData");
-    cmdMovimento = scheda.Di<vcl::TButton>("cmdMovimento");
-    cmdRegistraPagamento = scheda.Di<vcl::TButton>("cmdRegistraPagamento");
-    cmdVerificaScadenze = scheda.Di<vcl::TButton>("cmdVerificaScadenze");
-    scheda.Di<vcl::TButton>("cmdTipo")->OnClick = [this](QObject*) { ScegliTipoScadenza(Master()); };
-    scheda.Di<vcl::TButton>("cmdCondominio")->OnClick = [this](QObject*) {
-        ScegliCondominio(Master(), nullptr, clsString(), nullptr, 0);
-    };
-    cmdMovimento->OnClick = [this](QObject*) { cmdMovimentoClick(); };
-    cmdRegistraPagamento->OnClick = [this](QObject*) { cmdRegistraPagamentoClick(); };
-    cmdVerificaScadenze->OnClick = [](QObject*) { VerificaScadenze(); };
+        {Comando, "cmdVerificaScadenze", "Verifica altre scadenze...", {},
+                  {.in = &cmdVerificaScadenze, .clic = [] { VerificaScadenze(); }}},
+    }));
 
-    tbsFiltra = pag->AddPage(QStringLiteral("tbsFiltra"), QStringLiteral("&Filtra"));
-    QFormLayout* filtri = PaginaScheda(tbsFiltra, "filtra le scadenze");
-    txtFiltroTipo = Criterio(tbsFiltra, filtri, "txtFiltroTipo", "Tipo", idTipo_,
-                             [] { return ScegliTipoScadenza(nullptr); },
-                             "select Descrizione from TipoScadenze where idTipoScadenza=");
-    txtFiltroCondominio = Criterio(tbsFiltra, filtri, "txtFiltroCondominio", "Condominio", idCondominio_,
-                                   [] { return ScegliCondominio(nullptr, nullptr, clsString(), nullptr, 0); },
-                                   "select Nome from Condomini where idCondominio=");
-    txtFiltroFornitore = Criterio(tbsFiltra, filtri, "txtFiltroFornitore", "Fornitore", idFornitore_,
-                                  [] { return ScegliFornitore(nullptr, 0, nullptr, clsString(), true, nullptr, clsString()); },
-                                  "select Ditta from Fornitori where idFornitore=");
-    const auto coppia = [&](const char* etichetta, const char* da, const char* a, bool date) {
-        auto* riga = new QHBoxLayout();
-        std::pair<vcl::TEdit*, vcl::TEdit*> edit;
-        for (auto [nome, destinazione] : {std::pair{da, &edit.first}, std::pair{a, &edit.second}}) {
-            auto* campo = new vcl::TEdit(tbsFiltra);
-            campo->SetName(QString::fromLatin1(nome));
-            if (date)
-                campo->setInputMask(QStringLiteral("99/99/0000;_"));
-            if (destinazione == &edit.second)
-                riga->addWidget(new QLabel(QStringLiteral("a"), tbsFiltra));
-            riga->addWidget(campo, 1);
-            *destinazione = campo;
-        }
-        filtri->addRow(QString::fromUtf8(etichetta), riga);
-        return edit;
-    };
-    std::tie(txtImportoDa, txtImportoA) = coppia("Importo da", "txtImportoDa", "txtImportoA", false);
-    std::tie(txtDataDa, txtDataA) = coppia("Data da", "txtDataDa", "txtDataA", true);
-    rdgPagamento = GruppoOpzioni(tbsFiltra, filtri, "rdgPagamento", "Pagamento", {"tutte", "da pagare", "pagate"});
-    rdgOrdina = GruppoOpzioni(tbsFiltra, filtri, "rdgOrdina", "Ordina", {"per data", "per fornitore"});
-    cmdApplicaFiltro = ComandoScheda(tbsFiltra, nullptr, "cmdApplicaFiltro", "Applica filtro");
-    filtri->addRow(cmdApplicaFiltro);
-    cmdApplicaFiltro->OnClick = [this](QObject*) { cmdApplicaFiltroClick(); };
+    ComponiPagine(pag, master, {{"tbsFiltra", "&Filtra", PaginaFiltra(), &tbsFiltra}});
+    // The criteria are chosen, not typed: a key typed in one clears it.
+    for (auto [edit, id] : {std::pair{txtFiltroTipo, &idTipo_}, std::pair{txtFiltroCondominio, &idCondominio_},
+                            std::pair{txtFiltroFornitore, &idFornitore_}}) {
+        edit->OnKeyDown = [edit, id](QObject*, int& tasto, Qt::KeyboardModifiers) {
+            if (tasto == Qt::Key_Tab || tasto == Qt::Key_Backtab)
+                return;
+            *id = 0;
+            edit->SetText(QString());
+        };
+    }
+    for (vcl::TEdit* data : {txtDataDa, txtDataA})
+        data->setInputMask(QStringLiteral("99/99/0000;_"));
 
-    auto* opzioni = new vcl::TPanel(panGrigliaAiuto);
-    opzioni->SetName(QStringLiteral("panSegnalate"));
-    auto* rigaOpzioni = new QHBoxLayout(opzioni);
-    rigaOpzioni->setContentsMargins(4, 2, 4, 2);
-    ckDaVerificare = new vcl::TCheckBox(opzioni);
-    ckDaVerificare->SetName(QStringLiteral("ckDaVerificare"));
-    ckDaVerificare->SetCaption(QStringLiteral("segnalate"));
-    rigaOpzioni->addWidget(ckDaVerificare);
-    rigaOpzioni->addStretch(1);
-    opzioni->SetHeight(30);
-    opzioni->SetAlign(vcl::alTop);
-    ckDaVerificare->OnClick = [this](QObject*) { ckDaVerificareClick(); };
+    // Above the list, docked on the list's panel.
+    ComponiForm(panGrigliaAiuto, nullptr, Liberi({
+        Contenitore<vcl::TPanel>("panSegnalate", nullptr, [](vcl::TPanel& pannello) {
+            pannello.SetHeight(30);
+            pannello.SetAlign(vcl::alTop);
+        }, Linea({
+            Pezzo({Casella, "ckDaVerificare", "segnalate", {},
+                   {.in = &ckDaVerificare, .clic = [this] { ckDaVerificareClick(); }}}),
+        }, {.bordi = {4, 2, 4, 2}, .compatta = true})),
+    }));
 
     dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 80);
     dbg->AddColumn(QStringLiteral("Note"), QStringLiteral("Note"), 200);
@@ -205,6 +151,79 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
         azione = vcl::caFree;
         if (frmScadenzario == this)
             frmScadenzario = nullptr;
+    };
+}
+
+// The filters of the deadlines.
+Elemento TfrmScadenzario::PaginaFiltra()
+{
+    using enum TipoRiga;
+    // A group of radio buttons on one line, the first chosen.
+    const auto opzioni = [](const char* nome, const char* titolo, QButtonGroup** gruppo,
+                            std::vector<const char*> voci) {
+        std::vector<Elemento> bottoni;
+        for (int indice = 0; indice < static_cast<int>(voci.size()); ++indice)
+            bottoni.push_back(Componente<QRadioButton>(
+                nullptr, nullptr, [voce = voci[static_cast<std::size_t>(indice)], gruppo, indice](QRadioButton& b) {
+                    b.setText(QString::fromUtf8(voce));
+                    (*gruppo)->addButton(&b, indice);
+                    b.setChecked(indice == 0);
+                }));
+        return Contenitore<QGroupBox>(nome, nullptr, [titolo, gruppo](QGroupBox& riquadro) {
+            riquadro.setTitle(QString::fromUtf8(titolo));
+            *gruppo = new QButtonGroup(&riquadro);
+        }, Linea(std::move(bottoni), {.compatta = true}));
+    };
+    return Colonna({
+        Pezzo({Titolo, nullptr, "filtra le scadenze"}),
+        Modulo({
+            {Edit,    "txtFiltroTipo",          "Tipo",       {}, {.in = &txtFiltroTipo, .solaLettura = true}},
+            {Comando, "cmdtxtFiltroTipo",       "...",        {},
+                      {.clic = SceltaCriterio(&txtFiltroTipo, idTipo_, [] { return ScegliTipoScadenza(nullptr); },
+                                              "select Descrizione from TipoScadenze where idTipoScadenza="),
+                       .accanto = true}},
+            {Edit,    "txtFiltroCondominio",    "Condominio", {}, {.in = &txtFiltroCondominio, .solaLettura = true}},
+            {Comando, "cmdtxtFiltroCondominio", "...",        {},
+                      {.clic = SceltaCriterio(&txtFiltroCondominio, idCondominio_,
+                                              [] {
+                                                  return ScegliCondominio(nullptr, nullptr, clsString(), nullptr, 0);
+                                              },
+                                              "select Nome from Condomini where idCondominio="),
+                       .accanto = true}},
+            {Edit,    "txtFiltroFornitore",     "Fornitore",  {}, {.in = &txtFiltroFornitore, .solaLettura = true}},
+            {Comando, "cmdtxtFiltroFornitore",  "...",        {},
+                      {.clic = SceltaCriterio(&txtFiltroFornitore, idFornitore_,
+                                              [] {
+                                                  return ScegliFornitore(nullptr, 0, nullptr, clsString(), true,
+                                                                         nullptr, clsString());
+                                              },
+                                              "select Ditta from Fornitori where idFornitore="),
+                       .accanto = true}},
+            {Edit,    "txtImportoDa",           "Importo da", {}, {.in = &txtImportoDa}},
+            {Nota,    nullptr,                  "a",          {}, {.accanto = true}},
+            {Edit,    "txtImportoA",            nullptr,      {}, {.in = &txtImportoA, .accanto = true}},
+            {Edit,    "txtDataDa",              "Data da",    {}, {.in = &txtDataDa}},
+            {Nota,    nullptr,                  "a",          {}, {.accanto = true}},
+            {Edit,    "txtDataA",               nullptr,      {}, {.in = &txtDataA, .accanto = true}},
+        }),
+        opzioni("rdgPagamento", "Pagamento", &rdgPagamento, {"tutte", "da pagare", "pagate"}),
+        opzioni("rdgOrdina", "Ordina", &rdgOrdina, {"per data", "per fornitore"}),
+        Pezzo({Comando, "cmdApplicaFiltro", "Applica filtro", {},
+               {.in = &cmdApplicaFiltro, .clic = [this] { cmdApplicaFiltroClick(); }}}),
+        Spazio(0),
+    }, {.margini = 4});
+}
+
+// A filter edit's "...": the id chosen kept, its name shown.
+std::function<void()> TfrmScadenzario::SceltaCriterio(vcl::TEdit** edit, int& id, std::function<int()> scegli,
+                                                      const char* sqlNome)
+{
+    return [edit, &id, scegli = std::move(scegli), sqlNome] {
+        const int scelto = scegli();
+        if (scelto == 0)
+            return;
+        id = scelto;
+        (*edit)->SetText(ToQt(SelectString(sqlNome + std::to_string(scelto))));
     };
 }
 
@@ -227,29 +246,6 @@ void TfrmScadenzario::FormCreate()
         if (db::TField* data = scadenze->FindField("Data"))
             data->DisplayFormat = "dd/mm/yyyy";
     }
-}
-
-vcl::TEdit* TfrmScadenzario::Criterio(QWidget* padre, QFormLayout* campi, const char* nome, const char* etichetta,
-                                      int& id, std::function<int()> scegli, const char* sqlNome)
-{
-    auto* edit = new vcl::TEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetReadOnly(true);
-    ConPulsante(padre, campi, edit, etichetta, (std::string("cmd") + nome).c_str(), "...", nullptr)->OnClick =
-        [edit, &id, scegli, sqlNome](QObject*) {
-            const int scelto = scegli();
-            if (scelto == 0)
-                return;
-            id = scelto;
-            edit->SetText(ToQt(SelectString(sqlNome + std::to_string(scelto))));
-        };
-    edit->OnKeyDown = [edit, &id](QObject*, int& tasto, Qt::KeyboardModifiers) {
-        if (tasto == Qt::Key_Tab || tasto == Qt::Key_Backtab)
-            return;
-        id = 0;
-        edit->SetText(QString());
-    };
-    return edit;
 }
 
 void TfrmScadenzario::cmdApplicaFiltroClick()

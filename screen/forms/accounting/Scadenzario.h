@@ -7,7 +7,6 @@
 #include <memory>
 
 class QButtonGroup;
-class QFormLayout;
 
 namespace db {
 class TADOQuery;
@@ -21,6 +20,8 @@ class TEdit;
 }  // namespace vcl
 
 namespace condavero {
+
+struct Elemento;
 
 class TfrmScadenzario : public TfrmMDIScheda {
 public:
@@ -53,10 +54,10 @@ protected:
     void FormCreate() override;
 
 private:
-    // A filter edit: its "..." stores the id chosen and shows its name; a key typed in it clears the criterion.
-    vcl::TEdit* Criterio(QWidget* padre, QFormLayout* campi, const char* nome, const char* etichetta, int& id,
-                         std::function<int()> scegli, const char* sqlNome);
-
+    Elemento PaginaFiltra();
+    // A filter edit's "...": stores the id chosen and shows its name.
+    std::function<void()> SceltaCriterio(vcl::TEdit** edit, int& id, std::function<int()> scegli,
+                                         const char* sqlNome);
     std::unique_ptr<db::TADOQuery> sqlCondomini_;
     std::unique_ptr<db::TDataSource> datCondomini_;
     std::unique_ptr<db::TDataSource> datTipoScadenze_;

@@ -24,11 +24,8 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -82,83 +79,10 @@ std::vector<std::string> TfrmCapitoli::RigheScript(const std::string& testo)
 void TfrmCapitoli::CreaPaginaSuddivisione()
 {
     using enum condavero::TipoRiga;
-    db::TADOTable* derivati = DerivatiCapitolo();
-    datCapitoliDerivati->SetDataSet(derivati);
-    db::TDataSource* sorgente = datCapitoliDerivati.get();
-
-    tbsSuddivisione = pag->AddPage(QStringLiteral("tbsSuddivisione"), QStringLiteral("Suddivisione del Capitolo"));
-    QVBoxLayout* colonna = nullptr;
-    condavero::PaginaScheda(tbsSuddivisione, "suddivisione del Capitolo (solo per quelli Divisi)", &colonna);
-    navDerivati = new condavero::TDBNavigator(tbsSuddivisione, sorgente);
-    navDerivati->SetName(QStringLiteral("navDerivati"));
-    navDerivati->ConfermaCancellazione = false;
-    colonna->addWidget(navDerivati);
-    dbgDerivati = new condavero::TVornDBGrid(tbsSuddivisione);
-    dbgDerivati->SetName(QStringLiteral("dbgDerivati"));
-    dbgDerivati->SetDataSource(sorgente);
-    dbgDerivati->ReadOnly = true;
-    dbgDerivati->AddColumn(QStringLiteral("calCapitolo"), QStringLiteral("Capitolo"), 200);
-    dbgDerivati->AddColumn(QStringLiteral("Valore"), QStringLiteral("Quota"), 70);
-    dbgDerivati->AddColumn(QStringLiteral("Importo"), QStringLiteral("Importo"), 80);
-    dbgDerivati->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
-    dbgDerivati->AddColumn(QStringLiteral("Script"), QStringLiteral("Script"), 120);
-    dbgDerivati->setMaximumHeight(150);
-    colonna->addWidget(dbgDerivati);
-    auto* campi = new QFormLayout();
-    colonna->addLayout(campi);
-    cmdSottoCapitolo = condavero::ComponiScheda(tbsSuddivisione, campi, sorgente, {
-        {Campo,   "txtOrdineDerivato", "Ordine",            "Ordine"},
-        {Elenco,  "cmbSottoCapitolo",  "Al sotto-capitolo", "IdDerivato",
-                  {.lista = condavero::ListaDi(fonti_, tblCapitoliView.get(), "idCapitolo", "Nome")}},
-        {Comando, "cmdSottoCapitolo",  "...",               {}, {.accanto = true}},
-    }).Di<vcl::TButton>("cmdSottoCapitolo");
-
-    pagSuddivisione = new vcl::TPageControl(tbsSuddivisione);
-    pagSuddivisione->SetName(QStringLiteral("pagSuddivisione"));
-    colonna->addWidget(pagSuddivisione, 1);
-    tbsSemplice = pagSuddivisione->AddPage(QStringLiteral("tbsSemplice"), QStringLiteral("Suddivisione semplice"));
-    condavero::ComponiScheda(tbsSemplice, new QFormLayout(tbsSemplice), sorgente, {
-        {Campo, "txtValore",          "% o dividendo (/divisore)", "Valore"},
-        {Campo, "txtImportoDerivato", "\xe2\x82\xac in vece della quota", "Importo"},
-    });
-
-    tbsFormule = pagSuddivisione->AddPage(QStringLiteral("tbsFormule"), QStringLiteral("Formule"));
-    auto* formule = new QVBoxLayout(tbsFormule);
-    auto* comandi = new QHBoxLayout();
-    cmdSalvaFormule = condavero::ComandoScheda(tbsFormule, comandi, "cmdSalvaFormule", "salva");
-    cmdCreaFormule = condavero::ComandoScheda(tbsFormule, comandi, "cmdCreaFormule", " crea formule ",
-                                              "Imposta i dati per il calcolo dell'acqua a fasce di consumo");
-    cmdCopiaFormule = condavero::ComandoScheda(tbsFormule, comandi, "cmdCopiaFormule", " copia formule ");
-    cmdIncollaFormule = condavero::ComandoScheda(tbsFormule, comandi, "cmdIncollaFormule", " incolla formule ");
-    comandi->addStretch(1);
-    formule->addLayout(comandi);
-    grdScript = new QTableWidget(kRigheFormule, 3, tbsFormule);
-    grdScript->setObjectName(QStringLiteral("grdScript"));
-    grdScript->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Formula"),
-                                          QStringLiteral("Descrizione")});
-    for (int c = 0; c < 3; ++c)
-        grdScript->setColumnWidth(c, kLarghezzeFormule[c]);
-    formule->addWidget(grdScript, 1);
-    formule->addWidget(condavero::NotaScheda(tbsFormule,
-                                             "NB: nelle formule devi usare il punto per i decimali e non la virgola"));
-
-    tbsScript = pagSuddivisione->AddPage(QStringLiteral("tbsScript"), QStringLiteral("Script di calcolo"));
-    auto* script = condavero::MemoScheda(tbsScript, nullptr, sorgente, "txtScript", "", "Script");
-    script->setMaximumHeight(QWIDGETSIZE_MAX);
-    (new QVBoxLayout(tbsScript))->addWidget(script, 1);
-    tbsParametri = pagSuddivisione->AddPage(QStringLiteral("tbsParametri"), QStringLiteral("Parametri formule (script)"));
-    condavero::ComponiScheda(tbsParametri, new QFormLayout(tbsParametri), datMaster.get(), {
-        {Testo, "txtParametriScript", nullptr, "ParametriScript", {.altezza = QWIDGETSIZE_MAX, .intera = true}},
-    });
-
-    pagSuddivisione->OnChange = [this](QObject*) { MostraFormule(); };
-    datCapitoliDerivati->OnDataChange = [this](db::TDataSource*, db::TField*) {
-        const db::TDataSet* righe = datCapitoliDerivati->DataSet();
-        if (righe != nullptr && righe->State() == db::TDataSetState::dsBrowse)
-            MostraFormule();
-    };
-    const auto comando = [this](vcl::TButton* pulsante, void (TfrmCapitoli::*azione)()) {
-        pulsante->OnClick = [this, azione](QObject*) {
+    datCapitoliDerivati->SetDataSet(DerivatiCapitolo());
+    // A command of the page: its error shown.
+    const auto comando = [this](void (TfrmCapitoli::*azione)()) {
+        return [this, azione] {
             try {
                 (this->*azione)();
             } catch (const std::exception& errore) {
@@ -166,11 +90,72 @@ void TfrmCapitoli::CreaPaginaSuddivisione()
             }
         };
     };
-    comando(cmdSalvaFormule, &TfrmCapitoli::cmdSalvaFormuleClick);
-    comando(cmdCreaFormule, &TfrmCapitoli::cmdCreaFormuleClick);
-    comando(cmdCopiaFormule, &TfrmCapitoli::cmdCopiaFormuleClick);
-    comando(cmdIncollaFormule, &TfrmCapitoli::cmdIncollaFormuleClick);
-    comando(cmdSottoCapitolo, &TfrmCapitoli::cmdSottoCapitoloClick);
+    condavero::ComponiPagine(pag, datCapitoliDerivati.get(), {{"tbsSuddivisione", "Suddivisione del Capitolo",
+        condavero::Colonna({
+            condavero::Pezzo({Titolo, nullptr, "suddivisione del Capitolo (solo per quelli Divisi)"}),
+            condavero::Modulo({}),
+            condavero::Pezzo({Navigatore, "navDerivati", nullptr, {}, {.in = &navDerivati}}),
+            condavero::Griglia("dbgDerivati", datCapitoliDerivati.get(), {
+                {"calCapitolo", "Capitolo", 200}, {"Valore", "Quota", 70}, {"Importo", "Importo", 80},
+                {"Ordine", "Ordine", 50},         {"Script", "Script", 120},
+            }, {.in = &dbgDerivati, .allunga = 0, .solaLettura = true}),
+            condavero::Modulo({
+                {Campo,   "txtOrdineDerivato", "Ordine",            "Ordine"},
+                {Elenco,  "cmbSottoCapitolo",  "Al sotto-capitolo", "IdDerivato",
+                          {.lista = condavero::ListaDi(fonti_, tblCapitoliView.get(), "idCapitolo", "Nome")}},
+                {Comando, "cmdSottoCapitolo",  "...",               {},
+                          {.in = &cmdSottoCapitolo, .clic = comando(&TfrmCapitoli::cmdSottoCapitoloClick),
+                           .accanto = true}},
+            }),
+            condavero::Pagine("pagSuddivisione", {
+                {"tbsSemplice", "Suddivisione semplice", condavero::Modulo({
+                    {Campo, "txtValore",          "% o dividendo (/divisore)",        "Valore"},
+                    {Campo, "txtImportoDerivato", "\xe2\x82\xac in vece della quota", "Importo"},
+                }), &tbsSemplice},
+                {"tbsFormule", "Formule", condavero::Colonna({
+                    condavero::Linea({
+                        condavero::Pezzo({Comando, "cmdSalvaFormule", "salva", {},
+                                          {.in = &cmdSalvaFormule,
+                                           .clic = comando(&TfrmCapitoli::cmdSalvaFormuleClick)}}),
+                        condavero::Pezzo({Comando, "cmdCreaFormule", " crea formule ", {},
+                                          {.in = &cmdCreaFormule, .clic = comando(&TfrmCapitoli::cmdCreaFormuleClick),
+                                           .suggerimento = "Imposta i dati per il calcolo dell'acqua a fasce di "
+                                                           "consumo"}}),
+                        condavero::Pezzo({Comando, "cmdCopiaFormule", " copia formule ", {},
+                                          {.in = &cmdCopiaFormule,
+                                           .clic = comando(&TfrmCapitoli::cmdCopiaFormuleClick)}}),
+                        condavero::Pezzo({Comando, "cmdIncollaFormule", " incolla formule ", {},
+                                          {.in = &cmdIncollaFormule,
+                                           .clic = comando(&TfrmCapitoli::cmdIncollaFormuleClick)}}),
+                    }, {.compatta = true}),
+                    condavero::Componente<QTableWidget>("grdScript", &grdScript, [](QTableWidget& griglia) {
+                        griglia.setRowCount(kRigheFormule);
+                        griglia.setColumnCount(3);
+                        griglia.setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Formula"),
+                                                           QStringLiteral("Descrizione")});
+                        for (int c = 0; c < 3; ++c)
+                            griglia.setColumnWidth(c, kLarghezzeFormule[c]);
+                    }, 1),
+                    condavero::Pezzo({Nota, nullptr,
+                                      "NB: nelle formule devi usare il punto per i decimali e non la virgola"}),
+                }), &tbsFormule},
+                {"tbsScript", "Script di calcolo", condavero::Colonna({
+                    condavero::Pezzo({Memo, "txtScript", nullptr, "Script", {.altezza = QWIDGETSIZE_MAX}}, 1),
+                }), &tbsScript},
+                {"tbsParametri", "Parametri formule (script)", condavero::Modulo(datMaster.get(), {
+                    {Testo, "txtParametriScript", nullptr, "ParametriScript",
+                            {.altezza = QWIDGETSIZE_MAX, .intera = true}},
+                }), &tbsParametri},
+            }, {.in = &pagSuddivisione, .allunga = 1}),
+        }, {.margini = 4}), &tbsSuddivisione}});
+    dbgDerivati->setMaximumHeight(150);
+
+    pagSuddivisione->OnChange = [this](QObject*) { MostraFormule(); };
+    datCapitoliDerivati->OnDataChange = [this](db::TDataSource*, db::TField*) {
+        const db::TDataSet* righe = datCapitoliDerivati->DataSet();
+        if (righe != nullptr && righe->State() == db::TDataSetState::dsBrowse)
+            MostraFormule();
+    };
 }
 
 db::TDataSet* TfrmCapitoli::DerivatoInModifica()

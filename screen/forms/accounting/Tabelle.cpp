@@ -35,10 +35,8 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLocale>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <cstdio>
@@ -136,63 +134,33 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     db::TDataSource* master = datMaster.get();
 
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda tabella =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
-        {Campo,  "txtNome",            "Nome",                "Nome"},
-        {Campo,  "txtUM",              "Unità di misura",     "UM"},
-        {Scelta, "ckTipo",             "Tipo",                "Tipo",            {.voci = kTipi, .colonne = 2}},
-        {Scelta, "rdgRipartoSubentri", "Riparto da subentri", "RipartoSubentri", {.voci = kRipartoSubentri}},
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,  "txtNome",            "Nome",                "Nome",            {.in = &txtNome}},
+        {Campo,  "txtUM",              "Unità di misura",     "UM",              {.in = &txtUM}},
+        {Scelta, "ckTipo",             "Tipo",                "Tipo",            {.in = &ckTipo, .voci = kTipi,
+                                                                                  .colonne = 2}},
+        {Scelta, "rdgRipartoSubentri", "Riparto da subentri", "RipartoSubentri", {.in = &rdgRipartoSubentri,
+                                                                                  .voci = kRipartoSubentri}},
         {Spunta, "ckLetturaFissa",     "non cambiano da Preventivo a Consuntivo",       "LetturaFissa",
-                 {.etichetta = "Millesimi/letture fissi"}},
+                 {.in = &ckLetturaFissa, .etichetta = "Millesimi/letture fissi"}},
         {Spunta, "ckTabellaPro",       "tabella principale dei millesimi di proprietà", "bTabellaPro",
-                 {.etichetta = "Tabella di Proprietà"}},
-    });
-    txtNome = tabella.Di<vcl::TDBEdit>("txtNome");
-    txtUM = tabella.Di<vcl::TDBEdit>("txtUM");
-    ckTipo = tabella.Di<TDBRadioGroup>("ckTipo");
-    rdgRipartoSubentri = tabella.Di<TDBRadioGroup>("rdgRipartoSubentri");
-    ckLetturaFissa = tabella.Di<vcl::TDBCheckBox>("ckLetturaFissa");
-    ckTabellaPro = tabella.Di<vcl::TDBCheckBox>("ckTabellaPro");
+                 {.in = &ckTabellaPro, .etichetta = "Tabella di Proprietà"}},
+    }));
     PrimoCampo = txtNome;
 
-    // The values of the table by reading type.
-    tbsMillesimi = pag->AddPage(QStringLiteral("tbsMillesimi"), QStringLiteral("&Millesimi/Consumi"));
-    auto* millesimi = new QVBoxLayout(tbsMillesimi);
-    vcl::TPanel* titolo = condavero::TitoloScheda(tbsMillesimi, "millesimi, letture e contatori della Tabella");
-    titolo->SetName(QStringLiteral("lbMillesimi"));
-    millesimi->addWidget(titolo);
-    auto* scelta = new QHBoxLayout();
-    scelta->addWidget(new QLabel(QStringLiteral("Tipo"), tbsMillesimi));
-    txtTipoLettura = new vcl::TEdit(tbsMillesimi);
-    txtTipoLettura->SetName(QStringLiteral("txtTipoLettura"));
-    txtTipoLettura->SetReadOnly(true);
-    scelta->addWidget(txtTipoLettura, 1);
-    updLetture = new QSpinBox(tbsMillesimi);
-    updLetture->setObjectName(QStringLiteral("updLetture"));
-    updLetture->setRange(0, 100);
-    updLetture->setButtonSymbols(QAbstractSpinBox::PlusMinus);
-    updLetture->setMaximumWidth(60);
-    scelta->addWidget(updLetture);
-    scelta->addWidget(new QLabel(QStringLiteral("Data"), tbsMillesimi));
-    txtDataLettura = new vcl::TDBEdit(tbsMillesimi);
-    txtDataLettura->SetName(QStringLiteral("txtDataLettura"));
-    txtDataLettura->SetDataSource(datInfoLetture.get());
-    txtDataLettura->SetDataField(QStringLiteral("Data"));
-    scelta->addWidget(txtDataLettura);
-    millesimi->addLayout(scelta);
-    pagLetture = new vcl::TPageControl(tbsMillesimi);
-    pagLetture->SetName(QStringLiteral("pagLetture"));
-    millesimi->addWidget(pagLetture, 1);
-
-    tbsLetture = pagLetture->AddPage(QStringLiteral("tbsLetture"), QStringLiteral("Letture"));
-    auto* letture = new QVBoxLayout(tbsLetture);
-    dbgLetture = new condavero::TVornDBGrid(tbsLetture);
-    dbgLetture->SetName(QStringLiteral("dbgLetture"));
-    dbgLetture->SetDataSource(datLetture.get());
-    dbgLetture->AddColumn(QStringLiteral("Lettura"), QStringLiteral("Lettura"), 110);
-    dbgLetture->AddColumn(QStringLiteral("calUnita"), QString::fromUtf8("Unità"), 120).ReadOnly = true;
-    dbgLetture->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 60);
-    dbgLetture->OnKeyPress = [this](QObject* sender, QChar& key) {
+    condavero::ComponiPagine(pag, master, {
+        {"tbsMillesimi",      "&Millesimi/Consumi", PaginaMillesimi(),     &tbsMillesimi},
+        {"tbsOpzioni",        "Opzioni",            PaginaOpzioni(),       &tbsOpzioni},
+        {"tbsCalcoloLetture", "Calcolo letture",    PaginaCalcoloLetture(), &tbsCalcoloLetture},
+        {"tbsCalcoloImporti", "Calcolo importi",    PaginaCalcoloImporti(), &tbsCalcoloImporti},
+    });
+    cmdRicalcola->setDefault(true);
+    // The list of the codes sits among the rows of the amounts' page, before the command.
+    lstCodici = new vcl::TListBox(tbsCalcoloImporti);
+    lstCodici->SetName(QStringLiteral("lstCodici"));
+    static_cast<QFormLayout*>(tbsCalcoloImporti->layout()->itemAt(1)->layout())
+        ->insertRow(3, QStringLiteral("Codici"), lstCodici);
+    dbgLetture->OnKeyPress = [](QObject* sender, QChar& key) {
         if (key == QLatin1Char('.'))
             key = QLatin1Char(',');
         else if (key == QChar(13) || key == QChar(10)) {
@@ -202,110 +170,7 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
                     ds->Next();
         }
     };
-    letture->addWidget(dbgLetture, 1);
-    auto* somma = new QHBoxLayout();
-    somma->addWidget(new QLabel(QStringLiteral("Somma letture"), tbsLetture));
-    txtSommaLetture = new vcl::TLabel(tbsLetture);
-    txtSommaLetture->SetName(QStringLiteral("txtSommaLetture"));
-    txtSommaLetture->SetColor(vcl::RGB(234, 244, 251));
-    txtSommaLetture->setAutoFillBackground(true);
-    somma->addWidget(txtSommaLetture, 1);
-    cmdCreaLetture = condavero::ComandoScheda(tbsLetture, somma, "cmdCreaLetture", "Crea Letture");
-    cmdCopia = condavero::ComandoScheda(tbsLetture, somma, "cmdCopia", "Copia");
-    cmdIncolla = condavero::ComandoScheda(tbsLetture, somma, "cmdIncolla", "Incolla");
-    letture->addLayout(somma);
-
-    tbsContatori = pagLetture->AddPage(QStringLiteral("tbsContatori"), QStringLiteral("Contatori Personali"));
-    auto* contatori = new QVBoxLayout(tbsContatori);
-    dbgContatori = new condavero::TVornDBGrid(tbsContatori);
-    dbgContatori->SetName(QStringLiteral("dbgContatori"));
-    dbgContatori->SetDataSource(datContatoriTabella.get());
-    dbgContatori->AddColumn(QStringLiteral("Contatore"), QStringLiteral("Contatore"), 90);
-    dbgContatori->AddColumn(QStringLiteral("calInterno"), QStringLiteral("Interno"), 60).ReadOnly = true;
-    dbgContatori->AddColumn(QStringLiteral("calData"), QStringLiteral("Subentro"), 80).ReadOnly = true;
-    dbgContatori->AddColumn(QStringLiteral("calProprietario"), QStringLiteral("Proprietario"), 120).ReadOnly = true;
-    dbgContatori->AddColumn(QStringLiteral("calAffittuario"), QStringLiteral("Affittuario"), 120).ReadOnly = true;
-    dbgContatori->AddColumn(QStringLiteral("calUsufruttuario"), QStringLiteral("Usufruttuario"), 120).ReadOnly = true;
-    dbgContatori->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 60);
     dbgContatori->OnKeyPress = dbgLetture->OnKeyPress;
-    contatori->addWidget(dbgContatori, 1);
-    auto* comandiContatori = new QHBoxLayout();
-    cmdAggiornaContatori = condavero::ComandoScheda(tbsContatori, comandiContatori, "cmdAggiornaContatori", "Aggiorna o Crea i Contatori");
-    cmdEliminaContatori = condavero::ComandoScheda(tbsContatori, comandiContatori, "cmdEliminaContatori", "Elimina i contatori a zero");
-    contatori->addLayout(comandiContatori);
-
-    tbsInformazioni = pagLetture->AddPage(QStringLiteral("tbsInformazioni"), QStringLiteral("Informazioni"));
-    txtNoteLettura = condavero::ComponiScheda(tbsInformazioni, new QFormLayout(tbsInformazioni), datInfoLetture.get(), {
-        {Memo, "txtNoteLettura", "Note", "Note", {.altezza = QWIDGETSIZE_MAX}},
-    }).Di<vcl::TDBMemo>("txtNoteLettura");
-
-    tbsOpzioni = pag->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
-    const condavero::ComponentiScheda opzioni =
-        condavero::ComponiScheda(tbsOpzioni, new QFormLayout(tbsOpzioni), master, {
-        {Campo,   "txtOrdine",               "Ordine di stampa",                          "Ordine"},
-        {Campo,   "txtLarghezza",            "Larghezza di stampa (in decimi di mm)",     "Larghezza"},
-        {Spunta,  "ckInvertiSegno",          "inverti +/-",                               "bInvertiSegno",
-                  {.etichetta = "Inversione segno"}},
-        {Campo,   "txtCifreLetture",         "Numero di decimali (da 0 a 6, -1 default)", "CifreLetture"},
-        {Campo,   "txtStile",                "Stile di stampa",                           "Stile"},
-        {Spunta,  "ckStampaMillesimi",       "Millesimi Tabellone",                       "StampaMillesimi",
-                  {.etichetta = "Appare nelle stampe"}},
-        {Spunta,  "ckBilancio",              "Bilanci",                                   "Bilancio"},
-        {Spunta,  "ckRaffronto",             "Raffronto Bilanci",                         "Raffronto"},
-        {Comando, "cmdLarghezzaPredefinita", "larghezza predefinita"},
-        {Comando, "cmdCreaCapitoli",         "crea Capitoli",                             {}, {.accanto = true}},
-    });
-    cmdLarghezzaPredefinita = opzioni.Di<vcl::TButton>("cmdLarghezzaPredefinita");
-    cmdCreaCapitoli = opzioni.Di<vcl::TButton>("cmdCreaCapitoli");
-
-    // The values computed from the table's formula or rebuilt by the recalculation.
-    tbsCalcoloLetture = pag->AddPage(QStringLiteral("tbsCalcoloLetture"), QStringLiteral("Calcolo letture"));
-    QVBoxLayout* calcoloLetture = nullptr;
-    condavero::PaginaScheda(tbsCalcoloLetture, "funzioni di ricalcolo letture/millesimi", &calcoloLetture);
-    pagCalcoloLetture = new vcl::TPageControl(tbsCalcoloLetture);
-    pagCalcoloLetture->SetName(QStringLiteral("pagCalcoloLetture"));
-    calcoloLetture->addWidget(pagCalcoloLetture, 1);
-    tbsManuale = pagCalcoloLetture->AddPage(QStringLiteral("tbsManuale"), QStringLiteral("Manuale"));
-    cmdRicalcola = condavero::ComponiScheda(tbsManuale, new QFormLayout(tbsManuale), master, {
-        {Campo,   "txtSomma",     "Totale millesimi/letture",  "Somma",    {.solaLettura = true}},
-        {Campo,   "txtCodice",    "Codice della tabella",      "Codice",   {.solaLettura = true}},
-        {Campo,   "txtDecimali",  "Numero di cifre decimali",  "Decimali"},
-        {Memo,    "txtFormula",   "Formula di calcolo",        "Formula"},
-        {Comando, "cmdRicalcola", "Ricalcola", {}, {.suggerimento = "Ricalcola i Millesimi o le Letture, in base alla Formula"}},
-    }).Di<vcl::TButton>("cmdRicalcola");
-    cmdRicalcola->setDefault(true);
-    tbsAutomatico = pagCalcoloLetture->AddPage(QStringLiteral("tbsAutomatico"), QStringLiteral("Automatico"));
-    const condavero::ComponentiScheda automatico =
-        condavero::ComponiScheda(tbsAutomatico, new QFormLayout(tbsAutomatico), master, {
-        {Scelta, "rdgRicalcoloLettura",     "Ricalcolo automatico tra letture - consuntivo",  "RicalcoloLettura",
-                 {.voci = kRicalcoloLettura}},
-        {Scelta, "rdgRicalcoloLetturaPrev", "Ricalcolo automatico tra letture - preventivo",  "RicalcoloLetturaPrev",
-                 {.voci = kRicalcoloLetturaPrev}},
-        {Campo,  "txtDallaLettura",         "Lettura A", "DallaLettura",
-                 {.suggerimento = "prima lettura (0=preventivo, 1=consuntivo, 2...)", .larghezza = 60}},
-        {Nota,   nullptr,                   "-/+   Lettura B", {},       {.accanto = true}},
-        {Campo,  "txtAllaLettura",          nullptr,     "AllaLettura",
-                 {.accanto = true, .suggerimento = "seconda lettura (0=preventivo, 1=consuntivo, 2...)",
-                  .larghezza = 60}},
-        {Nota,   nullptr,                   "=",         {},             {.accanto = true}},
-        {Nota,   nullptr,                   kAiutoAutomatico},
-    });
-    rdgRicalcoloLettura = automatico.Di<TDBRadioGroup>("rdgRicalcoloLettura");
-    rdgRicalcoloLetturaPrev = automatico.Di<TDBRadioGroup>("rdgRicalcoloLetturaPrev");
-
-    // The amounts of a calculated table.
-    tbsCalcoloImporti = pag->AddPage(QStringLiteral("tbsCalcoloImporti"), QStringLiteral("Calcolo importi"));
-    QFormLayout* importi = condavero::PaginaScheda(tbsCalcoloImporti, "funzioni di ricalcolo degli importi");
-    cmdAssegnaCodici = condavero::ComponiScheda(tbsCalcoloImporti, importi, master, {
-        {Campo,   "txtOrdineCalcolo",  "Ordine",  "OrdineCalcolo"},
-        {Scelta,  "rdgTipoCalcolo",    "Importi", "TipoCalcolo", {.voci = kTipiCalcolo}},
-        {Memo,    "txtFormulaCalcolo", "Formula", "FormulaCalcolo"},
-        {Comando, "cmdAssegnaCodici",  "Assegna codici mancanti"},
-        {Nota,    nullptr,             kNotaCalcolate},
-    }).Di<vcl::TButton>("cmdAssegnaCodici");
-    lstCodici = new vcl::TListBox(tbsCalcoloImporti);
-    lstCodici->SetName(QStringLiteral("lstCodici"));
-    importi->insertRow(3, QStringLiteral("Codici"), lstCodici);
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
     dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
@@ -313,31 +178,25 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     dbg->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
     dbg->AddColumn(QStringLiteral("LetturaFissa"), QStringLiteral("LetturaFissa"), 70);
 
-    tblContatoriTabella->Name = "tblContatoriTabella";
-    tblContatoriTabella->SetTableName("Contatori");
-    tblContatoriTabella->SetIndexFieldNames("Ordine;idContatore");
     for (const char* campo : {"calInterno", "calData", "calProprietario", "calAffittuario", "calUsufruttuario"})
         tblContatoriTabella->AddCalcField(campo, db::TFieldType::ftString);
-    tblContatoriTabella->OnCalcFields = [this](db::TDataSet* ds) { CalcolaContatore(ds); };
-    tblContatoriTabella->BeforePost = [](db::TDataSet* ds) {
-        if (GetFieldAsInt(ds, "idTabella") == 0) {
-            ds->Cancel();
-            throw db::EAbort();
-        }
-    };
-    datContatoriTabella->SetDataSet(tblContatoriTabella.get());
-    tblInfoLetture->Name = "tblInfoLetture";
-    tblInfoLetture->SetTableName("InfoLetture");
-    tblInfoLetture->OnNewRecord = [this](db::TDataSet* ds) {
-        SetFieldAsInt(ds, "idEsercizio", GetFieldAsInt(Master(), "idEsercizio"));
-        SetFieldAsInt(ds, "idTabella", GetFieldAsInt(Master(), "idTabella"));
-        SetFieldAsInt(ds, "Tipo", tipoLettura_);
-    };
-    datInfoLetture->SetDataSet(tblInfoLetture.get());
-    if (damCondavero != nullptr) {
-        tblContatoriTabella->SetConnection(damCondavero->dbCondavero);
-        tblInfoLetture->SetConnection(damCondavero->dbCondavero);
-    }
+    condavero::CollegaDati(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr, {
+        {.dati = tblContatoriTabella.get(), .nome = "tblContatoriTabella", .tabella = "Contatori",
+         .indice = "Ordine;idContatore", .calcola = [this](db::TDataSet* ds) { CalcolaContatore(ds); },
+         .fonte = datContatoriTabella.get(), .primaRegistra = [](db::TDataSet* ds) {
+             if (GetFieldAsInt(ds, "idTabella") == 0) {
+                 ds->Cancel();
+                 throw db::EAbort();
+             }
+         }},
+        {.dati = tblInfoLetture.get(), .nome = "tblInfoLetture", .tabella = "InfoLetture",
+         .nuovo = [this](db::TDataSet* ds) {
+             SetFieldAsInt(ds, "idEsercizio", GetFieldAsInt(Master(), "idEsercizio"));
+             SetFieldAsInt(ds, "idTabella", GetFieldAsInt(Master(), "idTabella"));
+             SetFieldAsInt(ds, "Tipo", tipoLettura_);
+         },
+         .fonte = datInfoLetture.get()},
+    });
     if (damEsercizio != nullptr)
         datLetture->SetDataSet(damEsercizio->tblLetture);
     // The sum follows every reading saved.
@@ -347,7 +206,6 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
     };
 
     connect(updLetture, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) { updLettureChange(n); });
-    txtDataLettura->OnChange = [this](QObject*) { pagLetture->SetActivePage(tbsInformazioni); };
     pag->OnChange = [this](QObject*) { pagTabelleChange(); };
     pagLetture->OnChange = [this](QObject*) {
         const bool attiva = pagLetture->ActivePage() == tbsContatori;
@@ -356,16 +214,7 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
         else
             tblContatoriTabella->DisableControls();
     };
-    cmdCreaLetture->OnClick = [this](QObject*) { cmdCreaLettureClick(); };
-    cmdCopia->OnClick = [this](QObject*) { cmdCopiaClick(); };
-    cmdIncolla->OnClick = [this](QObject*) { cmdIncollaClick(); };
-    cmdAggiornaContatori->OnClick = [this](QObject*) { cmdAggiornaContatoriClick(); };
-    cmdEliminaContatori->OnClick = [this](QObject*) { cmdEliminaContatoriClick(); };
-    cmdLarghezzaPredefinita->OnClick = [this](QObject*) { cmdLarghezzaPredefinitaClick(); };
-    cmdCreaCapitoli->OnClick = [this](QObject*) { cmdCreaCapitoliClick(); };
     actDelete->OnExecute = [this](QObject*) { actDeleteTabellaExecute(); };
-    cmdRicalcola->OnClick = [this](QObject*) { cmdRicalcolaClick(); };
-    cmdAssegnaCodici->OnClick = [this](QObject*) { cmdAssegnaCodiciClick(); };
     tblContatoriTabella->DisableControls();
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
@@ -376,6 +225,141 @@ TfrmTabelle::TfrmTabelle(QWidget* owner)
         if (frmTabelle == this)
             frmTabelle = nullptr;
     };
+}
+
+// The values of the table by reading type.
+condavero::Elemento TfrmTabelle::PaginaMillesimi()
+{
+    using enum condavero::TipoRiga;
+    using condavero::Componente;
+    using condavero::Pezzo;
+    return condavero::Colonna({
+        Pezzo({Titolo, "lbMillesimi", "millesimi, letture e contatori della Tabella"}),
+        condavero::Linea({
+            Pezzo({TestoFisso, nullptr, "Tipo"}),
+            Pezzo({Edit, "txtTipoLettura", nullptr, {}, {.in = &txtTipoLettura, .solaLettura = true}}, 1),
+            Componente<QSpinBox>("updLetture", &updLetture, [](QSpinBox& s) {
+                s.setRange(0, 100);
+                s.setButtonSymbols(QAbstractSpinBox::PlusMinus);
+                s.setMaximumWidth(60);
+            }),
+            Pezzo({TestoFisso, nullptr, "Data"}),
+            Pezzo({Campo, "txtDataLettura", nullptr, "Data",
+                   {.in = &txtDataLettura, .cambia = [this] { pagLetture->SetActivePage(tbsInformazioni); },
+                    .sorgente = datInfoLetture.get()}}),
+        }),
+        condavero::Pagine("pagLetture", {
+            {"tbsLetture", "Letture", condavero::Colonna({
+                condavero::Griglia("dbgLetture", datLetture.get(), {
+                    {"Lettura", "Lettura", 110}, {"calUnita", "Unità", 120, true}, {"Ordine", "Ordine", 60},
+                }, {.in = &dbgLetture}),
+                condavero::Linea({
+                    Pezzo({TestoFisso, nullptr, "Somma letture"}),
+                    Componente<vcl::TLabel>("txtSommaLetture", &txtSommaLetture, [](vcl::TLabel& l) {
+                        l.SetColor(vcl::RGB(234, 244, 251));
+                        l.setAutoFillBackground(true);
+                    }, 1),
+                    condavero::Pezzo({Comando, "cmdCreaLetture", "Crea Letture", {},
+                                      {.in = &cmdCreaLetture, .clic = [this] { cmdCreaLettureClick(); }}}),
+                    condavero::Pezzo({Comando, "cmdCopia", "Copia", {},
+                                      {.in = &cmdCopia, .clic = [this] { cmdCopiaClick(); }}}),
+                    condavero::Pezzo({Comando, "cmdIncolla", "Incolla", {},
+                                      {.in = &cmdIncolla, .clic = [this] { cmdIncollaClick(); }}}),
+                }),
+            }), &tbsLetture},
+            {"tbsContatori", "Contatori Personali", condavero::Colonna({
+                condavero::Griglia("dbgContatori", datContatoriTabella.get(), {
+                    {"Contatore", "Contatore", 90},               {"calInterno", "Interno", 60, true},
+                    {"calData", "Subentro", 80, true},            {"calProprietario", "Proprietario", 120, true},
+                    {"calAffittuario", "Affittuario", 120, true}, {"calUsufruttuario", "Usufruttuario", 120, true},
+                    {"Ordine", "Ordine", 60},
+                }, {.in = &dbgContatori}),
+                condavero::Linea({
+                    condavero::Pezzo({Comando, "cmdAggiornaContatori", "Aggiorna o Crea i Contatori", {},
+                                      {.in = &cmdAggiornaContatori, .clic = [this] { cmdAggiornaContatoriClick(); }}}),
+                    condavero::Pezzo({Comando, "cmdEliminaContatori", "Elimina i contatori a zero", {},
+                                      {.in = &cmdEliminaContatori, .clic = [this] { cmdEliminaContatoriClick(); }}}),
+                }),
+            }), &tbsContatori},
+            {"tbsInformazioni", "Informazioni", condavero::Modulo(datInfoLetture.get(), {
+                {Memo, "txtNoteLettura", "Note", "Note", {.in = &txtNoteLettura, .altezza = QWIDGETSIZE_MAX}},
+            }), &tbsInformazioni},
+        }, {.in = &pagLetture, .allunga = 1}),
+    });
+}
+
+condavero::Elemento TfrmTabelle::PaginaOpzioni()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Modulo({
+        {Campo,   "txtOrdine",               "Ordine di stampa",                          "Ordine"},
+        {Campo,   "txtLarghezza",            "Larghezza di stampa (in decimi di mm)",     "Larghezza"},
+        {Spunta,  "ckInvertiSegno",          "inverti +/-",                               "bInvertiSegno",
+                  {.etichetta = "Inversione segno"}},
+        {Campo,   "txtCifreLetture",         "Numero di decimali (da 0 a 6, -1 default)", "CifreLetture"},
+        {Campo,   "txtStile",                "Stile di stampa",                           "Stile"},
+        {Spunta,  "ckStampaMillesimi",       "Millesimi Tabellone",                       "StampaMillesimi",
+                  {.etichetta = "Appare nelle stampe"}},
+        {Spunta,  "ckBilancio",              "Bilanci",                                   "Bilancio"},
+        {Spunta,  "ckRaffronto",             "Raffronto Bilanci",                         "Raffronto"},
+        {Comando, "cmdLarghezzaPredefinita", "larghezza predefinita",                     {},
+                  {.in = &cmdLarghezzaPredefinita, .clic = [this] { cmdLarghezzaPredefinitaClick(); }}},
+        {Comando, "cmdCreaCapitoli",         "crea Capitoli",                             {},
+                  {.in = &cmdCreaCapitoli, .clic = [this] { cmdCreaCapitoliClick(); }, .accanto = true}},
+    });
+}
+
+// The values computed from the table's formula or rebuilt by the recalculation.
+condavero::Elemento TfrmTabelle::PaginaCalcoloLetture()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "funzioni di ricalcolo letture/millesimi"}),
+        condavero::Modulo({}),
+        condavero::Pagine("pagCalcoloLetture", {
+            {"tbsManuale", "Manuale", condavero::Modulo({
+                {Campo,   "txtSomma",     "Totale millesimi/letture",  "Somma",    {.solaLettura = true}},
+                {Campo,   "txtCodice",    "Codice della tabella",      "Codice",   {.solaLettura = true}},
+                {Campo,   "txtDecimali",  "Numero di cifre decimali",  "Decimali"},
+                {Memo,    "txtFormula",   "Formula di calcolo",        "Formula"},
+                {Comando, "cmdRicalcola", "Ricalcola",                 {},
+                          {.in = &cmdRicalcola, .clic = [this] { cmdRicalcolaClick(); },
+                           .suggerimento = "Ricalcola i Millesimi o le Letture, in base alla Formula"}},
+            }), &tbsManuale},
+            {"tbsAutomatico", "Automatico", condavero::Modulo({
+                {Scelta, "rdgRicalcoloLettura",     "Ricalcolo automatico tra letture - consuntivo",
+                         "RicalcoloLettura",     {.in = &rdgRicalcoloLettura, .voci = kRicalcoloLettura}},
+                {Scelta, "rdgRicalcoloLetturaPrev", "Ricalcolo automatico tra letture - preventivo",
+                         "RicalcoloLetturaPrev", {.in = &rdgRicalcoloLetturaPrev, .voci = kRicalcoloLetturaPrev}},
+                {Campo,  "txtDallaLettura",         "Lettura A", "DallaLettura",
+                         {.suggerimento = "prima lettura (0=preventivo, 1=consuntivo, 2...)", .larghezza = 60}},
+                {Nota,   nullptr,                   "-/+   Lettura B", {},       {.accanto = true}},
+                {Campo,  "txtAllaLettura",          nullptr,     "AllaLettura",
+                         {.accanto = true, .suggerimento = "seconda lettura (0=preventivo, 1=consuntivo, 2...)",
+                          .larghezza = 60}},
+                {Nota,   nullptr,                   "=",         {},             {.accanto = true}},
+                {Nota,   nullptr,                   kAiutoAutomatico},
+            }), &tbsAutomatico},
+        }, {.in = &pagCalcoloLetture, .allunga = 1}),
+    }, {.margini = 4});
+}
+
+// The amounts of a calculated table.
+condavero::Elemento TfrmTabelle::PaginaCalcoloImporti()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "funzioni di ricalcolo degli importi"}),
+        condavero::Modulo({
+            {Campo,   "txtOrdineCalcolo",  "Ordine",  "OrdineCalcolo"},
+            {Scelta,  "rdgTipoCalcolo",    "Importi", "TipoCalcolo", {.voci = kTipiCalcolo}},
+            {Memo,    "txtFormulaCalcolo", "Formula", "FormulaCalcolo"},
+            {Comando, "cmdAssegnaCodici",  "Assegna codici mancanti", {},
+                      {.in = &cmdAssegnaCodici, .clic = [this] { cmdAssegnaCodiciClick(); }}},
+            {Nota,    nullptr,             kNotaCalcolate},
+        }),
+        condavero::Spazio(0),
+    }, {.margini = 4});
 }
 
 TfrmTabelle::~TfrmTabelle()

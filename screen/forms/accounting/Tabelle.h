@@ -27,6 +27,7 @@ class TTabSheet;
 
 namespace condavero {
 class TVornDBGrid;
+struct Elemento;
 }
 
 class TfrmTabelle : public condavero::TfrmMDIScheda {
@@ -101,6 +102,10 @@ protected:
     void FormCreate() override;
 
 private:
+    condavero::Elemento PaginaMillesimi();
+    condavero::Elemento PaginaOpzioni();
+    condavero::Elemento PaginaCalcoloLetture();
+    condavero::Elemento PaginaCalcoloImporti();
     void AggiornaSomma();
     void CalcolaContatore(db::TDataSet* ds);
     int tipoLettura_ = 0;

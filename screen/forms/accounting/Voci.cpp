@@ -32,11 +32,9 @@
 
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <exception>
@@ -101,6 +99,10 @@ TfrmVoci::TfrmVoci(QWidget* owner)
     tblVociView = condavero::TabellaPropria("tblVociView", "Voci", damCondominio != nullptr ? damCondominio->datEsercizi
                                                                                               : nullptr,
                                             "IdEsercizio", "Ordine;Nome");
+    condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
+        {.dati = sqlAnomalie.get(), .nome = "sqlAnomalie", .solaLettura = true},
+        {.dati = sqlSaldi.get(), .nome = "sqlSaldi", .solaLettura = true},
+    });
     db::TDataSet* tipi = damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblZTipiVoce") : nullptr;
     db::TDataSet* conti =
         damCondominio != nullptr ? damCondominio->FindComponent<db::TADOTable>("tblContiView") : nullptr;
@@ -109,13 +111,18 @@ TfrmVoci::TfrmVoci(QWidget* owner)
     };
     using enum condavero::TipoRiga;
 
-    auto* generali = new QFormLayout(panGenerali);
-    const condavero::ComponentiScheda voce = condavero::ComponiScheda(panGenerali, generali, master, {
-        {Comando, "cmdCreaVoci",     "crea voci",       {}, {.suggerimento = "crea le Voci predefinite"}},
-        {Comando, "cmdEliminaTutto", "elimina tutto",   {}, {.accanto = true}},
-        {Campo,   "txtNome",         "Nome",            "Nome"},
+    // The fields whose caption recalculates the items on a double click.
+    QWidget* conDoppioClic[5] = {};
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Comando, "cmdCreaVoci",     "crea voci",       {},
+                  {.in = &cmdCreaVoci, .clic = [this] { cmdCreaVociClick(); },
+                   .suggerimento = "crea le Voci predefinite"}},
+        {Comando, "cmdEliminaTutto", "elimina tutto",   {},
+                  {.in = &cmdEliminaTutto, .clic = [this] { cmdEliminaTuttoClick(); }, .accanto = true}},
+        {Campo,   "txtNome",         "Nome",            "Nome",       {.in = &PrimoCampo}},
         {Elenco,  "cmbTipo",         "Tipo",            "Tipo",
-                  {.lista = lista(tipi, "Tipo", "Nome"), .suggerimento = "Tipo della Voce di Stato Patrimoniale"}},
+                  {.in = &conDoppioClic[0], .lista = lista(tipi, "Tipo", "Nome"),
+                   .suggerimento = "Tipo della Voce di Stato Patrimoniale"}},
         {Campo,   "txtIniziale",     "Saldo iniziale",  "Iniziale"},
         {Campo,   "txtFinale",       "Saldo finale",    "Finale"},
         {Campo,   "txtDeltaSaldi",   "Variazione",      "DeltaSaldi", {.solaLettura = true}},
@@ -123,152 +130,60 @@ TfrmVoci::TfrmVoci(QWidget* owner)
         {Elenco,  "cmbConto",        "Conto",           "idConto",
                   {.lista = lista(conti, "idConto", "Nome"), .suggerimento = "Conto da accreditare/addebitare"}},
         {Nota,    nullptr,           "NB: il Conto \xc3\xa8 solo per le voci di tipo c/c, cassa ecc."},
-        {Scelta,  "rdgSegno",        "Segno",           "Segno",      {.voci = kSegni, .colonne = 2}},
-        {Scelta,  "rdgAttPass",      "Posizione",       "AttPass",    {.voci = kSegni, .colonne = 2, .attivo = false}},
-        {Spunta,  "ckRiporta",       "Nuovo Esercizio", "Riporta",    {.etichetta = "Riporta su"}},
-        {Spunta,  "ckStampaSuStato", "Stato Patrimoniale", "StampaSuStato", {.etichetta = "Stampa su"}},
-    });
-    cmdCreaVoci = voce.Di<vcl::TButton>("cmdCreaVoci");
-    cmdEliminaTutto = voce.Di<vcl::TButton>("cmdEliminaTutto");
-    PrimoCampo = voce.Di<vcl::TDBEdit>("txtNome");
+        {Scelta,  "rdgSegno",        "Segno",           "Segno",
+                  {.in = &conDoppioClic[1], .voci = kSegni, .colonne = 2}},
+        {Scelta,  "rdgAttPass",      "Posizione",       "AttPass",
+                  {.in = &conDoppioClic[2], .voci = kSegni, .colonne = 2, .attivo = false}},
+        {Spunta,  "ckRiporta",       "Nuovo Esercizio", "Riporta",
+                  {.in = &conDoppioClic[3], .etichetta = "Riporta su"}},
+        {Spunta,  "ckStampaSuStato", "Stato Patrimoniale", "StampaSuStato",
+                  {.in = &conDoppioClic[4], .etichetta = "Stampa su"}},
+    }));
     // A double click on a caption recalculates the items of the current management account.
-    for (const char* campo : {"txtNome", "cmbTipo", "rdgSegno", "rdgAttPass", "ckRiporta", "ckStampaSuStato"})
-        if (QWidget* etichetta = generali->labelForField(voce.Di<QWidget>(campo)))
+    auto* generali = static_cast<QFormLayout*>(panGenerali->layout());
+    for (QWidget* campo : {PrimoCampo, conDoppioClic[0], conDoppioClic[1], conDoppioClic[2], conDoppioClic[3],
+                           conDoppioClic[4]})
+        if (QWidget* etichetta = generali->labelForField(campo))
             etichetta->installEventFilter(new DoppioClic(etichetta, [] {
                 const condavero::clsMouseWait attesa;
                 RicalcolaVoci(Gestione);
             }));
 
-    tbsCapitoli = pag->AddPage(QStringLiteral("tbsCapitoli"), QStringLiteral("Capitoli"));
-    QVBoxLayout* capitoli = nullptr;
-    condavero::PaginaScheda(tbsCapitoli, "Capitoli a cui \xc3\xa8 collegata la Voce selezionata", &capitoli);
-    auto* comandiCapitoli = new QHBoxLayout();
-    cmdAggiungiCapitoli = condavero::ComandoScheda(tbsCapitoli, comandiCapitoli, "cmdAggiungiCapitoli", "Aggiungi Capitoli");
-    cmdRimuoviCapitolo = condavero::ComandoScheda(tbsCapitoli, comandiCapitoli, "cmdRimuoviCapitolo", "Rimuovi Capitolo");
-    comandiCapitoli->addStretch(1);
-    capitoli->addLayout(comandiCapitoli);
-    dbgCapitoli = new condavero::TVornDBGrid(tbsCapitoli);
-    dbgCapitoli->SetName(QStringLiteral("dbgCapitoli"));
-    dbgCapitoli->SetDataSource(condavero::ListaDi(fonti_, tblCapitoliVoce.get(), "idCapitolo", "Nome").sorgente);
-    dbgCapitoli->ReadOnly = true;
-    dbgCapitoli->AddColumn(QStringLiteral("Nome"), QStringLiteral("Capitolo"), 320);
-    capitoli->addWidget(dbgCapitoli, 1);
-
-    tbsRettifiche = pag->AddPage(QStringLiteral("tbsRettifiche"), QStringLiteral("Rettifiche"));
-    QVBoxLayout* rettifiche = nullptr;
-    condavero::PaginaScheda(tbsRettifiche, "rettifiche e \"giroconti\" tra le Voci", &rettifiche);
-    db::TADOTable* tabellaRettifiche =
-        damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblRettifiche") : nullptr;
-    db::TDataSource* datRettifiche = lista(tabellaRettifiche, "idRettifica", "Descrizione").sorgente;
-    auto* campiRettifica = new QFormLayout();
-    condavero::ComponiScheda(tbsRettifiche, campiRettifica, datRettifiche, {
-        {Campo,  "txtImportoRettifica", "Importo",    "Importo",
-                 {.suggerimento = "importo da sommare e sottrarre alle voci indicate"}},
-        {Elenco, "cmbDallaVoce",        "Sottrai da", "idDallaVoce",
-                 {.lista = lista(tblVociView.get(), "idVoce", "Nome"), .suggerimento = "voce a cui sottrarre l'importo"}},
-        {Elenco, "cmbAllaVoce",         "Somma a",    "idAllaVoce",
-                 {.lista = lista(tblVociView.get(), "idVoce", "Nome"), .suggerimento = "voce a cui sommare l'importo"}},
-        {Campo,  "txtDescrizioneRettifica", "Descrizione", "Descrizione",
-                 {.suggerimento = "descrizione della rettifica"}},
-        {Navigatore, "navRettifiche",   nullptr},
+    condavero::ComponiPagine(pag, master, {
+        {"tbsCapitoli",   "Capitoli",   PaginaCapitoli(),   &tbsCapitoli},
+        {"tbsRettifiche", "Rettifiche", PaginaRettifiche(), &tbsRettifiche},
+        {"tbsDettaglio",  "Dettaglio",  condavero::Colonna({
+            condavero::Pezzo({Titolo, nullptr, "dettaglio del calcolo delle Voci"}),
+            condavero::Modulo({}),
+            condavero::Linea({
+                condavero::Pezzo({Comando, "cmdCopiaDettaglio", "copia", {},
+                                  {.in = &cmdCopiaDettaglio, .clic = [this] { cmdCopiaDettaglioClick(); }}}),
+            }, {.compatta = true}),
+            condavero::Componente<QTableWidget>("grdDettaglio", &grdDettaglio, [](QTableWidget& griglia) {
+                griglia.setEditTriggers(QAbstractItemView::NoEditTriggers);
+                griglia.horizontalHeader()->setDefaultSectionSize(140);
+            }, 1),
+        }, {.margini = 4}), &tbsDettaglio},
+        {"tbsVerifica",   "Verifica",   condavero::Colonna({
+            condavero::Pagine("pagVerifica", {
+                {"tbsVerificaCC",    "c/c",   PaginaVerificaCC(),    &tbsVerificaCC},
+                {"tbsVerificaSaldi", "Saldi", PaginaVerificaSaldi(), &tbsVerificaSaldi},
+            }, {.in = &pagVerifica, .allunga = 1, .schede = QTabWidget::South}),
+        }), &tbsVerifica},
+        {"tbsNote",       "Note",       condavero::Colonna({
+            condavero::Pezzo({Titolo, nullptr,
+                              "suggerimenti per verificare perch\xc3\xa9 lo Stato Patrimoniale non quadra"}),
+            condavero::Modulo({}),
+            condavero::Pezzo({Nota, nullptr, kSuggerimenti}),
+            condavero::Spazio(1),
+        }, {.margini = 4}), &tbsNote},
     });
-    rettifiche->addLayout(campiRettifica);
-    auto* dbgRettifiche = new condavero::TVornDBGrid(tbsRettifiche);
-    dbgRettifiche->SetName(QStringLiteral("dbgRettifiche"));
-    dbgRettifiche->SetDataSource(datRettifiche);
-    dbgRettifiche->ReadOnly = true;
-    dbgRettifiche->AddColumn(QStringLiteral("Importo"), QStringLiteral("Importo"), 90);
-    dbgRettifiche->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 300);
-    rettifiche->addWidget(dbgRettifiche, 1);
-
-    tbsDettaglio = pag->AddPage(QStringLiteral("tbsDettaglio"), QStringLiteral("Dettaglio"));
-    QVBoxLayout* dettaglio = nullptr;
-    condavero::PaginaScheda(tbsDettaglio, "dettaglio del calcolo delle Voci", &dettaglio);
-    auto* comandiDettaglio = new QHBoxLayout();
-    cmdCopiaDettaglio = condavero::ComandoScheda(tbsDettaglio, comandiDettaglio, "cmdCopiaDettaglio", "copia");
-    comandiDettaglio->addStretch(1);
-    dettaglio->addLayout(comandiDettaglio);
-    grdDettaglio = new QTableWidget(tbsDettaglio);
-    grdDettaglio->setObjectName(QStringLiteral("grdDettaglio"));
-    grdDettaglio->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDettaglio->horizontalHeader()->setDefaultSectionSize(140);
-    dettaglio->addWidget(grdDettaglio, 1);
-
-    tbsVerifica = pag->AddPage(QStringLiteral("tbsVerifica"), QStringLiteral("Verifica"));
-    auto* verifica = new QVBoxLayout(tbsVerifica);
-    pagVerifica = new vcl::TPageControl(tbsVerifica);
-    pagVerifica->SetName(QStringLiteral("pagVerifica"));
-    pagVerifica->setTabPosition(QTabWidget::South);
-    verifica->addWidget(pagVerifica, 1);
-    tbsVerificaCC = pagVerifica->AddPage(QStringLiteral("tbsVerificaCC"), QStringLiteral("c/c"));
-    QVBoxLayout* cc = nullptr;
-    condavero::PaginaScheda(tbsVerificaCC, "verifica potenziali anomalie nei giroconti tra c/c, cassa ecc.", &cc);
-    cc->addWidget(condavero::NotaScheda(tbsVerificaCC, kSpiegazioneCC));
-    dbgAnomalie = new condavero::TVornDBGrid(tbsVerificaCC);
-    dbgAnomalie->SetName(QStringLiteral("dbgAnomalie"));
-    dbgAnomalie->SetDataSource(condavero::ListaDi(fonti_, sqlAnomalie.get(), "idMovCC", "Data").sorgente);
-    dbgAnomalie->ReadOnly = true;
-    const struct {
-        const char* campo;
-        int larghezza;
-    } colonneCC[] = {{"Data", 75},      {"Importo", 85},      {"Causale", 120},  {"Conto", 120},
-                     {"Codice", 60},    {"Condominio", 120},  {"Progressivo", 60}, {"idMovCC", 60},
-                     {"NumeroMov", 60}, {"Capitolo", 150},    {"NoteBrevi", 200}, {"Fornitore", 150}};
-    for (const auto& c : colonneCC)
-        dbgAnomalie->AddColumn(QString::fromLatin1(c.campo), QString::fromLatin1(c.campo), c.larghezza);
-    cc->addWidget(dbgAnomalie, 1);
-    tbsVerificaSaldi = pagVerifica->AddPage(QStringLiteral("tbsVerificaSaldi"), QStringLiteral("Saldi"));
-    QVBoxLayout* saldi = nullptr;
-    condavero::PaginaScheda(tbsVerificaSaldi, "verifica potenziali anomalie nei saldi personali", &saldi);
-    auto* comandiSaldi = new QHBoxLayout();
-    cmdCorreggi = condavero::ComandoScheda(tbsVerificaSaldi, comandiSaldi, "cmdCorreggi", "correggi",
-                                           "corregge il saldo selezionato");
-    cmdCorreggiTutti = condavero::ComandoScheda(tbsVerificaSaldi, comandiSaldi, "cmdCorreggiTutti", "correggi tutti",
-                                                "corregge tutti i saldi elencati");
-    comandiSaldi->addStretch(1);
-    saldi->addLayout(comandiSaldi);
-    dbgSaldi = new condavero::TVornDBGrid(tbsVerificaSaldi);
-    dbgSaldi->SetName(QStringLiteral("dbgSaldi"));
-    dbgSaldi->SetDataSource(condavero::ListaDi(fonti_, sqlSaldi.get(), "idMovimento", "Nominativo").sorgente);
-    dbgSaldi->ReadOnly = true;
-    const struct {
-        const char* campo;
-        const char* titolo;
-        int larghezza;
-    } colonneSaldi[] = {{"Nominativo", "Persona", 180}, {"Interno", "Interno", 60}, {"Importo", "Importo", 90},
-                        {"SaldoPrec", "Saldo precedente", 110}, {"Gestione", "Gestione", 150},
-                        {"Numero", "Numero", 60}, {"Data", "Data", 75}};
-    for (const auto& c : colonneSaldi)
-        dbgSaldi->AddColumn(QString::fromLatin1(c.campo), QString::fromLatin1(c.titolo), c.larghezza);
-    saldi->addWidget(dbgSaldi, 1);
-
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
-    QVBoxLayout* note = nullptr;
-    condavero::PaginaScheda(tbsNote, "suggerimenti per verificare perch\xc3\xa9 lo Stato Patrimoniale non quadra", &note);
-    note->addWidget(condavero::NotaScheda(tbsNote, kSuggerimenti));
-    note->addStretch(1);
 
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
     dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
     dbg->AddColumn(QStringLiteral("Iniziale"), QStringLiteral("Iniziale"), 90);
     dbg->AddColumn(QStringLiteral("Finale"), QStringLiteral("Finale"), 90);
 
-    for (db::TADOQuery* query : {sqlAnomalie.get(), sqlSaldi.get()}) {
-        query->SetConnection(condavero::ConnessioneMovimenti());
-        query->ReadOnly = true;
-    }
-    sqlAnomalie->Name = "sqlAnomalie";
-    sqlSaldi->Name = "sqlSaldi";
-
-    cmdCreaVoci->OnClick = [this](QObject*) { cmdCreaVociClick(); };
-    cmdEliminaTutto->OnClick = [this](QObject*) { cmdEliminaTuttoClick(); };
-    cmdAggiungiCapitoli->OnClick = [this](QObject*) { cmdAggiungiCapitoliClick(); };
-    cmdRimuoviCapitolo->OnClick = [this](QObject*) { cmdRimuoviCapitoloClick(); };
-    dbgCapitoli->OnDblClick = [this](QObject*) { dbgCapitoliDblClick(); };
-    cmdCopiaDettaglio->OnClick = [this](QObject*) { cmdCopiaDettaglioClick(); };
-    dbgAnomalie->OnDblClick = [this](QObject*) { dbgAnomalieDblClick(); };
-    cmdCorreggi->OnClick = [this](QObject*) { cmdCorreggiClick(); };
-    cmdCorreggiTutti->OnClick = [this](QObject*) { cmdCorreggiTuttiClick(); };
     pag->OnChange = [this](QObject*) {
         if (pag->ActivePage() == tbsDettaglio)
             MostraDettaglio();
@@ -285,6 +200,95 @@ TfrmVoci::TfrmVoci(QWidget* owner)
         if (frmVoci == this)
             frmVoci = nullptr;
     };
+}
+
+condavero::Elemento TfrmVoci::PaginaCapitoli()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "Capitoli a cui \xc3\xa8 collegata la Voce selezionata"}),
+        condavero::Modulo({}),
+        condavero::Linea({
+            condavero::Pezzo({Comando, "cmdAggiungiCapitoli", "Aggiungi Capitoli", {},
+                              {.in = &cmdAggiungiCapitoli, .clic = [this] { cmdAggiungiCapitoliClick(); }}}),
+            condavero::Pezzo({Comando, "cmdRimuoviCapitolo", "Rimuovi Capitolo", {},
+                              {.in = &cmdRimuoviCapitolo, .clic = [this] { cmdRimuoviCapitoloClick(); }}}),
+        }, {.compatta = true}),
+        condavero::Griglia("dbgCapitoli",
+                           condavero::ListaDi(fonti_, tblCapitoliVoce.get(), "idCapitolo", "Nome").sorgente,
+                           {{"Nome", "Capitolo", 320}},
+                           {.in = &dbgCapitoli, .solaLettura = true, .doppioClic = [this] { dbgCapitoliDblClick(); }}),
+    }, {.margini = 4});
+}
+
+// The adjustments and "transfers" between the items.
+condavero::Elemento TfrmVoci::PaginaRettifiche()
+{
+    using enum condavero::TipoRiga;
+    db::TADOTable* tabellaRettifiche =
+        damEsercizio != nullptr ? damEsercizio->FindComponent<db::TADOTable>("tblRettifiche") : nullptr;
+    db::TDataSource* datRettifiche =
+        condavero::ListaDi(fonti_, tabellaRettifiche, "idRettifica", "Descrizione").sorgente;
+    const condavero::ListaScelta voci = condavero::ListaDi(fonti_, tblVociView.get(), "idVoce", "Nome");
+    const condavero::ListaScelta altreVoci = condavero::ListaDi(fonti_, tblVociView.get(), "idVoce", "Nome");
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "rettifiche e \"giroconti\" tra le Voci"}),
+        condavero::Modulo({}),
+        condavero::Modulo(datRettifiche, {
+            {Campo,  "txtImportoRettifica", "Importo",    "Importo",
+                     {.suggerimento = "importo da sommare e sottrarre alle voci indicate"}},
+            {Elenco, "cmbDallaVoce",        "Sottrai da", "idDallaVoce",
+                     {.lista = voci, .suggerimento = "voce a cui sottrarre l'importo"}},
+            {Elenco, "cmbAllaVoce",         "Somma a",    "idAllaVoce",
+                     {.lista = altreVoci, .suggerimento = "voce a cui sommare l'importo"}},
+            {Campo,  "txtDescrizioneRettifica", "Descrizione", "Descrizione",
+                     {.suggerimento = "descrizione della rettifica"}},
+            {Navigatore, "navRettifiche",   nullptr},
+        }),
+        condavero::Griglia("dbgRettifiche", datRettifiche,
+                           {{"Importo", "Importo", 90}, {"Descrizione", "Descrizione", 300}}, {.solaLettura = true}),
+    }, {.margini = 4});
+}
+
+// The possible faults among the transfers of c/c, cash and so on.
+condavero::Elemento TfrmVoci::PaginaVerificaCC()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "verifica potenziali anomalie nei giroconti tra c/c, cassa ecc."}),
+        condavero::Modulo({}),
+        condavero::Pezzo({Nota, nullptr, kSpiegazioneCC}),
+        condavero::Griglia("dbgAnomalie", condavero::ListaDi(fonti_, sqlAnomalie.get(), "idMovCC", "Data").sorgente, {
+            {"Data", "Data", 75},                {"Importo", "Importo", 85},        {"Causale", "Causale", 120},
+            {"Conto", "Conto", 120},             {"Codice", "Codice", 60},          {"Condominio", "Condominio", 120},
+            {"Progressivo", "Progressivo", 60},  {"idMovCC", "idMovCC", 60},        {"NumeroMov", "NumeroMov", 60},
+            {"Capitolo", "Capitolo", 150},       {"NoteBrevi", "NoteBrevi", 200},   {"Fornitore", "Fornitore", 150},
+        }, {.in = &dbgAnomalie, .solaLettura = true, .doppioClic = [this] { dbgAnomalieDblClick(); }}),
+    }, {.margini = 4});
+}
+
+// The possible faults among the personal balances.
+condavero::Elemento TfrmVoci::PaginaVerificaSaldi()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "verifica potenziali anomalie nei saldi personali"}),
+        condavero::Modulo({}),
+        condavero::Linea({
+            condavero::Pezzo({Comando, "cmdCorreggi", "correggi", {},
+                              {.in = &cmdCorreggi, .clic = [this] { cmdCorreggiClick(); },
+                               .suggerimento = "corregge il saldo selezionato"}}),
+            condavero::Pezzo({Comando, "cmdCorreggiTutti", "correggi tutti", {},
+                              {.in = &cmdCorreggiTutti, .clic = [this] { cmdCorreggiTuttiClick(); },
+                               .suggerimento = "corregge tutti i saldi elencati"}}),
+        }, {.compatta = true}),
+        condavero::Griglia("dbgSaldi",
+                           condavero::ListaDi(fonti_, sqlSaldi.get(), "idMovimento", "Nominativo").sorgente, {
+            {"Nominativo", "Persona", 180},        {"Interno", "Interno", 60},     {"Importo", "Importo", 90},
+            {"SaldoPrec", "Saldo precedente", 110}, {"Gestione", "Gestione", 150}, {"Numero", "Numero", 60},
+            {"Data", "Data", 75},
+        }, {.in = &dbgSaldi, .solaLettura = true}),
+    }, {.margini = 4});
 }
 
 TfrmVoci::~TfrmVoci()

@@ -21,6 +21,10 @@ class TButton;
 class TPageControl;
 }  // namespace vcl
 
+namespace condavero {
+struct Elemento;
+}
+
 class TfrmVoci : public condavero::TfrmMDIScheda {
 public:
     explicit TfrmVoci(QWidget* owner = nullptr);
@@ -72,6 +76,10 @@ protected:
     void FormCreate() override;
 
 private:
+    condavero::Elemento PaginaCapitoli();
+    condavero::Elemento PaginaRettifiche();
+    condavero::Elemento PaginaVerificaCC();
+    condavero::Elemento PaginaVerificaSaldi();
     // Asks and runs the corrections of the rows; the check is rebuilt in any case.
     void Correggi(bool tutti);
     std::vector<std::unique_ptr<db::TDataSource>> fonti_;
