@@ -39,7 +39,6 @@
 #include <QRegularExpression>
 #include <QAbstractButton>
 #include <QImageWriter>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -215,8 +214,25 @@ void TfrmAnteprima::CreaViste()
                      {condavero::Contenitore<vcl::TPanel>("panGrid", &panGrid, [](vcl::TPanel& pannello) {
                           pannello.setAttribute(Qt::WA_OpaquePaintEvent, false);
                       }, condavero::Liberi({
-                          condavero::Componente<condavero::TVornGrid>("grd", &grd),
-                          condavero::Componente<condavero::TVornWord>("word", &word),
+                          condavero::Componente<condavero::TVornGrid>("grd", &grd,
+                                                                      [this](condavero::TVornGrid& griglia) {
+                              griglia.PrintTitle = clsString("Stampa di Condavero");
+                              griglia.GridTopDmm = 10;
+                              griglia.HideZeroFrom = -1;
+                              griglia.HideZeroTo = -1;
+                              ImpostaDispositivo(&griglia);
+                              griglia.OnClickCell = [this](condavero::TVornGrid*, condavero::GTableCell* cella) {
+                                  grdClickCell(cella);
+                              };
+                          }),
+                          condavero::Componente<condavero::TVornWord>("word", &word,
+                                                                      [this](condavero::TVornWord& testo) {
+                              testo.setVisible(false);
+                              ImpostaDispositivo(&testo);
+                              testo.OnClickCell = [this](condavero::TVornWord*, condavero::clsCell* cella) {
+                                  wordClickCell(cella);
+                              };
+                          }),
                       })),
                       condavero::Componente<QScrollBar>("vbar", &vbar, [this](QScrollBar& barra) {
                           barra.setOrientation(Qt::Vertical);
@@ -240,9 +256,7 @@ void TfrmAnteprima::CreaViste()
                 {"tbsStili", "&Stili", scorrevole(CreaSchedaStili()), &tbsStili},
                 {"tbsParametri", "Para&metri", scorrevole(CreaSchedaParametri()), &tbsParametri},
                 {"tbsCerca", "Cerca", Colonna({
-                     condavero::Componente<QLabel>(nullptr, nullptr, [](QLabel& testo) {
-                         testo.setText(QStringLiteral("Testo da cercare:"));
-                     }),
+                     Pezzo({TestoFisso, nullptr, "Testo da cercare:"}),
                      Pezzo({Edit, "txtCerca", nullptr, {}, {.in = &txtCerca}}),
                      condavero::Componente<QToolBar>(nullptr, nullptr, [this](QToolBar& comandi) {
                          for (vcl::TAction* action : {actCerca, actCercaIndietro, actCercaAvanti, actCercaPrimo,
@@ -279,16 +293,6 @@ void TfrmAnteprima::CreaViste()
             ScorriSfondi(0);
     };
     pagPersonalizza->SetActivePage(tbsCerca);
-
-    grd->PrintTitle = clsString("Stampa di Condavero");
-    grd->GridTopDmm = 10;
-    grd->HideZeroFrom = -1;
-    grd->HideZeroTo = -1;
-    word->setVisible(false);
-    for (TVornPrinter* dispositivo : {static_cast<TVornPrinter*>(grd), static_cast<TVornPrinter*>(word)})
-        ImpostaDispositivo(dispositivo);
-    grd->OnClickCell = [this](condavero::TVornGrid*, condavero::GTableCell* cella) { grdClickCell(cella); };
-    word->OnClickCell = [this](condavero::TVornWord*, condavero::clsCell* cella) { wordClickCell(cella); };
 }
 
 // The print commands, the page and its marks, and the design's apply and draft.
