@@ -27,7 +27,6 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -354,10 +353,7 @@ condavero::Elemento TfrmAnteprima::CreaSchedaStili()
         }, 1),
         condavero::Pagine("pagStili", {
             {"tbsStileGenerali", "&Generali", Colonna({
-                 condavero::Componente<vcl::TLabel>("lblTesto", &lblTesto, [](vcl::TLabel& testo) {
-                     testo.SetCaption(QStringLiteral("Testo di esempio"));
-                     testo.setMinimumHeight(28);
-                 }),
+                 Pezzo({Etichetta, "lblTesto", "Testo di esempio", {}, {.in = &lblTesto, .altezzaMinima = 28}}),
                  Linea({
                      gruppo("Allineamento", "Allineamento del testo dello stile",
                             Colonna(std::move(allineamenti), {.spazio = 0})),
