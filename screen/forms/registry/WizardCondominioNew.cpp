@@ -255,6 +255,8 @@ void TfrmWizardCondominioNew::CostruisciTabelle()
     constexpr const char* kPersone = "idCondominio;Ordine;Nominativo";
     constexpr const char* kUnita = "idCondominio;Ordine;Interno;idUnita";
     const auto nuovaUnita = [this](db::TDataSet* ds) { tblUnitaNewRecord(ds); };
+    const auto unitaScritta = [this](db::TDataSet* ds) { tblUnitaAfterPost(ds); };
+    const auto unitaTolta = [this](db::TDataSet* ds) { tblUnitaBeforeDelete(ds); };
     condavero::CollegaDati(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr, {
         {.dati = tblProprietari.get(), .nome = "tblProprietari", .tabella = "Persone", .indice = kPersone,
          .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true, .fonte = datProprietari.get()},
@@ -266,21 +268,18 @@ void TfrmWizardCondominioNew::CostruisciTabelle()
          .indice = "idCondominio;Path", .master = condomini, .campiMaster = "IdCondominio",
          .fonte = datGruppiPrincipali.get()},
         {.dati = tblUnita.get(), .nome = "tblUnita", .tabella = "Unita", .indice = kUnita, .master = condomini,
-         .campiMaster = "IdCondominio", .nuovo = nuovaUnita, .fonte = datUnita.get()},
+         .campiMaster = "IdCondominio", .nuovo = nuovaUnita, .fonte = datUnita.get(), .dopoRegistra = unitaScritta,
+         .primaElimina = unitaTolta},
         {.dati = tblUnitaClean.get(), .nome = "tblUnitaClean", .tabella = "Unita", .indice = kUnita,
-         .master = condomini, .campiMaster = "IdCondominio", .nuovo = nuovaUnita},
+         .master = condomini, .campiMaster = "IdCondominio", .nuovo = nuovaUnita, .dopoRegistra = unitaScritta,
+         .primaElimina = unitaTolta},
         {.dati = tblCapitoli.get(), .nome = "tblCapitoli", .tabella = "Capitoli",
          .indice = "idEsercizio;idTabella;Ordine;Nome;idCapitolo", .master = esercizi, .campiMaster = "IdEsercizio",
          .nuovo = [this](db::TDataSet* ds) { tblCapitoliNewRecord(ds); },
          .filtra = [this](db::TDataSet* ds, bool& accetta) { tblCapitoliFilterRecord(ds, accetta); },
-         .fonte = datCapitoli.get()},
+         .fonte = datCapitoli.get(), .primaRegistra = [this](db::TDataSet* ds) { tblCapitoliBeforePost(ds); },
+         .primaElimina = [this](db::TDataSet* ds) { tblCapitoliBeforeDelete(ds); }},
     });
-    for (db::TADOTable* unita : {tblUnita.get(), tblUnitaClean.get()}) {
-        unita->AfterPost = [this](db::TDataSet* ds) { tblUnitaAfterPost(ds); };
-        unita->BeforeDelete = [this](db::TDataSet* ds) { tblUnitaBeforeDelete(ds); };
-    }
-    tblCapitoli->BeforeDelete = [this](db::TDataSet* ds) { tblCapitoliBeforeDelete(ds); };
-    tblCapitoli->BeforePost = [this](db::TDataSet* ds) { tblCapitoliBeforePost(ds); };
     tblUnita->AddLookupField("calProprietario", db::TFieldType::ftString, "idProprietarioUni", tblProprietari.get(),
                              "IdPersona", "Nominativo");
     tblUnita->AddLookupField("calAffittuario", db::TFieldType::ftString, "idAffittuarioUni", tblAffittuari.get(),
@@ -358,19 +357,16 @@ std::vector<condavero::ColonnaGriglia> ColonneWizard(
 }  // namespace
 
 // The yellow note of a page, hidden by its "x".
-condavero::Elemento TfrmWizardCondominioNew::AiutoWizard(const char* nome, const char* chiudi, const char* testo)
+condavero::Elemento TfrmWizardCondominioNew::AiutoWizard(int pagina, const char* nome, const char* chiudi,
+                                                         const char* testo)
 {
     using enum condavero::TipoRiga;
-    return condavero::Componente<vcl::TPanel>(nome, nullptr, [this, chiudi, testo](vcl::TPanel& pannello) {
-        pannello.SetColor(0xC0FFFF);
-        condavero::ComponiForm(&pannello, nullptr, condavero::Linea({
-            condavero::Pezzo({Etichetta, nullptr, testo}, 1),
-            condavero::Pezzo({Etichetta, chiudi, "x", {},
-                              {.clic = [quale = &pannello] { quale->SetVisible(false); }, .suggerimento = "nascondi"}}),
-        }));
-        pannello.layout()->setContentsMargins(6, 2, 6, 2);
-        panAiuto.push_back(&pannello);
-    });
+    vcl::TPanel** pannello = &panAiuto[pagina];
+    return condavero::Pannello(nome, condavero::Linea({
+        condavero::Pezzo({Etichetta, nullptr, testo}, 1),
+        condavero::Pezzo({Etichetta, chiudi, "x", {},
+                          {.clic = [pannello] { (*pannello)->SetVisible(false); }, .suggerimento = "nascondi"}}),
+    }, {.bordi = {6, 2, 6, 2}}), {.in = pannello, .fondo = 0xC0FFFF});
 }
 
 void TfrmWizardCondominioNew::CostruisciPagine()
@@ -382,7 +378,7 @@ void TfrmWizardCondominioNew::CostruisciPagine()
         condavero::Pagine("pagWizard", {
             {"tbsPagina0", "0 - Fornitori", Colonna({
                  IntestazioneWizard("anagrafica dei Fornitori - questa anagrafica è comune a tutti i condomìni"),
-                 AiutoWizard("panAiuto0", "lblClose0", "inserisci ogni Fornitore una sola volta"),
+                 AiutoWizard(0, "panAiuto0", "lblClose0", "inserisci ogni Fornitore una sola volta"),
                  Griglia("dbgFornitori", datFornitori.get(), ColonneWizard({
                      {"Ditta", nullptr}, {"lkTipo", "Tipo"}, {"Indirizzo", nullptr}, {"Indirizzo2", nullptr},
                      {"CAP", nullptr}, {"Comune", nullptr}, {"Provincia", nullptr}, {"Telefono", nullptr},
@@ -397,7 +393,7 @@ void TfrmWizardCondominioNew::CostruisciPagine()
             {"tbsPagina1", "1 - Condominio", PaginaCondominio(), &tbsPagina[1]},
             {"tbsPagina2", "2 - Persone", Colonna({
                  IntestazioneWizard("anagrafica delle Persone: proprietari, affittuari ed usufruttuari"),
-                 AiutoWizard("panAiuto2", "lblClose2",
+                 AiutoWizard(2, "panAiuto2", "lblClose2",
                              "inserisci ogni persona una sola volta anche se possiede più interni"),
                  condavero::Pezzo({condavero::TipoRiga::Casella, "ckPersonePerNominativo", "ordina per nominativo", {},
                                    {.in = &ckPersonePerNominativo, .clic = [this] { ckPersonePerNominativoClick(); }}}),
@@ -412,7 +408,7 @@ void TfrmWizardCondominioNew::CostruisciPagine()
              }), &tbsPagina[2]},
             {"tbsPagina3", "3 - Unità / Interni", Colonna({
                  IntestazioneWizard("unità immobiliari"),
-                 AiutoWizard("panAiuto3", "lblClose3",
+                 AiutoWizard(3, "panAiuto3", "lblClose3",
                              "puoi tornare alla scheda Persone per inserire eventuali anagrafiche mancanti"),
                  Griglia("grdUnita", datUnita.get(), ColonneWizard({
                      {"Piano", nullptr}, {"Interno", nullptr}, {"calGruppoUni", "Gruppo"}, {"calTipologia", "Tipo"},
@@ -424,7 +420,7 @@ void TfrmWizardCondominioNew::CostruisciPagine()
             {"tbsPagina5", "5 - Capitoli", Colonna({
                  IntestazioneWizard("capitoli / voci di spesa dell'esercizio corrente - (NB: le % possono essere "
                                     "indicate come quote: 1/1 = 50%/50%)"),
-                 AiutoWizard("panAiuto5", "lblClose5",
+                 AiutoWizard(5, "panAiuto5", "lblClose5",
                              "qui vengono elencate le voci di spesa principali del condominio"),
                  Griglia("grdCapitoli", datCapitoli.get(), ColonneWizard({
                      {"Nome", "Capitolo"}, {"calTabella", "Tabella"}, {"calGruppo", "Gruppo"},
@@ -432,7 +428,7 @@ void TfrmWizardCondominioNew::CostruisciPagine()
                          {.in = &grdCapitoli}),
              }), &tbsPagina[5]},
             {"tbsPagina6", "6 - Saldi personali iniziali", Colonna({
-                 AiutoWizard("panAiuto6", "lblClose6",
+                 AiutoWizard(6, "panAiuto6", "lblClose6",
                              "inserisci i debiti delle persone col segno meno (es: -100) ed i crediti senza segno"),
                  condavero::Pezzo({condavero::TipoRiga::Casella, "ckOrdinaNominativo", "ordina per nominativo", {},
                                    {.in = &ckOrdinaNominativo, .clic = [this] { ckOrdinaNominativoClick(); }}}),
@@ -452,9 +448,6 @@ void TfrmWizardCondominioNew::CostruisciPagine()
             barra.setMaximumHeight(14);
         }),
     }, {.margini = 4}));
-    db::TDataSource* esercizi = damCondominio != nullptr ? damCondominio->datEsercizi : nullptr;
-    for (vcl::TDBEdit* campo : esercizio_)
-        campo->SetDataSource(esercizi);
     pagWizard->SetMultiLine(true);
     // The pages' tags choose the commands shown: 1 units, 2 tables, 3 balances.
     tbsPagina[3]->Tag = 1;
@@ -479,6 +472,7 @@ void TfrmWizardCondominioNew::CostruisciPagine()
 condavero::Elemento TfrmWizardCondominioNew::PaginaCondominio()
 {
     using enum condavero::TipoRiga;
+    db::TDataSource* esercizi = damCondominio != nullptr ? damCondominio->datEsercizi : nullptr;
     const auto sposta = [this](int verso) {
         if (tblEsercizi == nullptr || !tblEsercizi->Active())
             return;
@@ -507,10 +501,9 @@ condavero::Elemento TfrmWizardCondominioNew::PaginaCondominio()
                 {Campo, "txtEMail", "E-mail", "EMail"},
                 {Campo, "txtPEC", "PEC", "PEC"},
                 {Campo, "txtCf", "Codice fiscale", "Cf", {.suggerimento = "Codice fiscale (indispensabile)"}},
-                // Bound to the year's source once made.
-                {Campo, "txtEsercizioDescrizione", "Esercizio: Descrizione", "Descrizione", {.in = &esercizio_[0]}},
-                {Campo, "txtEsercizioInizio", "Esercizio: Inizio", "Inizio", {.in = &esercizio_[1]}},
-                {Campo, "txtEsercizioFine", "Esercizio: Fine", "Fine", {.in = &esercizio_[2]}},
+                {Campo, "txtEsercizioDescrizione", "Esercizio: Descrizione", "Descrizione", {.sorgente = esercizi}},
+                {Campo, "txtEsercizioInizio", "Esercizio: Inizio", "Inizio", {.sorgente = esercizi}},
+                {Campo, "txtEsercizioFine", "Esercizio: Fine", "Fine", {.sorgente = esercizi}},
                 {Comando, "nvgPrimo", "|<", {},
                  {.clic = [sposta] { sposta(-2); }, .suggerimento = "primo esercizio", .compatta = true}},
                 {Comando, "nvgPrecedente", "<", {},
@@ -567,7 +560,7 @@ condavero::Elemento TfrmWizardCondominioNew::PaginaCondominio()
 condavero::Elemento TfrmWizardCondominioNew::PaginaTabelle()
 {
     return condavero::Colonna({
-        AiutoWizard("panAiuto4", "lblClose4",
+        AiutoWizard(4, "panAiuto4", "lblClose4",
                     "queste sono le tabelle millesimali: a lettura, a persone e in parti uguali"),
         condavero::Linea({
             condavero::Componente<vcl::TComboBox>("cmbLetture", &cmbLetture, [this](vcl::TComboBox& letture) {
@@ -581,8 +574,8 @@ condavero::Elemento TfrmWizardCondominioNew::PaginaTabelle()
                 connect(&letture, qOverload<int>(&QComboBox::activated), this,
                         [this](int) { vcl::Guarded(this, [this] { cmbLettureClick(); }); });
             }),
-            condavero::Componente<vcl::TEdit>("txtSomma", &txtSomma,
-                                              [](vcl::TEdit& somma) { somma.setReadOnly(true); }),
+            condavero::Pezzo({condavero::TipoRiga::Edit, "txtSomma", nullptr, {},
+                              {.in = &txtSomma, .solaLettura = true}}),
             condavero::Spazio(),
         }),
         condavero::Componente<TWizardGriglia>("grdTabelle", &grdTabelle, [this](TWizardGriglia& griglia) {

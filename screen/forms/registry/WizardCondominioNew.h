@@ -10,6 +10,7 @@
 
 #include <QTableWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -213,7 +214,8 @@ public:
     vcl::TButton* cmdDelGruppi = nullptr;
     vcl::TButton* cmdModGruppo = nullptr;
     vcl::TButton* cmdReloadGruppi = nullptr;
-    std::vector<vcl::TPanel*> panAiuto;
+    // The yellow notes, by page (none on the condominium's).
+    std::array<vcl::TPanel*, 7> panAiuto = {};
     QToolBar* tlb = nullptr;
     vcl::TAction* actAggiungi = nullptr;
     vcl::TAction* actElimina = nullptr;
@@ -242,7 +244,7 @@ private:
     int CaricaDizionario(Dizionario& dizionario, db::TDataSet* dataSet, const char* chiave, const char* id);
     void CostruisciPagine();
     void CostruisciComandi(QToolBar& barra);
-    condavero::Elemento AiutoWizard(const char* nome, const char* chiudi, const char* testo);
+    condavero::Elemento AiutoWizard(int pagina, const char* nome, const char* chiudi, const char* testo);
     condavero::Elemento PaginaCondominio();
     condavero::Elemento PaginaTabelle();
     void CostruisciTabelle();
@@ -276,8 +278,6 @@ private:
     std::map<std::string, int> chiaviSaldi_;
     // The Ordine of each unit row of the readings grid.
     std::vector<int> ordineRighe_;
-    // The year's fields of the condominium page.
-    vcl::TDBEdit* esercizio_[3] = {};
     bool salvaSaldiInCorso_ = false;
     bool cambioPagina_ = false;
     bool chiuso_ = false;

@@ -39,7 +39,6 @@
 #include <QRegularExpression>
 #include <QAbstractButton>
 #include <QImageWriter>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -70,6 +69,11 @@ PubblicaDispositivo& Pubblicazione()
     static PubblicaDispositivo pubblica;
     return pubblica;
 }
+
+// The scopes of the notes, in the order of the box.
+constexpr const char* kAmbiti[] = {"Note per tutti i Condom\xC3\xACni", "Note per il Condominio corrente",
+                                   "Note per l'Esercizio corrente", "Note per la Gestione corrente",
+                                   "Tutte le Note"};
 
 constexpr int kPaginaLarghezza = 2100;
 constexpr int kPaginaAltezza = 2970;
@@ -195,6 +199,13 @@ void TfrmAnteprima::CreaViste()
     using condavero::Pezzo;
     vcl::TTabSheet* tbsCerca = nullptr;
     vcl::TTabSheet* tbsImmagini = nullptr;
+    // A design tab's content inside a scroll area: the panel may be shorter than its tabs.
+    const auto scorrevole = [](condavero::Elemento contenuto) {
+        return condavero::Scorrimento(nullptr, std::move(contenuto), [](QScrollArea& area) {
+            area.setFrameShape(QFrame::NoFrame);
+            area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        });
+    };
     condavero::ComponiForm(this, nullptr, Colonna({
         condavero::Componente<QToolBar>("tlbPrint", &tlbPrint, [this](QToolBar& barra) { CreaBarra(barra); }),
         condavero::Linea({
@@ -203,8 +214,25 @@ void TfrmAnteprima::CreaViste()
                      {condavero::Contenitore<vcl::TPanel>("panGrid", &panGrid, [](vcl::TPanel& pannello) {
                           pannello.setAttribute(Qt::WA_OpaquePaintEvent, false);
                       }, condavero::Liberi({
-                          condavero::Componente<condavero::TVornGrid>("grd", &grd),
-                          condavero::Componente<condavero::TVornWord>("word", &word),
+                          condavero::Componente<condavero::TVornGrid>("grd", &grd,
+                                                                      [this](condavero::TVornGrid& griglia) {
+                              griglia.PrintTitle = clsString("Stampa di Condavero");
+                              griglia.GridTopDmm = 10;
+                              griglia.HideZeroFrom = -1;
+                              griglia.HideZeroTo = -1;
+                              ImpostaDispositivo(&griglia);
+                              griglia.OnClickCell = [this](condavero::TVornGrid*, condavero::GTableCell* cella) {
+                                  grdClickCell(cella);
+                              };
+                          }),
+                          condavero::Componente<condavero::TVornWord>("word", &word,
+                                                                      [this](condavero::TVornWord& testo) {
+                              testo.setVisible(false);
+                              ImpostaDispositivo(&testo);
+                              testo.OnClickCell = [this](condavero::TVornWord*, condavero::clsCell* cella) {
+                                  wordClickCell(cella);
+                              };
+                          }),
                       })),
                       condavero::Componente<QScrollBar>("vbar", &vbar, [this](QScrollBar& barra) {
                           barra.setOrientation(Qt::Vertical);
@@ -224,13 +252,11 @@ void TfrmAnteprima::CreaViste()
             }, {.in = &pagViste, .allunga = 1, .schede = QTabWidget::South}),
             // The design panel: page, styles, parameters, search, notes and pictures.
             condavero::Pagine("pagPersonalizza", {
-                {"tbsPagina", "&Pagina", SchedaScorrevole(&TfrmAnteprima::CreaSchedaPagina), &tbsPagina},
-                {"tbsStili", "&Stili", SchedaScorrevole(&TfrmAnteprima::CreaSchedaStili), &tbsStili},
-                {"tbsParametri", "Para&metri", SchedaScorrevole(&TfrmAnteprima::CreaSchedaParametri), &tbsParametri},
+                {"tbsPagina", "&Pagina", scorrevole(CreaSchedaPagina()), &tbsPagina},
+                {"tbsStili", "&Stili", scorrevole(CreaSchedaStili()), &tbsStili},
+                {"tbsParametri", "Para&metri", scorrevole(CreaSchedaParametri()), &tbsParametri},
                 {"tbsCerca", "Cerca", Colonna({
-                     condavero::Componente<QLabel>(nullptr, nullptr, [](QLabel& testo) {
-                         testo.setText(QStringLiteral("Testo da cercare:"));
-                     }),
+                     Pezzo({TestoFisso, nullptr, "Testo da cercare:"}),
                      Pezzo({Edit, "txtCerca", nullptr, {}, {.in = &txtCerca}}),
                      condavero::Componente<QToolBar>(nullptr, nullptr, [this](QToolBar& comandi) {
                          for (vcl::TAction* action : {actCerca, actCercaIndietro, actCercaAvanti, actCercaPrimo,
@@ -240,12 +266,21 @@ void TfrmAnteprima::CreaViste()
                      }),
                      condavero::Spazio(0),
                  }), &tbsCerca},
-                {"tbsPiede", "Piede", SchedaScorrevole(&TfrmAnteprima::CreaSchedaPiede), &tbsPiede},
+                {"tbsPiede", "Piede", scorrevole(CreaSchedaPiede()), &tbsPiede},
                 // The pictures tab is kept hidden: nothing shows it.
-                {"tbsImmagini", "Immagini", SchedaScorrevole(&TfrmAnteprima::CreaSchedaImmagini), &tbsImmagini, false},
+                {"tbsImmagini", "Immagini", scorrevole(CreaSchedaImmagini()), &tbsImmagini, false},
             }, {.in = &pagPersonalizza, .schede = QTabWidget::South}),
         }, {.allunga = 1}),
     }, {.margini = 0}));
+    optPageOrientationClick();
+    pagParametri->OnChange = [this](QObject*) { panCoordinate->setVisible(pagParametri->ActivePage() == tbsCelle); };
+    cmbTipo->SetStyle(vcl::csDropDownList);
+    QStringList ambiti;
+    for (const char* voce : kAmbiti)
+        ambiti << QString::fromUtf8(voce);
+    cmbTipo->SetItems(ambiti);
+    cmbTipo->SetItemIndex(0);
+    cmbTipo->OnChange = [this](QObject*) { FiltraNote(); };
     pagViste->OnChange = [this](QObject*) {
         if (pagViste->ActivePage() == tbsGriglia)
             tbsGrigliaShow();
@@ -258,16 +293,6 @@ void TfrmAnteprima::CreaViste()
             ScorriSfondi(0);
     };
     pagPersonalizza->SetActivePage(tbsCerca);
-
-    grd->PrintTitle = clsString("Stampa di Condavero");
-    grd->GridTopDmm = 10;
-    grd->HideZeroFrom = -1;
-    grd->HideZeroTo = -1;
-    word->setVisible(false);
-    for (TVornPrinter* dispositivo : {static_cast<TVornPrinter*>(grd), static_cast<TVornPrinter*>(word)})
-        ImpostaDispositivo(dispositivo);
-    grd->OnClickCell = [this](condavero::TVornGrid*, condavero::GTableCell* cella) { grdClickCell(cella); };
-    word->OnClickCell = [this](condavero::TVornWord*, condavero::clsCell* cella) { wordClickCell(cella); };
 }
 
 // The print commands, the page and its marks, and the design's apply and draft.
@@ -275,9 +300,6 @@ void TfrmAnteprima::CreaBarra(QToolBar& barra)
 {
     using enum condavero::TipoRiga;
     using condavero::Pezzo;
-    condavero::ComponentiScheda fatti;
-    condavero::Posa posa{&barra, nullptr, fatti};
-    const auto metti = [&](const condavero::Elemento& elemento) { return barra.addWidget(elemento.componente(posa)); };
     for (vcl::TAction* action : {actStampa, actStampaPagina, actPrinterSetup})
         barra.addAction(action);
     barra.addSeparator();
@@ -287,44 +309,33 @@ void TfrmAnteprima::CreaBarra(QToolBar& barra)
     for (vcl::TAction* action : {actPDF, actFascicola, actPubblica, actCopia})
         barra.addAction(action);
     barra.addSeparator();
-    QAction* titolo = metti(condavero::Contenitore<QWidget>("panTitle", nullptr, [](QWidget&) {}, condavero::Linea({
-        Pezzo({Etichetta, "lblPagina", "pagina...", {}, {.in = &lblPagina, .clic = [this] { lblPaginaClick(); }}}),
-        Pezzo({Casella, "ckSpunta", "clicca e spunta", {}, {.in = &ckSpunta, .clic = [this] { ckSpuntaClick(); }}}),
-        Pezzo({Casella, "ckRuler", "righello", {}, {.in = &ckRuler, .clic = [this] { ckRulerClick(); }}}),
-        condavero::Componente<vcl::TEdit>("txtDallaPagina", &txtDallaPagina, [](vcl::TEdit& pagina) {
-            pagina.SetText(QStringLiteral("1"));
-            pagina.setMaximumWidth(48);
-        }),
-        Pezzo({Comando, "cmdFoto", "foto", {}, {.clic = [this] { cmdFotoClick(); }}}),
-    })));
-    barra.widgetForAction(titolo)->layout()->setContentsMargins(4, 0, 4, 0);
+    condavero::ComponiBarra(barra, nullptr, {
+        condavero::Contenitore<QWidget>("panTitle", nullptr, {}, condavero::Linea({
+            Pezzo({Etichetta, "lblPagina", "pagina...", {}, {.in = &lblPagina, .clic = [this] { lblPaginaClick(); }}}),
+            Pezzo({Casella, "ckSpunta", "clicca e spunta", {},
+                   {.in = &ckSpunta, .clic = [this] { ckSpuntaClick(); }}}),
+            Pezzo({Casella, "ckRuler", "righello", {}, {.in = &ckRuler, .clic = [this] { ckRulerClick(); }}}),
+            condavero::Componente<vcl::TEdit>("txtDallaPagina", &txtDallaPagina, [](vcl::TEdit& pagina) {
+                pagina.SetText(QStringLiteral("1"));
+                pagina.setMaximumWidth(48);
+            }),
+            Pezzo({Comando, "cmdFoto", "foto", {}, {.clic = [this] { cmdFotoClick(); }}}),
+        }, {.bordi = {4, 0, 4, 0}})),
+    });
     barra.addAction(actPersonalizza);
     barra.addAction(actRileggi);
-    metti(Pezzo({Comando, "cmdApplica", "applica", {},
-                 {.clic = [this] { cmdApplicaClick(true); },
-                  .suggerimento = "applica le modifiche e rilegge la stampa"}}));
-    metti(Pezzo({Comando, "cmdBozza", "bozza", {},
-                 {.clic = [this] { cmdApplicaClick(false); },
-                  .suggerimento = "applicale modifiche e mostra una bozza senza rileggere la stampa (potrebbe dare "
-                                  "risultati non coerenti con la stampa effettiva)"}}));
-    metti(condavero::Componente<QProgressBar>("barStato", &barStato,
-                                              [](QProgressBar& stato) { stato.setMaximumWidth(120); }));
-    barra.addAction(actEsci);
-}
-
-// A design tab's content inside a scroll area: the panel may be shorter than its tabs.
-condavero::Elemento TfrmAnteprima::SchedaScorrevole(void (TfrmAnteprima::*costruisci)(QWidget* scheda))
-{
-    return condavero::Componente<QScrollArea>(nullptr, nullptr, [this, costruisci](QScrollArea& area) {
-        area.setWidgetResizable(true);
-        area.setFrameShape(QFrame::NoFrame);
-        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        condavero::ComponentiScheda fatti;
-        condavero::Posa posa{&area, nullptr, fatti};
-        QWidget* contenuto = condavero::Componente<QWidget>(nullptr).componente(posa);
-        area.setWidget(contenuto);
-        (this->*costruisci)(contenuto);
+    condavero::ComponiBarra(barra, nullptr, {
+        Pezzo({Comando, "cmdApplica", "applica", {},
+               {.clic = [this] { cmdApplicaClick(true); },
+                .suggerimento = "applica le modifiche e rilegge la stampa"}}),
+        Pezzo({Comando, "cmdBozza", "bozza", {},
+               {.clic = [this] { cmdApplicaClick(false); },
+                .suggerimento = "applicale modifiche e mostra una bozza senza rileggere la stampa (potrebbe dare "
+                                "risultati non coerenti con la stampa effettiva)"}}),
+        condavero::Componente<QProgressBar>("barStato", &barStato,
+                                            [](QProgressBar& stato) { stato.setMaximumWidth(120); }),
     });
+    barra.addAction(actEsci);
 }
 
 void TfrmAnteprima::ImpostaDispositivo(TVornPrinter* dispositivo)
@@ -358,22 +369,22 @@ void TfrmAnteprima::ApriTabelle()
     datDefaults = std::make_unique<db::TDataSource>(damCondavero != nullptr ? damCondavero->tblDefaults : nullptr);
     condavero::CollegaDati(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr, {
         {.dati = tblModuli.get(), .nome = "tblModuli", .tabella = "Moduli",
-         .nuovo = [](db::TDataSet* ds) { InizializzaModulo(ds); }, .fonte = datModuli.get()},
+         .nuovo = [](db::TDataSet* ds) { InizializzaModulo(ds); }, .fonte = datModuli.get(),
+         .primaElimina = [](db::TDataSet* ds) { CancellaCelleModulo(ds); },
+         .dopoScorre = [this](db::TDataSet*) {
+             if (tblNote->Active())
+                 FiltraNote();
+         }},
         {.dati = tblCelleModulo.get(), .nome = "tblCelleModulo", .tabella = "CelleModulo",
          .indice = "idModulo;Pagina;Ordine;Y;X;Copia;idCellaModulo", .master = datModuli.get(),
-         .campiMaster = "idModulo", .fonte = datCelleModulo.get()},
+         .campiMaster = "idModulo", .fonte = datCelleModulo.get(),
+         .primaRegistra = [](db::TDataSet* ds) { ControllaCellaModulo(ds); }},
         {.dati = tblNote.get(), .nome = "tblNote", .tabella = "Note", .indice = "idModulo;Ordine;Livello;idNota",
          .calcola = [this](db::TDataSet* ds) { tblNoteCalcFields(ds); },
          .nuovo = [this](db::TDataSet* ds) { tblNoteNewRecord(ds); }, .fonte = datNote.get()},
     });
     for (const char* campo : {"calNote", "calCondominio", "calEsercizio", "calGestione"})
         tblNote->AddCalcField(campo, db::TFieldType::ftString);
-    tblModuli->AfterScroll = [this](db::TDataSet*) {
-        if (tblNote->Active())
-            FiltraNote();
-    };
-    tblModuli->BeforeDelete = [](db::TDataSet* ds) { CancellaCelleModulo(ds); };
-    tblCelleModulo->BeforePost = [](db::TDataSet* ds) { ControllaCellaModulo(ds); };
 }
 
 void TfrmAnteprima::ImpostaStampa(std::unique_ptr<clsStampaBaseCondavero> stampa)

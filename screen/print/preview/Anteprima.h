@@ -301,13 +301,13 @@ private:
     void CreaComandi();
     void CreaViste();
     void CreaBarra(QToolBar& barra);
-    condavero::Elemento SchedaScorrevole(void (TfrmAnteprima::*costruisci)(QWidget* scheda));
-    void CreaSchedaPagina(QWidget* scheda);
-    void CreaSchedaStili(QWidget* scheda);
+    // The design tabs' contents.
+    condavero::Elemento CreaSchedaPagina();
+    condavero::Elemento CreaSchedaStili();
     condavero::Elemento BordiAnteprima();
-    void CreaSchedaParametri(QWidget* scheda);
-    void CreaSchedaPiede(QWidget* scheda);
-    void CreaSchedaImmagini(QWidget* scheda);
+    condavero::Elemento CreaSchedaParametri();
+    condavero::Elemento CreaSchedaPiede();
+    condavero::Elemento CreaSchedaImmagini();
     bool MisuraConDestro(QWidget* dispositivo, QEvent* evento);
     bool scriveValore_ = false;
     void ImpostaDispositivo(condavero::TVornPrinter* dispositivo);

@@ -8,7 +8,6 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "screen/common/forms/Scheda.h"
-#include "screen/controls/Navigatore.h"
 #include "screen/controls/VornImage.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -27,7 +26,6 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QToolBar>
@@ -42,9 +40,6 @@ using vornbase::clsString;
 
 namespace {
 
-constexpr const char* kAmbiti[] = {"Note per tutti i Condom\xC3\xACni", "Note per il Condominio corrente",
-                                   "Note per l'Esercizio corrente", "Note per la Gestione corrente",
-                                   "Tutte le Note"};
 constexpr const char* kMacroNote[] = {"#condominio#", "#cond_indirizzo#", "#cond_portiere#", "#cond_cf#",
                                       "#cond_tel#",   "#cond_email#",     "#cond_pec#",      "#cond_banca#",
                                       "#cond_abi#",   "#cond_cab#",       "#cond_cc#",       "#cond_fax#",
@@ -70,23 +65,20 @@ QTableWidgetItem* Voce(const QString& testo)
 // An edit of a measure on the page, narrow.
 condavero::Elemento Coordinata(const char* nome, vcl::TEdit** membro)
 {
-    return condavero::Componente<vcl::TEdit>(nome, membro, [](vcl::TEdit& edit) { edit.setMaximumWidth(60); });
+    return condavero::Pezzo({condavero::TipoRiga::Edit, nome, nullptr, {}, {.in = membro, .larghezzaMassima = 60}});
 }
 
-// A line of plain text, wrapped when asked.
-condavero::Elemento TestoParametri(const char* testo, bool aCapo = false)
+// A line of plain text that does not wrap.
+condavero::Elemento TestoParametri(const char* testo)
 {
-    return condavero::Componente<QLabel>(nullptr, nullptr, [=](QLabel& etichetta) {
-        etichetta.setText(QString::fromUtf8(testo));
-        etichetta.setWordWrap(aCapo);
-    });
+    return condavero::Pezzo({condavero::TipoRiga::TestoFisso, nullptr, testo});
 }
 
 // The navigator of a source, asking its own question before a delete.
 condavero::Elemento NavigatoreParametri(db::TDataSource* sorgente)
 {
-    return condavero::Elemento(std::function<QWidget*(condavero::Posa&)>(
-        [sorgente](condavero::Posa& posa) -> QWidget* { return new condavero::TDBNavigator(posa.padre, sorgente); }));
+    return condavero::Pezzo(
+        {condavero::TipoRiga::Navigatore, nullptr, nullptr, {}, {.sorgente = sorgente, .chiedeRiga = true}});
 }
 
 // A data grid with its columns, in the order given.
@@ -102,7 +94,7 @@ condavero::Elemento GrigliaParametri(const char* nome, vcl::TDBGrid** membro, db
 
 }  // namespace
 
-void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
+condavero::Elemento TfrmAnteprima::CreaSchedaParametri()
 {
     using enum condavero::TipoRiga;
     using condavero::Colonna;
@@ -110,7 +102,7 @@ void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
     std::vector<std::pair<QString, QString>> colonneCelle;
     for (const char* colonna : kColonneCelle)
         colonneCelle.emplace_back(QString::fromLatin1(colonna), QString::fromLatin1(colonna).toLower());
-    condavero::ComponiForm(scheda, datCelleModulo.get(), Colonna({
+    return Colonna({
         condavero::Pannello("panCoordinate", Colonna({
             condavero::Reticolo({
                 {TestoParametri("x"), Coordinata("txtOldXdmm", &txtOldXdmm), TestoParametri("y"),
@@ -132,9 +124,8 @@ void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
                          ckAlignLeft->SetChecked(false);
                  }, .suggerimento = "allinea in alto"}})},
             }),
-            TestoParametri("per creare nuove celle o verificare le dimensioni: premi e tieni premuto il tasto destro "
-                           "del mouse sulla stampa",
-                           true),
+            Pezzo({Nota, nullptr, "per creare nuove celle o verificare le dimensioni: premi e tieni premuto il "
+                                  "tasto destro del mouse sulla stampa"}),
         }), {.in = &panCoordinate, .visibile = false}),
         condavero::Pagine("pagParametri", {
             {"tbsGenerali", "Generali", Colonna({
@@ -153,8 +144,7 @@ void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
                  TestoParametri("Valore:"),
                  Pezzo({Righe, "memValore", nullptr, {},
                         {.in = &memValore, .cambia = [this] { memValoreChange(); }}}, 1),
-                 condavero::Componente<vcl::TMemo>("memNote", &memNote,
-                                                   [](vcl::TMemo& note) { note.setReadOnly(true); }, 1),
+                 Pezzo({Righe, "memNote", nullptr, {}, {.in = &memNote, .solaLettura = true}}, 1),
                  Pezzo({Comando, "cmdEliminaParametro", "Elimina Parametro", {},
                         {.clic = [this] { actEliminaParametroExecute(); },
                          .suggerimento = "Elimina il parametro selezionato"}}),
@@ -171,7 +161,8 @@ void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
                  }),
                  NavigatoreParametri(datCelleModulo.get()),
                  GrigliaParametri("gridCampi", &gridCampi, datCelleModulo.get(), colonneCelle, 48, 2),
-                 Pezzo({Memo, "memTestoCella", nullptr, "Testo", {.altezza = QWIDGETSIZE_MAX}}, 1),
+                 Pezzo({Memo, "memTestoCella", nullptr, "Testo",
+                        {.altezza = QWIDGETSIZE_MAX, .sorgente = datCelleModulo.get()}}, 1),
              }), &tbsCelle},
             {"tbsMacro", "Macro", Colonna({
                  condavero::Componente<QTableWidget>("grdMacros", &grdMacros, [](QTableWidget& griglia) {
@@ -182,29 +173,28 @@ void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
                  }),
              })},
         }, {.in = &pagParametri, .allunga = 1}),
-    }));
-    pagParametri->OnChange = [this](QObject*) { panCoordinate->setVisible(pagParametri->ActivePage() == tbsCelle); };
+    });
 }
 
-void TfrmAnteprima::CreaSchedaPiede(QWidget* scheda)
+condavero::Elemento TfrmAnteprima::CreaSchedaPiede()
 {
     using enum condavero::TipoRiga;
     using condavero::Pezzo;
-    vcl::TDBGrid* grdNote = nullptr;
-    condavero::ComponiForm(scheda, datNote.get(), condavero::Colonna({
+    return condavero::Colonna({
         Pezzo({Nota, nullptr,
                "NB: le note di livello 0 vengono sempre stampate; le altre lo sono solo se il parametro LivelloNote "
                "corrisponde a quello indicato qui (vds scheda Parametri della stampa); il parametro \"sovrascrivi\" "
                "annulla le note precedenti, altrimenti le accoda"}),
         condavero::Modulo({{Lista, "cmbTipo", "Ambito", {}, {.in = &cmbTipo}}}),
         NavigatoreParametri(datNote.get()),
-        GrigliaParametri("grdNote", &grdNote, datNote.get(),
+        GrigliaParametri("grdNote", nullptr, datNote.get(),
                          {{"Livello", "Livello"}, {"calNote", "Note"}, {"calCondominio", "Condominio"},
                           {"calEsercizio", "Esercizio"}, {"calGestione", "Gestione"}, {"Ordine", "Ordine"}},
                          0, 2),
         Pezzo({Memo, "memoNota", nullptr, "Nota",
-               {.in = &memoNota, .suggerimento = "Testo della nota", .altezza = QWIDGETSIZE_MAX}}, 1),
-        condavero::Modulo({
+               {.in = &memoNota, .suggerimento = "Testo della nota", .altezza = QWIDGETSIZE_MAX,
+                .sorgente = datNote.get()}}, 1),
+        condavero::Modulo(datNote.get(), {
             {Campo, "txtOrdineNota", "Ordine", "Ordine", {.suggerimento = "Ordine di stampa della nota"}},
             {Campo, "txtLivelloNota", "Livello", "Livello",
              {.suggerimento = "Livello della nota (gestito da alcune stampe)"}},
@@ -220,19 +210,12 @@ void TfrmAnteprima::CreaSchedaPiede(QWidget* scheda)
             elenco.SetItems(macro);
             elenco.OnDblClick = [this](QObject*) { lstMacroDblClick(); };
         }, 1),
-    }));
-    cmbTipo->SetStyle(vcl::csDropDownList);
-    QStringList ambiti;
-    for (const char* voce : kAmbiti)
-        ambiti << QString::fromUtf8(voce);
-    cmbTipo->SetItems(ambiti);
-    cmbTipo->SetItemIndex(0);
-    cmbTipo->OnChange = [this](QObject*) { FiltraNote(); };
+    });
 }
 
-void TfrmAnteprima::CreaSchedaImmagini(QWidget* scheda)
+condavero::Elemento TfrmAnteprima::CreaSchedaImmagini()
 {
-    condavero::ComponiForm(scheda, nullptr, condavero::Colonna({
+    return condavero::Colonna({
         condavero::Componente<QToolBar>(nullptr, nullptr, [this](QToolBar& comandi) {
             comandi.addAction(QStringLiteral("precedente"), this, [this] { ScorriSfondi(-1); })
                 ->setToolTip(QStringLiteral("immagine precedente"));
@@ -240,7 +223,7 @@ void TfrmAnteprima::CreaSchedaImmagini(QWidget* scheda)
                 ->setToolTip(QStringLiteral("immagine seguente"));
         }),
         condavero::Componente<condavero::TVornImage>("imgSfondo", &imgSfondo, {}, 1),
-    }));
+    });
 }
 
 void TfrmAnteprima::MostraParametri()

@@ -27,7 +27,6 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -182,16 +181,6 @@ condavero::Elemento ScelteAnteprima(QButtonGroup* gruppo, int indice, const char
     });
 }
 
-// A line of plain text.
-condavero::Elemento TestoAnteprima(const char* testo, const char* hint = nullptr)
-{
-    return condavero::Componente<QLabel>(nullptr, nullptr, [=](QLabel& etichetta) {
-        etichetta.setText(QString::fromUtf8(testo));
-        if (hint != nullptr)
-            etichetta.setToolTip(QString::fromUtf8(hint));
-    });
-}
-
 void Seleziona(QButtonGroup* gruppo, int indice)
 {
     if (QAbstractButton* bottone = gruppo->button(indice))
@@ -227,20 +216,22 @@ void MostraEsempio(vcl::TLabel* etichetta, const QFont& font, const QColor& sfon
 
 }  // namespace
 
-void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
+condavero::Elemento TfrmAnteprima::CreaSchedaPagina()
 {
     using enum condavero::TipoRiga;
     using condavero::Linea;
     using condavero::Pezzo;
-    optPageOrientation = new QButtonGroup(scheda);
-    optCenterStyle = new QButtonGroup(scheda);
+    optPageOrientation = new QButtonGroup(this);
+    optCenterStyle = new QButtonGroup(this);
+    connect(optPageOrientation, &QButtonGroup::idClicked, this, [this] { optPageOrientationClick(); });
+    connect(optCenterStyle, &QButtonGroup::idClicked, this, [this] { optCenterStyleClick(); });
     const auto foglio = [this](const char* nome, bool orizzontale, QWidget** membro) {
         return condavero::Componente<TFoglio>(nome, nullptr, [this, orizzontale, membro](TFoglio& disegno) {
             disegno.Imposta(orizzontale, [this] { shpVerticaleMouseDown(); });
             *membro = &disegno;
         });
     };
-    condavero::ComponiForm(scheda, datDefaults.get(), condavero::Colonna({
+    return condavero::Colonna({
         Pezzo({Etichetta, "lblRecord", "...", {}, {.in = &lblRecord}}),
         Pezzo({Etichetta, "lblFiltri", "filtri attivi nella scheda Parametri", {},
                {.in = &lblFiltri, .visibile = false}}),
@@ -251,7 +242,7 @@ void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
             foglio("shpOrizzontale", true, &shpOrizzontale),
             condavero::Spazio(0),
         }),
-        TestoAnteprima("Dimensioni in decimi di mm"),
+        Pezzo({TestoFisso, nullptr, "Dimensioni in decimi di mm"}),
         condavero::Modulo({
             {Edit, "txtLarghezza", "Larghezza", {}, {.in = &txtLarghezza, .suggerimento = "Larghezza della Pagina"}},
             {Edit, "txtAltezza", "Altezza", {}, {.in = &txtAltezza, .suggerimento = "Altezza della pagina"}},
@@ -266,8 +257,8 @@ void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
             {Edit, "txtPageFrame", "spessore del bordo esterno", {},
              {.in = &txtPageFrame, .suggerimento = "spessore del bordo esterno"}},
         }),
-        Pezzo({Spunta, "dbckDataStampa", "Riporta data di stampa", "StampaData"}),
-        condavero::Modulo({{Campo, "txtUsaDataStampa", "Usa questa data", "UsaDataStampa"}}),
+        Pezzo({Spunta, "dbckDataStampa", "Riporta data di stampa", "StampaData", {.sorgente = datDefaults.get()}}),
+        condavero::Modulo(datDefaults.get(), {{Campo, "txtUsaDataStampa", "Usa questa data", "UsaDataStampa"}}),
         Pezzo({Comando, "cmdImposta", "imposta il formato pagina", {}, {.clic = [this] { cmdImpostaClick(); }}}),
         condavero::Contenitore<QGroupBox>(nullptr, nullptr,
                                           [](QGroupBox& zoom) { zoom.setTitle(QStringLiteral(" zoom ")); },
@@ -304,13 +295,10 @@ void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
                     .suggerimento = "mostra la configurazione dei moduli di stampa"}}),
         }),
         condavero::Spazio(0),
-    }));
-    connect(optPageOrientation, &QButtonGroup::idClicked, this, [this] { optPageOrientationClick(); });
-    optPageOrientationClick();
-    connect(optCenterStyle, &QButtonGroup::idClicked, this, [this] { optCenterStyleClick(); });
+    });
 }
 
-void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
+condavero::Elemento TfrmAnteprima::CreaSchedaStili()
 {
     using enum condavero::TipoRiga;
     using condavero::Colonna;
@@ -319,7 +307,7 @@ void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
     dlgFont = std::make_unique<vcl::TFontDialog>();
     dlgColor = std::make_unique<vcl::TColorDialog>();
     dlgColor->Color = Qt::white;
-    optAllineamento = new QButtonGroup(scheda);
+    optAllineamento = new QButtonGroup(this);
     std::vector<condavero::Elemento> allineamenti;
     int indice = 0;
     for (const char* voce : {"&Sinistra", "&Destra", "&Centrato", "Alternato &1", "Alternato &2", "Alternato &3"})
@@ -345,7 +333,7 @@ void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
     };
     for (std::size_t r = 0; r < std::size(caselle); ++r) {
         const auto& [casella, nome, spunta, etichetta] = caselle[r];
-        misure.push_back({TestoAnteprima(etichetta), Pezzo({Edit, nome, nullptr, {}, {.in = casella}}),
+        misure.push_back({Pezzo({TestoFisso, nullptr, etichetta}), Pezzo({Edit, nome, nullptr, {}, {.in = casella}}),
                           Pezzo({Casella, spunta, "", {}, {.in = &ckMisure[r]}})});
     }
     std::vector<condavero::Elemento> opzioni;
@@ -357,7 +345,7 @@ void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
     opzioni.push_back(Pezzo({Casella, "ckFrameDefault", "Riquadro predefinito", {},
                              {.in = &ckFrameDefault, .suggerimento = "Il riquadro sar\xC3\xA0 quello di default"}}));
 
-    condavero::ComponiForm(scheda, nullptr, Colonna({
+    return Colonna({
         Pezzo({Etichetta, "lblCodiceModulo", "", {}, {.in = &lblCodiceModulo}}),
         condavero::Componente<vcl::TListBox>("lstStili", &lstStili, [this](vcl::TListBox& stili) {
             stili.setSortingEnabled(true);
@@ -365,10 +353,7 @@ void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
         }, 1),
         condavero::Pagine("pagStili", {
             {"tbsStileGenerali", "&Generali", Colonna({
-                 condavero::Componente<vcl::TLabel>("lblTesto", &lblTesto, [](vcl::TLabel& testo) {
-                     testo.SetCaption(QStringLiteral("Testo di esempio"));
-                     testo.setMinimumHeight(28);
-                 }),
+                 Pezzo({Etichetta, "lblTesto", "Testo di esempio", {}, {.in = &lblTesto, .altezzaMinima = 28}}),
                  Linea({
                      gruppo("Allineamento", "Allineamento del testo dello stile",
                             Colonna(std::move(allineamenti), {.spazio = 0})),
@@ -404,7 +389,7 @@ void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
                  condavero::Spazio(0),
              })},
         }, {.allunga = 2}),
-    }));
+    });
 }
 
 // The frame's sides as a cross, from the grey bars outside to the inner lines at the centre, above their legend.
@@ -427,9 +412,10 @@ condavero::Elemento TfrmAnteprima::BordiAnteprima()
     }
     return condavero::Colonna({
         condavero::Reticolo(std::move(croce), {.spazio = 3}),
-        TestoAnteprima("pieno: Visibile\nincrociato: Nascosta\ndiagonale: Predefinita",
-                       "Le linee di questo tipo vengono stampate / non vengono stampate / hanno lo stile predefinito "
-                       "per la riga o la colonna"),
+        condavero::Pezzo({condavero::TipoRiga::TestoFisso, nullptr,
+                          "pieno: Visibile\nincrociato: Nascosta\ndiagonale: Predefinita", {},
+                          {.suggerimento = "Le linee di questo tipo vengono stampate / non vengono stampate / hanno lo "
+                                           "stile predefinito per la riga o la colonna"}}),
     }, {.spazio = 3});
 }
 

@@ -10,7 +10,6 @@
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
 #include "screen/common/forms/Scheda.h"
-#include "screen/controls/Navigatore.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -106,24 +105,22 @@ TfrmModuliStampa::TfrmModuliStampa(QWidget* owner)
     lbDati->SetCaption(QStringLiteral("impostazione del modulo di stampa"));
     condavero::CollegaDati(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr, {
         {.dati = tblModuli.get(), .nome = "tblModuli", .tabella = "Moduli", .indice = "Nome",
-         .nuovo = [](db::TDataSet* ds) { InizializzaModulo(ds); }},
+         .nuovo = [](db::TDataSet* ds) { InizializzaModulo(ds); },
+         .primaElimina = [](db::TDataSet* ds) { CancellaCelleModulo(ds); }},
         {.dati = tblCelleModulo.get(), .nome = "tblCelleModulo", .tabella = "CelleModulo",
          .indice = "idModulo;Pagina;Ordine;Y;X;Copia;idCellaModulo", .master = datMaster.get(),
-         .campiMaster = "idModulo", .nuovo = [](db::TDataSet* ds) { InizializzaCellaModulo(ds); }},
+         .campiMaster = "idModulo", .nuovo = [](db::TDataSet* ds) { InizializzaCellaModulo(ds); },
+         .primaRegistra = [](db::TDataSet* ds) { ControllaCellaModulo(ds); }},
         {.dati = sqlProva.get(), .nome = "sqlProva"},
     });
-    tblModuli->BeforeDelete = [](db::TDataSet* ds) { CancellaCelleModulo(ds); };
-    tblCelleModulo->BeforePost = [](db::TDataSet* ds) { ControllaCellaModulo(ds); };
 
     using enum condavero::TipoRiga;
     using condavero::Colonna;
     using condavero::Linea;
     using condavero::Pezzo;
+    // The navigator's own question before a delete.
     const auto navigatore = [](db::TDataSource* sorgente) {
-        // The navigator's own question before a delete.
-        return condavero::Elemento(std::function<QWidget*(condavero::Posa&)>([sorgente](condavero::Posa& posa) {
-            return static_cast<QWidget*>(new condavero::TDBNavigator(posa.padre, sorgente));
-        }));
+        return Pezzo({Navigatore, nullptr, nullptr, {}, {.sorgente = sorgente, .chiedeRiga = true}});
     };
     const auto griglia = [](const char* nome, db::TDataSource* sorgente, int allunga) {
         return condavero::Componente<vcl::TDBGrid>(nome, nullptr,

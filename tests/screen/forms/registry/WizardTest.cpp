@@ -270,6 +270,32 @@ TEST_P(WizardFormTest, TheTabsTakeSeveralRowsBelowThePages)
     support::Grab(form, QStringLiteral("frmWizardCondominioNew-schede"));
 }
 
+TEST_P(WizardFormTest, TheXOfAPagesNoteHidesThatNoteAndLeavesTheOthers)
+{
+    // A table of the year, so that the tables page proposes none.
+    Tabella("Prima");
+    TfrmWizardCondominioNew* form = Apri();
+    const std::vector<int> pagine = {0, 2, 3, 4, 5, 6};
+    const auto nota = [form](int pagina) {
+        return form->findChild<QWidget*>(QStringLiteral("panAiuto%1").arg(pagina));
+    };
+    for (const int pagina : pagine)
+        ASSERT_NE(nota(pagina), nullptr) << pagina;
+    for (std::size_t chiusa = 0; chiusa < pagine.size(); ++chiusa) {
+        form->VaiAPagina(pagine[chiusa]);
+        support::ProcessEvents();
+        auto* chiudi = form->findChild<QLabel*>(QStringLiteral("lblClose%1").arg(pagine[chiusa]));
+        ASSERT_NE(chiudi, nullptr) << pagine[chiusa];
+        EXPECT_EQ(chiudi->text().toStdString(), "x");
+        EXPECT_TRUE(nota(pagine[chiusa])->isVisible()) << pagine[chiusa];
+        QTest::mouseClick(chiudi, Qt::LeftButton);
+        support::ProcessEvents();
+        for (std::size_t altra = 0; altra < pagine.size(); ++altra)
+            EXPECT_EQ(nota(pagine[altra])->isHidden(), altra <= chiusa)
+                << "closed up to page " << pagine[chiusa] << ", note of page " << pagine[altra];
+    }
+}
+
 // Answers the next picker: the rows given are ticked (single choice: the first is selected), then confirmed.
 void Scegli(std::vector<int> righe)
 {
