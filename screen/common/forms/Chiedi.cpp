@@ -198,17 +198,6 @@ void TfrmChiedi::keyPressEvent(QKeyEvent* event)
     TfrmDefaultForm::keyPressEvent(event);
 }
 
-vcl::TEdit* TfrmChiedi::NuovaData(QWidget* parent, const QString& name)
-{
-    auto* edit = new vcl::TEdit(parent);
-    edit->SetName(name);
-    edit->setInputMask(QStringLiteral("99/99/0000;_"));
-    edit->setFont(QFont(QStringLiteral("Verdana"), 12));
-    edit->SetColor(vcl::clWhite);
-    edit->resize(130, 28);
-    return edit;
-}
-
 Elemento TfrmChiedi::Scritta(const QString& testo, TStaticText** membro, const char* nome)
 {
     return Componente<TStaticText>(nome, membro, [testo](TStaticText& scritta) {
@@ -236,15 +225,16 @@ Elemento TfrmChiedi::CampoImporto(const char* nome, vcl::TEdit** membro)
     });
 }
 
-Elemento TfrmChiedi::DataChiesta(const char* nome, vcl::TEdit** membro, QPoint posto)
+Elemento TfrmChiedi::DataChiesta(const char* nome, vcl::TEdit** membro, QPoint posto, bool conInvio)
 {
-    return CasellaInvio(nome, membro, [posto](vcl::TEdit& edit) {
+    const auto prepara = [posto](vcl::TEdit& edit) {
         edit.setInputMask(QStringLiteral("99/99/0000;_"));
         edit.setFont(QFont(QStringLiteral("Verdana"), 12));
         edit.SetColor(vcl::clWhite);
         edit.resize(130, 28);
         edit.move(posto);
-    });
+    };
+    return conInvio ? CasellaInvio(nome, membro, prepara) : Componente<vcl::TEdit>(nome, membro, prepara);
 }
 
 TfrmChiediDalAl::TfrmChiediDalAl(QWidget* owner) : TfrmChiedi(owner)
@@ -275,12 +265,12 @@ TfrmChiediDalAl::TfrmChiediDalAl(QWidget* owner) : TfrmChiedi(owner)
                 al.adjustSize();
                 al.move(200, 0);
             }),
-            DataChiesta("txtDal", &txtDal, {0, 20}),
+            DataChiesta("txtDal", &txtDal, {0, 20}, true),
             Componente<TUpDown>(nullptr, &updDal, [this](TUpDown& frecce) {
                 frecce.move(133, 21);
                 frecce.OnClick = [this](int step) { Freccia(txtDal, step); };
             }),
-            DataChiesta("txtAl", &txtAl, {200, 20}),
+            DataChiesta("txtAl", &txtAl, {200, 20}, true),
             Componente<TUpDown>(nullptr, &updAl, [this](TUpDown& frecce) {
                 frecce.move(333, 21);
                 frecce.OnClick = [this](int step) { Freccia(txtAl, step); };

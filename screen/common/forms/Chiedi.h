@@ -66,15 +66,14 @@ protected:
     // What the member shows when it is shown.
     virtual void Prepara() {}
     void ConfermaBase();
-    vcl::TEdit* NuovaData(QWidget* parent, const QString& name);
     // A caption of the question's grid.
     static Elemento Scritta(const QString& testo, TStaticText** membro = nullptr, const char* nome = nullptr);
     // An edit of the question's grid, prepared by the form, Enter moving on.
     Elemento CasellaInvio(const char* nome, vcl::TEdit** membro, std::function<void(vcl::TEdit&)> prepara);
     // An amount typed with the decimal comma, Enter moving on.
     Elemento CampoImporto(const char* nome, vcl::TEdit** membro);
-    // A date typed on the mask dd/mm/yyyy, Enter moving on, at that place of its container.
-    Elemento DataChiesta(const char* nome, vcl::TEdit** membro, QPoint posto);
+    // A date typed on the mask dd/mm/yyyy at that place of its container, Enter moving on when asked.
+    Elemento DataChiesta(const char* nome, vcl::TEdit** membro, QPoint posto, bool conInvio = false);
     void keyPressEvent(QKeyEvent* event) override;
 };
 

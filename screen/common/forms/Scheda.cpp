@@ -80,7 +80,7 @@ void Eventi(QWidget* fatto, const OpzioniRiga& opzioni)
 }
 
 // The component of one row, named, bound and given its options.
-QWidget* Crea(QWidget* padre, db::TDataSource* sorgenteScheda, const RigaScheda& riga)
+QWidget* Crea(QWidget* padre, db::TDataSource* sorgenteScheda, const RigaScheda& riga, ComponentiScheda& fatti)
 {
     const OpzioniRiga& opzioni = riga.opzioni;
     db::TDataSource* sorgente = opzioni.sorgente != nullptr ? opzioni.sorgente : sorgenteScheda;
@@ -159,6 +159,14 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgenteScheda, const RigaScheda&
     case TipoRiga::Righe:
         fatto = Nominato<vcl::TMemo>(padre, riga.nome);
         break;
+    case TipoRiga::Altro: {
+        if (!opzioni.fai)
+            throw std::logic_error("la riga \"" + std::string(riga.testo != nullptr ? riga.testo : "") +
+                                   "\" non dice che componente fare");
+        Posa posa{padre, sorgente, fatti};
+        fatto = opzioni.fai(posa);
+        break;
+    }
     case TipoRiga::TestoFisso: {
         auto* testo = new QLabel(QString::fromUtf8(riga.testo), padre);
         if (riga.nome != nullptr)
@@ -231,7 +239,7 @@ private:
 bool Campo(TipoRiga tipo)
 {
     return tipo == TipoRiga::Campo || tipo == TipoRiga::Memo || tipo == TipoRiga::Testo || tipo == TipoRiga::Elenco ||
-           tipo == TipoRiga::Edit || tipo == TipoRiga::Lista || tipo == TipoRiga::Righe;
+           tipo == TipoRiga::Edit || tipo == TipoRiga::Lista || tipo == TipoRiga::Righe || tipo == TipoRiga::Altro;
 }
 
 // The kinds that span the row, with no label.
@@ -307,7 +315,7 @@ void ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente
         };
         const char* nomePannello = riga->opzioni.pannello;
         if (fine == riga + 1 && nomePannello == nullptr) {
-            QWidget* componente = Crea(padre, sorgente, *riga);
+            QWidget* componente = Crea(padre, sorgente, *riga, fatti);
             fatti.Aggiungi(riga->nome, componente);
             if (Intera(riga->tipo) || riga->opzioni.intera)
                 campi->addRow(componente);
@@ -325,7 +333,7 @@ void ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente
                 linea->setContentsMargins(0, 0, 0, 0);
             const bool conCampo = Campo(riga->tipo);
             for (const RigaScheda* accanto = riga; accanto != fine; ++accanto) {
-                QWidget* componente = Crea(pannello != nullptr ? pannello : padre, sorgente, *accanto);
+                QWidget* componente = Crea(pannello != nullptr ? pannello : padre, sorgente, *accanto, fatti);
                 fatti.Aggiungi(accanto->nome, componente);
                 linea->addWidget(componente, Campo(accanto->tipo) ? 1 : 0);
                 if (conCampo && accanto->tipo == TipoRiga::Comando && accanto->opzioni.larghezza == 0)
@@ -587,7 +595,7 @@ void PosaIn(QWidget* contenitore, Posa& posa, const Elemento& contenuto)
 
 Elemento::Elemento(RigaScheda riga)
     : componente([riga = std::move(riga)](Posa& posa) {
-          QWidget* fatto = Crea(posa.padre, posa.sorgente, riga);
+          QWidget* fatto = Crea(posa.padre, posa.sorgente, riga, posa.fatti);
           posa.fatti.Aggiungi(riga.nome, fatto);
           return fatto;
       })

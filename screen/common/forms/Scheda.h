@@ -87,6 +87,7 @@ class TPanel;
 
 namespace condavero {
 
+struct Posa;
 class TDBNavigator;
 class TVornDBGrid;
 
@@ -128,6 +129,7 @@ enum class TipoRiga {
     Lista,       // plain combo box
     Righe,       // plain memo
     TestoFisso,  // a line of text that does not wrap
+    Altro,       // any component of the description (`.fai`), beside its label
 };
 
 // A radio group's item: the value stored and the caption shown.
@@ -191,6 +193,8 @@ struct OpzioniRiga {
     // The component's key events (a key pressed, a character typed).
     std::function<void(QObject*, int&, Qt::KeyboardModifiers)> tastoGiu = {};
     std::function<void(QObject*, QChar&)> tasto = {};
+    // What an `Altro` row makes: an element's component (`Griglia(...).componente`, `Componente<T>(...).componente`).
+    std::function<QWidget*(Posa&)> fai = {};
 };
 
 struct RigaScheda {

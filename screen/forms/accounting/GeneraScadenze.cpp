@@ -111,25 +111,22 @@ TfrmGeneraScadenze::TfrmGeneraScadenze(QWidget* owner) : TfrmChiedi(owner)
     SetCaption(QStringLiteral("Genera Scadenze"));
     vgcMain->SetColumnCount(1);
     QWidget* pannello = nullptr;
-    ComponiForm(vgcMain, nullptr, Liberi({Contenitore<QWidget>("panGenera", &pannello, {}, Modulo({}))}));
-    // The rows hold counters and groups, which the form's rows do not make: each made by the kit, placed here.
-    auto* campi = static_cast<QFormLayout*>(pannello->layout());
-    ComponentiScheda fatti;
-    Posa posa{pannello, nullptr, fatti};
-    const auto riga = [&](const char* etichetta, const Elemento& elemento) {
-        campi->addRow(QString::fromUtf8(etichetta), elemento.componente(posa));
+    using enum TipoRiga;
+    const auto riga = [](const char* etichetta, const Elemento& elemento) {
+        return RigaScheda{Altro, nullptr, etichetta, {}, {.intera = etichetta == nullptr, .fai = elemento.componente}};
     };
-    riga("Numero Rate", Contatore("txtNumeroRate", &txtNumeroRate, 1, 360, 1));
-    campi->addRow(SceltaScadenze("grpTipo", " Una rata ogni: ", {"Fine mese", "Giorno fisso", "Periodo giorni"},
-                                 &grpTipo).componente(posa));
-    riga("Giorno fisso", Contatore("txtGiornoFisso", &txtGiornoFisso, 1, 28, 15));
-    riga("Periodo giorni", Contatore("txtPeriodo", &txtPeriodo, 1, 360, 30, 15));
-    campi->addRow(SceltaScadenze("grpData", " A partire da: ", {"Data documento", "Data registrazione", "Data libera"},
-                                 &grpData).componente(posa));
-    txtData = NuovaData(pannello, QStringLiteral("txtData"));
-    campi->addRow(QStringLiteral("Data"), txtData);
-    riga("Giorni preavviso", Contatore("txtPreavviso", &txtPreavviso, 1, 360, 3));
-    riga("Note", Componente<vcl::TEdit>("txtNote", &txtNote, [](vcl::TEdit& note) { note.setMaxLength(250); }));
+    ComponiForm(vgcMain, nullptr, Liberi({Contenitore<QWidget>("panGenera", &pannello, {}, Modulo({
+        riga("Numero Rate", Contatore("txtNumeroRate", &txtNumeroRate, 1, 360, 1)),
+        riga(nullptr, SceltaScadenze("grpTipo", " Una rata ogni: ", {"Fine mese", "Giorno fisso", "Periodo giorni"},
+                                     &grpTipo)),
+        riga("Giorno fisso", Contatore("txtGiornoFisso", &txtGiornoFisso, 1, 28, 15)),
+        riga("Periodo giorni", Contatore("txtPeriodo", &txtPeriodo, 1, 360, 30, 15)),
+        riga(nullptr, SceltaScadenze("grpData", " A partire da: ",
+                                     {"Data documento", "Data registrazione", "Data libera"}, &grpData)),
+        riga("Data", DataChiesta("txtData", &txtData, {0, 0})),
+        riga("Giorni preavviso", Contatore("txtPreavviso", &txtPreavviso, 1, 360, 3)),
+        riga("Note", Componente<vcl::TEdit>("txtNote", &txtNote, [](vcl::TEdit& note) { note.setMaxLength(250); })),
+    }))}));
     pannello->resize(pannello->sizeHint().expandedTo(QSize(440, 0)));
     resize(pannello->width() + 110, pannello->height() + 30);
     QObject::connect(grpData, &QButtonGroup::idClicked, this, [this](int) { grpDataClick(); });
