@@ -38,7 +38,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QActionGroup>
-#include <QLabel>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
 #include <QPrintDialog>

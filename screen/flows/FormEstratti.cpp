@@ -31,7 +31,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QTableWidget>
 
 #include <fstream>

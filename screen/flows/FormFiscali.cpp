@@ -28,7 +28,6 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QTableWidget>
 
 #include <fstream>
