@@ -38,7 +38,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QActionGroup>
-#include <QLabel>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -101,22 +100,6 @@ std::unique_ptr<QTextDocument> Impaginato(const QTextDocument& documento, const 
     return copia;
 }
 
-// A line of plain text.
-condavero::Elemento ScrittaDocumenti(const char* testo)
-{
-    return condavero::Componente<QLabel>(nullptr, nullptr,
-                                         [testo](QLabel& scritta) { scritta.setText(QString::fromUtf8(testo)); });
-}
-
-// The elements made on the tool bar, one after the other.
-void SullaBarra(QToolBar& barra, const std::vector<condavero::Elemento>& elementi)
-{
-    condavero::ComponentiScheda fatti;
-    condavero::Posa posa{&barra, nullptr, fatti};
-    for (const condavero::Elemento& elemento : elementi)
-        barra.addWidget(elemento.componente(posa));
-}
-
 }  // namespace
 
 int NumeroIniziale(const QString& testo)
@@ -153,17 +136,19 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
                  for (const char* margine :
                       {"MargineSinistro", "MargineDestro", "MargineSuperiore", "MargineInferiore"})
                      SetFieldAsInt(ds, margine, 50);
+             },
+         .primaRegistra =
+             [](db::TDataSet* ds) {
+                 SetFieldAsDateTime(ds, "DataModifica",
+                                    QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0);
              }},
     });
-    tblDocumenti->BeforePost = [](db::TDataSet* ds) {
-        SetFieldAsDateTime(ds, "DataModifica", QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0);
-    };
     db::TDataSource* master = datMaster.get();
 
     using enum condavero::TipoRiga;
     condavero::ComponiForm(panGenerali, master, condavero::Modulo({
         {Scelta,  "dbgrpTipo",           "Tipo",              "Tipo",
-                  {.in = &dbgrpTipo, .voci = kTipiDocumento, .colonne = 2}},
+                  {.in = &dbgrpTipo, .clic = [this] { dbgrpTipoChange(); }, .voci = kTipiDocumento, .colonne = 2}},
         {Campo,   "txtNome",             "Nome",              "Nome",
                   {.in = &txtNome, .suggerimento = "Nome del documento"}},
         {Campo,   "txtSaltoPagina",      "Salto pagina",      "SaltoPagina", {.in = &txtSaltoPagina}},
@@ -178,7 +163,6 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
         {Comando, "cmdScaricaDocumento", "Scarica il testo predefinito", {},
                   {.clic = [this] { actDownloadFromWEBExecute(); }}},
     }));
-    dbgrpTipo->OnClick = [this] { dbgrpTipoChange(); };
     PrimoCampo = txtNome;
     condavero::ComponiPagine(pag, master, {
         {"tbsTesto",  "Testo",  PaginaTesto(),  &tbsTesto},
@@ -193,19 +177,21 @@ condavero::Elemento TfrmDocumenti::PaginaTesto()
     using enum condavero::TipoRiga;
     using condavero::Componente;
     using condavero::Pezzo;
+    // F2 and Enter on the lists insert and switch (see eventFilter).
+    const auto macro = [this](const char* nome, vcl::TComboBox** membro, const char* suggerimento) {
+        return Componente<vcl::TComboBox>(nome, membro, [this, suggerimento](vcl::TComboBox& combo) {
+            combo.setToolTip(QString::fromUtf8(suggerimento));
+            combo.installEventFilter(this);
+            combo.setMinimumContentsLength(18);
+        });
+    };
     return condavero::Colonna({
-        Componente<QToolBar>("tlbMacro", nullptr, [this](QToolBar& barra) {
-            SullaBarra(barra, {
-                Pezzo({Lista, "cmbMacro",   {}, {},
-                       {.in = &cmbMacro, .suggerimento = "Macro inseribili nel documento"}}),
-                Pezzo({Lista, "cmbTabelle", {}, {},
-                       {.in = &cmbTabelle, .suggerimento = "Tabelle inseribili nel documento"}}),
-                ScrittaDocumenti(" < F2"),
+        Componente<QToolBar>("tlbMacro", nullptr, [this, macro](QToolBar& barra) {
+            condavero::ComponiBarra(barra, nullptr, {
+                macro("cmbMacro", &cmbMacro, "Macro inseribili nel documento"),
+                macro("cmbTabelle", &cmbTabelle, "Tabelle inseribili nel documento"),
+                Pezzo({TestoFisso, nullptr, " < F2"}),
             });
-            for (vcl::TComboBox* combo : {cmbMacro, cmbTabelle}) {
-                combo->installEventFilter(this);
-                combo->setMinimumContentsLength(18);
-            }
         }),
         Componente<QToolBar>("tlbFont", nullptr, [this](QToolBar& barra) { BarraCarattere(barra); }),
         Componente<QToolBar>("tlbParagrafo", nullptr, [this](QToolBar& barra) { BarraParagrafo(barra); }),
@@ -237,21 +223,21 @@ condavero::Elemento TfrmDocumenti::PaginaTesto()
 
 void TfrmDocumenti::BarraCarattere(QToolBar& barra)
 {
-    using enum condavero::TipoRiga;
-    SullaBarra(barra, {
-        condavero::Componente<vcl::TComboBox>("cmbFont", &cmbFont,
-                                              [](vcl::TComboBox& font) { font.SetItems(QFontDatabase::families()); }),
-        condavero::Componente<vcl::TComboBox>("cmbFontSize", &cmbFontSize, [](vcl::TComboBox& corpo) {
+    condavero::ComponiBarra(barra, nullptr, {
+        condavero::Componente<vcl::TComboBox>("cmbFont", &cmbFont, [this](vcl::TComboBox& font) {
+            font.SetItems(QFontDatabase::families());
+            QObject::connect(&font, qOverload<int>(&QComboBox::activated), this, [this] { cmbFontClick(); });
+        }),
+        condavero::Componente<vcl::TComboBox>("cmbFontSize", &cmbFontSize, [this](vcl::TComboBox& corpo) {
             corpo.setEditable(true);
             corpo.SetItems({QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
                             QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
                             QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("26"),
                             QStringLiteral("28"), QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("72")});
+            QObject::connect(&corpo, qOverload<int>(&QComboBox::activated), this, [this] { cmbFontSizeClick(); });
+            QObject::connect(corpo.lineEdit(), &QLineEdit::returnPressed, this, [this] { cmbFontSizeClick(); });
         }),
     });
-    QObject::connect(cmbFont, qOverload<int>(&QComboBox::activated), this, [this] { cmbFontClick(); });
-    QObject::connect(cmbFontSize, qOverload<int>(&QComboBox::activated), this, [this] { cmbFontSizeClick(); });
-    QObject::connect(cmbFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmbFontSizeClick(); });
     actBold = Azione(&barra, "actBold", "Grassetto", nullptr, &TfrmDocumenti::actBoldExecute);
     actItalic = Azione(&barra, "actItalic", "Corsivo", nullptr, &TfrmDocumenti::actItalicExecute);
     actUnderlined = Azione(&barra, "actUnderlined", "Sottolineato", nullptr, &TfrmDocumenti::actUnderlinedExecute);
@@ -306,11 +292,11 @@ condavero::Elemento TfrmDocumenti::PaginaUnione()
             Azione(&barra, "actCreaUnione", "crea unione", "Crea la stampa di unione",
                    &TfrmDocumenti::actCreaUnioneExecute);
             Azione(&barra, "actFascicola", "fascicola", "Fascicola il documento", &TfrmDocumenti::actFascicolaExecute);
-            SullaBarra(barra, {
-                ScrittaDocumenti("da pagina"),
+            condavero::ComponiBarra(barra, nullptr, {
+                condavero::Pezzo({condavero::TipoRiga::TestoFisso, nullptr, "da pagina"}),
                 Componente<vcl::TEdit>("txtDaPagina", &txtDaPagina,
                                        [](vcl::TEdit& pagina) { pagina.SetText(QStringLiteral("1")); }),
-                ScrittaDocumenti("num. pagine"),
+                condavero::Pezzo({condavero::TipoRiga::TestoFisso, nullptr, "num. pagine"}),
                 condavero::Pezzo({condavero::TipoRiga::Edit, "txtNumPagine", {}, {}, {.in = &txtNumPagine}}),
             });
             Azione(&barra, "actStampaUnione", "stampa", "Stampa il documento", &TfrmDocumenti::actStampaExecute);

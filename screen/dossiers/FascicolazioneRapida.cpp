@@ -39,14 +39,12 @@ TfrmFascicolazioneRapida::TfrmFascicolazioneRapida(QWidget* owner) : vcl::TForm(
     using condavero::Pezzo;
     condavero::ComponiForm(this, nullptr, condavero::Colonna({
         Pezzo({Comando, "cmdCrea",              "  Crea un nuovo Fascicolo",           {},
-               {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); }}}),
+               {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); }, .altezzaMinima = 36}}),
         Pezzo({Comando, "cmdStampaSuEsistente", "Stampa su di un Fascicolo esistente", {},
-               {.in = &cmdStampaSuEsistente, .clic = [this] { cmdStampaSuEsistenteClick(); }}}),
+               {.in = &cmdStampaSuEsistente, .clic = [this] { cmdStampaSuEsistenteClick(); }, .altezzaMinima = 36}}),
         Pezzo({Comando, "cmdNonStampare",       "  Annulla e torna alla Stampa",       {},
-               {.in = &cmdNonStampare, .clic = [this] { cmdNonStampareClick(); }}}),
+               {.in = &cmdNonStampare, .clic = [this] { cmdNonStampareClick(); }, .altezzaMinima = 36}}),
     }));
-    for (vcl::TButton* pulsante : {cmdCrea, cmdStampaSuEsistente, cmdNonStampare})
-        pulsante->setMinimumHeight(36);
     cmdNonStampare->Cancel = true;
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }

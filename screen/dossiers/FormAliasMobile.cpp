@@ -44,7 +44,8 @@ TfrmAliasMobile::TfrmAliasMobile(QWidget* owner)
         {Elenco,  "lkcmbCondomini",      "Condominio",   "idCondominio",
                   {.in = &lkcmbCondomini, .lista = {datCondomini.get(), "idCondominio", "Nome"}}},
         {Comando, "cmdSceltaCondominio", "...",          {},
-                  {.in = &cmdSceltaCondominio, .clic = [this] { cmdSceltaCondominioClick(); }, .accanto = true}},
+                  {.in = &cmdSceltaCondominio, .clic = [this] { cmdSceltaCondominioClick(); }, .accanto = true,
+                   .larghezzaMassima = 32}},
         {Campo,   "txtUuid",             "Registrazione", "uuidMD",
                   {.in = &txtUuid, .suggerimento = "codice di registrazione dell'Alias", .solaLettura = true}},
         {Comando, "cmdRegistraAlias",    "registralo",   {},
@@ -56,7 +57,6 @@ TfrmAliasMobile::TfrmAliasMobile(QWidget* owner)
         {Comando, "BitBtn1",             "confermalo",   {},
                   {.in = &BitBtn1, .clic = [this] { cmdRegistraAliasClick(BitBtn1); }, .accanto = true}},
     }));
-    cmdSceltaCondominio->setMaximumWidth(32);
     PrimoCampo = txtAlias;
 
     dbg->AddColumn(QStringLiteral("Alias"), QStringLiteral("Alias"), 110);
@@ -64,16 +64,15 @@ TfrmAliasMobile::TfrmAliasMobile(QWidget* owner)
     dbg->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 200);
 
     // The filter above the list, laid by the panel's alignment.
-    vcl::TPanel* filtri = nullptr;
     condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
-        condavero::Pannello("panFiltri", condavero::Linea({
+        condavero::Contenitore<vcl::TPanel>("panFiltri", nullptr, [](vcl::TPanel& filtri) {
+            filtri.SetHeight(28);
+            filtri.SetAlign(vcl::alTop);
+        }, condavero::Linea({
             condavero::Pezzo({Casella, "ckCondominioAttivo", "del condominio attivo", {},
                               {.in = &ckCondominioAttivo, .clic = [this] { ckCondominioAttivoClick(); }}}),
-        }), {.in = &filtri}),
+        }, {.bordi = {4, 2, 4, 2}})),
     }));
-    filtri->layout()->setContentsMargins(4, 2, 4, 2);
-    filtri->SetHeight(28);
-    filtri->SetAlign(vcl::alTop);
     vcl::TControl::AlignControls(panGrigliaAiuto);
 
     vcl::TCloseEvent chiusura = OnClose;

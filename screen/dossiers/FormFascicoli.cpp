@@ -97,13 +97,6 @@ db::TDataSet* TabellaModulo(const char* nome)
     return damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>(nome) : nullptr;
 }
 
-// A line of plain text.
-condavero::Elemento Scritta(const char* testo)
-{
-    return condavero::Componente<QLabel>(nullptr, nullptr,
-                                         [testo](QLabel& scritta) { scritta.setText(QString::fromUtf8(testo)); });
-}
-
 // A postal service takes file names of plain letters, digits, dots, dashes and underscores only.
 bool NomeFilePostale(const std::string& nome)
 {
@@ -174,10 +167,6 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
         {"tbsStorico",     "Storico",            PaginaStorico(),      &tbsStorico},
     });
     LatoLista();
-    // These navigators ask before deleting a row.
-    for (condavero::TDBNavigator* navigatore :
-         {dbnavDestinatariComuni, dbgContenuti, dbnavDestinatariEsclusivi, dbnavRigheMAV, dbnavLog})
-        navigatore->ConfermaCancellazione = true;
     for (const auto quale : {condavero::TNavigateBtn::nbInsert, condavero::TNavigateBtn::nbDelete,
                              condavero::TNavigateBtn::nbEdit, condavero::TNavigateBtn::nbPost,
                              condavero::TNavigateBtn::nbCancel})
@@ -317,7 +306,9 @@ condavero::Elemento TfrmFascicoli::PaginaDettagli()
                 {Campo, "txtSendSubject", "Oggetto", "SendSubject"},
                 {Memo,  "memSendText",    "Testo",   "SendText", {.altezza = QWIDGETSIZE_MAX}},
             }), &tbsEMail},
-            {"tbsFlusso", "Flusso", condavero::Colonna({Scritta("nessun dato da impostare")}), &tbsFlusso},
+            {"tbsFlusso", "Flusso", condavero::Colonna({
+                condavero::Pezzo({TestoFisso, nullptr, "nessun dato da impostare"}),
+            }), &tbsFlusso},
             {"tbsStato", "Stato", condavero::Modulo({
                 {Campo, "txtCodiceInvio",   "Codice Invio", "CodiceInvio", {.solaLettura = true}},
                 {Campo, "txtComputerStato", "PC creazione", "Computer"},
@@ -344,7 +335,9 @@ condavero::Elemento TfrmFascicoli::PaginaDestinatari()
             Pezzo({Comando, "cmdEliminaTutti", "- tutti",        {},
                    {.in = &cmdEliminaTutti, .clic = [this] { cmdEliminaTuttiClick(); }}}),
         }, {.compatta = true}),
-        condavero::Modulo(comuni, {{Navigatore, "dbnavDestinatariComuni", {}, {}, {.in = &dbnavDestinatariComuni}}}),
+        condavero::Modulo(comuni, {
+            {Navigatore, "dbnavDestinatariComuni", {}, {}, {.in = &dbnavDestinatariComuni, .chiedeRiga = true}},
+        }),
         condavero::Griglia("grdDestinatariComuni", comuni,
                            {{"calPersona", "Persona", 180}, {"calEMail", "email", 180},
                             {"calFornitore", "Fornitore", 180}},
@@ -363,7 +356,8 @@ condavero::Elemento TfrmFascicoli::PaginaDestinatari()
                       {.in = &cmdSceltaDestinatariFornitore, .clic = [this] { cmdSceltaDestinatariFornitoreClick(); },
                        .accanto = true}},
         }),
-        Scritta("se c'\u00E8 la data 'Inviato il' questo contenuto non verr\u00E0 pi\u00F9 spedito"),
+        Pezzo({TestoFisso, nullptr,
+               "se c'\u00E8 la data 'Inviato il' questo contenuto non verr\u00E0 pi\u00F9 spedito"}),
     });
 }
 
@@ -373,7 +367,7 @@ condavero::Elemento TfrmFascicoli::PaginaContenuti()
     db::TDataSource* contenuti = datContenuti.get();
     db::TDataSource* esclusivi = datDestinatariEsclusivi.get();
     return condavero::Colonna({
-        condavero::Modulo(contenuti, {{Navigatore, "dbgContenuti", {}, {}, {.in = &dbgContenuti}}}),
+        condavero::Modulo(contenuti, {{Navigatore, "dbgContenuti", {}, {}, {.in = &dbgContenuti, .chiedeRiga = true}}}),
         condavero::Pagine("pagDatiContenuti", {
             {"tbsOpzioni", "Opzioni", condavero::Modulo(contenuti, {
                 {Scelta,  "rdgFormato", "Formato",                    "Formato",
@@ -391,9 +385,10 @@ condavero::Elemento TfrmFascicoli::PaginaContenuti()
                               {.in = &cmdCercaDocumento, .clic = [this] { cmdCercaDocumentoClick(); },
                                .accanto = true}},
                 }),
-                Scritta("Destinatari esclusivi"),
+                condavero::Pezzo({TestoFisso, nullptr, "Destinatari esclusivi"}),
                 condavero::Modulo(esclusivi, {
-                    {Navigatore, "dbnavDestinatariEsclusivi", {}, {}, {.in = &dbnavDestinatariEsclusivi}},
+                    {Navigatore, "dbnavDestinatariEsclusivi", {}, {},
+                                 {.in = &dbnavDestinatariEsclusivi, .chiedeRiga = true}},
                 }),
                 condavero::Griglia("grdDestinatariEsclusivi", esclusivi,
                                    {{"calPersona", "Persona", 180}, {"calFornitore", "Fornitore", 180}},
@@ -412,7 +407,8 @@ condavero::Elemento TfrmFascicoli::PaginaContenuti()
                               {.in = &cmdSceltaFornitorePersonali,
                                .clic = [this] { cmdSceltaFornitorePersonaliClick(); }, .accanto = true}},
                 }),
-                Scritta("NB: senza Persona/Fornitore => verr\u00E0 spedito a tutti i destinatari comuni"),
+                condavero::Pezzo({TestoFisso, nullptr,
+                                  "NB: senza Persona/Fornitore => verr\u00E0 spedito a tutti i destinatari comuni"}),
             }), &tbsDocumento},
             // The viewer comes with the first preview.
             {"tbsAnteprima", "Anteprima", condavero::Colonna({}), &tbsAnteprima},
@@ -423,7 +419,9 @@ condavero::Elemento TfrmFascicoli::PaginaContenuti()
                     {Comando, "cmdSceltaMAV",      "...", {},
                               {.in = &cmdSceltaMAV, .clic = [this] { cmdSceltaMAVClick(); }, .accanto = true}},
                 }),
-                condavero::Modulo(datRigheMAV.get(), {{Navigatore, "dbnavRigheMAV", {}, {}, {.in = &dbnavRigheMAV}}}),
+                condavero::Modulo(datRigheMAV.get(), {
+                    {Navigatore, "dbnavRigheMAV", {}, {}, {.in = &dbnavRigheMAV, .chiedeRiga = true}},
+                }),
                 condavero::Griglia("grdRigheMAV", datRigheMAV.get(),
                                    {{"lkPersona", "Persona", 120}, {"Scadenza", "Scadenza", 120},
                                     {"Importo", "Importo", 120}, {"TestoRiga", "Testo", 120}},
@@ -443,6 +441,7 @@ condavero::Elemento TfrmFascicoli::PaginaContenuti()
 
 condavero::Elemento TfrmFascicoli::PaginaStorico()
 {
+    using enum condavero::TipoRiga;
     const auto memo = [this](const char* nome, const char* campo) {
         return condavero::Componente<vcl::TDBMemo>(nome, nullptr, [this, campo](vcl::TDBMemo& testo) {
             testo.SetDataSource(datLog.get());
@@ -451,8 +450,8 @@ condavero::Elemento TfrmFascicoli::PaginaStorico()
         });
     };
     return condavero::Colonna({
-        Scritta("storico degli invii e relativi esiti"),
-        condavero::Modulo(datLog.get(), {{condavero::TipoRiga::Navigatore, "dbnavLog", {}, {}, {.in = &dbnavLog}}}),
+        condavero::Pezzo({TestoFisso, nullptr, "storico degli invii e relativi esiti"}),
+        condavero::Modulo(datLog.get(), {{Navigatore, "dbnavLog", {}, {}, {.in = &dbnavLog, .chiedeRiga = true}}}),
         condavero::Griglia("grdLog", datLog.get(), {{"Data", "Data", 100}, {"calFascicolo", "Fascicolo", 200}},
                            {.solaLettura = true}),
         memo("memComandi", "Comandi"),
@@ -465,27 +464,26 @@ void TfrmFascicoli::LatoLista()
     // The list's side is laid by the panels' alignment: the filter above, the dossier's contents below (a click
     // previews the document beside it).
     using enum condavero::TipoRiga;
-    vcl::TPanel* filtri = nullptr;
-    vcl::TPanel* elenco = nullptr;
+    const auto lato = [](int altezza, vcl::TAlign verso) {
+        return [altezza, verso](vcl::TPanel& pannello) {
+            pannello.SetHeight(altezza);
+            pannello.SetAlign(verso);
+        };
+    };
     condavero::ComponiForm(panGrigliaAiuto, datContenuti.get(), condavero::Liberi({
-        condavero::Pannello("panFiltri", condavero::Linea({
+        condavero::Contenitore<vcl::TPanel>("panFiltri", nullptr, lato(28, vcl::alTop), condavero::Linea({
             condavero::Pezzo({Casella, "ckCondominioAttivo", "del condominio attivo", {},
                               {.in = &ckCondominioAttivo, .clic = [this] { ckCondominioAttivoClick(); }}}),
-        }), {.in = &filtri}),
-        condavero::Pannello("panContenuti", condavero::Colonna({
+        }, {.bordi = {4, 2, 4, 2}})),
+        condavero::Contenitore<vcl::TPanel>("panContenuti", nullptr, lato(180, vcl::alBottom), condavero::Colonna({
             condavero::Griglia("grdContenutiFascicolo", datContenuti.get(),
                                {{"calNomeFile", "File", 140}, {"Ordine", "Ordine", 140}, {"Note", "Note", 140},
                                 {"Tipo", "Tipo", 140}, {"Documento", "Documento", 140}},
                                {.in = &grdContenutiFascicolo, .solaLettura = true,
                                 .suggerimento = "clicca col mouse per vedere il documento qui a fianco"}),
-            Scritta("doc. personali in blu, comuni in nero"),
-        }, {.margini = 0}), {.in = &elenco}),
+            condavero::Pezzo({TestoFisso, nullptr, "doc. personali in blu, comuni in nero"}),
+        }, {.margini = 0})),
     }));
-    filtri->layout()->setContentsMargins(4, 2, 4, 2);
-    filtri->SetHeight(28);
-    filtri->SetAlign(vcl::alTop);
-    elenco->SetHeight(180);
-    elenco->SetAlign(vcl::alBottom);
     vcl::TControl::AlignControls(panGrigliaAiuto);
 }
 

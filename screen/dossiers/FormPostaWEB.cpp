@@ -83,9 +83,8 @@ TfrmPostaWEB::TfrmPostaWEB(QWidget* owner) : TfrmMDIScheda(owner), tblPostaWEB(s
          {.in = &cmdSendMails, .clic = [this] { cmdDownloadMailsClick(1); }, .accanto = true,
           .suggerimento = "Invia la posta su WEB", .attivo = false}},
         {Titolo, "lbEsito", "esito dell'ultima operazione"},
-        {Righe, "memEsito", {}, {}, {.in = &memEsito, .intera = true}},
+        {Righe, "memEsito", {}, {}, {.in = &memEsito, .solaLettura = true, .intera = true}},
     }));
-    memEsito->SetReadOnly(true);
     memEsito->setLineWrapMode(QPlainTextEdit::NoWrap);
     memEsito->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memEsito->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

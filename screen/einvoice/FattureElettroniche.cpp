@@ -13,11 +13,7 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QLabel>
-#include <QLayout>
-
 #include <functional>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,18 +52,17 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
     // Above the list: the two filters, on a panel aligned at the top of the list's panel.
     using enum condavero::TipoRiga;
     using condavero::Pezzo;
-    vcl::TPanel* filtri = nullptr;
     condavero::ComponiForm(panGrigliaAiuto, master, condavero::Liberi({
-        condavero::Pannello("panFiltri", condavero::Linea({
+        condavero::Contenitore<vcl::TPanel>("panFiltri", nullptr, [](vcl::TPanel& filtri) {
+            filtri.SetHeight(30);
+            filtri.SetAlign(vcl::alTop);
+        }, condavero::Linea({
             Pezzo({Casella, "ckDaRegistrare", "da registrare", nullptr,
                    {.in = &ckDaRegistrare, .clic = [this] { ckDaRegistrareClick(); }}}),
             Pezzo({Casella, "ckCondominioCorrente", "cond. corrente", nullptr,
                    {.in = &ckCondominioCorrente, .clic = [this] { ckDaRegistrareClick(); }}}),
-        }, {.compatta = true}), {.in = &filtri}),
+        }, {.bordi = {4, 2, 4, 2}, .compatta = true})),
     }));
-    filtri->layout()->setContentsMargins(4, 2, 4, 2);
-    filtri->SetHeight(30);
-    filtri->SetAlign(vcl::alTop);
     vcl::TControl::AlignControls(panGrigliaAiuto);
 
     struct Colonna {
@@ -94,8 +89,6 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
         {"tbsRigheFatturaElettronica", "Righe", PaginaRighe(), &tbsRigheFatturaElettronica},
         {"tbsAcquisizione", "Acquisizione", PaginaAcquisizione(), &tbsAcquisizione},
     });
-    for (int colonna = 0; colonna < dbgRighe->ColumnCount(); ++colonna)
-        dbgRighe->Columns(colonna).ReadOnly = true;
     // The toolbar's captions stay whole.
     for (vcl::TButton* comando : {cmdImporta, cmdAcquisisci, cmdSitoServizio, cmdStop, cmdSincronizza, cmdVediTracce,
                                   cmdCompatta})
@@ -177,9 +170,7 @@ condavero::Elemento TfrmFattureElettroniche::Importi()
     for (int posizione = 0; const CampoTestata& c : importi) {
         if (posizione++ % 2 == 0)
             righe.emplace_back();
-        righe.back().push_back(condavero::Componente<QLabel>(nullptr, nullptr, [testo = c.Etichetta](QLabel& scritta) {
-            scritta.setText(QString::fromUtf8(testo));
-        }));
+        righe.back().push_back(condavero::Pezzo({condavero::TipoRiga::TestoFisso, nullptr, c.Etichetta}));
         righe.back().push_back(condavero::Pezzo({condavero::TipoRiga::Campo, c.Nome, nullptr, c.Campo,
                                                  {.suggerimento = c.Suggerimento, .solaLettura = true}}));
     }
@@ -228,39 +219,27 @@ condavero::Elemento TfrmFattureElettroniche::Collegamenti()
         {"Causale",     "txtCausale",       "CausalePagamento", "Causale (W/A)",                        false},
     };
     // The buttons are made first, then the links row by row, each after its label.
-    return condavero::Elemento(std::function<QLayout*(condavero::Posa&)>([this](condavero::Posa& posa) {
-        using enum condavero::TipoRiga;
-        std::vector<std::vector<condavero::Elemento>> righe(std::size(collegamenti));
-        std::vector<std::pair<const Accanto*, QWidget*>> pulsanti;
-        for (const Accanto& scelta : scelte) {
-            QWidget* pulsante = condavero::Pezzo({Comando, scelta.Nome, scelta.Testo, nullptr,
-                                                  {.in = &(this->*scelta.Pulsante),
-                                                   .clic = [this, clic = scelta.Clic] { (this->*clic)(); },
-                                                   .suggerimento = scelta.Suggerimento}})
-                                    .componente(posa);
-            pulsante->setMaximumWidth(34);
-            pulsanti.emplace_back(&scelta, pulsante);
-        }
-        for (int riga = 0; const CampoTestata& c : collegamenti) {
-            if (c.NomeEtichetta != nullptr)
-                righe[riga].push_back(condavero::Pezzo({Etichetta, c.NomeEtichetta, c.Etichetta, nullptr,
-                    {.in = &lblFornitore, .clic = [this] { StaticText1Click(); },
-                     .suggerimento = "click per vedere solo le Fatture di un Fornitore (cliccare ancora per vederle "
-                                     "tutte)"}}));
-            else
-                righe[riga].push_back(condavero::Pezzo({Etichetta, nullptr, c.Etichetta}));
-            righe[riga++].push_back(condavero::Pezzo({Campo, c.Nome, nullptr, c.Campo,
-                {.in = c.Membro != nullptr ? condavero::Lega(&(this->*c.Membro)) : condavero::Lega(),
-                 .suggerimento = c.Suggerimento, .solaLettura = c.SolaLettura}}));
-        }
-        for (const auto& [scelta, pulsante] : pulsanti) {
-            auto& celle = righe[scelta->Riga];
-            while (static_cast<int>(celle.size()) <= scelta->Colonna)
-                celle.push_back(condavero::Spazio(0));
-            celle[scelta->Colonna] = condavero::Posto(pulsante);
-        }
-        return condavero::Reticolo(std::move(righe)).scatola(posa);
-    }));
+    using enum condavero::TipoRiga;
+    std::vector<condavero::Cella> celle;
+    for (const Accanto& scelta : scelte)
+        celle.push_back({scelta.Riga, scelta.Colonna,
+                         condavero::Pezzo({Comando, scelta.Nome, scelta.Testo, nullptr,
+                                           {.in = &(this->*scelta.Pulsante),
+                                            .clic = [this, clic = scelta.Clic] { (this->*clic)(); },
+                                            .suggerimento = scelta.Suggerimento, .larghezzaMassima = 34}})});
+    for (int riga = 0; const CampoTestata& c : collegamenti) {
+        if (c.NomeEtichetta != nullptr)
+            celle.push_back({riga, 0, condavero::Pezzo({Etichetta, c.NomeEtichetta, c.Etichetta, nullptr,
+                {.in = &lblFornitore, .clic = [this] { StaticText1Click(); },
+                 .suggerimento = "click per vedere solo le Fatture di un Fornitore (cliccare ancora per vederle "
+                                 "tutte)"}})});
+        else
+            celle.push_back({riga, 0, condavero::Pezzo({Etichetta, nullptr, c.Etichetta})});
+        celle.push_back({riga++, 1, condavero::Pezzo({Campo, c.Nome, nullptr, c.Campo,
+            {.in = c.Membro != nullptr ? condavero::Lega(&(this->*c.Membro)) : condavero::Lega(),
+             .suggerimento = c.Suggerimento, .solaLettura = c.SolaLettura}})});
+    }
+    return condavero::Reticolo(std::move(celle));
 }
 
 condavero::Elemento TfrmFattureElettroniche::PaginaRighe()
@@ -268,10 +247,10 @@ condavero::Elemento TfrmFattureElettroniche::PaginaRighe()
     using enum condavero::TipoRiga;
     return condavero::Colonna({
         condavero::Pezzo({Titolo, "lbRighe", "righe della fattura"}),
-        condavero::Griglia("dbgRighe", datRighe_.get(), {{"CodiceArticolo", "CodiceArticolo", 90},
-                                                         {"Descrizione", "Descrizione", 240},
-                                                         {"Totale", "Totale", 80},
-                                                         {"Ordine", "Ordine", 50}},
+        condavero::Griglia("dbgRighe", datRighe_.get(), {{"CodiceArticolo", "CodiceArticolo", 90, true},
+                                                         {"Descrizione", "Descrizione", 240, true},
+                                                         {"Totale", "Totale", 80, true},
+                                                         {"Ordine", "Ordine", 50, true}},
                            {.in = &dbgRighe}),
         condavero::Modulo(datRighe_.get(), {
             {Campo, "txtTotaleRiga",      "Importo",     "Totale",

@@ -31,7 +31,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QTableWidget>
 
 #include <fstream>
@@ -116,45 +115,51 @@ TfrRigheEstratto::TfrRigheEstratto(QWidget* parent, const QString& nome)
     using enum condavero::TipoRiga;
     using condavero::Pezzo;
     db::TDataSource* righe = datRigheEstratto.get();
-    const auto scritta = [](const char* testo) {
-        return condavero::Componente<QLabel>(nullptr, nullptr, [testo](QLabel& etichetta) {
-            etichetta.setText(QString::fromUtf8(testo));
-        });
-    };
-    const auto solaLettura = [](vcl::TEdit& edit) { edit.SetReadOnly(true); };
     condavero::ComponiForm(this, righe, condavero::Colonna({
-        scritta("righe estratto conto acquisite"),
+        Pezzo({TestoFisso, nullptr, "righe estratto conto acquisite"}),
         condavero::Linea({
-            scritta("Estratto"),
+            Pezzo({TestoFisso, nullptr, "Estratto"}),
             condavero::Componente<vcl::TDBEdit>("txtEstratto", &txtEstratto, [this](vcl::TDBEdit& edit) {
                 edit.SetDataSource(datEstratti.get());
                 edit.SetDataField(QStringLiteral("Nome"));
                 edit.SetReadOnly(true);
             }, 1),
             Pezzo({Comando, "cmdSceltaEstratto", "...", nullptr,
-                   {.in = &cmdSceltaEstratto, .clic = [this] { cmdSceltaEstrattoClick(); }}}),
-            scritta("Esercizio"),
-            condavero::Componente<vcl::TEdit>("txtEsercizio", &txtEsercizio, solaLettura, 1),
+                   {.in = &cmdSceltaEstratto, .clic = [this] { cmdSceltaEstrattoClick(); },
+                    .larghezzaMassima = kLarghezzaScelta}}),
+            Pezzo({TestoFisso, nullptr, "Esercizio"}),
+            Pezzo({Edit, "txtEsercizio", nullptr, nullptr, {.in = &txtEsercizio, .solaLettura = true}}, 1),
             Pezzo({Comando, "cmdSceltaEsercizio", "...", nullptr,
-                   {.in = &cmdSceltaEsercizio, .clic = [this] { cmdSceltaEsercizioClick(); }}}),
-            scritta("Gestione"),
-            condavero::Componente<vcl::TEdit>("txtGestione", &txtGestione, solaLettura, 1),
+                   {.in = &cmdSceltaEsercizio, .clic = [this] { cmdSceltaEsercizioClick(); },
+                    .larghezzaMassima = kLarghezzaScelta}}),
+            Pezzo({TestoFisso, nullptr, "Gestione"}),
+            Pezzo({Edit, "txtGestione", nullptr, nullptr, {.in = &txtGestione, .solaLettura = true}}, 1),
             Pezzo({Comando, "cmdSceltaGestione", "...", nullptr,
-                   {.in = &cmdSceltaGestione, .clic = [this] { cmdSceltaGestioneClick(); }}}),
+                   {.in = &cmdSceltaGestione, .clic = [this] { cmdSceltaGestioneClick(); },
+                    .larghezzaMassima = kLarghezzaScelta}}),
         }),
         condavero::Griglia("grdRigheEstratto", righe, {
             {"DataContabile", "DataContabile", 80}, {"DataValuta", "DataValuta", 80}, {"Importo", "Importo", 80},
             {"Causale", "Causale", 60}, {"Descrizione", "Descrizione", 260}, {"Fornitore", "Fornitore", 120},
             {"NumeroDoc", "NumeroDoc", 70}, {"idMovimento", "idMovimento", 70}, {"bIgnoraRiga", "bIgnoraRiga", 50}},
-            {.in = &grdRigheEstratto, .solaLettura = true}),
+            {.in = &grdRigheEstratto, .solaLettura = true, .opzioni = vcl::dgRowSelect}),
         condavero::Modulo({
             {Campo, "txtCausale",     "Causale",     "Causale",     {.in = &txtCausale, .solaLettura = true}},
             {Campo, "txtDescrizione", "Descrizione", "Descrizione", {.in = &txtDescrizione, .solaLettura = true}},
         }),
         condavero::Linea({
-            Pezzo({Lista, "cmbFiltro", nullptr, nullptr, {.in = &cmbFiltro, .larghezza = 230}}),
+            condavero::Componente<vcl::TComboBox>("cmbFiltro", &cmbFiltro, [this](vcl::TComboBox& filtro) {
+                filtro.SetItems({QStringLiteral("mostra tutte le righe"),
+                                 QStringLiteral("mostra le righe da registrare"),
+                                 QStringLiteral("mostra le righe registrate"),
+                                 QStringLiteral("mostra le righe da ignorare")});
+                filtro.setMinimumWidth(230);
+                QObject::connect(&filtro, qOverload<int>(&QComboBox::activated), this,
+                                 [this](int) { cmbFiltroClick(); });
+            }),
             Pezzo({Spunta, "chkNoRiparto", "ignora riga", "bIgnoraRiga", {.in = &chkNoRiparto}}),
-            Pezzo({Navigatore, "dbnavRigheEstratto", nullptr, nullptr, {.in = &dbnavRigheEstratto}}),
+            Pezzo({Navigatore, "dbnavRigheEstratto", nullptr, nullptr,
+                   {.in = &dbnavRigheEstratto, .chiedeRiga = true}}),
             Pezzo({Comando, "cmdCreaMovimento", "registra", nullptr,
                    {.in = &cmdCreaMovimento, .clic = [this] { cmdCreaMovimentoClick(); },
                     .suggerimento = "Crea il Movimento"}}),
@@ -165,16 +170,9 @@ TfrRigheEstratto::TfrRigheEstratto(QWidget* parent, const QString& nome)
                     .suggerimento = "collega la riga di estratto ad un Movimento esistente"}}),
         }),
     }));
-    for (vcl::TButton* pulsante : {cmdSceltaEstratto, cmdSceltaEsercizio, cmdSceltaGestione})
-        pulsante->setMaximumWidth(kLarghezzaScelta);
-    grdRigheEstratto->SetOptions(vcl::dgRowSelect);
-    cmbFiltro->SetItems({QStringLiteral("mostra tutte le righe"), QStringLiteral("mostra le righe da registrare"),
-                         QStringLiteral("mostra le righe registrate"), QStringLiteral("mostra le righe da ignorare")});
-    // The navigator asks before deleting a row; a row is neither added nor edited here.
-    dbnavRigheEstratto->ConfermaCancellazione = true;
+    // A row is neither added nor edited here.
     dbnavRigheEstratto->SetVisibile(condavero::TNavigateBtn::nbInsert, false);
     dbnavRigheEstratto->SetVisibile(condavero::TNavigateBtn::nbEdit, false);
-    QObject::connect(cmbFiltro, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbFiltroClick(); });
 
     if (damCondominio != nullptr)
         cmbFiltro->SetItemIndex(damCondominio->nFiltroRigheEstratto);
@@ -295,11 +293,10 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
         {Elenco,  "cmbConto",        "Conto", "idConto",
                   {.in = &cmbConto, .lista = {datConti.get(), "idConto", "Nome"}}},
         {Comando, "cmdConto",        "...",   {},
-                  {.in = &cmdConto, .clic = [this] { cmdContoClick(); }, .accanto = true}},
-        {Righe,   "memAiuto",        nullptr, {},             {.in = &memAiuto, .intera = true}},
+                  {.in = &cmdConto, .clic = [this] { cmdContoClick(); }, .accanto = true,
+                   .larghezzaMassima = kLarghezzaScelta}},
+        {Righe,   "memAiuto",        nullptr, {},             {.in = &memAiuto, .solaLettura = true, .intera = true}},
     }));
-    cmdConto->setMaximumWidth(kLarghezzaScelta);
-    memAiuto->SetReadOnly(true);
     memAiuto->SetText(QString::fromUtf8(
         "1) premi (+) per acquisire il file dell'estratto conto (CBI, CSV o TXT), dagli un nome e scegli il conto;\r\n"
         "2) nella pagina \"Righe Originali\" completa i titoli delle colonne cliccando sulla prima riga;\r\n"
@@ -312,31 +309,35 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
     };
     condavero::ComponiPagine(pag, master, {
         {"tbsRigheOriginali", "Righe Originali", condavero::Colonna({
-            condavero::Componente<QTableWidget>("grdFiltri", &grdFiltri, [senzaTitoli](QTableWidget& griglia) {
+            condavero::Componente<QTableWidget>("grdFiltri", &grdFiltri, [this, senzaTitoli](QTableWidget& griglia) {
                 griglia.setRowCount(1);
                 senzaTitoli(griglia);
                 griglia.setFixedHeight(griglia.rowHeight(0) + 4);
+                QObject::connect(&griglia, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) {
+                    if (!riempiendo_)
+                        MostraRigheOriginali();
+                });
             }),
-            condavero::Componente<QTableWidget>("grdDati", &grdDati, [senzaTitoli](QTableWidget& griglia) {
+            condavero::Componente<QTableWidget>("grdDati", &grdDati, [this, senzaTitoli](QTableWidget& griglia) {
                 senzaTitoli(griglia);
                 griglia.setEditTriggers(QAbstractItemView::NoEditTriggers);
+                QObject::connect(&griglia, &QTableWidget::cellPressed, this,
+                                 [this](int r, int c) { grdDatiMouseDown(r, c); });
+                QObject::connect(griglia.horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int) {
+                    if (!riempiendo_)
+                        AllineaFiltri();
+                });
             }, 1),
             condavero::Linea({Pezzo({Comando, "cmdElabora", "acquisisci le righe", nullptr,
                                      {.in = &cmdElabora, .clic = [this] { cmdElaboraClick(); }}})}),
          }), &tbsRigheOriginali},
         // The frame of the acquired rows is made with its name, which tells it where it stands.
         {"tbsRigheAcquisite", "Righe acquisite", condavero::Colonna({
-            condavero::Elemento(std::function<QWidget*(condavero::Posa&)>([this](condavero::Posa& posa) -> QWidget* {
-                frRigheEstrattoInEstratti =
-                    new TfrRigheEstratto(posa.padre, QStringLiteral("frRigheEstrattoInEstratti"));
-                return frRigheEstrattoInEstratti;
-            }), 1),
+            condavero::ComponenteCon<TfrRigheEstratto>("frRigheEstrattoInEstratti", &frRigheEstrattoInEstratti, {},
+                                                        QStringLiteral("frRigheEstrattoInEstratti")),
          }), &tbsRigheAcquisite},
         {"tbsNote", "Note", condavero::Colonna({
-            condavero::Componente<vcl::TDBMemo>("memNote", &memNote, [master](vcl::TDBMemo& memo) {
-                memo.SetDataSource(master);
-                memo.SetDataField(QStringLiteral("Note"));
-            }, 1),
+            Pezzo({Memo, "memNote", nullptr, "Note", {.in = &memNote, .altezza = QWIDGETSIZE_MAX}}, 1),
          }), &tbsNote},
     });
 
@@ -346,15 +347,6 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
         datConti->SetDataSet(damCondominio->FindComponent<db::TADOTable>("tblContiView"));
 
     actInserisci->OnExecute = [this](QObject*) { AcquisisciEstratto(); };
-    QObject::connect(grdDati, &QTableWidget::cellPressed, this, [this](int r, int c) { grdDatiMouseDown(r, c); });
-    QObject::connect(grdDati->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int) {
-        if (!riempiendo_)
-            AllineaFiltri();
-    });
-    QObject::connect(grdFiltri, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) {
-        if (!riempiendo_)
-            MostraRigheOriginali();
-    });
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
         if (chiusura)
@@ -594,10 +586,8 @@ TfrmMovimentiEstratto::TfrmMovimentiEstratto(QWidget* owner) : TfrmDefaultForm(o
     SetCaption(QStringLiteral("Righe dell'estratto conto"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     condavero::ComponiForm(this, nullptr, condavero::Colonna({
-        condavero::Elemento(std::function<QWidget*(condavero::Posa&)>([this](condavero::Posa& posa) -> QWidget* {
-            frRigheEstratto = new TfrRigheEstratto(posa.padre, QStringLiteral("frRigheEstratto"));
-            return frRigheEstratto;
-        })),
+        condavero::ComponenteCon<TfrRigheEstratto>("frRigheEstratto", &frRigheEstratto, {},
+                                                    QStringLiteral("frRigheEstratto")),
     }));
     resize(900, 420);
     OnShow = [this](QObject*) {

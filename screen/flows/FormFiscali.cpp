@@ -28,7 +28,6 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QTableWidget>
 
 #include <fstream>
@@ -147,7 +146,7 @@ void TfrmFlussi::CostruisciPagine()
                                {{"calCondominio", "Condominio", 90}, {"calLavoro", "Lavoro", 90}}, {.in = &dbgLavori}),
             condavero::Linea({
                 Pezzo({Comando, "cmdSceltaLavoro", "...", nullptr,
-                       {.in = &cmdSceltaLavoro, .clic = [this] { cmdSceltaLavoroClick(); }}}),
+                       {.in = &cmdSceltaLavoro, .clic = [this] { cmdSceltaLavoroClick(); }, .larghezzaMassima = 32}}),
                 Pezzo({Comando, "cmdLavoro", "lavori", nullptr,
                        {.in = &cmdLavoro, .clic = [this] { cmdLavoroClick(); }, .suggerimento = "apre i lavori"}}),
             }, {.compatta = true}),
@@ -212,16 +211,9 @@ void TfrmFlussi::CostruisciPagine()
          }), &tbsVerificaRitenute},
     });
     cmdTutte->setCheckable(true);
-    for (vcl::TEdit* percipiente : {txtPercipienteCF, txtPercipienteNome})
-        percipiente->SetReadOnly(true);
     txtEsito->SetReadOnly(true);
-    // The buttons of one sign keep to a narrow width.
-    for (vcl::TButton* segno : {cmdCondominio, cmdAmministratore, cmdIntermediario, cmdRigaPrecedente, cmdProssimaRiga,
-                                cmdSalvaprogressivoTelematico, cmdSceltaLavoro})
-        segno->setMaximumWidth(32);
     // The condominium of the rows is read-only until its label is double-clicked.
     ImpostaSolaLetturaCombo(lkcmbCondomini, true);
-    lblCondominioDett = tbsRighe->findChild<vcl::TLabel*>(QStringLiteral("lblCondominioDett"));
     lblCondominioDett->installEventFilter(
         new DoppioClickFlusso(lblCondominioDett, [this] { lblCondominioDettDblClick(); }));
 }
@@ -243,7 +235,8 @@ condavero::Elemento TfrmFlussi::SchedaFlusso()
                   {.in = &dblkCondominio, .lista = condomini,
                    .suggerimento = "Condominio del flusso (lasciare vuoto per tutti i condomini)"}},
         {Comando, "cmdCondominio",      "...",             {},
-                  {.in = &cmdCondominio, .clic = [this] { cmdCondominioClick(); }, .accanto = true}},
+                  {.in = &cmdCondominio, .clic = [this] { cmdCondominioClick(); }, .accanto = true,
+                   .larghezzaMassima = 32}},
         {Scelta,  "radTipo",            "Tipo",            "Tipo",        {.in = &radTipo, .voci = tipi}},
         {Campo,   "txtDallaData",       "Dalla data",      "Dal",         {.in = &txtDallaData}},
         {Campo,   "txtAllaData",        "Alla data",       "Al",          {.in = &txtAllaData}},
@@ -260,11 +253,13 @@ condavero::Elemento TfrmFlussi::SchedaFlusso()
         {Elenco,  "dblkAmministratore", "Amministratore",  "idAmministratore",
                   {.in = &dblkAmministratore, .lista = fornitori}},
         {Comando, "cmdAmministratore",  "...",             {},
-                  {.in = &cmdAmministratore, .clic = [this] { cmdAmministratoreClick(); }, .accanto = true}},
+                  {.in = &cmdAmministratore, .clic = [this] { cmdAmministratoreClick(); }, .accanto = true,
+                   .larghezzaMassima = 32}},
         {Elenco,  "dblkIntermediario",  "Intermediario",   "idIntermediario",
                   {.in = &dblkIntermediario, .lista = fornitori}},
         {Comando, "cmdIntermediario",   "...",             {},
-                  {.in = &cmdIntermediario, .clic = [this] { cmdIntermediarioClick(); }, .accanto = true}},
+                  {.in = &cmdIntermediario, .clic = [this] { cmdIntermediarioClick(); }, .accanto = true,
+                   .larghezzaMassima = 32}},
         {Comando, "cmdCreaFlusso",      "crea",            {},
                   {.in = &cmdCreaFlusso, .clic = [this] { cmdCreaFlussoClick(); },
                    .suggerimento = "crea i file del flusso per l'ADE"}},
@@ -294,12 +289,6 @@ condavero::Elemento TfrmFlussi::PaginaRighe()
     using enum condavero::TipoRiga;
     using condavero::Pezzo;
     db::TDataSource* righe = datDatiFlusso.get();
-    const auto scritta = [](const char* testo) {
-        return condavero::Componente<QLabel>(nullptr, nullptr, [testo](QLabel& etichetta) {
-            etichetta.setText(QString::fromUtf8(testo));
-        });
-    };
-    const auto solaLettura = [](vcl::TEdit& edit) { edit.SetReadOnly(true); };
     return condavero::Colonna({
         condavero::Griglia("dbgDatiFlusso", righe,
                            {{"calCondominio", "Condominio", 90}, {"DataInvio", "Data invio", 90},
@@ -308,34 +297,33 @@ condavero::Elemento TfrmFlussi::PaginaRighe()
         condavero::Modulo(righe, {
             {Elenco, "lkcmbCondomini", "Condominio", "idCondominio",
                      {.in = &lkcmbCondomini, .lista = {datCondomini.get(), "idCondominio", "Nome"},
-                      .nomeEtichetta = "lblCondominioDett"}},
+                      .nomeEtichetta = "lblCondominioDett", .inEtichetta = &lblCondominioDett}},
             {Campo,  "txtDataInvio",   "Data invio", "DataInvio",  {.in = &txtDataInvio}},
             {Campo,  "txtProtocollo",  "Protocollo", "Protocollo",
                      {.in = &txtProtocollo, .suggerimento = "protocollo assegnato dall'Agenzia Delle Entrate"}},
             {Memo,   "txtEsito",       "Esito",      "Esito",      {.in = &txtEsito, .altezza = 48}},
         }),
-        condavero::Contenitore<QGroupBox>("lgscntProgressivi", nullptr, [this](QGroupBox& gruppo) {
+        condavero::Contenitore<QGroupBox>("lgscntProgressivi", &lgscntProgressivi, [](QGroupBox& gruppo) {
             gruppo.setTitle(QStringLiteral("Progressivi"));
-            lgscntProgressivi = &gruppo;
         }, condavero::Linea({
             Pezzo({Comando, "cmdRigaPrecedente", "<", nullptr,
-                   {.in = &cmdRigaPrecedente, .clic = [this] { cmdProssimaRigaClick(-1); }}}),
+                   {.in = &cmdRigaPrecedente, .clic = [this] { cmdProssimaRigaClick(-1); }, .larghezzaMassima = 32}}),
             Pezzo({Comando, "cmdProssimaRiga", ">", nullptr,
-                   {.in = &cmdProssimaRiga, .clic = [this] { cmdProssimaRigaClick(1); }}}),
-            scritta("#riga"),
-            condavero::Componente<vcl::TEdit>("txtRiga", &txtRiga, solaLettura),
-            scritta("progressivo originale"),
-            condavero::Componente<vcl::TEdit>("txtProgrOri", &txtProgrOri, solaLettura),
-            scritta("progressivo telematico"),
-            condavero::Componente<vcl::TEdit>("txtProgrTele", &txtProgrTele),
+                   {.in = &cmdProssimaRiga, .clic = [this] { cmdProssimaRigaClick(1); }, .larghezzaMassima = 32}}),
+            Pezzo({TestoFisso, nullptr, "#riga"}),
+            Pezzo({Edit, "txtRiga", nullptr, nullptr, {.in = &txtRiga, .solaLettura = true}}),
+            Pezzo({TestoFisso, nullptr, "progressivo originale"}),
+            Pezzo({Edit, "txtProgrOri", nullptr, nullptr, {.in = &txtProgrOri, .solaLettura = true}}),
+            Pezzo({TestoFisso, nullptr, "progressivo telematico"}),
+            Pezzo({Edit, "txtProgrTele", nullptr, nullptr, {.in = &txtProgrTele}}),
             Pezzo({Comando, "cmdSalvaprogressivoTelematico", "V", nullptr,
                    {.in = &cmdSalvaprogressivoTelematico, .clic = [this] { cmdSalvaprogressivoTelematicoClick(); },
-                    .suggerimento = "salva il progressivo telematico"}}),
+                    .suggerimento = "salva il progressivo telematico", .larghezzaMassima = 32}}),
         })),
         condavero::Pagine("pagDettaglioRighe", {
             {"tbsRigaCU", "Riga CU", condavero::Modulo({
-                {Edit, "txtPercipienteCF",   "Percipiente", {}, {.in = &txtPercipienteCF}},
-                {Edit, "txtPercipienteNome", "",            {}, {.in = &txtPercipienteNome}},
+                {Edit, "txtPercipienteCF",   "Percipiente", {}, {.in = &txtPercipienteCF, .solaLettura = true}},
+                {Edit, "txtPercipienteNome", "",            {}, {.in = &txtPercipienteNome, .solaLettura = true}},
              }), &tbsRigaCU},
             {"tbsRiga770", "Riga 770", condavero::Colonna({
                 condavero::Componente<QTableWidget>("grd770", &grd770, [](QTableWidget& griglia) {

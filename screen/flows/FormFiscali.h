@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QGroupBox;
 class QTableWidget;
 class TDBRadioGroup;
 
@@ -126,7 +127,7 @@ public:
     vcl::TLabel* lblRighe = nullptr;
     vcl::TLabel* lblCondominioDett = nullptr;
     vcl::TDBLookupComboBox* lkcmbCondomini = nullptr;
-    QWidget* lgscntProgressivi = nullptr;
+    QGroupBox* lgscntProgressivi = nullptr;
     vcl::TEdit* txtRiga = nullptr;
     vcl::TEdit* txtProgrOri = nullptr;
     vcl::TEdit* txtProgrTele = nullptr;

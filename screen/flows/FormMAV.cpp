@@ -94,10 +94,12 @@ TfrmMAV::TfrmMAV(QWidget* owner)
                   {.in = &rdgTipoBollettino, .voci = kTipiBollettino, .colonne = 2}},
         {Elenco,  "cmbConto",           "Conto",         "idConto",        {.in = &cmbConto, .lista = conti}},
         {Comando, "cmdSceltaConto",     "...",           {},
-                  {.in = &cmdSceltaConto, .clic = [this] { cmdSceltaContoClick(); }, .accanto = true}},
+                  {.in = &cmdSceltaConto, .clic = [this] { cmdSceltaContoClick(); }, .accanto = true,
+                   .larghezzaMassima = 32}},
         {Elenco,  "cmbRata",            "Rata",          "idRata",         {.in = &cmbRata, .lista = rate}},
         {Comando, "cmdSceltaRata",      "...",           {},
-                  {.in = &cmdSceltaRata, .clic = [this] { cmdSceltaRataClick(); }, .accanto = true}},
+                  {.in = &cmdSceltaRata, .clic = [this] { cmdSceltaRataClick(); }, .accanto = true,
+                   .larghezzaMassima = 32}},
         {Campo,   "txtTesto",           "Testo",         "Testo",          {.in = &txtTesto}},
         {Campo,   "txtDescrizione",     "Descrizione",   "Descrizione",    {.in = &txtDescrizione}},
         {Campo,   "txtSpeseIncasso",    "Spese incasso", "SpeseIncasso",
@@ -126,36 +128,32 @@ TfrmMAV::TfrmMAV(QWidget* owner)
         {Nota,    nullptr,              "Se usi ZirizEZU: premi [invia il flusso a ZirizEZU] senza generare il file. "
                                         "Potrai poi fare [scarica gli esiti da ZirizEZU]"},
     }));
-    for (vcl::TButton* scelta : {cmdSceltaConto, cmdSceltaRata})
-        scelta->setMaximumWidth(32);
     PrimoCampo = txtData;
 
-    // Each page's rows and navigator stand on its own data.
-    condavero::ComponiPagine(pag, master, {{"tbsRiepilogo", "Riepilogo", condavero::Modulo({
-        {Campo,   "txtTotale",                "Totale",       "Totale",       {.in = &txtTotale, .solaLettura = true}},
-        {Campo,   "txtDisposizioni",          "Disposizioni", "Disposizioni",
-                  {.in = &txtDisposizioni, .solaLettura = true}},
-        {Campo,   "txtNomeFlusso",            "Nome flusso",  "NomeFlusso",
-                  {.in = &txtNomeFlusso, .solaLettura = true}},
-        {Comando, "cmdRecuperaFlussoInviato", "recupera flusso già inviato", {},
-                  {.in = &cmdRecuperaFlussoInviato, .clic = [this] { cmdRecuperaFlussoInviatoClick(); }}},
-        {Comando, "cmdAumentaProgressivo",    "aumenta il progressivo (patch)", {},
-                  {.in = &cmdAumentaProgressivo, .clic = [this] { cmdAumentaProgressivoClick(); }, .accanto = true}},
-    }), &tbsRiepilogo}});
-
-    condavero::ComponiPagine(pag, datSlave.get(), {{"tbsRighe", "Righe", PaginaRighe(), &tbsRighe}});
-    condavero::ComponiPagine(pag, datEsitiMAV.get(), {{"tbsEsiti", "Esiti", PaginaEsiti(), &tbsEsiti}});
-    condavero::ComponiPagine(pag, datCodiciMAV.get(), {{"tbsCodici", "Codici", PaginaCodici(), &tbsCodici}});
-    // The navigators ask before deleting a row.
-    for (condavero::TDBNavigator* navigatore : {navRigheMav, navEsitiMAV, navCodiciMAV})
-        navigatore->ConfermaCancellazione = true;
+    condavero::ComponiPagine(pag, master, {
+        {"tbsRiepilogo", "Riepilogo", condavero::Modulo({
+            {Campo,   "txtTotale",                "Totale",       "Totale",
+                      {.in = &txtTotale, .solaLettura = true}},
+            {Campo,   "txtDisposizioni",          "Disposizioni", "Disposizioni",
+                      {.in = &txtDisposizioni, .solaLettura = true}},
+            {Campo,   "txtNomeFlusso",            "Nome flusso",  "NomeFlusso",
+                      {.in = &txtNomeFlusso, .solaLettura = true}},
+            {Comando, "cmdRecuperaFlussoInviato", "recupera flusso già inviato", {},
+                      {.in = &cmdRecuperaFlussoInviato, .clic = [this] { cmdRecuperaFlussoInviatoClick(); }}},
+            {Comando, "cmdAumentaProgressivo",    "aumenta il progressivo (patch)", {},
+                      {.in = &cmdAumentaProgressivo, .clic = [this] { cmdAumentaProgressivoClick(); },
+                       .accanto = true}},
+        }), &tbsRiepilogo},
+        {"tbsRighe",  "Righe",  PaginaRighe(),  &tbsRighe},
+        {"tbsEsiti",  "Esiti",  PaginaEsiti(),  &tbsEsiti},
+        {"tbsCodici", "Codici", PaginaCodici(), &tbsCodici},
+    });
     for (auto quale : {condavero::TNavigateBtn::nbFirst, condavero::TNavigateBtn::nbPrior,
                        condavero::TNavigateBtn::nbNext, condavero::TNavigateBtn::nbLast,
                        condavero::TNavigateBtn::nbEdit})
         navRigheMav->SetVisibile(quale, false);
     navEsitiMAV->SetVisibile(condavero::TNavigateBtn::nbInsert, false);
     navEsitiMAV->SetVisibile(condavero::TNavigateBtn::nbDelete, false);
-    dbgrdEsitiMAV->SetOptions(vcl::dgRowSelect);
 
     dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
     dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 80);
@@ -216,7 +214,8 @@ condavero::Elemento TfrmMAV::PaginaRighe()
             {"FrecciaID", "FrecciaID", 90}, {"FrecciaStringa", "FrecciaStringa", 90}},
             {.in = &dbgRigheMav, .solaLettura = true, .doppioClic = [this] { dbgRigheMavDblClick(false); }}),
         condavero::Linea({
-            Pezzo({Navigatore, "navRigheMav", nullptr, nullptr, {.in = &navRigheMav}}),
+            Pezzo({Navigatore, "navRigheMav", nullptr, nullptr,
+                   {.in = &navRigheMav, .sorgente = datSlave.get(), .chiedeRiga = true}}),
             Pezzo({Casella, "ckModificaRigheMAV", "modifica", nullptr,
                    {.in = &ckModificaRigheMAV, .clic = [this] { ckModificaRigheMAVClick(); }}}),
             Pezzo({Comando, "cmdRigeneraFlusso", "Rigenera flusso da modifiche", nullptr,
@@ -238,9 +237,11 @@ condavero::Elemento TfrmMAV::PaginaEsiti()
         condavero::Griglia("dbgrdEsitiMAV", datEsitiMAV.get(), {
             {"Ricevuto", "Ricevuto", 100}, {"Elaborato", "Elaborato", 100}, {"Errato", "Errato", 100},
             {"ProfiloUuid", "ProfiloUuid", 100}, {"EsitoUuid", "EsitoUuid", 100}, {"cbi", "cbi", 100}},
-            {.in = &dbgrdEsitiMAV, .solaLettura = true, .doppioClic = [this] { dbgrdEsitiMAVDblClick(); }}),
+            {.in = &dbgrdEsitiMAV, .solaLettura = true, .opzioni = vcl::dgRowSelect,
+             .doppioClic = [this] { dbgrdEsitiMAVDblClick(); }}),
         condavero::Linea({
-            Pezzo({Navigatore, "navEsitiMAV", nullptr, nullptr, {.in = &navEsitiMAV}}),
+            Pezzo({Navigatore, "navEsitiMAV", nullptr, nullptr,
+                   {.in = &navEsitiMAV, .sorgente = datEsitiMAV.get(), .chiedeRiga = true}}),
             Pezzo({Comando, "cmdRegistraIncassi", "Registra gli incassi", nullptr,
                    {.in = &cmdRegistraIncassi, .clic = [this] { cmdRegistraIncassiClick(); }}}),
             Pezzo({Comando, "cmdCercaEsiti", "Scarica esiti ZirizEZU", nullptr,
@@ -268,7 +269,8 @@ condavero::Elemento TfrmMAV::PaginaCodici()
                                                                 {"idRigaMAV", "idRigaMAV", 90}},
                            {.in = &dbgCodiciMAV}),
         condavero::Linea({
-            Pezzo({Navigatore, "navCodiciMAV", nullptr, nullptr, {.in = &navCodiciMAV}}),
+            Pezzo({Navigatore, "navCodiciMAV", nullptr, nullptr,
+                   {.in = &navCodiciMAV, .sorgente = datCodiciMAV.get(), .chiedeRiga = true}}),
             Pezzo({Comando, "cmdImportaCodici", "Importa i codici identificativi da file di testo", nullptr,
                    {.in = &cmdImportaCodici, .clic = [this] { cmdImportaCodiciClick(); }}}),
         }),
