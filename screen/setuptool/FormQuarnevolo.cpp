@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
@@ -47,19 +46,10 @@ struct CellaQuarnevolo {
 // A grid whose cells may span columns, `allungata` the row that takes the spare height (-1: none).
 condavero::Elemento GrigliaQuarnevolo(std::vector<CellaQuarnevolo> celle, int allungata = -1)
 {
-    return condavero::Elemento(std::function<QLayout*(condavero::Posa&)>(
-        [celle = std::move(celle), allungata](condavero::Posa& posa) -> QLayout* {
-            auto* griglia = new QGridLayout();
-            for (const CellaQuarnevolo& cella : celle) {
-                if (cella.elemento.componente)
-                    griglia->addWidget(cella.elemento.componente(posa), cella.riga, cella.colonna, 1, cella.colonne);
-                else if (QLayout* scatola = cella.elemento.scatola(posa); scatola != nullptr)
-                    griglia->addLayout(scatola, cella.riga, cella.colonna, 1, cella.colonne);
-            }
-            if (allungata >= 0)
-                griglia->setRowStretch(allungata, 1);
-            return griglia;
-        }));
+    std::vector<condavero::Cella> reticolo;
+    for (CellaQuarnevolo& cella : celle)
+        reticolo.push_back({cella.riga, cella.colonna, std::move(cella.elemento), cella.colonne});
+    return condavero::Reticolo(std::move(reticolo), {.rigaAllungata = allungata});
 }
 
 // A caption beside or above a field.

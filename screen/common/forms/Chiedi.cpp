@@ -110,20 +110,17 @@ TStaticText::TStaticText(QWidget* parent, const QString& caption) : TWidget<QLab
 TUpDown::TUpDown(QWidget* parent) : TWidget<QWidget>(parent)
 {
     SetTabStop(false);
-    Su = new vcl::TButton(this);
-    Su->SetCaption(QStringLiteral("▲"));
-    Su->SetBounds(0, 0, 18, 13);
-    Su->OnClick = [this](QObject*) {
-        if (OnClick)
-            OnClick(1);
+    const auto freccia = [this](const char* testo, int alto, int passo, vcl::TButton** membro) {
+        return Componente<vcl::TButton>(nullptr, membro, [this, testo, alto, passo](vcl::TButton& pulsante) {
+            pulsante.SetCaption(QString::fromUtf8(testo));
+            pulsante.SetBounds(0, alto, 18, 13);
+            pulsante.OnClick = [this, passo](QObject*) {
+                if (OnClick)
+                    OnClick(passo);
+            };
+        });
     };
-    Giu = new vcl::TButton(this);
-    Giu->SetCaption(QStringLiteral("▼"));
-    Giu->SetBounds(0, 13, 18, 13);
-    Giu->OnClick = [this](QObject*) {
-        if (OnClick)
-            OnClick(-1);
-    };
+    ComponiForm(this, nullptr, Liberi({freccia("▲", 0, 1, &Su), freccia("▼", 13, -1, &Giu)}));
     resize(18, 26);
 }
 

@@ -650,11 +650,13 @@ Elemento Reticolo(std::vector<Cella> celle, OpzioniScatola opzioni)
                         for (const Cella& cella : celle) {
                             const Elemento& elemento = cella.elemento;
                             if (elemento.componente)
-                                reticolo->addWidget(elemento.componente(posa), cella.riga, cella.colonna,
-                                                    elemento.allinea);
+                                reticolo->addWidget(elemento.componente(posa), cella.riga, cella.colonna, 1,
+                                                    cella.colonne, elemento.allinea);
                             else if (QLayout* scatola = elemento.scatola(posa); scatola != nullptr)
-                                reticolo->addLayout(scatola, cella.riga, cella.colonna);
+                                reticolo->addLayout(scatola, cella.riga, cella.colonna, 1, cella.colonne);
                         }
+                        if (opzioni.rigaAllungata >= 0)
+                            reticolo->setRowStretch(opzioni.rigaAllungata, 1);
                         return static_cast<QLayout*>(reticolo.release());
                     }),
                     opzioni.allunga);

@@ -270,6 +270,8 @@ struct OpzioniScatola {
     const char* testo = nullptr;
     int altezza = 0;
     int larghezza = 0;
+    // A grid's row that takes the spare height; -1 for none.
+    int rigaAllungata = -1;
 };
 
 Elemento Colonna(std::vector<Elemento> elementi, OpzioniScatola opzioni = {});
@@ -284,6 +286,8 @@ struct Cella {
     int riga;
     int colonna;
     Elemento elemento;
+    // The columns the cell spans.
+    int colonne = 1;
 };
 Elemento Reticolo(std::vector<Cella> celle, OpzioniScatola opzioni = {});
 // Components made on the widget that holds them and laid by no layout: each keeps the place its own alignment or

@@ -296,18 +296,12 @@ condavero::Elemento TfrmMovCC::PaginaRitenute()
 condavero::Elemento TfrmMovCC::PaginaVerifica()
 {
     using enum condavero::TipoRiga;
-    // The group of the checks, made by its own builder where the page lays it.
-    const condavero::Elemento anomalie(std::function<QWidget*(condavero::Posa&)>([this](condavero::Posa& posa) {
-        rdgAnomalie = condavero::CreaOpzioni(posa.padre, "rdgAnomalie", " Verifica anomalie: ",
-                                             {"manca il riferimento al conto o non corrisponde",
-                                              "manca il riferimento alla causale o non corrisponde",
-                                              "manca il condominio o non corrisponde",
-                                              "il condominio non corrisponde al c/c",
-                                              "manca il movimento o non corrisponde", "importo a zero",
-                                              "senza verifica delle anomalie"},
-                                             1);
-        return static_cast<QWidget*>(rdgAnomalie.gruppo);
-    }));
+    const condavero::Elemento anomalie = condavero::SceltaOpzioni(
+        "rdgAnomalie", " Verifica anomalie: ",
+        {"manca il riferimento al conto o non corrisponde", "manca il riferimento alla causale o non corrisponde",
+         "manca il condominio o non corrisponde", "il condominio non corrisponde al c/c",
+         "manca il movimento o non corrisponde", "importo a zero", "senza verifica delle anomalie"},
+        1, rdgAnomalie);
     const auto fai = [this](void (TfrmMovCC::*azione)()) { return [this, azione] { (this->*azione)(); }; };
     return condavero::Colonna({
         condavero::Pezzo({Titolo, nullptr, "registrazioni anomale da verificare"}),

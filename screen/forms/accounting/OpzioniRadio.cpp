@@ -44,14 +44,4 @@ Elemento SceltaOpzioni(const char* nome, const char* titolo, std::vector<const c
     });
 }
 
-OpzioniRadio CreaOpzioni(QWidget* padre, const char* nome, const char* titolo, std::initializer_list<const char*> voci,
-                         int colonne)
-{
-    OpzioniRadio opzioni;
-    ComponentiScheda fatti;
-    Posa posa{padre, nullptr, fatti};
-    SceltaOpzioni(nome, titolo, std::vector<const char*>(voci), colonne, opzioni).componente(posa);
-    return opzioni;
-}
-
 }  // namespace condavero

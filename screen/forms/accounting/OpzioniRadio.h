@@ -1,10 +1,8 @@
 #pragma once
 // A group of radio buttons bound to no data: one item chosen, or none.
-#include <initializer_list>
 #include <vector>
 
 class QGroupBox;
-class QWidget;
 
 namespace vcl {
 class TRadioButton;
@@ -26,8 +24,5 @@ struct OpzioniRadio {
 // The group named `nome` in a form's description, its items laid in `colonne` columns, kept in `in` as made.
 Elemento SceltaOpzioni(const char* nome, const char* titolo, std::vector<const char*> voci, int colonne,
                        OpzioniRadio& in);
-// The group named `nome` made on `padre`, its items laid in `colonne` columns.
-OpzioniRadio CreaOpzioni(QWidget* padre, const char* nome, const char* titolo, std::initializer_list<const char*> voci,
-                         int colonne);
 
 }  // namespace condavero
