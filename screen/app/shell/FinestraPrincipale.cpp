@@ -10,7 +10,6 @@
 #include "screen/app/shell/FabbricaStampe.h"
 #include "screen/app/shell/Icone.h"
 #include "screen/app/shell/Notizie.h"
-#include "screen/app/shell/Posti.h"
 #include "engine/app/context/Principale.h"
 #include "engine/business/Manutenzione.h"
 #include "engine/business/Operatori.h"
@@ -22,6 +21,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/Pictures.h"
 #include "screen/controls/VornButton.h"
 #include "engine/data/clsEngine.h"
@@ -503,7 +503,7 @@ void TfrmMain::CreaMenu()
 void TfrmMain::CreaBarraPulsanti()
 {
     vcl::TWidget<QToolBar>* barra = nullptr;
-    condavero::ComponiForm(this, nullptr, AiPosti({
+    condavero::ComponiForm(this, nullptr, condavero::AiPosti({
         {condavero::Componente<vcl::TWidget<QToolBar>>("qfacntToolBar", &barra, [](vcl::TWidget<QToolBar>& pulsanti) {
              pulsanti.SetTabStop(false);
              pulsanti.setMovable(false);
@@ -542,7 +542,7 @@ void TfrmMain::CreaBarraPulsanti()
 
 void TfrmMain::CreaPannelloStato()
 {
-    condavero::ComponiForm(this, nullptr, AiPosti({
+    condavero::ComponiForm(this, nullptr, condavero::AiPosti({
         {condavero::Componente<vcl::TPanel>("panStatus", &panStatus,
                                             [](vcl::TPanel& stato) { stato.SetBevelOuter(vcl::bvNone); }),
          0, 0, 0, 24, vcl::alBottom},
@@ -570,7 +570,7 @@ void TfrmMain::CreaPannelloStato()
         barra.setFloatable(false);
         barra.setStyleSheet(QStringLiteral("QToolBar { border: 0px; spacing: 2px; }"));
     });
-    condavero::ComponiForm(panStatus, nullptr, AiPosti({
+    condavero::ComponiForm(panStatus, nullptr, condavero::AiPosti({
         {condavero::Componente<vcl::TProgressBar>("barStato", &barStato, barraVerticale(100, nullptr)),
          0, 0, 14, 24, vcl::alLeft},
         {condavero::Componente<vcl::TLabel>("lblStato0", &lblStato0, [riquadro](vcl::TLabel& stato) {

@@ -7,7 +7,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
-#include "screen/app/shell/Posti.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Dialogs.h"
@@ -157,7 +157,7 @@ TfrmFormScelta::TfrmFormScelta(QWidget* owner) : TfrmDefaultForm(owner)
     SetCaption(QStringLiteral("Scelta"));
     using enum condavero::TipoRiga;
     // The bar of buttons, left to right.
-    std::vector<AlPosto> posti;
+    std::vector<condavero::AlPosto> posti;
     int x = 4;
     const auto bottone = [&posti, &x](const char* nome, const char* testo, const char* suggerimento,
                                       vcl::TButton** membro, std::function<void()> clic) {
@@ -187,7 +187,7 @@ TfrmFormScelta::TfrmFormScelta(QWidget* owner) : TfrmDefaultForm(owner)
     };
     posti.insert(posti.end(), {
         {condavero::Pezzo({Etichetta, "lblId", "...", {}, {.in = &lblId}}), x + 4, 8, 120, 20},
-        {condavero::Pannello("panFiltro", AiPosti({
+        {condavero::Pannello("panFiltro", condavero::AiPosti({
              {condavero::Pezzo({Etichetta, nullptr, "Cerca:"}), 4, 6, 44, 20},
              {casella("txtFind1", &txtFind1), 50, 3, 164, 24},
              {casella("txtFind2", &txtFind2), 220, 3, 164, 24},
@@ -197,7 +197,7 @@ TfrmFormScelta::TfrmFormScelta(QWidget* owner) : TfrmDefaultForm(owner)
              {condavero::Pezzo({Radio, "ckAnd", "e", {}, {.in = &ckAnd, .clic = [this] { txtFind1Change(); }}}),
               604, 5, 36, 20},
          }), {.in = &panFiltro}), 0, 34, x + 124, 30},
-        {condavero::Pannello("panFormName", AiPosti({}), {.in = &panFormName, .testo = "dati"}), 0, 66, x + 124, 22},
+        {condavero::Pannello("panFormName", condavero::AiPosti({}), {.in = &panFormName, .testo = "dati"}), 0, 66, x + 124, 22},
         // Placed again at every resize.
         {condavero::Componente<QListView>("ckList", &ckList, [](QListView& elenco) {
              elenco.setUniformItemSizes(true);
@@ -205,7 +205,7 @@ TfrmFormScelta::TfrmFormScelta(QWidget* owner) : TfrmDefaultForm(owner)
              elenco.setSelectionMode(QAbstractItemView::SingleSelection);
          }), 0, 90, x + 124, 480 - 90},
     });
-    condavero::ComponiForm(this, nullptr, AiPosti(std::move(posti)));
+    condavero::ComponiForm(this, nullptr, condavero::AiPosti(std::move(posti)));
     for (vcl::TEdit* casellaCerca : {txtFind1, txtFind2, txtFind3})
         casellaCerca->OnKeyPress = [this](QObject*, QChar& tasto) {
             if (tasto == QChar('\r') || tasto == QChar('\n')) {

@@ -2,10 +2,10 @@
 
 #include "screen/app/shell/FinestraPrincipale.h"
 #include "screen/app/shell/Icone.h"
-#include "screen/app/shell/Posti.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/Pictures.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
@@ -115,7 +115,7 @@ TfrmAssistenteAvviso::TfrmAssistenteAvviso(QWidget* owner) : vcl::TForm(owner)
 
     QFont grande = verdana;
     grande.setPixelSize(21);
-    condavero::ComponiForm(this, nullptr, AiPosti({
+    condavero::ComponiForm(this, nullptr, condavero::AiPosti({
         {condavero::Componente<vcl::TLabel>("Image1", &Image1, [this](vcl::TLabel& immagine) {
              immagine.setPixmap(IconaProgramma(127).pixmap(127, 127));
              immagine.setAlignment(Qt::AlignCenter);
@@ -201,7 +201,7 @@ TfrmWEB::TfrmWEB(QWidget* owner) : vcl::TForm(owner)
          Impostazione(kIndirizzoBrevana)},
         {&cmdClose, "cmdClose", "Chiudi", "\u2715", 0x6b7280, 2, 2, 8, &TfrmWEB::cmdCloseClick, clsString("-")},
     };
-    std::vector<AlPosto> tessere;
+    std::vector<condavero::AlPosto> tessere;
     for (const Pulsante& p : pulsanti)
         tessere.push_back({condavero::Componente<PulsanteWEB>(p.nome, nullptr, [this, p](PulsanteWEB& pulsante) {
                                pulsante.SetCaption(QString::fromUtf8(p.didascalia));
@@ -214,7 +214,7 @@ TfrmWEB::TfrmWEB(QWidget* owner) : vcl::TForm(owner)
                                *p.campo = &pulsante;
                            }),
                            8 + 264 * p.colonna, 8 + 192 * p.riga, 265, 193});
-    condavero::ComponiForm(this, nullptr, AiPosti(std::move(tessere)));
+    condavero::ComponiForm(this, nullptr, condavero::AiPosti(std::move(tessere)));
     cmdClose->Cancel = true;
     InviaArchivi = [] {
         if (vcl::Application() != nullptr)

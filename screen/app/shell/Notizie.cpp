@@ -4,7 +4,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
-#include "screen/app/shell/Posti.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -52,7 +52,7 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
     using enum condavero::TipoRiga;
     const std::string aggiorna = "Aggiorna " + NomeProdotto().toStdString();
     vcl::TPanel* piede = nullptr;
-    condavero::ComponiForm(this, nullptr, AiPosti({
+    condavero::ComponiForm(this, nullptr, condavero::AiPosti({
         {condavero::Componente<vcl::TLabel>("lblDati", &lblDati, [this](vcl::TLabel& dati) {
              dati.SetCaption(QStringLiteral("...verifico la presenza di aggiornamenti..."));
              dati.SetHint(QStringLiteral("clicca per aprire il sito di Condavero"));
@@ -64,7 +64,7 @@ TfrmNotizieDalWEB::TfrmNotizieDalWEB(QWidget* owner) : vcl::TForm(owner)
              dati.setFont(grassetto);
              dati.OnClick = [this](QObject*) { Close(); };
          }), 0, 0, 560, 40},
-        {condavero::Pannello("panPiede", AiPosti({
+        {condavero::Pannello("panPiede", condavero::AiPosti({
              {condavero::Pezzo({Comando, "cmdAggiorna", aggiorna.c_str(), {}, {.in = &cmdAggiorna}}), 12, 8, 160, 30},
              {condavero::Pezzo({Comando, "cmdManuale", "leggi il manuale", {}, {.in = &cmdManuale}}), 184, 8, 160, 30},
              {condavero::Componente<vcl::TButton>("cmdApri", &cmdApri, [](vcl::TButton& apri) {

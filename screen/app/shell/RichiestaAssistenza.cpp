@@ -1,10 +1,10 @@
 #include "screen/app/shell/RichiestaAssistenza.h"
 #include "screen/app/shell/PorteShell.h"
-#include "screen/app/shell/Posti.h"
 
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
 #include "engine/common/clsVCLApplication.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
@@ -33,7 +33,7 @@ clsString IndirizzoAssistenza()
 }
 
 // A caption beside its field.
-AlPosto Didascalia(const char* nome, const char* testo, int x, int y)
+condavero::AlPosto Didascalia(const char* nome, const char* testo, int x, int y)
 {
     return {condavero::Pezzo({condavero::TipoRiga::Etichetta, nome, testo}), x, y, 80, 22};
 }
@@ -50,12 +50,12 @@ TfrmRichiestaAssistenza::TfrmRichiestaAssistenza(QWidget* owner) : vcl::TForm(ow
     SetClientHeight(430);
 
     using enum condavero::TipoRiga;
-    condavero::ComponiForm(this, nullptr, AiPosti({
+    condavero::ComponiForm(this, nullptr, condavero::AiPosti({
         {condavero::Pezzo({Comando, "cmdChiediOk", "invia", {},
                            {.in = &cmdChiediOk, .clic = [this] { cmdChiediOkClick(); }}}), 8, 6, 90, 28},
         {condavero::Pezzo({Comando, "cmdChiediAnnulla", "chiudi", {},
                            {.in = &cmdChiediAnnulla, .clic = [this] { cmdChiediAnnullaClick(); }}}), 104, 6, 90, 28},
-        {condavero::Pannello("panEMail", AiPosti({
+        {condavero::Pannello("panEMail", condavero::AiPosti({
              Didascalia("lblWEB", "Invia a", 8, 4),
              {condavero::Pezzo({Edit, "txtWEB", nullptr, {}, {.in = &txtWEB, .solaLettura = true}}), 96, 4, 456, 24},
              Didascalia("lblEMail", "Tua email", 8, 34),

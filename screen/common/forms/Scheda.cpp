@@ -675,6 +675,25 @@ Elemento Liberi(std::vector<Elemento> elementi)
     }));
 }
 
+Elemento AiPosti(std::vector<AlPosto> componenti)
+{
+    std::vector<Elemento> elementi;
+    for (AlPosto& posto : componenti)
+        elementi.emplace_back(std::function<QWidget*(Posa&)>([posto = std::move(posto)](Posa& posa) -> QWidget* {
+            QWidget* fatto = posto.elemento.componente(posa);
+            vcl::TControl* controllo = vcl::AsControl(fatto);
+            if (controllo == nullptr) {
+                fatto->setGeometry(posto.x, posto.y, posto.larghezza, posto.altezza);
+                return fatto;
+            }
+            controllo->SetBounds(posto.x, posto.y, posto.larghezza, posto.altezza);
+            if (posto.allinea != vcl::alNone)
+                controllo->SetAlign(static_cast<vcl::TAlign>(posto.allinea));
+            return fatto;
+        }));
+    return Liberi(std::move(elementi));
+}
+
 Elemento Spazio(int allunga)
 {
     return Elemento(std::function<QLayout*(Posa&)>([](Posa&) { return static_cast<QLayout*>(nullptr); }), allunga);

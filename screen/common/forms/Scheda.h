@@ -293,6 +293,18 @@ Elemento Reticolo(std::vector<Cella> celle, OpzioniScatola opzioni = {});
 // Components made on the widget that holds them and laid by no layout: each keeps the place its own alignment or
 // bounds give it (set by the form as it prepares the component). The whole content of a form, page or container.
 Elemento Liberi(std::vector<Elemento> elementi);
+// A component with its place on its container (x, y, width, height), or aligned to one of its edges (a
+// vcl::TAlign other than alNone).
+struct AlPosto {
+    Elemento elemento;
+    int x = 0;
+    int y = 0;
+    int larghezza = 0;
+    int altezza = 0;
+    int allinea = 0;
+};
+// The components made on the container in order, each at its place, laid by no layout (as Liberi).
+Elemento AiPosti(std::vector<AlPosto> componenti);
 // Empty space that takes the stretch given.
 Elemento Spazio(int allunga = 1);
 // A group box or a panel named `nome` holding the element.
