@@ -64,9 +64,11 @@
 #include "tests/support/GuiTest.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTextStream>
@@ -114,8 +116,28 @@ QStringList Disposizione(QWidget* form)
     return righe;
 }
 
+// The font the places were measured with: a layout compares place by place only under the same font.
+QString Caratteri()
+{
+    const QFont font = QApplication::font();
+    return QStringLiteral("%1 %2 %3")
+        .arg(font.family())
+        .arg(font.pointSizeF())
+        .arg(QFontMetrics(font).height());
+}
+
+// A layout's line without its place: class, name and text.
+QString SenzaPosto(const QString& riga)
+{
+    QStringList campi = riga.split(QLatin1Char(' '));
+    if (campi.size() >= 4)
+        campi.remove(2, 2);
+    return campi.join(QLatin1Char(' '));
+}
+
 // The layout written beside the picture; with FORMSHOTS_DISPOSIZIONI naming a folder of reference layouts, each
-// layout must also equal the one of its name there.
+// layout must also equal the one of its name there: line by line, places included when the font is the one the
+// references were taken with (caratteri.txt there), else the same components with the same texts in the same order.
 void SalvaDisposizione(QWidget* form, const QString& nome)
 {
     const QStringList righe = Disposizione(form);
@@ -123,16 +145,26 @@ void SalvaDisposizione(QWidget* form, const QString& nome)
     QFile uscita(file);
     ASSERT_TRUE(uscita.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
     QTextStream(&uscita) << righe.join(QLatin1Char('\n')) << '\n';
+    QFile caratteri(Cartella() + QStringLiteral("/caratteri.txt"));
+    if (caratteri.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        QTextStream(&caratteri) << Caratteri() << '\n';
     const QString riferimenti = qEnvironmentVariable("FORMSHOTS_DISPOSIZIONI");
     if (riferimenti.isEmpty())
         return;
     QFile atteso(riferimenti + QLatin1Char('/') + nome + QStringLiteral(".txt"));
     ASSERT_TRUE(atteso.open(QIODevice::ReadOnly)) << "no reference layout " << atteso.fileName().toStdString();
     const QStringList attese = QString::fromUtf8(atteso.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < std::max(attese.size(), righe.size()); ++i)
-        EXPECT_EQ(i < righe.size() ? righe[i].toStdString() : "<none>",
-                  i < attese.size() ? attese[i].toStdString() : "<none>")
-            << nome.toStdString() << " line " << i + 1;
+    QFile font(riferimenti + QStringLiteral("/caratteri.txt"));
+    const bool conPosti = font.open(QIODevice::ReadOnly) && QString::fromUtf8(font.readAll()).trimmed() == Caratteri();
+    for (qsizetype i = 0; i < std::max(attese.size(), righe.size()); ++i) {
+        QString ottenuta = i < righe.size() ? righe[i] : QStringLiteral("<none>");
+        QString voluta = i < attese.size() ? attese[i] : QStringLiteral("<none>");
+        if (!conPosti) {
+            ottenuta = SenzaPosto(ottenuta);
+            voluta = SenzaPosto(voluta);
+        }
+        EXPECT_EQ(ottenuta.toStdString(), voluta.toStdString()) << nome.toStdString() << " line " << i + 1;
+    }
 }
 
 void Salva(QWidget* form, const QString& nome)
