@@ -40,6 +40,22 @@ FACTORY = re.compile(r'^[ \t]*(?:static[ \t]+)?((?:vcl|condavero)::)?((?:T|Q)[A-
 
 # (file, the construct found on the line, why it stays).
 EXCEPTIONS = [
+    ('screen/common/FormMessaggio.cpp', 'new vcl::TLabel',
+     'the message box is one of the common windows installed under the ports, a layer below the form kit'),
+    ('screen/common/FormMessaggio.cpp', 'new vcl::TButton', 'the same message box'),
+    ('screen/common/FormMessaggio.cpp', 'Label(QWidget* parent', 'the same message box'),
+    ('screen/common/FormMessaggio.cpp', 'PictureButton(QWidget* parent', 'the same message box'),
+    ('screen/forms/registry/WizardCondominioNew.cpp', 'new QLineEdit(parent)',
+     'the editor of a grid cell, made by the cell delegate when Qt asks for it as the cell is edited'),
+    ('screen/forms/registry/WizardCondominioNew.cpp', 'createEditor(', 'the same delegate: Qt calls it'),
+    ('screen/forms/registry/WizardCondominioNew.cpp', 'new TWizardEditor(this)', 'the delegate is no component'),
+    ('screen/app/shell/FinestraPrincipale.cpp', 'new condavero::TVornButton(parent)',
+     'the big bar\'s button, made by Qt when the action shows on a tool bar'),
+    ('screen/app/shell/FinestraPrincipale.cpp', 'createWidget(', 'the same action: Qt calls it'),
+    ('screen/forms/registry/Tipi.cpp', 'new QHBoxLayout',
+     'the intervention types\' two buttons join the card they inherit, at its second row'),
+    ('screen/forms/accounting/Tabelle.cpp', 'new vcl::TListBox',
+     'the codes\' list is made after the pages, keeping its place last in the tab order, among the amounts\' rows'),
 ]
 
 
