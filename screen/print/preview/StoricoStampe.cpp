@@ -63,6 +63,8 @@ TfrmStoricoStampe::TfrmStoricoStampe(QWidget* owner)
 
 TfrmStoricoStampe::~TfrmStoricoStampe()
 {
+    // The list's query is released while it is still there.
+    FormDestroy();
     if (frmStoricoStampe == this)
         frmStoricoStampe = nullptr;
 }

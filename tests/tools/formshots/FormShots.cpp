@@ -23,6 +23,7 @@
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/ports/Modal.h"
 #include "screen/dossiers/Documenti.h"
 #include "screen/dossiers/FormFascicoli.h"
 #include "screen/dossiers/InvioFascicolo.h"
@@ -50,6 +51,12 @@
 #include "screen/forms/accounting/VociCE.h"
 #include "screen/forms/registry/Condomini.h"
 #include "screen/forms/registry/Persone.h"
+#include "screen/flows/FormFiscali.h"
+#include "screen/forms/registry/WizardCondominioNew.h"
+#include "screen/forms/registry/Tipi.h"
+#include "screen/print/preview/StoricoStampe.h"
+#include "screen/forms/accounting/Rate.h"
+#include "screen/forms/registry/Unita.h"
 #include "screen/forms/registry/Assemblee.h"
 #include "screen/forms/registry/Fornitori.h"
 #include "screen/forms/registry/Gruppi.h"
@@ -367,6 +374,25 @@ TEST_P(Anagrafica, Gruppi)
     Exec("insert into GruppiUnita(idGruppo,idUnita) values(91," + std::to_string(idUnita[1]) + ")");
     ScattaNuovo(NuovoGruppi, QStringLiteral("frmGruppi"));
 }
+TEST_P(Anagrafica, Unita) { ScattaNuovo(NuovoUnita, QStringLiteral("frmUnita")); }
+TEST_P(Anagrafica, Rate) { ScattaNuovo(NuovoRate, QStringLiteral("frmRate")); }
+TEST_P(Anagrafica, StoricoStampe) { ScattaNuovo(NuovoStoricoStampe, QStringLiteral("frmStoricoStampe")); }
+TEST_P(Anagrafica, WizardCondominioNew)
+{
+    // The window the wizard shows as it starts, closed unanswered.
+    vcl::QueueAnswer([](vcl::TModalCall&) { return vcl::IDCANCEL; });
+    ScattaNuovo(NuovoWizardCondominioNew, QStringLiteral("frmWizardCondominioNew"));
+}
+TEST_P(Anagrafica, Tipi)
+{
+    for (const char* nome : {"frmTipiCapitolo", "frmTipiIntervento", "frmTipoFornitori", "frmTipoUnita"}) {
+        vcl::TForm* form = NuovoTipi(nome);
+        form->AfterConstruction();
+        support::Activate(form);
+        Scatta(form, QString::fromLatin1(nome));
+        delete form;
+    }
+}
 TEST_P(Anagrafica, Manutenzioni) { ScattaNuovo(NuovoManutenzioni, QStringLiteral("frmManutenzioni")); }
 TEST_P(Anagrafica, Storia) { ScattaNuovo(NuovoStoria, QStringLiteral("frmStoria")); }
 TEST_P(Anagrafica, NotePredefinite) { ScattaNuovo(NuovoNotePredefinite, QStringLiteral("frmNotePredefinite")); }
@@ -484,6 +510,7 @@ protected:
 
 TEST_P(Flussi, MAV) { ScattaAperto("frmMAV"); }
 TEST_P(Flussi, Estratti) { ScattaAperto("frmEstratti"); }
+TEST_P(Flussi, Fiscali) { ScattaAperto("frmFlussi"); }
 
 INSTANTIATE_TEST_SUITE_P(Scatti, Flussi, ::testing::Values("SQLite"), BackendName);
 

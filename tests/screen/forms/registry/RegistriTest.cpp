@@ -13,6 +13,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "screen/print/preview/StoricoStampe.h"
 #include "tests/support/GuiTest.h"
 
 #include <memory>
@@ -181,6 +182,15 @@ TEST_P(RegistriTest, TheCardsOpenOnTheirTables)
     auto manutenzioni = Apri<TfrmManutenzioni>(NuovoManutenzioni);
     EXPECT_EQ(manutenzioni->frAllegati->datAllegati->DataSet(),
               damCondominio->FindComponent<db::TADOTable>("tblAllegatiManutenzione"));
+}
+
+// The print history owns its list's query: closing it lets go of the query while it is still there.
+TEST_P(RegistriTest, ThePrintHistoryClosesWithItsOwnList)
+{
+    auto storico = Apri<TfrmStoricoStampe>(NuovoStoricoStampe);
+    ASSERT_TRUE(storico->sqlStoricoStampe->Active());
+    storico.reset();
+    EXPECT_EQ(frmStoricoStampe, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RegistriTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
