@@ -2,9 +2,11 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <QFocusEvent>
+#include <QFormLayout>
 #include <QObject>
 
 namespace condavero {
@@ -64,6 +66,87 @@ vcl::TPanel* TitoloPagina(QWidget* parent, const QString& testo)
     titolo->SetCaption(testo);
     titolo->setFixedHeight(20);
     return titolo;
+}
+
+Elemento Striscia(const char* testo)
+{
+    return Componente<vcl::TPanel>(nullptr, nullptr, [testo](vcl::TPanel& titolo) {
+        titolo.SetCaption(QString::fromUtf8(testo));
+        titolo.setFixedHeight(20);
+    });
+}
+
+Elemento ConMargini(Elemento scatola, int sinistra, int sopra, int destra, int sotto)
+{
+    return Elemento(std::function<QLayout*(Posa&)>([fai = scatola.scatola, sinistra, sopra, destra, sotto](Posa& posa) {
+                        QLayout* fatta = fai(posa);
+                        fatta->setContentsMargins(sinistra, sopra, destra, sotto);
+                        return fatta;
+                    }),
+                    scatola.allunga);
+}
+
+Elemento AlBordo(Elemento componente, vcl::TAlign lato, int misura)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([fai = componente.componente, lato, misura](Posa& posa) {
+        QWidget* fatto = fai(posa);
+        vcl::TControl* controllo = vcl::AsControl(fatto);
+        if (lato == vcl::alTop || lato == vcl::alBottom)
+            controllo->SetHeight(misura);
+        else
+            controllo->SetWidth(misura);
+        controllo->SetAlign(lato);
+        return fatto;
+    }));
+}
+
+Elemento SuiBordi(std::vector<Elemento> componenti)
+{
+    return Elemento(std::function<QLayout*(Posa&)>([componenti = std::move(componenti)](Posa& posa) -> QLayout* {
+        for (const Elemento& componente : componenti)
+            componente.componente(posa);
+        vcl::TControl::AlignControls(posa.padre);
+        return nullptr;
+    }));
+}
+
+Elemento Riquadro(db::TDataSource* sorgente, Elemento contenuto)
+{
+    return Componente<QWidget>(nullptr, nullptr, [sorgente, contenuto = std::move(contenuto)](QWidget& riquadro) {
+        ComponiForm(&riquadro, sorgente, contenuto);
+    });
+}
+
+Elemento ConFonte(db::TDataSource* sorgente, Elemento elemento)
+{
+    if (elemento.componente)
+        return Elemento(std::function<QWidget*(Posa&)>([sorgente, fai = elemento.componente](Posa& posa) {
+                            Posa propria{posa.padre, sorgente, posa.fatti};
+                            return fai(propria);
+                        }),
+                        elemento.allunga);
+    return Elemento(std::function<QLayout*(Posa&)>([sorgente, fai = elemento.scatola](Posa& posa) {
+                        Posa propria{posa.padre, sorgente, posa.fatti};
+                        return fai(propria);
+                    }),
+                    elemento.allunga);
+}
+
+Elemento Allinea(Elemento componente, Qt::Alignment allineamento)
+{
+    componente.allinea = allineamento;
+    return componente;
+}
+
+Elemento ConRighe(Elemento modulo, std::vector<Elemento> campi)
+{
+    return Elemento(std::function<QLayout*(Posa&)>([fai = modulo.scatola, campi = std::move(campi)](Posa& posa) {
+                        auto* righe = static_cast<QFormLayout*>(fai(posa));
+                        for (const Elemento& campo : campi)
+                            righe->addRow(QString(), campo.componente(posa));
+                        return static_cast<QLayout*>(righe);
+                    }),
+                    modulo.allunga);
 }
 
 db::TADOConnection* ConnessioneMovimenti()

@@ -12,6 +12,7 @@
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
@@ -127,32 +128,34 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
     tblLavori->SetIndexFieldNames("IdCondominio;Nome");
     tblLavori->ReadOnly = true;
 
-    cmdRate = Bottone(panStrumenti, "cmdRate", "rate", "creazione rapida di un incasso dalle rate del preventivo");
-    cmdMAVFreccia =
-        Bottone(panStrumenti, "cmdMAVFreccia", "mav freccia", "creazione rapida di un incasso dai MAV o dai Freccia");
-    cmdBollettini =
-        Bottone(panStrumenti, "cmdBollettini", "bollettini", "creazione rapida di un incasso dai bollettini");
-    cmdPagamento = Bottone(panStrumenti, "cmdPagato", "pagato", "crea il pagamento o l'incasso");
-    cmdRicevuta = Bottone(panStrumenti, "cmdRicevuta", "ricevuta", "stampa la ricevuta");
+    using enum TipoRiga;
+    ComponiGenerali({
+        Pezzo({Comando, "cmdRate", "rate", {},
+               {.in = &cmdRate, .clic = [this] { cmdIncassiRapidiClick(kIncassoRate); },
+                .suggerimento = "creazione rapida di un incasso dalle rate del preventivo"}}),
+        Pezzo({Comando, "cmdMAVFreccia", "mav freccia", {},
+               {.in = &cmdMAVFreccia, .clic = [this] { cmdIncassiRapidiClick(kIncassoMAV); },
+                .suggerimento = "creazione rapida di un incasso dai MAV o dai Freccia"}}),
+        Pezzo({Comando, "cmdBollettini", "bollettini", {},
+               {.in = &cmdBollettini, .clic = [this] { cmdIncassiRapidiClick(kIncassoBollettini); },
+                .suggerimento = "creazione rapida di un incasso dai bollettini"}}),
+        Pezzo({Comando, "cmdPagato", "pagato", {},
+               {.in = &cmdPagamento, .clic = [this] { cmdPagatoClick(); },
+                .suggerimento = "crea il pagamento o l'incasso"}}),
+        Pezzo({Comando, "cmdRicevuta", "ricevuta", {},
+               {.in = &cmdRicevuta, .clic = [this] { cmdRicevutaClick(); }, .suggerimento = "stampa la ricevuta"}}),
+    }, {
+        Striscia("registrazioni di pagamento/incasso - vedi scheda \"Registro\""),
+        Griglia("grdMovCCView", datMovCC.get(), {{"Data"},
+                                                 {"Importo"},
+                                                 {"idMovCC", "id"},
+                                                 {"Codice"},
+                                                 {"Descrizione"},
+                                                 {"CodiceTributoF24", "TributoF24"}},
+                {.in = &grdMovCCView, .allunga = 0, .solaLettura = true}),
+    });
     cmdDuplica->SetHint(QStringLiteral("duplica il movimento"));
-    auto* strumenti = static_cast<QHBoxLayout*>(panStrumenti->layout());
-    int posizione = 2;
-    for (QWidget* bottone : {cmdRate, cmdMAVFreccia, cmdBollettini, cmdPagamento, cmdRicevuta})
-        strumenti->insertWidget(posizione++, bottone);
-    auto* colonna = static_cast<QVBoxLayout*>(panGenerali->layout());
-    colonna->addWidget(TitoloPagina(panGenerali, QStringLiteral("registrazioni di pagamento/incasso - vedi scheda \"Registro\"")));
-    grdMovCCView = new TVornDBGrid(panGenerali);
-    grdMovCCView->SetName(QStringLiteral("grdMovCCView"));
-    grdMovCCView->SetDataSource(datMovCC.get());
-    grdMovCCView->ReadOnly = true;
-    grdMovCCView->AddColumn(QStringLiteral("Data"));
-    grdMovCCView->AddColumn(QStringLiteral("Importo"));
-    grdMovCCView->AddColumn(QStringLiteral("idMovCC"), QStringLiteral("id"));
-    grdMovCCView->AddColumn(QStringLiteral("Codice"));
-    grdMovCCView->AddColumn(QStringLiteral("Descrizione"));
-    grdMovCCView->AddColumn(QStringLiteral("CodiceTributoF24"), QStringLiteral("TributoF24"));
     grdMovCCView->setMaximumHeight(110);
-    colonna->addWidget(grdMovCCView);
 
     tbsRitenute = pag->AddPage(QStringLiteral("tbsRitenute"), QStringLiteral("Ritenute"));
     tbsRegistro = pag->AddPage(QStringLiteral("tbsRegistro"), QStringLiteral("Registro"));
@@ -167,11 +170,6 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
     CostruisciRiepilogo();
     CostruisciScadenze();
 
-    cmdPagamento->OnClick = [this](QObject*) { cmdPagatoClick(); };
-    cmdRicevuta->OnClick = [this](QObject*) { cmdRicevutaClick(); };
-    cmdRate->OnClick = [this](QObject*) { cmdIncassiRapidiClick(kIncassoRate); };
-    cmdMAVFreccia->OnClick = [this](QObject*) { cmdIncassiRapidiClick(kIncassoMAV); };
-    cmdBollettini->OnClick = [this](QObject*) { cmdIncassiRapidiClick(kIncassoBollettini); };
     SuEvento(grdMovCCView->viewport(), QEvent::MouseButtonRelease, [this] { pag->SetActivePage(tbsRegistro); });
     pag->OnChange = [this](QObject*) { pagChangeConsuntivo(); };
 }
