@@ -7,13 +7,13 @@
 #include "engine/common/clsVCLApplication.h"
 #include "engine/common/ServiziApplicazione.h"
 #include "screen/controls/VornGridContainer.h"
+#include "screen/common/forms/Scheda.h"
 #include "engine/data/clsSmartDataSet.h"
 #include "screen/platform/vcl/Application.h"
 
 #include "engine/VornBase/clsString.h"
 
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -79,6 +79,20 @@ template <class Form> Form* Dialogo(QPointer<Form>& kept)
     return kept.data();
 }
 
+// One of the two buttons of the bar on the right.
+Elemento Pulsante(const char* nome, const char* testo, const char* suggerimento, int alto, vcl::TButton** membro,
+                  std::function<void()> clic)
+{
+    return Componente<vcl::TButton>(nome, membro, [=](vcl::TButton& pulsante) {
+        pulsante.SetCaption(QString::fromUtf8(testo));
+        pulsante.SetHint(QString::fromUtf8(suggerimento));
+        pulsante.SetBounds(3, alto, 69, 68);
+        pulsante.setFont(QFont(QStringLiteral("Verdana"), 8));
+        pulsante.setCursor(Qt::PointingHandCursor);
+        pulsante.OnClick = [clic](QObject*) { clic(); };
+    });
+}
+
 QPointer<TfrmChiediDalAl> g_dalAl;
 QPointer<TfrmChiediData> g_data;
 QPointer<TfrmChiediDataImporto> g_dataImporto;
@@ -118,38 +132,28 @@ TfrmChiedi::TfrmChiedi(QWidget* owner) : TfrmDefaultForm(owner)
     SetCaption(QStringLiteral("Chiedi"));
     txtInvio->SetText(QStringLiteral("frmChiedi"));
     resize(460, 260);
-    tlbConferma = new vcl::TPanel(this);
-    tlbConferma->SetName(QStringLiteral("tlbConferma"));
-    tlbConferma->SetWidth(75);
-    tlbConferma->SetAlign(vcl::alRight);
-    tlbConferma->SetTabStop(false);
-    cmdChiediOk = new vcl::TButton(tlbConferma);
-    cmdChiediOk->SetName(QStringLiteral("cmdChiediOk"));
-    cmdChiediOk->SetCaption(QStringLiteral(" conferma "));
-    cmdChiediOk->SetHint(QStringLiteral("conferma"));
-    cmdChiediOk->SetBounds(3, 3, 69, 68);
-    cmdChiediOk->setFont(QFont(QStringLiteral("Verdana"), 8));
-    cmdChiediOk->setCursor(Qt::PointingHandCursor);
-    cmdChiediOk->OnClick = [this](QObject*) { Conferma(); };
-    cmdChiediAnnulla = new vcl::TButton(tlbConferma);
-    cmdChiediAnnulla->SetName(QStringLiteral("cmdChiediAnnulla"));
-    cmdChiediAnnulla->SetCaption(QStringLiteral("annulla"));
-    cmdChiediAnnulla->SetHint(QStringLiteral("esce senza confermare"));
-    cmdChiediAnnulla->SetBounds(3, 74, 69, 68);
-    cmdChiediAnnulla->setFont(QFont(QStringLiteral("Verdana"), 8));
-    cmdChiediAnnulla->setCursor(Qt::PointingHandCursor);
-    cmdChiediAnnulla->OnClick = [this](QObject*) { Annulla(); };
-    vgcMain = new TVornGridContainer(this);
-    vgcMain->SetName(QStringLiteral("vgcMain"));
-    vgcMain->SetBevelOuter(vcl::bvNone);
-    vgcMain->SetColumnCount(2);
-    vgcMain->SetMarginTop(10);
-    vgcMain->SetMarginLeft(10);
-    vgcMain->SetMarginRight(10);
-    vgcMain->SetMarginBottom(10);
-    vgcMain->SetMarginColumns(4);
-    vgcMain->SetMarginRows(4);
-    vgcMain->SetAlign(vcl::alClient);
+    ComponiForm(this, nullptr, Liberi({
+        Contenitore<vcl::TPanel>("tlbConferma", &tlbConferma, [](vcl::TPanel& barra) {
+            barra.SetWidth(75);
+            barra.SetAlign(vcl::alRight);
+            barra.SetTabStop(false);
+        }, Liberi({
+            Pulsante("cmdChiediOk", " conferma ", "conferma", 3, &cmdChiediOk, [this] { Conferma(); }),
+            Pulsante("cmdChiediAnnulla", "annulla", "esce senza confermare", 74, &cmdChiediAnnulla,
+                     [this] { Annulla(); }),
+        })),
+        Componente<TVornGridContainer>("vgcMain", &vgcMain, [](TVornGridContainer& griglia) {
+            griglia.SetBevelOuter(vcl::bvNone);
+            griglia.SetColumnCount(2);
+            griglia.SetMarginTop(10);
+            griglia.SetMarginLeft(10);
+            griglia.SetMarginRight(10);
+            griglia.SetMarginBottom(10);
+            griglia.SetMarginColumns(4);
+            griglia.SetMarginRows(4);
+            griglia.SetAlign(vcl::alClient);
+        }),
+    }));
 }
 
 bool TfrmChiedi::Mostra(bool controllaDiritti)
@@ -205,46 +209,86 @@ vcl::TEdit* TfrmChiedi::NuovaData(QWidget* parent, const QString& name)
     return edit;
 }
 
+Elemento TfrmChiedi::Scritta(const QString& testo, TStaticText** membro, const char* nome)
+{
+    return Componente<TStaticText>(nome, membro, [testo](TStaticText& scritta) {
+        scritta.setText(testo);
+        scritta.adjustSize();
+    });
+}
+
+Elemento TfrmChiedi::CasellaInvio(const char* nome, vcl::TEdit** membro, std::function<void(vcl::TEdit&)> prepara)
+{
+    return Componente<vcl::TEdit>(nome, membro, [this, prepara](vcl::TEdit& edit) {
+        prepara(edit);
+        edit.OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+            txtInvioKeyDown(sender, key, shift);
+        };
+    });
+}
+
+Elemento TfrmChiedi::CampoImporto(const char* nome, vcl::TEdit** membro)
+{
+    return CasellaInvio(nome, membro, [](vcl::TEdit& edit) {
+        edit.SetText(QStringLiteral("0"));
+        edit.resize(130, 24);
+        VirgolaDecimale(&edit);
+    });
+}
+
+Elemento TfrmChiedi::DataChiesta(const char* nome, vcl::TEdit** membro, QPoint posto)
+{
+    return CasellaInvio(nome, membro, [posto](vcl::TEdit& edit) {
+        edit.setInputMask(QStringLiteral("99/99/0000;_"));
+        edit.setFont(QFont(QStringLiteral("Verdana"), 12));
+        edit.SetColor(vcl::clWhite);
+        edit.resize(130, 28);
+        edit.move(posto);
+    });
+}
+
 TfrmChiediDalAl::TfrmChiediDalAl(QWidget* owner) : TfrmChiedi(owner)
 {
     SetName(QStringLiteral("frmChiediDalAl"));
     SetCaption(QStringLiteral("Inserisci le date"));
     resize(520, 300);
     vgcMain->SetColumnCount(1);
-    panDate = new vcl::TPanel(vgcMain);
-    panDate->SetBevelOuter(vcl::bvNone);
-    panDate->resize(400, 70);
-    new TStaticText(panDate, QStringLiteral("Dal"));
-    auto* al = new TStaticText(panDate, QStringLiteral("Al"));
-    al->move(200, 0);
-    txtDal = NuovaData(panDate, QStringLiteral("txtDal"));
-    txtDal->move(0, 20);
-    updDal = new TUpDown(panDate);
-    updDal->move(133, 21);
-    txtAl = NuovaData(panDate, QStringLiteral("txtAl"));
-    txtAl->move(200, 20);
-    updAl = new TUpDown(panDate);
-    updAl->move(333, 21);
-    updDal->OnClick = [this](int step) { Freccia(txtDal, step); };
-    updAl->OnClick = [this](int step) { Freccia(txtAl, step); };
-    for (vcl::TEdit* edit : {txtDal, txtAl})
-        edit->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
-            txtInvioKeyDown(sender, key, shift);
-        };
-
-    rdgImposta = new vcl::TGroupBox(vgcMain);
-    rdgImposta->SetName(QStringLiteral("rdgImposta"));
-    rdgImposta->resize(400, 150);
-    auto* layout = new QGridLayout(rdgImposta);
-    const char* const captions[] = {"Oggi",         "Mese corrente", "Anno corrente",   "Esercizio corrente", "Gestione corrente",
-                                    "Ieri",         "Mese precedente", "Anno precedente", "Sempre"};
-    for (int i = 0; i < 9; ++i) {
-        auto* button = new vcl::TRadioButton(rdgImposta);
-        button->SetCaption(QString::fromUtf8(captions[i]));
-        button->OnClick = [this, i](QObject*) { rdgImpostaClick(i); };
-        layout->addWidget(button, i % 5, i / 5);
-        Preimpostazioni.push_back(button);
-    }
+    const char* const preimpostazioni[] = {"Oggi", "Mese corrente", "Anno corrente", "Esercizio corrente",
+                                           "Gestione corrente", "Ieri", "Mese precedente", "Anno precedente",
+                                           "Sempre"};
+    std::vector<Cella> celle;
+    for (int i = 0; i < 9; ++i)
+        celle.push_back({i % 5, i / 5, Componente<vcl::TRadioButton>(nullptr, nullptr, [this, &preimpostazioni, i](
+                                                                             vcl::TRadioButton& scelta) {
+                             scelta.SetCaption(QString::fromUtf8(preimpostazioni[i]));
+                             scelta.OnClick = [this, i](QObject*) { rdgImpostaClick(i); };
+                             Preimpostazioni.push_back(&scelta);
+                         })});
+    ComponiForm(vgcMain, nullptr, Liberi({
+        Contenitore<vcl::TPanel>(nullptr, &panDate, [](vcl::TPanel& date) {
+            date.SetBevelOuter(vcl::bvNone);
+            date.resize(400, 70);
+        }, Liberi({
+            Scritta(QStringLiteral("Dal")),
+            Componente<TStaticText>(nullptr, nullptr, [](TStaticText& al) {
+                al.setText(QStringLiteral("Al"));
+                al.adjustSize();
+                al.move(200, 0);
+            }),
+            DataChiesta("txtDal", &txtDal, {0, 20}),
+            Componente<TUpDown>(nullptr, &updDal, [this](TUpDown& frecce) {
+                frecce.move(133, 21);
+                frecce.OnClick = [this](int step) { Freccia(txtDal, step); };
+            }),
+            DataChiesta("txtAl", &txtAl, {200, 20}),
+            Componente<TUpDown>(nullptr, &updAl, [this](TUpDown& frecce) {
+                frecce.move(333, 21);
+                frecce.OnClick = [this](int step) { Freccia(txtAl, step); };
+            }),
+        })),
+        Contenitore<vcl::TGroupBox>("rdgImposta", &rdgImposta, [](vcl::TGroupBox& gruppo) { gruppo.resize(400, 150); },
+                                    Reticolo(std::move(celle))),
+    }));
 }
 
 void TfrmChiediDalAl::rdgImpostaClick(int index)
@@ -317,8 +361,7 @@ TfrmChiediData::TfrmChiediData(QWidget* owner) : TfrmChiedi(owner), Data(db::Now
 {
     SetName(QStringLiteral("frmChiediData"));
     SetCaption(QStringLiteral("Inserisci i dati richiesti"));
-    new TStaticText(vgcMain, QStringLiteral("Data"));
-    txtData = NuovaData(vgcMain, QStringLiteral("txtData"));
+    ComponiForm(vgcMain, nullptr, Liberi({Scritta(QStringLiteral("Data")), DataChiesta("txtData", &txtData, {0, 0})}));
 }
 
 void TfrmChiediData::Prepara()
@@ -343,26 +386,21 @@ TfrmChiediDataImporto::TfrmChiediDataImporto(QWidget* owner) : TfrmChiediData(ow
     SetCaption(QStringLiteral("frmChiediDataImporto"));
     resize(520, 380);
     vgcMain->AutoSizeColumn = 1;
-    new TStaticText(vgcMain, QStringLiteral("Importo"));
-    txtImporto = new vcl::TEdit(vgcMain);
-    txtImporto->SetName(QStringLiteral("txtImporto"));
-    txtImporto->SetText(QStringLiteral("0"));
-    txtImporto->resize(130, 24);
-    VirgolaDecimale(txtImporto);
-    txtImporto->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
-        txtInvioKeyDown(sender, key, shift);
-    };
-    new TStaticText(vgcMain, QStringLiteral("Conto"));
-    lstConti = new vcl::TListBox(vgcMain);
-    lstConti->SetName(QStringLiteral("lstConti"));
-    lstConti->resize(200, 120);
-    lstConti->OnClick = [this](QObject*) { Conferma(); };
-    new TStaticText(vgcMain, QString());
-    memNote = new vcl::TMemo(vgcMain);
-    memNote->SetName(QStringLiteral("memNote"));
-    memNote->SetReadOnly(true);
-    memNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memNote->resize(200, 60);
+    ComponiForm(vgcMain, nullptr, Liberi({
+        Scritta(QStringLiteral("Importo")),
+        CampoImporto("txtImporto", &txtImporto),
+        Scritta(QStringLiteral("Conto")),
+        Componente<vcl::TListBox>("lstConti", &lstConti, [this](vcl::TListBox& conti) {
+            conti.resize(200, 120);
+            conti.OnClick = [this](QObject*) { Conferma(); };
+        }),
+        Scritta(QString()),
+        Componente<vcl::TMemo>("memNote", &memNote, [](vcl::TMemo& note) {
+            note.SetReadOnly(true);
+            note.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            note.resize(200, 60);
+        }),
+    }));
 }
 
 void TfrmChiediDataImporto::Prepara()
@@ -405,23 +443,13 @@ TfrmChiediMinMax::TfrmChiediMinMax(QWidget* owner) : TfrmChiedi(owner)
 {
     SetName(QStringLiteral("frmChiediMinMax"));
     SetCaption(QStringLiteral("Inserisci importo minimo e massimo"));
-    new TStaticText(vgcMain, QStringLiteral("Minimo"));
-    txtMin = new vcl::TEdit(vgcMain);
-    txtMin->SetName(QStringLiteral("txtMin"));
-    txtMin->SetText(QStringLiteral("0"));
-    txtMin->resize(130, 24);
-    new TStaticText(vgcMain, QStringLiteral("Massimo"));
-    txtMax = new vcl::TEdit(vgcMain);
-    txtMax->SetName(QStringLiteral("txtMax"));
-    txtMax->SetText(QStringLiteral("0"));
-    txtMax->resize(130, 24);
-    VirgolaDecimale(txtMin);
-    VirgolaDecimale(txtMax);
+    ComponiForm(vgcMain, nullptr, Liberi({
+        Scritta(QStringLiteral("Minimo")),
+        CampoImporto("txtMin", &txtMin),
+        Scritta(QStringLiteral("Massimo")),
+        CampoImporto("txtMax", &txtMax),
+    }));
     connect(txtMin, &QLineEdit::textChanged, this, [this](const QString& text) { txtMax->SetText(text); });
-    for (vcl::TEdit* edit : {txtMin, txtMax})
-        edit->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
-            txtInvioKeyDown(sender, key, shift);
-        };
 }
 
 void TfrmChiediMinMax::Conferma()
@@ -442,31 +470,34 @@ TfrmChiediPercentuali::TfrmChiediPercentuali(QWidget* owner) : TfrmChiedi(owner)
     SetCaption(QStringLiteral("Percentuali"));
     resize(620, 220);
     vgcMain->SetColumnCount(4);
-    const auto edit = [&](const char* caption, const char* name, const char* hint) {
-        new TStaticText(vgcMain, QString::fromUtf8(caption));
-        auto* e = new vcl::TEdit(vgcMain);
-        e->SetName(QString::fromLatin1(name));
-        e->SetHint(QString::fromUtf8(hint));
-        e->resize(90, 24);
-        e->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
-            txtInvioKeyDown(sender, key, shift);
-        };
-        return e;
+    const auto percentuale = [this](const char* nome, vcl::TEdit** membro, const char* suggerimento = "") {
+        return CasellaInvio(nome, membro, [suggerimento](vcl::TEdit& edit) {
+            edit.SetHint(QString::fromUtf8(suggerimento));
+            edit.resize(90, 24);
+        });
     };
-    txtPercRitenuta = edit("% Ritenuta", "txtPercRitenuta", "");
-    txtBollo = edit("Bollo forfettari €", "txtBollo", "");
-    txtPercIVA = edit("% IVA", "txtPercIVA", "");
-    txtCodiceCU06 = edit("Codice forfettari", "txtCodiceCU06", "codice per i forfettari (12 dal 2022)");
-    txtPercCassa = edit("% Contributo Cassa", "txtPercCassa", "");
-    txtCodiceBollo = edit("Codice bollo", "txtCodiceBollo", "codice bollo per i forfettari (8 dal 2022)");
-    new TStaticText(vgcMain, QString());
-    ckRitenutaSuCassa = new vcl::TCheckBox(vgcMain);
-    ckRitenutaSuCassa->SetName(QStringLiteral("ckRitenutaSuCassa"));
-    ckRitenutaSuCassa->SetCaption(QStringLiteral("ritenuta sul contributo"));
-    ckRitenutaSuCassa->adjustSize();
-    // The container lays out whole rows only: two empty cells complete the check box's row.
-    new TStaticText(vgcMain, QString());
-    new TStaticText(vgcMain, QString());
+    ComponiForm(vgcMain, nullptr, Liberi({
+        Scritta(QStringLiteral("% Ritenuta")),
+        percentuale("txtPercRitenuta", &txtPercRitenuta),
+        Scritta(QStringLiteral("Bollo forfettari €")),
+        percentuale("txtBollo", &txtBollo),
+        Scritta(QStringLiteral("% IVA")),
+        percentuale("txtPercIVA", &txtPercIVA),
+        Scritta(QStringLiteral("Codice forfettari")),
+        percentuale("txtCodiceCU06", &txtCodiceCU06, "codice per i forfettari (12 dal 2022)"),
+        Scritta(QStringLiteral("% Contributo Cassa")),
+        percentuale("txtPercCassa", &txtPercCassa),
+        Scritta(QStringLiteral("Codice bollo")),
+        percentuale("txtCodiceBollo", &txtCodiceBollo, "codice bollo per i forfettari (8 dal 2022)"),
+        Scritta(QString()),
+        Componente<vcl::TCheckBox>("ckRitenutaSuCassa", &ckRitenutaSuCassa, [](vcl::TCheckBox& spunta) {
+            spunta.SetCaption(QStringLiteral("ritenuta sul contributo"));
+            spunta.adjustSize();
+        }),
+        // The container lays out whole rows only: two empty cells complete the check box's row.
+        Scritta(QString()),
+        Scritta(QString()),
+    }));
     for (vcl::TEdit* e : {txtBollo, txtCodiceCU06, txtCodiceBollo})
         connect(e, &QLineEdit::textChanged, this, [this] { RegolaForfettari(); });
     OnActivate = [this](QObject*) { txtPercRitenuta->setFocus(); };
@@ -493,22 +524,24 @@ TfrmChiediValore::TfrmChiediValore(QWidget* owner) : TfrmChiedi(owner)
     SetCaption(QStringLiteral("Inserisci il dato richiesto"));
     vgcMain->SetColumnCount(1);
     vgcMain->AutoSizeColumn = 0;
-    lbl = new TStaticText(vgcMain, QString());
-    lbl->SetName(QStringLiteral("lbl"));
-    cmb = new vcl::TComboBox(vgcMain);
-    cmb->SetName(QStringLiteral("cmb"));
-    cmb->SetStyle(vcl::csDropDown);
-    cmb->resize(300, 24);
-    lblAiuto = new TStaticText(vgcMain, QString());
-    lblAiuto->SetName(QStringLiteral("lblAiuto"));
-    for (TStaticText* text : {lbl, lblAiuto}) {
-        text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        text->setAutoFillBackground(true);
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::Window, QColor(234, 244, 251));
-        text->setPalette(palette);
-        text->resize(300, 40);
-    }
+    const auto riquadro = [](const char* nome, TStaticText** membro) {
+        return Componente<TStaticText>(nome, membro, [](TStaticText& testo) {
+            testo.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            testo.setAutoFillBackground(true);
+            QPalette palette = testo.palette();
+            palette.setColor(QPalette::Window, QColor(234, 244, 251));
+            testo.setPalette(palette);
+            testo.resize(300, 40);
+        });
+    };
+    ComponiForm(vgcMain, nullptr, Liberi({
+        riquadro("lbl", &lbl),
+        Componente<vcl::TComboBox>("cmb", &cmb, [](vcl::TComboBox& scelte) {
+            scelte.SetStyle(vcl::csDropDown);
+            scelte.resize(300, 24);
+        }),
+        riquadro("lblAiuto", &lblAiuto),
+    }));
     cmb->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
         txtInvioKeyDown(sender, key, shift);
     };

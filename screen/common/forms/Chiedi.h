@@ -24,14 +24,17 @@ class TMemo;
 class TRadioButton;
 }  // namespace vcl
 
+class QPoint;
+
 namespace condavero {
 
+struct Elemento;
 class TVornGridContainer;
 
 // A text that takes a place in a grid container.
 class TStaticText : public vcl::TWidget<QLabel> {
 public:
-    TStaticText(QWidget* parent, const QString& caption);
+    explicit TStaticText(QWidget* parent, const QString& caption = QString());
 };
 
 // An up and a down arrow beside a date; a click moves the date one day.
@@ -64,6 +67,14 @@ protected:
     virtual void Prepara() {}
     void ConfermaBase();
     vcl::TEdit* NuovaData(QWidget* parent, const QString& name);
+    // A caption of the question's grid.
+    static Elemento Scritta(const QString& testo, TStaticText** membro = nullptr, const char* nome = nullptr);
+    // An edit of the question's grid, prepared by the form, Enter moving on.
+    Elemento CasellaInvio(const char* nome, vcl::TEdit** membro, std::function<void(vcl::TEdit&)> prepara);
+    // An amount typed with the decimal comma, Enter moving on.
+    Elemento CampoImporto(const char* nome, vcl::TEdit** membro);
+    // A date typed on the mask dd/mm/yyyy, Enter moving on, at that place of its container.
+    Elemento DataChiesta(const char* nome, vcl::TEdit** membro, QPoint posto);
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -3,10 +3,10 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornGridContainer.h"
 
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
@@ -22,32 +22,34 @@ QString& TestoProva()
     return testo;
 }
 
-TStaticText* Etichetta(QWidget* parent, const QString& testo)
+Elemento Spunta(const char* nome, const char* testo, const char* suggerimento, vcl::TCheckBox** membro)
 {
-    return new TStaticText(parent, testo);
+    return Componente<vcl::TCheckBox>(nome, membro, [testo, suggerimento](vcl::TCheckBox& spunta) {
+        spunta.SetCaption(QString::fromUtf8(testo));
+        spunta.SetHint(QString::fromUtf8(suggerimento));
+        spunta.adjustSize();
+    });
 }
 
-vcl::TCheckBox* Spunta(QWidget* parent, const char* nome, const QString& testo, const QString& suggerimento)
+Elemento Cursore(const char* nome, TTrackBar** membro, int minimo, int massimo, int pagina, int tacche)
 {
-    auto* spunta = new vcl::TCheckBox(parent);
-    spunta->SetName(QString::fromLatin1(nome));
-    spunta->SetCaption(testo);
-    spunta->SetHint(suggerimento);
-    spunta->adjustSize();
-    return spunta;
+    return Componente<TTrackBar>(nome, membro, [=](TTrackBar& cursore) {
+        cursore.setOrientation(Qt::Horizontal);
+        cursore.setRange(minimo, massimo);
+        cursore.setPageStep(pagina);
+        cursore.setTickInterval(tacche);
+        cursore.setTickPosition(QSlider::TicksBelow);
+        cursore.resize(260, 28);
+    });
 }
 
-TTrackBar* Cursore(QWidget* parent, const char* nome, int minimo, int massimo, int pagina, int tacche)
+Elemento Pulsante(const char* nome, const char* testo, vcl::TButton** membro, std::function<void()> clic)
 {
-    auto* cursore = new TTrackBar(parent);
-    cursore->setOrientation(Qt::Horizontal);
-    cursore->SetName(QString::fromLatin1(nome));
-    cursore->setRange(minimo, massimo);
-    cursore->setPageStep(pagina);
-    cursore->setTickInterval(tacche);
-    cursore->setTickPosition(QSlider::TicksBelow);
-    cursore->resize(260, 28);
-    return cursore;
+    return Componente<vcl::TButton>(nome, membro, [testo, clic](vcl::TButton& pulsante) {
+        pulsante.SetCaption(QString::fromUtf8(testo));
+        pulsante.resize(110, 26);
+        pulsante.OnClick = [clic](QObject*) { clic(); };
+    });
 }
 
 clsVCLApplication* Applicazione()
@@ -76,100 +78,79 @@ TfrmChiediAssistente::TfrmChiediAssistente(QWidget* owner) : TfrmChiedi(owner)
     SetCaption(QStringLiteral("Assistente vocale"));
     resize(560, 640);
     vgcMain->SetColumnCount(1);
-    pag = new vcl::TPageControl(vgcMain);
-    pag->SetName(QStringLiteral("pag"));
-    pag->setTabPosition(QTabWidget::South);
-    pag->resize(450, 580);
-    tbsVoce = pag->AddPage(QStringLiteral("tbsVoce"), QStringLiteral("Voce"));
-    auto* colonna = new QVBoxLayout(tbsVoce);
-    colonna->setContentsMargins(0, 0, 0, 0);
-    panTitolo = new vcl::TPanel(tbsVoce);
-    panTitolo->SetName(QStringLiteral("panTitolo"));
-    panTitolo->SetCaption(QStringLiteral("configurazione dell'assistente vocale"));
-    panTitolo->SetBevelOuter(vcl::bvRaised);
-    panTitolo->SetColor(0xEFD8B3);
-    panTitolo->setFixedHeight(28);
-    colonna->addWidget(panTitolo);
-    vgcVoce = new TVornGridContainer(tbsVoce);
-    vgcVoce->SetName(QStringLiteral("vgcVoce"));
-    vgcVoce->SetBevelOuter(vcl::bvNone);
-    vgcVoce->SetColumnCount(2);
-    vgcVoce->SetMarginTop(10);
-    vgcVoce->SetMarginLeft(10);
-    vgcVoce->SetMarginRight(10);
-    vgcVoce->SetMarginBottom(10);
-    vgcVoce->SetMarginColumns(8);
-    vgcVoce->SetMarginRows(8);
-    vgcVoce->AutoSizeColumn = 1;
-    colonna->addWidget(vgcVoce, 1);
-
-    Etichetta(vgcVoce, QStringLiteral("Opzioni "));
-    ckVoceAttiva = Spunta(vgcVoce, "ckVoceAttiva", QStringLiteral("attiva la voce"),
-                          QStringLiteral("attiva la voce in tutto il programma"));
-    new TVornNullSizer(vgcVoce);
-    ckVoceErrori = Spunta(vgcVoce, "ckVoceErrori", QStringLiteral("messaggi di errore"),
-                          QStringLiteral("attiva la voce per i messaggi di errore"));
-    new TVornNullSizer(vgcVoce);
-    ckVoceAvvisi = Spunta(vgcVoce, "ckVoceAvvisi", QStringLiteral("messaggi di avviso"),
-                          QStringLiteral("attiva la voce per gli avvisi"));
-    new TVornNullSizer(vgcVoce);
-    ckVoceHint = Spunta(vgcVoce, "ckVoceHint", QStringLiteral("suggerimenti automatici"),
-                        QStringLiteral("attiva la voce per i suggerimenti automatici (questo \u00e8 un "
-                                       "\"suggerimento automatico\")"));
-    new TVornNullSizer(vgcVoce);
-    ckBeep = Spunta(vgcVoce, "ckBeep", QStringLiteral("bip semplici"),
-                    QStringLiteral("attiva/disattiva i bip semplici (non vocali)"));
-
-    cmdInfo = new vcl::TButton(vgcVoce);
-    cmdInfo->SetName(QStringLiteral("cmdInfo"));
-    cmdInfo->SetCaption(QStringLiteral("installa voce"));
-    cmdInfo->resize(110, 26);
-    rdgVoceGenere = new vcl::TGroupBox(vgcVoce);
-    rdgVoceGenere->SetName(QStringLiteral("rdgVoceGenere"));
-    auto* voci = new QVBoxLayout(rdgVoceGenere);
-    for (const char* voce : {"voce predefinita di sistema", "voce maschile", "voce femminile"}) {
-        auto* pulsante = new vcl::TRadioButton(rdgVoceGenere);
-        pulsante->SetCaption(QString::fromLatin1(voce));
-        voci->addWidget(pulsante);
-        VociGenere.push_back(pulsante);
-    }
-    rdgVoceGenere->resize(260, 96);
-
-    Etichetta(vgcVoce, QStringLiteral("Attesa nel ricalcolo"));
-    txtVoceAttesa = new vcl::TEdit(vgcVoce);
-    txtVoceAttesa->SetName(QStringLiteral("txtVoceAttesa"));
-    txtVoceAttesa->SetHint(
-        QStringLiteral("millisecondi di intervallo nel messaggio di attesa durante operazioni lunghe"));
-    txtVoceAttesa->resize(120, 24);
-    Etichetta(vgcVoce, QStringLiteral("Intervallo ripetizioni"));
-    txtVoceIntervallo = new vcl::TEdit(vgcVoce);
-    txtVoceIntervallo->SetName(QStringLiteral("txtVoceIntervallo"));
-    txtVoceIntervallo->SetHint(
-        QStringLiteral("millisecondi di attesa tra un messaggio vocale ed il seguente di uguale contenuto"));
-    txtVoceIntervallo->resize(120, 24);
-    Etichetta(vgcVoce, QStringLiteral("Volume"));
-    trkVoceVolume = Cursore(vgcVoce, "trkVoceVolume", 0, 100, 5, 10);
-    Etichetta(vgcVoce, QStringLiteral("Intonazione"));
-    trkVocePitch = Cursore(vgcVoce, "trkVocePitch", -10, 10, 1, 1);
-
-    cmdVoce = new vcl::TButton(vgcVoce);
-    cmdVoce->SetName(QStringLiteral("cmdVoce"));
-    cmdVoce->SetCaption(QStringLiteral("prova la voce"));
-    cmdVoce->resize(110, 26);
-    txtVoce = new vcl::TMemo(vgcVoce);
-    txtVoce->SetName(QStringLiteral("txtVoce"));
-    txtVoce->resize(260, 48);
-
-    for (vcl::TEdit* edit : {txtVoceAttesa, txtVoceIntervallo})
-        edit->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
-            txtInvioKeyDown(sender, key, shift);
-        };
+    const auto millisecondi = [this](const char* nome, vcl::TEdit** membro, const char* suggerimento) {
+        return CasellaInvio(nome, membro, [suggerimento](vcl::TEdit& edit) {
+            edit.SetHint(QString::fromUtf8(suggerimento));
+            edit.resize(120, 24);
+        });
+    };
+    const auto voce = [this](const char* testo) {
+        return Componente<vcl::TRadioButton>(nullptr, nullptr, [this, testo](vcl::TRadioButton& pulsante) {
+            pulsante.SetCaption(QString::fromLatin1(testo));
+            VociGenere.push_back(&pulsante);
+        });
+    };
+    ComponiForm(vgcMain, nullptr, Liberi({
+        Componente<vcl::TPageControl>("pag", &pag, [](vcl::TPageControl& pagine) {
+            pagine.setTabPosition(QTabWidget::South);
+            pagine.resize(450, 580);
+        }),
+    }));
+    ComponiPagine(pag, nullptr, {Pagina{"tbsVoce", "Voce", Colonna({
+        Componente<vcl::TPanel>("panTitolo", &panTitolo, [](vcl::TPanel& titolo) {
+            titolo.SetCaption(QStringLiteral("configurazione dell'assistente vocale"));
+            titolo.SetBevelOuter(vcl::bvRaised);
+            titolo.SetColor(0xEFD8B3);
+            titolo.setFixedHeight(28);
+        }),
+        Contenitore<TVornGridContainer>("vgcVoce", &vgcVoce, [](TVornGridContainer& griglia) {
+            griglia.SetBevelOuter(vcl::bvNone);
+            griglia.SetColumnCount(2);
+            griglia.SetMarginTop(10);
+            griglia.SetMarginLeft(10);
+            griglia.SetMarginRight(10);
+            griglia.SetMarginBottom(10);
+            griglia.SetMarginColumns(8);
+            griglia.SetMarginRows(8);
+            griglia.AutoSizeColumn = 1;
+        }, Liberi({
+            Scritta(QStringLiteral("Opzioni ")),
+            Spunta("ckVoceAttiva", "attiva la voce", "attiva la voce in tutto il programma", &ckVoceAttiva),
+            Componente<TVornNullSizer>(nullptr),
+            Spunta("ckVoceErrori", "messaggi di errore", "attiva la voce per i messaggi di errore", &ckVoceErrori),
+            Componente<TVornNullSizer>(nullptr),
+            Spunta("ckVoceAvvisi", "messaggi di avviso", "attiva la voce per gli avvisi", &ckVoceAvvisi),
+            Componente<TVornNullSizer>(nullptr),
+            Spunta("ckVoceHint", "suggerimenti automatici",
+                   "attiva la voce per i suggerimenti automatici (questo \u00e8 un \"suggerimento automatico\")",
+                   &ckVoceHint),
+            Componente<TVornNullSizer>(nullptr),
+            Spunta("ckBeep", "bip semplici", "attiva/disattiva i bip semplici (non vocali)", &ckBeep),
+            Pulsante("cmdInfo", "installa voce", &cmdInfo, [] { ApriConShell(kPaginaVoci, std::string()); }),
+            Contenitore<vcl::TGroupBox>("rdgVoceGenere", &rdgVoceGenere,
+                                        [](vcl::TGroupBox& gruppo) { gruppo.resize(260, 96); }, Colonna({
+                voce("voce predefinita di sistema"),
+                voce("voce maschile"),
+                voce("voce femminile"),
+            })),
+            Scritta(QStringLiteral("Attesa nel ricalcolo")),
+            millisecondi("txtVoceAttesa", &txtVoceAttesa,
+                         "millisecondi di intervallo nel messaggio di attesa durante operazioni lunghe"),
+            Scritta(QStringLiteral("Intervallo ripetizioni")),
+            millisecondi("txtVoceIntervallo", &txtVoceIntervallo,
+                         "millisecondi di attesa tra un messaggio vocale ed il seguente di uguale contenuto"),
+            Scritta(QStringLiteral("Volume")),
+            Cursore("trkVoceVolume", &trkVoceVolume, 0, 100, 5, 10),
+            Scritta(QStringLiteral("Intonazione")),
+            Cursore("trkVocePitch", &trkVocePitch, -10, 10, 1, 1),
+            Pulsante("cmdVoce", "prova la voce", &cmdVoce, [this] { cmdVoceClick(); }),
+            Componente<vcl::TMemo>("txtVoce", &txtVoce, [](vcl::TMemo& memo) { memo.resize(260, 48); }),
+        }), 1),
+    }, {.margini = 0}), &tbsVoce}});
     ckVoceAttiva->OnClick = [this](QObject*) {
         if (!ckVoceAttiva->Checked())
             Conferma();
     };
-    cmdVoce->OnClick = [this](QObject*) { cmdVoceClick(); };
-    cmdInfo->OnClick = [](QObject*) { ApriConShell(kPaginaVoci, std::string()); };
 }
 
 void TfrmChiediAssistente::Prepara()

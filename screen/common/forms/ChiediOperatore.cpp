@@ -2,6 +2,7 @@
 
 #include "engine/common/QtText.h"
 #include "engine/common/ServiziApplicazione.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornGridContainer.h"
 
 namespace condavero {
@@ -11,24 +12,23 @@ TfrmChiediOperatore::TfrmChiediOperatore(QWidget* owner) : TfrmChiedi(owner)
     SetName(QStringLiteral("frmChiediOperatore"));
     SetCaption(QStringLiteral("Operatore"));
     vgcMain->AutoSizeColumn = 1;
-    lblOperatore = new TStaticText(vgcMain, QStringLiteral("Operatore"));
-    lblOperatore->SetName(QStringLiteral("lblOperatore"));
-    txtOperatore = new vcl::TEdit(vgcMain);
-    txtOperatore->SetName(QStringLiteral("txtOperatore"));
-    txtOperatore->resize(200, 24);
-    new TStaticText(vgcMain, QStringLiteral("Password"));
-    txtPassword = new vcl::TEdit(vgcMain);
-    txtPassword->SetName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->resize(200, 24);
-    new TVornNullSizer(vgcMain);
-    ckMostraPassword = new vcl::TCheckBox(vgcMain);
-    ckMostraPassword->SetName(QStringLiteral("ckMostraPassword"));
-    ckMostraPassword->SetCaption(QStringLiteral("mostra password"));
-    ckMostraPassword->adjustSize();
-    ckMostraPassword->OnClick = [this](QObject*) {
-        txtPassword->setEchoMode(ckMostraPassword->Checked() ? QLineEdit::Normal : QLineEdit::Password);
-    };
+    ComponiForm(vgcMain, nullptr, Liberi({
+        Scritta(QStringLiteral("Operatore"), &lblOperatore, "lblOperatore"),
+        Componente<vcl::TEdit>("txtOperatore", &txtOperatore, [](vcl::TEdit& edit) { edit.resize(200, 24); }),
+        Scritta(QStringLiteral("Password")),
+        Componente<vcl::TEdit>("txtPassword", &txtPassword, [](vcl::TEdit& edit) {
+            edit.setEchoMode(QLineEdit::Password);
+            edit.resize(200, 24);
+        }),
+        Componente<TVornNullSizer>(nullptr),
+        Componente<vcl::TCheckBox>("ckMostraPassword", &ckMostraPassword, [this](vcl::TCheckBox& spunta) {
+            spunta.SetCaption(QStringLiteral("mostra password"));
+            spunta.adjustSize();
+            spunta.OnClick = [this](QObject*) {
+                txtPassword->setEchoMode(ckMostraPassword->Checked() ? QLineEdit::Normal : QLineEdit::Password);
+            };
+        }),
+    }));
     txtOperatore->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
         txtInvioKeyDown(sender, key, shift);
     };

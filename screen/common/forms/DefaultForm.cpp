@@ -4,6 +4,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/TDataSet.h"
 #include "screen/platform/vcl/ActnList.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -16,15 +17,15 @@ TfrmDefaultForm::TfrmDefaultForm(QWidget* owner) : TForm(owner)
 {
     const clsMouseWait wait;
     SetCaption(QStringLiteral("?"));
-    panGriglia = new vcl::TPanel(this);
-    panGriglia->SetName(QStringLiteral("panGriglia"));
-    panGriglia->SetVisible(false);
-    txtInvio = new vcl::TEdit(panGriglia);
-    txtInvio->SetName(QStringLiteral("txtInvio"));
-    txtInvio->SetText(QStringLiteral("il Form ID è in HelpKeyWord "));
-    txtInvio->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
-        txtInvioKeyDown(sender, key, shift);
-    };
+    ComponiForm(this, nullptr, Liberi({
+        Contenitore<vcl::TPanel>("panGriglia", &panGriglia, [](vcl::TPanel& pannello) { pannello.SetVisible(false); },
+                                 Liberi({Componente<vcl::TEdit>("txtInvio", &txtInvio, [this](vcl::TEdit& invio) {
+                                     invio.SetText(QStringLiteral("il Form ID è in HelpKeyWord "));
+                                     invio.OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+                                         txtInvioKeyDown(sender, key, shift);
+                                     };
+                                 })})),
+    }));
     imgSfere = new vcl::TImageList(this, 16, 16);
     imgToolBar = new vcl::TImageList(this, 24, 24);
     OnCreate = [this](QObject*) { FormCreate(); };

@@ -7,6 +7,7 @@
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/clsVCLApplication.h"
 #include "engine/common/ServiziApplicazione.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornButton.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/controls/VornGridContainer.h"
@@ -148,50 +149,55 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
     SetFormStyle(vcl::fsMDIChild);
     resize(900, 600);
 
-    qfaCntToolbarMDI = new TVornGridContainer(this);
-    qfaCntToolbarMDI->SetName(QStringLiteral("qfaCntToolbarMDI"));
-    qfaCntToolbarMDI->SetWidth(84);
-    qfaCntToolbarMDI->SetAlign(vcl::alLeft);
-    qfaCntToolbarMDI->SetColumnCount(1);
-    qfaCntToolbarMDI->SetRowCount(11);
-    qfaCntToolbarMDI->SetMarginTop(4);
-    qfaCntToolbarMDI->SetMarginLeft(4);
-    qfaCntToolbarMDI->SetMarginRows(2);
-    qfaCntToolbarMDI->SetFixedWidth(true);
-    qfaCntToolbarMDI->SetHorizontalAlign(alHCenter);
+    ComponiForm(this, nullptr, Liberi({
+        Componente<TVornGridContainer>("qfaCntToolbarMDI", &qfaCntToolbarMDI, [](TVornGridContainer& barra) {
+            barra.SetWidth(84);
+            barra.SetAlign(vcl::alLeft);
+            barra.SetColumnCount(1);
+            barra.SetRowCount(11);
+            barra.SetMarginTop(4);
+            barra.SetMarginLeft(4);
+            barra.SetMarginRows(2);
+            barra.SetFixedWidth(true);
+            barra.SetHorizontalAlign(alHCenter);
+        }),
+        Contenitore<vcl::TPanel>("panGrigliaAiuto", &panGrigliaAiuto, Allinea<vcl::TPanel>(vcl::alClient), Liberi({
+            Contenitore<vcl::TPanel>("panFormName", &panFormName, [](vcl::TPanel& nome) {
+                nome.SetHeight(26);
+                nome.SetAlign(vcl::alTop);
+            }, Liberi({
+                Contenitore<vcl::TPanel>("panIdRecord", &panIdRecord, [](vcl::TPanel& id) {
+                    id.SetWidth(160);
+                    id.SetAlign(vcl::alRight);
+                }, Liberi({
+                    Componente<vcl::TDBText>("txtId", &txtId, [](vcl::TDBText& id) {
+                        id.SetHint(QStringLiteral("id del record"));
+                        id.SetBounds(6, 4, 70, 18);
+                    }),
+                    Componente<vcl::TLabel>("lblIdHex", &lblIdHex, [](vcl::TLabel& codice) {
+                        codice.SetHint(
+                            QStringLiteral("codice della scheda: un clic per aprire un'altra scheda dal suo codice"));
+                        codice.SetBounds(80, 4, 76, 18);
+                    }),
+                })),
+                // The form's name, centred in the room the record's id leaves; a double click goes through to the
+                // panel.
+                Componente<vcl::TLabel>("lblFormName", &lblFormName, [](vcl::TLabel& nome) {
+                    nome.SetCaption(QStringLiteral("dati"));
+                    nome.SetAlign(vcl::alClient);
+                    nome.setAlignment(Qt::AlignCenter);
+                    nome.setAttribute(Qt::WA_TransparentForMouseEvents);
+                }),
+            })),
+            Componente<TVornDBGrid>("dbg", &dbg, [this](TVornDBGrid& griglia) {
+                griglia.SetAlign(vcl::alClient);
+                griglia.SetDataSource(datMaster.get());
+                griglia.SetStripes();
+            }),
+        })),
+    }));
 
-    panGrigliaAiuto = new vcl::TPanel(this);
-    panGrigliaAiuto->SetName(QStringLiteral("panGrigliaAiuto"));
-    panGrigliaAiuto->SetAlign(vcl::alClient);
-    panFormName = new vcl::TPanel(panGrigliaAiuto);
-    panFormName->SetName(QStringLiteral("panFormName"));
-    panFormName->SetHeight(26);
-    panFormName->SetAlign(vcl::alTop);
-    panIdRecord = new vcl::TPanel(panFormName);
-    panIdRecord->SetName(QStringLiteral("panIdRecord"));
-    panIdRecord->SetWidth(160);
-    panIdRecord->SetAlign(vcl::alRight);
-    // The form's name, centred in the room the record's id leaves; a double click goes through to the panel.
-    lblFormName = new vcl::TLabel(panFormName);
-    lblFormName->SetName(QStringLiteral("lblFormName"));
-    lblFormName->SetCaption(QStringLiteral("dati"));
-    lblFormName->SetAlign(vcl::alClient);
-    lblFormName->setAlignment(Qt::AlignCenter);
-    lblFormName->setAttribute(Qt::WA_TransparentForMouseEvents);
-    txtId = new vcl::TDBText(panIdRecord);
-    txtId->SetName(QStringLiteral("txtId"));
-    txtId->SetHint(QStringLiteral("id del record"));
-    txtId->SetBounds(6, 4, 70, 18);
-    lblIdHex = new vcl::TLabel(panIdRecord);
-    lblIdHex->SetName(QStringLiteral("lblIdHex"));
-    lblIdHex->SetHint(QStringLiteral("codice della scheda: un clic per aprire un'altra scheda dal suo codice"));
-    lblIdHex->SetBounds(80, 4, 76, 18);
-    dbg = new TVornDBGrid(panGrigliaAiuto);
-    dbg->SetName(QStringLiteral("dbg"));
-    dbg->SetAlign(vcl::alClient);
-    dbg->SetDataSource(datMaster.get());
-    dbg->SetStripes();
-
+    std::vector<Elemento> pulsanti;
     actMdi = new vcl::TActionList(this);
     actMdi->SetImages(imgToolBar);
     const auto add = [&](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap picture,
@@ -200,19 +206,20 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
                                            [run = std::move(run)](QObject*) { run(); });
         action->SetHint(QString::fromUtf8(hint));
         action->SetImageIndex(imgToolBar->Add(style()->standardIcon(picture)));
-        auto* button = new TVornButton(qfaCntToolbarMDI);
-        button->SetName(QStringLiteral("cmd") + QString::fromLatin1(name).mid(3));
-        button->setFont(QFont(QStringLiteral("Verdana"), 8));
-        button->SetTransparent(true);
-        button->SetShowCaption(true);
-        button->SetPictureBorder(2);
-        button->SetImageList(imgToolBar);
-        button->SetAction(action);
-        button->SetAutoSize(true);
-        button->SetTabOrder(static_cast<int>(Pulsanti.size()));
-        Pulsanti.push_back(button);
-        QObject::connect(action, &QAction::changed, qfaCntToolbarMDI,
-                         [this] { AdattaBarra(qfaCntToolbarMDI, Pulsanti); });
+        pulsanti.push_back(Componente<TVornButton>(nullptr, nullptr, [this, action, name](TVornButton& button) {
+            button.SetName(QStringLiteral("cmd") + QString::fromLatin1(name).mid(3));
+            button.setFont(QFont(QStringLiteral("Verdana"), 8));
+            button.SetTransparent(true);
+            button.SetShowCaption(true);
+            button.SetPictureBorder(2);
+            button.SetImageList(imgToolBar);
+            button.SetAction(action);
+            button.SetAutoSize(true);
+            button.SetTabOrder(static_cast<int>(Pulsanti.size()));
+            Pulsanti.push_back(&button);
+            QObject::connect(action, &QAction::changed, qfaCntToolbarMDI,
+                             [this] { AdattaBarra(qfaCntToolbarMDI, Pulsanti); });
+        }));
         return action;
     };
     actConferma = add("actConferma", "conferma", "Conferma i dati inseriti o modificati", QStyle::SP_DialogApplyButton,
@@ -237,6 +244,7 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
     actMoveDown = add("actMoveDown", "muovi giù", "Sposta in giù, riordinando l'elenco", QStyle::SP_ArrowDown,
                       [this] { SpostaRiga(1); });
 
+    ComponiForm(qfaCntToolbarMDI, nullptr, Liberi(std::move(pulsanti)));
     AdattaBarra(qfaCntToolbarMDI, Pulsanti);
 
     datMaster->OnDataChange = [this](db::TDataSource*, db::TField* field) { datMasterDataChange(field); };
@@ -790,27 +798,25 @@ void TfrmMdi::panFormNameDblClick()
 TfrmMDIScheda::TfrmMDIScheda(QWidget* owner) : TfrmMdi(owner)
 {
     SetCaption(QStringLiteral("frmMDIScheda"));
-    panTab = new vcl::TPanel(this);
-    panTab->SetName(QStringLiteral("panTab"));
-    panTab->SetWidth(420);
-    panTab->SetAlign(vcl::alRight);
-    // The bar between the list and the card: dragging it changes the card's width.
-    splitRighMDI = new vcl::TSplitter(this);
-    splitRighMDI->SetName(QStringLiteral("splitRighMDI"));
-    splitRighMDI->SetLeft(panTab->Left() - splitRighMDI->Width());
-    splitRighMDI->SetAlign(vcl::alRight);
-    pag = new vcl::TPageControl(panTab);
-    pag->SetName(QStringLiteral("pag"));
-    pag->SetAlign(vcl::alClient);
-    tbsGenerali = pag->AddPage(QStringLiteral("tbsGenerali"), QStringLiteral("Sc&heda "));
-    panGenerali = new vcl::TPanel(tbsGenerali);
-    panGenerali->SetName(QStringLiteral("panGenerali"));
-    panGenerali->SetAlign(vcl::alClient);
-    lbDati = new vcl::TPanel(tbsGenerali);
-    lbDati->SetName(QStringLiteral("lbDati"));
-    lbDati->SetCaption(QStringLiteral("dati"));
-    lbDati->SetHeight(22);
-    lbDati->SetAlign(vcl::alTop);
+    ComponiForm(this, nullptr, Liberi({
+        Contenitore<vcl::TPanel>("panTab", &panTab, [](vcl::TPanel& scheda) {
+            scheda.SetWidth(420);
+            scheda.SetAlign(vcl::alRight);
+        }, Liberi({Componente<vcl::TPageControl>("pag", &pag, Allinea<vcl::TPageControl>(vcl::alClient))})),
+        // The bar between the list and the card: dragging it changes the card's width.
+        Componente<vcl::TSplitter>("splitRighMDI", &splitRighMDI, [this](vcl::TSplitter& barra) {
+            barra.SetLeft(panTab->Left() - barra.Width());
+            barra.SetAlign(vcl::alRight);
+        }),
+    }));
+    ComponiPagine(pag, nullptr, {Pagina{"tbsGenerali", "Sc&heda ", Liberi({
+        Componente<vcl::TPanel>("panGenerali", &panGenerali, Allinea<vcl::TPanel>(vcl::alClient)),
+        Componente<vcl::TPanel>("lbDati", &lbDati, [](vcl::TPanel& titolo) {
+            titolo.SetCaption(QStringLiteral("dati"));
+            titolo.SetHeight(22);
+            titolo.SetAlign(vcl::alTop);
+        }),
+    }), &tbsGenerali}});
     pag->OnChange = [this](QObject*) { pagChange(); };
     actInserisci->OnExecute = [this](QObject*) { actInserisciSchedaExecute(); };
     actDelete->OnExecute = [this](QObject*) { actDeleteSchedaExecute(); };

@@ -576,17 +576,26 @@ Elemento Modulo(db::TDataSource* sorgente, std::vector<RigaScheda> righe, Opzion
 
 Elemento Reticolo(std::vector<std::vector<Elemento>> righe, OpzioniScatola opzioni)
 {
-    return Elemento(std::function<QLayout*(Posa&)>([righe = std::move(righe), opzioni](Posa& posa) {
+    std::vector<Cella> celle;
+    for (int riga = 0; riga < static_cast<int>(righe.size()); ++riga)
+        for (int colonna = 0; colonna < static_cast<int>(righe[riga].size()); ++colonna)
+            celle.push_back(Cella{riga, colonna, std::move(righe[riga][colonna])});
+    return Reticolo(std::move(celle), opzioni);
+}
+
+Elemento Reticolo(std::vector<Cella> celle, OpzioniScatola opzioni)
+{
+    return Elemento(std::function<QLayout*(Posa&)>([celle = std::move(celle), opzioni](Posa& posa) {
                         auto reticolo = std::make_unique<QGridLayout>();
                         Margini(reticolo.get(), opzioni);
-                        for (int riga = 0; riga < static_cast<int>(righe.size()); ++riga)
-                            for (int colonna = 0; colonna < static_cast<int>(righe[riga].size()); ++colonna) {
-                                const Elemento& elemento = righe[riga][colonna];
-                                if (elemento.componente)
-                                    reticolo->addWidget(elemento.componente(posa), riga, colonna, elemento.allinea);
-                                else if (QLayout* scatola = elemento.scatola(posa); scatola != nullptr)
-                                    reticolo->addLayout(scatola, riga, colonna);
-                            }
+                        for (const Cella& cella : celle) {
+                            const Elemento& elemento = cella.elemento;
+                            if (elemento.componente)
+                                reticolo->addWidget(elemento.componente(posa), cella.riga, cella.colonna,
+                                                    elemento.allinea);
+                            else if (QLayout* scatola = elemento.scatola(posa); scatola != nullptr)
+                                reticolo->addLayout(scatola, cella.riga, cella.colonna);
+                        }
                         return static_cast<QLayout*>(reticolo.release());
                     }),
                     opzioni.allunga);

@@ -256,6 +256,13 @@ Elemento Modulo(std::vector<RigaScheda> righe, OpzioniScatola opzioni = {});
 Elemento Modulo(db::TDataSource* sorgente, std::vector<RigaScheda> righe, OpzioniScatola opzioni = {});
 // Elements on a grid: one list per row, one element per cell; Spazio(0) leaves a cell empty.
 Elemento Reticolo(std::vector<std::vector<Elemento>> righe, OpzioniScatola opzioni = {});
+// The same with each cell placed where it says, the components made in the list's order.
+struct Cella {
+    int riga;
+    int colonna;
+    Elemento elemento;
+};
+Elemento Reticolo(std::vector<Cella> celle, OpzioniScatola opzioni = {});
 // Components made on the widget that holds them and laid by no layout: each keeps the place its own alignment or
 // bounds give it (set by the form as it prepares the component). The whole content of a form, page or container.
 Elemento Liberi(std::vector<Elemento> elementi);
@@ -333,6 +340,12 @@ struct DatiScheda {
 };
 // Names, links and connects the form's data sets (to `connessione` when there is one).
 void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiScheda> dati);
+
+// The preparation of a component that only aligns it on its container (a vcl::TAlign).
+template <class T, class Verso> std::function<void(T&)> Allinea(Verso verso)
+{
+    return [verso](T& componente) { componente.SetAlign(verso); };
+}
 
 // The element laid on `contenitore`, its components made on it.
 void PosaIn(QWidget* contenitore, Posa& posa, const Elemento& contenuto);

@@ -15,7 +15,9 @@
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FormWEB.h"
 #include "screen/app/shell/RichiestaAssistenza.h"
+#include "screen/common/forms/Chiedi.h"
 #include "screen/common/forms/ChiediAssistente.h"
+#include "screen/common/forms/ChiediOperatore.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
@@ -480,6 +482,25 @@ TEST(Finestre, ChiediAssistente)
     condavero::TfrmChiediAssistente form;
     support::Activate(&form);
     Salva(&form, QStringLiteral("frmChiediAssistente"));
+}
+
+// The questions, each at its own size.
+template <class Domanda> void ScattaDomanda(const QString& nome)
+{
+    Domanda form;
+    support::Activate(&form);
+    Salva(&form, nome);
+}
+
+TEST(Finestre, Domande)
+{
+    ScattaDomanda<condavero::TfrmChiediDalAl>(QStringLiteral("frmChiediDalAl"));
+    ScattaDomanda<condavero::TfrmChiediData>(QStringLiteral("frmChiediData"));
+    ScattaDomanda<condavero::TfrmChiediDataImporto>(QStringLiteral("frmChiediDataImporto"));
+    ScattaDomanda<condavero::TfrmChiediMinMax>(QStringLiteral("frmChiediMinMax"));
+    ScattaDomanda<condavero::TfrmChiediPercentuali>(QStringLiteral("frmChiediPercentuali"));
+    ScattaDomanda<condavero::TfrmChiediValore>(QStringLiteral("frmChiediValore"));
+    ScattaDomanda<condavero::TfrmChiediOperatore>(QStringLiteral("frmChiediOperatore"));
 }
 
 }  // namespace
