@@ -55,10 +55,14 @@ protected:
     void pagChangeConsuntivo();
 
 private:
-    void CostruisciRitenute();
-    void CostruisciRegistro();
-    void CostruisciRiepilogo();
-    void CostruisciScadenze();
+    Elemento Ritenute();
+    Elemento Registro();
+    Elemento Riepilogo();
+    Elemento Scadenze();
+    TDBNavigator* dbnavMovCU_ = nullptr;
+    TDBNavigator* dbnavRegistro_ = nullptr;
+    TDBNavigator* dbnavScadenze_ = nullptr;
+    vcl::TTabSheet* tbsDettaglioRitenute_ = nullptr;
 };
 
 }  // namespace condavero
