@@ -96,48 +96,55 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     lbDati->SetCaption(QStringLiteral("dati per il riparto del Movimento"));
 
     sqlCerca = std::make_unique<db::TADOQuery>();
-    sqlCerca->Name = "sqlCerca";
-    sqlCerca->SetConnection(ConnessioneMovimenti());
-    sqlCerca->ReadOnly = true;
-    FormatiNumeri(sqlCerca.get());
-    datCerca = FonteDi(sqlCerca.get());
-    tblImpDerLavori = TabellaPropria("tblImpDerLavori", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
-                              "IdCondominio;Nome", true);
-    tblAllegatiMov = TabellaPropria("tblAllegatiMov", "Allegati", datMaster.get(), "IdMovimento", "idMaster;DataFile", false);
+    sqlImpDerUnita = std::make_unique<db::TADOQuery>();
+    for (std::unique_ptr<db::TADOTable>* tabella : {&tblImpDerLavori, &tblAllegatiMov, &tblImportiDerivati,
+                                                    &tblImpDerCapitoli, &tblImpDerPersone, &tblRateDer})
+        *tabella = std::make_unique<db::TADOTable>();
+    for (std::unique_ptr<db::TDataSource>* fonte : {&datCerca, &datImportiDerivati, &datImpDerCapitoli,
+                                                    &datImpDerPersone, &datImpDerUnita, &datImpDerLavori, &datRateDer})
+        *fonte = std::make_unique<db::TDataSource>();
+    db::TDataSource* condomini = DelModulo<db::TDataSource>(damCondavero, "datCondomini");
+    CollegaDati(ConnessioneMovimenti(), {
+        {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca.get()},
+        {.dati = tblImpDerLavori.get(), .nome = "tblImpDerLavori", .tabella = "Lavori", .indice = "IdCondominio;Nome",
+         .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true, .fonte = datImpDerLavori.get()},
+        {.dati = tblAllegatiMov.get(), .nome = "tblAllegatiMov", .tabella = "Allegati", .indice = "idMaster;DataFile",
+         .master = datMaster.get(), .campiMaster = "IdMovimento",
+         .nuovo = [this](db::TDataSet* ds) {
+             // Without a saved entry the row would belong to nobody and never show again.
+             if (GetFieldAsInt(Master(), "idMovimento") == 0)
+                 throw std::runtime_error("Manca il Movimento a cui collegare l'allegato!");
+             SetFieldAsInt(ds, "Tipo", 8);
+             SetFieldAsInt(ds, "idCondominio", Gestione.idCondominio);
+         }},
+        {.dati = tblImportiDerivati.get(), .nome = "tblImportiDerivati", .tabella = "ImportiDerivati",
+         .indice = "idMovimento;Ordine", .master = datMaster.get(), .campiMaster = "IdMovimento",
+         .calcola = [this](db::TDataSet* ds) { tblImportiDerivatiCalcFields(ds); },
+         .nuovo = [this](db::TDataSet* ds) { tblImportiDerivatiNewRecord(ds); }, .fonte = datImportiDerivati.get()},
+        {.dati = tblImpDerCapitoli.get(), .nome = "tblImpDerCapitoli", .tabella = "Capitoli",
+         .indice = "IdEsercizio;Nome", .master = DelModulo<db::TDataSource>(damCondominio, "datEsercizi"),
+         .campiMaster = "IdEsercizio", .solaLettura = true, .fonte = datImpDerCapitoli.get()},
+        {.dati = tblImpDerPersone.get(), .nome = "tblImpDerPersone", .tabella = "Persone",
+         .indice = "IdCondominio;Nominativo", .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true,
+         .fonte = datImpDerPersone.get()},
+        {.dati = sqlImpDerUnita.get(), .nome = "sqlImpDerUnita", .solaLettura = true, .fonte = datImpDerUnita.get()},
+        {.dati = tblRateDer.get(), .nome = "tblRateDer", .tabella = "Rate", .indice = "IdGestione;Data",
+         .master = DelModulo<db::TDataSource>(damCondominio, "datGestioni"), .campiMaster = "IdGestione",
+         .solaLettura = true, .fonte = datRateDer.get()},
+    });
+    for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{sqlCerca.get(), tblImpDerLavori.get(),
+                                                                  tblAllegatiMov.get(), tblImportiDerivati.get(),
+                                                                  tblImpDerCapitoli.get(), tblImpDerPersone.get(),
+                                                                  tblRateDer.get()})
+        FormatiNumeri(set);
     tblAllegatiMov->SetFilter("Tipo=8");
     tblAllegatiMov->SetFiltered(true);
-    tblAllegatiMov->OnNewRecord = [this](db::TDataSet* ds) {
-        // Without a saved entry the row would belong to nobody and never show again.
-        if (GetFieldAsInt(Master(), "idMovimento") == 0)
-            throw std::runtime_error("Manca il Movimento a cui collegare l'allegato!");
-        SetFieldAsInt(ds, "Tipo", 8);
-        SetFieldAsInt(ds, "idCondominio", Gestione.idCondominio);
-    };
-    tblImportiDerivati =
-        TabellaPropria("tblImportiDerivati", "ImportiDerivati", datMaster.get(), "IdMovimento", "idMovimento;Ordine", false);
     for (const char* campo : {"calCapitolo", "calPersona", "calUnita", "calRata"})
         tblImportiDerivati->AddCalcField(campo, db::TFieldType::ftString);
-    tblImportiDerivati->OnNewRecord = [this](db::TDataSet* ds) { tblImportiDerivatiNewRecord(ds); };
     tblImportiDerivati->AfterPost = [this](db::TDataSet* ds) { tblImportiDerivatiAfterPost(ds); };
     tblImportiDerivati->AfterScroll = [this](db::TDataSet*) { AttivaDettagli(); };
-    tblImportiDerivati->OnCalcFields = [this](db::TDataSet* ds) { tblImportiDerivatiCalcFields(ds); };
-    tblImpDerCapitoli = TabellaPropria("tblImpDerCapitoli", "Capitoli", DelModulo<db::TDataSource>(damCondominio, "datEsercizi"), "IdEsercizio",
-                                "IdEsercizio;Nome", true);
-    tblImpDerPersone = TabellaPropria("tblImpDerPersone", "Persone", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
-                               "IdCondominio;Nominativo", true);
     tblImpDerPersone->AfterScroll = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); };
-    sqlImpDerUnita = std::make_unique<db::TADOQuery>();
-    sqlImpDerUnita->Name = "sqlImpDerUnita";
-    sqlImpDerUnita->SetConnection(ConnessioneMovimenti());
     sqlImpDerUnita->SetSQL("select distinct idUnita,Sigla,Ordine from Unita\nwhere idUnita in(0)\norder by Ordine,Sigla");
-    sqlImpDerUnita->ReadOnly = true;
-    tblRateDer = TabellaPropria("tblRateDer", "Rate", DelModulo<db::TDataSource>(damCondominio, "datGestioni"), "IdGestione", "IdGestione;Data", true);
-    datImportiDerivati = FonteDi(tblImportiDerivati.get());
-    datImpDerCapitoli = FonteDi(tblImpDerCapitoli.get());
-    datImpDerPersone = FonteDi(tblImpDerPersone.get());
-    datImpDerUnita = FonteDi(sqlImpDerUnita.get());
-    datImpDerLavori = FonteDi(tblImpDerLavori.get());
-    datRateDer = FonteDi(tblRateDer.get());
     datFiltro = std::make_unique<db::TDataSource>();
     datMovimentiTipi = FonteDi(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"));
     datTipoMovimenti = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoMovimenti"));

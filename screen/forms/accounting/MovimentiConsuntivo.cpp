@@ -60,13 +60,11 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
     datTipoScadenze = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoScadenze"));
     datFornitori = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblFornitori"));
     tblLavori = std::make_unique<db::TADOTable>();
-    tblLavori->Name = "tblLavori";
-    tblLavori->SetConnection(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr);
-    tblLavori->SetTableName("Lavori");
-    tblLavori->SetMasterSource(damCondavero != nullptr ? damCondavero->datCondomini : nullptr);
-    tblLavori->MasterFields = "IdCondominio";
-    tblLavori->SetIndexFieldNames("IdCondominio;Nome");
-    tblLavori->ReadOnly = true;
+    CollegaDati(ConnessioneMovimenti(), {
+        {.dati = tblLavori.get(), .nome = "tblLavori", .tabella = "Lavori", .indice = "IdCondominio;Nome",
+         .master = damCondavero != nullptr ? damCondavero->datCondomini : nullptr, .campiMaster = "IdCondominio",
+         .solaLettura = true},
+    });
 
     using enum TipoRiga;
     ComponiGenerali({

@@ -37,17 +37,32 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
       datLavoriFrame(std::make_unique<db::TDataSource>()), datTipiDocumentoFrame(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frameMovimenti"));
-    tblCapitoliFrame = TabellaPropria("tblCapitoliFrame", "Capitoli", DelModulo<db::TDataSource>(damCondominio, "datEsercizi"), "IdEsercizio",
-                               "IdEsercizio;Ordine;Nome;IdCapitolo");
-    tblPersoneFrame = TabellaPropria("tblPersoneFrame", "Persone", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
-                              "IdCondominio;Ordine;Nominativo");
-    tblRateCons = TabellaPropria("tblRateCons", "Rate", DelModulo<db::TDataSource>(damCondominio, "datGestioni"), "IdGestione", "IdGestione;Data");
-    tblLavoriFrame = TabellaPropria("tblLavoriFrame", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
-                             "IdCondominio;Nome", true);
-    tblTipiDocumentoFrame = TabellaPropria("tblTipiDocumentoFrame", "z_TipiDocumento", nullptr, "", "Nome", true);
+    for (std::unique_ptr<db::TADOTable>* tabella :
+         {&tblCapitoliFrame, &tblPersoneFrame, &tblRateCons, &tblLavoriFrame, &tblTipiDocumentoFrame})
+        *tabella = std::make_unique<db::TADOTable>();
     sqlFornitoriCondominio = std::make_unique<db::TADOQuery>();
-    sqlFornitoriCondominio->Name = "sqlFornitoriCondominio";
-    sqlFornitoriCondominio->SetConnection(ConnessioneMovimenti());
+    db::TDataSource* condomini = DelModulo<db::TDataSource>(damCondavero, "datCondomini");
+    CollegaDati(ConnessioneMovimenti(), {
+        {.dati = tblCapitoliFrame.get(), .nome = "tblCapitoliFrame", .tabella = "Capitoli",
+         .indice = "IdEsercizio;Ordine;Nome;IdCapitolo", .master = DelModulo<db::TDataSource>(damCondominio, "datEsercizi"),
+         .campiMaster = "IdEsercizio", .solaLettura = true, .fonte = datCapitoliFrame.get()},
+        {.dati = tblPersoneFrame.get(), .nome = "tblPersoneFrame", .tabella = "Persone",
+         .indice = "IdCondominio;Ordine;Nominativo", .master = condomini, .campiMaster = "IdCondominio",
+         .solaLettura = true, .fonte = datPersoneFrame.get()},
+        {.dati = tblRateCons.get(), .nome = "tblRateCons", .tabella = "Rate", .indice = "IdGestione;Data",
+         .master = DelModulo<db::TDataSource>(damCondominio, "datGestioni"), .campiMaster = "IdGestione",
+         .solaLettura = true, .fonte = datRateCons.get()},
+        {.dati = tblLavoriFrame.get(), .nome = "tblLavoriFrame", .tabella = "Lavori", .indice = "IdCondominio;Nome",
+         .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true, .fonte = datLavoriFrame.get()},
+        {.dati = tblTipiDocumentoFrame.get(), .nome = "tblTipiDocumentoFrame", .tabella = "z_TipiDocumento",
+         .indice = "Nome", .solaLettura = true, .fonte = datTipiDocumentoFrame.get()},
+        {.dati = sqlFornitoriCondominio.get(), .nome = "sqlFornitoriCondominio", .solaLettura = true,
+         .fonte = datFornitoriCondominio.get()},
+    });
+    for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{tblCapitoliFrame.get(), tblPersoneFrame.get(),
+                                                                  tblRateCons.get(), tblLavoriFrame.get(),
+                                                                  tblTipiDocumentoFrame.get()})
+        FormatiNumeri(set);
     {
         vornbase::clsCStrings parti;
         parti.Add(new clsString("Fornitori.Ditta"));
@@ -66,14 +81,7 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
             "Fornitori.idTipo=TipoFornitori.idTipoFornitore\nwhere FornitoriCondominio.idCondominio=:idCondominio and "
             "Fornitori.idFornitore is not null\norder by Fornitori.Ordine,Fornitori.Ditta");
     }
-    sqlFornitoriCondominio->SetDataSource(DelModulo<db::TDataSource>(damCondavero, "datCondomini"));
-    sqlFornitoriCondominio->ReadOnly = true;
-    datCapitoliFrame->SetDataSet(tblCapitoliFrame.get());
-    datPersoneFrame->SetDataSet(tblPersoneFrame.get());
-    datRateCons->SetDataSet(tblRateCons.get());
-    datFornitoriCondominio->SetDataSet(sqlFornitoriCondominio.get());
-    datLavoriFrame->SetDataSet(tblLavoriFrame.get());
-    datTipiDocumentoFrame->SetDataSet(tblTipiDocumentoFrame.get());
+    sqlFornitoriCondominio->SetDataSource(condomini);
 
     constexpr const char* suggNumero = "il progressivo viene assegnato automaticamente da Condavero";
     using enum TipoRiga;
