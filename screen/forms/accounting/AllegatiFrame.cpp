@@ -46,12 +46,14 @@ TfraAllegati::TfraAllegati(QWidget* parent)
         Striscia("elenco allegati"),
         Pezzo({Navigatore, "dbnavAllegati", nullptr, {}, {.in = &dbnavAllegati}}),
         Striscia("dati dell'allegato"),
-        Riquadro(datAllegati.get(), Reticolo({
+        Contenitore<QWidget>(nullptr, nullptr, {}, Reticolo({
             {Pezzo({Etichetta, nullptr, "Data"}),
-             Pezzo({Campo, "txtAllData", {}, "DataFile", {.in = &txtAllData, .suggerimento = "Data di registrazione"}})},
+             Pezzo({Campo, "txtAllData", {}, "DataFile",
+                    {.in = &txtAllData, .suggerimento = "Data di registrazione"}})},
             {Pezzo({Etichetta, nullptr, "Nome"}),
              Pezzo({Campo, "txtAllNome", {}, "Nome", {.in = &txtAllNome, .suggerimento = "Note brevi del Movimento"}})},
-            {Pezzo({Etichetta, nullptr, "File"}), Pezzo({Campo, "txtAllLink", {}, "Collegamento", {.in = &txtAllLink}})},
+            {Pezzo({Etichetta, nullptr, "File"}),
+             Pezzo({Campo, "txtAllLink", {}, "Collegamento", {.in = &txtAllLink}})},
             {Spazio(0), Linea({
                 Pezzo({Comando, "cmdAllCollegamento", "Scegli File...", {},
                        {.in = &cmdAllCollegamento, .clic = [this] { cmdAllCollegamentoClick(); },

@@ -86,37 +86,6 @@ Elemento ConMargini(Elemento scatola, int sinistra, int sopra, int destra, int s
                     scatola.allunga);
 }
 
-Elemento AlBordo(Elemento componente, vcl::TAlign lato, int misura)
-{
-    return Elemento(std::function<QWidget*(Posa&)>([fai = componente.componente, lato, misura](Posa& posa) {
-        QWidget* fatto = fai(posa);
-        vcl::TControl* controllo = vcl::AsControl(fatto);
-        if (lato == vcl::alTop || lato == vcl::alBottom)
-            controllo->SetHeight(misura);
-        else
-            controllo->SetWidth(misura);
-        controllo->SetAlign(lato);
-        return fatto;
-    }));
-}
-
-Elemento SuiBordi(std::vector<Elemento> componenti)
-{
-    return Elemento(std::function<QLayout*(Posa&)>([componenti = std::move(componenti)](Posa& posa) -> QLayout* {
-        for (const Elemento& componente : componenti)
-            componente.componente(posa);
-        vcl::TControl::AlignControls(posa.padre);
-        return nullptr;
-    }));
-}
-
-Elemento Riquadro(db::TDataSource* sorgente, Elemento contenuto)
-{
-    return Componente<QWidget>(nullptr, nullptr, [sorgente, contenuto = std::move(contenuto)](QWidget& riquadro) {
-        ComponiForm(&riquadro, sorgente, contenuto);
-    });
-}
-
 Elemento ConFonte(db::TDataSource* sorgente, Elemento elemento)
 {
     if (elemento.componente)
@@ -132,7 +101,7 @@ Elemento ConFonte(db::TDataSource* sorgente, Elemento elemento)
                     elemento.allunga);
 }
 
-Elemento Allinea(Elemento componente, Qt::Alignment allineamento)
+Elemento AllineatoA(Elemento componente, Qt::Alignment allineamento)
 {
     componente.allinea = allineamento;
     return componente;

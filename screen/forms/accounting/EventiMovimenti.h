@@ -1,7 +1,6 @@
 #pragma once
 // Small layout and event helpers of the entry forms.
 #include "engine/platform/db/TDataModule.h"
-#include "screen/platform/vcl/Controls.h"
 #include "screen/platform/vcl/Graphics.h"
 
 #include <QEvent>
@@ -37,16 +36,10 @@ vcl::TPanel* TitoloPagina(QWidget* parent, const QString& testo);
 Elemento Striscia(const char* testo);
 // A box with its margins given side by side: left, top, right, bottom.
 Elemento ConMargini(Elemento scatola, int sinistra, int sopra, int destra, int sotto);
-// A component on that edge of a container that lays its children by their edges, `misura` pixels high or wide.
-Elemento AlBordo(Elemento componente, vcl::TAlign lato, int misura);
-// Components laid by their edges on the container, which then keeps no layout of its own.
-Elemento SuiBordi(std::vector<Elemento> componenti);
-// An unnamed plain widget holding the element, its rows bound to `sorgente`.
-Elemento Riquadro(db::TDataSource* sorgente, Elemento contenuto);
 // The element with its rows bound to `sorgente` instead of the description's source.
 Elemento ConFonte(db::TDataSource* sorgente, Elemento elemento);
 // The component aligned so in its box.
-Elemento Allinea(Elemento componente, Qt::Alignment allineamento);
+Elemento AllineatoA(Elemento componente, Qt::Alignment allineamento);
 // A form layout's rows (a `Modulo`) followed by rows holding the elements in the field column.
 Elemento ConRighe(Elemento modulo, std::vector<Elemento> campi);
 

@@ -144,7 +144,8 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     tblImportiDerivati->AfterPost = [this](db::TDataSet* ds) { tblImportiDerivatiAfterPost(ds); };
     tblImportiDerivati->AfterScroll = [this](db::TDataSet*) { AttivaDettagli(); };
     tblImpDerPersone->AfterScroll = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); };
-    sqlImpDerUnita->SetSQL("select distinct idUnita,Sigla,Ordine from Unita\nwhere idUnita in(0)\norder by Ordine,Sigla");
+    sqlImpDerUnita->SetSQL(
+        "select distinct idUnita,Sigla,Ordine from Unita\nwhere idUnita in(0)\norder by Ordine,Sigla");
     datFiltro = std::make_unique<db::TDataSource>();
     datMovimentiTipi = FonteDi(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"));
     datTipoMovimenti = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoMovimenti"));
@@ -240,16 +241,27 @@ void TfrmMovimenti::CostruisciGriglia()
                   {"NoteBrevi", nullptr}});
     dbg->ReadOnly = true;
     using enum TipoRiga;
-    ComponiForm(panGrigliaAiuto, nullptr, SuiBordi({
-        AlBordo(Pannello("panOpzioniGriglia", ConMargini(Linea({
+    ComponiForm(panGrigliaAiuto, nullptr, Liberi({
+        Contenitore<vcl::TPanel>("panOpzioniGriglia", nullptr, [](vcl::TPanel& opzioni) {
+            opzioni.SetHeight(24);
+            opzioni.SetAlign(vcl::alTop);
+        }, ConMargini(Linea({
             Pezzo({Casella, "ckMostraDerivati", "mostra derivati", {},
                    {.in = &ckMostraDerivati, .clic = [this] { ckFiltraCapitoliClick(); }}}),
             Pezzo({Casella, "ckFiltraCapitoli", "filtra capitoli", {},
                    {.in = &ckFiltraCapitoli, .clic = [this] { ckFiltraCapitoliClick(); }}}),
-        }, {.compatta = true}), 4, 0, 4, 0)), vcl::alTop, 24),
-        AlBordo(Griglia("dbgCerca2", datCerca.get(), ColonneRicercaMovimenti(),
-                        {.in = &dbgCerca2, .solaLettura = true, .visibile = false}), vcl::alBottom, 160),
-        AlBordo(Pannello("panFiltroCapitoli", ConMargini(Colonna({
+        }, {.compatta = true}), 4, 0, 4, 0)),
+        Componente<TVornDBGrid>("dbgCerca2", &dbgCerca2, [this](TVornDBGrid& griglia) {
+            griglia.SetHeight(160);
+            griglia.SetAlign(vcl::alBottom);
+            griglia.SetDataSource(datCerca.get());
+            griglia.ReadOnly = true;
+            griglia.setVisible(false);
+        }),
+        Contenitore<vcl::TPanel>("panFiltroCapitoli", &panFiltroCapitoli, [](vcl::TPanel& filtro) {
+            filtro.SetHeight(200);
+            filtro.SetAlign(vcl::alBottom);
+        }, ConMargini(Colonna({
             Pezzo({Lista, "cmbFiltroTabelle", {}, {},
                    {.in = &cmbFiltroTabelle, .cambia = [this] { cmbFiltroTabelleClick(); }}}),
             Griglia("dbgFiltroCapitoli", datFiltro.get(), {{"Nome", "Capitolo", 260}},
@@ -260,8 +272,13 @@ void TfrmMovimenti::CostruisciGriglia()
                        {.in = &cmdRicalcolaCapitoli, .clic = [this] { cmdRicalcolaCapitoliClick(); },
                         .suggerimento = "ricalcola il totale dei movimenti del capitolo selezionato"}}),
             }),
-        }), 4, 2, 4, 2), {.in = &panFiltroCapitoli, .visibile = false}), vcl::alBottom, 200),
+        }), 4, 2, 4, 2)),
     }));
+    panFiltroCapitoli->setVisible(false);
+    vcl::TControl::AlignControls(panGrigliaAiuto);
+    for (const ColonnaGriglia& colonna : ColonneRicercaMovimenti())
+        dbgCerca2->AddColumn(QString::fromLatin1(colonna.campo),
+                             colonna.titolo != nullptr ? QString::fromUtf8(colonna.titolo) : QString());
     cmbFiltroTabelle->SetStyle(vcl::csDropDownList);
     txtTotaleCapitolo->SetReadOnly(true);
     datFiltro->OnDataChange = [this](db::TDataSource*, db::TField*) { cmdRicalcolaCapitoliClick(); };
@@ -285,7 +302,8 @@ void TfrmMovimenti::PreparaPagine()
     dbnavImportiDerivati->BeforeAction = [this](TNavigateBtn quale, bool& continua) {
         dbnavImportiDerivatiBeforeAction(static_cast<int>(quale), continua);
     };
-    for (vcl::TButton* bottone : {cmdImpDerCapitolo, cmdImpDerPersona, cmdImpDerUnita, cmdImpDerLavoro, cmdImpDerRata}) {
+    for (vcl::TButton* bottone :
+         {cmdImpDerCapitolo, cmdImpDerPersona, cmdImpDerUnita, cmdImpDerLavoro, cmdImpDerRata}) {
         if (bottone == nullptr)
             continue;
         bottone->setFixedWidth(26);
@@ -433,7 +451,7 @@ Elemento TfrmMovimenti::Script()
         Striscia("parametri per gli script di calcolo"),
         Pezzo({Memo, "memParametriScript", {}, "ParametriScript",
                {.in = &memParametriScript, .suggerimento = "parametri per gli script di calcolo"}}, 1),
-        Allinea(Pezzo({Comando, "cmdSetAcqua", "acqua", {},
+        AllineatoA(Pezzo({Comando, "cmdSetAcqua", "acqua", {},
                        {.in = &cmdSetAcqua, .clic = [this] { cmdSetAcquaClick(); },
                         .suggerimento = consuntivo ? "crea i parametri predefiniti per gli script del calcolo acqua "
                                                      "a fasce"
@@ -441,7 +459,7 @@ Elemento TfrmMovimenti::Script()
                 Qt::AlignLeft),
         Striscia("dettaglio di calcolo dello script"),
         Pezzo({Testo, "memDettaglio", {}, "Dettaglio", {.in = &memDettaglio}}, 2),
-        Allinea(Pezzo({Comando, "cmdCopiaDettaglio", "copia", {},
+        AllineatoA(Pezzo({Comando, "cmdCopiaDettaglio", "copia", {},
                        {.in = &cmdCopiaDettaglio, .clic = [this] { cmdCopiaDettaglioClick(); },
                         .suggerimento = consuntivo ? "copia il dettaglio del calcolo dello script negli appunti, per "
                                                      "poterlo incollare in un foglio di calcolo"

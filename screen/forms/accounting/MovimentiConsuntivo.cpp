@@ -157,21 +157,22 @@ Elemento TfrmMovimentiConsuntivo::Ritenute()
     };
     constexpr const char* certifica = "certifica comunque (da attivare per i contribuenti minimi)";
     const auto etichetta = [](const char* testo) { return Pezzo({Etichetta, nullptr, testo}); };
+    std::vector<Cella> iva;
     const auto riga = [&](const Voce& voce) {
-        return std::vector<Elemento>{
-            etichetta(voce.etichetta),
-            Pezzo({Campo, voce.nome, {}, voce.campo, {.suggerimento = voce.suggerimento}}),
-            etichetta(voce.nota),
-        };
+        const int numero = iva.empty() ? 0 : iva.back().riga + 1;
+        iva.push_back({numero, 0, etichetta(voce.etichetta)});
+        iva.push_back({numero, 1, Pezzo({Campo, voce.nome, {}, voce.campo, {.suggerimento = voce.suggerimento}})});
+        iva.push_back({numero, 2, etichetta(voce.nota)});
     };
-    std::vector<std::vector<Elemento>> iva;
     for (const Voce& voce : voci)
-        iva.push_back(riga(voce));
-    iva.push_back({etichetta("Regime minimi"),
-                   ConFonte(datMaster.get(), Pezzo({Spunta, "dbckForzaCertificazione", "certifica comunque",
-                                                    "bForzaCertificazione", {.suggerimento = certifica}})),
-                   etichetta("contribuenti minimi senza ritenuta")});
-    iva.push_back(riga({"# flusso fiscale", "txtidFlusso", "idFlusso", "collegamento al flusso fiscale", nullptr}));
+        riga(voce);
+    // The box is made before its captions.
+    const int minimi = iva.back().riga + 1;
+    iva.push_back({minimi, 1, ConFonte(datMaster.get(), Pezzo({Spunta, "dbckForzaCertificazione", "certifica comunque",
+                                                                "bForzaCertificazione", {.suggerimento = certifica}}))});
+    iva.push_back({minimi, 0, etichetta("Regime minimi")});
+    iva.push_back({minimi, 2, etichetta("contribuenti minimi senza ritenuta")});
+    riga({"# flusso fiscale", "txtidFlusso", "idFlusso", "collegamento al flusso fiscale", nullptr});
 
     // The boxes of the certification, two to a row; box 3 is a check box, in its place between boxes 2 and 4.
     static constexpr std::pair<const char*, const char*> caselle[] = {
@@ -270,40 +271,49 @@ Elemento TfrmMovimentiConsuntivo::Registro()
                                                 {"Codice", "Codice"},
                                                 {"Descrizione", "Descrizione"}},
                 {.in = &dbgRegistro, .solaLettura = true}),
-        Reticolo({
+        // A list's caption is made after the list and its picker.
+        Reticolo(std::vector<Cella>{
             // The register number with its derived number, as "5 / 1".
-            {etichetta("Numero"), Pannello(nullptr, Linea({
-                Pezzo({Campo, "txtProgressivo", {}, "Progressivo",
-                       {.suggerimento = progressivo, .solaLettura = true, .fondo = kSolaLettura}}, 1),
-                Pezzo({Etichetta, nullptr, "/"}),
-                Pezzo({Campo, "txtDerivatoRegistro", {}, "Derivato",
-                       {.suggerimento = progressivo, .solaLettura = true, .fondo = kSolaLettura}}, 1),
+            {0, 0, etichetta("Numero")},
+            {0, 1, Pannello(nullptr, Reticolo(std::vector<Cella>{
+                {0, 1, Pezzo({Etichetta, nullptr, "/"})},
+                {0, 0, Pezzo({Campo, "txtProgressivo", {}, "Progressivo",
+                              {.suggerimento = progressivo, .solaLettura = true, .fondo = kSolaLettura}})},
+                {0, 2, Pezzo({Campo, "txtDerivatoRegistro", {}, "Derivato",
+                              {.suggerimento = progressivo, .solaLettura = true, .fondo = kSolaLettura}})},
             }, {.margini = 0}))},
-            {etichetta("id"), Pezzo({Campo, "txtidMovCC", {}, "idMovCC",
-                                     {.suggerimento = "codice univoco per riconciliazione bancaria",
-                                      .solaLettura = true, .fondo = kSolaLettura}})},
-            {Spazio(0), Pezzo({Spunta, "dbckVerificato", "Verificato", "Verificato"})},
-            {etichetta("Data"), Pezzo({Campo, "txtData", {}, "Data", {.suggerimento = "data di registrazione"}})},
-            {etichetta("Importo"), Pezzo({Campo, "txtImporto", {}, "Importo"})},
-            {etichetta("Codice Tributo"), Pezzo({Campo, "txtCodiceTributoF24", {}, "CodiceTributoF24"})},
-            {etichetta("Conto"),
-             Pezzo({Elenco, "lkcmbConto", {}, "idConto",
-                    {.lista = {datConti.get(), "idConto", "Nome"}, .suggerimento = "Conto da accreditare/addebitare"}}),
-             Pezzo({Comando, "cmdConto", "...", {},
-                    {.clic = [this] { ScegliConto(datMovCC->DataSet(), nullptr, clsString()); },
-                     .suggerimento = "ricerca del conto"}})},
-            {etichetta("Causale"),
-             Pezzo({Elenco, "lkcmbCausale", {}, "idCausale",
-                    {.lista = {datCausali.get(), "idCausale", "Nome"},
-                     .suggerimento = "Causale del movimento di conto"}}),
-             Pezzo({Comando, "cmdCausale", "...", {},
-                    {.clic = [this] { ScegliCausale(datMovCC->DataSet(), nullptr, clsString(), false); },
-                     .suggerimento = "ricerca della causale"}})},
-            {etichetta("Assegno"), Pezzo({Campo, "txtCodice", {}, "Codice", {.suggerimento = "Numero assegno"}})},
-            {etichetta("Note"), Pezzo({Campo, "txtDescrizione", {}, "Descrizione"})},
-            {Spazio(0), Pezzo({Comando, "cmdDuplicaRegistro", "duplica", {},
-                               {.in = &cmdDuplicaRegistro, .clic = [this] { cmdDuplicaRegistroClick(); },
-                                .suggerimento = "duplica questo pagamento/incasso"}})},
+            {1, 0, etichetta("id")},
+            {1, 1, Pezzo({Campo, "txtidMovCC", {}, "idMovCC",
+                          {.suggerimento = "codice univoco per riconciliazione bancaria", .solaLettura = true,
+                           .fondo = kSolaLettura}})},
+            {2, 1, Pezzo({Spunta, "dbckVerificato", "Verificato", "Verificato"})},
+            {3, 0, etichetta("Data")},
+            {3, 1, Pezzo({Campo, "txtData", {}, "Data", {.suggerimento = "data di registrazione"}})},
+            {4, 0, etichetta("Importo")},
+            {4, 1, Pezzo({Campo, "txtImporto", {}, "Importo"})},
+            {5, 0, etichetta("Codice Tributo")},
+            {5, 1, Pezzo({Campo, "txtCodiceTributoF24", {}, "CodiceTributoF24"})},
+            {6, 1, Pezzo({Elenco, "lkcmbConto", {}, "idConto",
+                          {.lista = {datConti.get(), "idConto", "Nome"},
+                           .suggerimento = "Conto da accreditare/addebitare"}})},
+            {6, 2, Pezzo({Comando, "cmdConto", "...", {},
+                          {.clic = [this] { ScegliConto(datMovCC->DataSet(), nullptr, clsString()); },
+                           .suggerimento = "ricerca del conto"}})},
+            {6, 0, etichetta("Conto")},
+            {7, 1, Pezzo({Elenco, "lkcmbCausale", {}, "idCausale",
+                          {.lista = {datCausali.get(), "idCausale", "Nome"},
+                           .suggerimento = "Causale del movimento di conto"}})},
+            {7, 2, Pezzo({Comando, "cmdCausale", "...", {},
+                          {.clic = [this] { ScegliCausale(datMovCC->DataSet(), nullptr, clsString(), false); },
+                           .suggerimento = "ricerca della causale"}})},
+            {7, 0, etichetta("Causale")},
+            {8, 0, etichetta("Assegno")},
+            {8, 1, Pezzo({Campo, "txtCodice", {}, "Codice", {.suggerimento = "Numero assegno"}})},
+            {9, 0, etichetta("Note")},
+            {9, 1, Pezzo({Campo, "txtDescrizione", {}, "Descrizione"})},
+            {10, 1, Pezzo({Comando, "cmdDuplicaRegistro", "duplica", {},
+                           {.in = &cmdDuplicaRegistro, .clic = [this] { cmdDuplicaRegistroClick(); },
+                            .suggerimento = "duplica questo pagamento/incasso"}})},
         }),
     }, {.margini = 4});
 }
@@ -314,38 +324,51 @@ Elemento TfrmMovimentiConsuntivo::Riepilogo()
     const auto etichetta = [](const char* testo) { return Pezzo({Etichetta, nullptr, testo}); };
     // A computed amount of the entry, shown and never typed.
     const auto calcolato = [](const char* nome, const char* campo, const char* suggerimento = nullptr) {
-        return Pezzo({Campo, nome, {}, campo, {.suggerimento = suggerimento, .solaLettura = true, .fondo = kSolaLettura}});
+        return Pezzo({Campo, nome, {}, campo,
+                      {.suggerimento = suggerimento, .solaLettura = true, .fondo = kSolaLettura}});
     };
     return Colonna({
         Striscia("riepilogo pagamenti"),
-        Reticolo({
-            {etichetta("Importo"), calcolato("txtImporto", "Importo", "importo totale lordo")},
-            {etichetta("Netto fornitore"),
-             calcolato("txtcalDaPagareNetto", "calDaPagareNetto", "importo totale meno la ritenuta")},
-            {etichetta("Ritenuta"), calcolato("txtRitenuta", "Ritenuta", "totale ritenuta")},
-            {etichetta("Pagato fornitore"), calcolato("txtPagato", "Pagato", "importo pagato al Fornitore"),
-             calcolato("txtDataPagamento", "DataPagamento", "data del primo pagamento")},
-            {etichetta("Ritenuta versata"), calcolato("txtPagatoRit", "PagatoRit", "totale ritenuta versata"),
-             calcolato("txtDataPagRit", "DataPagRit", "data di versamento della ritenuta")},
-            {etichetta("Pagato totale"), calcolato("txtcalPagatoTot", "calPagatoTot")},
-            {Spazio(0), Spazio(0), etichetta(" comp. esercizio"), etichetta(" comp. gestione")},
-            {etichetta("Da pagare fornitore"), calcolato("txtcalDaPagare", "calDaPagare"),
-             calcolato("txtcalDaPagareEse", "calDaPagareEse"), calcolato("txtcalDaPagareGes", "calDaPagareGes")},
-            {etichetta("Acconti"), calcolato("txtAcconti", "Acconti"), calcolato("txtAccontiEse", "AccontiEse"),
-             calcolato("txtAccontiGes", "AccontiGes")},
-            {etichetta("Ritenuta da versare"), calcolato("txtcalDaPagareRit", "calDaPagareRit"),
-             calcolato("txtcalDaPagareRitEse", "calDaPagareRitEse"),
-             calcolato("txtcalDaPagareRitGes", "calDaPagareRitGes")},
-            {etichetta("Residuo"),
-             calcolato("txtcalDifferenza", "calDifferenza", "differenza tra da pagare e pagato")},
-            {etichetta("#gestione"),
-             Pezzo({Campo, "txtidFromGes", {}, "idFromGes",
-                    {.in = &txtIdFromGes,
-                     .suggerimento = "id della Gestione di provenienza - doppio-click per annullarlo",
-                     .solaLettura = true, .fondo = kSolaLettura}})},
-            {Spazio(0), Pezzo({Comando, "cmdAggiornaRiepilogo", "aggiorna", {},
-                               {.clic = [this] { frameMovimenticmdRicalcolaPagatoClick(); },
-                                .suggerimento = "ricalcola il pagato e la differenza"}})},
+        // The payment dates are made after the amounts beside them.
+        Reticolo(std::vector<Cella>{
+            {0, 0, etichetta("Importo")},
+            {0, 1, calcolato("txtImporto", "Importo", "importo totale lordo")},
+            {1, 0, etichetta("Netto fornitore")},
+            {1, 1, calcolato("txtcalDaPagareNetto", "calDaPagareNetto", "importo totale meno la ritenuta")},
+            {2, 0, etichetta("Ritenuta")},
+            {2, 1, calcolato("txtRitenuta", "Ritenuta", "totale ritenuta")},
+            {3, 0, etichetta("Pagato fornitore")},
+            {3, 1, calcolato("txtPagato", "Pagato", "importo pagato al Fornitore")},
+            {4, 0, etichetta("Ritenuta versata")},
+            {4, 1, calcolato("txtPagatoRit", "PagatoRit", "totale ritenuta versata")},
+            {5, 0, etichetta("Pagato totale")},
+            {5, 1, calcolato("txtcalPagatoTot", "calPagatoTot")},
+            {3, 2, calcolato("txtDataPagamento", "DataPagamento", "data del primo pagamento")},
+            {4, 2, calcolato("txtDataPagRit", "DataPagRit", "data di versamento della ritenuta")},
+            {6, 2, etichetta(" comp. esercizio")},
+            {6, 3, etichetta(" comp. gestione")},
+            {7, 0, etichetta("Da pagare fornitore")},
+            {7, 1, calcolato("txtcalDaPagare", "calDaPagare")},
+            {7, 2, calcolato("txtcalDaPagareEse", "calDaPagareEse")},
+            {7, 3, calcolato("txtcalDaPagareGes", "calDaPagareGes")},
+            {8, 0, etichetta("Acconti")},
+            {8, 1, calcolato("txtAcconti", "Acconti")},
+            {8, 2, calcolato("txtAccontiEse", "AccontiEse")},
+            {8, 3, calcolato("txtAccontiGes", "AccontiGes")},
+            {9, 0, etichetta("Ritenuta da versare")},
+            {9, 1, calcolato("txtcalDaPagareRit", "calDaPagareRit")},
+            {9, 2, calcolato("txtcalDaPagareRitEse", "calDaPagareRitEse")},
+            {9, 3, calcolato("txtcalDaPagareRitGes", "calDaPagareRitGes")},
+            {10, 0, etichetta("Residuo")},
+            {10, 1, calcolato("txtcalDifferenza", "calDifferenza", "differenza tra da pagare e pagato")},
+            {11, 0, etichetta("#gestione")},
+            {11, 1, Pezzo({Campo, "txtidFromGes", {}, "idFromGes",
+                           {.in = &txtIdFromGes,
+                            .suggerimento = "id della Gestione di provenienza - doppio-click per annullarlo",
+                            .solaLettura = true, .fondo = kSolaLettura}})},
+            {12, 1, Pezzo({Comando, "cmdAggiornaRiepilogo", "aggiorna", {},
+                           {.clic = [this] { frameMovimenticmdRicalcolaPagatoClick(); },
+                            .suggerimento = "ricalcola il pagato e la differenza"}})},
         }),
     }, {.margini = 4, .compatta = true});
 }
@@ -358,36 +381,40 @@ Elemento TfrmMovimentiConsuntivo::Scadenze()
         Striscia("scadenze di pagamento"),
         Pezzo({Navigatore, "dbnavScadenze", nullptr, {}, {.in = &dbnavScadenze_}}),
         Griglia("dbgScadenze", datScadenze.get(), {}, {.in = &dbgScadenze, .solaLettura = true}),
-        Reticolo({
-            {etichetta("Data"), Pezzo({Campo, "txtData", {}, "Data", {.suggerimento = "data della scadenza"}})},
-            {etichetta("Importo"), Pezzo({Campo, "txtImporto", {}, "Importo"})},
-            {etichetta("Tipo"),
-             Pezzo({Elenco, "lkcmbTipoScadenza", {}, "idTipoScadenza",
-                    {.lista = {datTipoScadenze.get(), "idTipoScadenza", "Descrizione"},
-                     .suggerimento = "tipologia della scadenza"}}),
-             Pezzo({Comando, "cmdTipoScadenza", "...", {},
-                    {.clic = [] { ApriForm(clsString("frmTipoScadenze")); },
-                     .suggerimento = "Mostra l'elenco delle tipologie delle scadenze"}})},
-            {etichetta("Preavviso gg"),
-             Pezzo({Campo, "txtAvvisoGiorni", {}, "AvvisoGiorni",
-                    {.suggerimento = "giorni di preavviso per la segnalazione della scadenza all'amministratore"}})},
-            {Spazio(0), Pezzo({Spunta, "dbckSegnala", "segnala scadenza", "Segnala",
-                               {.suggerimento = "segnala la scadenza oppure no"}})},
-            {etichetta("Note"), Pezzo({Memo, "memNoteScadenza", {}, "Note",
-                                       {.suggerimento = "descrizione e note", .altezza = 60}})},
-            {etichetta("Fornitore"),
-             Pezzo({Elenco, "lkcmbFornitoreScadenza", {}, "idFornitore",
-                    {.lista = {datFornitori.get(), "idFornitore", "Ditta"}}}),
-             Pezzo({Comando, "cmdFornitoreScadenza", "...", {},
-                    {.clic = [this] {
-                         ScegliFornitore(datScadenze->DataSet(), 0, nullptr, clsString("idFornitore"), false, nullptr,
-                                         clsString());
-                     },
-                     .suggerimento = "Seleziona il fornitore per la scadenza"}})},
-            {etichetta("Reg. c/c"),
-             Pezzo({Campo, "txtcalMovCC", {}, "calMovCC",
-                    {.suggerimento = "informazioni sull'eventuale pagamento/incasso", .solaLettura = true,
-                     .fondo = kSolaLettura}})},
+        // A list's or a memo's caption is made after them.
+        Reticolo(std::vector<Cella>{
+            {0, 0, etichetta("Data")},
+            {0, 1, Pezzo({Campo, "txtData", {}, "Data", {.suggerimento = "data della scadenza"}})},
+            {1, 0, etichetta("Importo")},
+            {1, 1, Pezzo({Campo, "txtImporto", {}, "Importo"})},
+            {2, 1, Pezzo({Elenco, "lkcmbTipoScadenza", {}, "idTipoScadenza",
+                          {.lista = {datTipoScadenze.get(), "idTipoScadenza", "Descrizione"},
+                           .suggerimento = "tipologia della scadenza"}})},
+            {2, 2, Pezzo({Comando, "cmdTipoScadenza", "...", {},
+                          {.clic = [] { ApriForm(clsString("frmTipoScadenze")); },
+                           .suggerimento = "Mostra l'elenco delle tipologie delle scadenze"}})},
+            {2, 0, etichetta("Tipo")},
+            {3, 0, etichetta("Preavviso gg")},
+            {3, 1, Pezzo({Campo, "txtAvvisoGiorni", {}, "AvvisoGiorni",
+                          {.suggerimento = "giorni di preavviso per la segnalazione della scadenza "
+                                           "all'amministratore"}})},
+            {4, 1, Pezzo({Spunta, "dbckSegnala", "segnala scadenza", "Segnala",
+                          {.suggerimento = "segnala la scadenza oppure no"}})},
+            {5, 1, Pezzo({Memo, "memNoteScadenza", {}, "Note", {.suggerimento = "descrizione e note", .altezza = 60}})},
+            {5, 0, etichetta("Note")},
+            {6, 1, Pezzo({Elenco, "lkcmbFornitoreScadenza", {}, "idFornitore",
+                          {.lista = {datFornitori.get(), "idFornitore", "Ditta"}}})},
+            {6, 2, Pezzo({Comando, "cmdFornitoreScadenza", "...", {},
+                          {.clic = [this] {
+                               ScegliFornitore(datScadenze->DataSet(), 0, nullptr, clsString("idFornitore"), false,
+                                               nullptr, clsString());
+                           },
+                           .suggerimento = "Seleziona il fornitore per la scadenza"}})},
+            {6, 0, etichetta("Fornitore")},
+            {7, 0, etichetta("Reg. c/c")},
+            {7, 1, Pezzo({Campo, "txtcalMovCC", {}, "calMovCC",
+                          {.suggerimento = "informazioni sull'eventuale pagamento/incasso", .solaLettura = true,
+                           .fondo = kSolaLettura}})},
         }),
         Linea({
             Pezzo({Comando, "cmdGeneraScadenze", "Genera scadenze", {},
