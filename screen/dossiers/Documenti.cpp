@@ -37,9 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFormLayout>
 #include <QActionGroup>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
@@ -52,9 +50,10 @@
 #include <QTextEdit>
 #include <QTextTable>
 #include <QToolBar>
-#include <QVBoxLayout>
+#include <QWidget>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -102,6 +101,22 @@ std::unique_ptr<QTextDocument> Impaginato(const QTextDocument& documento, const 
     return copia;
 }
 
+// A line of plain text.
+condavero::Elemento ScrittaDocumenti(const char* testo)
+{
+    return condavero::Componente<QLabel>(nullptr, nullptr,
+                                         [testo](QLabel& scritta) { scritta.setText(QString::fromUtf8(testo)); });
+}
+
+// The elements made on the tool bar, one after the other.
+void SullaBarra(QToolBar& barra, const std::vector<condavero::Elemento>& elementi)
+{
+    condavero::ComponentiScheda fatti;
+    condavero::Posa posa{&barra, nullptr, fatti};
+    for (const condavero::Elemento& elemento : elementi)
+        barra.addWidget(elemento.componente(posa));
+}
+
 }  // namespace
 
 int NumeroIniziale(const QString& testo)
@@ -121,100 +136,131 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
     SetCaption(QStringLiteral("Documenti"));
     lbDati->SetCaption(QStringLiteral("impostazione del documento"));
     pag->setTabText(0, QStringLiteral("Documento"));
-    tblDocumenti->Name = "tblDocumenti";
-    tblDocumenti->SetTableName("Documenti");
-    tblDocumenti->SetIndexFieldNames("idCondominio;Tipo;Nome");
-    tblDocumenti->OnNewRecord = [](db::TDataSet* ds) {
-        SetFieldAsDateTime(ds, "DataCreazione", QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0);
-        SetFieldAsInt(ds, "Tipo", 2);
-        SetFieldAsBool(ds, "bSaltoPagina", true);
-        SetFieldAsBool(ds, "bTuttiCondomini", false);
-        SetFieldAsBool(ds, "bEscludiCessati", true);
-        SetFieldAsInt(ds, "SaltoPagina", 1);
-        SetFieldAsInt(ds, "LarghezzaPagina", 2100);
-        SetFieldAsInt(ds, "AltezzaPagina", 2970);
-        for (const char* margine : {"MargineSinistro", "MargineDestro", "MargineSuperiore", "MargineInferiore"})
-            SetFieldAsInt(ds, margine, 50);
-    };
+    condavero::CollegaDati(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr, {
+        {.dati = tblDocumenti.get(), .nome = "tblDocumenti", .tabella = "Documenti",
+         .indice = "idCondominio;Tipo;Nome",
+         .nuovo =
+             [](db::TDataSet* ds) {
+                 SetFieldAsDateTime(ds, "DataCreazione",
+                                    QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0);
+                 SetFieldAsInt(ds, "Tipo", 2);
+                 SetFieldAsBool(ds, "bSaltoPagina", true);
+                 SetFieldAsBool(ds, "bTuttiCondomini", false);
+                 SetFieldAsBool(ds, "bEscludiCessati", true);
+                 SetFieldAsInt(ds, "SaltoPagina", 1);
+                 SetFieldAsInt(ds, "LarghezzaPagina", 2100);
+                 SetFieldAsInt(ds, "AltezzaPagina", 2970);
+                 for (const char* margine :
+                      {"MargineSinistro", "MargineDestro", "MargineSuperiore", "MargineInferiore"})
+                     SetFieldAsInt(ds, margine, 50);
+             }},
+    });
     tblDocumenti->BeforePost = [](db::TDataSet* ds) {
         SetFieldAsDateTime(ds, "DataModifica", QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0);
     };
-    if (damCondavero != nullptr)
-        tblDocumenti->SetConnection(damCondavero->dbCondavero);
     db::TDataSource* master = datMaster.get();
 
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda generali =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
-        {Scelta,  "dbgrpTipo",           "Tipo",              "Tipo",          {.voci = kTipiDocumento, .colonne = 2}},
-        {Campo,   "txtNome",             "Nome",              "Nome",          {.suggerimento = "Nome del documento"}},
-        {Campo,   "txtSaltoPagina",      "Salto pagina",      "SaltoPagina"},
-        {Spunta,  "ckTuttiCondomini",    "Tutti i condomìni", "bTuttiCondomini", {.intera = true}},
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Scelta,  "dbgrpTipo",           "Tipo",              "Tipo",
+                  {.in = &dbgrpTipo, .voci = kTipiDocumento, .colonne = 2}},
+        {Campo,   "txtNome",             "Nome",              "Nome",
+                  {.in = &txtNome, .suggerimento = "Nome del documento"}},
+        {Campo,   "txtSaltoPagina",      "Salto pagina",      "SaltoPagina", {.in = &txtSaltoPagina}},
+        {Spunta,  "ckTuttiCondomini",    "Tutti i condomìni", "bTuttiCondomini",
+                  {.in = &ckTuttiCondomini, .intera = true}},
         {Campo,   "txtDataCreazione",    "Creato il",         "DataCreazione",
-                  {.suggerimento = "Data di creazione del documento"}},
+                  {.in = &txtDataCreazione, .suggerimento = "Data di creazione del documento"}},
         {Campo,   "txtDataModifica",     "Modificato il",     "DataModifica",
-                  {.suggerimento = "Data dell'ultima modifica"}},
-        {Spunta,  "ckEscludiCessati",    "Escludi i cessati", "bEscludiCessati", {.intera = true}},
-        {Comando, "cmdScaricaDocumento", "Scarica il testo predefinito"},
-    });
-    dbgrpTipo = generali.Di<TDBRadioGroup>("dbgrpTipo");
+                  {.in = &txtDataModifica, .suggerimento = "Data dell'ultima modifica"}},
+        {Spunta,  "ckEscludiCessati",    "Escludi i cessati", "bEscludiCessati",
+                  {.in = &ckEscludiCessati, .intera = true}},
+        {Comando, "cmdScaricaDocumento", "Scarica il testo predefinito", {},
+                  {.clic = [this] { actDownloadFromWEBExecute(); }}},
+    }));
     dbgrpTipo->OnClick = [this] { dbgrpTipoChange(); };
-    txtNome = generali.Di<vcl::TDBEdit>("txtNome");
-    txtSaltoPagina = generali.Di<vcl::TDBEdit>("txtSaltoPagina");
-    ckTuttiCondomini = generali.Di<vcl::TDBCheckBox>("ckTuttiCondomini");
-    txtDataCreazione = generali.Di<vcl::TDBEdit>("txtDataCreazione");
-    txtDataModifica = generali.Di<vcl::TDBEdit>("txtDataModifica");
-    ckEscludiCessati = generali.Di<vcl::TDBCheckBox>("ckEscludiCessati");
-    QObject::connect(generali.Di<vcl::TButton>("cmdScaricaDocumento"), &QPushButton::clicked, this,
-                     [this] { actDownloadFromWEBExecute(); });
     PrimoCampo = txtNome;
+    condavero::ComponiPagine(pag, master, {
+        {"tbsTesto",  "Testo",  PaginaTesto(),  &tbsTesto},
+        {"tbsUnione", "Unione", PaginaUnione(), &tbsUnione},
+    });
+    pag->OnChange = [this](QObject*) { pagDocumentiChange(); };
+}
 
-    // Page "Testo": the four tool bars and the template.
-    tbsTesto = pag->AddPage(QStringLiteral("tbsTesto"), QStringLiteral("Testo"));
-    auto* testo = new QVBoxLayout(tbsTesto);
-    auto* tlbMacro = new QToolBar(tbsTesto);
-    tlbMacro->setObjectName(QStringLiteral("tlbMacro"));
-    cmbMacro = new vcl::TComboBox(tlbMacro);
-    cmbMacro->SetName(QStringLiteral("cmbMacro"));
-    cmbMacro->setToolTip(QStringLiteral("Macro inseribili nel documento"));
-    cmbTabelle = new vcl::TComboBox(tlbMacro);
-    cmbTabelle->SetName(QStringLiteral("cmbTabelle"));
-    cmbTabelle->setToolTip(QStringLiteral("Tabelle inseribili nel documento"));
-    tlbMacro->addWidget(cmbMacro);
-    tlbMacro->addWidget(cmbTabelle);
-    tlbMacro->addWidget(new QLabel(QStringLiteral(" < F2"), tlbMacro));
-    for (vcl::TComboBox* combo : {cmbMacro, cmbTabelle}) {
-        combo->installEventFilter(this);
-        combo->setMinimumContentsLength(18);
-    }
-    testo->addWidget(tlbMacro);
+// Page "Testo": the three tool bars, the page's size and margins, and the template.
+condavero::Elemento TfrmDocumenti::PaginaTesto()
+{
+    using enum condavero::TipoRiga;
+    using condavero::Componente;
+    using condavero::Pezzo;
+    return condavero::Colonna({
+        Componente<QToolBar>("tlbMacro", nullptr, [this](QToolBar& barra) {
+            SullaBarra(barra, {
+                Pezzo({Lista, "cmbMacro",   {}, {},
+                       {.in = &cmbMacro, .suggerimento = "Macro inseribili nel documento"}}),
+                Pezzo({Lista, "cmbTabelle", {}, {},
+                       {.in = &cmbTabelle, .suggerimento = "Tabelle inseribili nel documento"}}),
+                ScrittaDocumenti(" < F2"),
+            });
+            for (vcl::TComboBox* combo : {cmbMacro, cmbTabelle}) {
+                combo->installEventFilter(this);
+                combo->setMinimumContentsLength(18);
+            }
+        }),
+        Componente<QToolBar>("tlbFont", nullptr, [this](QToolBar& barra) { BarraCarattere(barra); }),
+        Componente<QToolBar>("tlbParagrafo", nullptr, [this](QToolBar& barra) { BarraParagrafo(barra); }),
+        condavero::Contenitore<QWidget>("Panel2", nullptr, {}, condavero::Linea({
+            condavero::Modulo({
+                {Campo, "txtPagAltezza",   "Altezza",   "AltezzaPagina",   {.in = &txtPagAltezza}},
+                {Campo, "txtPagLarghezza", "Larghezza", "LarghezzaPagina", {.in = &txtPagLarghezza}},
+            }),
+            condavero::Modulo({
+                {Campo, "txtPagSinistra", "Sinistra", "MargineSinistro",  {.in = &txtPagSinistra}},
+                {Campo, "txtPagDestra",   "Destra",   "MargineDestro",    {.in = &txtPagDestra}},
+                {Campo, "txtPagSopra",    "Sopra",    "MargineSuperiore", {.in = &txtPagSopra}},
+                {Campo, "txtPagSotto",    "Sotto",    "MargineInferiore", {.in = &txtPagSotto}},
+            }),
+            Pezzo({Comando, "cmdPagApplica", "applica", {},
+                   {.in = &cmdPagApplica, .clic = [this] { ImpostaPagina(); }}}),
+        })),
+        Componente<vcl::TPanel>(nullptr, nullptr, [](vcl::TPanel& titolo) {
+            titolo.SetCaption(QStringLiteral("personalizzazione del testo del documento"));
+        }),
+        Componente<vcl::TDBRichEdit>("rve", &rve, [this](vcl::TDBRichEdit& testo) {
+            testo.SetDataSource(datMaster.get());
+            testo.SetDataField(QStringLiteral("Documento"));
+            testo.installEventFilter(this);
+            QObject::connect(&testo, &QTextEdit::cursorPositionChanged, this, [this] { rveCurTextStyleChanged(); });
+        }, 1),
+    });
+}
 
-    auto* tlbFont = new QToolBar(tbsTesto);
-    tlbFont->setObjectName(QStringLiteral("tlbFont"));
-    cmbFont = new vcl::TComboBox(tlbFont);
-    cmbFont->SetName(QStringLiteral("cmbFont"));
-    cmbFont->SetItems(QFontDatabase::families());
-    cmbFontSize = new vcl::TComboBox(tlbFont);
-    cmbFontSize->SetName(QStringLiteral("cmbFontSize"));
-    cmbFontSize->setEditable(true);
-    cmbFontSize->SetItems({QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
-                           QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
-                           QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("26"),
-                           QStringLiteral("28"), QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("72")});
+void TfrmDocumenti::BarraCarattere(QToolBar& barra)
+{
+    using enum condavero::TipoRiga;
+    SullaBarra(barra, {
+        condavero::Componente<vcl::TComboBox>("cmbFont", &cmbFont,
+                                              [](vcl::TComboBox& font) { font.SetItems(QFontDatabase::families()); }),
+        condavero::Componente<vcl::TComboBox>("cmbFontSize", &cmbFontSize, [](vcl::TComboBox& corpo) {
+            corpo.setEditable(true);
+            corpo.SetItems({QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
+                            QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
+                            QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("26"),
+                            QStringLiteral("28"), QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("72")});
+        }),
+    });
     QObject::connect(cmbFont, qOverload<int>(&QComboBox::activated), this, [this] { cmbFontClick(); });
     QObject::connect(cmbFontSize, qOverload<int>(&QComboBox::activated), this, [this] { cmbFontSizeClick(); });
     QObject::connect(cmbFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmbFontSizeClick(); });
-    tlbFont->addWidget(cmbFont);
-    tlbFont->addWidget(cmbFontSize);
-    actBold = Azione(tlbFont, "actBold", "Grassetto", nullptr, &TfrmDocumenti::actBoldExecute);
-    actItalic = Azione(tlbFont, "actItalic", "Corsivo", nullptr, &TfrmDocumenti::actItalicExecute);
-    actUnderlined = Azione(tlbFont, "actUnderlined", "Sottolineato", nullptr, &TfrmDocumenti::actUnderlinedExecute);
+    actBold = Azione(&barra, "actBold", "Grassetto", nullptr, &TfrmDocumenti::actBoldExecute);
+    actItalic = Azione(&barra, "actItalic", "Corsivo", nullptr, &TfrmDocumenti::actItalicExecute);
+    actUnderlined = Azione(&barra, "actUnderlined", "Sottolineato", nullptr, &TfrmDocumenti::actUnderlinedExecute);
     for (vcl::TAction* a : {actBold, actItalic, actUnderlined})
         a->setCheckable(true);
-    actAlLeft = Azione(tlbFont, "actAlLeft", "Allinea a sinistra", nullptr, nullptr);
-    actAlCenter = Azione(tlbFont, "actAlCenter", "Allinea al centro", nullptr, nullptr);
-    actAlRight = Azione(tlbFont, "actAlRight", "Allinea a destra", nullptr, nullptr);
-    actAlJust = Azione(tlbFont, "actAlJust", "Giustifica ai bordi", nullptr, nullptr);
+    actAlLeft = Azione(&barra, "actAlLeft", "Allinea a sinistra", nullptr, nullptr);
+    actAlCenter = Azione(&barra, "actAlCenter", "Allinea al centro", nullptr, nullptr);
+    actAlRight = Azione(&barra, "actAlRight", "Allinea a destra", nullptr, nullptr);
+    actAlJust = Azione(&barra, "actAlJust", "Giustifica ai bordi", nullptr, nullptr);
     auto* gruppo = new QActionGroup(this);
     for (auto [azione, allineamento] : {std::pair{actAlLeft, Qt::AlignLeft}, std::pair{actAlCenter, Qt::AlignHCenter},
                                         std::pair{actAlRight, Qt::AlignRight}, std::pair{actAlJust, Qt::AlignJustify}}) {
@@ -223,26 +269,25 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
         const Qt::Alignment a = allineamento;
         azione->OnExecute = [this, a](QObject*) { Allinea(a); };
     }
-    testo->addWidget(tlbFont);
+}
 
-    auto* tlbParagrafo = new QToolBar(tbsTesto);
-    tlbParagrafo->setObjectName(QStringLiteral("tlbParagrafo"));
-    Azione(tlbParagrafo, "actNew", "Nuovo", "Nuovo documento", &TfrmDocumenti::NuovoDocumento);
-    Azione(tlbParagrafo, "actDownloadFromWEB", "Scarica", "Scarica il testo predefinito",
+void TfrmDocumenti::BarraParagrafo(QToolBar& barra)
+{
+    Azione(&barra, "actNew", "Nuovo", "Nuovo documento", &TfrmDocumenti::NuovoDocumento);
+    Azione(&barra, "actDownloadFromWEB", "Scarica", "Scarica il testo predefinito",
            &TfrmDocumenti::actDownloadFromWEBExecute);
-    Azione(tlbParagrafo, "actLoadRtf", "Carica documento", "Carica il documento RTF", &TfrmDocumenti::actLoadRtfExecute);
-    Azione(tlbParagrafo, "actSalvaRTF", "Salva RTF", "Salva il documento come RTF", &TfrmDocumenti::actSalvaRTFExecute);
-    Azione(tlbParagrafo, "actStampaRtf", "Stampa", "Stampa il documento originale", &TfrmDocumenti::cmdStampaRtfClick);
-    Azione(tlbParagrafo, "actCreaTabella", "Crea Tabella", nullptr, &TfrmDocumenti::actCreaTabellaExecute);
-    Azione(tlbParagrafo, "actAddRow", "+riga", "Aggiunge una riga", &TfrmDocumenti::actAddRowExecute);
-    Azione(tlbParagrafo, "actAddCol", "+colonna", "Aggiunge una colonna", &TfrmDocumenti::actAddColExecute);
-    Azione(tlbParagrafo, "actDelRows", "-righe", "Cancella le righe selezionate", &TfrmDocumenti::actDelRowsExecute);
-    Azione(tlbParagrafo, "actDelCols", "-colonne", "Cancella le colonne selezionate",
-           &TfrmDocumenti::actDelColsExecute);
-    Azione(tlbParagrafo, "actMergeCells", "Fonde celle (non vuote)", nullptr, &TfrmDocumenti::actMergeCellsExecute);
-    Azione(tlbParagrafo, "actCellDim", "Imposta le dimensioni", nullptr, &TfrmDocumenti::actCellDimExecute);
-    auto bordi = [this, tlbParagrafo](const char* nome, const char* testo, bool s, bool t, bool b, bool d) {
-        vcl::TAction* a = Azione(tlbParagrafo, nome, testo, nullptr, nullptr);
+    Azione(&barra, "actLoadRtf", "Carica documento", "Carica il documento RTF", &TfrmDocumenti::actLoadRtfExecute);
+    Azione(&barra, "actSalvaRTF", "Salva RTF", "Salva il documento come RTF", &TfrmDocumenti::actSalvaRTFExecute);
+    Azione(&barra, "actStampaRtf", "Stampa", "Stampa il documento originale", &TfrmDocumenti::cmdStampaRtfClick);
+    Azione(&barra, "actCreaTabella", "Crea Tabella", nullptr, &TfrmDocumenti::actCreaTabellaExecute);
+    Azione(&barra, "actAddRow", "+riga", "Aggiunge una riga", &TfrmDocumenti::actAddRowExecute);
+    Azione(&barra, "actAddCol", "+colonna", "Aggiunge una colonna", &TfrmDocumenti::actAddColExecute);
+    Azione(&barra, "actDelRows", "-righe", "Cancella le righe selezionate", &TfrmDocumenti::actDelRowsExecute);
+    Azione(&barra, "actDelCols", "-colonne", "Cancella le colonne selezionate", &TfrmDocumenti::actDelColsExecute);
+    Azione(&barra, "actMergeCells", "Fonde celle (non vuote)", nullptr, &TfrmDocumenti::actMergeCellsExecute);
+    Azione(&barra, "actCellDim", "Imposta le dimensioni", nullptr, &TfrmDocumenti::actCellDimExecute);
+    auto bordi = [this, &barra](const char* nome, const char* testo, bool s, bool t, bool b, bool d) {
+        vcl::TAction* a = Azione(&barra, nome, testo, nullptr, nullptr);
         a->OnExecute = [this, s, t, b, d](QObject*) { InvertiBordi(s, t, b, d); };
     };
     bordi("actBorders", "tutti i bordi", true, true, true, true);
@@ -250,74 +295,36 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
     bordi("actBorderRight", "bordo destro", false, false, false, true);
     bordi("actBorderTop", "bordo superiore", false, true, false, false);
     bordi("actBorderBottom", "bordo inferiore", false, false, true, false);
-    testo->addWidget(tlbParagrafo);
+}
 
-    auto* panel2 = new QWidget(tbsTesto);
-    panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* pagina = new QHBoxLayout(panel2);
-    auto* misure = new QFormLayout();
-    auto* margini = new QFormLayout();
-    const condavero::ComponentiScheda formato = condavero::ComponiScheda(panel2, misure, master, {
-        {Campo, "txtPagAltezza",   "Altezza",   "AltezzaPagina"},
-        {Campo, "txtPagLarghezza", "Larghezza", "LarghezzaPagina"},
+// Page "Unione".
+condavero::Elemento TfrmDocumenti::PaginaUnione()
+{
+    using condavero::Componente;
+    return condavero::Colonna({
+        Componente<QToolBar>(nullptr, nullptr, [this](QToolBar& barra) {
+            Azione(&barra, "actCreaUnione", "crea unione", "Crea la stampa di unione",
+                   &TfrmDocumenti::actCreaUnioneExecute);
+            Azione(&barra, "actFascicola", "fascicola", "Fascicola il documento", &TfrmDocumenti::actFascicolaExecute);
+            SullaBarra(barra, {
+                ScrittaDocumenti("da pagina"),
+                Componente<vcl::TEdit>("txtDaPagina", &txtDaPagina,
+                                       [](vcl::TEdit& pagina) { pagina.SetText(QStringLiteral("1")); }),
+                ScrittaDocumenti("num. pagine"),
+                condavero::Pezzo({condavero::TipoRiga::Edit, "txtNumPagine", {}, {}, {.in = &txtNumPagine}}),
+            });
+            Azione(&barra, "actStampaUnione", "stampa", "Stampa il documento", &TfrmDocumenti::actStampaExecute);
+            Azione(&barra, "actPrinterSetup", "imposta stamp.",
+                   "imposta la stampante (usata anche come riferimento per i PDF)",
+                   &TfrmDocumenti::actPrinterSetupExecute);
+            Azione(&barra, "actEsportaPDF", "esporta PDF", "Esporta il documento come file PDF",
+                   &TfrmDocumenti::actPDFExecute);
+        }),
+        Componente<vcl::TPanel>(nullptr, nullptr, [](vcl::TPanel& titolo) {
+            titolo.SetCaption(QStringLiteral("contenuto della stampa unione"));
+        }),
+        Componente<QTextEdit>("rveUnione", &rveUnione, {}, 1),
     });
-    txtPagAltezza = formato.Di<vcl::TDBEdit>("txtPagAltezza");
-    txtPagLarghezza = formato.Di<vcl::TDBEdit>("txtPagLarghezza");
-    const condavero::ComponentiScheda bordiPagina = condavero::ComponiScheda(panel2, margini, master, {
-        {Campo, "txtPagSinistra", "Sinistra", "MargineSinistro"},
-        {Campo, "txtPagDestra",   "Destra",   "MargineDestro"},
-        {Campo, "txtPagSopra",    "Sopra",    "MargineSuperiore"},
-        {Campo, "txtPagSotto",    "Sotto",    "MargineInferiore"},
-    });
-    txtPagSinistra = bordiPagina.Di<vcl::TDBEdit>("txtPagSinistra");
-    txtPagDestra = bordiPagina.Di<vcl::TDBEdit>("txtPagDestra");
-    txtPagSopra = bordiPagina.Di<vcl::TDBEdit>("txtPagSopra");
-    txtPagSotto = bordiPagina.Di<vcl::TDBEdit>("txtPagSotto");
-    pagina->addLayout(misure);
-    pagina->addLayout(margini);
-    cmdPagApplica = condavero::ComandoScheda(panel2, pagina, "cmdPagApplica", "applica");
-    QObject::connect(cmdPagApplica, &QPushButton::clicked, this, [this] { ImpostaPagina(); });
-    testo->addWidget(panel2);
-    auto* titoloTesto = new vcl::TPanel(tbsTesto);
-    titoloTesto->SetCaption(QStringLiteral("personalizzazione del testo del documento"));
-    testo->addWidget(titoloTesto);
-    rve = new vcl::TDBRichEdit(tbsTesto);
-    rve->SetName(QStringLiteral("rve"));
-    rve->SetDataSource(master);
-    rve->SetDataField(QStringLiteral("Documento"));
-    rve->installEventFilter(this);
-    QObject::connect(rve, &QTextEdit::cursorPositionChanged, this, [this] { rveCurTextStyleChanged(); });
-    testo->addWidget(rve, 1);
-
-    // Page "Unione".
-    tbsUnione = pag->AddPage(QStringLiteral("tbsUnione"), QStringLiteral("Unione"));
-    auto* unione = new QVBoxLayout(tbsUnione);
-    auto* tlbUnione = new QToolBar(tbsUnione);
-    Azione(tlbUnione, "actCreaUnione", "crea unione", "Crea la stampa di unione", &TfrmDocumenti::actCreaUnioneExecute);
-    Azione(tlbUnione, "actFascicola", "fascicola", "Fascicola il documento", &TfrmDocumenti::actFascicolaExecute);
-    tlbUnione->addWidget(new QLabel(QStringLiteral("da pagina"), tlbUnione));
-    txtDaPagina = new vcl::TEdit(tlbUnione);
-    txtDaPagina->SetName(QStringLiteral("txtDaPagina"));
-    txtDaPagina->SetText(QStringLiteral("1"));
-    tlbUnione->addWidget(txtDaPagina);
-    tlbUnione->addWidget(new QLabel(QStringLiteral("num. pagine"), tlbUnione));
-    txtNumPagine = new vcl::TEdit(tlbUnione);
-    txtNumPagine->SetName(QStringLiteral("txtNumPagine"));
-    tlbUnione->addWidget(txtNumPagine);
-    Azione(tlbUnione, "actStampaUnione", "stampa", "Stampa il documento", &TfrmDocumenti::actStampaExecute);
-    Azione(tlbUnione, "actPrinterSetup", "imposta stamp.",
-           "imposta la stampante (usata anche come riferimento per i PDF)", &TfrmDocumenti::actPrinterSetupExecute);
-    Azione(tlbUnione, "actEsportaPDF", "esporta PDF", "Esporta il documento come file PDF",
-           &TfrmDocumenti::actPDFExecute);
-    unione->addWidget(tlbUnione);
-    auto* titoloUnione = new vcl::TPanel(tbsUnione);
-    titoloUnione->SetCaption(QStringLiteral("contenuto della stampa unione"));
-    unione->addWidget(titoloUnione);
-    rveUnione = new QTextEdit(tbsUnione);
-    rveUnione->setObjectName(QStringLiteral("rveUnione"));
-    unione->addWidget(rveUnione, 1);
-
-    pag->OnChange = [this](QObject*) { pagDocumentiChange(); };
 }
 
 TfrmDocumenti::~TfrmDocumenti()

@@ -18,6 +18,9 @@ class QTextTable;
 class QToolBar;
 class TDBRadioGroup;
 
+namespace condavero {
+struct Elemento;
+}
 namespace db {
 class TADOTable;
 }
@@ -137,6 +140,11 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    // The pages "Testo" and "Unione", and the tool bars of the character and of the paragraph.
+    condavero::Elemento PaginaTesto();
+    condavero::Elemento PaginaUnione();
+    void BarraCarattere(QToolBar& barra);
+    void BarraParagrafo(QToolBar& barra);
     vcl::TAction* Azione(QToolBar* barra, const char* nome, const char* testo, const char* suggerimento,
                          void (TfrmDocumenti::*metodo)());
     void Formato(const QTextCharFormat& formato);

@@ -9,13 +9,13 @@
 #include "engine/data/FieldUtilities.h"
 #include "screen/dossiers/PubblicaDocumento.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include "engine/VornBase/clsString.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -28,16 +28,6 @@ db::TADOTable* TabellaFascicoli()
     return damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblFascicoli") : nullptr;
 }
 
-vcl::TButton* Pulsante(QWidget* padre, QVBoxLayout* colonna, const char* nome, const char* testo)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    pulsante->setMinimumHeight(36);
-    colonna->addWidget(pulsante);
-    return pulsante;
-}
-
 }  // namespace
 
 TfrmFascicolazioneRapida::TfrmFascicolazioneRapida(QWidget* owner) : vcl::TForm(owner)
@@ -45,15 +35,20 @@ TfrmFascicolazioneRapida::TfrmFascicolazioneRapida(QWidget* owner) : vcl::TForm(
     SetName(QStringLiteral("frmFascicolazioneRapida"));
     SetCaption(QStringLiteral("Fascicolazione Stampe di Condavero"));
     HelpKeyword = QStringLiteral("Fascicolazione");
-    auto* colonna = new QVBoxLayout(this);
-    cmdCrea = Pulsante(this, colonna, "cmdCrea", "  Crea un nuovo Fascicolo");
-    cmdStampaSuEsistente = Pulsante(this, colonna, "cmdStampaSuEsistente", "Stampa su di un Fascicolo esistente");
-    cmdNonStampare = Pulsante(this, colonna, "cmdNonStampare", "  Annulla e torna alla Stampa");
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    condavero::ComponiForm(this, nullptr, condavero::Colonna({
+        Pezzo({Comando, "cmdCrea",              "  Crea un nuovo Fascicolo",           {},
+               {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); }}}),
+        Pezzo({Comando, "cmdStampaSuEsistente", "Stampa su di un Fascicolo esistente", {},
+               {.in = &cmdStampaSuEsistente, .clic = [this] { cmdStampaSuEsistenteClick(); }}}),
+        Pezzo({Comando, "cmdNonStampare",       "  Annulla e torna alla Stampa",       {},
+               {.in = &cmdNonStampare, .clic = [this] { cmdNonStampareClick(); }}}),
+    }));
+    for (vcl::TButton* pulsante : {cmdCrea, cmdStampaSuEsistente, cmdNonStampare})
+        pulsante->setMinimumHeight(36);
     cmdNonStampare->Cancel = true;
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
-    cmdCrea->OnClick = [this](QObject*) { cmdCreaClick(); };
-    cmdStampaSuEsistente->OnClick = [this](QObject*) { cmdStampaSuEsistenteClick(); };
-    cmdNonStampare->OnClick = [this](QObject*) { cmdNonStampareClick(); };
 }
 
 TfrmFascicolazioneRapida::~TfrmFascicolazioneRapida()

@@ -15,8 +15,7 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QLayout>
 
 using vornbase::clsString;
 
@@ -33,59 +32,49 @@ TfrmAliasMobile::TfrmAliasMobile(QWidget* owner)
     datCondomini->SetDataSet(damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>("tblCondominiList")
                                                      : nullptr);
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda alias =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), datMaster.get(), {
+    condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({
         {Campo,   "txtAlias",            "Alias",        "Alias",
-                  {.suggerimento = "nome dell'Alias (comparir\u00E0 negli SMS)"}},
+                  {.in = &txtAlias, .suggerimento = "nome dell'Alias (comparir\u00E0 negli SMS)"}},
         {Campo,   "txtCellulare",        "Cellulare",    "Cellulare",
-                  {.suggerimento = "numero di cellulare associato all'Alias"}},
-        {Campo,   "txtDescrizione",      "Descrizione",  "Descrizione", {.suggerimento = "descrizione dell'Alias"}},
+                  {.in = &txtCellulare, .suggerimento = "numero di cellulare associato all'Alias"}},
+        {Campo,   "txtDescrizione",      "Descrizione",  "Descrizione",
+                  {.in = &txtDescrizione, .suggerimento = "descrizione dell'Alias"}},
         {Campo,   "txtOrdine",           "Ordine",       "Ordine",
-                  {.suggerimento = "numero d'ordine negli elenchi di Alias"}},
+                  {.in = &txtOrdine, .suggerimento = "numero d'ordine negli elenchi di Alias"}},
         {Elenco,  "lkcmbCondomini",      "Condominio",   "idCondominio",
-                  {.lista = {datCondomini.get(), "idCondominio", "Nome"}}},
-        {Comando, "cmdSceltaCondominio", "...",          {}, {.accanto = true}},
+                  {.in = &lkcmbCondomini, .lista = {datCondomini.get(), "idCondominio", "Nome"}}},
+        {Comando, "cmdSceltaCondominio", "...",          {},
+                  {.in = &cmdSceltaCondominio, .clic = [this] { cmdSceltaCondominioClick(); }, .accanto = true}},
         {Campo,   "txtUuid",             "Registrazione", "uuidMD",
-                  {.suggerimento = "codice di registrazione dell'Alias", .solaLettura = true}},
-        {Comando, "cmdRegistraAlias",    "registralo",   {}, {.accanto = true}},
+                  {.in = &txtUuid, .suggerimento = "codice di registrazione dell'Alias", .solaLettura = true}},
+        {Comando, "cmdRegistraAlias",    "registralo",   {},
+                  {.in = &cmdRegistraAlias, .clic = [this] { cmdRegistraAliasClick(cmdRegistraAlias); },
+                   .accanto = true}},
         {Nota,    nullptr,               "prima devi registrare il numero poi dovrai confermarlo inserendo il codice "
                                          "che riceverai sul cellulare"},
-        {Campo,   "txtUuis",             "Conferma",     "uuisMD", {.solaLettura = true}},
-        {Comando, "BitBtn1",             "confermalo",   {}, {.accanto = true}},
-    });
-    txtAlias = alias.Di<vcl::TDBEdit>("txtAlias");
-    txtCellulare = alias.Di<vcl::TDBEdit>("txtCellulare");
-    txtDescrizione = alias.Di<vcl::TDBEdit>("txtDescrizione");
-    txtOrdine = alias.Di<vcl::TDBEdit>("txtOrdine");
-    lkcmbCondomini = alias.Di<vcl::TDBLookupComboBox>("lkcmbCondomini");
-    cmdSceltaCondominio = alias.Di<vcl::TButton>("cmdSceltaCondominio");
+        {Campo,   "txtUuis",             "Conferma",     "uuisMD", {.in = &txtUuis, .solaLettura = true}},
+        {Comando, "BitBtn1",             "confermalo",   {},
+                  {.in = &BitBtn1, .clic = [this] { cmdRegistraAliasClick(BitBtn1); }, .accanto = true}},
+    }));
     cmdSceltaCondominio->setMaximumWidth(32);
-    txtUuid = alias.Di<vcl::TDBEdit>("txtUuid");
-    cmdRegistraAlias = alias.Di<vcl::TButton>("cmdRegistraAlias");
-    txtUuis = alias.Di<vcl::TDBEdit>("txtUuis");
-    BitBtn1 = alias.Di<vcl::TButton>("BitBtn1");
     PrimoCampo = txtAlias;
 
     dbg->AddColumn(QStringLiteral("Alias"), QStringLiteral("Alias"), 110);
     dbg->AddColumn(QStringLiteral("Cellulare"), QStringLiteral("Cellulare"), 120);
     dbg->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 200);
 
-    auto* filtri = new vcl::TPanel(panGrigliaAiuto);
-    filtri->SetName(QStringLiteral("panFiltri"));
-    auto* lineaFiltri = new QHBoxLayout(filtri);
-    lineaFiltri->setContentsMargins(4, 2, 4, 2);
-    ckCondominioAttivo = new vcl::TCheckBox(filtri);
-    ckCondominioAttivo->SetName(QStringLiteral("ckCondominioAttivo"));
-    ckCondominioAttivo->SetCaption(QStringLiteral("del condominio attivo"));
-    lineaFiltri->addWidget(ckCondominioAttivo);
+    // The filter above the list, laid by the panel's alignment.
+    vcl::TPanel* filtri = nullptr;
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Pannello("panFiltri", condavero::Linea({
+            condavero::Pezzo({Casella, "ckCondominioAttivo", "del condominio attivo", {},
+                              {.in = &ckCondominioAttivo, .clic = [this] { ckCondominioAttivoClick(); }}}),
+        }), {.in = &filtri}),
+    }));
+    filtri->layout()->setContentsMargins(4, 2, 4, 2);
     filtri->SetHeight(28);
     filtri->SetAlign(vcl::alTop);
     vcl::TControl::AlignControls(panGrigliaAiuto);
-
-    ckCondominioAttivo->OnClick = [this](QObject*) { ckCondominioAttivoClick(); };
-    cmdSceltaCondominio->OnClick = [this](QObject*) { cmdSceltaCondominioClick(); };
-    cmdRegistraAlias->OnClick = [this](QObject* sender) { cmdRegistraAliasClick(sender); };
-    BitBtn1->OnClick = [this](QObject* sender) { cmdRegistraAliasClick(sender); };
 
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {

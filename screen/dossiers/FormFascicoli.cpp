@@ -36,12 +36,11 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QVBoxLayout>
+#include <QTabWidget>
 
 #include <memory>
 #include <string>
@@ -52,10 +51,24 @@ TfrmFascicoli* frmFascicoli = nullptr;
 
 namespace {
 
-constexpr std::pair<const char*, char> kTipi[] = {
-    {"&Posta", 'P'},          {"MultiBo&x", 'X'},      {"Multi&Certa", 'C'},      {"e&Mail MultiInvio", 'M'},
-    {"P&EC MultiInvio", 'E'}, {"&Archiviazione remota", 'A'}, {"&SMS", 'S'},     {"Fl&usso fiscale", 'U'},
-    {"email smtps  (\xC2\xB0)", 'L'}, {"PEC smtps (\xC2\xB0)", 'D'},
+// A kind of dossier: its radio button, caption and letter.
+struct TipoFascicolo {
+    const char* nome;
+    const char* testo;
+    char lettera;
+};
+
+constexpr TipoFascicolo kTipi[] = {
+    {"radTipoP", "&Posta", 'P'},
+    {"radTipoX", "MultiBo&x", 'X'},
+    {"radTipoC", "Multi&Certa", 'C'},
+    {"radTipoM", "e&Mail MultiInvio", 'M'},
+    {"radTipoE", "P&EC MultiInvio", 'E'},
+    {"radTipoA", "&Archiviazione remota", 'A'},
+    {"radTipoS", "&SMS", 'S'},
+    {"radTipoU", "Fl&usso fiscale", 'U'},
+    {"radTipoL", "email smtps  (\xC2\xB0)", 'L'},
+    {"radTipoD", "PEC smtps (\xC2\xB0)", 'D'},
 };
 
 constexpr condavero::VoceScelta kFormati[] = {{"D", "Documento"}, {"F", "Flusso fiscale"}, {"M", "MAV"},
@@ -84,20 +97,11 @@ db::TDataSet* TabellaModulo(const char* nome)
     return damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>(nome) : nullptr;
 }
 
-// A navigator that asks before deleting a row.
-condavero::TDBNavigator* NavigatoreDB(QWidget* padre, const char* nome, db::TDataSource* sorgente)
+// A line of plain text.
+condavero::Elemento Scritta(const char* testo)
 {
-    auto* navigatore = new condavero::TDBNavigator(padre, sorgente);
-    navigatore->SetName(QString::fromLatin1(nome));
-    return navigatore;
-}
-
-condavero::TVornDBGrid* GrigliaDB(QWidget* padre, const char* nome, db::TDataSource* sorgente)
-{
-    auto* griglia = new condavero::TVornDBGrid(padre);
-    griglia->SetName(QString::fromLatin1(nome));
-    griglia->SetDataSource(sorgente);
-    return griglia;
+    return condavero::Componente<QLabel>(nullptr, nullptr,
+                                         [testo](QLabel& scritta) { scritta.setText(QString::fromUtf8(testo)); });
 }
 
 // A postal service takes file names of plain letters, digits, dots, dashes and underscores only.
@@ -137,358 +141,53 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     datPersoneDestinatari->SetDataSet(TabellaModulo("tblPersoneDestinatari"));
     datFornitoriDestinatari->SetDataSet(TabellaModulo("tblFornitoriDestinatari"));
     tblAliasMobile = std::make_unique<db::TADOTable>();
-    tblAliasMobile->Name = "tblAliasMobile";
-    tblAliasMobile->SetTableName("AliasMobile");
-    tblAliasMobile->SetIndexFieldNames("Ordine;Descrizione;idAliasMobile");
-    tblAliasMobile->ReadOnly = true;
-    tblAliasMobile->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) {
-        tblAliasMobileFilterRecord(ds, accetta);
-    };
-    tblAliasMobile->SetFiltered(true);
-    datAliasMobile->SetDataSet(tblAliasMobile.get());
     tblMAV = std::make_unique<db::TADOTable>();
-    tblMAV->Name = "tblMAV";
-    tblMAV->SetTableName("Mav");
-    tblMAV->SetIndexFieldNames("idMav");
-    tblMAV->MasterFields = "idMAV";
-    tblMAV->SetMasterSource(datContenuti.get());
-    tblMAV->ReadOnly = true;
-    regole::Calcolato(tblMAV.get(), "calDataRata");
-    tblMAV->OnCalcFields = CalcolaDataRataMAV;
-    tblMAV->OnNewRecord = InizializzaMAV;
-    datMAV->SetDataSet(tblMAV.get());
     tblRigheMAV = std::make_unique<db::TADOTable>();
-    tblRigheMAV->Name = "tblRigheMAV";
-    tblRigheMAV->SetTableName("RigheMav");
-    tblRigheMAV->SetIndexFieldNames("idGestione;idMav;idRigaMav");
-    tblRigheMAV->MasterFields = "idGestione;idMav";
-    tblRigheMAV->SetMasterSource(datMAV.get());
-    tblRigheMAV->ReadOnly = true;
+    condavero::CollegaDati(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr, {
+        {.dati = tblAliasMobile.get(), .nome = "tblAliasMobile", .tabella = "AliasMobile",
+         .indice = "Ordine;Descrizione;idAliasMobile", .solaLettura = true,
+         .filtra = [this](db::TDataSet* ds, bool& accetta) { tblAliasMobileFilterRecord(ds, accetta); },
+         .fonte = datAliasMobile.get()},
+        {.dati = tblMAV.get(), .nome = "tblMAV", .tabella = "Mav", .indice = "idMav", .master = datContenuti.get(),
+         .campiMaster = "idMAV", .solaLettura = true, .calcola = CalcolaDataRataMAV, .nuovo = InizializzaMAV,
+         .fonte = datMAV.get()},
+        {.dati = tblRigheMAV.get(), .nome = "tblRigheMAV", .tabella = "RigheMav",
+         .indice = "idGestione;idMav;idRigaMav", .master = datMAV.get(), .campiMaster = "idGestione;idMav",
+         .solaLettura = true,
+         .calcola =
+             [](db::TDataSet* ds) {
+                 CalcolaCampiRigheMAV(ds);
+                 CacheCondavero.CampoLookup(ds, "idPersona", "lkPersona", "Persone", "Nominativo", "idPersona");
+             },
+         .fonte = datRigheMAV.get()},
+    });
+    regole::Calcolato(tblMAV.get(), "calDataRata");
     regole::Calcolato(tblRigheMAV.get(), "lkPersona");
-    tblRigheMAV->OnCalcFields = [](db::TDataSet* ds) {
-        CalcolaCampiRigheMAV(ds);
-        CacheCondavero.CampoLookup(ds, "idPersona", "lkPersona", "Persone", "Nominativo", "idPersona");
-    };
-    datRigheMAV->SetDataSet(tblRigheMAV.get());
-    if (damCondavero != nullptr)
-        for (db::TADOTable* tabella : {tblAliasMobile.get(), tblMAV.get(), tblRigheMAV.get()})
-            tabella->SetConnection(damCondavero->dbCondavero);
-
-    using enum condavero::TipoRiga;
-    auto* dati = new QFormLayout(panGenerali);
-    const condavero::ComponentiScheda generali = condavero::ComponiScheda(panGenerali, dati, master, {
-        {Campo,   "txtDescrizione",          "Descrizione", "Descrizione"},
-        {Campo,   "txtData",                 "Data",        "Data"},
-        {Campo,   "txtSpedGiorno",           "Spedire il",  "SpedGiorno"},
-        {Campo,   "txtSpedOra",              "Alle ore",    "SpedOra"},
-        {Elenco,  "cmbCondominio",           "Condominio",  "idCondominio",
-                  {.lista = {datCondominiList.get(), "idCondominio", "Nome"}}},
-        {Comando, "cmdSceltaCondominio",     "...",         {}, {.accanto = true}},
-        {Spunta,  "ckbAddebitaAlCondominio", "addebita al condominio (obbligatorio per i MAV)",
-                  "bAddebitaAlCondominio", {.intera = true}},
-        {Spunta,  "ckbValoreLegale",         "MultiCerta a valore probatorio (*)", "bValoreLegale", {.intera = true}},
-    });
-    PrimoCampo = generali.Di<vcl::TDBEdit>("txtDescrizione");
-    cmbCondominio = generali.Di<vcl::TDBLookupComboBox>("cmbCondominio");
-    cmdSceltaCondominio = generali.Di<vcl::TButton>("cmdSceltaCondominio");
-    // The kind of dossier is chosen by letter, not stored through a data link.
-    rdgTipo = new vcl::TGroupBox(panGenerali);
-    rdgTipo->SetName(QStringLiteral("rdgTipo"));
-    rdgTipo->SetCaption(QStringLiteral("Tipo"));
-    auto* griglieTipi = new QGridLayout(rdgTipo);
-    int posizione = 0;
-    for (const auto& [testo, lettera] : kTipi) {
-        auto* radio = new vcl::TRadioButton(rdgTipo);
-        radio->SetName(QStringLiteral("radTipo") + QChar(lettera));
-        radio->SetCaption(QString::fromUtf8(testo));
-        radio->setProperty("lettera", QChar(lettera));
-        radio->OnClick = [this](QObject*) { radTipoClick(); };
-        griglieTipi->addWidget(radio, posizione / 2, posizione % 2);
-        radTipo.push_back(radio);
-        ++posizione;
-    }
-    dati->addRow(rdgTipo);
-    const condavero::ComponentiScheda comandi = condavero::ComponiScheda(panGenerali, dati, master, {
-        {Nota,    nullptr,           "(*) canale alternativo solo MultiCerta; (\u00B0) non con MultiInvio"},
-        {Comando, "cmdEsegui",       "invia"},
-        {Comando, "cmdDoduvOzudadi", "DoduvOzudadi", {}, {.accanto = true}},
-        {Comando, "cmdAccorpa",      "zippa",        {}, {.accanto = true}},
-        {Comando, "cmdFascicoli",    "fascicoli",    {}, {.accanto = true}},
-        {Comando, "cmdReInvia",      "riattiva",     {}, {.accanto = true}},
-        {Comando, "cmdCerca",        "?",            {}, {.accanto = true}},
-    });
-    cmdEsegui = comandi.Di<vcl::TButton>("cmdEsegui");
-    cmdDoduvOzudadi = comandi.Di<vcl::TButton>("cmdDoduvOzudadi");
-    cmdAccorpa = comandi.Di<vcl::TButton>("cmdAccorpa");
-    cmdFascicoli = comandi.Di<vcl::TButton>("cmdFascicoli");
-    cmdReInvia = comandi.Di<vcl::TButton>("cmdReInvia");
-    cmdCerca = comandi.Di<vcl::TButton>("cmdCerca");
-
-    tbsMittente = pag->AddPage(QStringLiteral("tbsMittente"), QStringLiteral("Mittente"));
-    const condavero::ComponentiScheda mittente =
-        condavero::ComponiScheda(tbsMittente, new QFormLayout(tbsMittente), master, {
-        {Campo,   "txtEMailNotifica",         "Notifica @", "EMailNotifica"},
-        {Campo,   "txtMittente",              "Mittente",   "Mittente"},
-        {Campo,   "txtMittenteIndirizzo",     "Indirizzo",  "MittenteIndirizzo"},
-        {Campo,   "txtMittenteComune",        "Comune",     "MittenteComune"},
-        {Campo,   "txtMittenteCAP",           "CAP",        "MittenteCAP"},
-        {Campo,   "txtMittenteProvincia",     "Provincia",  "MittenteProvincia"},
-        {Campo,   "txtMittentePIVA",          "P.IVA",      "MittentePIVA"},
-        {Campo,   "txtMittentePEC",           "PEC",        "MittentePEC"},
-        {Campo,   "txtMittenteCF",            "CF",         "MittenteCF"},
-        {Comando, "cmdAssegnaCondominio",     "Assegna l'indirizzo del Condominio"},
-        {Comando, "cmdAssegnaAmministratore", "Assegna l'indirizzo dell'amministratore", {}, {.accanto = true}},
-    });
-    cmdAssegnaCondominio = mittente.Di<vcl::TButton>("cmdAssegnaCondominio");
-    cmdAssegnaAmministratore = mittente.Di<vcl::TButton>("cmdAssegnaAmministratore");
-
-    tbsDettagli = pag->AddPage(QStringLiteral("tbsDettagli"), QStringLiteral("Dettagli"));
-    auto* dettagli = new QVBoxLayout(tbsDettagli);
-    lbDettagli = condavero::TitoloScheda(tbsDettagli, "dettagli specifici del tipo di fascicolo");
-    lbDettagli->SetName(QStringLiteral("lbDettagli"));
-    dettagli->addWidget(lbDettagli);
-    pagDettagli = new vcl::TPageControl(tbsDettagli);
-    pagDettagli->SetName(QStringLiteral("pagDettagli"));
-    pagDettagli->setTabPosition(QTabWidget::East);
-    dettagli->addWidget(pagDettagli, 1);
-    tbsPosta = pagDettagli->AddPage(QStringLiteral("tbsPosta"), QStringLiteral("Posta"));
-    lblInviaCome = condavero::ComponiScheda(tbsPosta, new QFormLayout(tbsPosta), master, {
-        {Spunta, "ckbColori",            "Stampa a colori",                  "bColori",      {.intera = true}},
-        {Spunta, "ckbFronteRetro",       "Stampa fronte/retro",              "bFronteRetro", {.intera = true}},
-        {Spunta, "ckbGraffatura",        "Graffatura per singolo documento", "bGraffatura",  {.intera = true}},
-        {Spunta, "ckbGraffaturaGlobale", "Graffatura globale (tutti i documenti in uno)", "bGraffaturaGlobale",
-                 {.intera = true}},
-        {Spunta, "ckbAccelera",          "accelera (solo per Poste Italiane)", "bAccelera",  {.intera = true}},
-        {Campo,  "txtidTipoPosta",       "Invia come",                       "idTipoPosta"},
-    }).Di<vcl::TDBEdit>("txtidTipoPosta");
-    tbsSMS = pagDettagli->AddPage(QStringLiteral("tbsSMS"), QStringLiteral("SMS"));
-    cmbAliasMobile = condavero::ComponiScheda(tbsSMS, new QFormLayout(tbsSMS), master, {
-        {Campo,  "txtMittenteSMS", "Mittente",        "Mittente"},
-        {Campo,  "txtMessaggio",   "Messaggio",       "Messaggio"},
-        {Campo,  "txtNotificaSMS", "Notifica @",      "EMailNotifica"},
-        {Campo,  "txtTipoSMS",     "Tipo",            "TipoSMS"},
-        {Elenco, "cmbAliasMobile", "Alias cellulare", "idAliasMobile",
-                 {.lista = {datAliasMobile.get(), "idAliasMobile", "Alias"}}},
-    }).Di<vcl::TDBLookupComboBox>("cmbAliasMobile");
-    tbsArchivio = pagDettagli->AddPage(QStringLiteral("tbsArchivio"), QStringLiteral("Archivio"));
-    condavero::ComponiScheda(tbsArchivio, new QFormLayout(tbsArchivio), master, {
-        {Campo, "txtArchive",  "Archivio", "Archive",  {.solaLettura = true}},
-        {Campo, "txtComputer", "Computer", "Computer", {.solaLettura = true}},
-    });
-    tbsWEB = pagDettagli->AddPage(QStringLiteral("tbsWEB"), QStringLiteral("WEB"));
-    condavero::ComponiScheda(tbsWEB, new QFormLayout(tbsWEB), master, {
-        {Campo, "txtNotificaWEB", "Notifica @", "EMailNotifica"},
-    });
-    tbsEMail = pagDettagli->AddPage(QStringLiteral("tbsEMail"), QStringLiteral("eMail"));
-    condavero::ComponiScheda(tbsEMail, new QFormLayout(tbsEMail), master, {
-        {Campo, "txtSendSubject", "Oggetto", "SendSubject"},
-        {Memo,  "memSendText",    "Testo",   "SendText", {.altezza = QWIDGETSIZE_MAX}},
-    });
-    tbsFlusso = pagDettagli->AddPage(QStringLiteral("tbsFlusso"), QStringLiteral("Flusso"));
-    (new QVBoxLayout(tbsFlusso))->addWidget(new QLabel(QStringLiteral("nessun dato da impostare"), tbsFlusso));
-    tbsStato = pagDettagli->AddPage(QStringLiteral("tbsStato"), QStringLiteral("Stato"));
-    condavero::ComponiScheda(tbsStato, new QFormLayout(tbsStato), master, {
-        {Campo, "txtCodiceInvio",   "Codice Invio", "CodiceInvio", {.solaLettura = true}},
-        {Campo, "txtComputerStato", "PC creazione", "Computer"},
-    });
-
-    tbsDestinatari = pag->AddPage(QStringLiteral("tbsDestinatari"), QStringLiteral("Destinatari comuni"));
-    auto* destinatari = new QVBoxLayout(tbsDestinatari);
-    auto* strumenti = new QHBoxLayout();
-    cmdTutti = condavero::ComandoScheda(tbsDestinatari, strumenti, "cmdTutti", "+ tutti");
-    cmdProprietari = condavero::ComandoScheda(tbsDestinatari, strumenti, "cmdProprietari", "+ proprietari ");
-    cmdAScelta = condavero::ComandoScheda(tbsDestinatari, strumenti, "cmdAScelta", "+ a scelta");
-    cmdNoEmail = condavero::ComandoScheda(tbsDestinatari, strumenti, "cmdNoEmail", "- no email");
-    cmdEliminaTutti = condavero::ComandoScheda(tbsDestinatari, strumenti, "cmdEliminaTutti", "- tutti");
-    strumenti->addStretch(1);
-    destinatari->addLayout(strumenti);
-    dbnavDestinatariComuni = NavigatoreDB(tbsDestinatari, "dbnavDestinatariComuni", datDestinatariComuni.get());
-    destinatari->addWidget(dbnavDestinatariComuni);
-    grdDestinatariComuni = GrigliaDB(tbsDestinatari, "grdDestinatariComuni", datDestinatariComuni.get());
-    for (const auto& [campo, titolo] : {std::pair{"calPersona", "Persona"}, std::pair{"calEMail", "email"},
-                                        std::pair{"calFornitore", "Fornitore"}})
-        grdDestinatariComuni->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 180);
-    grdDestinatariComuni->ReadOnly = true;
-    destinatari->addWidget(grdDestinatariComuni, 1);
-    auto* comuni = new QFormLayout();
-    destinatari->addLayout(comuni);
-    const condavero::ComponentiScheda scelteComuni =
-        condavero::ComponiScheda(tbsDestinatari, comuni, datDestinatariComuni.get(), {
-        {Elenco,  "dblkPersonaDestinatari",        "Persona",   "idPersona",
-                  {.lista = {datPersoneDestinatari.get(), "idPersona", "Nominativo"}}},
-        {Comando, "cmdSceltaDestinatariPersona",   "...",       {}, {.accanto = true}},
-        {Elenco,  "dblkFornitoreDestinatari",      "Fornitore", "idFornitore",
-                  {.lista = {datFornitoriDestinatari.get(), "idFornitore", "Ditta"}}},
-        {Comando, "cmdSceltaDestinatariFornitore", "...",       {}, {.accanto = true}},
-    });
-    dblkPersonaDestinatari = scelteComuni.Di<vcl::TDBLookupComboBox>("dblkPersonaDestinatari");
-    cmdSceltaDestinatariPersona = scelteComuni.Di<vcl::TButton>("cmdSceltaDestinatariPersona");
-    dblkFornitoreDestinatari = scelteComuni.Di<vcl::TDBLookupComboBox>("dblkFornitoreDestinatari");
-    cmdSceltaDestinatariFornitore = scelteComuni.Di<vcl::TButton>("cmdSceltaDestinatariFornitore");
-    destinatari->addWidget(new QLabel(
-        QStringLiteral("se c'\u00E8 la data 'Inviato il' questo contenuto non verr\u00E0 pi\u00F9 spedito"),
-        tbsDestinatari));
-
-    tbsContenuti = pag->AddPage(QStringLiteral("tbsContenuti"), QStringLiteral("&Contenuti"));
-    auto* contenuti = new QVBoxLayout(tbsContenuti);
-    dbgContenuti = NavigatoreDB(tbsContenuti, "dbgContenuti", datContenuti.get());
-    contenuti->addWidget(dbgContenuti);
-    pagDatiContenuti = new vcl::TPageControl(tbsContenuti);
-    pagDatiContenuti->SetName(QStringLiteral("pagDatiContenuti"));
-    contenuti->addWidget(pagDatiContenuti, 1);
-    tbsOpzioni = pagDatiContenuti->AddPage(QStringLiteral("tbsOpzioni"), QStringLiteral("Opzioni"));
-    const condavero::ComponentiScheda formato =
-        condavero::ComponiScheda(tbsOpzioni, new QFormLayout(tbsOpzioni), datContenuti.get(), {
-        {Scelta,  "rdgFormato", "Formato",                    "Formato", {.voci = kFormati, .colonne = 4}},
-        {Campo,   "txtOrdine",  "Ordine di stampa",           "Ordine"},
-        {Comando, "cmdMAV",     "Aggiungi un Flusso MAV/896", {},        {.compatta = true}},
-        {Comando, "cmdAddPDF",  "Aggiungi un Documento PDF",  {},        {.accanto = true}},
-    });
-    rdgFormato = formato.Di<TDBRadioGroup>("rdgFormato");
-    cmdMAV = formato.Di<vcl::TButton>("cmdMAV");
-    cmdAddPDF = formato.Di<vcl::TButton>("cmdAddPDF");
-    tbsDocumento = pagDatiContenuti->AddPage(QStringLiteral("tbsDocumento"), QStringLiteral("Documento"));
-    auto* documento = new QVBoxLayout(tbsDocumento);
-    auto* percorso = new QFormLayout();
-    documento->addLayout(percorso);
-    const condavero::ComponentiScheda file = condavero::ComponiScheda(tbsDocumento, percorso, datContenuti.get(), {
-        {Campo,   "txtDocumento",      {},  "Documento", {.intera = true}},
-        {Comando, "cmdCercaDocumento", "...", {},        {.accanto = true}},
-    });
-    txtDocumento = file.Di<vcl::TDBEdit>("txtDocumento");
-    cmdCercaDocumento = file.Di<vcl::TButton>("cmdCercaDocumento");
-    documento->addWidget(new QLabel(QStringLiteral("Destinatari esclusivi"), tbsDocumento));
-    dbnavDestinatariEsclusivi =
-        NavigatoreDB(tbsDocumento, "dbnavDestinatariEsclusivi", datDestinatariEsclusivi.get());
-    documento->addWidget(dbnavDestinatariEsclusivi);
-    grdDestinatariEsclusivi = GrigliaDB(tbsDocumento, "grdDestinatariEsclusivi", datDestinatariEsclusivi.get());
-    grdDestinatariEsclusivi->AddColumn(QStringLiteral("calPersona"), QStringLiteral("Persona"), 180);
-    grdDestinatariEsclusivi->AddColumn(QStringLiteral("calFornitore"), QStringLiteral("Fornitore"), 180);
-    grdDestinatariEsclusivi->ReadOnly = true;
-    documento->addWidget(grdDestinatariEsclusivi, 1);
-    auto* esclusivi = new QFormLayout();
-    documento->addLayout(esclusivi);
-    const condavero::ComponentiScheda scelteEsclusive =
-        condavero::ComponiScheda(tbsDocumento, esclusivi, datDestinatariEsclusivi.get(), {
-        {Elenco,  "dblkPersonaPersonali",        "Persona",   "idPersona",
-                  {.lista = {datPersoneDestinatari.get(), "idPersona", "Nominativo"}}},
-        {Comando, "cmdSceltaPersonaPersonali",   "...",       {}, {.accanto = true}},
-        {Elenco,  "dblkFornitorePersonali",      "Fornitore", "idFornitore",
-                  {.lista = {datFornitoriDestinatari.get(), "idFornitore", "Ditta"}}},
-        {Comando, "cmdSceltaFornitorePersonali", "...",       {}, {.accanto = true}},
-    });
-    dblkPersonaPersonali = scelteEsclusive.Di<vcl::TDBLookupComboBox>("dblkPersonaPersonali");
-    cmdSceltaPersonaPersonali = scelteEsclusive.Di<vcl::TButton>("cmdSceltaPersonaPersonali");
-    dblkFornitorePersonali = scelteEsclusive.Di<vcl::TDBLookupComboBox>("dblkFornitorePersonali");
-    cmdSceltaFornitorePersonali = scelteEsclusive.Di<vcl::TButton>("cmdSceltaFornitorePersonali");
-    documento->addWidget(new QLabel(
-        QStringLiteral("NB: senza Persona/Fornitore => verr\u00E0 spedito a tutti i destinatari comuni"), tbsDocumento));
-    tbsAnteprima = pagDatiContenuti->AddPage(QStringLiteral("tbsAnteprima"), QStringLiteral("Anteprima"));
     pdfDocumento = new QPdfDocument(this);
-    new QVBoxLayout(tbsAnteprima);
-    tbsBollettino = pagDatiContenuti->AddPage(QStringLiteral("tbsBollettino"), QStringLiteral("Bollettino"));
-    auto* bollettino = new QVBoxLayout(tbsBollettino);
-    auto* flusso = new QFormLayout();
-    bollettino->addLayout(flusso);
-    const condavero::ComponentiScheda mav = condavero::ComponiScheda(tbsBollettino, flusso, datMAV.get(), {
-        {Campo,   "txtDescrizioneMAV", {},    "Descrizione", {.solaLettura = true, .intera = true}},
-        {Comando, "cmdSceltaMAV",      "...", {},            {.accanto = true}},
+
+    condavero::ComponiForm(panGenerali, master, PaginaGenerali());
+    condavero::ComponiPagine(pag, master, {
+        {"tbsMittente",    "Mittente",           PaginaMittente(),     &tbsMittente},
+        {"tbsDettagli",    "Dettagli",           PaginaDettagli(),     &tbsDettagli},
+        {"tbsDestinatari", "Destinatari comuni", PaginaDestinatari(), &tbsDestinatari},
+        {"tbsContenuti",   "&Contenuti",         PaginaContenuti(), &tbsContenuti},
+        {"tbsStorico",     "Storico",            PaginaStorico(),      &tbsStorico},
     });
-    txtDescrizioneMAV = mav.Di<vcl::TDBEdit>("txtDescrizioneMAV");
-    cmdSceltaMAV = mav.Di<vcl::TButton>("cmdSceltaMAV");
-    dbnavRigheMAV = NavigatoreDB(tbsBollettino, "dbnavRigheMAV", datRigheMAV.get());
+    LatoLista();
+    // These navigators ask before deleting a row.
+    for (condavero::TDBNavigator* navigatore :
+         {dbnavDestinatariComuni, dbgContenuti, dbnavDestinatariEsclusivi, dbnavRigheMAV, dbnavLog})
+        navigatore->ConfermaCancellazione = true;
     for (const auto quale : {condavero::TNavigateBtn::nbInsert, condavero::TNavigateBtn::nbDelete,
                              condavero::TNavigateBtn::nbEdit, condavero::TNavigateBtn::nbPost,
                              condavero::TNavigateBtn::nbCancel})
         dbnavRigheMAV->SetVisibile(quale, false);
-    bollettino->addWidget(dbnavRigheMAV);
-    grdRigheMAV = GrigliaDB(tbsBollettino, "grdRigheMAV", datRigheMAV.get());
-    for (const auto& [campo, titolo] : {std::pair{"lkPersona", "Persona"}, std::pair{"Scadenza", "Scadenza"},
-                                        std::pair{"Importo", "Importo"}, std::pair{"TestoRiga", "Testo"}})
-        grdRigheMAV->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 120);
-    grdRigheMAV->ReadOnly = true;
-    bollettino->addWidget(grdRigheMAV, 1);
-    StaticText18 = new QLabel(
-        QStringLiteral("<a href=\"frmMAV\">per eventuali modifiche: vai alla gestione MAV/896</a>"), tbsBollettino);
-    StaticText18->setObjectName(QStringLiteral("StaticText18"));
-    QObject::connect(StaticText18, &QLabel::linkActivated, this, [this] { StaticText18Click(); });
-    bollettino->addWidget(StaticText18);
-    tbsFlussoFiscale = pagDatiContenuti->AddPage(QStringLiteral("tbsFlussoFiscale"), QStringLiteral("Flusso fiscale"));
-    condavero::ComponiScheda(tbsFlussoFiscale, new QFormLayout(tbsFlussoFiscale), datContenuti.get(), {
-        {Campo, "txtFlussoFiscale", "File", "Documento"},
-    });
 
-    tbsStorico = pag->AddPage(QStringLiteral("tbsStorico"), QStringLiteral("Storico"));
-    auto* storico = new QVBoxLayout(tbsStorico);
-    storico->addWidget(new QLabel(QStringLiteral("storico degli invii e relativi esiti"), tbsStorico));
-    dbnavLog = NavigatoreDB(tbsStorico, "dbnavLog", datLog.get());
-    storico->addWidget(dbnavLog);
-    auto* grdLog = GrigliaDB(tbsStorico, "grdLog", datLog.get());
-    grdLog->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 100);
-    grdLog->AddColumn(QStringLiteral("calFascicolo"), QStringLiteral("Fascicolo"), 200);
-    grdLog->ReadOnly = true;
-    storico->addWidget(grdLog, 1);
-    for (const char* campo : {"Comandi", "Esito"}) {
-        auto* memo = new vcl::TDBMemo(tbsStorico);
-        memo->SetName(QStringLiteral("mem") + QString::fromLatin1(campo));
-        memo->SetDataSource(datLog.get());
-        memo->SetDataField(QString::fromLatin1(campo));
-        memo->SetReadOnly(true);
-        storico->addWidget(memo);
-    }
-
-    auto* filtri = new vcl::TPanel(panGrigliaAiuto);
-    filtri->SetName(QStringLiteral("panFiltri"));
-    auto* lineaFiltri = new QHBoxLayout(filtri);
-    lineaFiltri->setContentsMargins(4, 2, 4, 2);
-    ckCondominioAttivo = new vcl::TCheckBox(filtri);
-    ckCondominioAttivo->SetName(QStringLiteral("ckCondominioAttivo"));
-    ckCondominioAttivo->SetCaption(QStringLiteral("del condominio attivo"));
-    lineaFiltri->addWidget(ckCondominioAttivo);
-    filtri->SetHeight(28);
-    filtri->SetAlign(vcl::alTop);
-    // Under the list, the contents of the dossier shown; a click previews the document beside it.
-    auto* elencoContenuti = new vcl::TPanel(panGrigliaAiuto);
-    elencoContenuti->SetName(QStringLiteral("panContenuti"));
-    elencoContenuti->SetHeight(180);
-    elencoContenuti->SetAlign(vcl::alBottom);
-    auto* colonnaContenuti = new QVBoxLayout(elencoContenuti);
-    colonnaContenuti->setContentsMargins(0, 0, 0, 0);
-    grdContenutiFascicolo = GrigliaDB(elencoContenuti, "grdContenutiFascicolo", datContenuti.get());
-    for (const auto& [campo, titolo] : {std::pair{"calNomeFile", "File"}, std::pair{"Ordine", "Ordine"},
-                                        std::pair{"Note", "Note"}, std::pair{"Tipo", "Tipo"},
-                                        std::pair{"Documento", "Documento"}})
-        grdContenutiFascicolo->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 140);
-    grdContenutiFascicolo->ReadOnly = true;
-    grdContenutiFascicolo->SetHint(QStringLiteral("clicca col mouse per vedere il documento qui a fianco"));
-    colonnaContenuti->addWidget(grdContenutiFascicolo, 1);
-    colonnaContenuti->addWidget(new QLabel(QStringLiteral("doc. personali in blu, comuni in nero"), elencoContenuti));
-    vcl::TControl::AlignControls(panGrigliaAiuto);
-
-    cmdEsegui->OnClick = [this](QObject*) { cmdEseguiClick(); };
-    cmdCerca->OnClick = [this](QObject*) { cmdCercaClick(); };
-    cmdSceltaCondominio->OnClick = [this](QObject*) { cmdSceltaCondominioClick(); };
-    ckCondominioAttivo->OnClick = [this](QObject*) { ckCondominioAttivoClick(); };
-    cmdMAV->OnClick = [this](QObject*) { cmdMAVClick(); };
-    cmdSceltaMAV->OnClick = [this](QObject*) { cmdSceltaMAVClick(); };
     datContenuti->OnDataChange = [this](db::TDataSource*, db::TField*) { datContenutiFascicoloDataChange(); };
     grdContenutiFascicolo->OnSelectBackColor = [this](QObject* sender, int col, int row, db::TDataSet* ds,
                                                       vcl::TColor& sfondo, vcl::TColor& testo) {
         grdContenutiFascicoloSelectBackColor(sender, col, row, ds, sfondo, testo);
     };
-    cmdReInvia->OnClick = [this](QObject*) { cmdReInviaClick(); };
-    cmdAccorpa->OnClick = [this](QObject*) { cmdAccorpaClick(); };
-    cmdFascicoli->OnClick = [this](QObject*) { cmdFascicoliClick(); };
-    cmdDoduvOzudadi->OnClick = [this](QObject*) { cmdDoduvOzudadiClick(); };
-    cmdAssegnaCondominio->OnClick = [this](QObject*) { cmdAssegnaCondominioClick(true); };
-    cmdAssegnaAmministratore->OnClick = [this](QObject*) { cmdAssegnaCondominioClick(false); };
-    cmdTutti->OnClick = [this](QObject*) { tlbProprietariClick(0); };
-    cmdProprietari->OnClick = [this](QObject*) { tlbProprietariClick(1); };
-    cmdAScelta->OnClick = [this](QObject*) { tlbProprietariClick(2); };
-    cmdNoEmail->OnClick = [this](QObject*) { cmdNoEmailClick(); };
-    cmdEliminaTutti->OnClick = [this](QObject*) { cmdEliminaTuttiClick(); };
-    cmdCercaDocumento->OnClick = [this](QObject*) { cmdCercaDocumentoClick(); };
-    cmdAddPDF->OnClick = [this](QObject*) { cmdAddPDFClick(); };
     grdContenutiFascicolo->OnCellClick = [this](QObject*) { AggiornaAnteprima(); };
     grdDestinatariEsclusivi->OnCellClick = [this](QObject*) { AggiornaAnteprima(); };
     dbgContenuti->BeforeAction = [this](condavero::TNavigateBtn quale, bool& continua) {
@@ -496,10 +195,6 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
     };
     dbgContenuti->OnClick = [this](condavero::TNavigateBtn quale) { dbgContenutiClick(quale); };
     dbnavDestinatariEsclusivi->OnClick = [this](condavero::TNavigateBtn quale) { dbgContenutiClick(quale); };
-    cmdSceltaDestinatariPersona->OnClick = [this](QObject*) { cmdSceltaDestinatariPersonaClick(); };
-    cmdSceltaDestinatariFornitore->OnClick = [this](QObject*) { cmdSceltaDestinatariFornitoreClick(); };
-    cmdSceltaPersonaPersonali->OnClick = [this](QObject*) { cmdSceltaPersonaPersonaliClick(); };
-    cmdSceltaFornitorePersonali->OnClick = [this](QObject*) { cmdSceltaFornitorePersonaliClick(); };
     pagDatiContenuti->OnChange = [this](QObject*) { AggiornaAnteprima(); };
     pag->OnChange = [this](QObject*) {
         pagChange();
@@ -515,6 +210,283 @@ TfrmFascicoli::TfrmFascicoli(QWidget* owner)
             cmdEsegui->setFocus();
         }
     };
+}
+
+condavero::Elemento TfrmFascicoli::PaginaGenerali()
+{
+    using enum condavero::TipoRiga;
+    using condavero::Componente;
+    // The kind of dossier is chosen by letter, not stored through a data link: two radio buttons a row.
+    std::vector<std::vector<condavero::Elemento>> tipi;
+    for (const TipoFascicolo& tipo : kTipi) {
+        if (tipi.empty() || tipi.back().size() == 2)
+            tipi.emplace_back();
+        tipi.back().push_back(Componente<vcl::TRadioButton>(tipo.nome, nullptr, [this, tipo](vcl::TRadioButton& radio) {
+            radio.SetCaption(QString::fromUtf8(tipo.testo));
+            radio.setProperty("lettera", QChar(tipo.lettera));
+            radio.OnClick = [this](QObject*) { radTipoClick(); };
+            radTipo.push_back(&radio);
+        }));
+    }
+    return condavero::Colonna({
+        condavero::Modulo({
+            {Campo,   "txtDescrizione",          "Descrizione", "Descrizione", {.in = &PrimoCampo}},
+            {Campo,   "txtData",                 "Data",        "Data"},
+            {Campo,   "txtSpedGiorno",           "Spedire il",  "SpedGiorno"},
+            {Campo,   "txtSpedOra",              "Alle ore",    "SpedOra"},
+            {Elenco,  "cmbCondominio",           "Condominio",  "idCondominio",
+                      {.in = &cmbCondominio, .lista = {datCondominiList.get(), "idCondominio", "Nome"}}},
+            {Comando, "cmdSceltaCondominio",     "...",         {},
+                      {.in = &cmdSceltaCondominio, .clic = [this] { cmdSceltaCondominioClick(); }, .accanto = true}},
+            {Spunta,  "ckbAddebitaAlCondominio", "addebita al condominio (obbligatorio per i MAV)",
+                      "bAddebitaAlCondominio", {.intera = true}},
+            {Spunta,  "ckbValoreLegale",         "MultiCerta a valore probatorio (*)", "bValoreLegale",
+                      {.intera = true}},
+        }),
+        condavero::Gruppo("rdgTipo", "Tipo", condavero::Reticolo(std::move(tipi)), {.in = &rdgTipo}),
+        condavero::Modulo({
+            {Nota,    nullptr,           "(*) canale alternativo solo MultiCerta; (\u00B0) non con MultiInvio"},
+            {Comando, "cmdEsegui",       "invia",        {}, {.in = &cmdEsegui, .clic = [this] { cmdEseguiClick(); }}},
+            {Comando, "cmdDoduvOzudadi", "DoduvOzudadi", {},
+                      {.in = &cmdDoduvOzudadi, .clic = [this] { cmdDoduvOzudadiClick(); }, .accanto = true}},
+            {Comando, "cmdAccorpa",      "zippa",        {},
+                      {.in = &cmdAccorpa, .clic = [this] { cmdAccorpaClick(); }, .accanto = true}},
+            {Comando, "cmdFascicoli",    "fascicoli",    {},
+                      {.in = &cmdFascicoli, .clic = [this] { cmdFascicoliClick(); }, .accanto = true}},
+            {Comando, "cmdReInvia",      "riattiva",     {},
+                      {.in = &cmdReInvia, .clic = [this] { cmdReInviaClick(); }, .accanto = true}},
+            {Comando, "cmdCerca",        "?",            {},
+                      {.in = &cmdCerca, .clic = [this] { cmdCercaClick(); }, .accanto = true}},
+        }),
+    }, {.compatta = true});
+}
+
+condavero::Elemento TfrmFascicoli::PaginaMittente()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Modulo({
+        {Campo,   "txtEMailNotifica",         "Notifica @", "EMailNotifica"},
+        {Campo,   "txtMittente",              "Mittente",   "Mittente"},
+        {Campo,   "txtMittenteIndirizzo",     "Indirizzo",  "MittenteIndirizzo"},
+        {Campo,   "txtMittenteComune",        "Comune",     "MittenteComune"},
+        {Campo,   "txtMittenteCAP",           "CAP",        "MittenteCAP"},
+        {Campo,   "txtMittenteProvincia",     "Provincia",  "MittenteProvincia"},
+        {Campo,   "txtMittentePIVA",          "P.IVA",      "MittentePIVA"},
+        {Campo,   "txtMittentePEC",           "PEC",        "MittentePEC"},
+        {Campo,   "txtMittenteCF",            "CF",         "MittenteCF"},
+        {Comando, "cmdAssegnaCondominio",     "Assegna l'indirizzo del Condominio", {},
+                  {.in = &cmdAssegnaCondominio, .clic = [this] { cmdAssegnaCondominioClick(true); }}},
+        {Comando, "cmdAssegnaAmministratore", "Assegna l'indirizzo dell'amministratore", {},
+                  {.in = &cmdAssegnaAmministratore, .clic = [this] { cmdAssegnaCondominioClick(false); },
+                   .accanto = true}},
+    });
+}
+
+condavero::Elemento TfrmFascicoli::PaginaDettagli()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, "lbDettagli", "dettagli specifici del tipo di fascicolo", {}, {.in = &lbDettagli}}),
+        condavero::Pagine("pagDettagli", {
+            {"tbsPosta", "Posta", condavero::Modulo({
+                {Spunta, "ckbColori",            "Stampa a colori",                  "bColori",      {.intera = true}},
+                {Spunta, "ckbFronteRetro",       "Stampa fronte/retro",              "bFronteRetro", {.intera = true}},
+                {Spunta, "ckbGraffatura",        "Graffatura per singolo documento", "bGraffatura",  {.intera = true}},
+                {Spunta, "ckbGraffaturaGlobale", "Graffatura globale (tutti i documenti in uno)", "bGraffaturaGlobale",
+                         {.intera = true}},
+                {Spunta, "ckbAccelera",          "accelera (solo per Poste Italiane)", "bAccelera",  {.intera = true}},
+                {Campo,  "txtidTipoPosta",       "Invia come",                       "idTipoPosta",
+                         {.in = &lblInviaCome}},
+            }), &tbsPosta},
+            {"tbsSMS", "SMS", condavero::Modulo({
+                {Campo,  "txtMittenteSMS", "Mittente",        "Mittente"},
+                {Campo,  "txtMessaggio",   "Messaggio",       "Messaggio"},
+                {Campo,  "txtNotificaSMS", "Notifica @",      "EMailNotifica"},
+                {Campo,  "txtTipoSMS",     "Tipo",            "TipoSMS"},
+                {Elenco, "cmbAliasMobile", "Alias cellulare", "idAliasMobile",
+                         {.in = &cmbAliasMobile, .lista = {datAliasMobile.get(), "idAliasMobile", "Alias"}}},
+            }), &tbsSMS},
+            {"tbsArchivio", "Archivio", condavero::Modulo({
+                {Campo, "txtArchive",  "Archivio", "Archive",  {.solaLettura = true}},
+                {Campo, "txtComputer", "Computer", "Computer", {.solaLettura = true}},
+            }), &tbsArchivio},
+            {"tbsWEB", "WEB", condavero::Modulo({
+                {Campo, "txtNotificaWEB", "Notifica @", "EMailNotifica"},
+            }), &tbsWEB},
+            {"tbsEMail", "eMail", condavero::Modulo({
+                {Campo, "txtSendSubject", "Oggetto", "SendSubject"},
+                {Memo,  "memSendText",    "Testo",   "SendText", {.altezza = QWIDGETSIZE_MAX}},
+            }), &tbsEMail},
+            {"tbsFlusso", "Flusso", condavero::Colonna({Scritta("nessun dato da impostare")}), &tbsFlusso},
+            {"tbsStato", "Stato", condavero::Modulo({
+                {Campo, "txtCodiceInvio",   "Codice Invio", "CodiceInvio", {.solaLettura = true}},
+                {Campo, "txtComputerStato", "PC creazione", "Computer"},
+            }), &tbsStato},
+        }, {.in = &pagDettagli, .allunga = 1, .schede = QTabWidget::East}),
+    });
+}
+
+condavero::Elemento TfrmFascicoli::PaginaDestinatari()
+{
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    db::TDataSource* comuni = datDestinatariComuni.get();
+    return condavero::Colonna({
+        condavero::Linea({
+            Pezzo({Comando, "cmdTutti",        "+ tutti",        {},
+                   {.in = &cmdTutti, .clic = [this] { tlbProprietariClick(0); }}}),
+            Pezzo({Comando, "cmdProprietari",  "+ proprietari ", {},
+                   {.in = &cmdProprietari, .clic = [this] { tlbProprietariClick(1); }}}),
+            Pezzo({Comando, "cmdAScelta",      "+ a scelta",     {},
+                   {.in = &cmdAScelta, .clic = [this] { tlbProprietariClick(2); }}}),
+            Pezzo({Comando, "cmdNoEmail",      "- no email",     {},
+                   {.in = &cmdNoEmail, .clic = [this] { cmdNoEmailClick(); }}}),
+            Pezzo({Comando, "cmdEliminaTutti", "- tutti",        {},
+                   {.in = &cmdEliminaTutti, .clic = [this] { cmdEliminaTuttiClick(); }}}),
+        }, {.compatta = true}),
+        condavero::Modulo(comuni, {{Navigatore, "dbnavDestinatariComuni", {}, {}, {.in = &dbnavDestinatariComuni}}}),
+        condavero::Griglia("grdDestinatariComuni", comuni,
+                           {{"calPersona", "Persona", 180}, {"calEMail", "email", 180},
+                            {"calFornitore", "Fornitore", 180}},
+                           {.in = &grdDestinatariComuni, .solaLettura = true}),
+        condavero::Modulo(comuni, {
+            {Elenco,  "dblkPersonaDestinatari",        "Persona",   "idPersona",
+                      {.in = &dblkPersonaDestinatari,
+                       .lista = {datPersoneDestinatari.get(), "idPersona", "Nominativo"}}},
+            {Comando, "cmdSceltaDestinatariPersona",   "...",       {},
+                      {.in = &cmdSceltaDestinatariPersona, .clic = [this] { cmdSceltaDestinatariPersonaClick(); },
+                       .accanto = true}},
+            {Elenco,  "dblkFornitoreDestinatari",      "Fornitore", "idFornitore",
+                      {.in = &dblkFornitoreDestinatari,
+                       .lista = {datFornitoriDestinatari.get(), "idFornitore", "Ditta"}}},
+            {Comando, "cmdSceltaDestinatariFornitore", "...",       {},
+                      {.in = &cmdSceltaDestinatariFornitore, .clic = [this] { cmdSceltaDestinatariFornitoreClick(); },
+                       .accanto = true}},
+        }),
+        Scritta("se c'\u00E8 la data 'Inviato il' questo contenuto non verr\u00E0 pi\u00F9 spedito"),
+    });
+}
+
+condavero::Elemento TfrmFascicoli::PaginaContenuti()
+{
+    using enum condavero::TipoRiga;
+    db::TDataSource* contenuti = datContenuti.get();
+    db::TDataSource* esclusivi = datDestinatariEsclusivi.get();
+    return condavero::Colonna({
+        condavero::Modulo(contenuti, {{Navigatore, "dbgContenuti", {}, {}, {.in = &dbgContenuti}}}),
+        condavero::Pagine("pagDatiContenuti", {
+            {"tbsOpzioni", "Opzioni", condavero::Modulo(contenuti, {
+                {Scelta,  "rdgFormato", "Formato",                    "Formato",
+                          {.in = &rdgFormato, .voci = kFormati, .colonne = 4}},
+                {Campo,   "txtOrdine",  "Ordine di stampa",           "Ordine"},
+                {Comando, "cmdMAV",     "Aggiungi un Flusso MAV/896", {},
+                          {.in = &cmdMAV, .clic = [this] { cmdMAVClick(); }, .compatta = true}},
+                {Comando, "cmdAddPDF",  "Aggiungi un Documento PDF",  {},
+                          {.in = &cmdAddPDF, .clic = [this] { cmdAddPDFClick(); }, .accanto = true}},
+            }), &tbsOpzioni},
+            {"tbsDocumento", "Documento", condavero::Colonna({
+                condavero::Modulo(contenuti, {
+                    {Campo,   "txtDocumento",      {},    "Documento", {.in = &txtDocumento, .intera = true}},
+                    {Comando, "cmdCercaDocumento", "...", {},
+                              {.in = &cmdCercaDocumento, .clic = [this] { cmdCercaDocumentoClick(); },
+                               .accanto = true}},
+                }),
+                Scritta("Destinatari esclusivi"),
+                condavero::Modulo(esclusivi, {
+                    {Navigatore, "dbnavDestinatariEsclusivi", {}, {}, {.in = &dbnavDestinatariEsclusivi}},
+                }),
+                condavero::Griglia("grdDestinatariEsclusivi", esclusivi,
+                                   {{"calPersona", "Persona", 180}, {"calFornitore", "Fornitore", 180}},
+                                   {.in = &grdDestinatariEsclusivi, .solaLettura = true}),
+                condavero::Modulo(esclusivi, {
+                    {Elenco,  "dblkPersonaPersonali",        "Persona",   "idPersona",
+                              {.in = &dblkPersonaPersonali,
+                               .lista = {datPersoneDestinatari.get(), "idPersona", "Nominativo"}}},
+                    {Comando, "cmdSceltaPersonaPersonali",   "...",       {},
+                              {.in = &cmdSceltaPersonaPersonali, .clic = [this] { cmdSceltaPersonaPersonaliClick(); },
+                               .accanto = true}},
+                    {Elenco,  "dblkFornitorePersonali",      "Fornitore", "idFornitore",
+                              {.in = &dblkFornitorePersonali,
+                               .lista = {datFornitoriDestinatari.get(), "idFornitore", "Ditta"}}},
+                    {Comando, "cmdSceltaFornitorePersonali", "...",       {},
+                              {.in = &cmdSceltaFornitorePersonali,
+                               .clic = [this] { cmdSceltaFornitorePersonaliClick(); }, .accanto = true}},
+                }),
+                Scritta("NB: senza Persona/Fornitore => verr\u00E0 spedito a tutti i destinatari comuni"),
+            }), &tbsDocumento},
+            // The viewer comes with the first preview.
+            {"tbsAnteprima", "Anteprima", condavero::Colonna({}), &tbsAnteprima},
+            {"tbsBollettino", "Bollettino", condavero::Colonna({
+                condavero::Modulo(datMAV.get(), {
+                    {Campo,   "txtDescrizioneMAV", {},    "Descrizione",
+                              {.in = &txtDescrizioneMAV, .solaLettura = true, .intera = true}},
+                    {Comando, "cmdSceltaMAV",      "...", {},
+                              {.in = &cmdSceltaMAV, .clic = [this] { cmdSceltaMAVClick(); }, .accanto = true}},
+                }),
+                condavero::Modulo(datRigheMAV.get(), {{Navigatore, "dbnavRigheMAV", {}, {}, {.in = &dbnavRigheMAV}}}),
+                condavero::Griglia("grdRigheMAV", datRigheMAV.get(),
+                                   {{"lkPersona", "Persona", 120}, {"Scadenza", "Scadenza", 120},
+                                    {"Importo", "Importo", 120}, {"TestoRiga", "Testo", 120}},
+                                   {.in = &grdRigheMAV, .solaLettura = true}),
+                condavero::Componente<QLabel>("StaticText18", &StaticText18, [this](QLabel& collegamento) {
+                    collegamento.setText(QStringLiteral(
+                        "<a href=\"frmMAV\">per eventuali modifiche: vai alla gestione MAV/896</a>"));
+                    QObject::connect(&collegamento, &QLabel::linkActivated, this, [this] { StaticText18Click(); });
+                }),
+            }), &tbsBollettino},
+            {"tbsFlussoFiscale", "Flusso fiscale", condavero::Modulo(contenuti, {
+                {Campo, "txtFlussoFiscale", "File", "Documento"},
+            }), &tbsFlussoFiscale},
+        }, {.in = &pagDatiContenuti, .allunga = 1}),
+    });
+}
+
+condavero::Elemento TfrmFascicoli::PaginaStorico()
+{
+    const auto memo = [this](const char* nome, const char* campo) {
+        return condavero::Componente<vcl::TDBMemo>(nome, nullptr, [this, campo](vcl::TDBMemo& testo) {
+            testo.SetDataSource(datLog.get());
+            testo.SetDataField(QString::fromLatin1(campo));
+            testo.SetReadOnly(true);
+        });
+    };
+    return condavero::Colonna({
+        Scritta("storico degli invii e relativi esiti"),
+        condavero::Modulo(datLog.get(), {{condavero::TipoRiga::Navigatore, "dbnavLog", {}, {}, {.in = &dbnavLog}}}),
+        condavero::Griglia("grdLog", datLog.get(), {{"Data", "Data", 100}, {"calFascicolo", "Fascicolo", 200}},
+                           {.solaLettura = true}),
+        memo("memComandi", "Comandi"),
+        memo("memEsito", "Esito"),
+    });
+}
+
+void TfrmFascicoli::LatoLista()
+{
+    // The list's side is laid by the panels' alignment: the filter above, the dossier's contents below (a click
+    // previews the document beside it).
+    using enum condavero::TipoRiga;
+    vcl::TPanel* filtri = nullptr;
+    vcl::TPanel* elenco = nullptr;
+    condavero::ComponiForm(panGrigliaAiuto, datContenuti.get(), condavero::Liberi({
+        condavero::Pannello("panFiltri", condavero::Linea({
+            condavero::Pezzo({Casella, "ckCondominioAttivo", "del condominio attivo", {},
+                              {.in = &ckCondominioAttivo, .clic = [this] { ckCondominioAttivoClick(); }}}),
+        }), {.in = &filtri}),
+        condavero::Pannello("panContenuti", condavero::Colonna({
+            condavero::Griglia("grdContenutiFascicolo", datContenuti.get(),
+                               {{"calNomeFile", "File", 140}, {"Ordine", "Ordine", 140}, {"Note", "Note", 140},
+                                {"Tipo", "Tipo", 140}, {"Documento", "Documento", 140}},
+                               {.in = &grdContenutiFascicolo, .solaLettura = true,
+                                .suggerimento = "clicca col mouse per vedere il documento qui a fianco"}),
+            Scritta("doc. personali in blu, comuni in nero"),
+        }, {.margini = 0}), {.in = &elenco}),
+    }));
+    filtri->layout()->setContentsMargins(4, 2, 4, 2);
+    filtri->SetHeight(28);
+    filtri->SetAlign(vcl::alTop);
+    elenco->SetHeight(180);
+    elenco->SetAlign(vcl::alBottom);
+    vcl::TControl::AlignControls(panGrigliaAiuto);
 }
 
 TfrmFascicoli::~TfrmFascicoli()

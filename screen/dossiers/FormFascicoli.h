@@ -16,6 +16,7 @@ class TADOTable;
 class TDataSource;
 }
 namespace condavero {
+struct Elemento;
 class TDBNavigator;
 enum class TNavigateBtn;
 }  // namespace condavero
@@ -158,6 +159,14 @@ protected:
     void FormShow() override;
 
 private:
+    // The form's description, page by page, and the panels beside the list.
+    condavero::Elemento PaginaGenerali();
+    condavero::Elemento PaginaMittente();
+    condavero::Elemento PaginaDettagli();
+    condavero::Elemento PaginaDestinatari();
+    condavero::Elemento PaginaContenuti();
+    condavero::Elemento PaginaStorico();
+    void LatoLista();
     db::TDataSet* Contenuti() const;
     db::TDataSet* DestinatariComuni() const;
     // The picker of a person (or supplier) for the recipient row; nothing without a dossier.

@@ -20,8 +20,6 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsXML.h"
 
-#include <QFormLayout>
-#include <QVBoxLayout>
 
 using vornbase::clsString;
 
@@ -42,66 +40,55 @@ TfrmPostaWEB::TfrmPostaWEB(QWidget* owner) : TfrmMDIScheda(owner), tblPostaWEB(s
     lbDati->SetCaption(QStringLiteral("posta web - NB: funzione in fase di sviluppo e ampiamento"));
     pag->setTabText(0, QStringLiteral("Posta"));
 
-    tblPostaWEB->Name = "tblPostaWEB";
-    tblPostaWEB->SetTableName("PostaWEB");
-    tblPostaWEB->SetIndexFieldNames("idCondominio;idPersona;DataOra;idPostaWEB");
-    if (damCondavero != nullptr) {
-        tblPostaWEB->SetConnection(damCondavero->dbCondavero);
-        tblPostaWEB->SetMasterSource(damCondavero->datCondomini);
-    }
-    tblPostaWEB->MasterFields = "idCondominio";
+    condavero::CollegaDati(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr, {
+        {.dati = tblPostaWEB.get(), .nome = "tblPostaWEB", .tabella = "PostaWEB",
+         .indice = "idCondominio;idPersona;DataOra;idPostaWEB",
+         .master = damCondavero != nullptr ? damCondavero->datCondomini : nullptr, .campiMaster = "idCondominio",
+         .calcola = [](db::TDataSet* ds) {
+             SetFieldAsClsString(ds, "calTesto", GetFieldAsString(ds, "Testo").Left(254));
+         },
+         .nuovo = [](db::TDataSet* ds) {
+             SetFieldAsDateTime(ds, "DataOra", db::Now().Val);
+             SetFieldAsBool(ds, "DaLeggere", true);
+             SetFieldAsString(ds, "Tipo", "|");
+         },
+         .fonte = datMaster.get()},
+    });
     regole::Calcolato(tblPostaWEB.get(), "calTesto");
-    tblPostaWEB->OnCalcFields = [](db::TDataSet* ds) {
-        SetFieldAsClsString(ds, "calTesto", GetFieldAsString(ds, "Testo").Left(254));
-    };
-    tblPostaWEB->OnNewRecord = [](db::TDataSet* ds) {
-        SetFieldAsDateTime(ds, "DataOra", db::Now().Val);
-        SetFieldAsBool(ds, "DaLeggere", true);
-        SetFieldAsString(ds, "Tipo", "|");
-    };
+    // The filter is applied by the check boxes above the list.
     tblPostaWEB->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) { accetta = PassaFiltro(ds); };
-    datMaster->SetDataSet(tblPostaWEB.get());
 
-    db::TDataSource* master = datMaster.get();
     const condavero::ListaScelta persone = condavero::ListaDi(
         fonti_, damCondominio != nullptr ? damCondominio->tblPersone : nullptr, "idPersona", "Nominativo");
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda dati =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
-            {Casella, "ckDaLeggere", "da leggere"},
-            {Casella, "ckDelCondominio", "del condominio attivo", {}, {.accanto = true}},
-            {Casella, "ckDaInviare", "da inviare", {}, {.accanto = true}},
-            {Campo, "txtUUID", "Codice uuid", "UUID", {.solaLettura = true}},
-            {Elenco, "dblkPersonaMail", "Persona", "idPersona", {.lista = persone}},
-            {Comando, "cmdSceltaPersonaMailWEB", "...", {}, {.accanto = true}},
-            {Campo, "txtOggettoMail", "Oggetto", "Oggetto", {.suggerimento = "oggetto dell'email"}},
-            {Memo, "memTestoMail", "Testo", "Testo", {.altezza = 200}},
-            {Scelta, "dbgrdTipoPostaWEB", "Tipo", "Tipo", {.voci = kTipiPosta, .colonne = 2, .solaLettura = true}},
-            {Campo, "txtDataOra", "Data", "DataOra"},
-            {Comando, "cmdDownloadMails", " scarica la posta ", {}, {.suggerimento = "Scarica la posta dal WEB"}},
-            {Comando, "cmdSendMails", "invia la posta", {},
-             {.accanto = true, .suggerimento = "Invia la posta su WEB", .attivo = false}},
-            {Titolo, "lbEsito", "esito dell'ultima operazione"},
-        });
-    ckDaLeggere = dati.Di<vcl::TCheckBox>("ckDaLeggere");
-    ckDelCondominio = dati.Di<vcl::TCheckBox>("ckDelCondominio");
-    ckDaInviare = dati.Di<vcl::TCheckBox>("ckDaInviare");
-    txtUUID = dati.Di<vcl::TDBEdit>("txtUUID");
-    dblkPersonaMail = dati.Di<vcl::TDBLookupComboBox>("dblkPersonaMail");
-    cmdSceltaPersonaMailWEB = dati.Di<vcl::TButton>("cmdSceltaPersonaMailWEB");
-    txtOggettoMail = dati.Di<vcl::TDBEdit>("txtOggettoMail");
-    memTestoMail = dati.Di<vcl::TDBMemo>("memTestoMail");
-    dbgrdTipoPostaWEB = dati.Di<TDBRadioGroup>("dbgrdTipoPostaWEB");
-    txtDataOra = dati.Di<vcl::TDBEdit>("txtDataOra");
-    cmdDownloadMails = dati.Di<vcl::TButton>("cmdDownloadMails");
-    cmdSendMails = dati.Di<vcl::TButton>("cmdSendMails");
-    memEsito = new vcl::TMemo(panGenerali);
-    memEsito->SetName(QStringLiteral("memEsito"));
+    condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({
+        {Casella, "ckDaLeggere", "da leggere", {}, {.in = &ckDaLeggere, .clic = [this] { ckDaLeggereClick(); }}},
+        {Casella, "ckDelCondominio", "del condominio attivo", {},
+         {.in = &ckDelCondominio, .clic = [this] { ckDelCondominioClick(); }, .accanto = true}},
+        {Casella, "ckDaInviare", "da inviare", {},
+         {.in = &ckDaInviare, .clic = [this] { ckDaLeggereClick(); }, .accanto = true}},
+        {Campo, "txtUUID", "Codice uuid", "UUID", {.in = &txtUUID, .solaLettura = true}},
+        {Elenco, "dblkPersonaMail", "Persona", "idPersona", {.in = &dblkPersonaMail, .lista = persone}},
+        {Comando, "cmdSceltaPersonaMailWEB", "...", {},
+         {.in = &cmdSceltaPersonaMailWEB, .clic = [this] { cmdSceltaPersonaMailWEBClick(); }, .accanto = true}},
+        {Campo, "txtOggettoMail", "Oggetto", "Oggetto", {.in = &txtOggettoMail, .suggerimento = "oggetto dell'email"}},
+        {Memo, "memTestoMail", "Testo", "Testo", {.in = &memTestoMail, .altezza = 200}},
+        {Scelta, "dbgrdTipoPostaWEB", "Tipo", "Tipo",
+         {.in = &dbgrdTipoPostaWEB, .voci = kTipiPosta, .colonne = 2, .solaLettura = true}},
+        {Campo, "txtDataOra", "Data", "DataOra", {.in = &txtDataOra}},
+        {Comando, "cmdDownloadMails", " scarica la posta ", {},
+         {.in = &cmdDownloadMails, .clic = [this] { cmdDownloadMailsClick(2); },
+          .suggerimento = "Scarica la posta dal WEB"}},
+        {Comando, "cmdSendMails", "invia la posta", {},
+         {.in = &cmdSendMails, .clic = [this] { cmdDownloadMailsClick(1); }, .accanto = true,
+          .suggerimento = "Invia la posta su WEB", .attivo = false}},
+        {Titolo, "lbEsito", "esito dell'ultima operazione"},
+        {Righe, "memEsito", {}, {}, {.in = &memEsito, .intera = true}},
+    }));
     memEsito->SetReadOnly(true);
     memEsito->setLineWrapMode(QPlainTextEdit::NoWrap);
     memEsito->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memEsito->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    static_cast<QFormLayout*>(panGenerali->layout())->addRow(memEsito);
     PrimoCampo = txtOggettoMail;
     ckDelCondominio->SetChecked(true);
 
@@ -109,13 +96,6 @@ TfrmPostaWEB::TfrmPostaWEB(QWidget* owner) : TfrmMDIScheda(owner), tblPostaWEB(s
     dbg->AddColumn(QStringLiteral("DataOra"), QStringLiteral("Data"), 130);
     dbg->AddColumn(QStringLiteral("DaLeggere"), QStringLiteral("Da leggere"), 70);
     dbg->AddColumn(QStringLiteral("calTesto"), QStringLiteral("Testo"), 260);
-
-    ckDelCondominio->OnClick = [this](QObject*) { ckDelCondominioClick(); };
-    ckDaLeggere->OnClick = [this](QObject*) { ckDaLeggereClick(); };
-    ckDaInviare->OnClick = [this](QObject*) { ckDaLeggereClick(); };
-    cmdSceltaPersonaMailWEB->OnClick = [this](QObject*) { cmdSceltaPersonaMailWEBClick(); };
-    cmdDownloadMails->OnClick = [this](QObject*) { cmdDownloadMailsClick(2); };
-    cmdSendMails->OnClick = [this](QObject*) { cmdDownloadMailsClick(1); };
 }
 
 TfrmPostaWEB::~TfrmPostaWEB()

@@ -30,14 +30,13 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QBuffer>
-#include <QFormLayout>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -54,17 +53,6 @@ const char* const kRichiedeCF =
     "La Pubblicazione su WEB richiede il codice fiscale dell'amministratore!\n\nVerifica che nei dati del Condominio "
     "sia indicato chi ne è l'amministratore e che quest'ultimo (nei Fornitori) abbia indicato il codice fiscale "
     "corretto.";
-
-condavero::TVornDBGrid* GrigliaWeb(QWidget* padre, const char* nome, db::TDataSource* fonte,
-                                   std::initializer_list<std::pair<const char*, const char*>> colonne)
-{
-    auto* griglia = new condavero::TVornDBGrid(padre);
-    griglia->SetName(QString::fromLatin1(nome));
-    griglia->SetDataSource(fonte);
-    for (const auto& [campo, titolo] : colonne)
-        griglia->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titolo), 110);
-    return griglia;
-}
 
 }  // namespace
 
@@ -88,41 +76,9 @@ TfrmPubblicazioneWEB::TfrmPubblicazioneWEB(QWidget* owner)
     datBachecaWEB->SetDataSet(Tabella("tblBachecaWEB"));
     db::TDataSource* master = datMaster.get();
     const condavero::ListaScelta persone = condavero::ListaDi(fonti_, Tabella("tblPersone"), "idPersona", "Nominativo");
+    pdfDocumento = new QPdfDocument(this);
 
-    // The sections' tree above the documents' list; the caption under it.
-    trvSezioni = new condavero::TVornTreeView(panGrigliaAiuto);
-    trvSezioni->SetName(QStringLiteral("trvSezioni"));
-    trvSezioni->SetHint(QStringLiteral("Sezioni della pubblicazione su WEB"));
-    trvSezioni->DataSourceMaster = datSezioni.get();
-    trvSezioni->DataSourceSlave = datSezioniSlave.get();
-    trvSezioni->ListField = QStringLiteral("Sezione");
-    trvSezioni->KeyField = QStringLiteral("idSezione");
-    trvSezioni->LinkField = QStringLiteral("idBase");
-    trvSezioni->KeyFieldSlave = QStringLiteral("idSezione");
-    trvSezioni->OrderField = QStringLiteral("Ordine");
-    trvSezioni->IconField = QStringLiteral("Icona");
-    trvSezioni->CaptionRoot = QStringLiteral("Sezioni");
-    trvSezioni->CaptionForCreateItem = QStringLiteral("Crea sezione di base");
-    trvSezioni->CaptionForCreateSubItem = QStringLiteral("Crea sotto-sezione");
-    trvSezioni->CaptionForChangeItem = QStringLiteral("Modifica");
-    trvSezioni->CaptionForDeleteItem = QStringLiteral("Cancella la sezione selezionata");
-    trvSezioni->CaptionForMoveUp = QStringLiteral("Sposta in alto");
-    trvSezioni->CaptionForMoveDown = QStringLiteral("Sposta in basso");
-    trvSezioni->AskItemName = QStringLiteral("Nome della Sezione?");
-    trvSezioni->AskDeleteItem = QStringLiteral("CANCELLO ila Sezione?");
-    trvSezioni->AskForMoveItem = QStringLiteral("Sposto la Sezione?");
-    trvSezioni->AllowInternalEditing = true;
-    trvSezioni->HideLinked = true;
-    trvSezioni->setDragDropMode(QAbstractItemView::InternalMove);
-    trvSezioni->setIndentation(19);
-    trvSezioni->SetHeight(220);
-    trvSezioni->SetAlign(vcl::alTop);
-    auto* didascalia = new vcl::TPanel(panGrigliaAiuto);
-    didascalia->SetName(QStringLiteral("panDidascalia"));
-    didascalia->SetCaption(QStringLiteral("documenti: personali in blu, comuni in nero"));
-    didascalia->SetHeight(22);
-    didascalia->SetAlign(vcl::alBottom);
-    vcl::TControl::AlignControls(panGrigliaAiuto);
+    LatoSezioni();
     dbg->AddColumn(QStringLiteral("Titolo"), QStringLiteral("Titolo"), 150);
     dbg->AddColumn(QStringLiteral("NomeFile"), QStringLiteral("Nome file"), 120);
     dbg->AddColumn(QStringLiteral("Pubblicato"), QStringLiteral("Pubblicato"), 80);
@@ -131,128 +87,13 @@ TfrmPubblicazioneWEB::TfrmPubblicazioneWEB(QWidget* owner)
         testo = ds != nullptr && GetFieldAsInt(ds, "idPersona") != 0 ? vcl::clBlue : dbg->ColorText();
     };
 
-    using enum condavero::TipoRiga;
-    auto* colonna = new QVBoxLayout(panGenerali);
-    auto* campi = new QFormLayout();
-    colonna->addLayout(campi);
-    const condavero::ComponentiScheda documento = condavero::ComponiScheda(panGenerali, campi, master, {
-        {Campo, "txtTitolo", "Titolo", "Titolo", {.suggerimento = "titolo del documento"}},
-        {Comando, "cmdFile", "...", {},
-         {.accanto = true, .suggerimento = "aggiunge un documento da un file esterno"}},
-        {Elenco, "lkcmbPersona", "Persona", "idPersona",
-         {.lista = persone, .suggerimento = "Persona (lasciare vuoto, per documenti comuni a tutti)"}},
-        {Comando, "cmdSceltaPersona", "...", {}, {.accanto = true}},
-        {Campo, "txtSezione", "Sezione", "calSezione", {.solaLettura = true}},
-        {Comando, "BitBtn1", "...", {}, {.accanto = true}},
-        {Campo, "txtNota", "Nota", "Nota"},
-        {Nota, "lblNB", "NB: i documenti senza Persona  saranno visibili a tutti i condòmini abilitati"},
-    });
-    txtTitolo = documento.Di<vcl::TDBEdit>("txtTitolo");
-    cmdFile = documento.Di<vcl::TButton>("cmdFile");
-    lkcmbPersona = documento.Di<vcl::TDBLookupComboBox>("lkcmbPersona");
-    cmdSceltaPersona = documento.Di<vcl::TButton>("cmdSceltaPersona");
-    BitBtn1 = documento.Di<vcl::TButton>("BitBtn1");
+    condavero::ComponiForm(panGenerali, master, PaginaDocumento(persone));
     PrimoCampo = txtTitolo;
-
-    pagDocumento = new vcl::TPageControl(panGenerali);
-    pagDocumento->SetName(QStringLiteral("pagDocumento"));
-    pagDocumento->setTabPosition(QTabWidget::East);
-    colonna->addWidget(pagDocumento, 1);
-    tbsAnteprima = pagDocumento->AddPage(QStringLiteral("tbsAnteprima"), QStringLiteral("Anteprima"));
-    auto* anteprima = new QVBoxLayout(tbsAnteprima);
-    anteprima->setContentsMargins(0, 0, 0, 0);
-    img = new vcl::TImage(tbsAnteprima);
-    img->SetName(QStringLiteral("img"));
-    img->SetStretch(true);
-    img->setVisible(false);
-    anteprima->addWidget(img, 1);
-    pdfDocumento = new QPdfDocument(this);
-    // The pages are drawn here rather than in the library's PDF view, whose render thread and kinetic scrolling
-    // outlive it.
-    pdf = new QScrollArea(tbsAnteprima);
-    pdf->setObjectName(QStringLiteral("pdf"));
-    pdf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pdf->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pdf->setAlignment(Qt::AlignHCenter);
-    pdfPagine = new QLabel(pdf);
-    pdfPagine->setObjectName(QStringLiteral("pdfPagine"));
-    pdf->setWidget(pdfPagine);
-    pdf->setVisible(false);
-    anteprima->addWidget(pdf, 1);
-    tbsDettagli = pagDocumento->AddPage(QStringLiteral("tbsDettagli"), QStringLiteral("Dettagli"));
-    condavero::ComponiScheda(tbsDettagli, new QFormLayout(tbsDettagli), master, {
-        {Campo, "txtPubblicato", "Pubblicato il", "Pubblicato", {.solaLettura = true}},
-        {Campo, "txtNomeFile", "Nome file", "NomeFile", {.solaLettura = true}},
-        {Spunta, "ckModificato", "Modificato", "Modificato", {.solaLettura = true}},
-        {Campo, "txtCreato", "Creato il", "Creato", {.solaLettura = true}},
-        {Nota, "lblNBFile",
-         "NB: il documento che verrà inviato è quello caricato nell'archivio inizialmente; se modifichi il file "
-         "originale, premi su \"[...]\" di fianco al titolo per aggiornarlo (verrà inviato solo quando pubblicherai "
-         "nuovamente i dati)."},
+    condavero::ComponiPagine(pag, master, {
+        {"tbsBacheca",       "Bacheca",        PaginaBacheca(),         &tbsBacheca},
+        {"tbsNotePersonali", "Note personali", PaginaNote(persone),     &tbsNotePersonali},
+        {"tbsPubblicazione", "Pubblicazione",  PaginaPubblicazione(),   &tbsPubblicazione},
     });
-
-    tbsBacheca = pag->AddPage(QStringLiteral("tbsBacheca"), QStringLiteral("Bacheca"));
-    QVBoxLayout* colonnaBacheca = nullptr;
-    const condavero::ComponentiScheda bacheca = condavero::ComponiScheda(
-        tbsBacheca, condavero::PaginaScheda(tbsBacheca, "bacheca condominiale", &colonnaBacheca),
-        datBachecaWEB.get(), {
-            {Navigatore, "navBacheca", nullptr},
-            {Memo, "memBacheca", "Nota", "Nota",
-             {.suggerimento = "Nota pubblicata su WEB per la Persona indicata", .altezza = 140}},
-        });
-    memBacheca = bacheca.Di<vcl::TDBMemo>("memBacheca");
-    colonnaBacheca->addWidget(GrigliaWeb(tbsBacheca, "dbgBacheca", datBachecaWEB.get(),
-                                         {{"calNota", "Nota"}, {"Creato", "Creato"}, {"Pubblicato", "Pubblicato"},
-                                          {"Modificato", "Modificato"}}),
-                              1);
-    colonnaBacheca->addWidget(condavero::NotaScheda(tbsBacheca, "puoi usare: [[grassetto]]  [_sottolineato_]"));
-
-    tbsNotePersonali = pag->AddPage(QStringLiteral("tbsNotePersonali"), QStringLiteral("Note personali"));
-    QVBoxLayout* colonnaNote = nullptr;
-    const condavero::ComponentiScheda note = condavero::ComponiScheda(
-        tbsNotePersonali, condavero::PaginaScheda(tbsNotePersonali, "note personali", &colonnaNote),
-        datTestiWEB.get(), {
-            {Elenco, "dblkNotePersona", "Persona", "idPersona",
-             {.lista = persone, .suggerimento = "Persona destinataria della nota"}},
-            {Comando, "cmdCercaPersonaNotaWEB", "...", {}, {.accanto = true}},
-            {Comando, "cmdCercaPersona", "?", {}, {.accanto = true}},
-            {Comando, "cmdCreaNote", "crea", {}, {.accanto = true}},
-            {Navigatore, "navNote", nullptr},
-            {Memo, "memNota", "Nota", "Nota", {.altezza = 120}},
-        });
-    dblkNotePersona = note.Di<vcl::TDBLookupComboBox>("dblkNotePersona");
-    cmdCercaPersonaNotaWEB = note.Di<vcl::TButton>("cmdCercaPersonaNotaWEB");
-    cmdCercaPersona = note.Di<vcl::TButton>("cmdCercaPersona");
-    cmdCreaNote = note.Di<vcl::TButton>("cmdCreaNote");
-    memNota = note.Di<vcl::TDBMemo>("memNota");
-    colonnaNote->addWidget(GrigliaWeb(tbsNotePersonali, "dbgNote", datTestiWEB.get(),
-                                      {{"calPersona", "Persona"}, {"calNota", "Nota"}, {"Creato", "Creato"},
-                                       {"Pubblicato", "Pubblicato"}, {"Modificato", "Modificato"}}),
-                           1);
-    colonnaNote->addWidget(condavero::NotaScheda(tbsNotePersonali, "puoi usare: [[grassetto]]  [_sottolineato_]"));
-
-    tbsPubblicazione = pag->AddPage(QStringLiteral("tbsPubblicazione"), QStringLiteral("Pubblicazione"));
-    QVBoxLayout* colonnaPubblica = nullptr;
-    const condavero::ComponentiScheda pubblica = condavero::ComponiScheda(
-        tbsPubblicazione, condavero::PaginaScheda(tbsPubblicazione, "pubblicazione su web", &colonnaPubblica),
-        master, {
-            {Comando, "cmdPubblica", "pubblica", {}, {.suggerimento = "Pubblica su WEB", .compatta = true}},
-            {Comando, "cmdInviaPassword", "invia password", {}, {.accanto = true}},
-            {Comando, "cmdRiattiva", "riattiva", {}, {.accanto = true, .suggerimento = "riattiva l'invio di tutto"}},
-            {Comando, "cmdPosta", "posta", {}, {.accanto = true, .suggerimento = "posta su WEB"}},
-            {Titolo, "lbEsito", "esito dell'ultima pubblicazione"},
-        });
-    cmdPubblica = pubblica.Di<vcl::TButton>("cmdPubblica");
-    cmdInviaPassword = pubblica.Di<vcl::TButton>("cmdInviaPassword");
-    cmdRiattiva = pubblica.Di<vcl::TButton>("cmdRiattiva");
-    cmdPosta = pubblica.Di<vcl::TButton>("cmdPosta");
-    memEsito = new vcl::TMemo(tbsPubblicazione);
-    memEsito->SetName(QStringLiteral("memEsito"));
-    memEsito->SetReadOnly(true);
-    memEsito->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memEsito->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memEsito->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    colonnaPubblica->addWidget(memEsito, 1);
 
     OnActivate = [this](QObject*) {
         FormActivate();
@@ -261,16 +102,168 @@ TfrmPubblicazioneWEB::TfrmPubblicazioneWEB(QWidget* owner)
     trvSezioni->OnChange = [this](QObject*) { MostraAnteprima(); };
     dbg->OnScroll = [this](QObject*) { MostraAnteprima(); };
     dbg->OnCellClick = [this](QObject*) { MostraAnteprima(); };
-    cmdSceltaPersona->OnClick = [this](QObject*) { cmdSceltaPersonaClick(); };
-    cmdFile->OnClick = [this](QObject*) { cmdFileClick(); };
-    BitBtn1->OnClick = [this](QObject*) { BitBtn1Click(); };
-    cmdCercaPersonaNotaWEB->OnClick = [this](QObject*) { cmdCercaPersonaNotaWEBClick(); };
-    cmdCercaPersona->OnClick = [this](QObject*) { cmdCercaPersonaClick(); };
-    cmdCreaNote->OnClick = [this](QObject*) { cmdCreaNoteClick(); };
-    cmdPubblica->OnClick = [this](QObject*) { cmdPubblicaClick(); };
-    cmdRiattiva->OnClick = [this](QObject*) { cmdRiattivaClick(); };
-    cmdInviaPassword->OnClick = [this](QObject*) { cmdInviaPasswordClick(); };
-    cmdPosta->OnClick = [this](QObject*) { cmdPostaClick(); };
+}
+
+// The sections' tree above the documents' list and the caption under it, laid by their alignment.
+void TfrmPubblicazioneWEB::LatoSezioni()
+{
+    condavero::ComponiForm(panGrigliaAiuto, nullptr, condavero::Liberi({
+        condavero::Componente<condavero::TVornTreeView>("trvSezioni", &trvSezioni, [this](auto& albero) {
+            albero.SetHint(QStringLiteral("Sezioni della pubblicazione su WEB"));
+            albero.DataSourceMaster = datSezioni.get();
+            albero.DataSourceSlave = datSezioniSlave.get();
+            albero.ListField = QStringLiteral("Sezione");
+            albero.KeyField = QStringLiteral("idSezione");
+            albero.LinkField = QStringLiteral("idBase");
+            albero.KeyFieldSlave = QStringLiteral("idSezione");
+            albero.OrderField = QStringLiteral("Ordine");
+            albero.IconField = QStringLiteral("Icona");
+            albero.CaptionRoot = QStringLiteral("Sezioni");
+            albero.CaptionForCreateItem = QStringLiteral("Crea sezione di base");
+            albero.CaptionForCreateSubItem = QStringLiteral("Crea sotto-sezione");
+            albero.CaptionForChangeItem = QStringLiteral("Modifica");
+            albero.CaptionForDeleteItem = QStringLiteral("Cancella la sezione selezionata");
+            albero.CaptionForMoveUp = QStringLiteral("Sposta in alto");
+            albero.CaptionForMoveDown = QStringLiteral("Sposta in basso");
+            albero.AskItemName = QStringLiteral("Nome della Sezione?");
+            albero.AskDeleteItem = QStringLiteral("CANCELLO ila Sezione?");
+            albero.AskForMoveItem = QStringLiteral("Sposto la Sezione?");
+            albero.AllowInternalEditing = true;
+            albero.HideLinked = true;
+            albero.setDragDropMode(QAbstractItemView::InternalMove);
+            albero.setIndentation(19);
+            albero.SetHeight(220);
+            albero.SetAlign(vcl::alTop);
+        }),
+        condavero::Componente<vcl::TPanel>("panDidascalia", nullptr, [](vcl::TPanel& didascalia) {
+            didascalia.SetCaption(QStringLiteral("documenti: personali in blu, comuni in nero"));
+            didascalia.SetHeight(22);
+            didascalia.SetAlign(vcl::alBottom);
+        }),
+    }));
+    vcl::TControl::AlignControls(panGrigliaAiuto);
+}
+
+// The document's fields, then its preview (a picture, or the pages of a PDF drawn one under the other) and details.
+condavero::Elemento TfrmPubblicazioneWEB::PaginaDocumento(const condavero::ListaScelta& persone)
+{
+    using enum condavero::TipoRiga;
+    using condavero::Componente;
+    return condavero::Colonna({
+        condavero::Modulo({
+            {Campo, "txtTitolo", "Titolo", "Titolo", {.in = &txtTitolo, .suggerimento = "titolo del documento"}},
+            {Comando, "cmdFile", "...", {},
+             {.in = &cmdFile, .clic = [this] { cmdFileClick(); }, .accanto = true,
+              .suggerimento = "aggiunge un documento da un file esterno"}},
+            {Elenco, "lkcmbPersona", "Persona", "idPersona",
+             {.in = &lkcmbPersona, .lista = persone,
+              .suggerimento = "Persona (lasciare vuoto, per documenti comuni a tutti)"}},
+            {Comando, "cmdSceltaPersona", "...", {},
+             {.in = &cmdSceltaPersona, .clic = [this] { cmdSceltaPersonaClick(); }, .accanto = true}},
+            {Campo, "txtSezione", "Sezione", "calSezione", {.solaLettura = true}},
+            {Comando, "BitBtn1", "...", {}, {.in = &BitBtn1, .clic = [this] { BitBtn1Click(); }, .accanto = true}},
+            {Campo, "txtNota", "Nota", "Nota"},
+            {Nota, "lblNB", "NB: i documenti senza Persona  saranno visibili a tutti i condòmini abilitati"},
+        }),
+        condavero::Pagine("pagDocumento", {
+            {"tbsAnteprima", "Anteprima", condavero::Colonna({
+                Componente<vcl::TImage>("img", &img, [](vcl::TImage& immagine) {
+                    immagine.SetStretch(true);
+                    immagine.setVisible(false);
+                }, 1),
+                // The pages are drawn here rather than in the library's PDF view, whose render thread and kinetic
+                // scrolling outlive it.
+                condavero::Contenitore<QScrollArea>("pdf", &pdf, [](QScrollArea& area) {
+                    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                    area.setAlignment(Qt::AlignHCenter);
+                    area.setVisible(false);
+                }, condavero::Liberi({
+                    Componente<QLabel>("pdfPagine", &pdfPagine, [this](QLabel& pagine) { pdf->setWidget(&pagine); }),
+                }), 1),
+            }, {.margini = 0}), &tbsAnteprima},
+            {"tbsDettagli", "Dettagli", condavero::Modulo({
+                {Campo, "txtPubblicato", "Pubblicato il", "Pubblicato", {.solaLettura = true}},
+                {Campo, "txtNomeFile", "Nome file", "NomeFile", {.solaLettura = true}},
+                {Spunta, "ckModificato", "Modificato", "Modificato", {.solaLettura = true}},
+                {Campo, "txtCreato", "Creato il", "Creato", {.solaLettura = true}},
+                {Nota, "lblNBFile",
+                 "NB: il documento che verrà inviato è quello caricato nell'archivio inizialmente; se modifichi il "
+                 "file originale, premi su \"[...]\" di fianco al titolo per aggiornarlo (verrà inviato solo quando "
+                 "pubblicherai nuovamente i dati)."},
+            }), &tbsDettagli},
+        }, {.in = &pagDocumento, .allunga = 1, .schede = QTabWidget::East}),
+    });
+}
+
+condavero::Elemento TfrmPubblicazioneWEB::PaginaBacheca()
+{
+    using enum condavero::TipoRiga;
+    db::TDataSource* bacheca = datBachecaWEB.get();
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "bacheca condominiale"}),
+        condavero::Modulo(bacheca, {
+            {Navigatore, "navBacheca", nullptr},
+            {Memo, "memBacheca", "Nota", "Nota",
+             {.in = &memBacheca, .suggerimento = "Nota pubblicata su WEB per la Persona indicata", .altezza = 140}},
+        }),
+        condavero::Griglia("dbgBacheca", bacheca,
+                           {{"calNota", "Nota", 110}, {"Creato", "Creato", 110}, {"Pubblicato", "Pubblicato", 110},
+                            {"Modificato", "Modificato", 110}}),
+        condavero::Pezzo({Nota, nullptr, "puoi usare: [[grassetto]]  [_sottolineato_]"}),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmPubblicazioneWEB::PaginaNote(const condavero::ListaScelta& persone)
+{
+    using enum condavero::TipoRiga;
+    db::TDataSource* note = datTestiWEB.get();
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "note personali"}),
+        condavero::Modulo(note, {
+            {Elenco, "dblkNotePersona", "Persona", "idPersona",
+             {.in = &dblkNotePersona, .lista = persone, .suggerimento = "Persona destinataria della nota"}},
+            {Comando, "cmdCercaPersonaNotaWEB", "...", {},
+             {.in = &cmdCercaPersonaNotaWEB, .clic = [this] { cmdCercaPersonaNotaWEBClick(); }, .accanto = true}},
+            {Comando, "cmdCercaPersona", "?", {},
+             {.in = &cmdCercaPersona, .clic = [this] { cmdCercaPersonaClick(); }, .accanto = true}},
+            {Comando, "cmdCreaNote", "crea", {},
+             {.in = &cmdCreaNote, .clic = [this] { cmdCreaNoteClick(); }, .accanto = true}},
+            {Navigatore, "navNote", nullptr},
+            {Memo, "memNota", "Nota", "Nota", {.in = &memNota, .altezza = 120}},
+        }),
+        condavero::Griglia("dbgNote", note,
+                           {{"calPersona", "Persona", 110}, {"calNota", "Nota", 110}, {"Creato", "Creato", 110},
+                            {"Pubblicato", "Pubblicato", 110}, {"Modificato", "Modificato", 110}}),
+        condavero::Pezzo({Nota, nullptr, "puoi usare: [[grassetto]]  [_sottolineato_]"}),
+    }, {.margini = 4});
+}
+
+condavero::Elemento TfrmPubblicazioneWEB::PaginaPubblicazione()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, nullptr, "pubblicazione su web"}),
+        condavero::Modulo({
+            {Comando, "cmdPubblica", "pubblica", {},
+             {.in = &cmdPubblica, .clic = [this] { cmdPubblicaClick(); }, .suggerimento = "Pubblica su WEB",
+              .compatta = true}},
+            {Comando, "cmdInviaPassword", "invia password", {},
+             {.in = &cmdInviaPassword, .clic = [this] { cmdInviaPasswordClick(); }, .accanto = true}},
+            {Comando, "cmdRiattiva", "riattiva", {},
+             {.in = &cmdRiattiva, .clic = [this] { cmdRiattivaClick(); }, .accanto = true,
+              .suggerimento = "riattiva l'invio di tutto"}},
+            {Comando, "cmdPosta", "posta", {},
+             {.in = &cmdPosta, .clic = [this] { cmdPostaClick(); }, .accanto = true, .suggerimento = "posta su WEB"}},
+            {Titolo, "lbEsito", "esito dell'ultima pubblicazione"},
+        }),
+        condavero::Componente<vcl::TMemo>("memEsito", &memEsito, [](vcl::TMemo& esito) {
+            esito.SetReadOnly(true);
+            esito.setLineWrapMode(QPlainTextEdit::NoWrap);
+            esito.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            esito.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        }, 1),
+    }, {.margini = 4});
 }
 
 TfrmPubblicazioneWEB::~TfrmPubblicazioneWEB()

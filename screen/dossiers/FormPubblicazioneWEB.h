@@ -25,6 +25,8 @@ class TPageControl;
 class TTabSheet;
 }  // namespace vcl
 namespace condavero {
+struct Elemento;
+struct ListaScelta;
 class TVornTreeView;
 }
 
@@ -83,6 +85,12 @@ protected:
     void FormShow() override;
 
 private:
+    // The panels beside the list, and the form's description page by page.
+    void LatoSezioni();
+    condavero::Elemento PaginaDocumento(const condavero::ListaScelta& persone);
+    condavero::Elemento PaginaBacheca();
+    condavero::Elemento PaginaNote(const condavero::ListaScelta& persone);
+    condavero::Elemento PaginaPubblicazione();
     db::TDataSet* Tabella(const char* nome) const;
     // Draws the PDF's pages; false when it has none that can be drawn.
     bool CaricaPdf(const QByteArray& dati);

@@ -28,10 +28,8 @@
 #include "engine/VornBase/Scrambler.h"
 #include "engine/VornBase/clsXML.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QVBoxLayout>
+#include <QTabWidget>
 
 #include <memory>
 #include <string>
@@ -66,33 +64,6 @@ clsString LeggiImpostazione(const clsString& nome)
     return App() != nullptr ? App()->ReadSetting(nome, clsString()) : clsString();
 }
 
-vcl::TProgressBar* Barra(QWidget* padre, const char* nome, const char* suggerimento)
-{
-    auto* barra = new vcl::TProgressBar(padre);
-    barra->SetName(QString::fromLatin1(nome));
-    barra->SetHint(QString::fromUtf8(suggerimento));
-    barra->SetMin(0);
-    barra->SetMax(100);
-    barra->SetPosition(0);
-    barra->setTextVisible(false);
-    barra->setMaximumHeight(10);
-    return barra;
-}
-
-// A read-only memo filling its page.
-vcl::TMemo* MemoPagina(QWidget* padre, const char* nome)
-{
-    auto* memo = new vcl::TMemo(padre);
-    memo->SetName(QString::fromLatin1(nome));
-    memo->SetReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    condavero::SetTabStops(memo, 4);
-    auto* disposizione = new QVBoxLayout(padre);
-    disposizione->setContentsMargins(0, 0, 0, 0);
-    disposizione->addWidget(memo);
-    return memo;
-}
-
 // A text node's own value; any other node written back as compact JSON.
 clsString TestoNodo(const vornbase::clsXML& nodo)
 {
@@ -120,38 +91,65 @@ TfrmPasswordFascicolo::TfrmPasswordFascicolo(QWidget* owner) : vcl::TForm(owner)
     SetCaption(QStringLiteral("Invia Fascicolo"));
     HelpKeyword = QStringLiteral("InviaFascicolo");
     resize(560, 520);
-    auto* colonna = new QVBoxLayout(this);
-
-    auto* barraComandi = new QHBoxLayout();
-    cmdEsegui = condavero::ComandoScheda(this, barraComandi, "cmdEsegui", "invia");
-    cmdRegistrati = condavero::ComandoScheda(this, barraComandi, "cmdRegistrati", "registrati");
-    cmdRegistraCondomini =
-        condavero::ComandoScheda(this, barraComandi, "cmdRegistraCondomini", "registra condom\xC3\xACni");
-    barraComandi->addStretch(1);
-    cmdEsci = condavero::ComandoScheda(this, barraComandi, "cmdEsci", "chiudi");
-    colonna->addLayout(barraComandi);
-
-    panInfo = condavero::TitoloScheda(this, "informazioni per l'accesso al server");
-    panInfo->SetName(QStringLiteral("panInfo"));
-    colonna->addWidget(panInfo);
-
-    Panel1 = new vcl::TPanel(this);
-    Panel1->SetName(QStringLiteral("Panel1"));
-    auto* campi = new QFormLayout(Panel1);
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda accesso = condavero::ComponiScheda(Panel1, campi, nullptr, {
-        {Edit,    "txtUser",     "Nome utente"},
-        {Edit,    "txtPassword", "Password"},
-        {Casella, "ckSalvaPwd",  "salva",         {}, {.accanto = true}},
-        {Edit,    "txtEMail",    "email mittente"},
-    });
-    txtUser = accesso.Di<vcl::TEdit>("txtUser");
-    txtPassword = accesso.Di<vcl::TEdit>("txtPassword");
+    using condavero::Componente;
+    using condavero::Pezzo;
+    const auto barra = [](const char* nome, vcl::TProgressBar** membro, const char* suggerimento) {
+        return Componente<vcl::TProgressBar>(nome, membro, [suggerimento](vcl::TProgressBar& avanzamento) {
+            avanzamento.SetHint(QString::fromUtf8(suggerimento));
+            avanzamento.SetMin(0);
+            avanzamento.SetMax(100);
+            avanzamento.SetPosition(0);
+            avanzamento.setTextVisible(false);
+            avanzamento.setMaximumHeight(10);
+        });
+    };
+    // A read-only memo filling its page.
+    const auto memo = [](const char* nome, vcl::TMemo** membro) {
+        return Componente<vcl::TMemo>(nome, membro, [](vcl::TMemo& messaggi) {
+            messaggi.SetReadOnly(true);
+            messaggi.setLineWrapMode(QPlainTextEdit::NoWrap);
+            condavero::SetTabStops(&messaggi, 4);
+        });
+    };
+    condavero::ComponiForm(this, nullptr, condavero::Colonna({
+        condavero::Linea({
+            Pezzo({Comando, "cmdEsegui",            "invia",      {},
+                   {.in = &cmdEsegui, .clic = [this] { cmdEseguiClick(); }}}),
+            Pezzo({Comando, "cmdRegistrati",        "registrati", {},
+                   {.in = &cmdRegistrati, .clic = [this] { cmdRegistratiClick(); }}}),
+            Pezzo({Comando, "cmdRegistraCondomini", "registra condom\xC3\xACni", {},
+                   {.in = &cmdRegistraCondomini, .clic = [this] { cmdRegistraCondominiClick(); }}}),
+            condavero::Spazio(1),
+            Pezzo({Comando, "cmdEsci",              "chiudi",     {},
+                   {.in = &cmdEsci, .clic = [this] { cmdEsciClick(); }}}),
+        }),
+        Pezzo({Titolo, "panInfo", "informazioni per l'accesso al server", {}, {.in = &panInfo}}),
+        condavero::Pannello("Panel1", condavero::Modulo({
+            {Edit,    "txtUser",           "Nome utente",       {}, {.in = &txtUser}},
+            {Edit,    "txtPassword",       "Password",          {}, {.in = &txtPassword}},
+            {Casella, "ckSalvaPwd",        "salva",             {}, {.in = &ckSalvaPwd, .accanto = true}},
+            {Edit,    "txtEMail",          "email mittente",    {}, {.in = &txtEMail}},
+            {Lista,   "cmbHost",           "Nome Server",       {}, {.in = &cmbHost}},
+            {Casella, "ckZIP",             "comprimi",          {}, {.in = &ckZIP, .intera = true, .compatta = true}},
+            {Casella, "ckBeta",            "beta/stage",        {},
+                      {.in = &ckBeta, .clic = [this] { CaricaImpostazioni(); }, .accanto = true}},
+            {Casella, "ckRileggiEsitiMAV", "rileggi esiti MAV", {},
+                      {.in = &ckRileggiEsitiMAV, .clic = [this] { CaricaImpostazioni(); }, .accanto = true,
+                       .suggerimento = "scarica anche gli esiti gi\u00E0 scaricati in precedenza (scartando quelli "
+                                       "gi\u00E0 in memoria)"}},
+        }), {.in = &Panel1}),
+        barra("bar",     &bar,     "stato avanzamento file corrente"),
+        barra("barMain", &barMain, "stato avanzamento globale"),
+        barra("barWeb",  &barWeb,  "invio al server"),
+        Pezzo({Titolo, "lbDati", "messaggi ritornati dal server WEB", {}, {.in = &lbDati}}),
+        condavero::Pagine("PageControl1", {
+            {"tbsUtente",  "Utente",  memo("memUtente", &memUtente)},
+            {"tbsSistema", "Sistema", memo("memSistema", &memSistema)},
+        }, {.in = &PageControl1, .allunga = 1, .schede = QTabWidget::East}),
+        Componente<vcl::TLabel>("lblPDF", &lblPDF),
+    }));
     txtPassword->setEchoMode(QLineEdit::Password);
-    ckSalvaPwd = accesso.Di<vcl::TCheckBox>("ckSalvaPwd");
-    txtEMail = accesso.Di<vcl::TEdit>("txtEMail");
-    cmbHost = new vcl::TComboBox(Panel1);
-    cmbHost->SetName(QStringLiteral("cmbHost"));
     cmbHost->SetStyle(vcl::csDropDown);
     QStringList server{QStringLiteral("--- server di esempio per invio email")};
     for (const QString& host : condavero::ToQt(LeggiImpostazione(clsString("ServerEmailEsempio"))).split(
@@ -165,46 +163,7 @@ TfrmPasswordFascicolo::TfrmPasswordFascicolo(QWidget* owner) : vcl::TForm(owner)
         server << servizio + QStringLiteral("/api/index.php");
     cmbHost->SetItems(server);
     cmbHost->SetText(QString());
-    campi->addRow(QStringLiteral("Nome Server"), cmbHost);
-    const condavero::ComponentiScheda opzioni = condavero::ComponiScheda(Panel1, campi, nullptr, {
-        {Casella, "ckZIP",             "comprimi",          {}, {.intera = true, .compatta = true}},
-        {Casella, "ckBeta",            "beta/stage",        {}, {.accanto = true}},
-        {Casella, "ckRileggiEsitiMAV", "rileggi esiti MAV", {},
-                  {.accanto = true,
-                   .suggerimento = "scarica anche gli esiti gi\u00E0 scaricati in precedenza (scartando quelli "
-                                   "gi\u00E0 in memoria)"}},
-    });
-    ckZIP = opzioni.Di<vcl::TCheckBox>("ckZIP");
-    ckBeta = opzioni.Di<vcl::TCheckBox>("ckBeta");
-    ckRileggiEsitiMAV = opzioni.Di<vcl::TCheckBox>("ckRileggiEsitiMAV");
-    colonna->addWidget(Panel1);
 
-    bar = Barra(this, "bar", "stato avanzamento file corrente");
-    barMain = Barra(this, "barMain", "stato avanzamento globale");
-    barWeb = Barra(this, "barWeb", "invio al server");
-    for (vcl::TProgressBar* barra : {bar, barMain, barWeb})
-        colonna->addWidget(barra);
-
-    lbDati = condavero::TitoloScheda(this, "messaggi ritornati dal server WEB");
-    lbDati->SetName(QStringLiteral("lbDati"));
-    colonna->addWidget(lbDati);
-    PageControl1 = new vcl::TPageControl(this);
-    PageControl1->SetName(QStringLiteral("PageControl1"));
-    PageControl1->setTabPosition(QTabWidget::East);
-    memUtente = MemoPagina(PageControl1->AddPage(QStringLiteral("tbsUtente"), QStringLiteral("Utente")), "memUtente");
-    memSistema =
-        MemoPagina(PageControl1->AddPage(QStringLiteral("tbsSistema"), QStringLiteral("Sistema")), "memSistema");
-    colonna->addWidget(PageControl1, 1);
-    lblPDF = new vcl::TLabel(this);
-    lblPDF->SetName(QStringLiteral("lblPDF"));
-    colonna->addWidget(lblPDF);
-
-    cmdEsegui->OnClick = [this](QObject*) { cmdEseguiClick(); };
-    cmdEsci->OnClick = [this](QObject*) { cmdEsciClick(); };
-    cmdRegistrati->OnClick = [this](QObject*) { cmdRegistratiClick(); };
-    cmdRegistraCondomini->OnClick = [this](QObject*) { cmdRegistraCondominiClick(); };
-    ckBeta->OnClick = [this](QObject*) { CaricaImpostazioni(); };
-    ckRileggiEsitiMAV->OnClick = [this](QObject*) { CaricaImpostazioni(); };
     OnShow = [this](QObject* sender) { ImpostaModo(sender); };
     OnActivate = [this](QObject*) {
         if (bInviato)

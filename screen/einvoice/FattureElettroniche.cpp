@@ -13,18 +13,15 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLayout>
 
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
-using condavero::CampoScheda;
-using condavero::ComandoScheda;
-using condavero::NotaScheda;
-using condavero::TitoloScheda;
 using vornbase::clsString;
 
 TfrmFattureElettroniche* frmFattureElettroniche = nullptr;
@@ -40,6 +37,8 @@ struct CampoTestata {
     bool SolaLettura = true;
     // The label's name, when the form reaches it.
     const char* NomeEtichetta = nullptr;
+    // The form's member that keeps the edit, when it has one.
+    vcl::TDBEdit* TfrmFattureElettroniche::*Membro = nullptr;
 };
 
 }  // namespace
@@ -54,20 +53,19 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
     pag->setTabText(0, QStringLiteral("Testata"));
     db::TDataSource* master = datMaster.get();
 
-    // Above the list: the two filters.
-    auto* filtri = new vcl::TPanel(panGrigliaAiuto);
-    filtri->SetName(QStringLiteral("panFiltri"));
-    auto* lineaFiltri = new QHBoxLayout(filtri);
-    lineaFiltri->setContentsMargins(4, 2, 4, 2);
-    ckDaRegistrare = new vcl::TCheckBox(filtri);
-    ckDaRegistrare->SetName(QStringLiteral("ckDaRegistrare"));
-    ckDaRegistrare->SetCaption(QStringLiteral("da registrare"));
-    lineaFiltri->addWidget(ckDaRegistrare);
-    ckCondominioCorrente = new vcl::TCheckBox(filtri);
-    ckCondominioCorrente->SetName(QStringLiteral("ckCondominioCorrente"));
-    ckCondominioCorrente->SetCaption(QStringLiteral("cond. corrente"));
-    lineaFiltri->addWidget(ckCondominioCorrente);
-    lineaFiltri->addStretch(1);
+    // Above the list: the two filters, on a panel aligned at the top of the list's panel.
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    vcl::TPanel* filtri = nullptr;
+    condavero::ComponiForm(panGrigliaAiuto, master, condavero::Liberi({
+        condavero::Pannello("panFiltri", condavero::Linea({
+            Pezzo({Casella, "ckDaRegistrare", "da registrare", nullptr,
+                   {.in = &ckDaRegistrare, .clic = [this] { ckDaRegistrareClick(); }}}),
+            Pezzo({Casella, "ckCondominioCorrente", "cond. corrente", nullptr,
+                   {.in = &ckCondominioCorrente, .clic = [this] { ckDaRegistrareClick(); }}}),
+        }, {.compatta = true}), {.in = &filtri}),
+    }));
+    filtri->layout()->setContentsMargins(4, 2, 4, 2);
     filtri->SetHeight(30);
     filtri->SetAlign(vcl::alTop);
     vcl::TControl::AlignControls(panGrigliaAiuto);
@@ -91,215 +89,21 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
                              Colonna{"CodiceTributo", "CodiceTributo", 60}, Colonna{"Acquisita", "Acquisita", 110}})
         dbg->AddColumn(QString::fromLatin1(c.Campo), QString::fromLatin1(c.Titolo), c.Larghezza).ReadOnly = true;
 
-    // Page "Testata": the commands, the amounts in two columns, the links with their buttons.
-    using enum condavero::TipoRiga;
-    auto* testata = new QVBoxLayout(panGenerali);
-    testata->setContentsMargins(4, 4, 4, 4);
-    auto* comandi = new QFormLayout();
-    testata->addLayout(comandi);
-    const condavero::ComponentiScheda pulsanti = condavero::ComponiScheda(panGenerali, comandi, master, {
-        {Comando, "cmdRegistra",      " registra",      {},
-                  {.suggerimento = "registra la fattura selezionata nel Consuntivo"}},
-        {Comando, "cmdRegistraTutti", "registra tutti", {}, {.accanto = true}},
-        {Comando, "cmdEsportaPdf",    "esporta PDF",    {},
-                  {.accanto = true,
-                   .suggerimento = "esporta l'allegato come PDF o altri eventuali formati grafici (jpg ecc.)"}},
-        {Comando, "cmdSalvaXml",      "salva xml",      {}, {.accanto = true}},
-        {Comando, "cmdStampaPdf",     "stampa PDF",     {},
-                  {.accanto = true, .suggerimento = "stampa il PDF della fattura, se disponibile"}},
-        {Comando, "cmdStampaBozza",   "stampa bozza",   {}, {.accanto = true}},
+    condavero::ComponiForm(panGenerali, master, Testata());
+    condavero::ComponiPagine(pag, master, {
+        {"tbsRigheFatturaElettronica", "Righe", PaginaRighe(), &tbsRigheFatturaElettronica},
+        {"tbsAcquisizione", "Acquisizione", PaginaAcquisizione(), &tbsAcquisizione},
     });
-    cmdRegistra = pulsanti.Di<vcl::TButton>("cmdRegistra");
-    cmdRegistraTutti = pulsanti.Di<vcl::TButton>("cmdRegistraTutti");
-    cmdEsportaPdf = pulsanti.Di<vcl::TButton>("cmdEsportaPdf");
-    cmdSalvaXml = pulsanti.Di<vcl::TButton>("cmdSalvaXml");
-    cmdStampaPdf = pulsanti.Di<vcl::TButton>("cmdStampaPdf");
-    cmdStampaBozza = pulsanti.Di<vcl::TButton>("cmdStampaBozza");
-
-    constexpr CampoTestata importi[] = {
-        {"Data",            "txtData",            "Data",            nullptr},
-        {"Importo",         "txtImporto",         "Importo",         "importo totale del documento"},
-        {"Tipo",            "txtTipo",            "Tipo",            "tipo documento"},
-        {"Numero",          "txtNumero",          "Numero",          "numero documento"},
-        {"Ritenuta",        "txtRitenuta",        "Ritenuta",        "ritenuta d'acconto"},
-        {"Cont. cassa",     "txtContributoCassa", "ContributoCassa", "contributo cassa previdenziale"},
-        {"IVA",             "txtIVA",             "IVA",             "IVA totale"},
-        {"Netto Fornitore", "txtNettoFornitore",  "NettoFornitore",  "netto al Fornitore (lordo - ritenuta - cassa)"},
-        {"Progressivo",     "txtProgressivo",     "Progressivo",
-         "Numero progressivo assegnato dall'intermediario del SDI"},
-        {"Intermediario",   "txtIntermediario",   "idIntermediario", nullptr},
-        {"Acquisita il",    "txtAcquisita",       "Acquisita",       nullptr},
-    };
-    auto* grigliaImporti = new QGridLayout();
-    for (int posizione = 0; const CampoTestata& c : importi) {
-        const int riga = posizione / 2;
-        const int colonna = (posizione % 2) * 2;
-        grigliaImporti->addWidget(new QLabel(QString::fromUtf8(c.Etichetta), panGenerali), riga, colonna);
-        vcl::TDBEdit* edit = CampoScheda(panGenerali, nullptr, master, c.Nome, "", c.Campo);
-        if (c.Suggerimento != nullptr)
-            edit->SetHint(QString::fromUtf8(c.Suggerimento));
-        edit->SetReadOnly(true);
-        grigliaImporti->addWidget(edit, riga, colonna + 1);
-        ++posizione;
-    }
-    testata->addLayout(grigliaImporti);
-
-    // The small buttons beside the links, by row and column.
-    using Forma = TfrmFattureElettroniche;
-    struct Accanto {
-        vcl::TButton* Forma::*Pulsante;
-        const char* Nome;
-        const char* Testo;
-        const char* Suggerimento;
-        int Riga;
-        int Colonna;
-    };
-    constexpr Accanto scelte[] = {
-        {&Forma::cmdSceltaFornitore,  "cmdSceltaFornitore",  "...", nullptr,                         1, 2},
-        {&Forma::cmdSceltaEsercizio,  "cmdSceltaEsercizio",  "...", nullptr,                         3, 2},
-        {&Forma::cmdSceltaGestione,   "cmdSceltaGestione",   "...", nullptr,                         4, 2},
-        {&Forma::cmdSceltaCapitolo,   "cmdSceltaCapitolo",   "...", nullptr,                         5, 2},
-        {&Forma::cmdVaiAlMovimento,   "cmdVaiAlMovimento",   "->",  "va al Movimento",               6, 2},
-        {&Forma::cmdCercaFattura,     "cmdCercaFattura",     "?",   "cerca una Fattura Elettronica", 0, 2},
-        {&Forma::cmdCollegaMovimento, "cmdCollegaMovimento", "...", "collega ad un Movimento",       6, 3},
-    };
-    constexpr CampoTestata collegamenti[] = {
-        {"Nome file",   "txtNomeFile",      "NomeFile",         "Nome del file XML originale"},
-        {"Fornitore",   "txtFornitore",     "calFornitore",     nullptr, true, "lblFornitore"},
-        {"Condominio",  "txtCondominio",    "calCondominio",    nullptr},
-        {"Esercizio",   "txtEsercizio",     "calEsercizio",     "Esercizio nel quale registrare la fattura"},
-        {"Gestione",    "txtGestione",      "calGestione",      "Gestione nella quale registrare la fattura"},
-        {"Capitolo",    "txtCapitolo",      "calCapitolo",      "Capitolo da usare per la registrazione"},
-        {"Movimento",   "VornDbEdit1",      "calMovimento",     "Movimento generato da questa fattura"},
-        {"Cod.Tributo", "txtCodiceTributo", "CodiceTributo",    "Codice tributo",                       false},
-        {"Causale",     "txtCausale",       "CausalePagamento", "Causale (W/A)",                        false},
-    };
-    auto* grigliaCollegamenti = new QGridLayout();
-    for (const Accanto& scelta : scelte) {
-        vcl::TButton* pulsante = ComandoScheda(panGenerali, nullptr, scelta.Nome, scelta.Testo, scelta.Suggerimento);
-        pulsante->setMaximumWidth(34);
-        grigliaCollegamenti->addWidget(pulsante, scelta.Riga, scelta.Colonna);
-        this->*scelta.Pulsante = pulsante;
-    }
-    condavero::ComponentiScheda collegati;
-    for (int riga = 0; const CampoTestata& c : collegamenti) {
-        auto* etichetta = new vcl::TLabel(panGenerali);
-        etichetta->SetCaption(QString::fromUtf8(c.Etichetta));
-        if (c.NomeEtichetta != nullptr) {
-            etichetta->SetName(QString::fromLatin1(c.NomeEtichetta));
-            collegati.Aggiungi(c.NomeEtichetta, etichetta);
-        }
-        grigliaCollegamenti->addWidget(etichetta, riga, 0);
-        vcl::TDBEdit* edit = CampoScheda(panGenerali, nullptr, master, c.Nome, "", c.Campo);
-        if (c.Suggerimento != nullptr)
-            edit->SetHint(QString::fromUtf8(c.Suggerimento));
-        edit->SetReadOnly(c.SolaLettura);
-        collegati.Aggiungi(c.Nome, edit);
-        grigliaCollegamenti->addWidget(edit, riga, 1);
-        ++riga;
-    }
-    lblFornitore = collegati.Di<vcl::TLabel>("lblFornitore");
-    lblFornitore->SetHint(
-        QStringLiteral("click per vedere solo le Fatture di un Fornitore (cliccare ancora per vederle tutte)"));
-    VornDbEdit1 = collegati.Di<vcl::TDBEdit>("VornDbEdit1");
-    testata->addLayout(grigliaCollegamenti);
-    testata->addWidget(NotaScheda(panGenerali, "eventuali correzioni vanno fatte saltando al Movimento con [->]"));
-    testata->addStretch(1);
-
-    // Page "Righe".
-    tbsRigheFatturaElettronica = pag->AddPage(QStringLiteral("tbsRigheFatturaElettronica"), QStringLiteral("Righe"));
-    auto* righe = new QVBoxLayout(tbsRigheFatturaElettronica);
-    vcl::TPanel* titolo = TitoloScheda(tbsRigheFatturaElettronica, "righe della fattura");
-    titolo->SetName(QStringLiteral("lbRighe"));
-    righe->addWidget(titolo);
-    dbgRighe = new condavero::TVornDBGrid(tbsRigheFatturaElettronica);
-    dbgRighe->SetName(QStringLiteral("dbgRighe"));
-    dbgRighe->SetDataSource(datRighe_.get());
-    dbgRighe->AddColumn(QStringLiteral("CodiceArticolo"), QStringLiteral("CodiceArticolo"), 90).ReadOnly = true;
-    dbgRighe->AddColumn(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 240).ReadOnly = true;
-    dbgRighe->AddColumn(QStringLiteral("Totale"), QStringLiteral("Totale"), 80).ReadOnly = true;
-    dbgRighe->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50).ReadOnly = true;
-    righe->addWidget(dbgRighe, 1);
-    auto* campiRiga = new QFormLayout();
-    righe->addLayout(campiRiga);
-    condavero::ComponiScheda(tbsRigheFatturaElettronica, campiRiga, datRighe_.get(), {
-        {Campo, "txtTotaleRiga",      "Importo",     "Totale",
-                {.suggerimento = "importo totale della riga", .solaLettura = true}},
-        {Campo, "txtCodiceArticolo",  "Codice",      "CodiceArticolo",
-                {.suggerimento = "codice dell'articolo", .solaLettura = true}},
-        {Campo, "txtDescrizioneRiga", "Descrizione", "Descrizione",    {.solaLettura = true}},
-        {Campo, "txtMovimentoRiga",   "Movimento",   "calMovimento",
-                {.suggerimento = "movimento collegato", .solaLettura = true}},
-    });
-
-    // Page "Acquisizione": the exchange with the outside service and the compaction.
-    tbsAcquisizione = pag->AddPage(QStringLiteral("tbsAcquisizione"), QStringLiteral("Acquisizione"));
-    auto* acquisizione = new QVBoxLayout(tbsAcquisizione);
-    titolo = TitoloScheda(tbsAcquisizione, "testata della fattura elettronica");
-    titolo->SetName(QStringLiteral("lbAcquisizione"));
-    acquisizione->addWidget(titolo);
-    auto* tlbEFatt = new QHBoxLayout();
-    cmdImporta = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdImporta", "xml",
-                               "acquisisce le fatture dai file XML o da file JSON");
-    cmdAcquisisci = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdAcquisisci", "acquisisci");
-    cmdSitoServizio =
-        ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdSitoServizio", "razodudovida", "vai al sito di RazodUdovida");
-    cmdStop = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdStop", "stop!");
-    cmdSincronizza = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdSincronizza", "sincronizza",
-                                   "sincronizza le fatture segnalando al server quelle gi\u00e0 acquisite");
-    cmdVediTracce = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdVediTracce", "vedi tracce",
-                                  "mostra la cartella delle tracce di verifica (file di \"log\")");
-    cmdCompatta = ComandoScheda(tbsAcquisizione, tlbEFatt, "cmdCompatta", "compatta");
+    for (int colonna = 0; colonna < dbgRighe->ColumnCount(); ++colonna)
+        dbgRighe->Columns(colonna).ReadOnly = true;
     // The toolbar's captions stay whole.
     for (vcl::TButton* comando : {cmdImporta, cmdAcquisisci, cmdSitoServizio, cmdStop, cmdSincronizza, cmdVediTracce,
                                   cmdCompatta})
         comando->setMinimumWidth(comando->fontMetrics().horizontalAdvance(comando->text()) + 12);
-    tlbEFatt->addStretch(1);
-    acquisizione->addLayout(tlbEFatt);
-    titolo = TitoloScheda(tbsAcquisizione, "impostazioni specifiche per RazodUdovida");
-    titolo->SetName(QStringLiteral("lbImpostazioni"));
-    acquisizione->addWidget(titolo);
-    auto* lotti = new QFormLayout();
-    acquisizione->addLayout(lotti);
-    const condavero::ComponentiScheda impostazioni = condavero::ComponiScheda(tbsAcquisizione, lotti, nullptr, {
-        {Edit, "txtNumeroLotti",  "Numero di lotti"},
-        {Edit, "txtFattureLotto", "Fatture per lotto"},
-    });
-    txtNumeroLotti = impostazioni.Di<vcl::TEdit>("txtNumeroLotti");
-    txtFattureLotto = impostazioni.Di<vcl::TEdit>("txtFattureLotto");
     for (vcl::TEdit* quante : {txtNumeroLotti, txtFattureLotto})
         quante->SetText(QStringLiteral("10"));
-    titolo = TitoloScheda(tbsAcquisizione, "risultato dell'ultima ricerca");
-    titolo->SetName(QStringLiteral("lbRisultato"));
-    acquisizione->addWidget(titolo);
-    memLog = new vcl::TMemo(tbsAcquisizione);
-    memLog->SetName(QStringLiteral("memLog"));
-    acquisizione->addWidget(memLog, 1);
 
-    ckDaRegistrare->OnClick = [this](QObject*) { ckDaRegistrareClick(); };
-    ckCondominioCorrente->OnClick = [this](QObject*) { ckDaRegistrareClick(); };
-    cmdRegistra->OnClick = [this](QObject*) { cmdRegistraClick(); };
-    cmdRegistraTutti->OnClick = [this](QObject*) { cmdRegistraTuttiClick(); };
-    cmdSceltaEsercizio->OnClick = [this](QObject*) { cmdSceltaEsercizioClick(); };
-    cmdSceltaGestione->OnClick = [this](QObject*) { cmdSceltaGestioneClick(); };
-    cmdSceltaCapitolo->OnClick = [this](QObject*) { cmdSceltaCapitoloClick(); };
-    cmdSceltaFornitore->OnClick = [this](QObject*) { cmdSceltaFornitoreClick(); };
-    cmdVaiAlMovimento->OnClick = [this](QObject*) { cmdVaiAlMovimentoClick(); };
-    cmdCollegaMovimento->OnClick = [this](QObject*) { cmdCollegaMovimentoClick(); };
-    cmdImporta->OnClick = [this](QObject*) { cmdImportaClick(); };
     VornDbEdit1->OnKeyPress = [this](QObject*, QChar& key) { VornDbEdit1KeyPress(key); };
-    cmdAcquisisci->OnClick = [this](QObject*) { cmdDownloadClick(); };
-    cmdSitoServizio->OnClick = [this](QObject*) { cmdSitoClick(); };
-    cmdStop->OnClick = [this](QObject*) { cmdStopClick(); };
-    cmdSincronizza->OnClick = [this](QObject*) { cmdSincronizzaClick(); };
-    cmdVediTracce->OnClick = [this](QObject*) { cmdLogClick(); };
-    cmdCompatta->OnClick = [this](QObject*) { cmdCompattaClick(); };
-    cmdEsportaPdf->OnClick = [this](QObject*) { cmdEsportaPDFClick(false); };
-    cmdStampaPdf->OnClick = [this](QObject*) { cmdEsportaPDFClick(true); };
-    cmdSalvaXml->OnClick = [this](QObject*) { cmdSalvaXMLClick(); };
-    cmdStampaBozza->OnClick = [this](QObject*) { cmdStampaXMLClick(); };
-    cmdCercaFattura->OnClick = [this](QObject*) { cmdCercaClick(); };
-    lblFornitore->OnClick = [this](QObject*) { StaticText1Click(); };
     pag->OnChange = [this](QObject*) { pagChange(); };
     // A scroll of the list refreshes the page as a page change does; an append or an edit is no scroll.
     auto cambioDati = std::move(datMaster->OnDataChange);
@@ -322,6 +126,199 @@ TfrmFattureElettroniche::TfrmFattureElettroniche(QWidget* owner)
             frmFattureElettroniche = nullptr;
     };
     frmFattureElettroniche = this;
+}
+
+condavero::Elemento TfrmFattureElettroniche::Testata()
+{
+    // The commands, the amounts in two columns, the links with their buttons.
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Modulo({
+            {Comando, "cmdRegistra",      " registra",      {},
+                      {.in = &cmdRegistra, .clic = [this] { cmdRegistraClick(); },
+                       .suggerimento = "registra la fattura selezionata nel Consuntivo"}},
+            {Comando, "cmdRegistraTutti", "registra tutti", {},
+                      {.in = &cmdRegistraTutti, .clic = [this] { cmdRegistraTuttiClick(); }, .accanto = true}},
+            {Comando, "cmdEsportaPdf",    "esporta PDF",    {},
+                      {.in = &cmdEsportaPdf, .clic = [this] { cmdEsportaPDFClick(false); }, .accanto = true,
+                       .suggerimento = "esporta l'allegato come PDF o altri eventuali formati grafici (jpg ecc.)"}},
+            {Comando, "cmdSalvaXml",      "salva xml",      {},
+                      {.in = &cmdSalvaXml, .clic = [this] { cmdSalvaXMLClick(); }, .accanto = true}},
+            {Comando, "cmdStampaPdf",     "stampa PDF",     {},
+                      {.in = &cmdStampaPdf, .clic = [this] { cmdEsportaPDFClick(true); }, .accanto = true,
+                       .suggerimento = "stampa il PDF della fattura, se disponibile"}},
+            {Comando, "cmdStampaBozza",   "stampa bozza",   {},
+                      {.in = &cmdStampaBozza, .clic = [this] { cmdStampaXMLClick(); }, .accanto = true}},
+        }),
+        Importi(),
+        Collegamenti(),
+        condavero::Pezzo({Nota, nullptr, "eventuali correzioni vanno fatte saltando al Movimento con [->]"}),
+    }, {.margini = 4, .compatta = true});
+}
+
+condavero::Elemento TfrmFattureElettroniche::Importi()
+{
+    constexpr CampoTestata importi[] = {
+        {"Data",            "txtData",            "Data",            nullptr},
+        {"Importo",         "txtImporto",         "Importo",         "importo totale del documento"},
+        {"Tipo",            "txtTipo",            "Tipo",            "tipo documento"},
+        {"Numero",          "txtNumero",          "Numero",          "numero documento"},
+        {"Ritenuta",        "txtRitenuta",        "Ritenuta",        "ritenuta d'acconto"},
+        {"Cont. cassa",     "txtContributoCassa", "ContributoCassa", "contributo cassa previdenziale"},
+        {"IVA",             "txtIVA",             "IVA",             "IVA totale"},
+        {"Netto Fornitore", "txtNettoFornitore",  "NettoFornitore",  "netto al Fornitore (lordo - ritenuta - cassa)"},
+        {"Progressivo",     "txtProgressivo",     "Progressivo",
+         "Numero progressivo assegnato dall'intermediario del SDI"},
+        {"Intermediario",   "txtIntermediario",   "idIntermediario", nullptr},
+        {"Acquisita il",    "txtAcquisita",       "Acquisita",       nullptr},
+    };
+    // Two amounts a row, each after its label.
+    std::vector<std::vector<condavero::Elemento>> righe;
+    for (int posizione = 0; const CampoTestata& c : importi) {
+        if (posizione++ % 2 == 0)
+            righe.emplace_back();
+        righe.back().push_back(condavero::Componente<QLabel>(nullptr, nullptr, [testo = c.Etichetta](QLabel& scritta) {
+            scritta.setText(QString::fromUtf8(testo));
+        }));
+        righe.back().push_back(condavero::Pezzo({condavero::TipoRiga::Campo, c.Nome, nullptr, c.Campo,
+                                                 {.suggerimento = c.Suggerimento, .solaLettura = true}}));
+    }
+    return condavero::Reticolo(std::move(righe));
+}
+
+condavero::Elemento TfrmFattureElettroniche::Collegamenti()
+{
+    // The small buttons beside the links, by row and column.
+    using Forma = TfrmFattureElettroniche;
+    struct Accanto {
+        vcl::TButton* Forma::*Pulsante;
+        const char* Nome;
+        const char* Testo;
+        const char* Suggerimento;
+        void (Forma::*Clic)();
+        int Riga;
+        int Colonna;
+    };
+    static constexpr Accanto scelte[] = {
+        {&Forma::cmdSceltaFornitore,  "cmdSceltaFornitore",  "...", nullptr,
+         &Forma::cmdSceltaFornitoreClick,  1, 2},
+        {&Forma::cmdSceltaEsercizio,  "cmdSceltaEsercizio",  "...", nullptr,
+         &Forma::cmdSceltaEsercizioClick,  3, 2},
+        {&Forma::cmdSceltaGestione,   "cmdSceltaGestione",   "...", nullptr,
+         &Forma::cmdSceltaGestioneClick,   4, 2},
+        {&Forma::cmdSceltaCapitolo,   "cmdSceltaCapitolo",   "...", nullptr,
+         &Forma::cmdSceltaCapitoloClick,   5, 2},
+        {&Forma::cmdVaiAlMovimento,   "cmdVaiAlMovimento",   "->",  "va al Movimento",
+         &Forma::cmdVaiAlMovimentoClick,   6, 2},
+        {&Forma::cmdCercaFattura,     "cmdCercaFattura",     "?",   "cerca una Fattura Elettronica",
+         &Forma::cmdCercaClick,            0, 2},
+        {&Forma::cmdCollegaMovimento, "cmdCollegaMovimento", "...", "collega ad un Movimento",
+         &Forma::cmdCollegaMovimentoClick, 6, 3},
+    };
+    static constexpr CampoTestata collegamenti[] = {
+        {"Nome file",   "txtNomeFile",      "NomeFile",         "Nome del file XML originale"},
+        {"Fornitore",   "txtFornitore",     "calFornitore",     nullptr, true, "lblFornitore"},
+        {"Condominio",  "txtCondominio",    "calCondominio",    nullptr},
+        {"Esercizio",   "txtEsercizio",     "calEsercizio",     "Esercizio nel quale registrare la fattura"},
+        {"Gestione",    "txtGestione",      "calGestione",      "Gestione nella quale registrare la fattura"},
+        {"Capitolo",    "txtCapitolo",      "calCapitolo",      "Capitolo da usare per la registrazione"},
+        {"Movimento",   "VornDbEdit1",      "calMovimento",     "Movimento generato da questa fattura",  true,
+         nullptr, &TfrmFattureElettroniche::VornDbEdit1},
+        {"Cod.Tributo", "txtCodiceTributo", "CodiceTributo",    "Codice tributo",                       false},
+        {"Causale",     "txtCausale",       "CausalePagamento", "Causale (W/A)",                        false},
+    };
+    // The buttons are made first, then the links row by row, each after its label.
+    return condavero::Elemento(std::function<QLayout*(condavero::Posa&)>([this](condavero::Posa& posa) {
+        using enum condavero::TipoRiga;
+        std::vector<std::vector<condavero::Elemento>> righe(std::size(collegamenti));
+        std::vector<std::pair<const Accanto*, QWidget*>> pulsanti;
+        for (const Accanto& scelta : scelte) {
+            QWidget* pulsante = condavero::Pezzo({Comando, scelta.Nome, scelta.Testo, nullptr,
+                                                  {.in = &(this->*scelta.Pulsante),
+                                                   .clic = [this, clic = scelta.Clic] { (this->*clic)(); },
+                                                   .suggerimento = scelta.Suggerimento}})
+                                    .componente(posa);
+            pulsante->setMaximumWidth(34);
+            pulsanti.emplace_back(&scelta, pulsante);
+        }
+        for (int riga = 0; const CampoTestata& c : collegamenti) {
+            if (c.NomeEtichetta != nullptr)
+                righe[riga].push_back(condavero::Pezzo({Etichetta, c.NomeEtichetta, c.Etichetta, nullptr,
+                    {.in = &lblFornitore, .clic = [this] { StaticText1Click(); },
+                     .suggerimento = "click per vedere solo le Fatture di un Fornitore (cliccare ancora per vederle "
+                                     "tutte)"}}));
+            else
+                righe[riga].push_back(condavero::Pezzo({Etichetta, nullptr, c.Etichetta}));
+            righe[riga++].push_back(condavero::Pezzo({Campo, c.Nome, nullptr, c.Campo,
+                {.in = c.Membro != nullptr ? condavero::Lega(&(this->*c.Membro)) : condavero::Lega(),
+                 .suggerimento = c.Suggerimento, .solaLettura = c.SolaLettura}}));
+        }
+        for (const auto& [scelta, pulsante] : pulsanti) {
+            auto& celle = righe[scelta->Riga];
+            while (static_cast<int>(celle.size()) <= scelta->Colonna)
+                celle.push_back(condavero::Spazio(0));
+            celle[scelta->Colonna] = condavero::Posto(pulsante);
+        }
+        return condavero::Reticolo(std::move(righe)).scatola(posa);
+    }));
+}
+
+condavero::Elemento TfrmFattureElettroniche::PaginaRighe()
+{
+    using enum condavero::TipoRiga;
+    return condavero::Colonna({
+        condavero::Pezzo({Titolo, "lbRighe", "righe della fattura"}),
+        condavero::Griglia("dbgRighe", datRighe_.get(), {{"CodiceArticolo", "CodiceArticolo", 90},
+                                                         {"Descrizione", "Descrizione", 240},
+                                                         {"Totale", "Totale", 80},
+                                                         {"Ordine", "Ordine", 50}},
+                           {.in = &dbgRighe}),
+        condavero::Modulo(datRighe_.get(), {
+            {Campo, "txtTotaleRiga",      "Importo",     "Totale",
+                    {.suggerimento = "importo totale della riga", .solaLettura = true}},
+            {Campo, "txtCodiceArticolo",  "Codice",      "CodiceArticolo",
+                    {.suggerimento = "codice dell'articolo", .solaLettura = true}},
+            {Campo, "txtDescrizioneRiga", "Descrizione", "Descrizione",    {.solaLettura = true}},
+            {Campo, "txtMovimentoRiga",   "Movimento",   "calMovimento",
+                    {.suggerimento = "movimento collegato", .solaLettura = true}},
+        }),
+    });
+}
+
+condavero::Elemento TfrmFattureElettroniche::PaginaAcquisizione()
+{
+    // The exchange with the outside service and the compaction.
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    return condavero::Colonna({
+        Pezzo({Titolo, "lbAcquisizione", "testata della fattura elettronica"}),
+        condavero::Linea({
+            Pezzo({Comando, "cmdImporta", "xml", nullptr,
+                   {.in = &cmdImporta, .clic = [this] { cmdImportaClick(); },
+                    .suggerimento = "acquisisce le fatture dai file XML o da file JSON"}}),
+            Pezzo({Comando, "cmdAcquisisci", "acquisisci", nullptr,
+                   {.in = &cmdAcquisisci, .clic = [this] { cmdDownloadClick(); }}}),
+            Pezzo({Comando, "cmdSitoServizio", "razodudovida", nullptr,
+                   {.in = &cmdSitoServizio, .clic = [this] { cmdSitoClick(); },
+                    .suggerimento = "vai al sito di RazodUdovida"}}),
+            Pezzo({Comando, "cmdStop", "stop!", nullptr, {.in = &cmdStop, .clic = [this] { cmdStopClick(); }}}),
+            Pezzo({Comando, "cmdSincronizza", "sincronizza", nullptr,
+                   {.in = &cmdSincronizza, .clic = [this] { cmdSincronizzaClick(); },
+                    .suggerimento = "sincronizza le fatture segnalando al server quelle gi\u00e0 acquisite"}}),
+            Pezzo({Comando, "cmdVediTracce", "vedi tracce", nullptr,
+                   {.in = &cmdVediTracce, .clic = [this] { cmdLogClick(); },
+                    .suggerimento = "mostra la cartella delle tracce di verifica (file di \"log\")"}}),
+            Pezzo({Comando, "cmdCompatta", "compatta", nullptr,
+                   {.in = &cmdCompatta, .clic = [this] { cmdCompattaClick(); }}}),
+        }, {.compatta = true}),
+        Pezzo({Titolo, "lbImpostazioni", "impostazioni specifiche per RazodUdovida"}),
+        condavero::Modulo({
+            {Edit, "txtNumeroLotti",  "Numero di lotti",   {}, {.in = &txtNumeroLotti}},
+            {Edit, "txtFattureLotto", "Fatture per lotto", {}, {.in = &txtFattureLotto}},
+        }),
+        Pezzo({Titolo, "lbRisultato", "risultato dell'ultima ricerca"}),
+        Pezzo({Righe, "memLog", nullptr, nullptr, {.in = &memLog}}, 1),
+    });
 }
 
 TfrmFattureElettroniche::~TfrmFattureElettroniche()

@@ -30,8 +30,9 @@ class TTabSheet;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
 class TVornDBGrid;
-}
+}  // namespace condavero
 
 class TfrmFattureElettroniche : public condavero::TfrmMDIScheda {
 public:
@@ -137,6 +138,12 @@ protected:
     void FormCreate() override;
 
 private:
+    // The form's description: the header page (its commands, amounts and links), the rows, the acquisition.
+    condavero::Elemento Testata();
+    condavero::Elemento Importi();
+    condavero::Elemento Collegamenti();
+    condavero::Elemento PaginaRighe();
+    condavero::Elemento PaginaAcquisizione();
     bool AcquisisciDocumento(vornbase::clsXML* documento, vornbase::clsCStrings& messaggi, int progressivo,
                              int idIntermediario, const vornbase::clsString& percorso);
     std::unordered_map<std::string, int> condomini_;

@@ -30,20 +30,16 @@
 #include "engine/ports/Dialogs.h"
 
 #include <QApplication>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-using condavero::CampoScheda;
-using condavero::ComandoScheda;
 using vornbase::clsString;
 
 TfrmEstratti* frmEstratti = nullptr;
@@ -117,82 +113,67 @@ TfrRigheEstratto::TfrRigheEstratto(QWidget* parent, const QString& nome)
     SetName(nome);
     datRigheEstratto->SetDataSet(TabellaEstratti("tblRigheEstratto"));
     datEstratti->SetDataSet(TabellaEstratti("tblEstratti"));
-    auto* colonna = new QVBoxLayout(this);
-    auto* titolo = new QLabel(QStringLiteral("righe estratto conto acquisite"), this);
-    colonna->addWidget(titolo);
-
-    auto* contesto = new QHBoxLayout();
-    contesto->addWidget(new QLabel(QStringLiteral("Estratto"), this));
-    txtEstratto = CampoScheda(this, nullptr, datEstratti.get(), "txtEstratto", "", "Nome");
-    txtEstratto->SetReadOnly(true);
-    contesto->addWidget(txtEstratto, 1);
-    cmdSceltaEstratto = ComandoScheda(this, contesto, "cmdSceltaEstratto", "...");
-    cmdSceltaEstratto->setMaximumWidth(kLarghezzaScelta);
-    contesto->addWidget(new QLabel(QStringLiteral("Esercizio"), this));
-    txtEsercizio = new vcl::TEdit(this);
-    txtEsercizio->SetName(QStringLiteral("txtEsercizio"));
-    txtEsercizio->SetReadOnly(true);
-    contesto->addWidget(txtEsercizio, 1);
-    cmdSceltaEsercizio = ComandoScheda(this, contesto, "cmdSceltaEsercizio", "...");
-    cmdSceltaEsercizio->setMaximumWidth(kLarghezzaScelta);
-    contesto->addWidget(new QLabel(QStringLiteral("Gestione"), this));
-    txtGestione = new vcl::TEdit(this);
-    txtGestione->SetName(QStringLiteral("txtGestione"));
-    txtGestione->SetReadOnly(true);
-    contesto->addWidget(txtGestione, 1);
-    cmdSceltaGestione = ComandoScheda(this, contesto, "cmdSceltaGestione", "...");
-    cmdSceltaGestione->setMaximumWidth(kLarghezzaScelta);
-    colonna->addLayout(contesto);
-
-    grdRigheEstratto = new condavero::TVornDBGrid(this);
-    grdRigheEstratto->SetName(QStringLiteral("grdRigheEstratto"));
-    grdRigheEstratto->SetDataSource(datRigheEstratto.get());
-    for (const auto& [campo, larghezza] :
-         {std::pair{"DataContabile", 80}, std::pair{"DataValuta", 80}, std::pair{"Importo", 80},
-          std::pair{"Causale", 60}, std::pair{"Descrizione", 260}, std::pair{"Fornitore", 120},
-          std::pair{"NumeroDoc", 70}, std::pair{"idMovimento", 70}, std::pair{"bIgnoraRiga", 50}})
-        grdRigheEstratto->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), larghezza);
-    grdRigheEstratto->ReadOnly = true;
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    db::TDataSource* righe = datRigheEstratto.get();
+    const auto scritta = [](const char* testo) {
+        return condavero::Componente<QLabel>(nullptr, nullptr, [testo](QLabel& etichetta) {
+            etichetta.setText(QString::fromUtf8(testo));
+        });
+    };
+    const auto solaLettura = [](vcl::TEdit& edit) { edit.SetReadOnly(true); };
+    condavero::ComponiForm(this, righe, condavero::Colonna({
+        scritta("righe estratto conto acquisite"),
+        condavero::Linea({
+            scritta("Estratto"),
+            condavero::Componente<vcl::TDBEdit>("txtEstratto", &txtEstratto, [this](vcl::TDBEdit& edit) {
+                edit.SetDataSource(datEstratti.get());
+                edit.SetDataField(QStringLiteral("Nome"));
+                edit.SetReadOnly(true);
+            }, 1),
+            Pezzo({Comando, "cmdSceltaEstratto", "...", nullptr,
+                   {.in = &cmdSceltaEstratto, .clic = [this] { cmdSceltaEstrattoClick(); }}}),
+            scritta("Esercizio"),
+            condavero::Componente<vcl::TEdit>("txtEsercizio", &txtEsercizio, solaLettura, 1),
+            Pezzo({Comando, "cmdSceltaEsercizio", "...", nullptr,
+                   {.in = &cmdSceltaEsercizio, .clic = [this] { cmdSceltaEsercizioClick(); }}}),
+            scritta("Gestione"),
+            condavero::Componente<vcl::TEdit>("txtGestione", &txtGestione, solaLettura, 1),
+            Pezzo({Comando, "cmdSceltaGestione", "...", nullptr,
+                   {.in = &cmdSceltaGestione, .clic = [this] { cmdSceltaGestioneClick(); }}}),
+        }),
+        condavero::Griglia("grdRigheEstratto", righe, {
+            {"DataContabile", "DataContabile", 80}, {"DataValuta", "DataValuta", 80}, {"Importo", "Importo", 80},
+            {"Causale", "Causale", 60}, {"Descrizione", "Descrizione", 260}, {"Fornitore", "Fornitore", 120},
+            {"NumeroDoc", "NumeroDoc", 70}, {"idMovimento", "idMovimento", 70}, {"bIgnoraRiga", "bIgnoraRiga", 50}},
+            {.in = &grdRigheEstratto, .solaLettura = true}),
+        condavero::Modulo({
+            {Campo, "txtCausale",     "Causale",     "Causale",     {.in = &txtCausale, .solaLettura = true}},
+            {Campo, "txtDescrizione", "Descrizione", "Descrizione", {.in = &txtDescrizione, .solaLettura = true}},
+        }),
+        condavero::Linea({
+            Pezzo({Lista, "cmbFiltro", nullptr, nullptr, {.in = &cmbFiltro, .larghezza = 230}}),
+            Pezzo({Spunta, "chkNoRiparto", "ignora riga", "bIgnoraRiga", {.in = &chkNoRiparto}}),
+            Pezzo({Navigatore, "dbnavRigheEstratto", nullptr, nullptr, {.in = &dbnavRigheEstratto}}),
+            Pezzo({Comando, "cmdCreaMovimento", "registra", nullptr,
+                   {.in = &cmdCreaMovimento, .clic = [this] { cmdCreaMovimentoClick(); },
+                    .suggerimento = "Crea il Movimento"}}),
+            Pezzo({Comando, "cmdMovimento", "movimento", nullptr,
+                   {.in = &cmdMovimento, .clic = [this] { cmdMovimentoClick(); }}}),
+            Pezzo({Comando, "cmdCollegaMovimento", "collega", nullptr,
+                   {.in = &cmdCollegaMovimento, .clic = [this] { cmdCollegaMovimentoClick(); },
+                    .suggerimento = "collega la riga di estratto ad un Movimento esistente"}}),
+        }),
+    }));
+    for (vcl::TButton* pulsante : {cmdSceltaEstratto, cmdSceltaEsercizio, cmdSceltaGestione})
+        pulsante->setMaximumWidth(kLarghezzaScelta);
     grdRigheEstratto->SetOptions(vcl::dgRowSelect);
-    colonna->addWidget(grdRigheEstratto, 1);
-
-    auto* riga = new QFormLayout();
-    txtCausale = CampoScheda(this, riga, datRigheEstratto.get(), "txtCausale", "Causale", "Causale");
-    txtCausale->SetReadOnly(true);
-    txtDescrizione = CampoScheda(this, riga, datRigheEstratto.get(), "txtDescrizione", "Descrizione", "Descrizione");
-    txtDescrizione->SetReadOnly(true);
-    colonna->addLayout(riga);
-
-    auto* comandi = new QHBoxLayout();
-    cmbFiltro = new vcl::TComboBox(this);
-    cmbFiltro->SetName(QStringLiteral("cmbFiltro"));
-    cmbFiltro->setMinimumWidth(230);
     cmbFiltro->SetItems({QStringLiteral("mostra tutte le righe"), QStringLiteral("mostra le righe da registrare"),
                          QStringLiteral("mostra le righe registrate"), QStringLiteral("mostra le righe da ignorare")});
-    comandi->addWidget(cmbFiltro);
-    chkNoRiparto = new vcl::TDBCheckBox(this);
-    chkNoRiparto->SetName(QStringLiteral("chkNoRiparto"));
-    chkNoRiparto->SetCaption(QStringLiteral("ignora riga"));
-    chkNoRiparto->SetDataSource(datRigheEstratto.get());
-    chkNoRiparto->SetDataField(QStringLiteral("bIgnoraRiga"));
-    comandi->addWidget(chkNoRiparto);
-    dbnavRigheEstratto = new condavero::TDBNavigator(this, datRigheEstratto.get());
-    dbnavRigheEstratto->SetName(QStringLiteral("dbnavRigheEstratto"));
+    // The navigator asks before deleting a row; a row is neither added nor edited here.
+    dbnavRigheEstratto->ConfermaCancellazione = true;
     dbnavRigheEstratto->SetVisibile(condavero::TNavigateBtn::nbInsert, false);
     dbnavRigheEstratto->SetVisibile(condavero::TNavigateBtn::nbEdit, false);
-    comandi->addWidget(dbnavRigheEstratto);
-    cmdCreaMovimento = ComandoScheda(this, comandi, "cmdCreaMovimento", "registra", "Crea il Movimento");
-    cmdMovimento = ComandoScheda(this, comandi, "cmdMovimento", "movimento");
-    cmdCollegaMovimento = ComandoScheda(this, comandi, "cmdCollegaMovimento", "collega",
-                                        "collega la riga di estratto ad un Movimento esistente");
-    colonna->addLayout(comandi);
-
-    cmdCreaMovimento->OnClick = [this](QObject*) { cmdCreaMovimentoClick(); };
-    cmdMovimento->OnClick = [this](QObject*) { cmdMovimentoClick(); };
-    cmdCollegaMovimento->OnClick = [this](QObject*) { cmdCollegaMovimentoClick(); };
-    cmdSceltaEstratto->OnClick = [this](QObject*) { cmdSceltaEstrattoClick(); };
-    cmdSceltaEsercizio->OnClick = [this](QObject*) { cmdSceltaEsercizioClick(); };
-    cmdSceltaGestione->OnClick = [this](QObject*) { cmdSceltaGestioneClick(); };
     QObject::connect(cmbFiltro, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbFiltroClick(); });
 
     if (damCondominio != nullptr)
@@ -304,62 +285,60 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
     lbDati->SetCaption(QStringLiteral("estratto conto"));
     db::TDataSource* master = datMaster.get();
     using enum condavero::TipoRiga;
-    auto* campi = new QFormLayout(panGenerali);
-    const condavero::ComponentiScheda estratto = condavero::ComponiScheda(panGenerali, campi, master, {
-        {Campo,   "txtNome",         "Nome",  "Nome"},
-        {Campo,   "txtDataEst",      "Data",  "DataEst"},
-        {Campo,   "txtNomeFile",     "File",  "NomeFile",     {.solaLettura = true}},
-        {Scelta,  "rdgTipoEstratto", "Tipo",  "TipoEstratto", {.voci = kTipiEstratto, .colonne = 2}},
-        {Elenco,  "cmbConto",        "Conto", "idConto",      {.lista = {datConti.get(), "idConto", "Nome"}}},
-        {Comando, "cmdConto",        "...",   {},             {.accanto = true}},
-    });
-    txtNome = estratto.Di<vcl::TDBEdit>("txtNome");
-    txtDataEst = estratto.Di<vcl::TDBEdit>("txtDataEst");
-    txtNomeFile = estratto.Di<vcl::TDBEdit>("txtNomeFile");
-    rdgTipoEstratto = estratto.Di<TDBRadioGroup>("rdgTipoEstratto");
-    cmbConto = estratto.Di<vcl::TDBLookupComboBox>("cmbConto");
-    cmdConto = estratto.Di<vcl::TButton>("cmdConto");
+    using condavero::Pezzo;
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,   "txtNome",         "Nome",  "Nome",         {.in = &txtNome}},
+        {Campo,   "txtDataEst",      "Data",  "DataEst",      {.in = &txtDataEst}},
+        {Campo,   "txtNomeFile",     "File",  "NomeFile",     {.in = &txtNomeFile, .solaLettura = true}},
+        {Scelta,  "rdgTipoEstratto", "Tipo",  "TipoEstratto",
+                  {.in = &rdgTipoEstratto, .voci = kTipiEstratto, .colonne = 2}},
+        {Elenco,  "cmbConto",        "Conto", "idConto",
+                  {.in = &cmbConto, .lista = {datConti.get(), "idConto", "Nome"}}},
+        {Comando, "cmdConto",        "...",   {},
+                  {.in = &cmdConto, .clic = [this] { cmdContoClick(); }, .accanto = true}},
+        {Righe,   "memAiuto",        nullptr, {},             {.in = &memAiuto, .intera = true}},
+    }));
     cmdConto->setMaximumWidth(kLarghezzaScelta);
-    memAiuto = new vcl::TMemo(panGenerali);
-    memAiuto->SetName(QStringLiteral("memAiuto"));
     memAiuto->SetReadOnly(true);
     memAiuto->SetText(QString::fromUtf8(
         "1) premi (+) per acquisire il file dell'estratto conto (CBI, CSV o TXT), dagli un nome e scegli il conto;\r\n"
         "2) nella pagina \"Righe Originali\" completa i titoli delle colonne cliccando sulla prima riga;\r\n"
         "3) premi \"acquisisci le righe\" e registra le righe nella pagina \"Righe acquisite\"."));
-    campi->addRow(memAiuto);
     PrimoCampo = txtNome;
 
-    tbsRigheOriginali = pag->AddPage(QStringLiteral("tbsRigheOriginali"), QStringLiteral("Righe Originali"));
-    auto* originali = new QVBoxLayout(tbsRigheOriginali);
-    grdFiltri = new QTableWidget(1, 0, tbsRigheOriginali);
-    grdFiltri->setObjectName(QStringLiteral("grdFiltri"));
-    grdFiltri->horizontalHeader()->hide();
-    grdFiltri->verticalHeader()->hide();
-    grdFiltri->setFixedHeight(grdFiltri->rowHeight(0) + 4);
-    originali->addWidget(grdFiltri);
-    grdDati = new QTableWidget(tbsRigheOriginali);
-    grdDati->setObjectName(QStringLiteral("grdDati"));
-    grdDati->horizontalHeader()->hide();
-    grdDati->verticalHeader()->hide();
-    grdDati->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    originali->addWidget(grdDati, 1);
-    auto* comandi = new QHBoxLayout();
-    cmdElabora = ComandoScheda(tbsRigheOriginali, comandi, "cmdElabora", "acquisisci le righe");
-    originali->addLayout(comandi);
-
-    tbsRigheAcquisite = pag->AddPage(QStringLiteral("tbsRigheAcquisite"), QStringLiteral("Righe acquisite"));
-    auto* acquisite = new QVBoxLayout(tbsRigheAcquisite);
-    frRigheEstrattoInEstratti = new TfrRigheEstratto(tbsRigheAcquisite, QStringLiteral("frRigheEstrattoInEstratti"));
-    acquisite->addWidget(frRigheEstrattoInEstratti, 1);
-
-    tbsNote = pag->AddPage(QStringLiteral("tbsNote"), QStringLiteral("Note"));
-    auto* note = new QVBoxLayout(tbsNote);
-    memNote = new vcl::TDBMemo(tbsNote);
-    memNote->SetName(QStringLiteral("memNote"));
-    memNote->SetDataSource(master);
-    memNote->SetDataField(QStringLiteral("Note"));
-    note->addWidget(memNote, 1);
+    const auto senzaTitoli = [](QTableWidget& griglia) {
+        griglia.horizontalHeader()->hide();
+        griglia.verticalHeader()->hide();
+    };
+    condavero::ComponiPagine(pag, master, {
+        {"tbsRigheOriginali", "Righe Originali", condavero::Colonna({
+            condavero::Componente<QTableWidget>("grdFiltri", &grdFiltri, [senzaTitoli](QTableWidget& griglia) {
+                griglia.setRowCount(1);
+                senzaTitoli(griglia);
+                griglia.setFixedHeight(griglia.rowHeight(0) + 4);
+            }),
+            condavero::Componente<QTableWidget>("grdDati", &grdDati, [senzaTitoli](QTableWidget& griglia) {
+                senzaTitoli(griglia);
+                griglia.setEditTriggers(QAbstractItemView::NoEditTriggers);
+            }, 1),
+            condavero::Linea({Pezzo({Comando, "cmdElabora", "acquisisci le righe", nullptr,
+                                     {.in = &cmdElabora, .clic = [this] { cmdElaboraClick(); }}})}),
+         }), &tbsRigheOriginali},
+        // The frame of the acquired rows is made with its name, which tells it where it stands.
+        {"tbsRigheAcquisite", "Righe acquisite", condavero::Colonna({
+            condavero::Elemento(std::function<QWidget*(condavero::Posa&)>([this](condavero::Posa& posa) -> QWidget* {
+                frRigheEstrattoInEstratti =
+                    new TfrRigheEstratto(posa.padre, QStringLiteral("frRigheEstrattoInEstratti"));
+                return frRigheEstrattoInEstratti;
+            }), 1),
+         }), &tbsRigheAcquisite},
+        {"tbsNote", "Note", condavero::Colonna({
+            condavero::Componente<vcl::TDBMemo>("memNote", &memNote, [master](vcl::TDBMemo& memo) {
+                memo.SetDataSource(master);
+                memo.SetDataField(QStringLiteral("Note"));
+            }, 1),
+         }), &tbsNote},
+    });
 
     dbg->AddColumn(QStringLiteral("DataEst"), QStringLiteral("Data"), 80);
     dbg->AddColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 160);
@@ -367,8 +346,6 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
         datConti->SetDataSet(damCondominio->FindComponent<db::TADOTable>("tblContiView"));
 
     actInserisci->OnExecute = [this](QObject*) { AcquisisciEstratto(); };
-    cmdElabora->OnClick = [this](QObject*) { cmdElaboraClick(); };
-    cmdConto->OnClick = [this](QObject*) { cmdContoClick(); };
     QObject::connect(grdDati, &QTableWidget::cellPressed, this, [this](int r, int c) { grdDatiMouseDown(r, c); });
     QObject::connect(grdDati->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int) {
         if (!riempiendo_)
@@ -616,9 +593,12 @@ TfrmMovimentiEstratto::TfrmMovimentiEstratto(QWidget* owner) : TfrmDefaultForm(o
     SetName(QStringLiteral("frmMovimentiEstratto"));
     SetCaption(QStringLiteral("Righe dell'estratto conto"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    auto* colonna = new QVBoxLayout(this);
-    frRigheEstratto = new TfrRigheEstratto(this, QStringLiteral("frRigheEstratto"));
-    colonna->addWidget(frRigheEstratto);
+    condavero::ComponiForm(this, nullptr, condavero::Colonna({
+        condavero::Elemento(std::function<QWidget*(condavero::Posa&)>([this](condavero::Posa& posa) -> QWidget* {
+            frRigheEstratto = new TfrRigheEstratto(posa.padre, QStringLiteral("frRigheEstratto"));
+            return frRigheEstratto;
+        })),
+    }));
     resize(900, 420);
     OnShow = [this](QObject*) {
         if (damEsercizio != nullptr)

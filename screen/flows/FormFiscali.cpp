@@ -26,78 +26,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <fstream>
 #include <sstream>
 
-using condavero::CampoScheda;
-using condavero::SpuntaScheda;
 using vornbase::clsString;
 
 TfrmFlussi* frmFlussi = nullptr;
 
 namespace {
-
-vcl::TButton* ComandoFlusso(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo,
-                            const char* suggerimento = nullptr)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    if (suggerimento != nullptr)
-        pulsante->SetHint(QString::fromUtf8(suggerimento));
-    if (testo == std::string("...") || testo == std::string("<") || testo == std::string(">") ||
-        testo == std::string("V"))
-        pulsante->setMaximumWidth(32);
-    riga->addWidget(pulsante);
-    return pulsante;
-}
-
-vcl::TDBLookupComboBox* ElencoFlusso(QWidget* padre, const char* nome, db::TDataSource* sorgente, const char* campo,
-                                     db::TDataSource* elenco, const char* chiave, const char* mostra)
-{
-    auto* combo = new vcl::TDBLookupComboBox(padre);
-    combo->SetName(QString::fromLatin1(nome));
-    combo->SetDataSource(sorgente);
-    combo->SetDataField(QString::fromLatin1(campo));
-    combo->SetListSource(elenco);
-    combo->SetKeyField(QString::fromLatin1(chiave));
-    combo->SetListField(QString::fromLatin1(mostra));
-    return combo;
-}
-
-condavero::TVornDBGrid* GrigliaFlusso(QWidget* padre, const char* nome, db::TDataSource* sorgente,
-                                      std::initializer_list<std::pair<const char*, const char*>> colonne)
-{
-    auto* griglia = new condavero::TVornDBGrid(padre);
-    griglia->SetName(QString::fromLatin1(nome));
-    griglia->SetDataSource(sorgente);
-    for (const auto& [campo, titolo] : colonne)
-        griglia->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titolo), 90);
-    return griglia;
-}
-
-QLabel* TitoloFlusso(QWidget* padre, const char* testo)
-{
-    auto* etichetta = new QLabel(QString::fromUtf8(testo), padre);
-    etichetta->setWordWrap(true);
-    return etichetta;
-}
-
-vcl::TEdit* CasellaFlusso(QWidget* padre, const char* nome, bool solaLettura)
-{
-    auto* edit = new vcl::TEdit(padre);
-    edit->SetName(QString::fromLatin1(nome));
-    edit->SetReadOnly(solaLettura);
-    return edit;
-}
 
 // Runs a double-click handler of a label.
 class DoppioClickFlusso : public QObject {
@@ -154,18 +95,12 @@ TfrmFlussi::TfrmFlussi(QWidget* owner)
     dbg->AddColumn(QStringLiteral("Dal"), QStringLiteral("Dal"), 80);
     dbg->AddColumn(QStringLiteral("Al"), QStringLiteral("Al"), 80);
 
-    tblMovCU->Name = "tblMovCU";
-    tblMovCU->SetTableName("MovCU");
-    tblMovCU->SetIndexFieldNames("idFlusso");
-    tblMovCU->MasterFields = "idFlusso";
-    tblMovCU->SetMasterSource(datMaster.get());
-    tblMovCU->ReadOnly = true;
-    datMovCU->SetDataSet(tblMovCU.get());
-    sqlVerificaRitenute->Name = "sqlVerificaRitenute";
-    datVerifica->SetDataSet(sqlVerificaRitenute.get());
+    condavero::CollegaDati(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr, {
+        {.dati = tblMovCU.get(), .nome = "tblMovCU", .tabella = "MovCU", .indice = "idFlusso",
+         .master = datMaster.get(), .campiMaster = "idFlusso", .solaLettura = true, .fonte = datMovCU.get()},
+        {.dati = sqlVerificaRitenute.get(), .nome = "sqlVerificaRitenute", .fonte = datVerifica.get()},
+    });
     if (damCondavero != nullptr) {
-        tblMovCU->SetConnection(damCondavero->dbCondavero);
-        sqlVerificaRitenute->SetConnection(damCondavero->dbCondavero);
         datDatiFlusso->SetDataSet(damCondavero->FindComponent<db::TADOTable>("tblDatiFlusso"));
         datCondomini->SetDataSet(damCondavero->FindComponent<db::TADOTable>("tblCondominiList"));
         datFornitori->SetDataSet(damCondavero->tblFornitori);
@@ -198,200 +133,234 @@ TfrmFlussi::~TfrmFlussi()
 
 void TfrmFlussi::CostruisciPagine()
 {
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
     db::TDataSource* master = datMaster.get();
-    auto* campi = new QFormLayout(panGenerali);
-    txtDescrizione = CampoScheda(panGenerali, campi, master, "txtDescrizione", "Descrizione", "Descrizione");
-    auto* condominio = new QHBoxLayout();
-    dblkCondominio = ElencoFlusso(panGenerali, "dblkCondominio", master, "idCondominio", datCondomini.get(),
-                                  "idCondominio", "Nome");
-    dblkCondominio->SetHint(QStringLiteral("Condominio del flusso (lasciare vuoto per tutti i condomini)"));
-    condominio->addWidget(dblkCondominio, 1);
-    cmdCondominio = ComandoFlusso(panGenerali, condominio, "cmdCondominio", "...");
-    campi->addRow(QStringLiteral("Condominio"), condominio);
-    radTipo = new TDBRadioGroup(panGenerali, QStringLiteral("radTipo"), QStringLiteral("Tipo"), 1);
-    for (const auto& [testo, valore] :
-         {std::pair{"certificazione unica delle ritenute", "1"}, std::pair{"modello 770", "2"},
-          std::pair{"certificazione detrazioni", "3"}, std::pair{"F24 versamento ritenute DizadUZI", "5"},
-          std::pair{"F24 versamento ritenute bancario", "4"}})
-        radTipo->AddItem(QString::fromUtf8(testo), QString::fromLatin1(valore));
-    radTipo->SetDataSource(master);
-    radTipo->SetDataField(QStringLiteral("Tipo"));
-    campi->addRow(radTipo);
-    txtDallaData = CampoScheda(panGenerali, campi, master, "txtDallaData", "Dalla data", "Dal");
-    txtAllaData = CampoScheda(panGenerali, campi, master, "txtAllaData", "Alla data", "Al");
-    txtCFInvio = CampoScheda(panGenerali, campi, master, "txtCFInvio", "CF di chi invia", "CFInvio");
-    radModo = new TDBRadioGroup(panGenerali, QStringLiteral("radModo"), QStringLiteral("Modo"), 3);
-    for (const auto& [testo, valore] :
-         {std::pair{"normale", "1"}, std::pair{"sostituz.", "2"}, std::pair{"annullam.", "3"}})
-        radModo->AddItem(QString::fromUtf8(testo), QString::fromLatin1(valore));
-    radModo->SetDataSource(master);
-    radModo->SetDataField(QStringLiteral("Modo"));
-    campi->addRow(radModo);
-    ckFileSingolo = SpuntaScheda(panGenerali, master, "ckFileSingolo", "raggruppa tutti i condomini in un unico file",
-                                 "Singolo");
-    campi->addRow(ckFileSingolo);
-    txtFirma = CampoScheda(panGenerali, campi, master, "txtFirma", "Firma", "Firma");
-    txtDataImpegno = CampoScheda(panGenerali, campi, master, "txtDataImpegno", "Data impegno", "DataImpegno");
-    ckAccorpa = SpuntaScheda(panGenerali, master, "ckAccorpa", "per codice tributo e/o per data (770)", "Accorpa");
-    campi->addRow(QStringLiteral("Accorpa"), ckAccorpa);
-    ckForzaturaManuale = SpuntaScheda(panGenerali, master, "ckForzaturaManuale",
-                                      "forzatura manuale (solo per detrazioni)", "ForzaturaManuale");
-    campi->addRow(ckForzaturaManuale);
-    auto* amministratore = new QHBoxLayout();
-    dblkAmministratore = ElencoFlusso(panGenerali, "dblkAmministratore", master, "idAmministratore",
-                                      datFornitori.get(), "idFornitore", "Ditta");
-    amministratore->addWidget(dblkAmministratore, 1);
-    cmdAmministratore = ComandoFlusso(panGenerali, amministratore, "cmdAmministratore", "...");
-    campi->addRow(QStringLiteral("Amministratore"), amministratore);
-    auto* intermediario = new QHBoxLayout();
-    dblkIntermediario = ElencoFlusso(panGenerali, "dblkIntermediario", master, "idIntermediario",
-                                     datFornitori.get(), "idFornitore", "Ditta");
-    intermediario->addWidget(dblkIntermediario, 1);
-    cmdIntermediario = ComandoFlusso(panGenerali, intermediario, "cmdIntermediario", "...");
-    campi->addRow(QStringLiteral("Intermediario"), intermediario);
-    auto* comandi1 = new QHBoxLayout();
-    cmdCreaFlusso = ComandoFlusso(panGenerali, comandi1, "cmdCreaFlusso", "crea", "crea i file del flusso per l'ADE");
-    cmdMostraFlussi = ComandoFlusso(panGenerali, comandi1, "cmdMostraFlussi", "mostra");
-    cmdStampa = ComandoFlusso(panGenerali, comandi1, "cmdStampa", "stampa");
-    cmdCSV = ComandoFlusso(panGenerali, comandi1, "cmdCSV", "CSV");
-    cmdInviaFlusso = ComandoFlusso(panGenerali, comandi1, "cmdInviaFlusso", "dizadUZI", "invia a DizadUZI");
-    campi->addRow(comandi1);
-    auto* comandi2 = new QHBoxLayout();
-    cmdSostituzione = ComandoFlusso(panGenerali, comandi2, "cmdSostituzione", " rettifica ");
-    tlbAnnulla = ComandoFlusso(panGenerali, comandi2, "tlbAnnulla", "annulla");
-    cmdDuplica = ComandoFlusso(panGenerali, comandi2, "cmdDuplica", "duplica");
-    cmdImporta = ComandoFlusso(panGenerali, comandi2, "cmdImporta", "importa");
-    campi->addRow(comandi2);
+    condavero::ComponiForm(panGenerali, master, SchedaFlusso());
     PrimoCampo = txtDescrizione;
 
-    tbsRighe = pag->AddPage(QStringLiteral("tbsRighe"), QStringLiteral("Righe"));
-    auto* righe = new QVBoxLayout(tbsRighe);
-    dbgDatiFlusso = GrigliaFlusso(tbsRighe, "dbgDatiFlusso", datDatiFlusso.get(),
-                                  {{"calCondominio", "Condominio"}, {"DataInvio", "Data invio"},
-                                   {"Protocollo", "Protocollo"}});
-    righe->addWidget(dbgDatiFlusso, 1);
-    auto* dati = new QFormLayout();
-    auto* condominioDett = new QHBoxLayout();
-    lblCondominioDett = new vcl::TLabel(tbsRighe);
-    lblCondominioDett->SetName(QStringLiteral("lblCondominioDett"));
-    lblCondominioDett->SetCaption(QStringLiteral("Condominio"));
+    condavero::ComponiPagine(pag, master, {
+        {"tbsRighe", "Righe", PaginaRighe(), &tbsRighe},
+        {"tbsLavori", "Lavori", condavero::Colonna({
+            Pezzo({Nota, nullptr, "elenco lavori da certificare"}),
+            condavero::Griglia("dbgLavori", datLavoriFlusso.get(),
+                               {{"calCondominio", "Condominio", 90}, {"calLavoro", "Lavoro", 90}}, {.in = &dbgLavori}),
+            condavero::Linea({
+                Pezzo({Comando, "cmdSceltaLavoro", "...", nullptr,
+                       {.in = &cmdSceltaLavoro, .clic = [this] { cmdSceltaLavoroClick(); }}}),
+                Pezzo({Comando, "cmdLavoro", "lavori", nullptr,
+                       {.in = &cmdLavoro, .clic = [this] { cmdLavoroClick(); }, .suggerimento = "apre i lavori"}}),
+            }, {.compatta = true}),
+         }), &tbsLavori},
+        {"tbsDetrazioni", "Detrazioni", condavero::Colonna({
+            Pezzo({Nota, nullptr, "detrazioni fiscali per i Lavori"}),
+            condavero::Griglia("dbgDetrazioni", datDetrazioni.get(),
+                               {{"calLavoro", "Lavoro", 90}, {"calPersona", "Persona", 90},
+                                {"calUnita", "Unit\u00E0", 90}, {"Pagato", "Pagato", 90}, {"Riparto", "Riparto", 90},
+                                {"Quota", "Quota", 90}, {"Versato", "Versato", 90}, {"RigaFlusso", "Riga", 90}},
+                               {.in = &dbgDetrazioni, .solaLettura = true}),
+            Pezzo({Casella, "ckModifica", "modifica", nullptr,
+                   {.in = &ckModifica, .clic = [this] { ckModificaClick(); }}}),
+         }), &tbsDetrazioni},
+        {"tbsRitenute", "Ritenute", condavero::Colonna({
+            Pezzo({Nota, nullptr, "ritenute d'acconto contenute in questo flusso"}),
+            condavero::Griglia("dbgRitenute", datMovCU.get(),
+                               {{"idMovimento", "Movimento", 90}, {"CU00", "Cod.Trib.", 90}, {"CU04", "Lordo", 90},
+                                {"CU08", "Imponibile", 90}, {"CU09", "Ritenuta", 90}},
+                               {.in = &dbgRitenute, .solaLettura = true}),
+            condavero::Linea({
+                Pezzo({Comando, "cmdRegistraRitenuta", "reg.vers.", nullptr,
+                       {.in = &cmdRegistraRitenuta, .clic = [this] { cmdRegistraRitenutaClick(cmdRegistraRitenuta); },
+                        .suggerimento = "registra il versamento ella ritenuta selezionata"}}),
+                Pezzo({Comando, "cmdMovRitenute", "movimento", nullptr,
+                       {.in = &cmdMovRitenute, .clic = [this] { cmdMovRitenuteClick(); }}}),
+                Pezzo({Comando, "cmdEliminaRitenute", "elimina", nullptr,
+                       {.in = &cmdEliminaRitenute, .clic = [this] { cmdEliminaRitenuteClick(); }}}),
+            }, {.compatta = true}),
+         }), &tbsRitenute},
+        {"tbsIstruzioni", "Istruzioni", PaginaIstruzioni(), &tbsIstruzioni},
+        {"tbsContenuti", "Contenuti", condavero::Colonna({
+            Pezzo({Nota, nullptr, "elenco dei file contenuti nel flusso"}),
+            condavero::Componente<vcl::TDBMemo>("txtContenuti", &txtContenuti, [master](vcl::TDBMemo& memo) {
+                memo.SetDataSource(master);
+                memo.SetDataField(QStringLiteral("Contenuti"));
+                memo.SetReadOnly(true);
+            }, 1),
+         }), &tbsContenuti},
+        {"tbsVerificaRitenute", "Verifica", condavero::Colonna({
+            Pezzo({Nota, nullptr, "verifica questi movimenti per eventuali anomalie nelle ritenute"}),
+            condavero::Griglia("dbgVerifica", datVerifica.get(),
+                               {{"Condominio", "Condominio", 90}, {"CF_Condominio", "CF Condominio", 90},
+                                {"Esercizio", "Esercizio", 90}, {"Gestione", "Gestione", 90},
+                                {"Fornitore", "Fornitore", 90}, {"CF_Fornitore", "CF Fornitore", 90},
+                                {"Numero", "Numero", 90}, {"Importo", "Importo", 90}, {"CU00", "Cod.Trib.", 90},
+                                {"CU08", "Imponibile", 90}, {"CU04", "Lordo", 90}, {"CU05", "Non soggetto", 90},
+                                {"CU07", "Altre somme", 90}},
+                               {.in = &dbgVerifica, .solaLettura = true,
+                                .doppioClic = [this] { cmdMovimentoClick(); }}),
+            condavero::Linea({
+                Pezzo({Comando, "cmdRileggiVerifica", "rileggi", nullptr,
+                       {.in = &cmdRileggiVerifica, .clic = [this] { cmdRileggiVerificaClick(); }}}),
+                Pezzo({Comando, "cmdTutte", "tutte", nullptr, {.in = &cmdTutte, .clic = [this] { cmdTutteClick(); }}}),
+                Pezzo({Comando, "cmdMovimento", "movimento", nullptr,
+                       {.in = &cmdMovimento, .clic = [this] { cmdMovimentoClick(); }}}),
+                Pezzo({Comando, "cmdEsportaVerifica", "esporta csv", nullptr,
+                       {.in = &cmdEsportaVerifica, .clic = [this] { cmdEsportaVerificaClick(); }}}),
+                Pezzo({Comando, "cmdEliminaCU", "elimina", nullptr,
+                       {.in = &cmdEliminaCU, .clic = [this] { cmdEliminaCUClick(); }}}),
+            }, {.compatta = true}),
+         }), &tbsVerificaRitenute},
+    });
+    cmdTutte->setCheckable(true);
+    for (vcl::TEdit* percipiente : {txtPercipienteCF, txtPercipienteNome})
+        percipiente->SetReadOnly(true);
+    txtEsito->SetReadOnly(true);
+    // The buttons of one sign keep to a narrow width.
+    for (vcl::TButton* segno : {cmdCondominio, cmdAmministratore, cmdIntermediario, cmdRigaPrecedente, cmdProssimaRiga,
+                                cmdSalvaprogressivoTelematico, cmdSceltaLavoro})
+        segno->setMaximumWidth(32);
+    // The condominium of the rows is read-only until its label is double-clicked.
+    ImpostaSolaLetturaCombo(lkcmbCondomini, true);
+    lblCondominioDett = tbsRighe->findChild<vcl::TLabel*>(QStringLiteral("lblCondominioDett"));
     lblCondominioDett->installEventFilter(
         new DoppioClickFlusso(lblCondominioDett, [this] { lblCondominioDettDblClick(); }));
-    lkcmbCondomini = ElencoFlusso(tbsRighe, "lkcmbCondomini", datDatiFlusso.get(), "idCondominio",
-                                  datCondomini.get(), "idCondominio", "Nome");
-    ImpostaSolaLetturaCombo(lkcmbCondomini, true);
-    condominioDett->addWidget(lkcmbCondomini, 1);
-    dati->addRow(lblCondominioDett, condominioDett);
-    txtDataInvio = CampoScheda(tbsRighe, dati, datDatiFlusso.get(), "txtDataInvio", "Data invio", "DataInvio");
-    txtProtocollo = CampoScheda(tbsRighe, dati, datDatiFlusso.get(), "txtProtocollo", "Protocollo", "Protocollo");
-    txtProtocollo->SetHint(QStringLiteral("protocollo assegnato dall'Agenzia Delle Entrate"));
-    txtEsito = new vcl::TDBMemo(tbsRighe);
-    txtEsito->SetName(QStringLiteral("txtEsito"));
-    txtEsito->SetDataSource(datDatiFlusso.get());
-    txtEsito->SetDataField(QStringLiteral("Esito"));
-    txtEsito->SetReadOnly(true);
-    txtEsito->setMaximumHeight(48);
-    dati->addRow(QStringLiteral("Esito"), txtEsito);
-    righe->addLayout(dati);
+}
 
-    auto* progressivi = new QGroupBox(QStringLiteral("Progressivi"), tbsRighe);
-    progressivi->setObjectName(QStringLiteral("lgscntProgressivi"));
-    lgscntProgressivi = progressivi;
-    auto* rigaProgressivi = new QHBoxLayout(progressivi);
-    cmdRigaPrecedente = ComandoFlusso(progressivi, rigaProgressivi, "cmdRigaPrecedente", "<");
-    cmdProssimaRiga = ComandoFlusso(progressivi, rigaProgressivi, "cmdProssimaRiga", ">");
-    rigaProgressivi->addWidget(new QLabel(QStringLiteral("#riga"), progressivi));
-    txtRiga = CasellaFlusso(progressivi, "txtRiga", true);
-    rigaProgressivi->addWidget(txtRiga);
-    rigaProgressivi->addWidget(new QLabel(QStringLiteral("progressivo originale"), progressivi));
-    txtProgrOri = CasellaFlusso(progressivi, "txtProgrOri", true);
-    rigaProgressivi->addWidget(txtProgrOri);
-    rigaProgressivi->addWidget(new QLabel(QStringLiteral("progressivo telematico"), progressivi));
-    txtProgrTele = CasellaFlusso(progressivi, "txtProgrTele", false);
-    rigaProgressivi->addWidget(txtProgrTele);
-    cmdSalvaprogressivoTelematico = ComandoFlusso(progressivi, rigaProgressivi, "cmdSalvaprogressivoTelematico", "V",
-                                                  "salva il progressivo telematico");
-    righe->addWidget(progressivi);
+condavero::Elemento TfrmFlussi::SchedaFlusso()
+{
+    using enum condavero::TipoRiga;
+    using condavero::VoceScelta;
+    static constexpr VoceScelta tipi[] = {{"1", "certificazione unica delle ritenute"}, {"2", "modello 770"},
+                                          {"3", "certificazione detrazioni"},
+                                          {"5", "F24 versamento ritenute DizadUZI"},
+                                          {"4", "F24 versamento ritenute bancario"}};
+    static constexpr VoceScelta modi[] = {{"1", "normale"}, {"2", "sostituz."}, {"3", "annullam."}};
+    const condavero::ListaScelta condomini{datCondomini.get(), "idCondominio", "Nome"};
+    const condavero::ListaScelta fornitori{datFornitori.get(), "idFornitore", "Ditta"};
+    return condavero::Modulo({
+        {Campo,   "txtDescrizione",     "Descrizione",     "Descrizione", {.in = &txtDescrizione}},
+        {Elenco,  "dblkCondominio",     "Condominio",      "idCondominio",
+                  {.in = &dblkCondominio, .lista = condomini,
+                   .suggerimento = "Condominio del flusso (lasciare vuoto per tutti i condomini)"}},
+        {Comando, "cmdCondominio",      "...",             {},
+                  {.in = &cmdCondominio, .clic = [this] { cmdCondominioClick(); }, .accanto = true}},
+        {Scelta,  "radTipo",            "Tipo",            "Tipo",        {.in = &radTipo, .voci = tipi}},
+        {Campo,   "txtDallaData",       "Dalla data",      "Dal",         {.in = &txtDallaData}},
+        {Campo,   "txtAllaData",        "Alla data",       "Al",          {.in = &txtAllaData}},
+        {Campo,   "txtCFInvio",         "CF di chi invia", "CFInvio",     {.in = &txtCFInvio}},
+        {Scelta,  "radModo",            "Modo",            "Modo",        {.in = &radModo, .voci = modi, .colonne = 3}},
+        {Spunta,  "ckFileSingolo",      "raggruppa tutti i condomini in un unico file", "Singolo",
+                  {.in = &ckFileSingolo, .intera = true}},
+        {Campo,   "txtFirma",           "Firma",           "Firma",       {.in = &txtFirma}},
+        {Campo,   "txtDataImpegno",     "Data impegno",    "DataImpegno", {.in = &txtDataImpegno}},
+        {Spunta,  "ckAccorpa",          "per codice tributo e/o per data (770)", "Accorpa",
+                  {.in = &ckAccorpa, .etichetta = "Accorpa"}},
+        {Spunta,  "ckForzaturaManuale", "forzatura manuale (solo per detrazioni)", "ForzaturaManuale",
+                  {.in = &ckForzaturaManuale, .intera = true}},
+        {Elenco,  "dblkAmministratore", "Amministratore",  "idAmministratore",
+                  {.in = &dblkAmministratore, .lista = fornitori}},
+        {Comando, "cmdAmministratore",  "...",             {},
+                  {.in = &cmdAmministratore, .clic = [this] { cmdAmministratoreClick(); }, .accanto = true}},
+        {Elenco,  "dblkIntermediario",  "Intermediario",   "idIntermediario",
+                  {.in = &dblkIntermediario, .lista = fornitori}},
+        {Comando, "cmdIntermediario",   "...",             {},
+                  {.in = &cmdIntermediario, .clic = [this] { cmdIntermediarioClick(); }, .accanto = true}},
+        {Comando, "cmdCreaFlusso",      "crea",            {},
+                  {.in = &cmdCreaFlusso, .clic = [this] { cmdCreaFlussoClick(); },
+                   .suggerimento = "crea i file del flusso per l'ADE"}},
+        {Comando, "cmdMostraFlussi",    "mostra",          {},
+                  {.in = &cmdMostraFlussi, .clic = [this] { cmdMostraFlussiClick(); }, .accanto = true}},
+        {Comando, "cmdStampa",          "stampa",          {},
+                  {.in = &cmdStampa, .clic = [this] { cmdStampaClick(); }, .accanto = true}},
+        {Comando, "cmdCSV",             "CSV",             {},
+                  {.in = &cmdCSV, .clic = [this] { cmdCSVClick(); }, .accanto = true}},
+        {Comando, "cmdInviaFlusso",     "dizadUZI",        {},
+                  {.in = &cmdInviaFlusso, .clic = [this] { cmdInviaFlussoClick(); }, .accanto = true,
+                   .suggerimento = "invia a DizadUZI"}},
+        {Comando, "cmdSostituzione",    " rettifica ",     {},
+                  {.in = &cmdSostituzione, .clic = [this] { cmdSostituzioneClick(); }}},
+        {Comando, "tlbAnnulla",         "annulla",         {},
+                  {.in = &tlbAnnulla, .clic = [this] { tlbAnnullaClick(); }, .accanto = true}},
+        {Comando, "cmdDuplica",         "duplica",         {},
+                  {.in = &cmdDuplica, .clic = [this] { cmdDuplicaClick(); }, .accanto = true}},
+        {Comando, "cmdImporta",         "importa",         {},
+                  {.in = &cmdImporta, .clic = [this] { cmdImportaClick(); }, .accanto = true}},
+    });
+}
 
-    pagDettaglioRighe = new vcl::TPageControl(tbsRighe);
-    pagDettaglioRighe->SetName(QStringLiteral("pagDettaglioRighe"));
-    tbsRigaCU = pagDettaglioRighe->AddPage(QStringLiteral("tbsRigaCU"), QStringLiteral("Riga CU"));
-    auto* rigaCU = new QFormLayout(tbsRigaCU);
-    txtPercipienteCF = CasellaFlusso(tbsRigaCU, "txtPercipienteCF", true);
-    rigaCU->addRow(QStringLiteral("Percipiente"), txtPercipienteCF);
-    txtPercipienteNome = CasellaFlusso(tbsRigaCU, "txtPercipienteNome", true);
-    rigaCU->addRow(QString(), txtPercipienteNome);
-    tbsRiga770 = pagDettaglioRighe->AddPage(QStringLiteral("tbsRiga770"), QStringLiteral("Riga 770"));
-    auto* riga770 = new QVBoxLayout(tbsRiga770);
-    grd770 = new QTableWidget(tbsRiga770);
-    grd770->setObjectName(QStringLiteral("grd770"));
-    grd770->horizontalHeader()->hide();
-    grd770->verticalHeader()->hide();
-    grd770->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grd770->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    riga770->addWidget(grd770);
-    righe->addWidget(pagDettaglioRighe, 1);
+condavero::Elemento TfrmFlussi::PaginaRighe()
+{
+    // The rows of the flow, the progressives of the one shown, its detail and the text of its lines.
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    db::TDataSource* righe = datDatiFlusso.get();
+    const auto scritta = [](const char* testo) {
+        return condavero::Componente<QLabel>(nullptr, nullptr, [testo](QLabel& etichetta) {
+            etichetta.setText(QString::fromUtf8(testo));
+        });
+    };
+    const auto solaLettura = [](vcl::TEdit& edit) { edit.SetReadOnly(true); };
+    return condavero::Colonna({
+        condavero::Griglia("dbgDatiFlusso", righe,
+                           {{"calCondominio", "Condominio", 90}, {"DataInvio", "Data invio", 90},
+                            {"Protocollo", "Protocollo", 90}},
+                           {.in = &dbgDatiFlusso}),
+        condavero::Modulo(righe, {
+            {Elenco, "lkcmbCondomini", "Condominio", "idCondominio",
+                     {.in = &lkcmbCondomini, .lista = {datCondomini.get(), "idCondominio", "Nome"},
+                      .nomeEtichetta = "lblCondominioDett"}},
+            {Campo,  "txtDataInvio",   "Data invio", "DataInvio",  {.in = &txtDataInvio}},
+            {Campo,  "txtProtocollo",  "Protocollo", "Protocollo",
+                     {.in = &txtProtocollo, .suggerimento = "protocollo assegnato dall'Agenzia Delle Entrate"}},
+            {Memo,   "txtEsito",       "Esito",      "Esito",      {.in = &txtEsito, .altezza = 48}},
+        }),
+        condavero::Contenitore<QGroupBox>("lgscntProgressivi", nullptr, [this](QGroupBox& gruppo) {
+            gruppo.setTitle(QStringLiteral("Progressivi"));
+            lgscntProgressivi = &gruppo;
+        }, condavero::Linea({
+            Pezzo({Comando, "cmdRigaPrecedente", "<", nullptr,
+                   {.in = &cmdRigaPrecedente, .clic = [this] { cmdProssimaRigaClick(-1); }}}),
+            Pezzo({Comando, "cmdProssimaRiga", ">", nullptr,
+                   {.in = &cmdProssimaRiga, .clic = [this] { cmdProssimaRigaClick(1); }}}),
+            scritta("#riga"),
+            condavero::Componente<vcl::TEdit>("txtRiga", &txtRiga, solaLettura),
+            scritta("progressivo originale"),
+            condavero::Componente<vcl::TEdit>("txtProgrOri", &txtProgrOri, solaLettura),
+            scritta("progressivo telematico"),
+            condavero::Componente<vcl::TEdit>("txtProgrTele", &txtProgrTele),
+            Pezzo({Comando, "cmdSalvaprogressivoTelematico", "V", nullptr,
+                   {.in = &cmdSalvaprogressivoTelematico, .clic = [this] { cmdSalvaprogressivoTelematicoClick(); },
+                    .suggerimento = "salva il progressivo telematico"}}),
+        })),
+        condavero::Pagine("pagDettaglioRighe", {
+            {"tbsRigaCU", "Riga CU", condavero::Modulo({
+                {Edit, "txtPercipienteCF",   "Percipiente", {}, {.in = &txtPercipienteCF}},
+                {Edit, "txtPercipienteNome", "",            {}, {.in = &txtPercipienteNome}},
+             }), &tbsRigaCU},
+            {"tbsRiga770", "Riga 770", condavero::Colonna({
+                condavero::Componente<QTableWidget>("grd770", &grd770, [](QTableWidget& griglia) {
+                    griglia.horizontalHeader()->hide();
+                    griglia.verticalHeader()->hide();
+                    griglia.setSelectionMode(QAbstractItemView::ContiguousSelection);
+                    griglia.setEditTriggers(QAbstractItemView::NoEditTriggers);
+                }),
+             }), &tbsRiga770},
+        }, {.in = &pagDettaglioRighe, .allunga = 1}),
+        Pezzo({Etichetta, "lblRighe", "Righe", nullptr,
+               {.in = &lblRighe, .clic = [this] { lblRigheClick(); },
+                .suggerimento = "click qui per copiare le righe negli appunti"}}),
+        condavero::Componente<vcl::TDBMemo>("txtRighe", &txtRighe, [righe](vcl::TDBMemo& memo) {
+            memo.SetDataSource(righe);
+            memo.SetDataField(QStringLiteral("Righe"));
+            memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+        }, 1),
+    });
+}
 
-    lblRighe = new vcl::TLabel(tbsRighe);
-    lblRighe->SetName(QStringLiteral("lblRighe"));
-    lblRighe->SetCaption(QStringLiteral("Righe"));
-    lblRighe->SetHint(QStringLiteral("click qui per copiare le righe negli appunti"));
-    righe->addWidget(lblRighe);
-    txtRighe = new vcl::TDBMemo(tbsRighe);
-    txtRighe->SetName(QStringLiteral("txtRighe"));
-    txtRighe->SetDataSource(datDatiFlusso.get());
-    txtRighe->SetDataField(QStringLiteral("Righe"));
-    txtRighe->setLineWrapMode(QPlainTextEdit::NoWrap);
-    righe->addWidget(txtRighe, 1);
-
-    tbsLavori = pag->AddPage(QStringLiteral("tbsLavori"), QStringLiteral("Lavori"));
-    auto* lavori = new QVBoxLayout(tbsLavori);
-    lavori->addWidget(TitoloFlusso(tbsLavori, "elenco lavori da certificare"));
-    dbgLavori = GrigliaFlusso(tbsLavori, "dbgLavori", datLavoriFlusso.get(),
-                              {{"calCondominio", "Condominio"}, {"calLavoro", "Lavoro"}});
-    lavori->addWidget(dbgLavori, 1);
-    auto* comandiLavori = new QHBoxLayout();
-    cmdSceltaLavoro = ComandoFlusso(tbsLavori, comandiLavori, "cmdSceltaLavoro", "...");
-    cmdLavoro = ComandoFlusso(tbsLavori, comandiLavori, "cmdLavoro", "lavori", "apre i lavori");
-    comandiLavori->addStretch(1);
-    lavori->addLayout(comandiLavori);
-
-    tbsDetrazioni = pag->AddPage(QStringLiteral("tbsDetrazioni"), QStringLiteral("Detrazioni"));
-    auto* detrazioni = new QVBoxLayout(tbsDetrazioni);
-    detrazioni->addWidget(TitoloFlusso(tbsDetrazioni, "detrazioni fiscali per i Lavori"));
-    dbgDetrazioni = GrigliaFlusso(tbsDetrazioni, "dbgDetrazioni", datDetrazioni.get(),
-                                  {{"calLavoro", "Lavoro"}, {"calPersona", "Persona"}, {"calUnita", "Unit\u00E0"},
-                                   {"Pagato", "Pagato"}, {"Riparto", "Riparto"}, {"Quota", "Quota"},
-                                   {"Versato", "Versato"}, {"RigaFlusso", "Riga"}});
-    dbgDetrazioni->ReadOnly = true;
-    detrazioni->addWidget(dbgDetrazioni, 1);
-    ckModifica = new vcl::TCheckBox(tbsDetrazioni);
-    ckModifica->SetName(QStringLiteral("ckModifica"));
-    ckModifica->SetCaption(QStringLiteral("modifica"));
-    detrazioni->addWidget(ckModifica);
-
-    tbsRitenute = pag->AddPage(QStringLiteral("tbsRitenute"), QStringLiteral("Ritenute"));
-    auto* ritenute = new QVBoxLayout(tbsRitenute);
-    ritenute->addWidget(TitoloFlusso(tbsRitenute, "ritenute d'acconto contenute in questo flusso"));
-    dbgRitenute = GrigliaFlusso(tbsRitenute, "dbgRitenute", datMovCU.get(),
-                                {{"idMovimento", "Movimento"}, {"CU00", "Cod.Trib."}, {"CU04", "Lordo"},
-                                 {"CU08", "Imponibile"}, {"CU09", "Ritenuta"}});
-    dbgRitenute->ReadOnly = true;
-    ritenute->addWidget(dbgRitenute, 1);
-    auto* comandiRitenute = new QHBoxLayout();
-    cmdRegistraRitenuta = ComandoFlusso(tbsRitenute, comandiRitenute, "cmdRegistraRitenuta", "reg.vers.",
-                                        "registra il versamento ella ritenuta selezionata");
-    cmdMovRitenute = ComandoFlusso(tbsRitenute, comandiRitenute, "cmdMovRitenute", "movimento");
-    cmdEliminaRitenute = ComandoFlusso(tbsRitenute, comandiRitenute, "cmdEliminaRitenute", "elimina");
-    comandiRitenute->addStretch(1);
-    ritenute->addLayout(comandiRitenute);
-
-    tbsIstruzioni = pag->AddPage(QStringLiteral("tbsIstruzioni"), QStringLiteral("Istruzioni"));
-    auto* istruzioni = new QVBoxLayout(tbsIstruzioni);
-    txtAvviso770 = new vcl::TMemo(tbsIstruzioni);
-    txtAvviso770->SetName(QStringLiteral("txtAvviso770"));
-    txtAvviso770->SetReadOnly(true);
-    txtAvviso770->SetText(condavero::ToQt(clsString(
+condavero::Elemento TfrmFlussi::PaginaIstruzioni()
+{
+    // What the 770 takes in, and how a CU is cancelled.
+    constexpr const char* avviso770 =
         "Per il 770, vengono considerati i Movimenti con tutte queste caratteristiche:\r\n\r\n- il Condominio deve "
         "essere quello selezionato\r\n- l'amministratore deve essere quello selezionato\r\n- deve esserci il "
         "Fornitore\r\n- almeno uno di questi campi della ritenuta deve essere diverso da 0: 9, 10, 11, 21\r\n- il "
@@ -399,12 +368,8 @@ void TfrmFlussi::CostruisciPagine()
         "(i /1, /2 ecc.) vengono ignorati\r\n- i Movimenti del Preventivo vengono ignorati\r\n- il Condominio non "
         "deve essere escluso dalle certificazioni (scheda Opzioni del Condominio)\r\n- il Movimento deve essere "
         "stato pagato (anche parzialmente) entro l'anno fiscale selezionato\r\n\r\nBasta che anche solo una delle "
-        "caratteristiche non venga rispettata e il Movimento corrispondente verr\xE0 ignorato.\r\n")));
-    istruzioni->addWidget(txtAvviso770, 1);
-    txtAvvisoCU = new vcl::TMemo(tbsIstruzioni);
-    txtAvvisoCU->SetName(QStringLiteral("txtAvvisoCU"));
-    txtAvvisoCU->SetReadOnly(true);
-    txtAvvisoCU->SetText(condavero::ToQt(clsString(
+        "caratteristiche non venga rispettata e il Movimento corrispondente verr\xE0 ignorato.\r\n";
+    constexpr const char* avvisoCU =
         "Per annullare una CU:\r\n\r\n1) seleziona la CU da annullare\r\n2) premi su (X annulla): verr\xE0 creato un "
         "nuovo flusso di tipo \"Annullamento\"\r\n3) seleziona il nuovo flusso di annullamento\r\n4) vai nella "
         "scheda \"righe\" e procedi cos\xEC:\r\n\t- scorri le schede di dettaglio con i pulsanti [<][>] posti in "
@@ -412,74 +377,21 @@ void TfrmFlussi::CostruisciPagine()
         "righe contenute nei singoli dettagli con i pulsanti [<-][->]\r\n\t- assegna il progressivo telematico alle "
         "sole righe che vuoi annullare\r\n\t- ripeti per ogni scheda di dettaglio\r\n5) torna nella scheda \"Dati\" "
         "e premi su \"Crea flusso\"\r\n6) potrai infine spedire il flusso di annullamento con \"DizadUZI\" o "
-        "manualmente\r\n\r\nIMPORTANTE: imposta correttamente il protocollo telematico e i progressivi delle CU!\r\n")));
-    istruzioni->addWidget(txtAvvisoCU, 1);
-
-    tbsContenuti = pag->AddPage(QStringLiteral("tbsContenuti"), QStringLiteral("Contenuti"));
-    auto* contenuti = new QVBoxLayout(tbsContenuti);
-    contenuti->addWidget(TitoloFlusso(tbsContenuti, "elenco dei file contenuti nel flusso"));
-    txtContenuti = new vcl::TDBMemo(tbsContenuti);
-    txtContenuti->SetName(QStringLiteral("txtContenuti"));
-    txtContenuti->SetDataSource(master);
-    txtContenuti->SetDataField(QStringLiteral("Contenuti"));
-    txtContenuti->SetReadOnly(true);
-    contenuti->addWidget(txtContenuti, 1);
-
-    tbsVerificaRitenute = pag->AddPage(QStringLiteral("tbsVerificaRitenute"), QStringLiteral("Verifica"));
-    auto* verifica = new QVBoxLayout(tbsVerificaRitenute);
-    verifica->addWidget(
-        TitoloFlusso(tbsVerificaRitenute, "verifica questi movimenti per eventuali anomalie nelle ritenute"));
-    dbgVerifica = GrigliaFlusso(tbsVerificaRitenute, "dbgVerifica", datVerifica.get(),
-                                {{"Condominio", "Condominio"}, {"CF_Condominio", "CF Condominio"},
-                                 {"Esercizio", "Esercizio"}, {"Gestione", "Gestione"}, {"Fornitore", "Fornitore"},
-                                 {"CF_Fornitore", "CF Fornitore"}, {"Numero", "Numero"}, {"Importo", "Importo"},
-                                 {"CU00", "Cod.Trib."}, {"CU08", "Imponibile"}, {"CU04", "Lordo"},
-                                 {"CU05", "Non soggetto"}, {"CU07", "Altre somme"}});
-    dbgVerifica->ReadOnly = true;
-    verifica->addWidget(dbgVerifica, 1);
-    auto* comandiVerifica = new QHBoxLayout();
-    cmdRileggiVerifica = ComandoFlusso(tbsVerificaRitenute, comandiVerifica, "cmdRileggiVerifica", "rileggi");
-    cmdTutte = ComandoFlusso(tbsVerificaRitenute, comandiVerifica, "cmdTutte", "tutte");
-    cmdTutte->setCheckable(true);
-    cmdMovimento = ComandoFlusso(tbsVerificaRitenute, comandiVerifica, "cmdMovimento", "movimento");
-    cmdEsportaVerifica = ComandoFlusso(tbsVerificaRitenute, comandiVerifica, "cmdEsportaVerifica", "esporta csv");
-    cmdEliminaCU = ComandoFlusso(tbsVerificaRitenute, comandiVerifica, "cmdEliminaCU", "elimina");
-    comandiVerifica->addStretch(1);
-    verifica->addLayout(comandiVerifica);
+        "manualmente\r\n\r\nIMPORTANTE: imposta correttamente il protocollo telematico e i progressivi delle CU!\r\n";
+    const auto avviso = [](const char* nome, vcl::TMemo** membro, const char* testo) {
+        return condavero::Componente<vcl::TMemo>(nome, membro, [testo](vcl::TMemo& memo) {
+            memo.SetReadOnly(true);
+            memo.SetText(condavero::ToQt(clsString(testo)));
+        }, 1);
+    };
+    return condavero::Colonna(
+        {avviso("txtAvviso770", &txtAvviso770, avviso770), avviso("txtAvvisoCU", &txtAvvisoCU, avvisoCU)});
 }
 
 void TfrmFlussi::CollegaComandi()
 {
     pag->OnChange = [this](QObject*) { pagFiscaliChange(); };
     pagDettaglioRighe->OnChange = [this](QObject*) { pagDettaglioRigheChange(); };
-    cmdCreaFlusso->OnClick = [this](QObject*) { cmdCreaFlussoClick(); };
-    cmdMostraFlussi->OnClick = [this](QObject*) { cmdMostraFlussiClick(); };
-    cmdStampa->OnClick = [this](QObject*) { cmdStampaClick(); };
-    cmdSostituzione->OnClick = [this](QObject*) { cmdSostituzioneClick(); };
-    tlbAnnulla->OnClick = [this](QObject*) { tlbAnnullaClick(); };
-    cmdDuplica->OnClick = [this](QObject*) { cmdDuplicaClick(); };
-    cmdImporta->OnClick = [this](QObject*) { cmdImportaClick(); };
-    cmdCSV->OnClick = [this](QObject*) { cmdCSVClick(); };
-    cmdInviaFlusso->OnClick = [this](QObject*) { cmdInviaFlussoClick(); };
-    cmdAmministratore->OnClick = [this](QObject*) { cmdAmministratoreClick(); };
-    cmdCondominio->OnClick = [this](QObject*) { cmdCondominioClick(); };
-    cmdIntermediario->OnClick = [this](QObject*) { cmdIntermediarioClick(); };
-    cmdLavoro->OnClick = [this](QObject*) { cmdLavoroClick(); };
-    cmdSceltaLavoro->OnClick = [this](QObject*) { cmdSceltaLavoroClick(); };
-    ckModifica->OnClick = [this](QObject*) { ckModificaClick(); };
-    lblRighe->OnClick = [this](QObject*) { lblRigheClick(); };
-    cmdRigaPrecedente->OnClick = [this](QObject*) { cmdProssimaRigaClick(-1); };
-    cmdProssimaRiga->OnClick = [this](QObject*) { cmdProssimaRigaClick(1); };
-    cmdSalvaprogressivoTelematico->OnClick = [this](QObject*) { cmdSalvaprogressivoTelematicoClick(); };
-    cmdRegistraRitenuta->OnClick = [this](QObject* sender) { cmdRegistraRitenutaClick(sender); };
-    cmdMovRitenute->OnClick = [this](QObject*) { cmdMovRitenuteClick(); };
-    cmdEliminaRitenute->OnClick = [this](QObject*) { cmdEliminaRitenuteClick(); };
-    cmdMovimento->OnClick = [this](QObject*) { cmdMovimentoClick(); };
-    dbgVerifica->OnDblClick = [this](QObject*) { cmdMovimentoClick(); };
-    cmdEsportaVerifica->OnClick = [this](QObject*) { cmdEsportaVerificaClick(); };
-    cmdEliminaCU->OnClick = [this](QObject*) { cmdEliminaCUClick(); };
-    cmdTutte->OnClick = [this](QObject*) { cmdTutteClick(); };
-    cmdRileggiVerifica->OnClick = [this](QObject*) { cmdRileggiVerificaClick(); };
 }
 
 void TfrmFlussi::FormCreate()

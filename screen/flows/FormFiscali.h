@@ -32,8 +32,9 @@ class TTabSheet;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
 class TVornDBGrid;
-}
+}  // namespace condavero
 
 class TfrmFlussi : public condavero::TfrmMDIScheda {
 public:
@@ -179,6 +180,10 @@ protected:
 
 private:
     void CostruisciPagine();
+    // The card of the flow and the pages of its rows and of the instructions.
+    condavero::Elemento SchedaFlusso();
+    condavero::Elemento PaginaRighe();
+    condavero::Elemento PaginaIstruzioni();
     void CollegaComandi();
     db::TDataSet* DatiFlusso() const;
     void Conferma();

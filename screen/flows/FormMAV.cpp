@@ -35,15 +35,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include <string>
 
-using condavero::ComandoScheda;
-using condavero::NotaScheda;
 using vornbase::clsString;
 
 TfrmMAV* frmMAV = nullptr;
@@ -54,14 +48,6 @@ using condavero::VoceScelta;
 
 constexpr VoceScelta kTipiBollettino[] = {{"M", "MAV"},     {"B", "Bancario generico"}, {"P", "Postale"},
                                           {"F", "Freccia"}, {"8", "Postale 896"},       {"S", "Postale Prisma"}};
-
-condavero::TVornDBGrid* GrigliaMAV(QWidget* padre, const char* nome, db::TDataSource* sorgente)
-{
-    auto* griglia = new condavero::TVornDBGrid(padre);
-    griglia->SetName(QString::fromLatin1(nome));
-    griglia->SetDataSource(sorgente);
-    return griglia;
-}
 
 // The command under the hourglass; an error is shown in the exception box.
 template <class Azione>
@@ -98,174 +84,96 @@ TfrmMAV::TfrmMAV(QWidget* owner)
     lbDati->SetCaption(QStringLiteral("impostazione del bollettino MAV/Freccia/896 postali"));
     db::TDataSource* master = datMaster.get();
 
-    db::TDataSource* conti = datConti.get();
-    db::TDataSource* rate = datRate.get();
     using enum condavero::TipoRiga;
-    const condavero::ComponentiScheda distinta =
-        condavero::ComponiScheda(panGenerali, new QFormLayout(panGenerali), master, {
-        {Campo,   "txtData",            "Data",          "Data"},
-        {Scelta,  "rdgTipoBollettino",  "Modulo",        "TipoBollettino", {.voci = kTipiBollettino, .colonne = 2}},
-        {Elenco,  "cmbConto",           "Conto",         "idConto",        {.lista = {conti, "idConto", "Nome"}}},
-        {Comando, "cmdSceltaConto",     "...",           {},               {.accanto = true}},
-        {Elenco,  "cmbRata",            "Rata",          "idRata",         {.lista = {rate, "idRata", "Data"}}},
-        {Comando, "cmdSceltaRata",      "...",           {},               {.accanto = true}},
-        {Campo,   "txtTesto",           "Testo",         "Testo"},
-        {Campo,   "txtDescrizione",     "Descrizione",   "Descrizione"},
+    using condavero::Pezzo;
+    const condavero::ListaScelta conti{datConti.get(), "idConto", "Nome"};
+    const condavero::ListaScelta rate{datRate.get(), "idRata", "Data"};
+    condavero::ComponiForm(panGenerali, master, condavero::Modulo({
+        {Campo,   "txtData",            "Data",          "Data",           {.in = &txtData}},
+        {Scelta,  "rdgTipoBollettino",  "Modulo",        "TipoBollettino",
+                  {.in = &rdgTipoBollettino, .voci = kTipiBollettino, .colonne = 2}},
+        {Elenco,  "cmbConto",           "Conto",         "idConto",        {.in = &cmbConto, .lista = conti}},
+        {Comando, "cmdSceltaConto",     "...",           {},
+                  {.in = &cmdSceltaConto, .clic = [this] { cmdSceltaContoClick(); }, .accanto = true}},
+        {Elenco,  "cmbRata",            "Rata",          "idRata",         {.in = &cmbRata, .lista = rate}},
+        {Comando, "cmdSceltaRata",      "...",           {},
+                  {.in = &cmdSceltaRata, .clic = [this] { cmdSceltaRataClick(); }, .accanto = true}},
+        {Campo,   "txtTesto",           "Testo",         "Testo",          {.in = &txtTesto}},
+        {Campo,   "txtDescrizione",     "Descrizione",   "Descrizione",    {.in = &txtDescrizione}},
         {Campo,   "txtSpeseIncasso",    "Spese incasso", "SpeseIncasso",
-                  {.suggerimento = "spese incasso predefinite"}},
+                  {.in = &txtSpeseIncasso, .suggerimento = "spese incasso predefinite"}},
         {Nota,    nullptr,              "nel testo si possono usare queste macro: #SCADENZA# e #CONDOMINIO#"},
         {Campo,   "txtMinimoRata",      "Minimo Rata",   "MinimoRata",
-                  {.suggerimento = "importo minimo della rata netta"}},
+                  {.in = &txtMinimoRata, .suggerimento = "importo minimo della rata netta"}},
         {Spunta,  "ckPrivacyCF",        "non riportare il codice fiscale del debitore nel flusso", "PrivacyCF",
-                  {.etichetta = "Privacy CF"}},
+                  {.in = &ckPrivacyCF, .etichetta = "Privacy CF"}},
         {Spunta,  "ckUsaNomePrivacy",   "usa il nome privacy delle Persone",                       "UsaNomePrivacy",
-                  {.etichetta = "Usa privacy"}},
-        {Comando, "cmdCreaRighe",       "crea le righe del flusso"},
-        {Comando, "cmdCreaFlusso",      "genera il file del flusso",      {}, {.accanto = true}},
-        {Comando, "cmdCopiaNomeFlusso", "copia il nome del file",         {}, {.accanto = true}},
-        {Comando, "cmdApriCartella",    "apri la cartella dei flussi"},
-        {Comando, "cmdImportaFlusso",   "importa i file di esiti da CBI", {}, {.accanto = true}},
-        {Comando, "cmdInviaFlusso",     "invia il flusso a ZirizEZU"},
-        {Comando, "cmdEsitiMAV",        "scarica gli esiti da ZirizEZU",  {}, {.accanto = true}},
+                  {.in = &ckUsaNomePrivacy, .etichetta = "Usa privacy"}},
+        {Comando, "cmdCreaRighe",       "crea le righe del flusso", {},
+                  {.in = &cmdCreaRighe, .clic = [this] { cmdCreaFlussoClick(0); }}},
+        {Comando, "cmdCreaFlusso",      "genera il file del flusso", {},
+                  {.in = &cmdCreaFlusso, .clic = [this] { cmdCreaFlussoClick(1); }, .accanto = true}},
+        {Comando, "cmdCopiaNomeFlusso", "copia il nome del file", {},
+                  {.in = &cmdCopiaNomeFlusso, .clic = [this] { cmdCopiaNomeFlussoClick(); }, .accanto = true}},
+        {Comando, "cmdApriCartella",    "apri la cartella dei flussi", {},
+                  {.in = &cmdApriCartella, .clic = [this] { cmdApriCartellaClick(); }}},
+        {Comando, "cmdImportaFlusso",   "importa i file di esiti da CBI", {},
+                  {.in = &cmdImportaFlusso, .clic = [this] { cmdImportaFlussoClick(); }, .accanto = true}},
+        {Comando, "cmdInviaFlusso",     "invia il flusso a ZirizEZU", {},
+                  {.in = &cmdInviaFlusso, .clic = [this] { cmdInviaFlussoClick(); }}},
+        {Comando, "cmdEsitiMAV",        "scarica gli esiti da ZirizEZU", {},
+                  {.in = &cmdEsitiMAV, .clic = [this] { cmdEsitiMAVClick(); }, .accanto = true}},
         {Nota,    nullptr,              "Se usi ZirizEZU: premi [invia il flusso a ZirizEZU] senza generare il file. "
                                         "Potrai poi fare [scarica gli esiti da ZirizEZU]"},
-    });
-    txtData = distinta.Di<vcl::TDBEdit>("txtData");
-    rdgTipoBollettino = distinta.Di<TDBRadioGroup>("rdgTipoBollettino");
-    cmbConto = distinta.Di<vcl::TDBLookupComboBox>("cmbConto");
-    cmdSceltaConto = distinta.Di<vcl::TButton>("cmdSceltaConto");
-    cmbRata = distinta.Di<vcl::TDBLookupComboBox>("cmbRata");
-    cmdSceltaRata = distinta.Di<vcl::TButton>("cmdSceltaRata");
+    }));
     for (vcl::TButton* scelta : {cmdSceltaConto, cmdSceltaRata})
         scelta->setMaximumWidth(32);
-    txtTesto = distinta.Di<vcl::TDBEdit>("txtTesto");
-    txtDescrizione = distinta.Di<vcl::TDBEdit>("txtDescrizione");
-    txtSpeseIncasso = distinta.Di<vcl::TDBEdit>("txtSpeseIncasso");
-    txtMinimoRata = distinta.Di<vcl::TDBEdit>("txtMinimoRata");
-    ckPrivacyCF = distinta.Di<vcl::TDBCheckBox>("ckPrivacyCF");
-    ckUsaNomePrivacy = distinta.Di<vcl::TDBCheckBox>("ckUsaNomePrivacy");
-    cmdCreaRighe = distinta.Di<vcl::TButton>("cmdCreaRighe");
-    cmdCreaFlusso = distinta.Di<vcl::TButton>("cmdCreaFlusso");
-    cmdCopiaNomeFlusso = distinta.Di<vcl::TButton>("cmdCopiaNomeFlusso");
-    cmdApriCartella = distinta.Di<vcl::TButton>("cmdApriCartella");
-    cmdImportaFlusso = distinta.Di<vcl::TButton>("cmdImportaFlusso");
-    cmdInviaFlusso = distinta.Di<vcl::TButton>("cmdInviaFlusso");
-    cmdEsitiMAV = distinta.Di<vcl::TButton>("cmdEsitiMAV");
     PrimoCampo = txtData;
 
-    tbsRiepilogo = pag->AddPage(QStringLiteral("tbsRiepilogo"), QStringLiteral("Riepilogo"));
-    const condavero::ComponentiScheda riepilogo =
-        condavero::ComponiScheda(tbsRiepilogo, new QFormLayout(tbsRiepilogo), master, {
-        {Campo,   "txtTotale",                "Totale",       "Totale",       {.solaLettura = true}},
-        {Campo,   "txtDisposizioni",          "Disposizioni", "Disposizioni", {.solaLettura = true}},
-        {Campo,   "txtNomeFlusso",            "Nome flusso",  "NomeFlusso",   {.solaLettura = true}},
-        {Comando, "cmdRecuperaFlussoInviato", "recupera flusso già inviato"},
-        {Comando, "cmdAumentaProgressivo",    "aumenta il progressivo (patch)", {}, {.accanto = true}},
-    });
-    txtTotale = riepilogo.Di<vcl::TDBEdit>("txtTotale");
-    txtDisposizioni = riepilogo.Di<vcl::TDBEdit>("txtDisposizioni");
-    txtNomeFlusso = riepilogo.Di<vcl::TDBEdit>("txtNomeFlusso");
-    cmdRecuperaFlussoInviato = riepilogo.Di<vcl::TButton>("cmdRecuperaFlussoInviato");
-    cmdAumentaProgressivo = riepilogo.Di<vcl::TButton>("cmdAumentaProgressivo");
+    // Each page's rows and navigator stand on its own data.
+    condavero::ComponiPagine(pag, master, {{"tbsRiepilogo", "Riepilogo", condavero::Modulo({
+        {Campo,   "txtTotale",                "Totale",       "Totale",       {.in = &txtTotale, .solaLettura = true}},
+        {Campo,   "txtDisposizioni",          "Disposizioni", "Disposizioni",
+                  {.in = &txtDisposizioni, .solaLettura = true}},
+        {Campo,   "txtNomeFlusso",            "Nome flusso",  "NomeFlusso",
+                  {.in = &txtNomeFlusso, .solaLettura = true}},
+        {Comando, "cmdRecuperaFlussoInviato", "recupera flusso già inviato", {},
+                  {.in = &cmdRecuperaFlussoInviato, .clic = [this] { cmdRecuperaFlussoInviatoClick(); }}},
+        {Comando, "cmdAumentaProgressivo",    "aumenta il progressivo (patch)", {},
+                  {.in = &cmdAumentaProgressivo, .clic = [this] { cmdAumentaProgressivoClick(); }, .accanto = true}},
+    }), &tbsRiepilogo}});
 
-    tbsRighe = pag->AddPage(QStringLiteral("tbsRighe"), QStringLiteral("Righe"));
-    auto* righe = new QVBoxLayout(tbsRighe);
-    righe->addWidget(NotaScheda(tbsRighe, "righe contenute nel bollettino MAV/Freccia"));
-    dbgRigheMav = GrigliaMAV(tbsRighe, "dbgRigheMav", datSlave.get());
-    for (const auto& [campo, titolo] :
-         {std::pair{"Importo", "Importo"}, std::pair{"Scadenza", "Scadenza"}, std::pair{"lkPersona", "Persona"},
-          std::pair{"SpeseIncasso", "SpeseIncasso"}, std::pair{"Netto", "Netto"}, std::pair{"TestoRiga", "TestoRiga"},
-          std::pair{"TipoEsito", "TipoEsito"}, std::pair{"ImportoIncasso", "ImportoIncasso"},
-          std::pair{"DataIncasso", "DataIncasso"}, std::pair{"ValutaIncasso", "ValutaIncasso"},
-          std::pair{"CausaleIncasso", "CausaleIncasso"}, std::pair{"TipoBollettino", "TipoBollettino"},
-          std::pair{"CodiceIdentificativo", "CodiceIdentificativo"}, std::pair{"FrecciaCodice", "FrecciaCodice"},
-          std::pair{"FrecciaID", "FrecciaID"}, std::pair{"FrecciaStringa", "FrecciaStringa"}})
-        dbgRigheMav->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 90);
-    dbgRigheMav->ReadOnly = true;
-    righe->addWidget(dbgRigheMav, 1);
-    auto* comandiRighe = new QHBoxLayout();
-    navRigheMav = new condavero::TDBNavigator(tbsRighe, datSlave.get());
-    navRigheMav->SetName(QStringLiteral("navRigheMav"));
+    condavero::ComponiPagine(pag, datSlave.get(), {{"tbsRighe", "Righe", PaginaRighe(), &tbsRighe}});
+    condavero::ComponiPagine(pag, datEsitiMAV.get(), {{"tbsEsiti", "Esiti", PaginaEsiti(), &tbsEsiti}});
+    condavero::ComponiPagine(pag, datCodiciMAV.get(), {{"tbsCodici", "Codici", PaginaCodici(), &tbsCodici}});
+    // The navigators ask before deleting a row.
+    for (condavero::TDBNavigator* navigatore : {navRigheMav, navEsitiMAV, navCodiciMAV})
+        navigatore->ConfermaCancellazione = true;
     for (auto quale : {condavero::TNavigateBtn::nbFirst, condavero::TNavigateBtn::nbPrior,
                        condavero::TNavigateBtn::nbNext, condavero::TNavigateBtn::nbLast,
                        condavero::TNavigateBtn::nbEdit})
         navRigheMav->SetVisibile(quale, false);
-    comandiRighe->addWidget(navRigheMav);
-    ckModificaRigheMAV = new vcl::TCheckBox(tbsRighe);
-    ckModificaRigheMAV->SetName(QStringLiteral("ckModificaRigheMAV"));
-    ckModificaRigheMAV->SetCaption(QStringLiteral("modifica"));
-    comandiRighe->addWidget(ckModificaRigheMAV);
-    cmdRigeneraFlusso = ComandoScheda(tbsRighe, comandiRighe, "cmdRigeneraFlusso", "Rigenera flusso da modifiche");
-    cmdIncassoManuale = ComandoScheda(tbsRighe, comandiRighe, "cmdIncassoManuale", "Registra incasso");
-    cmdMovimento = ComandoScheda(tbsRighe, comandiRighe, "cmdMovimento", "Movimento");
-    righe->addLayout(comandiRighe);
-
-    tbsEsiti = pag->AddPage(QStringLiteral("tbsEsiti"), QStringLiteral("Esiti"));
-    auto* esiti = new QVBoxLayout(tbsEsiti);
-    esiti->addWidget(NotaScheda(tbsEsiti, "esiti MAV acquisiti"));
-    dbgrdEsitiMAV = GrigliaMAV(tbsEsiti, "dbgrdEsitiMAV", datEsitiMAV.get());
-    for (const char* campo : {"Ricevuto", "Elaborato", "Errato", "ProfiloUuid", "EsitoUuid", "cbi"})
-        dbgrdEsitiMAV->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), 100);
-    dbgrdEsitiMAV->ReadOnly = true;
-    dbgrdEsitiMAV->SetOptions(vcl::dgRowSelect);
-    esiti->addWidget(dbgrdEsitiMAV, 1);
-    auto* comandiEsiti = new QHBoxLayout();
-    navEsitiMAV = new condavero::TDBNavigator(tbsEsiti, datEsitiMAV.get());
-    navEsitiMAV->SetName(QStringLiteral("navEsitiMAV"));
     navEsitiMAV->SetVisibile(condavero::TNavigateBtn::nbInsert, false);
     navEsitiMAV->SetVisibile(condavero::TNavigateBtn::nbDelete, false);
-    comandiEsiti->addWidget(navEsitiMAV);
-    cmdRegistraIncassi = ComandoScheda(tbsEsiti, comandiEsiti, "cmdRegistraIncassi", "Registra gli incassi");
-    cmdCercaEsiti = ComandoScheda(tbsEsiti, comandiEsiti, "cmdCercaEsiti", "Scarica esiti ZirizEZU");
-    cmdEsportaCBI = ComandoScheda(tbsEsiti, comandiEsiti, "cmdEsportaCBI", "Esporta esito CBI");
-    esiti->addLayout(comandiEsiti);
-    esiti->addWidget(NotaScheda(tbsEsiti, "righe MAV originali - doppio click -> Movimento Consuntivo"));
-    dbgRigheMAVEsiti = GrigliaMAV(tbsEsiti, "dbgRigheMAVEsiti", datRigheMAVEsiti.get());
-    for (const char* campo : {"lkPersona", "Scadenza", "Importo", "ImportoIncasso", "DataIncasso", "idMovimento",
-                              "TestoRiga", "TipoEsito", "ValutaIncasso", "CausaleIncasso"})
-        dbgRigheMAVEsiti->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(campo), 90);
-    dbgRigheMAVEsiti->ReadOnly = true;
-    esiti->addWidget(dbgRigheMAVEsiti, 1);
-
-    tbsCodici = pag->AddPage(QStringLiteral("tbsCodici"), QStringLiteral("Codici"));
-    auto* codici = new QVBoxLayout(tbsCodici);
-    codici->addWidget(NotaScheda(tbsCodici, "codici identificativi forniti dalla banca"));
-    dbgCodiciMAV = GrigliaMAV(tbsCodici, "dbgCodiciMAV", datCodiciMAV.get());
-    dbgCodiciMAV->AddColumn(QStringLiteral("Codice"), QStringLiteral("Codice"), 140);
-    dbgCodiciMAV->AddColumn(QStringLiteral("idRigaMAV"), QStringLiteral("idRigaMAV"), 90);
-    codici->addWidget(dbgCodiciMAV, 1);
-    auto* comandiCodici = new QHBoxLayout();
-    navCodiciMAV = new condavero::TDBNavigator(tbsCodici, datCodiciMAV.get());
-    navCodiciMAV->SetName(QStringLiteral("navCodiciMAV"));
-    comandiCodici->addWidget(navCodiciMAV);
-    cmdImportaCodici = ComandoScheda(tbsCodici, comandiCodici, "cmdImportaCodici",
-                                     "Importa i codici identificativi da file di testo");
-    codici->addLayout(comandiCodici);
+    dbgrdEsitiMAV->SetOptions(vcl::dgRowSelect);
 
     dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
     dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 80);
     dbg->AddColumn(QStringLiteral("calDataRata"), QStringLiteral("DataRata"), 80);
     dbg->AddColumn(QStringLiteral("Totale"), QStringLiteral("Totale"), 80);
 
-    tblEsitiMAV->Name = "tblEsitiMAV";
-    tblEsitiMAV->SetTableName("EsitiMAV");
-    tblEsitiMAV->SetIndexFieldNames("idEsitoMAV");
-    datEsitiMAV->SetDataSet(tblEsitiMAV.get());
-    tblRigheMAVEsiti->Name = "tblRigheMAVEsiti";
-    tblRigheMAVEsiti->SetTableName("RigheMav");
-    tblRigheMAVEsiti->SetIndexFieldNames("idEsitoMAV;idRigaMav");
-    tblRigheMAVEsiti->MasterFields = "idEsitoMAV";
-    tblRigheMAVEsiti->SetMasterSource(datEsitiMAV.get());
-    tblRigheMAVEsiti->ReadOnly = true;
     regole::Calcolato(tblRigheMAVEsiti.get(), "lkPersona");
-    tblRigheMAVEsiti->OnCalcFields = [](db::TDataSet* ds) {
-        CacheCondavero.CampoLookup(ds, "idPersona", "lkPersona", "Persone", "Nominativo", "idPersona");
-    };
-    datRigheMAVEsiti->SetDataSet(tblRigheMAVEsiti.get());
-    if (damCondavero != nullptr) {
-        tblEsitiMAV->SetConnection(damCondavero->dbCondavero);
-        tblRigheMAVEsiti->SetConnection(damCondavero->dbCondavero);
-    }
+    condavero::CollegaDati(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr, {
+        {.dati = tblEsitiMAV.get(), .nome = "tblEsitiMAV", .tabella = "EsitiMAV", .indice = "idEsitoMAV",
+         .fonte = datEsitiMAV.get()},
+        {.dati = tblRigheMAVEsiti.get(), .nome = "tblRigheMAVEsiti", .tabella = "RigheMav",
+         .indice = "idEsitoMAV;idRigaMav", .master = datEsitiMAV.get(), .campiMaster = "idEsitoMAV",
+         .solaLettura = true,
+         .calcola = [](db::TDataSet* ds) {
+             CacheCondavero.CampoLookup(ds, "idPersona", "lkPersona", "Persone", "Nominativo", "idPersona");
+         },
+         .fonte = datRigheMAVEsiti.get()},
+    });
     if (damEsercizio != nullptr) {
         datSlave->SetDataSet(damEsercizio->FindComponent<db::TADOTable>("tblRigheMAV"));
         datRate->SetDataSet(damEsercizio->FindComponent<db::TADOTable>("tblRate"));
@@ -275,28 +183,6 @@ TfrmMAV::TfrmMAV(QWidget* owner)
         datConti->SetDataSet(damCondominio->FindComponent<db::TADOTable>("tblContiView"));
     }
 
-    cmdCreaRighe->OnClick = [this](QObject*) { cmdCreaFlussoClick(0); };
-    cmdCreaFlusso->OnClick = [this](QObject*) { cmdCreaFlussoClick(1); };
-    cmdRigeneraFlusso->OnClick = [this](QObject*) { cmdCreaFlussoClick(2); };
-    cmdCopiaNomeFlusso->OnClick = [this](QObject*) { cmdCopiaNomeFlussoClick(); };
-    cmdApriCartella->OnClick = [this](QObject*) { cmdApriCartellaClick(); };
-    cmdImportaFlusso->OnClick = [this](QObject*) { cmdImportaFlussoClick(); };
-    cmdInviaFlusso->OnClick = [this](QObject*) { cmdInviaFlussoClick(); };
-    cmdEsitiMAV->OnClick = [this](QObject*) { cmdEsitiMAVClick(); };
-    cmdCercaEsiti->OnClick = [this](QObject*) { cmdEsitiMAVClick(); };
-    dbgrdEsitiMAV->OnDblClick = [this](QObject*) { dbgrdEsitiMAVDblClick(); };
-    cmdRegistraIncassi->OnClick = [this](QObject*) { cmdRegistraIncassiClick(); };
-    cmdEsportaCBI->OnClick = [this](QObject*) { cmdEsportaCBIClick(); };
-    cmdIncassoManuale->OnClick = [this](QObject*) { cmdIncassoManualeClick(); };
-    cmdMovimento->OnClick = [this](QObject*) { cmdMovimentoClick(); };
-    dbgRigheMav->OnDblClick = [this](QObject*) { dbgRigheMavDblClick(false); };
-    dbgRigheMAVEsiti->OnDblClick = [this](QObject*) { dbgRigheMavDblClick(true); };
-    ckModificaRigheMAV->OnClick = [this](QObject*) { ckModificaRigheMAVClick(); };
-    cmdSceltaConto->OnClick = [this](QObject*) { cmdSceltaContoClick(); };
-    cmdSceltaRata->OnClick = [this](QObject*) { cmdSceltaRataClick(); };
-    cmdRecuperaFlussoInviato->OnClick = [this](QObject*) { cmdRecuperaFlussoInviatoClick(); };
-    cmdAumentaProgressivo->OnClick = [this](QObject*) { cmdAumentaProgressivoClick(); };
-    cmdImportaCodici->OnClick = [this](QObject*) { cmdImportaCodiciClick(); };
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
         if (chiusura)
@@ -312,6 +198,81 @@ TfrmMAV::~TfrmMAV()
     FormDestroy();
     if (frmMAV == this)
         frmMAV = nullptr;
+}
+
+condavero::Elemento TfrmMAV::PaginaRighe()
+{
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    return condavero::Colonna({
+        Pezzo({Nota, nullptr, "righe contenute nel bollettino MAV/Freccia"}),
+        condavero::Griglia("dbgRigheMav", datSlave.get(), {
+            {"Importo", "Importo", 90}, {"Scadenza", "Scadenza", 90}, {"lkPersona", "Persona", 90},
+            {"SpeseIncasso", "SpeseIncasso", 90}, {"Netto", "Netto", 90}, {"TestoRiga", "TestoRiga", 90},
+            {"TipoEsito", "TipoEsito", 90}, {"ImportoIncasso", "ImportoIncasso", 90},
+            {"DataIncasso", "DataIncasso", 90}, {"ValutaIncasso", "ValutaIncasso", 90},
+            {"CausaleIncasso", "CausaleIncasso", 90}, {"TipoBollettino", "TipoBollettino", 90},
+            {"CodiceIdentificativo", "CodiceIdentificativo", 90}, {"FrecciaCodice", "FrecciaCodice", 90},
+            {"FrecciaID", "FrecciaID", 90}, {"FrecciaStringa", "FrecciaStringa", 90}},
+            {.in = &dbgRigheMav, .solaLettura = true, .doppioClic = [this] { dbgRigheMavDblClick(false); }}),
+        condavero::Linea({
+            Pezzo({Navigatore, "navRigheMav", nullptr, nullptr, {.in = &navRigheMav}}),
+            Pezzo({Casella, "ckModificaRigheMAV", "modifica", nullptr,
+                   {.in = &ckModificaRigheMAV, .clic = [this] { ckModificaRigheMAVClick(); }}}),
+            Pezzo({Comando, "cmdRigeneraFlusso", "Rigenera flusso da modifiche", nullptr,
+                   {.in = &cmdRigeneraFlusso, .clic = [this] { cmdCreaFlussoClick(2); }}}),
+            Pezzo({Comando, "cmdIncassoManuale", "Registra incasso", nullptr,
+                   {.in = &cmdIncassoManuale, .clic = [this] { cmdIncassoManualeClick(); }}}),
+            Pezzo({Comando, "cmdMovimento", "Movimento", nullptr,
+                   {.in = &cmdMovimento, .clic = [this] { cmdMovimentoClick(); }}}),
+        }),
+    });
+}
+
+condavero::Elemento TfrmMAV::PaginaEsiti()
+{
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    return condavero::Colonna({
+        Pezzo({Nota, nullptr, "esiti MAV acquisiti"}),
+        condavero::Griglia("dbgrdEsitiMAV", datEsitiMAV.get(), {
+            {"Ricevuto", "Ricevuto", 100}, {"Elaborato", "Elaborato", 100}, {"Errato", "Errato", 100},
+            {"ProfiloUuid", "ProfiloUuid", 100}, {"EsitoUuid", "EsitoUuid", 100}, {"cbi", "cbi", 100}},
+            {.in = &dbgrdEsitiMAV, .solaLettura = true, .doppioClic = [this] { dbgrdEsitiMAVDblClick(); }}),
+        condavero::Linea({
+            Pezzo({Navigatore, "navEsitiMAV", nullptr, nullptr, {.in = &navEsitiMAV}}),
+            Pezzo({Comando, "cmdRegistraIncassi", "Registra gli incassi", nullptr,
+                   {.in = &cmdRegistraIncassi, .clic = [this] { cmdRegistraIncassiClick(); }}}),
+            Pezzo({Comando, "cmdCercaEsiti", "Scarica esiti ZirizEZU", nullptr,
+                   {.in = &cmdCercaEsiti, .clic = [this] { cmdEsitiMAVClick(); }}}),
+            Pezzo({Comando, "cmdEsportaCBI", "Esporta esito CBI", nullptr,
+                   {.in = &cmdEsportaCBI, .clic = [this] { cmdEsportaCBIClick(); }}}),
+        }),
+        Pezzo({Nota, nullptr, "righe MAV originali - doppio click -> Movimento Consuntivo"}),
+        condavero::Griglia("dbgRigheMAVEsiti", datRigheMAVEsiti.get(), {
+            {"lkPersona", "lkPersona", 90}, {"Scadenza", "Scadenza", 90}, {"Importo", "Importo", 90},
+            {"ImportoIncasso", "ImportoIncasso", 90}, {"DataIncasso", "DataIncasso", 90},
+            {"idMovimento", "idMovimento", 90}, {"TestoRiga", "TestoRiga", 90}, {"TipoEsito", "TipoEsito", 90},
+            {"ValutaIncasso", "ValutaIncasso", 90}, {"CausaleIncasso", "CausaleIncasso", 90}},
+            {.in = &dbgRigheMAVEsiti, .solaLettura = true, .doppioClic = [this] { dbgRigheMavDblClick(true); }}),
+    });
+}
+
+condavero::Elemento TfrmMAV::PaginaCodici()
+{
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    return condavero::Colonna({
+        Pezzo({Nota, nullptr, "codici identificativi forniti dalla banca"}),
+        condavero::Griglia("dbgCodiciMAV", datCodiciMAV.get(), {{"Codice", "Codice", 140},
+                                                                {"idRigaMAV", "idRigaMAV", 90}},
+                           {.in = &dbgCodiciMAV}),
+        condavero::Linea({
+            Pezzo({Navigatore, "navCodiciMAV", nullptr, nullptr, {.in = &navCodiciMAV}}),
+            Pezzo({Comando, "cmdImportaCodici", "Importa i codici identificativi da file di testo", nullptr,
+                   {.in = &cmdImportaCodici, .clic = [this] { cmdImportaCodiciClick(); }}}),
+        }),
+    });
 }
 
 void TfrmMAV::FormCreate()

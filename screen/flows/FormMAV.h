@@ -21,6 +21,7 @@ class TTabSheet;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
 class TDBNavigator;
 }
 
@@ -110,6 +111,10 @@ protected:
     void FormCreate() override;
 
 private:
+    // The pages of the rows, of the outcomes and of the bank's codes, each on its own data.
+    condavero::Elemento PaginaRighe();
+    condavero::Elemento PaginaEsiti();
+    condavero::Elemento PaginaCodici();
     void Conferma();
     void AggiornaRighe();
     void AggiornaEsiti();

@@ -16,10 +16,16 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QToolBar>
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace condavero {
 namespace {
@@ -62,9 +68,11 @@ template <typename Componente> bool Cambia(QWidget* fatto, const std::function<v
 // The row's click and change, on the component's own events; a kind that has no such event is a fault of the row.
 void Eventi(QWidget* fatto, const OpzioniRiga& opzioni)
 {
-    if (opzioni.clic && !Clic<vcl::TButton>(fatto, opzioni.clic) && !Clic<vcl::TCheckBox>(fatto, opzioni.clic) &&
-        !Clic<vcl::TDBCheckBox>(fatto, opzioni.clic) && !Clic<vcl::TRadioButton>(fatto, opzioni.clic) &&
-        !Clic<vcl::TLabel>(fatto, opzioni.clic))
+    if (auto* gruppo = dynamic_cast<TDBRadioGroup*>(fatto); gruppo != nullptr && opzioni.clic)
+        gruppo->OnClick = opzioni.clic;
+    else if (opzioni.clic && !Clic<vcl::TButton>(fatto, opzioni.clic) && !Clic<vcl::TCheckBox>(fatto, opzioni.clic) &&
+             !Clic<vcl::TDBCheckBox>(fatto, opzioni.clic) && !Clic<vcl::TRadioButton>(fatto, opzioni.clic) &&
+             !Clic<vcl::TLabel>(fatto, opzioni.clic))
         throw std::logic_error("\"" + fatto->objectName().toStdString() + "\" non ha un clic");
     if (opzioni.cambia && !Cambia<vcl::TDBEdit>(fatto, opzioni.cambia) && !Cambia<vcl::TEdit>(fatto, opzioni.cambia) &&
         !Cambia<vcl::TComboBox>(fatto, opzioni.cambia) && !Cambia<vcl::TMemo>(fatto, opzioni.cambia))
@@ -72,18 +80,15 @@ void Eventi(QWidget* fatto, const OpzioniRiga& opzioni)
 }
 
 // The component of one row, named, bound and given its options.
-QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
+QWidget* Crea(QWidget* padre, db::TDataSource* sorgenteScheda, const RigaScheda& riga)
 {
     const OpzioniRiga& opzioni = riga.opzioni;
+    db::TDataSource* sorgente = opzioni.sorgente != nullptr ? opzioni.sorgente : sorgenteScheda;
     QWidget* fatto = nullptr;
     switch (riga.tipo) {
-    case TipoRiga::Campo: {
-        vcl::TDBEdit* edit = CampoScheda(padre, nullptr, sorgente, riga.nome, "", riga.campo);
-        if (opzioni.solaLettura)
-            edit->SetReadOnly(true);
-        fatto = edit;
+    case TipoRiga::Campo:
+        fatto = CampoScheda(padre, nullptr, sorgente, riga.nome, "", riga.campo);
         break;
-    }
     case TipoRiga::Memo:
         fatto = MemoScheda(padre, nullptr, sorgente, riga.nome, "", riga.campo);
         break;
@@ -126,7 +131,7 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
         } else {
             auto* navigatore = new TDBNavigator(padre, sorgente);
             navigatore->SetName(QString::fromLatin1(riga.nome));
-            navigatore->ConfermaCancellazione = false;
+            navigatore->ConfermaCancellazione = opzioni.chiedeRiga;
             fatto = navigatore;
         }
         break;
@@ -154,7 +159,26 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgente, const RigaScheda& riga)
     case TipoRiga::Righe:
         fatto = Nominato<vcl::TMemo>(padre, riga.nome);
         break;
+    case TipoRiga::TestoFisso: {
+        auto* testo = new QLabel(QString::fromUtf8(riga.testo), padre);
+        if (riga.nome != nullptr)
+            testo->setObjectName(QString::fromLatin1(riga.nome));
+        fatto = testo;
+        break;
     }
+    }
+    if (opzioni.solaLettura) {
+        if (auto* linea = qobject_cast<QLineEdit*>(fatto); linea != nullptr)
+            linea->setReadOnly(true);
+        else if (auto* righe = qobject_cast<QPlainTextEdit*>(fatto); righe != nullptr)
+            righe->setReadOnly(true);
+        else if (auto* ricco = qobject_cast<QTextEdit*>(fatto); ricco != nullptr)
+            ricco->setReadOnly(true);
+    }
+    if (opzioni.altezzaMinima > 0)
+        fatto->setMinimumHeight(opzioni.altezzaMinima);
+    if (opzioni.larghezzaMassima > 0)
+        fatto->setMaximumWidth(opzioni.larghezzaMassima);
     Eventi(fatto, opzioni);
     opzioni.in(fatto, riga.nome);
     if (opzioni.suggerimento != nullptr)
@@ -246,14 +270,24 @@ void ComponiScheda(QWidget* padre, QFormLayout* campi, db::TDataSource* sorgente
         const QString etichetta = testo != nullptr ? QString::fromUtf8(testo) : QString();
         // The label of the row: its text, or a named label component when the row asks for one.
         const auto conEtichetta = [&](auto* campo) {
+            if (riga->opzioni.nomeEtichetta == nullptr && etichetta.isEmpty()) {
+                campi->addRow(static_cast<QWidget*>(nullptr), campo);
+                return;
+            }
             if (riga->opzioni.nomeEtichetta == nullptr) {
-                campi->addRow(etichetta, campo);
+                // Made on the page now, so that it follows its field among the page's children whether or not the
+                // layout is on the page yet.
+                auto* testo = new QLabel(etichetta, padre);
+                if constexpr (std::is_convertible_v<decltype(campo), QWidget*>)
+                    testo->setBuddy(campo);
+                campi->addRow(testo, campo);
                 return;
             }
             auto* componente = new vcl::TLabel(padre);
             componente->SetName(QString::fromLatin1(riga->opzioni.nomeEtichetta));
             componente->SetCaption(etichetta);
             fatti.Aggiungi(riga->opzioni.nomeEtichetta, componente);
+            riga->opzioni.inEtichetta(componente, riga->opzioni.nomeEtichetta);
             campi->addRow(componente, campo);
         };
         const char* nomePannello = riga->opzioni.pannello;
@@ -454,6 +488,8 @@ void Margini(QLayout* scatola, const OpzioniScatola& opzioni)
 {
     if (opzioni.margini >= 0)
         scatola->setContentsMargins(opzioni.margini, opzioni.margini, opzioni.margini, opzioni.margini);
+    if (opzioni.bordi[0] >= 0)
+        scatola->setContentsMargins(opzioni.bordi[0], opzioni.bordi[1], opzioni.bordi[2], opzioni.bordi[3]);
     if (opzioni.spazio >= 0)
         scatola->setSpacing(opzioni.spazio);
 }
@@ -668,6 +704,24 @@ Elemento Divisore(const char* nome, Qt::Orientation verso, std::vector<Elemento>
                     opzioni.allunga);
 }
 
+Elemento Scorrimento(const char* nome, Elemento contenuto, std::function<void(QScrollArea&)> prepara, int allunga)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
+                        auto* area = new QScrollArea(posa.padre);
+                        if (nome != nullptr)
+                            area->setObjectName(QString::fromLatin1(nome));
+                        area->setWidgetResizable(true);
+                        if (prepara)
+                            prepara(*area);
+                        auto* foglio = new QWidget(area);
+                        area->setWidget(foglio);
+                        Installa(foglio, posa, contenuto);
+                        posa.fatti.Aggiungi(nome, area);
+                        return area;
+                    }),
+                    allunga);
+}
+
 Elemento Pezzo(RigaScheda riga, int allunga)
 {
     Elemento elemento(std::move(riga));
@@ -699,11 +753,14 @@ Elemento Griglia(const char* nome, db::TDataSource* sorgente, std::vector<Colonn
                         auto* griglia = Nominato<TVornDBGrid>(posa.padre, nome);
                         griglia->SetDataSource(sorgente);
                         for (const ColonnaGriglia& colonna : colonne)
-                            griglia->AddColumn(QString::fromLatin1(colonna.campo),
-                                               colonna.titolo != nullptr ? QString::fromUtf8(colonna.titolo)
-                                                                         : QString(),
-                                               colonna.larghezza);
+                            griglia
+                                ->AddColumn(QString::fromLatin1(colonna.campo),
+                                            colonna.titolo != nullptr ? QString::fromUtf8(colonna.titolo) : QString(),
+                                            colonna.larghezza)
+                                .ReadOnly = colonna.solaLettura;
                         griglia->ReadOnly = opzioni.solaLettura;
+                        if (opzioni.opzioni != 0)
+                            griglia->SetOptions(opzioni.opzioni);
                         if (!opzioni.visibile)
                             griglia->setVisible(false);
                         if (opzioni.suggerimento != nullptr)
@@ -743,6 +800,14 @@ void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiSche
             insieme->OnFilterRecord = voce.filtra;
             insieme->SetFiltered(true);
         }
+        if (voce.primaRegistra)
+            insieme->BeforePost = voce.primaRegistra;
+        if (voce.dopoRegistra)
+            insieme->AfterPost = voce.dopoRegistra;
+        if (voce.primaElimina)
+            insieme->BeforeDelete = voce.primaElimina;
+        if (voce.dopoScorre)
+            insieme->AfterScroll = voce.dopoScorre;
         if (voce.fonte != nullptr)
             voce.fonte->SetDataSet(insieme);
         if (connessione != nullptr)
@@ -755,6 +820,18 @@ ComponentiScheda ComponiForm(QWidget* contenitore, db::TDataSource* sorgente, co
     ComponentiScheda fatti;
     Posa posa{contenitore, sorgente, fatti};
     Installa(contenitore, posa, descrizione);
+    return fatti;
+}
+
+ComponentiScheda ComponiBarra(QToolBar& barra, db::TDataSource* sorgente, std::vector<Elemento> elementi)
+{
+    ComponentiScheda fatti;
+    Posa posa{&barra, sorgente, fatti};
+    for (const Elemento& elemento : elementi) {
+        if (!elemento.componente)
+            throw std::logic_error("sulla barra stanno solo componenti");
+        barra.addWidget(elemento.componente(posa));
+    }
     return fatti;
 }
 

@@ -59,6 +59,8 @@ class QBoxLayout;
 class QFormLayout;
 class QLabel;
 class QLayout;
+class QScrollArea;
+class QToolBar;
 class QVBoxLayout;
 class QWidget;
 
@@ -123,6 +125,7 @@ enum class TipoRiga {
     Radio,       // plain radio button
     Lista,       // plain combo box
     Righe,       // plain memo
+    TestoFisso,  // a line of text that does not wrap
 };
 
 // A radio group's item: the value stored and the caption shown.
@@ -172,8 +175,17 @@ struct OpzioniRiga {
     bool intera = false;
     // On the first row of a line: the line's components keep their own widths, the space left after them.
     bool compatta = false;
-    // The row's label made as a label component of this name, to be found (and shown or hidden) with the others.
+    // The row's label made as a label component of this name, to be found (and shown or hidden) with the others,
+    // and the form's member that keeps it.
     const char* nomeEtichetta = nullptr;
+    Lega inEtichetta = {};
+    // Bound to this source instead of the table's.
+    db::TDataSource* sorgente = nullptr;
+    // Minimum height, maximum width; 0 leaves the kind's own.
+    int altezzaMinima = 0;
+    int larghezzaMassima = 0;
+    // A navigator that keeps its own question before deleting a row ("Elimino la riga?").
+    bool chiedeRiga = false;
 };
 
 struct RigaScheda {
@@ -232,9 +244,11 @@ struct Elemento {
 
 struct OpzioniScatola {
     Lega in = {};
-    // Margins and spacing of the box's layout; -1 leaves the style's.
+    // Margins and spacing of the box's layout; -1 leaves the style's. `bordi` gives the four margins one by one
+    // (left, top, right, bottom) when its first is not -1.
     int margini = -1;
     int spazio = -1;
+    int bordi[4] = {-1, -1, -1, -1};
     // The stretch the box takes in the box holding it.
     int allunga = 0;
     // The space left after the elements (a column's components at the top, a line's on the left).
@@ -276,6 +290,9 @@ Elemento Divisore(const char* nome, Qt::Orientation verso, std::vector<Elemento>
                   OpzioniScatola opzioni = {});
 // One component row placed in a line or column, taking the stretch given.
 Elemento Pezzo(RigaScheda riga, int allunga = 0);
+// The element inside a scroll area that follows its width, the area prepared by the form.
+Elemento Scorrimento(const char* nome, Elemento contenuto, std::function<void(QScrollArea&)> prepara = {},
+                     int allunga = 0);
 // A component the form made itself (an inherited one, a drawing of its own), placed in the description.
 Elemento Posto(QWidget* componente, int allunga = 0);
 
@@ -294,11 +311,14 @@ struct ColonnaGriglia {
     const char* campo;
     const char* titolo = nullptr;
     int larghezza = 0;
+    bool solaLettura = false;
 };
 struct OpzioniGriglia {
     Lega in = {};
     int allunga = 1;
     bool solaLettura = false;
+    // The grid's display options (vcl::TDBGridOption); 0 leaves its own.
+    unsigned opzioni = 0;
     bool visibile = true;
     const char* suggerimento = nullptr;
     std::function<void()> doppioClic = {};
@@ -337,6 +357,11 @@ struct DatiScheda {
     std::function<void(db::TDataSet*)> nuovo = {};
     std::function<void(db::TDataSet*, bool&)> filtra = {};
     db::TDataSource* fonte = nullptr;
+    // Before and after a row is written, before one is deleted, after the current row moves.
+    std::function<void(db::TDataSet*)> primaRegistra = {};
+    std::function<void(db::TDataSet*)> dopoRegistra = {};
+    std::function<void(db::TDataSet*)> primaElimina = {};
+    std::function<void(db::TDataSet*)> dopoScorre = {};
 };
 // Names, links and connects the form's data sets (to `connessione` when there is one).
 void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiScheda> dati);
@@ -345,6 +370,23 @@ void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiSche
 template <class T, class Verso> std::function<void(T&)> Allinea(Verso verso)
 {
     return [verso](T& componente) { componente.SetAlign(verso); };
+}
+
+// The same for a component whose constructor takes more than its parent: made as T(parent, argomenti...).
+template <class T, class... Argomenti>
+Elemento ComponenteCon(const char* nome, T** membro, std::function<void(T&)> prepara, Argomenti... argomenti)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
+        auto* fatto = new T(posa.padre, argomenti...);
+        if (nome != nullptr)
+            fatto->setObjectName(QString::fromLatin1(nome));
+        if (prepara)
+            prepara(*fatto);
+        if (membro != nullptr)
+            *membro = fatto;
+        posa.fatti.Aggiungi(nome, fatto);
+        return fatto;
+    }));
 }
 
 // The element laid on `contenitore`, its components made on it.
@@ -371,6 +413,8 @@ Elemento Contenitore(const char* nome, T** membro, std::function<void(T&)> prepa
 
 // The description laid on `contenitore` (a form, page, panel), its rows bound to `sorgente`.
 ComponentiScheda ComponiForm(QWidget* contenitore, db::TDataSource* sorgente, const Elemento& descrizione);
+// Components added to a tool bar in order (the form adds its actions between the calls).
+ComponentiScheda ComponiBarra(QToolBar& barra, db::TDataSource* sorgente, std::vector<Elemento> elementi);
 // Pages added to a page control the form already has (an inherited one).
 ComponentiScheda ComponiPagine(vcl::TPageControl* controllo, db::TDataSource* sorgente, std::vector<Pagina> pagine);
 

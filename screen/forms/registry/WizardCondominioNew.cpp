@@ -14,7 +14,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilText.h"
-#include "screen/controls/TitoliCampi.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/controls/VornTreeView.h"
 #include "engine/data/FieldReaders.h"
@@ -33,15 +33,11 @@
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -71,29 +67,6 @@ void RiapriTenendo(db::TDataSet* dataSet)
 {
     if (dataSet != nullptr)
         RefreshDataSet(dataSet);
-}
-
-condavero::TVornDBGrid* GrigliaWizard(QWidget* padre, const char* nome, db::TDataSource* sorgente,
-                                      std::initializer_list<std::pair<const char*, const char*>> colonne)
-{
-    auto* griglia = new condavero::TVornDBGrid(padre);
-    griglia->SetName(QString::fromLatin1(nome));
-    for (const auto& [campo, titolo] : colonne)
-        griglia->AddColumn(QString::fromLatin1(campo), titolo != nullptr ? QString::fromUtf8(titolo) : QString(), 90);
-    griglia->SetDataSource(sorgente);
-    griglia->SetStripes();
-    return griglia;
-}
-
-vcl::TButton* PulsanteWizard(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo, const char* hint)
-{
-    auto* pulsante = new vcl::TButton(padre);
-    pulsante->SetName(QString::fromLatin1(nome));
-    pulsante->SetCaption(QString::fromUtf8(testo));
-    if (hint != nullptr)
-        pulsante->SetHint(QString::fromUtf8(hint));
-    riga->addWidget(pulsante);
-    return pulsante;
 }
 
 }  // namespace
@@ -277,43 +250,37 @@ TfrmWizardCondominioNew::~TfrmWizardCondominioNew()
 
 void TfrmWizardCondominioNew::CostruisciTabelle()
 {
-    db::TADOConnection* connessione = damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
     db::TDataSource* condomini = damCondavero != nullptr ? damCondavero->datCondomini : nullptr;
-    for (db::TADOTable* persone : {tblProprietari.get(), tblAffittuari.get(), tblUsufruttuari.get()}) {
-        persone->SetTableName("Persone");
-        persone->SetConnection(connessione);
-        persone->SetMasterSource(condomini);
-        persone->MasterFields = "IdCondominio";
-        persone->SetIndexFieldNames("idCondominio;Ordine;Nominativo");
-        persone->ReadOnly = true;
-    }
-    tblProprietari->Name = "tblProprietari";
-    tblAffittuari->Name = "tblAffittuari";
-    tblUsufruttuari->Name = "tblUsufruttuari";
-    datProprietari->SetDataSet(tblProprietari.get());
-    datAffittuari->SetDataSet(tblAffittuari.get());
-    datUsufruttuari->SetDataSet(tblUsufruttuari.get());
-
-    tblGruppiPrincipali->Name = "tblGruppiPrincipali";
-    tblGruppiPrincipali->SetTableName("Gruppi");
-    tblGruppiPrincipali->SetConnection(connessione);
-    tblGruppiPrincipali->SetMasterSource(condomini);
-    tblGruppiPrincipali->MasterFields = "IdCondominio";
-    tblGruppiPrincipali->SetIndexFieldNames("idCondominio;Path");
-    datGruppiPrincipali->SetDataSet(tblGruppiPrincipali.get());
-
+    db::TDataSource* esercizi = damCondominio != nullptr ? damCondominio->datEsercizi : nullptr;
+    constexpr const char* kPersone = "idCondominio;Ordine;Nominativo";
+    constexpr const char* kUnita = "idCondominio;Ordine;Interno;idUnita";
+    const auto nuovaUnita = [this](db::TDataSet* ds) { tblUnitaNewRecord(ds); };
+    condavero::CollegaDati(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr, {
+        {.dati = tblProprietari.get(), .nome = "tblProprietari", .tabella = "Persone", .indice = kPersone,
+         .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true, .fonte = datProprietari.get()},
+        {.dati = tblAffittuari.get(), .nome = "tblAffittuari", .tabella = "Persone", .indice = kPersone,
+         .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true, .fonte = datAffittuari.get()},
+        {.dati = tblUsufruttuari.get(), .nome = "tblUsufruttuari", .tabella = "Persone", .indice = kPersone,
+         .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true, .fonte = datUsufruttuari.get()},
+        {.dati = tblGruppiPrincipali.get(), .nome = "tblGruppiPrincipali", .tabella = "Gruppi",
+         .indice = "idCondominio;Path", .master = condomini, .campiMaster = "IdCondominio",
+         .fonte = datGruppiPrincipali.get()},
+        {.dati = tblUnita.get(), .nome = "tblUnita", .tabella = "Unita", .indice = kUnita, .master = condomini,
+         .campiMaster = "IdCondominio", .nuovo = nuovaUnita, .fonte = datUnita.get()},
+        {.dati = tblUnitaClean.get(), .nome = "tblUnitaClean", .tabella = "Unita", .indice = kUnita,
+         .master = condomini, .campiMaster = "IdCondominio", .nuovo = nuovaUnita},
+        {.dati = tblCapitoli.get(), .nome = "tblCapitoli", .tabella = "Capitoli",
+         .indice = "idEsercizio;idTabella;Ordine;Nome;idCapitolo", .master = esercizi, .campiMaster = "IdEsercizio",
+         .nuovo = [this](db::TDataSet* ds) { tblCapitoliNewRecord(ds); },
+         .filtra = [this](db::TDataSet* ds, bool& accetta) { tblCapitoliFilterRecord(ds, accetta); },
+         .fonte = datCapitoli.get()},
+    });
     for (db::TADOTable* unita : {tblUnita.get(), tblUnitaClean.get()}) {
-        unita->SetTableName("Unita");
-        unita->SetConnection(connessione);
-        unita->SetMasterSource(condomini);
-        unita->MasterFields = "IdCondominio";
-        unita->SetIndexFieldNames("idCondominio;Ordine;Interno;idUnita");
-        unita->OnNewRecord = [this](db::TDataSet* ds) { tblUnitaNewRecord(ds); };
         unita->AfterPost = [this](db::TDataSet* ds) { tblUnitaAfterPost(ds); };
         unita->BeforeDelete = [this](db::TDataSet* ds) { tblUnitaBeforeDelete(ds); };
     }
-    tblUnita->Name = "tblUnita";
-    tblUnitaClean->Name = "tblUnitaClean";
+    tblCapitoli->BeforeDelete = [this](db::TDataSet* ds) { tblCapitoliBeforeDelete(ds); };
+    tblCapitoli->BeforePost = [this](db::TDataSet* ds) { tblCapitoliBeforePost(ds); };
     tblUnita->AddLookupField("calProprietario", db::TFieldType::ftString, "idProprietarioUni", tblProprietari.get(),
                              "IdPersona", "Nominativo");
     tblUnita->AddLookupField("calAffittuario", db::TFieldType::ftString, "idAffittuarioUni", tblAffittuari.get(),
@@ -325,154 +292,193 @@ void TfrmWizardCondominioNew::CostruisciTabelle()
     if (tblTipoUnita != nullptr)
         tblUnita->AddLookupField("calTipologia", db::TFieldType::ftString, "IdTipoUnita", tblTipoUnita, "idTipologia",
                                  "Descrizione");
-    datUnita->SetDataSet(tblUnita.get());
-
-    tblCapitoli->Name = "tblCapitoli";
-    tblCapitoli->SetTableName("Capitoli");
-    tblCapitoli->SetConnection(connessione);
-    tblCapitoli->SetMasterSource(damCondominio != nullptr ? damCondominio->datEsercizi : nullptr);
-    tblCapitoli->MasterFields = "IdEsercizio";
-    tblCapitoli->SetIndexFieldNames("idEsercizio;idTabella;Ordine;Nome;idCapitolo");
-    tblCapitoli->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) { tblCapitoliFilterRecord(ds, accetta); };
-    tblCapitoli->SetFiltered(true);
-    tblCapitoli->OnNewRecord = [this](db::TDataSet* ds) { tblCapitoliNewRecord(ds); };
-    tblCapitoli->BeforeDelete = [this](db::TDataSet* ds) { tblCapitoliBeforeDelete(ds); };
-    tblCapitoli->BeforePost = [this](db::TDataSet* ds) { tblCapitoliBeforePost(ds); };
     if (tblTabelle != nullptr)
         tblCapitoli->AddLookupField("calTabella", db::TFieldType::ftString, "IdTabella", tblTabelle, "idTabella",
                                     "Nome");
     if (tblGruppi != nullptr)
         tblCapitoli->AddLookupField("calGruppo", db::TFieldType::ftString, "IdGruppo", tblGruppi, "idGruppo", "Nome");
-    datCapitoli->SetDataSet(tblCapitoli.get());
     datFornitori->SetDataSet(tblFornitori);
     datPersone->SetDataSet(tblPersone);
 }
 
-void TfrmWizardCondominioNew::CostruisciPagine()
+void TfrmWizardCondominioNew::CostruisciComandi(QToolBar& barra)
 {
-    auto* colonna = new QVBoxLayout(this);
-    colonna->setContentsMargins(4, 4, 4, 4);
-    tlb = new QToolBar(this);
-    tlb->setObjectName(QStringLiteral("tlb"));
-    tlb->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto azione = [this](const char* nome, const char* testo, const char* hint, vcl::TNotifyEvent esegui) {
+    barra.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto azione = [this, &barra](const char* nome, const char* testo, const char* hint,
+                                       vcl::TNotifyEvent esegui) {
         auto* act = new vcl::TAction(this);
         act->setObjectName(QString::fromLatin1(nome));
         act->SetCaption(QString::fromUtf8(testo));
         if (hint != nullptr)
             act->SetHint(QString::fromUtf8(hint));
         act->OnExecute = std::move(esegui);
-        tlb->addAction(act);
+        barra.addAction(act);
         addAction(act);
         return act;
     };
     actAggiungi = azione("actAggiungi", "aggiungi", nullptr, [this](QObject*) { actAggiungiExecute(); });
     actAggiungi->SetShortCut(QKeySequence(Qt::Key_F9));
     actElimina = azione("actElimina", "elimina", nullptr, [this](QObject*) { actEliminaExecute(); });
-    tlb->addSeparator();
+    barra.addSeparator();
     actCopia = azione("actCopia", "copia", "copia i dati negli appunti", [this](QObject*) { actCopiaExecute(); });
     actIncolla = azione("actIncolla", "incolla", "incolla i dati dagli appunti di windows",
                         [this](QObject*) { actIncollaExecute(); });
-    tlb->addSeparator();
+    barra.addSeparator();
     actCaricaCSV = azione("actCaricaCSV", "carica csv", nullptr, [this](QObject*) { actCaricaCSVExecute(); });
-    tlb->addSeparator();
+    barra.addSeparator();
     cmdTlbAnnulla = azione("cmdTlbAnnulla", "chiudi", "chiude la creazione guidata",
                            [this](QObject*) { cmdTlbAnnullaClick(); });
     actConferma = azione("actConferma", "conferma", nullptr, [this](QObject*) { actConfermaExecute(); });
     actConferma->SetShortCut(QKeySequence(Qt::Key_F10));
-    colonna->addWidget(tlb);
+}
 
-    pagWizard = new vcl::TPageControl(this);
-    pagWizard->SetName(QStringLiteral("pagWizard"));
-    pagWizard->setTabPosition(QTabWidget::South);
-    pagWizard->SetMultiLine(true);
-    colonna->addWidget(pagWizard, 1);
-    const char* titoli[] = {"0 - Fornitori", "1 - Condominio", "2 - Persone", "3 - Unità / Interni", "4 - Tabelle",
-                            "5 - Capitoli", "6 - Saldi personali iniziali"};
-    const int tag[] = {0, 0, 0, 1, 2, 0, 3};
-    const char* aiuti[] = {"inserisci ogni Fornitore una sola volta",
-                           nullptr,
-                           "inserisci ogni persona una sola volta anche se possiede più interni",
-                           "puoi tornare alla scheda Persone per inserire eventuali anagrafiche mancanti",
-                           "queste sono le tabelle millesimali: a lettura, a persone e in parti uguali",
-                           "qui vengono elencate le voci di spesa principali del condominio",
-                           "inserisci i debiti delle persone col segno meno (es: -100) ed i crediti senza segno"};
-    const char* intestazioni[] = {
-        "anagrafica dei Fornitori - questa anagrafica è comune a tutti i condomìni",
-        "dati anagrafici del condominio e dell'Esercizio attivo",
-        "anagrafica delle Persone: proprietari, affittuari ed usufruttuari", "unità immobiliari", nullptr,
-        "capitoli / voci di spesa dell'esercizio corrente - (NB: le % possono essere indicate come quote: 1/1 = "
-        "50%/50%)",
-        nullptr};
-    QVBoxLayout* corpo[7] = {};
-    for (int i = 0; i < 7; ++i) {
-        tbsPagina[i] = pagWizard->AddPage(QStringLiteral("tbsPagina%1").arg(i), QString::fromUtf8(titoli[i]));
-        tbsPagina[i]->Tag = tag[i];
-        corpo[i] = new QVBoxLayout(tbsPagina[i]);
-        if (intestazioni[i] != nullptr) {
-            auto* titolo = new vcl::TLabel(tbsPagina[i]);
-            titolo->SetCaption(QString::fromUtf8(intestazioni[i]));
-            QFont grassetto = titolo->font();
-            grassetto.setBold(true);
-            titolo->setFont(grassetto);
-            corpo[i]->addWidget(titolo);
-        }
-        if (aiuti[i] != nullptr) {
-            auto* pannello = new vcl::TPanel(tbsPagina[i]);
-            pannello->SetName(QStringLiteral("panAiuto%1").arg(i));
-            pannello->SetColor(0xC0FFFF);
-            pannello->setAutoFillBackground(true);
-            auto* riga = new QHBoxLayout(pannello);
-            riga->setContentsMargins(6, 2, 6, 2);
-            auto* testo = new vcl::TLabel(pannello);
-            testo->SetCaption(QString::fromUtf8(aiuti[i]));
-            riga->addWidget(testo, 1);
-            auto* chiudi = new vcl::TLabel(pannello);
-            chiudi->SetName(QStringLiteral("lblClose%1").arg(i));
-            chiudi->SetCaption(QStringLiteral("x"));
-            chiudi->SetHint(QStringLiteral("nascondi"));
-            chiudi->OnClick = [pannello](QObject*) { pannello->SetVisible(false); };
-            riga->addWidget(chiudi);
-            corpo[i]->addWidget(pannello);
-            panAiuto.push_back(pannello);
-        }
-    }
+namespace {
 
-    dbgFornitori = GrigliaWizard(
-        tbsPagina[0], "dbgFornitori", datFornitori.get(),
-        {{"Ditta", nullptr},        {"lkTipo", "Tipo"},           {"Indirizzo", nullptr},     {"Indirizzo2", nullptr},
-         {"CAP", nullptr},          {"Comune", nullptr},          {"Provincia", nullptr},     {"Telefono", nullptr},
-         {"Cellulare", nullptr},    {"EMail", nullptr},           {"PEC", nullptr},           {"Web", nullptr},
-         {"Fax", nullptr},          {"CF", nullptr},              {"PIVA", nullptr},          {"Note", nullptr},
-         {"Cognome", nullptr},      {"Nome", nullptr},            {"NascitaComune", nullptr}, {"NascitaData", nullptr},
-         {"NascitaProvincia", nullptr}, {"IBAN", nullptr},        {"SpedDestinatario", nullptr},
-         {"SpedIndirizzo1", nullptr}, {"SpedIndirizzo2", nullptr}, {"SpedCAP", nullptr},      {"SpedComune", nullptr},
-         {"SpedProvincia", nullptr}, {"SpedNazione", nullptr},    {"Telefono2", nullptr},     {"Telefono3", nullptr}});
-    corpo[0]->addWidget(dbgFornitori, 1);
+// The bold line heading a page of the wizard.
+condavero::Elemento IntestazioneWizard(const char* testo)
+{
+    return condavero::Componente<vcl::TLabel>(nullptr, nullptr, [testo](vcl::TLabel& titolo) {
+        titolo.SetCaption(QString::fromUtf8(testo));
+        QFont grassetto = titolo.font();
+        grassetto.setBold(true);
+        titolo.setFont(grassetto);
+    });
+}
 
-    auto* campi = new QFormLayout();
-    db::TDataSource* condomini = damCondavero != nullptr ? damCondavero->datCondomini : nullptr;
-    for (const char* campo : {"Nome", "Indirizzo", "Indirizzo2", "Comune", "Cap", "Provincia", "Portiere", "Telefono",
-                              "Fax", "EMail", "PEC", "Cf"}) {
-        auto* edit = new vcl::TDBEdit(tbsPagina[1]);
-        edit->SetName(QStringLiteral("txt%1").arg(QString::fromLatin1(campo)));
-        edit->SetDataSource(condomini);
-        edit->SetDataField(QString::fromLatin1(campo));
-        if (QLatin1String(campo) == QLatin1String("Cf"))
-            edit->SetHint(QStringLiteral("Codice fiscale (indispensabile)"));
-        if (QLatin1String(campo) == QLatin1String("Nome"))
-            txtNome = edit;
-        campi->addRow(TitoloCampo(QString::fromLatin1(campo)), edit);
-    }
+// The columns of a wizard's grid, 90 pixels each; a title left empty is the field's own.
+std::vector<condavero::ColonnaGriglia> ColonneWizard(
+    std::initializer_list<std::pair<const char*, const char*>> colonne)
+{
+    std::vector<condavero::ColonnaGriglia> fatte;
+    for (const auto& [campo, titolo] : colonne)
+        fatte.push_back({campo, titolo, 90});
+    return fatte;
+}
+
+}  // namespace
+
+// The yellow note of a page, hidden by its "x".
+condavero::Elemento TfrmWizardCondominioNew::AiutoWizard(const char* nome, const char* chiudi, const char* testo)
+{
+    using enum condavero::TipoRiga;
+    return condavero::Componente<vcl::TPanel>(nome, nullptr, [this, chiudi, testo](vcl::TPanel& pannello) {
+        pannello.SetColor(0xC0FFFF);
+        condavero::ComponiForm(&pannello, nullptr, condavero::Linea({
+            condavero::Pezzo({Etichetta, nullptr, testo}, 1),
+            condavero::Pezzo({Etichetta, chiudi, "x", {},
+                              {.clic = [quale = &pannello] { quale->SetVisible(false); }, .suggerimento = "nascondi"}}),
+        }));
+        pannello.layout()->setContentsMargins(6, 2, 6, 2);
+        panAiuto.push_back(&pannello);
+    });
+}
+
+void TfrmWizardCondominioNew::CostruisciPagine()
+{
+    using condavero::Colonna;
+    using condavero::Griglia;
+    condavero::ComponiForm(this, damCondavero != nullptr ? damCondavero->datCondomini : nullptr, Colonna({
+        condavero::Componente<QToolBar>("tlb", &tlb, [this](QToolBar& barra) { CostruisciComandi(barra); }),
+        condavero::Pagine("pagWizard", {
+            {"tbsPagina0", "0 - Fornitori", Colonna({
+                 IntestazioneWizard("anagrafica dei Fornitori - questa anagrafica è comune a tutti i condomìni"),
+                 AiutoWizard("panAiuto0", "lblClose0", "inserisci ogni Fornitore una sola volta"),
+                 Griglia("dbgFornitori", datFornitori.get(), ColonneWizard({
+                     {"Ditta", nullptr}, {"lkTipo", "Tipo"}, {"Indirizzo", nullptr}, {"Indirizzo2", nullptr},
+                     {"CAP", nullptr}, {"Comune", nullptr}, {"Provincia", nullptr}, {"Telefono", nullptr},
+                     {"Cellulare", nullptr}, {"EMail", nullptr}, {"PEC", nullptr}, {"Web", nullptr},
+                     {"Fax", nullptr}, {"CF", nullptr}, {"PIVA", nullptr}, {"Note", nullptr},
+                     {"Cognome", nullptr}, {"Nome", nullptr}, {"NascitaComune", nullptr}, {"NascitaData", nullptr},
+                     {"NascitaProvincia", nullptr}, {"IBAN", nullptr}, {"SpedDestinatario", nullptr},
+                     {"SpedIndirizzo1", nullptr}, {"SpedIndirizzo2", nullptr}, {"SpedCAP", nullptr},
+                     {"SpedComune", nullptr}, {"SpedProvincia", nullptr}, {"SpedNazione", nullptr},
+                     {"Telefono2", nullptr}, {"Telefono3", nullptr}}), {.in = &dbgFornitori}),
+             }), &tbsPagina[0]},
+            {"tbsPagina1", "1 - Condominio", PaginaCondominio(), &tbsPagina[1]},
+            {"tbsPagina2", "2 - Persone", Colonna({
+                 IntestazioneWizard("anagrafica delle Persone: proprietari, affittuari ed usufruttuari"),
+                 AiutoWizard("panAiuto2", "lblClose2",
+                             "inserisci ogni persona una sola volta anche se possiede più interni"),
+                 condavero::Pezzo({condavero::TipoRiga::Casella, "ckPersonePerNominativo", "ordina per nominativo", {},
+                                   {.in = &ckPersonePerNominativo, .clic = [this] { ckPersonePerNominativoClick(); }}}),
+                 Griglia("grdPersone", datPersone.get(), ColonneWizard({
+                     {"Nominativo", nullptr}, {"Indirizzo", nullptr}, {"Indirizzo2", nullptr}, {"CAP", nullptr},
+                     {"Comune", nullptr}, {"Provincia", nullptr}, {"Telefono", nullptr}, {"Cellulare", nullptr},
+                     {"EMail", nullptr}, {"PEC", nullptr}, {"CF", nullptr}, {"Titolo", nullptr},
+                     {"Note", nullptr}, {"Ordine", nullptr}, {"Telefono2", nullptr}, {"Telefono3", nullptr},
+                     {"Fax", nullptr}, {"SpedDestinatario", nullptr}, {"SpedIndirizzo1", nullptr},
+                     {"SpedIndirizzo2", nullptr}, {"SpedCAP", nullptr}, {"SpedComune", nullptr},
+                     {"SpedProvincia", nullptr}, {"SpedNazione", nullptr}, {"IBAN", nullptr}}), {.in = &grdPersone}),
+             }), &tbsPagina[2]},
+            {"tbsPagina3", "3 - Unità / Interni", Colonna({
+                 IntestazioneWizard("unità immobiliari"),
+                 AiutoWizard("panAiuto3", "lblClose3",
+                             "puoi tornare alla scheda Persone per inserire eventuali anagrafiche mancanti"),
+                 Griglia("grdUnita", datUnita.get(), ColonneWizard({
+                     {"Piano", nullptr}, {"Interno", nullptr}, {"calGruppoUni", "Gruppo"}, {"calTipologia", "Tipo"},
+                     {"calProprietario", "Proprietario"}, {"calAffittuario", "Affittuario"},
+                     {"calUsufruttuario", "Usufruttuario"}, {"Note", nullptr}, {"Ordine", nullptr}}),
+                         {.in = &grdUnita}),
+             }), &tbsPagina[3]},
+            {"tbsPagina4", "4 - Tabelle", PaginaTabelle(), &tbsPagina[4]},
+            {"tbsPagina5", "5 - Capitoli", Colonna({
+                 IntestazioneWizard("capitoli / voci di spesa dell'esercizio corrente - (NB: le % possono essere "
+                                    "indicate come quote: 1/1 = 50%/50%)"),
+                 AiutoWizard("panAiuto5", "lblClose5",
+                             "qui vengono elencate le voci di spesa principali del condominio"),
+                 Griglia("grdCapitoli", datCapitoli.get(), ColonneWizard({
+                     {"Nome", "Capitolo"}, {"calTabella", "Tabella"}, {"calGruppo", "Gruppo"},
+                     {"ValPro", "% proprietà"}, {"ValAff", "% conduzione"}, {"ValUsu", "% usufrutto"}}),
+                         {.in = &grdCapitoli}),
+             }), &tbsPagina[5]},
+            {"tbsPagina6", "6 - Saldi personali iniziali", Colonna({
+                 AiutoWizard("panAiuto6", "lblClose6",
+                             "inserisci i debiti delle persone col segno meno (es: -100) ed i crediti senza segno"),
+                 condavero::Pezzo({condavero::TipoRiga::Casella, "ckOrdinaNominativo", "ordina per nominativo", {},
+                                   {.in = &ckOrdinaNominativo, .clic = [this] { ckOrdinaNominativoClick(); }}}),
+                 condavero::Componente<TWizardGriglia>("grdSaldiPersonali", &grdSaldiPersonali,
+                                                       [this](TWizardGriglia& griglia) {
+                     griglia.OnSetEditText = [this](int c, int r, const QString& t) {
+                         grdSaldiPersonaliSetEditText(c, r, t);
+                     };
+                     griglia.OnSelectCell = [this](int c, int r) { grdSaldiPersonaliSelectCell(c, r); };
+                     griglia.OnKeyPress = [this](QChar& k) { grdTabelleKeyPress(grdSaldiPersonali, k); };
+                 }, 1),
+             }), &tbsPagina[6]},
+        }, {.in = &pagWizard, .allunga = 1, .schede = QTabWidget::South}),
+        condavero::Componente<vcl::TProgressBar>("bar", &bar, [](vcl::TProgressBar& barra) {
+            barra.SetMin(0);
+            barra.SetMax(100);
+            barra.setMaximumHeight(14);
+        }),
+    }, {.margini = 4}));
     db::TDataSource* esercizi = damCondominio != nullptr ? damCondominio->datEsercizi : nullptr;
-    for (const char* campo : {"Descrizione", "Inizio", "Fine"}) {
-        auto* edit = new vcl::TDBEdit(tbsPagina[1]);
-        edit->SetName(QStringLiteral("txtEsercizio%1").arg(QString::fromLatin1(campo)));
-        edit->SetDataSource(esercizi);
-        edit->SetDataField(QString::fromLatin1(campo));
-        campi->addRow(QStringLiteral("Esercizio: %1").arg(QString::fromLatin1(campo)), edit);
-    }
-    auto* navigatore = new QHBoxLayout();
+    for (vcl::TDBEdit* campo : esercizio_)
+        campo->SetDataSource(esercizi);
+    pagWizard->SetMultiLine(true);
+    // The pages' tags choose the commands shown: 1 units, 2 tables, 3 balances.
+    tbsPagina[3]->Tag = 1;
+    tbsPagina[4]->Tag = 2;
+    tbsPagina[6]->Tag = 3;
+    for (condavero::TVornDBGrid* griglia : {dbgFornitori, grdPersone, grdUnita, grdCapitoli})
+        griglia->SetStripes();
+
+    dlgLoad->FileName = QStringLiteral("Condominio.csv");
+    dlgLoad->DefaultExt = QStringLiteral("kpr");
+    dlgLoad->Filter =
+        QStringLiteral("Carica dati (*.csv,*.kpr)|*.csv;*.kpr|File di testo (*.txt)|*.txt|Tutti (*.*)|*.*");
+
+    pagWizard->SetActivePageIndex(3);
+    pagWizard->OnChange = [this](QObject*) {
+        if (!cambioPagina_)
+            pagWizardChange();
+    };
+}
+
+// The condominium's and its year's fields beside the tree of its groups.
+condavero::Elemento TfrmWizardCondominioNew::PaginaCondominio()
+{
+    using enum condavero::TipoRiga;
     const auto sposta = [this](int verso) {
         if (tblEsercizi == nullptr || !tblEsercizi->Active())
             return;
@@ -485,155 +491,106 @@ void TfrmWizardCondominioNew::CostruisciPagine()
         else
             tblEsercizi->Last();
     };
-    PulsanteWizard(tbsPagina[1], navigatore, "nvgPrimo", "|<", "primo esercizio")->OnClick = [sposta](QObject*) {
-        sposta(-2);
-    };
-    PulsanteWizard(tbsPagina[1], navigatore, "nvgPrecedente", "<", "precedente")->OnClick = [sposta](QObject*) {
-        sposta(-1);
-    };
-    PulsanteWizard(tbsPagina[1], navigatore, "nvgSeguente", ">", "seguente")->OnClick = [sposta](QObject*) {
-        sposta(1);
-    };
-    PulsanteWizard(tbsPagina[1], navigatore, "nvgUltimo", ">|", "ultimo esercizio")->OnClick = [sposta](QObject*) {
-        sposta(2);
-    };
-    navigatore->addStretch(1);
-    campi->addRow(navigatore);
-    auto* affiancati = new QHBoxLayout();
-    affiancati->addLayout(campi, 1);
-    auto* alberoColonna = new QVBoxLayout();
-    trvGruppi = new condavero::TVornTreeView(tbsPagina[1]);
-    trvGruppi->SetName(QStringLiteral("trvGruppi"));
-    trvGruppi->SetHint(QStringLiteral("Gruppi di unità immobiliari"));
-    trvGruppi->ListField = QStringLiteral("Nome");
-    trvGruppi->KeyField = QStringLiteral("idGruppo");
-    trvGruppi->LinkField = QStringLiteral("idBase");
-    trvGruppi->KeyFieldSlave = QStringLiteral("idGruppo");
-    trvGruppi->OrderField = QStringLiteral("Ordine");
-    trvGruppi->IconField = QStringLiteral("Icona");
-    trvGruppi->CaptionRoot = QStringLiteral("Gruppi");
-    trvGruppi->HideLinked = true;
-    trvGruppi->AllowInternalEditing = true;
-    trvGruppi->CaptionForCreateItem = QStringLiteral("Crea Gruppi o Sottogruppi");
-    trvGruppi->CaptionForCreateSubItem = QStringLiteral("Crea Sottogruppi");
-    trvGruppi->CaptionForDeleteItem = QStringLiteral("Cancella il Gruppo selezionato");
-    trvGruppi->CaptionForChangeItem = QStringLiteral("Modifica");
-    trvGruppi->CaptionForMoveUp = QStringLiteral("Sposta in alto");
-    trvGruppi->CaptionForMoveDown = QStringLiteral("Sposta in basso");
-    trvGruppi->AskItemName = QStringLiteral("Nome del Gruppo");
-    trvGruppi->AskDeleteItem = QStringLiteral("CANCELLO il Gruppo?");
-    trvGruppi->AskForMoveItem = QStringLiteral("Sposto il Gruppo?");
-    alberoColonna->addWidget(trvGruppi, 1);
-    auto* pulsantiGruppi = new QHBoxLayout();
-    cmdAddGruppiPrincipali =
-        PulsanteWizard(tbsPagina[1], pulsantiGruppi, "cmdAddGruppiPrincipali", "crea gruppo", "aggiunge un gruppo principale");
-    cmdAddGruppiPrincipali->SetVisible(false);
-    cmdAddSottogruppo = PulsanteWizard(tbsPagina[1], pulsantiGruppi, "cmdAddSottogruppo", "crea sottogruppo",
-                                       "crea un nuovo sottogruppo del gruppo selezionato");
-    cmdDelGruppi = PulsanteWizard(tbsPagina[1], pulsantiGruppi, "cmdDelGruppi", "cancella", nullptr);
-    cmdModGruppo = PulsanteWizard(tbsPagina[1], pulsantiGruppi, "cmdModGruppo", "modifica", nullptr);
-    cmdReloadGruppi = PulsanteWizard(tbsPagina[1], pulsantiGruppi, "cmdReloadGruppi", "rileggi", "rilegge i gruppi");
-    cmdAddGruppiPrincipali->OnClick = [this](QObject*) { cmdAddGruppiPrincipaliClick(); };
-    cmdAddSottogruppo->OnClick = [this](QObject*) { cmdAddSottogruppoClick(); };
-    cmdDelGruppi->OnClick = [this](QObject*) { cmdDelGruppiClick(); };
-    cmdModGruppo->OnClick = [this](QObject*) { cmdModGruppoClick(); };
-    cmdReloadGruppi->OnClick = [this](QObject*) { cmdReloadGruppiClick(); };
-    alberoColonna->addLayout(pulsantiGruppi);
-    affiancati->addLayout(alberoColonna, 1);
-    corpo[1]->addLayout(affiancati, 1);
+    return condavero::Colonna({
+        IntestazioneWizard("dati anagrafici del condominio e dell'Esercizio attivo"),
+        condavero::Linea({
+            condavero::Modulo({
+                {Campo, "txtNome", "Nome", "Nome", {.in = &txtNome}},
+                {Campo, "txtIndirizzo", "Indirizzo", "Indirizzo"},
+                {Campo, "txtIndirizzo2", "Indirizzo (seguito)", "Indirizzo2"},
+                {Campo, "txtComune", "Comune", "Comune"},
+                {Campo, "txtCap", "CAP", "Cap"},
+                {Campo, "txtProvincia", "Provincia", "Provincia"},
+                {Campo, "txtPortiere", "Portiere", "Portiere"},
+                {Campo, "txtTelefono", "Telefono", "Telefono"},
+                {Campo, "txtFax", "Fax", "Fax"},
+                {Campo, "txtEMail", "E-mail", "EMail"},
+                {Campo, "txtPEC", "PEC", "PEC"},
+                {Campo, "txtCf", "Codice fiscale", "Cf", {.suggerimento = "Codice fiscale (indispensabile)"}},
+                // Bound to the year's source once made.
+                {Campo, "txtEsercizioDescrizione", "Esercizio: Descrizione", "Descrizione", {.in = &esercizio_[0]}},
+                {Campo, "txtEsercizioInizio", "Esercizio: Inizio", "Inizio", {.in = &esercizio_[1]}},
+                {Campo, "txtEsercizioFine", "Esercizio: Fine", "Fine", {.in = &esercizio_[2]}},
+                {Comando, "nvgPrimo", "|<", {},
+                 {.clic = [sposta] { sposta(-2); }, .suggerimento = "primo esercizio", .compatta = true}},
+                {Comando, "nvgPrecedente", "<", {},
+                 {.clic = [sposta] { sposta(-1); }, .accanto = true, .suggerimento = "precedente"}},
+                {Comando, "nvgSeguente", ">", {},
+                 {.clic = [sposta] { sposta(1); }, .accanto = true, .suggerimento = "seguente"}},
+                {Comando, "nvgUltimo", ">|", {},
+                 {.clic = [sposta] { sposta(2); }, .accanto = true, .suggerimento = "ultimo esercizio"}},
+            }, {.allunga = 1}),
+            condavero::Colonna({
+                condavero::Componente<condavero::TVornTreeView>("trvGruppi", &trvGruppi,
+                                                                [](condavero::TVornTreeView& albero) {
+                    albero.SetHint(QStringLiteral("Gruppi di unità immobiliari"));
+                    albero.ListField = QStringLiteral("Nome");
+                    albero.KeyField = QStringLiteral("idGruppo");
+                    albero.LinkField = QStringLiteral("idBase");
+                    albero.KeyFieldSlave = QStringLiteral("idGruppo");
+                    albero.OrderField = QStringLiteral("Ordine");
+                    albero.IconField = QStringLiteral("Icona");
+                    albero.CaptionRoot = QStringLiteral("Gruppi");
+                    albero.HideLinked = true;
+                    albero.AllowInternalEditing = true;
+                    albero.CaptionForCreateItem = QStringLiteral("Crea Gruppi o Sottogruppi");
+                    albero.CaptionForCreateSubItem = QStringLiteral("Crea Sottogruppi");
+                    albero.CaptionForDeleteItem = QStringLiteral("Cancella il Gruppo selezionato");
+                    albero.CaptionForChangeItem = QStringLiteral("Modifica");
+                    albero.CaptionForMoveUp = QStringLiteral("Sposta in alto");
+                    albero.CaptionForMoveDown = QStringLiteral("Sposta in basso");
+                    albero.AskItemName = QStringLiteral("Nome del Gruppo");
+                    albero.AskDeleteItem = QStringLiteral("CANCELLO il Gruppo?");
+                    albero.AskForMoveItem = QStringLiteral("Sposto il Gruppo?");
+                }, 1),
+                condavero::Linea({
+                    condavero::Pezzo({Comando, "cmdAddGruppiPrincipali", "crea gruppo", {},
+                                      {.in = &cmdAddGruppiPrincipali, .clic = [this] { cmdAddGruppiPrincipaliClick(); },
+                                       .suggerimento = "aggiunge un gruppo principale", .visibile = false}}),
+                    condavero::Pezzo({Comando, "cmdAddSottogruppo", "crea sottogruppo", {},
+                                      {.in = &cmdAddSottogruppo, .clic = [this] { cmdAddSottogruppoClick(); },
+                                       .suggerimento = "crea un nuovo sottogruppo del gruppo selezionato"}}),
+                    condavero::Pezzo({Comando, "cmdDelGruppi", "cancella", {},
+                                      {.in = &cmdDelGruppi, .clic = [this] { cmdDelGruppiClick(); }}}),
+                    condavero::Pezzo({Comando, "cmdModGruppo", "modifica", {},
+                                      {.in = &cmdModGruppo, .clic = [this] { cmdModGruppoClick(); }}}),
+                    condavero::Pezzo({Comando, "cmdReloadGruppi", "rileggi", {},
+                                      {.in = &cmdReloadGruppi, .clic = [this] { cmdReloadGruppiClick(); },
+                                       .suggerimento = "rilegge i gruppi"}}),
+                }),
+            }, {.allunga = 1}),
+        }, {.allunga = 1}),
+    });
+}
 
-    ckPersonePerNominativo = new vcl::TCheckBox(tbsPagina[2]);
-    ckPersonePerNominativo->SetName(QStringLiteral("ckPersonePerNominativo"));
-    ckPersonePerNominativo->SetCaption(QStringLiteral("ordina per nominativo"));
-    ckPersonePerNominativo->OnClick = [this](QObject*) { ckPersonePerNominativoClick(); };
-    corpo[2]->addWidget(ckPersonePerNominativo);
-    grdPersone = GrigliaWizard(
-        tbsPagina[2], "grdPersone", datPersone.get(),
-        {{"Nominativo", nullptr},     {"Indirizzo", nullptr},      {"Indirizzo2", nullptr},   {"CAP", nullptr},
-         {"Comune", nullptr},         {"Provincia", nullptr},      {"Telefono", nullptr},     {"Cellulare", nullptr},
-         {"EMail", nullptr},          {"PEC", nullptr},            {"CF", nullptr},           {"Titolo", nullptr},
-         {"Note", nullptr},           {"Ordine", nullptr},         {"Telefono2", nullptr},    {"Telefono3", nullptr},
-         {"Fax", nullptr},            {"SpedDestinatario", nullptr}, {"SpedIndirizzo1", nullptr},
-         {"SpedIndirizzo2", nullptr}, {"SpedCAP", nullptr},        {"SpedComune", nullptr},   {"SpedProvincia", nullptr},
-         {"SpedNazione", nullptr},    {"IBAN", nullptr}});
-    corpo[2]->addWidget(grdPersone, 1);
-
-    grdUnita = GrigliaWizard(tbsPagina[3], "grdUnita", datUnita.get(),
-                             {{"Piano", nullptr},
-                              {"Interno", nullptr},
-                              {"calGruppoUni", "Gruppo"},
-                              {"calTipologia", "Tipo"},
-                              {"calProprietario", "Proprietario"},
-                              {"calAffittuario", "Affittuario"},
-                              {"calUsufruttuario", "Usufruttuario"},
-                              {"Note", nullptr},
-                              {"Ordine", nullptr}});
-    corpo[3]->addWidget(grdUnita, 1);
-
-    auto* rigaLetture = new QHBoxLayout();
-    cmbLetture = new vcl::TComboBox(tbsPagina[4]);
-    cmbLetture->SetName(QStringLiteral("cmbLetture"));
-    QStringList voci{QStringLiteral("Lettura 0 - preventivo"), QStringLiteral("Lettura 1 - consuntivo")};
-    for (int i = 2; i <= 12; ++i)
-        voci << QStringLiteral("Lettura %1").arg(i);
-    cmbLetture->SetItems(voci);
-    cmbLetture->SetItemIndex(0);
-    cmbLetture->SetHint(QStringLiteral("NB: le letture del preventivo vengono copiate nel consuntivo, per le tabelle di "
-                                       "tipo \"fissa\""));
-    connect(cmbLetture, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { vcl::Guarded(this, [this] { cmbLettureClick(); }); });
-    rigaLetture->addWidget(cmbLetture);
-    txtSomma = new vcl::TEdit(tbsPagina[4]);
-    txtSomma->SetName(QStringLiteral("txtSomma"));
-    txtSomma->setReadOnly(true);
-    rigaLetture->addWidget(txtSomma);
-    rigaLetture->addStretch(1);
-    corpo[4]->addLayout(rigaLetture);
-    grdTabelle = new TWizardGriglia(tbsPagina[4], 2);
-    grdTabelle->setObjectName(QStringLiteral("grdTabelle"));
-    grdTabelle->OnSetEditText = [this](int c, int r, const QString& t) { grdTabelleSetEditText(c, r, t); };
-    grdTabelle->OnSelectCell = [this](int c, int r) { grdTabelleSelectCell(c, r); };
-    grdTabelle->OnKeyPress = [this](QChar& k) { grdTabelleKeyPress(grdTabelle, k); };
-    corpo[4]->addWidget(grdTabelle, 1);
-
-    grdCapitoli = GrigliaWizard(tbsPagina[5], "grdCapitoli", datCapitoli.get(),
-                                {{"Nome", "Capitolo"},
-                                 {"calTabella", "Tabella"},
-                                 {"calGruppo", "Gruppo"},
-                                 {"ValPro", "% proprietà"},
-                                 {"ValAff", "% conduzione"},
-                                 {"ValUsu", "% usufrutto"}});
-    corpo[5]->addWidget(grdCapitoli, 1);
-
-    ckOrdinaNominativo = new vcl::TCheckBox(tbsPagina[6]);
-    ckOrdinaNominativo->SetName(QStringLiteral("ckOrdinaNominativo"));
-    ckOrdinaNominativo->SetCaption(QStringLiteral("ordina per nominativo"));
-    ckOrdinaNominativo->OnClick = [this](QObject*) { ckOrdinaNominativoClick(); };
-    corpo[6]->addWidget(ckOrdinaNominativo);
-    grdSaldiPersonali = new TWizardGriglia(tbsPagina[6], 2);
-    grdSaldiPersonali->setObjectName(QStringLiteral("grdSaldiPersonali"));
-    grdSaldiPersonali->OnSetEditText = [this](int c, int r, const QString& t) { grdSaldiPersonaliSetEditText(c, r, t); };
-    grdSaldiPersonali->OnSelectCell = [this](int c, int r) { grdSaldiPersonaliSelectCell(c, r); };
-    grdSaldiPersonali->OnKeyPress = [this](QChar& k) { grdTabelleKeyPress(grdSaldiPersonali, k); };
-    corpo[6]->addWidget(grdSaldiPersonali, 1);
-
-    bar = new vcl::TProgressBar(this);
-    bar->SetName(QStringLiteral("bar"));
-    bar->SetMin(0);
-    bar->SetMax(100);
-    bar->setMaximumHeight(14);
-    colonna->addWidget(bar);
-
-    dlgLoad->FileName = QStringLiteral("Condominio.csv");
-    dlgLoad->DefaultExt = QStringLiteral("kpr");
-    dlgLoad->Filter =
-        QStringLiteral("Carica dati (*.csv,*.kpr)|*.csv;*.kpr|File di testo (*.txt)|*.txt|Tutti (*.*)|*.*");
-
-    pagWizard->SetActivePageIndex(3);
-    pagWizard->OnChange = [this](QObject*) {
-        if (!cambioPagina_)
-            pagWizardChange();
-    };
+// The readings of the tables, by reading, with their sum.
+condavero::Elemento TfrmWizardCondominioNew::PaginaTabelle()
+{
+    return condavero::Colonna({
+        AiutoWizard("panAiuto4", "lblClose4",
+                    "queste sono le tabelle millesimali: a lettura, a persone e in parti uguali"),
+        condavero::Linea({
+            condavero::Componente<vcl::TComboBox>("cmbLetture", &cmbLetture, [this](vcl::TComboBox& letture) {
+                QStringList voci{QStringLiteral("Lettura 0 - preventivo"), QStringLiteral("Lettura 1 - consuntivo")};
+                for (int i = 2; i <= 12; ++i)
+                    voci << QStringLiteral("Lettura %1").arg(i);
+                letture.SetItems(voci);
+                letture.SetItemIndex(0);
+                letture.SetHint(QStringLiteral("NB: le letture del preventivo vengono copiate nel consuntivo, per le "
+                                               "tabelle di tipo \"fissa\""));
+                connect(&letture, qOverload<int>(&QComboBox::activated), this,
+                        [this](int) { vcl::Guarded(this, [this] { cmbLettureClick(); }); });
+            }),
+            condavero::Componente<vcl::TEdit>("txtSomma", &txtSomma,
+                                              [](vcl::TEdit& somma) { somma.setReadOnly(true); }),
+            condavero::Spazio(),
+        }),
+        condavero::Componente<TWizardGriglia>("grdTabelle", &grdTabelle, [this](TWizardGriglia& griglia) {
+            griglia.OnSetEditText = [this](int c, int r, const QString& t) { grdTabelleSetEditText(c, r, t); };
+            griglia.OnSelectCell = [this](int c, int r) { grdTabelleSelectCell(c, r); };
+            griglia.OnKeyPress = [this](QChar& k) { grdTabelleKeyPress(grdTabelle, k); };
+        }, 1),
+    });
 }
 
 void TfrmWizardCondominioNew::FormCreate()

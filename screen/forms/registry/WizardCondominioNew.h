@@ -40,6 +40,7 @@ class TTabSheet;
 }  // namespace vcl
 
 namespace condavero {
+struct Elemento;
 class TVornDBGrid;
 class TVornTreeView;
 }  // namespace condavero
@@ -48,7 +49,8 @@ class TVornTreeView;
 // while it is typed reaches OnSetEditText (column, row, text).
 class TWizardGriglia : public QTableWidget {
 public:
-    TWizardGriglia(QWidget* parent, int fixedCols);
+    // Two header columns unless told.
+    explicit TWizardGriglia(QWidget* parent, int fixedCols = 2);
     int FixedCols() const { return fixedCols_; }
     void SetColCount(int n);
     void SetRowCount(int n);
@@ -239,6 +241,10 @@ private:
     };
     int CaricaDizionario(Dizionario& dizionario, db::TDataSet* dataSet, const char* chiave, const char* id);
     void CostruisciPagine();
+    void CostruisciComandi(QToolBar& barra);
+    condavero::Elemento AiutoWizard(const char* nome, const char* chiudi, const char* testo);
+    condavero::Elemento PaginaCondominio();
+    condavero::Elemento PaginaTabelle();
     void CostruisciTabelle();
     void ApriTabelle();
     void AggiungiFornitore();
@@ -270,6 +276,8 @@ private:
     std::map<std::string, int> chiaviSaldi_;
     // The Ordine of each unit row of the readings grid.
     std::vector<int> ordineRighe_;
+    // The year's fields of the condominium page.
+    vcl::TDBEdit* esercizio_[3] = {};
     bool salvaSaldiInCorso_ = false;
     bool cambioPagina_ = false;
     bool chiuso_ = false;

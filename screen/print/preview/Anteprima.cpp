@@ -4,6 +4,7 @@
 #include "screen/print/preview/StampaBase.h"
 
 #include "screen/app/shell/Fabbrica.h"
+#include "screen/common/forms/Scheda.h"
 #include "engine/business/RegoleRegistri.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
@@ -37,9 +38,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QAbstractButton>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QImageWriter>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -50,7 +50,6 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -93,21 +92,6 @@ void PaginaPredefinita(TVornPrinter* dispositivo)
     dispositivo->PageHeightDmm = kPaginaAltezza;
     dispositivo->PageLeftMargin = dispositivo->PageRightMargin = kMargine;
     dispositivo->PageTopMargin = dispositivo->PageBottomMargin = kMargine;
-}
-
-// The content of a design tab, inside a scroll area: the panel may be shorter than its tabs.
-QWidget* Scorrevole(QWidget* scheda)
-{
-    auto* layout = new QVBoxLayout(scheda);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* area = new QScrollArea(scheda);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* contenuto = new QWidget(area);
-    area->setWidget(contenuto);
-    layout->addWidget(area);
-    return contenuto;
 }
 
 int Intero(const QString& testo, int fallback)
@@ -206,128 +190,67 @@ void TfrmAnteprima::CreaComandi()
 
 void TfrmAnteprima::CreaViste()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    tlbPrint = new QToolBar(this);
-    tlbPrint->setObjectName(QStringLiteral("tlbPrint"));
-    for (vcl::TAction* action : {actStampa, actStampaPagina, actPrinterSetup})
-        tlbPrint->addAction(action);
-    tlbPrint->addSeparator();
-    for (vcl::TAction* action : {actInizio, actIndietro, actAvanti, actFine})
-        tlbPrint->addAction(action);
-    tlbPrint->addSeparator();
-    for (vcl::TAction* action : {actPDF, actFascicola, actPubblica, actCopia})
-        tlbPrint->addAction(action);
-    tlbPrint->addSeparator();
-    auto* panTitle = new QWidget(tlbPrint);
-    panTitle->setObjectName(QStringLiteral("panTitle"));
-    auto* titolo = new QHBoxLayout(panTitle);
-    titolo->setContentsMargins(4, 0, 4, 0);
-    lblPagina = new vcl::TLabel(panTitle);
-    lblPagina->setObjectName(QStringLiteral("lblPagina"));
-    lblPagina->SetCaption(QStringLiteral("pagina..."));
-    lblPagina->OnClick = [this](QObject*) { lblPaginaClick(); };
-    ckSpunta = new vcl::TCheckBox(panTitle);
-    ckSpunta->setObjectName(QStringLiteral("ckSpunta"));
-    ckSpunta->SetCaption(QStringLiteral("clicca e spunta"));
-    ckSpunta->OnClick = [this](QObject*) { ckSpuntaClick(); };
-    ckRuler = new vcl::TCheckBox(panTitle);
-    ckRuler->setObjectName(QStringLiteral("ckRuler"));
-    ckRuler->SetCaption(QStringLiteral("righello"));
-    ckRuler->OnClick = [this](QObject*) { ckRulerClick(); };
-    txtDallaPagina = new vcl::TEdit(panTitle);
-    txtDallaPagina->setObjectName(QStringLiteral("txtDallaPagina"));
-    txtDallaPagina->SetText(QStringLiteral("1"));
-    txtDallaPagina->setMaximumWidth(48);
-    auto* cmdFoto = new vcl::TButton(panTitle);
-    cmdFoto->setObjectName(QStringLiteral("cmdFoto"));
-    cmdFoto->SetCaption(QStringLiteral("foto"));
-    cmdFoto->OnClick = [this](QObject*) { cmdFotoClick(); };
-    for (QWidget* w : std::initializer_list<QWidget*>{lblPagina, ckSpunta, ckRuler, txtDallaPagina, cmdFoto})
-        titolo->addWidget(w);
-    tlbPrint->addWidget(panTitle);
-    tlbPrint->addAction(actPersonalizza);
-    tlbPrint->addAction(actRileggi);
-    auto* cmdApplica = new vcl::TButton(tlbPrint);
-    cmdApplica->setObjectName(QStringLiteral("cmdApplica"));
-    cmdApplica->SetCaption(QStringLiteral("applica"));
-    cmdApplica->setToolTip(QStringLiteral("applica le modifiche e rilegge la stampa"));
-    cmdApplica->OnClick = [this](QObject*) { cmdApplicaClick(true); };
-    tlbPrint->addWidget(cmdApplica);
-    auto* cmdBozza = new vcl::TButton(tlbPrint);
-    cmdBozza->setObjectName(QStringLiteral("cmdBozza"));
-    cmdBozza->SetCaption(QStringLiteral("bozza"));
-    cmdBozza->setToolTip(QStringLiteral("applicale modifiche e mostra una bozza senza rileggere la stampa (potrebbe "
-                                        "dare risultati non coerenti con la stampa effettiva)"));
-    cmdBozza->OnClick = [this](QObject*) { cmdApplicaClick(false); };
-    tlbPrint->addWidget(cmdBozza);
-    barStato = new QProgressBar(tlbPrint);
-    barStato->setObjectName(QStringLiteral("barStato"));
-    barStato->setMaximumWidth(120);
-    tlbPrint->addWidget(barStato);
-    tlbPrint->addAction(actEsci);
-    layout->addWidget(tlbPrint);
-
-    auto* corpo = new QHBoxLayout();
-    pagViste = new vcl::TPageControl(this);
-    pagViste->setObjectName(QStringLiteral("pagViste"));
-    pagViste->setTabPosition(QTabWidget::South);
-    tbsAnteprima = pagViste->AddPage(QStringLiteral("tbsAnteprima"), QStringLiteral("&Anteprima"));
-    tbsGriglia = pagViste->AddPage(QStringLiteral("tbsGriglia"), QStringLiteral("&Griglia"));
+    using enum condavero::TipoRiga;
+    using condavero::Colonna;
+    using condavero::Pezzo;
+    vcl::TTabSheet* tbsCerca = nullptr;
+    vcl::TTabSheet* tbsImmagini = nullptr;
+    condavero::ComponiForm(this, nullptr, Colonna({
+        condavero::Componente<QToolBar>("tlbPrint", &tlbPrint, [this](QToolBar& barra) { CreaBarra(barra); }),
+        condavero::Linea({
+            condavero::Pagine("pagViste", {
+                {"tbsAnteprima", "&Anteprima", condavero::Reticolo({
+                     {condavero::Contenitore<vcl::TPanel>("panGrid", &panGrid, [](vcl::TPanel& pannello) {
+                          pannello.setAttribute(Qt::WA_OpaquePaintEvent, false);
+                      }, condavero::Liberi({
+                          condavero::Componente<condavero::TVornGrid>("grd", &grd),
+                          condavero::Componente<condavero::TVornWord>("word", &word),
+                      })),
+                      condavero::Componente<QScrollBar>("vbar", &vbar, [this](QScrollBar& barra) {
+                          barra.setOrientation(Qt::Vertical);
+                          connect(&barra, &QScrollBar::valueChanged, this, [this] { vbarChange(); });
+                      })},
+                     {condavero::Componente<QScrollBar>("hbar", &hbar, [this](QScrollBar& barra) {
+                         barra.setOrientation(Qt::Horizontal);
+                         connect(&barra, &QScrollBar::valueChanged, this, [this] { hbarChange(); });
+                     })},
+                 }, {.margini = 0}), &tbsAnteprima},
+                {"tbsGriglia", "&Griglia", Colonna({
+                     condavero::Componente<QTableWidget>("grdGriglia", &grdGriglia, [](QTableWidget& griglia) {
+                         griglia.setRowCount(1);
+                         griglia.setColumnCount(1);
+                     }),
+                 }), &tbsGriglia},
+            }, {.in = &pagViste, .allunga = 1, .schede = QTabWidget::South}),
+            // The design panel: page, styles, parameters, search, notes and pictures.
+            condavero::Pagine("pagPersonalizza", {
+                {"tbsPagina", "&Pagina", SchedaScorrevole(&TfrmAnteprima::CreaSchedaPagina), &tbsPagina},
+                {"tbsStili", "&Stili", SchedaScorrevole(&TfrmAnteprima::CreaSchedaStili), &tbsStili},
+                {"tbsParametri", "Para&metri", SchedaScorrevole(&TfrmAnteprima::CreaSchedaParametri), &tbsParametri},
+                {"tbsCerca", "Cerca", Colonna({
+                     condavero::Componente<QLabel>(nullptr, nullptr, [](QLabel& testo) {
+                         testo.setText(QStringLiteral("Testo da cercare:"));
+                     }),
+                     Pezzo({Edit, "txtCerca", nullptr, {}, {.in = &txtCerca}}),
+                     condavero::Componente<QToolBar>(nullptr, nullptr, [this](QToolBar& comandi) {
+                         for (vcl::TAction* action : {actCerca, actCercaIndietro, actCercaAvanti, actCercaPrimo,
+                                                      actCercaUltimo, actAnnullaCerca})
+                             comandi.addAction(action);
+                         comandi.setOrientation(Qt::Vertical);
+                     }),
+                     condavero::Spazio(0),
+                 }), &tbsCerca},
+                {"tbsPiede", "Piede", SchedaScorrevole(&TfrmAnteprima::CreaSchedaPiede), &tbsPiede},
+                // The pictures tab is kept hidden: nothing shows it.
+                {"tbsImmagini", "Immagini", SchedaScorrevole(&TfrmAnteprima::CreaSchedaImmagini), &tbsImmagini, false},
+            }, {.in = &pagPersonalizza, .schede = QTabWidget::South}),
+        }, {.allunga = 1}),
+    }, {.margini = 0}));
     pagViste->OnChange = [this](QObject*) {
         if (pagViste->ActivePage() == tbsGriglia)
             tbsGrigliaShow();
     };
-    auto* vista = new QGridLayout(tbsAnteprima);
-    vista->setContentsMargins(0, 0, 0, 0);
-    panGrid = new vcl::TPanel(tbsAnteprima);
-    panGrid->setObjectName(QStringLiteral("panGrid"));
-    panGrid->setAttribute(Qt::WA_OpaquePaintEvent, false);
-    vbar = new QScrollBar(Qt::Vertical, tbsAnteprima);
-    vbar->setObjectName(QStringLiteral("vbar"));
-    hbar = new QScrollBar(Qt::Horizontal, tbsAnteprima);
-    hbar->setObjectName(QStringLiteral("hbar"));
-    connect(vbar, &QScrollBar::valueChanged, this, [this] { vbarChange(); });
-    connect(hbar, &QScrollBar::valueChanged, this, [this] { hbarChange(); });
-    vista->addWidget(panGrid, 0, 0);
-    vista->addWidget(vbar, 0, 1);
-    vista->addWidget(hbar, 1, 0);
-    auto* griglia = new QVBoxLayout(tbsGriglia);
-    grdGriglia = new QTableWidget(1, 1, tbsGriglia);
-    grdGriglia->setObjectName(QStringLiteral("grdGriglia"));
-    griglia->addWidget(grdGriglia);
-    corpo->addWidget(pagViste, 1);
-
-    // The design panel: page, styles, parameters, search, notes and pictures.
-    pagPersonalizza = new vcl::TPageControl(this);
-    pagPersonalizza->setObjectName(QStringLiteral("pagPersonalizza"));
-    pagPersonalizza->setTabPosition(QTabWidget::South);
     pagPersonalizza->setMaximumWidth(370);
-    tbsPagina = pagPersonalizza->AddPage(QStringLiteral("tbsPagina"), QStringLiteral("&Pagina"));
-    CreaSchedaPagina(Scorrevole(tbsPagina));
-    tbsStili = pagPersonalizza->AddPage(QStringLiteral("tbsStili"), QStringLiteral("&Stili"));
-    CreaSchedaStili(Scorrevole(tbsStili));
-    tbsParametri = pagPersonalizza->AddPage(QStringLiteral("tbsParametri"), QStringLiteral("Para&metri"));
-    CreaSchedaParametri(Scorrevole(tbsParametri));
-    vcl::TTabSheet* tbsCerca = pagPersonalizza->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("Cerca"));
-    auto* cerca = new QVBoxLayout(tbsCerca);
-    cerca->addWidget(new QLabel(QStringLiteral("Testo da cercare:"), tbsCerca));
-    txtCerca = new vcl::TEdit(tbsCerca);
-    txtCerca->setObjectName(QStringLiteral("txtCerca"));
-    cerca->addWidget(txtCerca);
-    auto* comandiCerca = new QToolBar(tbsCerca);
-    for (vcl::TAction* action :
-         {actCerca, actCercaIndietro, actCercaAvanti, actCercaPrimo, actCercaUltimo, actAnnullaCerca})
-        comandiCerca->addAction(action);
-    comandiCerca->setOrientation(Qt::Vertical);
-    cerca->addWidget(comandiCerca);
-    cerca->addStretch();
-    tbsPiede = pagPersonalizza->AddPage(QStringLiteral("tbsPiede"), QStringLiteral("Piede"));
-    CreaSchedaPiede(Scorrevole(tbsPiede));
-    // The pictures tab is kept hidden: nothing shows it.
-    vcl::TTabSheet* tbsImmagini = pagPersonalizza->AddPage(QStringLiteral("tbsImmagini"), QStringLiteral("Immagini"));
-    CreaSchedaImmagini(Scorrevole(tbsImmagini));
-    tbsImmagini->SetTabVisible(false);
     pagPersonalizza->OnChange = [this, tbsImmagini](QObject*) {
         if (pagPersonalizza->ActivePage() == tbsPiede)
             FiltraNote();
@@ -335,22 +258,73 @@ void TfrmAnteprima::CreaViste()
             ScorriSfondi(0);
     };
     pagPersonalizza->SetActivePage(tbsCerca);
-    corpo->addWidget(pagPersonalizza);
-    layout->addLayout(corpo, 1);
 
-    grd = new condavero::TVornGrid(panGrid);
-    grd->setObjectName(QStringLiteral("grd"));
     grd->PrintTitle = clsString("Stampa di Condavero");
     grd->GridTopDmm = 10;
     grd->HideZeroFrom = -1;
     grd->HideZeroTo = -1;
-    word = new condavero::TVornWord(panGrid);
-    word->setObjectName(QStringLiteral("word"));
     word->setVisible(false);
     for (TVornPrinter* dispositivo : {static_cast<TVornPrinter*>(grd), static_cast<TVornPrinter*>(word)})
         ImpostaDispositivo(dispositivo);
     grd->OnClickCell = [this](condavero::TVornGrid*, condavero::GTableCell* cella) { grdClickCell(cella); };
     word->OnClickCell = [this](condavero::TVornWord*, condavero::clsCell* cella) { wordClickCell(cella); };
+}
+
+// The print commands, the page and its marks, and the design's apply and draft.
+void TfrmAnteprima::CreaBarra(QToolBar& barra)
+{
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    condavero::ComponentiScheda fatti;
+    condavero::Posa posa{&barra, nullptr, fatti};
+    const auto metti = [&](const condavero::Elemento& elemento) { return barra.addWidget(elemento.componente(posa)); };
+    for (vcl::TAction* action : {actStampa, actStampaPagina, actPrinterSetup})
+        barra.addAction(action);
+    barra.addSeparator();
+    for (vcl::TAction* action : {actInizio, actIndietro, actAvanti, actFine})
+        barra.addAction(action);
+    barra.addSeparator();
+    for (vcl::TAction* action : {actPDF, actFascicola, actPubblica, actCopia})
+        barra.addAction(action);
+    barra.addSeparator();
+    QAction* titolo = metti(condavero::Contenitore<QWidget>("panTitle", nullptr, [](QWidget&) {}, condavero::Linea({
+        Pezzo({Etichetta, "lblPagina", "pagina...", {}, {.in = &lblPagina, .clic = [this] { lblPaginaClick(); }}}),
+        Pezzo({Casella, "ckSpunta", "clicca e spunta", {}, {.in = &ckSpunta, .clic = [this] { ckSpuntaClick(); }}}),
+        Pezzo({Casella, "ckRuler", "righello", {}, {.in = &ckRuler, .clic = [this] { ckRulerClick(); }}}),
+        condavero::Componente<vcl::TEdit>("txtDallaPagina", &txtDallaPagina, [](vcl::TEdit& pagina) {
+            pagina.SetText(QStringLiteral("1"));
+            pagina.setMaximumWidth(48);
+        }),
+        Pezzo({Comando, "cmdFoto", "foto", {}, {.clic = [this] { cmdFotoClick(); }}}),
+    })));
+    barra.widgetForAction(titolo)->layout()->setContentsMargins(4, 0, 4, 0);
+    barra.addAction(actPersonalizza);
+    barra.addAction(actRileggi);
+    metti(Pezzo({Comando, "cmdApplica", "applica", {},
+                 {.clic = [this] { cmdApplicaClick(true); },
+                  .suggerimento = "applica le modifiche e rilegge la stampa"}}));
+    metti(Pezzo({Comando, "cmdBozza", "bozza", {},
+                 {.clic = [this] { cmdApplicaClick(false); },
+                  .suggerimento = "applicale modifiche e mostra una bozza senza rileggere la stampa (potrebbe dare "
+                                  "risultati non coerenti con la stampa effettiva)"}}));
+    metti(condavero::Componente<QProgressBar>("barStato", &barStato,
+                                              [](QProgressBar& stato) { stato.setMaximumWidth(120); }));
+    barra.addAction(actEsci);
+}
+
+// A design tab's content inside a scroll area: the panel may be shorter than its tabs.
+condavero::Elemento TfrmAnteprima::SchedaScorrevole(void (TfrmAnteprima::*costruisci)(QWidget* scheda))
+{
+    return condavero::Componente<QScrollArea>(nullptr, nullptr, [this, costruisci](QScrollArea& area) {
+        area.setWidgetResizable(true);
+        area.setFrameShape(QFrame::NoFrame);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        condavero::ComponentiScheda fatti;
+        condavero::Posa posa{&area, nullptr, fatti};
+        QWidget* contenuto = condavero::Componente<QWidget>(nullptr).componente(posa);
+        area.setWidget(contenuto);
+        (this->*costruisci)(contenuto);
+    });
 }
 
 void TfrmAnteprima::ImpostaDispositivo(TVornPrinter* dispositivo)
@@ -375,34 +349,30 @@ void TfrmAnteprima::ImpostaDispositivo(TVornPrinter* dispositivo)
 
 void TfrmAnteprima::ApriTabelle()
 {
-    db::TADOConnection* connessione = sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr;
-    const std::pair<std::unique_ptr<db::TADOTable>*, const char*> tabelle[] = {
-        {&tblModuli, "Moduli"}, {&tblCelleModulo, "CelleModulo"}, {&tblNote, "Note"}};
-    for (const auto& [tabella, nome] : tabelle) {
-        *tabella = std::make_unique<db::TADOTable>();
-        (*tabella)->Name = std::string("tbl") + nome;
-        (*tabella)->SetTableName(nome);
-        if (connessione != nullptr)
-            (*tabella)->SetConnection(connessione);
-    }
-    datModuli = std::make_unique<db::TDataSource>(tblModuli.get());
-    datCelleModulo = std::make_unique<db::TDataSource>(tblCelleModulo.get());
-    datNote = std::make_unique<db::TDataSource>(tblNote.get());
+    tblModuli = std::make_unique<db::TADOTable>();
+    tblCelleModulo = std::make_unique<db::TADOTable>();
+    tblNote = std::make_unique<db::TADOTable>();
+    datModuli = std::make_unique<db::TDataSource>();
+    datCelleModulo = std::make_unique<db::TDataSource>();
+    datNote = std::make_unique<db::TDataSource>();
     datDefaults = std::make_unique<db::TDataSource>(damCondavero != nullptr ? damCondavero->tblDefaults : nullptr);
-    tblCelleModulo->SetMasterSource(datModuli.get());
-    tblCelleModulo->MasterFields = "idModulo";
-    tblCelleModulo->SetIndexFieldNames("idModulo;Pagina;Ordine;Y;X;Copia;idCellaModulo");
-    tblNote->SetIndexFieldNames("idModulo;Ordine;Livello;idNota");
+    condavero::CollegaDati(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr, {
+        {.dati = tblModuli.get(), .nome = "tblModuli", .tabella = "Moduli",
+         .nuovo = [](db::TDataSet* ds) { InizializzaModulo(ds); }, .fonte = datModuli.get()},
+        {.dati = tblCelleModulo.get(), .nome = "tblCelleModulo", .tabella = "CelleModulo",
+         .indice = "idModulo;Pagina;Ordine;Y;X;Copia;idCellaModulo", .master = datModuli.get(),
+         .campiMaster = "idModulo", .fonte = datCelleModulo.get()},
+        {.dati = tblNote.get(), .nome = "tblNote", .tabella = "Note", .indice = "idModulo;Ordine;Livello;idNota",
+         .calcola = [this](db::TDataSet* ds) { tblNoteCalcFields(ds); },
+         .nuovo = [this](db::TDataSet* ds) { tblNoteNewRecord(ds); }, .fonte = datNote.get()},
+    });
     for (const char* campo : {"calNote", "calCondominio", "calEsercizio", "calGestione"})
         tblNote->AddCalcField(campo, db::TFieldType::ftString);
-    tblNote->OnCalcFields = [this](db::TDataSet* ds) { tblNoteCalcFields(ds); };
-    tblNote->OnNewRecord = [this](db::TDataSet* ds) { tblNoteNewRecord(ds); };
     tblModuli->AfterScroll = [this](db::TDataSet*) {
         if (tblNote->Active())
             FiltraNote();
     };
     tblModuli->BeforeDelete = [](db::TDataSet* ds) { CancellaCelleModulo(ds); };
-    tblModuli->OnNewRecord = [](db::TDataSet* ds) { InizializzaModulo(ds); };
     tblCelleModulo->BeforePost = [](db::TDataSet* ds) { ControllaCellaModulo(ds); };
 }
 

@@ -48,6 +48,7 @@ class clsXML;
 }  // namespace vornbase
 
 namespace condavero {
+struct Elemento;
 class TVornImage;
 class GTableCell;
 class clsCell;
@@ -299,8 +300,11 @@ protected:
 private:
     void CreaComandi();
     void CreaViste();
+    void CreaBarra(QToolBar& barra);
+    condavero::Elemento SchedaScorrevole(void (TfrmAnteprima::*costruisci)(QWidget* scheda));
     void CreaSchedaPagina(QWidget* scheda);
     void CreaSchedaStili(QWidget* scheda);
+    condavero::Elemento BordiAnteprima();
     void CreaSchedaParametri(QWidget* scheda);
     void CreaSchedaPiede(QWidget* scheda);
     void CreaSchedaImmagini(QWidget* scheda);

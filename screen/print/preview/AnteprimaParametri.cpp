@@ -7,6 +7,7 @@
 #include "engine/app/context/clsCacheCondavero.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornImage.h"
 #include "engine/data/FieldReaders.h"
@@ -25,18 +26,17 @@
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
 
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <exception>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -67,156 +67,160 @@ QTableWidgetItem* Voce(const QString& testo)
     return voce;
 }
 
-vcl::TEdit* Coordinata(QWidget* padre, const char* nome)
+// An edit of a measure on the page, narrow.
+condavero::Elemento Coordinata(const char* nome, vcl::TEdit** membro)
 {
-    auto* edit = new vcl::TEdit(padre);
-    edit->setObjectName(QString::fromLatin1(nome));
-    edit->setMaximumWidth(60);
-    return edit;
+    return condavero::Componente<vcl::TEdit>(nome, membro, [](vcl::TEdit& edit) { edit.setMaximumWidth(60); });
+}
+
+// A line of plain text, wrapped when asked.
+condavero::Elemento TestoParametri(const char* testo, bool aCapo = false)
+{
+    return condavero::Componente<QLabel>(nullptr, nullptr, [=](QLabel& etichetta) {
+        etichetta.setText(QString::fromUtf8(testo));
+        etichetta.setWordWrap(aCapo);
+    });
+}
+
+// The navigator of a source, asking its own question before a delete.
+condavero::Elemento NavigatoreParametri(db::TDataSource* sorgente)
+{
+    return condavero::Elemento(std::function<QWidget*(condavero::Posa&)>(
+        [sorgente](condavero::Posa& posa) -> QWidget* { return new condavero::TDBNavigator(posa.padre, sorgente); }));
+}
+
+// A data grid with its columns, in the order given.
+condavero::Elemento GrigliaParametri(const char* nome, vcl::TDBGrid** membro, db::TDataSource* sorgente,
+                                     std::vector<std::pair<QString, QString>> colonne, int larghezza, int allunga)
+{
+    return condavero::Componente<vcl::TDBGrid>(nome, membro, [=](vcl::TDBGrid& griglia) {
+        for (const auto& [campo, titolo] : colonne)
+            griglia.AddColumn(campo, titolo, larghezza);
+        griglia.SetDataSource(sorgente);
+    }, allunga);
 }
 
 }  // namespace
 
 void TfrmAnteprima::CreaSchedaParametri(QWidget* scheda)
 {
-    auto* layout = new QVBoxLayout(scheda);
-    panCoordinate = new vcl::TPanel(scheda);
-    panCoordinate->setObjectName(QStringLiteral("panCoordinate"));
-    auto* coordinate = new QGridLayout(panCoordinate);
-    txtOldXdmm = Coordinata(panCoordinate, "txtOldXdmm");
-    txtOldYdmm = Coordinata(panCoordinate, "txtOldYdmm");
-    txtWdmm = Coordinata(panCoordinate, "txtWdmm");
-    txtHdmm = Coordinata(panCoordinate, "txtHdmm");
-    txtXdmm = Coordinata(panCoordinate, "txtXdmm");
-    txtYdmm = Coordinata(panCoordinate, "txtYdmm");
-    coordinate->addWidget(new QLabel(QStringLiteral("x"), panCoordinate), 0, 0);
-    coordinate->addWidget(txtOldXdmm, 0, 1);
-    coordinate->addWidget(new QLabel(QStringLiteral("y"), panCoordinate), 0, 2);
-    coordinate->addWidget(txtOldYdmm, 0, 3);
-    coordinate->addWidget(new QLabel(QStringLiteral("larghezza (w)"), panCoordinate), 1, 0);
-    coordinate->addWidget(txtWdmm, 1, 1);
-    coordinate->addWidget(new QLabel(QStringLiteral("altezza (h)"), panCoordinate), 1, 2);
-    coordinate->addWidget(txtHdmm, 1, 3);
-    coordinate->addWidget(new QLabel(QStringLiteral("punto x"), panCoordinate), 2, 0);
-    coordinate->addWidget(txtXdmm, 2, 1);
-    coordinate->addWidget(new QLabel(QStringLiteral("punto y"), panCoordinate), 2, 2);
-    coordinate->addWidget(txtYdmm, 2, 3);
-    ckAlignLeft = new vcl::TCheckBox(panCoordinate);
-    ckAlignLeft->setObjectName(QStringLiteral("ckAlignLeft"));
-    ckAlignLeft->SetCaption(QStringLiteral("<"));
-    ckAlignLeft->setToolTip(QStringLiteral("allinea a sinistra"));
-    ckAlignLeft->OnClick = [this](QObject*) {
-        Allinea = ckAlignLeft->Checked() ? 1 : 0;
-        if (Allinea != 0)
-            ckAlignTop->SetChecked(false);
-    };
-    ckAlignTop = new vcl::TCheckBox(panCoordinate);
-    ckAlignTop->setObjectName(QStringLiteral("ckAlignTop"));
-    ckAlignTop->SetCaption(QStringLiteral("^"));
-    ckAlignTop->setToolTip(QStringLiteral("allinea in alto"));
-    ckAlignTop->OnClick = [this](QObject*) {
-        Allinea = ckAlignTop->Checked() ? 2 : 0;
-        if (Allinea != 0)
-            ckAlignLeft->SetChecked(false);
-    };
-    coordinate->addWidget(ckAlignLeft, 3, 1);
-    coordinate->addWidget(ckAlignTop, 3, 3);
-    auto* istruzione = new QLabel(QStringLiteral("per creare nuove celle o verificare le dimensioni: premi e tieni "
-                                                 "premuto il tasto destro del mouse sulla stampa"),
-                                  panCoordinate);
-    istruzione->setWordWrap(true);
-    coordinate->addWidget(istruzione, 4, 0, 1, 4);
-    panCoordinate->setVisible(false);
-    layout->addWidget(panCoordinate);
-
-    pagParametri = new vcl::TPageControl(scheda);
-    pagParametri->setObjectName(QStringLiteral("pagParametri"));
-    layout->addWidget(pagParametri, 1);
-    tbsGenerali = pagParametri->AddPage(QStringLiteral("tbsGenerali"), QStringLiteral("Generali"));
-    auto* generali = new QVBoxLayout(tbsGenerali);
-    grdPersonalizza = new QTableWidget(1, 3, tbsGenerali);
-    grdPersonalizza->setObjectName(QStringLiteral("grdPersonalizza"));
-    grdPersonalizza->setHorizontalHeaderLabels({QStringLiteral("PARAMETRO"), QStringLiteral("VALORE"),
-                                                QStringLiteral("NOTE")});
-    grdPersonalizza->setRowCount(0);
-    grdPersonalizza->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdPersonalizza->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdPersonalizza->verticalHeader()->setVisible(false);
-    grdPersonalizza->horizontalHeader()->setStretchLastSection(true);
-    connect(grdPersonalizza, &QTableWidget::cellClicked, this,
-            [this](int riga, int) { grdPersonalizzaSelectCell(riga); });
-    generali->addWidget(grdPersonalizza, 2);
-    generali->addWidget(new QLabel(QStringLiteral("Valore:"), tbsGenerali));
-    memValore = new vcl::TMemo(tbsGenerali);
-    memValore->setObjectName(QStringLiteral("memValore"));
-    memValore->OnChange = [this](QObject*) { memValoreChange(); };
-    memNote = new vcl::TMemo(tbsGenerali);
-    memNote->setObjectName(QStringLiteral("memNote"));
-    memNote->setReadOnly(true);
-    generali->addWidget(memValore, 1);
-    generali->addWidget(memNote, 1);
-    auto* elimina = new vcl::TButton(tbsGenerali);
-    elimina->setObjectName(QStringLiteral("cmdEliminaParametro"));
-    elimina->SetCaption(QStringLiteral("Elimina Parametro"));
-    elimina->setToolTip(QStringLiteral("Elimina il parametro selezionato"));
-    elimina->OnClick = [this](QObject*) { actEliminaParametroExecute(); };
-    generali->addWidget(elimina);
-
-    tbsCelle = pagParametri->AddPage(QStringLiteral("tbsCelle"), QStringLiteral("Celle"));
-    auto* celle = new QVBoxLayout(tbsCelle);
-    auto* comandi = new QHBoxLayout();
-    const std::pair<const char*, const char*> bottoni[] = {
-        {"+testo", "crea una cella in base alle coordinate indicate sopra"},
-        {"+img", "crea una cella e chiede di selezionare un'immagine"}};
-    for (const auto& [caption, hint] : bottoni) {
-        auto* bottone = new vcl::TButton(tbsCelle);
-        const bool immagine = QLatin1String(caption) == QLatin1String("+img");
-        bottone->setObjectName(immagine ? QStringLiteral("cmdCreaImmagine") : QStringLiteral("cmdCreaTesto"));
-        bottone->SetCaption(QString::fromLatin1(caption));
-        bottone->setToolTip(QString::fromUtf8(hint));
-        bottone->OnClick = [this, immagine](QObject*) { cmdCreaTestoClick(immagine); };
-        comandi->addWidget(bottone);
-    }
-    comandi->addStretch();
-    celle->addLayout(comandi);
-    celle->addWidget(new condavero::TDBNavigator(tbsCelle, datCelleModulo.get()));
-    gridCampi = new vcl::TDBGrid(tbsCelle);
-    gridCampi->setObjectName(QStringLiteral("gridCampi"));
+    using enum condavero::TipoRiga;
+    using condavero::Colonna;
+    using condavero::Pezzo;
+    std::vector<std::pair<QString, QString>> colonneCelle;
     for (const char* colonna : kColonneCelle)
-        gridCampi->AddColumn(QString::fromLatin1(colonna), QString::fromLatin1(colonna).toLower(), 48);
-    gridCampi->SetDataSource(datCelleModulo.get());
-    celle->addWidget(gridCampi, 2);
-    auto* testoCella = new vcl::TDBMemo(tbsCelle);
-    testoCella->setObjectName(QStringLiteral("memTestoCella"));
-    testoCella->SetDataSource(datCelleModulo.get());
-    testoCella->SetDataField(QStringLiteral("Testo"));
-    celle->addWidget(testoCella, 1);
-
-    vcl::TTabSheet* macro = pagParametri->AddPage(QStringLiteral("tbsMacro"), QStringLiteral("Macro"));
-    auto* m = new QVBoxLayout(macro);
-    grdMacros = new QTableWidget(0, 2, macro);
-    grdMacros->setObjectName(QStringLiteral("grdMacros"));
-    grdMacros->setHorizontalHeaderLabels({QStringLiteral("Macro"), QStringLiteral("Testo")});
-    grdMacros->verticalHeader()->setVisible(false);
-    grdMacros->horizontalHeader()->setStretchLastSection(true);
-    m->addWidget(grdMacros);
+        colonneCelle.emplace_back(QString::fromLatin1(colonna), QString::fromLatin1(colonna).toLower());
+    condavero::ComponiForm(scheda, datCelleModulo.get(), Colonna({
+        condavero::Pannello("panCoordinate", Colonna({
+            condavero::Reticolo({
+                {TestoParametri("x"), Coordinata("txtOldXdmm", &txtOldXdmm), TestoParametri("y"),
+                 Coordinata("txtOldYdmm", &txtOldYdmm)},
+                {TestoParametri("larghezza (w)"), Coordinata("txtWdmm", &txtWdmm), TestoParametri("altezza (h)"),
+                 Coordinata("txtHdmm", &txtHdmm)},
+                {TestoParametri("punto x"), Coordinata("txtXdmm", &txtXdmm), TestoParametri("punto y"),
+                 Coordinata("txtYdmm", &txtYdmm)},
+                {condavero::Spazio(0),
+                 Pezzo({Casella, "ckAlignLeft", "<", {}, {.in = &ckAlignLeft, .clic = [this] {
+                     Allinea = ckAlignLeft->Checked() ? 1 : 0;
+                     if (Allinea != 0)
+                         ckAlignTop->SetChecked(false);
+                 }, .suggerimento = "allinea a sinistra"}}),
+                 condavero::Spazio(0),
+                 Pezzo({Casella, "ckAlignTop", "^", {}, {.in = &ckAlignTop, .clic = [this] {
+                     Allinea = ckAlignTop->Checked() ? 2 : 0;
+                     if (Allinea != 0)
+                         ckAlignLeft->SetChecked(false);
+                 }, .suggerimento = "allinea in alto"}})},
+            }),
+            TestoParametri("per creare nuove celle o verificare le dimensioni: premi e tieni premuto il tasto destro "
+                           "del mouse sulla stampa",
+                           true),
+        }), {.in = &panCoordinate, .visibile = false}),
+        condavero::Pagine("pagParametri", {
+            {"tbsGenerali", "Generali", Colonna({
+                 condavero::Componente<QTableWidget>("grdPersonalizza", &grdPersonalizza,
+                                                     [this](QTableWidget& griglia) {
+                     griglia.setColumnCount(3);
+                     griglia.setHorizontalHeaderLabels({QStringLiteral("PARAMETRO"), QStringLiteral("VALORE"),
+                                                        QStringLiteral("NOTE")});
+                     griglia.setSelectionBehavior(QAbstractItemView::SelectRows);
+                     griglia.setSelectionMode(QAbstractItemView::SingleSelection);
+                     griglia.verticalHeader()->setVisible(false);
+                     griglia.horizontalHeader()->setStretchLastSection(true);
+                     connect(&griglia, &QTableWidget::cellClicked, this,
+                             [this](int riga, int) { grdPersonalizzaSelectCell(riga); });
+                 }, 2),
+                 TestoParametri("Valore:"),
+                 Pezzo({Righe, "memValore", nullptr, {},
+                        {.in = &memValore, .cambia = [this] { memValoreChange(); }}}, 1),
+                 condavero::Componente<vcl::TMemo>("memNote", &memNote,
+                                                   [](vcl::TMemo& note) { note.setReadOnly(true); }, 1),
+                 Pezzo({Comando, "cmdEliminaParametro", "Elimina Parametro", {},
+                        {.clic = [this] { actEliminaParametroExecute(); },
+                         .suggerimento = "Elimina il parametro selezionato"}}),
+             }), &tbsGenerali},
+            {"tbsCelle", "Celle", Colonna({
+                 condavero::Linea({
+                     Pezzo({Comando, "cmdCreaTesto", "+testo", {},
+                            {.clic = [this] { cmdCreaTestoClick(false); },
+                             .suggerimento = "crea una cella in base alle coordinate indicate sopra"}}),
+                     Pezzo({Comando, "cmdCreaImmagine", "+img", {},
+                            {.clic = [this] { cmdCreaTestoClick(true); },
+                             .suggerimento = "crea una cella e chiede di selezionare un'immagine"}}),
+                     condavero::Spazio(0),
+                 }),
+                 NavigatoreParametri(datCelleModulo.get()),
+                 GrigliaParametri("gridCampi", &gridCampi, datCelleModulo.get(), colonneCelle, 48, 2),
+                 Pezzo({Memo, "memTestoCella", nullptr, "Testo", {.altezza = QWIDGETSIZE_MAX}}, 1),
+             }), &tbsCelle},
+            {"tbsMacro", "Macro", Colonna({
+                 condavero::Componente<QTableWidget>("grdMacros", &grdMacros, [](QTableWidget& griglia) {
+                     griglia.setColumnCount(2);
+                     griglia.setHorizontalHeaderLabels({QStringLiteral("Macro"), QStringLiteral("Testo")});
+                     griglia.verticalHeader()->setVisible(false);
+                     griglia.horizontalHeader()->setStretchLastSection(true);
+                 }),
+             })},
+        }, {.in = &pagParametri, .allunga = 1}),
+    }));
     pagParametri->OnChange = [this](QObject*) { panCoordinate->setVisible(pagParametri->ActivePage() == tbsCelle); };
 }
 
 void TfrmAnteprima::CreaSchedaPiede(QWidget* scheda)
 {
-    auto* layout = new QVBoxLayout(scheda);
-    auto* avviso = new QLabel(QStringLiteral(
-                                  "NB: le note di livello 0 vengono sempre stampate; le altre lo sono solo se il "
-                                  "parametro LivelloNote corrisponde a quello indicato qui (vds scheda Parametri "
-                                  "della stampa); il parametro \"sovrascrivi\" annulla le note precedenti, altrimenti "
-                                  "le accoda"),
-                              scheda);
-    avviso->setWordWrap(true);
-    layout->addWidget(avviso);
-    auto* ambito = new QFormLayout();
-    cmbTipo = new vcl::TComboBox(scheda);
-    cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
+    using enum condavero::TipoRiga;
+    using condavero::Pezzo;
+    vcl::TDBGrid* grdNote = nullptr;
+    condavero::ComponiForm(scheda, datNote.get(), condavero::Colonna({
+        Pezzo({Nota, nullptr,
+               "NB: le note di livello 0 vengono sempre stampate; le altre lo sono solo se il parametro LivelloNote "
+               "corrisponde a quello indicato qui (vds scheda Parametri della stampa); il parametro \"sovrascrivi\" "
+               "annulla le note precedenti, altrimenti le accoda"}),
+        condavero::Modulo({{Lista, "cmbTipo", "Ambito", {}, {.in = &cmbTipo}}}),
+        NavigatoreParametri(datNote.get()),
+        GrigliaParametri("grdNote", &grdNote, datNote.get(),
+                         {{"Livello", "Livello"}, {"calNote", "Note"}, {"calCondominio", "Condominio"},
+                          {"calEsercizio", "Esercizio"}, {"calGestione", "Gestione"}, {"Ordine", "Ordine"}},
+                         0, 2),
+        Pezzo({Memo, "memoNota", nullptr, "Nota",
+               {.in = &memoNota, .suggerimento = "Testo della nota", .altezza = QWIDGETSIZE_MAX}}, 1),
+        condavero::Modulo({
+            {Campo, "txtOrdineNota", "Ordine", "Ordine", {.suggerimento = "Ordine di stampa della nota"}},
+            {Campo, "txtLivelloNota", "Livello", "Livello",
+             {.suggerimento = "Livello della nota (gestito da alcune stampe)"}},
+            {Spunta, "ckSovrascrivi", "Sovrascrivi", "bSovrascrivi",
+             {.suggerimento = "Sovrascrive le eventuali note precedenti altrimenti la accoda."}},
+        }),
+        TestoParametri("Macro: doppio-click per aggiungerle alla nota"),
+        condavero::Componente<vcl::TListBox>("lstMacro", &lstMacro, [this](vcl::TListBox& elenco) {
+            elenco.setToolTip(QStringLiteral("Macro inseribili nel testo della nota, premendo doppio-click"));
+            QStringList macro;
+            for (const char* voce : kMacroNote)
+                macro << QString::fromLatin1(voce);
+            elenco.SetItems(macro);
+            elenco.OnDblClick = [this](QObject*) { lstMacroDblClick(); };
+        }, 1),
+    }));
     cmbTipo->SetStyle(vcl::csDropDownList);
     QStringList ambiti;
     for (const char* voce : kAmbiti)
@@ -224,69 +228,19 @@ void TfrmAnteprima::CreaSchedaPiede(QWidget* scheda)
     cmbTipo->SetItems(ambiti);
     cmbTipo->SetItemIndex(0);
     cmbTipo->OnChange = [this](QObject*) { FiltraNote(); };
-    ambito->addRow(QStringLiteral("Ambito"), cmbTipo);
-    layout->addLayout(ambito);
-    layout->addWidget(new condavero::TDBNavigator(scheda, datNote.get()));
-    auto* grdNote = new vcl::TDBGrid(scheda);
-    grdNote->setObjectName(QStringLiteral("grdNote"));
-    const std::pair<const char*, const char*> colonne[] = {
-        {"Livello", "Livello"},     {"calNote", "Note"},         {"calCondominio", "Condominio"},
-        {"calEsercizio", "Esercizio"}, {"calGestione", "Gestione"}, {"Ordine", "Ordine"}};
-    for (const auto& [campo, titolo] : colonne)
-        grdNote->AddColumn(QString::fromLatin1(campo), QString::fromLatin1(titolo), 0);
-    grdNote->SetDataSource(datNote.get());
-    layout->addWidget(grdNote, 2);
-    memoNota = new vcl::TDBMemo(scheda);
-    memoNota->setObjectName(QStringLiteral("memoNota"));
-    memoNota->setToolTip(QStringLiteral("Testo della nota"));
-    memoNota->SetDataSource(datNote.get());
-    memoNota->SetDataField(QStringLiteral("Nota"));
-    layout->addWidget(memoNota, 1);
-    auto* campi = new QFormLayout();
-    auto* ordine = new vcl::TDBEdit(scheda);
-    ordine->setObjectName(QStringLiteral("txtOrdineNota"));
-    ordine->setToolTip(QStringLiteral("Ordine di stampa della nota"));
-    ordine->SetDataSource(datNote.get());
-    ordine->SetDataField(QStringLiteral("Ordine"));
-    auto* livello = new vcl::TDBEdit(scheda);
-    livello->setObjectName(QStringLiteral("txtLivelloNota"));
-    livello->setToolTip(QStringLiteral("Livello della nota (gestito da alcune stampe)"));
-    livello->SetDataSource(datNote.get());
-    livello->SetDataField(QStringLiteral("Livello"));
-    auto* sovrascrivi = new vcl::TDBCheckBox(scheda);
-    sovrascrivi->setObjectName(QStringLiteral("ckSovrascrivi"));
-    sovrascrivi->SetCaption(QStringLiteral("Sovrascrivi"));
-    sovrascrivi->setToolTip(QStringLiteral("Sovrascrive le eventuali note precedenti altrimenti la accoda."));
-    sovrascrivi->SetDataSource(datNote.get());
-    sovrascrivi->SetDataField(QStringLiteral("bSovrascrivi"));
-    campi->addRow(QStringLiteral("Ordine"), ordine);
-    campi->addRow(QStringLiteral("Livello"), livello);
-    campi->addRow(QString(), sovrascrivi);
-    layout->addLayout(campi);
-    layout->addWidget(new QLabel(QStringLiteral("Macro: doppio-click per aggiungerle alla nota"), scheda));
-    lstMacro = new vcl::TListBox(scheda);
-    lstMacro->setObjectName(QStringLiteral("lstMacro"));
-    lstMacro->setToolTip(QStringLiteral("Macro inseribili nel testo della nota, premendo doppio-click"));
-    QStringList macro;
-    for (const char* voce : kMacroNote)
-        macro << QString::fromLatin1(voce);
-    lstMacro->SetItems(macro);
-    lstMacro->OnDblClick = [this](QObject*) { lstMacroDblClick(); };
-    layout->addWidget(lstMacro, 1);
 }
 
 void TfrmAnteprima::CreaSchedaImmagini(QWidget* scheda)
 {
-    auto* layout = new QVBoxLayout(scheda);
-    auto* comandi = new QToolBar(scheda);
-    comandi->addAction(QStringLiteral("precedente"), this, [this] { ScorriSfondi(-1); })
-        ->setToolTip(QStringLiteral("immagine precedente"));
-    comandi->addAction(QStringLiteral("seguente"), this, [this] { ScorriSfondi(1); })
-        ->setToolTip(QStringLiteral("immagine seguente"));
-    layout->addWidget(comandi);
-    imgSfondo = new condavero::TVornImage(scheda);
-    imgSfondo->setObjectName(QStringLiteral("imgSfondo"));
-    layout->addWidget(imgSfondo, 1);
+    condavero::ComponiForm(scheda, nullptr, condavero::Colonna({
+        condavero::Componente<QToolBar>(nullptr, nullptr, [this](QToolBar& comandi) {
+            comandi.addAction(QStringLiteral("precedente"), this, [this] { ScorriSfondi(-1); })
+                ->setToolTip(QStringLiteral("immagine precedente"));
+            comandi.addAction(QStringLiteral("seguente"), this, [this] { ScorriSfondi(1); })
+                ->setToolTip(QStringLiteral("immagine seguente"));
+        }),
+        condavero::Componente<condavero::TVornImage>("imgSfondo", &imgSfondo, {}, 1),
+    }));
 }
 
 void TfrmAnteprima::MostraParametri()

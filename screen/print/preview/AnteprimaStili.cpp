@@ -9,6 +9,7 @@
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/Dialogs.h"
@@ -25,14 +26,10 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QButtonGroup>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
@@ -42,13 +39,15 @@ using vornbase::clsString;
 
 class TFormaBordo : public QWidget {
 public:
-    TFormaBordo(QWidget* parent, int tag, std::function<void(int)> clic)
-        : QWidget(parent), Tag(tag), Clic(std::move(clic))
+    explicit TFormaBordo(QWidget* parent) : QWidget(parent) {}
+    // The side it shows (0-7 the lines, 8-11 the grey bars outside) and what a click runs.
+    void Imposta(int tag, std::function<void(int)> clic)
     {
+        Tag = tag;
+        Clic = std::move(clic);
         setFixedSize(tag >= 8 ? QSize(14, 14) : QSize(12, 12));
-        setObjectName(tag < 8 ? QStringLiteral("shp%1").arg(tag) : QStringLiteral("shpw%1").arg(tag - 8));
     }
-    int Tag;
+    int Tag = 0;
     int Stile = vcl::bsSolid;
 
 protected:
@@ -67,7 +66,11 @@ protected:
         painter.setPen(Qt::gray);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    void mousePressEvent(QMouseEvent*) override { Clic(Tag); }
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (Clic)
+            Clic(Tag);
+    }
 
 private:
     std::function<void(int)> Clic;
@@ -76,11 +79,11 @@ private:
 // A sheet of paper upright or lying, beside the orientation choice; a click asks for the other orientation.
 class TFoglio : public QWidget {
 public:
-    TFoglio(QWidget* parent, bool orizzontale, std::function<void()> clic)
-        : QWidget(parent), Orizzontale(orizzontale), Clic(std::move(clic))
+    explicit TFoglio(QWidget* parent) : QWidget(parent) { setFixedSize(36, 36); }
+    void Imposta(bool orizzontale, std::function<void()> clic)
     {
-        setFixedSize(36, 36);
-        setObjectName(orizzontale ? QStringLiteral("shpOrizzontale") : QStringLiteral("shpVerticale"));
+        Orizzontale = orizzontale;
+        Clic = std::move(clic);
     }
 
 protected:
@@ -95,15 +98,22 @@ protected:
         for (int y = foglio.top() + 4; y < foglio.bottom() - 3; y += 3)
             painter.drawLine(foglio.left() + 3, y, foglio.right() - 4, y);
     }
-    void mousePressEvent(QMouseEvent*) override { Clic(); }
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (Clic)
+            Clic();
+    }
 
 private:
-    bool Orizzontale;
+    bool Orizzontale = false;
     std::function<void()> Clic;
 };
 
 namespace {
 
+// The frame shapes by tag.
+constexpr const char* kNomiBordo[] = {"shp0", "shp1", "shp2", "shp3", "shp4", "shp5",
+                                      "shp6", "shp7", "shpw0", "shpw1", "shpw2", "shpw3"};
 constexpr int kRiquadroPredefinito = static_cast<int>(0x80000000u);
 constexpr int kRiquadri[] = {0x154, 0x3FC, 0x1, 0x17C, 0x1F4, 0x3D4, 0x35C, 0x220, 0x88, kRiquadroPredefinito};
 constexpr int kBitBordo[] = {0x4,     0x10,     0x40,     0x100,    0x8,     0x20,
@@ -159,36 +169,27 @@ int NumeroDi(const QString& testo, int fallback)
     return ok ? valore : fallback;
 }
 
-vcl::TEdit* Casella(QWidget* padre, const char* nome, const char* hint)
+// A radio button of the group, the first one checked.
+condavero::Elemento ScelteAnteprima(QButtonGroup* gruppo, int indice, const char* testo, const char* hint = nullptr)
 {
-    auto* edit = new vcl::TEdit(padre);
-    edit->setObjectName(QString::fromLatin1(nome));
-    edit->setToolTip(QString::fromUtf8(hint));
-    return edit;
+    return condavero::Componente<QRadioButton>(nullptr, nullptr, [=](QRadioButton& bottone) {
+        bottone.setText(QString::fromUtf8(testo));
+        if (hint != nullptr)
+            bottone.setToolTip(QString::fromUtf8(hint));
+        gruppo->addButton(&bottone, indice);
+        if (indice == 0)
+            bottone.setChecked(true);
+    });
 }
 
-vcl::TButton* Bottone(QWidget* padre, const char* nome, const char* caption, const char* hint,
-                      std::function<void()> clic)
+// A line of plain text.
+condavero::Elemento TestoAnteprima(const char* testo, const char* hint = nullptr)
 {
-    auto* bottone = new vcl::TButton(padre);
-    bottone->setObjectName(QString::fromLatin1(nome));
-    bottone->SetCaption(QString::fromUtf8(caption));
-    bottone->setToolTip(QString::fromUtf8(hint));
-    bottone->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
-    return bottone;
-}
-
-QButtonGroup* Gruppo(QWidget* padre, QBoxLayout* layout, std::initializer_list<const char*> voci)
-{
-    auto* gruppo = new QButtonGroup(padre);
-    int indice = 0;
-    for (const char* voce : voci) {
-        auto* bottone = new QRadioButton(QString::fromUtf8(voce), padre);
-        gruppo->addButton(bottone, indice++);
-        layout->addWidget(bottone);
-    }
-    gruppo->button(0)->setChecked(true);
-    return gruppo;
+    return condavero::Componente<QLabel>(nullptr, nullptr, [=](QLabel& etichetta) {
+        etichetta.setText(QString::fromUtf8(testo));
+        if (hint != nullptr)
+            etichetta.setToolTip(QString::fromUtf8(hint));
+    });
 }
 
 void Seleziona(QButtonGroup* gruppo, int indice)
@@ -228,174 +229,112 @@ void MostraEsempio(vcl::TLabel* etichetta, const QFont& font, const QColor& sfon
 
 void TfrmAnteprima::CreaSchedaPagina(QWidget* scheda)
 {
-    auto* pagina = new QVBoxLayout(scheda);
-    lblRecord = new vcl::TLabel(scheda);
-    lblRecord->setObjectName(QStringLiteral("lblRecord"));
-    lblRecord->SetCaption(QStringLiteral("..."));
-    lblFiltri = new vcl::TLabel(scheda);
-    lblFiltri->setObjectName(QStringLiteral("lblFiltri"));
-    lblFiltri->SetCaption(QStringLiteral("filtri attivi nella scheda Parametri"));
-    lblFiltri->setVisible(false);
-    pagina->addWidget(lblRecord);
-    pagina->addWidget(lblFiltri);
-
-    auto* orientamento = new QHBoxLayout();
-    optPageOrientation = Gruppo(scheda, orientamento, {"&Verticale", "&Orizzontale"});
-    optPageOrientation->button(0)->setToolTip(QStringLiteral("Seleziona l'orientamento della carta in stampa"));
-    shpVerticale = new TFoglio(scheda, false, [this] { shpVerticaleMouseDown(); });
-    shpOrizzontale = new TFoglio(scheda, true, [this] { shpVerticaleMouseDown(); });
-    orientamento->addWidget(shpVerticale);
-    orientamento->addWidget(shpOrizzontale);
-    orientamento->addStretch();
+    using enum condavero::TipoRiga;
+    using condavero::Linea;
+    using condavero::Pezzo;
+    optPageOrientation = new QButtonGroup(scheda);
+    optCenterStyle = new QButtonGroup(scheda);
+    const auto foglio = [this](const char* nome, bool orizzontale, QWidget** membro) {
+        return condavero::Componente<TFoglio>(nome, nullptr, [this, orizzontale, membro](TFoglio& disegno) {
+            disegno.Imposta(orizzontale, [this] { shpVerticaleMouseDown(); });
+            *membro = &disegno;
+        });
+    };
+    condavero::ComponiForm(scheda, datDefaults.get(), condavero::Colonna({
+        Pezzo({Etichetta, "lblRecord", "...", {}, {.in = &lblRecord}}),
+        Pezzo({Etichetta, "lblFiltri", "filtri attivi nella scheda Parametri", {},
+               {.in = &lblFiltri, .visibile = false}}),
+        Linea({
+            ScelteAnteprima(optPageOrientation, 0, "&Verticale", "Seleziona l'orientamento della carta in stampa"),
+            ScelteAnteprima(optPageOrientation, 1, "&Orizzontale"),
+            foglio("shpVerticale", false, &shpVerticale),
+            foglio("shpOrizzontale", true, &shpOrizzontale),
+            condavero::Spazio(0),
+        }),
+        TestoAnteprima("Dimensioni in decimi di mm"),
+        condavero::Modulo({
+            {Edit, "txtLarghezza", "Larghezza", {}, {.in = &txtLarghezza, .suggerimento = "Larghezza della Pagina"}},
+            {Edit, "txtAltezza", "Altezza", {}, {.in = &txtAltezza, .suggerimento = "Altezza della pagina"}},
+            {Edit, "txtPageLeftMargin", "Margine sinistro", {},
+             {.in = &txtPageLeftMargin, .suggerimento = "Margine sinistro"}},
+            {Edit, "txtPageRightMargin", "Margine destro", {},
+             {.in = &txtPageRightMargin, .suggerimento = "Margine destro"}},
+            {Edit, "txtPageTopMargin", "Margine superiore", {},
+             {.in = &txtPageTopMargin, .suggerimento = "Margine superiore"}},
+            {Edit, "txtPageBottomMargin", "Margine inferiore", {},
+             {.in = &txtPageBottomMargin, .suggerimento = "Margine inferiore"}},
+            {Edit, "txtPageFrame", "spessore del bordo esterno", {},
+             {.in = &txtPageFrame, .suggerimento = "spessore del bordo esterno"}},
+        }),
+        Pezzo({Spunta, "dbckDataStampa", "Riporta data di stampa", "StampaData"}),
+        condavero::Modulo({{Campo, "txtUsaDataStampa", "Usa questa data", "UsaDataStampa"}}),
+        Pezzo({Comando, "cmdImposta", "imposta il formato pagina", {}, {.clic = [this] { cmdImpostaClick(); }}}),
+        condavero::Contenitore<QGroupBox>(nullptr, nullptr,
+                                          [](QGroupBox& zoom) { zoom.setTitle(QStringLiteral(" zoom ")); },
+                                          condavero::Modulo({
+            {Edit, "txtPageZoomHeight", "altezza %", {}, {.in = &txtPageZoomHeight}},
+            {Edit, "txtPageZoomWidth", "larghezza %", {}, {.in = &txtPageZoomWidth}},
+        })),
+        condavero::Contenitore<QGroupBox>(nullptr, nullptr, [](QGroupBox& centratura) {
+            centratura.setTitle(QStringLiteral("allineamento della griglia"));
+            centratura.setToolTip(QStringLiteral("Seleziona il tipo di allineamento della griglia"));
+        }, Linea({
+            ScelteAnteprima(optCenterStyle, 0, "A sinistra"),
+            ScelteAnteprima(optCenterStyle, 1, "Al centro"),
+            ScelteAnteprima(optCenterStyle, 2, "A destra"),
+        })),
+        Linea({
+            Pezzo({Casella, "cmdAutoZoom", "zoom", {},
+                   {.in = &cmdAutoZoom, .clic = [this] { cmdApplicaClick(true); }, .suggerimento = "zoom automatico"}}),
+            Pezzo({Comando, "cmdNote", "piede", {},
+                   {.clic = [this] { pagPersonalizza->SetActivePage(tbsPiede); },
+                    .suggerimento = "imposta le note a piede pagina"}}),
+            condavero::Spazio(0),
+        }),
+        Linea({
+            Pezzo({Comando, "cmdEsporta", "esporta", {},
+                   {.clic = [this] { cmdEsportaClick(); }, .suggerimento = "esporta il modulo corrente su file"}}),
+            Pezzo({Comando, "cmdImporta", "importa", {},
+                   {.clic = [this] { cmdImportaClick(); }, .suggerimento = "importa il modulo corrente da un file"}}),
+            Pezzo({Comando, "cmdScarica", "scarica", {},
+                   {.clic = [this] { cmdScaricaClick(); },
+                    .suggerimento = "scarica la grafica del modulo via internet"}}),
+            Pezzo({Comando, "tbsModulo", "modulo", {},
+                   {.clic = [this] { tbsModuloClick(); },
+                    .suggerimento = "mostra la configurazione dei moduli di stampa"}}),
+        }),
+        condavero::Spazio(0),
+    }));
     connect(optPageOrientation, &QButtonGroup::idClicked, this, [this] { optPageOrientationClick(); });
     optPageOrientationClick();
-    pagina->addLayout(orientamento);
-    pagina->addWidget(new QLabel(QStringLiteral("Dimensioni in decimi di mm"), scheda));
-    auto* misure = new QFormLayout();
-    txtLarghezza = Casella(scheda, "txtLarghezza", "Larghezza della Pagina");
-    txtAltezza = Casella(scheda, "txtAltezza", "Altezza della pagina");
-    txtPageLeftMargin = Casella(scheda, "txtPageLeftMargin", "Margine sinistro");
-    txtPageRightMargin = Casella(scheda, "txtPageRightMargin", "Margine destro");
-    txtPageTopMargin = Casella(scheda, "txtPageTopMargin", "Margine superiore");
-    txtPageBottomMargin = Casella(scheda, "txtPageBottomMargin", "Margine inferiore");
-    txtPageFrame = Casella(scheda, "txtPageFrame", "spessore del bordo esterno");
-    misure->addRow(QStringLiteral("Larghezza"), txtLarghezza);
-    misure->addRow(QStringLiteral("Altezza"), txtAltezza);
-    misure->addRow(QStringLiteral("Margine sinistro"), txtPageLeftMargin);
-    misure->addRow(QStringLiteral("Margine destro"), txtPageRightMargin);
-    misure->addRow(QStringLiteral("Margine superiore"), txtPageTopMargin);
-    misure->addRow(QStringLiteral("Margine inferiore"), txtPageBottomMargin);
-    misure->addRow(QStringLiteral("spessore del bordo esterno"), txtPageFrame);
-    pagina->addLayout(misure);
-    auto* dataStampa = new vcl::TDBCheckBox(scheda);
-    dataStampa->setObjectName(QStringLiteral("dbckDataStampa"));
-    dataStampa->SetCaption(QStringLiteral("Riporta data di stampa"));
-    dataStampa->SetDataSource(datDefaults.get());
-    dataStampa->SetDataField(QStringLiteral("StampaData"));
-    auto* usaData = new vcl::TDBEdit(scheda);
-    usaData->setObjectName(QStringLiteral("txtUsaDataStampa"));
-    usaData->SetDataSource(datDefaults.get());
-    usaData->SetDataField(QStringLiteral("UsaDataStampa"));
-    pagina->addWidget(dataStampa);
-    auto* usa = new QFormLayout();
-    usa->addRow(QStringLiteral("Usa questa data"), usaData);
-    pagina->addLayout(usa);
-    pagina->addWidget(Bottone(scheda, "cmdImposta", "imposta il formato pagina", "", [this] { cmdImpostaClick(); }));
-
-    auto* zoom = new QGroupBox(QStringLiteral(" zoom "), scheda);
-    auto* zoomLayout = new QFormLayout(zoom);
-    txtPageZoomHeight = Casella(zoom, "txtPageZoomHeight", "");
-    txtPageZoomWidth = Casella(zoom, "txtPageZoomWidth", "");
-    zoomLayout->addRow(QStringLiteral("altezza %"), txtPageZoomHeight);
-    zoomLayout->addRow(QStringLiteral("larghezza %"), txtPageZoomWidth);
-    pagina->addWidget(zoom);
-
-    auto* centratura = new QGroupBox(QStringLiteral("allineamento della griglia"), scheda);
-    centratura->setToolTip(QStringLiteral("Seleziona il tipo di allineamento della griglia"));
-    auto* centraturaLayout = new QHBoxLayout(centratura);
-    optCenterStyle = Gruppo(centratura, centraturaLayout, {"A sinistra", "Al centro", "A destra"});
     connect(optCenterStyle, &QButtonGroup::idClicked, this, [this] { optCenterStyleClick(); });
-    pagina->addWidget(centratura);
-
-    auto* comandi = new QHBoxLayout();
-    cmdAutoZoom = new vcl::TCheckBox(scheda);
-    cmdAutoZoom->setObjectName(QStringLiteral("cmdAutoZoom"));
-    cmdAutoZoom->SetCaption(QStringLiteral("zoom"));
-    cmdAutoZoom->setToolTip(QStringLiteral("zoom automatico"));
-    cmdAutoZoom->OnClick = [this](QObject*) { cmdApplicaClick(true); };
-    comandi->addWidget(cmdAutoZoom);
-    comandi->addWidget(Bottone(scheda, "cmdNote", "piede", "imposta le note a piede pagina",
-                               [this] { pagPersonalizza->SetActivePage(tbsPiede); }));
-    comandi->addStretch();
-    pagina->addLayout(comandi);
-    comandi = new QHBoxLayout();
-    comandi->addWidget(Bottone(scheda, "cmdEsporta", "esporta", "esporta il modulo corrente su file",
-                               [this] { cmdEsportaClick(); }));
-    comandi->addWidget(Bottone(scheda, "cmdImporta", "importa", "importa il modulo corrente da un file",
-                               [this] { cmdImportaClick(); }));
-    comandi->addWidget(Bottone(scheda, "cmdScarica", "scarica", "scarica la grafica del modulo via internet",
-                               [this] { cmdScaricaClick(); }));
-    comandi->addWidget(Bottone(scheda, "tbsModulo", "modulo", "mostra la configurazione dei moduli di stampa",
-                               [this] { tbsModuloClick(); }));
-    pagina->addLayout(comandi);
-    pagina->addStretch();
 }
 
 void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
 {
+    using enum condavero::TipoRiga;
+    using condavero::Colonna;
+    using condavero::Linea;
+    using condavero::Pezzo;
     dlgFont = std::make_unique<vcl::TFontDialog>();
     dlgColor = std::make_unique<vcl::TColorDialog>();
     dlgColor->Color = Qt::white;
-    auto* layout = new QVBoxLayout(scheda);
-    lblCodiceModulo = new vcl::TLabel(scheda);
-    lblCodiceModulo->setObjectName(QStringLiteral("lblCodiceModulo"));
-    layout->addWidget(lblCodiceModulo);
-    lstStili = new vcl::TListBox(scheda);
-    lstStili->setObjectName(QStringLiteral("lstStili"));
-    lstStili->setSortingEnabled(true);
-    lstStili->OnClick = [this](QObject*) { lstStiliClick(); };
-    layout->addWidget(lstStili, 1);
-
-    auto* schede = new vcl::TPageControl(scheda);
-    schede->setObjectName(QStringLiteral("pagStili"));
-    layout->addWidget(schede, 2);
-    vcl::TTabSheet* generali = schede->AddPage(QStringLiteral("tbsStileGenerali"), QStringLiteral("&Generali"));
-    auto* g = new QVBoxLayout(generali);
-    lblTesto = new vcl::TLabel(generali);
-    lblTesto->setObjectName(QStringLiteral("lblTesto"));
-    lblTesto->SetCaption(QStringLiteral("Testo di esempio"));
-    lblTesto->setMinimumHeight(28);
-    g->addWidget(lblTesto);
-    auto* allineamento = new QGroupBox(QStringLiteral("Allineamento"), generali);
-    allineamento->setToolTip(QStringLiteral("Allineamento del testo dello stile"));
-    auto* a = new QVBoxLayout(allineamento);
-    a->setSpacing(0);
-    optAllineamento = Gruppo(allineamento, a,
-                             {"&Sinistra", "&Destra", "&Centrato", "Alternato &1", "Alternato &2", "Alternato &3"});
-    auto* bordi = new QGroupBox(QStringLiteral("Bordi"), generali);
-    auto* b = new QGridLayout(bordi);
-    b->setSpacing(3);
-    // A cross of the frame's sides, from the grey bars outside to the inner lines at the centre.
-    const std::pair<int, int> posti[] = {{1, 3}, {3, 5}, {5, 3}, {3, 1}, {2, 3}, {3, 4}, {4, 3}, {3, 2},
-                                         {0, 3}, {3, 6}, {6, 3}, {3, 0}};
-    for (int tag = 0; tag < 12; ++tag) {
-        FormaBordo[tag] = new TFormaBordo(bordi, tag, [this](int t) { CambiaBordo(t); });
-        FormaBordo[tag]->setToolTip(tag >= 8 ? QStringLiteral("bordo esterno (barra grigia)")
-                                   : tag >= 4 ? QStringLiteral("linea interna")
-                                              : QStringLiteral("linea esterna"));
-        BitBordo[tag] = kBitBordo[tag];
-        const auto [riga, colonna] = posti[tag];
-        b->addWidget(FormaBordo[tag], riga, colonna, Qt::AlignCenter);
-    }
-    auto* legenda = new QLabel(QStringLiteral("pieno: Visibile\nincrociato: Nascosta\ndiagonale: Predefinita"),
-                               bordi);
-    legenda->setToolTip(QStringLiteral("Le linee di questo tipo vengono stampate / non vengono stampate / hanno lo "
-                                       "stile predefinito per la riga o la colonna"));
-    b->addWidget(legenda, 7, 0, 1, 7);
-    auto* riga = new QHBoxLayout();
-    riga->addWidget(allineamento);
-    riga->addWidget(bordi);
-    g->addLayout(riga);
-    auto* comandi = new QGridLayout();
-    comandi->addWidget(Bottone(generali, "cmdFont", " Carattere", "Apre la finestra della scelta del carattere",
-                               [this] { cmdFontClick(); }), 0, 0);
-    comandi->addWidget(Bottone(generali, "cmdSuggerisci", "Riquadri",
-                               "Imposta vari tipi di riquadro (premere ripetutamente)", [this] { ProponiRiquadro(-1); }),
-                       0, 1);
-    comandi->addWidget(Bottone(generali, "cmdNessuno", "Nessuno", "Toglie tutti i bordi dallo stile",
-                               [this] { ProponiRiquadro(2); }), 1, 0);
-    comandi->addWidget(Bottone(generali, "cmdSingolo", "Singolo", "Imposta una bordatura standard",
-                               [this] { ProponiRiquadro(0); }), 1, 1);
-    comandi->addWidget(Bottone(generali, "cmdColoreSfondo", "Colore di Sfondo", "Cambia il colore di sfondo",
-                               [this] { cmdColoreSfondoClick(); }), 2, 0);
-    comandi->addWidget(Bottone(generali, "cmdImpostaCarattereGlobale", "carattere per tutti gli stili", "",
-                               [this] { cmdImpostaCarattereGlobaleClick(); }), 2, 1);
-    g->addLayout(comandi);
-    g->addStretch();
-
-    vcl::TTabSheet* avanzate = schede->AddPage(QStringLiteral("tbsStileAvanzate"), QStringLiteral("&Avanzate"));
-    auto* v = new QVBoxLayout(avanzate);
-    auto* misure = new QGridLayout();
+    optAllineamento = new QButtonGroup(scheda);
+    std::vector<condavero::Elemento> allineamenti;
+    int indice = 0;
+    for (const char* voce : {"&Sinistra", "&Destra", "&Centrato", "Alternato &1", "Alternato &2", "Alternato &3"})
+        allineamenti.push_back(ScelteAnteprima(optAllineamento, indice++, voce));
+    const auto gruppo = [](const char* titolo, const char* hint, condavero::Elemento contenuto) {
+        return condavero::Contenitore<QGroupBox>(nullptr, nullptr, [=](QGroupBox& riquadro) {
+            riquadro.setTitle(QString::fromUtf8(titolo));
+            if (hint != nullptr)
+                riquadro.setToolTip(QString::fromUtf8(hint));
+        }, std::move(contenuto));
+    };
+    const auto comando = [](const char* nome, const char* testo, const char* hint, std::function<void()> clic) {
+        return Pezzo({Comando, nome, testo, {}, {.clic = std::move(clic), .suggerimento = hint}});
+    };
+    std::vector<std::vector<condavero::Elemento>> misure;
     const std::tuple<vcl::TEdit**, const char*, const char*, const char*> caselle[] = {
         {&txtDoubleBorderSize, "txtDoubleBorderSize", "ckDoubleBorderSize", "Doppio margine"},
         {&txtPenWidth, "txtPenWidth", "ckPenWidth", "Spessore linee"},
@@ -404,48 +343,94 @@ void TfrmAnteprima::CreaSchedaStili(QWidget* scheda)
         {&txtShadowColor, "txtShadowColor", "ckShadowColor", "Colore ombra"},
         {&txtRotate, "txtRotate", "ckRotate", "Rotazione \xC2\xB0"},
     };
-    int r = 0;
-    for (const auto& [casella, nome, spunta, etichetta] : caselle) {
-        misure->addWidget(new QLabel(QString::fromUtf8(etichetta), avanzate), r, 0);
-        *casella = Casella(avanzate, nome, "");
-        misure->addWidget(*casella, r, 1);
-        ckMisure[r] = new vcl::TCheckBox(avanzate);
-        ckMisure[r]->setObjectName(QString::fromLatin1(spunta));
-        misure->addWidget(ckMisure[r], r, 2);
-        ++r;
+    for (std::size_t r = 0; r < std::size(caselle); ++r) {
+        const auto& [casella, nome, spunta, etichetta] = caselle[r];
+        misure.push_back({TestoAnteprima(etichetta), Pezzo({Edit, nome, nullptr, {}, {.in = casella}}),
+                          Pezzo({Casella, spunta, "", {}, {.in = &ckMisure[r]}})});
     }
-    v->addLayout(misure);
-    auto* opzioni = new QGroupBox(QStringLiteral("Opzioni"), avanzate);
-    auto* o = new QVBoxLayout(opzioni);
-    o->setSpacing(0);
-    for (std::size_t i = 0; i < ckOpzioni.size(); ++i) {
-        ckOpzioni[i] = new vcl::TCheckBox(opzioni);
-        ckOpzioni[i]->setObjectName(QString::fromLatin1(kOpzioni[i].Nome));
-        ckOpzioni[i]->SetCaption(QString::fromUtf8(kOpzioni[i].Caption));
-        ckOpzioni[i]->setToolTip(QString::fromUtf8(kOpzioni[i].Hint));
-        o->addWidget(ckOpzioni[i]);
-    }
-    ckFontDefault = new vcl::TCheckBox(opzioni);
-    ckFontDefault->setObjectName(QStringLiteral("ckFontDefault"));
-    ckFontDefault->SetCaption(QStringLiteral("Carattere pred."));
-    ckFontDefault->setToolTip(QStringLiteral("Il carattere sar\u00e0 quello di default"));
-    ckFrameDefault = new vcl::TCheckBox(opzioni);
-    ckFrameDefault->setObjectName(QStringLiteral("ckFrameDefault"));
-    ckFrameDefault->SetCaption(QStringLiteral("Riquadro predefinito"));
-    ckFrameDefault->setToolTip(QStringLiteral("Il riquadro sar\u00e0 quello di default"));
-    o->addWidget(ckFontDefault);
-    o->addWidget(ckFrameDefault);
-    v->addWidget(opzioni);
-    auto* stili = new QHBoxLayout();
-    stili->addWidget(Bottone(avanzate, "cmdAggiungiStile", "Crea Stile", "Crea uno stile",
-                             [this] { cmdAggiungiStileClick(); }));
-    stili->addWidget(Bottone(avanzate, "cmdEliminaStile", "Elimina", "Elimina lo stile selezionato",
-                             [this] { actEliminaStileExecute(); }));
-    stili->addWidget(Bottone(avanzate, "cmdAssegnaTutti", "Assegna a tutti",
+    std::vector<condavero::Elemento> opzioni;
+    for (std::size_t i = 0; i < ckOpzioni.size(); ++i)
+        opzioni.push_back(Pezzo({Casella, kOpzioni[i].Nome, kOpzioni[i].Caption, {},
+                                 {.in = &ckOpzioni[i], .suggerimento = kOpzioni[i].Hint}}));
+    opzioni.push_back(Pezzo({Casella, "ckFontDefault", "Carattere pred.", {},
+                             {.in = &ckFontDefault, .suggerimento = "Il carattere sar\xC3\xA0 quello di default"}}));
+    opzioni.push_back(Pezzo({Casella, "ckFrameDefault", "Riquadro predefinito", {},
+                             {.in = &ckFrameDefault, .suggerimento = "Il riquadro sar\xC3\xA0 quello di default"}}));
+
+    condavero::ComponiForm(scheda, nullptr, Colonna({
+        Pezzo({Etichetta, "lblCodiceModulo", "", {}, {.in = &lblCodiceModulo}}),
+        condavero::Componente<vcl::TListBox>("lstStili", &lstStili, [this](vcl::TListBox& stili) {
+            stili.setSortingEnabled(true);
+            stili.OnClick = [this](QObject*) { lstStiliClick(); };
+        }, 1),
+        condavero::Pagine("pagStili", {
+            {"tbsStileGenerali", "&Generali", Colonna({
+                 condavero::Componente<vcl::TLabel>("lblTesto", &lblTesto, [](vcl::TLabel& testo) {
+                     testo.SetCaption(QStringLiteral("Testo di esempio"));
+                     testo.setMinimumHeight(28);
+                 }),
+                 Linea({
+                     gruppo("Allineamento", "Allineamento del testo dello stile",
+                            Colonna(std::move(allineamenti), {.spazio = 0})),
+                     gruppo("Bordi", nullptr, BordiAnteprima()),
+                 }),
+                 condavero::Reticolo({
+                     {comando("cmdFont", " Carattere", "Apre la finestra della scelta del carattere",
+                              [this] { cmdFontClick(); }),
+                      comando("cmdSuggerisci", "Riquadri", "Imposta vari tipi di riquadro (premere ripetutamente)",
+                              [this] { ProponiRiquadro(-1); })},
+                     {comando("cmdNessuno", "Nessuno", "Toglie tutti i bordi dallo stile",
+                              [this] { ProponiRiquadro(2); }),
+                      comando("cmdSingolo", "Singolo", "Imposta una bordatura standard",
+                              [this] { ProponiRiquadro(0); })},
+                     {comando("cmdColoreSfondo", "Colore di Sfondo", "Cambia il colore di sfondo",
+                              [this] { cmdColoreSfondoClick(); }),
+                      comando("cmdImpostaCarattereGlobale", "carattere per tutti gli stili", nullptr,
+                              [this] { cmdImpostaCarattereGlobaleClick(); })},
+                 }),
+                 condavero::Spazio(0),
+             })},
+            {"tbsStileAvanzate", "&Avanzate", Colonna({
+                 condavero::Reticolo(std::move(misure)),
+                 gruppo("Opzioni", nullptr, Colonna(std::move(opzioni), {.spazio = 0})),
+                 Linea({
+                     comando("cmdAggiungiStile", "Crea Stile", "Crea uno stile", [this] { cmdAggiungiStileClick(); }),
+                     comando("cmdEliminaStile", "Elimina", "Elimina lo stile selezionato",
+                             [this] { actEliminaStileExecute(); }),
+                     comando("cmdAssegnaTutti", "Assegna a tutti",
                              "assegna a tutti gli stili gli stessi parametri avanzati",
-                             [this] { cmdAssegnaTuttiClick(); }));
-    v->addLayout(stili);
-    v->addStretch();
+                             [this] { cmdAssegnaTuttiClick(); }),
+                 }),
+                 condavero::Spazio(0),
+             })},
+        }, {.allunga = 2}),
+    }));
+}
+
+// The frame's sides as a cross, from the grey bars outside to the inner lines at the centre, above their legend.
+condavero::Elemento TfrmAnteprima::BordiAnteprima()
+{
+    const std::pair<int, int> posti[] = {{1, 3}, {3, 5}, {5, 3}, {3, 1}, {2, 3}, {3, 4}, {4, 3}, {3, 2},
+                                         {0, 3}, {3, 6}, {6, 3}, {3, 0}};
+    std::vector<std::vector<condavero::Elemento>> croce(7, std::vector<condavero::Elemento>(7, condavero::Spazio(0)));
+    for (int tag = 0; tag < 12; ++tag) {
+        BitBordo[tag] = kBitBordo[tag];
+        condavero::Elemento forma =
+            condavero::Componente<TFormaBordo>(kNomiBordo[tag], &FormaBordo[tag], [this, tag](TFormaBordo& bordo) {
+                bordo.Imposta(tag, [this](int t) { CambiaBordo(t); });
+                bordo.setToolTip(tag >= 8 ? QStringLiteral("bordo esterno (barra grigia)")
+                                 : tag >= 4 ? QStringLiteral("linea interna")
+                                            : QStringLiteral("linea esterna"));
+            });
+        forma.allinea = Qt::AlignCenter;
+        croce[posti[tag].first][posti[tag].second] = std::move(forma);
+    }
+    return condavero::Colonna({
+        condavero::Reticolo(std::move(croce), {.spazio = 3}),
+        TestoAnteprima("pieno: Visibile\nincrociato: Nascosta\ndiagonale: Predefinita",
+                       "Le linee di questo tipo vengono stampate / non vengono stampate / hanno lo stile predefinito "
+                       "per la riga o la colonna"),
+    }, {.spazio = 3});
 }
 
 void TfrmAnteprima::cmdApplicaClick(bool rileggi)

@@ -26,10 +26,7 @@
 
 #include "engine/VornBase/clsXML.h"
 
-#include <QFormLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <functional>
 #include <utility>
@@ -94,14 +91,6 @@ bool Si(const char* domanda, bool secondoPredefinito = false)
                                        std::string()) == vcl::IDYES;
 }
 
-vcl::TButton* Bottone(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo, const char* hint,
-                      std::function<void()> clic)
-{
-    vcl::TButton* bottone = condavero::ComandoScheda(padre, riga, nome, testo, hint);
-    bottone->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
-    return bottone;
-}
-
 }  // namespace
 
 TfrmModuliStampa::TfrmModuliStampa(QWidget* owner)
@@ -115,109 +104,99 @@ TfrmModuliStampa::TfrmModuliStampa(QWidget* owner)
     SetName(QStringLiteral("frmModuliStampa"));
     SetCaption(QStringLiteral("Moduli di Stampa"));
     lbDati->SetCaption(QStringLiteral("impostazione del modulo di stampa"));
-    tblModuli->Name = "tblModuli";
-    tblModuli->SetTableName("Moduli");
-    tblModuli->SetIndexFieldNames("Nome");
-    tblCelleModulo->Name = "tblCelleModulo";
-    tblCelleModulo->SetTableName("CelleModulo");
-    tblCelleModulo->SetMasterSource(datMaster.get());
-    tblCelleModulo->MasterFields = "idModulo";
-    tblCelleModulo->SetIndexFieldNames("idModulo;Pagina;Ordine;Y;X;Copia;idCellaModulo");
-    sqlProva->Name = "sqlProva";
-    if (sqlEngine != nullptr && sqlEngine->GetConnection() != nullptr)
-        for (db::TCustomADODataSet* set : std::initializer_list<db::TCustomADODataSet*>{
-                 tblModuli.get(), tblCelleModulo.get(), sqlProva.get()})
-            set->SetConnection(sqlEngine->GetConnection());
+    condavero::CollegaDati(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr, {
+        {.dati = tblModuli.get(), .nome = "tblModuli", .tabella = "Moduli", .indice = "Nome",
+         .nuovo = [](db::TDataSet* ds) { InizializzaModulo(ds); }},
+        {.dati = tblCelleModulo.get(), .nome = "tblCelleModulo", .tabella = "CelleModulo",
+         .indice = "idModulo;Pagina;Ordine;Y;X;Copia;idCellaModulo", .master = datMaster.get(),
+         .campiMaster = "idModulo", .nuovo = [](db::TDataSet* ds) { InizializzaCellaModulo(ds); }},
+        {.dati = sqlProva.get(), .nome = "sqlProva"},
+    });
     tblModuli->BeforeDelete = [](db::TDataSet* ds) { CancellaCelleModulo(ds); };
-    tblModuli->OnNewRecord = [](db::TDataSet* ds) { InizializzaModulo(ds); };
-    tblCelleModulo->OnNewRecord = [](db::TDataSet* ds) { InizializzaCellaModulo(ds); };
     tblCelleModulo->BeforePost = [](db::TDataSet* ds) { ControllaCellaModulo(ds); };
 
     using enum condavero::TipoRiga;
-    auto* generali = new QVBoxLayout(panGenerali);
-    auto* campi = new QFormLayout();
-    generali->addLayout(campi);
-    const condavero::ComponentiScheda fatti = condavero::ComponiScheda(panGenerali, campi, datMaster.get(), {
-        {Campo, "txtNome", "Nome", "Nome", {.suggerimento = "Nome del Modulo"}},
-        {Campo, "txtTitolo", "Titolo", "Titolo", {.suggerimento = "Titolo della stampa"}},
-        {Memo, "txtNote", "NB", "Note", {.suggerimento = "Note libere"}},
-        {Spunta, "ckSistema", "modulo di sistema", "Sistema",
-         {.suggerimento = "Il Modulo \xC3\xA8 di Sistema o creato dall'utente"}},
-    });
-    auto* comandi = new QHBoxLayout();
-    Bottone(panGenerali, comandi, "cmdEsporta", "esporta", nullptr, [this] {
-        cmdEsportaClick((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0);
-    });
-    Bottone(panGenerali, comandi, "cmdImporta", "importa", nullptr, [this] { cmdImportaClick(); });
-    Bottone(panGenerali, comandi, "cmdScarica", "scarica", nullptr, [this] { cmdScaricaClick(); });
-    Bottone(panGenerali, comandi, "cmdCancellaDuplicati", "pulisci", nullptr, [this] { cmdCancellaDuplicatiClick(); });
-    comandi->addStretch();
-    generali->addLayout(comandi);
-    generali->addStretch();
-    PrimoCampo = fatti.Di<vcl::TDBEdit>("txtNome");
+    using condavero::Colonna;
+    using condavero::Linea;
+    using condavero::Pezzo;
+    const auto navigatore = [](db::TDataSource* sorgente) {
+        // The navigator's own question before a delete.
+        return condavero::Elemento(std::function<QWidget*(condavero::Posa&)>([sorgente](condavero::Posa& posa) {
+            return static_cast<QWidget*>(new condavero::TDBNavigator(posa.padre, sorgente));
+        }));
+    };
+    const auto griglia = [](const char* nome, db::TDataSource* sorgente, int allunga) {
+        return condavero::Componente<vcl::TDBGrid>(nome, nullptr,
+                                                   [sorgente](vcl::TDBGrid& dati) { dati.SetDataSource(sorgente); },
+                                                   allunga);
+    };
+    condavero::ComponiForm(panGenerali, datMaster.get(), Colonna({
+        condavero::Modulo({
+            {Campo, "txtNome", "Nome", "Nome", {.in = &PrimoCampo, .suggerimento = "Nome del Modulo"}},
+            {Campo, "txtTitolo", "Titolo", "Titolo", {.suggerimento = "Titolo della stampa"}},
+            {Memo, "txtNote", "NB", "Note", {.suggerimento = "Note libere"}},
+            {Spunta, "ckSistema", "modulo di sistema", "Sistema",
+             {.suggerimento = "Il Modulo \xC3\xA8 di Sistema o creato dall'utente"}},
+        }),
+        Linea({
+            Pezzo({Comando, "cmdEsporta", "esporta", {}, {.clic = [this] {
+                cmdEsportaClick((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0);
+            }}}),
+            Pezzo({Comando, "cmdImporta", "importa", {}, {.clic = [this] { cmdImportaClick(); }}}),
+            Pezzo({Comando, "cmdScarica", "scarica", {}, {.clic = [this] { cmdScaricaClick(); }}}),
+            Pezzo({Comando, "cmdCancellaDuplicati", "pulisci", {}, {.clic = [this] { cmdCancellaDuplicatiClick(); }}}),
+            condavero::Spazio(0),
+        }),
+        condavero::Spazio(0),
+    }));
 
-    vcl::TTabSheet* avanzate = pag->AddPage(QStringLiteral("tbsAvanzate"), QStringLiteral("Avanzate"));
-    auto* colonna = new QVBoxLayout(avanzate);
-    colonna->addWidget(condavero::TitoloScheda(avanzate, "impostazioni avanzate riservate all'assistenza"));
-    auto* schede = new vcl::TPageControl(avanzate);
-    schede->setObjectName(QStringLiteral("pagAvanzate"));
-    colonna->addWidget(schede, 1);
-
-    vcl::TTabSheet* configurazione = schede->AddPage(QStringLiteral("tbsConfigurazione"),
-                                                     QStringLiteral("&Configurazione"));
-    auto* c = new QVBoxLayout(configurazione);
-    memConfigurazione = condavero::MemoScheda(configurazione, nullptr, datMaster.get(), "memConfigurazione", "",
-                                              "Configurazione");
-    memConfigurazione->setToolTip(
-        QStringLiteral("Impostazioni della pagina, parametri e stili (non modificabile)"));
-    c->addWidget(memConfigurazione);
-
-    vcl::TTabSheet* celle = schede->AddPage(QStringLiteral("tbsCelle"), QStringLiteral("Celle"));
-    auto* l = new QVBoxLayout(celle);
-    l->addWidget(new condavero::TDBNavigator(celle, datCelle.get()));
-    auto* grigliaCelle = new vcl::TDBGrid(celle);
-    grigliaCelle->setObjectName(QStringLiteral("grdCelle"));
-    grigliaCelle->SetDataSource(datCelle.get());
-    l->addWidget(grigliaCelle, 1);
-
-    vcl::TTabSheet* query = schede->AddPage(QStringLiteral("tbsQuery"), QStringLiteral("Query SQL"));
-    auto* q = new QVBoxLayout(query);
-    txtSql = condavero::MemoScheda(query, nullptr, datMaster.get(), "txtSql", "", "Sql");
-    txtSql->setToolTip(QStringLiteral(
-        "Testo della Query SQL per la selezione dei dati (funzione riservata all'assistenza)"));
-    q->addWidget(txtSql, 1);
-    auto* verifica = new QHBoxLayout();
-    Bottone(query, verifica, "cmdVerifica", "&Verifica Query", "Testa la query scritta", [this] { cmdVerificaClick(); });
-    verifica->addStretch();
-    q->addLayout(verifica);
-    q->addWidget(new condavero::TDBNavigator(query, datProva.get()));
-    auto* grigliaProva = new vcl::TDBGrid(query);
-    grigliaProva->setObjectName(QStringLiteral("grdProva"));
-    grigliaProva->SetDataSource(datProva.get());
-    q->addWidget(grigliaProva, 2);
-
-    vcl::TTabSheet* chiavi = schede->AddPage(QStringLiteral("tbsChiavi"), QStringLiteral("Chiavi"));
-    auto* k = new QVBoxLayout(chiavi);
-    k->addWidget(condavero::NotaScheda(chiavi, "sintassi campo,tipo,recordinpage,h|campo,tipo,recordinpage,h|...."));
-    vcl::TDBMemo* rotture = condavero::MemoScheda(chiavi, nullptr, datMaster.get(), "memRotture", "", "Rotture");
-    rotture->setToolTip(QStringLiteral("Impostazione delle rotture codice (sintassi: nome,tipo|nome,tipo..."));
-    k->addWidget(rotture, 1);
-
-    vcl::TTabSheet* vecchia = schede->AddPage(QStringLiteral("tbsOld"), QStringLiteral("Old"));
-    auto* o = new QVBoxLayout(vecchia);
-    auto* strumenti = new QHBoxLayout();
-    Bottone(vecchia, strumenti, "cmdRipristina", "ripristina", "ripristina la vecchia configurazione della stampa",
-            [this] { cmdRipristinaClick(); });
-    Bottone(vecchia, strumenti, "cmdConverti", "converti", nullptr, [this] { cmdConvertiClick(); });
-    strumenti->addStretch();
-    o->addLayout(strumenti);
-    memConfigurazioneOld = condavero::MemoScheda(vecchia, nullptr, datMaster.get(), "memConfigurazioneOld", "",
-                                                 "ConfigurazioneOld");
-    memConfigurazioneOld->setToolTip(QStringLiteral(
-        "Impostazioni della pagina, parametri e stili (non modificabile: doppio click per sbloccare)"));
-    o->addWidget(memConfigurazioneOld, 1);
-    for (vcl::TDBMemo* memo : {memConfigurazione, memConfigurazioneOld, txtSql, rotture})
-        memo->setMaximumHeight(QWIDGETSIZE_MAX);
+    condavero::ComponiPagine(pag, datMaster.get(), {{"tbsAvanzate", "Avanzate", Colonna({
+        Pezzo({Titolo, nullptr, "impostazioni avanzate riservate all'assistenza"}),
+        condavero::Pagine("pagAvanzate", {
+            {"tbsConfigurazione", "&Configurazione", Colonna({
+                 Pezzo({Memo, "memConfigurazione", "", "Configurazione",
+                        {.in = &memConfigurazione,
+                         .suggerimento = "Impostazioni della pagina, parametri e stili (non modificabile)",
+                         .altezza = QWIDGETSIZE_MAX}}),
+             })},
+            {"tbsCelle", "Celle", Colonna({
+                 navigatore(datCelle.get()),
+                 griglia("grdCelle", datCelle.get(), 1),
+             })},
+            {"tbsQuery", "Query SQL", Colonna({
+                 Pezzo({Memo, "txtSql", "", "Sql",
+                        {.in = &txtSql,
+                         .suggerimento = "Testo della Query SQL per la selezione dei dati (funzione riservata "
+                                         "all'assistenza)",
+                         .altezza = QWIDGETSIZE_MAX}}, 1),
+                 Linea({Pezzo({Comando, "cmdVerifica", "&Verifica Query", {},
+                               {.clic = [this] { cmdVerificaClick(); }, .suggerimento = "Testa la query scritta"}}),
+                        condavero::Spazio(0)}),
+                 navigatore(datProva.get()),
+                 griglia("grdProva", datProva.get(), 2),
+             })},
+            {"tbsChiavi", "Chiavi", Colonna({
+                 Pezzo({Nota, nullptr, "sintassi campo,tipo,recordinpage,h|campo,tipo,recordinpage,h|...."}),
+                 Pezzo({Memo, "memRotture", "", "Rotture",
+                        {.suggerimento = "Impostazione delle rotture codice (sintassi: nome,tipo|nome,tipo...",
+                         .altezza = QWIDGETSIZE_MAX}}, 1),
+             })},
+            {"tbsOld", "Old", Colonna({
+                 Linea({
+                     Pezzo({Comando, "cmdRipristina", "ripristina", {},
+                            {.clic = [this] { cmdRipristinaClick(); },
+                             .suggerimento = "ripristina la vecchia configurazione della stampa"}}),
+                     Pezzo({Comando, "cmdConverti", "converti", {}, {.clic = [this] { cmdConvertiClick(); }}}),
+                     condavero::Spazio(0),
+                 }),
+                 Pezzo({Memo, "memConfigurazioneOld", "", "ConfigurazioneOld",
+                        {.in = &memConfigurazioneOld,
+                         .suggerimento = "Impostazioni della pagina, parametri e stili (non modificabile: doppio "
+                                         "click per sbloccare)",
+                         .altezza = QWIDGETSIZE_MAX}}, 1),
+             })},
+        }, {.allunga = 1}),
+    })}});
     for (vcl::TDBMemo* memo : {memConfigurazione, memConfigurazioneOld}) {
         Colora(memo, true);
         new DoppioClic(memo->viewport(), [this, memo] { memConfigurazioneDblClick(memo); });

@@ -1,11 +1,10 @@
 #include "screen/print/preview/OpzioniStampa.h"
 
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QFormLayout>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 TfrmStampa* frmStampa = nullptr;
 
@@ -25,55 +24,41 @@ TfrmStampa::TfrmStampa(QWidget* owner) : TfrmDefaultForm(owner)
 {
     setObjectName(QStringLiteral("frmStampa"));
     SetCaption(QStringLiteral("Stampa di Condavero"));
-    auto* layout = new QVBoxLayout(this);
-    tlbComandi = new QToolBar(this);
-    tlbComandi->setObjectName(QStringLiteral("tlbComandi"));
-    cmdTlbConferma = new vcl::TAction(this);
-    cmdTlbConferma->setObjectName(QStringLiteral("cmdTlbConferma"));
-    cmdTlbConferma->SetCaption(QStringLiteral("ok"));
-    cmdTlbConferma->SetHint(QStringLiteral("conferma la scelta"));
-    cmdTlbConferma->OnExecute = [this](QObject*) { cmdTlbConfermaClick(); };
-    cmdTlbAnnulla = new vcl::TAction(this);
-    cmdTlbAnnulla->setObjectName(QStringLiteral("cmdTlbAnnulla"));
-    cmdTlbAnnulla->SetCaption(QStringLiteral("annulla"));
-    cmdTlbAnnulla->SetHint(QStringLiteral("annulla"));
-    cmdTlbAnnulla->OnExecute = [this](QObject*) { cmdTlbAnnullaClick(); };
-    tlbComandi->addAction(cmdTlbConferma);
-    tlbComandi->addAction(cmdTlbAnnulla);
-    layout->addWidget(tlbComandi);
-
-    rdgTutte = new vcl::TRadioButton(this);
-    rdgTutte->setObjectName(QStringLiteral("rdgTutte"));
-    rdgTutte->SetCaption(QStringLiteral("stampa tutte le pagine"));
-    rdgSelezione = new vcl::TRadioButton(this);
-    rdgSelezione->setObjectName(QStringLiteral("rdgSelezione"));
-    rdgSelezione->SetCaption(QStringLiteral("stampa solo quelle indicate sotto:"));
-    rdgTutte->OnClick = [this](QObject*) { rdgSelezioneClick(); };
-    rdgSelezione->OnClick = [this](QObject*) { rdgSelezioneClick(); };
-    layout->addWidget(rdgTutte);
-    layout->addWidget(rdgSelezione);
-
-    auto* campi = new QFormLayout();
-    txtFromPage = new vcl::TEdit(this);
-    txtFromPage->setObjectName(QStringLiteral("txtFromPage"));
+    using enum condavero::TipoRiga;
+    condavero::ComponiForm(this, nullptr, condavero::Colonna({
+        condavero::Componente<QToolBar>("tlbComandi", &tlbComandi, [this](QToolBar& barra) {
+            cmdTlbConferma = new vcl::TAction(this);
+            cmdTlbConferma->setObjectName(QStringLiteral("cmdTlbConferma"));
+            cmdTlbConferma->SetCaption(QStringLiteral("ok"));
+            cmdTlbConferma->SetHint(QStringLiteral("conferma la scelta"));
+            cmdTlbConferma->OnExecute = [this](QObject*) { cmdTlbConfermaClick(); };
+            cmdTlbAnnulla = new vcl::TAction(this);
+            cmdTlbAnnulla->setObjectName(QStringLiteral("cmdTlbAnnulla"));
+            cmdTlbAnnulla->SetCaption(QStringLiteral("annulla"));
+            cmdTlbAnnulla->SetHint(QStringLiteral("annulla"));
+            cmdTlbAnnulla->OnExecute = [this](QObject*) { cmdTlbAnnullaClick(); };
+            barra.addAction(cmdTlbConferma);
+            barra.addAction(cmdTlbAnnulla);
+        }),
+        condavero::Pezzo({Radio, "rdgTutte", "stampa tutte le pagine", {},
+                          {.in = &rdgTutte, .clic = [this] { rdgSelezioneClick(); }}}),
+        condavero::Pezzo({Radio, "rdgSelezione", "stampa solo quelle indicate sotto:", {},
+                          {.in = &rdgSelezione, .clic = [this] { rdgSelezioneClick(); }}}),
+        condavero::Modulo({
+            {Edit, "txtFromPage", "Dalla pagina", {}, {.in = &txtFromPage}},
+            {Edit, "txtToPage", "Alla pagina", {}, {.in = &txtToPage}},
+            {Edit, "txtCopies", "Numero di copie", {}, {.in = &txtCopies}},
+        }),
+        condavero::Componente<vcl::TLabel>("lblAiuto", &lblAiuto, [](vcl::TLabel& aiuto) {
+            aiuto.setWordWrap(true);
+            aiuto.SetCaption(QStringLiteral(
+                "NB: il numero di pagine effettivamente stampate potrebbe non coincidere con il numero di pagine "
+                "visualizzate da Condavero, per differenze di impostazione dei margini di stampa e/o per limiti "
+                "dell'area stampabile imposti dalla stampante stessa."));
+        }),
+    }));
     txtFromPage->SetText(QStringLiteral("1"));
-    txtToPage = new vcl::TEdit(this);
-    txtToPage->setObjectName(QStringLiteral("txtToPage"));
-    txtCopies = new vcl::TEdit(this);
-    txtCopies->setObjectName(QStringLiteral("txtCopies"));
     txtCopies->SetText(QStringLiteral("1"));
-    campi->addRow(QStringLiteral("Dalla pagina"), txtFromPage);
-    campi->addRow(QStringLiteral("Alla pagina"), txtToPage);
-    campi->addRow(QStringLiteral("Numero di copie"), txtCopies);
-    layout->addLayout(campi);
-    lblAiuto = new vcl::TLabel(this);
-    lblAiuto->setObjectName(QStringLiteral("lblAiuto"));
-    lblAiuto->setWordWrap(true);
-    lblAiuto->SetCaption(QStringLiteral(
-        "NB: il numero di pagine effettivamente stampate potrebbe non coincidere con il numero di pagine "
-        "visualizzate da Condavero, per differenze di impostazione dei margini di stampa e/o per limiti "
-        "dell'area stampabile imposti dalla stampante stessa."));
-    layout->addWidget(lblAiuto);
     rdgTutte->SetChecked(true);
     rdgSelezioneClick();
 }

@@ -3,10 +3,11 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QFormLayout>
+#include <QWidget>
 
 TfrmStoricoStampe* frmStoricoStampe = nullptr;
 
@@ -34,32 +35,21 @@ TfrmStoricoStampe::TfrmStoricoStampe(QWidget* owner)
     SetName(QStringLiteral("frmStoricoStampe"));
     SetCaption(QStringLiteral("Storico Stampe"));
     lbDati->SetCaption(QStringLiteral("dati storici delle stampe"));
-    sqlStoricoStampe->Name = "sqlStoricoStampe";
     sqlStoricoStampe->SetSQL(kSql);
-    sqlStoricoStampe->ReadOnly = true;
-    if (sqlEngine != nullptr && sqlEngine->GetConnection() != nullptr)
-        sqlStoricoStampe->SetConnection(sqlEngine->GetConnection());
-    auto* campi = new QFormLayout(panGenerali);
-    const auto campo = [this, campi](vcl::TDBEdit*& edit, const char* nome, const char* etichetta, const char* dato) {
-        edit = new vcl::TDBEdit(panGenerali);
-        edit->SetName(QString::fromLatin1(nome));
-        edit->SetDataSource(datMaster.get());
-        edit->SetDataField(QString::fromLatin1(dato));
-        edit->SetReadOnly(true);
-        campi->addRow(QString::fromUtf8(etichetta), edit);
-    };
-    campo(txtData, "txtData", "Data", "Data");
-    campo(txtCondominio, "txtCondominio", "Condominio", "Condominio");
-    campo(txtEsercizio, "txtEsercizio", "Esercizio", "Esercizio");
-    campo(txtGestione, "txtGestione", "Gestione", "Gestione");
-    campo(txtModulo, "txtModulo", "Modulo", "Modulo");
-    campo(txtUnita, "txtUnita", "Unità", "Unita");
-    campo(txtPersona, "txtPersona", "Persona", "Persona");
-    txtNote = new vcl::TDBMemo(panGenerali);
-    txtNote->SetName(QStringLiteral("txtNote"));
-    txtNote->SetDataSource(datMaster.get());
-    txtNote->SetDataField(QStringLiteral("Note"));
-    campi->addRow(QStringLiteral("Note"), txtNote);
+    condavero::CollegaDati(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr,
+                           {{.dati = sqlStoricoStampe.get(), .nome = "sqlStoricoStampe", .solaLettura = true}});
+    using enum condavero::TipoRiga;
+    condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({
+        {Campo, "txtData", "Data", "Data", {.in = &txtData, .solaLettura = true}},
+        {Campo, "txtCondominio", "Condominio", "Condominio", {.in = &txtCondominio, .solaLettura = true}},
+        {Campo, "txtEsercizio", "Esercizio", "Esercizio", {.in = &txtEsercizio, .solaLettura = true}},
+        {Campo, "txtGestione", "Gestione", "Gestione", {.in = &txtGestione, .solaLettura = true}},
+        {Campo, "txtModulo", "Modulo", "Modulo", {.in = &txtModulo, .solaLettura = true}},
+        {Campo, "txtUnita", "Unità", "Unita", {.in = &txtUnita, .solaLettura = true}},
+        {Campo, "txtPersona", "Persona", "Persona", {.in = &txtPersona, .solaLettura = true}},
+        // The note takes the height left.
+        {Memo, "txtNote", "Note", "Note", {.in = &txtNote, .altezza = QWIDGETSIZE_MAX}},
+    }));
     PrimoCampo = txtData;
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& action) {

@@ -5,6 +5,7 @@
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FormScelta.h"
 #include "engine/business/MAVFascicoli.h"
+#include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -153,6 +155,51 @@ TEST_P(FormeTest, TheMAVFormMakesFlowsWithTheirDefaultsAndSendsOnlyMAVAndPostalO
     form->pag->SetActivePage(form->tbsEsiti);
     support::ProcessEvents();
     support::Grab(form, "frmMAV_esiti");
+}
+
+// The navigators of the bank codes and of the statement rows ask "Elimino la riga?": cancelled, the row stays;
+// confirmed, it goes.
+TEST_P(FormeTest, TheRowNavigatorsAskBeforeDeletingARow)
+{
+    Archivio({"insert into CodiciMAV(idCondominio,Codice) values(1,'ABC123')",
+              "insert into Estratti(idEstratto,idCondominio,Nome,TipoEstratto,idConto) values(9,1,'Gennaio','S',5)",
+              "insert into RigheEstratto(idRigaEstratto,idEstratto,Importo,Dare,Avere,Causale,bIgnoraRiga) "
+              "values(3,9,-1,1,0,'99',0)"});
+    struct Caso {
+        const char* Form;
+        std::function<condavero::TDBNavigator*(vcl::TForm*)> Navigatore;
+        const char* Tabella;
+        const char* Conta;
+    };
+    const Caso casi[] = {
+        {"frmMAV", [](vcl::TForm* form) { return dynamic_cast<TfrmMAV*>(form)->navCodiciMAV; }, "tblCodiciMAV",
+         "select count(*) from CodiciMAV"},
+        {"frmEstratti",
+         [](vcl::TForm* form) {
+             return dynamic_cast<TfrmEstratti*>(form)->frRigheEstrattoInEstratti->dbnavRigheEstratto;
+         },
+         "tblRigheEstratto", "select count(*) from RigheEstratto"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Form);
+        auto* form = Apri<vcl::TForm>(caso.Form);
+        ASSERT_NE(form, nullptr);
+        condavero::TDBNavigator* navigatore = caso.Navigatore(form);
+        RefreshDataSet(damCondominio->FindComponent<db::TADOTable>(caso.Tabella));
+        ASSERT_EQ(Int(caso.Conta), 1);
+        Box.clear();
+        RispondiBox(vcl::IDCANCEL);
+        support::Click(navigatore->Bottone(condavero::TNavigateBtn::nbDelete));
+        ASSERT_EQ(Box.size(), 1U);
+        EXPECT_EQ(Box.back(), "Elimino la riga?");
+        EXPECT_EQ(Int(caso.Conta), 1);
+        RispondiBox(vcl::IDOK);
+        support::Click(navigatore->Bottone(condavero::TNavigateBtn::nbDelete));
+        EXPECT_EQ(Box.size(), 2U);
+        EXPECT_EQ(Int(caso.Conta), 0);
+        form->Close();
+        support::ProcessEvents();
+    }
 }
 
 TEST_P(FormeTest, ANewFlowOfACondominiumWhoseAccountIsGoneHasNoAccount)

@@ -72,6 +72,7 @@
 #include <QTextStream>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -88,11 +89,9 @@ QString Cartella()
 
 // Every component shown on the form: its class, name, place on the form and text, one line each in the order of
 // the form's tree, so that two layouts compare as text.
-void SalvaDisposizione(QWidget* form, const QString& file)
+QStringList Disposizione(QWidget* form)
 {
-    QFile uscita(file);
-    ASSERT_TRUE(uscita.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
-    QTextStream testo(&uscita);
+    QStringList righe;
     for (QWidget* componente : form->findChildren<QWidget*>()) {
         if (!componente->isVisibleTo(form) || componente->objectName().startsWith(QLatin1String("qt_")))
             continue;
@@ -104,9 +103,36 @@ void SalvaDisposizione(QWidget* form, const QString& file)
             scritta = etichetta->text();
         else if (auto* gruppo = qobject_cast<QGroupBox*>(componente); gruppo != nullptr)
             scritta = gruppo->title();
-        testo << componente->metaObject()->className() << ' ' << componente->objectName() << ' ' << posto.x() << ','
-              << posto.y() << ' ' << posto.width() << 'x' << posto.height() << ' ' << scritta.simplified() << '\n';
+        righe << QStringLiteral("%1 %2 %3,%4 %5x%6 %7")
+                     .arg(QString::fromLatin1(componente->metaObject()->className()), componente->objectName())
+                     .arg(posto.x())
+                     .arg(posto.y())
+                     .arg(posto.width())
+                     .arg(posto.height())
+                     .arg(scritta.simplified());
     }
+    return righe;
+}
+
+// The layout written beside the picture; with FORMSHOTS_DISPOSIZIONI naming a folder of reference layouts, each
+// layout must also equal the one of its name there.
+void SalvaDisposizione(QWidget* form, const QString& nome)
+{
+    const QStringList righe = Disposizione(form);
+    const QString file = Cartella() + QLatin1Char('/') + nome + QStringLiteral(".txt");
+    QFile uscita(file);
+    ASSERT_TRUE(uscita.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+    QTextStream(&uscita) << righe.join(QLatin1Char('\n')) << '\n';
+    const QString riferimenti = qEnvironmentVariable("FORMSHOTS_DISPOSIZIONI");
+    if (riferimenti.isEmpty())
+        return;
+    QFile atteso(riferimenti + QLatin1Char('/') + nome + QStringLiteral(".txt"));
+    ASSERT_TRUE(atteso.open(QIODevice::ReadOnly)) << "no reference layout " << atteso.fileName().toStdString();
+    const QStringList attese = QString::fromUtf8(atteso.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < std::max(attese.size(), righe.size()); ++i)
+        EXPECT_EQ(i < righe.size() ? righe[i].toStdString() : "<none>",
+                  i < attese.size() ? attese[i].toStdString() : "<none>")
+            << nome.toStdString() << " line " << i + 1;
 }
 
 void Salva(QWidget* form, const QString& nome)
@@ -114,7 +140,7 @@ void Salva(QWidget* form, const QString& nome)
     support::ProcessEvents();
     const QString file = Cartella() + QLatin1Char('/') + nome + QStringLiteral(".png");
     EXPECT_TRUE(form->grab().save(file, "PNG")) << file.toStdString();
-    SalvaDisposizione(form, Cartella() + QLatin1Char('/') + nome + QStringLiteral(".txt"));
+    SalvaDisposizione(form, nome);
 }
 
 // The pages of the outer page controls that hold the widget made current, so that it shows.

@@ -2,6 +2,8 @@
 
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
+#include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -10,7 +12,9 @@
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QToolBar>
 
 #include <stdexcept>
 
@@ -215,6 +219,74 @@ TEST(DescrizioneTest, ComponentsLaidByNoLayoutKeepTheirOwnPlacesInsideTheirConta
     EXPECT_EQ(tlbConferma->width(), 75);
 }
 
+TEST(DescrizioneTest, RowAndGridOptionsReachTheirComponents)
+{
+    QWidget form;
+    db::TDataSource scheda;
+    db::TDataSource altra;
+    vcl::TLabel* lblConto = nullptr;
+    TVornDBGrid* grdRighe = nullptr;
+    int clic = 0;
+    constexpr VoceScelta voci[] = {{"1", "uno"}, {"2", "due"}};
+    const ComponentiScheda fatti = ComponiForm(&form, &scheda, Colonna({
+        Modulo({
+            {Edit,       "txtFisso",  "Fisso",  {}, {.solaLettura = true, .altezzaMinima = 30}},
+            {Righe,      "memFisso",  "Note",   {}, {.solaLettura = true, .larghezzaMassima = 90}},
+            {Campo,      "txtConto",  "Conto",  "idConto", {.nomeEtichetta = "lblConto", .inEtichetta = &lblConto,
+                                                            .sorgente = &altra}},
+            {Navigatore, "dbnavRighe", nullptr, {}, {.chiedeRiga = true}},
+            {Navigatore, "dbnavAltro"},
+            {Scelta,     "rdgTipo",   "Tipo",   "Tipo", {.clic = [&] { ++clic; }, .voci = voci}},
+            {TestoFisso, "lblRiga",   "una riga che resta una"},
+        }, {.bordi = {4, 2, 4, 2}}),
+        Griglia("grdRighe", &altra, {{"Descrizione", "Descrizione", 120, true}, {"Importo"}},
+                {.in = &grdRighe, .opzioni = vcl::dgRowSelect}),
+    }));
+    EXPECT_TRUE(fatti.Di<vcl::TEdit>("txtFisso")->isReadOnly());
+    EXPECT_EQ(fatti.Di<vcl::TEdit>("txtFisso")->minimumHeight(), 30);
+    EXPECT_TRUE(fatti.Di<vcl::TMemo>("memFisso")->isReadOnly());
+    EXPECT_EQ(fatti.Di<vcl::TMemo>("memFisso")->maximumWidth(), 90);
+    EXPECT_EQ(fatti.Di<vcl::TDBEdit>("txtConto")->DataSource(), &altra) << "the row's own source";
+    ASSERT_NE(lblConto, nullptr);
+    EXPECT_EQ(lblConto->text(), QStringLiteral("Conto"));
+    EXPECT_TRUE(fatti.Di<TDBNavigator>("dbnavRighe")->ConfermaCancellazione);
+    EXPECT_FALSE(fatti.Di<TDBNavigator>("dbnavAltro")->ConfermaCancellazione);
+    fatti.Di<TDBRadioGroup>("rdgTipo")->OnClick();
+    EXPECT_EQ(clic, 1);
+    EXPECT_FALSE(fatti.Di<QLabel>("lblRiga")->wordWrap());
+    auto* modulo = qobject_cast<QBoxLayout*>(form.layout())->itemAt(0)->layout();
+    EXPECT_EQ(modulo->contentsMargins(), QMargins(4, 2, 4, 2));
+    EXPECT_TRUE(grdRighe->Columns(0).ReadOnly);
+    EXPECT_FALSE(grdRighe->Columns(1).ReadOnly);
+    EXPECT_EQ(grdRighe->Options() & vcl::dgRowSelect, vcl::dgRowSelect);
+}
+
+TEST(DescrizioneTest, AScrollAreaHoldsItsContentAndAToolBarItsComponentsInOrder)
+{
+    QWidget form;
+    QScrollArea* area = nullptr;
+    const ComponentiScheda fatti = ComponiForm(&form, nullptr, Colonna({
+        Componente<QToolBar>("tlbComandi"),
+        Scorrimento("scrDati", Modulo({{Edit, "txtNome", "Nome"}}),
+                    [&area](QScrollArea& scorre) {
+                        scorre.setFrameShape(QFrame::NoFrame);
+                        area = &scorre;
+                    }, 1),
+    }));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->widgetResizable());
+    EXPECT_TRUE(area->widget()->isAncestorOf(fatti.Di<QWidget>("txtNome")));
+    auto* barra = fatti.Di<QToolBar>("tlbComandi");
+    const ComponentiScheda sullaBarra = ComponiBarra(*barra, nullptr, {
+        Pezzo({Lista, "cmbMacro", "Macro"}),
+        Pezzo({TestoFisso, "lblTasto", " < F2"}),
+    });
+    ASSERT_EQ(barra->actions().size(), 2);
+    EXPECT_EQ(barra->widgetForAction(barra->actions().at(0)), sullaBarra.Di<QWidget>("cmbMacro"));
+    EXPECT_EQ(barra->widgetForAction(barra->actions().at(1)), sullaBarra.Di<QWidget>("lblTasto"));
+    EXPECT_THROW((void)ComponiBarra(*barra, nullptr, {Linea({})}), std::logic_error);
+}
+
 TEST(DescrizioneTest, TheDataSetsTableNamesLinksAndShowsTheFormsData)
 {
     db::TDataSource master;
@@ -222,10 +294,12 @@ TEST(DescrizioneTest, TheDataSetsTableNamesLinksAndShowsTheFormsData)
     db::TADOTable tblRighe;
     db::TADOQuery sqlCerca;
     bool filtrata = false;
+    int scorrimenti = 0;
     CollegaDati(nullptr, {
         {.dati = &tblRighe, .nome = "tblRighe", .tabella = "RigheMav", .indice = "idMav;idRiga", .master = &master,
          .campiMaster = "idMav", .solaLettura = true,
-         .filtra = [&](db::TDataSet*, bool& accetta) { accetta = filtrata = true; }, .fonte = &datRighe},
+         .filtra = [&](db::TDataSet*, bool& accetta) { accetta = filtrata = true; }, .fonte = &datRighe,
+         .dopoScorre = [&](db::TDataSet*) { ++scorrimenti; }},
         {.dati = &sqlCerca, .nome = "sqlCerca"},
     });
     EXPECT_EQ(tblRighe.Name, "tblRighe");
@@ -233,6 +307,9 @@ TEST(DescrizioneTest, TheDataSetsTableNamesLinksAndShowsTheFormsData)
     EXPECT_TRUE(tblRighe.ReadOnly);
     EXPECT_TRUE(tblRighe.Filtered());
     EXPECT_EQ(datRighe.DataSet(), &tblRighe);
+    ASSERT_TRUE(tblRighe.AfterScroll);
+    tblRighe.AfterScroll(&tblRighe);
+    EXPECT_EQ(scorrimenti, 1);
     EXPECT_EQ(sqlCerca.Name, "sqlCerca");
     EXPECT_FALSE(sqlCerca.ReadOnly);
     try {
