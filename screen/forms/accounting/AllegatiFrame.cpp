@@ -44,7 +44,7 @@ TfraAllegati::TfraAllegati(QWidget* parent)
     using enum TipoRiga;
     ComponiForm(this, datAllegati.get(), Colonna({
         Striscia("elenco allegati"),
-        Pezzo({Navigatore, "dbnavAllegati", nullptr, {}, {.in = &dbnavAllegati}}),
+        Pezzo({Navigatore, "dbnavAllegati", nullptr, {}, {.in = &dbnavAllegati, .chiedeRiga = true}}),
         Striscia("dati dell'allegato"),
         Contenitore<QWidget>(nullptr, nullptr, {}, Reticolo({
             {Pezzo({Etichetta, nullptr, "Data"}),
@@ -63,14 +63,11 @@ TfraAllegati::TfraAllegati(QWidget* parent)
             }, {.compatta = true})},
         }, {.margini = 0})),
         Striscia("note libere all'allegato"),
-        Pezzo({Testo, "memAllNote", {}, "Note", {.in = &memAllNote}}),
+        Pezzo({Testo, "memAllNote", {}, "Note", {.in = &memAllNote, .altezza = 80, .altezzaMinima = 80}}),
         Griglia("grdAllegati", datAllegati.get(), {}, {.in = &grdAllegati}),
     }, {.margini = 2}));
-    // The navigator asks its own question before a deletion.
-    dbnavAllegati->ConfermaCancellazione = true;
     cmdAllCollegamento->setCursor(Qt::PointingHandCursor);
     cmdAllCollegamento->SetTabStop(false);
-    memAllNote->setFixedHeight(80);
 
     dlgAllegato->Filter = QStringLiteral(
         "File PDF (*.pdf)|*.pdf|Immagini JPEG (*.jpg)|*.jpg;*.jpeg|Immagini bitmap (*.bmp)|*.bmp|Documenti RTF "

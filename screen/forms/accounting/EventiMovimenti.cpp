@@ -76,16 +76,6 @@ Elemento Striscia(const char* testo)
     });
 }
 
-Elemento ConMargini(Elemento scatola, int sinistra, int sopra, int destra, int sotto)
-{
-    return Elemento(std::function<QLayout*(Posa&)>([fai = scatola.scatola, sinistra, sopra, destra, sotto](Posa& posa) {
-                        QLayout* fatta = fai(posa);
-                        fatta->setContentsMargins(sinistra, sopra, destra, sotto);
-                        return fatta;
-                    }),
-                    scatola.allunga);
-}
-
 Elemento ConFonte(db::TDataSource* sorgente, Elemento elemento)
 {
     if (elemento.componente)

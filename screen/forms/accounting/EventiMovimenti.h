@@ -34,8 +34,6 @@ vcl::TPanel* TitoloPagina(QWidget* parent, const QString& testo);
 
 // The same strip in a form's description.
 Elemento Striscia(const char* testo);
-// A box with its margins given side by side: left, top, right, bottom.
-Elemento ConMargini(Elemento scatola, int sinistra, int sopra, int destra, int sotto);
 // The element with its rows bound to `sorgente` instead of the description's source.
 Elemento ConFonte(db::TDataSource* sorgente, Elemento elemento);
 // The component aligned so in its box.

@@ -151,18 +151,13 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     datTipoMovimenti = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoMovimenti"));
 
     CostruisciGriglia();
-    const ComponentiScheda pagine = ComponiPagine(pag, datMaster.get(), {
+    ComponiPagine(pag, datMaster.get(), {
         {"tbsSuddivisione", "Suddiv.",  Suddivisione(),                                  &tbsSuddivisione},
         {"tbsCerca",        "Cerca",    Cerca(),                                         &tbsCerca},
         {"TabSheet2",       "Note",     Note(),                                          &TabSheet2},
         {"tbsScript",       "Script",   Script(),                                        &tbsScript},
         {"tbsAllegati",     "Allegati", Componente<TfraAllegati>("frAllegati", &frAllegati), &tbsAllegati},
     });
-    // The named labels of the split's rows.
-    lblImpDerPersona = pagine.Di<vcl::TLabel>("lblImpDerPersona");
-    lblImpDerUnita = pagine.Di<vcl::TLabel>("lblImpDerUnita");
-    if (TipoMovimento == 1)
-        lblImpDerRata = pagine.Di<vcl::TLabel>("lblImpDerRata");
     PreparaPagine();
     if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi")) {
         // Linked to the current entry, so that a new row belongs to it.
@@ -245,12 +240,12 @@ void TfrmMovimenti::CostruisciGriglia()
         Contenitore<vcl::TPanel>("panOpzioniGriglia", nullptr, [](vcl::TPanel& opzioni) {
             opzioni.SetHeight(24);
             opzioni.SetAlign(vcl::alTop);
-        }, ConMargini(Linea({
+        }, Linea({
             Pezzo({Casella, "ckMostraDerivati", "mostra derivati", {},
                    {.in = &ckMostraDerivati, .clic = [this] { ckFiltraCapitoliClick(); }}}),
             Pezzo({Casella, "ckFiltraCapitoli", "filtra capitoli", {},
                    {.in = &ckFiltraCapitoli, .clic = [this] { ckFiltraCapitoliClick(); }}}),
-        }, {.compatta = true}), 4, 0, 4, 0)),
+        }, {.bordi = {4, 0, 4, 0}, .compatta = true})),
         Componente<TVornDBGrid>("dbgCerca2", &dbgCerca2, [this](TVornDBGrid& griglia) {
             griglia.SetHeight(160);
             griglia.SetAlign(vcl::alBottom);
@@ -261,7 +256,7 @@ void TfrmMovimenti::CostruisciGriglia()
         Contenitore<vcl::TPanel>("panFiltroCapitoli", &panFiltroCapitoli, [](vcl::TPanel& filtro) {
             filtro.SetHeight(200);
             filtro.SetAlign(vcl::alBottom);
-        }, ConMargini(Colonna({
+        }, Colonna({
             Pezzo({Lista, "cmbFiltroTabelle", {}, {},
                    {.in = &cmbFiltroTabelle, .cambia = [this] { cmbFiltroTabelleClick(); }}}),
             Griglia("dbgFiltroCapitoli", datFiltro.get(), {{"Nome", "Capitolo", 260}},
@@ -272,7 +267,7 @@ void TfrmMovimenti::CostruisciGriglia()
                        {.in = &cmdRicalcolaCapitoli, .clic = [this] { cmdRicalcolaCapitoliClick(); },
                         .suggerimento = "ricalcola il totale dei movimenti del capitolo selezionato"}}),
             }),
-        }), 4, 2, 4, 2)),
+        }, {.bordi = {4, 2, 4, 2}})),
     }));
     panFiltroCapitoli->setVisible(false);
     vcl::TControl::AlignControls(panGrigliaAiuto);
@@ -298,7 +293,6 @@ void TfrmMovimenti::PreparaPagine()
     SuEvento(dbgCerca->viewport(), QEvent::MouseButtonDblClick, [this] { dbgCercaDblClick(); });
     SuEvento(dbgCerca2->viewport(), QEvent::MouseButtonDblClick, [this] { dbgCercaDblClick(); });
 
-    dbnavImportiDerivati->ConfermaCancellazione = TipoMovimento == 1;
     dbnavImportiDerivati->BeforeAction = [this](TNavigateBtn quale, bool& continua) {
         dbnavImportiDerivatiBeforeAction(static_cast<int>(quale), continua);
     };
@@ -375,14 +369,14 @@ Elemento TfrmMovimenti::Suddivisione()
                   {.in = &lkcmbImpDerPersona, .lista = {datImpDerPersone.get(), "idPersona", "Nominativo"},
                    .suggerimento = consuntivo ? "Eventuale persona (per importi esclusivi/personali)"
                                               : "Proprietario, Affittuario o Usufruttuario",
-                   .nomeEtichetta = "lblImpDerPersona"}},
+                   .nomeEtichetta = "lblImpDerPersona", .inEtichetta = &lblImpDerPersona}},
         {Comando, "cmdImpDerPersona",    "...",      {},
                   {.in = &cmdImpDerPersona, .clic = [this] { actImpDerSceltaPersonaExecute(); }, .accanto = true,
                    .suggerimento = "ricerca della persona"}},
         {Elenco,  "lkcmbImpDerUnita",    "Unità",    "idUnita",
                   {.in = &lkcmbImpDerUnita, .lista = {datImpDerUnita.get(), "idUnita", "Sigla"},
                    .suggerimento = consuntivo ? "Eventuale Unità immobiliare" : "Unità immobiliare",
-                   .nomeEtichetta = "lblImpDerUnita"}},
+                   .nomeEtichetta = "lblImpDerUnita", .inEtichetta = &lblImpDerUnita}},
         {Comando, "cmdImpDerUnita",      "...",      {},
                   {.in = &cmdImpDerUnita, .clic = [this] { actImpDerSceltaUnitaExecute(); }, .accanto = true,
                    .suggerimento = "ricerca dell'unità"}},
@@ -398,7 +392,8 @@ Elemento TfrmMovimenti::Suddivisione()
         righe.insert(righe.end(), {
             {Elenco,  "lkcmbImpDerRata", "Rata", "idRata",
                       {.in = &lkcmbImpDerRata, .lista = {datRateDer.get(), "idRata", "Data"},
-                       .suggerimento = "Eventuale rata collegata a questo incasso", .nomeEtichetta = "lblImpDerRata"}},
+                       .suggerimento = "Eventuale rata collegata a questo incasso",
+                       .nomeEtichetta = "lblImpDerRata", .inEtichetta = &lblImpDerRata}},
             {Comando, "cmdImpDerRata",   "...",  {},
                       {.in = &cmdImpDerRata, .clic = [this] {
                            if (!lkcmbImpDerRata->isHidden())
@@ -408,7 +403,8 @@ Elemento TfrmMovimenti::Suddivisione()
     righe.push_back({Campo, "txtImpDerNote", "Note", "NoteDer", {.suggerimento = "Note brevi"}});
     return ConFonte(datImportiDerivati.get(), Colonna({
         Striscia("suddivisione manuale del Movimento"),
-        Pezzo({Navigatore, "dbnavImportiDerivati", nullptr, {}, {.in = &dbnavImportiDerivati}}),
+        Pezzo({Navigatore, "dbnavImportiDerivati", nullptr, {},
+               {.in = &dbnavImportiDerivati, .chiedeRiga = consuntivo}}),
         Griglia("dbgImpDer", datImportiDerivati.get(), {{"Importo"},
                                                         {"calCapitolo", "Capitolo"},
                                                         {"calPersona", "Persona"},
@@ -430,14 +426,13 @@ Elemento TfrmMovimenti::Note()
         Striscia("note libere (non verranno stampate)"),
         Pezzo({Testo, "memNote", {}, "Note", {.in = &memNote}}, 2),
         Striscia("tipologie libere per ricerche selettive"),
-        ConFonte(datMovimentiTipi.get(), Pezzo({Navigatore, "dbnavMovimentiTipi", nullptr, {},
-                                                {.in = &dbnavMovimentiTipi}})),
+        Pezzo({Navigatore, "dbnavMovimentiTipi", nullptr, {},
+               {.in = &dbnavMovimentiTipi, .sorgente = datMovimentiTipi.get()}}),
         Griglia("dbgMovimentiTipi", datMovimentiTipi.get(), {{"calTipo", "Tipologia", 240}},
                 {.in = &dbgMovimentiTipi}),
-        ConFonte(datMovimentiTipi.get(), Pezzo({Elenco, "lkcmbTipoMovimento", {}, "idTipoMovimento",
-                                                {.in = &lkcmbTipoMovimento,
-                                                 .lista = {datTipoMovimenti.get(), "idTipoMovimento", "Descrizione"},
-                                                 .suggerimento = "Conto da accreditare/addebitare"}})),
+        Pezzo({Elenco, "lkcmbTipoMovimento", {}, "idTipoMovimento",
+               {.in = &lkcmbTipoMovimento, .lista = {datTipoMovimenti.get(), "idTipoMovimento", "Descrizione"},
+                .suggerimento = "Conto da accreditare/addebitare", .sorgente = datMovimentiTipi.get()}}),
         Striscia("dettaglio importazione documenti del Fornitore"),
         Pezzo({Testo, "memImportazione", {}, "Importazione", {.in = &memImportazione}}, 1),
     }, {.margini = 4});

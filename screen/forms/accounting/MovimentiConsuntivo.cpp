@@ -105,10 +105,6 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
     SpostaPagina(tbsRegistro, 2);
     SpostaPagina(tbsRiepilogo, 3);
     SpostaPagina(tbsScadenze, 5);
-    // The navigators ask their own question before a deletion.
-    dbnavMovCU_->ConfermaCancellazione = true;
-    dbnavRegistro_->ConfermaCancellazione = true;
-    dbnavScadenze_->ConfermaCancellazione = true;
     dbgMovCU->setMaximumHeight(120);
     // The two columns of edits share the room the captions leave.
     auto* caselle = static_cast<QGridLayout*>(tbsDettaglioRitenute_->layout());
@@ -168,8 +164,8 @@ Elemento TfrmMovimentiConsuntivo::Ritenute()
         riga(voce);
     // The box is made before its captions.
     const int minimi = iva.back().riga + 1;
-    iva.push_back({minimi, 1, ConFonte(datMaster.get(), Pezzo({Spunta, "dbckForzaCertificazione", "certifica comunque",
-                                                                "bForzaCertificazione", {.suggerimento = certifica}}))});
+    iva.push_back({minimi, 1, Pezzo({Spunta, "dbckForzaCertificazione", "certifica comunque", "bForzaCertificazione",
+                                      {.suggerimento = certifica, .sorgente = datMaster.get()}})});
     iva.push_back({minimi, 0, etichetta("Regime minimi")});
     iva.push_back({minimi, 2, etichetta("contribuenti minimi senza ritenuta")});
     riga({"# flusso fiscale", "txtidFlusso", "idFlusso", "collegamento al flusso fiscale", nullptr});
@@ -214,16 +210,17 @@ Elemento TfrmMovimentiConsuntivo::Ritenute()
             continue;
         }
         const QString nome = QStringLiteral("txtDett") + QString::fromLatin1(campo);
-        dettaglio.back().push_back(Componente<vcl::TDBEdit>(nullptr, nullptr, [this, nome, campo](vcl::TDBEdit& casella) {
+        const auto prepara = [this, nome, campo](vcl::TDBEdit& casella) {
             casella.SetName(nome);
             casella.SetDataSource(datMovCU.get());
             casella.SetDataField(QString::fromLatin1(campo));
             casella.setMinimumWidth(casella.fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")) + 12);
-        }));
+        };
+        dettaglio.back().push_back(Componente<vcl::TDBEdit>(nullptr, nullptr, prepara));
     }
-    dettaglio.push_back({Spazio(0), ConFonte(datMaster.get(), Pezzo({Spunta, "dbckForzaCertificazioneDettaglio",
-                                                                     "certifica comunque", "bForzaCertificazione",
-                                                                     {.suggerimento = certifica}}))});
+    dettaglio.push_back({Spazio(0), Pezzo({Spunta, "dbckForzaCertificazioneDettaglio", "certifica comunque",
+                                                "bForzaCertificazione",
+                                                {.suggerimento = certifica, .sorgente = datMaster.get()}})});
 
     std::vector<ColonnaGriglia> colonne = {{"Imponibile"}, {"IVA"}, {"CU09", "Ritenuta"}, {"Esente"}};
     static constexpr const char* numerate[] = {"CU00", "CU01", "CU02", "CU03", "CU04", "CU05", "CU06", "CU07",
@@ -234,7 +231,7 @@ Elemento TfrmMovimentiConsuntivo::Ritenute()
         colonne.push_back({campo});
     return Colonna({
         Striscia("ritenute d'acconto"),
-        Pezzo({Navigatore, "dbnavMovCU", nullptr, {}, {.in = &dbnavMovCU_}}),
+        Pezzo({Navigatore, "dbnavMovCU", nullptr, {}, {.chiedeRiga = true}}),
         Griglia("dbgMovCU", datMovCU.get(), std::move(colonne), {.in = &dbgMovCU, .allunga = 0}),
         Pagine("pagRitenute", {
             {"tbsIvaRitenuta", "IVA e Ritenuta d'acconto", Colonna({
@@ -263,7 +260,7 @@ Elemento TfrmMovimentiConsuntivo::Registro()
     const auto etichetta = [](const char* testo) { return Pezzo({Etichetta, nullptr, testo}); };
     return Colonna({
         Striscia("registro di contabilità - pagamenti e incassi"),
-        Pezzo({Navigatore, "dbnavRegistro", nullptr, {}, {.in = &dbnavRegistro_}}),
+        Pezzo({Navigatore, "dbnavRegistro", nullptr, {}, {.chiedeRiga = true}}),
         Griglia("dbgRegistro", datMovCC.get(), {{"Data", "Data"},
                                                 {"Valuta", "Valuta"},
                                                 {"Importo", "Importo"},
@@ -379,7 +376,7 @@ Elemento TfrmMovimentiConsuntivo::Scadenze()
     const auto etichetta = [](const char* testo) { return Pezzo({Etichetta, nullptr, testo}); };
     return Colonna({
         Striscia("scadenze di pagamento"),
-        Pezzo({Navigatore, "dbnavScadenze", nullptr, {}, {.in = &dbnavScadenze_}}),
+        Pezzo({Navigatore, "dbnavScadenze", nullptr, {}, {.chiedeRiga = true}}),
         Griglia("dbgScadenze", datScadenze.get(), {}, {.in = &dbgScadenze, .solaLettura = true}),
         // A list's or a memo's caption is made after them.
         Reticolo(std::vector<Cella>{

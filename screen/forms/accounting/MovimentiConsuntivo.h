@@ -59,9 +59,6 @@ private:
     Elemento Registro();
     Elemento Riepilogo();
     Elemento Scadenze();
-    TDBNavigator* dbnavMovCU_ = nullptr;
-    TDBNavigator* dbnavRegistro_ = nullptr;
-    TDBNavigator* dbnavScadenze_ = nullptr;
     vcl::TTabSheet* tbsDettaglioRitenute_ = nullptr;
 };
 

@@ -37,6 +37,139 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
       datLavoriFrame(std::make_unique<db::TDataSource>()), datTipiDocumentoFrame(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frameMovimenti"));
+    PreparaDati();
+
+    constexpr const char* suggNumero = "il progressivo viene assegnato automaticamente da Condavero";
+    using enum TipoRiga;
+    ComponiForm(this, datMasterFrame.get(), Modulo({
+        {Campo,   "txtNumero",             "Numero",         "Numero",
+                  {.in = &txtNumero, .suggerimento = suggNumero, .solaLettura = true, .fondo = vcl::clInfoBk}},
+        {Nota,    nullptr,                 "/",              {},              {.accanto = true}},
+        {Campo,   "txtDerivato",           {},               "Derivato",
+                  {.in = &txtDerivato, .accanto = true, .suggerimento = suggNumero, .solaLettura = true,
+                   .fondo = kSolaLettura}},
+        {Comando, "cmdCercaMovimento",     "?",              {},              {.in = &cmdCercaMovimento, .accanto = true}},
+        {Casella, "ckMostraCampiNascosti", "mostra campi nascosti", {},
+                  {.in = &ckMostraCampiNascosti, .clic = [this] { ckMostraCampiNascostiClick(); }, .accanto = true,
+                   .suggerimento = "mostra i campi nascosti, quelli non coerenti con il tipo di Capitolo"}},
+        {Campo,   "txtDataNew",            "Registrato il",  "Data",
+                  {.in = &txtDataNew, .suggerimento = "data di registrazione"}},
+        {Casella, "ckSaltaData",           "inizia dalla data", {},
+                  {.in = &ckSaltaData, .accanto = true,
+                   .suggerimento = "si posiziona sull'importo quando si crea un Movimento"}},
+        {Campo,   "txtImporto",            "Importo lordo",  "Importo",
+                  {.in = &txtImporto,
+                   .suggerimento = "Importo lordo, comprensivo di eventuali IVA e ritenuta d'acconto"}},
+        {Elenco,  "lkcmbCapitolo",         "Capitolo",       "IdCapitolo",
+                  {.in = &lkcmbCapitolo, .lista = {datCapitoliFrame.get(), "IdCapitolo", "Nome"}}},
+        {Comando, "cmdSceltaCapitolo",     "...",            {},
+                  {.in = &cmdSceltaCapitolo, .clic = [this] { cmdSceltaCapitoloClick(); }, .accanto = true,
+                   .suggerimento = "ricerca del Capitolo"}},
+        {Elenco,  "lkcmbPersona",          "Persona",        "IdPersona",
+                  {.in = &lkcmbPersona, .lista = {datPersoneFrame.get(), "IdPersona", "Nominativo"},
+                   .suggerimento = "Proprietario, Affittuario o Usufruttuario",
+                   .nomeEtichetta = "lblPersona", .inEtichetta = &lblPersona}},
+        {Comando, "cmdSceltaPersona",      "...",            {},
+                  {.in = &cmdSceltaPersona, .clic = [this] { cmdSceltaPersonaClick(); }, .accanto = true,
+                   .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtUnitaFrame",         "Unità",          "calUnita",
+                  {.in = &txtUnitaFrame, .suggerimento = "Unità immobiliare", .solaLettura = true,
+                   .fondo = kSolaLettura, .nomeEtichetta = "lblUnitaPersona", .inEtichetta = &lblUnitaPersona}},
+        {Comando, "cmdSceltaUnita",        "...",            {},
+                  {.in = &cmdSceltaUnita, .clic = [this] { cmdSceltaUnitaClick(); }, .accanto = true,
+                   .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtNoteBrevi",          "Note brevi",     "NoteBrevi",
+                  {.in = &txtNoteBrevi, .suggerimento = "Note brevi del Movimento"}},
+        {Comando, "cmdNoteBrevi",          "...",            {},
+                  {.in = &cmdNoteBrevi, .clic = [this] { cmdNoteBreviClick(); }, .accanto = true,
+                   .suggerimento = "ricerca delle note brevi predefinite"}},
+        {Campo,   "txtMovDataDal",         "Competenza dal", "MovDataDal",
+                  {.in = &txtMovDataDal, .suggerimento = "data iniziale del periodo di competenza",
+                   .nomeEtichetta = "lblCompetenza", .inEtichetta = &lblCompetenza}},
+        {Nota,    "lblCompetenzaAl",       "al",             {},              {.in = &lblCompetenzaAl,
+                                                                               .accanto = true}},
+        {Campo,   "txtMovDataAl",          {},               "MovDataAl",
+                  {.in = &txtMovDataAl, .accanto = true, .suggerimento = "data finale del periodo di competenza"}},
+        {Elenco,  "lkcmbFornitoreBase",    "Fornitore",      "IdFornitore",
+                  {.in = &lkcmbFornitoreBase, .lista = {datFornitoriCondominio.get(), "idFornitore", "Fornitore"},
+                   .nomeEtichetta = "lblFornitoreBase", .inEtichetta = &lblFornitoreBase}},
+        {Comando, "cmdFornitoreBase",      "...",            {},
+                  {.in = &cmdFornitoreBase, .clic = [this] { cmdFornitoreBaseClick(); }, .accanto = true,
+                   .suggerimento = "ricerca del fornitore"}},
+        {Elenco,  "lkcmbLavoro",           "Lavoro",         "idLavoro",
+                  {.in = &lkcmbLavoro, .lista = {datLavoriFrame.get(), "idLavoro", "Nome"},
+                   .suggerimento = "Lavoro detraibile"}},
+        {Comando, "cmdLavoro",             "...",            {},
+                  {.in = &cmdLavoro, .clic = [this] { cmdLavoroClick(); }, .accanto = true,
+                   .suggerimento = "ricerca del lavoro"}},
+        {Elenco,  "lkcmbTipoDocumento",    "Documento",      "IdTipoDoc",
+                  {.in = &lkcmbTipoDocumento, .lista = {datTipiDocumentoFrame.get(), "IdTipoDocumento", "Nome"},
+                   .nomeEtichetta = "lblTipoDocumento", .inEtichetta = &lblTipoDocumento}},
+        {Comando, "cmdTipoDocumenti",      "...",            {},
+                  {.in = &cmdTipoDocumenti, .clic = [this] { cmdTipoDocumentiClick(); }, .accanto = true,
+                   .suggerimento = "ricerca del tipo documento"}},
+        {Campo,   "txtDataDocNew",         "Data e numero",  "DataDocumento",
+                  {.in = &txtDataDocNew, .nomeEtichetta = "lblDataDocumento", .inEtichetta = &lblDataDocumento}},
+        {Campo,   "txtNumDoc",             {},               "NumeroDocumento", {.in = &txtNumDoc, .accanto = true}},
+        {Comando, "cmdFatturaElettronica", "fte",            {},
+                  {.in = &cmdFatturaElettronica, .clic = [this] { cmdFatturaElettronicaClick(); }, .accanto = true,
+                   .suggerimento = "va alla fattura elettronica, se presente"}},
+        {Elenco,  "lkcmbRata",             "Rata",           "idRata",
+                  {.in = &lkcmbRata, .lista = {datRateCons.get(), "idRata", "Data"},
+                   .suggerimento = "Scadenza della eventuale rata del preventivo che è stata pagata",
+                   .nomeEtichetta = "lblRata", .inEtichetta = &lblRata}},
+        {Comando, "cmdRata",               "...",            {},
+                  {.in = &cmdRata, .clic = [this] { cmdRataClick(); }, .accanto = true,
+                   .suggerimento = "ricerca della eventuale scadenza"}},
+        {Spunta,  "chkNoRiparto",          "no riparto",     "bNonRipartire", {.in = &chkNoRiparto}},
+        {Spunta,  "dbckIgnora",            "ignora",         "bIgnora",
+                  {.in = &dbckIgnora, .accanto = true, .suggerimento = "ignora il movimento nei ricalcoli"}},
+        {Comando, "cmdEstratto",           "€",              {},
+                  {.in = &cmdEstratto, .accanto = true, .suggerimento = "va alla riga di estratto conto, se presente"}},
+        {Campo,   "txtRegistrato",         "Registrato",     {},
+                  {.in = &txtRegistrato, .suggerimento = "Totale pagato", .solaLettura = true, .fondo = kSolaLettura,
+                   .nomeEtichetta = "lblRegistrato", .inEtichetta = &lblRegistrato}},
+        {Nota,    "lblResiduo",            "Residuo",        {},              {.in = &lblResiduo, .accanto = true}},
+        {Campo,   "txtResiduo",            {},               {},
+                  {.in = &txtResiduo, .accanto = true, .suggerimento = "Importo ancora da pagare", .solaLettura = true,
+                   .fondo = kSolaLettura}},
+        {Comando, "cmdRicalcolaPagato",    "aggiorna",       {},
+                  {.in = &cmdRicalcolaPagato, .clic = [this] { cmdRicalcolaPagatoClick(); }, .accanto = true,
+                   .suggerimento = "ricalcola il pagato e la differenza"}},
+    }, {.margini = 4, .spazio = 3}));
+    // The small buttons beside the fields; the pickers are left out of the tab order.
+    for (vcl::TButton* puntini : {cmdSceltaCapitolo, cmdSceltaPersona, cmdSceltaUnita, cmdNoteBrevi, cmdFornitoreBase,
+                                  cmdLavoro, cmdTipoDocumenti, cmdRata}) {
+        puntini->setFixedWidth(26);
+        puntini->SetTabStop(false);
+    }
+    cmdCercaMovimento->setFixedWidth(26);
+    cmdEstratto->setFixedWidth(26);
+    for (vcl::TDBLookupComboBox* elenco : {lkcmbCapitolo, lkcmbPersona, lkcmbFornitoreBase, lkcmbLavoro,
+                                           lkcmbTipoDocumento, lkcmbRata})
+        elenco->setMaxVisibleItems(15);
+    txtDerivato->setCursor(Qt::PointingHandCursor);
+
+    lkcmbCapitolo->OnCloseUp = [this](QObject*) { lkcmbCapitoloClick(); };
+    lkcmbPersona->OnCloseUp = [this](QObject*) { lkcmbPersonaClick(); };
+    lkcmbFornitoreBase->OnCloseUp = [this](QObject*) { ImpostaTipoDocumentoFornitore(); };
+    SuEvento(txtNumero, QEvent::MouseButtonDblClick, [this] { txtNumeroDblClick(); });
+    SuEvento(txtDerivato, QEvent::MouseButtonDblClick, [this] { txtDerivatoDblClick(); });
+    SuEvento(txtUnitaFrame, QEvent::MouseButtonDblClick, [this] { ScegliUnitaMovimento(); });
+    const auto tasto = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { txtNumeroKeyDown(sender, key, shift); };
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
+             txtNumero, txtDerivato, txtDataNew, txtImporto, lkcmbCapitolo, lkcmbPersona, txtUnitaFrame, txtNoteBrevi,
+             txtMovDataDal, txtMovDataAl, lkcmbFornitoreBase, lkcmbLavoro, lkcmbTipoDocumento, txtNumDoc,
+             txtDataDocNew, lkcmbRata})
+        c->OnKeyDown = tasto;
+    SuIngressoUtente(txtUnitaFrame, [this] {
+        if (Movimento() != nullptr && Movimento()->Active() && GetFieldAsInt(Movimento(), "idUnita") == 0)
+            ScegliUnitaMovimento();
+    });
+}
+
+void TfrMovimenti::PreparaDati()
+{
     for (std::unique_ptr<db::TADOTable>* tabella :
          {&tblCapitoliFrame, &tblPersoneFrame, &tblRateCons, &tblLavoriFrame, &tblTipiDocumentoFrame})
         *tabella = std::make_unique<db::TADOTable>();
@@ -83,143 +216,6 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
             "Fornitori.idFornitore is not null\norder by Fornitori.Ordine,Fornitori.Ditta");
     }
     sqlFornitoriCondominio->SetDataSource(condomini);
-
-    constexpr const char* suggNumero = "il progressivo viene assegnato automaticamente da Condavero";
-    using enum TipoRiga;
-    const ComponentiScheda fatti = ComponiForm(this, datMasterFrame.get(), Modulo({
-        {Campo,   "txtNumero",             "Numero",         "Numero",
-                  {.in = &txtNumero, .suggerimento = suggNumero, .solaLettura = true, .fondo = vcl::clInfoBk}},
-        {Nota,    nullptr,                 "/",              {},              {.accanto = true}},
-        {Campo,   "txtDerivato",           {},               "Derivato",
-                  {.in = &txtDerivato, .accanto = true, .suggerimento = suggNumero, .solaLettura = true,
-                   .fondo = kSolaLettura}},
-        {Comando, "cmdCercaMovimento",     "?",              {},              {.in = &cmdCercaMovimento,
-                                                                               .accanto = true}},
-        {Casella, "ckMostraCampiNascosti", "mostra campi nascosti", {},
-                  {.in = &ckMostraCampiNascosti, .clic = [this] { ckMostraCampiNascostiClick(); }, .accanto = true,
-                   .suggerimento = "mostra i campi nascosti, quelli non coerenti con il tipo di Capitolo"}},
-        {Campo,   "txtDataNew",            "Registrato il",  "Data",
-                  {.in = &txtDataNew, .suggerimento = "data di registrazione"}},
-        {Casella, "ckSaltaData",           "inizia dalla data", {},
-                  {.in = &ckSaltaData, .accanto = true,
-                   .suggerimento = "si posiziona sull'importo quando si crea un Movimento"}},
-        {Campo,   "txtImporto",            "Importo lordo",  "Importo",
-                  {.in = &txtImporto,
-                   .suggerimento = "Importo lordo, comprensivo di eventuali IVA e ritenuta d'acconto"}},
-        {Elenco,  "lkcmbCapitolo",         "Capitolo",       "IdCapitolo",
-                  {.in = &lkcmbCapitolo, .lista = {datCapitoliFrame.get(), "IdCapitolo", "Nome"}}},
-        {Comando, "cmdSceltaCapitolo",     "...",            {},
-                  {.in = &cmdSceltaCapitolo, .clic = [this] { cmdSceltaCapitoloClick(); }, .accanto = true,
-                   .suggerimento = "ricerca del Capitolo"}},
-        {Elenco,  "lkcmbPersona",          "Persona",        "IdPersona",
-                  {.in = &lkcmbPersona, .lista = {datPersoneFrame.get(), "IdPersona", "Nominativo"},
-                   .suggerimento = "Proprietario, Affittuario o Usufruttuario", .nomeEtichetta = "lblPersona"}},
-        {Comando, "cmdSceltaPersona",      "...",            {},
-                  {.in = &cmdSceltaPersona, .clic = [this] { cmdSceltaPersonaClick(); }, .accanto = true,
-                   .suggerimento = "ricerca della persona"}},
-        {Campo,   "txtUnitaFrame",         "Unità",          "calUnita",
-                  {.in = &txtUnitaFrame, .suggerimento = "Unità immobiliare", .solaLettura = true,
-                   .fondo = kSolaLettura, .nomeEtichetta = "lblUnitaPersona"}},
-        {Comando, "cmdSceltaUnita",        "...",            {},
-                  {.in = &cmdSceltaUnita, .clic = [this] { cmdSceltaUnitaClick(); }, .accanto = true,
-                   .suggerimento = "ricerca della persona"}},
-        {Campo,   "txtNoteBrevi",          "Note brevi",     "NoteBrevi",
-                  {.in = &txtNoteBrevi, .suggerimento = "Note brevi del Movimento"}},
-        {Comando, "cmdNoteBrevi",          "...",            {},
-                  {.in = &cmdNoteBrevi, .clic = [this] { cmdNoteBreviClick(); }, .accanto = true,
-                   .suggerimento = "ricerca delle note brevi predefinite"}},
-        {Campo,   "txtMovDataDal",         "Competenza dal", "MovDataDal",
-                  {.in = &txtMovDataDal, .suggerimento = "data iniziale del periodo di competenza",
-                   .nomeEtichetta = "lblCompetenza"}},
-        {Nota,    "lblCompetenzaAl",       "al",             {},              {.in = &lblCompetenzaAl,
-                                                                               .accanto = true}},
-        {Campo,   "txtMovDataAl",          {},               "MovDataAl",
-                  {.in = &txtMovDataAl, .accanto = true, .suggerimento = "data finale del periodo di competenza"}},
-        {Elenco,  "lkcmbFornitoreBase",    "Fornitore",      "IdFornitore",
-                  {.in = &lkcmbFornitoreBase, .lista = {datFornitoriCondominio.get(), "idFornitore", "Fornitore"},
-                   .nomeEtichetta = "lblFornitoreBase"}},
-        {Comando, "cmdFornitoreBase",      "...",            {},
-                  {.in = &cmdFornitoreBase, .clic = [this] { cmdFornitoreBaseClick(); }, .accanto = true,
-                   .suggerimento = "ricerca del fornitore"}},
-        {Elenco,  "lkcmbLavoro",           "Lavoro",         "idLavoro",
-                  {.in = &lkcmbLavoro, .lista = {datLavoriFrame.get(), "idLavoro", "Nome"},
-                   .suggerimento = "Lavoro detraibile"}},
-        {Comando, "cmdLavoro",             "...",            {},
-                  {.in = &cmdLavoro, .clic = [this] { cmdLavoroClick(); }, .accanto = true,
-                   .suggerimento = "ricerca del lavoro"}},
-        {Elenco,  "lkcmbTipoDocumento",    "Documento",      "IdTipoDoc",
-                  {.in = &lkcmbTipoDocumento, .lista = {datTipiDocumentoFrame.get(), "IdTipoDocumento", "Nome"},
-                   .nomeEtichetta = "lblTipoDocumento"}},
-        {Comando, "cmdTipoDocumenti",      "...",            {},
-                  {.in = &cmdTipoDocumenti, .clic = [this] { cmdTipoDocumentiClick(); }, .accanto = true,
-                   .suggerimento = "ricerca del tipo documento"}},
-        {Campo,   "txtDataDocNew",         "Data e numero",  "DataDocumento", {.in = &txtDataDocNew,
-                                                                               .nomeEtichetta = "lblDataDocumento"}},
-        {Campo,   "txtNumDoc",             {},               "NumeroDocumento", {.in = &txtNumDoc, .accanto = true}},
-        {Comando, "cmdFatturaElettronica", "fte",            {},
-                  {.in = &cmdFatturaElettronica, .clic = [this] { cmdFatturaElettronicaClick(); }, .accanto = true,
-                   .suggerimento = "va alla fattura elettronica, se presente"}},
-        {Elenco,  "lkcmbRata",             "Rata",           "idRata",
-                  {.in = &lkcmbRata, .lista = {datRateCons.get(), "idRata", "Data"},
-                   .suggerimento = "Scadenza della eventuale rata del preventivo che è stata pagata",
-                   .nomeEtichetta = "lblRata"}},
-        {Comando, "cmdRata",               "...",            {},
-                  {.in = &cmdRata, .clic = [this] { cmdRataClick(); }, .accanto = true,
-                   .suggerimento = "ricerca della eventuale scadenza"}},
-        {Spunta,  "chkNoRiparto",          "no riparto",     "bNonRipartire", {.in = &chkNoRiparto}},
-        {Spunta,  "dbckIgnora",            "ignora",         "bIgnora",
-                  {.in = &dbckIgnora, .accanto = true, .suggerimento = "ignora il movimento nei ricalcoli"}},
-        {Comando, "cmdEstratto",           "€",              {},
-                  {.in = &cmdEstratto, .accanto = true, .suggerimento = "va alla riga di estratto conto, se presente"}},
-        {Campo,   "txtRegistrato",         "Registrato",     {},
-                  {.in = &txtRegistrato, .suggerimento = "Totale pagato", .solaLettura = true, .fondo = kSolaLettura,
-                   .nomeEtichetta = "lblRegistrato"}},
-        {Nota,    "lblResiduo",            "Residuo",        {},              {.in = &lblResiduo, .accanto = true}},
-        {Campo,   "txtResiduo",            {},               {},
-                  {.in = &txtResiduo, .accanto = true, .suggerimento = "Importo ancora da pagare", .solaLettura = true,
-                   .fondo = kSolaLettura}},
-        {Comando, "cmdRicalcolaPagato",    "aggiorna",       {},
-                  {.in = &cmdRicalcolaPagato, .clic = [this] { cmdRicalcolaPagatoClick(); }, .accanto = true,
-                   .suggerimento = "ricalcola il pagato e la differenza"}},
-    }, {.margini = 4, .spazio = 3}));
-    // The named labels of the rows.
-    lblPersona = fatti.Di<vcl::TLabel>("lblPersona");
-    lblUnitaPersona = fatti.Di<vcl::TLabel>("lblUnitaPersona");
-    lblCompetenza = fatti.Di<vcl::TLabel>("lblCompetenza");
-    lblFornitoreBase = fatti.Di<vcl::TLabel>("lblFornitoreBase");
-    lblTipoDocumento = fatti.Di<vcl::TLabel>("lblTipoDocumento");
-    lblDataDocumento = fatti.Di<vcl::TLabel>("lblDataDocumento");
-    lblRata = fatti.Di<vcl::TLabel>("lblRata");
-    lblRegistrato = fatti.Di<vcl::TLabel>("lblRegistrato");
-    // The small buttons beside the fields; the pickers are left out of the tab order.
-    for (vcl::TButton* puntini : {cmdSceltaCapitolo, cmdSceltaPersona, cmdSceltaUnita, cmdNoteBrevi, cmdFornitoreBase,
-                                  cmdLavoro, cmdTipoDocumenti, cmdRata}) {
-        puntini->setFixedWidth(26);
-        puntini->SetTabStop(false);
-    }
-    cmdCercaMovimento->setFixedWidth(26);
-    cmdEstratto->setFixedWidth(26);
-    for (vcl::TDBLookupComboBox* elenco : {lkcmbCapitolo, lkcmbPersona, lkcmbFornitoreBase, lkcmbLavoro,
-                                           lkcmbTipoDocumento, lkcmbRata})
-        elenco->setMaxVisibleItems(15);
-    txtDerivato->setCursor(Qt::PointingHandCursor);
-
-    lkcmbCapitolo->OnCloseUp = [this](QObject*) { lkcmbCapitoloClick(); };
-    lkcmbPersona->OnCloseUp = [this](QObject*) { lkcmbPersonaClick(); };
-    lkcmbFornitoreBase->OnCloseUp = [this](QObject*) { ImpostaTipoDocumentoFornitore(); };
-    SuEvento(txtNumero, QEvent::MouseButtonDblClick, [this] { txtNumeroDblClick(); });
-    SuEvento(txtDerivato, QEvent::MouseButtonDblClick, [this] { txtDerivatoDblClick(); });
-    SuEvento(txtUnitaFrame, QEvent::MouseButtonDblClick, [this] { ScegliUnitaMovimento(); });
-    const auto tasto = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { txtNumeroKeyDown(sender, key, shift); };
-    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
-             txtNumero, txtDerivato, txtDataNew, txtImporto, lkcmbCapitolo, lkcmbPersona, txtUnitaFrame, txtNoteBrevi,
-             txtMovDataDal, txtMovDataAl, lkcmbFornitoreBase, lkcmbLavoro, lkcmbTipoDocumento, txtNumDoc,
-             txtDataDocNew, lkcmbRata})
-        c->OnKeyDown = tasto;
-    SuIngressoUtente(txtUnitaFrame, [this] {
-        if (Movimento() != nullptr && Movimento()->Active() && GetFieldAsInt(Movimento(), "idUnita") == 0)
-            ScegliUnitaMovimento();
-    });
 }
 
 TfrMovimenti::~TfrMovimenti() = default;
