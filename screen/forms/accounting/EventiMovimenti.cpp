@@ -60,14 +60,6 @@ void SuEvento(QWidget* widget, QEvent::Type tipo, std::function<void()> azione)
     widget->installEventFilter(new Filtro(widget, tipo, std::move(azione)));
 }
 
-vcl::TPanel* TitoloPagina(QWidget* parent, const QString& testo)
-{
-    auto* titolo = new vcl::TPanel(parent);
-    titolo->SetCaption(testo);
-    titolo->setFixedHeight(20);
-    return titolo;
-}
-
 Elemento Striscia(const char* testo)
 {
     return Componente<vcl::TPanel>(nullptr, nullptr, [testo](vcl::TPanel& titolo) {

@@ -17,10 +17,6 @@ class TDataSet;
 class TDataSource;
 }
 
-namespace vcl {
-class TPanel;
-}
-
 namespace condavero {
 
 struct Elemento;
@@ -29,10 +25,7 @@ struct Elemento;
 void SuEvento(QWidget* widget, QEvent::Type tipo, std::function<void()> azione);
 // Runs `azione` when the user moves into `widget` (Tab, Shift+Tab or a click), not when the focus moves by itself.
 void SuIngressoUtente(QWidget* widget, std::function<void()> azione);
-// A title strip with the text.
-vcl::TPanel* TitoloPagina(QWidget* parent, const QString& testo);
-
-// The same strip in a form's description.
+// A title strip with the text, 20 pixels high, in a form's description.
 Elemento Striscia(const char* testo);
 // The element with its rows bound to `sorgente` instead of the description's source.
 Elemento ConFonte(db::TDataSource* sorgente, Elemento elemento);
