@@ -206,9 +206,11 @@ void TfrmMovimenti::ComponiGenerali(std::vector<Elemento> strumenti, std::vector
                 .suggerimento = "Sposta il Movimento in un'altra Gestione "}}),
     };
     std::move(strumenti.begin(), strumenti.end(), std::back_inserter(comandi));
+    // The entry's fields are made before the commands above them, so that Tab reaches them first.
+    ComponiForm(panGenerali, datMaster.get(), Liberi({Componente<TfrMovimenti>("frameMovimenti", &frameMovimenti)}));
     std::vector<Elemento> colonna = {
         Pannello("panStrumenti", Linea(std::move(comandi), {.margini = 2, .compatta = true}), {.in = &panStrumenti}),
-        Componente<TfrMovimenti>("frameMovimenti", &frameMovimenti, {}, 1),
+        Posto(frameMovimenti, 1),
     };
     std::move(sotto.begin(), sotto.end(), std::back_inserter(colonna));
     ComponiForm(panGenerali, datMaster.get(), Colonna(std::move(colonna), {.margini = 0}));
