@@ -107,7 +107,8 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     CollegaDati(ConnessioneMovimenti(), {
         {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca.get()},
         {.dati = tblImpDerLavori.get(), .nome = "tblImpDerLavori", .tabella = "Lavori", .indice = "IdCondominio;Nome",
-         .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true, .fonte = datImpDerLavori.get()},
+         .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true, .fonte = datImpDerLavori.get(),
+         .dopoScorre = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); }},
         {.dati = tblAllegatiMov.get(), .nome = "tblAllegatiMov", .tabella = "Allegati", .indice = "idMaster;DataFile",
          .master = datMaster.get(), .campiMaster = "IdMovimento",
          .nuovo = [this](db::TDataSet* ds) {
@@ -120,13 +121,15 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
         {.dati = tblImportiDerivati.get(), .nome = "tblImportiDerivati", .tabella = "ImportiDerivati",
          .indice = "idMovimento;Ordine", .master = datMaster.get(), .campiMaster = "IdMovimento",
          .calcola = [this](db::TDataSet* ds) { tblImportiDerivatiCalcFields(ds); },
-         .nuovo = [this](db::TDataSet* ds) { tblImportiDerivatiNewRecord(ds); }, .fonte = datImportiDerivati.get()},
+         .nuovo = [this](db::TDataSet* ds) { tblImportiDerivatiNewRecord(ds); }, .fonte = datImportiDerivati.get(),
+         .dopoRegistra = [this](db::TDataSet* ds) { tblImportiDerivatiAfterPost(ds); },
+         .dopoScorre = [this](db::TDataSet*) { AttivaDettagli(); }},
         {.dati = tblImpDerCapitoli.get(), .nome = "tblImpDerCapitoli", .tabella = "Capitoli",
          .indice = "IdEsercizio;Nome", .master = DelModulo<db::TDataSource>(damCondominio, "datEsercizi"),
          .campiMaster = "IdEsercizio", .solaLettura = true, .fonte = datImpDerCapitoli.get()},
         {.dati = tblImpDerPersone.get(), .nome = "tblImpDerPersone", .tabella = "Persone",
          .indice = "IdCondominio;Nominativo", .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true,
-         .fonte = datImpDerPersone.get()},
+         .fonte = datImpDerPersone.get(), .dopoScorre = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); }},
         {.dati = sqlImpDerUnita.get(), .nome = "sqlImpDerUnita", .solaLettura = true, .fonte = datImpDerUnita.get()},
         {.dati = tblRateDer.get(), .nome = "tblRateDer", .tabella = "Rate", .indice = "IdGestione;Data",
          .master = DelModulo<db::TDataSource>(damCondominio, "datGestioni"), .campiMaster = "IdGestione",
@@ -141,9 +144,6 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     tblAllegatiMov->SetFiltered(true);
     for (const char* campo : {"calCapitolo", "calPersona", "calUnita", "calRata"})
         tblImportiDerivati->AddCalcField(campo, db::TFieldType::ftString);
-    tblImportiDerivati->AfterPost = [this](db::TDataSet* ds) { tblImportiDerivatiAfterPost(ds); };
-    tblImportiDerivati->AfterScroll = [this](db::TDataSet*) { AttivaDettagli(); };
-    tblImpDerPersone->AfterScroll = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); };
     sqlImpDerUnita->SetSQL(
         "select distinct idUnita,Sigla,Ordine from Unita\nwhere idUnita in(0)\norder by Ordine,Sigla");
     datFiltro = std::make_unique<db::TDataSource>();
@@ -306,7 +306,6 @@ void TfrmMovimenti::PreparaPagine()
         bottone->SetTabStop(false);
     }
     lkcmbImpDerCapitolo->OnCloseUp = [this](QObject*) { AttivaDettagli(); };
-    tblImpDerLavori->AfterScroll = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); };
 
     dbnavMovimentiTipi->SetVisibile(TNavigateBtn::nbEdit, false);
     memImportazione->SetReadOnly(true);
