@@ -1,6 +1,7 @@
 #include "screen/forms/accounting/AllegatiFrame.h"
 
 #include "engine/common/MouseWait.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldUtilities.h"
@@ -18,9 +19,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -42,68 +41,37 @@ TfraAllegati::TfraAllegati(QWidget* parent)
       dlgAllegato(std::make_unique<vcl::TOpenDialog>())
 {
     SetName(QStringLiteral("frAllegati"));
-    auto* colonna = new QVBoxLayout(this);
-    colonna->setContentsMargins(2, 2, 2, 2);
-    colonna->addWidget(TitoloPagina(this, QStringLiteral("elenco allegati")));
-    dbnavAllegati = new TDBNavigator(this, datAllegati.get());
-    dbnavAllegati->SetName(QStringLiteral("dbnavAllegati"));
-    colonna->addWidget(dbnavAllegati);
-
-    colonna->addWidget(TitoloPagina(this, QStringLiteral("dati dell'allegato")));
-    auto* dati = new QWidget(this);
-    auto* griglia = new QGridLayout(dati);
-    griglia->setContentsMargins(0, 0, 0, 0);
-    const auto campo = [&](int riga, const QString& etichetta, const QString& nome, const QString& campoDati) {
-        auto* label = new vcl::TLabel(dati);
-        label->SetCaption(etichetta);
-        auto* edit = new vcl::TDBEdit(dati);
-        edit->SetName(nome);
-        edit->SetDataSource(datAllegati.get());
-        edit->SetDataField(campoDati);
-        griglia->addWidget(label, riga, 0);
-        griglia->addWidget(edit, riga, 1);
-        return edit;
-    };
-    txtAllData = campo(0, QStringLiteral("Data"), QStringLiteral("txtAllData"), QStringLiteral("DataFile"));
-    txtAllData->SetHint(QStringLiteral("Data di registrazione"));
-    txtAllNome = campo(1, QStringLiteral("Nome"), QStringLiteral("txtAllNome"), QStringLiteral("Nome"));
-    txtAllNome->SetHint(QStringLiteral("Note brevi del Movimento"));
-    txtAllLink = campo(2, QStringLiteral("File"), QStringLiteral("txtAllLink"), QStringLiteral("Collegamento"));
-    auto* bottoni = new QHBoxLayout();
-    cmdAllCollegamento = new vcl::TButton(dati);
-    cmdAllCollegamento->SetName(QStringLiteral("cmdAllCollegamento"));
-    cmdAllCollegamento->SetCaption(QStringLiteral("Scegli File..."));
-    cmdAllCollegamento->SetHint(QStringLiteral("scegli il file da allegare"));
+    using enum TipoRiga;
+    ComponiForm(this, datAllegati.get(), Colonna({
+        Striscia("elenco allegati"),
+        Pezzo({Navigatore, "dbnavAllegati", nullptr, {}, {.in = &dbnavAllegati, .chiedeRiga = true}}),
+        Striscia("dati dell'allegato"),
+        Contenitore<QWidget>(nullptr, nullptr, {}, Reticolo({
+            {Pezzo({Etichetta, nullptr, "Data"}),
+             Pezzo({Campo, "txtAllData", {}, "DataFile",
+                    {.in = &txtAllData, .suggerimento = "Data di registrazione"}})},
+            {Pezzo({Etichetta, nullptr, "Nome"}),
+             Pezzo({Campo, "txtAllNome", {}, "Nome", {.in = &txtAllNome, .suggerimento = "Note brevi del Movimento"}})},
+            {Pezzo({Etichetta, nullptr, "File"}),
+             Pezzo({Campo, "txtAllLink", {}, "Collegamento", {.in = &txtAllLink}})},
+            {Spazio(0), Linea({
+                Pezzo({Comando, "cmdAllCollegamento", "Scegli File...", {},
+                       {.in = &cmdAllCollegamento, .clic = [this] { cmdAllCollegamentoClick(); },
+                        .suggerimento = "scegli il file da allegare"}}),
+                Pezzo({Comando, "cmdApriAllegato", "Apri l'allegato", {},
+                       {.in = &cmdApriAllegato, .clic = [this] { cmdApriAllegatoClick(); }}}),
+            }, {.compatta = true})},
+        }, {.margini = 0})),
+        Striscia("note libere all'allegato"),
+        Pezzo({Testo, "memAllNote", {}, "Note", {.in = &memAllNote, .altezza = 80, .altezzaMinima = 80}}),
+        Griglia("grdAllegati", datAllegati.get(), {}, {.in = &grdAllegati}),
+    }, {.margini = 2}));
     cmdAllCollegamento->setCursor(Qt::PointingHandCursor);
     cmdAllCollegamento->SetTabStop(false);
-    cmdApriAllegato = new vcl::TButton(dati);
-    cmdApriAllegato->SetName(QStringLiteral("cmdApriAllegato"));
-    cmdApriAllegato->SetCaption(QStringLiteral("Apri l'allegato"));
-    bottoni->addWidget(cmdAllCollegamento);
-    bottoni->addWidget(cmdApriAllegato);
-    bottoni->addStretch();
-    griglia->addLayout(bottoni, 3, 1);
-    colonna->addWidget(dati);
-
-    colonna->addWidget(TitoloPagina(this, QStringLiteral("note libere all'allegato")));
-    memAllNote = new vcl::TDBRichEdit(this);
-    memAllNote->SetName(QStringLiteral("memAllNote"));
-    memAllNote->SetDataSource(datAllegati.get());
-    memAllNote->SetDataField(QStringLiteral("Note"));
-    memAllNote->setFixedHeight(80);
-    colonna->addWidget(memAllNote);
-
-    grdAllegati = new TVornDBGrid(this);
-    grdAllegati->SetName(QStringLiteral("grdAllegati"));
-    grdAllegati->SetDataSource(datAllegati.get());
-    colonna->addWidget(grdAllegati, 1);
 
     dlgAllegato->Filter = QStringLiteral(
         "File PDF (*.pdf)|*.pdf|Immagini JPEG (*.jpg)|*.jpg;*.jpeg|Immagini bitmap (*.bmp)|*.bmp|Documenti RTF "
         "(*.rtf)|*.rtf|Documenti Word (*.doc)|*.doc|Tutti i file (*.*)|*.*");
-
-    cmdAllCollegamento->OnClick = [this](QObject*) { cmdAllCollegamentoClick(); };
-    cmdApriAllegato->OnClick = [this](QObject*) { cmdApriAllegatoClick(); };
     OnEnter = [this](QObject*) { FrameEnter(); };
 }
 

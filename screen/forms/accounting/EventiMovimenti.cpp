@@ -2,9 +2,11 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <QFocusEvent>
+#include <QFormLayout>
 #include <QObject>
 
 namespace condavero {
@@ -58,12 +60,44 @@ void SuEvento(QWidget* widget, QEvent::Type tipo, std::function<void()> azione)
     widget->installEventFilter(new Filtro(widget, tipo, std::move(azione)));
 }
 
-vcl::TPanel* TitoloPagina(QWidget* parent, const QString& testo)
+Elemento Striscia(const char* testo)
 {
-    auto* titolo = new vcl::TPanel(parent);
-    titolo->SetCaption(testo);
-    titolo->setFixedHeight(20);
-    return titolo;
+    return Componente<vcl::TPanel>(nullptr, nullptr, [testo](vcl::TPanel& titolo) {
+        titolo.SetCaption(QString::fromUtf8(testo));
+        titolo.setFixedHeight(20);
+    });
+}
+
+Elemento ConFonte(db::TDataSource* sorgente, Elemento elemento)
+{
+    if (elemento.componente)
+        return Elemento(std::function<QWidget*(Posa&)>([sorgente, fai = elemento.componente](Posa& posa) {
+                            Posa propria{posa.padre, sorgente, posa.fatti};
+                            return fai(propria);
+                        }),
+                        elemento.allunga);
+    return Elemento(std::function<QLayout*(Posa&)>([sorgente, fai = elemento.scatola](Posa& posa) {
+                        Posa propria{posa.padre, sorgente, posa.fatti};
+                        return fai(propria);
+                    }),
+                    elemento.allunga);
+}
+
+Elemento AllineatoA(Elemento componente, Qt::Alignment allineamento)
+{
+    componente.allinea = allineamento;
+    return componente;
+}
+
+Elemento ConRighe(Elemento modulo, std::vector<Elemento> campi)
+{
+    return Elemento(std::function<QLayout*(Posa&)>([fai = modulo.scatola, campi = std::move(campi)](Posa& posa) {
+                        auto* righe = static_cast<QFormLayout*>(fai(posa));
+                        for (const Elemento& campo : campi)
+                            righe->addRow(QString(), campo.componente(posa));
+                        return static_cast<QLayout*>(righe);
+                    }),
+                    modulo.allunga);
 }
 
 db::TADOConnection* ConnessioneMovimenti()

@@ -8,25 +8,31 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
 namespace db {
 class TDataSet;
-}
-
-namespace vcl {
-class TPanel;
+class TDataSource;
 }
 
 namespace condavero {
+
+struct Elemento;
 
 // Runs `azione` on the events of `tipo` that reach `widget` (double clicks, focus in).
 void SuEvento(QWidget* widget, QEvent::Type tipo, std::function<void()> azione);
 // Runs `azione` when the user moves into `widget` (Tab, Shift+Tab or a click), not when the focus moves by itself.
 void SuIngressoUtente(QWidget* widget, std::function<void()> azione);
-// A title strip with the text.
-vcl::TPanel* TitoloPagina(QWidget* parent, const QString& testo);
+// A title strip with the text, 20 pixels high, in a form's description.
+Elemento Striscia(const char* testo);
+// The element with its rows bound to `sorgente` instead of the description's source.
+Elemento ConFonte(db::TDataSource* sorgente, Elemento elemento);
+// The component aligned so in its box.
+Elemento AllineatoA(Elemento componente, Qt::Alignment allineamento);
+// A form layout's rows (a `Modulo`) followed by rows holding the elements in the field column.
+Elemento ConRighe(Elemento modulo, std::vector<Elemento> campi);
 
 // The colour of read-only computed fields.
 inline constexpr vcl::TColor kSolaLettura = vcl::RGB(234, 244, 251);

@@ -41,11 +41,9 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/Traccia.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <vector>
 
@@ -71,6 +69,14 @@ void Colonne(TVornDBGrid* griglia, std::initializer_list<std::pair<const char*, 
         griglia->AddColumn(QString::fromUtf8(campo), titolo != nullptr ? QString::fromUtf8(titolo) : QString());
 }
 
+// The columns of the grids of the quick search.
+std::vector<ColonnaGriglia> ColonneRicercaMovimenti()
+{
+    return {{"Numero"},        {"Derivato", "/"}, {"Data"},       {"Importo"},          {"Ritenuta", "Ritenuta"},
+            {"Pagato"},        {"PagatoRit"},     {"DataPagamento"}, {"DataPagRit"},     {"Capitolo"},
+            {"Nominativo", "Persona"}, {"Sigla", "Unità"}, {"VoceSP"}};
+}
+
 }  // namespace
 
 long long ImportoDigitato(const QString& testo)
@@ -90,91 +96,76 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     lbDati->SetCaption(QStringLiteral("dati per il riparto del Movimento"));
 
     sqlCerca = std::make_unique<db::TADOQuery>();
-    sqlCerca->Name = "sqlCerca";
-    sqlCerca->SetConnection(ConnessioneMovimenti());
-    sqlCerca->ReadOnly = true;
-    FormatiNumeri(sqlCerca.get());
-    datCerca = FonteDi(sqlCerca.get());
-    tblImpDerLavori = TabellaPropria("tblImpDerLavori", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
-                              "IdCondominio;Nome", true);
-    tblAllegatiMov = TabellaPropria("tblAllegatiMov", "Allegati", datMaster.get(), "IdMovimento", "idMaster;DataFile", false);
+    sqlImpDerUnita = std::make_unique<db::TADOQuery>();
+    for (std::unique_ptr<db::TADOTable>* tabella : {&tblImpDerLavori, &tblAllegatiMov, &tblImportiDerivati,
+                                                    &tblImpDerCapitoli, &tblImpDerPersone, &tblRateDer})
+        *tabella = std::make_unique<db::TADOTable>();
+    for (std::unique_ptr<db::TDataSource>* fonte : {&datCerca, &datImportiDerivati, &datImpDerCapitoli,
+                                                    &datImpDerPersone, &datImpDerUnita, &datImpDerLavori, &datRateDer})
+        *fonte = std::make_unique<db::TDataSource>();
+    db::TDataSource* condomini = DelModulo<db::TDataSource>(damCondavero, "datCondomini");
+    CollegaDati(ConnessioneMovimenti(), {
+        {.dati = sqlCerca.get(), .nome = "sqlCerca", .solaLettura = true, .fonte = datCerca.get()},
+        {.dati = tblImpDerLavori.get(), .nome = "tblImpDerLavori", .tabella = "Lavori", .indice = "IdCondominio;Nome",
+         .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true, .fonte = datImpDerLavori.get(),
+         .dopoScorre = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); }},
+        {.dati = tblAllegatiMov.get(), .nome = "tblAllegatiMov", .tabella = "Allegati", .indice = "idMaster;DataFile",
+         .master = datMaster.get(), .campiMaster = "IdMovimento",
+         .nuovo = [this](db::TDataSet* ds) {
+             // Without a saved entry the row would belong to nobody and never show again.
+             if (GetFieldAsInt(Master(), "idMovimento") == 0)
+                 throw std::runtime_error("Manca il Movimento a cui collegare l'allegato!");
+             SetFieldAsInt(ds, "Tipo", 8);
+             SetFieldAsInt(ds, "idCondominio", Gestione.idCondominio);
+         }},
+        {.dati = tblImportiDerivati.get(), .nome = "tblImportiDerivati", .tabella = "ImportiDerivati",
+         .indice = "idMovimento;Ordine", .master = datMaster.get(), .campiMaster = "IdMovimento",
+         .calcola = [this](db::TDataSet* ds) { tblImportiDerivatiCalcFields(ds); },
+         .nuovo = [this](db::TDataSet* ds) { tblImportiDerivatiNewRecord(ds); }, .fonte = datImportiDerivati.get(),
+         .dopoRegistra = [this](db::TDataSet* ds) { tblImportiDerivatiAfterPost(ds); },
+         .dopoScorre = [this](db::TDataSet*) { AttivaDettagli(); }},
+        {.dati = tblImpDerCapitoli.get(), .nome = "tblImpDerCapitoli", .tabella = "Capitoli",
+         .indice = "IdEsercizio;Nome", .master = DelModulo<db::TDataSource>(damCondominio, "datEsercizi"),
+         .campiMaster = "IdEsercizio", .solaLettura = true, .fonte = datImpDerCapitoli.get()},
+        {.dati = tblImpDerPersone.get(), .nome = "tblImpDerPersone", .tabella = "Persone",
+         .indice = "IdCondominio;Nominativo", .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true,
+         .fonte = datImpDerPersone.get(), .dopoScorre = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); }},
+        {.dati = sqlImpDerUnita.get(), .nome = "sqlImpDerUnita", .solaLettura = true, .fonte = datImpDerUnita.get()},
+        {.dati = tblRateDer.get(), .nome = "tblRateDer", .tabella = "Rate", .indice = "IdGestione;Data",
+         .master = DelModulo<db::TDataSource>(damCondominio, "datGestioni"), .campiMaster = "IdGestione",
+         .solaLettura = true, .fonte = datRateDer.get()},
+    });
+    for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{sqlCerca.get(), tblImpDerLavori.get(),
+                                                                  tblAllegatiMov.get(), tblImportiDerivati.get(),
+                                                                  tblImpDerCapitoli.get(), tblImpDerPersone.get(),
+                                                                  tblRateDer.get()})
+        FormatiNumeri(set);
     tblAllegatiMov->SetFilter("Tipo=8");
     tblAllegatiMov->SetFiltered(true);
-    tblAllegatiMov->OnNewRecord = [this](db::TDataSet* ds) {
-        // Without a saved entry the row would belong to nobody and never show again.
-        if (GetFieldAsInt(Master(), "idMovimento") == 0)
-            throw std::runtime_error("Manca il Movimento a cui collegare l'allegato!");
-        SetFieldAsInt(ds, "Tipo", 8);
-        SetFieldAsInt(ds, "idCondominio", Gestione.idCondominio);
-    };
-    tblImportiDerivati =
-        TabellaPropria("tblImportiDerivati", "ImportiDerivati", datMaster.get(), "IdMovimento", "idMovimento;Ordine", false);
     for (const char* campo : {"calCapitolo", "calPersona", "calUnita", "calRata"})
         tblImportiDerivati->AddCalcField(campo, db::TFieldType::ftString);
-    tblImportiDerivati->OnNewRecord = [this](db::TDataSet* ds) { tblImportiDerivatiNewRecord(ds); };
-    tblImportiDerivati->AfterPost = [this](db::TDataSet* ds) { tblImportiDerivatiAfterPost(ds); };
-    tblImportiDerivati->AfterScroll = [this](db::TDataSet*) { AttivaDettagli(); };
-    tblImportiDerivati->OnCalcFields = [this](db::TDataSet* ds) { tblImportiDerivatiCalcFields(ds); };
-    tblImpDerCapitoli = TabellaPropria("tblImpDerCapitoli", "Capitoli", DelModulo<db::TDataSource>(damCondominio, "datEsercizi"), "IdEsercizio",
-                                "IdEsercizio;Nome", true);
-    tblImpDerPersone = TabellaPropria("tblImpDerPersone", "Persone", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
-                               "IdCondominio;Nominativo", true);
-    tblImpDerPersone->AfterScroll = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); };
-    sqlImpDerUnita = std::make_unique<db::TADOQuery>();
-    sqlImpDerUnita->Name = "sqlImpDerUnita";
-    sqlImpDerUnita->SetConnection(ConnessioneMovimenti());
-    sqlImpDerUnita->SetSQL("select distinct idUnita,Sigla,Ordine from Unita\nwhere idUnita in(0)\norder by Ordine,Sigla");
-    sqlImpDerUnita->ReadOnly = true;
-    tblRateDer = TabellaPropria("tblRateDer", "Rate", DelModulo<db::TDataSource>(damCondominio, "datGestioni"), "IdGestione", "IdGestione;Data", true);
-    datImportiDerivati = FonteDi(tblImportiDerivati.get());
-    datImpDerCapitoli = FonteDi(tblImpDerCapitoli.get());
-    datImpDerPersone = FonteDi(tblImpDerPersone.get());
-    datImpDerUnita = FonteDi(sqlImpDerUnita.get());
-    datImpDerLavori = FonteDi(tblImpDerLavori.get());
-    datRateDer = FonteDi(tblRateDer.get());
+    sqlImpDerUnita->SetSQL(
+        "select distinct idUnita,Sigla,Ordine from Unita\nwhere idUnita in(0)\norder by Ordine,Sigla");
     datFiltro = std::make_unique<db::TDataSource>();
     datMovimentiTipi = FonteDi(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"));
     datTipoMovimenti = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoMovimenti"));
 
     CostruisciGriglia();
-
-    frameMovimenti = new TfrMovimenti(panGenerali);
-    panStrumenti = new vcl::TPanel(panGenerali);
-    panStrumenti->SetName(QStringLiteral("panStrumenti"));
-    auto* strumenti = new QHBoxLayout(panStrumenti);
-    strumenti->setContentsMargins(2, 2, 2, 2);
-    cmdDuplica = ComandoScheda(panStrumenti, strumenti, "cmdDuplica", "duplica", "Duplica il Movimento");
-    cmdSposta =
-        ComandoScheda(panStrumenti, strumenti, "cmdSposta", "sposta", "Sposta il Movimento in un'altra Gestione ");
-    strumenti->addStretch();
-    auto* colonna = new QVBoxLayout(panGenerali);
-    colonna->setContentsMargins(0, 0, 0, 0);
-    colonna->addWidget(panStrumenti);
-    colonna->addWidget(frameMovimenti, 1);
-
-    tbsSuddivisione = pag->AddPage(QStringLiteral("tbsSuddivisione"), QStringLiteral("Suddiv."));
-    tbsCerca = pag->AddPage(QStringLiteral("tbsCerca"), QStringLiteral("Cerca"));
-    TabSheet2 = pag->AddPage(QStringLiteral("TabSheet2"), QStringLiteral("Note"));
-    tbsScript = pag->AddPage(QStringLiteral("tbsScript"), QStringLiteral("Script"));
-    tbsAllegati = pag->AddPage(QStringLiteral("tbsAllegati"), QStringLiteral("Allegati"));
-    CostruisciSuddivisione();
-    CostruisciCerca();
-    CostruisciNoteScript();
-    frAllegati = new TfraAllegati(tbsAllegati);
-    auto* allegati = new QVBoxLayout(tbsAllegati);
-    allegati->setContentsMargins(0, 0, 0, 0);
-    allegati->addWidget(frAllegati);
-
-    frameMovimenti->Collega(this);
-    PrimoCampo = frameMovimenti->txtImporto;
+    ComponiPagine(pag, datMaster.get(), {
+        {"tbsSuddivisione", "Suddiv.",  Suddivisione(),                                  &tbsSuddivisione},
+        {"tbsCerca",        "Cerca",    Cerca(),                                         &tbsCerca},
+        {"TabSheet2",       "Note",     Note(),                                          &TabSheet2},
+        {"tbsScript",       "Script",   Script(),                                        &tbsScript},
+        {"tbsAllegati",     "Allegati", Componente<TfraAllegati>("frAllegati", &frAllegati), &tbsAllegati},
+    });
+    PreparaPagine();
+    if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi")) {
+        // Linked to the current entry, so that a new row belongs to it.
+        tipi->SetMasterSource(datMaster.get());
+        tipi->MasterFields = "IdMovimento";
+    }
     CaricaFiltroTabelle();
 
-    cmdDuplica->OnClick = [this](QObject*) { cmdDuplicaClick(); };
-    cmdSposta->OnClick = [this](QObject*) { cmdSpostaClick(); };
-    frameMovimenti->cmdCercaMovimento->OnClick = [this](QObject*) { frameMovimenticmdCercaMovimentoClick(); };
-    frameMovimenti->cmdEstratto->OnClick = [this](QObject*) { frameMovimenticmdEstrattoClick(); };
-    frameMovimenti->cmdRicalcolaPagato->OnClick = [this](QObject*) { frameMovimenticmdRicalcolaPagatoClick(); };
-    frameMovimenti->ckSaltaData->OnClick = [this](QObject*) { SalvaOpzioni(); };
     frAllegati->cmdAllCollegamento->OnClick = [this](QObject*) { frAllegaticmdAllCollegamentoClick(); };
     pag->OnChange = [this](QObject*) {
         pagChange();
@@ -204,6 +195,34 @@ TfrmMovimenti::~TfrmMovimenti()
     frAllegati->datAllegati->SetDataSet(nullptr);
 }
 
+void TfrmMovimenti::ComponiGenerali(std::vector<Elemento> strumenti, std::vector<Elemento> sotto)
+{
+    using enum TipoRiga;
+    std::vector<Elemento> comandi = {
+        Pezzo({Comando, "cmdDuplica", "duplica", {},
+               {.in = &cmdDuplica, .clic = [this] { cmdDuplicaClick(); }, .suggerimento = "Duplica il Movimento"}}),
+        Pezzo({Comando, "cmdSposta", "sposta", {},
+               {.in = &cmdSposta, .clic = [this] { cmdSpostaClick(); },
+                .suggerimento = "Sposta il Movimento in un'altra Gestione "}}),
+    };
+    std::move(strumenti.begin(), strumenti.end(), std::back_inserter(comandi));
+    // The entry's fields are made before the commands above them, so that Tab reaches them first.
+    ComponiForm(panGenerali, datMaster.get(), Liberi({Componente<TfrMovimenti>("frameMovimenti", &frameMovimenti)}));
+    std::vector<Elemento> colonna = {
+        Pannello("panStrumenti", Linea(std::move(comandi), {.margini = 2, .compatta = true}), {.in = &panStrumenti}),
+        Posto(frameMovimenti, 1),
+    };
+    std::move(sotto.begin(), sotto.end(), std::back_inserter(colonna));
+    ComponiForm(panGenerali, datMaster.get(), Colonna(std::move(colonna), {.margini = 0}));
+
+    frameMovimenti->Collega(this);
+    PrimoCampo = frameMovimenti->txtImporto;
+    frameMovimenti->cmdCercaMovimento->OnClick = [this](QObject*) { frameMovimenticmdCercaMovimentoClick(); };
+    frameMovimenti->cmdEstratto->OnClick = [this](QObject*) { frameMovimenticmdEstrattoClick(); };
+    frameMovimenti->cmdRicalcolaPagato->OnClick = [this](QObject*) { frameMovimenticmdRicalcolaPagatoClick(); };
+    frameMovimenti->ckSaltaData->OnClick = [this](QObject*) { SalvaOpzioni(); };
+}
+
 void TfrmMovimenti::CostruisciGriglia()
 {
     Colonne(dbg, {{"calNumero", "Numero"},
@@ -218,107 +237,52 @@ void TfrmMovimenti::CostruisciGriglia()
                   {"calDifferenza", "Residuo"},
                   {"NoteBrevi", nullptr}});
     dbg->ReadOnly = true;
-    auto* opzioni = new vcl::TPanel(panGrigliaAiuto);
-    opzioni->SetName(QStringLiteral("panOpzioniGriglia"));
-    opzioni->SetHeight(24);
-    opzioni->SetAlign(vcl::alTop);
-    auto* fila = new QHBoxLayout(opzioni);
-    fila->setContentsMargins(4, 0, 4, 0);
-    ckMostraDerivati = new vcl::TCheckBox(opzioni);
-    ckMostraDerivati->SetName(QStringLiteral("ckMostraDerivati"));
-    ckMostraDerivati->SetCaption(QStringLiteral("mostra derivati"));
-    ckFiltraCapitoli = new vcl::TCheckBox(opzioni);
-    ckFiltraCapitoli->SetName(QStringLiteral("ckFiltraCapitoli"));
-    ckFiltraCapitoli->SetCaption(QStringLiteral("filtra capitoli"));
-    fila->addWidget(ckMostraDerivati);
-    fila->addWidget(ckFiltraCapitoli);
-    fila->addStretch();
-
-    dbgCerca2 = new TVornDBGrid(panGrigliaAiuto);
-    dbgCerca2->SetName(QStringLiteral("dbgCerca2"));
-    dbgCerca2->SetHeight(160);
-    dbgCerca2->SetAlign(vcl::alBottom);
-    dbgCerca2->SetDataSource(datCerca.get());
-    dbgCerca2->ReadOnly = true;
-    dbgCerca2->setVisible(false);
-
-    panFiltroCapitoli = new vcl::TPanel(panGrigliaAiuto);
-    panFiltroCapitoli->SetName(QStringLiteral("panFiltroCapitoli"));
-    panFiltroCapitoli->SetHeight(200);
-    panFiltroCapitoli->SetAlign(vcl::alBottom);
-    auto* filtro = new QVBoxLayout(panFiltroCapitoli);
-    filtro->setContentsMargins(4, 2, 4, 2);
-    cmbFiltroTabelle = new vcl::TComboBox(panFiltroCapitoli);
-    cmbFiltroTabelle->SetName(QStringLiteral("cmbFiltroTabelle"));
-    cmbFiltroTabelle->SetStyle(vcl::csDropDownList);
-    dbgFiltroCapitoli = new TVornDBGrid(panFiltroCapitoli);
-    dbgFiltroCapitoli->SetName(QStringLiteral("dbgFiltroCapitoli"));
-    dbgFiltroCapitoli->SetDataSource(datFiltro.get());
-    dbgFiltroCapitoli->ReadOnly = true;
-    dbgFiltroCapitoli->AddColumn(QStringLiteral("Nome"), QStringLiteral("Capitolo"), 260);
-    auto* totale = new QHBoxLayout();
-    txtTotaleCapitolo = new vcl::TEdit(panFiltroCapitoli);
-    txtTotaleCapitolo->SetName(QStringLiteral("txtTotaleCapitolo"));
-    txtTotaleCapitolo->SetReadOnly(true);
-    cmdRicalcolaCapitoli = new vcl::TButton(panFiltroCapitoli);
-    cmdRicalcolaCapitoli->SetName(QStringLiteral("cmdRicalcolaCapitoli"));
-    cmdRicalcolaCapitoli->SetCaption(QStringLiteral("agg."));
-    cmdRicalcolaCapitoli->SetHint(QStringLiteral("ricalcola il totale dei movimenti del capitolo selezionato"));
-    totale->addWidget(txtTotaleCapitolo, 1);
-    totale->addWidget(cmdRicalcolaCapitoli);
-    filtro->addWidget(cmbFiltroTabelle);
-    filtro->addWidget(dbgFiltroCapitoli, 1);
-    filtro->addLayout(totale);
+    using enum TipoRiga;
+    ComponiForm(panGrigliaAiuto, nullptr, Liberi({
+        Contenitore<vcl::TPanel>("panOpzioniGriglia", nullptr, [](vcl::TPanel& opzioni) {
+            opzioni.SetHeight(24);
+            opzioni.SetAlign(vcl::alTop);
+        }, Linea({
+            Pezzo({Casella, "ckMostraDerivati", "mostra derivati", {},
+                   {.in = &ckMostraDerivati, .clic = [this] { ckFiltraCapitoliClick(); }}}),
+            Pezzo({Casella, "ckFiltraCapitoli", "filtra capitoli", {},
+                   {.in = &ckFiltraCapitoli, .clic = [this] { ckFiltraCapitoliClick(); }}}),
+        }, {.bordi = {4, 0, 4, 0}, .compatta = true})),
+        Componente<TVornDBGrid>("dbgCerca2", &dbgCerca2, [this](TVornDBGrid& griglia) {
+            griglia.SetHeight(160);
+            griglia.SetAlign(vcl::alBottom);
+            griglia.SetDataSource(datCerca.get());
+            griglia.ReadOnly = true;
+            griglia.setVisible(false);
+        }),
+        Contenitore<vcl::TPanel>("panFiltroCapitoli", &panFiltroCapitoli, [](vcl::TPanel& filtro) {
+            filtro.SetHeight(200);
+            filtro.SetAlign(vcl::alBottom);
+        }, Colonna({
+            Pezzo({Lista, "cmbFiltroTabelle", {}, {},
+                   {.in = &cmbFiltroTabelle, .cambia = [this] { cmbFiltroTabelleClick(); }}}),
+            Griglia("dbgFiltroCapitoli", datFiltro.get(), {{"Nome", "Capitolo", 260}},
+                    {.in = &dbgFiltroCapitoli, .solaLettura = true}),
+            Linea({
+                Pezzo({Edit, "txtTotaleCapitolo", {}, {}, {.in = &txtTotaleCapitolo}}, 1),
+                Pezzo({Comando, "cmdRicalcolaCapitoli", "agg.", {},
+                       {.in = &cmdRicalcolaCapitoli, .clic = [this] { cmdRicalcolaCapitoliClick(); },
+                        .suggerimento = "ricalcola il totale dei movimenti del capitolo selezionato"}}),
+            }),
+        }, {.bordi = {4, 2, 4, 2}})),
+    }));
     panFiltroCapitoli->setVisible(false);
     vcl::TControl::AlignControls(panGrigliaAiuto);
-
-    ckMostraDerivati->OnClick = [this](QObject*) { ckFiltraCapitoliClick(); };
-    ckFiltraCapitoli->OnClick = [this](QObject*) { ckFiltraCapitoliClick(); };
-    cmbFiltroTabelle->OnChange = [this](QObject*) { cmbFiltroTabelleClick(); };
-    cmdRicalcolaCapitoli->OnClick = [this](QObject*) { cmdRicalcolaCapitoliClick(); };
+    for (const ColonnaGriglia& colonna : ColonneRicercaMovimenti())
+        dbgCerca2->AddColumn(QString::fromLatin1(colonna.campo),
+                             colonna.titolo != nullptr ? QString::fromUtf8(colonna.titolo) : QString());
+    cmbFiltroTabelle->SetStyle(vcl::csDropDownList);
+    txtTotaleCapitolo->SetReadOnly(true);
     datFiltro->OnDataChange = [this](db::TDataSource*, db::TField*) { cmdRicalcolaCapitoliClick(); };
 }
 
-void TfrmMovimenti::CostruisciCerca()
+void TfrmMovimenti::PreparaPagine()
 {
-    auto* colonna = new QVBoxLayout(tbsCerca);
-    colonna->setContentsMargins(4, 4, 4, 4);
-    colonna->addWidget(TitoloPagina(tbsCerca, QStringLiteral("ricerca rapida dei Movimenti")));
-    auto* campi = new QFormLayout();
-    colonna->addLayout(campi);
-    using enum TipoRiga;
-    const ComponentiScheda cerca = ComponiScheda(tbsCerca, campi, nullptr, {
-        {Edit,    "txtCercaNumero",   "Numero Movimento"},
-        {Edit,    "txtCercaImpDa",    "Importo minimo"},
-        {Edit,    "txtCercaImpA",     "Importo massimo"},
-        {Edit,    "txtAssegno",       "Numero assegno"},
-        {Edit,    "txtCercaPagato",   "Pagato"},
-        {Edit,    "txtCapitolo",      "Capitolo"},
-        {Edit,    "txtTabella",       "Tabella"},
-        {Edit,    "txtNominativo",    "Persona"},
-        {Edit,    "txtFornitore",     "Fornitore ditta o CF"},
-        {Edit,    "txtCercaNote",     "Note"},
-        {Edit,    "txtCercaRitenuta", "Ritenuta"},
-        {Casella, "ckNoRiparto",      "No riparto"},
-        {Casella, "ckDaPagare",       "Da pagare"},
-        {Casella, "ckSenzaRitenuta",  "Senza ritenuta"},
-        {Casella, "ckConRitenuta",    "Con ritenuta"},
-    });
-    txtCercaNumero = cerca.Di<vcl::TEdit>("txtCercaNumero");
-    txtCercaImpDa = cerca.Di<vcl::TEdit>("txtCercaImpDa");
-    txtCercaImpA = cerca.Di<vcl::TEdit>("txtCercaImpA");
-    txtAssegno = cerca.Di<vcl::TEdit>("txtAssegno");
-    txtCercaPagato = cerca.Di<vcl::TEdit>("txtCercaPagato");
-    txtCapitolo = cerca.Di<vcl::TEdit>("txtCapitolo");
-    txtTabella = cerca.Di<vcl::TEdit>("txtTabella");
-    txtNominativo = cerca.Di<vcl::TEdit>("txtNominativo");
-    txtFornitore = cerca.Di<vcl::TEdit>("txtFornitore");
-    txtCercaNote = cerca.Di<vcl::TEdit>("txtCercaNote");
-    txtCercaRitenuta = cerca.Di<vcl::TEdit>("txtCercaRitenuta");
-    ckNoRiparto = cerca.Di<vcl::TCheckBox>("ckNoRiparto");
-    ckDaPagare = cerca.Di<vcl::TCheckBox>("ckDaPagare");
-    ckSenzaRitenuta = cerca.Di<vcl::TCheckBox>("ckSenzaRitenuta");
-    ckConRitenuta = cerca.Di<vcl::TCheckBox>("ckConRitenuta");
     for (vcl::TEdit* edit : {txtCercaNumero, txtCercaImpDa, txtCercaImpA, txtAssegno, txtCercaPagato, txtCapitolo,
                              txtTabella, txtNominativo, txtFornitore, txtCercaNote, txtCercaRitenuta})
         edit->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
@@ -327,228 +291,177 @@ void TfrmMovimenti::CostruisciCerca()
                 key = 0;
             }
         };
-    auto* gruppo = new vcl::TGroupBox(tbsCerca);
-    gruppo->SetName(QStringLiteral("rgRitenuta"));
-    gruppo->SetCaption(QStringLiteral(" ritenuta "));
-    auto* radio = new QHBoxLayout(gruppo);
-    const auto bottone = [&](const char* testo, const char* nome) {
-        auto* r = new vcl::TRadioButton(gruppo);
-        r->SetName(QString::fromLatin1(nome));
-        r->SetCaption(QString::fromLatin1(testo));
-        radio->addWidget(r);
-        return r;
-    };
-    rbDaVersare = bottone("Da versare", "rbDaVersare");
-    rbVersata = bottone("Versata", "rbVersata");
-    rbEntrambe = bottone("Entrambe", "rbEntrambe");
     rbDaVersare->SetChecked(true);
-    campi->addRow(QString(), gruppo);
-    auto* comandi = new QHBoxLayout();
-    cmdCercaNumero = ComandoScheda(tbsCerca, comandi, "cmdCercaNumero", "Cerca",
-                                   "Cerca i Movimenti in base ai parametri compilati");
-    ckMostraRicerca = new vcl::TCheckBox(tbsCerca);
-    ckMostraRicerca->SetName(QStringLiteral("ckMostraRicerca"));
-    ckMostraRicerca->SetCaption(QStringLiteral("Mostra ricerca"));
-    comandi->addWidget(ckMostraRicerca);
-    comandi->addStretch();
-    colonna->addLayout(comandi);
-    dbgCerca = new TVornDBGrid(tbsCerca);
-    dbgCerca->SetName(QStringLiteral("dbgCerca"));
-    dbgCerca->SetDataSource(datCerca.get());
-    dbgCerca->ReadOnly = true;
-    colonna->addWidget(dbgCerca, 1);
-    for (TVornDBGrid* g : {dbgCerca, dbgCerca2})
-        Colonne(g, {{"Numero", nullptr},
-                    {"Derivato", "/"},
-                    {"Data", nullptr},
-                    {"Importo", nullptr},
-                    {"Ritenuta", "Ritenuta"},
-                    {"Pagato", nullptr},
-                    {"PagatoRit", nullptr},
-                    {"DataPagamento", nullptr},
-                    {"DataPagRit", nullptr},
-                    {"Capitolo", nullptr},
-                    {"Nominativo", "Persona"},
-                    {"Sigla", "Unità"},
-                    {"VoceSP", nullptr}});
-
-    txtCercaImpDa->OnChange = [this](QObject*) { txtCercaImpA->SetText(txtCercaImpDa->Text()); };
-    txtCercaRitenuta->OnChange = [this](QObject*) { txtCercaImpA->SetText(txtCercaImpDa->Text()); };
-    cmdCercaNumero->OnClick = [this](QObject*) { cmdCercaNumeroClick(); };
-    ckMostraRicerca->OnClick = [this](QObject*) {
-        dbgCerca2->setVisible(ckMostraRicerca->Checked());
-        vcl::TControl::AlignControls(panGrigliaAiuto);
-    };
     SuEvento(dbgCerca->viewport(), QEvent::MouseButtonDblClick, [this] { dbgCercaDblClick(); });
     SuEvento(dbgCerca2->viewport(), QEvent::MouseButtonDblClick, [this] { dbgCercaDblClick(); });
-}
 
-void TfrmMovimenti::CostruisciSuddivisione()
-{
-    auto* colonna = new QVBoxLayout(tbsSuddivisione);
-    colonna->setContentsMargins(4, 4, 4, 4);
-    colonna->addWidget(TitoloPagina(tbsSuddivisione, QStringLiteral("suddivisione manuale del Movimento")));
-    dbnavImportiDerivati = new TDBNavigator(tbsSuddivisione, datImportiDerivati.get());
-    dbnavImportiDerivati->SetName(QStringLiteral("dbnavImportiDerivati"));
-    dbnavImportiDerivati->ConfermaCancellazione = TipoMovimento == 1;
     dbnavImportiDerivati->BeforeAction = [this](TNavigateBtn quale, bool& continua) {
         dbnavImportiDerivatiBeforeAction(static_cast<int>(quale), continua);
     };
-    colonna->addWidget(dbnavImportiDerivati);
-    dbgImpDer = new TVornDBGrid(tbsSuddivisione);
-    dbgImpDer->SetName(QStringLiteral("dbgImpDer"));
-    dbgImpDer->SetDataSource(datImportiDerivati.get());
-    Colonne(dbgImpDer, {{"Importo", nullptr},
-                        {"calCapitolo", "Capitolo"},
-                        {"calPersona", "Persona"},
-                        {"calUnita", "Unità"},
-                        {"NoteDer", "Note"}});
-    colonna->addWidget(dbgImpDer, 1);
-    auto* campi = new QFormLayout();
-    colonna->addLayout(campi);
-    const bool consuntivo = TipoMovimento == 1;
-    db::TDataSource* parte = datImportiDerivati.get();
-    using enum TipoRiga;
-    const ComponentiScheda suddivisione = ComponiScheda(tbsSuddivisione, campi, parte, {
-        {Campo,   "txtImpDerImporto",    "Importo",  "Importo",    {.suggerimento = "Importo"}},
-        {Elenco,  "lkcmbImpDerCapitolo", "Capitolo", "idCapitolo",
-                  {.lista = {datImpDerCapitoli.get(), "idCapitolo", "Nome"}}},
-        {Comando, "cmdImpDerCapitolo",   "...",      {},
-                  {.accanto = true, .suggerimento = "ricerca del Capitolo"}},
-        {Elenco,  "lkcmbImpDerPersona",  "Persona",  "idPersona",
-                  {.lista = {datImpDerPersone.get(), "idPersona", "Nominativo"},
-                   .suggerimento = consuntivo ? "Eventuale persona (per importi esclusivi/personali)"
-                                              : "Proprietario, Affittuario o Usufruttuario",
-                   .nomeEtichetta = "lblImpDerPersona"}},
-        {Comando, "cmdImpDerPersona",    "...",      {},
-                  {.accanto = true, .suggerimento = "ricerca della persona"}},
-        {Elenco,  "lkcmbImpDerUnita",    "Unità",    "idUnita",
-                  {.lista = {datImpDerUnita.get(), "idUnita", "Sigla"},
-                   .suggerimento = consuntivo ? "Eventuale Unità immobiliare" : "Unità immobiliare",
-                   .nomeEtichetta = "lblImpDerUnita"}},
-        {Comando, "cmdImpDerUnita",      "...",      {},
-                  {.accanto = true, .suggerimento = "ricerca dell'unità"}},
-        {Campo,   "txtImpDerOrdine",     "Ordine",   "Ordine"},
-        {Elenco,  "lkcmbImpDerLavoro",   "Lavoro",   "idLavoro",
-                  {.lista = {datImpDerLavori.get(), "idLavoro", "Nome"},
-                   .suggerimento = consuntivo ? "Eventuale lavoro per la detrazione fiscale"
-                                              : "lavoro per la detrazione fiscale"}},
-        {Comando, "cmdImpDerLavoro",     "...",      {},
-                  {.accanto = true, .suggerimento = "lavoro per la detrazione fiscale"}},
-    });
-    txtImpDerImporto = suddivisione.Di<vcl::TDBEdit>("txtImpDerImporto");
-    lkcmbImpDerCapitolo = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerCapitolo");
-    cmdImpDerCapitolo = suddivisione.Di<vcl::TButton>("cmdImpDerCapitolo");
-    lblImpDerPersona = suddivisione.Di<vcl::TLabel>("lblImpDerPersona");
-    lkcmbImpDerPersona = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerPersona");
-    cmdImpDerPersona = suddivisione.Di<vcl::TButton>("cmdImpDerPersona");
-    lblImpDerUnita = suddivisione.Di<vcl::TLabel>("lblImpDerUnita");
-    lkcmbImpDerUnita = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerUnita");
-    cmdImpDerUnita = suddivisione.Di<vcl::TButton>("cmdImpDerUnita");
-    lkcmbImpDerLavoro = suddivisione.Di<vcl::TDBLookupComboBox>("lkcmbImpDerLavoro");
-    std::vector<vcl::TButton*> puntini{cmdImpDerCapitolo, cmdImpDerPersona, cmdImpDerUnita,
-                                       suddivisione.Di<vcl::TButton>("cmdImpDerLavoro")};
-    if (consuntivo) {
-        const ComponentiScheda rata = ComponiScheda(tbsSuddivisione, campi, parte, {
-            {Elenco,  "lkcmbImpDerRata", "Rata", "idRata",
-                      {.lista = {datRateDer.get(), "idRata", "Data"},
-                       .suggerimento = "Eventuale rata collegata a questo incasso", .nomeEtichetta = "lblImpDerRata"}},
-            {Comando, "cmdImpDerRata",   "...",  {},
-                      {.accanto = true, .suggerimento = "ricerca della scadenza della rata"}},
-        });
-        lblImpDerRata = rata.Di<vcl::TLabel>("lblImpDerRata");
-        lkcmbImpDerRata = rata.Di<vcl::TDBLookupComboBox>("lkcmbImpDerRata");
-        cmdImpDerRata = rata.Di<vcl::TButton>("cmdImpDerRata");
-        puntini.push_back(cmdImpDerRata);
-        cmdImpDerRata->OnClick = [this](QObject*) {
-            if (!lkcmbImpDerRata->isHidden())
-                ScegliRate(tblImportiDerivati.get(), nullptr, nullptr);
-        };
-    }
-    ComponiScheda(tbsSuddivisione, campi, parte, {
-        {Campo, "txtImpDerNote", "Note", "NoteDer", {.suggerimento = "Note brevi"}},
-    });
-    for (vcl::TButton* bottone : puntini) {
+    for (vcl::TButton* bottone :
+         {cmdImpDerCapitolo, cmdImpDerPersona, cmdImpDerUnita, cmdImpDerLavoro, cmdImpDerRata}) {
+        if (bottone == nullptr)
+            continue;
         bottone->setFixedWidth(26);
         bottone->SetTabStop(false);
     }
-    cmdDuplicaImpDer = ComandoScheda(tbsSuddivisione, nullptr, "cmdDuplicaImpDer", "duplica",
-                                     "duplica questa suddivisione");
-    campi->addRow(QString(), cmdDuplicaImpDer);
-
     lkcmbImpDerCapitolo->OnCloseUp = [this](QObject*) { AttivaDettagli(); };
-    cmdImpDerCapitolo->OnClick = [this](QObject*) { actImpDerSceltaCapitoloExecute(); };
-    cmdImpDerPersona->OnClick = [this](QObject*) { actImpDerSceltaPersonaExecute(); };
-    cmdImpDerUnita->OnClick = [this](QObject*) { actImpDerSceltaUnitaExecute(); };
-    cmdDuplicaImpDer->OnClick = [this](QObject*) { cmdDuplicaImpDerClick(); };
-    tblImpDerLavori->AfterScroll = [this](db::TDataSet* ds) { tblImpDerPersoneAfterScroll(ds); };
+
+    dbnavMovimentiTipi->SetVisibile(TNavigateBtn::nbEdit, false);
+    memImportazione->SetReadOnly(true);
+    // The parameters take the page's height with the detail below them.
+    memParametriScript->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
-void TfrmMovimenti::CostruisciNoteScript()
+Elemento TfrmMovimenti::Cerca()
 {
-    auto* note = new QVBoxLayout(TabSheet2);
-    note->setContentsMargins(4, 4, 4, 4);
-    note->addWidget(TitoloPagina(TabSheet2, QStringLiteral("note libere (non verranno stampate)")));
-    memNote = new vcl::TDBRichEdit(TabSheet2);
-    memNote->SetName(QStringLiteral("memNote"));
-    memNote->SetDataSource(datMaster.get());
-    memNote->SetDataField(QStringLiteral("Note"));
-    note->addWidget(memNote, 2);
-    note->addWidget(TitoloPagina(TabSheet2, QStringLiteral("tipologie libere per ricerche selettive")));
-    dbnavMovimentiTipi = new TDBNavigator(TabSheet2, datMovimentiTipi.get());
-    dbnavMovimentiTipi->SetName(QStringLiteral("dbnavMovimentiTipi"));
-    dbnavMovimentiTipi->SetVisibile(TNavigateBtn::nbEdit, false);
-    dbnavMovimentiTipi->ConfermaCancellazione = false;
-    note->addWidget(dbnavMovimentiTipi);
-    dbgMovimentiTipi = new TVornDBGrid(TabSheet2);
-    dbgMovimentiTipi->SetName(QStringLiteral("dbgMovimentiTipi"));
-    dbgMovimentiTipi->SetDataSource(datMovimentiTipi.get());
-    dbgMovimentiTipi->AddColumn(QStringLiteral("calTipo"), QStringLiteral("Tipologia"), 240);
-    note->addWidget(dbgMovimentiTipi, 1);
-    lkcmbTipoMovimento = ElencoScheda(TabSheet2, datMovimentiTipi.get(), "lkcmbTipoMovimento", "idTipoMovimento",
-                                      datTipoMovimenti.get(), "idTipoMovimento", "Descrizione");
-    lkcmbTipoMovimento->SetHint(QStringLiteral("Conto da accreditare/addebitare"));
-    note->addWidget(lkcmbTipoMovimento);
-    note->addWidget(TitoloPagina(TabSheet2, QStringLiteral("dettaglio importazione documenti del Fornitore")));
-    memImportazione = new vcl::TDBRichEdit(TabSheet2);
-    memImportazione->SetName(QStringLiteral("memImportazione"));
-    memImportazione->SetDataSource(datMaster.get());
-    memImportazione->SetDataField(QStringLiteral("Importazione"));
-    memImportazione->SetReadOnly(true);
-    note->addWidget(memImportazione, 1);
-    if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi")) {
-        // Linked to the current entry, so that a new row belongs to it.
-        tipi->SetMasterSource(datMaster.get());
-        tipi->MasterFields = "IdMovimento";
-    }
+    using enum TipoRiga;
+    const auto copia = [this] { txtCercaImpA->SetText(txtCercaImpDa->Text()); };
+    return Colonna({
+        Striscia("ricerca rapida dei Movimenti"),
+        ConRighe(Modulo(nullptr, {
+            {Edit,    "txtCercaNumero",   "Numero Movimento",     {}, {.in = &txtCercaNumero}},
+            {Edit,    "txtCercaImpDa",    "Importo minimo",       {}, {.in = &txtCercaImpDa, .cambia = copia}},
+            {Edit,    "txtCercaImpA",     "Importo massimo",      {}, {.in = &txtCercaImpA}},
+            {Edit,    "txtAssegno",       "Numero assegno",       {}, {.in = &txtAssegno}},
+            {Edit,    "txtCercaPagato",   "Pagato",               {}, {.in = &txtCercaPagato}},
+            {Edit,    "txtCapitolo",      "Capitolo",             {}, {.in = &txtCapitolo}},
+            {Edit,    "txtTabella",       "Tabella",              {}, {.in = &txtTabella}},
+            {Edit,    "txtNominativo",    "Persona",              {}, {.in = &txtNominativo}},
+            {Edit,    "txtFornitore",     "Fornitore ditta o CF", {}, {.in = &txtFornitore}},
+            {Edit,    "txtCercaNote",     "Note",                 {}, {.in = &txtCercaNote}},
+            {Edit,    "txtCercaRitenuta", "Ritenuta",             {}, {.in = &txtCercaRitenuta, .cambia = copia}},
+            {Casella, "ckNoRiparto",      "No riparto",           {}, {.in = &ckNoRiparto}},
+            {Casella, "ckDaPagare",       "Da pagare",            {}, {.in = &ckDaPagare}},
+            {Casella, "ckSenzaRitenuta",  "Senza ritenuta",       {}, {.in = &ckSenzaRitenuta}},
+            {Casella, "ckConRitenuta",    "Con ritenuta",         {}, {.in = &ckConRitenuta}},
+        }), {Gruppo("rgRitenuta", " ritenuta ", Linea({
+            Pezzo({Radio, "rbDaVersare", "Da versare", {}, {.in = &rbDaVersare}}),
+            Pezzo({Radio, "rbVersata",   "Versata",    {}, {.in = &rbVersata}}),
+            Pezzo({Radio, "rbEntrambe",  "Entrambe",   {}, {.in = &rbEntrambe}}),
+        }))}),
+        Linea({
+            Pezzo({Comando, "cmdCercaNumero", "Cerca", {},
+                   {.in = &cmdCercaNumero, .clic = [this] { cmdCercaNumeroClick(); },
+                    .suggerimento = "Cerca i Movimenti in base ai parametri compilati"}}),
+            Pezzo({Casella, "ckMostraRicerca", "Mostra ricerca", {},
+                   {.in = &ckMostraRicerca, .clic = [this] {
+                        dbgCerca2->setVisible(ckMostraRicerca->Checked());
+                        vcl::TControl::AlignControls(panGrigliaAiuto);
+                    }}}),
+        }, {.compatta = true}),
+        Griglia("dbgCerca", datCerca.get(), ColonneRicercaMovimenti(), {.in = &dbgCerca, .solaLettura = true}),
+    }, {.margini = 4});
+}
 
+Elemento TfrmMovimenti::Suddivisione()
+{
     const bool consuntivo = TipoMovimento == 1;
-    auto* script = new QVBoxLayout(tbsScript);
-    script->setContentsMargins(4, 4, 4, 4);
-    script->addWidget(TitoloPagina(tbsScript, QStringLiteral("parametri per gli script di calcolo")));
-    memParametriScript = new vcl::TDBMemo(tbsScript);
-    memParametriScript->SetName(QStringLiteral("memParametriScript"));
-    memParametriScript->SetDataSource(datMaster.get());
-    memParametriScript->SetDataField(QStringLiteral("ParametriScript"));
-    memParametriScript->SetHint(QStringLiteral("parametri per gli script di calcolo"));
-    script->addWidget(memParametriScript, 1);
-    cmdSetAcqua = ComandoScheda(tbsScript, nullptr, "cmdSetAcqua", "acqua",
-                                consuntivo ? "crea i parametri predefiniti per gli script del calcolo acqua a fasce"
-                                           : nullptr);
-    script->addWidget(cmdSetAcqua, 0, Qt::AlignLeft);
-    script->addWidget(TitoloPagina(tbsScript, QStringLiteral("dettaglio di calcolo dello script")));
-    memDettaglio = new vcl::TDBRichEdit(tbsScript);
-    memDettaglio->SetName(QStringLiteral("memDettaglio"));
-    memDettaglio->SetDataSource(datMaster.get());
-    memDettaglio->SetDataField(QStringLiteral("Dettaglio"));
-    script->addWidget(memDettaglio, 2);
-    cmdCopiaDettaglio = ComandoScheda(tbsScript, nullptr, "cmdCopiaDettaglio", "copia",
-                                      consuntivo ? "copia il dettaglio del calcolo dello script negli appunti, per "
-                                                   "poterlo incollare in un foglio di calcolo"
-                                                 : nullptr);
-    script->addWidget(cmdCopiaDettaglio, 0, Qt::AlignLeft);
-    cmdSetAcqua->OnClick = [this](QObject*) { cmdSetAcquaClick(); };
-    cmdCopiaDettaglio->OnClick = [this](QObject*) { cmdCopiaDettaglioClick(); };
+    using enum TipoRiga;
+    std::vector<RigaScheda> righe = {
+        {Campo,   "txtImpDerImporto",    "Importo",  "Importo",
+                  {.in = &txtImpDerImporto, .suggerimento = "Importo"}},
+        {Elenco,  "lkcmbImpDerCapitolo", "Capitolo", "idCapitolo",
+                  {.in = &lkcmbImpDerCapitolo, .lista = {datImpDerCapitoli.get(), "idCapitolo", "Nome"}}},
+        {Comando, "cmdImpDerCapitolo",   "...",      {},
+                  {.in = &cmdImpDerCapitolo, .clic = [this] { actImpDerSceltaCapitoloExecute(); }, .accanto = true,
+                   .suggerimento = "ricerca del Capitolo"}},
+        {Elenco,  "lkcmbImpDerPersona",  "Persona",  "idPersona",
+                  {.in = &lkcmbImpDerPersona, .lista = {datImpDerPersone.get(), "idPersona", "Nominativo"},
+                   .suggerimento = consuntivo ? "Eventuale persona (per importi esclusivi/personali)"
+                                              : "Proprietario, Affittuario o Usufruttuario",
+                   .nomeEtichetta = "lblImpDerPersona", .inEtichetta = &lblImpDerPersona}},
+        {Comando, "cmdImpDerPersona",    "...",      {},
+                  {.in = &cmdImpDerPersona, .clic = [this] { actImpDerSceltaPersonaExecute(); }, .accanto = true,
+                   .suggerimento = "ricerca della persona"}},
+        {Elenco,  "lkcmbImpDerUnita",    "Unità",    "idUnita",
+                  {.in = &lkcmbImpDerUnita, .lista = {datImpDerUnita.get(), "idUnita", "Sigla"},
+                   .suggerimento = consuntivo ? "Eventuale Unità immobiliare" : "Unità immobiliare",
+                   .nomeEtichetta = "lblImpDerUnita", .inEtichetta = &lblImpDerUnita}},
+        {Comando, "cmdImpDerUnita",      "...",      {},
+                  {.in = &cmdImpDerUnita, .clic = [this] { actImpDerSceltaUnitaExecute(); }, .accanto = true,
+                   .suggerimento = "ricerca dell'unità"}},
+        {Campo,   "txtImpDerOrdine",     "Ordine",   "Ordine"},
+        {Elenco,  "lkcmbImpDerLavoro",   "Lavoro",   "idLavoro",
+                  {.in = &lkcmbImpDerLavoro, .lista = {datImpDerLavori.get(), "idLavoro", "Nome"},
+                   .suggerimento = consuntivo ? "Eventuale lavoro per la detrazione fiscale"
+                                              : "lavoro per la detrazione fiscale"}},
+        {Comando, "cmdImpDerLavoro",     "...",      {},
+                  {.in = &cmdImpDerLavoro, .accanto = true, .suggerimento = "lavoro per la detrazione fiscale"}},
+    };
+    if (consuntivo)
+        righe.insert(righe.end(), {
+            {Elenco,  "lkcmbImpDerRata", "Rata", "idRata",
+                      {.in = &lkcmbImpDerRata, .lista = {datRateDer.get(), "idRata", "Data"},
+                       .suggerimento = "Eventuale rata collegata a questo incasso",
+                       .nomeEtichetta = "lblImpDerRata", .inEtichetta = &lblImpDerRata}},
+            {Comando, "cmdImpDerRata",   "...",  {},
+                      {.in = &cmdImpDerRata, .clic = [this] {
+                           if (!lkcmbImpDerRata->isHidden())
+                               ScegliRate(tblImportiDerivati.get(), nullptr, nullptr);
+                       }, .accanto = true, .suggerimento = "ricerca della scadenza della rata"}},
+        });
+    righe.push_back({Campo, "txtImpDerNote", "Note", "NoteDer", {.suggerimento = "Note brevi"}});
+    return ConFonte(datImportiDerivati.get(), Colonna({
+        Striscia("suddivisione manuale del Movimento"),
+        Pezzo({Navigatore, "dbnavImportiDerivati", nullptr, {},
+               {.in = &dbnavImportiDerivati, .chiedeRiga = consuntivo}}),
+        Griglia("dbgImpDer", datImportiDerivati.get(), {{"Importo"},
+                                                        {"calCapitolo", "Capitolo"},
+                                                        {"calPersona", "Persona"},
+                                                        {"calUnita", "Unità"},
+                                                        {"NoteDer", "Note"}},
+                {.in = &dbgImpDer}),
+        ConRighe(Modulo(std::move(righe)), {
+            Pezzo({Comando, "cmdDuplicaImpDer", "duplica", {},
+                   {.in = &cmdDuplicaImpDer, .clic = [this] { cmdDuplicaImpDerClick(); },
+                    .suggerimento = "duplica questa suddivisione"}}),
+        }),
+    }, {.margini = 4}));
+}
+
+Elemento TfrmMovimenti::Note()
+{
+    using enum TipoRiga;
+    return Colonna({
+        Striscia("note libere (non verranno stampate)"),
+        Pezzo({Testo, "memNote", {}, "Note", {.in = &memNote}}, 2),
+        Striscia("tipologie libere per ricerche selettive"),
+        Pezzo({Navigatore, "dbnavMovimentiTipi", nullptr, {},
+               {.in = &dbnavMovimentiTipi, .sorgente = datMovimentiTipi.get()}}),
+        Griglia("dbgMovimentiTipi", datMovimentiTipi.get(), {{"calTipo", "Tipologia", 240}},
+                {.in = &dbgMovimentiTipi}),
+        Pezzo({Elenco, "lkcmbTipoMovimento", {}, "idTipoMovimento",
+               {.in = &lkcmbTipoMovimento, .lista = {datTipoMovimenti.get(), "idTipoMovimento", "Descrizione"},
+                .suggerimento = "Conto da accreditare/addebitare", .sorgente = datMovimentiTipi.get()}}),
+        Striscia("dettaglio importazione documenti del Fornitore"),
+        Pezzo({Testo, "memImportazione", {}, "Importazione", {.in = &memImportazione}}, 1),
+    }, {.margini = 4});
+}
+
+Elemento TfrmMovimenti::Script()
+{
+    const bool consuntivo = TipoMovimento == 1;
+    using enum TipoRiga;
+    return Colonna({
+        Striscia("parametri per gli script di calcolo"),
+        Pezzo({Memo, "memParametriScript", {}, "ParametriScript",
+               {.in = &memParametriScript, .suggerimento = "parametri per gli script di calcolo"}}, 1),
+        AllineatoA(Pezzo({Comando, "cmdSetAcqua", "acqua", {},
+                       {.in = &cmdSetAcqua, .clic = [this] { cmdSetAcquaClick(); },
+                        .suggerimento = consuntivo ? "crea i parametri predefiniti per gli script del calcolo acqua "
+                                                     "a fasce"
+                                                   : nullptr}}),
+                Qt::AlignLeft),
+        Striscia("dettaglio di calcolo dello script"),
+        Pezzo({Testo, "memDettaglio", {}, "Dettaglio", {.in = &memDettaglio}}, 2),
+        AllineatoA(Pezzo({Comando, "cmdCopiaDettaglio", "copia", {},
+                       {.in = &cmdCopiaDettaglio, .clic = [this] { cmdCopiaDettaglioClick(); },
+                        .suggerimento = consuntivo ? "copia il dettaglio del calcolo dello script negli appunti, per "
+                                                     "poterlo incollare in un foglio di calcolo"
+                                                   : nullptr}}),
+                Qt::AlignLeft),
+    }, {.margini = 4});
 }
 
 void TfrmMovimenti::SpostaPagina(vcl::TTabSheet* pagina, int indice)

@@ -30,6 +30,7 @@ class TRadioButton;
 namespace condavero {
 
 class TDBNavigator;
+struct Elemento;
 class TfrMovimenti;
 class TfraAllegati;
 
@@ -147,6 +148,7 @@ public:
     vcl::TButton* cmdImpDerCapitolo = nullptr;
     vcl::TButton* cmdImpDerPersona = nullptr;
     vcl::TButton* cmdImpDerUnita = nullptr;
+    vcl::TButton* cmdImpDerLavoro = nullptr;
     vcl::TButton* cmdImpDerRata = nullptr;
     vcl::TButton* cmdDuplicaImpDer = nullptr;
     vcl::TLabel* lblImpDerPersona = nullptr;
@@ -175,6 +177,9 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    // The entry's page: its commands, with the form's own after them, the entry's fields and what the form puts
+    // below them.
+    void ComponiGenerali(std::vector<Elemento> strumenti, std::vector<Elemento> sotto);
     // The page to show the actual-entries form's own pages beside: each derived form adds its own.
     void SpostaPagina(vcl::TTabSheet* pagina, int indice);
     // A detail set of the entry reads its rows only while one of its pages shows; hidden, it keeps the rows it has
@@ -187,9 +192,12 @@ protected:
 
 private:
     void CostruisciGriglia();
-    void CostruisciCerca();
-    void CostruisciSuddivisione();
-    void CostruisciNoteScript();
+    Elemento Cerca();
+    Elemento Suddivisione();
+    Elemento Note();
+    Elemento Script();
+    // What the pages' description cannot say: keys, double clicks, the navigators' questions, fixed widths.
+    void PreparaPagine();
     void ApplicaFiltro();
     void SeguiDettagli();
     bool guardiaDettagli_ = false;

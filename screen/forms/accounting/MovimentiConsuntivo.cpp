@@ -12,6 +12,7 @@
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
@@ -33,76 +34,16 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace condavero {
 
 using vornbase::clsString;
 
-namespace {
-
-vcl::TButton* Bottone(QWidget* parent, const char* nome, const char* testo, const char* suggerimento)
-{
-    auto* b = new vcl::TButton(parent);
-    b->SetName(QString::fromLatin1(nome));
-    b->SetCaption(QString::fromUtf8(testo));
-    if (suggerimento != nullptr)
-        b->SetHint(QString::fromUtf8(suggerimento));
-    return b;
-}
-
-// One row per field of a two-column page: caption, bound edit, note on its right.
-struct Campo {
-    const char* etichetta;
-    const char* campo;
-    const char* nota;
-    const char* suggerimento;
-};
-
-vcl::TDBEdit* Riga(QGridLayout* griglia, QWidget* parent, db::TDataSource* fonte, int riga, int colonna,
-                   const Campo& c, bool soloLettura)
-{
-    auto* label = new vcl::TLabel(parent);
-    label->SetCaption(QString::fromUtf8(c.etichetta));
-    auto* edit = new vcl::TDBEdit(parent);
-    edit->SetName(QStringLiteral("txt") + QString::fromLatin1(c.campo));
-    edit->SetDataSource(fonte);
-    edit->SetDataField(QString::fromLatin1(c.campo));
-    if (c.suggerimento != nullptr)
-        edit->SetHint(QString::fromUtf8(c.suggerimento));
-    if (soloLettura) {
-        edit->SetReadOnly(true);
-        edit->SetColor(kSolaLettura);
-    }
-    griglia->addWidget(label, riga, colonna);
-    griglia->addWidget(edit, riga, colonna + 1);
-    if (c.nota != nullptr) {
-        auto* nota = new vcl::TLabel(parent);
-        nota->SetCaption(QString::fromUtf8(c.nota));
-        griglia->addWidget(nota, riga, colonna + 2);
-    }
-    return edit;
-}
-
-vcl::TDBLookupComboBox* Lookup(QWidget* parent, db::TDataSource* fonte, const char* nome, const char* campo,
-                               db::TDataSource* lista, const char* chiave, const char* mostra, const char* suggerimento)
-{
-    auto* c = new vcl::TDBLookupComboBox(parent);
-    c->SetName(QString::fromLatin1(nome));
-    c->SetDataSource(fonte);
-    c->SetDataField(QString::fromLatin1(campo));
-    c->SetListSource(lista);
-    c->SetKeyField(QString::fromLatin1(chiave));
-    c->SetListField(QString::fromLatin1(mostra));
-    if (suggerimento != nullptr)
-        c->SetHint(QString::fromUtf8(suggerimento));
-    return c;
-}
-
-}  // namespace
 
 TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti(owner, 1)
 {
@@ -119,59 +60,58 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
     datTipoScadenze = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoScadenze"));
     datFornitori = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblFornitori"));
     tblLavori = std::make_unique<db::TADOTable>();
-    tblLavori->Name = "tblLavori";
-    tblLavori->SetConnection(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr);
-    tblLavori->SetTableName("Lavori");
-    tblLavori->SetMasterSource(damCondavero != nullptr ? damCondavero->datCondomini : nullptr);
-    tblLavori->MasterFields = "IdCondominio";
-    tblLavori->SetIndexFieldNames("IdCondominio;Nome");
-    tblLavori->ReadOnly = true;
+    CollegaDati(ConnessioneMovimenti(), {
+        {.dati = tblLavori.get(), .nome = "tblLavori", .tabella = "Lavori", .indice = "IdCondominio;Nome",
+         .master = damCondavero != nullptr ? damCondavero->datCondomini : nullptr, .campiMaster = "IdCondominio",
+         .solaLettura = true},
+    });
 
-    cmdRate = Bottone(panStrumenti, "cmdRate", "rate", "creazione rapida di un incasso dalle rate del preventivo");
-    cmdMAVFreccia =
-        Bottone(panStrumenti, "cmdMAVFreccia", "mav freccia", "creazione rapida di un incasso dai MAV o dai Freccia");
-    cmdBollettini =
-        Bottone(panStrumenti, "cmdBollettini", "bollettini", "creazione rapida di un incasso dai bollettini");
-    cmdPagamento = Bottone(panStrumenti, "cmdPagato", "pagato", "crea il pagamento o l'incasso");
-    cmdRicevuta = Bottone(panStrumenti, "cmdRicevuta", "ricevuta", "stampa la ricevuta");
+    using enum TipoRiga;
+    ComponiGenerali({
+        Pezzo({Comando, "cmdRate", "rate", {},
+               {.in = &cmdRate, .clic = [this] { cmdIncassiRapidiClick(kIncassoRate); },
+                .suggerimento = "creazione rapida di un incasso dalle rate del preventivo"}}),
+        Pezzo({Comando, "cmdMAVFreccia", "mav freccia", {},
+               {.in = &cmdMAVFreccia, .clic = [this] { cmdIncassiRapidiClick(kIncassoMAV); },
+                .suggerimento = "creazione rapida di un incasso dai MAV o dai Freccia"}}),
+        Pezzo({Comando, "cmdBollettini", "bollettini", {},
+               {.in = &cmdBollettini, .clic = [this] { cmdIncassiRapidiClick(kIncassoBollettini); },
+                .suggerimento = "creazione rapida di un incasso dai bollettini"}}),
+        Pezzo({Comando, "cmdPagato", "pagato", {},
+               {.in = &cmdPagamento, .clic = [this] { cmdPagatoClick(); },
+                .suggerimento = "crea il pagamento o l'incasso"}}),
+        Pezzo({Comando, "cmdRicevuta", "ricevuta", {},
+               {.in = &cmdRicevuta, .clic = [this] { cmdRicevutaClick(); }, .suggerimento = "stampa la ricevuta"}}),
+    }, {
+        Striscia("registrazioni di pagamento/incasso - vedi scheda \"Registro\""),
+        Griglia("grdMovCCView", datMovCC.get(), {{"Data"},
+                                                 {"Importo"},
+                                                 {"idMovCC", "id"},
+                                                 {"Codice"},
+                                                 {"Descrizione"},
+                                                 {"CodiceTributoF24", "TributoF24"}},
+                {.in = &grdMovCCView, .allunga = 0, .solaLettura = true}),
+    });
     cmdDuplica->SetHint(QStringLiteral("duplica il movimento"));
-    auto* strumenti = static_cast<QHBoxLayout*>(panStrumenti->layout());
-    int posizione = 2;
-    for (QWidget* bottone : {cmdRate, cmdMAVFreccia, cmdBollettini, cmdPagamento, cmdRicevuta})
-        strumenti->insertWidget(posizione++, bottone);
-    auto* colonna = static_cast<QVBoxLayout*>(panGenerali->layout());
-    colonna->addWidget(TitoloPagina(panGenerali, QStringLiteral("registrazioni di pagamento/incasso - vedi scheda \"Registro\"")));
-    grdMovCCView = new TVornDBGrid(panGenerali);
-    grdMovCCView->SetName(QStringLiteral("grdMovCCView"));
-    grdMovCCView->SetDataSource(datMovCC.get());
-    grdMovCCView->ReadOnly = true;
-    grdMovCCView->AddColumn(QStringLiteral("Data"));
-    grdMovCCView->AddColumn(QStringLiteral("Importo"));
-    grdMovCCView->AddColumn(QStringLiteral("idMovCC"), QStringLiteral("id"));
-    grdMovCCView->AddColumn(QStringLiteral("Codice"));
-    grdMovCCView->AddColumn(QStringLiteral("Descrizione"));
-    grdMovCCView->AddColumn(QStringLiteral("CodiceTributoF24"), QStringLiteral("TributoF24"));
     grdMovCCView->setMaximumHeight(110);
-    colonna->addWidget(grdMovCCView);
 
-    tbsRitenute = pag->AddPage(QStringLiteral("tbsRitenute"), QStringLiteral("Ritenute"));
-    tbsRegistro = pag->AddPage(QStringLiteral("tbsRegistro"), QStringLiteral("Registro"));
-    tbsRiepilogo = pag->AddPage(QStringLiteral("tbsRiepilogo"), QStringLiteral("Riepilogo"));
-    tbsScadenze = pag->AddPage(QStringLiteral("tbsScadenze"), QStringLiteral("Scadenze"));
+    ComponiPagine(pag, nullptr, {
+        {"tbsRitenute",  "Ritenute",  ConFonte(datMovCU.get(), Ritenute()),     &tbsRitenute},
+        {"tbsRegistro",  "Registro",  ConFonte(datMovCC.get(), Registro()),     &tbsRegistro},
+        {"tbsRiepilogo", "Riepilogo", ConFonte(datMaster.get(), Riepilogo()),   &tbsRiepilogo},
+        {"tbsScadenze",  "Scadenze",  ConFonte(datScadenze.get(), Scadenze()),  &tbsScadenze},
+    });
     SpostaPagina(tbsRitenute, 1);
     SpostaPagina(tbsRegistro, 2);
     SpostaPagina(tbsRiepilogo, 3);
     SpostaPagina(tbsScadenze, 5);
-    CostruisciRitenute();
-    CostruisciRegistro();
-    CostruisciRiepilogo();
-    CostruisciScadenze();
-
-    cmdPagamento->OnClick = [this](QObject*) { cmdPagatoClick(); };
-    cmdRicevuta->OnClick = [this](QObject*) { cmdRicevutaClick(); };
-    cmdRate->OnClick = [this](QObject*) { cmdIncassiRapidiClick(kIncassoRate); };
-    cmdMAVFreccia->OnClick = [this](QObject*) { cmdIncassiRapidiClick(kIncassoMAV); };
-    cmdBollettini->OnClick = [this](QObject*) { cmdIncassiRapidiClick(kIncassoBollettini); };
+    dbgMovCU->setMaximumHeight(120);
+    // The two columns of edits share the room the captions leave.
+    auto* caselle = static_cast<QGridLayout*>(tbsDettaglioRitenute_->layout());
+    caselle->setColumnStretch(1, 1);
+    caselle->setColumnStretch(3, 1);
+    caselle->setRowStretch(caselle->rowCount(), 1);
+    SuEvento(txtIdFromGes, QEvent::MouseButtonDblClick, [this] { txtIdFromGesDblClick(); });
     SuEvento(grdMovCCView->viewport(), QEvent::MouseButtonRelease, [this] { pag->SetActivePage(tbsRegistro); });
     pag->OnChange = [this](QObject*) { pagChangeConsuntivo(); };
 }
@@ -183,369 +123,305 @@ TfrmMovimentiConsuntivo::~TfrmMovimentiConsuntivo()
     RilasciaDettagli();
 }
 
-void TfrmMovimentiConsuntivo::CostruisciRitenute()
+Elemento TfrmMovimentiConsuntivo::Ritenute()
 {
-    auto* colonna = new QVBoxLayout(tbsRitenute);
-    colonna->setContentsMargins(4, 4, 4, 4);
-    colonna->addWidget(TitoloPagina(tbsRitenute, QStringLiteral("ritenute d'acconto")));
-    auto* navigatore = new TDBNavigator(tbsRitenute, datMovCU.get());
-    navigatore->SetName(QStringLiteral("dbnavMovCU"));
-    colonna->addWidget(navigatore);
-    dbgMovCU = new TVornDBGrid(tbsRitenute);
-    dbgMovCU->SetName(QStringLiteral("dbgMovCU"));
-    dbgMovCU->SetDataSource(datMovCU.get());
-    dbgMovCU->AddColumn(QStringLiteral("Imponibile"));
-    dbgMovCU->AddColumn(QStringLiteral("IVA"));
-    dbgMovCU->AddColumn(QStringLiteral("CU09"), QStringLiteral("Ritenuta"));
-    dbgMovCU->AddColumn(QStringLiteral("Esente"));
-    for (int n = 0; n <= 35; ++n)
-        if (n != 9 && (n <= 23 || n >= 34))
-            dbgMovCU->AddColumn(QStringLiteral("CU%1").arg(n, 2, 10, QLatin1Char('0')));
-    dbgMovCU->setMaximumHeight(120);
-    colonna->addWidget(dbgMovCU);
-    auto* sotto = new vcl::TPageControl(tbsRitenute);
-    sotto->SetName(QStringLiteral("pagRitenute"));
-    sotto->setTabPosition(QTabWidget::South);
-    colonna->addWidget(sotto, 1);
-
-    vcl::TTabSheet* iva = sotto->AddPage(QStringLiteral("tbsIvaRitenuta"), QStringLiteral("IVA e Ritenuta d'acconto"));
-    auto* colIva = new QVBoxLayout(iva);
-    auto* barra = new QHBoxLayout();
-    auto* creaPagamento = Bottone(iva, "cmdCreaPagamento", "crea pagamento", nullptr);
-    cmdCalcolaPercentuali =
-        Bottone(iva, "cmdCalcolaPercentuali", "calcola %", "calcola le percentuali in base ai dati del Fornitore");
-    auto* istruzioni =
-        Bottone(iva, "cmdIstruzioni", "istruzioni A.d.E.", "apre il sito con le istruzioni dell'Agenzia delle Entrate");
-    cmdFlussoFiscale = Bottone(iva, "cmdFlussoFiscale", "flusso fiscale", nullptr);
-    for (QWidget* w : std::initializer_list<QWidget*>{creaPagamento, cmdCalcolaPercentuali, istruzioni, cmdFlussoFiscale})
-        barra->addWidget(w);
-    barra->addStretch();
-    colIva->addLayout(barra);
-    auto* griglia = new QGridLayout();
-    colIva->addLayout(griglia);
-    static const Campo campi[] = {
-        {"Imponibile IVA", "Imponibile", "imponibile IVA", "imponibile iva"},
-        {"Esente", "Esente", "esente IVA", "eventuale importo esente IVA"},
-        {"IVA", "IVA", "imposta", "importo dell'IVA"},
-        {"Ritenuta d'acconto", "CU09", "9: ritenuta d'acconto operata", "importo della ritenuta d'acconto"},
-        {"Codice tributo", "CU00", "codice tributo per la ritenuta", "codice tributo"},
-        {"Contributo cassa", "ContributoCassa", "contributo cassa professionisti",
+    using enum TipoRiga;
+    // One row of the page: caption, edit, note on its right.
+    struct Voce {
+        const char* etichetta;
+        const char* nome;
+        const char* campo;
+        const char* nota;
+        const char* suggerimento;
+    };
+    static constexpr Voce voci[] = {
+        {"Imponibile IVA", "txtImponibile", "Imponibile", "imponibile IVA", "imponibile iva"},
+        {"Esente", "txtEsente", "Esente", "esente IVA", "eventuale importo esente IVA"},
+        {"IVA", "txtIVA", "IVA", "imposta", "importo dell'IVA"},
+        {"Ritenuta d'acconto", "txtCU09", "CU09", "9: ritenuta d'acconto operata", "importo della ritenuta d'acconto"},
+        {"Codice tributo", "txtCU00", "CU00", "codice tributo per la ritenuta", "codice tributo"},
+        {"Contributo cassa", "txtContributoCassa", "ContributoCassa", "contributo cassa professionisti",
          "eventuale contributo cassa previdenza"},
-        {"Ammontare lordo", "CU04", "4: al netto di iva/cassa previdenza",
+        {"Ammontare lordo", "txtCU04", "CU04", "4: al netto di iva/cassa previdenza",
          "importo al netto di iva e cassa (di solito corrisponde all'imponile)"},
-        {"Imponibile ritenuta", "CU08", "8: imponibile soggetto a ritenuta", "importo imponibile della ritenuta d'acconto"},
-        {"Altre somme", "CU07", "7: altre somme non soggette", "eventuali somme non soggette a ritenuta"},
-        {"Causale", "CU01", "1: A=autonomi, W=appalti, altro...", "causale (di solito \"A\" oppure \"W\")"},
-        {"Codice", "CU06", "6: codice (24 minimi, vds A.d.E.)",
+        {"Imponibile ritenuta", "txtCU08", "CU08", "8: imponibile soggetto a ritenuta",
+         "importo imponibile della ritenuta d'acconto"},
+        {"Altre somme", "txtCU07", "CU07", "7: altre somme non soggette", "eventuali somme non soggette a ritenuta"},
+        {"Causale", "txtCU01", "CU01", "1: A=autonomi, W=appalti, altro...", "causale (di solito \"A\" oppure \"W\")"},
+        {"Codice", "txtCU06", "CU06", "6: codice (24 minimi, vds A.d.E.)",
          "codice per i contribuenti minimi (di solito 12 oppure 8 per il bollo)"},
     };
-    int riga = 0;
-    for (const Campo& c : campi)
-        Riga(griglia, iva, datMovCU.get(), riga++, 0, c, false);
-    auto* forza = new vcl::TDBCheckBox(iva);
-    forza->SetName(QStringLiteral("dbckForzaCertificazione"));
-    forza->SetCaption(QStringLiteral("certifica comunque"));
-    forza->SetHint(QStringLiteral("certifica comunque (da attivare per i contribuenti minimi)"));
-    forza->SetDataSource(datMaster.get());
-    forza->SetDataField(QStringLiteral("bForzaCertificazione"));
-    auto* minimi = new vcl::TLabel(iva);
-    minimi->SetCaption(QStringLiteral("Regime minimi"));
-    auto* notaMinimi = new vcl::TLabel(iva);
-    notaMinimi->SetCaption(QStringLiteral("contribuenti minimi senza ritenuta"));
-    griglia->addWidget(minimi, riga, 0);
-    griglia->addWidget(forza, riga, 1);
-    griglia->addWidget(notaMinimi, riga++, 2);
-    Riga(griglia, iva, datMovCU.get(), riga++, 0, {"# flusso fiscale", "idFlusso", "collegamento al flusso fiscale", nullptr},
-         false);
-    colIva->addStretch();
-
-    vcl::TTabSheet* dettaglio = sotto->AddPage(QStringLiteral("tbsDettaglioRitenute"), QStringLiteral("Dettaglio ritenute"));
-    auto* grigliaDettaglio = new QGridLayout(dettaglio);
-    // Box 3 is a check box, shown in its place between boxes 2 and 4.
-    static const Campo numerati[] = {
-        {"1 causale", "CU01", nullptr, nullptr},
-        {"2 anno", "CU02", nullptr, nullptr},
-        {"3 anticipazione", "CU03", nullptr, nullptr},
-        {"4 ammontare lordo corrisp.", "CU04", nullptr, nullptr},
-        {"5 non soggetto per reg. conv.", "CU05", nullptr, nullptr},
-        {"6 codice", "CU06", nullptr, nullptr},
-        {"7 altre somme non soggette", "CU07", nullptr, nullptr},
-        {"8 imponibile", "CU08", nullptr, nullptr},
-        {"9 ritenute a titolo d'acconto", "CU09", nullptr, nullptr},
-        {"10 ritenute a titolo d'imposta", "CU10", nullptr, nullptr},
-        {"11 ritenute sospese", "CU11", nullptr, nullptr},
-        {"12 addizionale regionale acconto", "CU12", nullptr, nullptr},
-        {"13 addiz. regionale imposta", "CU13", nullptr, nullptr},
-        {"14 addiz. regionale sospesa", "CU14", nullptr, nullptr},
-        {"15 addizionale comunale acconto", "CU15", nullptr, nullptr},
-        {"16 addiz. comunale imposta", "CU16", nullptr, nullptr},
-        {"17 addiz. comunale sospesa", "CU17", nullptr, nullptr},
-        {"18 imponibile anni precedenti", "CU18", nullptr, nullptr},
-        {"19 ritenute operate anni prec.", "CU19", nullptr, nullptr},
-        {"34 contrib. previd. erogante", "CU34", nullptr, nullptr},
-        {"35 contrib. previdenz. percipiente", "CU35", nullptr, nullptr},
-        {"20 spese rimborsate", "CU22", nullptr, nullptr},
-        {"21 ritenute rimborsate", "CU23", nullptr, nullptr},
+    constexpr const char* certifica = "certifica comunque (da attivare per i contribuenti minimi)";
+    const auto etichetta = [](const char* testo) { return Pezzo({Etichetta, nullptr, testo}); };
+    std::vector<Cella> iva;
+    const auto riga = [&](const Voce& voce) {
+        const int numero = iva.empty() ? 0 : iva.back().riga + 1;
+        iva.push_back({numero, 0, etichetta(voce.etichetta)});
+        iva.push_back({numero, 1, Pezzo({Campo, voce.nome, {}, voce.campo, {.suggerimento = voce.suggerimento}})});
+        iva.push_back({numero, 2, etichetta(voce.nota)});
     };
-    int n = 0;
-    for (const Campo& c : numerati) {
-        const int rigaDettaglio = n / 2;
-        const int colonnaDettaglio = (n % 2) * 2;
-        ++n;
-        if (std::string_view(c.campo) == "CU03") {
-            auto* etichetta = new vcl::TLabel(dettaglio);
-            etichetta->SetCaption(QString::fromUtf8(c.etichetta));
-            etichetta->setWordWrap(true);
-            auto* anticipazione = new vcl::TDBCheckBox(dettaglio);
-            anticipazione->SetName(QStringLiteral("dbckCU03"));
-            anticipazione->SetDataSource(datMovCU.get());
-            anticipazione->SetDataField(QStringLiteral("CU03"));
-            grigliaDettaglio->addWidget(etichetta, rigaDettaglio, colonnaDettaglio);
-            grigliaDettaglio->addWidget(anticipazione, rigaDettaglio, colonnaDettaglio + 1);
+    for (const Voce& voce : voci)
+        riga(voce);
+    // The box is made before its captions.
+    const int minimi = iva.back().riga + 1;
+    iva.push_back({minimi, 1, Pezzo({Spunta, "dbckForzaCertificazione", "certifica comunque", "bForzaCertificazione",
+                                      {.suggerimento = certifica, .sorgente = datMaster.get()}})});
+    iva.push_back({minimi, 0, etichetta("Regime minimi")});
+    iva.push_back({minimi, 2, etichetta("contribuenti minimi senza ritenuta")});
+    riga({"# flusso fiscale", "txtidFlusso", "idFlusso", "collegamento al flusso fiscale", nullptr});
+
+    // The boxes of the certification, two to a row; box 3 is a check box, in its place between boxes 2 and 4.
+    static constexpr std::pair<const char*, const char*> caselle[] = {
+        {"1 causale", "CU01"},
+        {"2 anno", "CU02"},
+        {"3 anticipazione", "CU03"},
+        {"4 ammontare lordo corrisp.", "CU04"},
+        {"5 non soggetto per reg. conv.", "CU05"},
+        {"6 codice", "CU06"},
+        {"7 altre somme non soggette", "CU07"},
+        {"8 imponibile", "CU08"},
+        {"9 ritenute a titolo d'acconto", "CU09"},
+        {"10 ritenute a titolo d'imposta", "CU10"},
+        {"11 ritenute sospese", "CU11"},
+        {"12 addizionale regionale acconto", "CU12"},
+        {"13 addiz. regionale imposta", "CU13"},
+        {"14 addiz. regionale sospesa", "CU14"},
+        {"15 addizionale comunale acconto", "CU15"},
+        {"16 addiz. comunale imposta", "CU16"},
+        {"17 addiz. comunale sospesa", "CU17"},
+        {"18 imponibile anni precedenti", "CU18"},
+        {"19 ritenute operate anni prec.", "CU19"},
+        {"34 contrib. previd. erogante", "CU34"},
+        {"35 contrib. previdenz. percipiente", "CU35"},
+        {"20 spese rimborsate", "CU22"},
+        {"21 ritenute rimborsate", "CU23"},
+    };
+    std::vector<std::vector<Elemento>> dettaglio;
+    for (const auto& [testo, campo] : caselle) {
+        if (dettaglio.empty() || dettaglio.back().size() == 4)
+            dettaglio.emplace_back();
+        // The caption wraps; the edit keeps room for the largest amount of a box.
+        dettaglio.back().push_back(Componente<vcl::TLabel>(nullptr, nullptr, [testo](vcl::TLabel& scritta) {
+            scritta.SetCaption(QString::fromUtf8(testo));
+            scritta.setWordWrap(true);
+        }));
+        if (std::string_view(campo) == "CU03") {
+            dettaglio.back().push_back(Pezzo({Spunta, "dbckCU03", nullptr, "CU03"}));
             continue;
         }
-        vcl::TDBEdit* edit = Riga(grigliaDettaglio, dettaglio, datMovCU.get(), rigaDettaglio, colonnaDettaglio, c, false);
-        edit->SetName(QStringLiteral("txtDett") + QString::fromLatin1(c.campo));
-        // Room for the largest amount of a box; the caption beside it wraps instead.
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")) + 12);
-        if (auto* etichetta = qobject_cast<QLabel*>(
-                grigliaDettaglio->itemAtPosition(rigaDettaglio, colonnaDettaglio)->widget()))
-            etichetta->setWordWrap(true);
+        const QString nome = QStringLiteral("txtDett") + QString::fromLatin1(campo);
+        const auto prepara = [this, nome, campo](vcl::TDBEdit& casella) {
+            casella.SetName(nome);
+            casella.SetDataSource(datMovCU.get());
+            casella.SetDataField(QString::fromLatin1(campo));
+            casella.setMinimumWidth(casella.fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")) + 12);
+        };
+        dettaglio.back().push_back(Componente<vcl::TDBEdit>(nullptr, nullptr, prepara));
     }
-    auto* forzaDettaglio = new vcl::TDBCheckBox(dettaglio);
-    forzaDettaglio->SetName(QStringLiteral("dbckForzaCertificazioneDettaglio"));
-    forzaDettaglio->SetCaption(QStringLiteral("certifica comunque"));
-    forzaDettaglio->SetHint(forza->Hint());
-    forzaDettaglio->SetDataSource(datMaster.get());
-    forzaDettaglio->SetDataField(QStringLiteral("bForzaCertificazione"));
-    grigliaDettaglio->addWidget(forzaDettaglio, (n + 1) / 2, 1);
-    // The two columns of edits share the room the captions leave.
-    grigliaDettaglio->setColumnStretch(1, 1);
-    grigliaDettaglio->setColumnStretch(3, 1);
-    grigliaDettaglio->setRowStretch((n + 1) / 2 + 1, 1);
+    dettaglio.push_back({Spazio(0), Pezzo({Spunta, "dbckForzaCertificazioneDettaglio", "certifica comunque",
+                                                "bForzaCertificazione",
+                                                {.suggerimento = certifica, .sorgente = datMaster.get()}})});
 
-    creaPagamento->OnClick = [this](QObject*) { cmdPagatoClick(); };
-    cmdCalcolaPercentuali->OnClick = [this](QObject*) { cmdCalcolaPercentualiClick(); };
-    istruzioni->OnClick = [this](QObject*) { cmdIstruzioniClick(); };
-    cmdFlussoFiscale->OnClick = [this](QObject*) { cmdFlussoFiscaleClick(); };
+    std::vector<ColonnaGriglia> colonne = {{"Imponibile"}, {"IVA"}, {"CU09", "Ritenuta"}, {"Esente"}};
+    static constexpr const char* numerate[] = {"CU00", "CU01", "CU02", "CU03", "CU04", "CU05", "CU06", "CU07",
+                                               "CU08", "CU10", "CU11", "CU12", "CU13", "CU14", "CU15", "CU16",
+                                               "CU17", "CU18", "CU19", "CU20", "CU21", "CU22", "CU23", "CU34",
+                                               "CU35"};
+    for (const char* campo : numerate)
+        colonne.push_back({campo});
+    return Colonna({
+        Striscia("ritenute d'acconto"),
+        Pezzo({Navigatore, "dbnavMovCU", nullptr, {}, {.chiedeRiga = true}}),
+        Griglia("dbgMovCU", datMovCU.get(), std::move(colonne), {.in = &dbgMovCU, .allunga = 0}),
+        Pagine("pagRitenute", {
+            {"tbsIvaRitenuta", "IVA e Ritenuta d'acconto", Colonna({
+                Linea({
+                    Pezzo({Comando, "cmdCreaPagamento", "crea pagamento", {}, {.clic = [this] { cmdPagatoClick(); }}}),
+                    Pezzo({Comando, "cmdCalcolaPercentuali", "calcola %", {},
+                           {.in = &cmdCalcolaPercentuali, .clic = [this] { cmdCalcolaPercentualiClick(); },
+                            .suggerimento = "calcola le percentuali in base ai dati del Fornitore"}}),
+                    Pezzo({Comando, "cmdIstruzioni", "istruzioni A.d.E.", {},
+                           {.clic = [this] { cmdIstruzioniClick(); },
+                            .suggerimento = "apre il sito con le istruzioni dell'Agenzia delle Entrate"}}),
+                    Pezzo({Comando, "cmdFlussoFiscale", "flusso fiscale", {},
+                           {.in = &cmdFlussoFiscale, .clic = [this] { cmdFlussoFiscaleClick(); }}}),
+                }, {.compatta = true}),
+                Reticolo(std::move(iva)),
+            }, {.compatta = true})},
+            {"tbsDettaglioRitenute", "Dettaglio ritenute", Reticolo(std::move(dettaglio)), &tbsDettaglioRitenute_},
+        }, {.allunga = 1, .schede = QTabWidget::South}),
+    }, {.margini = 4});
 }
 
-void TfrmMovimentiConsuntivo::CostruisciRegistro()
+Elemento TfrmMovimentiConsuntivo::Registro()
 {
-    auto* colonna = new QVBoxLayout(tbsRegistro);
-    colonna->setContentsMargins(4, 4, 4, 4);
-    colonna->addWidget(TitoloPagina(tbsRegistro, QStringLiteral("registro di contabilità - pagamenti e incassi")));
-    auto* navigatore = new TDBNavigator(tbsRegistro, datMovCC.get());
-    navigatore->SetName(QStringLiteral("dbnavRegistro"));
-    colonna->addWidget(navigatore);
-    dbgRegistro = new TVornDBGrid(tbsRegistro);
-    dbgRegistro->SetName(QStringLiteral("dbgRegistro"));
-    dbgRegistro->SetDataSource(datMovCC.get());
-    dbgRegistro->ReadOnly = true;
-    for (const char* c : {"Data", "Valuta", "Importo", "idMovCC", "Codice", "Descrizione"})
-        dbgRegistro->AddColumn(QString::fromLatin1(c), QString::fromLatin1(std::string_view(c) == "idMovCC" ? "id" : c));
-    colonna->addWidget(dbgRegistro, 1);
-    auto* griglia = new QGridLayout();
-    colonna->addLayout(griglia);
-    int riga = 0;
-    {
-        // The register number with its derived number, as "5 / 1".
-        const char* suggerimento = "il progressivo viene assegnato automaticamente da Condavero";
-        vcl::TDBEdit* progressivo = Riga(griglia, tbsRegistro, datMovCC.get(), riga, 0,
-                                         {"Numero", "Progressivo", nullptr, suggerimento}, true);
-        auto* derivato = new vcl::TDBEdit(tbsRegistro);
-        derivato->SetName(QStringLiteral("txtDerivatoRegistro"));
-        derivato->SetDataSource(datMovCC.get());
-        derivato->SetDataField(QStringLiteral("Derivato"));
-        derivato->SetHint(QString::fromUtf8(suggerimento));
-        derivato->SetReadOnly(true);
-        derivato->SetColor(kSolaLettura);
-        auto* numero = new vcl::TPanel(tbsRegistro);
-        auto* fila = new QHBoxLayout(numero);
-        fila->setContentsMargins(0, 0, 0, 0);
-        auto* barra = new vcl::TLabel(numero);
-        barra->SetCaption(QStringLiteral("/"));
-        progressivo->setParent(numero);
-        derivato->setParent(numero);
-        fila->addWidget(progressivo, 1);
-        fila->addWidget(barra);
-        fila->addWidget(derivato, 1);
-        griglia->addWidget(numero, riga++, 1);
-    }
-    Riga(griglia, tbsRegistro, datMovCC.get(), riga++, 0,
-         {"id", "idMovCC", nullptr, "codice univoco per riconciliazione bancaria"}, true);
-    auto* verificato = new vcl::TDBCheckBox(tbsRegistro);
-    verificato->SetName(QStringLiteral("dbckVerificato"));
-    verificato->SetCaption(QStringLiteral("Verificato"));
-    verificato->SetDataSource(datMovCC.get());
-    verificato->SetDataField(QStringLiteral("Verificato"));
-    griglia->addWidget(verificato, riga++, 1);
-    Riga(griglia, tbsRegistro, datMovCC.get(), riga++, 0, {"Data", "Data", nullptr, "data di registrazione"}, false);
-    Riga(griglia, tbsRegistro, datMovCC.get(), riga++, 0, {"Importo", "Importo", nullptr, nullptr}, false);
-    Riga(griglia, tbsRegistro, datMovCC.get(), riga++, 0, {"Codice Tributo", "CodiceTributoF24", nullptr, nullptr}, false);
-    auto* conto = Lookup(tbsRegistro, datMovCC.get(), "lkcmbConto", "idConto", datConti.get(), "idConto", "Nome",
-                         "Conto da accreditare/addebitare");
-    auto* cmdConto = Bottone(tbsRegistro, "cmdConto", "...", "ricerca del conto");
-    auto* labelConto = new vcl::TLabel(tbsRegistro);
-    labelConto->SetCaption(QStringLiteral("Conto"));
-    griglia->addWidget(labelConto, riga, 0);
-    griglia->addWidget(conto, riga, 1);
-    griglia->addWidget(cmdConto, riga++, 2);
-    auto* causale = Lookup(tbsRegistro, datMovCC.get(), "lkcmbCausale", "idCausale", datCausali.get(), "idCausale",
-                           "Nome", "Causale del movimento di conto");
-    auto* cmdCausale = Bottone(tbsRegistro, "cmdCausale", "...", "ricerca della causale");
-    auto* labelCausale = new vcl::TLabel(tbsRegistro);
-    labelCausale->SetCaption(QStringLiteral("Causale"));
-    griglia->addWidget(labelCausale, riga, 0);
-    griglia->addWidget(causale, riga, 1);
-    griglia->addWidget(cmdCausale, riga++, 2);
-    Riga(griglia, tbsRegistro, datMovCC.get(), riga++, 0, {"Assegno", "Codice", nullptr, "Numero assegno"}, false);
-    Riga(griglia, tbsRegistro, datMovCC.get(), riga++, 0, {"Note", "Descrizione", nullptr, nullptr}, false);
-    cmdDuplicaRegistro = Bottone(tbsRegistro, "cmdDuplicaRegistro", "duplica", "duplica questo pagamento/incasso");
-    griglia->addWidget(cmdDuplicaRegistro, riga++, 1);
-    cmdConto->OnClick = [this](QObject*) { ScegliConto(datMovCC->DataSet(), nullptr, clsString()); };
-    cmdCausale->OnClick = [this](QObject*) { ScegliCausale(datMovCC->DataSet(), nullptr, clsString(), false); };
-    cmdDuplicaRegistro->OnClick = [this](QObject*) { cmdDuplicaRegistroClick(); };
+    using enum TipoRiga;
+    constexpr const char* progressivo = "il progressivo viene assegnato automaticamente da Condavero";
+    const auto etichetta = [](const char* testo) { return Pezzo({Etichetta, nullptr, testo}); };
+    return Colonna({
+        Striscia("registro di contabilità - pagamenti e incassi"),
+        Pezzo({Navigatore, "dbnavRegistro", nullptr, {}, {.chiedeRiga = true}}),
+        Griglia("dbgRegistro", datMovCC.get(), {{"Data", "Data"},
+                                                {"Valuta", "Valuta"},
+                                                {"Importo", "Importo"},
+                                                {"idMovCC", "id"},
+                                                {"Codice", "Codice"},
+                                                {"Descrizione", "Descrizione"}},
+                {.in = &dbgRegistro, .solaLettura = true}),
+        // A list's caption is made after the list and its picker.
+        Reticolo(std::vector<Cella>{
+            // The register number with its derived number, as "5 / 1".
+            {0, 0, etichetta("Numero")},
+            {0, 1, Pannello(nullptr, Reticolo(std::vector<Cella>{
+                {0, 1, Pezzo({Etichetta, nullptr, "/"})},
+                {0, 0, Pezzo({Campo, "txtProgressivo", {}, "Progressivo",
+                              {.suggerimento = progressivo, .solaLettura = true, .fondo = kSolaLettura}})},
+                {0, 2, Pezzo({Campo, "txtDerivatoRegistro", {}, "Derivato",
+                              {.suggerimento = progressivo, .solaLettura = true, .fondo = kSolaLettura}})},
+            }, {.margini = 0}))},
+            {1, 0, etichetta("id")},
+            {1, 1, Pezzo({Campo, "txtidMovCC", {}, "idMovCC",
+                          {.suggerimento = "codice univoco per riconciliazione bancaria", .solaLettura = true,
+                           .fondo = kSolaLettura}})},
+            {2, 1, Pezzo({Spunta, "dbckVerificato", "Verificato", "Verificato"})},
+            {3, 0, etichetta("Data")},
+            {3, 1, Pezzo({Campo, "txtData", {}, "Data", {.suggerimento = "data di registrazione"}})},
+            {4, 0, etichetta("Importo")},
+            {4, 1, Pezzo({Campo, "txtImporto", {}, "Importo"})},
+            {5, 0, etichetta("Codice Tributo")},
+            {5, 1, Pezzo({Campo, "txtCodiceTributoF24", {}, "CodiceTributoF24"})},
+            {6, 1, Pezzo({Elenco, "lkcmbConto", {}, "idConto",
+                          {.lista = {datConti.get(), "idConto", "Nome"},
+                           .suggerimento = "Conto da accreditare/addebitare"}})},
+            {6, 2, Pezzo({Comando, "cmdConto", "...", {},
+                          {.clic = [this] { ScegliConto(datMovCC->DataSet(), nullptr, clsString()); },
+                           .suggerimento = "ricerca del conto"}})},
+            {6, 0, etichetta("Conto")},
+            {7, 1, Pezzo({Elenco, "lkcmbCausale", {}, "idCausale",
+                          {.lista = {datCausali.get(), "idCausale", "Nome"},
+                           .suggerimento = "Causale del movimento di conto"}})},
+            {7, 2, Pezzo({Comando, "cmdCausale", "...", {},
+                          {.clic = [this] { ScegliCausale(datMovCC->DataSet(), nullptr, clsString(), false); },
+                           .suggerimento = "ricerca della causale"}})},
+            {7, 0, etichetta("Causale")},
+            {8, 0, etichetta("Assegno")},
+            {8, 1, Pezzo({Campo, "txtCodice", {}, "Codice", {.suggerimento = "Numero assegno"}})},
+            {9, 0, etichetta("Note")},
+            {9, 1, Pezzo({Campo, "txtDescrizione", {}, "Descrizione"})},
+            {10, 1, Pezzo({Comando, "cmdDuplicaRegistro", "duplica", {},
+                           {.in = &cmdDuplicaRegistro, .clic = [this] { cmdDuplicaRegistroClick(); },
+                            .suggerimento = "duplica questo pagamento/incasso"}})},
+        }),
+    }, {.margini = 4});
 }
 
-void TfrmMovimentiConsuntivo::CostruisciRiepilogo()
+Elemento TfrmMovimentiConsuntivo::Riepilogo()
 {
-    auto* colonna = new QVBoxLayout(tbsRiepilogo);
-    colonna->setContentsMargins(4, 4, 4, 4);
-    colonna->addWidget(TitoloPagina(tbsRiepilogo, QStringLiteral("riepilogo pagamenti")));
-    auto* griglia = new QGridLayout();
-    colonna->addLayout(griglia);
-    static const Campo righe[] = {
-        {"Importo", "Importo", nullptr, "importo totale lordo"},
-        {"Netto fornitore", "calDaPagareNetto", nullptr, "importo totale meno la ritenuta"},
-        {"Ritenuta", "Ritenuta", nullptr, "totale ritenuta"},
-        {"Pagato fornitore", "Pagato", nullptr, "importo pagato al Fornitore"},
-        {"Ritenuta versata", "PagatoRit", nullptr, "totale ritenuta versata"},
-        {"Pagato totale", "calPagatoTot", nullptr, nullptr},
+    using enum TipoRiga;
+    const auto etichetta = [](const char* testo) { return Pezzo({Etichetta, nullptr, testo}); };
+    // A computed amount of the entry, shown and never typed.
+    const auto calcolato = [](const char* nome, const char* campo, const char* suggerimento = nullptr) {
+        return Pezzo({Campo, nome, {}, campo,
+                      {.suggerimento = suggerimento, .solaLettura = true, .fondo = kSolaLettura}});
     };
-    int riga = 0;
-    for (const Campo& c : righe)
-        Riga(griglia, tbsRiepilogo, datMaster.get(), riga++, 0, c, true);
-    const auto data = [&](int r, const char* campo, const char* suggerimento) {
-        auto* e = new vcl::TDBEdit(tbsRiepilogo);
-        e->SetName(QStringLiteral("txt") + QString::fromLatin1(campo));
-        e->SetDataSource(datMaster.get());
-        e->SetDataField(QString::fromLatin1(campo));
-        e->SetHint(QString::fromUtf8(suggerimento));
-        e->SetReadOnly(true);
-        e->SetColor(kSolaLettura);
-        griglia->addWidget(e, r, 2);
-    };
-    data(3, "DataPagamento", "data del primo pagamento");
-    data(4, "DataPagRit", "data di versamento della ritenuta");
-    auto* intestazione = new vcl::TLabel(tbsRiepilogo);
-    intestazione->SetCaption(QStringLiteral(" comp. esercizio"));
-    griglia->addWidget(intestazione, riga, 2);
-    auto* intestazione2 = new vcl::TLabel(tbsRiepilogo);
-    intestazione2->SetCaption(QStringLiteral(" comp. gestione"));
-    griglia->addWidget(intestazione2, riga++, 3);
-    static const char* const triple[][4] = {
-        {"Da pagare fornitore", "calDaPagare", "calDaPagareEse", "calDaPagareGes"},
-        {"Acconti", "Acconti", "AccontiEse", "AccontiGes"},
-        {"Ritenuta da versare", "calDaPagareRit", "calDaPagareRitEse", "calDaPagareRitGes"},
-    };
-    for (const auto& t : triple) {
-        Riga(griglia, tbsRiepilogo, datMaster.get(), riga, 0, {t[0], t[1], nullptr, nullptr}, true);
-        for (int k = 2; k <= 3; ++k) {
-            auto* e = new vcl::TDBEdit(tbsRiepilogo);
-            e->SetName(QStringLiteral("txt") + QString::fromLatin1(t[k]));
-            e->SetDataSource(datMaster.get());
-            e->SetDataField(QString::fromLatin1(t[k]));
-            e->SetReadOnly(true);
-            e->SetColor(kSolaLettura);
-            griglia->addWidget(e, riga, k);
-        }
-        ++riga;
-    }
-    Riga(griglia, tbsRiepilogo, datMaster.get(), riga++, 0,
-         {"Residuo", "calDifferenza", nullptr, "differenza tra da pagare e pagato"}, true);
-    txtIdFromGes = Riga(griglia, tbsRiepilogo, datMaster.get(), riga++, 0,
-                        {"#gestione", "idFromGes", nullptr,
-                         "id della Gestione di provenienza - doppio-click per annullarlo"},
-                        true);
-    auto* aggiorna = Bottone(tbsRiepilogo, "cmdAggiornaRiepilogo", "aggiorna", "ricalcola il pagato e la differenza");
-    griglia->addWidget(aggiorna, riga++, 1);
-    colonna->addStretch();
-    aggiorna->OnClick = [this](QObject*) { frameMovimenticmdRicalcolaPagatoClick(); };
-    SuEvento(txtIdFromGes, QEvent::MouseButtonDblClick, [this] { txtIdFromGesDblClick(); });
+    return Colonna({
+        Striscia("riepilogo pagamenti"),
+        // The payment dates are made after the amounts beside them.
+        Reticolo(std::vector<Cella>{
+            {0, 0, etichetta("Importo")},
+            {0, 1, calcolato("txtImporto", "Importo", "importo totale lordo")},
+            {1, 0, etichetta("Netto fornitore")},
+            {1, 1, calcolato("txtcalDaPagareNetto", "calDaPagareNetto", "importo totale meno la ritenuta")},
+            {2, 0, etichetta("Ritenuta")},
+            {2, 1, calcolato("txtRitenuta", "Ritenuta", "totale ritenuta")},
+            {3, 0, etichetta("Pagato fornitore")},
+            {3, 1, calcolato("txtPagato", "Pagato", "importo pagato al Fornitore")},
+            {4, 0, etichetta("Ritenuta versata")},
+            {4, 1, calcolato("txtPagatoRit", "PagatoRit", "totale ritenuta versata")},
+            {5, 0, etichetta("Pagato totale")},
+            {5, 1, calcolato("txtcalPagatoTot", "calPagatoTot")},
+            {3, 2, calcolato("txtDataPagamento", "DataPagamento", "data del primo pagamento")},
+            {4, 2, calcolato("txtDataPagRit", "DataPagRit", "data di versamento della ritenuta")},
+            {6, 2, etichetta(" comp. esercizio")},
+            {6, 3, etichetta(" comp. gestione")},
+            {7, 0, etichetta("Da pagare fornitore")},
+            {7, 1, calcolato("txtcalDaPagare", "calDaPagare")},
+            {7, 2, calcolato("txtcalDaPagareEse", "calDaPagareEse")},
+            {7, 3, calcolato("txtcalDaPagareGes", "calDaPagareGes")},
+            {8, 0, etichetta("Acconti")},
+            {8, 1, calcolato("txtAcconti", "Acconti")},
+            {8, 2, calcolato("txtAccontiEse", "AccontiEse")},
+            {8, 3, calcolato("txtAccontiGes", "AccontiGes")},
+            {9, 0, etichetta("Ritenuta da versare")},
+            {9, 1, calcolato("txtcalDaPagareRit", "calDaPagareRit")},
+            {9, 2, calcolato("txtcalDaPagareRitEse", "calDaPagareRitEse")},
+            {9, 3, calcolato("txtcalDaPagareRitGes", "calDaPagareRitGes")},
+            {10, 0, etichetta("Residuo")},
+            {10, 1, calcolato("txtcalDifferenza", "calDifferenza", "differenza tra da pagare e pagato")},
+            {11, 0, etichetta("#gestione")},
+            {11, 1, Pezzo({Campo, "txtidFromGes", {}, "idFromGes",
+                           {.in = &txtIdFromGes,
+                            .suggerimento = "id della Gestione di provenienza - doppio-click per annullarlo",
+                            .solaLettura = true, .fondo = kSolaLettura}})},
+            {12, 1, Pezzo({Comando, "cmdAggiornaRiepilogo", "aggiorna", {},
+                           {.clic = [this] { frameMovimenticmdRicalcolaPagatoClick(); },
+                            .suggerimento = "ricalcola il pagato e la differenza"}})},
+        }),
+    }, {.margini = 4, .compatta = true});
 }
 
-void TfrmMovimentiConsuntivo::CostruisciScadenze()
+Elemento TfrmMovimentiConsuntivo::Scadenze()
 {
-    auto* colonna = new QVBoxLayout(tbsScadenze);
-    colonna->setContentsMargins(4, 4, 4, 4);
-    colonna->addWidget(TitoloPagina(tbsScadenze, QStringLiteral("scadenze di pagamento")));
-    auto* navigatore = new TDBNavigator(tbsScadenze, datScadenze.get());
-    navigatore->SetName(QStringLiteral("dbnavScadenze"));
-    colonna->addWidget(navigatore);
-    dbgScadenze = new TVornDBGrid(tbsScadenze);
-    dbgScadenze->SetName(QStringLiteral("dbgScadenze"));
-    dbgScadenze->SetDataSource(datScadenze.get());
-    dbgScadenze->ReadOnly = true;
-    colonna->addWidget(dbgScadenze, 1);
-    auto* griglia = new QGridLayout();
-    colonna->addLayout(griglia);
-    int riga = 0;
-    Riga(griglia, tbsScadenze, datScadenze.get(), riga++, 0, {"Data", "Data", nullptr, "data della scadenza"}, false);
-    Riga(griglia, tbsScadenze, datScadenze.get(), riga++, 0, {"Importo", "Importo", nullptr, nullptr}, false);
-    auto* tipo = Lookup(tbsScadenze, datScadenze.get(), "lkcmbTipoScadenza", "idTipoScadenza", datTipoScadenze.get(),
-                        "idTipoScadenza", "Descrizione", "tipologia della scadenza");
-    auto* cmdTipo = Bottone(tbsScadenze, "cmdTipoScadenza", "...", "Mostra l'elenco delle tipologie delle scadenze");
-    auto* labelTipo = new vcl::TLabel(tbsScadenze);
-    labelTipo->SetCaption(QStringLiteral("Tipo"));
-    griglia->addWidget(labelTipo, riga, 0);
-    griglia->addWidget(tipo, riga, 1);
-    griglia->addWidget(cmdTipo, riga++, 2);
-    Riga(griglia, tbsScadenze, datScadenze.get(), riga++, 0,
-         {"Preavviso gg", "AvvisoGiorni", nullptr,
-          "giorni di preavviso per la segnalazione della scadenza all'amministratore"},
-         false);
-    auto* segnala = new vcl::TDBCheckBox(tbsScadenze);
-    segnala->SetName(QStringLiteral("dbckSegnala"));
-    segnala->SetCaption(QStringLiteral("segnala scadenza"));
-    segnala->SetHint(QStringLiteral("segnala la scadenza oppure no"));
-    segnala->SetDataSource(datScadenze.get());
-    segnala->SetDataField(QStringLiteral("Segnala"));
-    griglia->addWidget(segnala, riga++, 1);
-    auto* note = new vcl::TDBMemo(tbsScadenze);
-    note->SetName(QStringLiteral("memNoteScadenza"));
-    note->SetHint(QStringLiteral("descrizione e note"));
-    note->SetDataSource(datScadenze.get());
-    note->SetDataField(QStringLiteral("Note"));
-    note->setMaximumHeight(60);
-    auto* labelNote = new vcl::TLabel(tbsScadenze);
-    labelNote->SetCaption(QStringLiteral("Note"));
-    griglia->addWidget(labelNote, riga, 0);
-    griglia->addWidget(note, riga++, 1);
-    auto* fornitore = Lookup(tbsScadenze, datScadenze.get(), "lkcmbFornitoreScadenza", "idFornitore",
-                             datFornitori.get(), "idFornitore", "Ditta", nullptr);
-    auto* cmdFornitore = Bottone(tbsScadenze, "cmdFornitoreScadenza", "...", "Seleziona il fornitore per la scadenza");
-    auto* labelFornitore = new vcl::TLabel(tbsScadenze);
-    labelFornitore->SetCaption(QStringLiteral("Fornitore"));
-    griglia->addWidget(labelFornitore, riga, 0);
-    griglia->addWidget(fornitore, riga, 1);
-    griglia->addWidget(cmdFornitore, riga++, 2);
-    Riga(griglia, tbsScadenze, datScadenze.get(), riga++, 0,
-         {"Reg. c/c", "calMovCC", nullptr, "informazioni sull'eventuale pagamento/incasso"}, true);
-    auto* comandi = new QHBoxLayout();
-    cmdGeneraScadenze = Bottone(tbsScadenze, "cmdGeneraScadenze", "Genera scadenze", "genera automaticamente le scadenze");
-    cmdRegistraPagamento = Bottone(tbsScadenze, "cmdRegistraPagamento", "Registra Pagamento",
-                                   "registra il pagamento o l'incasso di questa scadenza");
-    comandi->addWidget(cmdGeneraScadenze);
-    comandi->addWidget(cmdRegistraPagamento);
-    comandi->addStretch();
-    colonna->addLayout(comandi);
-    cmdTipo->OnClick = [](QObject*) { ApriForm(clsString("frmTipoScadenze")); };
-    cmdFornitore->OnClick = [this](QObject*) {
-        ScegliFornitore(datScadenze->DataSet(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString());
-    };
-    cmdGeneraScadenze->OnClick = [this](QObject*) { cmdGeneraScadenzeClick(); };
-    cmdRegistraPagamento->OnClick = [this](QObject*) { cmdRegistraPagamentoClick(); };
+    using enum TipoRiga;
+    const auto etichetta = [](const char* testo) { return Pezzo({Etichetta, nullptr, testo}); };
+    return Colonna({
+        Striscia("scadenze di pagamento"),
+        Pezzo({Navigatore, "dbnavScadenze", nullptr, {}, {.chiedeRiga = true}}),
+        Griglia("dbgScadenze", datScadenze.get(), {}, {.in = &dbgScadenze, .solaLettura = true}),
+        // A list's or a memo's caption is made after them.
+        Reticolo(std::vector<Cella>{
+            {0, 0, etichetta("Data")},
+            {0, 1, Pezzo({Campo, "txtData", {}, "Data", {.suggerimento = "data della scadenza"}})},
+            {1, 0, etichetta("Importo")},
+            {1, 1, Pezzo({Campo, "txtImporto", {}, "Importo"})},
+            {2, 1, Pezzo({Elenco, "lkcmbTipoScadenza", {}, "idTipoScadenza",
+                          {.lista = {datTipoScadenze.get(), "idTipoScadenza", "Descrizione"},
+                           .suggerimento = "tipologia della scadenza"}})},
+            {2, 2, Pezzo({Comando, "cmdTipoScadenza", "...", {},
+                          {.clic = [] { ApriForm(clsString("frmTipoScadenze")); },
+                           .suggerimento = "Mostra l'elenco delle tipologie delle scadenze"}})},
+            {2, 0, etichetta("Tipo")},
+            {3, 0, etichetta("Preavviso gg")},
+            {3, 1, Pezzo({Campo, "txtAvvisoGiorni", {}, "AvvisoGiorni",
+                          {.suggerimento = "giorni di preavviso per la segnalazione della scadenza "
+                                           "all'amministratore"}})},
+            {4, 1, Pezzo({Spunta, "dbckSegnala", "segnala scadenza", "Segnala",
+                          {.suggerimento = "segnala la scadenza oppure no"}})},
+            {5, 1, Pezzo({Memo, "memNoteScadenza", {}, "Note", {.suggerimento = "descrizione e note", .altezza = 60}})},
+            {5, 0, etichetta("Note")},
+            {6, 1, Pezzo({Elenco, "lkcmbFornitoreScadenza", {}, "idFornitore",
+                          {.lista = {datFornitori.get(), "idFornitore", "Ditta"}}})},
+            {6, 2, Pezzo({Comando, "cmdFornitoreScadenza", "...", {},
+                          {.clic = [this] {
+                               ScegliFornitore(datScadenze->DataSet(), 0, nullptr, clsString("idFornitore"), false,
+                                               nullptr, clsString());
+                           },
+                           .suggerimento = "Seleziona il fornitore per la scadenza"}})},
+            {6, 0, etichetta("Fornitore")},
+            {7, 0, etichetta("Reg. c/c")},
+            {7, 1, Pezzo({Campo, "txtcalMovCC", {}, "calMovCC",
+                          {.suggerimento = "informazioni sull'eventuale pagamento/incasso", .solaLettura = true,
+                           .fondo = kSolaLettura}})},
+        }),
+        Linea({
+            Pezzo({Comando, "cmdGeneraScadenze", "Genera scadenze", {},
+                   {.in = &cmdGeneraScadenze, .clic = [this] { cmdGeneraScadenzeClick(); },
+                    .suggerimento = "genera automaticamente le scadenze"}}),
+            Pezzo({Comando, "cmdRegistraPagamento", "Registra Pagamento", {},
+                   {.in = &cmdRegistraPagamento, .clic = [this] { cmdRegistraPagamentoClick(); },
+                    .suggerimento = "registra il pagamento o l'incasso di questa scadenza"}}),
+        }, {.compatta = true}),
+    }, {.margini = 4});
 }
 
 void TfrmMovimentiConsuntivo::FormCreate()

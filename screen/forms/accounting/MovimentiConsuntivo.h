@@ -55,10 +55,11 @@ protected:
     void pagChangeConsuntivo();
 
 private:
-    void CostruisciRitenute();
-    void CostruisciRegistro();
-    void CostruisciRiepilogo();
-    void CostruisciScadenze();
+    Elemento Ritenute();
+    Elemento Registro();
+    Elemento Riepilogo();
+    Elemento Scadenze();
+    vcl::TTabSheet* tbsDettaglioRitenute_ = nullptr;
 };
 
 }  // namespace condavero

@@ -24,7 +24,6 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/Traccia.h"
 
-#include <QFormLayout>
 #include <QLabel>
 
 namespace condavero {
@@ -38,17 +37,166 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
       datLavoriFrame(std::make_unique<db::TDataSource>()), datTipiDocumentoFrame(std::make_unique<db::TDataSource>())
 {
     SetName(QStringLiteral("frameMovimenti"));
-    tblCapitoliFrame = TabellaPropria("tblCapitoliFrame", "Capitoli", DelModulo<db::TDataSource>(damCondominio, "datEsercizi"), "IdEsercizio",
-                               "IdEsercizio;Ordine;Nome;IdCapitolo");
-    tblPersoneFrame = TabellaPropria("tblPersoneFrame", "Persone", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
-                              "IdCondominio;Ordine;Nominativo");
-    tblRateCons = TabellaPropria("tblRateCons", "Rate", DelModulo<db::TDataSource>(damCondominio, "datGestioni"), "IdGestione", "IdGestione;Data");
-    tblLavoriFrame = TabellaPropria("tblLavoriFrame", "Lavori", DelModulo<db::TDataSource>(damCondavero, "datCondomini"), "IdCondominio",
-                             "IdCondominio;Nome", true);
-    tblTipiDocumentoFrame = TabellaPropria("tblTipiDocumentoFrame", "z_TipiDocumento", nullptr, "", "Nome", true);
+    PreparaDati();
+
+    constexpr const char* suggNumero = "il progressivo viene assegnato automaticamente da Condavero";
+    using enum TipoRiga;
+    ComponiForm(this, datMasterFrame.get(), Modulo({
+        {Campo,   "txtNumero",             "Numero",         "Numero",
+                  {.in = &txtNumero, .suggerimento = suggNumero, .solaLettura = true, .fondo = vcl::clInfoBk}},
+        {Nota,    nullptr,                 "/",              {},              {.accanto = true}},
+        {Campo,   "txtDerivato",           {},               "Derivato",
+                  {.in = &txtDerivato, .accanto = true, .suggerimento = suggNumero, .solaLettura = true,
+                   .fondo = kSolaLettura}},
+        {Comando, "cmdCercaMovimento",     "?",              {},              {.in = &cmdCercaMovimento, .accanto = true}},
+        {Casella, "ckMostraCampiNascosti", "mostra campi nascosti", {},
+                  {.in = &ckMostraCampiNascosti, .clic = [this] { ckMostraCampiNascostiClick(); }, .accanto = true,
+                   .suggerimento = "mostra i campi nascosti, quelli non coerenti con il tipo di Capitolo"}},
+        {Campo,   "txtDataNew",            "Registrato il",  "Data",
+                  {.in = &txtDataNew, .suggerimento = "data di registrazione"}},
+        {Casella, "ckSaltaData",           "inizia dalla data", {},
+                  {.in = &ckSaltaData, .accanto = true,
+                   .suggerimento = "si posiziona sull'importo quando si crea un Movimento"}},
+        {Campo,   "txtImporto",            "Importo lordo",  "Importo",
+                  {.in = &txtImporto,
+                   .suggerimento = "Importo lordo, comprensivo di eventuali IVA e ritenuta d'acconto"}},
+        {Elenco,  "lkcmbCapitolo",         "Capitolo",       "IdCapitolo",
+                  {.in = &lkcmbCapitolo, .lista = {datCapitoliFrame.get(), "IdCapitolo", "Nome"}}},
+        {Comando, "cmdSceltaCapitolo",     "...",            {},
+                  {.in = &cmdSceltaCapitolo, .clic = [this] { cmdSceltaCapitoloClick(); }, .accanto = true,
+                   .suggerimento = "ricerca del Capitolo"}},
+        {Elenco,  "lkcmbPersona",          "Persona",        "IdPersona",
+                  {.in = &lkcmbPersona, .lista = {datPersoneFrame.get(), "IdPersona", "Nominativo"},
+                   .suggerimento = "Proprietario, Affittuario o Usufruttuario",
+                   .nomeEtichetta = "lblPersona", .inEtichetta = &lblPersona}},
+        {Comando, "cmdSceltaPersona",      "...",            {},
+                  {.in = &cmdSceltaPersona, .clic = [this] { cmdSceltaPersonaClick(); }, .accanto = true,
+                   .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtUnitaFrame",         "Unità",          "calUnita",
+                  {.in = &txtUnitaFrame, .suggerimento = "Unità immobiliare", .solaLettura = true,
+                   .fondo = kSolaLettura, .nomeEtichetta = "lblUnitaPersona", .inEtichetta = &lblUnitaPersona}},
+        {Comando, "cmdSceltaUnita",        "...",            {},
+                  {.in = &cmdSceltaUnita, .clic = [this] { cmdSceltaUnitaClick(); }, .accanto = true,
+                   .suggerimento = "ricerca della persona"}},
+        {Campo,   "txtNoteBrevi",          "Note brevi",     "NoteBrevi",
+                  {.in = &txtNoteBrevi, .suggerimento = "Note brevi del Movimento"}},
+        {Comando, "cmdNoteBrevi",          "...",            {},
+                  {.in = &cmdNoteBrevi, .clic = [this] { cmdNoteBreviClick(); }, .accanto = true,
+                   .suggerimento = "ricerca delle note brevi predefinite"}},
+        {Campo,   "txtMovDataDal",         "Competenza dal", "MovDataDal",
+                  {.in = &txtMovDataDal, .suggerimento = "data iniziale del periodo di competenza",
+                   .nomeEtichetta = "lblCompetenza", .inEtichetta = &lblCompetenza}},
+        {Nota,    "lblCompetenzaAl",       "al",             {},              {.in = &lblCompetenzaAl,
+                                                                               .accanto = true}},
+        {Campo,   "txtMovDataAl",          {},               "MovDataAl",
+                  {.in = &txtMovDataAl, .accanto = true, .suggerimento = "data finale del periodo di competenza"}},
+        {Elenco,  "lkcmbFornitoreBase",    "Fornitore",      "IdFornitore",
+                  {.in = &lkcmbFornitoreBase, .lista = {datFornitoriCondominio.get(), "idFornitore", "Fornitore"},
+                   .nomeEtichetta = "lblFornitoreBase", .inEtichetta = &lblFornitoreBase}},
+        {Comando, "cmdFornitoreBase",      "...",            {},
+                  {.in = &cmdFornitoreBase, .clic = [this] { cmdFornitoreBaseClick(); }, .accanto = true,
+                   .suggerimento = "ricerca del fornitore"}},
+        {Elenco,  "lkcmbLavoro",           "Lavoro",         "idLavoro",
+                  {.in = &lkcmbLavoro, .lista = {datLavoriFrame.get(), "idLavoro", "Nome"},
+                   .suggerimento = "Lavoro detraibile"}},
+        {Comando, "cmdLavoro",             "...",            {},
+                  {.in = &cmdLavoro, .clic = [this] { cmdLavoroClick(); }, .accanto = true,
+                   .suggerimento = "ricerca del lavoro"}},
+        {Elenco,  "lkcmbTipoDocumento",    "Documento",      "IdTipoDoc",
+                  {.in = &lkcmbTipoDocumento, .lista = {datTipiDocumentoFrame.get(), "IdTipoDocumento", "Nome"},
+                   .nomeEtichetta = "lblTipoDocumento", .inEtichetta = &lblTipoDocumento}},
+        {Comando, "cmdTipoDocumenti",      "...",            {},
+                  {.in = &cmdTipoDocumenti, .clic = [this] { cmdTipoDocumentiClick(); }, .accanto = true,
+                   .suggerimento = "ricerca del tipo documento"}},
+        {Campo,   "txtDataDocNew",         "Data e numero",  "DataDocumento",
+                  {.in = &txtDataDocNew, .nomeEtichetta = "lblDataDocumento", .inEtichetta = &lblDataDocumento}},
+        {Campo,   "txtNumDoc",             {},               "NumeroDocumento", {.in = &txtNumDoc, .accanto = true}},
+        {Comando, "cmdFatturaElettronica", "fte",            {},
+                  {.in = &cmdFatturaElettronica, .clic = [this] { cmdFatturaElettronicaClick(); }, .accanto = true,
+                   .suggerimento = "va alla fattura elettronica, se presente"}},
+        {Elenco,  "lkcmbRata",             "Rata",           "idRata",
+                  {.in = &lkcmbRata, .lista = {datRateCons.get(), "idRata", "Data"},
+                   .suggerimento = "Scadenza della eventuale rata del preventivo che è stata pagata",
+                   .nomeEtichetta = "lblRata", .inEtichetta = &lblRata}},
+        {Comando, "cmdRata",               "...",            {},
+                  {.in = &cmdRata, .clic = [this] { cmdRataClick(); }, .accanto = true,
+                   .suggerimento = "ricerca della eventuale scadenza"}},
+        {Spunta,  "chkNoRiparto",          "no riparto",     "bNonRipartire", {.in = &chkNoRiparto}},
+        {Spunta,  "dbckIgnora",            "ignora",         "bIgnora",
+                  {.in = &dbckIgnora, .accanto = true, .suggerimento = "ignora il movimento nei ricalcoli"}},
+        {Comando, "cmdEstratto",           "€",              {},
+                  {.in = &cmdEstratto, .accanto = true, .suggerimento = "va alla riga di estratto conto, se presente"}},
+        {Campo,   "txtRegistrato",         "Registrato",     {},
+                  {.in = &txtRegistrato, .suggerimento = "Totale pagato", .solaLettura = true, .fondo = kSolaLettura,
+                   .nomeEtichetta = "lblRegistrato", .inEtichetta = &lblRegistrato}},
+        {Nota,    "lblResiduo",            "Residuo",        {},              {.in = &lblResiduo, .accanto = true}},
+        {Campo,   "txtResiduo",            {},               {},
+                  {.in = &txtResiduo, .accanto = true, .suggerimento = "Importo ancora da pagare", .solaLettura = true,
+                   .fondo = kSolaLettura}},
+        {Comando, "cmdRicalcolaPagato",    "aggiorna",       {},
+                  {.in = &cmdRicalcolaPagato, .clic = [this] { cmdRicalcolaPagatoClick(); }, .accanto = true,
+                   .suggerimento = "ricalcola il pagato e la differenza"}},
+    }, {.margini = 4, .spazio = 3}));
+    // The small buttons beside the fields; the pickers are left out of the tab order.
+    for (vcl::TButton* puntini : {cmdSceltaCapitolo, cmdSceltaPersona, cmdSceltaUnita, cmdNoteBrevi, cmdFornitoreBase,
+                                  cmdLavoro, cmdTipoDocumenti, cmdRata}) {
+        puntini->setFixedWidth(26);
+        puntini->SetTabStop(false);
+    }
+    cmdCercaMovimento->setFixedWidth(26);
+    cmdEstratto->setFixedWidth(26);
+    for (vcl::TDBLookupComboBox* elenco : {lkcmbCapitolo, lkcmbPersona, lkcmbFornitoreBase, lkcmbLavoro,
+                                           lkcmbTipoDocumento, lkcmbRata})
+        elenco->setMaxVisibleItems(15);
+    txtDerivato->setCursor(Qt::PointingHandCursor);
+
+    lkcmbCapitolo->OnCloseUp = [this](QObject*) { lkcmbCapitoloClick(); };
+    lkcmbPersona->OnCloseUp = [this](QObject*) { lkcmbPersonaClick(); };
+    lkcmbFornitoreBase->OnCloseUp = [this](QObject*) { ImpostaTipoDocumentoFornitore(); };
+    SuEvento(txtNumero, QEvent::MouseButtonDblClick, [this] { txtNumeroDblClick(); });
+    SuEvento(txtDerivato, QEvent::MouseButtonDblClick, [this] { txtDerivatoDblClick(); });
+    SuEvento(txtUnitaFrame, QEvent::MouseButtonDblClick, [this] { ScegliUnitaMovimento(); });
+    const auto tasto = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { txtNumeroKeyDown(sender, key, shift); };
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
+             txtNumero, txtDerivato, txtDataNew, txtImporto, lkcmbCapitolo, lkcmbPersona, txtUnitaFrame, txtNoteBrevi,
+             txtMovDataDal, txtMovDataAl, lkcmbFornitoreBase, lkcmbLavoro, lkcmbTipoDocumento, txtNumDoc,
+             txtDataDocNew, lkcmbRata})
+        c->OnKeyDown = tasto;
+    SuIngressoUtente(txtUnitaFrame, [this] {
+        if (Movimento() != nullptr && Movimento()->Active() && GetFieldAsInt(Movimento(), "idUnita") == 0)
+            ScegliUnitaMovimento();
+    });
+}
+
+void TfrMovimenti::PreparaDati()
+{
+    for (std::unique_ptr<db::TADOTable>* tabella :
+         {&tblCapitoliFrame, &tblPersoneFrame, &tblRateCons, &tblLavoriFrame, &tblTipiDocumentoFrame})
+        *tabella = std::make_unique<db::TADOTable>();
     sqlFornitoriCondominio = std::make_unique<db::TADOQuery>();
-    sqlFornitoriCondominio->Name = "sqlFornitoriCondominio";
-    sqlFornitoriCondominio->SetConnection(ConnessioneMovimenti());
+    db::TDataSource* condomini = DelModulo<db::TDataSource>(damCondavero, "datCondomini");
+    CollegaDati(ConnessioneMovimenti(), {
+        {.dati = tblCapitoliFrame.get(), .nome = "tblCapitoliFrame", .tabella = "Capitoli",
+         .indice = "IdEsercizio;Ordine;Nome;IdCapitolo",
+         .master = DelModulo<db::TDataSource>(damCondominio, "datEsercizi"),
+         .campiMaster = "IdEsercizio", .solaLettura = true, .fonte = datCapitoliFrame.get()},
+        {.dati = tblPersoneFrame.get(), .nome = "tblPersoneFrame", .tabella = "Persone",
+         .indice = "IdCondominio;Ordine;Nominativo", .master = condomini, .campiMaster = "IdCondominio",
+         .solaLettura = true, .fonte = datPersoneFrame.get()},
+        {.dati = tblRateCons.get(), .nome = "tblRateCons", .tabella = "Rate", .indice = "IdGestione;Data",
+         .master = DelModulo<db::TDataSource>(damCondominio, "datGestioni"), .campiMaster = "IdGestione",
+         .solaLettura = true, .fonte = datRateCons.get()},
+        {.dati = tblLavoriFrame.get(), .nome = "tblLavoriFrame", .tabella = "Lavori", .indice = "IdCondominio;Nome",
+         .master = condomini, .campiMaster = "IdCondominio", .solaLettura = true, .fonte = datLavoriFrame.get()},
+        {.dati = tblTipiDocumentoFrame.get(), .nome = "tblTipiDocumentoFrame", .tabella = "z_TipiDocumento",
+         .indice = "Nome", .solaLettura = true, .fonte = datTipiDocumentoFrame.get()},
+        {.dati = sqlFornitoriCondominio.get(), .nome = "sqlFornitoriCondominio", .solaLettura = true,
+         .fonte = datFornitoriCondominio.get()},
+    });
+    for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{tblCapitoliFrame.get(), tblPersoneFrame.get(),
+                                                                  tblRateCons.get(), tblLavoriFrame.get(),
+                                                                  tblTipiDocumentoFrame.get()})
+        FormatiNumeri(set);
     {
         vornbase::clsCStrings parti;
         parti.Add(new clsString("Fornitori.Ditta"));
@@ -67,181 +215,7 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
             "Fornitori.idTipo=TipoFornitori.idTipoFornitore\nwhere FornitoriCondominio.idCondominio=:idCondominio and "
             "Fornitori.idFornitore is not null\norder by Fornitori.Ordine,Fornitori.Ditta");
     }
-    sqlFornitoriCondominio->SetDataSource(DelModulo<db::TDataSource>(damCondavero, "datCondomini"));
-    sqlFornitoriCondominio->ReadOnly = true;
-    datCapitoliFrame->SetDataSet(tblCapitoliFrame.get());
-    datPersoneFrame->SetDataSet(tblPersoneFrame.get());
-    datRateCons->SetDataSet(tblRateCons.get());
-    datFornitoriCondominio->SetDataSet(sqlFornitoriCondominio.get());
-    datLavoriFrame->SetDataSet(tblLavoriFrame.get());
-    datTipiDocumentoFrame->SetDataSet(tblTipiDocumentoFrame.get());
-
-    constexpr const char* suggNumero = "il progressivo viene assegnato automaticamente da Condavero";
-    using enum TipoRiga;
-    auto* campi = new QFormLayout(this);
-    campi->setContentsMargins(4, 4, 4, 4);
-    campi->setSpacing(3);
-    const ComponentiScheda fatti = ComponiScheda(this, campi, datMasterFrame.get(), {
-        {Campo,   "txtNumero",             "Numero",         "Numero",
-                  {.suggerimento = suggNumero, .solaLettura = true}},
-        {Nota,    nullptr,                 "/",              {},              {.accanto = true}},
-        {Campo,   "txtDerivato",           {},               "Derivato",
-                  {.accanto = true, .suggerimento = suggNumero, .solaLettura = true}},
-        {Comando, "cmdCercaMovimento",     "?",              {},              {.accanto = true}},
-        {Casella, "ckMostraCampiNascosti", "mostra campi nascosti", {},
-                  {.accanto = true,
-                   .suggerimento = "mostra i campi nascosti, quelli non coerenti con il tipo di Capitolo"}},
-        {Campo,   "txtDataNew",            "Registrato il",  "Data",
-                  {.suggerimento = "data di registrazione"}},
-        {Casella, "ckSaltaData",           "inizia dalla data", {},
-                  {.accanto = true, .suggerimento = "si posiziona sull'importo quando si crea un Movimento"}},
-        {Campo,   "txtImporto",            "Importo lordo",  "Importo",
-                  {.suggerimento = "Importo lordo, comprensivo di eventuali IVA e ritenuta d'acconto"}},
-        {Elenco,  "lkcmbCapitolo",         "Capitolo",       "IdCapitolo",
-                  {.lista = {datCapitoliFrame.get(), "IdCapitolo", "Nome"}}},
-        {Comando, "cmdSceltaCapitolo",     "...",            {},
-                  {.accanto = true, .suggerimento = "ricerca del Capitolo"}},
-        {Elenco,  "lkcmbPersona",          "Persona",        "IdPersona",
-                  {.lista = {datPersoneFrame.get(), "IdPersona", "Nominativo"},
-                   .suggerimento = "Proprietario, Affittuario o Usufruttuario", .nomeEtichetta = "lblPersona"}},
-        {Comando, "cmdSceltaPersona",      "...",            {},
-                  {.accanto = true, .suggerimento = "ricerca della persona"}},
-        {Campo,   "txtUnitaFrame",         "Unità",          "calUnita",
-                  {.suggerimento = "Unità immobiliare", .solaLettura = true, .nomeEtichetta = "lblUnitaPersona"}},
-        {Comando, "cmdSceltaUnita",        "...",            {},
-                  {.accanto = true, .suggerimento = "ricerca della persona"}},
-        {Campo,   "txtNoteBrevi",          "Note brevi",     "NoteBrevi",
-                  {.suggerimento = "Note brevi del Movimento"}},
-        {Comando, "cmdNoteBrevi",          "...",            {},
-                  {.accanto = true, .suggerimento = "ricerca delle note brevi predefinite"}},
-        {Campo,   "txtMovDataDal",         "Competenza dal", "MovDataDal",
-                  {.suggerimento = "data iniziale del periodo di competenza", .nomeEtichetta = "lblCompetenza"}},
-        {Nota,    "lblCompetenzaAl",       "al",             {},              {.accanto = true}},
-        {Campo,   "txtMovDataAl",          {},               "MovDataAl",
-                  {.accanto = true, .suggerimento = "data finale del periodo di competenza"}},
-        {Elenco,  "lkcmbFornitoreBase",    "Fornitore",      "IdFornitore",
-                  {.lista = {datFornitoriCondominio.get(), "idFornitore", "Fornitore"},
-                   .nomeEtichetta = "lblFornitoreBase"}},
-        {Comando, "cmdFornitoreBase",      "...",            {},
-                  {.accanto = true, .suggerimento = "ricerca del fornitore"}},
-        {Elenco,  "lkcmbLavoro",           "Lavoro",         "idLavoro",
-                  {.lista = {datLavoriFrame.get(), "idLavoro", "Nome"}, .suggerimento = "Lavoro detraibile"}},
-        {Comando, "cmdLavoro",             "...",            {},
-                  {.accanto = true, .suggerimento = "ricerca del lavoro"}},
-        {Elenco,  "lkcmbTipoDocumento",    "Documento",      "IdTipoDoc",
-                  {.lista = {datTipiDocumentoFrame.get(), "IdTipoDocumento", "Nome"}, .nomeEtichetta = "lblTipoDocumento"}},
-        {Comando, "cmdTipoDocumenti",      "...",            {},
-                  {.accanto = true, .suggerimento = "ricerca del tipo documento"}},
-        {Campo,   "txtDataDocNew",         "Data e numero",  "DataDocumento", {.nomeEtichetta = "lblDataDocumento"}},
-        {Campo,   "txtNumDoc",             {},               "NumeroDocumento", {.accanto = true}},
-        {Comando, "cmdFatturaElettronica", "fte",            {},
-                  {.accanto = true, .suggerimento = "va alla fattura elettronica, se presente"}},
-        {Elenco,  "lkcmbRata",             "Rata",           "idRata",
-                  {.lista = {datRateCons.get(), "idRata", "Data"},
-                   .suggerimento = "Scadenza della eventuale rata del preventivo che è stata pagata",
-                   .nomeEtichetta = "lblRata"}},
-        {Comando, "cmdRata",               "...",            {},
-                  {.accanto = true, .suggerimento = "ricerca della eventuale scadenza"}},
-        {Spunta,  "chkNoRiparto",          "no riparto",     "bNonRipartire"},
-        {Spunta,  "dbckIgnora",            "ignora",         "bIgnora",
-                  {.accanto = true, .suggerimento = "ignora il movimento nei ricalcoli"}},
-        {Comando, "cmdEstratto",           "€",              {},
-                  {.accanto = true, .suggerimento = "va alla riga di estratto conto, se presente"}},
-        {Campo,   "txtRegistrato",         "Registrato",     {},
-                  {.suggerimento = "Totale pagato", .solaLettura = true, .nomeEtichetta = "lblRegistrato"}},
-        {Nota,    "lblResiduo",            "Residuo",        {},              {.accanto = true}},
-        {Campo,   "txtResiduo",            {},               {},
-                  {.accanto = true, .suggerimento = "Importo ancora da pagare", .solaLettura = true}},
-        {Comando, "cmdRicalcolaPagato",    "aggiorna",       {},
-                  {.accanto = true, .suggerimento = "ricalcola il pagato e la differenza"}},
-    });
-    txtNumero = fatti.Di<vcl::TDBEdit>("txtNumero");
-    txtDerivato = fatti.Di<vcl::TDBEdit>("txtDerivato");
-    cmdCercaMovimento = fatti.Di<vcl::TButton>("cmdCercaMovimento");
-    ckMostraCampiNascosti = fatti.Di<vcl::TCheckBox>("ckMostraCampiNascosti");
-    txtDataNew = fatti.Di<vcl::TDBEdit>("txtDataNew");
-    ckSaltaData = fatti.Di<vcl::TCheckBox>("ckSaltaData");
-    txtImporto = fatti.Di<vcl::TDBEdit>("txtImporto");
-    lkcmbCapitolo = fatti.Di<vcl::TDBLookupComboBox>("lkcmbCapitolo");
-    cmdSceltaCapitolo = fatti.Di<vcl::TButton>("cmdSceltaCapitolo");
-    lblPersona = fatti.Di<vcl::TLabel>("lblPersona");
-    lkcmbPersona = fatti.Di<vcl::TDBLookupComboBox>("lkcmbPersona");
-    cmdSceltaPersona = fatti.Di<vcl::TButton>("cmdSceltaPersona");
-    lblUnitaPersona = fatti.Di<vcl::TLabel>("lblUnitaPersona");
-    txtUnitaFrame = fatti.Di<vcl::TDBEdit>("txtUnitaFrame");
-    cmdSceltaUnita = fatti.Di<vcl::TButton>("cmdSceltaUnita");
-    txtNoteBrevi = fatti.Di<vcl::TDBEdit>("txtNoteBrevi");
-    cmdNoteBrevi = fatti.Di<vcl::TButton>("cmdNoteBrevi");
-    lblCompetenza = fatti.Di<vcl::TLabel>("lblCompetenza");
-    txtMovDataDal = fatti.Di<vcl::TDBEdit>("txtMovDataDal");
-    lblCompetenzaAl = fatti.Di<QLabel>("lblCompetenzaAl");
-    txtMovDataAl = fatti.Di<vcl::TDBEdit>("txtMovDataAl");
-    lblFornitoreBase = fatti.Di<vcl::TLabel>("lblFornitoreBase");
-    lkcmbFornitoreBase = fatti.Di<vcl::TDBLookupComboBox>("lkcmbFornitoreBase");
-    cmdFornitoreBase = fatti.Di<vcl::TButton>("cmdFornitoreBase");
-    lkcmbLavoro = fatti.Di<vcl::TDBLookupComboBox>("lkcmbLavoro");
-    cmdLavoro = fatti.Di<vcl::TButton>("cmdLavoro");
-    lblTipoDocumento = fatti.Di<vcl::TLabel>("lblTipoDocumento");
-    lkcmbTipoDocumento = fatti.Di<vcl::TDBLookupComboBox>("lkcmbTipoDocumento");
-    cmdTipoDocumenti = fatti.Di<vcl::TButton>("cmdTipoDocumenti");
-    lblDataDocumento = fatti.Di<vcl::TLabel>("lblDataDocumento");
-    txtDataDocNew = fatti.Di<vcl::TDBEdit>("txtDataDocNew");
-    txtNumDoc = fatti.Di<vcl::TDBEdit>("txtNumDoc");
-    cmdFatturaElettronica = fatti.Di<vcl::TButton>("cmdFatturaElettronica");
-    lblRata = fatti.Di<vcl::TLabel>("lblRata");
-    lkcmbRata = fatti.Di<vcl::TDBLookupComboBox>("lkcmbRata");
-    cmdRata = fatti.Di<vcl::TButton>("cmdRata");
-    chkNoRiparto = fatti.Di<vcl::TDBCheckBox>("chkNoRiparto");
-    dbckIgnora = fatti.Di<vcl::TDBCheckBox>("dbckIgnora");
-    cmdEstratto = fatti.Di<vcl::TButton>("cmdEstratto");
-    lblRegistrato = fatti.Di<vcl::TLabel>("lblRegistrato");
-    txtRegistrato = fatti.Di<vcl::TDBEdit>("txtRegistrato");
-    lblResiduo = fatti.Di<QLabel>("lblResiduo");
-    txtResiduo = fatti.Di<vcl::TDBEdit>("txtResiduo");
-    cmdRicalcolaPagato = fatti.Di<vcl::TButton>("cmdRicalcolaPagato");
-    // The small buttons beside the fields; the pickers are left out of the tab order.
-    for (vcl::TButton* puntini : {cmdSceltaCapitolo, cmdSceltaPersona, cmdSceltaUnita, cmdNoteBrevi, cmdFornitoreBase,
-                                  cmdLavoro, cmdTipoDocumenti, cmdRata}) {
-        puntini->setFixedWidth(26);
-        puntini->SetTabStop(false);
-    }
-    cmdCercaMovimento->setFixedWidth(26);
-    cmdEstratto->setFixedWidth(26);
-    for (vcl::TDBLookupComboBox* elenco : {lkcmbCapitolo, lkcmbPersona, lkcmbFornitoreBase, lkcmbLavoro,
-                                           lkcmbTipoDocumento, lkcmbRata})
-        elenco->setMaxVisibleItems(15);
-    txtDerivato->setCursor(Qt::PointingHandCursor);
-    txtNumero->SetColor(vcl::clInfoBk);
-    for (vcl::TDBEdit* fisso : {txtDerivato, txtUnitaFrame, txtRegistrato, txtResiduo})
-        fisso->SetColor(kSolaLettura);
-
-    ckMostraCampiNascosti->OnClick = [this](QObject*) { ckMostraCampiNascostiClick(); };
-    lkcmbCapitolo->OnCloseUp = [this](QObject*) { lkcmbCapitoloClick(); };
-    lkcmbPersona->OnCloseUp = [this](QObject*) { lkcmbPersonaClick(); };
-    lkcmbFornitoreBase->OnCloseUp = [this](QObject*) { ImpostaTipoDocumentoFornitore(); };
-    cmdSceltaCapitolo->OnClick = [this](QObject*) { cmdSceltaCapitoloClick(); };
-    cmdSceltaPersona->OnClick = [this](QObject*) { cmdSceltaPersonaClick(); };
-    cmdSceltaUnita->OnClick = [this](QObject*) { cmdSceltaUnitaClick(); };
-    cmdNoteBrevi->OnClick = [this](QObject*) { cmdNoteBreviClick(); };
-    cmdFornitoreBase->OnClick = [this](QObject*) { cmdFornitoreBaseClick(); };
-    cmdLavoro->OnClick = [this](QObject*) { cmdLavoroClick(); };
-    cmdTipoDocumenti->OnClick = [this](QObject*) { cmdTipoDocumentiClick(); };
-    cmdRata->OnClick = [this](QObject*) { cmdRataClick(); };
-    cmdFatturaElettronica->OnClick = [this](QObject*) { cmdFatturaElettronicaClick(); };
-    cmdRicalcolaPagato->OnClick = [this](QObject*) { cmdRicalcolaPagatoClick(); };
-    SuEvento(txtNumero, QEvent::MouseButtonDblClick, [this] { txtNumeroDblClick(); });
-    SuEvento(txtDerivato, QEvent::MouseButtonDblClick, [this] { txtDerivatoDblClick(); });
-    SuEvento(txtUnitaFrame, QEvent::MouseButtonDblClick, [this] { ScegliUnitaMovimento(); });
-    const auto tasto = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { txtNumeroKeyDown(sender, key, shift); };
-    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
-             txtNumero, txtDerivato, txtDataNew, txtImporto, lkcmbCapitolo, lkcmbPersona, txtUnitaFrame, txtNoteBrevi,
-             txtMovDataDal, txtMovDataAl, lkcmbFornitoreBase, lkcmbLavoro, lkcmbTipoDocumento, txtNumDoc,
-             txtDataDocNew, lkcmbRata})
-        c->OnKeyDown = tasto;
-    SuIngressoUtente(txtUnitaFrame, [this] {
-        if (Movimento() != nullptr && Movimento()->Active() && GetFieldAsInt(Movimento(), "idUnita") == 0)
-            ScegliUnitaMovimento();
-    });
+    sqlFornitoriCondominio->SetDataSource(condomini);
 }
 
 TfrMovimenti::~TfrMovimenti() = default;

@@ -117,6 +117,8 @@ public:
     clsFlagsCapitolo Flags;
 
 private:
+    // The frame's own lists: named, linked, connected, the suppliers' query written.
+    void PreparaDati();
     db::TDataSet* Movimento() const;
     // The unit picker on the entry, then the entry posted and re-read so that its unit text shows.
     void ScegliUnitaMovimento();

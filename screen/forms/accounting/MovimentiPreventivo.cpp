@@ -1,6 +1,7 @@
 #include "screen/forms/accounting/MovimentiPreventivo.h"
 
 #include "engine/app/context/DataModuli.h"
+#include "screen/common/forms/Scheda.h"
 #include "engine/platform/db/ADO.h"
 
 namespace condavero {
@@ -12,6 +13,7 @@ TfrmMovimentiPreventivo::TfrmMovimentiPreventivo(QWidget* owner) : TfrmMovimenti
     HelpKeyword = QStringLiteral("MovimentiPreventivo");
     if (damEsercizio != nullptr)
         sqlFiltro = damEsercizio->sqlFiltroMovPrev;
+    ComponiGenerali({}, {});
 }
 
 TfrmMovimentiPreventivo::~TfrmMovimentiPreventivo()
