@@ -140,14 +140,7 @@ TfrmChiedi::TfrmChiedi(QWidget* owner) : TfrmDefaultForm(owner)
                      [this] { Annulla(); }),
         })),
         Componente<TVornGridContainer>("vgcMain", &vgcMain, [](TVornGridContainer& griglia) {
-            griglia.SetBevelOuter(vcl::bvNone);
-            griglia.SetColumnCount(2);
-            griglia.SetMarginTop(10);
-            griglia.SetMarginLeft(10);
-            griglia.SetMarginRight(10);
-            griglia.SetMarginBottom(10);
-            griglia.SetMarginColumns(4);
-            griglia.SetMarginRows(4);
+            GrigliaDomande(griglia, 4);
             griglia.SetAlign(vcl::alClient);
         }),
     }));
@@ -193,6 +186,18 @@ void TfrmChiedi::keyPressEvent(QKeyEvent* event)
         return;
     }
     TfrmDefaultForm::keyPressEvent(event);
+}
+
+void TfrmChiedi::GrigliaDomande(TVornGridContainer& griglia, int spazio)
+{
+    griglia.SetBevelOuter(vcl::bvNone);
+    griglia.SetColumnCount(2);
+    griglia.SetMarginTop(10);
+    griglia.SetMarginLeft(10);
+    griglia.SetMarginRight(10);
+    griglia.SetMarginBottom(10);
+    griglia.SetMarginColumns(spazio);
+    griglia.SetMarginRows(spazio);
 }
 
 Elemento TfrmChiedi::Scritta(const QString& testo, TStaticText** membro, const char* nome)

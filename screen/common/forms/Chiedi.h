@@ -66,6 +66,8 @@ protected:
     // What the member shows when it is shown.
     virtual void Prepara() {}
     void ConfermaBase();
+    // The grid of a question's captions and fields: two columns, 10 pixels around, `spazio` between cells.
+    static void GrigliaDomande(TVornGridContainer& griglia, int spazio);
     // A caption of the question's grid.
     static Elemento Scritta(const QString& testo, TStaticText** membro = nullptr, const char* nome = nullptr);
     // An edit of the question's grid, prepared by the form, Enter moving on.

@@ -104,14 +104,7 @@ TfrmChiediAssistente::TfrmChiediAssistente(QWidget* owner) : TfrmChiedi(owner)
             titolo.setFixedHeight(28);
         }),
         Contenitore<TVornGridContainer>("vgcVoce", &vgcVoce, [](TVornGridContainer& griglia) {
-            griglia.SetBevelOuter(vcl::bvNone);
-            griglia.SetColumnCount(2);
-            griglia.SetMarginTop(10);
-            griglia.SetMarginLeft(10);
-            griglia.SetMarginRight(10);
-            griglia.SetMarginBottom(10);
-            griglia.SetMarginColumns(8);
-            griglia.SetMarginRows(8);
+            GrigliaDomande(griglia, 8);
             griglia.AutoSizeColumn = 1;
         }, Liberi({
             Scritta(QStringLiteral("Opzioni ")),

@@ -351,25 +351,34 @@ struct OpzioniGriglia {
 Elemento Griglia(const char* nome, db::TDataSource* sorgente, std::vector<ColonnaGriglia> colonne,
                  OpzioniGriglia opzioni = {});
 
-// Any other component: made on the description's widget, named, prepared by the form, kept in its member.
+// Any other component: made on the description's widget, named, prepared by the form, kept in its member; the
+// second form for a component whose constructor takes more than its parent: made as T(parent, argomenti...).
+template <class T, class... Argomenti>
+Elemento ComponenteCon(const char* nome, T** membro, std::function<void(T&)> prepara, Argomenti... argomenti)
+{
+    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
+        auto* fatto = new T(posa.padre, argomenti...);
+        if (nome != nullptr)
+            fatto->setObjectName(QString::fromLatin1(nome));
+        if (prepara)
+            prepara(*fatto);
+        if (membro != nullptr)
+            *membro = fatto;
+        posa.fatti.Aggiungi(nome, fatto);
+        return fatto;
+    }));
+}
+
 template <class T>
 Elemento Componente(const char* nome, T** membro = nullptr, std::function<void(T&)> prepara = {}, int allunga = 0)
 {
-    return Elemento(std::function<QWidget*(Posa&)>([nome, membro, prepara](Posa& posa) -> QWidget* {
-                        auto* fatto = new T(posa.padre);
-                        fatto->setObjectName(QString::fromLatin1(nome));
-                        if (prepara)
-                            prepara(*fatto);
-                        if (membro != nullptr)
-                            *membro = fatto;
-                        posa.fatti.Aggiungi(nome, fatto);
-                        return fatto;
-                    }),
-                    allunga);
+    Elemento elemento = ComponenteCon<T>(nome, membro, std::move(prepara));
+    elemento.allunga = allunga;
+    return elemento;
 }
 
-// A data set of the form: its name, the table it reads (a query keeps its own text), the order, the master it follows and
-// through which fields, whether it writes, its events, and the source that shows it.
+// A data set of the form: its name, the table it reads (a query keeps its own text), the order, the master it
+// follows and through which fields, whether it writes, its events, and the source that shows it.
 struct DatiScheda {
     db::TCustomADODataSet* dati;
     const char* nome;
@@ -395,23 +404,6 @@ void CollegaDati(db::TADOConnection* connessione, std::initializer_list<DatiSche
 template <class T, class Verso> std::function<void(T&)> Allinea(Verso verso)
 {
     return [verso](T& componente) { componente.SetAlign(verso); };
-}
-
-// The same for a component whose constructor takes more than its parent: made as T(parent, argomenti...).
-template <class T, class... Argomenti>
-Elemento ComponenteCon(const char* nome, T** membro, std::function<void(T&)> prepara, Argomenti... argomenti)
-{
-    return Elemento(std::function<QWidget*(Posa&)>([=](Posa& posa) -> QWidget* {
-        auto* fatto = new T(posa.padre, argomenti...);
-        if (nome != nullptr)
-            fatto->setObjectName(QString::fromLatin1(nome));
-        if (prepara)
-            prepara(*fatto);
-        if (membro != nullptr)
-            *membro = fatto;
-        posa.fatti.Aggiungi(nome, fatto);
-        return fatto;
-    }));
 }
 
 // The element laid on `contenitore`, its components made on it.

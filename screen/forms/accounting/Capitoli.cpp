@@ -13,6 +13,7 @@
 #include "engine/business/Subentri.h"
 #include "engine/common/Messaggio.h"
 #include "screen/common/forms/Scheda.h"
+#include "screen/forms/accounting/EventiMovimenti.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
@@ -37,6 +38,7 @@
 #include <functional>
 #include <string>
 
+using condavero::SuSchedaAperta;
 using vornbase::clsString;
 
 TfrmCapitoli* frmCapitoli = nullptr;
@@ -95,19 +97,6 @@ void RiapriCapitoli(TdamEsercizio& modulo, int corrente)
     capitoli->Open();
     if (corrente != 0)
         LocateId(capitoli, "idCapitolo", corrente);
-}
-
-// A picker of the card's buttons: run on an open card, its error shown.
-std::function<void()> SceltaSuCapitolo(TfrmCapitoli* form, std::function<void()> azione)
-{
-    return [form, azione = std::move(azione)] {
-        try {
-            if (form->Master() != nullptr && form->Master()->Active())
-                azione();
-        } catch (const std::exception& errore) {
-            condavero::MostraEccezione(errore);
-        }
-    };
 }
 
 }  // namespace
@@ -268,47 +257,47 @@ condavero::Elemento TfrmCapitoli::PaginaCapitolo()
                     {.lista = lista(tabelle, "idTabella", "Nome"), .pannello = "panTabella"}},
         {Comando,   "cmdSceltaTabella",      "...",           {},
                     {.in = &cmdSceltaTabella,
-                     .clic = SceltaSuCapitolo(this, [this] { ScegliTabella(Master(), nullptr, clsString()); }),
+                     .clic = SuSchedaAperta(this, [this] { ScegliTabella(Master(), nullptr, clsString()); }),
                      .accanto = true}},
         {Elenco,    "cmbGruppo",             "Gruppo",        "idGruppo",
                     {.lista = lista(gruppi, "idGruppo", "calPath"), .pannello = "panGruppo"}},
         {Comando,   "cmdSceltaGruppo",       "...",           {},
-                    {.in = &cmdSceltaGruppo, .clic = SceltaSuCapitolo(this, [this] {
+                    {.in = &cmdSceltaGruppo, .clic = SuSchedaAperta(this, [this] {
                          ScegliGruppo(Master(), nullptr, clsString(), clsString("idGruppo"));
                      }), .accanto = true}},
         {Elenco,    "cmbFornitore",          "Fornitore",     "idFornitore",
                     {.lista = lista(fornitori, "idFornitore", "Ditta"), .pannello = "panFornitore"}},
         {Comando,   "cmdSceltaFornitore",    "...",           {},
-                    {.in = &cmdSceltaFornitore, .clic = SceltaSuCapitolo(this, [this] {
+                    {.in = &cmdSceltaFornitore, .clic = SuSchedaAperta(this, [this] {
                          ScegliFornitore(Master(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString());
                      }), .accanto = true}},
         {Campo,     "txtRiferimento",        "Riferimento",   "Riferimento"},
         {Elenco,    "cmbVoce",               "Voce Stato",    "idVoce",
                     {.lista = lista(voci, "idVoce", "Nome"), .pannello = "panVoce"}},
         {Comando,   "cmdSceltaVoce",         "...",           {},
-                    {.in = &cmdSceltaVoce, .clic = SceltaSuCapitolo(this, [this] { ScegliVoce(Master()); }),
+                    {.in = &cmdSceltaVoce, .clic = SuSchedaAperta(this, [this] { ScegliVoce(Master()); }),
                      .accanto = true}},
         {Elenco,    "cmbVoceCE",             "Voce CE",       "idVoceCE",
                     {.lista = lista(vociCE, "idVoceCE", "Nome")}},
         {Comando,   "cmdSceltaVoceCE",       "...",           {},
-                    {.in = &cmdSceltaVoceCE, .clic = SceltaSuCapitolo(this, [this] { ScegliVoceCE(Master()); }),
+                    {.in = &cmdSceltaVoceCE, .clic = SuSchedaAperta(this, [this] { ScegliVoceCE(Master()); }),
                      .accanto = true}},
         {Elenco,    "cmbConto",              "Cassa o c/c",   "idConto",
                     {.lista = lista(conti, "idConto", "Nome")}},
         {Comando,   "cmdSceltaConto",        "...",           {},
                     {.in = &cmdSceltaConto,
-                     .clic = SceltaSuCapitolo(this, [this] { ScegliConto(Master(), nullptr, clsString()); }),
+                     .clic = SuSchedaAperta(this, [this] { ScegliConto(Master(), nullptr, clsString()); }),
                      .accanto = true}},
         {Elenco,    "cmbCausale",            "Causale",       "idCausale",
                     {.lista = lista(causali, "idCausale", "Nome")}},
         {Comando,   "cmdSceltaCausale",      "...",           {},
-                    {.in = &cmdSceltaCausale, .clic = SceltaSuCapitolo(this, [this] {
+                    {.in = &cmdSceltaCausale, .clic = SuSchedaAperta(this, [this] {
                          ScegliCausale(Master(), nullptr, clsString(), false);
                      }), .accanto = true}},
         {Elenco,    "cmbSottocontoDi",       "Sottoconto di", "idSottocontoDi",
                     {.lista = lista(mastri, "idCapitolo", "Nome"), .pannello = "panSottocontoDi"}},
         {Comando,   "cmdSceltaSottocontoDi", "...",           {},
-                    {.in = &cmdSceltaSottocontoDi, .clic = SceltaSuCapitolo(this, [this] {
+                    {.in = &cmdSceltaSottocontoDi, .clic = SuSchedaAperta(this, [this] {
                          vornbase::clsCInts idMastri;
                          LoadIntsFromQuery(idMastri, "select idCapitolo from Capitoli where Tipo='C' and idEsercizio=" +
                                                       std::to_string(GetFieldAsInt(Master(), "idEsercizio")));
@@ -346,7 +335,7 @@ condavero::Elemento TfrmCapitoli::PaginaOpzioni()
         {Elenco,  "cmbCapitoloSpese",   "Capitolo Spese",                                 "idCapitoloSpese",
                   {.lista = condavero::ListaDi(fonti_, tblCapitoliView.get(), "idCapitolo", "Nome")}},
         {Comando, "cmdCapitoloSpese",   "...",                                            {},
-                  {.in = &cmdCapitoloSpese, .clic = SceltaSuCapitolo(this, [this] {
+                  {.in = &cmdCapitoloSpese, .clic = SuSchedaAperta(this, [this] {
                        ScegliCapitolo(Master(), nullptr,
                                       clsString(" da usare per registrare automaticamente le spese incasso/pagamento"),
                                       false, 0, clsString("idCapitoloSpese"), nullptr, 0);

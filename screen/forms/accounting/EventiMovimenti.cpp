@@ -2,6 +2,8 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/common/Messaggio.h"
+#include "screen/common/forms/Mdi.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
@@ -58,6 +60,18 @@ void SuIngressoUtente(QWidget* widget, std::function<void()> azione)
 void SuEvento(QWidget* widget, QEvent::Type tipo, std::function<void()> azione)
 {
     widget->installEventFilter(new Filtro(widget, tipo, std::move(azione)));
+}
+
+std::function<void()> SuSchedaAperta(TfrmMdi* form, std::function<void()> azione)
+{
+    return [form, azione = std::move(azione)] {
+        try {
+            if (form->Master() != nullptr && form->Master()->Active())
+                azione();
+        } catch (const std::exception& errore) {
+            MostraEccezione(errore);
+        }
+    };
 }
 
 Elemento Striscia(const char* testo)

@@ -20,6 +20,10 @@ class TDataSource;
 namespace condavero {
 
 struct Elemento;
+class TfrmMdi;
+
+// A command of a card's buttons: run on an open card, its error shown.
+std::function<void()> SuSchedaAperta(TfrmMdi* form, std::function<void()> azione);
 
 // Runs `azione` on the events of `tipo` that reach `widget` (double clicks, focus in).
 void SuEvento(QWidget* widget, QEvent::Type tipo, std::function<void()> azione);

@@ -5,6 +5,7 @@
 #include "engine/app/context/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "screen/common/forms/Scheda.h"
+#include "screen/forms/accounting/EventiMovimenti.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
@@ -52,19 +53,6 @@ constexpr VoceScelta kPagamenti[] = {{"0", "Tutti"},    {"1", "Nessuno"},  {"2",
                                      {"3", "Bollettino Bancario"}, {"4", "MAV"}, {"5", "Bonifico"},
                                      {"6", "Contanti"}, {"7", "Assegno"}};
 
-// A picker of the card's buttons: run on an open card, its error shown.
-std::function<void()> SceltaSuRata(TfrmRateTotali* form, std::function<void()> azione)
-{
-    return [form, azione = std::move(azione)] {
-        try {
-            if (form->Master() != nullptr && form->Master()->Active())
-                azione();
-        } catch (const std::exception& errore) {
-            condavero::MostraEccezione(errore);
-        }
-    };
-}
-
 }  // namespace
 
 TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
@@ -80,7 +68,9 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
         return condavero::OpzioniRiga{.in = in, .suggerimento = suggerimento, .solaLettura = true,
                                       .fondo = kSoloLetturaRate};
     };
-    const auto scelta = [this](std::function<void()> azione) { return SceltaSuRata(this, std::move(azione)); };
+    const auto scelta = [this](std::function<void()> azione) {
+        return condavero::SuSchedaAperta(this, std::move(azione));
+    };
     using enum condavero::TipoRiga;
 
     condavero::ComponiForm(panGenerali, master, condavero::Modulo({

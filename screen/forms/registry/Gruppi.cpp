@@ -168,16 +168,7 @@ condavero::Elemento TfrmGruppi::ColonnaGruppi()
             condavero::Spazio(1),
         }),
         condavero::Componente<condavero::TVornTreeView>("trvGruppi", &trvGruppi, [this](condavero::TVornTreeView& albero) {
-            albero.SetHint(QStringLiteral("Gruppi di unit\u00e0 immobiliari"));
-            albero.ListField = QStringLiteral("Nome");
-            albero.KeyField = QStringLiteral("idGruppo");
-            albero.LinkField = QStringLiteral("idBase");
-            albero.KeyFieldSlave = QStringLiteral("idGruppo");
-            albero.OrderField = QStringLiteral("Ordine");
-            albero.IconField = QStringLiteral("Icona");
-            albero.CaptionRoot = QStringLiteral("Gruppi");
-            albero.HideLinked = true;
-            albero.AllowInternalEditing = true;
+            AlberoGruppi(albero);
             albero.setDragDropMode(QAbstractItemView::InternalMove);
             albero.CaptionForCreateItem = QStringLiteral("Crea Gruppi di base");
             albero.CaptionForCreateSubItem = QStringLiteral("Crea Sottogruppi");
@@ -457,4 +448,18 @@ vcl::TForm* NuovoGruppi()
 {
     frmGruppi = new TfrmGruppi();
     return frmGruppi;
+}
+
+void AlberoGruppi(condavero::TVornTreeView& albero)
+{
+    albero.SetHint(QStringLiteral("Gruppi di unit\u00e0 immobiliari"));
+    albero.ListField = QStringLiteral("Nome");
+    albero.KeyField = QStringLiteral("idGruppo");
+    albero.LinkField = QStringLiteral("idBase");
+    albero.KeyFieldSlave = QStringLiteral("idGruppo");
+    albero.OrderField = QStringLiteral("Ordine");
+    albero.IconField = QStringLiteral("Icona");
+    albero.CaptionRoot = QStringLiteral("Gruppi");
+    albero.HideLinked = true;
+    albero.AllowInternalEditing = true;
 }

@@ -90,4 +90,7 @@ private:
 };
 
 extern TfrmGruppi* frmGruppi;
+
+// A tree of the units' groups: names, keys, links, order and icons of the table Gruppi, under the root "Gruppi".
+void AlberoGruppi(condavero::TVornTreeView& albero);
 vcl::TForm* NuovoGruppi();

@@ -23,6 +23,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TDataSource.h"
+#include "screen/forms/registry/Gruppi.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "engine/ports/Dialogs.h"
@@ -516,16 +517,7 @@ condavero::Elemento TfrmWizardCondominioNew::PaginaCondominio()
             condavero::Colonna({
                 condavero::Componente<condavero::TVornTreeView>("trvGruppi", &trvGruppi,
                                                                 [](condavero::TVornTreeView& albero) {
-                    albero.SetHint(QStringLiteral("Gruppi di unità immobiliari"));
-                    albero.ListField = QStringLiteral("Nome");
-                    albero.KeyField = QStringLiteral("idGruppo");
-                    albero.LinkField = QStringLiteral("idBase");
-                    albero.KeyFieldSlave = QStringLiteral("idGruppo");
-                    albero.OrderField = QStringLiteral("Ordine");
-                    albero.IconField = QStringLiteral("Icona");
-                    albero.CaptionRoot = QStringLiteral("Gruppi");
-                    albero.HideLinked = true;
-                    albero.AllowInternalEditing = true;
+                    AlberoGruppi(albero);
                     albero.CaptionForCreateItem = QStringLiteral("Crea Gruppi o Sottogruppi");
                     albero.CaptionForCreateSubItem = QStringLiteral("Crea Sottogruppi");
                     albero.CaptionForDeleteItem = QStringLiteral("Cancella il Gruppo selezionato");
