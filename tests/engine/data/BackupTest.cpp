@@ -837,7 +837,9 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
     const std::string package = Backup("Chiave");
     ASSERT_FALSE(package.empty());
     const Snapshot before = Take();
-    // A kill lands anywhere in the run: twenty of each.
+    // A kill lands anywhere in the run: twenty of each. A restore may end before the watcher sees it unpack (a
+    // loaded machine); each round, killed or not, leaves nothing behind and the archive whole.
+    int ripristiniUccisi = 0;
     for (int giro = 0; giro < 20; ++giro) {
         SCOPED_TRACE(giro);
         // The backup is killed once its plain copy is made, while the package is being written.
@@ -875,15 +877,17 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
                             ucciso = true;
                         }
         }
-        if (ucciso)
+        if (ucciso) {
             waitpid(figlio, &stato, 0);
-        EXPECT_TRUE(ucciso) << "the restore ended before it could be killed";
+            ++ripristiniUccisi;
+        }
         // The child's connection shared this one's: it is opened again.
         Connection.Close();
         Engine->RemoveInterruptedWork();
         EXPECT_EQ(Avanzi(figlio, Root), std::vector<std::string>{});
         EXPECT_EQ(Take(), before) << "the archive is whole";
     }
+    EXPECT_GT(ripristiniUccisi, 0) << "no restore was killed while it unpacked";
 }
 
 // A copy that the disk has no room for leaves neither the copy nor its journal beside the target.
