@@ -365,22 +365,25 @@ TEST_P(RicalcoloFormTest, AnAccountWhoseRunFailsIsNotReportedAsCompleted)
               1);
 }
 
+// One step of the window's clock in the test below.
+constexpr std::chrono::milliseconds kPasso{500};
+
 // The seconds the window shows are the run's: the time a box of the run waited for the user is left out. The
-// clock moves only while the box waits, so the run's own share is none.
+// window's clock is one the test steps: it takes its steps only while the box waits, so the run's own share is none.
 TEST_P(RicalcoloFormTest, TheSecondsShownLeaveOutTheTimeABoxWaitedForTheUser)
 {
     Exec("drop table SommaContatori");
-    std::chrono::steady_clock::time_point adesso{};
-    vcl::ImpostaOrologioModale([&adesso] { return adesso; });
+    int passi = 0;
+    vcl::ImpostaOrologioModale([&passi] { return std::chrono::steady_clock::time_point{} + passi * kPasso; });
     QString stato;
     Apri([&](TfrmRicalcolo& form) {
         form.cmdTuttiNoClick();
         form.GestioniScelte.AddCopies(idGestione, 1);
-        // The user reads the failure's box a second and a half before answering it.
+        // The user reads the failure's box for three of the clock's steps before answering it.
         support::Answer(
-            [this, &adesso](vcl::TModalCall& call) {
+            [this, &passi](vcl::TModalCall& call) {
                 Messaggi.push_back(TestoMessaggio(call));
-                adesso += std::chrono::milliseconds(1500);
+                passi += 3;
                 return 1;
             },
             "messaggio letto");
