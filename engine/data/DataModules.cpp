@@ -21,10 +21,20 @@ void OpenDataSet(db::TCustomADODataSet& dataSet, bool open)
 
 }  // namespace
 
-bool DbOpenDataModule(db::TDataModule* module, bool open, std::string* error)
+bool DbOpenDataModule(db::TDataModule* module, bool open, std::string* error, const ProgressoTabelle& progress)
 {
     if (module == nullptr)
         return true;
+    const auto dataSet = [module](int i) -> db::TCustomADODataSet* {
+        if (auto* table = module->Component<db::TADOTable>(i))
+            return table;
+        return module->Component<db::TADOQuery>(i);
+    };
+    int count = 0;
+    for (int i = 0; open && i < module->ComponentCount(); ++i)
+        if ((module->ComponentTag(i) & 1) != 0 && dataSet(i) != nullptr)
+            ++count;
+    int position = 0;
     try {
         for (int i = 0; i < module->ComponentCount(); ++i) {
             if (open && (module->ComponentTag(i) & 1) == 0)
@@ -35,10 +45,15 @@ bool DbOpenDataModule(db::TDataModule* module, bool open, std::string* error)
         for (int i = 0; i < module->ComponentCount(); ++i) {
             if (open && (module->ComponentTag(i) & 1) == 0)
                 continue;
-            if (auto* table = module->Component<db::TADOTable>(i))
-                OpenDataSet(*table, open);
-            else if (auto* query = module->Component<db::TADOQuery>(i))
-                OpenDataSet(*query, open);
+            db::TCustomADODataSet* set = dataSet(i);
+            if (set == nullptr)
+                continue;
+            if (open && progress && !progress(module->ComponentName(i), ++position, count)) {
+                if (error != nullptr)
+                    *error = "apertura interrotta";
+                return false;
+            }
+            OpenDataSet(*set, open);
         }
     } catch (const std::exception& e) {
         if (error != nullptr)

@@ -6,13 +6,16 @@
 #include "engine/app/context/Fabbrica.h"
 #include "engine/business/CopiaMovimenti.h"
 #include "engine/business/Esercizio.h"
+#include "engine/business/Manutenzione.h"
 #include "engine/business/Movimenti.h"
+#include "engine/business/RegoleCapitoli.h"
 #include "engine/business/RiassegnaVociCapitoli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilDialogs.h"
+#include "engine/data/DataModules.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -25,6 +28,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -133,24 +137,17 @@ std::string CopiaDi(const char* tabella, const char* chiave, const char* da, con
            " and n.idEsercizio=" + nuovo + ")";
 }
 
-// A row appended to the table through a data set whose new-record rule is the one a row made by hand gets, so that
-// every default lives in one place; the caller sets the rest and posts.
-std::unique_ptr<db::TADOQuery> NuovaRiga(const char* tabella, const char* chiave, db::TDataSetNotifyEvent regola)
-{
-    auto riga = std::make_unique<db::TADOQuery>();
-    riga->SetConnection(sqlEngine->GetConnection());
-    riga->SetSQL(std::string("select * from ") + tabella + " where " + chiave + "=0");
-    riga->OnNewRecord = std::move(regola);
-    riga->Open();
-    riga->Append();
-    return riga;
-}
-
 // The field of the new row takes the value of the same field of the old one, null included.
 void Copia(db::TDataSet* nuova, db::TDataSet* vecchia, const char* campo)
 {
     nuova->FieldByName(campo)->SetValue(vecchia->FieldByName(campo)->Value());
 }
+
+// Runs its work when it goes out of scope.
+struct AllaFine {
+    std::function<void()> Fai;
+    ~AllaFine() { Fai(); }
+};
 
 // One old management account as the carry-over reads it.
 struct GestioneVecchia {
@@ -189,30 +186,158 @@ std::string DescrizioneNuovoEsercizio(db::TDateTime inizio, db::TDateTime fine)
     return "Esercizio " + std::to_string(da) + (a != da ? "/" + std::to_string(a) : std::string());
 }
 
-TdamApertura::TdamApertura()
+namespace {
+
+// One data set of the module: name, table, master source and fields, index order, read only.
+struct DataSetApertura {
+    const char* Nome;
+    const char* Tavola;
+    const char* Master;
+    const char* CampiMaster;
+    const char* Indice;
+    bool SolaLettura;
+};
+
+constexpr DataSetApertura kVecchio[] = {
+    {"tblGestioni", "Gestioni", "datEsercizi", "idCondominio;idEsercizio", "idCondominio;idEsercizio;idGestione", false},
+    {"tblTabelle", "Tabelle", "datEsercizi", "idEsercizio", "idEsercizio;Ordine;Nome;idTabella", true},
+    {"tblCapitoli", "Capitoli", "datEsercizi", "IdEsercizio", "IdEsercizio", true},
+    {"tblVoci", "Voci", "datEsercizi", "idCondominio;idEsercizio", "idCondominio;idEsercizio", true},
+    {"tblVociCE", "VociCE", "datGestioni", "idCondominio;idEsercizio", "idCondominio;idEsercizio", true},
+    {"tblRate", "Rate", "datGestioni", "IdGestione", "IdGestione", true},
+};
+
+constexpr DataSetApertura kNuovo[] = {
+    {"tblEserciziNew", "Esercizi", "datCondomini", "IdCondominio", "IdCondominio", false},
+    {"tblGestioniNew", "Gestioni", "datEserciziNew", "idCondominio;idEsercizio", "idCondominio;idEsercizio;idGestione",
+     false},
+    {"tblTabelleNew", "Tabelle", "datEserciziNew", "IdEsercizio", "idEsercizio;Ordine;Nome;idTabella", false},
+    {"tblCapitoliNew", "Capitoli", "datEserciziNew", "IdEsercizio", "IdEsercizio", false},
+    {"tblVociNew", "Voci", "datEserciziNew", "idCondominio;idEsercizio", "idCondominio;idEsercizio;Ordine;Nome", false},
+    {"tblVociCENew", "VociCE", "datEserciziNew", "idCondominio;idEsercizio", "idCondominio;idEsercizio;Ordine;Nome",
+     false},
+    {"tblCapitoliDerivatiNew", "CapitoliDerivati", "", "", "", false},
+    {"tblPeriodiNew", "Periodi", "datTabelleNew", "IdEsercizio;IdTabella", "IdEsercizio;IdTabella", false},
+    {"tblRateNew", "Rate", "datGestioniNew", "IdGestione", "IdGestione", false},
+    {"tblMovimentiNew", "Movimenti", "datGestioniNew", "IdEsercizio;Tipo;IdGestione",
+     "idEsercizio;Tipo;IdGestione;Numero;Derivato;IdMovimento", false},
+};
+
+// A master source of the module, else of the main module.
+db::TDataSource* Sorgente(const db::TDataModule& modulo, const char* nome)
 {
+    if (auto* sorgente = modulo.FindComponent<db::TDataSource>(nome))
+        return sorgente;
+    return damCondavero != nullptr ? damCondavero->FindComponent<db::TDataSource>(nome) : nullptr;
+}
+
+// Each data set followed by its source ("tblX": "datX"); every one is opened by the opening, none at creation.
+void DichiaraDataSet(db::TDataModule& modulo, const DataSetApertura* elenco, std::size_t n)
+{
+    db::TADOConnection* connessione = damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        const DataSetApertura& d = elenco[i];
+        auto* tabella = modulo.Add<db::TADOTable>(d.Nome, 1);
+        tabella->SetConnection(connessione);
+        tabella->SetTableName(d.Tavola);
+        tabella->SetIndexFieldNames(d.Indice);
+        tabella->ReadOnly = d.SolaLettura;
+        if (d.Master[0] != 0) {
+            tabella->MasterFields = d.CampiMaster;
+            tabella->SetMasterSource(Sorgente(modulo, d.Master));
+        }
+        modulo.Add<db::TDataSource>(std::string("dat") + (d.Nome + 3))->SetDataSet(tabella);
+    }
+}
+
+}  // namespace
+
+TdamApertura::TdamApertura() : db::TDataModule("damApertura")
+{
+    Dichiara();
     if (!bArchiviChiusi)
         condavero::MostraEsito(true);
 }
 
-int TdamApertura::NuovaGestione(int idGestioneVecchia)
+TdamApertura::~TdamApertura()
 {
-    auto vecchia = Righe("select Descrizione,bRiportaPersonaliPre,Straordinaria from Gestioni where idGestione=" +
-                         N(idGestioneVecchia));
-    if (vecchia->Eof())
+    DbOpenDataModule(this, false);
+    RipristinaContesto();
+}
+
+void TdamApertura::Dichiara()
+{
+    Add<db::TDataSource>("datEsercizi")->SetDataSet(damCondominio != nullptr ? damCondominio->tblEsercizi : nullptr);
+    DichiaraDataSet(*this, kVecchio, std::size(kVecchio));
+    sqlCapitoliDerivati = Add<db::TADOQuery>("sqlCapitoliDerivati", 1);
+    sqlCapitoliDerivati->SetConnection(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr);
+    sqlCapitoliDerivati->SetSQL("select CapitoliDerivati.idCapitolo,idDerivato,Valore,Importo,CapitoliDerivati.Script,"
+                                "CapitoliDerivati.Ordine\nfrom CapitoliDerivati left join Capitoli\non "
+                                "CapitoliDerivati.idCapitolo=Capitoli.idCapitolo\nwhere "
+                                "Capitoli.idEsercizio=:idEsercizio");
+    sqlCapitoliDerivati->ReadOnly = true;
+    sqlCapitoliDerivati->SetDataSource(FindComponent<db::TDataSource>("datEsercizi"));
+    Add<db::TDataSource>("datCapitoliDerivati");
+    DichiaraDataSet(*this, kNuovo, std::size(kNuovo));
+
+    const auto trova = [this](const char* nome) { return FindComponent<db::TADOTable>(nome); };
+    tblGestioni = trova("tblGestioni");
+    tblTabelle = trova("tblTabelle");
+    tblCapitoli = trova("tblCapitoli");
+    tblVoci = trova("tblVoci");
+    tblVociCE = trova("tblVociCE");
+    tblRate = trova("tblRate");
+    tblEserciziNew = trova("tblEserciziNew");
+    tblGestioniNew = trova("tblGestioniNew");
+    tblTabelleNew = trova("tblTabelleNew");
+    tblCapitoliNew = trova("tblCapitoliNew");
+    tblVociNew = trova("tblVociNew");
+    tblVociCENew = trova("tblVociCENew");
+    tblCapitoliDerivatiNew = trova("tblCapitoliDerivatiNew");
+    tblPeriodiNew = trova("tblPeriodiNew");
+    tblRateNew = trova("tblRateNew");
+    tblMovimentiNew = trova("tblMovimentiNew");
+
+    // The accounts' type is calculated and left empty: the entries of the target account are only appended.
+    for (db::TADOTable* gestioni : {tblGestioni, tblGestioniNew})
+        gestioni->AddCalcField("Tipo", db::TFieldType::ftInteger);
+
+    tblEserciziNew->OnNewRecord = [](db::TDataSet* ds) { InizializzaEsercizio(ds); };
+    for (db::TADOTable* gestioni : {tblGestioni, tblGestioniNew})
+        gestioni->OnNewRecord = [](db::TDataSet* ds) { InizializzaGestione(ds); };
+    tblVociNew->OnNewRecord = [](db::TDataSet* ds) { InizializzaVoce(ds); };
+    tblVociCENew->OnNewRecord = [](db::TDataSet* ds) { InizializzaVoceCE(ds); };
+    tblMovimentiNew->OnNewRecord = [this](db::TDataSet* ds) { InizializzaMovimento(ds, &GestioneNuova, 1, nullptr); };
+    tblGestioni->AfterScroll = [this](db::TDataSet* ds) { tblGestioniAfterScroll(ds); };
+}
+
+void TdamApertura::tblGestioniAfterScroll(db::TDataSet* dataSet)
+{
+    if (damCondavero != nullptr && damCondominio != nullptr)
+        ImpostaContesto(Gestione, damCondavero->tblCondomini, damCondominio->tblEsercizi, dataSet);
+}
+
+void TdamApertura::RipristinaContesto()
+{
+    if (Gestione.DataSetGestioni != tblGestioni)
+        return;
+    Gestione.DataSetGestioni = damCondominio != nullptr ? damCondominio->tblGestioni : nullptr;
+    if (damCondavero != nullptr && damCondominio != nullptr)
+        ImpostaContesto(Gestione, damCondavero->tblCondomini, damCondominio->tblEsercizi, damCondominio->tblGestioni);
+}
+
+int TdamApertura::NuovaGestione(db::TDataSet* gestioni)
+{
+    if (gestioni == nullptr || !tblGestioniNew->Active() || !tblGestioni->Active() || tblGestioni->Eof())
         throw std::runtime_error("Si \xE8 verificato un problema nella creazione della nuova Gestione.");
-    auto nuova = NuovaRiga("Gestioni", "idGestione", [this](db::TDataSet* ds) {
-        SetFieldAsInt(ds, "idCondominio", GestioneNuova.idCondominio);
-        SetFieldAsInt(ds, "idEsercizio", GestioneNuova.idEsercizio);
-        InizializzaGestione(ds);
-    });
-    db::TDataSet* g = nuova.get();
-    Copia(g, vecchia.get(), "Descrizione");
+    db::TDataSet* g = tblGestioniNew;
+    g->Append();
+    Copia(g, tblGestioni, "Descrizione");
     SetFieldAsInt(g, "Stato", 1);
     SetFieldAsBool(g, "CalcolaInteressi", false);
     SetFieldAsBool(g, "bNoRendiconto", false);
-    SetFieldAsBool(g, "bRiportaPersonaliPre", GetFieldAsBool(vecchia.get(), "bRiportaPersonaliPre"));
-    SetFieldAsInt(g, "Straordinaria", GetFieldAsInt(vecchia.get(), "Straordinaria"));
+    SetFieldAsBool(g, "bRiportaPersonaliPre", GetFieldAsBool(gestioni, "bRiportaPersonaliPre"));
+    SetFieldAsInt(g, "Straordinaria", GetFieldAsInt(gestioni, "Straordinaria"));
     SetFieldAsBool(g, "Fatturare", true);
     SetFieldAsBool(g, "Fatturato", false);
     g->Post();
@@ -237,14 +362,11 @@ public:
     {
         if (derivato != 0)
             return derivato;
-        auto anno = NuovaRiga("Esercizi", "idEsercizio", [this](db::TDataSet* ds) {
-            SetFieldAsInt(ds, "idCondominio", nuova_.idCondominio);
-            InizializzaEsercizio(ds);
-        });
         auto origine = Righe("select * from Esercizi where idEsercizio=" + N(vecchio));
         if (origine->Eof())
             throw std::runtime_error("Si \xE8 verificato un problema nella creazione del nuovo Esercizio.");
-        db::TDataSet* e = anno.get();
+        db::TDataSet* e = m_.tblEserciziNew;
+        e->Append();
         SetFieldAsInt(e, "idFromEse", vecchio);
         SetFieldAsString(e, "Descrizione", descrizione.Left(50).ToStdString());
         SetFieldAsDateTime(e, "Inizio", inizio_.Val);
@@ -264,12 +386,9 @@ public:
         Esegui("delete from Tabelle where idEsercizio=" + n);
         Esegui("delete from Letture where idEsercizio=" + n);
         Esegui("delete from Periodi4 where idGestione=0");
-        auto tabelle = Righe("select idTabella,Nome from Tabelle where idEsercizio=" + N(vecchio) +
-                             " order by Ordine,Nome,idTabella");
         std::vector<std::pair<int, clsString>> elenco;
-        for (; !tabelle->Eof(); tabelle->Next())
-            elenco.emplace_back(GetFieldAsInt(tabelle.get(), "idTabella"), GetFieldAsString(tabelle.get(), "Nome"));
-        tabelle.reset();
+        for (m_.tblTabelle->First(); !m_.tblTabelle->Eof(); m_.tblTabelle->Next())
+            elenco.emplace_back(GetFieldAsInt(m_.tblTabelle, "idTabella"), GetFieldAsString(m_.tblTabelle, "Nome"));
         for (const auto& [id, nome] : elenco) {
             condavero::AvanzaProgresso();
             Stato(nome);
@@ -347,40 +466,35 @@ public:
     // Every old account with the account of the new year that receives it; those left without one are named.
     std::vector<GestioneVecchia> Destinazioni(int nuovo)
     {
+        // Each old account under the cursor becomes the main context's account.
         std::vector<GestioneVecchia> gestioni;
-        {
-            auto righe = Righe("select idGestione,Descrizione,idToGes,Straordinaria,bCreaGestione,RiportaSaldi,"
-                               "bRiportaPersonaliPre from Gestioni where idEsercizio=" +
-                               N(vecchio) + " order by idGestione");
-            for (; !righe->Eof(); righe->Next()) {
-                GestioneVecchia g;
-                db::TDataSet* r = righe.get();
-                g.Id = GetFieldAsInt(r, "idGestione");
-                g.Descrizione = GetFieldAsString(r, "Descrizione").Trim();
-                g.Registrata = GetFieldAsInt(r, "idToGes");
-                g.Straordinaria = GetFieldAsInt(r, "Straordinaria") != 0;
-                g.Crea = GetFieldAsBool(r, "bCreaGestione");
-                g.RiportaSaldi = GetFieldAsBool(r, "RiportaSaldi");
-                g.PersonaliPre = GetFieldAsBool(r, "bRiportaPersonaliPre");
-                if (g.Id != 0)
-                    gestioni.push_back(g);
-            }
-        }
         int predefinita = 0;
-        for (GestioneVecchia& g : gestioni) {
+        db::TDataSet* r = m_.tblGestioni;
+        for (r->First(); !r->Eof(); r->Next()) {
+            GestioneVecchia g;
+            g.Id = GetFieldAsInt(r, "idGestione");
+            g.Descrizione = GetFieldAsString(r, "Descrizione").Trim();
+            g.Registrata = GetFieldAsInt(r, "idToGes");
+            g.Straordinaria = GetFieldAsInt(r, "Straordinaria") != 0;
+            g.Crea = GetFieldAsBool(r, "bCreaGestione");
+            g.RiportaSaldi = GetFieldAsBool(r, "RiportaSaldi");
+            g.PersonaliPre = GetFieldAsBool(r, "bRiportaPersonaliPre");
+            if (g.Id == 0)
+                continue;
             condavero::AvanzaProgresso();
             Stato(clsString("Apertura Nuova Gestione"));
             if (g.Registrata != 0 && SelectInt("select idGestione from Gestioni where idGestione=" + N(g.Registrata) +
                                                " and idEsercizio=" + N(nuovo)) == g.Registrata) {
                 g.Destinazione = g.Registrata;
             } else if (g.Crea) {
-                g.Destinazione = m_.NuovaGestione(g.Id);
+                g.Destinazione = m_.NuovaGestione(r);
                 if (g.Destinazione == 0 ||
                     SelectInt("select idEsercizio from Gestioni where idGestione=" + N(g.Destinazione)) != nuovo)
                     throw std::runtime_error("Si \xE8 verificato un problema nella creazione della nuova Gestione.");
                 if (predefinita == 0 && !g.Straordinaria)
                     predefinita = g.Destinazione;
             }
+            gestioni.push_back(g);
         }
         for (GestioneVecchia& g : gestioni) {
             if (g.Destinazione == 0)
@@ -575,15 +689,15 @@ private:
     {
         if (!predefiniti_.Valori.empty())
             return predefiniti_;
-        auto riga = NuovaRiga("Movimenti", "idMovimento",
-                              [this](db::TDataSet* ds) { InizializzaMovimento(ds, &nuova_, 1, &inizio_); });
+        db::TDataSet* riga = m_.tblMovimentiNew;
+        riga->Append();
         predefiniti_.Colonne = ",Derivato";
         predefiniti_.Segnaposti = ",?";
-        predefiniti_.Valori.emplace_back(GetFieldAsInt(riga.get(), "Derivato"));
+        predefiniti_.Valori.emplace_back(GetFieldAsInt(riga, "Derivato"));
         for (const char* campo : {"bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC", "bForzaCertificazione"}) {
             predefiniti_.Colonne += std::string(",") + campo;
             predefiniti_.Segnaposti += ",?";
-            predefiniti_.Valori.emplace_back(GetFieldAsBool(riga.get(), campo) ? 1 : 0);
+            predefiniti_.Valori.emplace_back(GetFieldAsBool(riga, campo) ? 1 : 0);
         }
         riga->Cancel();
         return predefiniti_;
@@ -616,6 +730,23 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
     GestioneNuova.idCondominio = Gestione.idCondominio;
     ImpostaEsercizioGestione(GestioneNuova, 0, 0);
 
+    // The module's data sets are open from here to the end of the call, whatever way it ends.
+    const AllaFine chiusura{[this] {
+        DbOpenDataModule(this, false);
+        RipristinaContesto();
+    }};
+    Stato(clsString("Collegamento archivi Apertura"));
+    std::string erroreArchivi;
+    if (damCondominio == nullptr || !DbOpenDataModule(this, true, &erroreArchivi, MostraAvanzamentoTabelle)) {
+        condavero::MostraMessaggio(clsString("Errore nella creazione/aggiornamento dell'Esercizio.\n\n") +
+                                       clsString(erroreArchivi.c_str()),
+                                   true, false);
+        return false;
+    }
+    RefreshDataSet(tblTabelle);
+    RefreshDataSet(tblCapitoli);
+    RefreshDataSet(sqlCapitoliDerivati);
+
     Stato(clsString("Ricalcolo Gestioni"));
     if (SelectInt("select count(*) from Gestioni where idEsercizio=" + v) > 0) {
         if (SelectInt("select count(*) from Gestioni where idEsercizio=" + v + " and RiportaSaldi=" + Vero()) == 0 &&
@@ -641,9 +772,9 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
         TempiPassi.emplace_back(nome, std::chrono::duration<double, std::milli>(ora - segnato).count());
         segnato = ora;
     };
+    // The derived year is looked for among the condominium's years.
     int derivato = SelectInt("select idToEse from Esercizi where idEsercizio=" + v);
-    if (derivato != 0 && SelectInt("select idEsercizio from Esercizi where idEsercizio=" + std::to_string(derivato) +
-                                   " and idCondominio=" + std::to_string(Gestione.idCondominio)) != derivato)
+    if (derivato != 0 && !LocateId(tblEserciziNew, "idEsercizio", derivato))
         derivato = 0;
     const bool creazione = derivato == 0;
     int ultimaDestinazione = 0;
@@ -708,6 +839,8 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
                                    true, false);
         return false;
     }
+    DbOpenDataModule(this, false);
+    RipristinaContesto();
     EsercizioDerivatoAggiornato(vecchio);
     for (const clsString& avviso : apertura.avvisi)
         condavero::MostraMessaggio(avviso, true, false);

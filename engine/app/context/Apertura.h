@@ -5,17 +5,23 @@
 #include "engine/app/context/Gestione.h"
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/TDataModule.h"
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-class TdamApertura {
+namespace db {
+class TDataSet;
+}
+
+// The data module of the opening: data sets on the old year (the condominium module's current year) and on the new
+// one, opened together by the opening and closed at its end, with the rules that give new rows their defaults.
+class TdamApertura : public db::TDataModule {
 public:
     TdamApertura();
-    TdamApertura(const TdamApertura&) = delete;
-    TdamApertura& operator=(const TdamApertura&) = delete;
+    ~TdamApertura() override;
 
     // Opens the year after the current one (or updates the derived year the current one names) from the current
     // year of the main context; true when the whole opening was written. The increase is the budget multiplier of
@@ -24,9 +30,9 @@ public:
                            bool bCopiaTabelle, bool bCopiaCapitoli, bool bCopiaLetture, bool bSaldiGestioni,
                            bool bCopiaEccezioni, bool bCopiaVoci, bool bRiportoPreventivo,
                            db::Currency cIncrementoPreventivo, bool bPreventivoDaConsuntivo);
-    // A management account of the new year (GestioneNuova's) made from the old one: its name, type and personal
-    // budget flag, the defaults of a new account otherwise; its id.
-    int NuovaGestione(int idGestioneVecchia);
+    // A management account of the new year (the current row of tblEserciziNew) made from the old account the data
+    // set stands on: its name, type and personal budget flag, the defaults of a new account otherwise; its id.
+    int NuovaGestione(db::TDataSet* gestioni);
 
     // The context of the new year and of the account being carried.
     clsGestione GestioneNuova;
@@ -35,6 +41,33 @@ public:
     std::function<bool()> Ricalcolo;
     // The milliseconds of each step of the last opening, in step order.
     std::vector<std::pair<std::string, double>> TempiPassi;
+
+    // The old year: its management accounts (walked by the carry-over, each row the main context's account), and,
+    // read only, its tables, chapters, items, the accounts' due dates and the chapters' derived links.
+    db::TADOTable* tblGestioni = nullptr;
+    db::TADOTable* tblTabelle = nullptr;
+    db::TADOTable* tblCapitoli = nullptr;
+    db::TADOTable* tblVoci = nullptr;
+    db::TADOTable* tblVociCE = nullptr;
+    db::TADOTable* tblRate = nullptr;
+    db::TADOQuery* sqlCapitoliDerivati = nullptr;
+    // The new year: the condominium's years (the new one appended or found here) and the rows made in it.
+    db::TADOTable* tblEserciziNew = nullptr;
+    db::TADOTable* tblGestioniNew = nullptr;
+    db::TADOTable* tblTabelleNew = nullptr;
+    db::TADOTable* tblCapitoliNew = nullptr;
+    db::TADOTable* tblVociNew = nullptr;
+    db::TADOTable* tblVociCENew = nullptr;
+    db::TADOTable* tblCapitoliDerivatiNew = nullptr;
+    db::TADOTable* tblPeriodiNew = nullptr;
+    db::TADOTable* tblRateNew = nullptr;
+    db::TADOTable* tblMovimentiNew = nullptr;
+
+private:
+    void Dichiara();
+    void tblGestioniAfterScroll(db::TDataSet* dataSet);
+    // The main context back on the condominium module's rows when the old accounts' walk moved it.
+    void RipristinaContesto();
 };
 
 inline constexpr const char* kRicalcoloMancato =

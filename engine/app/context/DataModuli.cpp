@@ -10,6 +10,7 @@
 #include "engine/business/Principale.h"
 #include "engine/business/Condominio.h"
 #include "engine/business/Esercizio.h"
+#include "engine/business/Manutenzione.h"
 #include "engine/business/Operatori.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
@@ -710,7 +711,7 @@ bool TdamCondavero::ApriArchivi()
     }
     condavero::MostraAvanzamento(clsString("Apertura archivi..."));
     std::string errore;
-    if (!DbOpenDataModule(this, true, &errore)) {
+    if (!DbOpenDataModule(this, true, &errore, MostraAvanzamentoTabelle)) {
         // A global table that cannot be opened stops the start: the program would run on half its tables.
         condavero::MostraMessaggio(clsString("Errore nell'apertura delle tabelle dati. \n(") +
                                        clsString(errore.c_str()) + ")",
@@ -944,7 +945,7 @@ TdamCondominio::TdamCondominio() : db::TDataModule("damCondominio")
 {
     RegistraModulo(damCondominio, this, [this] { Dichiara(); });
     condavero::MostraAvanzamento(clsString("Collegamento archivi Condominio..."));
-    if (!bArchiviChiusi && !DbOpenDataModule(this, true))
+    if (!bArchiviChiusi && !DbOpenDataModule(this, true, nullptr, MostraAvanzamentoTabelle))
         bArchiviChiusi = true;
 }
 
@@ -1195,7 +1196,7 @@ void TdamEsercizio::DataModuleCreate()
     if (bArchiviChiusi)
         return;
     tblCapConti->SetFiltered(true);
-    if (!DbOpenDataModule(this, true)) {
+    if (!DbOpenDataModule(this, true, nullptr, MostraAvanzamentoTabelle)) {
         bArchiviChiusi = true;
         return;
     }

@@ -15,8 +15,10 @@
 #include "tests/support/ModalTest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -523,6 +525,54 @@ TEST_P(AperturaTest, NothingIsWrittenWhenTheQuestionOrTheRecalculationSaysNo)
     EXPECT_EQ(Messaggi.back(), Utf8(vornbase::clsString(kRicalcoloMancato)));
     EXPECT_EQ(Int("select count(*) from Esercizi"), 1);
     EXPECT_EQ(Int("select count(*) from Tabelle"), 4);
+}
+
+// The module's data sets are closed but while an opening runs; its walk of the old accounts makes each the main
+// context's account, and the main context is back on the condominium module's own rows once the call ends.
+TEST_P(AperturaTest, TheModuleOpensItsDataSetsForTheCallAndGivesTheContextBack)
+{
+    Archivio();
+    const auto chiusi = [this] {
+        for (db::TDataSet* ds : std::initializer_list<db::TDataSet*>{
+                 modulo_->tblGestioni, modulo_->tblTabelle, modulo_->sqlCapitoliDerivati, modulo_->tblEserciziNew,
+                 modulo_->tblGestioniNew, modulo_->tblMovimentiNew})
+            if (ds->Active())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(chiusi());
+    int durante = 0;
+    bool sulModulo = false;
+    modulo_->Ricalcolo = [&] {
+        durante = Gestione.idGestione;
+        sulModulo = Gestione.DataSetGestioni == modulo_->tblGestioni && modulo_->tblGestioniNew->Active();
+        return true;
+    };
+    ASSERT_TRUE(Apri());
+    EXPECT_EQ(durante, 3);
+    EXPECT_TRUE(sulModulo);
+    EXPECT_TRUE(chiusi());
+    EXPECT_EQ(Gestione.DataSetGestioni, damCondominio->tblGestioni);
+    EXPECT_EQ(Gestione.idEsercizio, Nuovo());
+}
+
+TEST_P(AperturaTest, ADataSetThatCannotOpenStopsTheOpeningWithItsReason)
+{
+    Archivio();
+    Exec("drop table Periodi");
+    RispondiTutti();
+    EXPECT_FALSE(modulo_->AperturaEsercizio(vornbase::clsString("Esercizio 2025"), Giorno(2025, 1, 1),
+                                            Giorno(2025, 12, 31), true, true, true, true, true, true, true,
+                                            db::Currency::FromScaled(10000), true));
+    vcl::SetModalAnswerer({});
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Errore nella creazione/aggiornamento dell'Esercizio.", 0), 0u);
+    std::string testo = Messaggi[0];
+    std::transform(testo.begin(), testo.end(), testo.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(testo.find("periodi"), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(Int("select count(*) from Esercizi"), 1);
+    EXPECT_EQ(Gestione.idGestione, 5);
+    EXPECT_EQ(Gestione.DataSetGestioni, damCondominio->tblGestioni);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, AperturaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -125,6 +125,36 @@ TEST_P(OpenDataModuleTest, AFailureStopsThePassAndSaysWhy)
     EXPECT_FALSE(after->Active());
 }
 
+TEST_P(OpenDataModuleTest, TheProgressHearsEachMarkedDataSetAndCanStop)
+{
+    Ddl("create table Prova (idProva %ID%, Nome %TEXT%)");
+    db::TDataModule module;
+    auto* first = module.Add<db::TADOTable>("tblPrima", 1);
+    auto* other = module.Add<db::TADOTable>("tblAltra", 2);
+    auto* query = module.Add<db::TADOQuery>("sqlTerza", 1);
+    for (auto* set : std::vector<db::TCustomADODataSet*>{first, other, query})
+        set->SetConnection(&Connection);
+    first->SetTableName("Prova");
+    other->SetTableName("Prova");
+    query->SetSQL("select * from Prova");
+
+    std::vector<std::string> heard;
+    const auto listen = [&heard](const std::string& name, int position, int count) {
+        heard.push_back(std::to_string(position) + "/" + std::to_string(count) + " " + name);
+        return true;
+    };
+    ASSERT_TRUE(DbOpenDataModule(&module, true, nullptr, listen));
+    EXPECT_EQ(heard, (std::vector<std::string>{"1/2 tblPrima", "2/2 sqlTerza"}));
+    ASSERT_TRUE(DbOpenDataModule(&module, false));
+
+    std::string error;
+    EXPECT_FALSE(DbOpenDataModule(&module, true, &error,
+                                  [](const std::string& name, int, int) { return name != "sqlTerza"; }));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(first->Active());
+    EXPECT_FALSE(query->Active());
+}
+
 TEST(DataModuleTest, AConnectionThatCannotOpenFails)
 {
     db::TDataModule module;
