@@ -178,8 +178,9 @@ void TfrmManutenzioneArchivi::FormShow()
     memTabelle->SetText(condavero::ToQt(tabelle.GetText(clsString("\r\n"))));
     const bool scrive = !SoloLettura();
     sql->ReadOnly = !scrive;
-    for (vcl::TButton* azione : {cmdCreaPagamenti, cmdForzaVersione, cmdRiscriviTabelle, cmdAcquisisciMovimenti,
-                                 cmdTest, cmdAggiornamentiFiscali, cmdVerificaDistruttivaSP})
+    for (vcl::TButton* azione : {cmdEsportaArchivi, cmdCreaPagamenti, cmdForzaVersione, cmdRiscriviTabelle,
+                                 cmdAcquisisciMovimenti, cmdTest, cmdAggiornamentiFiscali, cmdEstraIndici,
+                                 cmdVerificaDistruttivaSP})
         azione->SetEnabled(scrive);
 }
 

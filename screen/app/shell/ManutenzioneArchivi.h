@@ -56,6 +56,8 @@ public:
     bool SoloLettura() const;
 
     // Page "Azioni".
+    void cmdEsportaArchiviClick();
+    void cmdEstraIndiciClick();
     void cmdUUEncodeClick(bool codifica);
     void cmdCreaPagamentiClick();
     void cmdForzaVersioneClick();
@@ -89,6 +91,8 @@ public:
     vcl::TButton* cmdFormatta = nullptr;
     vcl::TButton* cmdTrovaId = nullptr;
 
+    vcl::TButton* cmdEsportaArchivi = nullptr;
+    vcl::TButton* cmdEstraIndici = nullptr;
     vcl::TButton* cmdUUEncode = nullptr;
     vcl::TButton* cmdUUDecode = nullptr;
     vcl::TButton* cmdCreaPagamenti = nullptr;

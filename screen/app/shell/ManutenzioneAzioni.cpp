@@ -7,6 +7,8 @@
 #include "screen/app/shell/ManutenzioneLetture.h"
 #include "engine/app/context/Scelte.h"
 #include "engine/app/context/ScelteRegistro.h"
+#include "engine/app/context/Shell.h"
+#include "engine/business/Distribuzione.h"
 #include "engine/business/Manutenzione.h"
 #include "engine/business/PagamentiMovimenti.h"
 #include "engine/common/Messaggio.h"
@@ -145,6 +147,7 @@ condavero::Elemento TfrmManutenzioneArchivi::PaginaAzioni()
     };
     return condavero::Linea({
         condavero::Colonna({
+            azione("cmdEsportaArchivi", "Esporta Archivi", &cmdEsportaArchivi, [this] { cmdEsportaArchiviClick(); }),
             azione("cmdUUEncode", "-> Encode Base64 per Vesko", &cmdUUEncode, [this] { cmdUUEncodeClick(true); }),
             azione("cmdUUDecode", "<- Decode Base64 per Vesko", &cmdUUDecode, [this] { cmdUUEncodeClick(false); }),
             azione("cmdCreaPagamenti", "Crea pagamenti", &cmdCreaPagamenti, [this] { cmdCreaPagamentiClick(); }),
@@ -154,6 +157,7 @@ condavero::Elemento TfrmManutenzioneArchivi::PaginaAzioni()
             azione("cmdTest", "Correggi SottoConti dopo apertura Esercizio", &cmdTest, [this] { cmdTestClick(); }),
             azione("cmdAggiornamentiFiscali", "Aggiorna il modulo per Certificazione Ritenute o 770",
                    &cmdAggiornamentiFiscali, [this] { cmdAggiornamentiFiscaliClick(); }),
+            azione("cmdEstraIndici", "Estrai Indici", &cmdEstraIndici, [this] { cmdEstraIndiciClick(); }),
             azione("cmdVerificaDistruttivaSP", "verifica approfondita dello stato patrimoniale",
                    &cmdVerificaDistruttivaSP, [this] { cmdVerificaDistruttivaSPClick(); }),
             condavero::Pezzo({Etichetta, "lblMovimento", "...", {}, {.in = &lblMovimento}}),
@@ -170,6 +174,31 @@ condavero::Elemento TfrmManutenzioneArchivi::PaginaAzioni()
             avanzamento.SetMax(100);
         }),
     });
+}
+
+void TfrmManutenzioneArchivi::cmdEsportaArchiviClick()
+{
+    std::string errore;
+    const EsitoDistribuzione esito = EsportaArchiviDistribuzione(LeggiCartelleDistribuzione(), errore);
+    if (esito == EsitoDistribuzione::NienteDaFare)
+        return;
+    if (esito == EsitoDistribuzione::Fallito) {
+        condavero::MostraMessaggio(clsString(errore.c_str()), true, false);
+        // Without its connection the program cannot go on.
+        if (sqlEngine == nullptr || sqlEngine->GetConnection() == nullptr || !sqlEngine->GetConnection()->Connected())
+            TerminaApplicazione();
+        return;
+    }
+    condavero::EmettiBeep();
+    condavero::MostraMessaggio(clsString("Ok!"), false, false);
+    TerminaApplicazione();
+}
+
+void TfrmManutenzioneArchivi::cmdEstraIndiciClick()
+{
+    std::string errore;
+    if (EstraiIndiciDistribuzione(LeggiCartelleDistribuzione(), errore) == EsitoDistribuzione::Fallito)
+        condavero::MostraMessaggio(clsString(errore.c_str()), true, false);
 }
 
 bool TfrmManutenzioneArchivi::RiscriviTabelleProgresso(void* form, int posizione, int massimo)

@@ -10,6 +10,7 @@
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/app/context/Gestione.h"
+#include "engine/business/Distribuzione.h"
 #include "engine/business/Subentri.h"
 #include "engine/business/Trasferimento.h"
 #include "engine/data/ContextViews.h"
@@ -21,6 +22,8 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
 #include "engine/recalc/Ricalcolo.h"
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/package/clsPackage.h"
 #include "engine/schema/Archive.h"
 
 #include <gtest/gtest.h>
@@ -550,6 +553,81 @@ TEST_P(TrasferimentoTest, ExportingAllWritesEveryCondominiumByNameAndTheEmptyFla
     EXPECT_FALSE(EsportaArchivioVuoto(clsString::FromStdString(Cartella.Path() + "/file/vuoto.qfa"), false));
     EXPECT_FALSE(EsportaCondominio(clsString::FromStdString(Archivio), 99, false, false, clsString()))
         << "no such condominium";
+}
+
+// The set-up's build: nothing without the reference archive; with it, the package of the reference folder and the
+// empty archive in the set-up folder, the empty archive in both program folders, nothing left half written.
+TEST_P(TrasferimentoTest, TheSetUpBuildPacksTheReferenceArchivesAndCopiesTheEmptyOne)
+{
+    namespace fs = std::filesystem;
+    CondominioA();
+    const std::string radice = Cartella.Path();
+    for (const char* cartella : {"/rif", "/inst", "/prog1", "/prog2", "/estratti"})
+        fs::create_directories(radice + cartella);
+    CartelleDistribuzione cartelle;
+    cartelle.Riferimento = clsString::FromStdString(radice + "/rif");
+    cartelle.Installazione = clsString::FromStdString(radice + "/inst");
+    cartelle.Programma = clsString::FromStdString(radice + "/prog1");
+    cartelle.Programma2 = clsString::FromStdString(radice + "/prog2");
+    cartelle.Pacchetto = clsString("Archivi.vpk");
+    std::string errore;
+    std::ofstream(radice + "/rif/Altro.txt") << "altro";
+    EXPECT_EQ(EsportaArchiviDistribuzione(cartelle, errore), EsitoDistribuzione::NienteDaFare);
+    EXPECT_TRUE(fs::is_empty(radice + "/inst"));
+    ASSERT_TRUE(sqlEngine->GetConnection()->Connected());
+
+    std::ofstream(radice + "/rif/Condomini.db") << "archivio di riferimento";
+    ASSERT_EQ(EsportaArchiviDistribuzione(cartelle, errore), EsitoDistribuzione::Fatto) << errore;
+    EXPECT_FALSE(sqlEngine->GetConnection()->Connected());
+    sqlEngine->GetConnection()->SetConnected(true);
+    std::vector<std::string> inst;
+    for (const auto& voce : fs::directory_iterator(radice + "/inst"))
+        inst.push_back(voce.path().filename().string());
+    std::sort(inst.begin(), inst.end());
+    EXPECT_EQ(inst, (std::vector<std::string>{"Archivi.vpk", "CondaveroVuoto.qfa"}));
+    for (const char* copia : {"/prog1/CondaveroVuoto.qfa", "/prog2/CondaveroVuoto.qfa"})
+        EXPECT_EQ(fs::file_size(radice + copia), fs::file_size(radice + "/inst/CondaveroVuoto.qfa")) << copia;
+    EXPECT_TRUE(RigheArchivio(radice + "/inst/CondaveroVuoto.qfa", "Condomini", "Nome").empty());
+    vornbase::clsCStrings estratti;
+    ASSERT_GT(vornbase::clsPackage::Unpack(clsString::FromStdString(radice + "/inst/Archivi.vpk"),
+                                           clsString::FromStdString(radice + "/estratti"), clsString(), &estratti),
+              0);
+    std::ifstream letto(radice + "/estratti/Condomini.db");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letto), {}), "archivio di riferimento");
+    EXPECT_TRUE(fs::exists(radice + "/estratti/Altro.txt"));
+
+    // A set-up folder that is not there: said, nothing written.
+    cartelle.Installazione = clsString::FromStdString(radice + "/manca");
+    EXPECT_EQ(EsportaArchiviDistribuzione(cartelle, errore), EsitoDistribuzione::Fallito);
+    EXPECT_NE(errore.find("non esiste"), std::string::npos) << errore;
+}
+
+TEST(FrammentoIndiciTest, ThePiecesGiveBackTheIndexScript)
+{
+    const std::string indici = "create index \"idxA\" on \"Persone\"(Nominativo)\r\n" + std::string(400, 'x');
+    const std::string frammento = FrammentoIndici(indici, "19/12/2026 23:40");
+    std::istringstream righe(frammento);
+    std::string riga;
+    std::getline(righe, riga);
+    EXPECT_EQ(riga, "// TfrmManutenzioneArchivi::cmdEstraIndiciClick 19/12/2026 23:40");
+    std::getline(righe, riga);
+    EXPECT_EQ(riga, "const char* sRebuildIndexes =");
+    std::string pezzi;
+    while (std::getline(righe, riga)) {
+        ASSERT_GE(riga.size(), 3u);
+        ASSERT_EQ(riga.substr(0, 2), "\t\"");
+        const std::size_t fine = riga.rfind('"');
+        std::string pezzo;
+        for (std::size_t i = 2; i < fine; ++i)
+            pezzo += riga[i] == '\\' ? riga[++i] : riga[i];
+        EXPECT_LE(pezzo.size(), 120u);
+        pezzi += pezzo;
+    }
+    EXPECT_EQ(frammento.back(), '\n');
+    clsString testo = clsString::FromStdString(pezzi);
+    testo.Decipher();
+    ASSERT_TRUE(testo.UncompressLZ());
+    EXPECT_EQ(testo.ToStdString(), indici);
 }
 
 TEST_P(TrasferimentoTest, WithUtf8TheAccentTravelsAsTwoBytesAndComesBackAsOne)

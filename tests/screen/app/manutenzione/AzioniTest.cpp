@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QFile>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -259,6 +261,31 @@ TEST_P(AzioniTest, Base64EncodesOnceAndDecodesBackByteForByte)
     premi(false);
     EXPECT_EQ(testi(), originali);
     EXPECT_EQ(Domande.back(), "Ok");
+}
+
+// "Estrai Indici" writes the index fragment into the file the settings name; without one it says which is missing.
+TEST_P(AzioniTest, ExtractIndexesWritesTheFragmentIntoTheFileTheSettingsName)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->cmdEstraIndici, nullptr);
+    EXPECT_EQ(form->cmdEstraIndici->Caption().toStdString(), "Estrai Indici");
+    Gestione.WriteSetting(clsString("DistribuzioneFileIndici"), clsString());
+    Rispondi();
+    form->cmdEstraIndici->Click();
+    ASSERT_FALSE(Domande.empty());
+    EXPECT_EQ(Domande.back(), "Manca l'impostazione DistribuzioneFileIndici.");
+
+    const std::string file = ::testing::TempDir() + "indici_" + std::to_string(getpid()) + ".inc";
+    Gestione.WriteSetting(clsString("DistribuzioneFileIndici"), clsString::FromStdString(file));
+    form->cmdEstraIndici->Click();
+    QFile scritto(QString::fromStdString(file));
+    ASSERT_TRUE(scritto.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(scritto.readAll());
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("// TfrmManutenzioneArchivi::cmdEstraIndiciClick ")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("const char* sRebuildIndexes =\n\t\"")));
+    QFile::remove(QString::fromStdString(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, AzioniTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -20,7 +20,7 @@ protected:
     void Archivio(const std::vector<std::string>& altro = {});
     // The form through the factory.
     TfrmManutenzioneArchivi* Apri();
-    // Answers the next question or message with the result; its text goes into Messaggi.
+    // Answers the next question or message with the result; its text goes into Domande.
     void Rispondi(int risultato = 1);
     // Answers the next input box with the text typed (or cancels it with an empty optional text).
     void Digita(const QString& testo, bool conferma = true);
