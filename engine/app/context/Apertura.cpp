@@ -2,6 +2,7 @@
 
 #include "engine/app/context/Contesto.h"
 #include "engine/app/context/DataModuli.h"
+#include "engine/app/context/Dichiarazioni.h"
 #include "engine/app/context/EsercizioDerivato.h"
 #include "engine/app/context/Fabbrica.h"
 #include "engine/business/CopiaMovimenti.h"
@@ -188,67 +189,31 @@ std::string DescrizioneNuovoEsercizio(db::TDateTime inizio, db::TDateTime fine)
 
 namespace {
 
-// One data set of the module: name, table, master source and fields, index order, read only.
-struct DataSetApertura {
-    const char* Nome;
-    const char* Tavola;
-    const char* Master;
-    const char* CampiMaster;
-    const char* Indice;
-    bool SolaLettura;
+// Every data set is opened by the opening, none at creation; the old year's are read only but its accounts.
+constexpr Tabella kVecchio[] = {
+    {"tblGestioni", "Gestioni", "datEsercizi", "idCondominio;idEsercizio", "idCondominio;idEsercizio;idGestione", 1},
+    {"tblTabelle", "Tabelle", "datEsercizi", "idEsercizio", "idEsercizio;Ordine;Nome;idTabella", 1, true},
+    {"tblCapitoli", "Capitoli", "datEsercizi", "IdEsercizio", "IdEsercizio", 1, true},
+    {"tblVoci", "Voci", "datEsercizi", "idCondominio;idEsercizio", "idCondominio;idEsercizio", 1, true},
+    {"tblVociCE", "VociCE", "datGestioni", "idCondominio;idEsercizio", "idCondominio;idEsercizio", 1, true},
+    {"tblRate", "Rate", "datGestioni", "IdGestione", "IdGestione", 1, true},
 };
 
-constexpr DataSetApertura kVecchio[] = {
-    {"tblGestioni", "Gestioni", "datEsercizi", "idCondominio;idEsercizio", "idCondominio;idEsercizio;idGestione", false},
-    {"tblTabelle", "Tabelle", "datEsercizi", "idEsercizio", "idEsercizio;Ordine;Nome;idTabella", true},
-    {"tblCapitoli", "Capitoli", "datEsercizi", "IdEsercizio", "IdEsercizio", true},
-    {"tblVoci", "Voci", "datEsercizi", "idCondominio;idEsercizio", "idCondominio;idEsercizio", true},
-    {"tblVociCE", "VociCE", "datGestioni", "idCondominio;idEsercizio", "idCondominio;idEsercizio", true},
-    {"tblRate", "Rate", "datGestioni", "IdGestione", "IdGestione", true},
-};
-
-constexpr DataSetApertura kNuovo[] = {
-    {"tblEserciziNew", "Esercizi", "datCondomini", "IdCondominio", "IdCondominio", false},
+constexpr Tabella kNuovo[] = {
+    {"tblEserciziNew", "Esercizi", "datCondomini", "IdCondominio", "IdCondominio", 1},
     {"tblGestioniNew", "Gestioni", "datEserciziNew", "idCondominio;idEsercizio", "idCondominio;idEsercizio;idGestione",
-     false},
-    {"tblTabelleNew", "Tabelle", "datEserciziNew", "IdEsercizio", "idEsercizio;Ordine;Nome;idTabella", false},
-    {"tblCapitoliNew", "Capitoli", "datEserciziNew", "IdEsercizio", "IdEsercizio", false},
-    {"tblVociNew", "Voci", "datEserciziNew", "idCondominio;idEsercizio", "idCondominio;idEsercizio;Ordine;Nome", false},
+     1},
+    {"tblTabelleNew", "Tabelle", "datEserciziNew", "IdEsercizio", "idEsercizio;Ordine;Nome;idTabella", 1},
+    {"tblCapitoliNew", "Capitoli", "datEserciziNew", "IdEsercizio", "IdEsercizio", 1},
+    {"tblVociNew", "Voci", "datEserciziNew", "idCondominio;idEsercizio", "idCondominio;idEsercizio;Ordine;Nome", 1},
     {"tblVociCENew", "VociCE", "datEserciziNew", "idCondominio;idEsercizio", "idCondominio;idEsercizio;Ordine;Nome",
-     false},
-    {"tblCapitoliDerivatiNew", "CapitoliDerivati", "", "", "", false},
-    {"tblPeriodiNew", "Periodi", "datTabelleNew", "IdEsercizio;IdTabella", "IdEsercizio;IdTabella", false},
-    {"tblRateNew", "Rate", "datGestioniNew", "IdGestione", "IdGestione", false},
+     1},
+    {"tblCapitoliDerivatiNew", "CapitoliDerivati", "", "", "", 1},
+    {"tblPeriodiNew", "Periodi", "datTabelleNew", "IdEsercizio;IdTabella", "IdEsercizio;IdTabella", 1},
+    {"tblRateNew", "Rate", "datGestioniNew", "IdGestione", "IdGestione", 1},
     {"tblMovimentiNew", "Movimenti", "datGestioniNew", "IdEsercizio;Tipo;IdGestione",
-     "idEsercizio;Tipo;IdGestione;Numero;Derivato;IdMovimento", false},
+     "idEsercizio;Tipo;IdGestione;Numero;Derivato;IdMovimento", 1},
 };
-
-// A master source of the module, else of the main module.
-db::TDataSource* Sorgente(const db::TDataModule& modulo, const char* nome)
-{
-    if (auto* sorgente = modulo.FindComponent<db::TDataSource>(nome))
-        return sorgente;
-    return damCondavero != nullptr ? damCondavero->FindComponent<db::TDataSource>(nome) : nullptr;
-}
-
-// Each data set followed by its source ("tblX": "datX"); every one is opened by the opening, none at creation.
-void DichiaraDataSet(db::TDataModule& modulo, const DataSetApertura* elenco, std::size_t n)
-{
-    db::TADOConnection* connessione = damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
-    for (std::size_t i = 0; i < n; ++i) {
-        const DataSetApertura& d = elenco[i];
-        auto* tabella = modulo.Add<db::TADOTable>(d.Nome, 1);
-        tabella->SetConnection(connessione);
-        tabella->SetTableName(d.Tavola);
-        tabella->SetIndexFieldNames(d.Indice);
-        tabella->ReadOnly = d.SolaLettura;
-        if (d.Master[0] != 0) {
-            tabella->MasterFields = d.CampiMaster;
-            tabella->SetMasterSource(Sorgente(modulo, d.Master));
-        }
-        modulo.Add<db::TDataSource>(std::string("dat") + (d.Nome + 3))->SetDataSet(tabella);
-    }
-}
 
 }  // namespace
 
@@ -267,10 +232,11 @@ TdamApertura::~TdamApertura()
 
 void TdamApertura::Dichiara()
 {
+    db::TADOConnection* connessione = damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
     Add<db::TDataSource>("datEsercizi")->SetDataSet(damCondominio != nullptr ? damCondominio->tblEsercizi : nullptr);
-    DichiaraDataSet(*this, kVecchio, std::size(kVecchio));
+    DichiaraTabelle(*this, connessione, kVecchio, std::size(kVecchio), {}, CercaMaster::ModuloStesso);
     sqlCapitoliDerivati = Add<db::TADOQuery>("sqlCapitoliDerivati", 1);
-    sqlCapitoliDerivati->SetConnection(damCondavero != nullptr ? damCondavero->dbCondavero : nullptr);
+    sqlCapitoliDerivati->SetConnection(connessione);
     sqlCapitoliDerivati->SetSQL("select CapitoliDerivati.idCapitolo,idDerivato,Valore,Importo,CapitoliDerivati.Script,"
                                 "CapitoliDerivati.Ordine\nfrom CapitoliDerivati left join Capitoli\non "
                                 "CapitoliDerivati.idCapitolo=Capitoli.idCapitolo\nwhere "
@@ -278,7 +244,7 @@ void TdamApertura::Dichiara()
     sqlCapitoliDerivati->ReadOnly = true;
     sqlCapitoliDerivati->SetDataSource(FindComponent<db::TDataSource>("datEsercizi"));
     Add<db::TDataSource>("datCapitoliDerivati");
-    DichiaraDataSet(*this, kNuovo, std::size(kNuovo));
+    DichiaraTabelle(*this, connessione, kNuovo, std::size(kNuovo), {}, CercaMaster::ModuloStesso);
 
     const auto trova = [this](const char* nome) { return FindComponent<db::TADOTable>(nome); };
     tblGestioni = trova("tblGestioni");

@@ -1,6 +1,7 @@
 #include "engine/app/context/DataModuli.h"
 
 #include "engine/app/context/Contesto.h"
+#include "engine/app/context/Dichiarazioni.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/clsCacheCondavero.h"
 #include "engine/app/context/Scelte.h"
@@ -67,16 +68,6 @@ namespace {
 
 enum : int { kAllAvvio = 1 };
 
-// One table of a module: name, table, master data source, master fields, index order, tag.
-struct Tabella {
-    const char* Nome;
-    const char* Tavola;
-    const char* Master;
-    const char* CampiMaster;
-    const char* Indice;
-    int Tag;
-};
-
 // One query: name, text (its lines), tag.
 struct Query {
     const char* Nome;
@@ -97,39 +88,6 @@ void LegaErrori(db::TDataSet* dataSet)
     dataSet->OnPostError = ErroreDati;
     dataSet->OnEditError = ErroreDati;
     dataSet->OnDeleteError = ErroreDati;
-}
-
-std::string Sorgente(const std::string& nome)
-{
-    const std::string stem = nome.rfind("tbl", 0) == 0 || nome.rfind("sql", 0) == 0 ? nome.substr(3) : nome;
-    return "dat" + stem;
-}
-
-// Declares the tables in order, each followed by its data source (unless a name is given in `sorgenti`).
-void DichiaraTabelle(db::TDataModule& modulo, db::TADOConnection* connessione, const Tabella* tabelle, std::size_t n,
-                     const std::map<std::string, std::string>& sorgenti = {})
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        const Tabella& t = tabelle[i];
-        auto* tabella = modulo.Add<db::TADOTable>(t.Nome, t.Tag);
-        tabella->SetConnection(connessione);
-        tabella->SetTableName(t.Tavola);
-        tabella->SetIndexFieldNames(t.Indice);
-        if (t.Master[0] != 0) {
-            db::TDataSource* master = nullptr;
-            for (db::TDataModule* m : {static_cast<db::TDataModule*>(damCondavero),
-                                       static_cast<db::TDataModule*>(damCondominio), &modulo})
-                if (m != nullptr && master == nullptr)
-                    master = m->FindComponent<db::TDataSource>(t.Master);
-            tabella->MasterFields = t.CampiMaster;
-            tabella->SetMasterSource(master);
-        }
-        const auto nome = sorgenti.find(t.Nome);
-        if (nome != sorgenti.end() && nome->second.empty())
-            continue;
-        auto* sorgente = modulo.Add<db::TDataSource>(nome != sorgenti.end() ? nome->second : Sorgente(t.Nome));
-        sorgente->SetDataSet(tabella);
-    }
 }
 
 db::TADOQuery* DichiaraQuery(db::TDataModule& modulo, db::TADOConnection* connessione, const Query& q,
