@@ -148,11 +148,11 @@ void clsArchivio::LoadOptions()
 
 clsString clsArchivio::GetOption(const clsString& name)
 {
-    if (systemUser_ == nullptr || currentUser_ == nullptr) {
+    if (systemUser_ == nullptr || CurrentSlot() == nullptr) {
         return clsString();
     }
-    if (currentUser_ != systemUser_ && currentUser_->UserOptions().Exists(&name)) {
-        return currentUser_->UserOptions().GetValue(name);
+    if (CurrentSlot() != systemUser_ && CurrentSlot()->UserOptions().Exists(&name)) {
+        return CurrentSlot()->UserOptions().GetValue(name);
     }
     if (systemUser_->UserOptions().Exists(&name)) {
         return systemUser_->UserOptions().GetValue(name);
@@ -168,8 +168,8 @@ clsString clsArchivio::GetOption(const clsString& name)
 
 void clsArchivio::SetOption(const clsString& name, const clsString& value, bool memoryOnly)
 {
-    if (currentUser_ != nullptr) {
-        currentUser_->SetOption(name, value);
+    if (CurrentSlot() != nullptr) {
+        CurrentSlot()->SetOption(name, value);
     }
     if (memoryOnly) {
         return;
@@ -195,7 +195,7 @@ void clsArchivio::SetOption(const clsString& name, const clsString& value, bool 
 int clsArchivio::GetOptions(clsStrings& options) const
 {
     // Without a current user the map is empty.
-    options = currentUser_ != nullptr ? currentUser_->UserOptions() : clsStrings();
+    options = CurrentSlot() != nullptr ? CurrentSlot()->UserOptions() : clsStrings();
     return options.Count();
 }
 
@@ -240,10 +240,10 @@ int clsArchivio::ListTables(clsStrings& names, int folder, bool onlyCorrupted, b
             names.AddEntry(name, name);
         }
     };
-    if (currentUser_ != nullptr) {
-        list(currentUser_);
+    if (CurrentSlot() != nullptr) {
+        list(CurrentSlot());
     }
-    if (systemUser_ != nullptr && systemUser_ != currentUser_) {
+    if (systemUser_ != nullptr && systemUser_ != CurrentSlot()) {
         list(systemUser_);
     }
     return names.Count();
