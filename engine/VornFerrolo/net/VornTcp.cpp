@@ -724,6 +724,8 @@ bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
 
 void clsFerroloServer::LogReceived(clsTcpPacket& packet)
 {
+    if (!Logging())
+        return;
     if (owner_ == nullptr || owner_->LogsRequest(packet))
         clsSocketServer::LogReceived(packet);
 }
