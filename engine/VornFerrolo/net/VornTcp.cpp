@@ -594,6 +594,9 @@ void TVornTcpServer::SetConnected(bool value)
 bool TVornTcpServer::CloseSocketServer()
 {
     SetConnectedFlag(false);
+    // The threads end before the component lets go of them: a client that goes meanwhile still finds them.
+    if (thread_)
+        thread_->StopAll();
     thread_.reset();
     TakeSocket().reset();
     return true;
@@ -698,7 +701,8 @@ bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
     try {
         shared = owner_->Reads(*packet);
     } catch (...) {
-        owner_->CountError();
+        // A request the owner cannot read runs alone; its evaluation answers and counts the fault.
+        vornbase::TracciaEccezione("clsFerroloServer::OnPacket");
     }
     packet->Rewind();
     packet->Shared = shared;

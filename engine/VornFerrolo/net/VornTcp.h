@@ -256,7 +256,7 @@ public:
     // Slots beyond MaxClients, kept for the administrator (OnReservedSlot).
     int ReservedClients = 0;
     // A connection waiting this many ms for its next request is closed and logged; 0: never.
-    int IdleTimeout = 0;
+    std::atomic<int> IdleTimeout{0};
 
 protected:
     // Makes the socket server the component's socket, with a new accept thread not yet started.

@@ -332,7 +332,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_int(kNotAllowed);
             return true;
         }
-        if (answered && SaveEachWrite && archive_->GetModified() && !SaveArchive()) {
+        // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
+        if (answered && !packet->Shared && SaveEachWrite && archive_->GetModified() && !SaveArchive()) {
             packet->Reset();
             packet->Pack_int(kRequestFailed);
         }
