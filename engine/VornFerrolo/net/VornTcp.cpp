@@ -58,7 +58,8 @@ clsSection::~clsSection()
 
 bool clsSection::OwnedHere() const noexcept
 {
-    return owned_.load(std::memory_order_acquire) && pthread_equal(owner_.load(std::memory_order_relaxed), pthread_self());
+    return owned_.load(std::memory_order_acquire) &&
+           pthread_equal(owner_.load(std::memory_order_relaxed), pthread_self());
 }
 
 void clsSection::lock()
