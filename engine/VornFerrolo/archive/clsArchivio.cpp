@@ -24,7 +24,43 @@ namespace {
 // The build date and time of the engine, as the compiler writes them.
 const char BuildStamp[] = __DATE__ " " __TIME__;
 
+// The archive a clsThreadUser of this thread names, and its user.
+struct ThreadUser {
+    const clsArchivio* archive = nullptr;
+    clsUser* user = nullptr;
+};
+thread_local ThreadUser threadUser;
+
 } // namespace
+
+clsArchivio::clsThreadUser::clsThreadUser(const clsArchivio& archive, int id)
+    : previousArchive_(threadUser.archive), previousUser_(threadUser.user)
+{
+    threadUser.archive = &archive;
+    threadUser.user = id >= 0 && id < archive.GetUserCount() ? archive.users_[static_cast<std::size_t>(id)].get()
+                                                             : nullptr;
+}
+
+clsArchivio::clsThreadUser::~clsThreadUser()
+{
+    threadUser.archive = previousArchive_;
+    threadUser.user = previousUser_;
+}
+
+clsUser*& clsArchivio::CurrentSlot() const noexcept
+{
+    return threadUser.archive == this ? threadUser.user : currentUser_;
+}
+
+void clsArchivio::ForgetUser(const clsUser* user) noexcept
+{
+    if (currentUser_ == user) {
+        currentUser_ = nullptr;
+    }
+    if (threadUser.archive == this && threadUser.user == user) {
+        threadUser.user = nullptr;
+    }
+}
 
 clsArchivio::clsArchivio()
     : arraySeparator_("\n"), file_(std::make_unique<vornbase::clsFile>()), store_(std::make_unique<vornplev::clsPlev>()),
@@ -59,12 +95,14 @@ int clsArchivio::Reset()
     const int system = Login();
     systemUser_ = system >= 0 ? users_[static_cast<std::size_t>(system)].get() : nullptr;
     Login();
+    currentUser_ = CurrentSlot();
     return 1;
 }
 
 void clsArchivio::ClearUsers()
 {
     currentUser_ = nullptr;
+    CurrentSlot() = nullptr;
     systemUser_ = nullptr;
     // One at a time: a user closes its queries through the archive while it is freed.
     while (!users_.empty()) {
@@ -92,21 +130,26 @@ int clsArchivio::Login()
     } catch (...) {
         return -1;
     }
-    currentUser_ = users_.back().get();
+    CurrentSlot() = users_.back().get();
+    // An archive left without a user of its own takes the first that logs in, on whatever thread.
+    if (currentUser_ == nullptr) {
+        currentUser_ = users_.back().get();
+    }
     LoadVariables();
     return number;
 }
 
 bool clsArchivio::SetUserId(int id)
 {
-    currentUser_ = id >= 0 && id < GetUserCount() ? users_[static_cast<std::size_t>(id)].get() : nullptr;
-    return currentUser_ != nullptr;
+    CurrentSlot() = id >= 0 && id < GetUserCount() ? users_[static_cast<std::size_t>(id)].get() : nullptr;
+    return CurrentSlot() != nullptr;
 }
 
 bool clsArchivio::RemoveUser(int id)
 {
     if (id == -2) {
         currentUser_ = nullptr;
+        CurrentSlot() = nullptr;
         for (int i = GetUserCount() - 1; i >= 0; --i) {
             if (users_[static_cast<std::size_t>(i)].get() != systemUser_) {
                 std::unique_ptr<clsUser> user = std::move(users_[static_cast<std::size_t>(i)]);
@@ -119,9 +162,7 @@ bool clsArchivio::RemoveUser(int id)
         || users_[static_cast<std::size_t>(id)].get() == systemUser_) {
         return false;
     }
-    if (users_[static_cast<std::size_t>(id)].get() == currentUser_) {
-        currentUser_ = nullptr;
-    }
+    ForgetUser(users_[static_cast<std::size_t>(id)].get());
     std::unique_ptr<clsUser> user = std::move(users_[static_cast<std::size_t>(id)]);
     user.reset();
     return true;
@@ -129,22 +170,22 @@ bool clsArchivio::RemoveUser(int id)
 
 clsParser* clsArchivio::GetParser() const noexcept
 {
-    return currentUser_;
+    return CurrentSlot();
 }
 
 ParserServices* clsArchivio::CurrentParser()
 {
-    return currentUser_;
+    return CurrentSlot();
 }
 
 bool clsArchivio::IsCurrentParser(const clsParser* parser) const
 {
-    return parser != nullptr && parser == currentUser_;
+    return parser != nullptr && parser == CurrentSlot();
 }
 
 int clsArchivio::AddRowSet(const clsString& name, std::unique_ptr<clsRowSet> rowSet)
 {
-    clsUser* owner = rowSet != nullptr && rowSet->GetKind() == 2 ? currentUser_ : systemUser_;
+    clsUser* owner = rowSet != nullptr && rowSet->GetKind() == 2 ? CurrentSlot() : systemUser_;
     if (rowSet == nullptr || owner == nullptr) {
         return -1;
     }
@@ -155,13 +196,14 @@ int clsArchivio::AddRowSet(const clsString& name, std::unique_ptr<clsRowSet> row
 
 clsRowSet* clsArchivio::FindRowSet(const clsString& name, bool ownOnly) const
 {
-    if (name.IsEmpty() || currentUser_ == nullptr) {
+    const clsUser* current = CurrentSlot();
+    if (name.IsEmpty() || current == nullptr) {
         return nullptr;
     }
-    if (clsRowSet* own = currentUser_->FindTable(name)) {
+    if (clsRowSet* own = current->FindTable(name)) {
         return own;
     }
-    if (!ownOnly && systemUser_ != nullptr && systemUser_ != currentUser_) {
+    if (!ownOnly && systemUser_ != nullptr && systemUser_ != current) {
         return systemUser_->FindTable(name);
     }
     return nullptr;
@@ -219,14 +261,14 @@ bool clsArchivio::ReserveObjectId(int id)
 
 int clsArchivio::LoadVariables()
 {
-    if (currentUser_ == nullptr) {
+    if (CurrentSlot() == nullptr) {
         return 0;
     }
     const char cr[] = {13, 0};
     const char lf[] = {10, 0};
     const char crlf[] = {13, 10, 0};
     const char tab[] = {9, 0};
-    clsUser* user = currentUser_;
+    clsUser* user = CurrentSlot();
     user->SetGlobalVariable(clsString("CR"), clsString(cr));
     user->SetGlobalVariable(clsString("LF"), clsString(lf));
     user->SetGlobalVariable(clsString("CRLF"), clsString(crlf));

@@ -69,6 +69,21 @@ public:
         void* userData = nullptr;
     };
 
+    // While it lives, the thread that made it works on the archive as the user given (none for an id without one),
+    // whatever user other threads and the archive's own current user are; SetUserId and Login on that thread
+    // change its user only.
+    class clsThreadUser {
+    public:
+        clsThreadUser(const clsArchivio& archive, int id);
+        ~clsThreadUser();
+        clsThreadUser(const clsThreadUser&) = delete;
+        clsThreadUser& operator=(const clsThreadUser&) = delete;
+
+    private:
+        const clsArchivio* previousArchive_;
+        clsUser* previousUser_;
+    };
+
     // An empty archive: system user 0 and current user 1.
     clsArchivio();
     clsArchivio(const clsArchivio&) = delete;
@@ -84,7 +99,7 @@ public:
     bool SetUserId(int id);
     // -2 removes every user but the system user; the system user and -1 are refused.
     bool RemoveUser(int id);
-    clsUser* GetCurrentUser() const noexcept { return currentUser_; }
+    clsUser* GetCurrentUser() const noexcept { return CurrentSlot(); }
     clsUser* GetSystemUser() const noexcept { return systemUser_; }
     int GetUserCount() const noexcept { return static_cast<int>(users_.size()); }
     // The current user's parser; none without a current user.
@@ -452,13 +467,17 @@ private:
     int StoreQuery(const vornbase::clsString& name, std::unique_ptr<clsRowSet> rowSet);
     int ShiftSheet(int sheet, int firstRow, int rowDelta, int firstColumn, int columnDelta, int height, int width,
                    bool removing);
+    // The current user of the calling thread: its clsThreadUser's, or the archive's own.
+    clsUser*& CurrentSlot() const noexcept;
+    // A user about to be freed is nobody's current user any more.
+    void ForgetUser(const clsUser* user) noexcept;
 
     std::vector<std::unique_ptr<clsRowSet>> rowSets_;
     std::deque<vornbase::clsString> debugLog_;
     std::uint32_t objectIdCounter_ = 1;
     clsUser* systemUser_ = nullptr;
     std::vector<std::unique_ptr<clsUser>> users_;
-    clsUser* currentUser_ = nullptr;
+    mutable clsUser* currentUser_ = nullptr;
     int debugFlags_ = 0;
     vornbase::clsString debugFolder_;
     int formatVersion_ = FormatVersion;

@@ -148,11 +148,12 @@ void clsArchivio::LoadOptions()
 
 clsString clsArchivio::GetOption(const clsString& name)
 {
-    if (systemUser_ == nullptr || currentUser_ == nullptr) {
+    clsUser* current = CurrentSlot();
+    if (systemUser_ == nullptr || current == nullptr) {
         return clsString();
     }
-    if (currentUser_ != systemUser_ && currentUser_->UserOptions().Exists(&name)) {
-        return currentUser_->UserOptions().GetValue(name);
+    if (current != systemUser_ && current->UserOptions().Exists(&name)) {
+        return current->UserOptions().GetValue(name);
     }
     if (systemUser_->UserOptions().Exists(&name)) {
         return systemUser_->UserOptions().GetValue(name);
@@ -168,8 +169,8 @@ clsString clsArchivio::GetOption(const clsString& name)
 
 void clsArchivio::SetOption(const clsString& name, const clsString& value, bool memoryOnly)
 {
-    if (currentUser_ != nullptr) {
-        currentUser_->SetOption(name, value);
+    if (CurrentSlot() != nullptr) {
+        CurrentSlot()->SetOption(name, value);
     }
     if (memoryOnly) {
         return;
@@ -195,7 +196,8 @@ void clsArchivio::SetOption(const clsString& name, const clsString& value, bool 
 int clsArchivio::GetOptions(clsStrings& options) const
 {
     // Without a current user the map is empty.
-    options = currentUser_ != nullptr ? currentUser_->UserOptions() : clsStrings();
+    clsUser* current = CurrentSlot();
+    options = current != nullptr ? current->UserOptions() : clsStrings();
     return options.Count();
 }
 
@@ -240,10 +242,11 @@ int clsArchivio::ListTables(clsStrings& names, int folder, bool onlyCorrupted, b
             names.AddEntry(name, name);
         }
     };
-    if (currentUser_ != nullptr) {
-        list(currentUser_);
+    clsUser* current = CurrentSlot();
+    if (current != nullptr) {
+        list(current);
     }
-    if (systemUser_ != nullptr && systemUser_ != currentUser_) {
+    if (systemUser_ != nullptr && systemUser_ != current) {
         list(systemUser_);
     }
     return names.Count();

@@ -70,14 +70,14 @@ int clsArchivio::SqlQuery(const clsString& select, bool firstMatch, const clsStr
     if ((debugFlags_ & LogSelects) != 0) {
         DebugLog(select);
     }
-    if (currentUser_ == nullptr) {
+    if (CurrentSlot() == nullptr) {
         return -1;
     }
     // A name already held would hide the table or query that holds it.
     if (!name.IsEmpty() && FindRowSet(name) != nullptr) {
         return -1;
     }
-    clsUser* user = currentUser_;
+    clsUser* user = CurrentSlot();
     user->PushVariables();
     int id = -1;
     try {
@@ -134,8 +134,8 @@ int clsArchivio::SqlClose(int queryId)
     if (GetRowSet(queryId) == nullptr) {
         return 0;
     }
-    if (currentUser_ != nullptr) {
-        currentUser_->RemoveQueryId(queryId);
+    if (CurrentSlot() != nullptr) {
+        CurrentSlot()->RemoveQueryId(queryId);
     }
     FreeRowSet(queryId);
     return 1;

@@ -441,7 +441,7 @@ clsString clsArchivio::UpdateSheetFormula(const clsString& formula, const clsStr
 int clsArchivio::InsertSheetElements(int sheet, int firstRow, int rowCount, int firstColumn, int columnCount,
                                      int height, int width)
 {
-    if (currentUser_ == nullptr || (rowCount <= 0 && columnCount <= 0) || sheet < 0) {
+    if (CurrentSlot() == nullptr || (rowCount <= 0 && columnCount <= 0) || sheet < 0) {
         return 0;
     }
     return ShiftSheet(sheet, firstRow, std::max(rowCount, 0), firstColumn, std::max(columnCount, 0), height, width,
@@ -450,7 +450,7 @@ int clsArchivio::InsertSheetElements(int sheet, int firstRow, int rowCount, int 
 
 int clsArchivio::RemoveSheetElements(int sheet, int firstRow, int rowCount, int firstColumn, int columnCount)
 {
-    if (currentUser_ == nullptr || (rowCount <= 0 && columnCount <= 0) || sheet < 0) {
+    if (CurrentSlot() == nullptr || (rowCount <= 0 && columnCount <= 0) || sheet < 0) {
         return 0;
     }
     rowCount = std::max(rowCount, 0);
@@ -472,7 +472,7 @@ int clsArchivio::RemoveSheetElements(int sheet, int firstRow, int rowCount, int 
 int clsArchivio::ShiftSheetElements(int sheet, int firstRow, int rowDelta, int firstColumn, int columnDelta, int height,
                                     int width)
 {
-    if (currentUser_ == nullptr || (rowDelta == 0 && columnDelta == 0) || sheet < 0) {
+    if (CurrentSlot() == nullptr || (rowDelta == 0 && columnDelta == 0) || sheet < 0) {
         return 0;
     }
     return ShiftSheet(sheet, firstRow, rowDelta, firstColumn, columnDelta, height, width, false);
@@ -551,7 +551,7 @@ int clsArchivio::ShiftSheet(int sheet, int firstRow, int rowDelta, int firstColu
 
 bool clsArchivio::HideShowSheetElements(int sheet, int firstRow, int rowCount, int firstColumn, int columnCount)
 {
-    if (currentUser_ == nullptr || (rowCount == 0 && columnCount == 0)) {
+    if (CurrentSlot() == nullptr || (rowCount == 0 && columnCount == 0)) {
         return false;
     }
     clsRowSet* sheets = FindRowSet(clsString("ZSYST_SHEETS"));
@@ -600,7 +600,7 @@ int clsArchivio::GetSheetColRowDims(int sheet, std::vector<int>& dims, bool colu
 void clsArchivio::SetSheetColRowDims(int sheet, const std::vector<int>& dims, bool columns, bool keepHidden)
 {
     clsRowSet* sheets = FindRowSet(clsString("ZSYST_SHEETS"));
-    if (currentUser_ == nullptr || sheet < 0 || sheets == nullptr) {
+    if (CurrentSlot() == nullptr || sheet < 0 || sheets == nullptr) {
         return;
     }
     const int row = sheets->FindRowByIntName(clsString("idSheet"), sheet, false, false);
@@ -622,7 +622,7 @@ void clsArchivio::SetSheetColRowDims(int sheet, const std::vector<int>& dims, bo
 void clsArchivio::DefaultSheetColRowDim(int sheet, bool columns, int size)
 {
     clsRowSet* sheets = FindRowSet(clsString("ZSYST_SHEETS"));
-    if (currentUser_ == nullptr || sheet < 0 || sheets == nullptr) {
+    if (CurrentSlot() == nullptr || sheet < 0 || sheets == nullptr) {
         return;
     }
     const int row = sheets->FindRowByIntName(clsString("idSheet"), sheet, false, false);
@@ -639,7 +639,7 @@ void clsArchivio::DefaultSheetColRowDim(int sheet, bool columns, int size)
 
 int clsArchivio::FillSheet(int sheet, int rows, int columns)
 {
-    if (currentUser_ == nullptr || sheet < 0) {
+    if (CurrentSlot() == nullptr || sheet < 0) {
         return 0;
     }
     const clsSheetQuery query(*this, clsString("select * from ZSYST_CELLS where idSheet=") + sheet);
@@ -697,7 +697,7 @@ int clsArchivio::FillSheet(int sheet, int rows, int columns)
 bool clsArchivio::MergeSheetFromCSV(int sheet, int firstRow, int firstColumn, const vornbase::clsCStrings& lines,
                                     char separator, char quote)
 {
-    if (currentUser_ == nullptr || firstRow <= 0 || firstColumn <= 0 || sheet < 0) {
+    if (CurrentSlot() == nullptr || firstRow <= 0 || firstColumn <= 0 || sheet < 0) {
         return true;
     }
     const clsSheetQuery query(*this, clsString("select * from ZSYST_CELLS where idSheet=") + sheet + " and Row>=" +

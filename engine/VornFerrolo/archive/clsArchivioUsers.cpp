@@ -14,7 +14,7 @@ using vornbase::clsString;
 
 int clsArchivio::LoadSubstitutions()
 {
-    if (currentUser_ == nullptr) {
+    if (CurrentSlot() == nullptr) {
         return 0;
     }
     if (FindRowSet(clsString("ZSYSSUBSTS")) == nullptr) {
@@ -26,7 +26,7 @@ int clsArchivio::LoadSubstitutions()
     }
     // The macro is the key and its value the replacement, by name.
     for (SqlFirst(query); !SqlEof(query); SqlNext(query)) {
-        currentUser_->AddSubstitution(SqlGetTextFieldByName(query, clsString("Macro"), -1),
+        CurrentSlot()->AddSubstitution(SqlGetTextFieldByName(query, clsString("Macro"), -1),
                                       SqlGetTextFieldByName(query, clsString("Value"), -1));
     }
     SqlClose(query);
@@ -35,11 +35,11 @@ int clsArchivio::LoadSubstitutions()
 
 int clsArchivio::ListVariables(clsCStrings& lines) const
 {
-    if (currentUser_ == nullptr) {
+    if (CurrentSlot() == nullptr) {
         return 0;
     }
     std::vector<clsVariabili*> scopes;
-    currentUser_->GetScopes(scopes);
+    CurrentSlot()->GetScopes(scopes);
     int count = 0;
     for (const clsVariabili* scope : scopes) {
         if (scope == nullptr) {
@@ -58,12 +58,12 @@ int clsArchivio::ListVariables(clsCStrings& lines) const
 
 int clsArchivio::CreateUserTables(const clsString& names)
 {
-    if (currentUser_ == nullptr) {
+    if (CurrentSlot() == nullptr) {
         return 0;
     }
     for (const clsString& name : sqltext::SplitList(names, ',', true)) {
         const clsRowSet* shared = FindRowSet(name);
-        if (name.IsEmpty() || currentUser_->FindTable(name) != nullptr || shared == nullptr) {
+        if (name.IsEmpty() || CurrentSlot()->FindTable(name) != nullptr || shared == nullptr) {
             continue;
         }
         clsTableInfo definition(shared->TableInfo());
@@ -77,7 +77,7 @@ int clsArchivio::CreateUserTables(const clsString& names)
         }
         SetModified();
         table->SetTableInfo(definition);
-        currentUser_->AddTable(name, table.get());
+        CurrentSlot()->AddTable(name, table.get());
         rowSets_.push_back(std::move(table));
     }
     return 1;
@@ -85,10 +85,10 @@ int clsArchivio::CreateUserTables(const clsString& names)
 
 bool clsArchivio::DeleteUserTables()
 {
-    if (currentUser_ == nullptr) {
+    if (CurrentSlot() == nullptr) {
         return false;
     }
-    clsUser* user = currentUser_;
+    clsUser* user = CurrentSlot();
     for (clsRowSet* table : user->Tables()) {
         RemoveTable(table->GetName(), true);
     }

@@ -265,6 +265,9 @@ bool clsSocketServer::CheckIdle()
 
 void clsSocketServer::LogReceived(clsTcpPacket& packet)
 {
+    // Without a log no request waits for the others' turn at it.
+    if (!Logging())
+        return;
     Lock();
     LogPacket(packet, BinaryLog());
     Unlock();

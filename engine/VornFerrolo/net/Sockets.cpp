@@ -411,6 +411,8 @@ bool clsSocket::WriteBytes(const void* bytes, int length, bool longWait)
     const std::int64_t deadline = NowMicroseconds() + std::int64_t(Limits.FrameTimeout) * 1000;
     int sent = 0;
     bool failed = false;
+    // The socket takes what it has room for at once; the wait is only for room still missing.
+    bool waiting = false;
     while (sent < length && !failed) {
         if (!IsValid()) {
             failed = true;
@@ -423,9 +425,10 @@ bool clsSocket::WriteBytes(const void* bytes, int length, bool longWait)
             failed = true;
             break;
         }
-        if (!WaitFor(POLLOUT, std::min(Wait(longWait), deadline - now)))
+        if (waiting && !WaitFor(POLLOUT, std::min(Wait(longWait), deadline - now)))
             continue;
         const int n = filter_->Write(data + sent, std::min(length - sent, kWriteChunk));
+        waiting = n <= 0;
         if (n == -1)
             failed = true;
         else if (n > 0)
@@ -478,19 +481,22 @@ bool clsSocket::ReadFrameBytes(std::vector<char>& bytes, std::uint32_t length)
     const std::int64_t deadline = frameDeadline_ != 0 ? frameDeadline_
                                                       : NowMicroseconds() + std::int64_t(Limits.FrameTimeout) * 1000;
     bytes.clear();
+    // Bytes that have come are taken at once; the wait is only for bytes still to come.
+    bool waiting = false;
     while (bytes.size() < length) {
         if (!IsValid() || !filter_)
             return false;
         const std::int64_t now = NowMicroseconds();
         if (now >= deadline)
             return Refuse();
-        if (!WaitFor(POLLIN, std::min(kLongWait, deadline - now)))
+        if (waiting && !WaitFor(POLLIN, std::min(kLongWait, deadline - now)))
             continue;
         const std::size_t got = bytes.size();
         const std::size_t want = std::min<std::size_t>(length - got, kReadChunk);
         bytes.resize(got + want);
         const int n = filter_->Read(bytes.data() + got, static_cast<int>(want));
         bytes.resize(got + static_cast<std::size_t>(std::max(n, 0)));
+        waiting = n < 0;
         if (n == 0 || n == -1) {
             Disconnect();
             return false;
@@ -607,11 +613,13 @@ bool clsSocket::SetFilter(clsSocketFilter* filter)
 
 bool clsSocket::OpenBinaryLog(const clsString& name)
 {
-    return binaryLog_.Open(name, "a+b");
+    logging_ = binaryLog_.Open(name, "a+b");
+    return logging_;
 }
 
 void clsSocket::CloseBinaryLog()
 {
+    logging_ = false;
     binaryLog_.Close();
 }
 

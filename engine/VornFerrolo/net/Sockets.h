@@ -121,6 +121,8 @@ public:
     clsString GetPeerId() const;
     bool OpenBinaryLog(const clsString& name);
     void CloseBinaryLog();
+    // Whether received packets go to a binary log.
+    bool Logging() const noexcept { return logging_; }
     // Shuts the connection down without closing its descriptor: a thread waiting on it wakes at once.
     void Interrupt();
     // Waits until the descriptor is ready for the events, at most the given microseconds; true when ready.
@@ -164,6 +166,7 @@ private:
     bool Refuse();
 
     std::atomic<int> state_{stClosed};
+    std::atomic<bool> logging_{false};
     std::unique_ptr<char[]> receive_;
     vornbase::clsMutex mutex_;
     std::mutex descriptorLock_;

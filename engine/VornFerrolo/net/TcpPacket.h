@@ -125,6 +125,8 @@ public:
     // were checked and found good before the request was evaluated.
     clsString Peer;
     bool Admitted = false;
+    // Whether the request is being evaluated under the server's shared lock, beside other readers.
+    bool Shared = false;
     // The most elements the list readers take from one packet, all lists together (0: no limit); beyond it they
     // raise "clsTcpPacket: too many elements". Reset and SetData start the count again.
     std::int64_t MaxElements = 0;

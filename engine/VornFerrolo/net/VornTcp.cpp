@@ -18,6 +18,8 @@ constexpr int kCloseBytes = 512;
 constexpr int kKeptPacketBytes = 4 << 20;
 // The accept loop's wait: a connection wakes it at once, a stop request within this many microseconds.
 constexpr std::int64_t kServerThreadWait = 20'000;
+// Tries of the lock before the thread sleeps on it.
+constexpr int kTries = 100;
 
 clsString LogTime()
 {
@@ -42,27 +44,36 @@ clsString StatusText(std::int32_t status)
 
 clsSection::clsSection()
 {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
-    pthread_mutex_init(&mutex_, &attributes);
-    pthread_mutexattr_destroy(&attributes);
+    pthread_rwlockattr_t attributes;
+    pthread_rwlockattr_init(&attributes);
+    pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+    pthread_rwlock_init(&lock_, &attributes);
+    pthread_rwlockattr_destroy(&attributes);
 }
 
 clsSection::~clsSection()
 {
-    pthread_mutex_destroy(&mutex_);
+    pthread_rwlock_destroy(&lock_);
+}
+
+bool clsSection::OwnedHere() const noexcept
+{
+    return owned_.load(std::memory_order_acquire) &&
+           pthread_equal(owner_.load(std::memory_order_relaxed), pthread_self());
 }
 
 void clsSection::lock()
 {
-    const pthread_t self = pthread_self();
-    if (owned_.load(std::memory_order_acquire) && pthread_equal(owner_.load(std::memory_order_relaxed), self)) {
+    if (OwnedHere()) {
         ++depth_;
         return;
     }
-    pthread_mutex_lock(&mutex_);
-    owner_.store(self, std::memory_order_relaxed);
+    bool taken = false;
+    for (int i = 0; i < kTries && !taken; ++i)
+        taken = pthread_rwlock_trywrlock(&lock_) == 0;
+    if (!taken)
+        pthread_rwlock_wrlock(&lock_);
+    owner_.store(pthread_self(), std::memory_order_relaxed);
     owned_.store(true, std::memory_order_release);
     depth_ = 1;
 }
@@ -72,7 +83,30 @@ void clsSection::unlock()
     if (--depth_ > 0)
         return;
     owned_.store(false, std::memory_order_release);
-    pthread_mutex_unlock(&mutex_);
+    pthread_rwlock_unlock(&lock_);
+}
+
+void clsSection::lock_shared()
+{
+    // The writer reads under its own lock.
+    if (OwnedHere()) {
+        ++depth_;
+        return;
+    }
+    bool taken = false;
+    for (int i = 0; i < kTries && !taken; ++i)
+        taken = pthread_rwlock_tryrdlock(&lock_) == 0;
+    if (!taken)
+        pthread_rwlock_rdlock(&lock_);
+}
+
+void clsSection::unlock_shared()
+{
+    if (OwnedHere()) {
+        --depth_;
+        return;
+    }
+    pthread_rwlock_unlock(&lock_);
 }
 
 TVornTcpBase::TVornTcpBase(std::string name) : Name(std::move(name)) {}
@@ -561,6 +595,9 @@ void TVornTcpServer::SetConnected(bool value)
 bool TVornTcpServer::CloseSocketServer()
 {
     SetConnectedFlag(false);
+    // The threads end before the component lets go of them: a client that goes meanwhile still finds them.
+    if (thread_)
+        thread_->StopAll();
     thread_.reset();
     TakeSocket().reset();
     return true;
@@ -660,7 +697,20 @@ bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
         owner_->CountError();
     }
     packet->Rewind();
-    owner_->Lock();
+    owner_->LockShared();
+    bool shared = false;
+    try {
+        shared = owner_->Reads(*packet);
+    } catch (...) {
+        // A request the owner cannot read runs alone; its evaluation answers and counts the fault.
+        vornbase::TracciaEccezione("clsFerroloServer::OnPacket");
+    }
+    packet->Rewind();
+    packet->Shared = shared;
+    if (!shared) {
+        owner_->UnLockShared();
+        owner_->Lock();
+    }
     owner_->CountRead(*packet);
     bool answered = false;
     try {
@@ -670,12 +720,17 @@ bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
     }
     if (answered)
         owner_->CountWrite(*packet);
-    owner_->UnLock();
+    if (shared)
+        owner_->UnLockShared();
+    else
+        owner_->UnLock();
     return answered;
 }
 
 void clsFerroloServer::LogReceived(clsTcpPacket& packet)
 {
+    if (!Logging())
+        return;
     if (owner_ == nullptr || owner_->LogsRequest(packet))
         clsSocketServer::LogReceived(packet);
 }

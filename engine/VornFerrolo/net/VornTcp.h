@@ -37,8 +37,9 @@ clsString StatusText(std::int32_t status);
 
 class TVornTcpServer;
 
-// A re-entrant lock that spins a little before it sleeps: held for a few microseconds by each request, it passes
-// from thread to thread without waking a sleeper each time.
+// A reader-writer lock, re-entrant for its writer (who may also take it shared), that tries a little before it
+// sleeps: held for a few microseconds by each request, it passes from thread to thread without waking a sleeper
+// each time. A waiting writer goes before readers that come after it.
 class clsSection {
 public:
     clsSection();
@@ -47,9 +48,13 @@ public:
     clsSection& operator=(const clsSection&) = delete;
     void lock();
     void unlock();
+    void lock_shared();
+    void unlock_shared();
 
 private:
-    pthread_mutex_t mutex_;
+    bool OwnedHere() const noexcept;
+
+    pthread_rwlock_t lock_;
     std::atomic<pthread_t> owner_{};
     std::atomic<bool> owned_{false};
     int depth_ = 0;
@@ -73,6 +78,9 @@ public:
     virtual clsString GetMessageA();
     virtual bool Lock();
     virtual bool UnLock();
+    // The same lock shared: many threads hold it at once, none while a thread holds it through Lock.
+    void LockShared() { section_.lock_shared(); }
+    void UnLockShared() { section_.unlock_shared(); }
     virtual bool PingServer();
 
     bool Connected() const noexcept { return connected_; }
@@ -226,6 +234,10 @@ public:
     virtual bool LogsRequest(clsTcpPacket&) { return true; }
     // Work on a received request done before the lock is taken (slow checks); the read position is left at the start.
     virtual void Prepare(clsTcpPacket&) {}
+    // Whether the request only reads what requests of other connections may read at the same time: then it is
+    // evaluated under the shared lock, else under the lock alone. Asked under the shared lock; the read position
+    // is left at the start.
+    virtual bool Reads(clsTcpPacket&) { return false; }
 
     // Appends "dd/mm/yyyy hh:nn:ss", a tab, the text and CR LF to LogFile; nothing without a name.
     void Log(const clsString& text);
@@ -244,7 +256,7 @@ public:
     // Slots beyond MaxClients, kept for the administrator (OnReservedSlot).
     int ReservedClients = 0;
     // A connection waiting this many ms for its next request is closed and logged; 0: never.
-    int IdleTimeout = 0;
+    std::atomic<int> IdleTimeout{0};
 
 protected:
     // Makes the socket server the component's socket, with a new accept thread not yet started.
@@ -267,7 +279,8 @@ public:
 };
 
 // The socket server of an engine server component: each request goes to the owner's EvaluatePacket under the
-// owner's lock; a client that has gone is disconnected from the owner and dropped.
+// owner's lock, shared for the requests the owner Reads; a client that has gone is disconnected from the owner
+// and dropped.
 class clsFerroloServer : public clsSocketServer {
 public:
     explicit clsFerroloServer(TVornTcpServer* owner);

@@ -94,6 +94,36 @@ bool Refused(int code)
     return code >= 4 && code <= 11;
 }
 
+// The commands whose first argument is a query and that change nothing but that query's current row: its values,
+// field names, types and widths, row and column counts, row heights, marks, and the moves of its current row.
+bool ReadsQuery(int code)
+{
+    switch (code) {
+    case 84:
+    case 86:
+    case 87:
+    case 109:
+    case 155:
+    case 177:
+    case 181:
+    case 182:
+    case 191:
+        return true;
+    default:
+        return (code >= 132 && code <= 153) || (code >= 192 && code <= 197);
+    }
+}
+
+// Whether reading a value of the row set, or of the tables its rows come from, computes a formula.
+bool ComputesFormulas(const clsRowSet& rowSet)
+{
+    for (const clsRowSet* each = &rowSet; each != nullptr; each = each->GetSourceTable()) {
+        if (each->TableInfo().FieldTypes.FindChar('=') >= 0)
+            return true;
+    }
+    return false;
+}
+
 // The address part of a peer id "a.b.c.d:port".
 std::string Address(const clsString& peer)
 {
@@ -272,7 +302,10 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (archive_ == nullptr)
             throw std::runtime_error("TFerroloServer: no archive");
-        archive_->SetUserId(packet->UserId);
+        // The request runs as its connection's user on this thread only: readers of other connections run beside it.
+        const clsArchivio::clsThreadUser asUser(archive_->Engine(), packet->UserId);
+        if (!packet->Shared)
+            archive_->SetUserId(packet->UserId);
         if (code == 3) {
             packet->Reset();
             packet->Pack_int(0);
@@ -299,7 +332,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_int(kNotAllowed);
             return true;
         }
-        if (answered && SaveEachWrite && archive_->GetModified() && !SaveArchive()) {
+        // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
+        if (answered && !packet->Shared && SaveEachWrite && archive_->GetModified() && !SaveArchive()) {
             packet->Reset();
             packet->Pack_int(kRequestFailed);
         }
@@ -554,6 +588,28 @@ std::chrono::milliseconds TFerroloServer::LoginDelay(const std::string& address)
         return std::chrono::milliseconds(0);
     const int doublings = std::min(failures - kFreeFailures - 1, 16);
     return std::min(kFirstDelay * (1 << doublings), kLongestDelay);
+}
+
+bool TFerroloServer::Reads(clsTcpPacket& packet)
+{
+    if (!active_ || !packet.LoggedIn || archive_ == nullptr || !archive_->GetConnected())
+        return false;
+    packet.Rewind();
+    packet.SkipHeader();
+    const int code = packet.UnPack_int();
+    const int query = ReadsQuery(code) ? packet.UnPack_int() : -1;
+    packet.Rewind();
+    if (query < 0)
+        return false;
+    // A table's current row is everyone's; a query is its user's alone, as long as the user is.
+    const clsArchivio& engine = archive_->Engine();
+    const clsRowSet* rowSet = engine.GetRowSet(query);
+    if (rowSet == nullptr || rowSet->GetQueryId() != query || ComputesFormulas(*rowSet))
+        return false;
+    const clsArchivio::clsThreadUser asUser(engine, packet.UserId);
+    const clsUser* user = engine.GetCurrentUser();
+    return user != nullptr && std::find(user->QueryIds().begin(), user->QueryIds().end(), query) !=
+                                  user->QueryIds().end();
 }
 
 void TFerroloServer::Prepare(clsTcpPacket& packet)

@@ -82,6 +82,9 @@ public:
     std::chrono::milliseconds LoginDelay(const std::string& address) const;
     // A login's credentials are checked here, outside the lock, after the wait its address earned.
     void Prepare(vsockets::clsTcpPacket& packet) override;
+    // A logged-in connection's request that reads a query of its own (its values, names, sizes) or moves that
+    // query's current row, where the query holds no formula column: nothing another connection reaches changes.
+    bool Reads(vsockets::clsTcpPacket& packet) override;
 
     // Each request that changed the archive is saved before its answer (without a backup); a failed save answers
     // kRequestFailed, the change kept in memory for the next save.

@@ -1,0 +1,314 @@
+#include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
+
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace remotetest {
+namespace {
+
+constexpr int kCountCode = 151;
+// How long a held read waits for the test at most: a server that makes the others wait for it still ends the test.
+constexpr std::chrono::seconds kLongestHold{20};
+
+// A server that, once asked, holds the next row count it evaluates until the test lets it go, counts the requests
+// answered while it is held, and notes whether the last request ran beside other readers.
+class clsHoldingServer : public TFerroloServer {
+public:
+    clsHoldingServer() : TFerroloServer("server") {}
+    ~clsHoldingServer() override { CloseSocketServer(); }
+
+    bool EvaluatePacket(vsockets::clsTcpPacket* packet) override
+    {
+        packet->SkipHeader();
+        const int code = packet->UnPack_int();
+        packet->Rewind();
+        std::unique_lock<std::mutex> guard(lock_);
+        lastCode_ = code;
+        lastShared_ = packet->Shared;
+        if (code == kCountCode && holding_ && !held_ && !released_) {
+            held_ = true;
+            changed_.notify_all();
+            timedOut_ = !changed_.wait_for(guard, kLongestHold, [&] { return released_; });
+            held_ = false;
+            guard.unlock();
+            return TFerroloServer::EvaluatePacket(packet);
+        }
+        const bool whileHeld = held_;
+        guard.unlock();
+        const bool answered = TFerroloServer::EvaluatePacket(packet);
+        if (whileHeld)
+            ++answeredWhileHeld_;
+        return answered;
+    }
+
+    void HoldNextCount()
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        holding_ = true;
+    }
+    // The code of the last request evaluated and whether it ran under the shared lock.
+    std::pair<int, bool> Last()
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        return {lastCode_, lastShared_};
+    }
+    void WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        changed_.wait(guard, [&] { return held_; });
+    }
+    void Release()
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    bool TimedOut() const { return timedOut_; }
+    int AnsweredWhileHeld() const { return answeredWhileHeld_; }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool holding_ = false;
+    bool held_ = false;
+    bool released_ = false;
+    int lastCode_ = 0;
+    bool lastShared_ = false;
+    std::atomic<bool> timedOut_{false};
+    std::atomic<int> answeredWhileHeld_{0};
+};
+
+class RemoteConcurrency : public RemoteFixture {
+protected:
+    clsHoldingServer& StartHoldingServer()
+    {
+        auto holding = std::make_unique<clsHoldingServer>();
+        clsHoldingServer& made = *holding;
+        serverArchive = std::make_unique<TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        holding->Host = "127.0.0.1";
+        holding->Folder = folder.string();
+        holding->SetFerroloArchive(serverArchive.get());
+        holding->SetConnected(true);
+        port = holding->BoundPort();
+        server = std::move(holding);
+        return made;
+    }
+};
+
+// What a second connection reads of its own query while the first connection's read is held, and what it gets.
+struct clsOverlappingRead {
+    const char* what;
+    std::function<std::string(TFerroloClient&, int)> read;
+    std::string expected;
+};
+
+TEST_F(RemoteConcurrency, ReadsOfTwoConnectionsRunAtTheSameTime)
+{
+    clsHoldingServer& holding = StartHoldingServer();
+    ASSERT_TRUE(server->Connected());
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(first.Link(port));
+    ASSERT_TRUE(second.Link(port));
+    const clsString select("select * from Persone order by idPersona");
+    const int held = first.Client.SqlQuery(select, clsString());
+    const int own = second.Client.SqlQuery(select, clsString());
+    ASSERT_GE(held, 0);
+    ASSERT_GE(own, 0);
+
+    int heldCount = -1;
+    holding.HoldNextCount();
+    std::thread reader([&] { heldCount = first.Client.SqlGetRowCount(held); });
+    holding.WaitUntilHeld();
+    const clsOverlappingRead reads[] = {
+        {"a text by row",
+         [](TFerroloClient& c, int q) { return T(c.SqlGetTextFieldByNameRow(q, 1, clsString("Nome"), -1)); },
+         "Bianchi"},
+        {"the first row", [](TFerroloClient& c, int q) { return std::to_string(c.SqlFirst(q)); }, "0"},
+        {"a number of the current row",
+         [](TFerroloClient& c, int q) { return std::to_string(c.SqlGetIntFieldByName(q, clsString("Eta"), -1)); },
+         "40"},
+        {"the next row", [](TFerroloClient& c, int q) { return std::to_string(c.SqlNext(q)); }, "1"},
+        {"a text of the current row",
+         [](TFerroloClient& c, int q) { return T(c.SqlGetTextFieldByName(q, clsString("Nome"), -1)); }, "Bianchi"},
+        {"a field's name", [](TFerroloClient& c, int q) { return T(c.SqlGetFieldName(q, 2)); }, "Eta"},
+        {"the columns", [](TFerroloClient& c, int q) { return std::to_string(c.SqlGetColCount(q)); }, "3"},
+        {"the last row", [](TFerroloClient& c, int q) { return std::to_string(c.SqlLast(q)); }, "2"},
+        {"the end", [](TFerroloClient& c, int q) { return std::to_string(c.SqlNext(q)); }, "-1"},
+    };
+    for (const auto& each : reads)
+        EXPECT_EQ(each.read(second.Client, own), each.expected) << each.what;
+    const int answered = holding.AnsweredWhileHeld();
+    holding.Release();
+    reader.join();
+
+    EXPECT_FALSE(holding.TimedOut()) << "the second connection's reads waited for the first";
+    EXPECT_EQ(answered, static_cast<int>(std::size(reads)));
+    EXPECT_EQ(heldCount, 3);
+    EXPECT_EQ(T(first.Client.SqlGetTextFieldByNameRow(held, 2, clsString("Nome"), -1)), "Verdi");
+    EXPECT_EQ(server->ErrorCount(), 0);
+}
+
+// A request, what its connection gets, the code it sends and whether it may run beside other readers.
+struct clsLockCase {
+    const char* what;
+    std::function<std::string()> call;
+    std::string expected;
+    int code;
+    bool shared;
+};
+
+TEST_F(RemoteConcurrency, OnlyReadsOfALoggedConnectionsOwnPlainQueryShareTheLock)
+{
+    clsHoldingServer& holding = StartHoldingServer();
+    ASSERT_TRUE(server->Connected());
+    {
+        auto computed = std::make_unique<ferrolo::clsRowSet>(&serverArchive->Engine(), ferrolo::clsRowSet::KindTable);
+        computed->SetTableInfo(ferrolo::clsTableInfo(
+            nullptr, clsString("Calcoli"), clsString("Nome,Stato"), clsString("T="), clsString(), clsString(),
+            clsString(), false, nullptr, 0, -1, 0, false, clsString(), false, clsString(), clsString(), clsString(),
+            clsString("Stato='calcolato'")));
+        computed->SetTextFieldByColumn(0, computed->NewDataRow(false), clsString("Rossi"), 0);
+        server->Lock();
+        serverArchive->Engine().AddRowSet(clsString("Calcoli"), std::move(computed));
+        server->UnLock();
+    }
+    clsRemote logged;
+    clsRemote anonymous;
+    ASSERT_TRUE(logged.Link(port));
+    ASSERT_TRUE(anonymous.Attach(port));
+    TFerroloClient& c = logged.Client;
+    const clsString select("select * from Persone order by idPersona");
+    const int plain = c.SqlQuery(select, clsString());
+    const int other = anonymous.Client.SqlQuery(select, clsString());
+    int table = -1;
+    {
+        const ferrolo::clsArchivio& engine = serverArchive->Engine();
+        const ferrolo::clsRowSet* persone = engine.GetSystemUser()->FindTable(clsString("Persone"));
+        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+            if (engine.GetRowSet(id) == persone)
+                table = id;
+        }
+    }
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(other, 0);
+    ASSERT_GE(table, 0);
+    const auto number = [](int value) { return std::to_string(value); };
+    const clsLockCase cases[] = {
+        {"the rows of its own query", [&] { return number(c.SqlGetRowCount(plain)); }, "3", kCountCode, true},
+        {"the first row", [&] { return number(c.SqlFirst(plain)); }, "0", 195, true},
+        {"a text of its own query", [&] { return T(c.SqlGetTextFieldByName(plain, clsString("Nome"), -1)); },
+         "Rossi", 135, true},
+        {"the next row", [&] { return number(c.SqlNext(plain)); }, "1", 196, true},
+        {"the rows of a new query", [&] { return number(c.SqlGetRowCount(c.SqlQuery(select, clsString()))); }, "3",
+         kCountCode, true},
+        {"the rows of a table", [&] { return number(c.SqlGetRowCount(table)); }, "3", kCountCode, false},
+        {"a write", [&] { return number(c.SqlExecute(clsString("update Persone set Eta=41 where idPersona=1"))); },
+         "1", 77, false},
+        {"a search of its own query", [&] {
+             return number(c.SqlFindRowByStrName(plain, clsString("Nome"), clsString("Verdi"), false, false));
+         }, "2", 46, false},
+        {"a connection without a login", [&] { return number(anonymous.Client.SqlGetRowCount(other)); }, "3",
+         kCountCode, false},
+        {"a query over a table with a formula column", [&] {
+             const int computed = c.SqlQuery(clsString("select * from Calcoli"), clsString());
+             return T(c.SqlGetTextFieldByNameRow(computed, 0, clsString("Stato"), -1));
+         }, "calcolato", 134, false},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(each.call(), each.expected) << each.what;
+        EXPECT_EQ(holding.Last(), std::make_pair(each.code, each.shared)) << each.what;
+    }
+    EXPECT_EQ(server->ErrorCount(), 0);
+}
+
+// Readers walk their own queries row by row while writers insert: every write lands once, every row read is whole.
+TEST_F(RemoteConcurrency, WritesBesideReadersLoseNothing)
+{
+    StartServer();
+    constexpr int kWriters = 4;
+    constexpr int kReaders = 4;
+    constexpr int kRowsEach = 40;
+    std::atomic<int> writersLeft{kWriters};
+    std::atomic<int> failures{0};
+    std::vector<std::string> torn;
+    std::mutex tornLock;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kWriters; ++w) {
+        threads.emplace_back([&, w] {
+            clsRemote remote;
+            if (!remote.Link(port))
+                ++failures;
+            for (int r = 0; r < kRowsEach; ++r) {
+                const int key = 1000 + w * kRowsEach + r;
+                const clsString insert = clsString("insert into Persone (idPersona,Nome,Eta) values(") + key +
+                                         ",'Nome" + key + "'," + key + ")";
+                if (remote.Client.SqlExecute(insert) != 1)
+                    ++failures;
+            }
+            --writersLeft;
+        });
+    }
+    for (int r = 0; r < kReaders; ++r) {
+        threads.emplace_back([&] {
+            clsRemote remote;
+            if (!remote.Link(port))
+                ++failures;
+            int seen = 0;
+            bool last = false;
+            while (!last) {
+                last = writersLeft == 0;
+                const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+                const int rows = remote.Client.SqlGetRowCount(query);
+                if (query < 0 || rows < seen)
+                    ++failures;
+                seen = rows;
+                for (int row = remote.Client.SqlFirst(query); row >= 0; row = remote.Client.SqlNext(query)) {
+                    const int key = remote.Client.SqlGetIntFieldByName(query, clsString("idPersona"), -1);
+                    const std::string name = T(remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), -1));
+                    const int age = remote.Client.SqlGetIntFieldByName(query, clsString("Eta"), -1);
+                    if (key >= 1000 && (name != "Nome" + std::to_string(key) || age != key)) {
+                        const std::lock_guard<std::mutex> guard(tornLock);
+                        torn.push_back(std::to_string(key) + " " + name + " " + std::to_string(age));
+                    }
+                }
+                remote.Client.SqlClose(query);
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(torn.empty()) << torn.front();
+
+    clsRemote check;
+    ASSERT_TRUE(check.Link(port));
+    const int query = check.Client.SqlQuery(clsString("select * from Persone where idPersona >= 1000"), clsString());
+    EXPECT_EQ(check.Client.SqlGetRowCount(query), kWriters * kRowsEach);
+    std::set<int> keys;
+    for (int row = check.Client.SqlFirst(query); row >= 0; row = check.Client.SqlNext(query))
+        keys.insert(check.Client.SqlGetIntFieldByName(query, clsString("idPersona"), -1));
+    EXPECT_EQ(static_cast<int>(keys.size()), kWriters * kRowsEach);
+    EXPECT_EQ(*keys.begin(), 1000);
+    EXPECT_EQ(*keys.rbegin(), 1000 + kWriters * kRowsEach - 1);
+    EXPECT_EQ(server->ErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace remotetest
