@@ -1,4 +1,5 @@
 // Lookups in the archive's tables, interpolation, archive searches, sheet range sums and row counts.
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -56,6 +57,50 @@ std::vector<clsString> CommaItems(const clsString& list)
         items.push_back(item);
     }
     return items;
+}
+
+bool NameByte(unsigned char c)
+{
+    return std::isalnum(c) != 0 || c == '_';
+}
+
+// A field name the select carries as one word: letters, digits and '_', an '@' only first.
+bool PlainFieldName(const clsString& name)
+{
+    const char* text = name.Text();
+    for (int i = 0; i < name.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!NameByte(c) && !(i == 0 && c == '@')) {
+            return false;
+        }
+    }
+    return !name.IsEmpty();
+}
+
+// A table name the select carries as one word, which its where part cannot take for its own start.
+bool PlainTableName(const clsString& name)
+{
+    const char* text = name.Text();
+    for (int i = 0; i < name.Length(); ++i) {
+        if (!NameByte(static_cast<unsigned char>(text[i]))) {
+            return false;
+        }
+    }
+    const int n = name.Length();
+    return n > 0 && !(n >= 5 && name.Mid(n - 5).Compare(clsString("where"), false) == 0);
+}
+
+// A constant the select carries unchanged between its quotes: no quote, blank or control byte.
+bool PlainConstant(const clsString& value)
+{
+    const char* text = value.Text();
+    for (int i = 0; i < value.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c <= ' ' || c == '\'' || c == '"') {
+            return false;
+        }
+    }
+    return !value.IsEmpty();
 }
 
 // A query of the archive closed when it goes out of scope.
@@ -129,6 +174,20 @@ int clsParser::LookupFunction(clsExpressionState& state, int code, int n, int po
     }
 
     const clsString& field = ftField_;
+    // A lookup of one key goes straight to the table's rows; what they cannot answer goes through the select.
+    if (code == FT && n == 2 && !explain && PlainTableName(table) && PlainFieldName(field)) {
+        const clsString key = text(2);
+        clsString value;
+        const KeyLookup found =
+            PlainConstant(key) ? archive_->LookupByKey(table, clsString("X"), key, field, value) : KeyLookup::Unsure;
+        if (found == KeyLookup::Found) {
+            slot.SetString(value);
+            return 0;
+        }
+        if (found == KeyLookup::Missing) {
+            return errorResult();
+        }
+    }
     clsString select;
     clsString readField;
     switch (code) {

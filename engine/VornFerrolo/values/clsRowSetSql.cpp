@@ -11,6 +11,7 @@
 #include <cctype>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace ferrolo {
 
@@ -562,6 +563,52 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     if (filter)
         PackRows();
     return true;
+}
+
+KeyLookup clsRowSet::LookupByKey(const clsString& keyField, const clsString& constant, const clsString& readField,
+                                 clsString& value)
+{
+    if (source_ || HasExternalLink(this) || (info_.Filtered && !info_.Filter.IsEmpty()))
+        return KeyLookup::Unsure;
+    const int keyColumn = info_.GetFieldIndex(keyField);
+    const int readColumn = info_.GetFieldIndex(readField);
+    if (keyColumn < 0 || readColumn < 0 || keyColumn >= info_.FieldTypes.Length())
+        return KeyLookup::Unsure;
+    const char type = info_.FieldTypes.Text()[keyColumn];
+    if (type == 0 || std::string_view("LIHFSU").find(type) == std::string_view::npos)
+        return KeyLookup::Unsure;
+    // The constant as the condition reads it: a value of the key's type.
+    const std::unique_ptr<clsField> wanted = MakeField(type);
+    wanted->SetFromText(constant, 0);
+    std::string texts;
+    const rowkeys::Key key = rowkeys::Read(wanted.get(), type, texts);
+    if (key.kind == rowkeys::Key::Field)
+        return KeyLookup::Unsure;
+    const auto matches = [&](int i) {
+        const clsRow* row = rows_[static_cast<std::size_t>(i)].get();
+        if (!row || (row->OwnFlags() & (clsRow::FlagDeleted | clsRow::FlagHidden)) != 0)
+            return false;
+        const rowkeys::Key found = rowkeys::Read(row->GetField(keyColumn), type, texts);
+        return found.kind != rowkeys::Key::Missing && rowkeys::Compare(found, key) == 0;
+    };
+    int first = -1;
+    const RowKeyIndex* index = KeyIndex(keyColumn, type);
+    if (const auto candidates = index ? index->Find(key) : std::nullopt) {
+        const int* at = std::find_if(candidates->first, candidates->second, matches);
+        first = at != candidates->second ? *at : -1;
+    } else {
+        const int count = GetRowCount();
+        for (int i = 0; i < count && first < 0; ++i) {
+            if (matches(i))
+                first = i;
+        }
+    }
+    clsRowData* data = first >= 0 ? rows_[static_cast<std::size_t>(first)]->GetDataRow() : nullptr;
+    if (!data)
+        return KeyLookup::Missing;
+    const clsField* field = data->clsRowData::GetField(MapColumn(readColumn));
+    value = field ? field->GetText(0) : clsString();
+    return KeyLookup::Found;
 }
 
 bool clsRowSet::ReadLinked(const clsRowSet& table, const clsString& condition)
