@@ -710,17 +710,19 @@ private:
                 throw;
             }
             rounding_ = false;
-            checked_ = {statement.Serial, prepared, written_[0].Database, written_[0].Table, found};
+            checked_ = {statement.Serial, prepared, written_[0].Database, written_[0].Table, found, {}, true};
+            // The statement's columns that hold the fixed-places ones, found once by name.
+            for (const auto& [name, places] : found->Columns) {
+                std::size_t column = 0;
+                while (column < rows.Columns.size() && !SameName(rows.Columns[column].Name, name))
+                    ++column;
+                checked_.Whole = checked_.Whole && column < rows.Columns.size();
+                checked_.Places.emplace_back(column, places);
+            }
         }
-        const Rounding& rounding = *checked_.Found;
-        if (triggers_)
+        if (triggers_ || !checked_.Whole)
             return;
-        for (const auto& [name, places] : rounding.Columns) {
-            std::size_t column = 0;
-            while (column < rows.Columns.size() && !SameName(rows.Columns[column].Name, name))
-                ++column;
-            if (column == rows.Columns.size())
-                return;
+        for (const auto& [column, places] : checked_.Places) {
             const RowStore::Cell& cell = rows.At(0, column);
             if (cell.Type == RowStore::Kind::Float && !HasPlaces(cell.Float, places))
                 return;
@@ -834,7 +836,6 @@ private:
         if (last_ != cache_.end() && last_->first == sql) {
             Statement& statement = last_->second;
             sqlite3_reset(statement.Handle);
-            sqlite3_clear_bindings(statement.Handle);
             BindAll(statement.Handle, statement.Names, statement.DistinctNames, params);
             return statement;
         }
@@ -863,13 +864,18 @@ private:
         last_ = found;
         Statement& statement = found->second;
         sqlite3_reset(statement.Handle);
-        sqlite3_clear_bindings(statement.Handle);
         BindAll(statement.Handle, statement.Names, statement.DistinctNames, params);
         return statement;
     }
 
+    // Every parameter of the text is bound, so that no value of the statement's previous run is left.
     void BindAll(sqlite3_stmt* stmt, const std::vector<std::string>& names, bool distinct, const Params& params)
     {
+        if (ParametersInOrder(names, distinct, params)) {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                Bind(stmt, static_cast<int>(i + 1), params[i].second);
+            return;
+        }
         const std::vector<const Value*> values = MatchParameters(names, distinct, params);
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (values[i] == nullptr)
@@ -956,13 +962,16 @@ private:
     bool rounding_ = false;
     std::unordered_map<std::string, Rounding> roundingSql_;
     // The rounding last found for a row given back whole: the statement (its serial and count of preparations)
-    // and the table it wrote.
+    // and the table it wrote, and where its returned columns hold the fixed-places ones.
     struct CheckedRounding {
         std::uint64_t Serial = 0;
         int Prepared = 0;
         std::string Database;
         std::string Table;
         const Rounding* Found = nullptr;
+        // The returned column of each fixed-places column, with its places; whole when every one is returned.
+        std::vector<std::pair<std::size_t, int>> Places;
+        bool Whole = true;
     };
     CheckedRounding checked_;
     std::int64_t schemaVersion_ = -1;
