@@ -1,6 +1,8 @@
 // Lookups in the archive's tables, interpolation, archive searches, sheet range sums and row counts.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/VornBase/clsCStrings.h"
@@ -174,12 +176,15 @@ int clsParser::LookupFunction(clsExpressionState& state, int code, int n, int po
     }
 
     const clsString& field = ftField_;
-    // A lookup of one key goes straight to the table's rows; what they cannot answer goes through the select.
-    if (code == FT && n == 2 && !explain && PlainTableName(table) && PlainFieldName(field)) {
-        const clsString key = text(2);
+    // A lookup of its keys goes straight to the table's rows; what they cannot answer goes through the select.
+    if (code == FT && !explain && PlainTableName(table) && PlainFieldName(field)) {
+        const KeyEqual keys[] = {{clsString("X"), text(2)}, {clsString("Y"), n == 3 ? text(3) : clsString()}};
+        const std::span<const KeyEqual> used(keys, static_cast<std::size_t>(n - 1));
+        const bool plain = std::all_of(used.begin(), used.end(), [](const KeyEqual& key) {
+            return PlainConstant(key.Constant);
+        });
         clsString value;
-        const KeyLookup found =
-            PlainConstant(key) ? archive_->LookupByKey(table, clsString("X"), key, field, value) : KeyLookup::Unsure;
+        const KeyLookup found = plain ? archive_->LookupByKey(table, used, field, value) : KeyLookup::Unsure;
         if (found == KeyLookup::Found) {
             slot.SetString(value);
             return 0;

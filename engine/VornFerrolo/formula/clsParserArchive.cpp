@@ -12,8 +12,7 @@ int clsParserArchive::SearchTablesByValues(const clsString&, const vornbase::cls
 {
     return 0;
 }
-KeyLookup clsParserArchive::LookupByKey(const clsString&, const clsString&, const clsString&, const clsString&,
-                                        clsString&)
+KeyLookup clsParserArchive::LookupByKey(const clsString&, std::span<const KeyEqual>, const clsString&, clsString&)
 {
     return KeyLookup::Unsure;
 }

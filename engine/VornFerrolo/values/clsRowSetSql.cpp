@@ -8,6 +8,7 @@
 #include "engine/VornFerrolo/odbc/clsOdbcSql.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iterator>
 #include <string>
@@ -565,35 +566,52 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     return true;
 }
 
-KeyLookup clsRowSet::LookupByKey(const clsString& keyField, const clsString& constant, const clsString& readField,
-                                 clsString& value)
+KeyLookup clsRowSet::LookupByKey(std::span<const KeyEqual> keys, const clsString& readField, clsString& value)
 {
-    if (source_ || HasExternalLink(this) || (info_.Filtered && !info_.Filter.IsEmpty()))
+    constexpr std::size_t mostKeys = 2;
+    if (keys.empty() || keys.size() > mostKeys || source_ || HasExternalLink(this) ||
+        (info_.Filtered && !info_.Filter.IsEmpty()))
         return KeyLookup::Unsure;
-    const int keyColumn = info_.GetFieldIndex(keyField);
     const int readColumn = info_.GetFieldIndex(readField);
-    if (keyColumn < 0 || readColumn < 0 || keyColumn >= info_.FieldTypes.Length())
+    if (readColumn < 0)
         return KeyLookup::Unsure;
-    const char type = info_.FieldTypes.Text()[keyColumn];
-    if (type == 0 || std::string_view("LIHFSU").find(type) == std::string_view::npos)
-        return KeyLookup::Unsure;
-    // The constant as the condition reads it: a value of the key's type.
-    const std::unique_ptr<clsField> wanted = MakeField(type);
-    wanted->SetFromText(constant, 0);
+    struct Wanted {
+        int column = -1;
+        char type = 0;
+        rowkeys::Key key;
+    };
+    std::array<Wanted, mostKeys> wanted;
     std::string texts;
-    const rowkeys::Key key = rowkeys::Read(wanted.get(), type, texts);
-    if (key.kind == rowkeys::Key::Field)
-        return KeyLookup::Unsure;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        Wanted& w = wanted[k];
+        w.column = info_.GetFieldIndex(keys[k].Field);
+        if (w.column < 0 || w.column >= info_.FieldTypes.Length())
+            return KeyLookup::Unsure;
+        w.type = info_.FieldTypes.Text()[w.column];
+        if (w.type == 0 || std::string_view("LIHFSU").find(w.type) == std::string_view::npos)
+            return KeyLookup::Unsure;
+        // The constant as the condition reads it: a value of the key's type.
+        const std::unique_ptr<clsField> constant = MakeField(w.type);
+        constant->SetFromText(keys[k].Constant, 0);
+        w.key = rowkeys::Read(constant.get(), w.type, texts);
+        if (w.key.kind == rowkeys::Key::Field)
+            return KeyLookup::Unsure;
+    }
     const auto matches = [&](int i) {
         const clsRow* row = rows_[static_cast<std::size_t>(i)].get();
         if (!row || (row->OwnFlags() & (clsRow::FlagDeleted | clsRow::FlagHidden)) != 0)
             return false;
-        const rowkeys::Key found = rowkeys::Read(row->GetField(keyColumn), type, texts);
-        return found.kind != rowkeys::Key::Missing && rowkeys::Compare(found, key) == 0;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const rowkeys::Key found = rowkeys::Read(row->GetField(wanted[k].column), wanted[k].type, texts);
+            if (found.kind == rowkeys::Key::Missing || rowkeys::Compare(found, wanted[k].key) != 0)
+                return false;
+        }
+        return true;
     };
+    // The rows of the first key, as the select reads them.
     int first = -1;
-    const RowKeyIndex* index = KeyIndex(keyColumn, type);
-    if (const auto candidates = index ? index->Find(key) : std::nullopt) {
+    const RowKeyIndex* index = KeyIndex(wanted[0].column, wanted[0].type);
+    if (const auto candidates = index ? index->Find(wanted[0].key) : std::nullopt) {
         const int* at = std::find_if(candidates->first, candidates->second, matches);
         first = at != candidates->second ? *at : -1;
     } else {

@@ -338,9 +338,9 @@ TEST_F(FormulaTablesTest, RepeatedLookupsFollowEveryChangeOfTheTable)
 
 namespace formulatables {
 
-// A lookup of one key read straight from the table answers as the select of the same lookup, which runs while
+// A lookup of its keys read straight from the table answers as the select of the same lookup, which runs while
 // selects are logged: the same text or the same error, for every kind of key, table and field.
-TEST_F(FormulaTablesTest, LookupsOfOneKeyAnswerAsTheirSelect)
+TEST_F(FormulaTablesTest, LookupsOfTheirKeysAnswerAsTheirSelect)
 {
     AddTable(archive, "T", "X,Valore,Nome", "LTT", {"1|a|uno", "5|b|cinque", "9|c|nove", "5|d|altro", "0|z|zero"});
     AddTable(archive, "Corti", "X,Valore", "IT", {"-3|meno tre", "300|trecento"});
@@ -352,6 +352,8 @@ TEST_F(FormulaTablesTest, LookupsOfOneKeyAnswerAsTheirSelect)
     AddTable(archive, "Vuota", "X,Valore", "LT", {});
     AddTable(archive, "Nuovi", "X,Valore,NuovoValore", "LTT", {"1|vecchio|nuovo"});
     AddTable(archive, "Elsewhere", "X,Valore", "LT", {"1|altrove"});
+    AddTable(archive, "Due", "X,Y,Valore", "LFT", {"5|2|v52", "5|7|v57", "6|7|v67", "5|7|v57bis", "5|0.5|mezzo"});
+    AddTable(archive, "Misti", "X,Y,Valore", "LTT", {"1|a|prima a", "1|b|prima b"});
     clsRowSet* hidden = AddTable(archive, "Nascoste", "X,Valore", "LT", {"4|nascosta", "4|visibile", "6|cancellata"});
     hidden->GetRow(0)->SetHidden();
     EXPECT_TRUE(hidden->DeleteRow(2, false));
@@ -402,6 +404,18 @@ TEST_F(FormulaTablesTest, LookupsOfOneKeyAnswerAsTheirSelect)
         {"@0", "FT('Elsewhere',1)", "error 14"},
         {"@0", "FT('Nascoste',4)", "visibile"},
         {"@0", "FT('Nascoste',6)", "error 14"},
+        {"@0", "FT('Due',5,7)", "v57"},
+        {"@0", "FT('Due','5','7.0')", "v57"},
+        {"@0", "FT('Due',5,2)", "v52"},
+        {"@0", "FT('Due',6,7)", "v67"},
+        {"@0", "FT('Due',5,3)", "error 14"},
+        {"@0", "FT('Due',7,7)", "error 14"},
+        {"@0", "FT('Due',5,0.5)", "mezzo"},
+        {"@0", "FT('Due',5,' 2')", "v52"},
+        {"@0", "FT('Due',5)", "v52"},
+        {"@0", "FT('Misti',1,'B')", "prima b"},
+        {"@0", "FT('Misti',1,'c')", "error 14"},
+        {"@0", "FT('T',5,1)", "error 14"},
         {"@0", "FT('Sopra',5)", "b"},
         {"@0", "FT('Sopra',1)", "error 14"},
     };
@@ -417,14 +431,14 @@ TEST_F(FormulaTablesTest, LookupsOfOneKeyAnswerAsTheirSelect)
     }
     // A filtered table and a query are read by the select only.
     clsString value;
+    const ferrolo::KeyEqual two[] = {{clsString("X"), clsString("2")}};
     for (const char* table : {"Filtrata", "Sopra"}) {
-        EXPECT_EQ(archive.LookupByKey(clsString(table), clsString("X"), clsString("2"), clsString("Valore"), value),
-                  ferrolo::KeyLookup::Unsure)
+        EXPECT_EQ(archive.LookupByKey(clsString(table), two, clsString("Valore"), value), ferrolo::KeyLookup::Unsure)
             << table;
     }
     EXPECT_EQ(Count("select Valore from Filtrata where X=1"), 0);
-    EXPECT_EQ(archive.LookupByKey(clsString("T"), clsString("X"), clsString("9"), clsString("Valore"), value),
-              ferrolo::KeyLookup::Found);
+    const ferrolo::KeyEqual nine[] = {{clsString("X"), clsString("9")}};
+    EXPECT_EQ(archive.LookupByKey(clsString("T"), nine, clsString("Valore"), value), ferrolo::KeyLookup::Found);
     EXPECT_EQ(Str(value), "c");
     EXPECT_FALSE(archive.DebugLogTexts().empty());
 }
