@@ -354,6 +354,9 @@ TEST_F(FormulaTablesTest, LookupsOfTheirKeysAnswerAsTheirSelect)
     AddTable(archive, "Elsewhere", "X,Valore", "LT", {"1|altrove"});
     AddTable(archive, "Due", "X,Y,Valore", "LFT", {"5|2|v52", "5|7|v57", "6|7|v67", "5|7|v57bis", "5|0.5|mezzo"});
     AddTable(archive, "Misti", "X,Y,Valore", "LTT", {"1|a|prima a", "1|b|prima b"});
+    AddTable(archive, "_Nascosta", "X,Valore,_Nota,Nota_", "LTTT", {"1|sotto|nota sotto|nota dopo"});
+    AddTable(archive, "Coda_", "X,Valore", "LT", {"1|in coda"});
+    AddTable(archive, "Note", "X,Valore,_Nota,Nota_", "LTTT", {"1|valore|nota sotto|nota dopo"});
     clsRowSet* hidden = AddTable(archive, "Nascoste", "X,Valore", "LT", {"4|nascosta", "4|visibile", "6|cancellata"});
     hidden->GetRow(0)->SetHidden();
     EXPECT_TRUE(hidden->DeleteRow(2, false));
@@ -416,6 +419,11 @@ TEST_F(FormulaTablesTest, LookupsOfTheirKeysAnswerAsTheirSelect)
         {"@0", "FT('Misti',1,'B')", "prima b"},
         {"@0", "FT('Misti',1,'c')", "error 14"},
         {"@0", "FT('T',5,1)", "error 14"},
+        {"@0", "FT('_Nascosta',1)", "error 14"},
+        {"_Nota", "FT('_Nascosta',1)", "error 14"},
+        {"@0", "FT('Coda_',1)", "in coda"},
+        {"_Nota", "FT('Note',1)", ""},
+        {"Nota_", "FT('Note',1)", "nota dopo"},
         {"@0", "FT('Sopra',5)", "b"},
         {"@0", "FT('Sopra',1)", "error 14"},
     };
