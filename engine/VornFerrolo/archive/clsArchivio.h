@@ -216,6 +216,9 @@ public:
                     const vornbase::clsString& order);
     int GetStatistic(int kind) const;
     vornbase::clsString GetTableFolderPath(const vornbase::clsString& table) override;
+    // Unsure while selects are logged, so that the log shows every lookup.
+    KeyLookup LookupByKey(const vornbase::clsString& table, std::span<const KeyEqual> keys,
+                          const vornbase::clsString& readField, vornbase::clsString& value) override;
     int MergeArchive(const vornbase::clsString& fileName, const vornbase::clsString& tables);
     bool RaiseObjectId(int value) { return ReserveObjectId(value); }
     void CleanDeletedObjectsList() { deletedObjects_.clear(); }

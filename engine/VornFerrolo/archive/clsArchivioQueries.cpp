@@ -98,6 +98,16 @@ int clsArchivio::SqlQuery(const clsString& select, bool firstMatch, const clsStr
     return id;
 }
 
+KeyLookup clsArchivio::LookupByKey(const clsString& table, std::span<const KeyEqual> keys, const clsString& readField,
+                                   clsString& value)
+{
+    if ((debugFlags_ & LogSelects) != 0) {
+        return KeyLookup::Unsure;
+    }
+    clsRowSet* rowSet = FindRowSet(table);
+    return rowSet != nullptr ? rowSet->LookupByKey(keys, readField, value) : KeyLookup::Unsure;
+}
+
 bool clsArchivio::SqlExecute(const clsString& statement, bool firstMatch)
 {
     try {

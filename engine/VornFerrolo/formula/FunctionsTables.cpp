@@ -1,5 +1,8 @@
 // Lookups in the archive's tables, interpolation, archive searches, sheet range sums and row counts.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/VornBase/clsCStrings.h"
@@ -56,6 +59,46 @@ std::vector<clsString> CommaItems(const clsString& list)
         items.push_back(item);
     }
     return items;
+}
+
+// A name the select carries as one word after its blank: a letter or digit, then letters, digits and '_' (the
+// blank before any other first byte is dropped when the text is read).
+bool PlainName(const clsString& name, bool atFirst)
+{
+    const char* text = name.Text();
+    for (int i = 0; i < name.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (std::isalnum(c) == 0 && !(i > 0 && c == '_') && !(i == 0 && atFirst && c == '@')) {
+            return false;
+        }
+    }
+    return !name.IsEmpty();
+}
+
+// A field name of the select list: a plain name, or one with an '@' first.
+bool PlainFieldName(const clsString& name)
+{
+    return PlainName(name, true);
+}
+
+// A table name the select carries as one word, which its where part cannot take for its own start.
+bool PlainTableName(const clsString& name)
+{
+    const int n = name.Length();
+    return PlainName(name, false) && !(n >= 5 && name.Mid(n - 5).Compare(clsString("where"), false) == 0);
+}
+
+// A constant the select carries unchanged between its quotes: no quote, blank or control byte.
+bool PlainConstant(const clsString& value)
+{
+    const char* text = value.Text();
+    for (int i = 0; i < value.Length(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c <= ' ' || c == '\'' || c == '"') {
+            return false;
+        }
+    }
+    return !value.IsEmpty();
 }
 
 // A query of the archive closed when it goes out of scope.
@@ -129,6 +172,23 @@ int clsParser::LookupFunction(clsExpressionState& state, int code, int n, int po
     }
 
     const clsString& field = ftField_;
+    // A lookup of its keys goes straight to the table's rows; what they cannot answer goes through the select.
+    if (code == FT && !explain && PlainTableName(table) && PlainFieldName(field)) {
+        const KeyEqual keys[] = {{clsString("X"), text(2)}, {clsString("Y"), n == 3 ? text(3) : clsString()}};
+        const std::span<const KeyEqual> used(keys, static_cast<std::size_t>(n - 1));
+        const bool plain = std::all_of(used.begin(), used.end(), [](const KeyEqual& key) {
+            return PlainConstant(key.Constant);
+        });
+        clsString value;
+        const KeyLookup found = plain ? archive_->LookupByKey(table, used, field, value) : KeyLookup::Unsure;
+        if (found == KeyLookup::Found) {
+            slot.SetString(value);
+            return 0;
+        }
+        if (found == KeyLookup::Missing) {
+            return errorResult();
+        }
+    }
     clsString select;
     clsString readField;
     switch (code) {

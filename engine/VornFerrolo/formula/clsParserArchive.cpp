@@ -12,6 +12,10 @@ int clsParserArchive::SearchTablesByValues(const clsString&, const vornbase::cls
 {
     return 0;
 }
+KeyLookup clsParserArchive::LookupByKey(const clsString&, std::span<const KeyEqual>, const clsString&, clsString&)
+{
+    return KeyLookup::Unsure;
+}
 clsString clsParserArchive::GetTableFolderPath(const clsString&) { return clsString(); }
 
 } // namespace ferrolo

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "engine/VornFerrolo/values/EngineServices.h"
@@ -35,6 +36,10 @@ public:
     // Adds the names of the tables holding rows whose field equals one of the values; the count.
     virtual int SearchTablesByValues(const vornbase::clsString& field, const vornbase::clsCStrings& values,
                                      vornbase::clsStrings& names, std::vector<int>& hits, int flags);
+    // The lookup of the table's first row whose key fields equal their constants, read straight from the table's
+    // rows: the read field's text into value, as the select of that field with those conditions gives it.
+    virtual KeyLookup LookupByKey(const vornbase::clsString& table, std::span<const KeyEqual> keys,
+                                  const vornbase::clsString& readField, vornbase::clsString& value);
     // The folder names of the table from the outermost, joined with "."; empty when in no folder.
     virtual vornbase::clsString GetTableFolderPath(const vornbase::clsString& table);
 

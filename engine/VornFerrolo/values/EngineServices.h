@@ -13,6 +13,14 @@ namespace ferrolo {
 class clsField;
 class clsRowSet;
 
+// What a lookup read straight from a table's rows says; Unsure when only the select of the same lookup can tell.
+enum class KeyLookup { Found, Missing, Unsure };
+// A field a lookup wants equal to a constant.
+struct KeyEqual {
+    vornbase::clsString Field;
+    vornbase::clsString Constant;
+};
+
 // What rows, row sets and formula fields ask of the formula parser (the archive's current user). The formula
 // library implements it; the values never see the parser itself.
 class ParserServices {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/VornFerrolo/values/EngineServices.h"
 #include "engine/VornFerrolo/values/clsRow.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vornbase {
@@ -205,6 +207,10 @@ public:
                   bool deleteRows, bool firstOnly);
     // The rows of the source (of the row set itself with the filter option) that meet the condition.
     bool SelectWhere(const clsString& condition, bool deleteRows, bool firstOnly, bool filter);
+    // The first of the table's own rows, in row order, whose key fields (one or two) equal their constants, as the
+    // select of the read field with those conditions finds it: the read field's text into value. Unsure for a
+    // query, a filtered or linked table, or a key that is not a number of its field's type.
+    KeyLookup LookupByKey(std::span<const KeyEqual> keys, const clsString& readField, clsString& value);
     // Appends one row to the named table; 1, or -1 for an unknown table. A linked table gets the row in its
     // outside database: 1 when that database took it, else -1.
     int AddRecords(const clsString& table, const clsString& fields, const clsString& values);

@@ -8,9 +8,11 @@
 #include "engine/VornFerrolo/odbc/clsOdbcSql.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace ferrolo {
 
@@ -562,6 +564,69 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     if (filter)
         PackRows();
     return true;
+}
+
+KeyLookup clsRowSet::LookupByKey(std::span<const KeyEqual> keys, const clsString& readField, clsString& value)
+{
+    constexpr std::size_t mostKeys = 2;
+    if (keys.empty() || keys.size() > mostKeys || source_ || HasExternalLink(this) ||
+        (info_.Filtered && !info_.Filter.IsEmpty()))
+        return KeyLookup::Unsure;
+    const int readColumn = info_.GetFieldIndex(readField);
+    if (readColumn < 0)
+        return KeyLookup::Unsure;
+    struct Wanted {
+        int column = -1;
+        char type = 0;
+        rowkeys::Key key;
+    };
+    std::array<Wanted, mostKeys> wanted;
+    std::string texts;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        Wanted& w = wanted[k];
+        w.column = info_.GetFieldIndex(keys[k].Field);
+        if (w.column < 0 || w.column >= info_.FieldTypes.Length())
+            return KeyLookup::Unsure;
+        w.type = info_.FieldTypes.Text()[w.column];
+        if (w.type == 0 || std::string_view("LIHFSU").find(w.type) == std::string_view::npos)
+            return KeyLookup::Unsure;
+        // The constant as the condition reads it: a value of the key's type.
+        const std::unique_ptr<clsField> constant = MakeField(w.type);
+        constant->SetFromText(keys[k].Constant, 0);
+        w.key = rowkeys::Read(constant.get(), w.type, texts);
+        if (w.key.kind == rowkeys::Key::Field)
+            return KeyLookup::Unsure;
+    }
+    const auto matches = [&](int i) {
+        const clsRow* row = rows_[static_cast<std::size_t>(i)].get();
+        if (!row || (row->OwnFlags() & (clsRow::FlagDeleted | clsRow::FlagHidden)) != 0)
+            return false;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const rowkeys::Key found = rowkeys::Read(row->GetField(wanted[k].column), wanted[k].type, texts);
+            if (found.kind == rowkeys::Key::Missing || rowkeys::Compare(found, wanted[k].key) != 0)
+                return false;
+        }
+        return true;
+    };
+    // The rows of the first key, as the select reads them.
+    int first = -1;
+    const RowKeyIndex* index = KeyIndex(wanted[0].column, wanted[0].type);
+    if (const auto candidates = index ? index->Find(wanted[0].key) : std::nullopt) {
+        const int* at = std::find_if(candidates->first, candidates->second, matches);
+        first = at != candidates->second ? *at : -1;
+    } else {
+        const int count = GetRowCount();
+        for (int i = 0; i < count && first < 0; ++i) {
+            if (matches(i))
+                first = i;
+        }
+    }
+    clsRowData* data = first >= 0 ? rows_[static_cast<std::size_t>(first)]->GetDataRow() : nullptr;
+    if (!data)
+        return KeyLookup::Missing;
+    const clsField* field = data->clsRowData::GetField(MapColumn(readColumn));
+    value = field ? field->GetText(0) : clsString();
+    return KeyLookup::Found;
 }
 
 bool clsRowSet::ReadLinked(const clsRowSet& table, const clsString& condition)

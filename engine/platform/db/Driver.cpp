@@ -119,12 +119,17 @@ bool NamesDistinctNoCase(const std::vector<std::string>& names)
     return std::adjacent_find(folded.begin(), folded.end()) == folded.end();
 }
 
+bool ParametersInOrder(const std::vector<std::string>& names, bool distinct, const Params& params)
+{
+    return distinct && params.size() == names.size() &&
+           std::equal(names.begin(), names.end(), params.begin(),
+                      [](const std::string& name, const auto& param) { return name == param.first; });
+}
+
 std::vector<const Value*> MatchParameters(const std::vector<std::string>& names, bool distinct, const Params& params)
 {
     std::vector<const Value*> values(names.size(), nullptr);
-    const bool inOrder = distinct && params.size() == names.size() &&
-                         std::equal(names.begin(), names.end(), params.begin(),
-                                    [](const std::string& name, const auto& param) { return name == param.first; });
+    const bool inOrder = ParametersInOrder(names, distinct, params);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (inOrder) {
             values[i] = &params[i].second;

@@ -10,10 +10,12 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <unordered_map>
 
 namespace db {
@@ -77,6 +79,22 @@ double RoundToPlaces(double value, int places)
     double rounded = value;
     std::from_chars(digits.data(), digits.data() + digits.size(), rounded);
     return rounded == 0 ? 0.0 : rounded;
+}
+
+// True when the rounding to the places would leave the value as it is. A value that the integer nearest to it in
+// units of the last place gives back, divided once (both exact, so the division rounds as reading the decimal
+// text does), has a decimal form within the places: that needs no text.
+bool HasPlaces(double value, int places)
+{
+    constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr double exactIntegers = 9007199254740992.0;
+    if (places >= 0 && places < static_cast<int>(std::size(powers))) {
+        const double power = powers[places];
+        const double units = std::nearbyint(value * power);
+        if (std::fabs(units) < exactIntegers && units / power == value)
+            return true;
+    }
+    return RoundToPlaces(value, places) == value;
 }
 
 std::string QuotedName(const std::string& name)
@@ -452,7 +470,7 @@ public:
             if (info.Type == TFieldType::ftUnknown)
                 info.Type = TFieldType::ftString;
         }
-        SkipRoundingOfReturnedRow(rows);
+        SkipRoundingOfReturnedRow(rows, statement);
         RoundWrittenRows();
     }
 
@@ -622,6 +640,7 @@ private:
     {
         const std::int64_t version = SchemaVersion();
         if (version != schemaVersion_) {
+            checked_.Found = nullptr;
             roundingSql_.clear();
             schemaVersion_ = version;
             triggers_ = !Query("select 1 from sqlite_master where type='trigger' limit 1", {}).Cells.empty();
@@ -670,31 +689,42 @@ private:
 
     // One row written by a statement that gave it back whole, with no trigger that could change it after: when
     // every fixed-places value it gave is already rounded, the rounding would change nothing and is not run.
-    void SkipRoundingOfReturnedRow(const RowStore& rows)
+    void SkipRoundingOfReturnedRow(const RowStore& rows, const Statement& statement)
     {
         if (written_.size() != 1 || written_[0].First != written_[0].Last || rows.RowCount() != 1 || rounding_)
             return;
-        // The reads of the table's columns round nothing themselves.
-        rounding_ = true;
-        const Rounding* found = nullptr;
-        try {
-            found = &RoundingOf(written_[0].Database, written_[0].Table);
-        } catch (...) {
+        // Any change of the schema makes SQLite prepare a statement again before it runs: the same statement,
+        // never prepared again since its last check, wrote to a table of the schema read then.
+        const int prepared = sqlite3_stmt_status(statement.Handle, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const bool checked = checked_.Found != nullptr && checked_.Serial == statement.Serial &&
+                             checked_.Prepared == prepared && checked_.Table == written_[0].Table &&
+                             checked_.Database == written_[0].Database;
+        if (!checked) {
+            // The reads of the table's columns round nothing themselves.
+            rounding_ = true;
+            const Rounding* found = nullptr;
+            try {
+                found = &RoundingOf(written_[0].Database, written_[0].Table);
+            } catch (...) {
+                rounding_ = false;
+                throw;
+            }
             rounding_ = false;
-            throw;
+            checked_ = {statement.Serial, prepared, written_[0].Database, written_[0].Table, found, {}, true};
+            // The statement's columns that hold the fixed-places ones, found once by name.
+            for (const auto& [name, places] : found->Columns) {
+                std::size_t column = 0;
+                while (column < rows.Columns.size() && !SameName(rows.Columns[column].Name, name))
+                    ++column;
+                checked_.Whole = checked_.Whole && column < rows.Columns.size();
+                checked_.Places.emplace_back(column, places);
+            }
         }
-        rounding_ = false;
-        const Rounding& rounding = *found;
-        if (triggers_)
+        if (triggers_ || !checked_.Whole)
             return;
-        for (const auto& [name, places] : rounding.Columns) {
-            std::size_t column = 0;
-            while (column < rows.Columns.size() && !SameName(rows.Columns[column].Name, name))
-                ++column;
-            if (column == rows.Columns.size())
-                return;
+        for (const auto& [column, places] : checked_.Places) {
             const RowStore::Cell& cell = rows.At(0, column);
-            if (cell.Type == RowStore::Kind::Float && RoundToPlaces(cell.Float, places) != cell.Float)
+            if (cell.Type == RowStore::Kind::Float && !HasPlaces(cell.Float, places))
                 return;
         }
         written_.clear();
@@ -806,7 +836,6 @@ private:
         if (last_ != cache_.end() && last_->first == sql) {
             Statement& statement = last_->second;
             sqlite3_reset(statement.Handle);
-            sqlite3_clear_bindings(statement.Handle);
             BindAll(statement.Handle, statement.Names, statement.DistinctNames, params);
             return statement;
         }
@@ -835,13 +864,18 @@ private:
         last_ = found;
         Statement& statement = found->second;
         sqlite3_reset(statement.Handle);
-        sqlite3_clear_bindings(statement.Handle);
         BindAll(statement.Handle, statement.Names, statement.DistinctNames, params);
         return statement;
     }
 
+    // Every parameter of the text is bound, so that no value of the statement's previous run is left.
     void BindAll(sqlite3_stmt* stmt, const std::vector<std::string>& names, bool distinct, const Params& params)
     {
+        if (ParametersInOrder(names, distinct, params)) {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                Bind(stmt, static_cast<int>(i + 1), params[i].second);
+            return;
+        }
         const std::vector<const Value*> values = MatchParameters(names, distinct, params);
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (values[i] == nullptr)
@@ -927,6 +961,19 @@ private:
     std::vector<WrittenRows> written_;
     bool rounding_ = false;
     std::unordered_map<std::string, Rounding> roundingSql_;
+    // The rounding last found for a row given back whole: the statement (its serial and count of preparations)
+    // and the table it wrote, and where its returned columns hold the fixed-places ones.
+    struct CheckedRounding {
+        std::uint64_t Serial = 0;
+        int Prepared = 0;
+        std::string Database;
+        std::string Table;
+        const Rounding* Found = nullptr;
+        // The returned column of each fixed-places column, with its places; whole when every one is returned.
+        std::vector<std::pair<std::size_t, int>> Places;
+        bool Whole = true;
+    };
+    CheckedRounding checked_;
     std::int64_t schemaVersion_ = -1;
     bool triggers_ = false;
     sqlite3_stmt* versionStatement_ = nullptr;

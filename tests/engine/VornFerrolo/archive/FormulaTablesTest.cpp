@@ -335,3 +335,147 @@ TEST_F(FormulaTablesTest, RepeatedLookupsFollowEveryChangeOfTheTable)
 }
 
 } // namespace formulatables
+
+namespace formulatables {
+
+// A lookup of its keys read straight from the table answers as the select of the same lookup, which runs while
+// selects are logged: the same text or the same error, for every kind of key, table and field.
+TEST_F(FormulaTablesTest, LookupsOfTheirKeysAnswerAsTheirSelect)
+{
+    AddTable(archive, "T", "X,Valore,Nome", "LTT", {"1|a|uno", "5|b|cinque", "9|c|nove", "5|d|altro", "0|z|zero"});
+    AddTable(archive, "Corti", "X,Valore", "IT", {"-3|meno tre", "300|trecento"});
+    AddTable(archive, "Byte", "X,Valore", "HT", {"7|sette", "-1|meno uno"});
+    AddTable(archive, "Grandi", "X,Valore", "UT", {"18446744073709551615|massimo", "2|due"});
+    AddTable(archive, "Reali", "X,Valore", "FT", {"2.5|due e mezzo", "-0|zero", "1e300|enorme"});
+    AddTable(archive, "Singoli", "X,Valore", "ST", {"0.1|un decimo", "3|tre"});
+    AddTable(archive, "Testi", "X,Valore", "TT", {"abc|minuscolo", "ABC|maiuscolo"});
+    AddTable(archive, "Vuota", "X,Valore", "LT", {});
+    AddTable(archive, "Nuovi", "X,Valore,NuovoValore", "LTT", {"1|vecchio|nuovo"});
+    AddTable(archive, "Elsewhere", "X,Valore", "LT", {"1|altrove"});
+    AddTable(archive, "Due", "X,Y,Valore", "LFT", {"5|2|v52", "5|7|v57", "6|7|v67", "5|7|v57bis", "5|0.5|mezzo"});
+    AddTable(archive, "Misti", "X,Y,Valore", "LTT", {"1|a|prima a", "1|b|prima b"});
+    AddTable(archive, "_Nascosta", "X,Valore,_Nota,Nota_", "LTTT", {"1|sotto|nota sotto|nota dopo"});
+    AddTable(archive, "Coda_", "X,Valore", "LT", {"1|in coda"});
+    AddTable(archive, "Note", "X,Valore,_Nota,Nota_", "LTTT", {"1|valore|nota sotto|nota dopo"});
+    clsRowSet* hidden = AddTable(archive, "Nascoste", "X,Valore", "LT", {"4|nascosta", "4|visibile", "6|cancellata"});
+    hidden->GetRow(0)->SetHidden();
+    EXPECT_TRUE(hidden->DeleteRow(2, false));
+    clsRowSet* filtered = AddTable(archive, "Filtrata", "X,Valore", "LT", {"1|uno", "2|due"});
+    filtered->TableInfo().Filtered = true;
+    filtered->TableInfo().Filter = clsString("'X>1'");
+    ASSERT_GE(archive.SqlQuery(clsString("select X,Valore from T where X>1"), false, clsString("Sopra")), 0);
+
+    const struct {
+        const char* field;
+        const char* formula;
+        const char* result;
+    } cases[] = {
+        {"@0", "FT('T',5)", "b"},
+        {"@0", "FT('T','5')", "b"},
+        {"@0", "FT('T',9)", "c"},
+        {"@0", "FT('T',4)", "error 14"},
+        {"@0", "FT('T',0)", "z"},
+        {"@0", "FT('T',-0)", "z"},
+        {"@0", "FT('T',5.0)", "b"},
+        {"@0", "FT('T','abc')", "z"},
+        {"@0", "FT('T',' 5')", "b"},
+        {"@0", "FT('T','')", "z"},
+        {"@0", "FT('t',1)", "a"},
+        {"Nome", "FT('T',9)", "nove"},
+        {"nome", "FT('T',9)", "nove"},
+        {"X", "FT('T',9)", "9"},
+        {"Manca", "FT('T',9)", "error 14"},
+        {"@1", "FT('Nuovi',1)", "nuovo"},
+        {"@1", "FT('T',1)", "a"},
+        {"@0", "FT('Nuovi',1)", "vecchio"},
+        {"@0", "FT('Corti',-3)", "meno tre"},
+        {"@0", "FT('Corti',300)", "trecento"},
+        {"@0", "FT('Byte',-1)", "meno uno"},
+        {"@0", "FT('Byte',7)", "sette"},
+        {"@0", "FT('Grandi','18446744073709551615')", "massimo"},
+        {"@0", "FT('Grandi',2)", "due"},
+        {"@0", "FT('Reali',2.5)", "due e mezzo"},
+        {"@0", "FT('Reali',0)", "zero"},
+        {"@0", "FT('Reali','1e300')", "enorme"},
+        {"@0", "FT('Reali',3)", "error 14"},
+        {"@0", "FT('Singoli',0.1)", "un decimo"},
+        {"@0", "FT('Singoli',3)", "tre"},
+        {"@0", "FT('Testi','ABC')", "minuscolo"},
+        {"@0", "FT('Testi','abd')", "error 14"},
+        {"@0", "FT('Vuota',1)", "error 14"},
+        {"@0", "FT('Manca',1)", "error 14"},
+        {"@0", "FT('Elsewhere',1)", "error 14"},
+        {"@0", "FT('Nascoste',4)", "visibile"},
+        {"@0", "FT('Nascoste',6)", "error 14"},
+        {"@0", "FT('Due',5,7)", "v57"},
+        {"@0", "FT('Due','5','7.0')", "v57"},
+        {"@0", "FT('Due',5,2)", "v52"},
+        {"@0", "FT('Due',6,7)", "v67"},
+        {"@0", "FT('Due',5,3)", "error 14"},
+        {"@0", "FT('Due',7,7)", "error 14"},
+        {"@0", "FT('Due',5,0.5)", "mezzo"},
+        {"@0", "FT('Due',5,' 2')", "v52"},
+        {"@0", "FT('Due',5)", "v52"},
+        {"@0", "FT('Misti',1,'B')", "prima b"},
+        {"@0", "FT('Misti',1,'c')", "error 14"},
+        {"@0", "FT('T',5,1)", "error 14"},
+        {"@0", "FT('_Nascosta',1)", "error 14"},
+        {"_Nota", "FT('_Nascosta',1)", "error 14"},
+        {"@0", "FT('Coda_',1)", "in coda"},
+        {"_Nota", "FT('Note',1)", ""},
+        {"Nota_", "FT('Note',1)", "nota dopo"},
+        {"@0", "FT('Sopra',5)", "b"},
+        {"@0", "FT('Sopra',1)", "error 14"},
+    };
+    ferrolo::clsParser& parser = *archive.GetParser();
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            parser.SetOption(clsString("FT_FIELD"), clsString(c.field));
+            EXPECT_EQ(Run(c.formula), c.result) << c.field << " " << c.formula << " round " << round;
+            archive.SetDebugLogMode(clsArchivio::LogSelects);
+            EXPECT_EQ(Run(c.formula), c.result) << c.field << " " << c.formula << " through the select, round " << round;
+            archive.SetDebugLogMode(0);
+        }
+    }
+    // A filtered table and a query are read by the select only.
+    clsString value;
+    const ferrolo::KeyEqual two[] = {{clsString("X"), clsString("2")}};
+    for (const char* table : {"Filtrata", "Sopra"}) {
+        EXPECT_EQ(archive.LookupByKey(clsString(table), two, clsString("Valore"), value), ferrolo::KeyLookup::Unsure)
+            << table;
+    }
+    EXPECT_EQ(Count("select Valore from Filtrata where X=1"), 0);
+    const ferrolo::KeyEqual nine[] = {{clsString("X"), clsString("9")}};
+    EXPECT_EQ(archive.LookupByKey(clsString("T"), nine, clsString("Valore"), value), ferrolo::KeyLookup::Found);
+    EXPECT_EQ(Str(value), "c");
+    EXPECT_FALSE(archive.DebugLogTexts().empty());
+}
+
+// The rows of one key after each change: the kept index made by earlier lookups gives way to the rows as they are.
+TEST_F(FormulaTablesTest, LookupsOfOneKeyAfterEachChangeAnswerAsTheirSelect)
+{
+    clsRowSet* t = AddTable(archive, "T", "X,Valore", "LT", {"5|primo", "5|secondo", "7|terzo"});
+    const auto edits = std::initializer_list<std::pair<std::function<void()>, std::vector<Row>>>{
+        {[] {}, {{"FT('T',5)", "primo"}, {"FT('T',7)", "terzo"}}},
+        {[&] { t->SetTextFieldByColumn(1, 0, clsString("primo bis"), 0); }, {{"FT('T',5)", "primo bis"}}},
+        {[&] { t->SetIntFieldByColumn(0, 0, 7, 0); }, {{"FT('T',5)", "secondo"}, {"FT('T',7)", "primo bis"}}},
+        {[&] { EXPECT_NE(t->Sort(clsString("Valore desc")), 0); }, {{"FT('T',7)", "terzo"}, {"FT('T',5)", "secondo"}}},
+        {[&] { t->GetRow(0)->SetHidden(); }, {{"FT('T',7)", "primo bis"}}},
+        {[&] { EXPECT_TRUE(archive.SqlExecute(clsString("delete from T where X=5"), false)); },
+         {{"FT('T',5)", "error 14"}}},
+        {[&] { EXPECT_TRUE(t->ClearRows()); }, {{"FT('T',7)", "error 14"}}},
+    };
+    for (const auto& [edit, lookups] : edits) {
+        edit();
+        for (int round = 0; round < 3; ++round) {
+            for (const Row& row : lookups) {
+                EXPECT_EQ(Run(row.formula), row.result) << row.formula << " round " << round;
+                archive.SetDebugLogMode(clsArchivio::LogSelects);
+                EXPECT_EQ(Run(row.formula), row.result) << row.formula << " through the select, round " << round;
+                archive.SetDebugLogMode(0);
+            }
+        }
+    }
+}
+
+} // namespace formulatables

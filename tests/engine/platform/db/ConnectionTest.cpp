@@ -123,7 +123,8 @@ TEST_P(ConnectionTest, RowsAppendedThroughADataSetRoundTheirDecimalColumns)
         double Held;
     } cases[] = {
         {12.34, "tonda", 12.34}, {12.345, "da arrotondare", 12.35}, {-0.125, "negativa", -0.13},
-        {10, "maggiorata", trigger ? 10.05 : 10}, {7, "intera", 7},
+        {10, "maggiorata", trigger ? 10.05 : 10}, {7, "intera", 7}, {0.1 + 0.2, "somma inesatta", 0.3},
+        {123456789.125, "grande", 123456789.13},
     };
     TADOTable quote;
     quote.SetConnection(&Connection);
@@ -140,6 +141,51 @@ TEST_P(ConnectionTest, RowsAppendedThroughADataSetRoundTheirDecimalColumns)
         const ResultSet rs = Connection.Query("select Importo from Quote where Nota=:n", {{"n", c.Nota}});
         ASSERT_EQ(rs.RowCount(), 1u) << c.Nota;
         EXPECT_EQ(rs.Cells[0].ToDouble(), c.Held) << c.Nota;
+    }
+}
+
+// Rows a data set goes on appending after its table changed are rounded by the table as it is then: a decimal
+// column added with a default of more places, a trigger made that changes the row after it is written.
+TEST_P(ConnectionTest, RowsAppendedAfterTheirTableChangesRoundByTheTableAsItIsThen)
+{
+    Ddl("create table Rate (idRata %ID%, Importo decimal(19,2), Nota %TEXT%)");
+    const bool trigger = !IsPostgres();
+    TADOTable rate;
+    rate.SetConnection(&Connection);
+    rate.SetTableName("Rate");
+    rate.Open();
+    const struct {
+        const char* Change;
+        double Set;
+        const char* Nota;
+        double Importo;
+        double Sconto;
+    } cases[] = {
+        {"", 1.25, "prima", 1.25, -1},
+        {"", 2.5, "seconda", 2.5, -1},
+        {"alter table Rate add column Sconto decimal(19,2) default 1.234", 3.75, "con sconto", 3.75, 1.23},
+        {"", 4, "ancora", 4, 1.23},
+        {trigger ? "create trigger Maggiora after insert on Rate when new.Nota='maggiorata' begin "
+                   "update Rate set Importo=Importo*1.0049 where rowid=new.rowid; end"
+                 : "",
+         10, "maggiorata", trigger ? 10.05 : 10, 1.23},
+        {"", 5.5, "dopo", 5.5, 1.23},
+    };
+    for (const auto& c : cases) {
+        if (*c.Change != 0)
+            Connection.Execute(c.Change);
+        rate.Append();
+        rate.FieldByName("Importo")->SetAsFloat(c.Set);
+        rate.FieldByName("Nota")->SetAsString(c.Nota);
+        rate.Post();
+    }
+    rate.Close();
+    for (const auto& c : cases) {
+        const ResultSet rs = Connection.Query("select Importo from Rate where Nota=:n", {{"n", c.Nota}});
+        ASSERT_EQ(rs.RowCount(), 1u) << c.Nota;
+        EXPECT_EQ(rs.Cells[0].ToDouble(), c.Importo) << c.Nota;
+        if (c.Sconto >= 0)
+            EXPECT_EQ(Count("select count(*) from Rate where Nota=:n and Sconto=1.23", {{"n", c.Nota}}), 1) << c.Nota;
     }
 }
 
