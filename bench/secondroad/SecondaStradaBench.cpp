@@ -1,6 +1,8 @@
 // The second year's road run once on SQLite in the Release build, by the roads' own test sources: the first road
-// makes the archive, the second is timed step by step, and its year opening is set against a plain SQL script writing
-// the same rows with insert-selects on the road's archive, rolled back.
+// makes the archive, the second is timed step by step. The year opening is split in two: the closing year's
+// recalculation, set against the allocation's one insert-select over that year's accounts, and the opening's own
+// writing, set against a plain SQL script writing the same rows with insert-selects on the road's archive; both
+// floors rolled back.
 #include "engine/app/context/Gestione.h"
 #include "bench/support/StradaBench.h"
 #include "engine/data/DbFunctions.h"
@@ -13,13 +15,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+const char* const kRicalcolo = "ricalcolo dell'anno che si chiude";
 double Script = -1;
+// The processor seconds of the closing year's recalculation window: its wall time holds the half second the window
+// waits before it starts.
+double RicalcoloCpu = 0;
+double Riparto = -1;
+int ContiRiparto = 0;
 std::string RigheApertura;
 std::string RigheScript;
 
@@ -103,10 +112,43 @@ int ScriviAnno(int vecchio, int aperto)
     return ok ? nuovo : 0;
 }
 
+// The allocation of the closing year's entries, every account of it, as one statement into a table of its own.
+void MisuraRiparto(int vecchio)
+{
+    const std::string v = std::to_string(vecchio);
+    if (DbExecute("create table TotaliProva(idGestione integer,Tipo integer,idTabella integer,idGruppo integer,"
+                  "idUnita integer,Totale decimal(19,4))") != 1)
+        return;
+    const std::string segno = "(case when Capitoli.Tipo in('U','F','I') then -1 else 1 end)";
+    const auto inizio = std::chrono::steady_clock::now();
+    const int esito = DbExecute(
+        "insert into TotaliProva(idGestione,Tipo,idTabella,idGruppo,idUnita,Totale) select Movimenti.idGestione,"
+        "Movimenti.Tipo,Capitoli.idTabella,Capitoli.idGruppo,GruppiUnitaExp.idUnita,sum(" + segno +
+        "*Movimenti.Importo*Letture.Lettura/LettureSomma.X) from Movimenti inner join Gestioni on "
+        "Gestioni.idGestione=Movimenti.idGestione inner join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo "
+        "inner join GruppiUnitaExp on GruppiUnitaExp.idCondominio=Gestioni.idCondominio and "
+        "GruppiUnitaExp.idGruppoExp=Capitoli.idGruppo inner join Letture on Letture.idUnita=GruppiUnitaExp.idUnita "
+        "and Letture.idTabella=Capitoli.idTabella and Letture.Tipo=Movimenti.Tipo inner join LettureSomma on "
+        "LettureSomma.idGruppo=Capitoli.idGruppo and LettureSomma.idTabella=Capitoli.idTabella and LettureSomma.Tipo="
+        "Movimenti.Tipo where Gestioni.idEsercizio=" + v +
+        " group by Movimenti.idGestione,Movimenti.Tipo,Capitoli.idTabella,Capitoli.idGruppo,GruppiUnitaExp.idUnita");
+    const double secondi = bench::Secondi(inizio);
+    const int righe = SelectInt("select count(*) from TotaliProva");
+    if (esito == 1 && righe > 0) {
+        Riparto = secondi;
+        ContiRiparto = SelectInt("select count(distinct idGestione) from TotaliProva");
+    }
+}
+
 void MisuraScript(int vecchio)
 {
     const int aperto = Gestione.idEsercizio;
     RigheApertura = Righe(aperto);
+    {
+        clsTransaction riparto(*sqlEngine);
+        MisuraRiparto(vecchio);
+        riparto.Rollback();
+    }
     clsTransaction lavoro(*sqlEngine);
     int nuovo = 0;
     const auto inizio = std::chrono::steady_clock::now();
@@ -167,26 +209,44 @@ int main(int argc, char** argv)
     if (fase == "prima")
         return RUN_ALL_TESTS();
     cronometro.DopoApertura = MisuraScript;
+    cronometro.Misura = [muro = cronometro.Misura](const std::string& nome, const std::function<void()>& parte) {
+        if (nome != kRicalcolo)
+            return muro(nome, parte);
+        muro(nome, [&parte] { RicalcoloCpu += bench::Misura(parte).Cpu; });
+    };
     const int esito = RUN_ALL_TESTS();
     QDir(QString::fromLocal8Bit(casa)).removeRecursively();
 
     std::printf("second road on SQLite, steps 1-8%s\n", esito == 0 ? "" : "  FAILED");
     double totale = 0;
     double apertura = 0;
+    double ricalcolo = 0;
     for (const auto& [passo, secondi] : cronometro.Passi) {
         std::printf("  %-36s %8.3f s\n", passo.c_str(), secondi);
         if (!passo.empty() && passo[0] >= '1' && passo[0] <= '8')
             totale += secondi;
         if (passo == "apertura dell'esercizio")
             apertura = secondi;
+        if (passo == kRicalcolo)
+            ricalcolo = secondi;
     }
     std::printf("  %-36s %8.3f s\n", "total of the steps", totale);
+    const double scrittura = apertura - ricalcolo;
+    std::printf("  year opening %.3f s: the closing year's recalculation window %.3f s (%.3f s of processor; it starts "
+                "after half a second), the opening's own writing %.3f s\n",
+                apertura, ricalcolo, RicalcoloCpu, scrittura);
     if (Script > 0)
-        std::printf("  year opening %.3f s, the insert-select script %.4f s: ratio %.0f (goal at most 3)\n"
+        std::printf("  the opening's own writing %.3f s, the insert-select script %.4f s: ratio %.1f (goal at most 3)\n"
                     "  rows (tables, readings, items, balance-sheet items, chapters, accounts, entries, exceptions, "
                     "instalments): opening %s, script %s\n",
-                    apertura, Script, apertura / Script, RigheApertura.c_str(), RigheScript.c_str());
+                    scrittura, Script, scrittura / Script, RigheApertura.c_str(), RigheScript.c_str());
     else
         std::printf("  the insert-select script did not run: %s\n", RigheScript.c_str());
+    if (Riparto > 0)
+        std::printf("  the closing year's recalculation %.3f s of processor, the allocation's insert-select over its "
+                    "%d account(s) %.4f s: ratio %.0f\n",
+                    RicalcoloCpu, ContiRiparto, Riparto, RicalcoloCpu / Riparto);
+    else
+        std::printf("  the allocation's insert-select did not run\n");
     return esito;
 }

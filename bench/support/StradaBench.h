@@ -2,6 +2,7 @@
 // into the road's stopwatch.
 #pragma once
 #include "bench/support/TempoBench.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "tests/mainroad/Cronometro.h"
 #include "tests/support/GuiTest.h"
@@ -41,7 +42,7 @@ class ModalCheck : public ::testing::EmptyTestEventListener {
 };
 
 // The application the tests that `filtro` names run in, offscreen with a fixed font and style, their dialog answers
-// checked; the road's steps timed without pictures.
+// checked, the screen's ports installed; the road's steps timed without pictures.
 inline std::unique_ptr<vcl::TApplication> ApplicazioneStrada(int& argc, char** argv, const char* filtro)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -52,6 +53,9 @@ inline std::unique_ptr<vcl::TApplication> ApplicazioneStrada(int& argc, char** a
     ::testing::InitGoogleTest(&argc, argv);
     auto app = std::make_unique<vcl::TApplication>(argc, argv);
     app->setApplicationName(QStringLiteral("CondaveroBench"));
+    // The screen's ports the road reaches, as its test program installs them.
+    condavero::InstallaPorteComuni();
+    support::InstallaPorte();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     ::testing::UnitTest::GetInstance()->listeners().Append(new ModalCheck);

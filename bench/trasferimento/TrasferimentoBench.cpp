@@ -1,6 +1,8 @@
 // The export of a condominium of 200 units and 5,000 entries into an engine archive file and its import back under
-// new keys, against reading the same rows forward-only through raw sqlite3 and inserting them with prepared
-// statements into a scratch database. SQLite; one run of each; prints the times and the ratio (target at most 2).
+// new keys, against the same two directions through raw sqlite3: the rows read forward-only and inserted with
+// prepared statements into a scratch database carrying the archive's indexes, then read back from it and inserted
+// under new keys into the archive's own tables. SQLite; one run of each; prints each direction's times and the ratio
+// (target at most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
 #include "tests/engine/recalc/ArchivioGenerato.h"
@@ -15,11 +17,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,28 +39,80 @@ std::string Sostituisci(std::string testo, const std::string& nome, const std::s
     return testo;
 }
 
-// The tables of the copy script that have an export filter, each with its filter for condominium 1.
-std::vector<std::pair<std::string, std::string>> Filtri()
+// A table of the copy script: its key, its export and import filters, the columns matched against rows already
+// there, the references translated through the keys copied from another table and the columns left to the database.
+struct Tabella {
+    std::string Nome;
+    std::string Chiave;
+    bool Automatica = false;
+    std::string Filtro;
+    std::string FiltroImportazione;
+    std::vector<std::string> Fusione;
+    std::vector<std::pair<std::string, std::string>> Riferimenti;
+    std::vector<std::string> Nulle;
+};
+
+std::string Minuscolo(std::string testo)
 {
-    std::vector<std::pair<std::string, std::string>> filtri;
+    for (char& c : testo)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return testo;
+}
+
+// The copy script's tables in its order, the filters written for condominium 1.
+std::vector<Tabella> Tabelle()
+{
+    std::vector<Tabella> tabelle;
     std::istringstream righe(ScriptEsportazione());
     std::string riga;
-    std::string tabella;
+    bool aperta = false;
+    const auto macro = [](const std::string& filtro) {
+        return Sostituisci(Sostituisci(Sostituisci(filtro, "#idCondominio", "1"), "#idEsercizi", "2"), "#idGestioni",
+                           "3");
+    };
     while (std::getline(righe, riga)) {
+        if (!riga.empty() && riga.back() == '\r')
+            riga.pop_back();
         std::istringstream parole(riga);
         std::string comando;
         parole >> comando;
         if (comando == "table") {
-            parole >> tabella;
-        } else if (comando == "where") {
+            tabelle.emplace_back();
+            parole >> tabelle.back().Nome;
+            aperta = true;
+        } else if (!aperta) {
+            continue;
+        } else if (comando == "}") {
+            aperta = false;
+        } else if (comando == "key") {
+            std::string chiave;
+            std::string tipo;
+            parole >> chiave >> tipo;
+            tabelle.back().Chiave = chiave.front() == '\'' ? chiave.substr(1) : chiave;
+            tabelle.back().Automatica = tipo == "autoinc";
+        } else if (comando == "where" || comando == "where_imp") {
             std::string filtro;
             std::getline(parole, filtro);
-            filtro = Sostituisci(Sostituisci(Sostituisci(filtro, "#idCondominio", "1"), "#idEsercizi", "2"),
-                                 "#idGestioni", "3");
-            filtri.emplace_back(tabella, filtro);
+            (comando == "where" ? tabelle.back().Filtro : tabelle.back().FiltroImportazione) = macro(filtro);
+        } else if (comando == "merge") {
+            for (std::string colonna; parole >> colonna;)
+                tabelle.back().Fusione.push_back(colonna);
+        } else if (comando == "set") {
+            std::string colonna;
+            std::string parola;
+            parole >> colonna >> parola;
+            if (parola == "detail")
+                parole >> parola;
+            if (parola == "null") {
+                tabelle.back().Nulle.push_back(Minuscolo(colonna));
+            } else if (parola == "from") {
+                std::string sorgente;
+                parole >> sorgente;
+                tabelle.back().Riferimenti.emplace_back(Minuscolo(colonna), sorgente.substr(0, sorgente.find('.')));
+            }
         }
     }
-    return filtri;
+    return tabelle;
 }
 
 bool Esegui(sqlite3* db, const std::string& sql)
@@ -68,42 +125,182 @@ bool Esegui(sqlite3* db, const std::string& sql)
     return false;
 }
 
-// The condominium's rows of every table read forward-only and inserted through one prepared statement per table
-// into the scratch database, in one transaction; the rows copied.
-long long Diretta(const std::string& database, const std::string& scratch,
-                  const std::vector<std::pair<std::string, std::string>>& filtri)
+// A prepared statement, finalized at the end of its scope.
+struct Comando {
+    sqlite3_stmt* s = nullptr;
+    Comando(sqlite3* db, const std::string& sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "sqlite: %s [%s]\n", sqlite3_errmsg(db), sql.c_str());
+    }
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+    ~Comando() { sqlite3_finalize(s); }
+};
+
+// The table's columns as the archive declares them.
+std::vector<std::string> Colonne(sqlite3* db, const std::string& tabella)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(database.c_str(), &db);
+    std::vector<std::string> colonne;
+    Comando info(db, "select name from main.pragma_table_info('" + tabella + "')");
+    while (sqlite3_step(info.s) == SQLITE_ROW)
+        colonne.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info.s, 0)));
+    return colonne;
+}
+
+// The export: the condominium's rows of every table read forward-only and inserted through one prepared statement
+// per table into the scratch database, whose tables carry the archive's indexes, in one transaction; the rows copied.
+long long Esporta(sqlite3* db, const std::vector<Tabella>& tabelle)
+{
     long long righe = 0;
-    bool ok = Esegui(db, "attach database '" + scratch + "' as copia");
-    for (const auto& [tabella, filtro] : filtri)
-        ok = ok && Esegui(db, "create table if not exists copia." + tabella + " as select * from main." + tabella +
-                                  " where 0");
-    ok = ok && Esegui(db, "begin");
-    for (const auto& [tabella, filtro] : filtri) {
+    bool ok = Esegui(db, "begin");
+    for (const Tabella& t : tabelle) {
+        ok = ok && Esegui(db, "create table copia." + t.Nome + " as select * from main." + t.Nome + " where 0");
+        Comando indici(db, "select sql from main.sqlite_master where type='index' and sql is not null and "
+                           "tbl_name='" + t.Nome + "'");
+        while (ok && sqlite3_step(indici.s) == SQLITE_ROW) {
+            std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(indici.s, 0));
+            sql.insert(Minuscolo(sql).find("index ") + 6, "copia.");
+            ok = Esegui(db, sql);
+        }
+    }
+    for (const Tabella& t : tabelle) {
         if (!ok)
             break;
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, ("select * from main." + tabella + " where " + filtro).c_str(), -1, &select, nullptr);
-        const int colonne = sqlite3_column_count(select);
-        std::string insert = "insert into copia." + tabella + " values (";
+        Comando select(db, "select * from main." + t.Nome + (t.Filtro.empty() ? "" : " where " + t.Filtro));
+        const int colonne = sqlite3_column_count(select.s);
+        std::string insert = "insert into copia." + t.Nome + " values (";
         for (int c = 0; c < colonne; ++c)
             insert += c > 0 ? ",?" : "?";
-        sqlite3_stmt* scrivi = nullptr;
-        sqlite3_prepare_v2(db, (insert + ")").c_str(), -1, &scrivi, nullptr);
-        while (sqlite3_step(select) == SQLITE_ROW) {
+        Comando scrivi(db, insert + ")");
+        while (ok && sqlite3_step(select.s) == SQLITE_ROW) {
             for (int c = 0; c < colonne; ++c)
-                sqlite3_bind_value(scrivi, c + 1, sqlite3_column_value(select, c));
-            ok = ok && sqlite3_step(scrivi) == SQLITE_DONE;
-            sqlite3_reset(scrivi);
+                sqlite3_bind_value(scrivi.s, c + 1, sqlite3_column_value(select.s, c));
+            ok = sqlite3_step(scrivi.s) == SQLITE_DONE;
+            sqlite3_reset(scrivi.s);
             ++righe;
         }
-        sqlite3_finalize(scrivi);
-        sqlite3_finalize(select);
     }
     ok = ok && Esegui(db, "commit");
-    sqlite3_close(db);
+    return ok ? righe : -1;
+}
+
+// The import back: each table of the scratch database read forward-only in the script's order and inserted through
+// one prepared statement into the archive's own tables, indexes in place, under new keys; a row whose merge columns
+// match a row already there takes that row's key; references translated through the keys copied before them, those
+// to a table copied later set by one prepared update each at the end; in one transaction. The rows added.
+long long Importa(sqlite3* db, const std::vector<Tabella>& tabelle)
+{
+    using Chiavi = std::unordered_map<long long, long long>;
+    std::unordered_map<std::string, Chiavi> chiavi;
+    struct Rinvio {
+        std::string Tabella;
+        std::string Chiave;
+        std::string Colonna;
+        std::string Sorgente;
+        long long Riga;
+        long long Valore;
+    };
+    std::vector<Rinvio> rinvii;
+    std::unordered_map<std::string, bool> copiate;
+    long long righe = 0;
+    bool ok = Esegui(db, "begin");
+    for (const Tabella& t : tabelle) {
+        if (!ok)
+            break;
+        const std::vector<std::string> tutte = Colonne(db, t.Nome);
+        const std::string chiave = Minuscolo(t.Chiave);
+        std::vector<int> scritte;
+        std::string nomi;
+        std::string valori;
+        int posizioneChiave = -1;
+        for (std::size_t c = 0; c < tutte.size(); ++c) {
+            const std::string nome = Minuscolo(tutte[c]);
+            if (nome == chiave)
+                posizioneChiave = static_cast<int>(c);
+            if ((nome == chiave && t.Automatica) || std::find(t.Nulle.begin(), t.Nulle.end(), nome) != t.Nulle.end())
+                continue;
+            scritte.push_back(static_cast<int>(c));
+            nomi += (nomi.empty() ? "" : ",") + tutte[c];
+            valori += valori.empty() ? "?" : ",?";
+        }
+        // Where each written column's value comes from: kept, or translated through a table's keys.
+        std::vector<const std::string*> sorgenti(tutte.size(), nullptr);
+        for (const auto& [colonna, sorgente] : t.Riferimenti)
+            for (std::size_t c = 0; c < tutte.size(); ++c)
+                if (Minuscolo(tutte[c]) == colonna)
+                    sorgenti[c] = &sorgente;
+        std::string confronto;
+        std::vector<int> fuse;
+        for (const std::string& colonna : t.Fusione)
+            for (std::size_t c = 0; c < tutte.size(); ++c)
+                if (Minuscolo(tutte[c]) == Minuscolo(colonna)) {
+                    confronto += (confronto.empty() ? "" : " and ") + tutte[c] + " is ?";
+                    fuse.push_back(static_cast<int>(c));
+                }
+        Comando leggi(db, "select * from copia." + t.Nome +
+                              (t.FiltroImportazione.empty() ? "" : " where " + t.FiltroImportazione));
+        Comando scrivi(db, "insert into main." + t.Nome + "(" + nomi + ") values (" + valori + ")");
+        std::unique_ptr<Comando> cerca;
+        if (!confronto.empty() && posizioneChiave >= 0)
+            cerca = std::make_unique<Comando>(db, "select " + t.Chiave + " from main." + t.Nome + " where " +
+                                                      confronto + " limit 1");
+        Chiavi& proprie = chiavi[t.Nome];
+        while (ok && sqlite3_step(leggi.s) == SQLITE_ROW) {
+            const long long vecchia = posizioneChiave >= 0 ? sqlite3_column_int64(leggi.s, posizioneChiave) : 0;
+            if (cerca) {
+                for (std::size_t i = 0; i < fuse.size(); ++i)
+                    sqlite3_bind_value(cerca->s, static_cast<int>(i) + 1, sqlite3_column_value(leggi.s, fuse[i]));
+                const bool trovata = sqlite3_step(cerca->s) == SQLITE_ROW;
+                const long long esistente = trovata ? sqlite3_column_int64(cerca->s, 0) : 0;
+                sqlite3_reset(cerca->s);
+                if (trovata) {
+                    proprie[vecchia] = esistente;
+                    continue;
+                }
+            }
+            std::vector<std::pair<std::size_t, long long>> dopo;
+            for (std::size_t i = 0; i < scritte.size(); ++i) {
+                const int c = scritte[i];
+                const int posto = static_cast<int>(i) + 1;
+                if (sorgenti[c] == nullptr || sqlite3_column_type(leggi.s, c) == SQLITE_NULL) {
+                    sqlite3_bind_value(scrivi.s, posto, sqlite3_column_value(leggi.s, c));
+                    continue;
+                }
+                const long long valore = sqlite3_column_int64(leggi.s, c);
+                if (!copiate[*sorgenti[c]]) {
+                    dopo.emplace_back(static_cast<std::size_t>(c), valore);
+                    sqlite3_bind_int64(scrivi.s, posto, valore);
+                    continue;
+                }
+                const Chiavi& tradotte = chiavi[*sorgenti[c]];
+                const auto trovata = tradotte.find(valore);
+                sqlite3_bind_int64(scrivi.s, posto, trovata != tradotte.end() ? trovata->second : valore);
+            }
+            ok = sqlite3_step(scrivi.s) == SQLITE_DONE;
+            sqlite3_reset(scrivi.s);
+            const long long nuova = sqlite3_last_insert_rowid(db);
+            if (posizioneChiave >= 0)
+                proprie[vecchia] = t.Automatica ? nuova : vecchia;
+            for (const auto& [c, valore] : dopo)
+                rinvii.push_back({t.Nome, t.Chiave, tutte[c], *sorgenti[c], t.Automatica ? nuova : vecchia, valore});
+            ++righe;
+        }
+        copiate[t.Nome] = true;
+    }
+    for (const Rinvio& r : rinvii) {
+        if (!ok)
+            break;
+        const Chiavi& tradotte = chiavi[r.Sorgente];
+        const auto trovata = tradotte.find(r.Valore);
+        if (trovata == tradotte.end())
+            continue;
+        Comando aggiorna(db, "update main." + r.Tabella + " set " + r.Colonna + "=? where " + r.Chiave + "=?");
+        sqlite3_bind_int64(aggiorna.s, 1, trovata->second);
+        sqlite3_bind_int64(aggiorna.s, 2, r.Riga);
+        ok = sqlite3_step(aggiorna.s) == SQLITE_DONE;
+    }
+    ok = ok && Esegui(db, "commit");
     return ok ? righe : -1;
 }
 
@@ -142,25 +339,42 @@ int main(int, char** argv)
     const clsString file = clsString::FromStdString(archivio);
     bool esportato = false;
     bool importato = false;
-    const bench::Tempo programma = bench::Misura([&] {
-        esportato = EsportaCondominio(file, 1, false, false, clsString());
-        importato = esportato && ImportaCondominio(file);
-    });
+    const bench::Tempo esportazione = bench::Misura([&] { esportato = EsportaCondominio(file, 1, false, false, clsString()); });
+    const bench::Tempo importazione = bench::Misura([&] { importato = esportato && ImportaCondominio(file); });
     const long long movimenti =
         connessione.Query("select count(*) from Movimenti where idGestione<>3").Cells[0].ToInt64();
     connessione.Close();
     sqlEngine = nullptr;
 
-    long long righe = 0;
-    const bench::Tempo diretta =
-        bench::Misura([&] { righe = Diretta(database, casa->Percorso() + "/copia.db", Filtri()); });
-    std::printf("condominio di 200 unita e 5000 movimenti (%lld righe): esportazione e importazione %.2f s (cpu %.2f), "
-                "lettura e insert preparate %.2f s (cpu %.2f): rapporto %.2f (obiettivo al massimo 2)\n",
-                righe, programma.Muro, programma.Cpu, diretta.Muro, diretta.Cpu,
-                diretta.Cpu > 0 ? programma.Cpu / diretta.Cpu : 0.0);
-    if (!esportato || !importato || movimenti != 5000 || righe < 0) {
-        std::fprintf(stderr, "copia fallita: esportazione %d, importazione %d, %lld movimenti copiati\n", esportato,
-                     importato, movimenti);
+    sqlite3* db = nullptr;
+    sqlite3_open(database.c_str(), &db);
+    const std::vector<Tabella> tabelle = Tabelle();
+    long long esportate = -1;
+    long long importate = -1;
+    const bool copia = Esegui(db, "attach database '" + casa->Percorso() + "/copia.db' as copia");
+    const bench::Tempo lettura = bench::Misura([&] { esportate = copia ? Esporta(db, tabelle) : -1; });
+    const bench::Tempo scrittura = bench::Misura([&] { importate = esportate >= 0 ? Importa(db, tabelle) : -1; });
+    long long tutti = 0;
+    {
+        const Comando conta(db, "select count(*) from main.Movimenti");
+        tutti = sqlite3_step(conta.s) == SQLITE_ROW ? sqlite3_column_int64(conta.s, 0) : 0;
+    }
+    sqlite3_close(db);
+
+    const double programma = esportazione.Cpu + importazione.Cpu;
+    const double diretta = lettura.Cpu + scrittura.Cpu;
+    std::printf("condominio di 200 unita e 5000 movimenti (%lld righe esportate, %lld importate dalla copia diretta)\n"
+                "  esportazione %.2f s (cpu %.2f), lettura e insert preparate nella copia con i suoi indici %.2f s "
+                "(cpu %.2f)\n"
+                "  importazione %.2f s (cpu %.2f), lettura della copia e insert preparate sotto chiavi nuove negli "
+                "indici dell'archivio %.2f s (cpu %.2f)\n"
+                "  le due direzioni: rapporto %.2f sul processore (obiettivo al massimo 2)\n",
+                esportate, importate, esportazione.Muro, esportazione.Cpu, lettura.Muro, lettura.Cpu,
+                importazione.Muro, importazione.Cpu, scrittura.Muro, scrittura.Cpu,
+                diretta > 0 ? programma / diretta : 0.0);
+    if (!esportato || !importato || movimenti != 5000 || importate < 0 || tutti != 15000) {
+        std::fprintf(stderr, "copia fallita: esportazione %d, importazione %d, %lld movimenti copiati, %lld in tutto\n",
+                     esportato, importato, movimenti, tutti);
         return 1;
     }
     return 0;

@@ -38,7 +38,8 @@ double Rapporto(double a, double b)
     return b > 0 ? a / b : 0.0;
 }
 
-// A new condominium made current as the main window makes it, with its persons; their ids.
+// A new condominium made current as the main window makes it, with its persons and two tables of its year, one
+// by thousandths and one by readings; the persons' ids.
 std::vector<int> NuovoCondominio(const std::string& nome)
 {
     db::TDataSet* condomini = damCondavero->tblCondomini;
@@ -48,6 +49,9 @@ std::vector<int> NuovoCondominio(const std::string& nome)
     std::vector<int> persone;
     {
         clsTransaction scope(*sqlEngine);
+        const std::string anno = std::to_string(Gestione.idEsercizio);
+        DbExecute("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine) values(" + anno + ",'Generale','M',1)");
+        DbExecute("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine) values(" + anno + ",'Acqua','L',2)");
         for (int i = 0; i < kRighe; ++i)
             DbExecute("insert into Persone(idCondominio,Nominativo,Ordine) values(" +
                       std::to_string(Gestione.idCondominio) + ",'" + nome + " persona " + std::to_string(i) + "'," +

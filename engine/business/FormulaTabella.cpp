@@ -238,19 +238,17 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
         if (valore != l.valore)
             nuove.emplace_back(l.id, valore);
     }
-    // The values are numbers computed here, written in blocks of rows by their keys.
-    constexpr std::size_t kBlocco = 500;
+    // The values are numbers computed here, written in blocks of rows joined by their keys (VALUES names its
+    // columns column1, column2 on both databases).
+    constexpr std::size_t kBlocco = 5000;
     clsTransaction unitaDiLavoro(*sqlEngine);
     for (std::size_t da = 0; da < nuove.size(); da += kBlocco) {
-        std::string casi;
-        std::string chiavi;
-        for (std::size_t i = da; i < std::min(nuove.size(), da + kBlocco); ++i) {
-            const std::string id = std::to_string(nuove[i].first);
-            casi += " when " + id + " then " + (nuove[i].second ? nuove[i].second->ToString() : std::string("cast(null as numeric)"));
-            chiavi += (chiavi.empty() ? "" : ",") + id;
-        }
-        if (DbExecute("update Letture set Lettura=case idLettura" + casi + " end where idLettura in(" + chiavi + ")") <
-            0)
+        std::string righe;
+        for (std::size_t i = da; i < std::min(nuove.size(), da + kBlocco); ++i)
+            righe += (righe.empty() ? "(" : ",(") + std::to_string(nuove[i].first) + "," +
+                     (nuove[i].second ? nuove[i].second->ToString() : std::string("cast(null as numeric)")) + ")";
+        if (DbExecute("update Letture set Lettura=v.column2 from (values " + righe +
+                      ") as v where Letture.idLettura=v.column1") < 0)
             return "Ricalcolo non riuscito";
     }
     if (!unitaDiLavoro.Commit())

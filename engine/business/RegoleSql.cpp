@@ -27,13 +27,15 @@ bool Esegui(const std::string& sql)
 bool EseguiPerIds(const std::string& modello, const std::vector<int>& ids)
 {
     constexpr std::size_t kFetta = 50;
-    const auto segnaposto = modello.find("#ids#");
+    const std::string segnaposto = "#ids#";
     bool riuscito = true;
     for (std::size_t da = 0; da < ids.size(); da += kFetta) {
         const std::vector<int> fetta(ids.begin() + static_cast<std::ptrdiff_t>(da),
                                      ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), da + kFetta)));
+        const std::string elenco = Elenco(fetta);
         std::string sql = modello;
-        sql.replace(segnaposto, 5, Elenco(fetta));
+        for (std::size_t p = sql.find(segnaposto); p != std::string::npos; p = sql.find(segnaposto, p + elenco.size()))
+            sql.replace(p, segnaposto.size(), elenco);
         riuscito = Esegui(sql) && riuscito;
     }
     return riuscito;

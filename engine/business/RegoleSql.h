@@ -18,7 +18,7 @@ namespace regole {
 std::string Id(int id);
 // True when the statement ran.
 bool Esegui(const std::string& sql);
-// The template with "#ids#" replaced by slices of 50 ids; true when every slice ran (and for no id).
+// The template with every "#ids#" replaced by slices of 50 ids; true when every slice ran (and for no id).
 bool EseguiPerIds(const std::string& modello, const std::vector<int>& ids);
 // The first column of every row, 0 and null left out, without repeats, in the order read. A query that cannot be
 // opened raises.

@@ -249,8 +249,10 @@ void SecondaStradaTest::AperturaAnno()
                         return static_cast<int>(vcl::mrCancel);
                     }
                     EXPECT_EQ(finestra->lst->topLevelItemCount(), 0);
-                    for (int attese = 0; attese < 2400 && !finestra->bEsito && finestra->isVisible(); ++attese)
-                        QTest::qWait(25);
+                    EseguiPasso("ricalcolo dell'anno che si chiude", [finestra] {
+                        for (int attese = 0; attese < 2400 && !finestra->bEsito && finestra->isVisible(); ++attese)
+                            QTest::qWait(25);
+                    });
                     EXPECT_TRUE(finestra->bEsito);
                     Foto(finestra, "frmRicalcolo-apertura");
                     return finestra->ModalResult() != 0 ? finestra->ModalResult() : static_cast<int>(vcl::mrCancel);

@@ -138,13 +138,14 @@ bool clsGestione::AggiornaLettureUnita(const std::vector<int>& unita, int tipoDa
 {
     try {
         // Every unit without a reading of the kind gets one in each table by readings or thousandths of the year.
+        // The units that have one are read once a slice, not once a unit and table: no index leads by the unit.
         for (int k = tipoDa; k <= tipoA; ++k)
             if (!regole::EseguiPerIds(
                     "insert into Letture(idTabella,idEsercizio,idUnita,Tipo,Ordine) select Tabelle.idTabella,"
                     "Tabelle.idEsercizio,Unita.idUnita," + DbInt(k) + ",coalesce(Unita.Ordine,0) from Unita inner "
                     "join Tabelle on Tabelle.idEsercizio=" + Id(idEsercizio) + " and Tabelle.Tipo in('M','L') where "
-                    "Unita.idUnita in(#ids#) and not exists(select idLettura from Letture where "
-                    "Letture.idUnita=Unita.idUnita and Letture.Tipo=" + Id(k) + ")",
+                    "Unita.idUnita in(#ids#) and Unita.idUnita not in(select Letture.idUnita from Letture where "
+                    "Letture.Tipo=" + Id(k) + " and Letture.idUnita in(#ids#))",
                     unita))
                 throw std::runtime_error(sqlEngine->LastError());
         return true;

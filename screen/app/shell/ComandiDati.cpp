@@ -169,7 +169,9 @@ bool SpostaMovimenti(int idGestioneDa, int idGestioneA, const vornbase::clsCInts
     clsTransaction lavoro(*sqlEngine);
     const std::string da = IdSql(idGestioneDa);
     const std::string a = IdSql(idGestioneA);
-    bool fatto = EseguiPerBlocchi("update Movimenti set idGestione=" + a + " where idGestione=" + da +
+    // The unary plus keeps the indexes led by the account out of the plan: each chunk finds its own rows by their
+    // keys instead of reading every entry the account still holds.
+    bool fatto = EseguiPerBlocchi("update Movimenti set idGestione=" + a + " where +idGestione=" + da +
                                       " and (idMovimento in(#ids#) or idMovimentoBase in(#ids#))",
                                   ids) &&
                  EseguiPerBlocchi("update FattureElettroniche set idGestione=" + a + " where idGestione=" + da +

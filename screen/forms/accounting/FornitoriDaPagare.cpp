@@ -248,8 +248,17 @@ TfrmFornitoriDaPagare::~TfrmFornitoriDaPagare()
 void TfrmFornitoriDaPagare::FormCreate()
 {
     RegistraDataSet(sqlFornitoriDaPagare.get());
+    soloStatement_ = true;
     cmdCondominioClick(Comando::Nessuno);
+    soloStatement_ = false;
     TfrmMDIScheda::FormCreate();
+    // A list that could not be read says why, as a choice of the user's would.
+    if (!sqlFornitoriDaPagare->Active())
+        try {
+            sqlFornitoriDaPagare->Open();
+        } catch (const std::exception& errore) {
+            MostraEccezione(errore);
+        }
 }
 
 void TfrmFornitoriDaPagare::Criterio(const std::string& chiave, const std::string& frammento)
@@ -366,7 +375,8 @@ void TfrmFornitoriDaPagare::cmdCondominioClick(Comando comando)
     try {
         sqlFornitoriDaPagare->Close();
         sqlFornitoriDaPagare->SetSQL(sql);
-        sqlFornitoriDaPagare->Open();
+        if (!soloStatement_)
+            sqlFornitoriDaPagare->Open();
     } catch (const std::exception& errore) {
         MostraEccezione(errore);
     }

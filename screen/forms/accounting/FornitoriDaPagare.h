@@ -70,6 +70,8 @@ private:
     std::vector<std::pair<std::string, std::string>> criteri_;
     // The depth of the selection runs: a nested run goes through.
     int selezioni_ = 0;
+    // While the form is made: the list's statement is set, and the form's opening of its data sets reads it once.
+    bool soloStatement_ = false;
 };
 
 // The fixed part of the list's SQL, before the criteria.

@@ -220,6 +220,39 @@ TEST_P(RegoleTest, MetersFollowTheReadingTypesOnce)
 
 // The entry counters come to the highest number on the row they keep: the recalculation only raises them, so a
 // number handed out meanwhile is never given again; the renumbering sets them to the highest number.
+TEST_P(RegoleTest, UnitsWithoutAReadingOfAKindGetOneInEachTableOfTheYear)
+{
+    std::vector<std::string> archivio = {
+        "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(80,2,'Acqua','L')",
+        "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(81,2,'Proprieta','M')"};
+    // More units than one slice of ids, so that every slice is read apart.
+    std::vector<int> unita;
+    for (int u = 30; u < 90; ++u) {
+        archivio.push_back("insert into Unita(idUnita,idCondominio,Interno,Ordine) values(" + std::to_string(u) +
+                           ",1,'" + std::to_string(u) + "'," + std::to_string(u) + ")");
+        unita.push_back(u);
+    }
+    // A reading of kind 0 already: the unit takes none of that kind, in no table.
+    archivio.push_back("insert into Letture(idEsercizio,idTabella,idUnita,Tipo) values(2,80,30,0)");
+    Archivio(archivio);
+    const auto conta = [this](int u, int tipo) {
+        return Int("select count(*) from Letture where idTabella in(80,81) and idUnita=" + std::to_string(u) +
+                   " and Tipo=" + std::to_string(tipo));
+    };
+    for (int volta = 0; volta < 2; ++volta) {
+        ASSERT_TRUE(Gestione.AggiornaLettureUnita(unita, 0, 1));
+        const struct {
+            int Unita;
+            int Tipo;
+            int Righe;
+        } casi[] = {{30, 0, 1}, {30, 1, 2}, {31, 0, 2}, {31, 1, 2}, {89, 0, 2}, {89, 1, 2}};
+        for (const auto& caso : casi)
+            EXPECT_EQ(conta(caso.Unita, caso.Tipo), caso.Righe)
+                << "unita " << caso.Unita << " tipo " << caso.Tipo << " volta " << volta;
+        EXPECT_EQ(Int("select count(*) from Letture where idTabella in(80,81)"), 60 * 4 - 1);
+    }
+}
+
 TEST_P(RegoleTest, EntryCountersComeToTheHighestNumberOnTheirOwnRow)
 {
     struct Caso {

@@ -52,8 +52,9 @@ protected:
         RegistraForm(clsString("frmFornitoriDaPagare"), NuovoFornitoriDaPagare);
     }
 
-    // Condominium 1 (the fixture's) and the test condominium 7 with its year 8 and account 9; entries 101 to 107.
-    TfrmFornitoriDaPagare* Apri()
+    // Condominium 1 (the fixture's) and the test condominium 7 with its year 8 and account 9; entries 101 to 107;
+    // then the statements given.
+    TfrmFornitoriDaPagare* Apri(const std::vector<std::string>& poi = {})
     {
         const int anno = condavero::AnnoData(db::Now());
         const std::string scorso = "'" + std::to_string(anno - 1) + "-05-01'";
@@ -87,6 +88,8 @@ protected:
                   movimento(106, 8, 9, 15, 6, "50,0,0,0", "null", 51),
                   // Paid the year before last with withholding.
                   movimento(107, 2, 3, 10, 7, "100,20,80,20", prima, 50)});
+        for (const std::string& sql : poi)
+            Exec(sql);
         EXPECT_TRUE(ApriForm(clsString("frmFornitoriDaPagare")));
         support::ProcessEvents();
         return dynamic_cast<TfrmFornitoriDaPagare*>(IstanzaForm(clsString("frmFornitoriDaPagare")));
@@ -170,6 +173,18 @@ TEST_P(FornitoriDaPagareTest, DeletingOrInsertingARowIsRefusedWithItsMessage)
                             "Non puoi aggiungere una scheda qui!"}));
     EXPECT_EQ(Int("select count(*) from Movimenti"), 7);
     EXPECT_EQ(Elencati(righe), (std::vector<int>{101, 105, 106}));
+}
+
+TEST_P(FornitoriDaPagareTest, AListThatCannotBeReadSaysWhyOnceAndTheFormStaysOpen)
+{
+    contesto::test::RispondiMessaggio(Messaggi);
+    TfrmFornitoriDaPagare* form = Apri({"alter table Fornitori rename to FornitoriAltrove"});
+    ASSERT_NE(form, nullptr);
+    support::CheckModalAnswers();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(QString::fromStdString(Messaggi[0]).toLower().indexOf(QStringLiteral("fornitori")), -1) << Messaggi[0];
+    EXPECT_FALSE(form->Master()->Active());
+    Exec("alter table FornitoriAltrove rename to Fornitori");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FornitoriDaPagareTest, ::testing::Values("SQLite", "PostgreSQL"),
