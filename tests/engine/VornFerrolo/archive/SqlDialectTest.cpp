@@ -326,7 +326,7 @@ TEST(SqlDialect, NamesHoldingTheStatementsWordsAreReadWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
         clsSqlRowSet query(&archive);
-        ASSERT_GE(query.Execute(clsString(c.statement), 0, false), 0);
+        EXPECT_GE(query.Execute(clsString(c.statement), 0, false), 0);
         EXPECT_EQ(Column(query, c.field), c.values);
     }
     clsSqlRowSet query(&archive);
@@ -340,4 +340,7 @@ TEST(SqlDialect, NamesHoldingTheStatementsWordsAreReadWhole)
     EXPECT_EQ(query.Execute(clsString("insert into Elsewhere(X,Valore)values(3,'nuovo')"), 0, false), 1);
     ASSERT_EQ(left.Execute(clsString("select Valore from Elsewhere where X=3"), 0, false), 1);
     EXPECT_EQ(Column(left, "Valore"), "nuovo");
+    EXPECT_EQ(query.Execute(clsString("insert into _Note(X,Valore)values(2,'nuova')"), 0, false), 1);
+    EXPECT_EQ(query.Execute(clsString("update _Note set Valore='prima' where X=1"), 0, false), 1);
+    EXPECT_EQ(Column(*archive.FindRowSet(clsString("_Note")), "Valore"), "prima,nuova");
 }
