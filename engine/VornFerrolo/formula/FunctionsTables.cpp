@@ -61,14 +61,13 @@ std::vector<clsString> CommaItems(const clsString& list)
     return items;
 }
 
-// A name the select carries as one word after its blank: a letter or digit, then letters, digits and '_' (the
-// blank before any other first byte is dropped when the text is read).
+// A name the select carries as one word: letters, digits and '_', an '@' only first when asked.
 bool PlainName(const clsString& name, bool atFirst)
 {
     const char* text = name.Text();
     for (int i = 0; i < name.Length(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (std::isalnum(c) == 0 && !(i > 0 && c == '_') && !(i == 0 && atFirst && c == '@')) {
+        if (std::isalnum(c) == 0 && c != '_' && !(i == 0 && atFirst && c == '@')) {
             return false;
         }
     }
@@ -81,11 +80,9 @@ bool PlainFieldName(const clsString& name)
     return PlainName(name, true);
 }
 
-// A table name the select carries as one word, which its where part cannot take for its own start.
 bool PlainTableName(const clsString& name)
 {
-    const int n = name.Length();
-    return PlainName(name, false) && !(n >= 5 && name.Mid(n - 5).Compare(clsString("where"), false) == 0);
+    return PlainName(name, false);
 }
 
 // A constant the select carries unchanged between its quotes: no quote, blank or control byte.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 namespace ferrolo::sqltext {
 
@@ -10,6 +11,19 @@ namespace {
 char Lower(char c)
 {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// A byte of a name: a letter, a digit, '_' or a byte beyond ASCII (the accented letters).
+bool NameByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return std::isalnum(b) != 0 || b == '_' || b >= 0x80;
+}
+
+// The position does not continue a name that begins before it.
+bool StartsWord(const clsString& text, int at)
+{
+    return at == 0 || !NameByte(text.Text()[at - 1]);
 }
 
 bool MatchesAt(const clsString& text, int at, const char* marker, int length)
@@ -61,7 +75,8 @@ int FindMarker(const clsString& text, const char* marker, int from)
             at = close;
             continue;
         }
-        if (MatchesAt(text, at, marker, length))
+        // A marker word is found as a whole word, never as the end of a longer name.
+        if (MatchesAt(text, at, marker, length) && (!NameByte(marker[0]) || StartsWord(text, at)))
             return at;
     }
     return -1;
@@ -188,9 +203,33 @@ clsString WithoutQualifier(const clsString& text, const clsString& qualifier)
 
 clsString Normalized(const clsString& text)
 {
-    clsString normal;
-    normal.AssignNormalized(text, 1 | 2 | 4);
-    return normal;
+    const char* bytes = text.Text();
+    const int n = text.Length();
+    std::string normal;
+    normal.reserve(static_cast<std::size_t>(n));
+    int i = 0;
+    while (i < n && bytes[i] == ' ')
+        ++i;
+    bool quoted = false;
+    for (; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\'') {
+            quoted = !quoted;
+            normal += c;
+        } else if (quoted) {
+            normal += c;
+        } else if (c == '\r' || c == '\n') {
+            if (normal.empty() || normal.back() != ' ')
+                normal += ' ';
+        } else if (c != ' ') {
+            normal += c;
+        } else if (!normal.empty() && NameByte(normal.back()) && i + 1 < n && NameByte(bytes[i + 1])) {
+            normal += ' ';
+        }
+    }
+    while (!normal.empty() && normal.back() == ' ')
+        normal.pop_back();
+    return clsString::FromStdString(normal);
 }
 
 } // namespace ferrolo::sqltext

@@ -25,7 +25,8 @@ private:
     std::vector<std::pair<const char*, clsString>> items_;
 };
 
-// Where the marker starts at or after the position, letter case ignored, text in quotes passed over; -1 when absent.
+// Where the marker starts at or after the position, letter case ignored, text in quotes passed over, a marker that
+// begins with a letter only as a whole word; -1 when absent.
 int FindMarker(const clsString& text, const char* marker, int from);
 // Cuts the text at the markers, searched in list order, each after the end of the last one found.
 StatementParts Cut(const clsString& text, std::initializer_list<const char*> markers);
@@ -41,7 +42,8 @@ bool StartsWithNoCase(const clsString& text, const char* prefix);
 bool SameNoCase(const clsString& a, const char* b);
 // Every occurrence of the qualifier removed, letter case ignored.
 clsString WithoutQualifier(const clsString& text, const clsString& qualifier);
-// Line ends to blanks, trimmed, a blank kept only between two letters or digits, quoted text untouched.
+// Line ends to blanks, trimmed, a blank kept only between two bytes of names (letters, digits, '_'), quoted text
+// untouched.
 clsString Normalized(const clsString& text);
 
 } // namespace ferrolo::sqltext

@@ -479,8 +479,9 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     const clsTableInfo& table = searched->info_;
     if (table.Filtered && !table.Filter.IsEmpty() && parser) {
         clsString result;
+        // In a state of its own: the select may run inside a formula that the parser is computing.
         parser->PushVariables();
-        const int code = parser->Solve(table.Filter, result, false, false);
+        const int code = parser->Solve(table.Filter, result, false, true);
         parser->PopVariables();
         if (code == 0 && !result.IsEmpty())
             condition = condition.IsEmpty() ? result : result + " and " + condition;

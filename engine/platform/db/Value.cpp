@@ -53,6 +53,18 @@ std::string DoubleText(double v)
     return std::string(buffer, result.ptr);
 }
 
+// The number as a user writes it: the digits of DoubleText, never in exponent form.
+std::string PlainNumberText(double v)
+{
+    const std::string digits = DoubleText(v);
+    double rounded = 0;
+    if (!std::isfinite(v) || std::from_chars(digits.data(), digits.data() + digits.size(), rounded).ec != std::errc())
+        return digits;
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : digits;
+}
+
 int Rank(const Value& v)
 {
     if (v.IsNull())
@@ -77,7 +89,7 @@ std::int64_t Value::ToInt64() const
         std::int64_t operator()(double v) const
         {
             if (!std::isfinite(v) || std::fabs(v) >= 9.2e18)
-                NotValid(DoubleText(v), "intero");
+                NotValid(PlainNumberText(v), "intero");
             return std::llround(v);
         }
         std::int64_t operator()(Currency v) const
@@ -141,7 +153,7 @@ Currency Value::ToCurrency() const
     }
     const double d = ToDouble();
     if (!Currency::FromDouble(d, out))
-        NotValid(DoubleText(d), "monetario");
+        NotValid(PlainNumberText(d), "monetario");
     return out;
 }
 

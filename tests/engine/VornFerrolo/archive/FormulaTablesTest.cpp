@@ -352,6 +352,7 @@ TEST_F(FormulaTablesTest, LookupsOfTheirKeysAnswerAsTheirSelect)
     AddTable(archive, "Vuota", "X,Valore", "LT", {});
     AddTable(archive, "Nuovi", "X,Valore,NuovoValore", "LTT", {"1|vecchio|nuovo"});
     AddTable(archive, "Elsewhere", "X,Valore", "LT", {"1|altrove"});
+    AddTable(archive, "Else", "X,Valore", "LT", {"1|altro"});
     AddTable(archive, "Due", "X,Y,Valore", "LFT", {"5|2|v52", "5|7|v57", "6|7|v67", "5|7|v57bis", "5|0.5|mezzo"});
     AddTable(archive, "Misti", "X,Y,Valore", "LTT", {"1|a|prima a", "1|b|prima b"});
     AddTable(archive, "_Nascosta", "X,Valore,_Nota,Nota_", "LTTT", {"1|sotto|nota sotto|nota dopo"});
@@ -404,7 +405,8 @@ TEST_F(FormulaTablesTest, LookupsOfTheirKeysAnswerAsTheirSelect)
         {"@0", "FT('Testi','abd')", "error 14"},
         {"@0", "FT('Vuota',1)", "error 14"},
         {"@0", "FT('Manca',1)", "error 14"},
-        {"@0", "FT('Elsewhere',1)", "error 14"},
+        {"@0", "FT('Elsewhere',1)", "altrove"},
+        {"@0", "FT('Else',1)", "altro"},
         {"@0", "FT('Nascoste',4)", "visibile"},
         {"@0", "FT('Nascoste',6)", "error 14"},
         {"@0", "FT('Due',5,7)", "v57"},
@@ -419,11 +421,14 @@ TEST_F(FormulaTablesTest, LookupsOfTheirKeysAnswerAsTheirSelect)
         {"@0", "FT('Misti',1,'B')", "prima b"},
         {"@0", "FT('Misti',1,'c')", "error 14"},
         {"@0", "FT('T',5,1)", "error 14"},
-        {"@0", "FT('_Nascosta',1)", "error 14"},
-        {"_Nota", "FT('_Nascosta',1)", "error 14"},
+        {"@0", "FT('_Nascosta',1)", "sotto"},
+        {"_Nota", "FT('_Nascosta',1)", "nota sotto"},
         {"@0", "FT('Coda_',1)", "in coda"},
-        {"_Nota", "FT('Note',1)", ""},
+        {"_Nota", "FT('Note',1)", "nota sotto"},
         {"Nota_", "FT('Note',1)", "nota dopo"},
+        {"@0", "FT('Filtrata',2)", "due"},
+        {"@0", "FT('Filtrata',1)", "error 14"},
+        {"Valore", "FT('Filtrata',2)&'/'&FT('Filtrata',2)", "due/due"},
         {"@0", "FT('Sopra',5)", "b"},
         {"@0", "FT('Sopra',1)", "error 14"},
     };

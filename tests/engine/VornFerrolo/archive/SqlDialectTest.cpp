@@ -290,3 +290,57 @@ TEST(SqlDialect, ATableLinkedToAnOutsideDatabaseIsRefused)
     EXPECT_EQ(t->GetRowCount(), 6);
     EXPECT_FALSE(t->GetDeleted(0));
 }
+
+// Names that end in a word of the statement, or begin with '_' or an accented letter, are read as the names they
+// are; a table whose shorter name ends where the word begins is never read in their place.
+TEST(SqlDialect, NamesHoldingTheStatementsWordsAreReadWhole)
+{
+    clsArchivio archive;
+    AddTable(archive, "Elsewhere", "X,Valore", "LT", {"1|altrove", "2|lontano"});
+    AddTable(archive, "Else", "X,Valore", "LT", {"1|altro", "2|ancora"});
+    AddTable(archive, "Reset", "X,Valore", "LT", {"1|prima", "2|seconda"});
+    AddTable(archive, "Orari", "X,Datefrom,Neworder,_Nota,Città", "LTTTT",
+             {"1|lunedì|2|nota uno|Roma", "2|martedì|1|nota due|Milano"});
+    AddTable(archive, "_Note", "X,Valore", "LT", {"1|sotto"});
+    struct Case {
+        const char* statement;
+        const char* field;
+        const char* values;
+    };
+    const Case cases[] = {
+        {"select * from Elsewhere where X=1", "Valore", "altrove"},
+        {"select * from Elsewhere", "Valore", "altrove,lontano"},
+        {"select * from Else where X=1", "Valore", "altro"},
+        {"select Valore from Elsewhere where X>0 order by Valore desc", "Valore", "lontano,altrove"},
+        {"SELECT * FROM ELSEWHERE WHERE X=2", "Valore", "lontano"},
+        {"select X,Datefrom from Orari where Datefrom='martedì'", "X", "2"},
+        {"select Neworder,Datefrom from Orari order by Neworder", "Datefrom", "martedì,lunedì"},
+        {"select _Nota from Orari where X=2", "_Nota", "nota due"},
+        {"select X, _Nota from Orari where _Nota='nota uno'", "X", "1"},
+        {"select X from Orari where X=1 and _Nota='nota uno'", "X", "1"},
+        {"select Città from Orari where X=2", "Città", "Milano"},
+        {"select Città ,X from Orari where Città='Roma'", "X", "1"},
+        {"select * from _Note where X=1", "Valore", "sotto"},
+        {"select\nValore\nfrom\nElsewhere\nwhere\nX=2", "Valore", "lontano"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        clsSqlRowSet query(&archive);
+        EXPECT_GE(query.Execute(clsString(c.statement), 0, false), 0);
+        EXPECT_EQ(Column(query, c.field), c.values);
+    }
+    clsSqlRowSet query(&archive);
+    EXPECT_EQ(query.Execute(clsString("update Reset set Valore='nuova' where X=2"), 0, false), 1);
+    EXPECT_EQ(Column(*archive.FindRowSet(clsString("Reset")), "Valore"), "prima,nuova");
+    EXPECT_EQ(query.Execute(clsString("delete from Elsewhere where X=1"), 0, false), 0);
+    clsSqlRowSet left(&archive);
+    ASSERT_EQ(left.Execute(clsString("select * from Elsewhere"), 0, false), 1);
+    EXPECT_EQ(Column(left, "Valore"), "lontano");
+    EXPECT_EQ(Column(*archive.FindRowSet(clsString("Else")), "Valore"), "altro,ancora");
+    EXPECT_EQ(query.Execute(clsString("insert into Elsewhere(X,Valore)values(3,'nuovo')"), 0, false), 1);
+    ASSERT_EQ(left.Execute(clsString("select Valore from Elsewhere where X=3"), 0, false), 1);
+    EXPECT_EQ(Column(left, "Valore"), "nuovo");
+    EXPECT_EQ(query.Execute(clsString("insert into _Note(X,Valore)values(2,'nuova')"), 0, false), 1);
+    EXPECT_EQ(query.Execute(clsString("update _Note set Valore='prima' where X=1"), 0, false), 1);
+    EXPECT_EQ(Column(*archive.FindRowSet(clsString("_Note")), "Valore"), "prima,nuova");
+}

@@ -316,6 +316,16 @@ TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
         EXPECT_THROW(F(name)->SetText(text), EDatabaseError) << name << " " << text;
         EXPECT_EQ(F(name)->Value(), before) << name;
     }
+    for (const char* name : {"Importo", "Soldi"}) {
+        const Value before = F(name)->Value();
+        try {
+            F(name)->SetAsFloat(1e15);
+            ADD_FAILURE() << name << ": accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_STREQ(e.what(), "'1000000000000000' non è un valore monetario valido") << name;
+        }
+        EXPECT_EQ(F(name)->Value(), before) << name;
+    }
     Tipi.Cancel();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TextFold.h"
 #include "engine/platform/db/Value.h"
 
@@ -138,6 +139,38 @@ TEST(ValueTest, Conversions)
     EXPECT_THROW(Value("abc").ToInt64(), std::exception);
     EXPECT_EQ(CompareValues(Value(std::int64_t{2}), Value(2.0), false), 0);
     EXPECT_LT(CompareValues(Value(), Value(std::int64_t{0}), false), 0);
+}
+
+// A number beyond what an amount or an integer holds is refused, and the message shows it as the user writes it.
+TEST(ValueTest, NumbersOutOfRangeAreRefusedAsWritten)
+{
+    struct Case {
+        double Number;
+        bool Amount;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {1e15, true, "'1000000000000000' non è un valore monetario valido"},
+        {-2.5e15, true, "'-2500000000000000' non è un valore monetario valido"},
+        {1234567890123456.0, true, "'1234567890123460' non è un valore monetario valido"},
+        {922337203685477.6, true, "'922337203685478' non è un valore monetario valido"},
+        {1e20, true, "'100000000000000000000' non è un valore monetario valido"},
+        {1e19, false, "'10000000000000000000' non è un valore intero valido"},
+        {-9.5e18, false, "'-9500000000000000000' non è un valore intero valido"},
+    };
+    for (const Case& c : cases) {
+        try {
+            if (c.Amount)
+                (void)Value(c.Number).ToCurrency();
+            else
+                (void)Value(c.Number).ToInt64();
+            ADD_FAILURE() << c.Message << ": accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+    }
+    EXPECT_EQ(Value(1e14).ToCurrency().Val, 1000000000000000000);
+    EXPECT_EQ(Value(-9.1e18).ToInt64(), -9100000000000000000);
 }
 
 }  // namespace
