@@ -4,6 +4,8 @@
 // wall times, the ratios, the time per entry x unit and each step's milliseconds.
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
+#include "bench/recalc/Pavimento.h"
+
 #include "engine/app/context/Gestione.h"
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,7 +96,20 @@ struct Esito {
     Tempo Allocazione;
     Tempo Base;
     Tempo Intero;
+    // The steps the floor does (the readings' sums, both passes of the allocation and of the totals), in the
+    // run and in the floor.
+    Tempo Ripartiti;
+    Tempo Pavimento;
 };
+
+// The milliseconds of the steps numbered (from 1), as a time.
+Tempo SommaPassi(const std::vector<double>& passi, std::initializer_list<std::size_t> numeri)
+{
+    double ms = 0;
+    for (std::size_t n : numeri)
+        ms += n <= passi.size() ? passi[n - 1] : 0;
+    return {ms / 1000, ms / 1000};
+}
 
 // One size on one database. The allocation (RicalcolaImporti and RicalcolaTotali) beside the floor: the unit
 // totals by one insert-select that sums the entries of each table, group and kind first and then divides each sum
@@ -195,11 +211,54 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     for (int i = 0; i < Gestione.RigheLog.Count() && risultato != 1; ++i)
         std::printf("    %s\n", Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString().c_str());
     ok = ok && risultato == 1;
+    esito.Ripartiti = SommaPassi(passi, {6, 7, 10, 11, 17, 18});
+
+    // The floor of those steps on the state the run left, into the same tables; its rows against the run's.
+    const std::vector<std::string> importi = bench::RigheRiparto("Importi");
+    const std::vector<std::string> totali = bench::RigheRiparto("Totali");
+    bench::ContestoPavimento contesto{1, 2, 3, nome == "PostgreSQL"};
+    const auto pavimento = [&] {
+        clsTransaction scope(*engine);
+        try {
+            bench::PavimentoLetture(contesto);
+            bench::PavimentoImporti(contesto, " and (Movimenti.Tipo=0 or Capitoli.Tipo in('S','A','O'))");
+            bench::PavimentoTotali(contesto, "0,1");
+            bench::PavimentoImporti(contesto, "");
+            bench::PavimentoTotali(contesto, "0,1");
+        } catch (const std::exception& e) {
+            std::printf("%-10s floor FAILED: %s\n", nome.c_str(), e.what());
+            ok = false;
+            return;
+        }
+        ok = ok && scope.Commit();
+    };
+    pavimento();
+    esito.Pavimento = Misura(pavimento);
+    const Tempo ancora = Misura(pavimento);
+    esito.Pavimento = {std::min(esito.Pavimento.Muro, ancora.Muro), std::min(esito.Pavimento.Cpu, ancora.Cpu)};
+    for (const auto& [tabella, attese] : {std::pair{"Importi", &importi}, std::pair{"Totali", &totali}}) {
+        const std::vector<std::string> righe = bench::RigheRiparto(tabella);
+        if (righe == *attese)
+            continue;
+        ok = false;
+        std::size_t diverse = 0;
+        for (std::size_t i = 0; i < std::max(righe.size(), attese->size()); ++i)
+            if (i >= righe.size() || i >= attese->size() || righe[i] != (*attese)[i]) {
+                if (++diverse <= 3)
+                    std::printf("    run   %s\n    floor %s\n", i < attese->size() ? (*attese)[i].c_str() : "",
+                                i < righe.size() ? righe[i].c_str() : "");
+            }
+        std::printf("%-10s floor's %s DIFFERENT from the run's: %zu rows against %zu, %zu differ\n", nome.c_str(),
+                    tabella, righe.size(), attese->size(), diverse);
+    }
     const double volume = static_cast<double>(unita) * movimenti;
     std::printf("%-10s %4d units x %5d entries: whole recalculation %.3f s (cpu %.3f s, %.1f ns per entry x unit), "
                 "allocation %.3f s (cpu %.3f s), floor %.3f s (cpu %.3f s)%s\n",
                 nome.c_str(), unita, movimenti, esito.Intero.Muro, esito.Intero.Cpu, esito.Intero.Muro * 1e9 / volume,
                 allocazione.Muro, allocazione.Cpu, diretta.Muro, diretta.Cpu, ok ? "" : "  FAILED");
+    std::printf("%-10s readings, allocation and totals (steps 6-7, 10-11, 17-18) %.3f s, their floor %.3f s "
+                "(cpu %.3f s)\n",
+                nome.c_str(), esito.Ripartiti.Muro, esito.Pavimento.Muro, esito.Pavimento.Cpu);
     std::printf("%-10s steps ms:", nome.c_str());
     for (std::size_t i = 0; i < passi.size(); ++i)
         std::printf(" %zu:%.0f", i + 1, passi[i]);

@@ -1,0 +1,27 @@
+#pragma once
+// The floor of the recalculation: what its allocation steps write, by set-based statements alone (insert-select,
+// window functions for the cents), into the same tables; and the comparison of two states of those tables.
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct ContestoPavimento {
+    int Condominio = 0;
+    int Esercizio = 0;
+    int Gestione = 0;
+    bool Postgres = false;
+};
+
+// The sums of the readings by group (as the readings' step writes them), then the allocation to the rows of
+// Importi of the kinds the filter on Movimenti and Capitoli leaves, then their division among the units into
+// Totali for the kinds listed ("0,1"): a pass of the steps that allocate.
+void PavimentoLetture(const ContestoPavimento& c);
+void PavimentoImporti(const ContestoPavimento& c, const std::string& filtro);
+void PavimentoTotali(const ContestoPavimento& c, const std::string& tipi);
+
+// The rows of the tables the floor writes, each as its keys and its amounts in cents, sorted: equal vectors are
+// equal tables to the cent.
+std::vector<std::string> RigheRiparto(const std::string& tabella);
+
+}  // namespace bench
