@@ -2,6 +2,7 @@
 
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
+#include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 
@@ -178,19 +179,287 @@ void PavimentoTotali(const ContestoPavimento& c, const std::string& tipi)
            tipi + ")");
 }
 
+namespace {
+
+// The balance's keys of a table alias.
+std::string Chiavi(const std::string& t)
+{
+    return t + ".Tipo," + t + ".idGestione," + t + ".idLavoro," + t + ".idUnita," + t + ".idTabella," + t +
+           ".idGruppo";
+}
+
+constexpr const char* kChiavi[6] = {"Tipo", "idGestione", "idLavoro", "idUnita", "idTabella", "idGruppo"};
+
+// The keys of a set as columns K1..K6 without nulls, which the set `b` carries so that a join finds its rows by
+// them (a null key never equals another).
+std::string ColonneK()
+{
+    std::string out;
+    for (int i = 0; i < 6; ++i)
+        out += std::string(",coalesce(") + kChiavi[i] + ",-1) as K" + std::to_string(i + 1);
+    return out;
+}
+
+std::string StessaChiave(const std::string& a, const std::string& b)
+{
+    std::string out;
+    for (int i = 0; i < 6; ++i)
+        out += std::string(out.empty() ? "" : " and ") + b + ".K" + std::to_string(i + 1) + "=coalesce(" + a + "." +
+               kChiavi[i] + ",-1)";
+    return out;
+}
+
+// The integer part toward minus infinity of a whole number divided by a positive one.
+std::string DivisoneSotto(const std::string& n, const std::string& d)
+{
+    return "((" + n + "-(((" + n + ")%(" + d + "))+(" + d + "))%(" + d + "))/(" + d + "))";
+}
+
+// Every unit total once for each of the unit's periods, weighted by the days of the account's periods of
+// competence that fall in it (under the condition) or by the unit's meters, summed by balance and holders.
+void Periodi(const ContestoPavimento& c, const std::string& G, const std::string& L, const std::string& num,
+             const std::string& den, const std::string& condizione, bool perLetture)
+{
+    const std::string fattore = num != den ? "*(" + num + ")*1.0/(" + den + ")" : std::string();
+    const std::string colonne = "SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idProprietario,"
+                                "idAffittuario,idUsufruttuario,DataDal,DataAl,X,Y,Z)";
+    const std::string quote =
+        " from Subentri inner join Totali on Totali.idGestione=" + G +
+        " and Totali.idPersona is null and Subentri.idUnita=Totali.idUnita and (TotalePro<>0.0 or TotaleAff<>0.0 or "
+        "TotaleUsu<>0.0) inner join Tabelle on Totali.idTabella=Tabelle.idTabella";
+    const std::string dove =
+        " where Totali.idPersona is null and Totali.idGestione=" + G + " and Totali.Tipo in(" + L + ")";
+    const auto chiavi = [](const std::string& t, const std::string& s) {
+        return t + ".Tipo," + t + ".idGestione," + t + ".idLavoro," + s + ".idUnita," + t + ".idTabella," + t +
+               ".idGruppo";
+    };
+    const auto titolari = [](const std::string& s) {
+        return s + ".idProprietario," + s + ".idAffittuario," + s + ".idUsufruttuario";
+    };
+    const auto gruppi = [&](const std::string& t, const std::string& s) {
+        return chiavi(t, s) + "," + s + ".UniDal," + s + ".UniAl," + titolari(s);
+    };
+    const std::string fine = DbDate(db::TDateTime{c.Fine}, false);
+    const auto colonneSaldo = [&](const std::string& t, const std::string& s) {
+        return chiavi(t, s) + "," + titolari(s) + "," + s + ".UniDal,case when " + s + ".UniAl>" + fine + " then " +
+               fine + " else " + s + ".UniAl end";
+    };
+    const auto somme = [](const std::string& t, const std::string& peso) {
+        std::string out;
+        for (const char* r : {"Pro", "Aff", "Usu"})
+            out += std::string(out.empty() ? "" : ",") + sqlEngine->SqlRound("sum(" + t + ".Totale" + r + peso + ")", 4);
+        return out;
+    };
+    if (perLetture) {
+        Esegui("insert into " + colonne + " select " + colonneSaldo("Totali", "Subentri") + "," +
+               somme("Totali", fattore) + quote +
+               " inner join Esercizi on Tabelle.idEsercizio=Esercizi.idEsercizio inner join Contatori on "
+               "Subentri.idSubentro=Contatori.idSubentro and Totali.idTabella=Contatori.idTabella and "
+               "Contatori.Tipo=Totali.Tipo inner join SommaContatori on Totali.idUnita=SommaContatori.idUnita and "
+               "Totali.idTabella=SommaContatori.idTabella and SommaContatori.Tipo=Totali.Tipo and "
+               "SommaContatori.SommaContatore<>0.0" + dove + " and Tabelle.RipartoSubentri=1" + condizione +
+               " group by " + gruppi("Totali", "Subentri"));
+        return;
+    }
+    Esegui("insert into " + colonne + " select " + colonneSaldo("Quote", "Quote") + "," +
+           somme("Quote", "*Pesi.Peso") + " from (select " + gruppi("Totali", "Subentri") +
+           ",Totali.TotalePro,Totali.TotaleAff,Totali.TotaleUsu" + quote + dove +
+           " and coalesce(Tabelle.RipartoSubentri,0)<>1" + (c.Postgres ? " offset 0" : "") +
+           ") Quote inner join (select Periodi4.idGestione,Periodi4.idTabella,Periodi4.idGruppo,Periodi4.Tipo,"
+           "Intervalli.UniDal,Intervalli.UniAl,sum(Periodi4.Valore" + fattore + ") as Peso from Periodi4 inner join "
+           "(select distinct Subentri.UniDal,Subentri.UniAl from Subentri inner join Unita on "
+           "Unita.idUnita=Subentri.idUnita where Unita.idCondominio=" + S(c.Condominio) + ") Intervalli on 1=1" +
+           condizione + " where Periodi4.idGestione=" + G + " and Periodi4.Tipo in(" + L +
+           ") group by Periodi4.idGestione,Periodi4.idTabella,Periodi4.idGruppo,Periodi4.Tipo,Intervalli.UniDal,"
+           "Intervalli.UniAl) Pesi on Pesi.idGestione=Quote.idGestione and Pesi.idTabella=Quote.idTabella and "
+           "Pesi.idGruppo=coalesce(Quote.idGruppo,0) and Pesi.Tipo=Quote.Tipo and Pesi.UniDal=Quote.UniDal and "
+           "Pesi.UniAl=Quote.UniAl group by " + gruppi("Quote", "Quote"));
+}
+
+}  // namespace
+
+void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
+{
+    const std::string G = S(c.Gestione);
+    const std::string L = tipi;
+    const std::string filtro = "idGestione=" + G + " and SubentriSaldi.Tipo in(" + L + ")";
+    const std::string I = Intero(c);
+    Esegui("delete from SubentriSaldi where " + filtro);
+    const std::string den = DbDayCount("Dal", "Al");
+    Periodi(c, G, L, den, den, " and (Dal between UniDal and UniAl) and (Al between UniDal and UniAl)", false);
+    Periodi(c, G, L, DbDayCount("UniDal", "UniAl"), den,
+            " and (UniDal between Dal and Al) and (UniAl between Dal and Al) and not (UniDal=Dal and UniAl=Al)", false);
+    Periodi(c, G, L, DbDayCount("Dal", "UniAl"), den, " and (UniDal<Dal) and (UniAl>=Dal) and (UniAl<Al)", false);
+    Periodi(c, G, L, DbDayCount("UniDal", "Al"), den, " and (UniDal>Dal) and (UniDal<=Al) and (UniAl>Al)", false);
+    Periodi(c, G, L, "Contatori.Contatore", "SommaContatori.SommaContatore", "", true);
+    // The periods' shares of a unit total that leave a residue of at most one ten-thousandth per period: the total
+    // divided again among them by their shares, the residue to the largest cuts, the later period first.
+    for (const char* r : {"Pro", "Aff", "Usu"}) {
+        const std::string colonna = std::string(1, "XYZ"[std::string("ProAffUsu").find(r) / 3]);
+        const std::string periodi =
+            "select SubentriSaldi.idSubentroSaldo as Id," + Chiavi("SubentriSaldi") + ",SubentriSaldi.DataDal,"
+            "SubentriSaldi.DataAl," + DecimiMillesimi(c, "SubentriSaldi." + colonna) + " as Q,T.T from SubentriSaldi "
+            "inner join (select Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo," +
+            DecimiMillesimi(c, "sum(Totale" + std::string(r) + ")") + " as T" + ColonneK() + " from Totali where idPersona is null and "
+            "idGestione=" + G + " and Tipo in(" + L + ") group by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo) "
+            "T on " + StessaChiave("SubentriSaldi", "T") + " where SubentriSaldi.DataDal is not null and "
+            "SubentriSaldi." + filtro;
+        const std::string perChiave = " over (partition by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo)";
+        const std::string somme = "select P1.*,sum(Q)" + perChiave + " as SQ,count(*)" + perChiave +
+                                  " as N,(case when T<0 then -1 else 1 end) as Sg from (" + periodi + ") P1";
+        const std::string esatte = "select P2.*,floor(Sg*T*1.0*Q/SQ) as F,Sg*T*1.0*Q/SQ as E from (" + somme +
+                                   ") P2 where T<>SQ and abs(T-SQ)<=N and SQ<>0";
+        const std::string ordine =
+            "select P3.*,row_number() over (partition by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo order by "
+            "(case when Q=0 then 1 else 0 end),E-F desc,DataDal desc,DataAl desc,Id desc) as Rk,Sg*T-sum(F)" +
+            perChiave + " as K from (" + esatte + ") P3";
+        const std::string nuove = "select Id,Q,Sg*(F+(case when Q<>0 and Rk<=K then 1 else 0 end)) as V from (" +
+                                  ordine + ") P4";
+        Esegui("update SubentriSaldi set " + colonna + "=v.V/10000.0 from (" + nuove +
+               ") v where SubentriSaldi.idSubentroSaldo=v.Id and v.V<>v.Q");
+    }
+    // The personal totals, each role's into the balance of the person in that role.
+    static const char* const ruoli[3] = {"idProprietario", "idAffittuario", "idUsufruttuario"};
+    for (int k = 0; k < 3; ++k) {
+        std::string importi;
+        for (int j = 0; j < 3; ++j)
+            importi += j == k ? std::string(",sum(Totale") + (j == 0 ? "Pro" : j == 1 ? "Aff" : "Usu") + ")" : ",0";
+        const std::string somma = std::string("sum(Totale") + (k == 0 ? "Pro" : k == 1 ? "Aff" : "Usu") + ")";
+        Esegui(std::string("insert into SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,") +
+               ruoli[k] + ",X,Y,Z) select Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona" + importi +
+               " from Totali where (idPersona is not null or idGruppo is null) and idGestione=" + G +
+               " and Tipo in(" + L + ") group by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona "
+               "having " + somma + "<>0");
+    }
+    Esegui("delete from SubentriSaldi where idGestione is null");
+    for (const char* r : ruoli)
+        Esegui(std::string("update SubentriSaldi set ") + r + "=null where " + r + "=0 and " + filtro);
+    Esegui("delete from SubentriSaldi where idProprietario is null and idAffittuario is null and idUsufruttuario is "
+           "null and " + filtro);
+    Esegui("update SubentriSaldi set DataAl=" + DbDate(db::TDateTime{c.Fine}, false) + " where idGestione=" + G +
+           " and DataAl>" + DbDate(db::TDateTime{c.Fine}, false));
+    for (const char* x : {"X", "Y", "Z"})
+        Esegui(std::string("update SubentriSaldi set ") + x + "=0 where idGestione=" + G + " and " + x + " is null");
+    Esegui("delete from SubentriSaldi where idGestione=" + G + " and X=0 and Y=0 and Z=0");
+
+    // Each share in cents: a tenant's share without a tenant to the usufructuary, without one to the owner; the
+    // exact sum of each table and group to the cent divided among its units (the later unit first on equal cuts),
+    // each unit's part among its shares (the latest period last); a share that reaches nobody rounded alone.
+    Esegui("delete from SaldiTabelle where idGestione=" + G + " and SaldiTabelle.Tipo in(" + L + ")");
+    const std::string righe =
+        "select idSubentroSaldo as Id," + Chiavi("SubentriSaldi") + ",idProprietario,idAffittuario,idUsufruttuario,"
+        "DataDal,row_number() over (order by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idProprietario,"
+        "idAffittuario,idUsufruttuario,idSubentroSaldo) as Riga," + DecimiMillesimi(c, "X") + " as X0," +
+        DecimiMillesimi(c, "Y") + " as Y0," + DecimiMillesimi(c, "Z") + " as Z0 from SubentriSaldi where " + filtro;
+    const std::string spostate =
+        "select R1.*,X0+(case when idUsufruttuario is null then Z1 else 0 end) as X2,Y1 as Y2,(case when idUsufruttuario is "
+        "null then 0 else Z1 end) as Z2,(case when (idAffittuario is null and Y0<>0) or (idUsufruttuario is null and "
+        "Z1<>0) then 1 else 0 end) as Spostata from (select R0.*,(case when idAffittuario is null then 0 else Y0 end) "
+        "as Y1,Z0+(case when idAffittuario is null then Y0 else 0 end) as Z1 from (" + righe + ") R0) R1";
+    Esegui("create temporary table PavimentoRighe as " + spostate);
+    std::string quote;
+    static const char* const importi[3] = {"X2", "Y2", "Z2"};
+    for (int k = 0; k < 3; ++k)
+        quote += std::string(quote.empty() ? "" : " union all ") + "select Id,Riga," + S(k) + " as Ruolo," +
+                 "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,DataDal," + importi[k] +
+                 " as E from PavimentoRighe where " + importi[k] + "<>0 and " + ruoli[k] + " is not null";
+    Esegui("create temporary table PavimentoQuote as " + quote);
+    quote = "select * from PavimentoQuote";
+    const std::string unita = " over (partition by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo)";
+    const std::string tabella = " over (partition by Tipo,idGestione,idLavoro,idTabella,idGruppo)";
+    // The units' parts.
+    const std::string sommeUnita =
+        "select Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,sum(E) as EU from (" + quote +
+        ") Q0 group by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo";
+    const std::string totaliTabella =
+        "select U0.*,sum(EU)" + tabella + " as ET,count(*)" + tabella + " as NT from (" + sommeUnita + ") U0";
+    const std::string centesimiTabella =
+        "select U1.*,(case when ET<0 then -1 else 1 end)*((abs(ET)+50)/100)*100 as TC,(case when ET<0 then -1 else 1 "
+        "end) as Sg from (" + totaliTabella + ") U1";
+    const std::string tagliUnita = "select U2.*," + CentesimoSotto("Sg*EU") + " as QU from (" + centesimiTabella +
+                                   ") U2";
+    const std::string restoUnita =
+        "select U3.*,abs(TC)-sum(QU)" + tabella + " as RT,row_number() over (partition by Tipo,idGestione,idLavoro,"
+        "idTabella,idGruppo order by Sg*EU-QU desc,idUnita desc) as Rk from (" + tagliUnita + ") U3";
+    const std::string giriUnita = "select U4.*," + DivisoneSotto("RT", "100*NT") + " as Giri from (" + restoUnita +
+                                  ") U4";
+    const std::string parti =
+        "select Sg*(QU+Giri*100+(case when Rk<=(RT-Giri*100*NT)/100 then 100 else 0 end)) as PU" + ColonneK() +
+        " from (" + giriUnita + ") U5";
+    Esegui("create temporary table PavimentoParti as " + parti);
+    // The shares' cents within each unit's part.
+    const std::string quoteParti = std::string("select Q1.*,P.PU,(case when P.PU<0 then -1 else 1 end) as Sg,count(*) over "
+                                   "(partition by Q1.Tipo,Q1.idGestione,Q1.idLavoro,Q1.idUnita,Q1.idTabella,"
+                                   "Q1.idGruppo)") +
+                                   " as NU from (" + quote + ") Q1 inner join PavimentoParti P on " +
+                                   StessaChiave("Q1", "P");
+    const std::string tagliQuote = "select Q2.*," + CentesimoSotto("Sg*E") + " as QQ from (" + quoteParti + ") Q2";
+    const std::string restoQuote =
+        "select Q3.*,abs(PU)-sum(QQ)" + unita + " as RU,row_number() over (partition by Tipo,idGestione,idLavoro,"
+        "idUnita,idTabella,idGruppo order by Sg*E-QQ desc,(case when DataDal is null then 0 else 1 end) desc,DataDal "
+        "desc,Riga desc,Ruolo desc) as Rk from (" + tagliQuote + ") Q3";
+    const std::string giriQuote = "select Q4.*," + DivisoneSotto("RU", "100*NU") + " as Giri from (" + restoQuote +
+                                  ") Q4";
+    const std::string centesimi =
+        "select Id,Ruolo,Sg*(QQ+Giri*100+(case when Rk<=(RU-Giri*100*NU)/100 then 100 else 0 end)) as C from (" +
+        giriQuote + ") Q5";
+    Esegui("create temporary table PavimentoCentesimi as " + centesimi);
+    const auto alCentesimo = [](const std::string& x) {
+        return "(case when " + x + "<0 then -1 else 1 end)*((abs(" + x + ")+50)/100)*100";
+    };
+    std::string saldi;
+    std::string unioni;
+    for (int k = 0; k < 3; ++k) {
+        const std::string C = "C" + S(k);
+        saldi += ",coalesce(" + C + ".C," + alCentesimo(std::string("R.") + importi[k]) + ") as S" + S(k);
+        unioni += " left join PavimentoCentesimi " + C + " on " + C + ".Id=R.Id and " + C + ".Ruolo=" + S(k);
+    }
+    Esegui("create temporary table PavimentoSaldiRighe as select R.*" + saldi + " from PavimentoRighe R" + unioni);
+    Esegui("update SubentriSaldi set SaldoPro=v.S0/10000.0,SaldoAff=v.S1/10000.0,SaldoUsu=v.S2/10000.0,X=case when "
+           "v.Spostata=1 then v.X2/10000.0 else X end,Y=case when v.Spostata=1 then v.Y2/10000.0 else Y end,Z=case "
+           "when v.Spostata=1 then v.Z2/10000.0 else Z end from PavimentoSaldiRighe v where "
+           "SubentriSaldi.idSubentroSaldo=v.Id");
+    for (int k = 0; k < 3; ++k)
+        Esegui("insert into SaldiTabelle(Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,"
+               "ProAff) select Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo," + std::string(ruoli[k]) +
+               ",sum(S" + S(k) + ")/10000.0,sum(" + importi[k] + ")/10000.0," + S(k) + " from PavimentoSaldiRighe "
+               "where " + ruoli[k] + " is not null group by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,"
+               "idProprietario,idAffittuario,idUsufruttuario having sum(S" + S(k) + ")<>0 or sum(" + importi[k] +
+               ")<>0");
+    for (const char* t : {"PavimentoRighe", "PavimentoQuote", "PavimentoParti", "PavimentoCentesimi", "PavimentoSaldiRighe"})
+        Esegui(std::string("drop table ") + t);
+}
+
 std::vector<std::string> RigheRiparto(const std::string& tabella)
 {
-    const bool totali = tabella == "Totali";
-    const std::string importi = totali ? "TotalePro,TotaleAff,TotaleUsu,ImportoPro,ImportoAff,ImportoUsu"
-                                       : "ImportoPro,ImportoAff,ImportoUsu";
+    // Its keys, then its amounts in cents, then those kept to four decimals.
+    std::string colonneChiave = "Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona";
+    std::string centesimi = "ImportoPro,ImportoAff,ImportoUsu";
+    std::string esatti;
+    if (tabella == "Totali") {
+        centesimi = "TotalePro,TotaleAff,TotaleUsu,ImportoPro,ImportoAff,ImportoUsu";
+    } else if (tabella == "SubentriSaldi") {
+        colonneChiave = "Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idProprietario,idAffittuario,"
+                        "idUsufruttuario,idCoProprietario,idCoAffittuario,idCoUsufruttuario,bEsentato";
+        centesimi = "SaldoPro,SaldoAff,SaldoUsu";
+        esatti = "X,Y,Z";
+    } else if (tabella == "SaldiTabelle") {
+        colonneChiave += ",ProAff";
+        centesimi = "Saldo";
+        esatti = "X";
+    }
+    const auto conta = [](const std::string& lista) {
+        return lista.empty() ? 0 : static_cast<int>(std::count(lista.begin(), lista.end(), ',')) + 1;
+    };
+    const int chiavi = conta(colonneChiave);
+    const int colonne = chiavi + conta(centesimi) + conta(esatti);
+    const int finoCentesimi = chiavi + conta(centesimi);
     std::vector<std::string> out;
-    std::unique_ptr<db::TDataSet> ds(
-        DbQuery("select Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona," + importi + " from " + tabella,
-                true));
+    std::unique_ptr<db::TDataSet> ds(DbQuery("select " + colonneChiave + "," + centesimi +
+                                                 (esatti.empty() ? "" : "," + esatti) + " from " + tabella,
+                                             true));
     if (ds == nullptr)
         throw std::runtime_error(sqlEngine->LastError());
-    const int chiavi = 7;
-    const int colonne = chiavi + (totali ? 6 : 3);
     for (; !ds->Eof(); ds->Next()) {
         std::string riga;
         for (int i = 0; i < colonne; ++i) {
@@ -201,7 +470,7 @@ std::vector<std::string> RigheRiparto(const std::string& tabella)
             else if (i < chiavi)
                 riga += std::to_string(f->AsInteger());
             else
-                riga += std::to_string(std::llround(f->AsFloat() * 100));
+                riga += std::to_string(std::llround(f->AsFloat() * (i < finoCentesimi ? 100 : 10000)));
         }
         out.push_back(riga);
     }

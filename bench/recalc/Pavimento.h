@@ -11,6 +11,9 @@ struct ContestoPavimento {
     int Esercizio = 0;
     int Gestione = 0;
     bool Postgres = false;
+    // The account's first and last day.
+    double Inizio = 0;
+    double Fine = 0;
 };
 
 // The sums of the readings by group (as the readings' step writes them), then the allocation to the rows of
@@ -19,8 +22,13 @@ struct ContestoPavimento {
 void PavimentoLetture(const ContestoPavimento& c);
 void PavimentoImporti(const ContestoPavimento& c, const std::string& filtro);
 void PavimentoTotali(const ContestoPavimento& c, const std::string& tipi);
+// The balances of the kinds listed: each unit's totals by its ownership periods (the account's periods of
+// competence, or the meters), the periods' shares squared with the unit's totals, the personal totals; then each
+// share to the cent, the cents of each table and group divided among its units and each unit's among its shares;
+// the final balances by person.
+void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi);
 
-// The rows of the tables the floor writes, each as its keys and its amounts in cents, sorted: equal vectors are
+// The rows of the tables the floor writes (Importi, Totali, SubentriSaldi, SaldiTabelle), each as its keys and its amounts in cents, sorted: equal vectors are
 // equal tables to the cent.
 std::vector<std::string> RigheRiparto(const std::string& tabella);
 

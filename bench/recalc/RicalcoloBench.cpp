@@ -139,6 +139,11 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
         recalc::test::GeneraArchivio(d);
         ok = ok && scope.Commit();
     }
+    // The floor does not move shares to co-persons, for exemptions or by exceptions: the archive of this bench
+    // has none, on both sides (the recalculation's tests hold them).
+    for (const char* sql : {"delete from CoPersone", "update Persone set bCoPersone=0", "delete from EsenzioniRiparto",
+                            "delete from Eccezioni"})
+        ok = ok && DbExecute(sql) == 1;
     Contesto();
     ok = ok && RicalcolaSommeLetture(Gestione) == 1 && CaricaLettureSomma(Gestione) == 1 &&
          RicalcolaPeriodi(Gestione) == 1;
@@ -211,20 +216,24 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     for (int i = 0; i < Gestione.RigheLog.Count() && risultato != 1; ++i)
         std::printf("    %s\n", Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString().c_str());
     ok = ok && risultato == 1;
-    esito.Ripartiti = SommaPassi(passi, {6, 7, 10, 11, 17, 18});
+    esito.Ripartiti = SommaPassi(passi, {6, 7, 10, 11, 12, 17, 18, 19});
 
     // The floor of those steps on the state the run left, into the same tables; its rows against the run's.
     const std::vector<std::string> importi = bench::RigheRiparto("Importi");
     const std::vector<std::string> totali = bench::RigheRiparto("Totali");
-    bench::ContestoPavimento contesto{1, 2, 3, nome == "PostgreSQL"};
+    const std::vector<std::string> parziali = bench::RigheRiparto("SubentriSaldi");
+    const std::vector<std::string> saldi = bench::RigheRiparto("SaldiTabelle");
+    bench::ContestoPavimento contesto{1, 2, 3, nome == "PostgreSQL", Gestione.Inizio, Gestione.Fine};
     const auto pavimento = [&] {
         clsTransaction scope(*engine);
         try {
             bench::PavimentoLetture(contesto);
             bench::PavimentoImporti(contesto, " and (Movimenti.Tipo=0 or Capitoli.Tipo in('S','A','O'))");
             bench::PavimentoTotali(contesto, "0,1");
+            bench::PavimentoSaldi(contesto, "0,1");
             bench::PavimentoImporti(contesto, "");
             bench::PavimentoTotali(contesto, "0,1");
+            bench::PavimentoSaldi(contesto, "0,1");
         } catch (const std::exception& e) {
             std::printf("%-10s floor FAILED: %s\n", nome.c_str(), e.what());
             ok = false;
@@ -236,7 +245,8 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     esito.Pavimento = Misura(pavimento);
     const Tempo ancora = Misura(pavimento);
     esito.Pavimento = {std::min(esito.Pavimento.Muro, ancora.Muro), std::min(esito.Pavimento.Cpu, ancora.Cpu)};
-    for (const auto& [tabella, attese] : {std::pair{"Importi", &importi}, std::pair{"Totali", &totali}}) {
+    for (const auto& [tabella, attese] : {std::pair{"Importi", &importi}, std::pair{"Totali", &totali},
+                                   std::pair{"SubentriSaldi", &parziali}, std::pair{"SaldiTabelle", &saldi}}) {
         const std::vector<std::string> righe = bench::RigheRiparto(tabella);
         if (righe == *attese)
             continue;
@@ -256,7 +266,7 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
                 "allocation %.3f s (cpu %.3f s), floor %.3f s (cpu %.3f s)%s\n",
                 nome.c_str(), unita, movimenti, esito.Intero.Muro, esito.Intero.Cpu, esito.Intero.Muro * 1e9 / volume,
                 allocazione.Muro, allocazione.Cpu, diretta.Muro, diretta.Cpu, ok ? "" : "  FAILED");
-    std::printf("%-10s readings, allocation and totals (steps 6-7, 10-11, 17-18) %.3f s, their floor %.3f s "
+    std::printf("%-10s readings, allocation, totals and balances (steps 6-7, 10-12, 17-19) %.3f s, their floor %.3f s "
                 "(cpu %.3f s)\n",
                 nome.c_str(), esito.Ripartiti.Muro, esito.Pavimento.Muro, esito.Pavimento.Cpu);
     std::printf("%-10s steps ms:", nome.c_str());
