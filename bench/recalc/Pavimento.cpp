@@ -276,6 +276,31 @@ void Periodi(const ContestoPavimento& c, const std::string& G, const std::string
            "Pesi.UniAl=Quote.UniAl group by " + gruppi("Quote", "Quote"));
 }
 
+
+// A value in ten-thousandths divided among three weights, each part exact cut toward zero, the units the cuts
+// leave to the largest cuts, the later part first on equal cuts: the expression of part `d` (0 to 2), the value
+// `v`, the weights `w0`..`w2` (a zero weight gets nothing).
+std::string TreParti(const std::string& v, const std::string w[3], int d)
+{
+    const std::string somma = "(" + w[0] + "+" + w[1] + "+" + w[2] + ")";
+    const std::string sg = "(case when " + v + "<0 then -1 else 1 end)";
+    std::string e[3];
+    std::string q[3];
+    std::string t[3];
+    for (int i = 0; i < 3; ++i) {
+        e[i] = "(" + sg + "*" + v + "*1.0*" + w[i] + "/" + somma + ")";
+        q[i] = "floor(" + e[i] + ")";
+        t[i] = "(" + e[i] + "-" + q[i] + ")";
+    }
+    const std::string resto = "(" + sg + "*" + v + "-" + q[0] + "-" + q[1] + "-" + q[2] + ")";
+    std::string rango = "0";
+    for (int i = 0; i < 3; ++i)
+        if (i != d)
+            rango += "+(case when " + t[i] + (i > d ? ">=" : ">") + t[d] + " then 1 else 0 end)";
+    return "(case when " + somma + "=0 or " + w[d] + "=0 then 0 else " + sg + "*(" + q[d] + "+(case when " + rango +
+           "<" + resto + " then 1 else 0 end)) end)";
+}
+
 }  // namespace
 
 void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
@@ -336,8 +361,88 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
         Esegui(std::string("update SubentriSaldi set ") + r + "=null where " + r + "=0 and " + filtro);
     Esegui("delete from SubentriSaldi where idProprietario is null and idAffittuario is null and idUsufruttuario is "
            "null and " + filtro);
+    // A master's balances divided among its co-persons by their weights, role after role, the later co-person first
+    // on equal cuts; the master's rows then go.
+    const std::string C = S(c.Condominio);
+    Esegui("update CoPersone set Somma=(select sum(Valore) from CoPersone Altre where "
+           "Altre.idPersonaMaster=CoPersone.idPersonaMaster) where idCondominio=" + C + " and idPersonaMaster>0");
+    for (int k = 0; k < 3; ++k) {
+        std::string titolari;
+        for (int j = 0; j < 3; ++j)
+            titolari += j == k ? ",CoPersone.idPersonaSlave as T" + S(j) : std::string(",SubentriSaldi.") + ruoli[j] +
+                                                                               " as T" + S(j);
+        const std::string perRiga = " over (partition by SubentriSaldi.idSubentroSaldo)";
+        std::string esatte = "select SubentriSaldi.idSubentroSaldo as Id," + Chiavi("SubentriSaldi") +
+                             ",SubentriSaldi.DataDal,SubentriSaldi.DataAl" + titolari + ",SubentriSaldi." + ruoli[k] +
+                             " as Master,CoPersone.idPersonaSlave as Slave,CoPersone.Valore as W,sum(CoPersone.Valore)" +
+                             perRiga + " as SW";
+        std::string ranghi = "select E1.*";
+        std::string parti;
+        for (const char* x : {"X", "Y", "Z"}) {
+            const std::string X = x;
+            esatte += "," + DecimiMillesimi(c, "SubentriSaldi." + X) + " as V" + X;
+            ranghi += ",(case when V" + X + "<0 then -1 else 1 end) as S" + X + ",floor((case when V" + X +
+                      "<0 then -1 else 1 end)*V" + X + "*1.0*W/SW) as F" + X + ",row_number() over (partition by Id "
+                      "order by (case when W=0 then 1 else 0 end),(case when V" + X + "<0 then -1 else 1 end)*V" + X +
+                      "*1.0*W/SW-floor((case when V" + X + "<0 then -1 else 1 end)*V" + X + "*1.0*W/SW) desc,Slave "
+                      "desc) as R" + X;
+            parti += ",(case when SW=0 or W=0 then 0 else S" + X + "*(F" + X + "+(case when R" + X + "<=S" + X + "*V" +
+                     X + "-sum(F" + X + ") over (partition by Id) then 1 else 0 end)) end)/10000.0";
+        }
+        esatte += " from SubentriSaldi inner join CoPersone on CoPersone.idCondominio=" + C +
+                  " and CoPersone.idPersonaMaster=SubentriSaldi." + ruoli[k] + " where SubentriSaldi." + filtro;
+        std::string coobbligati;
+        for (int j = 0; j < 3; ++j)
+            coobbligati += j == k ? ",Master" : ",null";
+        Esegui("insert into SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,DataDal,DataAl,"
+               "idProprietario,idAffittuario,idUsufruttuario,idCoProprietario,idCoAffittuario,idCoUsufruttuario,X,Y,"
+               "Z) select Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,DataDal,DataAl,T0,T1,T2" + coobbligati +
+               parti + " from (" + ranghi + " from (" + esatte + ") E1) E2");
+    }
+    const std::string masters = "(select idPersonaMaster from CoPersone where idCondominio=" + C + ")";
+    Esegui("delete from SubentriSaldi where (idProprietario in" + masters + " or idAffittuario in" + masters +
+           " or idUsufruttuario in" + masters + ") and " + filtro);
     Esegui("update SubentriSaldi set DataAl=" + DbDate(db::TDateTime{c.Fine}, false) + " where idGestione=" + G +
            " and DataAl>" + DbDate(db::TDateTime{c.Fine}, false));
+    // The exceptions: each share of a period's holders moved to the roles by the exception's quotas, exactly; the
+    // first of an exception repeated for the same period, table and account.
+    {
+        static const char* const quote[9] = {"ProPro", "ProAff", "ProUsu", "AffPro", "AffAff",
+                                             "AffUsu", "UsuPro", "UsuAff", "UsuUsu"};
+        const auto persona = [](int j) {
+            const char* nomi[3] = {"Proprietario", "Affittuario", "Usufruttuario"};
+            const std::string n = nomi[j];
+            const std::string e = "E.id" + n;
+            return " and (" + e + " is null and SubentriSaldi.id" + n + " is null or SubentriSaldi.id" + n + "=" + e +
+                   " or SubentriSaldi.idCo" + n + "=" + e + ")";
+        };
+        std::string eccezioni =
+            "select Eccezioni.*,Subentri.idUnita,Subentri.idProprietario,Subentri.idAffittuario,"
+            "Subentri.idUsufruttuario,row_number() over (partition by Eccezioni.idSubentro,coalesce(Eccezioni.idTabella,"
+            "0),coalesce(Eccezioni.idGestione,0) order by Eccezioni.idEccezione) as Ripetuta from Eccezioni inner join "
+            "Subentri on Eccezioni.idSubentro=Subentri.idSubentro where Eccezioni.idEsercizio=" + S(c.Esercizio) +
+            " and (Eccezioni.idGestione is null or Eccezioni.idGestione=" + G + ") and Subentri.UniAl>=" +
+            DbDate(db::TDateTime{c.Inizio}, false) + " and Subentri.UniDal<=" + DbDate(db::TDateTime{c.Fine}, false);
+        std::string valori = "select SubentriSaldi.idSubentroSaldo as Id";
+        for (const char* x : {"X", "Y", "Z"})
+            valori += "," + DecimiMillesimi(c, std::string("SubentriSaldi.") + x) + " as V" + x;
+        for (const char* q : quote)
+            valori += std::string(",E.") + q;
+        valori += " from SubentriSaldi inner join (" + eccezioni + ") E on E.Ripetuta=1 and SubentriSaldi.idUnita=E.idUnita" +
+                  persona(0) + persona(1) + persona(2) +
+                  " and (E.idTabella is null or SubentriSaldi.idTabella=E.idTabella) where SubentriSaldi." + filtro;
+        std::string nuove = "select Id";
+        for (int d = 0; d < 3; ++d) {
+            std::string somma;
+            for (int sorgente = 0; sorgente < 3; ++sorgente) {
+                const std::string w[3] = {quote[sorgente * 3], quote[sorgente * 3 + 1], quote[sorgente * 3 + 2]};
+                somma += std::string(somma.empty() ? "" : "+") + TreParti(std::string("V") + "XYZ"[sorgente], w, d);
+            }
+            nuove += ",(" + somma + ")/10000.0 as N" + S(d);
+        }
+        Esegui("update SubentriSaldi set X=v.N0,Y=v.N1,Z=v.N2 from (" + nuove + " from (" + valori +
+               ") V0) v where SubentriSaldi.idSubentroSaldo=v.Id");
+    }
     for (const char* x : {"X", "Y", "Z"})
         Esegui(std::string("update SubentriSaldi set ") + x + "=0 where idGestione=" + G + " and " + x + " is null");
     Esegui("delete from SubentriSaldi where idGestione=" + G + " and X=0 and Y=0 and Z=0");
