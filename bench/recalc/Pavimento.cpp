@@ -301,6 +301,105 @@ std::string TreParti(const std::string& v, const std::string w[3], int d)
            "<" + resto + " then 1 else 0 end)) end)";
 }
 
+
+// The later and the earlier of two dates, as dates.
+std::string Dopo(const ContestoPavimento& c, const std::string& a, const std::string& b)
+{
+    return c.Postgres ? "greatest(cast(" + a + " as date),cast(" + b + " as date))" : "max(date(" + a + "),date(" + b + "))";
+}
+
+std::string Prima(const ContestoPavimento& c, const std::string& a, const std::string& b)
+{
+    return c.Postgres ? "least(cast(" + a + " as date),cast(" + b + " as date))" : "min(date(" + a + "),date(" + b + "))";
+}
+
+std::string ComeData(const ContestoPavimento& c, const std::string& a)
+{
+    return c.Postgres ? "cast(" + a + " as date)" : "date(" + a + ")";
+}
+
+// n/d to the nearest whole number, halves away from zero (d positive).
+std::string MetaViaDaZero(const std::string& n, const std::string& d)
+{
+    return "((case when " + n + "<0 then -1 else 1 end)*((abs(" + n + ")*2+" + d + ")/(2*" + d + ")))";
+}
+
+// The personal exemptions: the exempt part of each share of the person (its days in the exemption's span, times
+// its quota) taken from the row and divided among the other rows of the same table, group and kind that overlap
+// the span, by their shares for the days in common, the later row first on equal cuts.
+void Esenzioni(const ContestoPavimento& c, const std::string& G, const std::string& filtro)
+{
+    const std::string inizio = DbDate(db::TDateTime{c.Inizio}, false);
+    const std::string fine = DbDate(db::TDateTime{c.Fine}, false);
+    const std::string rigaDal = Dopo(c, "coalesce(SubentriSaldi.DataDal," + inizio + ")", inizio);
+    const std::string dal = Dopo(c, "coalesce(EsenzioniRiparto.EszDal," + inizio + ")", rigaDal);
+    const std::string al = Prima(c, "coalesce(EsenzioniRiparto.EszAl," + fine + ")", "SubentriSaldi.DataAl");
+    std::string coppie =
+        "select EsenzioniRiparto.idEsenzioneRiparto as IdE,EsenzioniRiparto.idPersona as P,"
+        "EsenzioniRiparto.idPersonaDst as PDst,EsenzioniRiparto.idUnitaDst as UDst,EsenzioniRiparto.EszQuota as Quota,"
+        "SubentriSaldi.idSubentroSaldo as Riga,SubentriSaldi.Tipo,SubentriSaldi.idTabella,SubentriSaldi.idGruppo," +
+        dal + " as Dal," + al + " as Al," + DbDayCount(dal, al) + " as Giorni," +
+        DbDayCount(rigaDal, "SubentriSaldi.DataAl") + " as Lunghezza,SubentriSaldi.idProprietario as T0,"
+        "coalesce(SubentriSaldi.idAffittuario,SubentriSaldi.idUsufruttuario,SubentriSaldi.idProprietario) as T1,"
+        "coalesce(SubentriSaldi.idUsufruttuario,SubentriSaldi.idProprietario) as T2";
+    for (const char* x : {"X", "Y", "Z"})
+        coppie += "," + DecimiMillesimi(c, std::string("SubentriSaldi.") + x) + " as V" + x;
+    coppie += " from EsenzioniRiparto inner join SubentriSaldi on (SubentriSaldi.idProprietario=EsenzioniRiparto.idPersona "
+              "or SubentriSaldi.idAffittuario=EsenzioniRiparto.idPersona or SubentriSaldi.idUsufruttuario="
+              "EsenzioniRiparto.idPersona) where EsenzioniRiparto.idEsercizio=" + S(c.Esercizio) + " and SubentriSaldi." +
+              filtro;
+    for (const char* k : {"idGestione", "idTabella", "idGruppo", "idUnita"})
+        coppie += std::string(" and (coalesce(EsenzioniRiparto.") + k + ",0)=0 or EsenzioniRiparto." + k +
+                  "=SubentriSaldi." + k + ")";
+    coppie += " and (SubentriSaldi.X<>0 or SubentriSaldi.Y<>0 or SubentriSaldi.Z<>0)";
+    Esegui("create temporary table PavimentoEsenzioni as " + coppie);
+    const std::string kDal = Dopo(c, "coalesce(K.DataDal," + inizio + ")", inizio);
+    std::string movimenti;
+    static const char* const xyz[3] = {"X", "Y", "Z"};
+    for (int r = 0; r < 3; ++r) {
+        const std::string X = xyz[r];
+        const std::string esente0 = "(case when E.Giorni<>E.Lunghezza then " +
+                                    MetaViaDaZero("E.V" + X + "*E.Giorni", "E.Lunghezza") + " else E.V" + X + " end)";
+        const std::string esente = "(case when E.Quota<>100 then cast(round(" + esente0 + "*E.Quota/100.0) as " +
+                                   Intero(c) + ") else " + esente0 + " end)";
+        const std::string comuni = DbDayCount(Dopo(c, kDal, "E.Dal"), Prima(c, "K.DataAl", "E.Al"));
+        const std::string peso = "(" + DecimiMillesimi(c, "K." + X) + "*1.0*" + comuni + "/" +
+                                 DbDayCount(kDal, "K.DataAl") + ")";
+        const std::string persona =
+            "(E.PDst is null and (K.X<>0 or K.Y<>0 or K.Z<>0) or (K.idProprietario=E.PDst and K.X<>0) or "
+            "(K.idAffittuario=E.PDst and K.Y<>0) or (K.idUsufruttuario=E.PDst and K.Z<>0))";
+        const std::string pesi =
+            "select E.IdE,E.Riga,K.idSubentroSaldo as Id," + esente + " as Esente," + peso + " as W from "
+            "PavimentoEsenzioni E inner join SubentriSaldi K on K.idGestione=" + G + " and K.bEsentato is null and "
+            "K.idSubentroSaldo not in(select Riga from PavimentoEsenzioni) and K.Tipo=E.Tipo and "
+            "K.idTabella=E.idTabella and K.idGruppo=E.idGruppo and " + persona +
+            " and (E.UDst is null or K.idUnita=E.UDst) and " + ComeData(c, "K.DataDal") + "<=E.Al and " +
+            ComeData(c, "K.DataAl") + ">=E.Dal and K.DataAl>=" + kDal + " and K." + X + "<>0 and " + comuni +
+            ">0 where E.P is not null and E.idTabella is not null and E.idGruppo is not null and E.Giorni>0 and E.V" +
+            X + "<>0 and E.T" + std::to_string(r) + "=E.P";
+        const std::string perCoppia = " over (partition by IdE,Riga)";
+        const std::string esatte = "select P1.*,sum(W)" + perCoppia + " as SW,(case when Esente<0 then -1 else 1 end) "
+                                   "as Sg from (" + pesi + ") P1";
+        const std::string tagli = "select P2.*,floor(Sg*Esente*1.0*W/SW) as F,Sg*Esente*1.0*W/SW as EX from (" +
+                                  esatte + ") P2 where SW<>0 and Esente<>0";
+        const std::string ranghi = "select P3.*,row_number() over (partition by IdE,Riga order by EX-F desc,Id desc) "
+                                   "as Rk,Sg*Esente-sum(F)" + perCoppia + " as K from (" + tagli + ") P3";
+        movimenti += std::string(movimenti.empty() ? "" : " union all ") + "select Id," + std::to_string(r) +
+                     " as Ruolo,Sg*(F+(case when Rk<=K then 1 else 0 end)) as D,0 as Fonte from (" + ranghi +
+                     ") P4 union all select distinct Riga as Id," + std::to_string(r) + " as Ruolo,-Esente as D,1 as "
+                     "Fonte from (" + tagli + ") P5";
+    }
+    // The source's own row counts once for each exemption and role it gives.
+    std::string somme = "select Id";
+    for (int r = 0; r < 3; ++r)
+        somme += ",sum(case when Ruolo=" + std::to_string(r) + " then D else 0 end) as D" + xyz[r];
+    somme += ",max(Fonte) as Fonte from (" + movimenti + ") M group by Id";
+    Esegui("update SubentriSaldi set X=X+v.DX/10000.0,Y=Y+v.DY/10000.0,Z=Z+v.DZ/10000.0,bEsentato=case when "
+           "v.Fonte=1 then " + sqlEngine->SqlTrue() + " else bEsentato end from (" + somme +
+           ") v where SubentriSaldi.idSubentroSaldo=v.Id and (v.DX<>0 or v.DY<>0 or v.DZ<>0)");
+    Esegui("drop table PavimentoEsenzioni");
+}
+
 }  // namespace
 
 void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
@@ -404,6 +503,7 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
            " or idUsufruttuario in" + masters + ") and " + filtro);
     Esegui("update SubentriSaldi set DataAl=" + DbDate(db::TDateTime{c.Fine}, false) + " where idGestione=" + G +
            " and DataAl>" + DbDate(db::TDateTime{c.Fine}, false));
+    Esenzioni(c, G, filtro);
     // The exceptions: each share of a period's holders moved to the roles by the exception's quotas, exactly; the
     // first of an exception repeated for the same period, table and account.
     {

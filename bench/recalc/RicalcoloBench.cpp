@@ -139,9 +139,6 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
         recalc::test::GeneraArchivio(d);
         ok = ok && scope.Commit();
     }
-    // The floor does not move shares for exemptions: the archive of this bench has none, on both sides (the
-    // recalculation's tests hold them).
-    ok = ok && DbExecute("delete from EsenzioniRiparto") == 1;
     Contesto();
     ok = ok && RicalcolaSommeLetture(Gestione) == 1 && CaricaLettureSomma(Gestione) == 1 &&
          RicalcolaPeriodi(Gestione) == 1;
