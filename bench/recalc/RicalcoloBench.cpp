@@ -1,7 +1,9 @@
-// The recalculation of a generated condominium against one insert-select that writes the same unit totals into a
-// scratch table, on SQLite and, with CONDAVERO_PG, on PostgreSQL, at five sizes (entries growing at 200 units,
-// units growing at 5,000 entries). The results are compared; the two sides alternate, warm; prints processor and
-// wall times, the ratios, the time per entry x unit and each step's milliseconds.
+// The recalculation of a generated condominium, on SQLite and, with CONDAVERO_PG, on PostgreSQL, at five sizes
+// (entries growing at 200 units, units growing at 5,000 entries), against two floors: one insert-select that writes
+// the same unit totals into a scratch table, and the writing steps of the allocation (the readings' sums, both
+// passes of the allocation, the totals and the balances) done by set-based statements into the same tables, their
+// rows checked against the run's to the cent. Warm; prints processor and wall times, the ratios, the time per
+// entry x unit and each step's milliseconds.
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
 #include "bench/recalc/Pavimento.h"
@@ -261,9 +263,10 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
                 "allocation %.3f s (cpu %.3f s), floor %.3f s (cpu %.3f s)%s\n",
                 nome.c_str(), unita, movimenti, esito.Intero.Muro, esito.Intero.Cpu, esito.Intero.Muro * 1e9 / volume,
                 allocazione.Muro, allocazione.Cpu, diretta.Muro, diretta.Cpu, ok ? "" : "  FAILED");
-    std::printf("%-10s readings, allocation, totals and balances (steps 6-7, 10-12, 17-19) %.3f s, their floor %.3f s "
-                "(cpu %.3f s)\n",
-                nome.c_str(), esito.Ripartiti.Muro, esito.Pavimento.Muro, esito.Pavimento.Cpu);
+    std::printf("%-10s steps 6-7, 10-12, 17-19 %.3f s, their set-based floor %.3f s (cpu %.3f s): ratio %.2f on wall "
+                "time; the other steps %.3f s\n",
+                nome.c_str(), esito.Ripartiti.Muro, esito.Pavimento.Muro, esito.Pavimento.Cpu,
+                esito.Ripartiti.Muro / esito.Pavimento.Muro, esito.Intero.Muro - esito.Ripartiti.Muro);
     std::printf("%-10s steps ms:", nome.c_str());
     for (std::size_t i = 0; i < passi.size(); ++i)
         std::printf(" %zu:%.0f", i + 1, passi[i]);
@@ -291,7 +294,9 @@ int main(int argc, char** argv)
     const Dimensione dimensioni[] = {{200, 2500}, {200, 5000}, {200, 10000}, {100, 5000}, {400, 5000}};
     const char* pg = std::getenv("CONDAVERO_PG");
     const bool conPg = pg != nullptr && *pg != 0;
-    std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind\n");
+    std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind; set-based "
+                "floor: the readings' sums, the allocation, the totals and the balances (steps 6-7, 10-12, 17-19) by "
+                "set-based statements, the same rows of Importi, Totali, SubentriSaldi and SaldiTabelle\n");
     for (const Dimensione& dim : dimensioni) {
         const std::string file = "/tmp/bench_recalc_" + std::to_string(getpid()) + ".db";
         std::remove(file.c_str());
@@ -317,8 +322,9 @@ int main(int argc, char** argv)
         ok = ok && post.Ok;
         // The server's processor time is not the program's: PostgreSQL's ratios are on wall time.
         std::printf("PostgreSQL ratio whole recalculation / SQLite's %.2f on wall time (target at most 2), whole "
-                    "recalculation / its floor %.1f\n",
-                    post.Intero.Muro / lite.Intero.Muro, post.Intero.Muro / post.Base.Muro);
+                    "recalculation / its floor %.1f, steps 6-7, 10-12, 17-19 / SQLite's %.2f\n",
+                    post.Intero.Muro / lite.Intero.Muro, post.Intero.Muro / post.Base.Muro,
+                    post.Ripartiti.Muro / lite.Ripartiti.Muro);
         db::TADOConnection admin(pg);
         admin.Open();
         admin.Execute("drop schema " + schema + " cascade");
