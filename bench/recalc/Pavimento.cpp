@@ -354,7 +354,7 @@ void Esenzioni(const ContestoPavimento& c, const std::string& G, const std::stri
     coppie += " and (SubentriSaldi.X<>0 or SubentriSaldi.Y<>0 or SubentriSaldi.Z<>0)";
     Esegui("create temporary table PavimentoEsenzioni as " + coppie);
     const std::string kDal = Dopo(c, "coalesce(K.DataDal," + inizio + ")", inizio);
-    std::string movimenti;
+    std::string pesi;
     static const char* const xyz[3] = {"X", "Y", "Z"};
     for (int r = 0; r < 3; ++r) {
         const std::string X = xyz[r];
@@ -368,27 +368,26 @@ void Esenzioni(const ContestoPavimento& c, const std::string& G, const std::stri
         const std::string persona =
             "(E.PDst is null and (K.X<>0 or K.Y<>0 or K.Z<>0) or (K.idProprietario=E.PDst and K.X<>0) or "
             "(K.idAffittuario=E.PDst and K.Y<>0) or (K.idUsufruttuario=E.PDst and K.Z<>0))";
-        const std::string pesi =
-            "select E.IdE,E.Riga,K.idSubentroSaldo as Id," + esente + " as Esente," + peso + " as W from "
-            "PavimentoEsenzioni E inner join SubentriSaldi K on K.idGestione=" + G + " and K.bEsentato is null and "
-            "K.idSubentroSaldo not in(select Riga from PavimentoEsenzioni) and K.Tipo=E.Tipo and "
-            "K.idTabella=E.idTabella and K.idGruppo=E.idGruppo and " + persona +
-            " and (E.UDst is null or K.idUnita=E.UDst) and " + ComeData(c, "K.DataDal") + "<=E.Al and " +
-            ComeData(c, "K.DataAl") + ">=E.Dal and K.DataAl>=" + kDal + " and K." + X + "<>0 and " + comuni +
-            ">0 where E.P is not null and E.idTabella is not null and E.idGruppo is not null and E.Giorni>0 and E.V" +
-            X + "<>0 and E.T" + std::to_string(r) + "=E.P";
-        const std::string perCoppia = " over (partition by IdE,Riga)";
-        const std::string esatte = "select P1.*,sum(W)" + perCoppia + " as SW,(case when Esente<0 then -1 else 1 end) "
-                                   "as Sg from (" + pesi + ") P1";
-        const std::string tagli = "select P2.*,floor(Sg*Esente*1.0*W/SW) as F,Sg*Esente*1.0*W/SW as EX from (" +
-                                  esatte + ") P2 where SW<>0 and Esente<>0";
-        const std::string ranghi = "select P3.*,row_number() over (partition by IdE,Riga order by EX-F desc,Id desc) "
-                                   "as Rk,Sg*Esente-sum(F)" + perCoppia + " as K from (" + tagli + ") P3";
-        movimenti += std::string(movimenti.empty() ? "" : " union all ") + "select Id," + std::to_string(r) +
-                     " as Ruolo,Sg*(F+(case when Rk<=K then 1 else 0 end)) as D,0 as Fonte from (" + ranghi +
-                     ") P4 union all select distinct Riga as Id," + std::to_string(r) + " as Ruolo,-Esente as D,1 as "
-                     "Fonte from (" + tagli + ") P5";
+        pesi += std::string(pesi.empty() ? "" : " union all ") + "select E.IdE,E.Riga," + std::to_string(r) +
+                " as Ruolo,K.idSubentroSaldo as Id," + esente + " as Esente," + peso + " as W from "
+                "PavimentoEsenzioni E inner join SubentriSaldi K on K.idGestione=" + G + " and K.Tipo=E.Tipo and "
+                "K.idTabella=E.idTabella and K.idGruppo=E.idGruppo and K.bEsentato is null and K.idSubentroSaldo not "
+                "in(select Riga from PavimentoEsenzioni) and " + persona +
+                " and (E.UDst is null or K.idUnita=E.UDst) and " + ComeData(c, "K.DataDal") + "<=E.Al and " +
+                ComeData(c, "K.DataAl") + ">=E.Dal and K.DataAl>=" + kDal + " and K." + X + "<>0 and " + comuni +
+                ">0 where E.P is not null and E.idTabella is not null and E.idGruppo is not null and E.Giorni>0 and "
+                "E.V" + X + "<>0 and E.T" + std::to_string(r) + "=E.P";
     }
+    const std::string perCoppia = " over (partition by IdE,Riga,Ruolo)";
+    Esegui("create temporary table PavimentoPesi as select P1.*,sum(W)" + perCoppia +
+           " as SW,(case when Esente<0 then -1 else 1 end) as Sg from (" + pesi + ") P1");
+    const std::string tagli = "select P2.*,floor(Sg*Esente*1.0*W/SW) as F,Sg*Esente*1.0*W/SW as EX from "
+                              "PavimentoPesi P2 where SW<>0 and Esente<>0";
+    const std::string ranghi = "select P3.*,row_number() over (partition by IdE,Riga,Ruolo order by EX-F desc,Id "
+                               "desc) as Rk,Sg*Esente-sum(F)" + perCoppia + " as K from (" + tagli + ") P3";
+    const std::string movimenti = "select Id,Ruolo,Sg*(F+(case when Rk<=K then 1 else 0 end)) as D,0 as Fonte from (" +
+                                  ranghi + ") P4 union all select distinct Riga as Id,Ruolo,-Esente as D,1 as Fonte "
+                                  "from PavimentoPesi where SW<>0 and Esente<>0";
     // The source's own row counts once for each exemption and role it gives.
     std::string somme = "select Id";
     for (int r = 0; r < 3; ++r)
@@ -398,6 +397,7 @@ void Esenzioni(const ContestoPavimento& c, const std::string& G, const std::stri
            "v.Fonte=1 then " + sqlEngine->SqlTrue() + " else bEsentato end from (" + somme +
            ") v where SubentriSaldi.idSubentroSaldo=v.Id and (v.DX<>0 or v.DY<>0 or v.DZ<>0)");
     Esegui("drop table PavimentoEsenzioni");
+    Esegui("drop table PavimentoPesi");
 }
 
 }  // namespace
