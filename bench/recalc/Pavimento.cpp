@@ -190,8 +190,8 @@ std::string Chiavi(const std::string& t)
 
 constexpr const char* kChiavi[6] = {"Tipo", "idGestione", "idLavoro", "idUnita", "idTabella", "idGruppo"};
 
-// The keys of a set as columns K1..K6 without nulls, which the set `b` carries so that a join finds its rows by
-// them (a null key never equals another).
+// The balance's keys as columns K1..K6 without nulls: a set that carries them is joined by StessaChiave on plain
+// columns, which the database finds by an index of its own (a null key would equal no other).
 std::string ColonneK()
 {
     std::string out;
@@ -210,7 +210,7 @@ std::string StessaChiave(const std::string& a, const std::string& b)
 }
 
 // The integer part toward minus infinity of a whole number divided by a positive one.
-std::string DivisoneSotto(const std::string& n, const std::string& d)
+std::string DivisioneSotto(const std::string& n, const std::string& d)
 {
     return "((" + n + "-(((" + n + ")%(" + d + "))+(" + d + "))%(" + d + "))/(" + d + "))";
 }
@@ -247,7 +247,8 @@ void Periodi(const ContestoPavimento& c, const std::string& G, const std::string
     const auto somme = [](const std::string& t, const std::string& peso) {
         std::string out;
         for (const char* r : {"Pro", "Aff", "Usu"})
-            out += std::string(out.empty() ? "" : ",") + sqlEngine->SqlRound("sum(" + t + ".Totale" + r + peso + ")", 4);
+            out += std::string(out.empty() ? "" : ",") +
+                   sqlEngine->SqlRound("sum(" + t + ".Totale" + r + peso + ")", 4);
         return out;
     };
     if (perLetture) {
@@ -305,12 +306,14 @@ std::string TreParti(const std::string& v, const std::string w[3], int d)
 // The later and the earlier of two dates, as dates.
 std::string Dopo(const ContestoPavimento& c, const std::string& a, const std::string& b)
 {
-    return c.Postgres ? "greatest(cast(" + a + " as date),cast(" + b + " as date))" : "max(date(" + a + "),date(" + b + "))";
+    return c.Postgres ? "greatest(cast(" + a + " as date),cast(" + b + " as date))"
+                      : "max(date(" + a + "),date(" + b + "))";
 }
 
 std::string Prima(const ContestoPavimento& c, const std::string& a, const std::string& b)
 {
-    return c.Postgres ? "least(cast(" + a + " as date),cast(" + b + " as date))" : "min(date(" + a + "),date(" + b + "))";
+    return c.Postgres ? "least(cast(" + a + " as date),cast(" + b + " as date))"
+                      : "min(date(" + a + "),date(" + b + "))";
 }
 
 std::string ComeData(const ContestoPavimento& c, const std::string& a)
@@ -344,10 +347,10 @@ void Esenzioni(const ContestoPavimento& c, const std::string& G, const std::stri
         "coalesce(SubentriSaldi.idUsufruttuario,SubentriSaldi.idProprietario) as T2";
     for (const char* x : {"X", "Y", "Z"})
         coppie += "," + DecimiMillesimi(c, std::string("SubentriSaldi.") + x) + " as V" + x;
-    coppie += " from EsenzioniRiparto inner join SubentriSaldi on (SubentriSaldi.idProprietario=EsenzioniRiparto.idPersona "
-              "or SubentriSaldi.idAffittuario=EsenzioniRiparto.idPersona or SubentriSaldi.idUsufruttuario="
-              "EsenzioniRiparto.idPersona) where EsenzioniRiparto.idEsercizio=" + S(c.Esercizio) + " and SubentriSaldi." +
-              filtro;
+    coppie += " from EsenzioniRiparto inner join SubentriSaldi on (SubentriSaldi.idProprietario="
+              "EsenzioniRiparto.idPersona or SubentriSaldi.idAffittuario=EsenzioniRiparto.idPersona or "
+              "SubentriSaldi.idUsufruttuario=EsenzioniRiparto.idPersona) where EsenzioniRiparto.idEsercizio=" +
+              S(c.Esercizio) + " and SubentriSaldi." + filtro;
     for (const char* k : {"idGestione", "idTabella", "idGruppo", "idUnita"})
         coppie += std::string(" and (coalesce(EsenzioniRiparto.") + k + ",0)=0 or EsenzioniRiparto." + k +
                   "=SubentriSaldi." + k + ")";
@@ -424,9 +427,10 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
             "select SubentriSaldi.idSubentroSaldo as Id," + Chiavi("SubentriSaldi") + ",SubentriSaldi.DataDal,"
             "SubentriSaldi.DataAl," + DecimiMillesimi(c, "SubentriSaldi." + colonna) + " as Q,T.T from SubentriSaldi "
             "inner join (select Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo," +
-            DecimiMillesimi(c, "sum(Totale" + std::string(r) + ")") + " as T" + ColonneK() + " from Totali where idPersona is null and "
-            "idGestione=" + G + " and Tipo in(" + L + ") group by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo) "
-            "T on " + StessaChiave("SubentriSaldi", "T") + " where SubentriSaldi.DataDal is not null and "
+            DecimiMillesimi(c, "sum(Totale" + std::string(r) + ")") + " as T" + ColonneK() +
+            " from Totali where idPersona is null and idGestione=" + G + " and Tipo in(" + L +
+            ") group by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo) T on " +
+            StessaChiave("SubentriSaldi", "T") + " where SubentriSaldi.DataDal is not null and "
             "SubentriSaldi." + filtro;
         const std::string perChiave = " over (partition by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo)";
         const std::string somme = "select P1.*,sum(Q)" + perChiave + " as SQ,count(*)" + perChiave +
@@ -473,8 +477,8 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
         const std::string perRiga = " over (partition by SubentriSaldi.idSubentroSaldo)";
         std::string esatte = "select SubentriSaldi.idSubentroSaldo as Id," + Chiavi("SubentriSaldi") +
                              ",SubentriSaldi.DataDal,SubentriSaldi.DataAl" + titolari + ",SubentriSaldi." + ruoli[k] +
-                             " as Master,CoPersone.idPersonaSlave as Slave,CoPersone.Valore as W,sum(CoPersone.Valore)" +
-                             perRiga + " as SW";
+                             " as Master,CoPersone.idPersonaSlave as Slave,CoPersone.Valore as W,"
+                             "sum(CoPersone.Valore)" + perRiga + " as SW";
         std::string ranghi = "select E1.*";
         std::string parti;
         for (const char* x : {"X", "Y", "Z"}) {
@@ -518,9 +522,10 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
         };
         std::string eccezioni =
             "select Eccezioni.*,Subentri.idUnita,Subentri.idProprietario,Subentri.idAffittuario,"
-            "Subentri.idUsufruttuario,row_number() over (partition by Eccezioni.idSubentro,coalesce(Eccezioni.idTabella,"
-            "0),coalesce(Eccezioni.idGestione,0) order by Eccezioni.idEccezione) as Ripetuta from Eccezioni inner join "
-            "Subentri on Eccezioni.idSubentro=Subentri.idSubentro where Eccezioni.idEsercizio=" + S(c.Esercizio) +
+            "Subentri.idUsufruttuario,row_number() over (partition by Eccezioni.idSubentro,"
+            "coalesce(Eccezioni.idTabella,0),coalesce(Eccezioni.idGestione,0) order by Eccezioni.idEccezione) as "
+            "Ripetuta from Eccezioni inner join Subentri on Eccezioni.idSubentro=Subentri.idSubentro where "
+            "Eccezioni.idEsercizio=" + S(c.Esercizio) +
             " and (Eccezioni.idGestione is null or Eccezioni.idGestione=" + G + ") and Subentri.UniAl>=" +
             DbDate(db::TDateTime{c.Inizio}, false) + " and Subentri.UniDal<=" + DbDate(db::TDateTime{c.Fine}, false);
         std::string valori = "select SubentriSaldi.idSubentroSaldo as Id";
@@ -528,8 +533,8 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
             valori += "," + DecimiMillesimi(c, std::string("SubentriSaldi.") + x) + " as V" + x;
         for (const char* q : quote)
             valori += std::string(",E.") + q;
-        valori += " from SubentriSaldi inner join (" + eccezioni + ") E on E.Ripetuta=1 and SubentriSaldi.idUnita=E.idUnita" +
-                  persona(0) + persona(1) + persona(2) +
+        valori += " from SubentriSaldi inner join (" + eccezioni +
+                  ") E on E.Ripetuta=1 and SubentriSaldi.idUnita=E.idUnita" + persona(0) + persona(1) + persona(2) +
                   " and (E.idTabella is null or SubentriSaldi.idTabella=E.idTabella) where SubentriSaldi." + filtro;
         std::string nuove = "select Id";
         for (int d = 0; d < 3; ++d) {
@@ -557,9 +562,10 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
         "idAffittuario,idUsufruttuario,idSubentroSaldo) as Riga," + DecimiMillesimi(c, "X") + " as X0," +
         DecimiMillesimi(c, "Y") + " as Y0," + DecimiMillesimi(c, "Z") + " as Z0 from SubentriSaldi where " + filtro;
     const std::string spostate =
-        "select R1.*,X0+(case when idUsufruttuario is null then Z1 else 0 end) as X2,Y1 as Y2,(case when idUsufruttuario is "
-        "null then 0 else Z1 end) as Z2,(case when (idAffittuario is null and Y0<>0) or (idUsufruttuario is null and "
-        "Z1<>0) then 1 else 0 end) as Spostata from (select R0.*,(case when idAffittuario is null then 0 else Y0 end) "
+        "select R1.*,X0+(case when idUsufruttuario is null then Z1 else 0 end) as X2,Y1 as Y2,(case when "
+        "idUsufruttuario is null then 0 else Z1 end) as Z2,(case when (idAffittuario is null and Y0<>0) or "
+        "(idUsufruttuario is null and Z1<>0) then 1 else 0 end) as Spostata from (select R0.*,(case when "
+        "idAffittuario is null then 0 else Y0 end) "
         "as Y1,Z0+(case when idAffittuario is null then Y0 else 0 end) as Z1 from (" + righe + ") R0) R1";
     Esegui("create temporary table PavimentoRighe as " + spostate);
     std::string quote;
@@ -586,16 +592,16 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
     const std::string restoUnita =
         "select U3.*,abs(TC)-sum(QU)" + tabella + " as RT,row_number() over (partition by Tipo,idGestione,idLavoro,"
         "idTabella,idGruppo order by Sg*EU-QU desc,idUnita desc) as Rk from (" + tagliUnita + ") U3";
-    const std::string giriUnita = "select U4.*," + DivisoneSotto("RT", "100*NT") + " as Giri from (" + restoUnita +
+    const std::string giriUnita = "select U4.*," + DivisioneSotto("RT", "100*NT") + " as Giri from (" + restoUnita +
                                   ") U4";
     const std::string parti =
         "select Sg*(QU+Giri*100+(case when Rk<=(RT-Giri*100*NT)/100 then 100 else 0 end)) as PU" + ColonneK() +
         " from (" + giriUnita + ") U5";
     Esegui("create temporary table PavimentoParti as " + parti);
     // The shares' cents within each unit's part.
-    const std::string quoteParti = std::string("select Q1.*,P.PU,(case when P.PU<0 then -1 else 1 end) as Sg,count(*) over "
-                                   "(partition by Q1.Tipo,Q1.idGestione,Q1.idLavoro,Q1.idUnita,Q1.idTabella,"
-                                   "Q1.idGruppo)") +
+    const std::string quoteParti = std::string("select Q1.*,P.PU,(case when P.PU<0 then -1 else 1 end) as Sg,"
+                                               "count(*) over (partition by Q1.Tipo,Q1.idGestione,Q1.idLavoro,"
+                                               "Q1.idUnita,Q1.idTabella,Q1.idGruppo)") +
                                    " as NU from (" + quote + ") Q1 inner join PavimentoParti P on " +
                                    StessaChiave("Q1", "P");
     const std::string tagliQuote = "select Q2.*," + CentesimoSotto("Sg*E") + " as QQ from (" + quoteParti + ") Q2";
@@ -603,7 +609,7 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
         "select Q3.*,abs(PU)-sum(QQ)" + unita + " as RU,row_number() over (partition by Tipo,idGestione,idLavoro,"
         "idUnita,idTabella,idGruppo order by Sg*E-QQ desc,(case when DataDal is null then 0 else 1 end) desc,DataDal "
         "desc,Riga desc,Ruolo desc) as Rk from (" + tagliQuote + ") Q3";
-    const std::string giriQuote = "select Q4.*," + DivisoneSotto("RU", "100*NU") + " as Giri from (" + restoQuote +
+    const std::string giriQuote = "select Q4.*," + DivisioneSotto("RU", "100*NU") + " as Giri from (" + restoQuote +
                                   ") Q4";
     const std::string centesimi =
         "select Id,Ruolo,Sg*(QQ+Giri*100+(case when Rk<=(RU-Giri*100*NU)/100 then 100 else 0 end)) as C from (" +
@@ -631,7 +637,8 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
                "where " + ruoli[k] + " is not null group by Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,"
                "idProprietario,idAffittuario,idUsufruttuario having sum(S" + S(k) + ")<>0 or sum(" + importi[k] +
                ")<>0");
-    for (const char* t : {"PavimentoRighe", "PavimentoQuote", "PavimentoParti", "PavimentoCentesimi", "PavimentoSaldiRighe"})
+    for (const char* t :
+         {"PavimentoRighe", "PavimentoQuote", "PavimentoParti", "PavimentoCentesimi", "PavimentoSaldiRighe"})
         Esegui(std::string("drop table ") + t);
 }
 

@@ -28,8 +28,8 @@ void PavimentoTotali(const ContestoPavimento& c, const std::string& tipi);
 // the final balances by person.
 void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi);
 
-// The rows of the tables the floor writes (Importi, Totali, SubentriSaldi, SaldiTabelle), each as its keys and its amounts in cents, sorted: equal vectors are
-// equal tables to the cent.
+// The rows of one of the tables the floor writes (Importi, Totali, SubentriSaldi, SaldiTabelle), each as its keys,
+// its amounts in cents and its exact shares in ten-thousandths, sorted: equal vectors are equal tables.
 std::vector<std::string> RigheRiparto(const std::string& tabella);
 
 }  // namespace bench

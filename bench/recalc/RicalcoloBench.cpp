@@ -294,9 +294,9 @@ int main(int argc, char** argv)
     const Dimensione dimensioni[] = {{200, 2500}, {200, 5000}, {200, 10000}, {100, 5000}, {400, 5000}};
     const char* pg = std::getenv("CONDAVERO_PG");
     const bool conPg = pg != nullptr && *pg != 0;
-    std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind; set-based "
-                "floor: the readings' sums, the allocation, the totals and the balances (steps 6-7, 10-12, 17-19) by "
-                "set-based statements, the same rows of Importi, Totali, SubentriSaldi and SaldiTabelle\n");
+    std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind; "
+                "set-based floor: the readings' sums, the allocation, the totals and the balances (steps 6-7, 10-12, "
+                "17-19) by set-based statements, the same rows of Importi, Totali, SubentriSaldi and SaldiTabelle\n");
     for (const Dimensione& dim : dimensioni) {
         const std::string file = "/tmp/bench_recalc_" + std::to_string(getpid()) + ".db";
         std::remove(file.c_str());
