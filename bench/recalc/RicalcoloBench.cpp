@@ -98,8 +98,8 @@ struct Esito {
     Tempo Allocazione;
     Tempo Base;
     Tempo Intero;
-    // The steps the floor does (the readings' sums, both passes of the allocation and of the totals), in the
-    // run and in the floor.
+    // The steps the set-based floor does (the readings' sums, both passes of the allocation, the totals and the
+    // balances), in the run and in the floor.
     Tempo Ripartiti;
     Tempo Pavimento;
 };
@@ -243,7 +243,7 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     const Tempo ancora = Misura(pavimento);
     esito.Pavimento = {std::min(esito.Pavimento.Muro, ancora.Muro), std::min(esito.Pavimento.Cpu, ancora.Cpu)};
     for (const auto& [tabella, attese] : {std::pair{"Importi", &importi}, std::pair{"Totali", &totali},
-                                   std::pair{"SubentriSaldi", &parziali}, std::pair{"SaldiTabelle", &saldi}}) {
+                                          std::pair{"SubentriSaldi", &parziali}, std::pair{"SaldiTabelle", &saldi}}) {
         const std::vector<std::string> righe = bench::RigheRiparto(tabella);
         if (righe == *attese)
             continue;
