@@ -642,6 +642,27 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
         Esegui(std::string("drop table ") + t);
 }
 
+void PavimentoSolleciti(const ContestoPavimento& c)
+{
+    const std::string G = S(c.Gestione);
+    Esegui("delete from Solleciti where idGestione=" + G);
+    Esegui("insert into Solleciti(idGestione,idUnita,idPersona,Tipo,Data,X) select Rate.idGestione,RateTotali.idUnita,"
+           "RateTotali.idPersona,0,Rate.Data,sum(RateTotali.Rata) from RateTotali inner join Rate on "
+           "RateTotali.idRata=Rate.idRata where Rate.idGestione=" + G + " and coalesce(Rate.TipoRata,0)<>3 group by "
+           "Rate.idGestione,RateTotali.idUnita,RateTotali.idPersona,Rate.Data");
+    Esegui("insert into Solleciti(idGestione,idUnita,idPersona,Tipo,Data,X) select Movimenti.idGestione,"
+           "Movimenti.idUnita,Movimenti.idPersona,1,Movimenti.Data,sum(0-Movimenti.Importo) from Movimenti inner join "
+           "Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo where Movimenti.idGestione=" + G +
+           " and Capitoli.Tipo='R' group by Movimenti.idGestione,Movimenti.idUnita,Movimenti.idPersona,Movimenti.Data");
+    Esegui("update Solleciti set Importo=X where idGestione=" + G);
+    const std::string sollecito = "(select idRata from Rate where idGestione=" + G + " and TipoRata=3)";
+    Esegui("delete from RateTotali where idRata in" + sollecito);
+    Esegui("insert into RateTotali(idGestione,idRata,idPersona,idUnita,X,Rata) select Solleciti.idGestione,Rate.idRata,"
+           "Solleciti.idPersona,Solleciti.idUnita,sum(Solleciti.Importo),sum(Solleciti.Importo) from Solleciti inner "
+           "join Rate on Rate.idGestione=Solleciti.idGestione and Rate.TipoRata=3 where Solleciti.idGestione=" + G +
+           " group by Solleciti.idGestione,Rate.idRata,Solleciti.idPersona,Solleciti.idUnita");
+}
+
 std::vector<std::string> RigheRiparto(const std::string& tabella)
 {
     // Its keys, then its amounts in cents, then those kept to four decimals.
@@ -655,6 +676,9 @@ std::vector<std::string> RigheRiparto(const std::string& tabella)
                         "idUsufruttuario,idCoProprietario,idCoAffittuario,idCoUsufruttuario,bEsentato";
         centesimi = "SaldoPro,SaldoAff,SaldoUsu";
         esatti = "X,Y,Z";
+    } else if (tabella == "Solleciti") {
+        colonneChiave = "idGestione,idUnita,idPersona,Tipo,Data";
+        centesimi = "X,Importo";
     } else if (tabella == "SaldiTabelle") {
         colonneChiave += ",ProAff";
         centesimi = "Saldo";
@@ -666,6 +690,9 @@ std::vector<std::string> RigheRiparto(const std::string& tabella)
     const int chiavi = conta(colonneChiave);
     const int colonne = chiavi + conta(centesimi) + conta(esatti);
     const int finoCentesimi = chiavi + conta(centesimi);
+    // The column of a date among the keys, read as its text.
+    const std::size_t dopoData = (colonneChiave + ",").find(",Data,");
+    const int data = dopoData == std::string::npos ? -1 : conta(colonneChiave.substr(0, dopoData + 1));
     std::vector<std::string> out;
     std::unique_ptr<db::TDataSet> ds(DbQuery("select " + colonneChiave + "," + centesimi +
                                                  (esatti.empty() ? "" : "," + esatti) + " from " + tabella,
@@ -680,7 +707,7 @@ std::vector<std::string> RigheRiparto(const std::string& tabella)
             if (f->IsNull())
                 riga += "-";
             else if (i < chiavi)
-                riga += std::to_string(f->AsInteger());
+                riga += i == data ? f->AsString() : std::to_string(f->AsInteger());
             else
                 riga += std::to_string(std::llround(f->AsFloat() * (i < finoCentesimi ? 100 : 10000)));
         }

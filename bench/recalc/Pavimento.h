@@ -27,8 +27,12 @@ void PavimentoTotali(const ContestoPavimento& c, const std::string& tipi);
 // share to the cent, the cents of each table and group divided among its units and each unit's among its shares;
 // the final balances by person.
 void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi);
+// The reminders: each person's instalments and payments of the account by date, and the reminder instalment set
+// to what each still owes.
+void PavimentoSolleciti(const ContestoPavimento& c);
 
-// The rows of one of the tables the floor writes (Importi, Totali, SubentriSaldi, SaldiTabelle), each as its keys,
+// The rows of one of the tables the floor writes (Importi, Totali, SubentriSaldi, SaldiTabelle,
+// Solleciti), each as its keys,
 // its amounts in cents and its exact shares in ten-thousandths, sorted: equal vectors are equal tables.
 std::vector<std::string> RigheRiparto(const std::string& tabella);
 

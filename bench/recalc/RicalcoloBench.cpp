@@ -1,9 +1,9 @@
 // The recalculation of a generated condominium, on SQLite and, with CONDAVERO_PG, on PostgreSQL, at five sizes
 // (entries growing at 200 units, units growing at 5,000 entries), against two floors: one insert-select that writes
 // the same unit totals into a scratch table, and the writing steps of the allocation (the readings' sums, both
-// passes of the allocation, the totals and the balances) done by set-based statements into the same tables, their
-// rows checked against the run's to the cent. Warm; prints processor and wall times, the ratios, the time per
-// entry x unit and each step's milliseconds.
+// passes of the allocation, the totals and the balances, the reminders) done by set-based statements into the same
+// tables, their rows checked against the run's to the cent. Warm; prints processor and wall times, the ratios, the
+// time per entry x unit and each step's milliseconds.
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
 #include "bench/recalc/Pavimento.h"
@@ -99,7 +99,7 @@ struct Esito {
     Tempo Base;
     Tempo Intero;
     // The steps the set-based floor does (the readings' sums, both passes of the allocation, the totals and the
-    // balances), in the run and in the floor.
+    // balances, the reminders), in the run and in the floor.
     Tempo Ripartiti;
     Tempo Pavimento;
 };
@@ -213,13 +213,14 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     for (int i = 0; i < Gestione.RigheLog.Count() && risultato != 1; ++i)
         std::printf("    %s\n", Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString().c_str());
     ok = ok && risultato == 1;
-    esito.Ripartiti = SommaPassi(passi, {6, 7, 10, 11, 12, 17, 18, 19});
+    esito.Ripartiti = SommaPassi(passi, {6, 7, 10, 11, 12, 17, 18, 19, 22});
 
     // The floor of those steps on the state the run left, into the same tables; its rows against the run's.
     const std::vector<std::string> importi = bench::RigheRiparto("Importi");
     const std::vector<std::string> totali = bench::RigheRiparto("Totali");
     const std::vector<std::string> parziali = bench::RigheRiparto("SubentriSaldi");
     const std::vector<std::string> saldi = bench::RigheRiparto("SaldiTabelle");
+    const std::vector<std::string> solleciti = bench::RigheRiparto("Solleciti");
     bench::ContestoPavimento contesto{1, 2, 3, nome == "PostgreSQL", Gestione.Inizio, Gestione.Fine};
     const auto pavimento = [&] {
         clsTransaction scope(*engine);
@@ -231,6 +232,7 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
             bench::PavimentoImporti(contesto, "");
             bench::PavimentoTotali(contesto, "0,1");
             bench::PavimentoSaldi(contesto, "0,1");
+            bench::PavimentoSolleciti(contesto);
         } catch (const std::exception& e) {
             std::printf("%-10s floor FAILED: %s\n", nome.c_str(), e.what());
             ok = false;
@@ -243,7 +245,8 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     const Tempo ancora = Misura(pavimento);
     esito.Pavimento = {std::min(esito.Pavimento.Muro, ancora.Muro), std::min(esito.Pavimento.Cpu, ancora.Cpu)};
     for (const auto& [tabella, attese] : {std::pair{"Importi", &importi}, std::pair{"Totali", &totali},
-                                          std::pair{"SubentriSaldi", &parziali}, std::pair{"SaldiTabelle", &saldi}}) {
+                                          std::pair{"SubentriSaldi", &parziali}, std::pair{"SaldiTabelle", &saldi},
+                                          std::pair{"Solleciti", &solleciti}}) {
         const std::vector<std::string> righe = bench::RigheRiparto(tabella);
         if (righe == *attese)
             continue;
@@ -263,8 +266,8 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
                 "allocation %.3f s (cpu %.3f s), floor %.3f s (cpu %.3f s)%s\n",
                 nome.c_str(), unita, movimenti, esito.Intero.Muro, esito.Intero.Cpu, esito.Intero.Muro * 1e9 / volume,
                 allocazione.Muro, allocazione.Cpu, diretta.Muro, diretta.Cpu, ok ? "" : "  FAILED");
-    std::printf("%-10s steps 6-7, 10-12, 17-19 %.3f s, their set-based floor %.3f s (cpu %.3f s): ratio %.2f on wall "
-                "time; the other steps %.3f s\n",
+    std::printf("%-10s steps 6-7, 10-12, 17-19, 22 %.3f s, their set-based floor %.3f s (cpu %.3f s): ratio %.2f on "
+                "wall time; the other steps %.3f s\n",
                 nome.c_str(), esito.Ripartiti.Muro, esito.Pavimento.Muro, esito.Pavimento.Cpu,
                 esito.Ripartiti.Muro / esito.Pavimento.Muro, esito.Intero.Muro - esito.Ripartiti.Muro);
     std::printf("%-10s steps ms:", nome.c_str());
@@ -296,7 +299,8 @@ int main(int argc, char** argv)
     const bool conPg = pg != nullptr && *pg != 0;
     std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind; "
                 "set-based floor: the readings' sums, the allocation, the totals and the balances (steps 6-7, 10-12, "
-                "17-19) by set-based statements, the same rows of Importi, Totali, SubentriSaldi and SaldiTabelle\n");
+                "17-19) and the reminders (22) by set-based statements, the same rows of Importi, Totali, "
+                "SubentriSaldi, SaldiTabelle and Solleciti\n");
     for (const Dimensione& dim : dimensioni) {
         const std::string file = "/tmp/bench_recalc_" + std::to_string(getpid()) + ".db";
         std::remove(file.c_str());
@@ -322,7 +326,7 @@ int main(int argc, char** argv)
         ok = ok && post.Ok;
         // The server's processor time is not the program's: PostgreSQL's ratios are on wall time.
         std::printf("PostgreSQL ratio whole recalculation / SQLite's %.2f on wall time (target at most 2), whole "
-                    "recalculation / its floor %.1f, steps 6-7, 10-12, 17-19 / SQLite's %.2f\n",
+                    "recalculation / its floor %.1f, steps 6-7, 10-12, 17-19, 22 / SQLite's %.2f\n",
                     post.Intero.Muro / lite.Intero.Muro, post.Intero.Muro / post.Base.Muro,
                     post.Ripartiti.Muro / lite.Ripartiti.Muro);
         db::TADOConnection admin(pg);
