@@ -1,8 +1,12 @@
-// The recalculation of a generated condominium against one insert-select that writes the same unit totals into a
-// scratch table, on SQLite and, with CONDAVERO_PG, on PostgreSQL, at five sizes (entries growing at 200 units,
-// units growing at 5,000 entries). The results are compared; the two sides alternate, warm; prints processor and
-// wall times, the ratios, the time per entry x unit and each step's milliseconds.
+// The recalculation of a generated condominium, on SQLite and, with CONDAVERO_PG, on PostgreSQL, at five sizes
+// (entries growing at 200 units, units growing at 5,000 entries), against two floors: one insert-select that writes
+// the same unit totals into a scratch table, and the writing steps of the allocation (the readings' sums, both
+// passes of the allocation, the totals and the balances, the reminders) done by set-based statements into the same
+// tables, their rows checked against the run's to the cent. Warm; prints processor and wall times, the ratios, the
+// time per entry x unit and each step's milliseconds.
 #include "tests/engine/recalc/ArchivioGenerato.h"
+
+#include "bench/recalc/Pavimento.h"
 
 #include "engine/app/context/Gestione.h"
 #include "bench/support/CasaBench.h"
@@ -26,6 +30,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,7 +98,20 @@ struct Esito {
     Tempo Allocazione;
     Tempo Base;
     Tempo Intero;
+    // The steps the set-based floor does (the readings' sums, both passes of the allocation, the totals and the
+    // balances, the reminders), in the run and in the floor.
+    Tempo Ripartiti;
+    Tempo Pavimento;
 };
+
+// The milliseconds of the steps numbered (from 1), as a time.
+Tempo SommaPassi(const std::vector<double>& passi, std::initializer_list<std::size_t> numeri)
+{
+    double ms = 0;
+    for (std::size_t n : numeri)
+        ms += n <= passi.size() ? passi[n - 1] : 0;
+    return {ms / 1000, ms / 1000};
+}
 
 // One size on one database. The allocation (RicalcolaImporti and RicalcolaTotali) beside the floor: the unit
 // totals by one insert-select that sums the entries of each table, group and kind first and then divides each sum
@@ -195,11 +213,63 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     for (int i = 0; i < Gestione.RigheLog.Count() && risultato != 1; ++i)
         std::printf("    %s\n", Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString().c_str());
     ok = ok && risultato == 1;
+    esito.Ripartiti = SommaPassi(passi, {6, 7, 10, 11, 12, 17, 18, 19, 22});
+
+    // The floor of those steps on the state the run left, into the same tables; its rows against the run's.
+    const std::vector<std::string> importi = bench::RigheRiparto("Importi");
+    const std::vector<std::string> totali = bench::RigheRiparto("Totali");
+    const std::vector<std::string> parziali = bench::RigheRiparto("SubentriSaldi");
+    const std::vector<std::string> saldi = bench::RigheRiparto("SaldiTabelle");
+    const std::vector<std::string> solleciti = bench::RigheRiparto("Solleciti");
+    bench::ContestoPavimento contesto{1, 2, 3, nome == "PostgreSQL", Gestione.Inizio, Gestione.Fine};
+    const auto pavimento = [&] {
+        clsTransaction scope(*engine);
+        try {
+            bench::PavimentoLetture(contesto);
+            bench::PavimentoImporti(contesto, " and (Movimenti.Tipo=0 or Capitoli.Tipo in('S','A','O'))");
+            bench::PavimentoTotali(contesto, "0,1");
+            bench::PavimentoSaldi(contesto, "0,1");
+            bench::PavimentoImporti(contesto, "");
+            bench::PavimentoTotali(contesto, "0,1");
+            bench::PavimentoSaldi(contesto, "0,1");
+            bench::PavimentoSolleciti(contesto);
+        } catch (const std::exception& e) {
+            std::printf("%-10s floor FAILED: %s\n", nome.c_str(), e.what());
+            ok = false;
+            return;
+        }
+        ok = ok && scope.Commit();
+    };
+    pavimento();
+    esito.Pavimento = Misura(pavimento);
+    const Tempo ancora = Misura(pavimento);
+    esito.Pavimento = {std::min(esito.Pavimento.Muro, ancora.Muro), std::min(esito.Pavimento.Cpu, ancora.Cpu)};
+    for (const auto& [tabella, attese] : {std::pair{"Importi", &importi}, std::pair{"Totali", &totali},
+                                          std::pair{"SubentriSaldi", &parziali}, std::pair{"SaldiTabelle", &saldi},
+                                          std::pair{"Solleciti", &solleciti}}) {
+        const std::vector<std::string> righe = bench::RigheRiparto(tabella);
+        if (righe == *attese)
+            continue;
+        ok = false;
+        std::size_t diverse = 0;
+        for (std::size_t i = 0; i < std::max(righe.size(), attese->size()); ++i)
+            if (i >= righe.size() || i >= attese->size() || righe[i] != (*attese)[i]) {
+                if (++diverse <= 3)
+                    std::printf("    run   %s\n    floor %s\n", i < attese->size() ? (*attese)[i].c_str() : "",
+                                i < righe.size() ? righe[i].c_str() : "");
+            }
+        std::printf("%-10s floor's %s DIFFERENT from the run's: %zu rows against %zu, %zu differ\n", nome.c_str(),
+                    tabella, righe.size(), attese->size(), diverse);
+    }
     const double volume = static_cast<double>(unita) * movimenti;
     std::printf("%-10s %4d units x %5d entries: whole recalculation %.3f s (cpu %.3f s, %.1f ns per entry x unit), "
                 "allocation %.3f s (cpu %.3f s), floor %.3f s (cpu %.3f s)%s\n",
                 nome.c_str(), unita, movimenti, esito.Intero.Muro, esito.Intero.Cpu, esito.Intero.Muro * 1e9 / volume,
                 allocazione.Muro, allocazione.Cpu, diretta.Muro, diretta.Cpu, ok ? "" : "  FAILED");
+    std::printf("%-10s steps 6-7, 10-12, 17-19, 22 %.3f s, their set-based floor %.3f s (cpu %.3f s): ratio %.2f on "
+                "wall time; the other steps %.3f s\n",
+                nome.c_str(), esito.Ripartiti.Muro, esito.Pavimento.Muro, esito.Pavimento.Cpu,
+                esito.Ripartiti.Muro / esito.Pavimento.Muro, esito.Intero.Muro - esito.Ripartiti.Muro);
     std::printf("%-10s steps ms:", nome.c_str());
     for (std::size_t i = 0; i < passi.size(); ++i)
         std::printf(" %zu:%.0f", i + 1, passi[i]);
@@ -227,7 +297,10 @@ int main(int argc, char** argv)
     const Dimensione dimensioni[] = {{200, 2500}, {200, 5000}, {200, 10000}, {100, 5000}, {400, 5000}};
     const char* pg = std::getenv("CONDAVERO_PG");
     const bool conPg = pg != nullptr && *pg != 0;
-    std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind\n");
+    std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind; "
+                "set-based floor: the readings' sums, the allocation, the totals and the balances (steps 6-7, 10-12, "
+                "17-19) and the reminders (22) by set-based statements, the same rows of Importi, Totali, "
+                "SubentriSaldi, SaldiTabelle and Solleciti\n");
     for (const Dimensione& dim : dimensioni) {
         const std::string file = "/tmp/bench_recalc_" + std::to_string(getpid()) + ".db";
         std::remove(file.c_str());
@@ -253,8 +326,9 @@ int main(int argc, char** argv)
         ok = ok && post.Ok;
         // The server's processor time is not the program's: PostgreSQL's ratios are on wall time.
         std::printf("PostgreSQL ratio whole recalculation / SQLite's %.2f on wall time (target at most 2), whole "
-                    "recalculation / its floor %.1f\n",
-                    post.Intero.Muro / lite.Intero.Muro, post.Intero.Muro / post.Base.Muro);
+                    "recalculation / its floor %.1f, steps 6-7, 10-12, 17-19, 22 / SQLite's %.2f\n",
+                    post.Intero.Muro / lite.Intero.Muro, post.Intero.Muro / post.Base.Muro,
+                    post.Ripartiti.Muro / lite.Ripartiti.Muro);
         db::TADOConnection admin(pg);
         admin.Open();
         admin.Execute("drop schema " + schema + " cascade");

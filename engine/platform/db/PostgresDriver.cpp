@@ -406,7 +406,9 @@ private:
             statementTimeout_ = -1;
         auto found = prepared_.find(sql);
         if (found == prepared_.end()) {
-            if (prepared_.size() >= 256)
+            // DEALLOCATE takes the transaction's snapshot, after which its isolation can no longer be set: a
+            // transaction's own settings leave the cache as it is, the next statement empties it.
+            if (prepared_.size() >= 256 && FoldText(sql.substr(0, 15)) != "set transaction")
                 DropPrepared();
             ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Dollar);
             Prepared p{std::string("c"), std::move(parsed.Names), false, SpellingsInText(sql)};

@@ -379,6 +379,24 @@ TEST_P(ConnectionTest, TheOpenAddsTheDefaultDatabaseAndAsksTheMissingLogin)
     EXPECT_FALSE(altra.Connected());
 }
 
+// PostgreSQL only: a transaction's isolation, set first thing, takes however many statements the session has
+// prepared before (the recalculation reads one snapshot of the account this way).
+TEST_P(ConnectionTest, TheIsolationSetFirstInATransactionTakesAfterAnyNumberOfStatements)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "il livello di isolamento si imposta solo su PostgreSQL";
+    for (int i = 0; i < 600; ++i) {
+        Connection.BeginTrans();
+        try {
+            Connection.Execute("set transaction isolation level repeatable read -- " + std::to_string(i));
+            EXPECT_EQ(Connection.Query("show transaction_isolation").Cells.front().ToString(), "repeatable read");
+        } catch (const std::exception& errore) {
+            ADD_FAILURE() << "transazione " << i << ": " << errore.what();
+        }
+        Connection.RollbackTrans();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ConnectionTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 TEST(SqliteConnectionTest, RegisteredFunctionsServeTheViews)
