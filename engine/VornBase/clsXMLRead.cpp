@@ -181,7 +181,17 @@ std::string_view DecodedText(std::string_view text, std::string& scratch)
     return scratch;
 }
 
-int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes, std::string& scratch)
+// Texts too long to stand inside a node are kept in the arena when one is given.
+void SetText(clsXMLText& text, std::string_view value, XmlArena* arena)
+{
+    if (arena && value.size() > 19)
+        text.Refer(arena->CopyText(value), static_cast<std::uint32_t>(value.size()));
+    else
+        text.Assign(value);
+}
+
+int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes, std::string& scratch,
+                       XmlArena* arena = nullptr)
 {
     attributes.clear();
     std::size_t position = tag.find(' ');
@@ -193,11 +203,11 @@ int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes, std::
             break;
         std::size_t open = tag.find('"', nameEnd);
         std::size_t close = open == std::string_view::npos ? open : tag.find('"', open + 1);
-        if (close == std::string_view::npos) {
-            attributes.push_back({clsXMLText(name), clsXMLText()});
+        clsXMLAttribute& attribute = attributes.emplace_back();
+        SetText(attribute.name, name, arena);
+        if (close == std::string_view::npos)
             break;
-        }
-        attributes.push_back({clsXMLText(name), clsXMLText(DecodedText(tag.substr(open + 1, close - open - 1), scratch))});
+        SetText(attribute.value, DecodedText(tag.substr(open + 1, close - open - 1), scratch), arena);
         position = close + 1;
     }
     return static_cast<int>(attributes.size());
@@ -412,8 +422,10 @@ clsString clsXML::NormalizeWhitespace(const clsString& text)
 int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, bool clear, bool mergeById,
                       bool directives, int depth, DirectiveBudget& budget)
 {
-    if (clear)
+    if (clear) {
         children_.clear();
+        DropSpareArena();
+    }
     if (StartsWith(raw, kBom))
         raw.remove_prefix(kBom.size());
     std::unique_ptr<char[]> buffer;
@@ -459,7 +471,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
                 }
                 if (!value.empty()) {
                     last->type_ = kTextElement;
-                    last->value_.Assign(value);
+                    last->Keep(last->value_, value);
                 }
             }
         }
@@ -583,10 +595,12 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         std::string_view name = body.substr(0, blank);
         if (kind == kEmptyElement && !name.empty() && name.back() == '/')
             name.remove_suffix(1);
+        // Attribute texts go straight to the storage of the node they are read for.
+        XmlArena* arena = current->ChildArena();
         if (blank == std::string_view::npos)
             attributes.clear();
         else
-            ParseAttributeList(body, attributes, decoded);
+            ParseAttributeList(body, attributes, decoded, arena);
 
         clsXML* target = nullptr;
         if (mergeById) {
@@ -600,8 +614,8 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (!target) {
             if (name.empty() && (kind == kElement || kind == kEmptyElement))
                 return errorAt(gt);
-            auto node = std::make_unique<clsXML>(kind, current);
-            node->name_.Assign(name);
+            auto node = current->NewChild(kind, current);
+            node->Keep(node->name_, name);
             if (!(node->name_.IsEmpty() && kind == kComment))
                 target = current->Adopt(std::move(node), true);
         }
@@ -609,7 +623,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (!last)
             continue;
         if (!attributes.empty()) {
-            if (last->Attributes().empty() && !HasRepeatedName(attributes)) {
+            if (last->Attributes().empty() && last->arena_.Get() == arena && !HasRepeatedName(attributes)) {
                 // Moved over into storage of the exact size; the list keeps its room for the next tag.
                 clsXMLAttributes& own = last->EditAttributes();
                 own.reserve(attributes.size());

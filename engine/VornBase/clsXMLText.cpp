@@ -45,7 +45,7 @@ clsXMLText::operator clsString() const
 
 void clsXMLText::Free() noexcept
 {
-    if (!IsLocal())
+    if (Owns())
         delete[] heap_.data;
     length_ = 0;
     local_[0] = 0;
@@ -81,6 +81,20 @@ void clsXMLText::Assign(std::string_view text)
     Free();
     heap_ = {data, size};
     length_ = size;
+}
+
+void clsXMLText::Refer(const char* text, std::uint32_t length) noexcept
+{
+    if (length <= kLocal) {
+        Free();
+        std::memcpy(local_, text, length);
+        local_[length] = 0;
+        length_ = length;
+        return;
+    }
+    Free();
+    heap_ = {const_cast<char*>(text), 0};
+    length_ = length;
 }
 
 void clsXMLText::Append(std::string_view text)
