@@ -48,7 +48,7 @@ private:
     Chunk* chunks_ = nullptr;
     char* next_ = nullptr;
     char* end_ = nullptr;
-    std::size_t chunkSize_ = 2048;
+    std::size_t chunkSize_ = 1024;
     FreeBlock* free_[kReusedUpTo / kGrain] = {};
     std::size_t users_ = 0;
 };

@@ -15,6 +15,10 @@
 #include <mutex>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vornbase {
 
 using xmltext::SameName;
@@ -58,6 +62,37 @@ std::string Lower(std::string_view text)
     return result;
 }
 
+// Copies the bytes from in up to the first of the six stop bytes, sixteen at a time; the rest of a run that is
+// shorter than sixteen bytes is left to the caller. out never runs ahead of in within buffers of equal length, so
+// a whole group may be stored.
+#if defined(__SSE2__)
+inline void CopyPlain(const char*& in, char*& out, const char* end, const char* stops) noexcept
+{
+    const __m128i a = _mm_set1_epi8(stops[0]);
+    const __m128i b = _mm_set1_epi8(stops[1]);
+    const __m128i c = _mm_set1_epi8(stops[2]);
+    const __m128i d = _mm_set1_epi8(stops[3]);
+    const __m128i e = _mm_set1_epi8(stops[4]);
+    const __m128i f = _mm_set1_epi8(stops[5]);
+    while (end - in >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, a), _mm_cmpeq_epi8(bytes, b)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, c), _mm_cmpeq_epi8(bytes, d))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, e), _mm_cmpeq_epi8(bytes, f)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        const int plain = mask == 0 ? 16 : __builtin_ctz(mask);
+        in += plain;
+        out += plain;
+        if (mask != 0)
+            return;
+    }
+}
+#else
+inline void CopyPlain(const char*&, char*&, const char*, const char*) noexcept {}
+#endif
+
 // Steps 2 and 3 of the normalisation: TAB, CR and LF become blanks, runs of blanks outside quotes become one
 // blank, blanks at both ends go. The result lives in buffer.
 std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffer)
@@ -80,6 +115,7 @@ std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffe
     bool blank = false;
     while (p < end) {
         const char* run = p;
+        CopyPlain(p, o, end, "\t\r\n \"'");
         while (p < end && kinds[static_cast<unsigned char>(*p)] == 0)
             *o++ = *p++;
         if (p != run)
@@ -95,7 +131,11 @@ std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffe
         }
         blank = false;
         *o++ = c;
+        const char stops[] = {'\t', '\r', '\n', c, c, c, 0};
         while (p < end) {
+            CopyPlain(p, o, end, stops);
+            if (p == end)
+                break;
             char q = *p++;
             if (q == '\t' || q == '\r' || q == '\n')
                 q = ' ';
@@ -190,19 +230,29 @@ void SetText(clsXMLText& text, std::string_view value, XmlArena* arena)
         text.Assign(value);
 }
 
+// The first c at or after from, or npos; a plain loop, as attributes are a few bytes apart.
+std::size_t FindNear(std::string_view text, char c, std::size_t from) noexcept
+{
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes, std::string& scratch,
                        XmlArena* arena = nullptr)
 {
     attributes.clear();
-    std::size_t position = tag.find(' ');
+    std::size_t position = FindNear(tag, ' ', 0);
     while (position != std::string_view::npos && position < tag.size()) {
-        std::size_t equals = tag.find('=', position);
+        std::size_t equals = FindNear(tag, '=', position);
         std::size_t nameEnd = equals == std::string_view::npos ? tag.size() : equals;
         std::string_view name = Trim(tag.substr(position, nameEnd - position));
         if (name.empty() || name == "/")
             break;
-        std::size_t open = tag.find('"', nameEnd);
-        std::size_t close = open == std::string_view::npos ? open : tag.find('"', open + 1);
+        std::size_t open = FindNear(tag, '"', nameEnd);
+        std::size_t close = open == std::string_view::npos ? open : FindNear(tag, '"', open + 1);
         clsXMLAttribute& attribute = attributes.emplace_back();
         SetText(attribute.name, name, arena);
         if (close == std::string_view::npos)
@@ -217,7 +267,9 @@ bool HasRepeatedName(const clsXMLAttributes& attributes)
 {
     for (std::size_t i = 1; i < attributes.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (SameName(View(attributes[i].name), View(attributes[j].name)))
+            // Names of unequal length differ: the common case is settled without comparing letters.
+            if (attributes[i].name.Length() == attributes[j].name.Length()
+                && SameName(attributes[i].name.View(), attributes[j].name.View()))
                 return true;
         }
     }
