@@ -143,14 +143,15 @@ void clsXML::DropSpareArena()
     XmlArena* arena = arena_.Get();
     if (!arena || arena->IsShared())
         return;
+    // What this node keeps moves out first: its key and attributes to the heap, its texts into their own storage.
     if (extras_ && XmlArena::BlockArena(extras_.get()) == arena) {
-        clsXMLText key = extras_->key;
-        extras_.reset();
-        if (!keyFromName_) {
-            extras_.reset(new (nullptr) Extras(std::pmr::new_delete_resource()));
-            extras_->key = key;
-        }
+        std::unique_ptr<Extras> kept(new (nullptr) Extras(std::pmr::new_delete_resource()));
+        kept->key = extras_->key;
+        kept->attributes = extras_->attributes;
+        extras_ = std::move(kept);
     }
+    name_.Assign(name_.View());
+    value_.Assign(value_.View());
     arena_.Reset(nullptr);
 }
 

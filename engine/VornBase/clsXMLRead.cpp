@@ -127,6 +127,8 @@ std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffe
             if (!blank)
                 *o++ = ' ';
             blank = true;
+            while (p < end && kinds[static_cast<unsigned char>(*p)] == 1)
+                ++p;
             continue;
         }
         blank = false;
@@ -230,10 +232,20 @@ void SetText(clsXMLText& text, std::string_view value, XmlArena* arena)
         text.Assign(value);
 }
 
-// The first c at or after from, or npos; a plain loop, as attributes are a few bytes apart.
+// The first c at or after from, or npos; without a library call, as attributes are a few bytes apart.
 std::size_t FindNear(std::string_view text, char c, std::size_t from) noexcept
 {
-    for (std::size_t i = from; i < text.size(); ++i) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < text.size(); ++i) {
         if (text[i] == c)
             return i;
     }

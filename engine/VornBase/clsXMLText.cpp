@@ -46,20 +46,14 @@ clsXMLText::operator clsString() const
 void clsXMLText::Free() noexcept
 {
     if (Owns())
-        delete[] heap_.data;
+        delete[] HeapData();
     length_ = 0;
     local_[0] = 0;
 }
 
-void clsXMLText::Assign(std::string_view text)
+void clsXMLText::AssignOther(std::string_view text)
 {
     const auto size = static_cast<std::uint32_t>(text.size());
-    if (size <= kLocal && IsLocal()) {
-        std::memmove(local_, text.data(), size);
-        local_[size] = 0;
-        length_ = size;
-        return;
-    }
     if (size <= kLocal) {
         // The text may lie in this object's own storage: copy it out before any of it is freed.
         char copy[kLocal + 1];
@@ -70,8 +64,8 @@ void clsXMLText::Assign(std::string_view text)
         length_ = size;
         return;
     }
-    if (!IsLocal() && size <= heap_.capacity && text.data() == heap_.data) {
-        heap_.data[size] = 0;
+    if (!IsLocal() && size <= HeapCapacity() && text.data() == HeapData()) {
+        HeapData()[size] = 0;
         length_ = size;
         return;
     }
@@ -79,7 +73,7 @@ void clsXMLText::Assign(std::string_view text)
     std::memcpy(data, text.data(), size);
     data[size] = 0;
     Free();
-    heap_ = {data, size};
+    SetHeap(data, size);
     length_ = size;
 }
 
@@ -93,7 +87,7 @@ void clsXMLText::Refer(const char* text, std::uint32_t length) noexcept
         return;
     }
     Free();
-    heap_ = {const_cast<char*>(text), 0};
+    SetHeap(const_cast<char*>(text), 0);
     length_ = length;
 }
 
@@ -108,9 +102,9 @@ void clsXMLText::Append(std::string_view text)
         length_ = size;
         return;
     }
-    if (!IsLocal() && size <= heap_.capacity) {
-        std::memmove(heap_.data + length_, text.data(), text.size());
-        heap_.data[size] = 0;
+    if (!IsLocal() && size <= HeapCapacity()) {
+        std::memmove(HeapData() + length_, text.data(), text.size());
+        HeapData()[size] = 0;
         length_ = size;
         return;
     }
@@ -120,7 +114,7 @@ void clsXMLText::Append(std::string_view text)
     std::memcpy(data + length_, text.data(), text.size());
     data[size] = 0;
     Free();
-    heap_ = {data, capacity};
+    SetHeap(data, capacity);
     length_ = size;
 }
 

@@ -438,10 +438,15 @@ TEST(XmlTree, WhatIsTakenFromADocumentOutlivesIt)
 TEST(XmlTree, ADocumentReadAgainHoldsItsLastTexts)
 {
     clsXML doc;
+    // The document's own attribute, set once it has children, stays through each reading.
+    doc.AddElement("prima");
+    doc.SetAttribute("versione", "attributo della radice oltre la misura");
     for (const std::string tag : {"primo", "secondo", "terzo"}) {
         ASSERT_EQ(doc.Parse(clsString(LongTextsDocument(tag).c_str())), 1) << tag;
         ExpectLongTexts(doc, tag, tag);
         EXPECT_EQ(doc.FindNode("voce_con_nome_lungo_primo") != nullptr, tag == "primo") << tag;
+        EXPECT_EQ(Str(doc.GetAttribute("versione")), "attributo della radice oltre la misura") << tag;
+        EXPECT_EQ(doc.FindNode("prima"), nullptr) << tag;
     }
     // Read on after what is there.
     ASSERT_EQ(doc.Parse(clsString(LongTextsDocument("quarto").c_str()), nullptr, false), 2);
