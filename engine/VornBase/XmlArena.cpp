@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #endif
@@ -29,12 +31,32 @@ void Open(void*, std::size_t) {}
 
 // Chunks grow to this size as a document grows.
 constexpr std::size_t kLargestChunk = 1u << 20;
-// What is written before a block: where it goes back to, padded to keep the block's alignment.
-constexpr std::size_t kHeader = 16;
+// What is written before a block: where it goes back to.
+constexpr std::size_t kHeader = 8;
 
 constexpr std::size_t RoundUp(std::size_t size, std::size_t grain) noexcept
 {
     return (size + grain - 1) / grain * grain;
+}
+
+// Storage of at least a chunk's size has all its pages made at once: it is filled whole, and one call costs less
+// than a fault for each page.
+void* TakePages(std::size_t size)
+{
+    if (size < kLargestChunk)
+        return ::operator new(size);
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    return pages;
+}
+
+void GivePages(void* pages, std::size_t size) noexcept
+{
+    if (size < kLargestChunk)
+        ::operator delete(pages);
+    else
+        munmap(pages, size);
 }
 
 } // namespace
@@ -59,7 +81,7 @@ XmlArena::~XmlArena()
         Chunk* chunk = chunks_;
         chunks_ = chunk->next;
         Open(chunk, chunk->size);
-        ::operator delete(chunk);
+        GivePages(chunk, chunk->size);
     }
 }
 
@@ -166,13 +188,29 @@ void* XmlArena::Cut(std::size_t size, std::size_t alignment)
 void* XmlArena::NewChunk(std::size_t size)
 {
     const std::size_t head = RoundUp(sizeof(Chunk), kGrain);
-    auto* chunk = static_cast<Chunk*>(::operator new(head + size));
+    auto* chunk = static_cast<Chunk*>(TakePages(head + size));
     chunk->next = chunks_;
     chunk->size = head + size;
     chunks_ = chunk;
     char* body = reinterpret_cast<char*>(chunk) + head;
     Close(body, size);
     return body;
+}
+
+XmlScratch::~XmlScratch()
+{
+    if (data_)
+        GivePages(data_, size_);
+}
+
+char* XmlScratch::Reset(std::size_t size)
+{
+    char* data = static_cast<char*>(TakePages(size));
+    if (data_)
+        GivePages(data_, size_);
+    data_ = data;
+    size_ = size;
+    return data_;
 }
 
 } // namespace vornbase

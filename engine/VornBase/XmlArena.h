@@ -22,7 +22,8 @@ public:
     // A copy of the text ending in a NUL byte, kept as long as the arena.
     const char* CopyText(std::string_view text);
 
-    // A block that knows where it goes back to: to the arena, or to the general heap when arena is nullptr.
+    // A block aligned to 8 bytes that knows where it goes back to: to the arena, or to the general heap when arena
+    // is nullptr.
     static void* NewBlock(XmlArena* arena, std::size_t size);
     static XmlArena* BlockArena(const void* block) noexcept;
     static void DeleteBlock(void* block, std::size_t size) noexcept;
@@ -30,7 +31,7 @@ public:
 private:
     struct Chunk;
     struct FreeBlock;
-    static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kGrain = 8;
     static constexpr std::size_t kReusedUpTo = 512;
 
     XmlArena() = default;
@@ -51,6 +52,22 @@ private:
     std::size_t chunkSize_ = 1024;
     FreeBlock* free_[kReusedUpTo / kGrain] = {};
     std::size_t users_ = 0;
+};
+
+// The bytes of one reading, given back when it ends: a large buffer has all its pages made at once, as it is
+// filled whole.
+class XmlScratch {
+public:
+    XmlScratch() = default;
+    XmlScratch(const XmlScratch&) = delete;
+    XmlScratch& operator=(const XmlScratch&) = delete;
+    ~XmlScratch();
+
+    char* Reset(std::size_t size);
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 // One node's hold on the arena it keeps its storage in; the arena goes when its last holder does.

@@ -36,6 +36,7 @@ const clsXMLAttributes& NoAttributes()
 
 void* clsXML::operator new(std::size_t size)
 {
+    static_assert(alignof(clsXML) <= 8 && alignof(Extras) <= 8, "blocks are aligned to 8 bytes");
     return XmlArena::NewBlock(nullptr, size);
 }
 

@@ -95,13 +95,12 @@ inline void CopyPlain(const char*&, char*&, const char*, const char*) noexcept {
 
 // Steps 2 and 3 of the normalisation: TAB, CR and LF become blanks, runs of blanks outside quotes become one
 // blank, blanks at both ends go. The result lives in buffer.
-std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffer)
+std::string_view Normalize(std::string_view text, XmlScratch& buffer)
 {
     std::size_t zero = text.find('\0');
     if (zero != std::string_view::npos)
         text = text.substr(0, zero);
-    buffer.reset(new char[text.size() + 1]);
-    char* const begin = buffer.get();
+    char* const begin = buffer.Reset(text.size() + 1);
     char* o = begin;
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -479,7 +478,7 @@ int clsXML::ParseAttributes(const clsString& tagText, clsStrings& attributes)
 
 clsString clsXML::NormalizeWhitespace(const clsString& text)
 {
-    std::unique_ptr<char[]> buffer;
+    XmlScratch buffer;
     return xmltext::ToString(Normalize(View(text), buffer));
 }
 
@@ -492,7 +491,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
     }
     if (StartsWith(raw, kBom))
         raw.remove_prefix(kBom.size());
-    std::unique_ptr<char[]> buffer;
+    XmlScratch buffer;
     const std::string_view s = Normalize(raw, buffer);
     const auto errorAt = [](std::size_t position) { return -static_cast<int>(position); };
 

@@ -472,5 +472,31 @@ TEST(XmlTree, ADocumentReadAgainHoldsItsLastTexts)
     EXPECT_EQ(Str(doc.GetPathValue("/chiave lunga oltre la misura")), "valore lungo oltre la misura interna");
 }
 
+// A document of some megabytes, read, copied, read again and dropped, keeps every row whole.
+TEST(XmlTree, ALargeDocumentKeepsEveryRow)
+{
+    constexpr int righe = 12000;
+    std::string testo = "<Righe>";
+    for (int i = 0; i < righe; ++i)
+        testo += "<Riga Codice=\"" + std::to_string(i) + "\" Descrizione=\"Rata condominiale &amp; fondo " +
+                 std::to_string(i) + "\">Importo della rata numero " + std::to_string(i) + "</Riga>";
+    testo += "</Righe>";
+    clsXML doc;
+    for (int lettura = 0; lettura < 2; ++lettura) {
+        ASSERT_EQ(doc.Parse(clsString(testo.c_str())), 1);
+        const clsXML copia(doc);
+        for (const clsXML* albero : {static_cast<const clsXML*>(&doc), &copia}) {
+            const clsXML* radice = albero->ChildAt(0);
+            ASSERT_EQ(radice->ChildCount(), righe);
+            for (int i : {0, 1, righe / 2, righe - 1}) {
+                const clsXML* riga = radice->ChildAt(i);
+                EXPECT_EQ(Str(riga->GetAttribute("Codice")), std::to_string(i));
+                EXPECT_EQ(Str(riga->GetAttribute("Descrizione")), "Rata condominiale & fondo " + std::to_string(i));
+                EXPECT_EQ(Str(riga->GetValue()), "Importo della rata numero " + std::to_string(i));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace vornbase
