@@ -4,13 +4,8 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/XmlTextCodec.h"
 
+#include <cstdint>
 #include <memory>
-#include <mutex>
-#include <type_traits>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace vornbase {
 
@@ -18,12 +13,15 @@ using xmltext::SameName;
 using xmltext::View;
 
 struct clsXML::Extras {
+    explicit Extras(std::pmr::memory_resource* storage) : attributes(storage) {}
+
     clsXMLText key;
     clsXMLAttributes attributes;
 
-    // From a pool of their own, as nodes are.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* extras, std::size_t size) noexcept;
+    // In the storage of the node's tree, when it has one.
+    static void* operator new(std::size_t size, XmlArena* arena) { return XmlArena::NewBlock(arena, size); }
+    static void operator delete(void* extras, XmlArena*) noexcept { XmlArena::DeleteBlock(extras, sizeof(Extras)); }
+    static void operator delete(void* extras, std::size_t size) noexcept { XmlArena::DeleteBlock(extras, size); }
 };
 
 namespace {
@@ -34,124 +32,45 @@ const clsXMLAttributes& NoAttributes()
     return none;
 }
 
-// A block of the pool is closed to the address checker while no node holds it, its link to the next free block
-// excepted.
-#if defined(__SANITIZE_ADDRESS__)
-void Close(void* at, std::size_t size)
-{
-    __asan_poison_memory_region(at, size);
-}
-void Open(void* at, std::size_t size)
-{
-    __asan_unpoison_memory_region(at, size);
-}
-#else
-void Close(void*, std::size_t) {}
-void Open(void*, std::size_t) {}
-#endif
-
-// Blocks of one size, cut in turn from chunks; a freed block is reused by the next taker. When the last block goes,
-// every chunk goes back to the system.
-template <std::size_t Size, std::size_t Align>
-class BlockPool {
-public:
-    void* Take()
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ++live_;
-        Block* block = free_;
-        if (block != nullptr) {
-            free_ = block->next;
-        } else {
-            if (chunks_ == nullptr || cut_ == BlocksPerChunk) {
-                auto* chunk = new Chunk;
-                chunk->next = chunks_;
-                chunks_ = chunk;
-                Close(chunk->blocks, sizeof(chunk->blocks));
-                cut_ = 0;
-            }
-            block = &chunks_->blocks[cut_++];
-        }
-        Open(block, sizeof(Block));
-        return block;
-    }
-
-    void Give(void* node) noexcept
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        auto* block = static_cast<Block*>(node);
-        block->next = free_;
-        free_ = block;
-        Close(block->bytes + sizeof(Block*), sizeof(Block) - sizeof(Block*));
-        if (--live_ > 0)
-            return;
-        while (chunks_ != nullptr) {
-            Chunk* chunk = chunks_;
-            chunks_ = chunk->next;
-            Open(chunk->blocks, sizeof(chunk->blocks));
-            delete chunk;
-        }
-        free_ = nullptr;
-    }
-
-private:
-    static constexpr std::size_t BlocksPerChunk = 1024;
-
-    union Block {
-        Block* next;
-        alignas(Align) unsigned char bytes[Size];
-    };
-    struct Chunk {
-        Chunk* next;
-        Block blocks[BlocksPerChunk];
-    };
-
-    std::mutex mutex_;
-    Chunk* chunks_ = nullptr;
-    Block* free_ = nullptr;
-    std::size_t cut_ = 0;
-    std::size_t live_ = 0;
-};
-
-// The one pool for blocks of T's size. Nothing to destroy: nodes of static trees may still be freed after every
-// other static object.
-template <class T>
-BlockPool<sizeof(T), alignof(T)>& PoolFor()
-{
-    static_assert(std::is_trivially_destructible_v<BlockPool<sizeof(T), alignof(T)>>);
-    static BlockPool<sizeof(T), alignof(T)> pool;
-    return pool;
-}
-
 } // namespace
-
-void* clsXML::Extras::operator new(std::size_t size)
-{
-    return size == sizeof(Extras) ? PoolFor<Extras>().Take() : ::operator new(size);
-}
-
-void clsXML::Extras::operator delete(void* extras, std::size_t size) noexcept
-{
-    if (size == sizeof(Extras))
-        PoolFor<Extras>().Give(extras);
-    else
-        ::operator delete(extras);
-}
 
 void* clsXML::operator new(std::size_t size)
 {
-    return size == sizeof(clsXML) ? PoolFor<clsXML>().Take() : ::operator new(size);
+    static_assert(alignof(clsXML) <= 8 && alignof(Extras) <= 8, "blocks are aligned to 8 bytes");
+    return XmlArena::NewBlock(nullptr, size);
+}
+
+void* clsXML::operator new(std::size_t size, XmlArena* arena)
+{
+    void* node = XmlArena::NewBlock(arena, size);
+    // The block's own hold: the node's member lets go before its block is given back.
+    arena->Retain();
+    return node;
+}
+
+void clsXML::operator delete(void* node, XmlArena* arena) noexcept
+{
+    XmlArena::DeleteBlock(node, sizeof(clsXML));
+    arena->Release();
 }
 
 void clsXML::operator delete(void* node, std::size_t size) noexcept
 {
-    if (size == sizeof(clsXML))
-        PoolFor<clsXML>().Give(node);
-    else
-        ::operator delete(node);
+    XmlArena* arena = XmlArena::BlockArena(node);
+    XmlArena::DeleteBlock(node, size);
+    if (arena)
+        arena->Release();
 }
 
-clsXML::clsXML(int type, clsXML* parent, const clsString& name) : parent_(parent), type_(type), name_(name)
+clsXML::clsXML(int type, clsXML* parent, const clsString& name)
+    : parent_(parent), type_(type), name_(name), children_(std::pmr::new_delete_resource())
+{
+    if (type < kDocument || type > kList)
+        ThrowRuntimeError("invalid xml type");
+}
+
+clsXML::clsXML(int type, clsXML* parent, XmlArena* arena)
+    : arena_(arena), parent_(parent), type_(type), children_(arena)
 {
     if (type < kDocument || type > kList)
         ThrowRuntimeError("invalid xml type");
@@ -188,8 +107,53 @@ const clsXMLAttributes& clsXML::Attributes() const noexcept
 clsXMLAttributes& clsXML::EditAttributes()
 {
     if (!extras_)
-        extras_ = std::make_unique<Extras>();
+        extras_.reset(new (arena_.Get()) Extras(Storage()));
     return extras_->attributes;
+}
+
+std::pmr::memory_resource* clsXML::Storage() const noexcept
+{
+    if (XmlArena* arena = arena_.Get())
+        return arena;
+    return std::pmr::new_delete_resource();
+}
+
+XmlArena* clsXML::ChildArena()
+{
+    if (!arena_.Get())
+        arena_.Reset(XmlArena::Make());
+    return arena_.Get();
+}
+
+std::unique_ptr<clsXML> clsXML::NewChild(int type, clsXML* parent)
+{
+    XmlArena* arena = ChildArena();
+    return std::unique_ptr<clsXML>(new (arena) clsXML(type, parent, arena));
+}
+
+void clsXML::Keep(clsXMLText& text, std::string_view value)
+{
+    if (value.size() > 19 && arena_.Get())
+        text.Refer(arena_.Get()->CopyText(value), static_cast<std::uint32_t>(value.size()));
+    else
+        text.Assign(value);
+}
+
+void clsXML::DropSpareArena()
+{
+    XmlArena* arena = arena_.Get();
+    if (!arena || arena->IsShared())
+        return;
+    // What this node keeps moves out first: its key and attributes to the heap, its texts into their own storage.
+    if (extras_ && XmlArena::BlockArena(extras_.get()) == arena) {
+        std::unique_ptr<Extras> kept(new (nullptr) Extras(std::pmr::new_delete_resource()));
+        kept->key = extras_->key;
+        kept->attributes = extras_->attributes;
+        extras_ = std::move(kept);
+    }
+    name_.Assign(name_.View());
+    value_.Assign(value_.View());
+    arena_.Reset(nullptr);
 }
 
 const clsXMLText& clsXML::Key() const noexcept
@@ -204,7 +168,7 @@ void clsXML::SetKey(const clsXMLText& key)
 {
     keyFromName_ = false;
     if (!extras_)
-        extras_ = std::make_unique<Extras>();
+        extras_.reset(new (arena_.Get()) Extras(Storage()));
     extras_->key = key;
 }
 
@@ -230,7 +194,8 @@ clsXML& clsXML::CopyFrom(const clsXML& source)
     if (&source == this)
         return *this;
     if (!parent_ && source.parent_) {
-        auto copy = std::make_unique<clsXML>(source.type_, this, source.name_);
+        auto copy = NewChild(source.type_, this);
+        copy->name_ = source.name_;
         copy->CopyFrom(source);
         Adopt(std::move(copy), true);
         return *this;
@@ -243,7 +208,8 @@ clsXML& clsXML::CopyFrom(const clsXML& source)
         EditAttributes() = source.Attributes();
     value_ = source.value_;
     for (const auto& child : source.children_) {
-        auto copy = std::make_unique<clsXML>(child->type_, this, child->name_);
+        auto copy = NewChild(child->type_, this);
+        copy->name_ = child->name_;
         copy->CopyFrom(*child);
         Adopt(std::move(copy), true);
     }
@@ -253,12 +219,21 @@ clsXML& clsXML::CopyFrom(const clsXML& source)
 clsXML* clsXML::Clone(clsXML* newParent) const
 {
     auto copy = std::make_unique<clsXML>(type_, newParent, name_);
-    if (!Attributes().empty())
-        copy->EditAttributes() = Attributes();
-    copy->value_ = value_;
-    for (const auto& child : children_)
-        copy->Adopt(std::unique_ptr<clsXML>(child->Clone(copy.get())), true);
+    CloneInto(*copy);
     return copy.release();
+}
+
+void clsXML::CloneInto(clsXML& copy) const
+{
+    if (!Attributes().empty())
+        copy.EditAttributes() = Attributes();
+    copy.Keep(copy.value_, value_.View());
+    for (const auto& child : children_) {
+        auto node = copy.NewChild(child->type_, &copy);
+        node->Keep(node->name_, child->name_.View());
+        child->CloneInto(*node);
+        copy.Adopt(std::move(node), true);
+    }
 }
 
 void clsXML::Clear()
@@ -269,6 +244,7 @@ void clsXML::Clear()
         extras_->attributes.clear();
     value_.Clear();
     children_.clear();
+    DropSpareArena();
 }
 
 void clsXML::SetName(const clsString& name)
@@ -329,11 +305,13 @@ clsXML* clsXML::SetAttribute(const clsString& name, const clsString& value)
 clsXML* clsXML::AddChild(int type, const clsString& name)
 {
     if (type == kCData)
-        return Adopt(std::make_unique<clsXML>(kCData, this), true);
+        return Adopt(NewChild(kCData, this), true);
     bool nameless = type == kInstruction || type == kObject || type == kList;
     if (name.IsEmpty() && !nameless)
         return nullptr;
-    return Adopt(std::make_unique<clsXML>(type, this, name), true);
+    auto node = NewChild(type, this);
+    node->Keep(node->name_, View(name));
+    return Adopt(std::move(node), true);
 }
 
 clsXML* clsXML::AddElement(const clsString& name)
@@ -605,7 +583,10 @@ void clsXML::MergeChildren(const clsXML& source, const clsString& keyAttribute, 
             target->value_ = child->value_;
             target->MergeChildren(*child, keyAttribute, overwrite, noAdd);
         } else if (!noAdd) {
-            Adopt(std::unique_ptr<clsXML>(child->Clone(this)), true);
+            auto copy = NewChild(child->type_, this);
+            copy->name_ = child->name_;
+            child->CloneInto(*copy);
+            Adopt(std::move(copy), true);
         }
     }
 }

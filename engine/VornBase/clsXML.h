@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/VornBase/XmlArena.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsXMLText.h"
 
 #include <memory>
+#include <memory_resource>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +23,12 @@ struct clsXMLAttribute {
     clsXMLText name;
     clsXMLText value;
 };
-using clsXMLAttributes = std::vector<clsXMLAttribute>;
+using clsXMLAttributes = std::pmr::vector<clsXMLAttribute>;
 
 // A node of the library's one tree type for structured text: XML and JSON documents, form-definition texts and the
 // command documents of the helper library. A node owns its children; names, attribute names and children keys
-// compare without regard to ASCII letter case.
+// compare without regard to ASCII letter case. The nodes below a document, their lists and their long texts live in
+// the document's storage, given back at once when the last of them goes.
 class clsXML {
 public:
     static constexpr int kDocument = 0;
@@ -50,8 +53,7 @@ public:
     // A parentless document node, filled by CopyFrom when a source is given.
     static std::unique_ptr<clsXML> InitFrom(const clsXML* source);
 
-    // Nodes come from a pool of equal blocks that freed nodes go back to: a tree is built and dropped without
-    // the general allocator.
+    // A node made here lives on the general heap; the nodes a tree adds below it live in the tree's storage.
     static void* operator new(std::size_t size);
     static void operator delete(void* node, std::size_t size) noexcept;
 
@@ -143,6 +145,19 @@ private:
     // What the directives of one document have brought in so far.
     struct DirectiveBudget;
 
+    clsXML(int type, clsXML* parent, XmlArena* arena);
+    static void* operator new(std::size_t size, XmlArena* arena);
+    static void operator delete(void* node, XmlArena* arena) noexcept;
+
+    // A node for this node's children, in the storage they share, not yet adopted.
+    std::unique_ptr<clsXML> NewChild(int type, clsXML* parent);
+    XmlArena* ChildArena();
+    std::pmr::memory_resource* Storage() const noexcept;
+    // The text kept in this node's storage when it is too long to stand inside the node.
+    void Keep(clsXMLText& text, std::string_view value);
+    // A document that no other node shares storage with gives its storage back once emptied.
+    void DropSpareArena();
+    void CloneInto(clsXML& copy) const;
     clsXML* Adopt(std::unique_ptr<clsXML> child, bool keyFromName);
     const clsXMLText& Key() const noexcept;
     void SetKey(const clsXMLText& key);
@@ -152,6 +167,8 @@ private:
     int ParseText(std::string_view text, const clsCStrings* includeFolders, bool clear, bool mergeById,
                   bool directives, int depth, DirectiveBudget& budget);
 
+    // First, so that it goes last: what the other members hold may lie in it.
+    XmlArenaRef arena_;
     clsXML* parent_ = nullptr;
     int type_ = kDocument;
     bool quoted_ = false;
@@ -159,7 +176,7 @@ private:
     clsXMLText name_;
     clsXMLText value_;
     std::unique_ptr<Extras> extras_;
-    std::vector<std::unique_ptr<clsXML>> children_;
+    std::pmr::vector<std::unique_ptr<clsXML>> children_;
 };
 
 } // namespace vornbase

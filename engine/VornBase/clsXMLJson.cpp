@@ -162,7 +162,7 @@ bool clsXML::ReadJsonLevel(const clsPCollection<clsString>& tokens, int& positio
             if (!AddChild(kObject, clsString())->ReadJsonLevel(tokens, position, depth + 1))
                 return false;
         } else if (token == "[") {
-            clsXML* list = Adopt(std::make_unique<clsXML>(kList), false);
+            clsXML* list = Adopt(NewChild(kList, nullptr), false);
             if (!list->ReadJsonLevel(tokens, position, depth + 1))
                 return false;
         } else if (token == "]" || token == "}") {
@@ -207,7 +207,7 @@ bool clsXML::ReadJsonLevel(const clsPCollection<clsString>& tokens, int& positio
                 return true;
             }
         } else if (IsBareValue(token)) {
-            clsXML* bare = Adopt(std::make_unique<clsXML>(kDocument), false);
+            clsXML* bare = Adopt(NewChild(kDocument, nullptr), false);
             bare->SetKey(clsXMLText(std::string_view("_object_")));
             bare->value_.Assign(token);
         } else {

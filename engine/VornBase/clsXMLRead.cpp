@@ -15,6 +15,10 @@
 #include <mutex>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vornbase {
 
 using xmltext::SameName;
@@ -58,15 +62,45 @@ std::string Lower(std::string_view text)
     return result;
 }
 
+// Copies the bytes from in up to the first of the six stop bytes, sixteen at a time; the rest of a run that is
+// shorter than sixteen bytes is left to the caller. out never runs ahead of in within buffers of equal length, so
+// a whole group may be stored.
+#if defined(__SSE2__)
+inline void CopyPlain(const char*& in, char*& out, const char* end, const char* stops) noexcept
+{
+    const __m128i a = _mm_set1_epi8(stops[0]);
+    const __m128i b = _mm_set1_epi8(stops[1]);
+    const __m128i c = _mm_set1_epi8(stops[2]);
+    const __m128i d = _mm_set1_epi8(stops[3]);
+    const __m128i e = _mm_set1_epi8(stops[4]);
+    const __m128i f = _mm_set1_epi8(stops[5]);
+    while (end - in >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, a), _mm_cmpeq_epi8(bytes, b)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, c), _mm_cmpeq_epi8(bytes, d))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, e), _mm_cmpeq_epi8(bytes, f)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        const int plain = mask == 0 ? 16 : __builtin_ctz(mask);
+        in += plain;
+        out += plain;
+        if (mask != 0)
+            return;
+    }
+}
+#else
+inline void CopyPlain(const char*&, char*&, const char*, const char*) noexcept {}
+#endif
+
 // Steps 2 and 3 of the normalisation: TAB, CR and LF become blanks, runs of blanks outside quotes become one
 // blank, blanks at both ends go. The result lives in buffer.
-std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffer)
+std::string_view Normalize(std::string_view text, XmlScratch& buffer)
 {
     std::size_t zero = text.find('\0');
     if (zero != std::string_view::npos)
         text = text.substr(0, zero);
-    buffer.reset(new char[text.size() + 1]);
-    char* const begin = buffer.get();
+    char* const begin = buffer.Reset(text.size() + 1);
     char* o = begin;
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -80,6 +114,7 @@ std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffe
     bool blank = false;
     while (p < end) {
         const char* run = p;
+        CopyPlain(p, o, end, "\t\r\n \"'");
         while (p < end && kinds[static_cast<unsigned char>(*p)] == 0)
             *o++ = *p++;
         if (p != run)
@@ -91,11 +126,17 @@ std::string_view Normalize(std::string_view text, std::unique_ptr<char[]>& buffe
             if (!blank)
                 *o++ = ' ';
             blank = true;
+            while (p < end && kinds[static_cast<unsigned char>(*p)] == 1)
+                ++p;
             continue;
         }
         blank = false;
         *o++ = c;
+        const char stops[] = {'\t', '\r', '\n', c, c, c, 0};
         while (p < end) {
+            CopyPlain(p, o, end, stops);
+            if (p == end)
+                break;
             char q = *p++;
             if (q == '\t' || q == '\r' || q == '\n')
                 q = ' ';
@@ -181,23 +222,53 @@ std::string_view DecodedText(std::string_view text, std::string& scratch)
     return scratch;
 }
 
-int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes, std::string& scratch)
+// Texts too long to stand inside a node are kept in the arena when one is given.
+void SetText(clsXMLText& text, std::string_view value, XmlArena* arena)
+{
+    if (arena && value.size() > 19)
+        text.Refer(arena->CopyText(value), static_cast<std::uint32_t>(value.size()));
+    else
+        text.Assign(value);
+}
+
+// The first c at or after from, or npos; without a library call, as attributes are a few bytes apart.
+std::size_t FindNear(std::string_view text, char c, std::size_t from) noexcept
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        if (text[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+int ParseAttributeList(std::string_view tag, clsXMLAttributes& attributes, std::string& scratch,
+                       XmlArena* arena = nullptr)
 {
     attributes.clear();
-    std::size_t position = tag.find(' ');
+    std::size_t position = FindNear(tag, ' ', 0);
     while (position != std::string_view::npos && position < tag.size()) {
-        std::size_t equals = tag.find('=', position);
+        std::size_t equals = FindNear(tag, '=', position);
         std::size_t nameEnd = equals == std::string_view::npos ? tag.size() : equals;
         std::string_view name = Trim(tag.substr(position, nameEnd - position));
         if (name.empty() || name == "/")
             break;
-        std::size_t open = tag.find('"', nameEnd);
-        std::size_t close = open == std::string_view::npos ? open : tag.find('"', open + 1);
-        if (close == std::string_view::npos) {
-            attributes.push_back({clsXMLText(name), clsXMLText()});
+        std::size_t open = FindNear(tag, '"', nameEnd);
+        std::size_t close = open == std::string_view::npos ? open : FindNear(tag, '"', open + 1);
+        clsXMLAttribute& attribute = attributes.emplace_back();
+        SetText(attribute.name, name, arena);
+        if (close == std::string_view::npos)
             break;
-        }
-        attributes.push_back({clsXMLText(name), clsXMLText(DecodedText(tag.substr(open + 1, close - open - 1), scratch))});
+        SetText(attribute.value, DecodedText(tag.substr(open + 1, close - open - 1), scratch), arena);
         position = close + 1;
     }
     return static_cast<int>(attributes.size());
@@ -207,7 +278,9 @@ bool HasRepeatedName(const clsXMLAttributes& attributes)
 {
     for (std::size_t i = 1; i < attributes.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (SameName(View(attributes[i].name), View(attributes[j].name)))
+            // Names of unequal length differ: the common case is settled without comparing letters.
+            if (attributes[i].name.Length() == attributes[j].name.Length()
+                && SameName(attributes[i].name.View(), attributes[j].name.View()))
                 return true;
         }
     }
@@ -405,18 +478,20 @@ int clsXML::ParseAttributes(const clsString& tagText, clsStrings& attributes)
 
 clsString clsXML::NormalizeWhitespace(const clsString& text)
 {
-    std::unique_ptr<char[]> buffer;
+    XmlScratch buffer;
     return xmltext::ToString(Normalize(View(text), buffer));
 }
 
 int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, bool clear, bool mergeById,
                       bool directives, int depth, DirectiveBudget& budget)
 {
-    if (clear)
+    if (clear) {
         children_.clear();
+        DropSpareArena();
+    }
     if (StartsWith(raw, kBom))
         raw.remove_prefix(kBom.size());
-    std::unique_ptr<char[]> buffer;
+    XmlScratch buffer;
     const std::string_view s = Normalize(raw, buffer);
     const auto errorAt = [](std::size_t position) { return -static_cast<int>(position); };
 
@@ -459,7 +534,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
                 }
                 if (!value.empty()) {
                     last->type_ = kTextElement;
-                    last->value_.Assign(value);
+                    last->Keep(last->value_, value);
                 }
             }
         }
@@ -583,10 +658,12 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         std::string_view name = body.substr(0, blank);
         if (kind == kEmptyElement && !name.empty() && name.back() == '/')
             name.remove_suffix(1);
+        // Attribute texts go straight to the storage of the node they are read for.
+        XmlArena* arena = current->ChildArena();
         if (blank == std::string_view::npos)
             attributes.clear();
         else
-            ParseAttributeList(body, attributes, decoded);
+            ParseAttributeList(body, attributes, decoded, arena);
 
         clsXML* target = nullptr;
         if (mergeById) {
@@ -600,8 +677,8 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (!target) {
             if (name.empty() && (kind == kElement || kind == kEmptyElement))
                 return errorAt(gt);
-            auto node = std::make_unique<clsXML>(kind, current);
-            node->name_.Assign(name);
+            auto node = current->NewChild(kind, current);
+            node->Keep(node->name_, name);
             if (!(node->name_.IsEmpty() && kind == kComment))
                 target = current->Adopt(std::move(node), true);
         }
@@ -609,7 +686,7 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
         if (!last)
             continue;
         if (!attributes.empty()) {
-            if (last->Attributes().empty() && !HasRepeatedName(attributes)) {
+            if (last->Attributes().empty() && last->arena_.Get() == arena && !HasRepeatedName(attributes)) {
                 // Moved over into storage of the exact size; the list keeps its room for the next tag.
                 clsXMLAttributes& own = last->EditAttributes();
                 own.reserve(attributes.size());

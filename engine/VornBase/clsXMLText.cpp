@@ -45,21 +45,15 @@ clsXMLText::operator clsString() const
 
 void clsXMLText::Free() noexcept
 {
-    if (!IsLocal())
-        delete[] heap_.data;
+    if (Owns())
+        delete[] HeapData();
     length_ = 0;
     local_[0] = 0;
 }
 
-void clsXMLText::Assign(std::string_view text)
+void clsXMLText::AssignOther(std::string_view text)
 {
     const auto size = static_cast<std::uint32_t>(text.size());
-    if (size <= kLocal && IsLocal()) {
-        std::memmove(local_, text.data(), size);
-        local_[size] = 0;
-        length_ = size;
-        return;
-    }
     if (size <= kLocal) {
         // The text may lie in this object's own storage: copy it out before any of it is freed.
         char copy[kLocal + 1];
@@ -70,8 +64,8 @@ void clsXMLText::Assign(std::string_view text)
         length_ = size;
         return;
     }
-    if (!IsLocal() && size <= heap_.capacity && text.data() == heap_.data) {
-        heap_.data[size] = 0;
+    if (!IsLocal() && size <= HeapCapacity() && text.data() == HeapData()) {
+        HeapData()[size] = 0;
         length_ = size;
         return;
     }
@@ -79,8 +73,22 @@ void clsXMLText::Assign(std::string_view text)
     std::memcpy(data, text.data(), size);
     data[size] = 0;
     Free();
-    heap_ = {data, size};
+    SetHeap(data, size);
     length_ = size;
+}
+
+void clsXMLText::Refer(const char* text, std::uint32_t length) noexcept
+{
+    if (length <= kLocal) {
+        Free();
+        std::memcpy(local_, text, length);
+        local_[length] = 0;
+        length_ = length;
+        return;
+    }
+    Free();
+    SetHeap(const_cast<char*>(text), 0);
+    length_ = length;
 }
 
 void clsXMLText::Append(std::string_view text)
@@ -94,9 +102,9 @@ void clsXMLText::Append(std::string_view text)
         length_ = size;
         return;
     }
-    if (!IsLocal() && size <= heap_.capacity) {
-        std::memmove(heap_.data + length_, text.data(), text.size());
-        heap_.data[size] = 0;
+    if (!IsLocal() && size <= HeapCapacity()) {
+        std::memmove(HeapData() + length_, text.data(), text.size());
+        HeapData()[size] = 0;
         length_ = size;
         return;
     }
@@ -106,7 +114,7 @@ void clsXMLText::Append(std::string_view text)
     std::memcpy(data + length_, text.data(), text.size());
     data[size] = 0;
     Free();
-    heap_ = {data, capacity};
+    SetHeap(data, capacity);
     length_ = size;
 }
 

@@ -104,6 +104,29 @@ TEST(XmlReader, NormalizeWhitespaceKeepsQuotedRuns)
     EXPECT_EQ(Str(clsXML::NormalizeWhitespace("  a\t\r\n  b 'x  y'  ")), "a b 'x  y'");
 }
 
+// Blanks and quoted runs at every place of long plain runs: each blank run becomes one blank, blanks at both ends
+// go, and inside quotes TAB, CR and LF become blanks that are all kept.
+TEST(XmlReader, NormalizeWhitespaceAtEveryPlaceOfLongRuns)
+{
+    for (int before = 0; before <= 40; ++before) {
+        const std::string a(static_cast<std::size_t>(before), 'a');
+        const std::string b(static_cast<std::size_t>(40 - before), 'b');
+        for (const std::string blanks : {"\t", "\r", "\n", " ", "\t\r\n  "}) {
+            const std::string expected = a + (a.empty() || b.empty() ? "" : " ") + b;
+            EXPECT_EQ(Str(clsXML::NormalizeWhitespace(clsString((a + blanks + b).c_str()))), expected)
+                << before << " " << blanks.size();
+        }
+        for (const char quote : {'"', '\''}) {
+            const std::string inside = "x\t\r\n  y" + std::string(20, 'c') + " \t";
+            const std::string q(1, quote);
+            const std::string text = a + q + inside + q + " \n " + a + "\t";
+            const std::string expected = a + q + "x     y" + std::string(20, 'c') + "  " + q
+                                         + (a.empty() ? "" : " " + a);
+            EXPECT_EQ(Str(clsXML::NormalizeWhitespace(clsString(text.c_str()))), expected) << before << quote;
+        }
+    }
+}
+
 TEST(XmlReader, ParseAttributesReadsOnlyDoubleQuotes)
 {
     clsStrings attributes;

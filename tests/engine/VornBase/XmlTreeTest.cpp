@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,8 +30,8 @@ TEST(XmlTree, ConstructorRefusesTypesOutsideTheKinds)
     EXPECT_NO_THROW(clsXML(8));
 }
 
-// Nodes share one pool: trees made and dropped on several threads at once, one made on a thread and dropped on
-// another, and a tree outliving many others all keep their contents.
+// Trees made and dropped on several threads at once, one made on a thread and dropped on another, and a tree
+// outliving many others all keep their contents.
 TEST(XmlTree, TreesOnSeveralThreadsKeepTheirNodes)
 {
     const auto documento = [](int n) {
@@ -360,6 +361,140 @@ TEST(XmlTree, TextsOfEveryLengthAreKeptWhole)
         EXPECT_EQ(Str(cdata.ChildAt(0)->GetValue()), valore + valore) << length;
         const clsXML copy(cdata);
         EXPECT_EQ(Str(copy.ChildAt(0)->GetValue()), valore + valore) << length;
+    }
+}
+
+// A document read with long names, values and attribute texts, nested, as an invoice file holds them.
+std::string LongTextsDocument(const std::string& tag)
+{
+    return "<radice id=\"r\"><voce_con_nome_lungo_" + tag + " codice=\"attributo lungo oltre la misura " + tag
+           + "\">valore della voce oltre la misura " + tag + "<dentro>valore annidato abbastanza lungo " + tag
+           + "</dentro></voce_con_nome_lungo_" + tag + "><breve a=\"1\">x</breve></radice>";
+}
+
+void ExpectLongTexts(clsXML& tree, const std::string& tag, const std::string& how)
+{
+    clsXML* voce = tree.FindNode(clsString(("voce_con_nome_lungo_" + tag).c_str()));
+    ASSERT_NE(voce, nullptr) << how;
+    EXPECT_EQ(Str(voce->GetName()), "voce_con_nome_lungo_" + tag) << how;
+    EXPECT_EQ(Str(voce->GetValue()), "valore della voce oltre la misura " + tag) << how;
+    EXPECT_EQ(Str(voce->GetAttribute("codice")), "attributo lungo oltre la misura " + tag) << how;
+    EXPECT_EQ(Str(voce->GetChildValue("dentro")), "valore annidato abbastanza lungo " + tag) << how;
+    clsXML* breve = tree.FindNode("breve");
+    ASSERT_NE(breve, nullptr) << how;
+    EXPECT_EQ(Str(breve->GetAttribute("a")), "1") << how;
+}
+
+// Whatever is taken out of a read document, by copy, clone or merge, keeps every text once the document is gone.
+TEST(XmlTree, WhatIsTakenFromADocumentOutlivesIt)
+{
+    struct Caso {
+        const char* come;
+        std::function<std::unique_ptr<clsXML>(clsXML& letto)> prendi;
+    };
+    const std::vector<Caso> casi = {
+        {"clone", [](clsXML& letto) { return std::unique_ptr<clsXML>(letto.FindNode("radice")->Clone(nullptr)); }},
+        {"copia", [](clsXML& letto) { return std::make_unique<clsXML>(letto); }},
+        {"copia sotto una radice",
+         [](clsXML& letto) {
+             auto radice = std::make_unique<clsXML>();
+             radice->CopyFrom(*letto.FindNode("radice"));
+             return radice;
+         }},
+        {"unione",
+         [](clsXML& letto) {
+             auto radice = std::make_unique<clsXML>();
+             radice->AddElement("gia")->SetAttribute("id", "0");
+             radice->MergeChildren(letto, "id", false, false);
+             return radice;
+         }},
+        {"copia di un ramo unito",
+         [](clsXML& letto) {
+             clsXML ponte;
+             ponte.MergeChildren(letto, "id", false, false);
+             return std::make_unique<clsXML>(ponte);
+         }},
+    };
+    for (const Caso& caso : casi) {
+        std::unique_ptr<clsXML> preso;
+        {
+            clsXML letto;
+            ASSERT_EQ(letto.Parse(clsString(LongTextsDocument("uno").c_str())), 1) << caso.come;
+            preso = caso.prendi(letto);
+        }
+        ExpectLongTexts(*preso, "uno", caso.come);
+        // The part taken goes on growing and shrinking on its own.
+        clsXML* voce = preso->FindNode("voce_con_nome_lungo_uno");
+        voce->SetAttribute("codice", "cambiato dopo la lettura del documento");
+        voce->AddValue("aggiunta", "valore aggiunto dopo la lettura");
+        preso->RemoveEmptyNodes();
+        EXPECT_EQ(Str(voce->GetAttribute("codice")), "cambiato dopo la lettura del documento") << caso.come;
+        EXPECT_EQ(Str(voce->GetChildValue("aggiunta")), "valore aggiunto dopo la lettura") << caso.come;
+        EXPECT_EQ(Str(voce->GetChildValue("dentro")), "valore annidato abbastanza lungo uno") << caso.come;
+    }
+}
+
+// One document read again and again, cleared, added to and pruned, holds the texts of its last state only.
+TEST(XmlTree, ADocumentReadAgainHoldsItsLastTexts)
+{
+    clsXML doc;
+    // The document's own attribute, set once it has children, stays through each reading.
+    doc.AddElement("prima");
+    doc.SetAttribute("versione", "attributo della radice oltre la misura");
+    for (const std::string tag : {"primo", "secondo", "terzo"}) {
+        ASSERT_EQ(doc.Parse(clsString(LongTextsDocument(tag).c_str())), 1) << tag;
+        ExpectLongTexts(doc, tag, tag);
+        EXPECT_EQ(doc.FindNode("voce_con_nome_lungo_primo") != nullptr, tag == "primo") << tag;
+        EXPECT_EQ(Str(doc.GetAttribute("versione")), "attributo della radice oltre la misura") << tag;
+        EXPECT_EQ(doc.FindNode("prima"), nullptr) << tag;
+    }
+    // Read on after what is there.
+    ASSERT_EQ(doc.Parse(clsString(LongTextsDocument("quarto").c_str()), nullptr, false), 2);
+    ExpectLongTexts(doc, "terzo", "prima parte");
+    ExpectLongTexts(*doc.ChildAt(1), "quarto", "seconda parte");
+
+    doc.Clear();
+    EXPECT_EQ(doc.ChildCount(), 0);
+    for (int i = 0; i < 50; ++i)
+        doc.AddValue(clsString(("vuota" + std::to_string(i)).c_str()), clsString());
+    doc.AddValue("piena", "un valore che supera la misura interna");
+    doc.RemoveEmptyNodes();
+    ASSERT_EQ(doc.ChildCount(), 1);
+    for (int i = 0; i < 50; ++i)
+        doc.AddValue(clsString(("dopo" + std::to_string(i)).c_str()),
+                     clsString(("valore lungo aggiunto dopo la potatura " + std::to_string(i)).c_str()));
+    EXPECT_EQ(Str(doc.GetChildValue("piena")), "un valore che supera la misura interna");
+    EXPECT_EQ(Str(doc.GetChildValue("dopo49")), "valore lungo aggiunto dopo la potatura 49");
+    EXPECT_EQ(doc.ChildCount(), 51);
+
+    doc.Clear();
+    ASSERT_TRUE(doc.ParseJson("{\"chiave lunga oltre la misura\": \"valore lungo oltre la misura interna\"}"));
+    EXPECT_EQ(Str(doc.GetPathValue("/chiave lunga oltre la misura")), "valore lungo oltre la misura interna");
+}
+
+// A document of some megabytes, read, copied, read again and dropped, keeps every row whole.
+TEST(XmlTree, ALargeDocumentKeepsEveryRow)
+{
+    constexpr int righe = 12000;
+    std::string testo = "<Righe>";
+    for (int i = 0; i < righe; ++i)
+        testo += "<Riga Codice=\"" + std::to_string(i) + "\" Descrizione=\"Rata condominiale &amp; fondo " +
+                 std::to_string(i) + "\">Importo della rata numero " + std::to_string(i) + "</Riga>";
+    testo += "</Righe>";
+    clsXML doc;
+    for (int lettura = 0; lettura < 2; ++lettura) {
+        ASSERT_EQ(doc.Parse(clsString(testo.c_str())), 1);
+        const clsXML copia(doc);
+        for (const clsXML* albero : {static_cast<const clsXML*>(&doc), &copia}) {
+            const clsXML* radice = albero->ChildAt(0);
+            ASSERT_EQ(radice->ChildCount(), righe);
+            for (int i : {0, 1, righe / 2, righe - 1}) {
+                const clsXML* riga = radice->ChildAt(i);
+                EXPECT_EQ(Str(riga->GetAttribute("Codice")), std::to_string(i));
+                EXPECT_EQ(Str(riga->GetAttribute("Descrizione")), "Rata condominiale & fondo " + std::to_string(i));
+                EXPECT_EQ(Str(riga->GetValue()), "Importo della rata numero " + std::to_string(i));
+            }
+        }
     }
 }
 
