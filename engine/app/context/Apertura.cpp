@@ -686,8 +686,12 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
 {
     const condavero::clsMouseWait attesa;
     const int vecchio = Gestione.idEsercizio;
-    if (vecchio == 0 || sqlEngine == nullptr)
+    if (sqlEngine == nullptr)
         return false;
+    if (vecchio == 0) {
+        condavero::MostraMessaggio(clsString(kNessunEsercizio), true, false);
+        return false;
+    }
     const std::string v = std::to_string(vecchio);
     clsApertura apertura(*this, dInizio);
     apertura.vecchio = vecchio;

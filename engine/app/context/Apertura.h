@@ -75,6 +75,9 @@ inline constexpr const char* kRicalcoloMancato =
     "non \xE8 stato completato, e i saldi da riportare non sarebbero quelli delle ultime registrazioni.\n\n"
     "Completa il ricalcolo (correggendo gli errori elencati) e ripeti l'apertura.";
 
+inline constexpr const char* kNessunEsercizio =
+    "Apri prima l'Esercizio che si chiude: il nuovo Esercizio si apre da quello corrente.";
+
 // The module of the open year-opening form; null when the form is closed.
 extern TdamApertura* damApertura;
 

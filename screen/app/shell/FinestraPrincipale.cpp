@@ -1,5 +1,6 @@
 #include "screen/app/shell/FinestraPrincipale.h"
 
+#include "engine/app/context/Apertura.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/clsCacheCondavero.h"
@@ -998,6 +999,12 @@ void TfrmMain::ImpostaComando(vcl::TAction* azione, const char* motivo)
 
 void TfrmMain::actAperturaExecute()
 {
+    // The new year is opened from the current one: without it the user is told so and led to where it is chosen.
+    if (Gestione.idEsercizio == 0) {
+        condavero::MostraMessaggio(clsString(kNessunEsercizio), true, false);
+        ApriFormComando(Gestione.idCondominio == 0 ? "frmCondomini" : "frmEsercizi");
+        return;
+    }
     ChiudiAltreFinestre(IstanzaForm(clsString("frmEsercizi")));
     ApriFormComando("frmApertura");
 }

@@ -556,6 +556,19 @@ TEST_P(AperturaTest, TheModuleOpensItsDataSetsForTheCallAndGivesTheContextBack)
     EXPECT_EQ(Gestione.idEsercizio, Nuovo());
 }
 
+TEST_P(AperturaTest, WithoutACurrentYearTheOpeningSaysSoAndWritesNothing)
+{
+    Archivio();
+    Gestione.idEsercizio = 0;
+    RispondiTutti();
+    EXPECT_FALSE(modulo_->AperturaEsercizio(vornbase::clsString("Esercizio 2025"), Giorno(2025, 1, 1),
+                                            Giorno(2025, 12, 31), true, true, true, true, true, true, true,
+                                            db::Currency::FromScaled(10000), true));
+    vcl::SetModalAnswerer({});
+    EXPECT_EQ(Messaggi, std::vector<std::string>{kNessunEsercizio});
+    EXPECT_EQ(Int("select count(*) from Esercizi"), 1);
+}
+
 TEST_P(AperturaTest, ADataSetThatCannotOpenStopsTheOpeningWithItsReason)
 {
     Archivio();

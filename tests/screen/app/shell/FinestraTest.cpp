@@ -340,6 +340,29 @@ TEST_F(FinestraTest, TheActualEntriesFallBackToTheAccountsTheYearsAndTheCondomin
     }
 }
 
+// The new year opens from the current one: without it the user is told so and led to the years or condominiums.
+TEST_F(FinestraTest, TheOpeningWithoutACurrentYearSaysSoAndLeadsToWhereItIsChosen)
+{
+    RegistraTutto();
+    TfrmMain* finestra = Crea();
+    const std::vector<std::tuple<int, int, std::vector<std::string>, int>> casi = {
+        {1, 2, {"frmApertura"}, 0}, {1, 0, {"frmEsercizi"}, 1}, {0, 0, {"frmCondomini"}, 1}};
+    for (const auto& [condominio, esercizio, aperti, messaggi] : casi) {
+        Gestione.idCondominio = condominio;
+        Gestione.idEsercizio = esercizio;
+        Gestione.idGestione = 0;
+        Aperti.clear();
+        std::vector<std::string> detti;
+        if (messaggi != 0)
+            Rispondi(detti, vcl::IDOK);
+        EXPECT_TRUE(finestra->EseguiComando("actApertura"));
+        EXPECT_EQ(Aperti, aperti) << condominio << esercizio;
+        ASSERT_EQ(detti.size(), static_cast<std::size_t>(messaggi)) << condominio << esercizio;
+        if (messaggi != 0)
+            EXPECT_EQ(detti[0], "Apri prima l'Esercizio che si chiude: il nuovo Esercizio si apre da quello corrente.");
+    }
+}
+
 // The commands of the context's levels are on while their own form is in this version and the form they open now
 // too; off, their tool tip says why.
 TEST_F(FinestraTest, TheContextCommandsFollowTheFormsTheContextReaches)
