@@ -409,6 +409,12 @@ void TfrmRicalcolo::cmdRicalcolaClick()
         // An account list that cannot be read runs nothing.
         vornbase::TracciaEccezione("TfrmRicalcolo::cmdRicalcolaClick");
     }
+    // Nothing chosen is nothing to run, not a failed run.
+    if (tblGestioniView->Active() && GestioniScelte.Count() == 0) {
+        bEsito = false;
+        condavero::MostraMessaggio(clsString(kNessunaGestioneScelta), false, false);
+        return;
+    }
     if (tblGestioniView->Active()) {
         lblAttendi->SetColor(kColoreAttesa);
         lblAttendi->SetCaption(QStringLiteral(" attendi: sto ricalcolando ") +

@@ -30,6 +30,9 @@ namespace condavero {
 class TVornDBGrid;
 }
 
+inline constexpr const char* kNessunaGestioneScelta =
+    "Non hai scelto nessuna Gestione da ricalcolare: indica S\xEC sulle Gestioni che vuoi ricalcolare.";
+
 class TfrmRicalcolo : public condavero::TfrmDefaultForm, public clsAscoltoRicalcolo {
 public:
     explicit TfrmRicalcolo(QWidget* owner = nullptr);

@@ -341,6 +341,23 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
     EXPECT_EQ(Messaggi[2], "Errore durante il ricalcolo");
 }
 
+// With no account chosen there is nothing to run: the form says so instead of calling it a failed run.
+TEST_P(RicalcoloFormTest, NoAccountChosenRunsNothingAndSaysSo)
+{
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_FALSE(form.bEsito);
+        EXPECT_EQ(form.ModalResult(), 0);
+        EXPECT_EQ(form.lst->topLevelItemCount(), 0);
+    });
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Non hai scelto nessuna Gestione da ricalcolare: indica S\xC3\xAC sulle Gestioni che vuoi "
+                           "ricalcolare.");
+    EXPECT_FALSE(Chiusa);
+}
+
 // The year is there but a step of the account fails: the engine names the account in an error message and answers
 // false, the account is marked and its log holds the error, so the form says the run failed and stays open.
 TEST_P(RicalcoloFormTest, AnAccountWhoseRunFailsIsNotReportedAsCompleted)
