@@ -84,6 +84,27 @@ db::TCustomADODataSet* Ado(db::TDataSet* set)
     return dynamic_cast<db::TCustomADODataSet*>(set);
 }
 
+// Why a row cannot be added to a data set that follows a row of the context (the condominium, the year, the
+// account) while the context has none: the row would belong to nothing. Null when it can.
+const char* ContestoMancante(db::TDataSet* set)
+{
+    const db::TCustomADODataSet* ado = Ado(set);
+    if (ado == nullptr || ado->MasterSource() == nullptr)
+        return nullptr;
+    const db::TDataSet* padre = ado->MasterSource()->DataSet();
+    if (padre != nullptr && padre->Active() && !padre->IsEmpty())
+        return nullptr;
+    const auto* tabella = dynamic_cast<const db::TCustomADODataSet*>(padre);
+    const std::string nome = tabella != nullptr ? tabella->CommandText() : std::string();
+    if (nome == "Condomini")
+        return "Apri prima un condominio";
+    if (nome == "Esercizi")
+        return "Apri prima un esercizio";
+    if (nome == "Gestioni")
+        return "Apri prima una gestione";
+    return "Manca la scheda a cui collegare la nuova riga";
+}
+
 // The side bar as wide as its widest caption (never narrower than it was made), so that no caption is cut
 // whatever the font: "conferma", "indietro", "crea un nuovo Esercizio".
 void AdattaBarra(TVornGridContainer* barra, const std::vector<TVornButton*>& pulsanti)
@@ -628,6 +649,10 @@ void TfrmMdi::actInserisciExecute()
         db::TDataSet* master = Master();
         if (master == nullptr || master->State() != db::TDataSetState::dsBrowse)
             return;
+        if (const char* motivo = ContestoMancante(master)) {
+            MostraInformazione(motivo);
+            return;
+        }
         master->DisableControls();
         try {
             master->Append();

@@ -429,6 +429,40 @@ TEST_P(MdiTest, WithTheRightToWriteTheCardInsertsAndDeletes)
     Env->App->Rights.Clear();
 }
 
+// A card over the rows of a context's row adds none while the context has no row: it would belong to nothing.
+TEST_P(MdiTest, ACardOfAContextsRowsAddsNoneWhileTheContextHasNoRow)
+{
+    Connection.Execute("delete from Condomini");
+    Condomini.Open();
+    db::TDataSource sorgente;
+    sorgente.SetDataSet(&Condomini);
+    db::TADOTable esercizi;
+    esercizi.SetConnection(&Connection);
+    esercizi.SetTableName("Esercizi");
+    esercizi.SetIndexFieldNames("IdCondominio");
+    esercizi.MasterFields = "IdCondominio";
+    esercizi.SetMasterSource(&sorgente);
+    auto form = std::make_unique<TfrmProva>(&esercizi);
+    form->AfterConstruction();
+    support::Activate(form.get());
+    std::vector<QString> texts;
+    RispondiBox(vcl::IDOK, texts);
+    form->actInserisciExecute();
+    EXPECT_EQ(esercizi.State(), db::TDataSetState::dsBrowse);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].toStdString(), "Apri prima un condominio");
+    EXPECT_EQ(Count("select count(*) from Esercizi"), 0);
+
+    Connection.Execute("insert into Condomini (Nome) values ('Via Roma 1')");
+    Condomini.Close();
+    Condomini.Open();
+    form->actInserisciExecute();
+    EXPECT_EQ(esercizi.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(texts.size(), 1u);
+    esercizi.Cancel();
+    form.reset();
+}
+
 TEST_P(MdiTest, CodeSearchWithTag2MovesYearAndAccountFirst)
 {
     const std::string condominio = std::to_string(Scalar("select min(idCondominio) from Condomini"));
