@@ -892,8 +892,14 @@ void TfrmMDIScheda::actInserisciSchedaExecute()
         if (ScritturaNegata() || SchedaBloccata())
             return;
         PostIfEditing(Master());
-        if (db::TDataSet* master = Master(); master != nullptr && master->State() == db::TDataSetState::dsBrowse)
-            master->Append();
+        db::TDataSet* master = Master();
+        if (master == nullptr || master->State() != db::TDataSetState::dsBrowse)
+            return;
+        if (const char* motivo = ContestoMancante(master)) {
+            MostraInformazione(motivo);
+            return;
+        }
+        master->Append();
     } catch (const std::exception& error) {
         MostraEccezione(error);
         try {

@@ -22,6 +22,9 @@
 #include <QMouseEvent>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 using namespace condavero;
 
 namespace formstest {
@@ -446,19 +449,24 @@ TEST_P(MdiTest, ACardOfAContextsRowsAddsNoneWhileTheContextHasNoRow)
     form->AfterConstruction();
     support::Activate(form.get());
     std::vector<QString> texts;
-    RispondiBox(vcl::IDOK, texts);
-    form->actInserisciExecute();
-    EXPECT_EQ(esercizi.State(), db::TDataSetState::dsBrowse);
-    ASSERT_EQ(texts.size(), 1u);
+    // The base form's action and the card's button alike.
+    for (const auto& inserisci : std::vector<std::function<void()>>{[&form] { form->actInserisciExecute(); },
+                                                                    [&form] { form->actInserisci->Execute(); }}) {
+        RispondiBox(vcl::IDOK, texts);
+        inserisci();
+        EXPECT_EQ(esercizi.State(), db::TDataSetState::dsBrowse);
+    }
+    ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].toStdString(), "Apri prima un condominio");
+    EXPECT_EQ(texts[1].toStdString(), "Apri prima un condominio");
     EXPECT_EQ(Count("select count(*) from Esercizi"), 0);
 
     Connection.Execute("insert into Condomini (Nome) values ('Via Roma 1')");
     Condomini.Close();
     Condomini.Open();
-    form->actInserisciExecute();
+    form->actInserisci->Execute();
     EXPECT_EQ(esercizi.State(), db::TDataSetState::dsInsert);
-    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.size(), 2u);
     esercizi.Cancel();
     form.reset();
 }
