@@ -105,6 +105,18 @@ const char* ContestoMancante(db::TDataSet* set)
     return "Manca la scheda a cui collegare la nuova riga";
 }
 
+// The master when a new row may be appended to it now; null otherwise (having said why, when the context lacks).
+db::TDataSet* PerNuovaRiga(db::TDataSet* master)
+{
+    if (master == nullptr || master->State() != db::TDataSetState::dsBrowse)
+        return nullptr;
+    if (const char* motivo = ContestoMancante(master)) {
+        MostraInformazione(motivo);
+        return nullptr;
+    }
+    return master;
+}
+
 // The side bar as wide as its widest caption (never narrower than it was made), so that no caption is cut
 // whatever the font: "conferma", "indietro", "crea un nuovo Esercizio".
 void AdattaBarra(TVornGridContainer* barra, const std::vector<TVornButton*>& pulsanti)
@@ -646,13 +658,9 @@ void TfrmMdi::actInserisciExecute()
         return;
     actConfermaExecute();
     Esegui([&] {
-        db::TDataSet* master = Master();
-        if (master == nullptr || master->State() != db::TDataSetState::dsBrowse)
+        db::TDataSet* master = PerNuovaRiga(Master());
+        if (master == nullptr)
             return;
-        if (const char* motivo = ContestoMancante(master)) {
-            MostraInformazione(motivo);
-            return;
-        }
         master->DisableControls();
         try {
             master->Append();
@@ -892,14 +900,8 @@ void TfrmMDIScheda::actInserisciSchedaExecute()
         if (ScritturaNegata() || SchedaBloccata())
             return;
         PostIfEditing(Master());
-        db::TDataSet* master = Master();
-        if (master == nullptr || master->State() != db::TDataSetState::dsBrowse)
-            return;
-        if (const char* motivo = ContestoMancante(master)) {
-            MostraInformazione(motivo);
-            return;
-        }
-        master->Append();
+        if (db::TDataSet* master = PerNuovaRiga(Master()))
+            master->Append();
     } catch (const std::exception& error) {
         MostraEccezione(error);
         try {
