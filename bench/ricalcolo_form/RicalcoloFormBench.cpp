@@ -1,6 +1,7 @@
 // The recalculation of one management account (200 units, 2,000 entries) started from the recalculation window
 // offscreen, with its waiting panel, progress and log, against RicalcolaGestioni called directly on the same
-// archive; one run each, on SQLite. Prints both times and their ratio.
+// archive; one run each, on SQLite. Prints both times and their ratio. Then a run that fails with a box the user
+// reads for half a second: the seconds the window shows must leave that wait out.
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
 #include "bench/support/AvvioBench.h"
@@ -11,15 +12,20 @@
 #include "screen/forms/accounting/Ricalcolo.h"
 #include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/StdCtrls.h"
 #include "engine/recalc/Ricalcolo.h"
 
 #include <QDir>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 using bench::Secondi;
+
+constexpr std::chrono::milliseconds kLettura{500};
 
 int main(int argc, char** argv)
 {
@@ -53,6 +59,8 @@ int main(int argc, char** argv)
     bench::AvviaSenzaDomande(stringa);
     double diretta = 0;
     double finestra = 0;
+    double fallita = 0;
+    double mostrati = 0;
     {
         clsModuliDati moduli;
         ok = ok && Gestione.ImpostaGestioneCorrente(3);
@@ -67,10 +75,27 @@ int main(int argc, char** argv)
         app.QueueAnswer([](vcl::TModalCall&) { return 1; }, QStringLiteral("messaggio"));
         finestra = Secondi([&] { form->cmdRicalcolaClick(); });
         ok = ok && form->bEsito;
+        // The failure's box waits for the user inside the run; the window's end message comes after its seconds.
+        ok = DbExecute("drop table SommaContatori") == 1 && ok;
+        form->GestioniScelte.Clear();
+        form->GestioniScelte.AddCopies(3, 1);
+        app.QueueAnswer([](vcl::TModalCall&) {
+            std::this_thread::sleep_for(kLettura);
+            return 1;
+        }, QStringLiteral("messaggio letto"));
+        app.QueueAnswer([](vcl::TModalCall&) { return 1; }, QStringLiteral("messaggio"));
+        fallita = Secondi([&] { form->cmdRicalcolaClick(); });
+        mostrati = form->lblStato->Caption().section(QLatin1Char(' '), 0, 0).replace(QLatin1Char(','),
+                                                                                   QLatin1Char('.')).toDouble();
         delete form;
     }
     std::printf("direct RicalcolaGestioni %.3f s, through the window %.3f s, ratio %.3f (target <= 1.05)\n", diretta,
                 finestra, diretta > 0 ? finestra / diretta : 0.0);
+    const double attesa = std::chrono::duration<double>(kLettura).count();
+    const bool esclusa = mostrati <= fallita - attesa + 0.05;
+    std::printf("failed run with a box read for %.1f s: %.3f s in all, the window shows %.3f s (%s)\n", attesa,
+                fallita, mostrati, esclusa ? "the wait left out" : "THE WAIT COUNTED");
+    ok = ok && esclusa;
     std::remove(file.c_str());
     QDir(QString::fromStdString(cartella)).removeRecursively();
     return ok ? 0 : 1;

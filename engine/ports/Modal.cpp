@@ -32,13 +32,13 @@ Seam& TheSeam()
 // Counts a showing's time, less the showings it contained, when it ends.
 class Cronometro {
 public:
-    explicit Cronometro(Seam& seam) : seam_(seam), inizio_(OraModale())
+    explicit Cronometro(Seam& seam) : seam_(seam), inizio_(std::chrono::steady_clock::now())
     {
         seam_.contenute.emplace_back();
     }
     ~Cronometro()
     {
-        const std::chrono::steady_clock::duration durata = OraModale() - inizio_;
+        const std::chrono::steady_clock::duration durata = std::chrono::steady_clock::now() - inizio_;
         seam_.inModale += durata - seam_.contenute.back();
         seam_.contenute.pop_back();
         if (!seam_.contenute.empty())
@@ -53,22 +53,6 @@ private:
 };
 
 }  // namespace
-
-std::function<std::chrono::steady_clock::time_point()>& Orologio()
-{
-    static std::function<std::chrono::steady_clock::time_point()> orologio;
-    return orologio;
-}
-
-void ImpostaOrologioModale(std::function<std::chrono::steady_clock::time_point()> orologio)
-{
-    Orologio() = std::move(orologio);
-}
-
-std::chrono::steady_clock::time_point OraModale()
-{
-    return Orologio() ? Orologio()() : std::chrono::steady_clock::now();
-}
 
 std::chrono::steady_clock::duration TempoInModale()
 {

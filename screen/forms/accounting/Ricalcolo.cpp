@@ -423,7 +423,7 @@ void TfrmRicalcolo::cmdRicalcolaClick()
         panHidden->SetVisible(true);
         Ridisegna(true);
         // The run's own time: the boxes it shows wait for the user, who is not the run.
-        const std::chrono::steady_clock::time_point inizio = vcl::OraModale();
+        const std::chrono::steady_clock::time_point inizio = std::chrono::steady_clock::now();
         const std::chrono::steady_clock::duration attesaPrima = vcl::TempoInModale();
         std::vector<int> ids;
         for (int i = 0; i < GestioniScelte.Count(); ++i)
@@ -444,7 +444,7 @@ void TfrmRicalcolo::cmdRicalcolaClick()
         AggiornaTitoloPrincipale();
         clsString secondi;
         const auto lavoro = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                (vcl::OraModale() - inizio) - (vcl::TempoInModale() - attesaPrima))
+                                (std::chrono::steady_clock::now() - inizio) - (vcl::TempoInModale() - attesaPrima))
                                 .count();
         secondi.AssignDouble(static_cast<double>(std::max<long long>(lavoro, 0)) * 0.001, -1, true);
         lblStato->SetCaption(condavero::ToQt(secondi) + QStringLiteral(" secondi"));
