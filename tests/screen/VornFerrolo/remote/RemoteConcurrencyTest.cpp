@@ -22,7 +22,8 @@ namespace remotetest {
 namespace {
 
 constexpr int kCountCode = 151;
-// How long a held read waits for the test at most: a server that makes the others wait for it still ends the test.
+// How long a held read waits for the test at most, so that a server making the others wait still ends the test;
+// nothing is asserted on it.
 constexpr std::chrono::seconds kLongestHold{20};
 
 // A server that, once asked, holds the next row count it evaluates until the test lets it go, counts the requests
@@ -43,7 +44,7 @@ public:
         if (code == kCountCode && holding_ && !held_ && !released_) {
             held_ = true;
             changed_.notify_all();
-            timedOut_ = !changed_.wait_for(guard, kLongestHold, [&] { return released_; });
+            changed_.wait_for(guard, kLongestHold, [&] { return released_; });
             held_ = false;
             guard.unlock();
             return TFerroloServer::EvaluatePacket(packet);
@@ -78,7 +79,6 @@ public:
         released_ = true;
         changed_.notify_all();
     }
-    bool TimedOut() const { return timedOut_; }
     int AnsweredWhileHeld() const { return answeredWhileHeld_; }
 
 private:
@@ -89,7 +89,6 @@ private:
     bool released_ = false;
     int lastCode_ = 0;
     bool lastShared_ = false;
-    std::atomic<bool> timedOut_{false};
     std::atomic<int> answeredWhileHeld_{0};
 };
 
@@ -158,7 +157,7 @@ TEST_F(RemoteConcurrency, ReadsOfTwoConnectionsRunAtTheSameTime)
     holding.Release();
     reader.join();
 
-    EXPECT_FALSE(holding.TimedOut()) << "the second connection's reads waited for the first";
+    // Reads made to wait for the held one would all be answered after it, none while it was held.
     EXPECT_EQ(answered, static_cast<int>(std::size(reads)));
     EXPECT_EQ(heldCount, 3);
     EXPECT_EQ(T(first.Client.SqlGetTextFieldByNameRow(held, 2, clsString("Nome"), -1)), "Verdi");
