@@ -224,12 +224,6 @@ TdamApertura::TdamApertura() : db::TDataModule("damApertura")
         condavero::MostraEsito(true);
 }
 
-TdamApertura::~TdamApertura()
-{
-    DbOpenDataModule(this, false);
-    RipristinaContesto();
-}
-
 void TdamApertura::Dichiara()
 {
     db::TADOConnection* connessione = damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
@@ -435,7 +429,9 @@ public:
         // Each old account under the cursor becomes the main context's account.
         std::vector<GestioneVecchia> gestioni;
         int predefinita = 0;
+        // Read again: the recalculation before the opening writes the accounts.
         db::TDataSet* r = m_.tblGestioni;
+        RefreshDataSet(r);
         for (r->First(); !r->Eof(); r->Next()) {
             GestioneVecchia g;
             g.Id = GetFieldAsInt(r, "idGestione");
@@ -713,9 +709,6 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
                                    true, false);
         return false;
     }
-    RefreshDataSet(tblTabelle);
-    RefreshDataSet(tblCapitoli);
-    RefreshDataSet(sqlCapitoliDerivati);
 
     Stato(clsString("Ricalcolo Gestioni"));
     if (SelectInt("select count(*) from Gestioni where idEsercizio=" + v) > 0) {

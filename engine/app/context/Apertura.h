@@ -21,7 +21,6 @@ class TDataSet;
 class TdamApertura : public db::TDataModule {
 public:
     TdamApertura();
-    ~TdamApertura() override;
 
     // Opens the year after the current one (or updates the derived year the current one names) from the current
     // year of the main context; true when the whole opening was written. The increase is the budget multiplier of
