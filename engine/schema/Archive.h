@@ -16,7 +16,7 @@ constexpr std::int64_t kSogliaUnita02 = 2022221158;
 // The third unit runs below it; its last step stores it; the entry number of the first own step.
 constexpr std::int64_t kSogliaUnita03 = 2023091209;
 // The program's own number.
-constexpr std::int64_t kNumeroProgramma = 2025127303;
+constexpr std::int64_t kNumeroProgramma = 2025127304;
 
 // Creates the tables an archive has before any step and stores kNumeroBase; whole or not at all.
 bool CreaTabelleBase();

@@ -221,6 +221,13 @@ int AllargaDecimali()
     return 1;
 }
 
+int LasciaSpazioAggiornamenti(const std::string& table, int percentuale)
+{
+    if (!IsPostgres())
+        return 1;
+    return Esegui("alter table " + table + " set (fillfactor=" + std::to_string(percentuale) + ")");
+}
+
 bool EsisteTabella(const std::string& table)
 {
     const db::ResultSet rs =

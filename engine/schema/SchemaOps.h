@@ -46,6 +46,11 @@ int SpostaColonna(const std::string& table, const std::string& source, const std
 // views, which hold the columns, are dropped first). 1 when every column was widened or none needed it.
 int AllargaDecimali();
 
+// PostgreSQL writes an updated row as a new version, in the same page when it has room, and then leaves the
+// table's indexes alone: the table's new pages are filled only to the percentage given, the rest kept for the
+// updates of their rows. Nothing on SQLite, which updates a row where it is.
+int LasciaSpazioAggiornamenti(const std::string& table, int percentuale);
+
 bool EsisteTabella(const std::string& table);
 bool EsisteColonna(const std::string& table, const std::string& column);
 bool EsisteIndice(const std::string& table, const std::string& index);

@@ -1,4 +1,4 @@
-// The procedure's own steps from 2024122401 to 2025127303.
+// The procedure's own steps from 2024122401 to 2025127304.
 #include "engine/schema/LaterSteps.h"
 
 #include "engine/data/DbFunctions.h"
@@ -376,6 +376,15 @@ void Step127303(clsPasso& p)
     p.Versione();
 }
 
+void Step127304(clsPasso& p)
+{
+    // Each recalculation writes the balances by period and the reminders anew and then updates every row it wrote,
+    // up to three times in the same transaction: room in the page for those versions.
+    p.C(LasciaSpazioAggiornamenti("SubentriSaldi", 30));
+    p.C(LasciaSpazioAggiornamenti("Solleciti", 30));
+    p.Versione();
+}
+
 }  // namespace
 
 void AppendSteps2024(std::vector<PassoAggiornamento>& steps)
@@ -424,6 +433,7 @@ void AppendSteps2024(std::vector<PassoAggiornamento>& steps)
         {"Aggiornamento 2025127301-01", 2025127301, 1, "2025127301", VersionOnly},
         {"Aggiornamento 2025127302-02", 2025127302, 3, "2025127302", Step127302},
         {"Aggiornamento 2025127303-03", 2025127303, 3, "2025127303", Step127303},
+        {"Aggiornamento 2025127304-04", 2025127304, 3, "2025127304", Step127304},
     };
     steps.insert(steps.end(), more.begin(), more.end());
 }

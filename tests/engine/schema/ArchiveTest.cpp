@@ -95,17 +95,17 @@ TEST_P(ArchiveTest, UnknownNumbersRunNoStep)
 TEST_P(ArchiveTest, ArchiveOfANewerProgramIsRefused)
 {
     ASSERT_TRUE(CreaTabelleBase());
-    SetNumero(2025127304);
-    EXPECT_FALSE(EseguiAggiornamento(2025127304));
+    SetNumero(2025127305);
+    EXPECT_FALSE(EseguiAggiornamento(2025127305));
     ASSERT_EQ(Host.Errors.size(), 1u);
     EXPECT_EQ(Host.Errors[0],
-              "Questi archivi sono stati utilizzati dalla versione 2025.1273-04 di Condavero!\n\n"
+              "Questi archivi sono stati utilizzati dalla versione 2025.1273-05 di Condavero!\n\n"
               "Devi aggiornare il programma su questa postazione.");
     EXPECT_TRUE(bChiudiProgramma);
     EXPECT_TRUE(bArchiviPiuRecenti);
     EXPECT_EQ(Host.Closed, 1);
     EXPECT_TRUE(Host.Questions.empty());
-    EXPECT_EQ(LeggiNumeroArchivio(), 2025127304);
+    EXPECT_EQ(LeggiNumeroArchivio(), 2025127305);
 }
 
 TEST_P(ArchiveTest, AnArchiveOfTheProgramsOwnNumberAsksNothing)
@@ -127,14 +127,14 @@ TEST_P(ArchiveTest, TheUserConfirmsBeforeTheLaterUnits)
     EXPECT_FALSE(EseguiAggiornamento(2016100926));
     ASSERT_EQ(Host.Questions.size(), 1u);
     EXPECT_EQ(Host.Questions[0],
-              "Ora verranno aggiornati gli archivi\n\n dalla versione 2016.10.0926 alla versione 2025.1273-03.\n\n"
+              "Ora verranno aggiornati gli archivi\n\n dalla versione 2016.10.0926 alla versione 2025.1273-04.\n\n"
               "Devi chiudere Condavero su tutte le altre eventuali postazioni connesse in rete agli archivi, prima di "
               "proseguire.\n\nProseguo?");
     // What state the archive is left in is said.
     ASSERT_EQ(Host.Errors.size(), 1u);
     EXPECT_EQ(Host.Errors[0],
               "Gli archivi non sono stati aggiornati: sono rimasti alla versione 2016.10.0926, incompleti per questa "
-              "versione di Condavero (2025.1273-03), che non pu\xF2 usarli.\n\nCondavero si chiude senza modificarli: "
+              "versione di Condavero (2025.1273-04), che non pu\xF2 usarli.\n\nCondavero si chiude senza modificarli: "
               "al prossimo avvio potrai aggiornarli.");
     EXPECT_EQ(LeggiNumeroArchivio(), 2016100926);
     EXPECT_TRUE(bChiudiProgramma);
@@ -297,7 +297,8 @@ TEST(TestoVersione, InsertsTheSeparatorsOfEachRange)
     const std::pair<std::int64_t, const char*> rows[] = {
         {41003, "4.10.03"},           {40001, "4.00.01"},           {402010, "4.02.01.0"},
         {410080738, "4.10.08.0738"},  {2022221158, "2022.22.1158"}, {2023101211, "2023.10.1211"},
-        {2025127301, "2025.1273-01"}, {2025127302, "2025.1273-02"}, {2025127303, "2025.1273-03"}, {2024126301, "2024.1263-01"},
+        {2025127301, "2025.1273-01"}, {2025127302, "2025.1273-02"}, {2025127303, "2025.1273-03"},
+        {2025127304, "2025.1273-04"}, {2024126301, "2024.1263-01"},
     };
     for (const auto& [numero, text] : rows)
         EXPECT_EQ(TestoVersione(numero), text) << numero;

@@ -231,7 +231,7 @@ private:
 TEST_P(LaterStepsTest, TheEmptyArchiveReachesTheProgramsNumberWithEveryTableAsExpected)
 {
     ASSERT_TRUE(RunTo(0)) << Host.Failures;
-    EXPECT_EQ(Scalar("select Numero from Versioni"), "2025127303");
+    EXPECT_EQ(Scalar("select Numero from Versioni"), "2025127304");
     const vornbase::clsString version = VersioneProgramma();
     EXPECT_EQ(std::string(version.Text(), static_cast<std::size_t>(version.Length())), "2025127301");
 
@@ -511,6 +511,32 @@ TEST_P(LaterStepsTest, TheUpgradeAddsTheRecalculationIndexesByUnit)
     EXPECT_EQ(LeggiNumeroArchivio(), kNumeroProgramma);
     EXPECT_TRUE(EsisteIndice("Totali", "idxTotGesUniTip"));
     EXPECT_TRUE(EsisteIndice("SubentriSaldi", "idxSubSalGesUni"));
+}
+
+// The balances by period and the reminders, rewritten and then updated by every recalculation, keep room in their
+// pages on PostgreSQL, in a new archive and in one upgraded from the previous number.
+TEST_P(LaterStepsTest, TheRecalculationsWorkingTablesKeepRoomForTheirUpdates)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
+    const auto opzioni = [this](const char* table) {
+        return Scalar(std::string("select coalesce(array_to_string(reloptions,','),'') from pg_class where oid=") +
+                      "to_regclass('" + table + "')");
+    };
+    if (IsPostgres()) {
+        for (const char* table : {"SubentriSaldi", "Solleciti"}) {
+            EXPECT_EQ(opzioni(table), "fillfactor=30") << table;
+            Connection.Execute(std::string("alter table ") + table + " reset (fillfactor)");
+            EXPECT_EQ(opzioni(table), "") << table;
+        }
+    }
+    Connection.Execute("update Versioni set Numero=2025127303");
+
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    EXPECT_EQ(LeggiNumeroArchivio(), kNumeroProgramma);
+    if (IsPostgres()) {
+        for (const char* table : {"SubentriSaldi", "Solleciti"})
+            EXPECT_EQ(opzioni(table), "fillfactor=30") << table;
+    }
 }
 
 TEST_P(LaterStepsTest, ANewArchiveHoldsTheThirtyStandardWorkTypes)
