@@ -332,9 +332,10 @@ TEST_P(TrasferimentoTest, ACondominiumComesBackWholeUnderNewKeysWithEveryReferen
 
     // Table by table the copy has A's rows.
     const std::vector<Blocco> blocchi = Blocchi();
-    for (const Blocco& blocco : blocchi)
+    for (const Blocco& blocco : blocchi) {
         if (DelCondominio(blocco.Filtro) && blocco.Tabella != "Defaults")
             EXPECT_EQ(Conta(blocco, copia), Conta(blocco, 1)) << blocco.Tabella;
+    }
     EXPECT_EQ(Int("select count(*) from Defaults where idCondominio=" + std::to_string(copia)), 0);
     const std::string c = std::to_string(copia);
     EXPECT_EQ(Text("select Nome from Condomini where idCondominio=" + c), "Generato è");
@@ -444,9 +445,10 @@ TEST_P(TrasferimentoIncrociatoTest, ACondominiumOfSQLiteArrivesWholeInPostgreSQL
 
     ASSERT_TRUE(ImportaCondominio(clsString::FromStdString(Archivio)));
     const int copia = NuovoCondominio();
-    for (const Blocco& blocco : blocchi)
+    for (const Blocco& blocco : blocchi) {
         if (righe.count(blocco.Tabella) != 0)
             EXPECT_EQ(Conta(blocco, copia), righe[blocco.Tabella]) << blocco.Tabella;
+    }
     EXPECT_EQ(Text("select Nome from Condomini where idCondominio=" + std::to_string(copia)), "Generato è");
     const std::string c = std::to_string(copia);
     const int gestione =
