@@ -226,14 +226,17 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
         Gestione.RigheLog.Clear();
         risultato = std::min(risultato, RicalcolaGestione(Gestione, opzioni));
     };
-    // Warm, then the least of two.
+    // Warm, then the least of four: a shared machine's other work only ever adds time. The steps are those of the
+    // run with the least wall time.
     intero();
-    esito.Intero = Misura(intero);
-    std::vector<double> passi = TempiPassi();
-    const Tempo secondo = Misura(intero);
-    if (secondo.Cpu < esito.Intero.Cpu)
-        passi = TempiPassi();
-    esito.Intero = {std::min(esito.Intero.Muro, secondo.Muro), std::min(esito.Intero.Cpu, secondo.Cpu)};
+    esito.Intero = {1e30, 1e30};
+    std::vector<double> passi;
+    for (int giro = 0; giro < 4; ++giro) {
+        const Tempo t = Misura(intero);
+        if (t.Muro < esito.Intero.Muro)
+            passi = TempiPassi();
+        esito.Intero = {std::min(esito.Intero.Muro, t.Muro), std::min(esito.Intero.Cpu, t.Cpu)};
+    }
     for (int i = 0; i < Gestione.RigheLog.Count() && risultato != 1; ++i)
         std::printf("    %s\n", Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString().c_str());
     ok = ok && risultato == 1;
