@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -160,19 +161,22 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
         if (!codice.empty() && ContieneParola(formula, codice))
             codici.push_back({std::move(codice), GetFieldAsInt(righe.get(), "idTabella")});
     }
+    // The readings of the tables the formula names.
     Letture letture;
-    std::string elenco = T;
+    std::string elenco;
     for (const CodiceTabella& c : codici)
-        elenco += "," + std::to_string(c.idTabella);
-    for (auto righe = ApriPerFormula("select idTabella,Tipo,idUnita,Lettura from Letture where idEsercizio=" + E +
-                           " and Tipo in(0,1) and idTabella in(" + elenco + ")");
-         !righe->Eof(); righe->Next()) {
-        // By position: the rows are many.
-        std::optional<db::Currency> valore;
-        if (const db::TField* lettura = righe->Fields(3); !lettura->IsNull())
-            valore = lettura->AsCurrency();
-        letture[{righe->Fields(0)->AsInteger(), righe->Fields(1)->AsInteger(), righe->Fields(2)->AsInteger()}] = valore;
-    }
+        elenco += (elenco.empty() ? "" : ",") + std::to_string(c.idTabella);
+    if (!codici.empty())
+        for (auto righe = ApriPerFormula("select idTabella,Tipo,idUnita,Lettura from Letture where idEsercizio=" + E +
+                                         " and Tipo in(0,1) and idTabella in(" + elenco + ")");
+             !righe->Eof(); righe->Next()) {
+            // By position: the rows are many.
+            std::optional<db::Currency> valore;
+            if (const db::TField* lettura = righe->Fields(3); !lettura->IsNull())
+                valore = lettura->AsCurrency();
+            letture[{righe->Fields(0)->AsInteger(), righe->Fields(1)->AsInteger(), righe->Fields(2)->AsInteger()}] =
+                valore;
+        }
 
     // Every reading of the table, by type and unit, with its value.
     struct Lettura {
@@ -191,6 +195,11 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
             l.valore = lettura->AsCurrency();
         proprie.push_back(l);
     }
+    // The units and types 0 and 1 that have a reading row in the table.
+    std::set<std::pair<int, int>> conRiga;
+    for (const Lettura& l : proprie)
+        if (l.tipo == 0 || l.tipo == 1)
+            conRiga.emplace(l.tipo, l.unita);
 
     // The value of every unit and type 0 and 1 that has a reading row; empty where a reading named is missing.
     std::map<std::pair<int, int>, std::optional<db::Currency>> calcolate;
@@ -198,7 +207,7 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
     ferrolo::clsParser& parser = *archivio.GetParser();
     for (const int u : unita)
         for (const int tipo : {0, 1}) {
-            if (!letture.contains({idTabella, tipo, u}))
+            if (!conRiga.contains({tipo, u}))
                 continue;
             std::string testo = formula;
             bool completa = true;

@@ -350,6 +350,37 @@ TEST_P(FormulaTabellaTest, ACodeIsReplacedOnlyAsAWholeWordAndAMissingReadingLeav
     EXPECT_EQ(Letture(acqua, 0), (std::vector<double>{5, 6, 7, -2}));
 }
 
+// Only the readings the table has are computed: a unit without its row of a type gets none, on either type, whether
+// the formula names a table or not.
+TEST_P(FormulaTabellaTest, AUnitWithoutItsReadingRowInTheTableGetsNoneWrittenOrAdded)
+{
+    const int generale = Tabella("Generale", "M", false);
+    const int acqua = Tabella("Acqua", "L", false);
+    Exec("update Tabelle set Codice='GEN' where idTabella=" + std::to_string(generale));
+    CreaLetture(generale);
+    CreaLetture(acqua);
+    Scrivi(generale, 0, {1, 2, 3, 4});
+    Scrivi(generale, 1, {1, 2, 3, 4});
+    Exec("delete from Letture where idTabella=" + std::to_string(acqua) + " and Tipo=0 and idUnita=" +
+         std::to_string(idUnita[1]));
+    const auto righe = [&] { return Int("select count(*) from Letture where idTabella=" + std::to_string(acqua)); };
+    const std::int64_t prima = righe();
+    struct Caso {
+        const char* formula;
+        std::vector<double> preventivo;
+        std::vector<double> consuntivo;
+    };
+    // -1 where the unit has no row.
+    const Caso casi[] = {{"GEN*10", {10, -1, 30, 40}, {10, 20, 30, 40}}, {"#unita#", {4, -1, 4, 4}, {4, 4, 4, 4}}};
+    for (const Caso& caso : casi) {
+        Imposta(acqua, caso.formula, "0", 4);
+        EXPECT_EQ(Ricalcola(), std::vector<std::string>{"Ricalcolo completato"}) << caso.formula;
+        EXPECT_EQ(righe(), prima) << caso.formula;
+        EXPECT_EQ(Letture(acqua, 0), caso.preventivo) << caso.formula;
+        EXPECT_EQ(Letture(acqua, 1), caso.consuntivo) << caso.formula;
+    }
+}
+
 TEST_P(FormulaTabellaTest, AFormulaTheLanguageRefusesIsShownAndChangesNothing)
 {
     const int acqua = Tabella("Acqua", "L", false);
