@@ -1,6 +1,7 @@
 // "Ricalcola" of a table whose formula names two other tables, over 2,000 units and both reading types, against one
 // SQL update computing the same values into a copy of the table. On SQLite and, with CONDAVERO_PG, on PostgreSQL;
-// the two results are compared first; one run each; prints the times and the ratio (target at most 2).
+// the two results are compared after three rounds from readings of value 0, the least time of each; prints the
+// times and the ratio (target at most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -11,6 +12,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/data/clsTransaction.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -71,11 +73,14 @@ bool Misura(const std::string& nome, const std::string& connessione)
     const bench::ArchivioAperto archivio(connessione, false, Popola);
     bool ok = archivio.Pronto;
     std::string errore;
-    const double formula = Secondi([&] { errore = RicalcolaFormulaTabella(1, 2, 22); });
-    double diretta = 0;
-    {
+    // Three rounds from readings of value 0, the least time of each side: a shared machine's other work only adds.
+    double formula = 1e30;
+    double diretta = 1e30;
+    for (int giro = 0; giro < 3 && ok && errore.empty(); ++giro) {
+        ok = Esegui("update Letture set Lettura=0 where idTabella in(22,23)");
+        formula = std::min(formula, Secondi([&] { errore = RicalcolaFormulaTabella(1, 2, 22); }));
         clsTransaction scope(*archivio.Engine);
-        diretta = Secondi([&] { ok = ok && Diretta() && scope.Commit(); });
+        diretta = std::min(diretta, Secondi([&] { ok = ok && Diretta() && scope.Commit(); }));
     }
     const int diverse = SelectInt(
         "select count(*) from Letture A join Letture B on A.idUnita=B.idUnita and A.Tipo=B.Tipo and B.idTabella=23 "
