@@ -166,7 +166,7 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
     std::string elenco;
     for (const CodiceTabella& c : codici)
         elenco += (elenco.empty() ? "" : ",") + std::to_string(c.idTabella);
-    if (!codici.empty())
+    if (!codici.empty()) {
         for (auto righe = ApriPerFormula("select idTabella,Tipo,idUnita,Lettura from Letture where idEsercizio=" + E +
                                          " and Tipo in(0,1) and idTabella in(" + elenco + ")");
              !righe->Eof(); righe->Next()) {
@@ -177,6 +177,7 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
             letture[{righe->Fields(0)->AsInteger(), righe->Fields(1)->AsInteger(), righe->Fields(2)->AsInteger()}] =
                 valore;
         }
+    }
 
     // Every reading of the table, by type and unit, with its value.
     struct Lettura {
