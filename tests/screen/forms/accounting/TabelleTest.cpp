@@ -283,6 +283,14 @@ protected:
         Apri(tabella, 1);
         Apri(tabella, 0);
     }
+    // A thousandths table named in formulas by its code, with both reading types.
+    int TabellaConCodice(const char* nome, const char* codice)
+    {
+        const int tabella = Tabella(nome, "M", false);
+        Exec(std::string("update Tabelle set Codice='") + codice + "' where idTabella=" + std::to_string(tabella));
+        CreaLetture(tabella);
+        return tabella;
+    }
     void Imposta(int tabella, const std::string& formula, const std::string& somma, int decimali)
     {
         Exec("update Tabelle set Formula=" + DbString(vornbase::clsString(formula.c_str())) + ",Somma=" + somma + ",Decimali=" +
@@ -315,10 +323,8 @@ TEST_P(FormulaTabellaTest, TheFormulaComputesEveryUnitsBudgetAndActualThroughThe
         {"10-GEN", "0", 4, {1, 2.5, 3, -4}, {9, 7.5, 7, 14}},
         {"max(GEN,2)+#unita#", "0", 4, {1, 2.5, 3, -4}, {6, 6.5, 7, 6}},
     };
-    const int generale = Tabella("Generale", "M", false);
+    const int generale = TabellaConCodice("Generale", "GEN");
     const int acqua = Tabella("Acqua", "L", false);
-    Exec("update Tabelle set Codice='GEN' where idTabella=" + std::to_string(generale));
-    CreaLetture(generale);
     CreaLetture(acqua);
     for (const Formula& caso : casi) {
         Scrivi(generale, 0, caso.generale);
@@ -333,13 +339,9 @@ TEST_P(FormulaTabellaTest, TheFormulaComputesEveryUnitsBudgetAndActualThroughThe
 
 TEST_P(FormulaTabellaTest, ACodeIsReplacedOnlyAsAWholeWordAndAMissingReadingLeavesTheValueEmpty)
 {
-    const int prima = Tabella("Prima", "M", false);
-    const int dodicesima = Tabella("Dodicesima", "M", false);
+    const int prima = TabellaConCodice("Prima", "TAB1");
+    const int dodicesima = TabellaConCodice("Dodicesima", "TAB12");
     const int acqua = Tabella("Acqua", "L", false);
-    Exec("update Tabelle set Codice='TAB1' where idTabella=" + std::to_string(prima));
-    Exec("update Tabelle set Codice='TAB12' where idTabella=" + std::to_string(dodicesima));
-    CreaLetture(prima);
-    CreaLetture(dodicesima);
     CreaLetture(acqua);
     Scrivi(prima, 0, {1, 1, 1, 1});
     Scrivi(dodicesima, 0, {5, 6, 7, 8});
@@ -354,10 +356,8 @@ TEST_P(FormulaTabellaTest, ACodeIsReplacedOnlyAsAWholeWordAndAMissingReadingLeav
 // the formula names a table or not.
 TEST_P(FormulaTabellaTest, AUnitWithoutItsReadingRowInTheTableGetsNoneWrittenOrAdded)
 {
-    const int generale = Tabella("Generale", "M", false);
+    const int generale = TabellaConCodice("Generale", "GEN");
     const int acqua = Tabella("Acqua", "L", false);
-    Exec("update Tabelle set Codice='GEN' where idTabella=" + std::to_string(generale));
-    CreaLetture(generale);
     CreaLetture(acqua);
     Scrivi(generale, 0, {1, 2, 3, 4});
     Scrivi(generale, 1, {1, 2, 3, 4});
