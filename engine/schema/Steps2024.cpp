@@ -382,6 +382,8 @@ void Step127304(clsPasso& p)
     // up to three times in the same transaction: room in the page for those versions.
     p.C(LasciaSpazioAggiornamenti("SubentriSaldi", 30));
     p.C(LasciaSpazioAggiornamenti("Solleciti", 30));
+    // A reading is saved by its id, which no index held: every save read the whole table.
+    p.C(EsisteIndice("Letture", "idxLettId") ? 1 : CreaIndice("idxLettId", "Letture", "idLettura"));
     p.Versione();
 }
 
@@ -433,7 +435,7 @@ void AppendSteps2024(std::vector<PassoAggiornamento>& steps)
         {"Aggiornamento 2025127301-01", 2025127301, 1, "2025127301", VersionOnly},
         {"Aggiornamento 2025127302-02", 2025127302, 3, "2025127302", Step127302},
         {"Aggiornamento 2025127303-03", 2025127303, 3, "2025127303", Step127303},
-        {"Aggiornamento 2025127304-04", 2025127304, 3, "2025127304", Step127304},
+        {"Aggiornamento 2025127304-04", 2025127304, 4, "2025127304", Step127304},
     };
     steps.insert(steps.end(), more.begin(), more.end());
 }

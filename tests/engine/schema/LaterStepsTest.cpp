@@ -514,10 +514,13 @@ TEST_P(LaterStepsTest, TheUpgradeAddsTheRecalculationIndexesByUnit)
 }
 
 // The balances by period and the reminders, rewritten and then updated by every recalculation, keep room in their
-// pages on PostgreSQL, in a new archive and in one upgraded from the previous number.
-TEST_P(LaterStepsTest, TheRecalculationsWorkingTablesKeepRoomForTheirUpdates)
+// pages on PostgreSQL, and the readings are found by their id, in a new archive and in one upgraded from the previous
+// number.
+TEST_P(LaterStepsTest, TheRecalculationsWorkingTablesKeepRoomForTheirUpdatesAndTheReadingsHaveTheirIdIndexed)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
+    EXPECT_TRUE(EsisteIndice("Letture", "idxLettId"));
+    ASSERT_EQ(EliminaIndice("Letture", "idxLettId"), 1);
     const auto opzioni = [this](const char* table) {
         return Scalar(std::string("select coalesce(array_to_string(reloptions,','),'') from pg_class where oid=") +
                       "to_regclass('" + table + "')");
@@ -533,6 +536,7 @@ TEST_P(LaterStepsTest, TheRecalculationsWorkingTablesKeepRoomForTheirUpdates)
 
     ASSERT_TRUE(RunTo(0)) << Host.Failures;
     EXPECT_EQ(LeggiNumeroArchivio(), kNumeroProgramma);
+    EXPECT_TRUE(EsisteIndice("Letture", "idxLettId"));
     if (IsPostgres()) {
         for (const char* table : {"SubentriSaldi", "Solleciti"})
             EXPECT_EQ(opzioni(table), "fillfactor=30") << table;

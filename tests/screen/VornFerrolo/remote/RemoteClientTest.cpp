@@ -365,8 +365,9 @@ TEST_F(RemoteClient, WithUsersOnlyTheirNamesAndPasswordsLogIn)
                                               clsString(each.password)),
                   each.admitted);
         EXPECT_EQ(remote.Tcp.Connected(), each.admitted) << "a refused login leaves no connection";
-        if (each.admitted)
+        if (each.admitted) {
             EXPECT_EQ(remote.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+        }
     }
     // Not logged in: every command but the login is refused and runs nothing.
     clsRemote intruder;

@@ -40,7 +40,12 @@ TEST(FerroloCommandsTest, TheCodesFollowTheArchiveSlots)
     EXPECT_EQ(commands.back().Code, 208);
 }
 
-class RemoteCommands : public RemoteFixture {};
+class RemoteCommands : public RemoteFixture {
+protected:
+    // What the server's archive was called with: written by the server's thread, which may still drop a connection
+    // after the test body ends, so it lives until the server is gone.
+    std::vector<std::string> seenThere;
+};
 
 std::string Outcome(const std::function<std::string()>& call)
 {
@@ -61,7 +66,6 @@ bool FileCommand(int code)
 TEST_F(RemoteCommands, EachCommandAnswersOverTcpAsLocally)
 {
     std::vector<std::string> seenHere;
-    std::vector<std::string> seenThere;
     StartServer(ferrolo::NewProbeArchive("server archive", &seenThere));
     auto local = ferrolo::NewProbeArchive("local", &seenHere);
     clsRemote remote;
@@ -89,14 +93,17 @@ TEST_F(RemoteCommands, EachCommandAnswersOverTcpAsLocally)
         const std::string here = Outcome([&] { return ferrolo::CallCommand(*local, command.Code, samples); });
         const std::string there = Outcome([&] { return ferrolo::CallCommand(remote.Client, command.Code, samples); });
         // A table's id is an object id that counts every load of its archive component.
-        if (command.Code != 59)
+        if (command.Code != 59) {
             EXPECT_EQ(there, here);
+        }
         ASSERT_FALSE(seenHere.empty());
         // The server resolves file names in its folder.
-        if (!FileCommand(command.Code))
+        if (!FileCommand(command.Code)) {
             EXPECT_EQ(seenThere, seenHere);
-        if (!remote.Tcp.Connected())
+        }
+        if (!remote.Tcp.Connected()) {
             ASSERT_TRUE(remote.Link(port));
+        }
         ++compared;
     }
     fs::current_path(previous);
