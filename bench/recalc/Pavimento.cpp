@@ -1,6 +1,8 @@
 #include "bench/recalc/Pavimento.h"
 
+#include "engine/app/context/Gestione.h"
 #include "engine/data/DbFunctions.h"
+#include "engine/recalc/Ricalcolo.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/TDataSet.h"
@@ -216,65 +218,21 @@ std::string DivisioneSotto(const std::string& n, const std::string& d)
 }
 
 // Every unit total once for each of the unit's periods, weighted by the days of the account's periods of
-// competence that fall in it (under the condition) or by the unit's meters, summed by balance and holders.
-void Periodi(const ContestoPavimento& c, const std::string& G, const std::string& L, const std::string& num,
-             const std::string& den, const std::string& condizione, bool perLetture)
+// competence that fall in it (under the condition) or by the unit's meters, summed by balance and holders. The
+// program's step is already the one insert-select a good engineer would write: the floor runs it as it stands, on
+// the account of the context.
+void Periodi(const ContestoPavimento& c, const std::string& L, const std::string& num, const std::string& den,
+             const std::string& condizione, bool perLetture)
 {
-    const std::string fattore = num != den ? "*(" + num + ")*1.0/(" + den + ")" : std::string();
-    const std::string colonne = "SubentriSaldi(Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idProprietario,"
-                                "idAffittuario,idUsufruttuario,DataDal,DataAl,X,Y,Z)";
-    const std::string quote =
-        " from Subentri inner join Totali on Totali.idGestione=" + G +
-        " and Totali.idPersona is null and Subentri.idUnita=Totali.idUnita and (TotalePro<>0.0 or TotaleAff<>0.0 or "
-        "TotaleUsu<>0.0) inner join Tabelle on Totali.idTabella=Tabelle.idTabella";
-    const std::string dove =
-        " where Totali.idPersona is null and Totali.idGestione=" + G + " and Totali.Tipo in(" + L + ")";
-    const auto chiavi = [](const std::string& t, const std::string& s) {
-        return t + ".Tipo," + t + ".idGestione," + t + ".idLavoro," + s + ".idUnita," + t + ".idTabella," + t +
-               ".idGruppo";
-    };
-    const auto titolari = [](const std::string& s) {
-        return s + ".idProprietario," + s + ".idAffittuario," + s + ".idUsufruttuario";
-    };
-    const auto gruppi = [&](const std::string& t, const std::string& s) {
-        return chiavi(t, s) + "," + s + ".UniDal," + s + ".UniAl," + titolari(s);
-    };
-    const std::string fine = DbDate(db::TDateTime{c.Fine}, false);
-    const auto colonneSaldo = [&](const std::string& t, const std::string& s) {
-        return chiavi(t, s) + "," + titolari(s) + "," + s + ".UniDal,case when " + s + ".UniAl>" + fine + " then " +
-               fine + " else " + s + ".UniAl end";
-    };
-    const auto somme = [](const std::string& t, const std::string& peso) {
-        std::string out;
-        for (const char* r : {"Pro", "Aff", "Usu"})
-            out += std::string(out.empty() ? "" : ",") +
-                   sqlEngine->SqlRound("sum(" + t + ".Totale" + r + peso + ")", 4);
-        return out;
-    };
-    if (perLetture) {
-        Esegui("insert into " + colonne + " select " + colonneSaldo("Totali", "Subentri") + "," +
-               somme("Totali", fattore) + quote +
-               " inner join Esercizi on Tabelle.idEsercizio=Esercizi.idEsercizio inner join Contatori on "
-               "Subentri.idSubentro=Contatori.idSubentro and Totali.idTabella=Contatori.idTabella and "
-               "Contatori.Tipo=Totali.Tipo inner join SommaContatori on Totali.idUnita=SommaContatori.idUnita and "
-               "Totali.idTabella=SommaContatori.idTabella and SommaContatori.Tipo=Totali.Tipo and "
-               "SommaContatori.SommaContatore<>0.0" + dove + " and Tabelle.RipartoSubentri=1" + condizione +
-               " group by " + gruppi("Totali", "Subentri"));
-        return;
-    }
-    Esegui("insert into " + colonne + " select " + colonneSaldo("Quote", "Quote") + "," +
-           somme("Quote", "*Pesi.Peso") + " from (select " + gruppi("Totali", "Subentri") +
-           ",Totali.TotalePro,Totali.TotaleAff,Totali.TotaleUsu" + quote + dove +
-           " and coalesce(Tabelle.RipartoSubentri,0)<>1" + (c.Postgres ? " offset 0" : "") +
-           ") Quote inner join (select Periodi4.idGestione,Periodi4.idTabella,Periodi4.idGruppo,Periodi4.Tipo,"
-           "Intervalli.UniDal,Intervalli.UniAl,sum(Periodi4.Valore" + fattore + ") as Peso from Periodi4 inner join "
-           "(select distinct Subentri.UniDal,Subentri.UniAl from Subentri inner join Unita on "
-           "Unita.idUnita=Subentri.idUnita where Unita.idCondominio=" + S(c.Condominio) + ") Intervalli on 1=1" +
-           condizione + " where Periodi4.idGestione=" + G + " and Periodi4.Tipo in(" + L +
-           ") group by Periodi4.idGestione,Periodi4.idTabella,Periodi4.idGruppo,Periodi4.Tipo,Intervalli.UniDal,"
-           "Intervalli.UniAl) Pesi on Pesi.idGestione=Quote.idGestione and Pesi.idTabella=Quote.idTabella and "
-           "Pesi.idGruppo=coalesce(Quote.idGruppo,0) and Pesi.Tipo=Quote.Tipo and Pesi.UniDal=Quote.UniDal and "
-           "Pesi.UniAl=Quote.UniAl group by " + gruppi("Quote", "Quote"));
+    clsGestione& g = Gestione;
+    if (g.idGestione != c.Gestione || g.idCondominio != c.Condominio)
+        throw std::runtime_error("il contesto non \xE8 la gestione del pavimento");
+    const vornbase::clsString tipi = g.Opzioni.ListaTipi;
+    g.Opzioni.ListaTipi = vornbase::clsString(L.c_str());
+    const int scritti = RicalcolaSaldiParziali(g, num, den, condizione, perLetture);
+    g.Opzioni.ListaTipi = tipi;
+    if (scritti != 1)
+        throw std::runtime_error("saldi parziali non scritti [" + condizione + "]");
 }
 
 
@@ -413,12 +371,12 @@ void PavimentoSaldi(const ContestoPavimento& c, const std::string& tipi)
     const std::string I = Intero(c);
     Esegui("delete from SubentriSaldi where " + filtro);
     const std::string den = DbDayCount("Dal", "Al");
-    Periodi(c, G, L, den, den, " and (Dal between UniDal and UniAl) and (Al between UniDal and UniAl)", false);
-    Periodi(c, G, L, DbDayCount("UniDal", "UniAl"), den,
+    Periodi(c, L, den, den, " and (Dal between UniDal and UniAl) and (Al between UniDal and UniAl)", false);
+    Periodi(c, L, DbDayCount("UniDal", "UniAl"), den,
             " and (UniDal between Dal and Al) and (UniAl between Dal and Al) and not (UniDal=Dal and UniAl=Al)", false);
-    Periodi(c, G, L, DbDayCount("Dal", "UniAl"), den, " and (UniDal<Dal) and (UniAl>=Dal) and (UniAl<Al)", false);
-    Periodi(c, G, L, DbDayCount("UniDal", "Al"), den, " and (UniDal>Dal) and (UniDal<=Al) and (UniAl>Al)", false);
-    Periodi(c, G, L, "Contatori.Contatore", "SommaContatori.SommaContatore", "", true);
+    Periodi(c, L, DbDayCount("Dal", "UniAl"), den, " and (UniDal<Dal) and (UniAl>=Dal) and (UniAl<Al)", false);
+    Periodi(c, L, DbDayCount("UniDal", "Al"), den, " and (UniDal>Dal) and (UniDal<=Al) and (UniAl>Al)", false);
+    Periodi(c, L, "Contatori.Contatore", "SommaContatori.SommaContatore", "", true);
     // The periods' shares of a unit total that leave a residue of at most one ten-thousandth per period: the total
     // divided again among them by their shares, the residue to the largest cuts, the later period first.
     for (const char* r : {"Pro", "Aff", "Usu"}) {
