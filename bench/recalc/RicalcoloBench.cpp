@@ -93,25 +93,13 @@ void Contesto()
     g.Opzioni.ListaTipi = vornbase::clsString("0,1");
 }
 
-// A server's automatic analysis takes a table's statistics once more than 50 of its rows have changed: an archive
-// that has been worked on has them for its large tables, while a table of a few rows keeps the planner's defaults.
-// The generated archive is put in that state before it is measured.
+// A server's automatic analysis takes a table's statistics once more than 50 of its rows have changed, which in
+// an archive in use its large tables soon have, and so do its small ones that every recalculation writes (the
+// account's state, its items), a table of one row such as the only account of a new archive included; an analyze
+// by hand, as after restoring a copy, takes them all. The generated archive is measured in that state.
 void StatisticheComeInUso()
 {
-    std::vector<std::string> tabelle;
-    {
-        std::unique_ptr<db::TDataSet> ds(DbQuery("select table_name from information_schema.tables where "
-                                                 "table_schema=current_schema() and table_type='BASE TABLE'",
-                                                 true));
-        for (; ds != nullptr && !ds->Eof(); ds->Next())
-            tabelle.push_back(ds->Fields(0)->AsString());
-    }
-    for (const std::string& tabella : tabelle) {
-        std::unique_ptr<db::TDataSet> ds(DbQuery("select count(*) from (select 1 from " + tabella +
-                                                 " limit 51) Righe", true));
-        if (ds != nullptr && !ds->Eof() && ds->Fields(0)->AsInteger() > 50)
-            DbExecute("analyze " + tabella);
-    }
+    DbExecute("analyze");
 }
 
 // What one size on one database measured.

@@ -143,6 +143,11 @@ std::string DbDayCount(const std::string& from, const std::string& to)
     return sqlEngine->SqlNumeric(sqlEngine->SqlDayCount(from, to), true);
 }
 
+std::string DbNotTrue(const std::string& column)
+{
+    return "(" + column + " is null or " + column + "<>" + sqlEngine->SqlTrue() + ")";
+}
+
 void DbSetTrace(bool on)
 {
     if (sqlEngine != nullptr)

@@ -51,4 +51,8 @@ std::string DbDateBetween(db::TDateTime from, db::TDateTime to, bool withTime);
 std::string DbNumeric(const std::string& expression, bool numeric);
 // The number of days from the first date to the second, both included, as a number.
 std::string DbDayCount(const std::string& from, const std::string& to);
+// The test that a flag column is not set, null counting as not set: "(column is null or column<>true)". PostgreSQL
+// estimates it from the column's statistics, while of coalesce(column,false)<>true on a table of one row (an
+// archive's only account or condominium) it expects no row to pass and plans the joins after it as loops.
+std::string DbNotTrue(const std::string& column);
 void DbSetTrace(bool on);

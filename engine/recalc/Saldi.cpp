@@ -311,7 +311,7 @@ int RicalcolaSaldiParziali(clsGestione& g, const std::string& num, const std::st
             sql = "insert into " + colonne + " select " + colonneSaldo("Quote", "Quote") + "," +
                   somme("Quote", "*Pesi.Peso") + " from (select " + gruppi("Totali", "Subentri") +
                   ",Totali.TotalePro,Totali.TotaleAff,Totali.TotaleUsu" + quote + dove +
-                  " and coalesce(Tabelle.RipartoSubentri,0)<>1" + recinto +
+                  " and " + DbNotTrue("Tabelle.RipartoSubentri") + recinto +
                   ") Quote inner join (select Periodi4.idGestione,Periodi4.idTabella,Periodi4.idGruppo,Periodi4.Tipo,"
                   "Intervalli.UniDal,Intervalli.UniAl,sum(Periodi4.Valore" + fattore + ") as Peso from Periodi4 "
                   "inner join (select distinct Subentri.UniDal,Subentri.UniAl from Subentri inner join Unita on "

@@ -25,8 +25,8 @@ void VerificaGiroConti(clsGestione& g)
     const db::Currency differenza = recalc::SelezionaValuta(
         "select sum(MovCC.Importo*Causali.Segno) as DeltaMov from Conti inner join MovCC on "
         "Conti.idConto=MovCC.idConto inner join Causali on MovCC.idCausale=Causali.idCausale where "
-        "Conti.idCondominio=" + std::to_string(g.idCondominio) + " and MovCC.idMovimento is null and "
-        "coalesce(Causali.bSaldo," + sqlEngine->SqlFalse() + ")<>" + sqlEngine->SqlTrue() + " and MovCC.Data " +
+        "Conti.idCondominio=" + std::to_string(g.idCondominio) + " and MovCC.idMovimento is null and " +
+        DbNotTrue("Causali.bSaldo") + " and MovCC.Data " +
         DbDateBetween(db::TDateTime{g.Inizio}, db::TDateTime{g.Fine}, false));
     if (differenza.Val != 0)
         g.LogRicalcolo(recalc::kLivelloAvviso,

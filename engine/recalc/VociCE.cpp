@@ -39,7 +39,7 @@ int RicalcolaVociCE(clsGestione& g)
             "where Movimenti.Tipo=1 and Movimenti.idEsercizio=" + E +
             " and Capitoli.Tipo not in('V','P','B','D','M','S') and (VociCE.idVoceCE is not null) and "
             "(coalesce(Movimenti.bNonRipartire,0)<>" + T + " and coalesce(Movimenti.bIgnora,0)<>" + T +
-            ") and (coalesce(Gestioni.bNoRendiconto,0)<>" + T + ") and VociCE.TipoVoceCE<>'M' "
+            ") and " + DbNotTrue("Gestioni.bNoRendiconto") + " and VociCE.TipoVoceCE<>'M' "
             "group by VociCE.idVoceCE");
         for (; !r.Eof(); r.Next()) {
             const int id = r.GetInt("idVoceCE");

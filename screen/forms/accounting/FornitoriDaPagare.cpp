@@ -348,7 +348,7 @@ void TfrmFornitoriDaPagare::cmdCondominioClick(Comando comando)
             const db::TDateTime inizio = TestoInDataItaliana("01/01/" + std::to_string(anno));
             const db::TDateTime fine = TestoInDataItaliana("31/12/" + std::to_string(anno));
             Criterio("CU", " and Movimenti.DataPagamento " + DbDateBetween(inizio, fine, false) +
-                               " and coalesce(Condomini.bProva," + sqlEngine->SqlFalse() + ")<>" + sqlEngine->SqlTrue());
+                               " and " + DbNotTrue("Condomini.bProva"));
         } else {
             const std::string importo = Importo("Movimenti.Importo");
             const std::string pagati = Importo(Col("Pagato") + "+" + Col("PagatoRit"));

@@ -55,8 +55,8 @@ void clsStampaGridListaRateCondomini::CreaRighe()
         "Rate.idGestione=Gestioni.idGestione left join Esercizi on Gestioni.idEsercizio=Esercizi.idEsercizio left "
         "join Condomini on Esercizi.idCondominio=Condomini.idCondominio where Rate.Data>=" +
         DbDate(db::TDateTime{std::floor(dal.Val)}, false) + " and Rate.Data<=" +
-        DbDate(db::TDateTime{std::floor(al.Val)}, false) + " and Condomini.idCondominio is not null and "
-        "coalesce(Condomini.bCessato,0)<>" + sqlEngine->SqlTrue() + " order by Rate.Data," +
+        DbDate(db::TDateTime{std::floor(al.Val)}, false) + " and Condomini.idCondominio is not null and " +
+        DbNotTrue("Condomini.bCessato") + " order by Rate.Data," +
         sqlEngine->SqlNullsFirst("Condomini.Ordine") + ",Condomini.Nome," + sqlEngine->SqlNullsFirst("Gestioni.Ordine"));
     ScorriRighe(righe.get(), [&](bool fine) {
         if (fine)

@@ -132,6 +132,26 @@ TEST_P(DialectTest, DayCountIncludesBothDays)
     EXPECT_EQ(Scalar("select " + DbDayCount("Dal", "Al") + " from P"), "3");
 }
 
+TEST_P(DialectTest, AFlagThatIsNotTrueIsUnsetOrNullOrMissing)
+{
+    ASSERT_EQ(DbExecute("create table Voci (id integer, idGestione integer)"), 1);
+    ASSERT_EQ(DbExecute("create table Gestioni (idGestione integer, Escluso " + Engine->TypeBool() + ")"), 1);
+    ASSERT_EQ(DbExecute("insert into Gestioni (idGestione, Escluso) values(1," + Engine->SqlTrue() + "),(2," +
+                        Engine->SqlFalse() + "),(3,null)"),
+              1);
+    // Item 4's account has no row: the left join gives it a null flag.
+    ASSERT_EQ(DbExecute("insert into Voci (id, idGestione) values(1,1),(2,2),(3,3),(4,9)"), 1);
+    const struct {
+        int Voce;
+        const char* Passa;
+    } casi[] = {{1, "0"}, {2, "1"}, {3, "1"}, {4, "1"}};
+    for (const auto& caso : casi)
+        EXPECT_EQ(Scalar("select count(*) from Voci left join Gestioni on Voci.idGestione=Gestioni.idGestione where "
+                         "Voci.id=" + std::to_string(caso.Voce) + " and " + DbNotTrue("Gestioni.Escluso")),
+                  caso.Passa)
+            << caso.Voce;
+}
+
 TEST_P(DialectTest, DatePartsAndDateTexts)
 {
     const std::string d = DbDate(Date(2024, 3, 5, 14, 7, 9), true);
