@@ -382,7 +382,7 @@ TEST_P(ToFerroloImportTest, ADetailRuleWithoutItsTableAndATableTheArchiveLacksCh
                         "table Spese", "key idSpesa autoinc", "set idFornitore detail from Nessuna.idNessuna", "}"}));
     EXPECT_EQ(Scalar("select count(*) from Assenti"), "0");
     std::vector<std::string> importate;
-    for (const std::string& descrizione : {"a Rossi", "a 50", "a iniezione", "al secondo Verdi", "a nessuno"})
+    for (const char* descrizione : {"a Rossi", "a 50", "a iniezione", "al secondo Verdi", "a nessuno"})
         importate.push_back(Scalar("select idFornitore from Spese where Descrizione=" + DbString(Bytes(descrizione))));
     ASSERT_EQ(archivio.size(), 6u) << "the last row is refused";
     EXPECT_EQ(importate, std::vector<std::string>(archivio.begin(), archivio.begin() + 5))

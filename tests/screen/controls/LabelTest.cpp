@@ -70,8 +70,9 @@ TEST_F(LabelTest, ShadowCopiesLieDownAndRightUnderTheCaption)
     }
     EXPECT_GT(shadows, 0);
     for (const QPoint p : glyphs)
-        if (!glyph(p + QPoint(3, 3)) && !glyph(p + QPoint(1, 1)) && !glyph(p + QPoint(2, 2)))
+        if (!glyph(p + QPoint(3, 3)) && !glyph(p + QPoint(1, 1)) && !glyph(p + QPoint(2, 2))) {
             EXPECT_NE(shot.pixelColor(p + QPoint(3, 3)), QColor(Qt::red)) << "no third copy";
+        }
 }
 
 TEST_F(LabelTest, WithoutShadowItLooksLikeAPlainLabel)

@@ -227,8 +227,9 @@ TEST(TcpPacket, StringLengthsOutsideThePacketRefuseTheRead)
         const std::string error = ErrorOf([&] { packet.UnPack_string(text); });
         EXPECT_EQ(error, each.read ? "no error" : "clsTcpPacket::UnPack_string failed!");
         EXPECT_EQ(text.ToStdString(), each.read ? std::string("abc", static_cast<std::size_t>(each.claimed)) : "prima");
-        if (!each.read)
+        if (!each.read) {
             EXPECT_EQ(ErrorOf([&] { packet.UnPack_int(); }), "clsTcpPacket::CheckCode failed!");
+        }
     }
 }
 

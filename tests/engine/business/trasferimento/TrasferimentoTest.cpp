@@ -333,8 +333,9 @@ TEST_P(TrasferimentoTest, ACondominiumComesBackWholeUnderNewKeysWithEveryReferen
     // Table by table the copy has A's rows.
     const std::vector<Blocco> blocchi = Blocchi();
     for (const Blocco& blocco : blocchi) {
-        if (DelCondominio(blocco.Filtro) && blocco.Tabella != "Defaults")
+        if (DelCondominio(blocco.Filtro) && blocco.Tabella != "Defaults") {
             EXPECT_EQ(Conta(blocco, copia), Conta(blocco, 1)) << blocco.Tabella;
+        }
     }
     EXPECT_EQ(Int("select count(*) from Defaults where idCondominio=" + std::to_string(copia)), 0);
     const std::string c = std::to_string(copia);
@@ -446,8 +447,9 @@ TEST_P(TrasferimentoIncrociatoTest, ACondominiumOfSQLiteArrivesWholeInPostgreSQL
     ASSERT_TRUE(ImportaCondominio(clsString::FromStdString(Archivio)));
     const int copia = NuovoCondominio();
     for (const Blocco& blocco : blocchi) {
-        if (righe.count(blocco.Tabella) != 0)
+        if (righe.count(blocco.Tabella) != 0) {
             EXPECT_EQ(Conta(blocco, copia), righe[blocco.Tabella]) << blocco.Tabella;
+        }
     }
     EXPECT_EQ(Text("select Nome from Condomini where idCondominio=" + std::to_string(copia)), "Generato è");
     const std::string c = std::to_string(copia);

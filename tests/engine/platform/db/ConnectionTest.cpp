@@ -184,8 +184,9 @@ TEST_P(ConnectionTest, RowsAppendedAfterTheirTableChangesRoundByTheTableAsItIsTh
         const ResultSet rs = Connection.Query("select Importo from Rate where Nota=:n", {{"n", c.Nota}});
         ASSERT_EQ(rs.RowCount(), 1u) << c.Nota;
         EXPECT_EQ(rs.Cells[0].ToDouble(), c.Importo) << c.Nota;
-        if (c.Sconto >= 0)
+        if (c.Sconto >= 0) {
             EXPECT_EQ(Count("select count(*) from Rate where Nota=:n and Sconto=1.23", {{"n", c.Nota}}), 1) << c.Nota;
+        }
     }
 }
 

@@ -155,8 +155,9 @@ TEST(ComandiTest, CaptionsAreWrittenAsTheUserReadsThem)
     const Comando* comandi = ElencoComandi(numero);
     for (std::size_t i = 0; i < numero; ++i)
         for (const char* testo : {comandi[i].Caption, comandi[i].CaptionMenu})
-            if (testo != nullptr)
+            if (testo != nullptr) {
                 EXPECT_FALSE(QString::fromLatin1(testo).contains(puntoInterno)) << comandi[i].Nome << ": " << testo;
+            }
 }
 
 TEST_F(FinestraTest, TheClockShowsDayAndMinuteAndTheBackupRunsOnceADayAtItsExactTime)
@@ -358,8 +359,9 @@ TEST_F(FinestraTest, TheOpeningWithoutACurrentYearSaysSoAndLeadsToWhereItIsChose
         EXPECT_TRUE(finestra->EseguiComando("actApertura"));
         EXPECT_EQ(Aperti, aperti) << condominio << esercizio;
         ASSERT_EQ(detti.size(), static_cast<std::size_t>(messaggi)) << condominio << esercizio;
-        if (messaggi != 0)
+        if (messaggi != 0) {
             EXPECT_EQ(detti[0], "Apri prima l'Esercizio che si chiude: il nuovo Esercizio si apre da quello corrente.");
+        }
     }
 }
 
