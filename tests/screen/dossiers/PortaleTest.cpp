@@ -106,7 +106,7 @@ protected:
         contenuto(73, 4, f);
         contenuto(74, 5, Cartella + "/manca.pdf");
         int id = 700;
-        for (const std::string& chi : {"idPersona,42", "idPersona,43", "idPersona,44", "idFornitore,50"}) {
+        for (const char* chi : {"idPersona,42", "idPersona,43", "idPersona,44", "idFornitore,50"}) {
             const std::string campo = std::string(chi).substr(0, std::string(chi).find(','));
             const std::string valore = std::string(chi).substr(std::string(chi).find(',') + 1);
             righe.push_back("insert into DestinatariFascicolo(idDestinatarioFascicolo,idFascicolo,"

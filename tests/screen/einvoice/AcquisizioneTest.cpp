@@ -422,7 +422,7 @@ TEST_P(Acquisizione, EveryRefusedFileIsListedWithItsReasonInTheForm)
     for (const QString& riga : Form->memLog->Lines())
         if (!riga.isEmpty())
             elencate.push_back(riga.toStdString());
-    for (const std::string& attesa :
+    for (const std::string attesa :
          {"altro.xml: Fattura indirizzata ad un Condominio non gestito in Condavero: CF: 99999999999 File: altro.xml",
           "rotto.xml: Lotto fatture non leggibile."})
         EXPECT_NE(std::find(elencate.begin(), elencate.end(), attesa), elencate.end()) << attesa;

@@ -775,7 +775,7 @@ TEST_P(FiscaliTest, ABankFlowWhoseSummaryCannotBeWrittenSaysSoAndShowsNoOldSumma
     ConfermaMessaggio();
     RispondiBox(vcl::IDYES);
     // The proposed date, bank and sender kept; then the two signers.
-    for (const QString risposta :
+    for (const QString& risposta :
          {QString(), QString(), QStringLiteral("RSSMRA85T10A562X"), QStringLiteral("BNCLRA70A41F205E")})
         support::Answer(
             [risposta](vcl::TModalCall& call) {

@@ -341,12 +341,12 @@ TEST_P(AssembleeFormTest, AnAbsentVoterIsAskedAboutAndGreyed)
 
     // "+ Persone" gives the absent participant his vote back as absent; "- Assenti" takes it away after asking.
     support::Click(form->cmdAggiungiPersone);
-    EXPECT_EQ(Codici(delibera), "???-");
+    EXPECT_EQ(Codici(delibera), "?" "?" "?-");
     Rispondi(vcl::IDYES);
     support::Click(form->cmdTogliAssenti);
     support::CheckModalAnswers();
     EXPECT_EQ(Domande.back(), "Cancello tutti gli assenti dalla votazione di questa Delibera?");
-    EXPECT_EQ(Codici(delibera), "???<none>");
+    EXPECT_EQ(Codici(delibera), "?" "?" "?<none>");
 }
 
 TEST_P(AssembleeFormTest, ReadingAloudSendsTheStopThenTheNameEachTimeAndChangesNothing)

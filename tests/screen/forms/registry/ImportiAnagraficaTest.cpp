@@ -41,8 +41,9 @@ TEST_P(ImportiAnagraficaTest, EveryCardShowsItsAmountsWithTwoDecimalsAfterAComma
         form->AfterConstruction();
         support::Activate(form);
         // The unit whose cadastral row the fixture holds.
-        if (auto* scheda = dynamic_cast<condavero::TfrmMdi*>(form); scheda != nullptr && *forma.Atteso != 0)
+        if (auto* scheda = dynamic_cast<condavero::TfrmMdi*>(form); scheda != nullptr && *forma.Atteso != 0) {
             EXPECT_TRUE(LocateId(scheda->Master(), "idUnita", idUnita[0])) << forma.Nome;
+        }
         support::ProcessEvents();
         bool visto = *forma.Atteso == 0;
         for (const QString& testo : ripartizione::test::TestiMostrati(form)) {

@@ -177,9 +177,10 @@ TEST_P(TipiTest, EveryLookupListReadsAsItsCard)
             EXPECT_FALSE(titolo.startsWith(QStringLiteral("Id "), Qt::CaseInsensitive))
                 << scheda.Form << ": " << titoli.join(QStringLiteral(", ")).toStdString();
         for (const CampoTipo& campo : scheda.Campi)
-            if (!TitoloCampoTipo(campo).isEmpty() && form->Master()->FindField(campo.Campo) != nullptr)
+            if (!TitoloCampoTipo(campo).isEmpty() && form->Master()->FindField(campo.Campo) != nullptr) {
                 EXPECT_TRUE(titoli.contains(TitoloCampoTipo(campo)))
                     << scheda.Form << " " << campo.Campo << ": " << titoli.join(QStringLiteral(", ")).toStdString();
+            }
         if (std::string(scheda.Form) != "frmTipoUnita")
             continue;
         const int raggruppa = static_cast<int>(titoli.indexOf(QStringLiteral("Raggruppa")));
