@@ -2,11 +2,11 @@
 
 #include "engine/app/context/Gestione.h"
 #include "engine/data/DbFunctions.h"
-#include "engine/recalc/Ricalcolo.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
+#include "engine/recalc/Ricalcolo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,8 +219,8 @@ std::string DivisioneSotto(const std::string& n, const std::string& d)
 
 // Every unit total once for each of the unit's periods, weighted by the days of the account's periods of
 // competence that fall in it (under the condition) or by the unit's meters, summed by balance and holders. The
-// program's step is already the one insert-select a good engineer would write: the floor runs it as it stands, on
-// the account of the context.
+// program's step is already one set-based insert-select: the floor runs it as it stands, on the account of the
+// context.
 void Periodi(const ContestoPavimento& c, const std::string& L, const std::string& num, const std::string& den,
              const std::string& condizione, bool perLetture)
 {

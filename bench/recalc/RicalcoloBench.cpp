@@ -3,7 +3,7 @@
 // the same unit totals into a scratch table, and the writing steps of the allocation (the readings' sums, both
 // passes of the allocation, the totals and the balances, the reminders) done by set-based statements into the same
 // tables, their rows checked against the run's to the cent. Warm; prints processor and wall times, the ratios, the
-// time per entry x unit and each step's milliseconds. On PostgreSQL the generated archive's larger tables have their
+// time per entry x unit and each step's milliseconds. On PostgreSQL every table of the generated archive has its
 // statistics, as the server's automatic analysis leaves an archive in use.
 #include "tests/engine/recalc/ArchivioGenerato.h"
 

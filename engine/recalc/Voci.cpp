@@ -190,8 +190,8 @@ void Corsa::SommaVoci()
         "Voci.Nome as Voce,Voci.Tipo as TipoVoce,Voci.StampaSuStato from Movimenti left join Gestioni on "
         "Movimenti.idGestione=Gestioni.idGestione left join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo "
         "left join Voci on Capitoli.idVoce=Voci.idVoce where (Voci.Manuale is null or Voci.Manuale<>" + T_ +
-        ") and (" + DbNotTrue("Movimenti.bNoStato") + ") and (" + DbNotTrue("Gestioni.bNoRendiconto") +
-        ") and Movimenti.Tipo=1 and Movimenti.idEsercizio=" + E_ +
+        ") and " + DbNotTrue("Movimenti.bNoStato") + " and " + DbNotTrue("Gestioni.bNoRendiconto") +
+        " and Movimenti.Tipo=1 and Movimenti.idEsercizio=" + E_ +
         " and Capitoli.Tipo not in('V','P','B','D','M') order by Voci.idVoce,Movimenti.Numero,Movimenti.Derivato");
     for (; !r.Eof(); r.Next()) {
         db::Currency totale = r.GetCurrency("Totale");
@@ -315,8 +315,8 @@ void Corsa::PagamentiAltriEsercizi()
         "MovCC.idCausale=Causali.idCausale left join Conti on MovCC.idConto=Conti.idConto where Conti.idCondominio=" +
         C_ + " and (Esercizi.Fine<" + DbDateOrMax(db::TDateTime{g_.Inizio}, false) + " or (Movimenti.bNonRipartire=" +
         T_ + ")) and MovCC.Data " + DbDateBetween(db::TDateTime{g_.Inizio}, db::TDateTime{g_.Fine}, false) +
-        " and coalesce(MovCC.IgnoraMovCC," + F_ + ")=" + F_ + " and (" + DbNotTrue("Movimenti.bNoStato") +
-        ") order by Esercizi.Inizio,Movimenti.Numero,Movimenti.Derivato,MovCC.Data");
+        " and coalesce(MovCC.IgnoraMovCC," + F_ + ")=" + F_ + " and " + DbNotTrue("Movimenti.bNoStato") +
+        " order by Esercizi.Inizio,Movimenti.Numero,Movimenti.Derivato,MovCC.Data");
     for (; !r.Eof(); r.Next()) {
         const db::Currency importo = r.GetCurrency("Competenza");
         if (importo.Val == 0)
@@ -399,9 +399,9 @@ void Corsa::SaldoConsuntivo()
     risultato_ = recalc::SelezionaValuta(
         "select sum(Importo*Segno) from Movimenti left join Gestioni on Movimenti.idGestione=Gestioni.idGestione "
         "left join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo where Movimenti.Tipo=1 and "
-        "Movimenti.idEsercizio=" + E_ + " and Capitoli.Tipo not in('V','P','B','D','M') and ( " +
-        DbNotTrue("Movimenti.bNonRipartire") + " and " + DbNotTrue("Movimenti.bIgnora") + ") and (" +
-        DbNotTrue("Movimenti.bNoStato") + ") and (" + DbNotTrue("Gestioni.bNoRendiconto") + ")");
+        "Movimenti.idEsercizio=" + E_ + " and Capitoli.Tipo not in('V','P','B','D','M') and " +
+        DbNotTrue("Movimenti.bNonRipartire") + " and " + DbNotTrue("Movimenti.bIgnora") + " and " +
+        DbNotTrue("Movimenti.bNoStato") + " and " + DbNotTrue("Gestioni.bNoRendiconto"));
 }
 
 void Corsa::DebitiCreditiCondomini()
@@ -427,9 +427,9 @@ void Corsa::DebitiCreditiCondomini()
     somma("select sum(Movimenti.Importo) as TotSaldo,Movimenti.idUnita,Movimenti.idPersona from Movimenti left join "
           "Gestioni on Movimenti.idGestione=Gestioni.idGestione left join Capitoli on "
           "Movimenti.idCapitolo=Capitoli.idCapitolo where Movimenti.Tipo=1 and Movimenti.idEsercizio=" + E_ +
-              " and Capitoli.Tipo='S' and ( " + DbNotTrue("Movimenti.bNonRipartire") + " and " +
-              DbNotTrue("Movimenti.bIgnora") + ") and (" + DbNotTrue("Movimenti.bNoStato") + ") and (" +
-              DbNotTrue("Gestioni.bNoRendiconto") + ") group by Movimenti.idUnita,Movimenti.idPersona",
+              " and Capitoli.Tipo='S' and " + DbNotTrue("Movimenti.bNonRipartire") + " and " +
+              DbNotTrue("Movimenti.bIgnora") + " and " + DbNotTrue("Movimenti.bNoStato") + " and " +
+              DbNotTrue("Gestioni.bNoRendiconto") + " group by Movimenti.idUnita,Movimenti.idPersona",
           inizialiPositivi, inizialiNegativi, nullptr);
     somma("select sum(SaldiTabelle.Saldo) as TotSaldo,SaldiTabelle.idUnita,SaldiTabelle.idPersona from SaldiTabelle "
           "left join Tabelle on SaldiTabelle.idTabella=Tabelle.idTabella left join Gestioni on "
