@@ -1,0 +1,408 @@
+#include "engine/VornBase/LetturaTesto.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace vornbase {
+
+namespace {
+
+constexpr std::string_view kEuroUtf8 = "\xE2\x82\xAC";
+
+bool Spazio(char c)
+{
+    return c == ' ' || c == '\t' || c == '\xA0';
+}
+
+bool Cifra(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool SoloCifre(std::string_view testo)
+{
+    return !testo.empty() && std::all_of(testo.begin(), testo.end(), Cifra);
+}
+
+std::string_view SenzaSpazi(std::string_view testo)
+{
+    while (!testo.empty() && Spazio(testo.front()))
+        testo.remove_prefix(1);
+    while (!testo.empty() && Spazio(testo.back()))
+        testo.remove_suffix(1);
+    return testo;
+}
+
+// One euro sign after the amount or before it, blanks beside it.
+std::string_view SenzaEuro(std::string_view testo)
+{
+    for (const std::string_view euro : {std::string_view("\x80"), kEuroUtf8}) {
+        if (testo.size() > euro.size() && testo.ends_with(euro))
+            return SenzaSpazi(testo.substr(0, testo.size() - euro.size()));
+        if (testo.size() > euro.size() && testo.starts_with(euro))
+            return SenzaSpazi(testo.substr(euro.size()));
+    }
+    return testo;
+}
+
+// Digits grouped by three with the mark ("1.234.567"), or plain digits when there is no mark.
+bool GruppiValidi(std::string_view intero, char gruppo, std::string& cifre)
+{
+    cifre.clear();
+    std::size_t inizio = 0;
+    bool primo = true;
+    while (true) {
+        const std::size_t fine = intero.find(gruppo, inizio);
+        const std::string_view pezzo = intero.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio);
+        const bool unico = primo && fine == std::string_view::npos;
+        if (!SoloCifre(pezzo) || (!unico && (primo ? pezzo.size() > 3 || pezzo[0] == '0' : pezzo.size() != 3)))
+            return false;
+        cifre += pezzo;
+        if (fine == std::string_view::npos)
+            return true;
+        inizio = fine + 1;
+        primo = false;
+    }
+}
+
+// The integer digits and the decimal digits of the text, the marks taken away; false when the form is none of those
+// this reading knows.
+bool Scomponi(std::string_view corpo, FormaNumero forma, std::string& intero, std::string& decimali)
+{
+    decimali.clear();
+    if (corpo.find_first_not_of("0123456789.,") != std::string_view::npos)
+        return false;
+    const std::size_t virgole = static_cast<std::size_t>(std::count(corpo.begin(), corpo.end(), ','));
+    const std::size_t punti = static_cast<std::size_t>(std::count(corpo.begin(), corpo.end(), '.'));
+    if (forma == FormaNumero::Xml) {
+        const std::size_t punto = corpo.find('.');
+        if (virgole != 0 || punti > 1)
+            return false;
+        intero = corpo.substr(0, punto);
+        decimali = punto == std::string_view::npos ? std::string() : std::string(corpo.substr(punto + 1));
+        if (intero.empty() && decimali.empty())
+            return false;
+        if (intero.empty())
+            intero = "0";
+        return (intero.empty() || SoloCifre(intero)) && (decimali.empty() || SoloCifre(decimali));
+    }
+    char marca = 0;
+    if (virgole > 0 && punti > 0)
+        marca = corpo.find_last_of(".,") == corpo.rfind(',') ? ',' : '.';
+    else if (virgole == 1)
+        marca = ',';
+    else if (punti == 1 && !GruppiValidi(corpo, '.', intero))
+        marca = '.';
+    const char gruppo = marca == ',' ? '.' : (marca == '.' ? ',' : (virgole > 0 ? ',' : '.'));
+    std::string_view parteIntera = corpo;
+    if (marca != 0) {
+        const std::size_t posizione = corpo.find(marca);
+        if (posizione != corpo.rfind(marca))
+            return false;
+        parteIntera = corpo.substr(0, posizione);
+        decimali = corpo.substr(posizione + 1);
+        if (!SoloCifre(decimali))
+            return false;
+    }
+    return GruppiValidi(parteIntera, gruppo, intero);
+}
+
+bool Bisestile(int anno)
+{
+    return (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+}
+
+std::optional<DataLetta> Valida(int anno, int mese, int giorno)
+{
+    static constexpr std::array<int, 12> giorni{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (anno < 1900 || anno > 9999 || mese < 1 || mese > 12 || giorno < 1)
+        return std::nullopt;
+    const int ultimo = giorni[static_cast<std::size_t>(mese - 1)] + (mese == 2 && Bisestile(anno) ? 1 : 0);
+    if (giorno > ultimo)
+        return std::nullopt;
+    return DataLetta{anno, mese, giorno};
+}
+
+int Numero(std::string_view cifre)
+{
+    int valore = 0;
+    for (const char c : cifre)
+        valore = valore * 10 + (c - '0');
+    return valore;
+}
+
+bool ZonaValida(std::string_view zona)
+{
+    if (zona.empty() || zona == "Z")
+        return true;
+    return zona.size() == 6 && (zona[0] == '+' || zona[0] == '-') && SoloCifre(zona.substr(1, 2)) && zona[3] == ':' &&
+           SoloCifre(zona.substr(4, 2)) && Numero(zona.substr(1, 2)) <= 14 && Numero(zona.substr(4, 2)) <= 59;
+}
+
+std::optional<DataLetta> DataIso(std::string_view testo)
+{
+    if (testo.size() < 10 || testo[4] != '-' || testo[7] != '-' || !SoloCifre(testo.substr(0, 4)) ||
+        !SoloCifre(testo.substr(5, 2)) || !SoloCifre(testo.substr(8, 2)))
+        return std::nullopt;
+    return Valida(Numero(testo.substr(0, 4)), Numero(testo.substr(5, 2)), Numero(testo.substr(8, 2)));
+}
+
+char SeparatoreDellaRiga(std::string_view testo)
+{
+    int tab = 0;
+    int puntoEVirgola = 0;
+    int virgole = 0;
+    bool dentro = false;
+    for (const char c : testo) {
+        if (c == '\r' || c == '\n') {
+            if (!dentro)
+                break;
+        } else if (c == '"') {
+            dentro = !dentro;
+        } else if (!dentro) {
+            tab += c == '\t' ? 1 : 0;
+            puntoEVirgola += c == ';' ? 1 : 0;
+            virgole += c == ',' ? 1 : 0;
+        }
+    }
+    if (tab > puntoEVirgola && tab > virgole)
+        return '\t';
+    return virgole < puntoEVirgola ? ';' : ',';
+}
+
+// The amount, or nothing with `fuori` set when the form is right and the amount beyond the limit.
+std::optional<std::int64_t> Importo(std::string_view testo, int decimali, FormaNumero forma, bool arrotonda,
+                                    bool& fuori)
+{
+    fuori = false;
+    decimali = std::clamp(decimali, 0, 4);
+    std::string_view corpo = SenzaSpazi(testo);
+    if (forma == FormaNumero::Persone)
+        corpo = SenzaEuro(corpo);
+    bool negativo = false;
+    if (!corpo.empty() && (corpo.front() == '-' || (forma == FormaNumero::Xml && corpo.front() == '+'))) {
+        negativo = corpo.front() == '-';
+        corpo.remove_prefix(1);
+    }
+    std::string intero;
+    std::string frazione;
+    if (corpo.empty() || !Scomponi(corpo, forma, intero, frazione))
+        return std::nullopt;
+    intero.erase(0, std::min(intero.find_first_not_of('0'), intero.size()));
+    fuori = intero.size() > 12;
+    if (fuori)
+        return std::nullopt;
+    std::int64_t valore = 0;
+    for (const char c : intero)
+        valore = valore * 10 + (c - '0');
+    const std::string tenute = frazione.substr(0, static_cast<std::size_t>(decimali));
+    const std::string_view oltre = std::string_view(frazione).substr(tenute.size());
+    std::int64_t parte = 0;
+    for (int i = 0; i < 4; ++i)
+        parte = parte * 10 + (static_cast<std::size_t>(i) < tenute.size() ? tenute[static_cast<std::size_t>(i)] - '0' : 0);
+    valore = valore * 10000 + parte;
+    const bool resto = oltre.find_first_not_of('0') != std::string_view::npos;
+    if (resto && !arrotonda)
+        return std::nullopt;
+    if (resto) {
+        std::int64_t passo = 1;
+        for (int i = decimali; i < 4; ++i)
+            passo *= 10;
+        const bool meta = oltre.front() == '5' && oltre.substr(1).find_first_not_of('0') == std::string_view::npos;
+        const bool dispari = (valore / passo) % 2 != 0;
+        if (oltre.front() > '5' || (oltre.front() == '5' && !meta) || (meta && dispari))
+            valore += passo;
+    }
+    fuori = valore > kImportoMassimoScalato;
+    if (fuori)
+        return std::nullopt;
+    return negativo ? -valore : valore;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> LeggiImporto(std::string_view testo, int decimali, FormaNumero forma, bool arrotonda)
+{
+    bool fuori = false;
+    return Importo(testo, decimali, forma, arrotonda, fuori);
+}
+
+std::optional<double> LeggiNumero(std::string_view testo, FormaNumero forma)
+{
+    std::string_view corpo = SenzaSpazi(testo);
+    if (forma == FormaNumero::Persone)
+        corpo = SenzaEuro(corpo);
+    std::string scritto;
+    if (!corpo.empty() && (corpo.front() == '-' || (forma == FormaNumero::Xml && corpo.front() == '+'))) {
+        scritto = corpo.front() == '-' ? "-" : "";
+        corpo.remove_prefix(1);
+    }
+    std::string intero;
+    std::string frazione;
+    if (corpo.empty() || !Scomponi(corpo, forma, intero, frazione))
+        return std::nullopt;
+    intero.erase(0, std::min(intero.find_first_not_of('0'), intero.size()));
+    if (intero.size() > 12)
+        return std::nullopt;
+    scritto += (intero.empty() ? "0" : intero) + (frazione.empty() ? "" : "." + frazione);
+    double valore = 0;
+    const auto [fine, errore] = std::from_chars(scritto.data(), scritto.data() + scritto.size(), valore);
+    if (errore != std::errc() || fine != scritto.data() + scritto.size())
+        return std::nullopt;
+    return valore;
+}
+
+std::optional<DataLetta> LeggiData(std::string_view testo, FormaData forma)
+{
+    testo = SenzaSpazi(testo);
+    if (forma == FormaData::Xml) {
+        if (testo.size() < 10 || !ZonaValida(testo.substr(10)))
+            return std::nullopt;
+        return DataIso(testo.substr(0, 10));
+    }
+    if (testo.size() == 10 && testo[4] == '-')
+        return DataIso(testo);
+    const std::size_t primo = testo.find_first_of("/-.");
+    if (primo == std::string_view::npos)
+        return std::nullopt;
+    const char separatore = testo[primo];
+    const std::size_t secondo = testo.find(separatore, primo + 1);
+    if (secondo == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view giorno = testo.substr(0, primo);
+    const std::string_view mese = testo.substr(primo + 1, secondo - primo - 1);
+    const std::string_view anno = testo.substr(secondo + 1);
+    if (!SoloCifre(giorno) || giorno.size() > 2 || !SoloCifre(mese) || mese.size() > 2 || !SoloCifre(anno) ||
+        (anno.size() != 2 && anno.size() != 4))
+        return std::nullopt;
+    return Valida((anno.size() == 2 ? 2000 : 0) + Numero(anno), Numero(mese), Numero(giorno));
+}
+
+std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t minimo, std::int64_t massimo)
+{
+    testo = SenzaSpazi(testo);
+    const bool negativo = !testo.empty() && testo.front() == '-';
+    if (negativo)
+        testo.remove_prefix(1);
+    if (!SoloCifre(testo))
+        return std::nullopt;
+    testo = testo.substr(std::min(testo.find_first_not_of('0'), testo.size() - 1));
+    if (testo.size() > 18)
+        return std::nullopt;
+    std::int64_t valore = 0;
+    for (const char c : testo)
+        valore = valore * 10 + (c - '0');
+    valore = negativo ? -valore : valore;
+    if (valore < minimo || valore > massimo)
+        return std::nullopt;
+    return valore;
+}
+
+std::string_view SenzaSpaziAttorno(std::string_view testo)
+{
+    return SenzaSpazi(testo);
+}
+
+std::string ImportoNonValido(std::string_view testo, FormaNumero forma)
+{
+    bool fuori = false;
+    Importo(testo, 4, forma, true, fuori);
+    return "'" + std::string(testo) + (fuori ? "' supera i limiti ammessi" : "' non \xE8 un importo valido");
+}
+
+std::string DataNonValida(std::string_view testo)
+{
+    return "'" + std::string(testo) + "' non \xE8 una data valida";
+}
+
+std::string InteroNonValido(std::string_view testo)
+{
+    return "'" + std::string(testo) + "' non \xE8 un numero intero valido";
+}
+
+ErroreLettura::ErroreLettura(std::string luogo, const std::string& motivo)
+    : std::runtime_error(luogo.empty() ? motivo : luogo + ": " + motivo), luogo_(std::move(luogo)), motivo_(motivo)
+{
+}
+
+std::string LuogoRiga(int riga, int colonna)
+{
+    return "riga " + std::to_string(riga) + (colonna > 0 ? ", colonna " + std::to_string(colonna) : std::string());
+}
+
+RigheCSV LeggiCSV(std::string_view testo, char separatore)
+{
+    if (separatore == 0)
+        separatore = SeparatoreDellaRiga(testo);
+    RigheCSV righe;
+    std::vector<std::string> riga;
+    std::string campo;
+    int numeroRiga = 1;
+    int colonna = 1;
+    // A field is quoted, or plain text up to the separator; after a closing quote only blanks may follow.
+    enum class Stato { Inizio, Semplice, Virgolette, DopoVirgolette } stato = Stato::Inizio;
+    bool citato = false;
+    const auto chiudiCampo = [&] {
+        if (!citato) {
+            const std::string_view pulito = SenzaSpazi(campo);
+            campo = std::string(pulito);
+        }
+        riga.push_back(std::move(campo));
+        campo.clear();
+        citato = false;
+        stato = Stato::Inizio;
+        ++colonna;
+    };
+    const auto chiudiRiga = [&] {
+        chiudiCampo();
+        if (!(riga.size() == 1 && riga[0].empty()))
+            righe.push_back(std::move(riga));
+        riga.clear();
+        colonna = 1;
+        ++numeroRiga;
+    };
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (c == '\0')
+            throw ErroreLettura(LuogoRiga(numeroRiga, colonna), "il campo contiene un carattere nullo (NUL)");
+        const bool fineRiga = c == '\r' || c == '\n';
+        if (stato == Stato::Virgolette) {
+            if (c != '"') {
+                campo += c;
+            } else if (i + 1 < testo.size() && testo[i + 1] == '"') {
+                campo += '"';
+                ++i;
+            } else {
+                stato = Stato::DopoVirgolette;
+            }
+            continue;
+        }
+        if (fineRiga) {
+            if (c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n')
+                ++i;
+            chiudiRiga();
+        } else if (c == separatore) {
+            chiudiCampo();
+        } else if (stato == Stato::DopoVirgolette) {
+            if (!Spazio(c))
+                throw ErroreLettura(LuogoRiga(numeroRiga, colonna),
+                                    "testo dopo le virgolette di chiusura del campo");
+        } else if (stato == Stato::Inizio && c == '"') {
+            campo.clear();
+            citato = true;
+            stato = Stato::Virgolette;
+        } else {
+            campo += c;
+            if (!Spazio(c))
+                stato = Stato::Semplice;
+        }
+    }
+    if (stato == Stato::Virgolette)
+        throw ErroreLettura(LuogoRiga(numeroRiga, colonna), "virgolette non chiuse");
+    if (stato != Stato::Inizio || !campo.empty() || !riga.empty())
+        chiudiRiga();
+    return righe;
+}
+
+}  // namespace vornbase

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vornbase {
+
+// The one reading of amounts, dates and integers from outside text (files, imports, pasted cells, XML elements):
+// the whole text is read or it is refused, never a prefix and never 0. Texts are Windows-1252 bytes (the euro is
+// 0x80; its UTF-8 bytes are taken too). Blanks around the text are ignored.
+
+// Persone: what a person or a bank writes ("1.234,56", "1234,56", "1,234.56", "1.5", "12,50 \x80", "\x80 12,50",
+// "-50,00"): with both marks the last one is the decimal mark and the other groups thousands by three; a lone comma
+// is the decimal mark, a lone point too unless it groups thousands ("1.000"). Xml: the schema's decimal ("-1234.50").
+enum class FormaNumero { Persone, Xml };
+
+// The largest amount read: 999.999.999.999,9999, so that sums of many stay exact.
+inline constexpr std::int64_t kImportoMassimoScalato = 9'999'999'999'999'999;
+
+// The amount in ten-thousandths. With `arrotonda` false a digit other than 0 beyond `decimali` (0..4) refuses the
+// text; with it true the amount is rounded there, halves to even.
+std::optional<std::int64_t> LeggiImporto(std::string_view testo, int decimali = 2,
+                                         FormaNumero forma = FormaNumero::Persone, bool arrotonda = false);
+
+// A number of any decimals as a double, in the same forms and limits; for quantities and prices.
+std::optional<double> LeggiNumero(std::string_view testo, FormaNumero forma);
+
+struct DataLetta {
+    int anno = 0;
+    int mese = 0;
+    int giorno = 0;
+};
+// Persone: day first, "d/m/yyyy" or "d/m/yy" (this century) with '/', '-' or '.', or "yyyy-mm-dd". Xml: "yyyy-mm-dd"
+// with an optional zone ("Z", "+01:00"). A day the month does not have is refused; years 1900 to 9999.
+enum class FormaData { Persone, Xml };
+std::optional<DataLetta> LeggiData(std::string_view testo, FormaData forma = FormaData::Persone);
+
+// Digits with an optional leading '-', between the limits.
+std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t minimo, std::int64_t massimo);
+
+// The text without the blanks around it (blank, tab, no-break space).
+std::string_view SenzaSpaziAttorno(std::string_view testo);
+
+// The refusals' texts, with the value as written: "'abc' non è un importo valido", "'1e20' supera i limiti ammessi".
+std::string ImportoNonValido(std::string_view testo, FormaNumero forma = FormaNumero::Persone);
+std::string DataNonValida(std::string_view testo);
+std::string InteroNonValido(std::string_view testo);
+
+// A refusal with its place ("riga 3, colonna 7", "elemento PrezzoTotale"); what() is "place: reason".
+class ErroreLettura : public std::runtime_error {
+public:
+    ErroreLettura(std::string luogo, const std::string& motivo);
+    const std::string& Luogo() const noexcept { return luogo_; }
+    const std::string& Motivo() const noexcept { return motivo_; }
+
+private:
+    std::string luogo_;
+    std::string motivo_;
+};
+
+// "riga 3, colonna 7" (counted from 1); without the column when it is 0.
+std::string LuogoRiga(int riga, int colonna);
+
+// Comma-, semicolon- or tab-separated text as RFC 4180 reads it: a quoted field holds separators, line ends and
+// doubled quotes; blanks around a field are dropped. Lines end with CR LF, LF or CR; empty lines give no row.
+// Separator 0 takes the one the first line uses most (outside quotes). A NUL byte, an unclosed quote or text
+// after a closing quote throws ErroreLettura at its row and column.
+using RigheCSV = std::vector<std::vector<std::string>>;
+RigheCSV LeggiCSV(std::string_view testo, char separatore = 0);
+
+}  // namespace vornbase

@@ -1,0 +1,163 @@
+#include "engine/VornBase/LetturaTesto.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vornbase::FormaData;
+using vornbase::FormaNumero;
+
+constexpr std::int64_t kNo = INT64_MIN;
+
+TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
+{
+    const struct {
+        const char* testo;
+        std::int64_t atteso;  // ten-thousandths, kNo when refused
+        int decimali = 2;
+        FormaNumero forma = FormaNumero::Persone;
+        bool arrotonda = false;
+    } casi[] = {
+        {"1.234,56", 12345600},
+        {"1234,56", 12345600},
+        {"1,234.56", 12345600},
+        {"12,50 \x80", 125000},
+        {"12,50\xE2\x82\xAC", 125000},
+        {"\x80 12,50", 125000},
+        {"-50,00", -500000},
+        {"  -5 ", -50000},
+        {"1.000", 10000000},
+        {"1.5", 15000},
+        {"0.500", 5000},
+        {"1,234,567", 12345670000},
+        {"1.234.567,8", 12345678000},
+        {"12,3400", 123400},
+        {"999.999.999.999,99", 9999999999999900},
+        {"1 234,56", kNo},
+        {"1'234,56", kNo},
+        {"(50,00)", kNo},
+        {"+10,00", kNo},
+        {"abc", kNo},
+        {"1e309", kNo},
+        {"-", kNo},
+        {"", kNo},
+        {"12,345", kNo},
+        {"12,", kNo},
+        {",5", kNo},
+        {"1.2.3", kNo},
+        {"1.234.5", kNo},
+        {"1,23,4", kNo},
+        {"12,50 \x80 \x80", kNo},
+        {"1.234,56.7", kNo},
+        {"1000000000000", kNo},
+        {"922337203685477,58", kNo},
+        {"1,23456", 12346, 4, FormaNumero::Persone, true},
+        {"1,23455", 12346, 4, FormaNumero::Persone, true},
+        {"1,23445", 12344, 4, FormaNumero::Persone, true},
+        {"1,234451", 12345, 4, FormaNumero::Persone, true},
+        {"1,23456", kNo, 4},
+        {"6.10", 61000, 2, FormaNumero::Xml},
+        {"-1234.50", -12345000, 2, FormaNumero::Xml},
+        {"+3", 30000, 2, FormaNumero::Xml},
+        {"12.345", 123450, 4, FormaNumero::Xml},
+        {"1,234.50", kNo, 2, FormaNumero::Xml},
+        {"1 234.50", kNo, 2, FormaNumero::Xml},
+        {"1.2.3", kNo, 2, FormaNumero::Xml},
+        {"12,50", kNo, 2, FormaNumero::Xml},
+        {"12.50 \x80", kNo, 2, FormaNumero::Xml},
+    };
+    for (const auto& caso : casi) {
+        const std::optional<std::int64_t> letto =
+            vornbase::LeggiImporto(caso.testo, caso.decimali, caso.forma, caso.arrotonda);
+        EXPECT_EQ(letto.value_or(kNo), caso.atteso) << "'" << caso.testo << "'";
+    }
+    EXPECT_EQ(vornbase::ImportoNonValido("1 234,56"), "'1 234,56' non \xE8 un importo valido");
+    EXPECT_EQ(vornbase::ImportoNonValido("1000000000000.00", FormaNumero::Xml),
+              "'1000000000000.00' supera i limiti ammessi");
+    EXPECT_EQ(vornbase::LeggiNumero("1.23456789", FormaNumero::Xml).value_or(0), 1.23456789);
+    EXPECT_FALSE(vornbase::LeggiNumero("1.2x", FormaNumero::Xml).has_value());
+}
+
+TEST(LetturaTestoTest, DatesAreDaysThatExist)
+{
+    const struct {
+        const char* testo;
+        const char* atteso;  // yyyy-mm-dd, "" when refused
+        FormaData forma = FormaData::Persone;
+    } casi[] = {
+        {"10/01/2024", "2024-01-10"},
+        {"1/2/2024", "2024-02-01"},
+        {"12-01-24", "2024-01-12"},
+        {"21.01.2024", "2024-01-21"},
+        {"2024-02-29", "2024-02-29"},
+        {"29/02/2023", ""},
+        {"31/02/2024", ""},
+        {"31/04/2024", ""},
+        {"00/01/2024", ""},
+        {"10/13/2024", ""},
+        {"10/01/224", ""},
+        {"10/01-2024", ""},
+        {"10/01/2024x", ""},
+        {"10/01", ""},
+        {"", ""},
+        {"2023-02-01", "2023-02-01", FormaData::Xml},
+        {"2023-02-01Z", "2023-02-01", FormaData::Xml},
+        {"2023-02-01+01:00", "2023-02-01", FormaData::Xml},
+        {"2023-02-31", "", FormaData::Xml},
+        {"2023-2-1", "", FormaData::Xml},
+        {"01/02/2023", "", FormaData::Xml},
+        {"2023-02-01T10:00", "", FormaData::Xml},
+    };
+    for (const auto& caso : casi) {
+        const auto letta = vornbase::LeggiData(caso.testo, caso.forma);
+        char testo[16] = "";
+        if (letta) {
+            std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", letta->anno, letta->mese, letta->giorno);
+        }
+        EXPECT_STREQ(testo, caso.atteso) << "'" << caso.testo << "'";
+    }
+}
+
+TEST(LetturaTestoTest, IntegersAreDigitsInsideTheirLimits)
+{
+    EXPECT_EQ(vornbase::LeggiIntero(" 42 ", 0, 100).value_or(-1), 42);
+    EXPECT_EQ(vornbase::LeggiIntero("-7", -10, 10).value_or(0), -7);
+    EXPECT_EQ(vornbase::LeggiIntero("007", 0, 10).value_or(-1), 7);
+    for (const char* rifiutato : {"101", "-1", "4 2", "42abc", "+4", "", "-", "1.0", "99999999999999999999"}) {
+        EXPECT_FALSE(vornbase::LeggiIntero(rifiutato, 0, 100).has_value()) << rifiutato;
+    }
+}
+
+TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
+{
+    using Righe = vornbase::RigheCSV;
+    EXPECT_EQ(vornbase::LeggiCSV("a;\"Ditta \"\"Blu\"\" Srl\";c\r\n\"x;y\";\"riga\r\ndue\"; z \r\n"),
+              (Righe{{"a", "Ditta \"Blu\" Srl", "c"}, {"x;y", "riga\r\ndue", "z"}}));
+    // Empty lines give no row; a missing last line end loses nothing; the separator of the first line holds.
+    EXPECT_EQ(vornbase::LeggiCSV("a,b\n\n\nc;d,e"), (Righe{{"a", "b"}, {"c;d", "e"}}));
+    EXPECT_EQ(vornbase::LeggiCSV("a\tb;c\tx\rd\te\t"), (Righe{{"a", "b;c", "x"}, {"d", "e", ""}}));
+    EXPECT_EQ(vornbase::LeggiCSV(" \"a\" ;b 2\"c\n"), (Righe{{"a", "b 2\"c"}}));
+    const struct {
+        std::string testo;
+        const char* errore;
+    } rifiutati[] = {
+        {std::string("a;b\r\nDitta\0Rossi;c\r\n", 20), "riga 2, colonna 1: il campo contiene un carattere nullo (NUL)"},
+        {std::string("a;\"b\0\";c", 8), "riga 1, colonna 2: il campo contiene un carattere nullo (NUL)"},
+        {"a;\"b\"c;d", "riga 1, colonna 2: testo dopo le virgolette di chiusura del campo"},
+        {"a;b\nc;\"d\n", "riga 2, colonna 2: virgolette non chiuse"},
+    };
+    for (const auto& caso : rifiutati) {
+        try {
+            vornbase::LeggiCSV(caso.testo);
+            ADD_FAILURE() << caso.errore;
+        } catch (const vornbase::ErroreLettura& e) {
+            EXPECT_STREQ(e.what(), caso.errore);
+        }
+    }
+}
+
+}  // namespace
