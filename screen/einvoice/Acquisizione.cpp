@@ -299,6 +299,10 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
     vornbase::clsFattLotto lotto;
     vornbase::clsXML* nodo = NodoDelDocumento(&copia);
     if (!lotto.ReadXml(nodo)) {
+        if (!lotto.Errore.empty()) {
+            messaggi.AddCopies(clsString("Documento non acquisito: ") + clsString(lotto.Errore.c_str()), 1);
+            return false;
+        }
         messaggi.AddCopies(vornbase::fatt::Figlio(nodo, "FatturaElettronicaSemplificata") != nullptr
                                ? clsString("Fattura semplificata (FatturaElettronicaSemplificata): formato non gestito, "
                                            "documento non acquisito.")

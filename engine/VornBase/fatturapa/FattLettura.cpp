@@ -3,10 +3,14 @@
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/fatturapa/clsFattSet.h"
 
+#include "engine/VornBase/LetturaTesto.h"
+
 #include <cctype>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace vornbase {
 
@@ -73,36 +77,53 @@ clsString Testo(clsXML* node, const char* name)
     return child != nullptr ? child->GetValue() : clsString();
 }
 
+namespace {
+
+// The element's text without the blanks around it; empty when the element is absent.
+std::string Valore(clsXML* node, const char* name)
+{
+    const clsString text = Testo(node, name);
+    return std::string(SenzaSpaziAttorno(text.ToStdString()));
+}
+
+[[noreturn]] void Rifiuta(clsXML* node, const char* name, const std::string& motivo)
+{
+    throw ErroreLettura("elemento " + node->GetName().ToStdString() + "/" + name, motivo);
+}
+
+}  // namespace
+
 double Importo(clsXML* node, const char* name)
 {
-    const double value = Testo(node, name).ToDouble(0);
-    return std::isfinite(value) ? value : 0;
+    const std::string text = Valore(node, name);
+    if (text.empty())
+        return 0;
+    const std::optional<double> value = LeggiNumero(text, FormaNumero::Xml);
+    if (!value)
+        Rifiuta(node, name, ImportoNonValido(text, FormaNumero::Xml));
+    return *value;
 }
 
 clsDateTime Data(clsXML* node, const char* name)
 {
-    const clsString text = Testo(node, name);
-    clsDateTime date;
-    if (text.IsEmpty() || !date.Parse(text) || !date.IsValid())
+    const std::string text = Valore(node, name);
+    if (text.empty())
         return clsDateTime();
-    return clsDateTime::InitFromParts(date.GetYear(), date.GetMonth(), date.GetDay());
+    const std::optional<DataLetta> date = LeggiData(text, FormaData::Xml);
+    if (!date)
+        Rifiuta(node, name, DataNonValida(text));
+    return clsDateTime::InitFromParts(date->anno, date->mese, date->giorno);
 }
 
 int Intero(clsXML* node, const char* name)
 {
-    const clsString text = Testo(node, name);
-    const char* p = text.Text();
-    while (*p == ' ')
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
-    long long value = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p)) && value < 1000000000000LL)
-        value = value * 10 + (*p++ - '0');
-    if (value > 2147483647LL)
-        value = 2147483647LL;
-    return static_cast<int>(negative ? -value : value);
+    const std::string text = Valore(node, name);
+    if (text.empty())
+        return 0;
+    const std::optional<std::int64_t> value = LeggiIntero(text, INT32_MIN, INT32_MAX);
+    if (!value)
+        Rifiuta(node, name, InteroNonValido(text));
+    return static_cast<int>(*value);
 }
 
 std::vector<clsXML*> Figli(clsXML* node, const char* name)

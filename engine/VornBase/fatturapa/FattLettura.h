@@ -14,9 +14,10 @@ namespace fatt {
 // The first direct child of that name (letter case ignored); null when absent.
 clsXML* Figlio(clsXML* node, const char* name);
 clsString Testo(clsXML* node, const char* name);
+// The element's number, date or integer read whole (LetturaTesto.h); 0 or no date when absent or empty. Any other
+// text throws ErroreLettura naming the element and the value as written.
 double Importo(clsXML* node, const char* name);
 clsDateTime Data(clsXML* node, const char* name);
-// The value of the text's leading digits (blanks and a sign allowed); 0 when absent or not a number.
 int Intero(clsXML* node, const char* name);
 // Every direct child of that name (letter case ignored), in document order.
 std::vector<clsXML*> Figli(clsXML* node, const char* name);

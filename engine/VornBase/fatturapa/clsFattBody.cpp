@@ -1,6 +1,7 @@
 // General document data, bodies with their lines and attachments, and the whole document.
 #include "engine/VornBase/fatturapa/clsFattSet.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/fatturapa/FattLettura.h"
 
 #include <cstdint>
@@ -55,7 +56,8 @@ bool clsFattDatiCassaPrevidenziale::ReadXml(clsXML* node)
     ImportoContributoCassa = Importo(node, "ImportoContributoCassa");
     ImponibileCassa = Importo(node, "ImponibileCassa");
     AliquotaIVA = Importo(node, "AliquotaIVA");
-    Ritenuta = Importo(node, "Ritenuta");
+    // The element is the flag "SI", no amount: the model keeps none.
+    Ritenuta = 0;
     Natura = Testo(node, "Natura");
     RiferimentoAmministrazione = Testo(node, "RiferimentoAmministrazione");
     return true;
@@ -244,7 +246,8 @@ bool clsFattLinea::ReadXml(clsXML* node)
     LeggiRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
     PrezzoTotale = Importo(node, "PrezzoTotale");
     AliquotaIVA = Importo(node, "AliquotaIVA");
-    Ritenuta = Importo(node, "Ritenuta");
+    // The element is the flag "SI", no amount: the model keeps none.
+    Ritenuta = 0;
     Natura = Testo(node, "Natura");
     RiferimentoAmministrazione = Testo(node, "RiferimentoAmministrazione");
     for (clsXML* element : Figli(node, "AltriDatiGestionali")) {
@@ -355,17 +358,24 @@ bool clsFattBody::AddSummariesTo(clsFattDatiRiepilogo& total) const
 bool clsFattLotto::ReadXml(clsXML* node)
 {
     clsXML* root = Figlio(node, "FatturaElettronica");
+    Errore.clear();
     if (root == nullptr)
         return false;
-    if (clsXML* header = Figlio(root, "FatturaElettronicaHeader")) {
-        LeggiRecord(header, "DatiTrasmissione", DatiTrasmissione);
-        LeggiRecord(header, "CedentePrestatore", CedentePrestatore);
-        LeggiRecord(header, "CessionarioCommittente", CessionarioCommittente);
-    }
-    for (clsXML* element : Figli(root, "FatturaElettronicaBody")) {
-        auto* body = new clsFattBody();
-        FatturaElettronicaBody.Add(body);
-        body->ReadXml(element);
+    try {
+        if (clsXML* header = Figlio(root, "FatturaElettronicaHeader")) {
+            LeggiRecord(header, "DatiTrasmissione", DatiTrasmissione);
+            LeggiRecord(header, "CedentePrestatore", CedentePrestatore);
+            LeggiRecord(header, "CessionarioCommittente", CessionarioCommittente);
+        }
+        for (clsXML* element : Figli(root, "FatturaElettronicaBody")) {
+            auto* body = new clsFattBody();
+            FatturaElettronicaBody.Add(body);
+            body->ReadXml(element);
+        }
+    } catch (const ErroreLettura& e) {
+        Errore = e.what();
+        FatturaElettronicaBody.Clear(true, false);
+        return false;
     }
     return true;
 }

@@ -6,6 +6,8 @@
 #include "engine/VornBase/clsPCollection.h"
 #include "engine/VornBase/clsString.h"
 
+#include <string>
+
 namespace vornbase {
 
 class clsXML;
@@ -315,7 +317,8 @@ class clsFattLotto : public clsFattSet {
 public:
     clsFattLotto() : FatturaElettronicaBody(1) {}
     // The node is the document node (the parent of "FatturaElettronica"), namespace prefixes already removed;
-    // false, nothing changed, without a "FatturaElettronica" child.
+    // false, nothing changed, without a "FatturaElettronica" child. An element that does not read (an amount, a
+    // date, an integer) gives false with no body kept and Errore naming it.
     bool ReadXml(clsXML* node) override;
     // Adds the declaration and the root to an empty document node, then removes the empty elements.
     bool WriteXml(clsXML* node) override;
@@ -325,6 +328,7 @@ public:
     clsFattSoggetto CedentePrestatore;
     clsFattSoggetto CessionarioCommittente;
     clsPCollection<clsFattBody> FatturaElettronicaBody;
+    std::string Errore;
 };
 
 // Amounts as the document writes them: two decimals, a point, a leading minus.

@@ -344,6 +344,36 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
               std::string::npos);
 }
 
+TEST_P(Acquisizione, AnAmountOrDateThatDoesNotReadRefusesItsDocumentNamingTheElement)
+{
+    const struct {
+        const char* file;
+        std::string testo;
+        const char* messaggio;
+    } casi[] = {
+        {"prezzo.xml", Variante("<PrezzoTotale>5.00<", "<PrezzoTotale>abc<"),
+         "Documento non acquisito: elemento DettaglioLinee/PrezzoTotale: 'abc' non \xC3\xA8 un importo valido"},
+        {"imponibile.xml", Variante("<ImponibileImporto>5.00<", "<ImponibileImporto>abc<"),
+         "Documento non acquisito: elemento DatiRiepilogo/ImponibileImporto: 'abc' non \xC3\xA8 un importo valido"},
+        {"spazi.xml", Variante("<PrezzoTotale>5.00<", "<PrezzoTotale>1 234.50<"),
+         "Documento non acquisito: elemento DettaglioLinee/PrezzoTotale: '1 234.50' non \xC3\xA8 un importo valido"},
+        {"data.xml", Variante("<Data>2014-12-18<", "<Data>2023-02-31<"),
+         "Documento non acquisito: elemento DatiGeneraliDocumento/Data: '2023-02-31' non \xC3\xA8 una data valida"},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& caso : casi)
+        files.emplace_back(caso.file, caso.testo);
+    const std::vector<std::string> messaggi = Importa(Cartella(files));
+    for (const auto& caso : casi)
+        EXPECT_EQ(DopoIlFile(messaggi, caso.file), caso.messaggio);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 0);
+    EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 0);
+    EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 0);
+    // The same document with its own values is stored to the cent.
+    Importa(Cartella({{"buona.xml", Variante("<PrezzoTotale>5.00<", "<PrezzoTotale> 5.00 <")}}));
+    EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Data='2014-12-18'"), 610);
+}
+
 TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
 {
     const std::string busta = Busta(Variante("<Numero>123</Numero>", "<Numero>B1</Numero>"), "der");

@@ -184,6 +184,60 @@ TEST(FattModello, APrefixedDocumentReadsOnlyOnceThePrefixesAreRemoved)
     EXPECT_EQ(Str(TestoNumeroFattura(0.1)), "0.1");
 }
 
+// A document whose line, summary and date carry the values given.
+std::string Documento(const std::string& prezzo, const std::string& imponibile, const std::string& data,
+                      const std::string& linea = "1")
+{
+    return "<FatturaElettronica><FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento><Data>" + data +
+           "</Data><Numero>7</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi><DettaglioLinee>"
+           "<NumeroLinea>" + linea + "</NumeroLinea><PrezzoTotale>" + prezzo + "</PrezzoTotale></DettaglioLinee>"
+           "<DatiRiepilogo><AliquotaIVA>10.00</AliquotaIVA><ImponibileImporto>" + imponibile +
+           "</ImponibileImporto><Imposta>0.10</Imposta></DatiRiepilogo></DatiBeniServizi></FatturaElettronicaBody>"
+           "</FatturaElettronica>";
+}
+
+TEST(FattModello, AnUnreadableAmountDateOrNumberRefusesTheDocumentNamingTheElement)
+{
+    const struct {
+        std::string testo;
+        const char* errore;  // empty when the document reads
+        double prezzo = 0;
+        double imponibile = 0;
+    } casi[] = {
+        {Documento("5.00", "6.00", "2023-02-28"), "", 5, 6},
+        {Documento(" 1234.50 ", "-6", "2024-02-29"), "", 1234.5, -6},
+        {Documento("12.34567890", "+6.1", "2023-02-28Z"), "", 12.3456789, 6.1},
+        {Documento("abc", "6.00", "2023-02-28"), "elemento DettaglioLinee/PrezzoTotale: 'abc' non \xE8 un importo valido"},
+        {Documento("5.00", "abc", "2023-02-28"),
+         "elemento DatiRiepilogo/ImponibileImporto: 'abc' non \xE8 un importo valido"},
+        {Documento("1 234.50", "6.00", "2023-02-28"),
+         "elemento DettaglioLinee/PrezzoTotale: '1 234.50' non \xE8 un importo valido"},
+        {Documento("5,00", "6.00", "2023-02-28"), "elemento DettaglioLinee/PrezzoTotale: '5,00' non \xE8 un importo valido"},
+        {Documento("1e3", "6.00", "2023-02-28"), "elemento DettaglioLinee/PrezzoTotale: '1e3' non \xE8 un importo valido"},
+        {Documento("5.00", "6.00", "2023-02-31"), "elemento DatiGeneraliDocumento/Data: '2023-02-31' non \xE8 una data valida"},
+        {Documento("5.00", "6.00", "28/02/2023"), "elemento DatiGeneraliDocumento/Data: '28/02/2023' non \xE8 una data valida"},
+        {Documento("5.00", "6.00", "2023-02-28", "1x"),
+         "elemento DettaglioLinee/NumeroLinea: '1x' non \xE8 un numero intero valido"},
+        {Documento("5.00", "1000000000000000.00", "2023-02-28"),
+         "elemento DatiRiepilogo/ImponibileImporto: '1000000000000000.00' supera i limiti ammessi"},
+    };
+    for (const auto& caso : casi) {
+        clsXML doc;
+        ASSERT_GT(doc.Parse(clsString(caso.testo.c_str())), 0) << caso.testo;
+        clsFattLotto lotto;
+        EXPECT_EQ(lotto.ReadXml(&doc), *caso.errore == 0) << caso.testo;
+        EXPECT_EQ(lotto.Errore, caso.errore) << caso.testo;
+        if (*caso.errore != 0) {
+            EXPECT_EQ(lotto.FatturaElettronicaBody.Count(), 0);
+            continue;
+        }
+        const clsFattBody* corpo = lotto.FatturaElettronicaBody.GetItem(0);
+        ASSERT_NE(corpo, nullptr);
+        EXPECT_DOUBLE_EQ(corpo->DettaglioLinee.GetItem(0)->PrezzoTotale, caso.prezzo);
+        EXPECT_DOUBLE_EQ(corpo->DatiRiepilogo.GetAt(0)->ImponibileImporto, caso.imponibile);
+    }
+}
+
 TEST(FattModello, SeveralWithholdingsAreKeptAndWrittenInTheSchemaOrder)
 {
     auto doc = Albero("<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento>"
