@@ -17,18 +17,16 @@
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
-#include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include "engine/VornBase/clsCSV.h"
+#include "engine/VornBase/LetturaTesto.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -62,14 +60,12 @@ public:
 // The cells of one row, by column from 1: a cell beyond the end of the row is empty, a TAB inside a cell a blank.
 class Riga {
 public:
-    explicit Riga(const vornbase::clsCStrings& celle)
+    explicit Riga(std::vector<std::string> celle) : celle_(std::move(celle))
     {
-        for (int i = 0; i < celle.Count(); ++i) {
-            std::string cella = celle.GetItem(i)->ToStdString();
+        for (std::string& cella : celle_)
             std::replace(cella.begin(), cella.end(), '\t', ' ');
-            celle_.push_back(std::move(cella));
-        }
     }
+    void Imposta(int colonna, std::string testo) { celle_[static_cast<std::size_t>(colonna - 1)] = std::move(testo); }
     const std::string& operator[](int colonna) const
     {
         static const std::string vuota;
@@ -89,32 +85,33 @@ db::TDateTime LeggiData(const Riga& riga, int colonna)
     std::string testo = riga[colonna];
     const std::size_t inizio = testo.find_first_not_of(' ');
     testo = inizio == std::string::npos ? std::string() : testo.substr(inizio);
-    testo = testo.substr(0, testo.find(' '));
-    std::vector<std::string> pezzi(1);
-    for (const char c : testo) {
-        if (c == '/' || c == '-' || c == '.')
-            pezzi.emplace_back();
-        else
-            pezzi.back() += c;
-    }
-    if (pezzi.size() == 3 && pezzi[2].size() == 2)
-        pezzi[2] = "20" + pezzi[2];
-    db::TDateTime data;
-    if (pezzi.size() != 3 || pezzi[2].size() != 4 ||
-        !db::formats::ParseDate(pezzi[0] + "/" + pezzi[1] + "/" + pezzi[2], data))
-        throw ErroreColonna(colonna, "'" + riga[colonna] + "' non \xE8 una data valida (giorno/mese/anno)");
-    return data;
+    const auto data = vornbase::LeggiData(testo.substr(0, testo.find(' ')));
+    if (!data)
+        throw ErroreColonna(colonna, vornbase::DataNonValida(riga[colonna]) + " (giorno/mese/anno)");
+    db::DateParts parti;
+    parti.Year = data->anno;
+    parti.Month = data->mese;
+    parti.Day = data->giorno;
+    return db::EncodeDateTime(parti);
 }
 
-// An amount of the exports: a point between thousands and a comma as the decimal mark, or a lone point as the
-// decimal mark ("1.234,56", "1234,56", "1.5"); empty or unreadable text is 0; four decimals, halves to even.
-db::Currency LeggiImporto(const std::string& testo)
+// An amount of the exports in the forms people write ("1.234,56", "1234,56", "1,234.56", "12,50 \x80"), with
+// `decimali` at most; anything else, an empty cell too, stops the file at its column.
+db::Currency LeggiImporto(const Riga& riga, int colonna, int decimali = 2, bool arrotonda = false)
 {
-    const double valore = clsString::FromStdString(testo).ToDouble(0, true);
-    const double scalato = std::nearbyint(valore * 10000.0);
-    if (!std::isfinite(scalato) || std::fabs(scalato) >= 9.2e18)
-        return db::Currency();
-    return db::Currency::FromScaled(static_cast<std::int64_t>(scalato));
+    const auto importo = vornbase::LeggiImporto(riga[colonna], decimali, vornbase::FormaNumero::Persone, arrotonda);
+    if (!importo)
+        throw ErroreColonna(colonna, vornbase::ImportoNonValido(riga[colonna]));
+    return db::Currency::FromScaled(*importo);
+}
+
+// The amount as the wizard's pages read it back: no thousands mark, a comma before four decimals.
+std::string TestoSaldo(db::Currency importo)
+{
+    const std::int64_t valore = importo.Val < 0 ? -importo.Val : importo.Val;
+    std::string decimali = std::to_string(valore % 10000);
+    decimali.insert(0, 4 - decimali.size(), '0');
+    return (importo.Val < 0 ? "-" : "") + std::to_string(valore / 10000) + "," + decimali;
 }
 
 // The id found by one parameter of text (the statement names it ":nome"); 0 when none.
@@ -312,13 +309,17 @@ private:
         fornitori_.push_back(linea);
     }
 
-    void Unita(int indice, const Riga& riga)
+    void Unita(int indice, const Riga& rigaLetta)
     {
         if (indice == 0) {
             form_.VaiAPagina(3);
-            Intestazione(riga, kIntestazioneUnita);
+            Intestazione(rigaLetta, kIntestazioneUnita);
             return;
         }
+        // The balance reaches the units page as an amount it reads back exactly; four decimals, halves to even.
+        Riga riga = rigaLetta;
+        if (!riga[9].empty())
+            riga.Imposta(9, TestoSaldo(LeggiImporto(riga, 9, 4, true)));
         const std::string interno = riga[6].empty() ? riga[5] : riga[6];
         const std::string ruolo = Minuscolo(riga[8]);
         const char* parola = "Proprietario";
@@ -372,7 +373,8 @@ private:
             const int idTabella = j < tabelle_.size() ? tabelle_[j] : 0;
             if (idTabella == 0)
                 continue;
-            const db::Currency lettura = LeggiImporto(riga[colonna]);
+            // Readings keep four decimals, halves to even.
+            const db::Currency lettura = LeggiImporto(riga, colonna, 4, true);
             for (const int tipoLettura : {1, 0})
                 Esegui(colonna, "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(" +
                                     DbInt(Gestione.idEsercizio) + "," + DbInt(idTabella) + "," + DbInt(idUnita) +
@@ -401,7 +403,7 @@ private:
                                           std::to_string(Gestione.idCondominio) + " and Nominativo=:nome",
                                       riga[5]);
         const int unita = persona != 0 ? form_.UnitaDiPersona(persona, clsString::FromStdString(riga[4])) : 0;
-        const db::Currency importo = LeggiImporto(riga[7]);
+        const db::Currency importo = LeggiImporto(riga, 7);
         const db::TDateTime data = LeggiData(riga, 2);
         const int movimento = NuovoMovimento([&](db::TDataSet* m) {
             SetFieldAsDateTime(m, "Data", data.Val);
@@ -433,7 +435,7 @@ private:
             return;
         const int fornitore = IdPerNome("select idFornitore from Fornitori where Ditta=:nome", riga[7]);
         const int capitolo = form_.TrovaOCreaCapitolo(clsString::FromStdString(riga[8]));
-        const db::Currency importo = LeggiImporto(riga[6]);
+        const db::Currency importo = LeggiImporto(riga, 6);
         const db::TDateTime data = LeggiData(riga, 2);
         const db::TDateTime documento = LeggiData(riga, 4);
         const int movimento = NuovoMovimento([&](db::TDataSet* m) {
@@ -536,15 +538,26 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
         db::TDataSet*& righe;
         ~Chiudi() { DbClose(righe); }
     } chiudi{unita};
-    vornbase::clsCSV csv(0);
     // An empty file reads as no rows.
-    if (!csv.LoadFromFile(condavero::FromQtString(percorso)) && !QFileInfo(percorso).isReadable()) {
+    if (!QFileInfo(percorso).isReadable()) {
         condavero::MostraMessaggio(clsString("Non riesco a leggere il file \"") + clsString::FromStdString(nome) + "\".", true, false);
         return false;
     }
+    clsString contenuto;
+    contenuto.LoadFromFile(condavero::FromQtString(percorso));
+    vornbase::RigheCSV csv;
+    try {
+        csv = vornbase::LeggiCSV(std::string_view(contenuto.Buffer(), static_cast<std::size_t>(contenuto.Length())));
+    } catch (const vornbase::ErroreLettura& e) {
+        condavero::MostraMessaggio(clsString::FromStdString("Il file \"" + nome + "\" non \xE8 stato acquisito (" + e.Luogo() +
+                                                            "):\n\n" + e.Motivo()),
+                                   true, false);
+        return false;
+    }
+    const int righe = static_cast<int>(csv.size());
     Lettura lettura(*this, unita);
     bar->SetMin(0);
-    bar->SetMax(csv.Count());
+    bar->SetMax(righe);
     bar->SetPosition(0);
     // The line of the file being read (the header is line 1); 0 once the rows are done.
     int linea = 0;
@@ -561,11 +574,10 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
     // The file's writes are one unit of work: an error undoes all of them and names where it happened.
     try {
         clsTransaction scope(*sqlEngine);
-        for (int indice = 0; indice < csv.Count() && lettura.prosegui; ++indice) {
+        for (int indice = 0; indice < righe && lettura.prosegui; ++indice) {
             linea = indice + 1;
             bar->SetPosition(linea);
-            if (const vornbase::clsCStrings* celle = csv.GetRow(indice); celle != nullptr)
-                lettura.Leggi(indice, Riga(*celle));
+            lettura.Leggi(indice, Riga(std::move(csv[static_cast<std::size_t>(indice)])));
         }
         linea = 0;
         if (!scope.Commit())

@@ -281,6 +281,78 @@ TEST_P(WizardImportaTest, ABadDateUndoesItsWholeFileAndNamesWhereItIs)
                                                                   std::to_string(idGestione) + " and Tipo=1"));
 }
 
+TEST_P(WizardImportaTest, AnAmountIsReadWholeOrItsFileIsRefusedWithItsPlace)
+{
+    Exec("insert into Causali(Nome) values('Dare')");
+    const auto riga = [](const std::string& importo) {
+        return "1;10/01/2024;15/01/2024;05/01/2024;Spesa;" + importo + ";;Capitolo;F;Conto;";
+    };
+    const struct {
+        const char* importo;
+        const char* atteso;  // the stored amount, or nothing stored
+    } buoni[] = {{"1.234,56", "1234.56"}, {"1234,56", "1234.56"}, {"1,234.56", "1234.56"}, {"12,50 \x80", "12.5"},
+                 {"\x80 12,50", "12.5"}, {"-50,00", "-50"}, {"\"1.234,56\"", "1234.56"}};
+    const char* const cattivi[] = {"1 234,56", "1'234,56", "(50,00)", "+10,00", "abc", "1e309", "-", "12,345", "",
+                                   "922337203685477,58"};
+    const auto motivo = [](const std::string& importo) {
+        return importo.size() > 12 ? " supera i limiti ammessi" : " non \xC3\xA8 un importo valido";
+    };
+    for (const auto& caso : buoni) {
+        TfrmWizardCondominioNew* form = Apri();
+        Messaggi.clear();
+        Scegli({File("spese.csv", Unisci({kSpeseIntestazione, riga(caso.importo)}))});
+        ScegliPrimo("tabella del capitolo");
+        ASSERT_TRUE(form->ImportaGestionalePrecedente()) << caso.importo << ::testing::PrintToString(Messaggi);
+        EXPECT_EQ(Spesa("Importo", "Spesa"), caso.atteso) << caso.importo;
+        EXPECT_EQ(Text("select MovCC.Importo from MovCC inner join Movimenti on MovCC.idMovimento="
+                       "Movimenti.idMovimento where Movimenti.Note='Spesa'"),
+                  caso.atteso)
+            << caso.importo;
+        Exec("delete from MovCC");
+        Exec("delete from Movimenti where Note='Spesa'");
+        Exec("delete from Capitoli where Nome='Capitolo'");
+    }
+    for (const char* importo : cattivi) {
+        TfrmWizardCondominioNew* form = Apri();
+        Messaggi.clear();
+        Scegli({File("spese.csv", Unisci({kSpeseIntestazione, riga("10"), riga(importo)}))});
+        ScegliPrimo("tabella del capitolo");
+        contesto::test::RispondiMessaggio(Messaggi);
+        EXPECT_FALSE(form->ImportaGestionalePrecedente()) << importo;
+        ASSERT_EQ(Messaggi.size(), 2u) << importo << ::testing::PrintToString(Messaggi);
+        EXPECT_EQ(Messaggi[1], "Il file \"spese.csv\" non \xC3\xA8 stato acquisito (riga 3, colonna 6):\n\n'" +
+                                   std::string(importo) + "'" + motivo(importo) +
+                                   "\n\nI file precedenti restano acquisiti.")
+            << importo;
+        EXPECT_EQ(Conta("Movimenti where Note='Spesa'"), 0) << importo;
+        EXPECT_EQ(Conta("MovCC"), 0) << importo;
+        EXPECT_EQ(Conta("Capitoli where Nome='Capitolo'"), 0) << importo;
+    }
+}
+
+TEST_P(WizardImportaTest, SuppliersAreReadAsRfc4180AndANulRefusesTheirFile)
+{
+    const std::string intestazione = kFornitoriIntestazione + "\r\n";
+    TfrmWizardCondominioNew* form = Apri();
+    Scegli({File("fornitori.csv", intestazione + "\"Ditta \"\"Blu\"\" Srl\";" + RigaFornitore("").substr(1) + "\r\n" +
+                                    "\"Rossi; Bianchi\";" + RigaFornitore("").substr(1) + "\r\n")});
+    ASSERT_TRUE(form->ImportaGestionalePrecedente()) << ::testing::PrintToString(Messaggi);
+    EXPECT_EQ(Conta("Fornitori where Ditta='Ditta \"Blu\" Srl'"), 1);
+    EXPECT_EQ(Conta("Fornitori where Ditta='Rossi; Bianchi'"), 1);
+
+    form = Apri();
+    Messaggi.clear();
+    const long long prima = Conta("Fornitori");
+    Scegli({File("nul.csv", intestazione + RigaFornitore("Prima") + "\r\n" + "Ditta" + std::string(1, '\0') +
+                                RigaFornitore("Seconda") + "\r\n")});
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(form->ImportaGestionalePrecedente());
+    ASSERT_EQ(Messaggi.size(), 2u) << ::testing::PrintToString(Messaggi);
+    EXPECT_EQ(Messaggi[1], "Il file \"nul.csv\" non \xC3\xA8 stato acquisito (riga 3, colonna 1):\n\nil campo contiene un "
+                           "carattere nullo (NUL)");
+    EXPECT_EQ(Conta("Fornitori"), prima);
+}
+
 TEST_P(WizardImportaTest, AHeaderOutOfPlaceAsksAndNoReadsByPosition)
 {
     // Thirty columns: the thirty-first header reads as empty.
