@@ -199,8 +199,8 @@ std::optional<std::int64_t> Importo(std::string_view testo, int decimali, FormaN
     const std::string tenute = frazione.substr(0, static_cast<std::size_t>(decimali));
     const std::string_view oltre = std::string_view(frazione).substr(tenute.size());
     std::int64_t parte = 0;
-    for (int i = 0; i < 4; ++i)
-        parte = parte * 10 + (static_cast<std::size_t>(i) < tenute.size() ? tenute[static_cast<std::size_t>(i)] - '0' : 0);
+    for (std::size_t i = 0; i < 4; ++i)
+        parte = parte * 10 + (i < tenute.size() ? tenute[i] - '0' : 0);
     valore = valore * 10000 + parte;
     const bool resto = oltre.find_first_not_of('0') != std::string_view::npos;
     if (resto && !arrotonda)

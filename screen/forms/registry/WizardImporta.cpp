@@ -549,9 +549,8 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
     try {
         csv = vornbase::LeggiCSV(std::string_view(contenuto.Buffer(), static_cast<std::size_t>(contenuto.Length())));
     } catch (const vornbase::ErroreLettura& e) {
-        condavero::MostraMessaggio(clsString::FromStdString("Il file \"" + nome + "\" non \xE8 stato acquisito (" + e.Luogo() +
-                                                            "):\n\n" + e.Motivo()),
-                                   true, false);
+        const std::string testo = "Il file \"" + nome + "\" non \xE8 stato acquisito (" + e.Luogo() + "):\n\n" + e.Motivo();
+        condavero::MostraMessaggio(clsString::FromStdString(testo), true, false);
         return false;
     }
     const int righe = static_cast<int>(csv.size());

@@ -145,7 +145,8 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
         std::string testo;
         const char* errore;
     } rifiutati[] = {
-        {std::string("a;b\r\nDitta\0Rossi;c\r\n", 20), "riga 2, colonna 1: il campo contiene un carattere nullo (NUL)"},
+        {std::string("a;b\r\nDitta\0Rossi;c\r\n", 20),
+         "riga 2, colonna 1: il campo contiene un carattere nullo (NUL)"},
         {std::string("a;\"b\0\";c", 8), "riga 1, colonna 2: il campo contiene un carattere nullo (NUL)"},
         {"a;\"b\"c;d", "riga 1, colonna 2: testo dopo le virgolette di chiusura del campo"},
         {"a;b\nc;\"d\n", "riga 2, colonna 2: virgolette non chiuse"},

@@ -348,7 +348,8 @@ TEST_P(WizardImportaTest, SuppliersAreReadAsRfc4180AndANulRefusesTheirFile)
     contesto::test::RispondiMessaggio(Messaggi);
     EXPECT_FALSE(form->ImportaGestionalePrecedente());
     ASSERT_EQ(Messaggi.size(), 2u) << ::testing::PrintToString(Messaggi);
-    EXPECT_EQ(Messaggi[1], "Il file \"nul.csv\" non \xC3\xA8 stato acquisito (riga 3, colonna 1):\n\nil campo contiene un "
+    EXPECT_EQ(Messaggi[1], "Il file \"nul.csv\" non \xC3\xA8 stato acquisito (riga 3, colonna 1):\n\nil campo "
+                           "contiene un "
                            "carattere nullo (NUL)");
     EXPECT_EQ(Conta("Fornitori"), prima);
 }
