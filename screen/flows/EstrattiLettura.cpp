@@ -1,11 +1,12 @@
 // The statement files read into the normalised text, and the titles of its columns.
 #include "screen/flows/Estratti.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCSV.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/platform/db/ItalianFormats.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 
 using vornbase::clsString;
@@ -21,25 +22,32 @@ clsString CampoCBI(const clsString& riga, int& colonna, int larghezza)
     return campo;
 }
 
-vornbase::clsDateTime DataCBI(const clsString& campo)
+// A date "ddmmyy"; an empty field is no date, anything else than a day that exists refuses the file at its place.
+vornbase::clsDateTime DataCBI(const clsString& campo, int riga, int colonna)
 {
-    vornbase::clsDateTime data;
-    const int n = std::atoi(campo.ToStdString().c_str());
-    if (n > 0)
-        data.SetDMY(n);
-    return data;
+    const std::string testo = campo.ToStdString();
+    if (testo.empty())
+        return {};
+    const auto data = testo.size() == 6 ? vornbase::LeggiData(testo.substr(0, 2) + "/" + testo.substr(2, 2) + "/" +
+                                                              testo.substr(4, 2))
+                                        : std::nullopt;
+    if (!data)
+        throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna), vornbase::DataNonValida(testo));
+    return vornbase::clsDateTime::InitFromParts(data->anno, data->mese, data->giorno);
 }
 
-// A number with the comma as decimal mark and the point as thousands mark.
-double NumeroItaliano(const clsString& campo)
+// An amount padded with zeros on the left ("000000001.234,50"), the comma as decimal mark; two decimals.
+double ImportoCBI(const clsString& campo, int riga, int colonna)
 {
-    std::string testo;
-    for (char c : campo.ToStdString()) {
-        if (c == '.')
-            continue;
-        testo += c == ',' ? '.' : c;
-    }
-    return std::strtod(testo.c_str(), nullptr);
+    std::string testo = campo.ToStdString();
+    const std::size_t cifre = testo.find_first_not_of('0');
+    if (cifre != std::string::npos && cifre > 0)
+        testo.erase(0, testo[cifre] >= '0' && testo[cifre] <= '9' ? cifre : cifre - 1);
+    const auto importo = vornbase::LeggiImporto(testo);
+    if (!importo)
+        throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna),
+                                      vornbase::ImportoNonValido(campo.ToStdString()));
+    return static_cast<double>(*importo) / 10000.0;
 }
 
 clsString TestoData(const vornbase::clsDateTime& data)
@@ -73,8 +81,10 @@ int LeggiEstrattoCBI(const clsString& testo, vornbase::clsPCollection<clsRigaCBI
     clsRigaCBIEstratto* corrente = nullptr;
     int letti = 0;
     int posizione = 0;
+    int numeroRiga = 0;
     while (posizione >= 0 && posizione < testo.Length()) {
         clsString riga = testo.NextToken('\n', posizione, false, false, 0);
+        ++numeroRiga;
         if (riga.Length() > 0 && riga.Buffer()[riga.Length() - 1] == '\r')
             riga = riga.Left(riga.Length() - 1);
         if (riga.IsEmpty() || riga.Buffer()[0] != ' ')
@@ -92,10 +102,14 @@ int LeggiEstrattoCBI(const clsString& testo, vornbase::clsPCollection<clsRigaCBI
             ++letti;
             movimento->NumeroProgressivo = CampoCBI(riga, colonna, 7);
             movimento->NumeroMovimento = CampoCBI(riga, colonna, 3);
-            movimento->DataValuta = DataCBI(CampoCBI(riga, colonna, 6));
-            movimento->DataContabile = DataCBI(CampoCBI(riga, colonna, 6));
+            // The place of a field is its first column, counted from 1.
+            int inizio = colonna + 1;
+            movimento->DataValuta = DataCBI(CampoCBI(riga, colonna, 6), numeroRiga, inizio);
+            inizio = colonna + 1;
+            movimento->DataContabile = DataCBI(CampoCBI(riga, colonna, 6), numeroRiga, inizio);
             movimento->Segno = CampoCBI(riga, colonna, 1);
-            movimento->Importo = NumeroItaliano(CampoCBI(riga, colonna, 15));
+            inizio = colonna + 1;
+            movimento->Importo = ImportoCBI(CampoCBI(riga, colonna, 15), numeroRiga, inizio);
             movimento->CausaleCBI = CampoCBI(riga, colonna, 2);
             movimento->Causale2 = CampoCBI(riga, colonna, 2);
             movimento->Riferimento1 = CampoCBI(riga, colonna, 16);
@@ -141,10 +155,23 @@ clsString NormalizzaEstratto(const clsString& file, clsString& intestazione)
         intestazione = kIntestazioneEstrattoCBI;
         return TestoEstrattoCBI(righe);
     }
-    vornbase::clsCSV tabella(0);
-    tabella.Parse(file);
-    tabella.RemoveEmptyRows();
-    return tabella.ToText('\t');
+    // Rows read as RFC 4180, each written back with tabs (a tab or line end inside a cell becomes a blank); a row
+    // of empty cells is left out.
+    clsString testo;
+    for (std::vector<std::string>& riga :
+         vornbase::LeggiCSV(std::string_view(file.Buffer(), static_cast<std::size_t>(file.Length())))) {
+        bool vuota = true;
+        std::string linea;
+        for (std::size_t c = 0; c < riga.size(); ++c) {
+            vuota = vuota && riga[c].empty();
+            std::replace_if(riga[c].begin(), riga[c].end(), [](char x) { return x == '\t' || x == '\r' || x == '\n'; },
+                            ' ');
+            linea += (c == 0 ? "" : "\t") + riga[c];
+        }
+        if (!vuota)
+            testo += clsString::FromStdString(linea + "\r\n");
+    }
+    return testo;
 }
 
 std::vector<clsString> TitoliOfferti(const clsString& tipoEstratto)

@@ -16,7 +16,7 @@
 #include "engine/data/clsSmartDataSet.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
-#include "engine/platform/db/ItalianFormats.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/platform/db/TField.h"
 
 #include <cmath>
@@ -70,32 +70,40 @@ bool HaTitolo(const std::vector<clsString>& titoli, const char* nome)
     return false;
 }
 
-double NumeroRiga(const clsString& campo)
+// A cell read whole in the forms people and banks write, or the line refused naming the column and the value.
+double NumeroRiga(const ColonnaEstratto& colonna, const clsString& campo)
 {
-    std::string testo;
-    for (char c : campo.ToStdString()) {
-        if (c == '.')
-            continue;
-        testo += c == ',' ? '.' : c;
-    }
-    char* fine = nullptr;
-    const double valore = std::strtod(testo.c_str(), &fine);
-    if (testo.empty() || fine == nullptr || *fine != 0)
-        throw std::runtime_error("importo non valido: " + campo.ToStdString());
-    return valore;
+    const auto importo = vornbase::LeggiImporto(campo.ToStdString());
+    if (!importo)
+        throw std::runtime_error(std::string("colonna ") + colonna.Titolo + ": " +
+                                 vornbase::ImportoNonValido(campo.ToStdString()));
+    return static_cast<double>(*importo) / 10000.0;
+}
+
+db::TDateTime DataRiga(const ColonnaEstratto& colonna, const clsString& campo)
+{
+    std::string testo = campo.ToStdString();
+    // A time after the day is not kept.
+    testo = std::string(vornbase::SenzaSpaziAttorno(testo));
+    const auto data = vornbase::LeggiData(testo.substr(0, testo.find(' ')));
+    if (!data)
+        throw std::runtime_error(std::string("colonna ") + colonna.Titolo + ": " +
+                                 vornbase::DataNonValida(campo.ToStdString()));
+    db::DateParts parti;
+    parti.Year = data->anno;
+    parti.Month = data->mese;
+    parti.Day = data->giorno;
+    return db::EncodeDateTime(parti);
 }
 
 void ImpostaCampo(db::TDataSet* righe, const ColonnaEstratto& colonna, const clsString& valore)
 {
     switch (colonna.Tipo) {
-    case Conversione::Data: {
-        db::TDateTime data;
-        if (db::formats::ParseDate(valore.ToStdString(), data))
-            SetFieldAsDateTime(righe, colonna.Titolo, data.Val);
+    case Conversione::Data:
+        SetFieldAsDateTime(righe, colonna.Titolo, DataRiga(colonna, valore).Val);
         break;
-    }
     case Conversione::Numero:
-        SetFieldAsFloat(righe, colonna.Titolo, NumeroRiga(valore));
+        SetFieldAsFloat(righe, colonna.Titolo, NumeroRiga(colonna, valore));
         break;
     case Conversione::Testo:
         SetFieldAsClsString(righe, colonna.Titolo, valore);

@@ -1,5 +1,6 @@
 #include "screen/flows/FormEstratti.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCSV.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/app/context/DataModuli.h"
@@ -405,7 +406,16 @@ void TfrmEstratti::AcquisisciEstratto()
         if (conto == 0)
             return;
         clsString intestazione;
-        const clsString dati = NormalizzaEstratto(clsString::FromStdString(byte), intestazione);
+        clsString dati;
+        try {
+            dati = NormalizzaEstratto(clsString::FromStdString(byte), intestazione);
+        } catch (const vornbase::ErroreLettura& errore) {
+            const std::string luogo = " non \xE8 stato acquisito (" + errore.Luogo() + "):\n\n" + errore.Motivo();
+            condavero::MostraMessaggio(clsString("Il file \"") + percorso.ExtractFileName() + "\"" +
+                                           clsString::FromStdString(luogo),
+                                       true, false);
+            return;
+        }
         db::TDataSet* estratti = Master();
         estratti->Append();
         SetFieldAsInt(estratti, "idCondominio", Gestione.idCondominio);

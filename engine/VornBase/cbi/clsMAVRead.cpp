@@ -27,7 +27,10 @@ bool FieldIs(const clsRecord& record, int position, int width, const char* text)
     return Field(record, position, width).Compare(clsString(text), false) == 0;
 }
 
-// The value of the field's leading decimal digits, leading blanks skipped; 0 without digits.
+// A numeric field that holds anything else than digits after its leading blanks: its record is unreadable.
+struct NotANumber {};
+
+// The value of the field's digits, leading blanks skipped; 0 for a blank field.
 long long Number(const clsRecord& record, int position, int width)
 {
     const clsString field = Field(record, position, width);
@@ -35,9 +38,21 @@ long long Number(const clsRecord& record, int position, int width)
     while (i < field.Length() && field.Buffer()[i] == ' ')
         ++i;
     long long value = 0;
-    for (; i < field.Length() && field.Buffer()[i] >= '0' && field.Buffer()[i] <= '9'; ++i)
-        value = value * 10 + (field.Buffer()[i] - '0');
+    for (; i < field.Length(); ++i) {
+        const char c = field.Buffer()[i];
+        if (c < '0' || c > '9')
+            throw NotANumber{};
+        value = value * 10 + (c - '0');
+    }
     return value;
+}
+
+// A date field "ddmmyy": blank leaves no date; a day that does not exist makes the record unreadable.
+void ReadDate(vornbase::clsDateTime& date, const clsRecord& record, int position)
+{
+    const long long n = Number(record, position, 6);
+    if (n != 0 && !date.SetDMY(static_cast<int>(n)))
+        throw NotANumber{};
 }
 
 // An amount or id field made only of digits, whole and within an int; -1 otherwise.
@@ -140,116 +155,123 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
         const clsRecord record(*text);
         if (text->Length() != recordWidth || record.Length() != recordWidth)
             return index;
-        const long long code = Number(record, 2, 2);
-        if (code == 0) {
-            if (FieldIs(record, 2, 2, "IM")) {
-                // A header before the trailer of the previous flow: that flow is incomplete.
-                if (open)
+        try {
+            // A record kind of letters ("IM", "EF" and others) reads as code 0.
+            const long long kind = WholeNumber(record, 2, 2);
+            const long long code = kind < 0 ? 0 : kind;
+            if (code == 0) {
+                if (FieldIs(record, 2, 2, "IM")) {
+                    // A header before the trailer of the previous flow: that flow is incomplete.
+                    if (open)
+                        return index;
+                    NewFlow(ReadFlowOf(*this));
+                    currentFlow->recordCounter = 1;
+                    if (!readIdentification(record) || !FieldIs(record, 114, 1, "E"))
+                        return index;
+                    open = true;
+                    line = nullptr;
+                    tally = FlowTally{1, 0, 0, 0};
+                } else if (FieldIs(record, 2, 2, "EF")) {
+                    if (!open)
+                        return index;
+                    ++currentFlow->recordCounter;
+                    ++tally.records;
+                    SetTotalAmount(*currentFlow);
+                    const bool agrees = Number(record, 46, 7) == tally.dispositions &&
+                                        Number(record, 53, 15) == tally.debits &&
+                                        Number(record, 68, 15) == tally.credits && Number(record, 83, 7) == tally.records;
+                    if (!readIdentification(record) || !agrees)
+                        return index;
+                    open = false;
+                    line = nullptr;
+                } else if (open) {
+                    ++tally.records;
+                }
+                continue;
+            }
+            const bool known = code == 14 || code == 20 || code == 30 || code == 40 || code == 50 || code == 51 ||
+                               code == 70;
+            if (!open) {
+                // Records belong between a header and its trailer.
+                if (known)
                     return index;
-                NewFlow(ReadFlowOf(*this));
-                currentFlow->recordCounter = 1;
-                if (!readIdentification(record) || !FieldIs(record, 114, 1, "E"))
+                continue;
+            }
+            ++tally.records;
+            if (!known)
+                continue;
+            if (code == 14) {
+                auto* receipt = new clsRigaIncassi();
+                if (currentFlow->dispositions.AddValue(receipt) < 0) {
+                    delete receipt;
                     return index;
-                open = true;
-                line = nullptr;
-                tally = FlowTally{1, 0, 0, 0};
-            } else if (FieldIs(record, 2, 2, "EF")) {
-                if (!open)
-                    return index;
+                }
+                line = receipt;
                 ++currentFlow->recordCounter;
-                ++tally.records;
-                SetTotalAmount(*currentFlow);
-                const bool agrees = Number(record, 46, 7) == tally.dispositions &&
-                                    Number(record, 53, 15) == tally.debits &&
-                                    Number(record, 68, 15) == tally.credits && Number(record, 83, 7) == tally.records;
-                if (!readIdentification(record) || !agrees)
+                ++tally.dispositions;
+                currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
+                ReadDate(receipt->paymentDate, record, 11);
+                ReadDate(receipt->valueDate, record, 17);
+                ReadDate(receipt->dueDate, record, 23);
+                receipt->causalCode = Field(record, 29, 5);
+                const long long amount = WholeNumber(record, 34, 13);
+                if (amount < 0)
                     return index;
-                open = false;
-                line = nullptr;
-            } else if (open) {
-                ++tally.records;
+                const bool debit = FieldIs(record, 47, 1, "-");
+                receipt->amount = static_cast<int>(debit ? -amount : amount);
+                SetBankParts(receipt->debtorAccount, Number(record, 48, 5), Number(record, 53, 5),
+                             Field(record, 58, 12));
+                receipt->siaCode = Field(record, 92, 5);
+                if (!FieldIs(record, 97, 1, "4"))
+                    return index;
+                const long long debtorCode = Number(record, 98, 16);
+                if (debtorCode > INT_MAX)
+                    return index;
+                receipt->debtorCode = static_cast<int>(debtorCode);
+                if (!FieldIs(record, 120, 1, "E"))
+                    return index;
+                if (!AddToTotal(*currentFlow, receipt->amount))
+                    return index;
+                (debit ? tally.debits : tally.credits) += amount;
+                continue;
             }
-            continue;
-        }
-        const bool known = code == 14 || code == 20 || code == 30 || code == 40 || code == 50 || code == 51 ||
-                           code == 70;
-        if (!open) {
-            // Records belong between a header and its trailer.
-            if (known)
-                return index;
-            continue;
-        }
-        ++tally.records;
-        if (!known)
-            continue;
-        if (code == 14) {
-            auto* receipt = new clsRigaIncassi();
-            if (currentFlow->dispositions.AddValue(receipt) < 0) {
-                delete receipt;
-                return index;
+            if (code == 20) {
+                ++currentFlow->recordCounter;
+                currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
+                creditorDescription = Field(record, 11, 96);
+                continue;
             }
-            line = receipt;
-            ++currentFlow->recordCounter;
-            ++tally.dispositions;
-            currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
-            receipt->paymentDate.SetDMY(static_cast<int>(Number(record, 11, 6)));
-            receipt->valueDate.SetDMY(static_cast<int>(Number(record, 17, 6)));
-            receipt->dueDate.SetDMY(static_cast<int>(Number(record, 23, 6)));
-            receipt->causalCode = Field(record, 29, 5);
-            const long long amount = WholeNumber(record, 34, 13);
-            if (amount < 0)
+            // The records that complete a disposition need its record 14 in the same flow.
+            if (line == nullptr)
                 return index;
-            const bool debit = FieldIs(record, 47, 1, "-");
-            receipt->amount = static_cast<int>(debit ? -amount : amount);
-            SetBankParts(receipt->debtorAccount, Number(record, 48, 5), Number(record, 53, 5), Field(record, 58, 12));
-            receipt->siaCode = Field(record, 92, 5);
-            if (!FieldIs(record, 97, 1, "4"))
-                return index;
-            const long long debtorCode = Number(record, 98, 16);
-            if (debtorCode > INT_MAX)
-                return index;
-            receipt->debtorCode = static_cast<int>(debtorCode);
-            if (!FieldIs(record, 120, 1, "E"))
-                return index;
-            if (!AddToTotal(*currentFlow, receipt->amount))
-                return index;
-            (debit ? tally.debits : tally.credits) += amount;
-            continue;
-        }
-        if (code == 20) {
             ++currentFlow->recordCounter;
             currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
-            creditorDescription = Field(record, 11, 96);
-            continue;
-        }
-        // The records that complete a disposition need its record 14 in the same flow.
-        if (line == nullptr)
+            if (code == 30) {
+                line->debtorName = Field(record, 11, 60);
+                line->debtorFiscalCode = Field(record, 71, 16);
+            } else if (code == 40) {
+                line->address = Field(record, 11, 30);
+                line->postalCode = static_cast<int>(Number(record, 41, 5));
+                const clsString place = Field(record, 46, 25);
+                int blank = place.Length() - 1;
+                while (blank >= 0 && place.Buffer()[blank] != ' ')
+                    --blank;
+                line->town = blank >= 0 ? place.Left(blank) : place;
+                line->province = blank >= 0 ? place.FromPosition(blank + 1) : place;
+                line->addressLine2 = Field(record, 71, 28);
+            } else if (code == 50) {
+                line->description = Field(record, 11, 80);
+            } else if (code == 51) {
+                const long long id = Number(record, 11, 10);
+                if (id > INT_MAX)
+                    return index;
+                if (id != 0)
+                    line->id = static_cast<int>(id);
+            } else {
+                line->formType = Field(record, 94, 1);
+            }
+        } catch (const NotANumber&) {
             return index;
-        ++currentFlow->recordCounter;
-        currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
-        if (code == 30) {
-            line->debtorName = Field(record, 11, 60);
-            line->debtorFiscalCode = Field(record, 71, 16);
-        } else if (code == 40) {
-            line->address = Field(record, 11, 30);
-            line->postalCode = static_cast<int>(Number(record, 41, 5));
-            const clsString place = Field(record, 46, 25);
-            int blank = place.Length() - 1;
-            while (blank >= 0 && place.Buffer()[blank] != ' ')
-                --blank;
-            line->town = blank >= 0 ? place.Left(blank) : place;
-            line->province = blank >= 0 ? place.FromPosition(blank + 1) : place;
-            line->addressLine2 = Field(record, 71, 28);
-        } else if (code == 50) {
-            line->description = Field(record, 11, 80);
-        } else if (code == 51) {
-            const long long id = Number(record, 11, 10);
-            if (id > INT_MAX)
-                return index;
-            if (id != 0)
-                line->id = static_cast<int>(id);
-        } else {
-            line->formType = Field(record, 94, 1);
         }
     }
     // A flow that ends without its trailer is incomplete.
@@ -272,11 +294,12 @@ int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
             continue;
         if (record.Length() < outcomeWidth)
             return index;
-        if (Number(record, 55, 1) != 2)
+        if (!FieldIs(record, 55, 1, "2"))
             continue;
         const long long amount = WholeNumber(record, 37, 10);
+        const long long day = WholeNumber(record, 56, 6);
         vornbase::clsDateTime paid;
-        if (amount < 0 || !paid.SetShortYMD(static_cast<int>(Number(record, 56, 6))))
+        if (amount < 0 || day < 0 || !paid.SetShortYMD(static_cast<int>(day)))
             return index;
         clsString code = Field(record, 62, 16);
         if (formType == clsString("451") || formType == clsString("123") || Number(record, 56, 2) > 35)

@@ -4,6 +4,7 @@
 #include "engine/app/context/Gestione.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/flows/Estratti.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/platform/db/ADO.h"
 #include "tests/support/GuiTest.h"
 
@@ -43,6 +44,34 @@ TEST(EstrattiLetturaTest, CbiStatementsAreReadIntoTheNormalisedText)
     EXPECT_EQ(testo.ToStdString(), std::string(kIntestazioneEstrattoCBI) + "\r\n" +
                                        "14/01/2025\t15/01/2025\t-12,50\t48\tPRIMO TESTO SECONDO \t0000002\r\n" +
                                        "14/01/2025\t15/01/2025\t1234,00\t26\t\t0000003\r\n");
+}
+
+TEST(EstrattiLetturaTest, AnUnreadableCbiFieldOrANulRefusesTheFileWithItsPlace)
+{
+    const struct {
+        std::string file;
+        const char* errore;
+    } casi[] = {
+        {" RH\r\n" + Cbi62("0000001", "D", "00000000012,5X0", "48"),
+         "riga 2, colonna 27: '00000000012,5X0' non \xE8 un importo valido"},
+        {" RH\r\n" + Cbi62("0000001", "D", "000000 00012,50", "48"),
+         "riga 2, colonna 27: '000000 00012,50' non \xE8 un importo valido"},
+        {" RH\r\n" + Cbi62("0000001", "D", "000000000012,50", "48").replace(13, 6, "310225"),
+         "riga 2, colonna 14: '310225' non \xE8 una data valida"},
+        {" RH\r\n" + Cbi62("0000001", "D", "000000000012,50", "48").replace(19, 6, "15O125"),
+         "riga 2, colonna 20: '15O125' non \xE8 una data valida"},
+        {std::string("Data;Importo\r\n01/02/2025;10,00\0\r\n", 31),
+         "riga 2, colonna 2: il campo contiene un carattere nullo (NUL)"},
+    };
+    for (const auto& caso : casi) {
+        clsString intestazione;
+        try {
+            NormalizzaEstratto(clsString::FromStdString(caso.file), intestazione);
+            ADD_FAILURE() << caso.errore;
+        } catch (const vornbase::ErroreLettura& e) {
+            EXPECT_STREQ(e.what(), caso.errore);
+        }
+    }
 }
 
 TEST(EstrattiLetturaTest, DelimitedTextLosesEmptyRowsAndTitlesAreCompletedFromTheHeader)
@@ -129,6 +158,45 @@ TEST_P(EstrattiTest, ARefusedLineStoresNothingAndIsNamed)
     EXPECT_EQ(AcquisisciRigheEstratto(), -1);
     EXPECT_EQ(Messaggi.back(), "Devi impostare i titoli almeno per le colonne:\n\n- DataValuta oppure "
                                "DataContabile\n- Importo oppure Dare e Avere");
+}
+
+TEST_P(EstrattiTest, AnAmountOrDateIsReadWholeOrTheStatementStoresNothing)
+{
+    Archivio();
+    const struct {
+        const char* importo;
+        const char* data;
+        long long centesimi;
+        const char* errore = "";  // empty when the row is stored
+    } casi[] = {
+        {"1.234,56", "01/02/2025", 123456},
+        {"1,234.56", "2025-02-01", 123456},
+        {"-50,00", "1/2/25", -5000},
+        {"12,50 \x80", "01.02.2025 10:30", 1250},
+        {"1 234,56", "01/02/2025", 0, "colonna Importo: '1 234,56' non \xC3\xA8 un importo valido"},
+        {"(50,00)", "01/02/2025", 0, "colonna Importo: '(50,00)' non \xC3\xA8 un importo valido"},
+        {"1e5", "01/02/2025", 0, "colonna Importo: '1e5' non \xC3\xA8 un importo valido"},
+        {"12,345", "01/02/2025", 0, "colonna Importo: '12,345' non \xC3\xA8 un importo valido"},
+        {"10,00", "31/02/2025", 0, "colonna DataValuta: '31/02/2025' non \xC3\xA8 una data valida"},
+        {"10,00", "febbraio", 0, "colonna DataValuta: 'febbraio' non \xC3\xA8 una data valida"},
+    };
+    for (const auto& caso : casi) {
+        Exec("delete from RigheEstratto");
+        Exec("delete from Estratti");
+        Estratto(std::string("Data\tImporto\r\n01/02/2025\t1,00\r\n") + caso.data + "\t" + caso.importo + "\r\n",
+                 "DataValuta\tImporto");
+        contesto::test::RispondiMessaggio(Messaggi);
+        if (*caso.errore != 0) {
+            EXPECT_EQ(AcquisisciRigheEstratto(), -1) << caso.importo;
+            EXPECT_EQ(Messaggi.back(), std::string("La riga 2 dell'estratto conto non \xC3\xA8 valida: ") + caso.errore +
+                                           "\n\nNon ho acquisito alcuna riga.");
+            EXPECT_EQ(Int("select count(*) from RigheEstratto"), 0) << caso.importo;
+            continue;
+        }
+        EXPECT_EQ(AcquisisciRigheEstratto(), 2) << caso.importo << " " << Messaggi.back();
+        EXPECT_EQ(Centesimi("select Importo from RigheEstratto where Importo<>1"), caso.centesimi) << caso.importo;
+        EXPECT_EQ(Int("select count(*) from RigheEstratto where DataValuta='2025-02-01'"), 2) << caso.data;
+    }
 }
 
 TEST_P(EstrattiTest, RowsBecomeEntriesRegisteredOnTheStatementsAccount)

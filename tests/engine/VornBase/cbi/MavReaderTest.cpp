@@ -261,6 +261,11 @@ TEST(MavReader, RefusesWhatDisagreesWithTheLayoutOrItsTrailer)
         {"support name with a backslash in the trailer", [](auto& r) { r.back() = Replaced(r.back(), 20, "a\\b"); },
          15},
         {"debtor code beyond an int", [](auto& r) { r[1] = Replaced(r[1], 98, "0000009999999999"); }, 1},
+        {"debtor code with a letter", [](auto& r) { r[1] = Replaced(r[1], 110, "12A4"); }, 1},
+        {"payment date with a letter", [](auto& r) { r[1] = Replaced(r[1], 11, "1403X5"); }, 1},
+        {"a day that does not exist", [](auto& r) { r[1] = Replaced(r[1], 17, "310225"); }, 1},
+        {"record 51 id with a letter", [](auto& r) { r[6] = Replaced(r[6], 11, "00000012X4"); }, 6},
+        {"trailer count with a letter", [](auto& r) { r.back() = Replaced(r.back(), 46, "000000X"); }, 15},
     };
     for (const Row& row : rows) {
         std::vector<std::string> records = WrittenFlow();
@@ -337,6 +342,10 @@ TEST(MavReader, ReadsTheOutcomeLayout)
         {"amount with a letter", OutcomeLine("896", "00000A2345", '2', "250314", "0000000000001234"), 0, 0, 0, {},
          0},
         {"no date", OutcomeLine("896", "0000012345", '2', "      ", "0000000000001234"), 0, 0, 0, {}, 0},
+        {"a date with a letter", OutcomeLine("896", "0000012345", '2', "2503A4", "0000000000001234"), 0, 0, 0, {},
+         0},
+        {"a day that does not exist", OutcomeLine("896", "0000012345", '2', "250231", "0000000000001234"), 0, 0, 0,
+         {}, 0},
     };
     for (const Row& row : rows) {
         cbi::clsMAV mav("/received");
