@@ -27,14 +27,21 @@ db::Currency DbFieldCurrency(db::TField* field)
 {
     if (field == nullptr)
         return {};
+    // One limit whatever the database holds the amount as: an exact decimal on PostgreSQL, a number on SQLite.
+    constexpr double kLimite = 9.2e18;
+    const auto fuori = [field] { db::DatabaseError("Importo fuori dai limiti nel campo '" + field->FieldName() + "'"); };
+    db::Currency importo;
     try {
-        return field->AsCurrency();
+        importo = field->AsCurrency();
     } catch (const db::EDatabaseError&) {
         const double scaled = std::round(field->AsFloat() * 10000.0);
-        if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
-            db::DatabaseError("Importo fuori dai limiti nel campo '" + field->FieldName() + "'");
+        if (!std::isfinite(scaled) || std::fabs(scaled) >= kLimite)
+            fuori();
         return db::Currency::FromScaled(static_cast<std::int64_t>(scaled));
     }
+    if (std::fabs(static_cast<double>(importo.Val)) >= kLimite)
+        fuori();
+    return importo;
 }
 
 int GetFieldAsInt(db::TDataSet* dataSet, const std::string& name)

@@ -60,6 +60,26 @@ TEST_P(MovimentiTest, NewUserPostsAnActualEntryThatSurvivesARestart)
     EXPECT_FALSE(form->frameMovimenti->txtResiduo->isHidden());
 }
 
+TEST_P(MovimentiTest, AnAmountBeyondWhatTheArchiveSumsIsRefusedOnBothDatabases)
+{
+    Archivio();
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    Messaggi.clear();
+    form->actInserisci->trigger();
+    db::TDataSet* master = form->Master();
+    Scegli(form->frameMovimenti->lkcmbCapitolo, QStringLiteral("Pulizie"));
+    support::Type(form->frameMovimenti->txtImporto, QStringLiteral("922337203685477,58"));
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->actConferma->trigger();
+    EXPECT_NE(master->State(), db::TDataSetState::dsBrowse);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_NE(Messaggi.back().find("Importo fuori dai limiti nel campo 'Importo'"), std::string::npos)
+        << Messaggi.back();
+    EXPECT_EQ(Int("select count(*) from Movimenti where Tipo=1"), 0);
+    master->Cancel();
+}
+
 TEST_P(MovimentiTest, OpeningTheActualEntriesReadsThemOnce)
 {
     Archivio();
