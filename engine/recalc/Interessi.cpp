@@ -75,7 +75,7 @@ int RegistraInteresse(clsGestione& g, int idCapitolo, int idUnita, int idPersona
         return 1;
     } catch (const std::exception& e) {
         g.LogRicalcolo(recalc::kLivelloErrore, clsString("Errore durante la Registrazione Interessi di Mora"));
-        g.LogRicalcolo(recalc::kLivelloErrore, clsString(e.what()));
+        g.LogRicalcolo(recalc::kLivelloErrore, clsGestione::TestoErrore(e.what()));
         return 0;
     }
 }

@@ -50,7 +50,7 @@ int EseguiPasso(clsGestione& gestione, const char* errore, const std::function<i
         return 1;
     } catch (const std::exception& e) {
         gestione.LogRicalcolo(kLivelloErrore, Testo(errore));
-        gestione.LogRicalcolo(kLivelloErrore, Testo(e.what()));
+        gestione.LogRicalcolo(kLivelloErrore, clsGestione::TestoErrore(e.what()));
         return 0;
     }
 }

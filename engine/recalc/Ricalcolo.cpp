@@ -2,7 +2,9 @@
 // states, and the choice of an account's state.
 #include "engine/recalc/Ricalcolo.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/clsDateTime.h"
 #include "engine/app/context/Contesto.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/Principale.h"
@@ -182,6 +184,23 @@ constexpr const char* kMessaggioConteso =
     "Il ricalcolo della Gestione non \xE8 stato completato: altre postazioni stanno registrando in questa Gestione e "
     "i dati cambiavano durante il calcolo.";
 
+// An entry of the account whose stored amount is beyond what the steps can read and sum stops the run, named by
+// its number, date and account; the limit is the one the cards keep on both databases.
+void ControllaImportiMovimenti(const clsGestione& g)
+{
+    clsSmartDataSet righe("select Tipo,Numero,Data,Importo from Movimenti where idGestione=" + IdGestione(g) +
+                              " and abs(Importo)>=920000000000000 order by Tipo,Numero",
+                          false);
+    if (righe.GetDataSet() == nullptr || righe.Eof())
+        return;
+    const clsString data = righe.GetDateValue("Data", 0).FormatDateDMY(false);
+    throw std::runtime_error((clsString("Il movimento n. ") + righe.GetInt("Numero") + " del " + data + " (" +
+                              (righe.GetInt("Tipo") == 0 ? "preventivo" : "consuntivo") + ", Gestione " +
+                              g.DescrizioneGestione + ") ha un importo che il ricalcolo non pu\xF2 sommare: " +
+                              righe.GetAnsiString("Importo").c_str())
+                                 .ToStdString());
+}
+
 // One attempt of the run: the steps in one transaction, which reads one snapshot of the account on PostgreSQL so
 // that every step sees the same entries; entries kept meanwhile by other workstations wait for the next run.
 void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::function<bool()>& conteso)
@@ -208,6 +227,7 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
             chiudi(true);
             stato = kCompleto;
         } else {
+            ControllaImportiMovimenti(g);
             IniziaAvanzamentoRicalcolo(kCompleto);
             stato = 1;
             int numero = 0;
@@ -248,9 +268,14 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
         condavero::EmettiBeep();
         ScriviLogFile(g);
     } catch (const std::exception& e) {
-        g.LogRicalcolo(recalc::kLivelloErrore, clsString("Errore durante il Ricalcolo della Gestione"));
-        g.LogRicalcolo(recalc::kLivelloErrore, clsString(e.what()));
         stato = 0;
+        // Kept out by other workstations: the caller says so; the step's own words would name a fault that is none.
+        if (conteso()) {
+            vornbase::TracciaEccezione("EseguiTentativo");
+            return;
+        }
+        g.LogRicalcolo(recalc::kLivelloErrore, clsString("Errore durante il Ricalcolo della Gestione"));
+        g.LogRicalcolo(recalc::kLivelloErrore, clsGestione::TestoErrore(e.what()));
     }
 }
 
@@ -317,6 +342,9 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
         if (!conteso)
             break;
     }
+    // What the steps said of a run kept out by others is no fault of the account.
+    while (conteso && g.RigheLog.Count() > righeLog)
+        g.RigheLog.RemoveAt(g.RigheLog.Count() - 1);
     if (!salvato)
         g.LogRicalcolo(recalc::kLivelloAvviso,
                        clsString("Nessuna modifica salvata: la Gestione resta com'era prima del ricalcolo."));

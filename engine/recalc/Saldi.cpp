@@ -326,7 +326,7 @@ int RicalcolaSaldiParziali(clsGestione& g, const std::string& num, const std::st
         recalc::Esegui(sql);
         return 1;
     } catch (const std::exception& e) {
-        g.LogRicalcolo(recalc::kLivelloErrore, clsString(e.what()));
+        g.LogRicalcolo(recalc::kLivelloErrore, clsGestione::TestoErrore(e.what()));
         g.LogRicalcolo(recalc::kLivelloErrore,
                        clsString("Errore nel Ricalcolo Saldi Parziali\n\n[") + condizione.c_str() + "]");
         return 0;

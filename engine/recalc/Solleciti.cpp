@@ -25,7 +25,7 @@ int ArrotondaColonna(clsGestione& g, const std::string& tabella, const std::stri
         return 1;
     } catch (const std::exception& e) {
         g.LogRicalcolo(recalc::kLivelloErrore, clsString("Errore di arrotondamento"));
-        g.LogRicalcolo(recalc::kLivelloErrore, clsString(e.what()));
+        g.LogRicalcolo(recalc::kLivelloErrore, clsGestione::TestoErrore(e.what()));
         return 0;
     }
 }

@@ -263,6 +263,8 @@ protected:
             if (esito == "1")
                 continue;
             EXPECT_NE(esito.find("altre postazioni stanno registrando"), std::string::npos) << esito;
+            EXPECT_EQ(esito.find("Errore durante il Ricalcolo"), std::string::npos) << esito;
+            EXPECT_EQ(esito.find("errori nell'impostazione"), std::string::npos) << esito;
             EXPECT_EQ(esito.find("Arrotondamento"), std::string::npos) << esito;
         }
         EXPECT_EQ(r.Ricalcoli.back(), "1");

@@ -1,5 +1,7 @@
 #include "engine/app/context/Gestione.h"
 
+#include "engine/VornBase/XmlTextCodec.h"
+
 #include "engine/app/context/Servizi.h"
 #include "engine/app/context/Principale.h"
 #include "engine/app/context/ScelteRegistro.h"
@@ -333,6 +335,11 @@ void clsGestione::SegnalaRicalcolo(int livello, const clsString& messaggio)
         LogRicalcolo(livello, messaggio);
     else
         condavero::MostraMessaggio(messaggio, livello == 2, false);
+}
+
+clsString clsGestione::TestoErrore(const char* testo)
+{
+    return vornbase::xmltext::DecodeUtf8Leniently(clsString(testo));
 }
 
 clsString clsGestione::UltimaRigaLog() const

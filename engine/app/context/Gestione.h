@@ -71,6 +71,9 @@ public:
 
     // Progress log of the recalculation.
     void LogRicalcolo(int livello, const vornbase::clsString& messaggio);
+    // An exception's text for the log, converted once: the database's messages are UTF-8, the program's own
+    // Windows-1252.
+    static vornbase::clsString TestoErrore(const char* testo);
     void SegnalaRicalcolo(int livello, const vornbase::clsString& messaggio);
     vornbase::clsString UltimaRigaLog() const;
 

@@ -37,7 +37,7 @@ std::string Id(int id)
 bool Fallito(clsGestione& app, const char* testo, const std::exception& errore)
 {
     app.LogRicalcolo(kLivelloErrore, clsString(testo));
-    app.LogRicalcolo(kLivelloErrore, clsString(errore.what()));
+    app.LogRicalcolo(kLivelloErrore, clsGestione::TestoErrore(errore.what()));
     return false;
 }
 

@@ -234,9 +234,11 @@ TEST_P(RicalcoloGestioneTest, ScopeDecidesWhatRunsAndAFailedStepIsUndoneAndCount
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
 
     // The instalment step refused: its rows stay as before it, the run is incomplete and flagged.
-    Connessione->Execute(IsPostgres() ? "alter table RateTotali add constraint rata_piccola check (Rata < 150) not valid"
+    // The database's reason is UTF-8: the log takes it converted ("è" stays "è").
+    Connessione->Execute(IsPostgres() ? "alter table RateTotali add constraint \"rata_più_piccola\" check (Rata < 150) "
+                                        "not valid"
                                       : "create trigger rata_piccola before insert on RateTotali when new.Rata >= 150 "
-                                        "begin select raise(abort,'rata rifiutata'); end");
+                                        "begin select raise(abort,'rata_più_piccola'); end");
     Exec("update Movimenti set Importo=6000 where idMovimento=1");
     EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
     EXPECT_EQ(Importo("select sum(Rata) from RateTotali"), 12000000);
@@ -246,6 +248,35 @@ TEST_P(RicalcoloGestioneTest, ScopeDecidesWhatRunsAndAFailedStepIsUndoneAndCount
         << Utf8Log();
     EXPECT_TRUE(Gestione.bErroreRiparto);
     EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto=" + Engine->SqlTrue()), 1);
+    // The log's own bytes are Windows-1252.
+    std::string righe;
+    for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+        righe += Gestione.RigheLog.GetItem(i)->ToStdString() + "\n";
+    EXPECT_NE(righe.find("rata_pi\xF9_piccola"), std::string::npos) << Utf8Log();
+}
+
+TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheStepsSumNamesItsEntry)
+{
+    StradaMaestra();
+    Exec("update Movimenti set Importo=922337203685477.58 where idMovimento=1");
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    // SQLite keeps the amount as a double, written back with fifteen digits.
+    const std::string log = Utf8Log();
+    const std::size_t riga = log.find("errore\tIl movimento n. 1 del 10/01/2023 (preventivo, Gestione ");
+    ASSERT_NE(riga, std::string::npos) << log;
+    // On the same line, after the account's name.
+    EXPECT_LT(log.find(") ha un importo che il ricalcolo non pu\xC3\xB2 sommare: 92233720368547", riga),
+              log.find('\n', riga))
+        << log;
+}
+
+TEST(RicalcoloLogTest, AnExceptionsTextIsConvertedOnceIntoTheLog)
+{
+    // The data layer's words are UTF-8, the program's own Windows-1252.
+    EXPECT_EQ(clsGestione::TestoErrore("'9' non \xC3\xA8 un valore monetario valido").ToStdString(),
+              "'9' non \xE8 un valore monetario valido");
+    EXPECT_EQ(clsGestione::TestoErrore("errori nell'impostazione delle Unit\xE0").ToStdString(),
+              "errori nell'impostazione delle Unit\xE0");
 }
 
 TEST_P(RicalcoloGestioneTest, AGroupErrorStopsTheStepsAndAnAllocationOffByACentIsReported)
