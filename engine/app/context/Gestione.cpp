@@ -222,9 +222,22 @@ std::int64_t Massimo(const db::ResultSet& rows)
     return valore;
 }
 
-// Makes the counter's row when it has none, starting at 0. Two workstations that find it missing at once make it
-// one after the other: on PostgreSQL under a lock of the account's counters held to the end of the transaction, on
-// SQLite under the archive's write lock.
+// The highest number the account's entries already hold for the counter (its quoted name): entries ("M0", "M1") by
+// their kind, receipts ("R"); 0 for any other counter.
+std::string NumeroPiuAlto(const std::string& nome, int idGes)
+{
+    const std::string gestione = " from Movimenti where idGestione=" + std::to_string(idGes);
+    if (nome == "'M0'" || nome == "'M1'")
+        return "(select coalesce(max(Numero),0)" + gestione + " and Tipo=" + nome.substr(2, 1) + ")";
+    if (nome == "'R'")
+        return "(select coalesce(max(Ricevuta),0)" + gestione + ")";
+    return "0";
+}
+
+// Makes the counter's row when it has none, at the highest number the account already holds, so the next one is
+// never beside an existing one. Two workstations that find it missing at once make it one after the other: on
+// PostgreSQL under a lock of the account's counters held to the end of the transaction, on SQLite under the
+// archive's write lock.
 void CreaContatore(db::TADOConnection& connection, const std::string& nome, int idCond, int idEse, int idGes)
 {
     if (SuPostgres(connection))
@@ -232,8 +245,9 @@ void CreaContatore(db::TADOConnection& connection, const std::string& nome, int 
                                std::to_string(idGes) + ")");
     connection.Execute("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) select " +
                        sqlEngine->SqlInt(idCond) + "," + sqlEngine->SqlInt(idEse) + "," + sqlEngine->SqlInt(idGes) +
-                       "," + nome + ",0 where not exists(select 1 from ContatoriGestione where idGestione=" +
-                       std::to_string(idGes) + " and Contatore=" + nome + ")");
+                       "," + nome + "," + NumeroPiuAlto(nome, idGes) +
+                       " where not exists(select 1 from ContatoriGestione where idGestione=" + std::to_string(idGes) +
+                       " and Contatore=" + nome + ")");
 }
 
 void Conferma(clsTransaction& scope)

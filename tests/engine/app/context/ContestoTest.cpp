@@ -212,19 +212,24 @@ TEST_P(ContestoTest, AnAccountLosesALinkToItselfAndAnExpenseChapterForInstalment
     EXPECT_EQ(Int("select idCapRate from Gestioni where idGestione=3"), 12);
 }
 
-TEST_P(ContestoTest, CountersAdvanceFromOne)
+TEST_P(ContestoTest, CountersAreMadeAtTheHighestNumberTheAccountHolds)
 {
     DueContesti();
     Start();
     ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
-    EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 1);
-    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"), 1);
-    EXPECT_EQ(Int("select count(*) from ContatoriGestione where idGestione=3 and Contatore='M1'"), 1);
+    // The account has entries numbered 1 and no counter row: the next entry is 2, never a second 1.
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 2);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"), 2);
+    EXPECT_EQ(Int("select count(*) from ContatoriGestione where idGestione=3 and Contatore='M1'"), 1);
+    EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 3);
     Gestione.AzzeraContatoriMovimenti();
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 2);
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(0, 0, 0, 0), 2);
     EXPECT_EQ(Gestione.ProssimoContatore(clsString("R"), 0, 0, 6), 1);
+    Exec("update Movimenti set Ricevuta=7 where idGestione=3");
+    EXPECT_EQ(Gestione.ProssimoContatore(clsString("R"), 0, 0, 3), 8);
+    // A counter of another name starts from nothing.
+    EXPECT_EQ(Gestione.ProssimoContatore(clsString("X"), 0, 0, 3), 1);
 }
 
 TEST_P(ContestoTest, TwoConnectionsNeverShareANumber)
