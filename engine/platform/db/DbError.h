@@ -51,6 +51,11 @@ inline constexpr int kLockWaitMilliseconds = 5000;
 inline constexpr const char* kLockedMessage =
     "Un'altra postazione sta scrivendo nell'archivio: non ho salvato nulla. Riprova tra poco.";
 // What a work reading one snapshot says when another workstation changed what it writes after it began.
+// Texts the PostgreSQL server cannot keep: a NUL byte, bytes that are not UTF-8.
+inline constexpr const char* kNulMessage =
+    "Il testo contiene un carattere nullo (NUL), che il database non pu\xC3\xB2 conservare: nulla \xC3\xA8 stato salvato.";
+inline constexpr const char* kInvalidTextMessage =
+    "Il testo contiene caratteri non validi, che il database non pu\xC3\xB2 conservare: nulla \xC3\xA8 stato salvato.";
 inline constexpr const char* kChangedMeanwhileMessage =
     "Un'altra postazione ha cambiato nel frattempo i dati letti: non ho salvato nulla. Riprova tra poco.";
 // The same when the writes wait for another connection that reads (an SQLite archive without its write-ahead log).

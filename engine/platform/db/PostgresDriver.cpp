@@ -391,6 +391,9 @@ private:
             NoteConflict();
             message = kChangedMeanwhileMessage;
         }
+        // Bytes that are not UTF-8 (22021), or a character the server cannot keep (22P05).
+        if (state != nullptr && (std::string(state) == "22021" || std::string(state) == "22P05"))
+            message = kInvalidTextMessage;
         if (state != nullptr && std::string(state) == "53100")
             message = DiskFullMessage("nel database " + std::string(PQdb(conn_)) + " del server " +
                                       std::string(PQhost(conn_) != nullptr ? PQhost(conn_) : ""));
@@ -401,6 +404,9 @@ private:
     {
         if (PQstatus(conn_) != CONNECTION_OK)
             throw ESqlError("Connessione al database persa", 0, "08006", true);
+        // The server's texts end at a NUL: a text holding one is refused whole, never kept cut short.
+        if (sql.find('\0') != std::string::npos)
+            throw ESqlError(kNulMessage, 0, "22021", false);
         // A rollback takes back the settings made since the transaction or savepoint began.
         if (sql.size() >= 8 && FoldText(sql.substr(0, 8)) == "rollback")
             statementTimeout_ = -1;
@@ -440,6 +446,8 @@ private:
                 continue;
             }
             texts[i] = ParameterText(*value);
+            if (texts[i].find('\0') != std::string::npos)
+                throw ESqlError(kNulMessage, 0, "22021", false);
             values[i] = texts[i].c_str();
         }
         PGresult* res = PQexecPrepared(conn_, p.Name.c_str(), static_cast<int>(values.size()), values.data(),

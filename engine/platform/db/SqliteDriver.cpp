@@ -22,6 +22,13 @@ namespace db {
 
 namespace {
 
+// The statement's text ends at a NUL for the parser: a literal holding one is refused, as on PostgreSQL.
+void RefuseNul(const std::string& text)
+{
+    if (text.find('\0') != std::string::npos)
+        throw ESqlError(kNulMessage, 0, std::string());
+}
+
 // The width in "varchar(50)"; 0 when there is none.
 int DeclaredWidth(const std::string& declared)
 {
@@ -503,6 +510,7 @@ public:
     {
         // A statement of its own: the cached ones are reset by any other call while the cursor walks.
         ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Question);
+        RefuseNul(parsed.Text);
         sqlite3_stmt* stmt = nullptr;
         const int rc = sqlite3_prepare_v2(db_, parsed.Text.c_str(), static_cast<int>(parsed.Text.size()), &stmt,
                                           nullptr);
@@ -844,6 +852,7 @@ private:
             if (cache_.size() >= 128)
                 DropIdleStatements();
             ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Question);
+            RefuseNul(parsed.Text);
             Statement statement;
             const char* tail = nullptr;
             const int rc = sqlite3_prepare_v2(db_, parsed.Text.c_str(), static_cast<int>(parsed.Text.size()),

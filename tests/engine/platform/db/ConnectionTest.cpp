@@ -214,6 +214,40 @@ TEST_P(ConnectionTest, SqlErrorKeepsTheDatabaseTextAndTheConnection)
     EXPECT_FALSE(query.Active());
 }
 
+TEST_P(ConnectionTest, ATextTheServerCannotKeepIsRefusedInItalianNeverCutShort)
+{
+    Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");
+    const std::string nul("Rossi\0Mario", 11);
+    const struct {
+        std::string sql;
+        Params params;
+        const char* errore;
+        bool suSQLite;  // refused on SQLite too
+    } casi[] = {
+        {"insert into Nomi (Nome) values (:n)", {{"n", nul}}, kNulMessage, false},
+        {"insert into Nomi (Nome) values ('" + nul + "')", {}, kNulMessage, true},
+        {"insert into Nomi (Nome) values (:n)", {{"n", std::string("caff\xE8 amaro")}}, kInvalidTextMessage, false},
+    };
+    for (const auto& caso : casi) {
+        if (!IsPostgres() && !caso.suSQLite) {
+            // SQLite keeps every byte.
+            Connection.Execute(caso.sql, caso.params);
+            continue;
+        }
+        try {
+            Connection.Execute(caso.sql, caso.params);
+            ADD_FAILURE() << caso.errore;
+        } catch (const ESqlError& e) {
+            EXPECT_STREQ(e.what(), caso.errore);
+        }
+    }
+    EXPECT_EQ(Count("select count(*) from Nomi"), IsPostgres() ? 0 : 2);
+    if (!IsPostgres()) {
+        EXPECT_EQ(Connection.Query("select Nome from Nomi where idNome=1").Cells[0].ToString(), nul);
+    }
+    EXPECT_EQ(Count("select 1 + 1"), 2) << "the connection is still usable";
+}
+
 TEST_P(ConnectionTest, ValuesReachSqlOnlyAsParameters)
 {
     Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");
