@@ -67,8 +67,14 @@ std::string StringaSqlSeparata(std::string_view text, bool comma)
 
 std::string CondizioneLike(const std::string& field, std::string_view text)
 {
-    const std::string lower = FromQt(ToQt(text).toLower());
-    return "lower(" + field + ") like " + StringaSql("%" + lower + "%");
+    // What the user typed is only letters: '%' and '_' find themselves, through the escape mark '!'.
+    std::string pattern;
+    for (const char c : FromQt(ToQt(text).toLower())) {
+        if (c == '%' || c == '_' || c == '!')
+            pattern += '!';
+        pattern += c;
+    }
+    return "lower(" + field + ") like " + StringaSql("%" + pattern + "%") + " escape '!'";
 }
 
 void ImpostaSegnoMeno(char minus)

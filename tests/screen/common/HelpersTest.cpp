@@ -232,8 +232,9 @@ TEST(TextHelpers, TextsAndLiterals)
     EXPECT_EQ(RaddoppiaApici("l'altro'"), "l''altro''");
     EXPECT_EQ(StringaSqlSeparata("O'Brien", true), "'O''Brien',");
     EXPECT_EQ(StringaSqlSeparata("", false), "''");
-    EXPECT_EQ(CondizioneLike("Nome", "Rossi"), "lower(Nome) like '%rossi%'");
-    EXPECT_EQ(CondizioneLike("Nome", "CIT\xC0'"), "lower(Nome) like '%cit\xE0''%'");
+    EXPECT_EQ(CondizioneLike("Nome", "Rossi"), "lower(Nome) like '%rossi%' escape '!'");
+    EXPECT_EQ(CondizioneLike("Nome", "CIT\xC0'"), "lower(Nome) like '%cit\xE0''%' escape '!'");
+    EXPECT_EQ(CondizioneLike("Nome", "5%_!"), "lower(Nome) like '%5!%!_!!%' escape '!'");
     const struct {
         std::string got;
         const char* expected;

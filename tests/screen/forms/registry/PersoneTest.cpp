@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,8 @@ TEST(CercaPersone, TheFrecciaCodeAloneMakesTheCondition)
         EXPECT_EQ(CondizioneCercaPersone(caso.Freccia, "rossi", "06", "RSS"), caso.Condizione) << caso.Freccia;
     EXPECT_EQ(CondizioneCercaPersone("", "", "", ""), "");
     EXPECT_EQ(CondizioneCercaPersone("", "d'amico", "06", ""),
-              " where lower(Persone.Nominativo) like '%d''amico%' and (lower(Persone.Telefono) like '%06%' or "
-              "lower(Persone.Cellulare) like '%06%')");
+              " where lower(Persone.Nominativo) like '%d''amico%' escape '!' and (lower(Persone.Telefono) like "
+              "'%06%' escape '!' or lower(Persone.Cellulare) like '%06%' escape '!')");
 }
 
 // Takes the addresses the program opens with the mail program instead of starting it.
@@ -121,6 +122,29 @@ TEST_P(PersoneTest, NameAndTelephoneFindOnlyThatNameByEitherNumber)
     support::Click(form->cmdCerca);
     EXPECT_EQ(Trovate(*form), std::vector<std::string>({"BIANCHI Nicol\u00f2"}));
     support::Grab(form, QStringLiteral("frmPersone-cerca"));
+}
+
+TEST_P(PersoneTest, PercentAndUnderscoreTypedInTheSearchFindOnlyThemselves)
+{
+    Exec("update Persone set Nominativo='SCONTO 100% SRL' where Nominativo='ROSSI MARIO'");
+    Exec("update Persone set Nominativo='VERDI_LUCA' where Nominativo='BIANCHI ANNA'");
+    Exec("update Persone set Nominativo='VERDIXLUCA' where Nominativo='ROSSI MARIA'");
+    TfrmPersone* form = Apri();
+    form->pag->SetActivePage(form->tbsCerca);
+    const std::pair<QString, std::vector<std::string>> casi[] = {
+        {QStringLiteral("%"), {"SCONTO 100% SRL"}},
+        {QStringLiteral("_"), {"VERDI_LUCA"}},
+        {QStringLiteral("i_l"), {"VERDI_LUCA"}},
+        {QStringLiteral("verdi"), {"VERDI LUCA", "VERDIXLUCA", "VERDI_LUCA"}},
+        {QStringLiteral("!"), {}},
+    };
+    for (const auto& [testo, attese] : casi) {
+        form->txtCercaNome->SetText(testo);
+        support::Click(form->cmdCerca);
+        std::vector<std::string> trovate = Trovate(*form);
+        std::sort(trovate.begin(), trovate.end());
+        EXPECT_EQ(trovate, attese) << testo.toStdString();
+    }
 }
 
 TEST_P(PersoneTest, AFileChosenForAPersonNotYetSavedIsRefusedAndWritesNothing)
