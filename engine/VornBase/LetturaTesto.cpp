@@ -299,6 +299,35 @@ std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t min
     return valore;
 }
 
+bool IbanValido(std::string_view testo)
+{
+    std::string iban;
+    for (const char c : testo) {
+        if (Spazio(c))
+            continue;
+        iban += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    const auto lettera = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (iban.size() < 15 || iban.size() > 34 || !lettera(iban[0]) || !lettera(iban[1]) || !Cifra(iban[2]) ||
+        !Cifra(iban[3]) || (iban.starts_with("IT") && iban.size() != 27))
+        return false;
+    int resto = 0;
+    for (const char c : iban.substr(4) + iban.substr(0, 4)) {
+        if (Cifra(c))
+            resto = (resto * 10 + (c - '0')) % 97;
+        else if (lettera(c))
+            resto = (resto * 100 + (c - 'A' + 10)) % 97;
+        else
+            return false;
+    }
+    return resto == 1;
+}
+
+std::string IbanNonValido(std::string_view testo)
+{
+    return "L'IBAN " + std::string(SenzaSpazi(testo)) + " non \xE8 valido: le cifre di controllo non corrispondono.";
+}
+
 std::string_view SenzaSpaziAttorno(std::string_view testo)
 {
     return SenzaSpazi(testo);

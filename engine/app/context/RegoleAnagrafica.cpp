@@ -15,6 +15,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/Traccia.h"
 
@@ -98,6 +99,10 @@ void ControllaPersona(db::TDataSet* ds)
     const clsString cf = GetFieldAsString(ds, "CF").Upper();
     if (!cf.IsEmpty() && !cf.CheckTaxCode(nullptr))
         regole::Errore(clsString("Verifica il Codice Fiscale di ") + GetFieldAsString(ds, "Nominativo") + "!\n\n");
+    const std::string iban = GetFieldAsString(ds, "IBAN").ToStdString();
+    if (!iban.empty() && !vornbase::IbanValido(iban))
+        regole::Errore(clsString("Verifica l'IBAN di ") + GetFieldAsString(ds, "Nominativo") + ":\n\n" +
+                       vornbase::IbanNonValido(iban).c_str());
 }
 
 void CancellaPersona(db::TDataSet* ds)

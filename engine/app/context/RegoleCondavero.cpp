@@ -31,6 +31,7 @@
 #include "engine/ports/Modal.h"
 #include "engine/schema/LaterFrame.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsStrings.h"
@@ -80,6 +81,8 @@ void ControllaFornitore(db::TDataSet* ds)
         avvisi += "Il Codice Fiscale \xE8 errato o mancante!\n\n";
     if (!rappresentante.IsEmpty() && !rappresentante.CheckTaxCode(nullptr))
         avvisi += "Il Codice Fiscale del Rappresentante \xE8 errato!\n\n";
+    if (const std::string iban = GetFieldAsString(ds, "IBAN").ToStdString(); !iban.empty() && !vornbase::IbanValido(iban))
+        avvisi += vornbase::IbanNonValido(iban) + "\n\n";
     const std::string altri =
         "select count(idFornitore) from Fornitori where idFornitore<>" + Id(GetFieldAsInt(ds, "idFornitore"));
     if (!cf.IsEmpty())

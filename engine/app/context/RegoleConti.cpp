@@ -2,6 +2,7 @@
 // the archive upgrade uses.
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
+#include "engine/app/context/RegoleComuni.h"
 #include "engine/app/context/clsCacheCondavero.h"
 #include "engine/business/AggiornaPagamenti.h"
 #include "engine/business/CodiciMovCU.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/schema/LaterFrame.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsRecord.h"
 #include "engine/VornBase/clsStrings.h"
@@ -35,6 +37,9 @@ std::string Id(int id)
 void IbanConto(db::TDataSet* dataSet)
 {
     const clsString iban = GetFieldAsString(dataSet, "IBAN").WithoutChar(' ');
+    // Told before a flow can carry it; the account is kept as typed.
+    if (!iban.IsEmpty() && !vornbase::IbanValido(iban.ToStdString()))
+        regole::Errore(vornbase::IbanNonValido(iban.ToStdString()));
     vornbase::clsIBAN parti;
     parti.Assign(iban);
     SetFieldAsInt(dataSet, "ABI", parti.GetABI());

@@ -132,6 +132,21 @@ TEST(LetturaTestoTest, IntegersAreDigitsInsideTheirLimits)
     }
 }
 
+TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
+{
+    for (const char* buono : {"IT60X0542811101000000123456", "it 60 x 05428 11101 000000123456",
+                              "GB82WEST12345698765432", "DE89370400440532013000"}) {
+        EXPECT_TRUE(vornbase::IbanValido(buono)) << buono;
+    }
+    for (const char* cattivo : {"IT61X0542811101000000123456", "IT60X0542811101000000123457",
+                                "IT60X054281110100000012345", "GB82WEST12345698765433", "IT60X05428111010000001234-6",
+                                "1T60X0542811101000000123456", "", "IT"}) {
+        EXPECT_FALSE(vornbase::IbanValido(cattivo)) << cattivo;
+    }
+    EXPECT_EQ(vornbase::IbanNonValido(" IT61X0542811101000000123456 "),
+              "L'IBAN IT61X0542811101000000123456 non \xE8 valido: le cifre di controllo non corrispondono.");
+}
+
 TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
 {
     using Righe = vornbase::RigheCSV;

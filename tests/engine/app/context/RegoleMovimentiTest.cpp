@@ -333,6 +333,15 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     EXPECT_EQ(Int("select ABI from Conti where idConto=30"), 5428);
     EXPECT_EQ(Int("select CAB from Conti where idConto=30"), 11101);
     EXPECT_EQ(Text("select NumeroConto from Conti where idConto=30"), "000000123456");
+    // A digit mistyped: told at once, before a flow can carry it.
+    Messaggi.clear();
+    RispondiMessaggio(Messaggi);
+    conti->Edit();
+    SetFieldAsString(conti, "IBAN", "IT60X0542811101000000123457");
+    conti->Post();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non "
+                           "corrispondono.");
     conti->Append();
     SetFieldAsString(conti, "Nome", "Nuovo");
     conti->Post();
