@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The reader check on a copy of the readers: each prefix reading planted in a reader fails the check with a line
+naming the file and the line; the whole readings planted, the readings of values that are no text, and the text that
+only looks like a prefix reading are not reported, and nothing else is.
+
+Usage: reader_number_check_test.py --root SOURCE_TREE
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ARGUMENTS = None
+
+# (what the line is, the line planted, whether the check reports it).
+CASES = [
+    ('atoi of a field', 'const int n = std::atoi(campo.c_str());', True),
+    ('strtod of a cell', 'const double d = strtod(testo.c_str(), nullptr);', True),
+    ('sscanf of a date', 'sscanf(testo.c_str(), "%d/%d/%d", &g, &m, &a);', True),
+    ('std::stod of an amount', 'const double d = std::stod(testo);', True),
+    ('std::stoi of a number', 'const int n = std::stoi(testo);', True),
+    ('clsString::ToDouble with its default', 'const double d = testo.ToDouble(0, true);', True),
+    ('clsString::ToInt64 with its default', 'const auto n = nodo->GetValue().ToInt64(0);', True),
+    ('Qt toInt without its flag', 'const int n = testo.toInt();', True),
+    ('Qt toDouble without its flag', 'const double d = testo . toDouble( );', True),
+    ('the whole reading', 'const auto n = vornbase::LeggiImporto(testo, 2);', False),
+    ('Qt toInt with its flag', 'const int n = testo.toInt(&ok);', False),
+    ('an amount as a double', 'const double d = importo.ToDouble();', False),
+    ('a database value', 'const auto n = righe.Cells[0].ToInt64();', False),
+    ('a name that only ends like one', 'const int n = Miaatoi(x) + mystrtod(y);', False),
+    ('a prefix reading in a comment and a string', 'const char* t = "atoi(x)"; // std::stod(testo)', False),
+]
+READER = 'screen/forms/registry/WizardImporta.cpp'
+OTHER = 'screen/flows/FiscaliRighe.cpp'
+
+
+class PlantedReadings(unittest.TestCase):
+    """The lines are planted in one copy of a reader, one function each, and checked at once."""
+
+    @classmethod
+    def setUpClass(cls):
+        scratch = tempfile.TemporaryDirectory(prefix='reader-check-')
+        cls.addClassCleanup(scratch.cleanup)
+        root = os.path.join(scratch.name, 'tree')
+        shutil.copytree(os.path.join(ARGUMENTS.root, 'scripts'), os.path.join(root, 'scripts'))
+        script = os.path.join(root, 'scripts', 'reader-number-check.py')
+        listed = subprocess.run([sys.executable, '-c', 'import runpy,sys; m = runpy.run_path(sys.argv[1]); '
+                                 'print("\\n".join(m["READERS"]))', script],
+                                capture_output=True, text=True, check=True).stdout.split()
+        for reader in listed + [OTHER]:
+            source = os.path.join(ARGUMENTS.root, reader)
+            if os.path.isdir(source):
+                shutil.copytree(source, os.path.join(root, reader))
+            else:
+                os.makedirs(os.path.dirname(os.path.join(root, reader)), exist_ok=True)
+                shutil.copy(source, os.path.join(root, reader))
+        path = os.path.join(root, READER)
+        with open(path, encoding='utf-8') as file:
+            text = file.read()
+        cls.planted = []
+        for index, (what, line, reported) in enumerate(CASES):
+            number = text.count('\n') + 4  # the body's line of the function added
+            text += f'\nvoid PlantedReading{index}()\n{{\n    {line}\n}}\n'
+            cls.planted.append((what, number, reported))
+        with open(path, 'w', encoding='utf-8') as file:
+            file.write(text)
+        run = subprocess.run([sys.executable, script, '--root', root], capture_output=True, text=True, check=False)
+        cls.code, cls.output = run.returncode, run.stdout.splitlines()
+
+    def test_the_check_fails(self):
+        self.assertEqual(self.code, 1)
+
+    def test_each_prefix_reading_is_named_by_file_and_line(self):
+        for what, line, reported in self.planted:
+            with self.subTest(what):
+                named = [text for text in self.output if re.match(re.escape(f'{READER}:{line}: ') + r'\S', text)]
+                self.assertEqual(len(named), 1 if reported else 0, '\n'.join(self.output))
+
+    # The readers as they stand pass, and a file that is no reader is not looked at.
+    def test_nothing_else_is_reported(self):
+        expected = {f'{READER}:{line}' for _, line, reported in self.planted if reported}
+        for text in self.output:
+            self.assertIn(':'.join(text.split(':')[:2]), expected, text)
+
+
+if __name__ == '__main__':
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--root', required=True)
+    ARGUMENTS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest)
