@@ -243,8 +243,9 @@ TEST_F(FabbricaTest, TheTablesHoldTheirNamesMannersAndKeywords)
     // Every window and card is under a keyword: none is open to everyone.
     for (int i = 0; i < NumeroNomiForm(); ++i) {
         const clsString nome = NomeForm(i);
-        if (ModoMostraForm(nome) != ModoForm::Modale)
+        if (ModoMostraForm(nome) != ModoForm::Modale) {
             EXPECT_FALSE(ParolaChiaveForm(nome).IsEmpty()) << nome.ToStdString();
+        }
     }
     EXPECT_EQ(NomeForm(NumeroNomiForm()).ToStdString(), "");
     EXPECT_EQ(ModoMostraForm(clsString("frmWEB")), ModoForm::Modale);
