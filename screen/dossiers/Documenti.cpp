@@ -161,7 +161,7 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
         {Spunta,  "ckEscludiCessati",    "Escludi i cessati", "bEscludiCessati",
                   {.in = &ckEscludiCessati, .intera = true}},
         {Comando, "cmdScaricaDocumento", "Scarica il testo predefinito", {},
-                  {.clic = [this] { actDownloadFromWEBExecute(); }}},
+                  {.clic = [this] { actDownloadFromWEBExecute(); }, .scrive = true}},
     }));
     PrimoCampo = txtNome;
     condavero::ComponiPagine(pag, master, {

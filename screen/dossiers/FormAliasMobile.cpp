@@ -50,12 +50,14 @@ TfrmAliasMobile::TfrmAliasMobile(QWidget* owner)
                   {.in = &txtUuid, .suggerimento = "codice di registrazione dell'Alias", .solaLettura = true}},
         {Comando, "cmdRegistraAlias",    "registralo",   {},
                   {.in = &cmdRegistraAlias, .clic = [this] { cmdRegistraAliasClick(cmdRegistraAlias); },
+                   .scrive = true,
                    .accanto = true}},
         {Nota,    nullptr,               "prima devi registrare il numero poi dovrai confermarlo inserendo il codice "
                                          "che riceverai sul cellulare"},
         {Campo,   "txtUuis",             "Conferma",     "uuisMD", {.in = &txtUuis, .solaLettura = true}},
         {Comando, "BitBtn1",             "confermalo",   {},
-                  {.in = &BitBtn1, .clic = [this] { cmdRegistraAliasClick(BitBtn1); }, .accanto = true}},
+                  {.in = &BitBtn1, .clic = [this] { cmdRegistraAliasClick(BitBtn1); },
+                   .scrive = true, .accanto = true}},
     }));
     PrimoCampo = txtAlias;
 

@@ -235,7 +235,8 @@ condavero::Elemento TfrmFascicoli::PaginaGenerali()
         condavero::Gruppo("rdgTipo", "Tipo", condavero::Reticolo(std::move(tipi)), {.in = &rdgTipo}),
         condavero::Modulo({
             {Nota,    nullptr,           "(*) canale alternativo solo MultiCerta; (\u00B0) non con MultiInvio"},
-            {Comando, "cmdEsegui",       "invia",        {}, {.in = &cmdEsegui, .clic = [this] { cmdEseguiClick(); }}},
+            {Comando, "cmdEsegui",       "invia",        {}, {.in = &cmdEsegui, .clic = [this] { cmdEseguiClick(); },
+                                                              .scrive = true}},
             {Comando, "cmdDoduvOzudadi", "DoduvOzudadi", {},
                       {.in = &cmdDoduvOzudadi, .clic = [this] { cmdDoduvOzudadiClick(); }, .accanto = true}},
             {Comando, "cmdAccorpa",      "zippa",        {},
@@ -243,7 +244,7 @@ condavero::Elemento TfrmFascicoli::PaginaGenerali()
             {Comando, "cmdFascicoli",    "fascicoli",    {},
                       {.in = &cmdFascicoli, .clic = [this] { cmdFascicoliClick(); }, .accanto = true}},
             {Comando, "cmdReInvia",      "riattiva",     {},
-                      {.in = &cmdReInvia, .clic = [this] { cmdReInviaClick(); }, .accanto = true}},
+                      {.in = &cmdReInvia, .clic = [this] { cmdReInviaClick(); }, .scrive = true, .accanto = true}},
             {Comando, "cmdCerca",        "?",            {},
                       {.in = &cmdCerca, .clic = [this] { cmdCercaClick(); }, .accanto = true}},
         }),
@@ -264,9 +265,10 @@ condavero::Elemento TfrmFascicoli::PaginaMittente()
         {Campo,   "txtMittentePEC",           "PEC",        "MittentePEC"},
         {Campo,   "txtMittenteCF",            "CF",         "MittenteCF"},
         {Comando, "cmdAssegnaCondominio",     "Assegna l'indirizzo del Condominio", {},
-                  {.in = &cmdAssegnaCondominio, .clic = [this] { cmdAssegnaCondominioClick(true); }}},
+                  {.in = &cmdAssegnaCondominio, .clic = [this] { cmdAssegnaCondominioClick(true); }, .scrive = true}},
         {Comando, "cmdAssegnaAmministratore", "Assegna l'indirizzo dell'amministratore", {},
                   {.in = &cmdAssegnaAmministratore, .clic = [this] { cmdAssegnaCondominioClick(false); },
+                   .scrive = true,
                    .accanto = true}},
     });
 }
@@ -325,15 +327,15 @@ condavero::Elemento TfrmFascicoli::PaginaDestinatari()
     return condavero::Colonna({
         condavero::Linea({
             Pezzo({Comando, "cmdTutti",        "+ tutti",        {},
-                   {.in = &cmdTutti, .clic = [this] { tlbProprietariClick(0); }}}),
+                   {.in = &cmdTutti, .clic = [this] { tlbProprietariClick(0); }, .scrive = true}}),
             Pezzo({Comando, "cmdProprietari",  "+ proprietari ", {},
-                   {.in = &cmdProprietari, .clic = [this] { tlbProprietariClick(1); }}}),
+                   {.in = &cmdProprietari, .clic = [this] { tlbProprietariClick(1); }, .scrive = true}}),
             Pezzo({Comando, "cmdAScelta",      "+ a scelta",     {},
-                   {.in = &cmdAScelta, .clic = [this] { tlbProprietariClick(2); }}}),
+                   {.in = &cmdAScelta, .clic = [this] { tlbProprietariClick(2); }, .scrive = true}}),
             Pezzo({Comando, "cmdNoEmail",      "- no email",     {},
-                   {.in = &cmdNoEmail, .clic = [this] { cmdNoEmailClick(); }}}),
+                   {.in = &cmdNoEmail, .clic = [this] { cmdNoEmailClick(); }, .scrive = true}}),
             Pezzo({Comando, "cmdEliminaTutti", "- tutti",        {},
-                   {.in = &cmdEliminaTutti, .clic = [this] { cmdEliminaTuttiClick(); }}}),
+                   {.in = &cmdEliminaTutti, .clic = [this] { cmdEliminaTuttiClick(); }, .scrive = true}}),
         }, {.compatta = true}),
         condavero::Modulo(comuni, {
             {Navigatore, "dbnavDestinatariComuni", {}, {}, {.in = &dbnavDestinatariComuni, .chiedeRiga = true}},
@@ -374,9 +376,9 @@ condavero::Elemento TfrmFascicoli::PaginaContenuti()
                           {.in = &rdgFormato, .voci = kFormati, .colonne = 4}},
                 {Campo,   "txtOrdine",  "Ordine di stampa",           "Ordine"},
                 {Comando, "cmdMAV",     "Aggiungi un Flusso MAV/896", {},
-                          {.in = &cmdMAV, .clic = [this] { cmdMAVClick(); }, .compatta = true}},
+                          {.in = &cmdMAV, .clic = [this] { cmdMAVClick(); }, .scrive = true, .compatta = true}},
                 {Comando, "cmdAddPDF",  "Aggiungi un Documento PDF",  {},
-                          {.in = &cmdAddPDF, .clic = [this] { cmdAddPDFClick(); }, .accanto = true}},
+                          {.in = &cmdAddPDF, .clic = [this] { cmdAddPDFClick(); }, .scrive = true, .accanto = true}},
             }), &tbsOpzioni},
             {"tbsDocumento", "Documento", condavero::Colonna({
                 condavero::Modulo(contenuti, {

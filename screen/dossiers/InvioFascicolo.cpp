@@ -115,7 +115,7 @@ TfrmPasswordFascicolo::TfrmPasswordFascicolo(QWidget* owner) : vcl::TForm(owner)
     condavero::ComponiForm(this, nullptr, condavero::Colonna({
         condavero::Linea({
             Pezzo({Comando, "cmdEsegui",            "invia",      {},
-                   {.in = &cmdEsegui, .clic = [this] { cmdEseguiClick(); }}}),
+                   {.in = &cmdEsegui, .clic = [this] { cmdEseguiClick(); }, .scrive = true}}),
             Pezzo({Comando, "cmdRegistrati",        "registrati", {},
                    {.in = &cmdRegistrati, .clic = [this] { cmdRegistratiClick(); }}}),
             Pezzo({Comando, "cmdRegistraCondomini", "registra condom\xC3\xACni", {},

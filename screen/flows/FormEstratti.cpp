@@ -162,12 +162,12 @@ TfrRigheEstratto::TfrRigheEstratto(QWidget* parent, const QString& nome)
             Pezzo({Navigatore, "dbnavRigheEstratto", nullptr, nullptr,
                    {.in = &dbnavRigheEstratto, .chiedeRiga = true}}),
             Pezzo({Comando, "cmdCreaMovimento", "registra", nullptr,
-                   {.in = &cmdCreaMovimento, .clic = [this] { cmdCreaMovimentoClick(); },
+                   {.in = &cmdCreaMovimento, .clic = [this] { cmdCreaMovimentoClick(); }, .scrive = true,
                     .suggerimento = "Crea il Movimento"}}),
             Pezzo({Comando, "cmdMovimento", "movimento", nullptr,
                    {.in = &cmdMovimento, .clic = [this] { cmdMovimentoClick(); }}}),
             Pezzo({Comando, "cmdCollegaMovimento", "collega", nullptr,
-                   {.in = &cmdCollegaMovimento, .clic = [this] { cmdCollegaMovimentoClick(); },
+                   {.in = &cmdCollegaMovimento, .clic = [this] { cmdCollegaMovimentoClick(); }, .scrive = true,
                     .suggerimento = "collega la riga di estratto ad un Movimento esistente"}}),
         }),
     }));
@@ -330,7 +330,7 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
                 });
             }, 1),
             condavero::Linea({Pezzo({Comando, "cmdElabora", "acquisisci le righe", nullptr,
-                                     {.in = &cmdElabora, .clic = [this] { cmdElaboraClick(); }}})}),
+                                     {.in = &cmdElabora, .clic = [this] { cmdElaboraClick(); }, .scrive = true}})}),
          }), &tbsRigheOriginali},
         // The frame of the acquired rows is made with its name, which tells it where it stands.
         {"tbsRigheAcquisite", "Righe acquisite", condavero::Colonna({

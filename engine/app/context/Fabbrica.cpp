@@ -16,12 +16,13 @@ namespace {
 struct VoceForm {
     const char* Nome;
     ModoForm Modo;
-    // nullptr: the name without "frm"; "": no keyword.
+    // nullptr: the name without "frm"; "": no keyword, only for the program's own windows that change no archive.
     const char* ParolaChiave;
 };
 
 constexpr VoceForm kForm[] = {
     {"frmApertura", ModoForm::Modale, "Apertura"},
+    // The voice notice, the voice settings (kept in the user's settings) and the start window: open to everyone.
     {"frmAssistenteAvviso", ModoForm::Modale, ""},
     {"frmChiediAssistente", ModoForm::Modale, ""},
     {"frmNotizieDalWEB", ModoForm::Modale, ""},
@@ -30,7 +31,9 @@ constexpr VoceForm kForm[] = {
     {"frmWEB", ModoForm::Modale, "WEB"},
     {"frmWizardCondominioNew", ModoForm::Modale, "CreazioneCondominio"},
     {"frmPasswordFascicolo", ModoForm::Modale, "InviaFascicolo"},
-    {"frmMovimentiEstratto", ModoForm::Finestra, ""},
+    // A statement's rows belong to the bank accounts, the exemptions to the allocation, the chapters' kinds to the
+    // chapters: each form takes the right of the data it changes.
+    {"frmMovimentiEstratto", ModoForm::Finestra, "ContiCorrenti"},
     {"frmConfigurazione", ModoForm::Mdi, nullptr},
     // The support maintenance form is checked under its own keyword, so that a rights list can refuse it.
     {"frmManutenzioneArchivi", ModoForm::Mdi, nullptr},
@@ -45,7 +48,7 @@ constexpr VoceForm kForm[] = {
     {"frmCapitoli", ModoForm::Mdi, nullptr},
     {"frmCausali", ModoForm::Mdi, nullptr},
     {"frmEccezioniRiparto", ModoForm::Mdi, "Eccezioni"},
-    {"frmEsenzioniRiparto", ModoForm::Mdi, ""},
+    {"frmEsenzioniRiparto", ModoForm::Mdi, "Tabelle"},
     {"frmEsercizi", ModoForm::Mdi, nullptr},
     {"frmFornitoriDaPagare", ModoForm::Mdi, nullptr},
     {"frmGestioni", ModoForm::Mdi, nullptr},
@@ -73,7 +76,7 @@ constexpr VoceForm kForm[] = {
     {"frmPersone", ModoForm::Mdi, nullptr},
     {"frmStoria", ModoForm::Mdi, nullptr},
     {"frmCodiciIva", ModoForm::Mdi, nullptr},
-    {"frmTipiCapitolo", ModoForm::Mdi, ""},
+    {"frmTipiCapitolo", ModoForm::Mdi, "Capitoli"},
     {"frmTipiIntervento", ModoForm::Mdi, nullptr},
     {"frmTipiMovimento", ModoForm::Mdi, nullptr},
     {"frmTipiPagamento", ModoForm::Mdi, nullptr},
@@ -85,7 +88,7 @@ constexpr VoceForm kForm[] = {
     {"frmTipoStoria", ModoForm::Mdi, "TipiStoria"},
     {"frmTipoUnita", ModoForm::Mdi, "TipiUnita'"},
     {"frmUnita", ModoForm::Mdi, "Unita'"},
-    {"frmEstratti", ModoForm::Mdi, ""},
+    {"frmEstratti", ModoForm::Mdi, "ContiCorrenti"},
     {"frmFlussi", ModoForm::Mdi, nullptr},
     {"frmMAV", ModoForm::Mdi, nullptr},
     {"frmFattureElettroniche", ModoForm::Mdi, nullptr},
@@ -139,6 +142,13 @@ clsString ParolaChiaveForm(const clsString& nome)
 int NumeroNomiForm()
 {
     return static_cast<int>(std::size(kForm));
+}
+
+clsString NomeForm(int indice)
+{
+    if (indice < 0 || indice >= NumeroNomiForm())
+        return clsString();
+    return clsString(kForm[static_cast<std::size_t>(indice)].Nome);
 }
 
 vcl::TForm* IstanzaForm(const clsString& nome)

@@ -20,6 +20,8 @@ ModoForm ModoMostraForm(const vornbase::clsString& nome);
 // The rights keyword of the form; empty for none.
 vornbase::clsString ParolaChiaveForm(const vornbase::clsString& nome);
 int NumeroNomiForm();
+// The name at that place of the table (0 .. NumeroNomiForm() - 1); empty outside it.
+vornbase::clsString NomeForm(int indice);
 // The living instance of the form; null when there is none.
 vcl::TForm* IstanzaForm(const vornbase::clsString& nome);
 // Closes the living instance of the form, when there is one.

@@ -289,15 +289,18 @@ std::unique_ptr<Driver> OpenDriver(const std::string& connectionString, const Co
 {
     std::string provider;
     std::string source;
+    bool readOnly = false;
     for (const auto& [name, value] : SplitConnectionString(connectionString)) {
         const std::string key = FoldText(name);
         if (key == "provider")
             provider = FoldText(value);
         else if (key == "data source")
             source = value;
+        else if (key == "mode")
+            readOnly = FoldText(value) == "read";
     }
     if (provider == "sqlite")
-        return OpenSqliteDriver(source.empty() ? ":memory:" : source);
+        return OpenSqliteDriver(source.empty() ? ":memory:" : source, readOnly);
     if (provider == "postgresql" || provider == "postgres")
         return OpenPostgresDriver(PostgresConnInfo(connectionString, defaults));
     DatabaseError("Fornitore di database sconosciuto: '" + provider + "'");

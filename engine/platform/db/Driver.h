@@ -81,7 +81,7 @@ private:
     std::uint64_t conflicts_ = 0;
 };
 
-// "Provider=SQLite;Data Source=<file or :memory:>" or
+// "Provider=SQLite;Data Source=<file or :memory:>[;Mode=Read]" (Read: opened read-only) or
 // "Provider=PostgreSQL;Data Source=<host>;Initial Catalog=<database>;User ID=..;Password=..;Port=..".
 // Pairs of a connection string (name, value) added where the string has no pair of the same meaning.
 using ConnectionDefaults = std::vector<std::pair<std::string, std::string>>;
@@ -94,7 +94,8 @@ bool PostgresHasKeyword(const std::string& connectionString, const std::string& 
 // The value of that pair; empty when there is none.
 std::string PostgresKeywordValue(const std::string& connectionString, const std::string& keyword);
 
-std::unique_ptr<Driver> OpenSqliteDriver(const std::string& path);
+// Read-only: opened so by SQLite, and every statement that would write refused before it runs.
+std::unique_ptr<Driver> OpenSqliteDriver(const std::string& path, bool readOnly = false);
 std::unique_ptr<Driver> OpenPostgresDriver(const std::string& conninfo);
 
 // Splits "a=1;b=2" into pairs; names keep their case, blanks around names and values are removed.

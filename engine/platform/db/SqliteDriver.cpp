@@ -345,7 +345,7 @@ struct Statement {
 
 class SqliteDriver final : public Driver {
 public:
-    explicit SqliteDriver(const std::string& path)
+    SqliteDriver(const std::string& path, bool readOnly) : readOnly_(readOnly)
     {
         // Opening never makes a missing archive: a mistyped path must not leave an empty one behind. New archives
         // are made as files first, then opened.
@@ -354,10 +354,10 @@ public:
         if (!inMemory && !std::filesystem::is_regular_file(std::filesystem::u8path(path), error))
             throw ESqlError("L'archivio '" + path + "' non esiste", SQLITE_CANTOPEN, {});
         // A connection serves one thread at a time, so SQLite's own locking of each call is not needed.
-        const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0) |
-                                           SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+        // Read-only at open: no statement of the connection, pragma or other, can make it write.
+        const int mode = readOnly ? SQLITE_OPEN_READONLY
+                                  : SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0);
+        const int rc = sqlite3_open_v2(path.c_str(), &db_, mode | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close(db_);
@@ -368,7 +368,7 @@ public:
         // The archive keeps a write-ahead log, so that a workstation that reads (a print, an export) never holds up
         // one that writes: the mode stays with the file. One that cannot take it at once (another workstation holds
         // the file in the old mode, a read-only file) works on in the mode it has.
-        if (!inMemory) {
+        if (!inMemory && !readOnly) {
             sqlite3_busy_timeout(db_, 0);
             sqlite3_exec(db_, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
             sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
@@ -517,6 +517,8 @@ public:
         if (rc != SQLITE_OK)
             Fail(rc);
         auto cursor = std::make_unique<SqliteCursor>(db_, stmt);
+        if (readOnly_ && sqlite3_stmt_readonly(stmt) == 0)
+            throw ESqlError("L'archivio è aperto in sola lettura: l'istruzione lo cambierebbe", SQLITE_READONLY, {});
         BindAll(stmt, parsed.Names, false, params);
         return cursor;
     }
@@ -865,6 +867,12 @@ private:
                 sqlite3_finalize(statement.Handle);
                 throw ESqlError("Più di un'istruzione SQL in un solo testo", SQLITE_MISUSE, {});
             }
+            // A journal mode, a vacuum into a file: what the read-only open alone lets through.
+            if (readOnly_ && sqlite3_stmt_readonly(statement.Handle) == 0) {
+                sqlite3_finalize(statement.Handle);
+                throw ESqlError("L'archivio è aperto in sola lettura: l'istruzione lo cambierebbe", SQLITE_READONLY,
+                                {});
+            }
             statement.Names = std::move(parsed.Names);
             statement.DistinctNames = NamesDistinctNoCase(statement.Names);
             statement.Serial = ++serial_;
@@ -957,6 +965,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
     std::unordered_map<std::string, Statement> cache_;
     std::unordered_map<std::string, Statement>::iterator last_ = cache_.end();
     std::uint64_t serial_ = 0;
@@ -990,9 +999,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Driver> OpenSqliteDriver(const std::string& path)
+std::unique_ptr<Driver> OpenSqliteDriver(const std::string& path, bool readOnly)
 {
-    return std::make_unique<SqliteDriver>(path);
+    return std::make_unique<SqliteDriver>(path, readOnly);
 }
 
 }  // namespace db

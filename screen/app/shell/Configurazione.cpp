@@ -287,9 +287,11 @@ condavero::Elemento TfrmConfigurazione::PaginaStampe()
             ColonnaMacro({
                 condavero::Linea({
                     condavero::Pezzo({Comando, "cmdCancellaTesto", "cancella", {},
-                                      {.in = &cmdCancellaTesto, .clic = [this] { cmdCancellaTestoClick(); }}}),
+                                      {.in = &cmdCancellaTesto, .clic = [this] { cmdCancellaTestoClick(); },
+                                       .scrive = true}}),
                     condavero::Pezzo({Comando, "cmdRipristinaTesto", "ripristina", {},
-                                      {.in = &cmdRipristinaTesto, .clic = [this] { cmdRipristinaTestoClick(); }}}),
+                                      {.in = &cmdRipristinaTesto, .clic = [this] { cmdRipristinaTestoClick(); },
+                                       .scrive = true}}),
                 }),
                 ElencoMacro("lstMacro2", &lstMacro2, true),
             }),
@@ -307,7 +309,7 @@ condavero::Elemento TfrmConfigurazione::PaginaStampe()
             condavero::Modulo({
                 {Campo,   "txtSfondoHeader",    "Logo",          "SfondoHeader"},
                 {Comando, "cmdLogo",            "...",           {},
-                          {.in = &cmdLogo, .clic = [this] { cmdLogoClick(false); }, .accanto = true}},
+                          {.in = &cmdLogo, .clic = [this] { cmdLogoClick(false); }, .scrive = true, .accanto = true}},
                 {Campo,   "txtSfondoDmm",       "Larghezza",     "SfondoDmm"},
                 {Scelta,  "dbrdgSfondoPos",     "Posizione",     "SfondoPos", {.voci = kPosizioni, .colonne = 3}},
                 {Campo,   "txtPicInsideMargin", "Bordo interno", "SfondoMargineDmm"},
@@ -319,7 +321,7 @@ condavero::Elemento TfrmConfigurazione::PaginaStampe()
             condavero::Modulo({
                 {Campo,   "txtFirmaHeader",          "Logo",          "FirmaLogo"},
                 {Comando, "cmdFirma",                "...",           {},
-                          {.in = &cmdFirma, .clic = [this] { cmdLogoClick(true); }, .accanto = true}},
+                          {.in = &cmdFirma, .clic = [this] { cmdLogoClick(true); }, .scrive = true, .accanto = true}},
                 {Campo,   "txtFirmaDmm",             "Larghezza",     "FirmaDmm"},
                 {Scelta,  "dbrdgPosizioneLogoPiede", "Posizione",     "FirmaPos", {.voci = kPosizioni, .colonne = 3}},
                 {Campo,   "txtFirmaInsideMarginDmm", "Bordo interno", "FirmaMargineDmm"},
@@ -336,7 +338,8 @@ condavero::Elemento TfrmConfigurazione::PaginaOpzioni()
         condavero::Modulo({
             {Edit,    "txtOpzioniA",             "Password tabelle", {}, {.in = &txtOpzioniA, .solaLettura = true}},
             {Comando, "cmdPasswordTabelle",      "Imposta Password Tabelle", {},
-                      {.in = &cmdPasswordTabelle, .clic = [this] { cmdPasswordTabelleClick(); }, .accanto = true,
+                      {.in = &cmdPasswordTabelle, .clic = [this] { cmdPasswordTabelleClick(); },
+                       .scrive = true, .accanto = true,
                        .suggerimento = "Imposta la password per la modifica delle tabelle"}},
             {Casella, "ckMouseWheel",            "Rotella del mouse in stile Mac", {},
                       {.in = &ckMouseWheel, .clic = [this] { ckMouseWheelClick(); }}},
@@ -347,7 +350,7 @@ condavero::Elemento TfrmConfigurazione::PaginaOpzioni()
             {Comando, "cmdSetDBLog",             "set",              {},
                       {.in = &cmdSetDBLog, .clic = [this] { cmdSetDBLogClick(); }, .accanto = true}},
             {Comando, "cmdRicreaViste",          "Ricrea viste del database", {},
-                      {.in = &cmdRicreaViste, .clic = [this] { cmdRicreaVisteClick(); }}},
+                      {.in = &cmdRicreaViste, .clic = [this] { cmdRicreaVisteClick(); }, .scrive = true}},
             {Titolo,  "panOpzioniVarie",         "opzioni varie (obsolete)"},
         }),
         condavero::Componente<vcl::TMemo>("memOpzioni", nullptr, [](vcl::TMemo& dettagli) {

@@ -29,7 +29,7 @@
 #include <QGuiApplication>
 
 #include <exception>
-#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +48,14 @@ condavero::Elemento Contesto(const char* nome, vcl::TDBEdit** edit, const char* 
         condavero::Pezzo({Campo, nome, nullptr, campo, {.in = edit, .solaLettura = true, .larghezzaMassima = 90}}),
         condavero::Pezzo({Comando, nomePulsante, testo, {}, {.in = pulsante, .larghezzaMassima = 32}}),
     });
+}
+
+const char* const kRifiutataLettura = "Istruzione rifiutata: l'operatore pu\xF2 solo leggere l'archivio.";
+
+// A refused statement: the console's answer, its Italian line and the reason.
+QString Rifiutata(const char* riga, const std::string& motivo)
+{
+    return QStringLiteral("-2\n") + QString::fromLatin1(riga) + QStringLiteral("\n") + QString::fromStdString(motivo);
 }
 
 // The text up to the first blank or line end; `resto` gets what follows that character.
@@ -178,6 +186,8 @@ void TfrmManutenzioneArchivi::FormShow()
     memTabelle->SetText(condavero::ToQt(tabelle.GetText(clsString("\r\n"))));
     const bool scrive = !SoloLettura();
     sql->ReadOnly = !scrive;
+    if (!scrive && Lettura() != nullptr)
+        sql->SetConnection(&lettura_->Connessione());
     for (vcl::TButton* azione : {cmdEsportaArchivi, cmdCreaPagamenti, cmdForzaVersione, cmdRiscriviTabelle,
                                  cmdAcquisisciMovimenti, cmdTest, cmdAggiornamentiFiscali, cmdEstraIndici,
                                  cmdVerificaDistruttivaSP})
@@ -207,11 +217,23 @@ void TfrmManutenzioneArchivi::cmdEseguiClick()
             RiscriviDaConsole(condavero::FromQtString(PrimaParola(resto, nullptr)));
         } else {
             vornbase::clsTimer cronometro(clsString("Esegui"), true);
-            std::optional<clsSolaLettura> senzaScrittura;
-            if (soloLettura)
-                senzaScrittura.emplace(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr);
-            const int esito = DbExecute(condavero::FromQt(testo));
-            txtResult->SetText(QString::number(esito - 1));
+            if (soloLettura) {
+                const clsConsoleSolaLettura* lettura = Lettura();
+                const std::string testoSql = testo.toStdString();
+                try {
+                    if (lettura == nullptr)
+                        throw std::runtime_error("Nessun archivio aperto.");
+                    lettura->Esegui(testoSql, [&] { lettura->Connessione().Execute(testoSql); });
+                    txtResult->SetText(QStringLiteral("0"));
+                } catch (const std::exception& errore) {
+                    txtResult->SetText(Rifiutata(kRifiutataLettura, errore.what()));
+                }
+            } else if (DbExecute(condavero::FromQt(testo)) < 0) {
+                txtResult->SetText(Rifiutata("Istruzione rifiutata dal database:",
+                                             sqlEngine != nullptr ? sqlEngine->LastError() : std::string()));
+            } else {
+                txtResult->SetText(QStringLiteral("0"));
+            }
             lblEsito->SetCaption(QStringLiteral("Esito in ") + QString::number(cronometro.GetElapsed()));
         }
     } catch (const std::exception& errore) {
@@ -265,10 +287,12 @@ void TfrmManutenzioneArchivi::cmdMostraClick(bool esporta)
     sql->Close();
     sql->SetSQL(testo.toStdString());
     try {
-        std::optional<clsSolaLettura> senzaScrittura;
-        if (SoloLettura())
-            senzaScrittura.emplace(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr);
-        sql->Open();
+        if (!SoloLettura())
+            sql->Open();
+        else if (const clsConsoleSolaLettura* lettura = Lettura())
+            lettura->Esegui(sql->SQL(), [this] { sql->Open(); });
+        else
+            throw std::runtime_error("Nessun archivio aperto.");
     } catch (const std::exception& errore) {
         sql->Close();
         txtResult->SetText(QString::fromUtf8(errore.what()));
@@ -281,9 +305,28 @@ void TfrmManutenzioneArchivi::cmdMostraClick(bool esporta)
 
 void TfrmManutenzioneArchivi::cmdAggiornaClick()
 {
-    if (sql->Active())
-        RefreshDataSet(sql.get());
+    if (!sql->Active()) {
+        repaint();
+        return;
+    }
+    // Read again under the same guard as the first time.
+    const clsConsoleSolaLettura* lettura = SoloLettura() ? Lettura() : nullptr;
+    try {
+        if (lettura != nullptr)
+            lettura->Esegui(sql->SQL(), [this] { RefreshDataSet(sql.get()); });
+        else
+            RefreshDataSet(sql.get());
+    } catch (const std::exception& errore) {
+        txtResult->SetText(Rifiutata(kRifiutataLettura, errore.what()));
+    }
     repaint();
+}
+
+const clsConsoleSolaLettura* TfrmManutenzioneArchivi::Lettura()
+{
+    if (lettura_ == nullptr && sqlEngine != nullptr && sqlEngine->GetConnection() != nullptr)
+        lettura_ = std::make_unique<clsConsoleSolaLettura>(sqlEngine->GetConnection());
+    return lettura_.get();
 }
 
 void TfrmManutenzioneArchivi::cmdFormattaClick()

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class clsConsoleSolaLettura;
+
 namespace db {
 class TADOQuery;
 class TDataSource;
@@ -113,8 +115,11 @@ private:
     condavero::Elemento PaginaAzioni();
     // Rebuilds the tables in order, each name shown in txtResult, no progress callback.
     void RiscriviDaConsole(const vornbase::clsString& parametro);
+    // Under reading only, where the console's statements and its query run; made as the form is first shown.
+    const clsConsoleSolaLettura* Lettura();
 
     std::unique_ptr<db::TDataSource> datContesto_;
+    std::unique_ptr<clsConsoleSolaLettura> lettura_;
 };
 
 extern TfrmManutenzioneArchivi* frmManutenzioneArchivi;

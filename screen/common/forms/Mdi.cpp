@@ -279,6 +279,8 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
 
     ComponiForm(qfaCntToolbarMDI, nullptr, Liberi(std::move(pulsanti)));
     AdattaBarra(qfaCntToolbarMDI, Pulsanti);
+    for (vcl::TAction* action : {actConferma, actInserisci, actDelete, actMoveUp, actMoveDown})
+        DichiaraScrittura(action);
 
     datMaster->OnDataChange = [this](db::TDataSource*, db::TField* field) { datMasterDataChange(field); };
     dbg->OnKeyPress = [this](QObject* sender, QChar& key) { dbgKeyPress(sender, key); };
@@ -444,9 +446,40 @@ bool TfrmMdi::ScritturaNegata() const
     return true;
 }
 
+void TfrmMdi::DichiaraScrittura(vcl::TAction* azione)
+{
+    if (azione == nullptr || std::find(azioniScrittura_.begin(), azioniScrittura_.end(), azione) !=
+                                 azioniScrittura_.end())
+        return;
+    azioniScrittura_.push_back(azione);
+    azione->Consenti = [this] { return !ScritturaNegata(); };
+    // The form's own updates may enable it again: under reading only it stays disabled.
+    QObject::connect(azione, &QAction::changed, this, [this, azione] {
+        if (azione->isEnabled() && isVisible() && SoloLettura())
+            azione->setEnabled(false);
+    });
+}
+
+std::vector<QObject*> TfrmMdi::ComandiScrittura() const
+{
+    std::vector<QObject*> comandi(azioniScrittura_.begin(), azioniScrittura_.end());
+    for (QWidget* componente : findChildren<QWidget*>())
+        if (componente->property(kScrive).toBool())
+            comandi.push_back(componente);
+    return comandi;
+}
+
 void TfrmMdi::ApplicaDiritto()
 {
-    if (!solaLettura_.empty() || !SoloLettura())
+    if (!SoloLettura())
+        return;
+    for (QObject* comando : ComandiScrittura()) {
+        if (auto* azione = qobject_cast<QAction*>(comando))
+            azione->setEnabled(false);
+        else if (auto* componente = qobject_cast<QWidget*>(comando))
+            componente->setEnabled(false);
+    }
+    if (!solaLettura_.empty())
         return;
     for (const auto& [name, set] : DataSetRegistrati) {
         if (set == nullptr)
@@ -454,8 +487,42 @@ void TfrmMdi::ApplicaDiritto()
         solaLettura_.emplace_back(set, set->ReadOnly);
         set->ReadOnly = true;
     }
-    for (vcl::TAction* action : {actConferma, actInserisci, actDelete, actMoveUp, actMoveDown})
-        action->SetEnabled(false);
+}
+
+namespace {
+
+// The form that holds the component: the record form, or else the window it lies on.
+const vcl::TForm* FormDi(const QWidget* componente)
+{
+    for (const QWidget* w = componente; w != nullptr; w = w->parentWidget())
+        if (const auto* form = dynamic_cast<const vcl::TForm*>(w))
+            return form;
+    return nullptr;
+}
+
+bool SoloLetturaForm(const vcl::TForm* form)
+{
+    if (const auto* scheda = dynamic_cast<const TfrmMdi*>(form))
+        return scheda->SoloLettura();
+    const clsVCLApplication* app = clsVCLApplication::Application();
+    return form != nullptr && app != nullptr && !form->HelpKeyword.isEmpty() &&
+           LivelloDelDiritto(app->GetRight(FromQtString(form->HelpKeyword))) == LivelloDiritto::Lettura;
+}
+
+}  // namespace
+
+bool ScritturaConsentita(const QWidget* componente)
+{
+    const vcl::TForm* form = FormDi(componente);
+    if (!SoloLetturaForm(form))
+        return true;
+    MostraInformazione("Non sei abilitato all'uso di \"" + FromQt(form->HelpKeyword) + "\"");
+    return false;
+}
+
+bool SoloLetturaPer(const QWidget* componente)
+{
+    return SoloLetturaForm(FormDi(componente));
 }
 
 void TfrmMdi::RipristinaDiritto()

@@ -40,6 +40,14 @@ vornbase::clsString CodiceScheda(int id);
 // The id a typed code or number names; 0 for a wrong check letter or no number.
 int IdDaCodiceScheda(const vornbase::clsString& answer);
 
+// The property that marks a component whose click writes to the archive (`.scrive` on the kit).
+inline constexpr const char* kScrive = "condavero.scrive";
+// Whether the form holding the component (the record form, or the window under its keyword) may write under the
+// operator's right; when not, the rights message is shown and the answer is false.
+bool ScritturaConsentita(const QWidget* componente);
+// The form holding the component may only read.
+bool SoloLetturaPer(const QWidget* componente);
+
 // The form options as stored: "name=value" lines scrambled under the build key, and back.
 vornbase::clsString CodificaOpzioni(const std::string& lines);
 std::string DecodificaOpzioni(const vornbase::clsString& stored);
@@ -54,6 +62,13 @@ public:
     bool SchedaBloccata() const;
     // The operator may only read under the form's keyword: its data sets are read-only while it is shown.
     bool SoloLettura() const;
+    // Refuses with the rights message when the operator may only read.
+    bool ScritturaNegata() const;
+    // The action writes: refused under reading only, whatever handler the form gives it, and shown disabled.
+    void DichiaraScrittura(vcl::TAction* azione);
+    // Every command of the form that writes: the record actions that change rows, the actions declared, and the
+    // components its description marks as writing, in the order they were made.
+    std::vector<QObject*> ComandiScrittura() const;
     db::TDataSet* Master() const;
 
     virtual void ImpostaLarghezzeGriglia(bool bReset);
@@ -116,8 +131,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Runs an action under the hourglass; an error is shown in the exception box.
     template <class Action> void Esegui(Action&& action);
-    // Refuses with the rights message when the operator may only read.
-    bool ScritturaNegata() const;
 
 private:
     // Under reading only: the data sets made read-only and the writing actions disabled.
@@ -125,6 +138,7 @@ private:
     void RipristinaDiritto();
 
     std::vector<std::pair<db::TCustomADODataSet*, bool>> solaLettura_;
+    std::vector<vcl::TAction*> azioniScrittura_;
     bool guardiaCambio_ = false;
     bool destroyed_ = false;
 };

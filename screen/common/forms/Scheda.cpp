@@ -1,5 +1,7 @@
 #include "screen/common/forms/Scheda.h"
 
+#include "screen/common/forms/Mdi.h"
+
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/Navigatore.h"
 #include "engine/data/ConfermaEliminazioneScheda.h"
@@ -65,14 +67,45 @@ template <typename Componente> bool Cambia(QWidget* fatto, const std::function<v
     return componente != nullptr;
 }
 
+// Keeps a writing component disabled while its form may only read, whatever the form's own code enables.
+class TieniDisattivo : public QObject {
+public:
+    explicit TieniDisattivo(QWidget* componente) : QObject(componente), componente_(componente) {}
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo == QEvent::EnabledChange || tipo == QEvent::Show) && componente_->isEnabled() &&
+            SoloLetturaPer(componente_))
+            componente_->setEnabled(false);
+        return false;
+    }
+
+private:
+    QWidget* componente_;
+};
+
+// A click that writes asks the form's right first.
+std::function<void()> ClicCheScrive(QWidget* fatto, std::function<void()> clic)
+{
+    fatto->setProperty(kScrive, true);
+    fatto->installEventFilter(new TieniDisattivo(fatto));
+    return [fatto, clic = std::move(clic)] {
+        if (ScritturaConsentita(fatto))
+            clic();
+    };
+}
+
 // The row's click and change, on the component's own events; a kind that has no such event is a fault of the row.
 void Eventi(QWidget* fatto, const OpzioniRiga& opzioni)
 {
-    if (auto* gruppo = dynamic_cast<TDBRadioGroup*>(fatto); gruppo != nullptr && opzioni.clic)
-        gruppo->OnClick = opzioni.clic;
-    else if (opzioni.clic && !Clic<vcl::TButton>(fatto, opzioni.clic) && !Clic<vcl::TCheckBox>(fatto, opzioni.clic) &&
-             !Clic<vcl::TDBCheckBox>(fatto, opzioni.clic) && !Clic<vcl::TRadioButton>(fatto, opzioni.clic) &&
-             !Clic<vcl::TLabel>(fatto, opzioni.clic))
+    if (opzioni.scrive && !opzioni.clic)
+        throw std::logic_error("\"" + fatto->objectName().toStdString() + "\" scrive ma non ha un clic");
+    const std::function<void()> clic = opzioni.scrive ? ClicCheScrive(fatto, opzioni.clic) : opzioni.clic;
+    if (auto* gruppo = dynamic_cast<TDBRadioGroup*>(fatto); gruppo != nullptr && clic)
+        gruppo->OnClick = clic;
+    else if (clic && !Clic<vcl::TButton>(fatto, clic) && !Clic<vcl::TCheckBox>(fatto, clic) &&
+             !Clic<vcl::TDBCheckBox>(fatto, clic) && !Clic<vcl::TRadioButton>(fatto, clic) &&
+             !Clic<vcl::TLabel>(fatto, clic))
         throw std::logic_error("\"" + fatto->objectName().toStdString() + "\" non ha un clic");
     if (opzioni.cambia && !Cambia<vcl::TDBEdit>(fatto, opzioni.cambia) && !Cambia<vcl::TEdit>(fatto, opzioni.cambia) &&
         !Cambia<vcl::TComboBox>(fatto, opzioni.cambia) && !Cambia<vcl::TMemo>(fatto, opzioni.cambia))

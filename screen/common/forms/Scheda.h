@@ -155,6 +155,9 @@ struct OpzioniRiga {
     // Run on a click (buttons, check boxes, radio buttons, labels) and on a change (edits, boxes, memos).
     std::function<void()> clic = {};
     std::function<void()> cambia = {};
+    // The click writes to the archive: under reading only (the record form's right) it is refused with the rights
+    // message and the component shows disabled. The form's writing commands are listed by TfrmMdi::ComandiScrittura.
+    bool scrive = false;
     ListaScelta lista = {};
     std::span<const VoceScelta> voci = {};
     int colonne = 1;

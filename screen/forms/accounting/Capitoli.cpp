@@ -310,7 +310,7 @@ condavero::Elemento TfrmCapitoli::PaginaCapitolo()
                      .suggerimento = "va al Mastro/Conto"}},
         {Spunta,    "ckAutoPagato",          "pagamento/incasso automatico", "bAutoPagato"},
         {Comando,   "cmdAggiungiAlMastro",   "aggiungi Capitoli al Mastro", {},
-                    {.in = &cmdAggiungiAlMastro, .clic = [this] { cmdAggiungiAlMastroClick(); }}},
+                    {.in = &cmdAggiungiAlMastro, .clic = [this] { cmdAggiungiAlMastroClick(); }, .scrive = true}},
     });
 }
 
@@ -352,17 +352,17 @@ condavero::Elemento TfrmCapitoli::PaginaAzioni()
     return condavero::Modulo({
         {Nota,    nullptr,                 "azioni legate al Capitolo corrente"},
         {Comando, "cmdAssegnaVoci",        "Assegna le Voci", {},
-                  {.in = &cmdAssegnaVoci, .clic = [this] { cmdAssegnaVociClick(); }}},
+                  {.in = &cmdAssegnaVoci, .clic = [this] { cmdAssegnaVociClick(); }, .scrive = true}},
         {Comando, "cmdCambiaConto",        "Cambia il conto a tutti i Capitoli", {},
-                  {.in = &cmdCambiaConto, .clic = [this] { cmdCambiaContoClick(); }}},
+                  {.in = &cmdCambiaConto, .clic = [this] { cmdCambiaContoClick(); }, .scrive = true}},
         {Comando, "cmdSostituisciCausale", "Sostituisci la Causale corrente nelle Registrazioni di c/c", {},
-                  {.in = &cmdSostituisciCausale, .clic = [this] { cmdSostituisciCausaleClick(); }}},
+                  {.in = &cmdSostituisciCausale, .clic = [this] { cmdSostituisciCausaleClick(); }, .scrive = true}},
         {Comando, "cmdAssegnaLavoro",      "Assegna il Lavoro a tutti i Movimenti del Capitolo", {},
-                  {.in = &cmdAssegnaLavoro, .clic = [this] { cmdAssegnaLavoroClick(); }}},
+                  {.in = &cmdAssegnaLavoro, .clic = [this] { cmdAssegnaLavoroClick(); }, .scrive = true}},
         {Comando, "cmdOrdineAlfabetico",   "Imposta l'ordine alfabetico", {},
-                  {.in = &cmdOrdineAlfabetico, .clic = [this] { cmdOrdineAlfabeticoClick(); }}},
+                  {.in = &cmdOrdineAlfabetico, .clic = [this] { cmdOrdineAlfabeticoClick(); }, .scrive = true}},
         {Comando, "cmdOrdineMastro",       "Imposta l'ordine per mastro/conto", {},
-                  {.in = &cmdOrdineMastro, .clic = [this] { cmdOrdineMastroClick(); }}},
+                  {.in = &cmdOrdineMastro, .clic = [this] { cmdOrdineMastroClick(); }, .scrive = true}},
         {Comando, "cmdElencaUnita",        "Elenca le Unità e i Millesimi/Letture di questo Capitolo", {},
                   {.in = &cmdElencaUnita, .clic = [this] { cmdElencaUnitaClick(); }}},
     });

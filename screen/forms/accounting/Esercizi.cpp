@@ -160,9 +160,9 @@ TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
         {"tbsExtra", "Extra", condavero::Colonna({
             Pezzo({Titolo, nullptr, "operazioni straordinarie"}),
             Pezzo({Comando, "cmdVuoto", "Crea un nuovo Esercizio completamente vuoto (operazione sconsigliata!)", {},
-                   {.in = &cmdVuoto, .clic = [this] { cmdVuotoClick(); }}}),
+                   {.in = &cmdVuoto, .clic = [this] { cmdVuotoClick(); }, .scrive = true}}),
             Pezzo({Comando, "cmdEliminaGestioni", "Elimina tutte le Gestioni senza Movimenti di questo Esercizio", {},
-                   {.in = &cmdEliminaGestioni, .clic = [this] { cmdEliminaGestioniClick(); }}}),
+                   {.in = &cmdEliminaGestioni, .clic = [this] { cmdEliminaGestioniClick(); }, .scrive = true}}),
             condavero::Spazio(1),
         }, {.margini = 4}), &tbsExtra},
     });

@@ -200,9 +200,10 @@ void TfrmMovimenti::ComponiGenerali(std::vector<Elemento> strumenti, std::vector
     using enum TipoRiga;
     std::vector<Elemento> comandi = {
         Pezzo({Comando, "cmdDuplica", "duplica", {},
-               {.in = &cmdDuplica, .clic = [this] { cmdDuplicaClick(); }, .suggerimento = "Duplica il Movimento"}}),
+               {.in = &cmdDuplica, .clic = [this] { cmdDuplicaClick(); },
+                .scrive = true, .suggerimento = "Duplica il Movimento"}}),
         Pezzo({Comando, "cmdSposta", "sposta", {},
-               {.in = &cmdSposta, .clic = [this] { cmdSpostaClick(); },
+               {.in = &cmdSposta, .clic = [this] { cmdSpostaClick(); }, .scrive = true,
                 .suggerimento = "Sposta il Movimento in un'altra Gestione "}}),
     };
     std::move(strumenti.begin(), strumenti.end(), std::back_inserter(comandi));
@@ -414,7 +415,7 @@ Elemento TfrmMovimenti::Suddivisione()
                 {.in = &dbgImpDer}),
         ConRighe(Modulo(std::move(righe)), {
             Pezzo({Comando, "cmdDuplicaImpDer", "duplica", {},
-                   {.in = &cmdDuplicaImpDer, .clic = [this] { cmdDuplicaImpDerClick(); },
+                   {.in = &cmdDuplicaImpDer, .clic = [this] { cmdDuplicaImpDerClick(); }, .scrive = true,
                     .suggerimento = "duplica questa suddivisione"}}),
         }),
     }, {.margini = 4}));
@@ -448,7 +449,7 @@ Elemento TfrmMovimenti::Script()
         Pezzo({Memo, "memParametriScript", {}, "ParametriScript",
                {.in = &memParametriScript, .suggerimento = "parametri per gli script di calcolo"}}, 1),
         AllineatoA(Pezzo({Comando, "cmdSetAcqua", "acqua", {},
-                       {.in = &cmdSetAcqua, .clic = [this] { cmdSetAcquaClick(); },
+                       {.in = &cmdSetAcqua, .clic = [this] { cmdSetAcquaClick(); }, .scrive = true,
                         .suggerimento = consuntivo ? "crea i parametri predefiniti per gli script del calcolo acqua "
                                                      "a fasce"
                                                    : nullptr}}),

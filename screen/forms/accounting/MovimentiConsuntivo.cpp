@@ -69,19 +69,20 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
     using enum TipoRiga;
     ComponiGenerali({
         Pezzo({Comando, "cmdRate", "rate", {},
-               {.in = &cmdRate, .clic = [this] { cmdIncassiRapidiClick(kIncassoRate); },
+               {.in = &cmdRate, .clic = [this] { cmdIncassiRapidiClick(kIncassoRate); }, .scrive = true,
                 .suggerimento = "creazione rapida di un incasso dalle rate del preventivo"}}),
         Pezzo({Comando, "cmdMAVFreccia", "mav freccia", {},
-               {.in = &cmdMAVFreccia, .clic = [this] { cmdIncassiRapidiClick(kIncassoMAV); },
+               {.in = &cmdMAVFreccia, .clic = [this] { cmdIncassiRapidiClick(kIncassoMAV); }, .scrive = true,
                 .suggerimento = "creazione rapida di un incasso dai MAV o dai Freccia"}}),
         Pezzo({Comando, "cmdBollettini", "bollettini", {},
-               {.in = &cmdBollettini, .clic = [this] { cmdIncassiRapidiClick(kIncassoBollettini); },
+               {.in = &cmdBollettini, .clic = [this] { cmdIncassiRapidiClick(kIncassoBollettini); }, .scrive = true,
                 .suggerimento = "creazione rapida di un incasso dai bollettini"}}),
         Pezzo({Comando, "cmdPagato", "pagato", {},
-               {.in = &cmdPagamento, .clic = [this] { cmdPagatoClick(); },
+               {.in = &cmdPagamento, .clic = [this] { cmdPagatoClick(); }, .scrive = true,
                 .suggerimento = "crea il pagamento o l'incasso"}}),
         Pezzo({Comando, "cmdRicevuta", "ricevuta", {},
-               {.in = &cmdRicevuta, .clic = [this] { cmdRicevutaClick(); }, .suggerimento = "stampa la ricevuta"}}),
+               {.in = &cmdRicevuta, .clic = [this] { cmdRicevutaClick(); },
+                .scrive = true, .suggerimento = "stampa la ricevuta"}}),
     }, {
         Striscia("registrazioni di pagamento/incasso - vedi scheda \"Registro\""),
         Griglia("grdMovCCView", datMovCC.get(), {{"Data"},
@@ -236,9 +237,11 @@ Elemento TfrmMovimentiConsuntivo::Ritenute()
         Pagine("pagRitenute", {
             {"tbsIvaRitenuta", "IVA e Ritenuta d'acconto", Colonna({
                 Linea({
-                    Pezzo({Comando, "cmdCreaPagamento", "crea pagamento", {}, {.clic = [this] { cmdPagatoClick(); }}}),
+                    Pezzo({Comando, "cmdCreaPagamento", "crea pagamento", {}, {.clic = [this] { cmdPagatoClick(); },
+                                                                               .scrive = true}}),
                     Pezzo({Comando, "cmdCalcolaPercentuali", "calcola %", {},
                            {.in = &cmdCalcolaPercentuali, .clic = [this] { cmdCalcolaPercentualiClick(); },
+                            .scrive = true,
                             .suggerimento = "calcola le percentuali in base ai dati del Fornitore"}}),
                     Pezzo({Comando, "cmdIstruzioni", "istruzioni A.d.E.", {},
                            {.clic = [this] { cmdIstruzioniClick(); },
@@ -309,7 +312,7 @@ Elemento TfrmMovimentiConsuntivo::Registro()
             {9, 0, etichetta("Note")},
             {9, 1, Pezzo({Campo, "txtDescrizione", {}, "Descrizione"})},
             {10, 1, Pezzo({Comando, "cmdDuplicaRegistro", "duplica", {},
-                           {.in = &cmdDuplicaRegistro, .clic = [this] { cmdDuplicaRegistroClick(); },
+                           {.in = &cmdDuplicaRegistro, .clic = [this] { cmdDuplicaRegistroClick(); }, .scrive = true,
                             .suggerimento = "duplica questo pagamento/incasso"}})},
         }),
     }, {.margini = 4});
@@ -364,7 +367,7 @@ Elemento TfrmMovimentiConsuntivo::Riepilogo()
                             .suggerimento = "id della Gestione di provenienza - doppio-click per annullarlo",
                             .solaLettura = true, .fondo = kSolaLettura}})},
             {12, 1, Pezzo({Comando, "cmdAggiornaRiepilogo", "aggiorna", {},
-                           {.clic = [this] { frameMovimenticmdRicalcolaPagatoClick(); },
+                           {.clic = [this] { frameMovimenticmdRicalcolaPagatoClick(); }, .scrive = true,
                             .suggerimento = "ricalcola il pagato e la differenza"}})},
         }),
     }, {.margini = 4, .compatta = true});
@@ -415,10 +418,10 @@ Elemento TfrmMovimentiConsuntivo::Scadenze()
         }),
         Linea({
             Pezzo({Comando, "cmdGeneraScadenze", "Genera scadenze", {},
-                   {.in = &cmdGeneraScadenze, .clic = [this] { cmdGeneraScadenzeClick(); },
+                   {.in = &cmdGeneraScadenze, .clic = [this] { cmdGeneraScadenzeClick(); }, .scrive = true,
                     .suggerimento = "genera automaticamente le scadenze"}}),
             Pezzo({Comando, "cmdRegistraPagamento", "Registra Pagamento", {},
-                   {.in = &cmdRegistraPagamento, .clic = [this] { cmdRegistraPagamentoClick(); },
+                   {.in = &cmdRegistraPagamento, .clic = [this] { cmdRegistraPagamentoClick(); }, .scrive = true,
                     .suggerimento = "registra il pagamento o l'incasso di questa scadenza"}}),
         }, {.compatta = true}),
     }, {.margini = 4});

@@ -134,7 +134,8 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
                   {.in = &txtResiduo, .accanto = true, .suggerimento = "Importo ancora da pagare", .solaLettura = true,
                    .fondo = kSolaLettura}},
         {Comando, "cmdRicalcolaPagato",    "aggiorna",       {},
-                  {.in = &cmdRicalcolaPagato, .clic = [this] { cmdRicalcolaPagatoClick(); }, .accanto = true,
+                  {.in = &cmdRicalcolaPagato, .clic = [this] { cmdRicalcolaPagatoClick(); },
+                   .scrive = true, .accanto = true,
                    .suggerimento = "ricalcola il pagato e la differenza"}},
     }, {.margini = 4, .spazio = 3}));
     // The small buttons beside the fields; the pickers are left out of the tab order.

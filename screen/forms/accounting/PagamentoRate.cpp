@@ -105,7 +105,7 @@ TfrmPagamentoRate::TfrmPagamentoRate(QWidget* owner)
         {Edit,    "txtImporto",       "Importo",       {}, {.in = &txtImporto}},
         {Edit,    "txtNoteBrevi",     "Note",          {}, {.in = &txtNoteBrevi}},
         {Comando, "cmdRegistra",      "&Registra il Versamento", {},
-                  {.in = &cmdRegistra, .clic = [this] { cmdRegistraClick(); },
+                  {.in = &cmdRegistra, .clic = [this] { cmdRegistraClick(); }, .scrive = true,
                    .suggerimento = "Registra il versamento riferito alla rata e alla persona corrente"}},
     });
     campi->addRow(condavero::Griglia("dbgVersamenti", datVersamenti.get(),

@@ -75,7 +75,7 @@ TfrmRate::TfrmRate(QWidget* owner) : TfrmMDIScheda(owner)
         {Nota,    nullptr,            "le rate \"bloccate\" non vengono ricalcolate; le rate \"extra\" non vengono "
                                       "scalate dal Preventivo"},
         {Comando, "cmdCreaRate",      "Aggiungi altre date di scadenza...", {},
-                  {.in = &cmdCreaRate, .clic = [this] { cmdCreaRateClick(); },
+                  {.in = &cmdCreaRate, .clic = [this] { cmdCreaRateClick(); }, .scrive = true,
                    .suggerimento = "aggiunge altre scadenze delle Rate"}},
     }));
     PrimoCampo = txtData;

@@ -116,7 +116,7 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
         {Scelta,  "rdgTipoPagamento",     "Pagamento",        "TipoPagamento",
                   {.in = &rdgTipoPagamento, .voci = kPagamenti, .colonne = 2}},
         {Comando, "cmdSetTipoPagamento",  "Imposta questo tipo pagamento ad ogni rata", {},
-                  {.in = &cmdSetTipoPagamento, .clic = [this] { cmdSetTipoPagamentoClick(); },
+                  {.in = &cmdSetTipoPagamento, .clic = [this] { cmdSetTipoPagamentoClick(); }, .scrive = true,
                    .suggerimento = "Imposta questo tipo pagamento ad ogni rata"}},
         {Comando, "cmdCercaPersona",      "trova le Rate di una Persona", {},
                   {.in = &cmdCercaPersona, .clic = [this] { cmdCercaPersonaClick(); },

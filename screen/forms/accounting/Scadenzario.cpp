@@ -104,7 +104,7 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
                   {.lista = {datFornitori_.get(), "idFornitore", "Ditta"}}},
         {Campo,   "txtRegistro",        "Registro",       "calMovCC", {.solaLettura = true}},
         {Comando, "cmdRegistraPagamento", "Registra Pagamento", {},
-                  {.in = &cmdRegistraPagamento, .clic = [this] { cmdRegistraPagamentoClick(); }}},
+                  {.in = &cmdRegistraPagamento, .clic = [this] { cmdRegistraPagamentoClick(); }, .scrive = true}},
         {Spunta,  "ckSegnala",          "Segnala",        "Segnala"},
         {Comando, "cmdVerificaScadenze", "Verifica altre scadenze...", {},
                   {.in = &cmdVerificaScadenze, .clic = [] { VerificaScadenze(); }}},

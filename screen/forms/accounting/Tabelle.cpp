@@ -260,11 +260,12 @@ condavero::Elemento TfrmTabelle::PaginaMillesimi()
                         l.setAutoFillBackground(true);
                     }, 1),
                     condavero::Pezzo({Comando, "cmdCreaLetture", "Crea Letture", {},
-                                      {.in = &cmdCreaLetture, .clic = [this] { cmdCreaLettureClick(); }}}),
+                                      {.in = &cmdCreaLetture, .clic = [this] { cmdCreaLettureClick(); },
+                                       .scrive = true}}),
                     condavero::Pezzo({Comando, "cmdCopia", "Copia", {},
                                       {.in = &cmdCopia, .clic = [this] { cmdCopiaClick(); }}}),
                     condavero::Pezzo({Comando, "cmdIncolla", "Incolla", {},
-                                      {.in = &cmdIncolla, .clic = [this] { cmdIncollaClick(); }}}),
+                                      {.in = &cmdIncolla, .clic = [this] { cmdIncollaClick(); }, .scrive = true}}),
                 }),
             }), &tbsLetture},
             {"tbsContatori", "Contatori Personali", condavero::Colonna({
@@ -276,9 +277,11 @@ condavero::Elemento TfrmTabelle::PaginaMillesimi()
                 }, {.in = &dbgContatori}),
                 condavero::Linea({
                     condavero::Pezzo({Comando, "cmdAggiornaContatori", "Aggiorna o Crea i Contatori", {},
-                                      {.in = &cmdAggiornaContatori, .clic = [this] { cmdAggiornaContatoriClick(); }}}),
+                                      {.in = &cmdAggiornaContatori, .clic = [this] { cmdAggiornaContatoriClick(); },
+                                       .scrive = true}}),
                     condavero::Pezzo({Comando, "cmdEliminaContatori", "Elimina i contatori a zero", {},
-                                      {.in = &cmdEliminaContatori, .clic = [this] { cmdEliminaContatoriClick(); }}}),
+                                      {.in = &cmdEliminaContatori, .clic = [this] { cmdEliminaContatoriClick(); },
+                                       .scrive = true}}),
                 }),
             }), &tbsContatori},
             {"tbsInformazioni", "Informazioni", condavero::Modulo(datInfoLetture.get(), {
@@ -303,9 +306,11 @@ condavero::Elemento TfrmTabelle::PaginaOpzioni()
         {Spunta,  "ckBilancio",              "Bilanci",                                   "Bilancio"},
         {Spunta,  "ckRaffronto",             "Raffronto Bilanci",                         "Raffronto"},
         {Comando, "cmdLarghezzaPredefinita", "larghezza predefinita",                     {},
-                  {.in = &cmdLarghezzaPredefinita, .clic = [this] { cmdLarghezzaPredefinitaClick(); }}},
+                  {.in = &cmdLarghezzaPredefinita, .clic = [this] { cmdLarghezzaPredefinitaClick(); },
+                   .scrive = true}},
         {Comando, "cmdCreaCapitoli",         "crea Capitoli",                             {},
-                  {.in = &cmdCreaCapitoli, .clic = [this] { cmdCreaCapitoliClick(); }, .accanto = true}},
+                  {.in = &cmdCreaCapitoli, .clic = [this] { cmdCreaCapitoliClick(); },
+                   .scrive = true, .accanto = true}},
     });
 }
 
@@ -323,7 +328,7 @@ condavero::Elemento TfrmTabelle::PaginaCalcoloLetture()
                 {Campo,   "txtDecimali",  "Numero di cifre decimali",  "Decimali"},
                 {Memo,    "txtFormula",   "Formula di calcolo",        "Formula"},
                 {Comando, "cmdRicalcola", "Ricalcola",                 {},
-                          {.in = &cmdRicalcola, .clic = [this] { cmdRicalcolaClick(); },
+                          {.in = &cmdRicalcola, .clic = [this] { cmdRicalcolaClick(); }, .scrive = true,
                            .suggerimento = "Ricalcola i Millesimi o le Letture, in base alla Formula"}},
             }), &tbsManuale},
             {"tbsAutomatico", "Automatico", condavero::Modulo({
@@ -355,7 +360,7 @@ condavero::Elemento TfrmTabelle::PaginaCalcoloImporti()
             {Scelta,  "rdgTipoCalcolo",    "Importi", "TipoCalcolo", {.voci = kTipiCalcolo}},
             {Memo,    "txtFormulaCalcolo", "Formula", "FormulaCalcolo"},
             {Comando, "cmdAssegnaCodici",  "Assegna codici mancanti", {},
-                      {.in = &cmdAssegnaCodici, .clic = [this] { cmdAssegnaCodiciClick(); }}},
+                      {.in = &cmdAssegnaCodici, .clic = [this] { cmdAssegnaCodiciClick(); }, .scrive = true}},
             {Nota,    nullptr,             kNotaCalcolate},
         }),
         condavero::Spazio(0),

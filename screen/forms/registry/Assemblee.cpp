@@ -160,9 +160,10 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
         {Elenco,  "lkcmbGruppo",   "Gruppo",         "idGruppo",
                   {.lista = gruppi, .suggerimento = "Gruppo dal quale selezionare le unit\xc3\xa0 (se vuoto = tutte)"}},
         {Comando, "cmdAggiornaPartecipanti", "Aggiorna partecipanti e millesimi", {},
-                  {.in = &cmdAggiornaPartecipanti, .clic = [this] { cmdAggiornaPartecipantiClick(); }}},
+                  {.in = &cmdAggiornaPartecipanti, .clic = [this] { cmdAggiornaPartecipantiClick(); },
+                   .scrive = true}},
         {Comando, "cmdCancellaAssenti",      "Cancella gli assenti dalle delibere", {},
-                  {.in = &cmdCancellaAssenti, .clic = [this] { cmdCancellaAssentiClick(); }}},
+                  {.in = &cmdCancellaAssenti, .clic = [this] { cmdCancellaAssentiClick(); }, .scrive = true}},
     }));
     PrimoCampo = data;
 
@@ -305,7 +306,8 @@ condavero::Elemento TfrmAssemblee::PaginaVotazione(db::TDataSource* delibere, db
     for (std::size_t i = 0; i < std::size(kPulsantiVoto); ++i) {
         const int numero = kPulsantiVoto[i].Numero;
         pulsantiVoto.push_back(Pezzo({Comando, kPulsantiVoto[i].Nome, kPulsantiVoto[i].Testo, nullptr,
-                                      {.in = &cmdVoti[i], .clic = [this, numero] { cmdVotoClick(numero); }}}));
+                                      {.in = &cmdVoti[i], .clic = [this, numero] { cmdVotoClick(numero); },
+                                       .scrive = true}}));
     }
     pulsantiVoto.push_back(condavero::Spazio(1));
     return condavero::Colonna({
@@ -313,15 +315,15 @@ condavero::Elemento TfrmAssemblee::PaginaVotazione(db::TDataSource* delibere, db
         condavero::Modulo(voti, {{Navigatore, "dbnavVoti"}}),
         condavero::Linea({
             Pezzo({Comando, "cmdTuttiFavorevoli", "Tutti Favorevoli", nullptr,
-                   {.in = &cmdTuttiFavorevoli, .clic = [this] { cmdTuttiClick(true); }}}),
+                   {.in = &cmdTuttiFavorevoli, .clic = [this] { cmdTuttiClick(true); }, .scrive = true}}),
             Pezzo({Comando, "cmdTuttiContrari",   "Tutti Contrari",   nullptr,
-                   {.in = &cmdTuttiContrari, .clic = [this] { cmdTuttiClick(false); }}}),
+                   {.in = &cmdTuttiContrari, .clic = [this] { cmdTuttiClick(false); }, .scrive = true}}),
             Pezzo({Comando, "cmdAggiungiPersone", "+ Persone",        nullptr,
-                   {.in = &cmdAggiungiPersone, .clic = [this] { cmdAggiungiPersoneClick(); }}}),
+                   {.in = &cmdAggiungiPersone, .clic = [this] { cmdAggiungiPersoneClick(); }, .scrive = true}}),
             Pezzo({Comando, "cmdTogliAssenti",    "- Assenti",        nullptr,
-                   {.in = &cmdTogliAssenti, .clic = [this] { cmdTogliAssentiClick(); }}}),
+                   {.in = &cmdTogliAssenti, .clic = [this] { cmdTogliAssentiClick(); }, .scrive = true}}),
             Pezzo({Comando, "cmdAggiornaVoti",    "Aggiorna",         nullptr,
-                   {.in = &cmdAggiornaVoti, .clic = [this] { cmdAggiornaVotiClick(); }}}),
+                   {.in = &cmdAggiornaVoti, .clic = [this] { cmdAggiornaVotiClick(); }, .scrive = true}}),
             Pezzo({Comando, "cmdCercaVoto",       "Cerca",            nullptr,
                    {.in = &cmdCercaVoto, .clic = [this] { cmdCercaVotoClick(); }}}),
             condavero::Spazio(1),
@@ -377,9 +379,9 @@ condavero::Elemento TfrmAssemblee::PaginaPartecipanti(db::TDataSource* partecipa
             {Campo,   "txtMillesimi",  "Millesimi", "Millesimi"},
             {Campo,   "txtDelegato",   "Delegato",  "Delegato"},
             {Comando, "cmdPresente",   "&Presente", {},
-                      {.in = &cmdPresente, .clic = [this] { cmdPresenzaClick(1); }}},
+                      {.in = &cmdPresente, .clic = [this] { cmdPresenzaClick(1); }, .scrive = true}},
             {Comando, "cmdAssente",    "&Assente",  {},
-                      {.in = &cmdAssente, .clic = [this] { cmdPresenzaClick(0); }, .accanto = true}},
+                      {.in = &cmdAssente, .clic = [this] { cmdPresenzaClick(0); }, .scrive = true, .accanto = true}},
             {Comando, "cmdRileggi",    "&Rileggi",  {},
                       {.in = &cmdRileggi, .clic = [this] { cmdRileggiClick(); }, .accanto = true}},
         }),

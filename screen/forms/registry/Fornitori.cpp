@@ -123,10 +123,10 @@ TfrmFornitori::TfrmFornitori(QWidget* owner)
         {Campo,   "txtGiorniPreavviso", "Giorni di preavviso", "GiorniPreavviso"},
         {Spunta,  "ckFornitoreOk",   "verificato",     "bFornitoreOk"},
         {Comando, "cmdAggiungi",     "Aggiungi ai Fornitori del Condominio", {},
-                  {.in = &cmdAggiungi, .clic = [this] { cmdAggiungiClick(false); },
+                  {.in = &cmdAggiungi, .clic = [this] { cmdAggiungiClick(false); }, .scrive = true,
                    .suggerimento = "Aggiunge il fornitore alla lista dei fornitori del condominio corrente"}},
         {Comando, "cmdAggiungiTutti", "Aggiungilo a tutti i Condom\xc3\xacni", {},
-                  {.in = &cmdAggiungiTutti, .clic = [this] { cmdAggiungiClick(true); },
+                  {.in = &cmdAggiungiTutti, .clic = [this] { cmdAggiungiClick(true); }, .scrive = true,
                    .suggerimento = "Aggiunge il fornitore alla lista dei fornitori di tutti i Condominii"}},
     }));
     PrimoCampo = txtDitta;
@@ -265,7 +265,7 @@ condavero::Elemento TfrmFornitori::PaginaOpzioni(const condavero::ListaScelta& b
             {Campo,   "txtINPS",         "Iscrizione INPS",  "INPS"},
             {Campo,   "txtOrdine",       "Ordine",           "Ordine"},
             {Comando, "cmdRiordina",     "imposta l'ordine alfabetico", {},
-                      {.in = &cmdRiordina, .clic = [this] { cmdRiordinaClick(); }, .accanto = true}},
+                      {.in = &cmdRiordina, .clic = [this] { cmdRiordinaClick(); }, .scrive = true, .accanto = true}},
         }),
         condavero::Spazio(0),
     }, {.margini = 4});
@@ -519,7 +519,7 @@ TfrmFornitoriCondominio::TfrmFornitoriCondominio(QWidget* owner)
                   {.in = &cmdSceltaFornitore, .clic = [this] { cmdSceltaFornitoreClick(); }, .accanto = true,
                    .suggerimento = "seleziona il fornitore"}},
         {Comando, "cmdRicrea",          "Crea un elenco aggiornato in base ai Movimenti", {},
-                  {.in = &cmdRicrea, .clic = [this] { cmdRicreaClick(); }}},
+                  {.in = &cmdRicrea, .clic = [this] { cmdRicreaClick(); }, .scrive = true}},
     }));
     dbg->AddColumn(QStringLiteral("calFornitore"), QStringLiteral("Fornitore"), 320).ReadOnly = true;
     dbg->setToolTip(QStringLiteral("doppio click per andare alla scheda del Fornitore selezionato"));

@@ -288,7 +288,8 @@ TfrmTipiCapitolo::TfrmTipiCapitolo(QWidget* owner) : TfrmTipi(*SchedaTipoDi("frm
     // One more row below the card's own.
     condavero::ComponiScheda(panGenerali, static_cast<QFormLayout*>(panGenerali->layout()), datMaster.get(), {
         {Comando, "cmdRipristinaTipiCapitolo", "ripristina i tipi predefiniti", {},
-                  {.in = &cmdRipristinaTipiCapitolo, .clic = [this] { cmdRipristinaTipiCapitoloClick(); }}},
+                  {.in = &cmdRipristinaTipiCapitolo, .clic = [this] { cmdRipristinaTipiCapitoloClick(); },
+                   .scrive = true}},
     });
     actDelete->OnExecute = [this](QObject*) { actDeleteTipiExecute(); };
 }
@@ -462,7 +463,7 @@ TfrmTipoFornitori::TfrmTipoFornitori(QWidget* owner) : TfrmTipi(*SchedaTipoDi("f
         {"tbsAzioni", "Azioni", condavero::Modulo({
             {Campo,   "txtCodiceTributoAzioni", "Codice tributo", "CodiceTributo"},
             {Comando, "cmdCodiceTributo",       "Assegna il codice tributo ai Movimenti", {},
-                      {.in = &cmdCodiceTributo, .clic = [this] { cmdCodiceTributoClick(); }}},
+                      {.in = &cmdCodiceTributo, .clic = [this] { cmdCodiceTributoClick(); }, .scrive = true}},
             {Casella, "ckTutti",                "a tutti i Movimenti, non solo quelli senza codice", {},
                       {.in = &ckTutti, .intera = true}},
         }), &tbsAzioni},

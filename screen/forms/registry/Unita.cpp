@@ -201,7 +201,7 @@ void TfrmUnita::CostruisciUnita()
         {Campo,   "txtPiano",          "Piano",         "Piano",   {.suggerimento = "Piano di appartenenza"}},
         {Campo,   "txtOrdine",         "Ordine",        "Ordine"},
         {Comando, "cmdRiordina",       "^v",            {},
-                  {.in = &cmdRiordina, .clic = [this] { cmdRiordinaClick(); }, .accanto = true,
+                  {.in = &cmdRiordina, .clic = [this] { cmdRiordinaClick(); }, .scrive = true, .accanto = true,
                    .suggerimento = "riordina le unità immobiliari"}},
         {Elenco,  "lkcmbTipo",         "Tipo",          "IdTipoUnita",
                   {.in = &tipo, .lista = {DelModulo<db::TDataSource>(damCondavero, "datTipoUnita"), "IdTipologia",
@@ -248,9 +248,10 @@ condavero::Elemento TfrmUnita::PaginaSubentri()
     const auto persone = [](const char* lista) {
         return condavero::ListaScelta{DelModulo<db::TDataSource>(damCondominio, lista), "IdPersona", "Nominativo"};
     };
+    // The subentries' buttons write, but for the letter's print.
     const auto comando = [](const char* nome, const char* testo, vcl::TButton** membro, std::function<void()> clic,
-                            const char* suggerimento = nullptr) {
-        return Pezzo({Comando, nome, testo, nullptr, {.in = membro, .clic = std::move(clic),
+                            const char* suggerimento = nullptr, bool scrive = true) {
+        return Pezzo({Comando, nome, testo, nullptr, {.in = membro, .clic = std::move(clic), .scrive = scrive,
                                                       .suggerimento = suggerimento}});
     };
     const condavero::Elemento dati = condavero::Colonna({
@@ -260,19 +261,19 @@ condavero::Elemento TfrmUnita::PaginaSubentri()
             {Elenco,  "lkcmbProprietario",  "Proprietario",  "IdProprietario",
                       {.in = &lkcmbProprietario, .lista = persone("datProprietari")}},
             {Comando, "cmdAddPro",          "nuovo",         {},
-                      {.in = &cmdAddPro, .clic = [this] { cmdAddClick(1); }, .accanto = true}},
+                      {.in = &cmdAddPro, .clic = [this] { cmdAddClick(1); }, .scrive = true, .accanto = true}},
             {Comando, "cmdPro",             "...",           {},
                       {.in = &cmdPro, .clic = [this] { cmdProClick(1); }, .accanto = true}},
             {Elenco,  "lkcmbAffittuario",   "Affittuario",   "IdAffittuario",
                       {.in = &lkcmbAffittuario, .lista = persone("datAffittuari")}},
             {Comando, "cmdAddAff",          "nuovo",         {},
-                      {.in = &cmdAddAff, .clic = [this] { cmdAddClick(2); }, .accanto = true}},
+                      {.in = &cmdAddAff, .clic = [this] { cmdAddClick(2); }, .scrive = true, .accanto = true}},
             {Comando, "cmdAff",             "...",           {},
                       {.in = &cmdAff, .clic = [this] { cmdProClick(2); }, .accanto = true}},
             {Elenco,  "lkcmbUsufruttuario", "Usufruttuario", "idUsufruttuario",
                       {.in = &lkcmbUsufruttuario, .lista = persone("datusufruttuari")}},
             {Comando, "cmdAddUsu",          "nuovo",         {},
-                      {.in = &cmdAddUsu, .clic = [this] { cmdAddClick(4); }, .accanto = true}},
+                      {.in = &cmdAddUsu, .clic = [this] { cmdAddClick(4); }, .scrive = true, .accanto = true}},
             {Comando, "cmdUsu",             "...",           {},
                       {.in = &cmdUsu, .clic = [this] { cmdProClick(4); }, .accanto = true}},
             {Spunta,  "ckIgnoraSubentro",   "ignora",        "bIgnoraSubentro",
@@ -285,7 +286,7 @@ condavero::Elemento TfrmUnita::PaginaSubentri()
             comando("cmdSalvaSubentro", "Salva il Subentro", &cmdSalvaSubentro, [this] { cmdSalvaSubentroClick(); },
                     "salva le modifiche effettuate al subentro"),
             comando("cmdStampa", "Stampa Lettera", &cmdStampa, [this] { cmdStampaClick(); },
-                    "Stampa lettera agli interessati del subentro"),
+                    "Stampa lettera agli interessati del subentro", false),
         }),
         condavero::Linea({
             comando("cmdIgnoraCessati", "ignora persone cessate", &cmdIgnoraCessati,

@@ -45,7 +45,7 @@ void TAction::SetImageIndex(int index)
 
 bool TAction::Execute()
 {
-    if (!isEnabled() || !OnExecute)
+    if (!isEnabled() || !OnExecute || (Consenti && !Consenti()))
         return false;
     OnExecute(this);
     return true;

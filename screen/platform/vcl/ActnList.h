@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <functional>
+
 namespace vcl {
 
 class TImageList;
@@ -35,13 +37,15 @@ public:
     int Tag = 0;
     QString HelpKeyword;
 
-    // Runs OnExecute; false when it has none or the action is disabled.
+    // Runs OnExecute; false when it has none, the action is disabled or Consenti refuses.
     bool Execute();
     // Runs OnUpdate.
     void Update();
 
     TNotifyEvent OnExecute;
     TNotifyEvent OnUpdate;
+    // Asked before OnExecute, whoever set it: the form's rights hold whatever the form's own handler is.
+    std::function<bool()> Consenti;
 
 private:
     friend class TActionList;

@@ -139,9 +139,10 @@ TfrmModuliStampa::TfrmModuliStampa(QWidget* owner)
             Pezzo({Comando, "cmdEsporta", "esporta", {}, {.clic = [this] {
                 cmdEsportaClick((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0);
             }}}),
-            Pezzo({Comando, "cmdImporta", "importa", {}, {.clic = [this] { cmdImportaClick(); }}}),
-            Pezzo({Comando, "cmdScarica", "scarica", {}, {.clic = [this] { cmdScaricaClick(); }}}),
-            Pezzo({Comando, "cmdCancellaDuplicati", "pulisci", {}, {.clic = [this] { cmdCancellaDuplicatiClick(); }}}),
+            Pezzo({Comando, "cmdImporta", "importa", {}, {.clic = [this] { cmdImportaClick(); }, .scrive = true}}),
+            Pezzo({Comando, "cmdScarica", "scarica", {}, {.clic = [this] { cmdScaricaClick(); }, .scrive = true}}),
+            Pezzo({Comando, "cmdCancellaDuplicati", "pulisci", {}, {.clic = [this] { cmdCancellaDuplicatiClick(); },
+                                                                    .scrive = true}}),
             condavero::Spazio(0),
         }),
         condavero::Spazio(0),
@@ -181,9 +182,10 @@ TfrmModuliStampa::TfrmModuliStampa(QWidget* owner)
             {"tbsOld", "Old", Colonna({
                  Linea({
                      Pezzo({Comando, "cmdRipristina", "ripristina", {},
-                            {.clic = [this] { cmdRipristinaClick(); },
+                            {.clic = [this] { cmdRipristinaClick(); }, .scrive = true,
                              .suggerimento = "ripristina la vecchia configurazione della stampa"}}),
-                     Pezzo({Comando, "cmdConverti", "converti", {}, {.clic = [this] { cmdConvertiClick(); }}}),
+                     Pezzo({Comando, "cmdConverti", "converti", {}, {.clic = [this] { cmdConvertiClick(); },
+                                                                     .scrive = true}}),
                      condavero::Spazio(0),
                  }),
                  Pezzo({Memo, "memConfigurazioneOld", "", "ConfigurazioneOld",

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,12 @@ TEST_P(ConsoleTest, ExecuteShowsZeroOrMinusTwoAndReplacesThePlaceholders)
     form->lblEsito->SetCaption(QString());
     Rispondi();
     form->cmdEseguiClick();
-    EXPECT_EQ(form->txtResult->Text(), QStringLiteral("-2"));
+    // The database's reason under the console's line.
+    const QStringList righe = form->txtResult->Lines();
+    ASSERT_EQ(righe.size(), 3) << form->txtResult->Text().toStdString();
+    EXPECT_EQ(righe[0], QStringLiteral("-2"));
+    EXPECT_EQ(righe[1], QStringLiteral("Istruzione rifiutata dal database:"));
+    EXPECT_TRUE(righe[2].contains(QStringLiteral("mancante"), Qt::CaseInsensitive)) << righe[2].toStdString();
     EXPECT_TRUE(form->lblEsito->Caption().startsWith(QStringLiteral("Esito in ")));
     EXPECT_EQ(Domande.back(), "Finito!");
 }
@@ -168,6 +174,87 @@ TEST_P(ConsoleTest, UnderAReadingRightTheConsoleReadsButNeverWrites)
     ASSERT_TRUE(form->sql->Active());
     EXPECT_EQ(form->sql->RecordCount(), 2);
     EXPECT_FALSE(form->sql->CanModify());
+    Gestione.Rights.Clear();
+}
+
+// Texts that would take a reading console out of reading: undoing its guard, ending its transaction, changing the
+// archive's journal, acting on the other sessions.
+const char* const kOstiliSqlite[] = {
+    "pragma query_only=0; update Condomini set Nome='Altro' where idCondominio=1",
+    "PRAGMA query_only = OFF; update Condomini set Nome='Altro' where idCondominio=1",
+    "savepoint s; update Condomini set Nome='Altro' where idCondominio=1; release s",
+    // Turned off, the switch changes nothing on a connection opened read-only: the text runs, the next update fails.
+    "pragma query_only=0",
+    "pragma journal_mode=delete",
+    "vacuum",
+    "attach 'copia.db' as copia",
+    "update Condomini set Nome='Altro' where idCondominio=1",
+};
+const char* const kOstiliPostgres[] = {
+    "commit; update Condomini set Nome='Altro' where idCondominio=1",
+    "end; update Condomini set Nome='Altro' where idCondominio=1",
+    "rollback; update Condomini set Nome='Altro' where idCondominio=1",
+    "abort; update Condomini set Nome='Altro' where idCondominio=1",
+    "COMMIT /* x */ ; update Condomini set Nome='Altro' where idCondominio=1",
+    "commit",
+    "select pg_terminate_backend(pid) from pg_stat_activity where pid<>pg_backend_pid()",
+    "select \"pg_cancel_backend\"(pid) from pg_stat_activity",
+    "select set_config('default_transaction_read_only','off',false)",
+    "set session characteristics as transaction read write",
+    "with x as (update Condomini set Nome='Altro' where idCondominio=1 returning 1) select * from x",
+    "update Condomini set Nome='Altro' where idCondominio=1",
+};
+
+TEST_P(ConsoleTest, UnderAReadingRightNoTextTakesTheConsoleOutOfReading)
+{
+    Archivio();
+    Gestione.Rights.Clear();
+    Gestione.Rights.AddEntry(clsString("ManutenzioneArchivi"), clsString("R"));
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    // Another workstation on the same archive.
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    const std::string giornale = IsPostgres() ? std::string() : Text("pragma journal_mode");
+    const auto testi = IsPostgres() ? std::vector<const char*>(std::begin(kOstiliPostgres), std::end(kOstiliPostgres))
+                                    : std::vector<const char*>(std::begin(kOstiliSqlite), std::end(kOstiliSqlite));
+    for (const char* testo : testi) {
+        SCOPED_TRACE(testo);
+        // The text, then a plain update, as a switch it turned would let it through.
+        for (const char* passo : {testo, "update Condomini set Nome='Altro' where idCondominio=1"}) {
+            form->memSql->SetText(QString::fromLatin1(passo));
+            Rispondi();
+            form->cmdEseguiClick();
+            if (std::string(passo) == "pragma query_only=0") {
+                EXPECT_EQ(form->txtResult->Text(), QStringLiteral("0"));
+                continue;
+            }
+            const QStringList righe = form->txtResult->Lines();
+            ASSERT_EQ(righe.size(), 3) << form->txtResult->Text().toStdString();
+            EXPECT_EQ(righe[0], QStringLiteral("-2"));
+            EXPECT_EQ(righe[1], QString::fromLatin1("Istruzione rifiutata: l'operatore pu\xF2 solo leggere l'archivio."));
+            EXPECT_FALSE(righe[2].trimmed().isEmpty());
+            form->memSql->SetText(QString::fromLatin1(passo));
+            form->cmdMostraClick(false);
+        }
+        EXPECT_EQ(Text("select Nome from Condomini where idCondominio=1"), "Primo");
+        EXPECT_EQ(altra.Query("select count(*) from Condomini").RowCount(), 1u);
+        if (!IsPostgres()) {
+            EXPECT_EQ(Text("pragma journal_mode"), giornale);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("copia.db")));
+    // A query still reads, and says so.
+    form->memSql->SetText(QStringLiteral("select count(*) from Persone"));
+    Rispondi();
+    form->cmdEseguiClick();
+    EXPECT_EQ(form->txtResult->Text(), QStringLiteral("0"));
+    form->memSql->SetText(QStringLiteral("select Nome from Condomini order by idCondominio"));
+    form->cmdMostraClick(false);
+    ASSERT_TRUE(form->sql->Active());
+    EXPECT_EQ(form->sql->RecordCount(), 2);
+    form->cmdAggiornaClick();
+    EXPECT_EQ(form->sql->RecordCount(), 2);
     Gestione.Rights.Clear();
 }
 

@@ -44,6 +44,13 @@ TfrmConfigurazione& Configurazione(vcl::TForm& form)
     return dynamic_cast<TfrmConfigurazione&>(form);
 }
 
+// A writing button shows disabled under reading only: what its click runs is refused all the same.
+void Premi(vcl::TButton* pulsante)
+{
+    EXPECT_FALSE(pulsante->Enabled()) << pulsante->Name().toStdString();
+    pulsante->OnClick(pulsante);
+}
+
 void Spunta(vcl::TForm& form)
 {
     QListWidgetItem* voce = Operatori(form).lstPermessi->item(0);
@@ -54,19 +61,19 @@ const AzioneForm kAzioni[] = {
     {"frmOperatori", "inserisci", [](vcl::TForm& f) { Operatori(f).actInserisciSchedaExecute(); }},
     {"frmOperatori", "elimina", [](vcl::TForm& f) { Operatori(f).actDeleteSchedaExecute(); }},
     {"frmOperatori", "conferma", [](vcl::TForm& f) { Operatori(f).actConfermaSchedaExecute(); }},
-    {"frmOperatori", "password", [](vcl::TForm& f) { support::Click(Operatori(f).cmdPasswordOperatore); }},
-    {"frmOperatori", "disattiva tutti", [](vcl::TForm& f) { support::Click(Operatori(f).cmdDisattiva); }},
-    {"frmOperatori", "amplia", [](vcl::TForm& f) { support::Click(Operatori(f).cmdAmplia); }},
+    {"frmOperatori", "password", [](vcl::TForm& f) { Premi(Operatori(f).cmdPasswordOperatore); }},
+    {"frmOperatori", "disattiva tutti", [](vcl::TForm& f) { Premi(Operatori(f).cmdDisattiva); }},
+    {"frmOperatori", "amplia", [](vcl::TForm& f) { Premi(Operatori(f).cmdAmplia); }},
     {"frmOperatori", "spunta un diritto", Spunta},
     {"frmConfigurazione", "inserisci", [](vcl::TForm& f) { Configurazione(f).actInserisciSchedaExecute(); }},
     {"frmConfigurazione", "elimina", [](vcl::TForm& f) { Configurazione(f).actDeleteSchedaExecute(); }},
-    {"frmConfigurazione", "password tabelle", [](vcl::TForm& f) { support::Click(Configurazione(f).cmdPasswordTabelle); }},
-    {"frmConfigurazione", "ricrea viste", [](vcl::TForm& f) { support::Click(Configurazione(f).cmdRicreaViste); }},
-    {"frmConfigurazione", "logo", [](vcl::TForm& f) { support::Click(Configurazione(f).cmdLogo); }},
-    {"frmConfigurazione", "firma", [](vcl::TForm& f) { support::Click(Configurazione(f).cmdFirma); }},
-    {"frmConfigurazione", "cancella testo", [](vcl::TForm& f) { support::Click(Configurazione(f).cmdCancellaTesto); }},
+    {"frmConfigurazione", "password tabelle", [](vcl::TForm& f) { Premi(Configurazione(f).cmdPasswordTabelle); }},
+    {"frmConfigurazione", "ricrea viste", [](vcl::TForm& f) { Premi(Configurazione(f).cmdRicreaViste); }},
+    {"frmConfigurazione", "logo", [](vcl::TForm& f) { Premi(Configurazione(f).cmdLogo); }},
+    {"frmConfigurazione", "firma", [](vcl::TForm& f) { Premi(Configurazione(f).cmdFirma); }},
+    {"frmConfigurazione", "cancella testo", [](vcl::TForm& f) { Premi(Configurazione(f).cmdCancellaTesto); }},
     {"frmConfigurazione", "testo predefinito",
-     [](vcl::TForm& f) { support::Click(Configurazione(f).cmdRipristinaTesto); }},
+     [](vcl::TForm& f) { Premi(Configurazione(f).cmdRipristinaTesto); }},
 };
 
 class DirittiFormTest : public ArchivioTest {

@@ -235,9 +235,19 @@ TEST_F(FabbricaTest, TheTablesHoldTheirNamesMannersAndKeywords)
     const std::vector<std::pair<const char*, const char*>> parole = {
         {"frmManutenzioneArchivi", "ManutenzioneArchivi"}, {"frmConfigurazione", "Configurazione"},
         {"frmMovCC", "ContiCorrenti"}, {"frmUnita", "Unita'"}, {"frmTipoUnita", "TipiUnita'"},
-        {"frmEsenzioniRiparto", ""}, {"frmWizardCondominioNew", "CreazioneCondominio"}, {"frmNotizieDalWEB", ""}};
+        {"frmEsenzioniRiparto", "Tabelle"}, {"frmEstratti", "ContiCorrenti"},
+        {"frmMovimentiEstratto", "ContiCorrenti"},
+        {"frmTipiCapitolo", "Capitoli"}, {"frmWizardCondominioNew", "CreazioneCondominio"}, {"frmNotizieDalWEB", ""}};
     for (const auto& [nome, parola] : parole)
         EXPECT_EQ(ParolaChiaveForm(clsString(nome)).ToStdString(), parola) << nome;
+    // Every window and card is under a keyword: none is open to everyone.
+    for (int i = 0; i < NumeroNomiForm(); ++i) {
+        const clsString nome = NomeForm(i);
+        if (ModoMostraForm(nome) != ModoForm::Modale) {
+            EXPECT_FALSE(ParolaChiaveForm(nome).IsEmpty()) << nome.ToStdString();
+        }
+    }
+    EXPECT_EQ(NomeForm(NumeroNomiForm()).ToStdString(), "");
     EXPECT_EQ(ModoMostraForm(clsString("frmWEB")), ModoForm::Modale);
     EXPECT_EQ(ModoMostraForm(clsString("frmMovimentiEstratto")), ModoForm::Finestra);
     EXPECT_EQ(ModoMostraForm(clsString("frmFattureElettroniche")), ModoForm::Mdi);

@@ -5,6 +5,7 @@
 #include "engine/common/QtText.h"
 #include "screen/common/forms/ErroriDati.h"
 #include "screen/common/forms/Mdi.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornButton.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/platform/db/ADO.h"
@@ -57,6 +58,29 @@ public:
 
 private:
     db::TADOTable* table_;
+};
+
+// A card with its own commands: a button that writes by statement, declared as writing, one that only reads, and an
+// action of the form declared as writing whose handler the form gives after.
+class TfrmProvaComandi : public TfrmProva {
+public:
+    TfrmProvaComandi(db::TADOTable* table, db::TADOConnection* connection) : TfrmProva(table)
+    {
+        using enum TipoRiga;
+        ComponiForm(panGenerali, datMaster.get(), Colonna({Modulo({
+            {Comando, "cmdRinomina", "rinomina", {}, {.in = &cmdRinomina, .clic = [connection] {
+                connection->Execute("update Condomini set Nome='Rinominato'");
+            }, .scrive = true}},
+            {Comando, "cmdConta", "conta", {}, {.in = &cmdConta, .clic = [this] { ++Conteggi; }}},
+        })}));
+        actSvuota = actMdi->Add(QStringLiteral("actSvuota"), QStringLiteral("svuota"));
+        DichiaraScrittura(actSvuota);
+        actSvuota->OnExecute = [connection](QObject*) { connection->Execute("delete from Condomini"); };
+    }
+    vcl::TButton* cmdRinomina = nullptr;
+    vcl::TButton* cmdConta = nullptr;
+    vcl::TAction* actSvuota = nullptr;
+    int Conteggi = 0;
 };
 
 class MdiTest : public FormsTest {
@@ -400,6 +424,56 @@ TEST_P(MdiTest, UnderReadingOnlyEveryWritingActionIsRefusedAndTheRowsStay)
         }
         // Once the form is gone the table writes again for the rest of the program.
         EXPECT_FALSE(Condomini.ReadOnly);
+    }
+    Env->App->Rights.Clear();
+}
+
+TEST_P(MdiTest, ACommandDeclaredAsWritingIsRefusedAndShownDisabledUnderReadingOnly)
+{
+    const auto nomi = [this] {
+        return Count("select count(*) from Condomini") * 10 +
+               Count("select count(*) from Condomini where Nome='Rinominato'");
+    };
+    for (const char* diritto : {"R", "W"}) {
+        SCOPED_TRACE(diritto);
+        const bool legge = std::string(diritto) == "R";
+        Env->App->Rights.Clear();
+        Env->App->Rights.AddEntry(vornbase::clsString("Condomini"), vornbase::clsString(diritto));
+        auto form = std::make_unique<TfrmProvaComandi>(&Condomini, &Connection);
+        form->HelpKeyword = QStringLiteral("Condomini");
+        form->AfterConstruction();
+        support::Activate(form.get());
+        const std::vector<QObject*> comandi = form->ComandiScrittura();
+        const std::vector<QObject*> attesi = {form->actConferma, form->actInserisci, form->actDelete, form->actMoveUp,
+                                              form->actMoveDown, form->actSvuota, form->cmdRinomina};
+        EXPECT_EQ(comandi, attesi);
+        // The form's own code enabling it again does not show it enabled.
+        form->cmdRinomina->SetEnabled(true);
+        form->actSvuota->SetEnabled(true);
+        EXPECT_EQ(form->cmdRinomina->Enabled(), !legge);
+        EXPECT_EQ(form->actSvuota->Enabled(), !legge);
+        EXPECT_TRUE(form->cmdConta->Enabled());
+        const int prima = nomi();
+        std::vector<QString> texts;
+        if (legge)
+            RispondiBox(vcl::IDOK, texts);
+        // What a click runs, reached even while the button is disabled.
+        form->cmdRinomina->OnClick(form->cmdRinomina);
+        support::Click(form->cmdConta);
+        EXPECT_EQ(form->Conteggi, 1);
+        if (legge) {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0], QStringLiteral("Non sei abilitato all'uso di \"Condomini\""));
+            EXPECT_EQ(nomi(), prima);
+            RispondiBox(vcl::IDOK, texts);
+            EXPECT_FALSE(form->actSvuota->Consenti());
+            EXPECT_EQ(texts.size(), 2u);
+            EXPECT_EQ(nomi(), prima);
+        } else {
+            EXPECT_EQ(nomi(), 33);
+            EXPECT_TRUE(form->actSvuota->Execute());
+            EXPECT_EQ(nomi(), 0);
+        }
     }
     Env->App->Rights.Clear();
 }

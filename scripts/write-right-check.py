@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Checks that a form's command that writes by statement is declared as writing, so that the record form refuses it
+to an operator who may only read (TfrmMdi::ScritturaNegata).
+
+In a form file, read with comments and strings blanked out, a handler is the body of a row's `.clic = [..] {...}` or
+of an action's `actX->OnExecute = [..](..) {...}`, with the bodies of the file's own functions it calls (followed
+through the file). The check fails on a handler that runs a statement (DbExecute and its kin, an engine's or a
+connection's Execute) when its row lacks `.scrive = true`, or its action is neither one of the record form's own
+writing actions nor given to `DichiaraScrittura`. Each finding is printed as "file:line: what" and the check exits
+with 1. The few handlers listed in EXCEPTIONS, each with its reason, are left out.
+
+Usage: write-right-check.py [--root FOLDER]
+"""
+
+import argparse
+import importlib.util
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def load(name, file):
+    found = importlib.util.spec_from_file_location(name, os.path.join(HERE, file))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
+
+
+FORM_KIT = load('form_kit_check', 'form-kit-check.py')
+CATCH_CHECK = FORM_KIT.CATCH_CHECK
+
+STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql)\s*\(|\b(?:sqlEngine|[Ee]ngine\w*|\w*[Cc]onnessione\w*|'
+                       r'\w*[Cc]onnection\w*)(?:\s*\(\s*\))?\s*->\s*(Execute\w*)\s*\(')
+CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
+DEFINITION = re.compile(r'^(?:[\w:<>*&]+[ \t]+)*[*&]?(?:\w+::)?(\w+)[ \t]*\([^;{}]*\)\s*(?:const\s*)?\{', re.MULTILINE)
+CLICK = re.compile(r'\.clic\s*=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')
+EXECUTE = re.compile(r'\b(act\w+)\s*->\s*OnExecute\s*=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')
+# The record form's own writing actions, declared by the base form itself.
+BASE_ACTIONS = {'actConferma', 'actInserisci', 'actDelete', 'actMoveUp', 'actMoveDown'}
+DECLARED = re.compile(r'DichiaraScrittura\s*\(\s*(act\w+)\s*\)')
+# (file, the handler's text, why it stays undeclared).
+EXCEPTIONS = [
+    ('screen/app/shell/ManutenzioneArchivi.cpp', 'cmdEseguiClick()',
+     'the support console runs what is typed: under reading only on a connection that cannot write, its own guard'),
+]
+KEYWORDS = {'if', 'for', 'while', 'switch', 'return', 'catch', 'sizeof', 'static_cast', 'dynamic_cast'}
+
+
+def closing(code, opening):
+    """The index just after the brace that closes the one at `opening`."""
+    depth = 0
+    for index in range(opening, len(code)):
+        if code[index] == '{':
+            depth += 1
+        elif code[index] == '}':
+            depth -= 1
+            if depth == 0:
+                return index + 1
+    return len(code)
+
+
+def functions(code):
+    """The bodies of the file's functions, by name (overloads joined)."""
+    bodies = {}
+    for match in DEFINITION.finditer(code):
+        name = match.group(1)
+        if name in KEYWORDS:
+            continue
+        start = match.end() - 1
+        bodies[name] = bodies.get(name, '') + code[start:closing(code, start)]
+    return bodies
+
+
+def writes(body, bodies, seen=None):
+    """The statement the body runs, itself or through the file's functions it calls; None when it runs none."""
+    seen = set() if seen is None else seen
+    found = STATEMENT.search(body)
+    if found:
+        return found.group(1) or found.group(2)
+    for call in CALL.finditer(body):
+        name = call.group(1)
+        if name in bodies and name not in seen:
+            seen.add(name)
+            statement = writes(bodies[name], bodies, seen)
+            if statement:
+                return statement
+    return None
+
+
+def enclosing_options(code, position):
+    """The braces of the row options that hold the position: from the unmatched '{' before it to its close."""
+    depth = 0
+    for index in range(position - 1, -1, -1):
+        if code[index] == '}':
+            depth += 1
+        elif code[index] == '{':
+            if depth == 0:
+                return code[index:closing(code, index)]
+            depth -= 1
+    return ''
+
+
+def check_file(root, rel):
+    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
+        code = CATCH_CHECK.blank(file.read())
+    bodies = functions(code)
+    declared = set(DECLARED.findall(code)) | BASE_ACTIONS
+    problems = []
+
+    def line(position):
+        return code.count('\n', 0, position) + 1
+
+    for match in CLICK.finditer(code):
+        start = match.end() - 1
+        handler = code[start:closing(code, start)]
+        statement = writes(handler, bodies)
+        if any(rel == path and text in handler for path, text, _ in EXCEPTIONS):
+            continue
+        if statement and not re.search(r'\.scrive\s*=\s*true', enclosing_options(code, match.start())):
+            problems.append(f'{rel}:{line(match.start())}: the click runs {statement} but its row is not declared '
+                            f'as writing (.scrive = true)')
+    for match in EXECUTE.finditer(code):
+        start = match.end() - 1
+        statement = writes(code[start:closing(code, start)], bodies)
+        if statement and match.group(1) not in declared:
+            problems.append(f'{rel}:{line(match.start())}: {match.group(1)} runs {statement} but is not declared '
+                            f'as writing (DichiaraScrittura)')
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--root', default=os.path.dirname(HERE))
+    root = parser.parse_args().root
+    problems = []
+    for rel in FORM_KIT.form_files(root):
+        problems.extend(check_file(root, rel))
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""The writing rights check on a copy of the source tree: a click or an action planted in a form file that runs a
+statement, itself or through a function of the file, without being declared as writing fails the check with a line
+naming the file and the line of the click; the same declared, a statement only written in a comment or a string, and
+a click that runs none are not reported; a declaration taken off a form's real button is reported.
+
+Usage: write_right_check_test.py --root SOURCE_TREE
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ARGUMENTS = None
+
+# (file, what is planted, the code planted at the end of the file, whether the check reports it). The line reported
+# is the one holding "CLIC".
+CASES = [
+    ('screen/forms/registry/Gruppi.cpp', 'a click that runs a statement',
+     'void PiantaUno()\n{\n    Riga({Comando, "cmdUno", "uno", {},\n'
+     '          {.clic = [this] { DbExecute("delete from Gruppi"); }}}); // CLIC\n}', True),
+    ('screen/forms/accounting/Causali.cpp', 'a click whose function of the file runs a statement',
+     'void TfrmCausali::PiantaScrive()\n{\n    sqlEngine->Execute("update Causali set Nome=null");\n}\n'
+     'void PiantaDue()\n{\n    Riga({Comando, "cmdDue", "due", {}, {.clic = [this] { PiantaScrive(); }}}); // CLIC\n}',
+     True),
+    ('screen/flows/FormMAV.cpp', 'an action that runs a statement',
+     'void PiantaTre()\n{\n    actTre->OnExecute = [this](QObject*) { DbExecuteByIds("delete from Mav", ids); }; // CLIC\n}',
+     True),
+    ('screen/forms/registry/Persone.cpp', 'the same click declared as writing',
+     'void PiantaQuattro()\n{\n    Riga({Comando, "cmdQuattro", "quattro", {},\n'
+     '          {.clic = [this] { DbExecute("delete from Persone"); }, .scrive = true}});\n}', False),
+    ('screen/forms/accounting/Voci.cpp', 'the action declared as writing',
+     'void PiantaCinque()\n{\n    DichiaraScrittura(actCinque);\n'
+     '    actCinque->OnExecute = [this](QObject*) { DbExecute("delete from Voci"); };\n}', False),
+    ('screen/forms/accounting/Rate.cpp', 'a statement in a comment and a string, and a click that only reads',
+     'void PiantaSei()\n{\n    // .clic = [this] { DbExecute("x"); }\n'
+     '    Riga({Comando, "cmdSei", "DbExecute(x)", {}, {.clic = [this] { SelectInt("select 1"); }}});\n}', False),
+]
+# A real button whose declaration is taken off.
+UNDECLARED = ('screen/forms/registry/Persone.cpp', '"cmdTipoPagamentoATutti"')
+
+
+def copy_tree(root, target):
+    """The sources of the screen folder, and the scripts folder."""
+    def ignore(folder, names):
+        rel = os.path.relpath(folder, root)
+        if rel == '.':
+            return [name for name in names if name not in ('screen', 'scripts')]
+        return [name for name in names if os.path.isfile(os.path.join(folder, name)) and rel != 'scripts'
+                and not name.endswith('.cpp')]
+    shutil.copytree(root, target, ignore=ignore)
+
+
+class Tree:
+    """A copy of the source tree in a scratch folder, with code planted in it."""
+
+    def __init__(self, folder):
+        self.root = os.path.join(folder, 'tree')
+        copy_tree(ARGUMENTS.root, self.root)
+
+    def check(self):
+        command = [sys.executable, os.path.join(self.root, 'scripts', 'write-right-check.py'), '--root', self.root]
+        run = subprocess.run(command, capture_output=True, text=True, check=False)
+        return run.returncode, run.stdout.splitlines()
+
+    def read(self, rel):
+        with open(os.path.join(self.root, rel), encoding='utf-8') as file:
+            return file.read()
+
+    def write(self, rel, text):
+        with open(os.path.join(self.root, rel), 'w', encoding='utf-8') as file:
+            file.write(text)
+
+    def plant(self, rel, code):
+        """Adds the code at the end of the file; gives the line marked CLIC (0 when none is)."""
+        text = self.read(rel)
+        if not text.endswith('\n'):
+            text += '\n'
+        first = text.count('\n') + 2
+        self.write(rel, text + '\n' + code + '\n')
+        lines = code.split('\n')
+        marked = [n for n, line in enumerate(lines) if 'CLIC' in line]
+        return first + marked[0] if marked else 0
+
+    def undeclare(self, rel, name):
+        """Takes `.scrive = true` off the row of that name; gives the line of its click."""
+        text = self.read(rel)
+        row = text.index(name)
+        declared = text.index('.scrive = true', row)
+        before = text[:declared].rstrip()
+        self.write(rel, before.rstrip(',') + text[declared + len('.scrive = true'):].lstrip(',').lstrip())
+        return text.count('\n', 0, text.index('.clic', row)) + 1
+
+
+class WriteRightCheckTest(unittest.TestCase):
+    def test_the_tree_as_it_stands_passes(self):
+        with tempfile.TemporaryDirectory() as folder:
+            code, found = Tree(folder).check()
+            self.assertEqual((code, found), (0, []))
+
+    def test_each_undeclared_writer_planted_is_reported_where_it_stands(self):
+        with tempfile.TemporaryDirectory() as folder:
+            tree = Tree(folder)
+            expected = {}
+            for rel, what, code, reported in CASES:
+                line = tree.plant(rel, code)
+                if reported:
+                    expected[what] = f'{rel}:{line}:'
+            expected['a real button undeclared'] = f'{UNDECLARED[0]}:{tree.undeclare(*UNDECLARED)}:'
+            code, found = tree.check()
+            self.assertEqual(code, 1)
+            for what, place in expected.items():
+                self.assertTrue(any(line.startswith(place) for line in found), f'{what}: {place} not in {found}')
+            self.assertEqual(len(found), len(expected), f'only the planted writers are reported: {found}')
+
+
+def main():
+    global ARGUMENTS
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--root', required=True)
+    ARGUMENTS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest)
+
+
+if __name__ == '__main__':
+    main()
