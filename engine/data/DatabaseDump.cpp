@@ -26,6 +26,9 @@ namespace data {
 
 namespace {
 
+// The list, in a work folder, of the files its run began outside it.
+constexpr const char* NotedFiles = "altrove.txt";
+
 class SqliteFile {
 public:
     SqliteFile(const std::string& path, int flags)
@@ -274,36 +277,107 @@ TemporaryFolder::~TemporaryFolder()
         std::filesystem::remove_all(path_, error);
 }
 
+bool TemporaryFolder::Note(const std::string& outside) const
+{
+    if (path_.empty())
+        return false;
+    const int fd = open((path_ + "/" + NotedFiles).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, outside + "\n") && fsync(fd) == 0;
+    return close(fd) == 0 && written;
+}
+
 void RemoveInterruptedWork(const std::vector<std::string>& folders)
 {
-    static const std::regex workFolder("condavero-(pg|ripristino|backup)-([0-9]+)-[A-Za-z0-9]{6}");
-    static const std::regex halfWritten(
-        "\\..+\\.(ripristino-([0-9]+)-[A-Za-z0-9]{6}|dat\\.parziale-([0-9]+))(-journal|-wal|-shm)?");
-    const auto gone = [](const std::string& digits) {
-        const long pid = std::strtol(digits.c_str(), nullptr, 10);
-        return pid > 0 && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    static const std::regex workFolder("condavero-(?:pg|ripristino|backup|esporta)-([0-9]+)-[A-Za-z0-9]{6}");
+    static const std::regex halfWritten("\\.(?:.+\\.(?:ripristino-([0-9]+)-[A-Za-z0-9]{6}|(?:dat\\.)?parziale-([0-9]+))"
+                                        "|~([0-9]+)-[0-9]+\\.tmp)(?:-journal|-wal|-shm)?");
+    // The process id in the name, when that process is gone.
+    const auto gone = [](const std::smatch& match) {
+        for (std::size_t group = 1; group < match.size(); ++group)
+            if (match[group].matched) {
+                const long pid = std::strtol(match[group].str().c_str(), nullptr, 10);
+                return pid > 0 && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+            }
+        return false;
     };
-    const auto sweep = [&gone](const std::filesystem::path& folder, const std::regex& pattern) {
+    const auto mine = [](const std::filesystem::path& path) {
+        struct stat info {};
+        return lstat(path.c_str(), &info) == 0 && info.st_uid == getuid();
+    };
+    const auto left = [&](const std::filesystem::path& folder, const std::regex& pattern) {
+        std::vector<std::filesystem::path> found;
         std::error_code error;
         if (folder.empty() || !std::filesystem::is_directory(folder, error))
-            return;
-        std::vector<std::filesystem::path> left;
+            return found;
         for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
              entry.increment(error)) {
             const std::string name = entry->path().filename().string();
             std::smatch match;
-            struct stat info {};
-            if (std::regex_match(name, match, pattern) && lstat(entry->path().c_str(), &info) == 0 &&
-                info.st_uid == getuid() && gone(match[match[2].matched ? 2 : 3].str()))
-                left.push_back(entry->path());
+            if (std::regex_match(name, match, pattern) && mine(entry->path()) && gone(match))
+                found.push_back(entry->path());
         }
-        for (const std::filesystem::path& path : left)
-            std::filesystem::remove_all(path, error);
+        return found;
     };
     std::error_code error;
-    sweep(std::filesystem::temp_directory_path(error), workFolder);
+    for (const std::filesystem::path& work : left(std::filesystem::temp_directory_path(error), workFolder)) {
+        // The files it had begun beside a target of its own choosing, each named for that process.
+        std::ifstream noted(work / NotedFiles);
+        for (std::string line; std::getline(noted, line);) {
+            const std::filesystem::path outside(line);
+            std::smatch match;
+            const std::string name = outside.filename().string();
+            if (outside.is_absolute() && std::regex_match(name, match, halfWritten) && mine(outside) && gone(match))
+                std::filesystem::remove(outside, error);
+        }
+        std::filesystem::remove_all(work, error);
+    }
     for (const std::string& folder : folders)
-        sweep(std::filesystem::path(folder), halfWritten);
+        for (const std::filesystem::path& path : left(std::filesystem::path(folder), halfWritten))
+            std::filesystem::remove_all(path, error);
+}
+
+bool PlaceFinishedFile(const TemporaryFolder& work, const std::string& source, const std::string& target)
+{
+    const std::filesystem::path targetPath = std::filesystem::absolute(target);
+    const std::string folder = targetPath.parent_path().string();
+    const std::string partial =
+        folder + "/." + targetPath.filename().string() + ".parziale-" + std::to_string(getpid());
+    if (!work.Note(partial))
+        return false;
+    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool copied = out >= 0;
+    std::vector<char> buffer(1 << 16);
+    while (copied) {
+        const ssize_t n = read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            copied = n == 0;
+            break;
+        }
+        copied = WriteAll(out, std::string(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    close(in);
+    struct stat old {};
+    // A file replaced keeps its permissions; a new one stays its owner's alone.
+    if (copied && stat(targetPath.c_str(), &old) == 0)
+        copied = fchmod(out, old.st_mode & 07777) == 0;
+    copied = copied && fsync(out) == 0;
+    if (out >= 0)
+        copied = close(out) == 0 && copied;
+    copied = copied && rename(partial.c_str(), targetPath.c_str()) == 0;
+    if (!copied) {
+        std::error_code error;
+        std::filesystem::remove(partial, error);
+        return false;
+    }
+    SyncPath(folder, true);
+    return true;
 }
 
 std::string SqliteArchivePath(const std::string& connectionString)
@@ -343,7 +417,8 @@ bool RestoreSqliteFile(const std::string& backup, const std::string& archive)
         return false;
     bool sound = Copy(backup, aside);
     if (sound) {
-        SqliteFile restored(aside, SQLITE_OPEN_READONLY);
+        // Read-write, so that closing takes away the -wal and -shm a copy in WAL mode opens beside it.
+        SqliteFile restored(aside, SQLITE_OPEN_READWRITE);
         sound = restored.Handle() != nullptr && restored.Text("pragma integrity_check") == "ok" &&
                 restored.Text("select count(*) from sqlite_master where type='table' and name='Versioni' "
                               "collate nocase") == "1";
@@ -356,6 +431,7 @@ bool RestoreSqliteFile(const std::string& backup, const std::string& archive)
         RemoveDatabaseFile(aside);
         return false;
     }
+    RemoveDatabaseFile(aside);
     SyncPath(folder, true);
     return true;
 }
