@@ -421,6 +421,30 @@ std::string SqliteArchivePath(const std::string& connectionString)
     return source;
 }
 
+bool OwnSqliteFile(const std::string& path)
+{
+    // Immutable: read without a lock or a file beside it, so that a file not ours is not touched at all.
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char digits[] = "0123456789abcdef";
+            uri += '%';
+            uri += digits[static_cast<unsigned char>(c) >> 4];
+            uri += digits[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    const SqliteFile file(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (file.Handle() == nullptr)
+        return false;
+    const std::string tables = file.Text("select count(*) from sqlite_master where type='table'");
+    const std::string own = file.Text("select count(*) from sqlite_master where type='table' and "
+                                      "name='Versioni' collate nocase");
+    return tables == "0" || (!own.empty() && own != "0");
+}
+
 bool DumpSqliteFile(const std::string& archive, const std::string& target)
 {
     if (archive.empty() || !Exists(archive))

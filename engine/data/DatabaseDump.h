@@ -38,6 +38,10 @@ void RemoveInterruptedWork(const std::vector<std::string>& folders);
 // The file behind a SQLite connection string; empty for a database in memory.
 std::string SqliteArchivePath(const std::string& connectionString);
 
+// The SQLite file can be read and holds the archive's table of versions, or no table yet. Another program's file or
+// a damaged one is not.
+bool OwnSqliteFile(const std::string& path);
+
 // Copies the archive into target with the online backup; true when the copy is whole.
 [[nodiscard]] bool DumpSqliteFile(const std::string& archive, const std::string& target);
 // Copies the backup into a new file beside the archive, checks it and renames it over the archive; on any
