@@ -5,6 +5,7 @@
 
 #include "engine/VornBase/Baseutils.h"
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/package/PackageBlocks.h"
 #include "engine/VornBase/package/PackageWalk.h"
 #include "engine/VornBase/package/clsPackage.h"
@@ -245,6 +246,28 @@ std::string RestoreText(const std::string& connectionString, const std::string& 
            "\"\npragma integrity_check\nsostituzione di \"" + archive + "\" con la copia verificata\n";
 }
 
+// Who else has the archive open, as the user reads it; empty when nobody.
+std::string ArchiveHolders(const std::string& connectionString, const std::string& database, bool postgres)
+{
+    if (!postgres) {
+        const std::string archive = data::SqliteArchivePath(connectionString);
+        return !archive.empty() && data::SqliteArchiveInUse(archive)
+                   ? "il registro \"" + fs::path(archive).filename().string() + "-wal\" di un'altra postazione"
+                   : std::string();
+    }
+    std::vector<std::string> sessions;
+    try {
+        sessions = data::OtherSessions(connectionString, database);
+    } catch (const std::exception&) {
+        // The server not reached: the restore that follows meets it and says so.
+        vornbase::TracciaEccezione("ArchiveHolders");
+    }
+    std::string text;
+    for (const std::string& session : sessions)
+        text += (text.empty() ? "" : ", ") + session;
+    return text;
+}
+
 bool IsDatabaseBackup(const Candidate& file)
 {
     const std::string extension = fs::path(file.Path).extension().string();
@@ -354,6 +377,16 @@ bool clsEngineADO::RestoreDatabase(const clsString& package, const clsString& da
     restoreOutcome_ = EsitoRipristino::NonBackup;
     const bool postgres = IsPostgres(*connection_);
     const std::string connectionString = connection_->ConnectionString;
+    restoreHolders_.clear();
+    if (!textOnly) {
+        // A workstation still at work would write into the restored archive without a word: none may have it open.
+        Disconnect();
+        restoreHolders_ = ArchiveHolders(connectionString, name, postgres);
+        if (!restoreHolders_.empty()) {
+            restoreOutcome_ = EsitoRipristino::AltrePostazioni;
+            return false;
+        }
+    }
     bool result = false;
     std::string text;
     for (const Candidate& file : listed) {
@@ -410,9 +443,19 @@ clsString clsEngine::RestoreMessage(EsitoRipristino outcome)
         return clsString("Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato "
                          "toccato.");
     case EsitoRipristino::Annullato: return clsString("Ripristino annullato: l'archivio non \xE8 stato toccato.");
+    case EsitoRipristino::AltrePostazioni:
+        return clsString("Altre postazioni hanno l'archivio aperto: chiudile prima del ripristino.");
     case EsitoRipristino::NonRiuscito: break;
     }
     return clsString("Purtroppo non \xE8 stato possibile completare il ripristino.");
+}
+
+clsString clsEngine::LastRestoreMessage() const
+{
+    if (restoreOutcome_ != EsitoRipristino::AltrePostazioni || restoreHolders_.empty())
+        return RestoreMessage(restoreOutcome_);
+    return clsString("Altre postazioni hanno l'archivio aperto: ") + clsString::FromStdString(restoreHolders_).FromUtf8() +
+           "; chiudile prima del ripristino.";
 }
 
 void clsEngine::RemoveInterruptedWork() const

@@ -1,5 +1,6 @@
 #include "engine/data/DatabaseDump.h"
 
+#include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
 #include "engine/platform/db/TextFold.h"
 
@@ -443,6 +444,41 @@ bool OwnSqliteFile(const std::string& path)
     const std::string own = file.Text("select count(*) from sqlite_master where type='table' and "
                                       "name='Versioni' collate nocase");
     return tables == "0" || (!own.empty() && own != "0");
+}
+
+std::vector<std::string> OtherSessions(const std::string& connectionString, const std::string& database)
+{
+    std::string literal = "'";
+    for (const char c : database) {
+        literal += c;
+        if (c == '\'')
+            literal += c;
+    }
+    literal += "'";
+    db::TADOConnection probe(connectionString);
+    probe.Open();
+    const db::ResultSet rows = probe.Query(
+        "select coalesce(usename, '?') || ' da ' || coalesce(nullif(client_hostname, ''), host(client_addr), "
+        "'questo computer') from pg_stat_activity where datname = " + literal +
+        " and pid <> pg_backend_pid() and backend_type = 'client backend' order by backend_start");
+    std::vector<std::string> sessions;
+    for (std::size_t row = 0; row < rows.RowCount(); ++row)
+        sessions.push_back(rows.Cells[row].ToString());
+    return sessions;
+}
+
+bool SqliteArchiveInUse(const std::string& archive)
+{
+    if (!Exists(archive + "-wal") && !Exists(archive + "-journal"))
+        return false;
+    {
+        // The last connection to close takes its log away (a log a killed run left is rolled into the file); one
+        // still there belongs to a connection still open.
+        SqliteFile file(archive, SQLITE_OPEN_READWRITE);
+        if (file.Handle() != nullptr)
+            static_cast<void>(file.Text("select count(*) from sqlite_master"));
+    }
+    return Exists(archive + "-wal") || Exists(archive + "-journal");
 }
 
 bool DumpSqliteFile(const std::string& archive, const std::string& target)

@@ -42,6 +42,12 @@ std::string SqliteArchivePath(const std::string& connectionString);
 // a damaged one is not.
 bool OwnSqliteFile(const std::string& path);
 
+// The other sessions on the PostgreSQL database, as "user da host"; raises when the server cannot be reached.
+std::vector<std::string> OtherSessions(const std::string& connectionString, const std::string& database);
+// Another connection has the SQLite archive open: its write-ahead log or journal stays when a connection of ours
+// opens and closes it. The archive's connections of this program must be closed.
+bool SqliteArchiveInUse(const std::string& archive);
+
 // Copies the archive into target with the online backup; true when the copy is whole.
 [[nodiscard]] bool DumpSqliteFile(const std::string& archive, const std::string& target);
 // Copies the backup into a new file beside the archive, checks it and renames it over the archive; on any

@@ -807,6 +807,33 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
     EXPECT_NE(Take(), changed);
 }
 
+// Another workstation with the archive open stops the restore, which names it; once it is closed the restore runs.
+TEST_P(BackupTest, ARestoreWhileAnotherWorkstationHasTheArchiveOpenIsRefusedNamingIt)
+{
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    Change();
+    const Snapshot changed = Take();
+    {
+        db::TADOConnection postazione(Connection.ConnectionString);
+        postazione.Open();
+        const db::ResultSet scheda = postazione.Query("select Nome from Persone where idPersona = 7");
+        ASSERT_EQ(scheda.RowCount(), 1u);
+        EXPECT_FALSE(Restore(package));
+        EXPECT_EQ(Engine->LastRestoreOutcome(), clsEngine::EsitoRipristino::AltrePostazioni);
+        const std::string message = Std(Engine->LastRestoreMessage());
+        const std::string found = IsPostgres() ? " da questo computer" : "il registro \"condavero.db-wal\"";
+        EXPECT_EQ(message.rfind("Altre postazioni hanno l'archivio aperto: ", 0), 0u) << message;
+        EXPECT_NE(message.find(found), std::string::npos) << message;
+        EXPECT_TRUE(message.ends_with("; chiudile prima del ripristino.")) << message;
+        EXPECT_EQ(Take(), changed) << "the archive is untouched";
+        EXPECT_TRUE(WorkFolders().empty());
+    }
+    Connection.Close();
+    EXPECT_TRUE(Restore(package));
+    EXPECT_NE(Take(), changed);
+}
+
 // Everything a killed child left: its work folders and the half-written files under the test's root.
 std::vector<std::string> Avanzi(pid_t figlio, const std::string& root)
 {
