@@ -151,15 +151,20 @@ struct Candidate {
     std::string Name;
 };
 
+vornbase::PackageKeyWords PackageKey(const clsString& password)
+{
+    vornbase::PackageEntryHeader keyed;
+    vornbase::clsPackage::SetKey(keyed, password);
+    return {keyed.Reserved16, keyed.Checksum, keyed.Reserved28};
+}
+
 // Unpacks every entry of the package below target, creating the entries' folders; names gets the relative paths
 // (UTF-8, "/" between folders) of the entries it wrote or tried to; the report tells which failed. The result is
 // the package walk's.
 std::int64_t UnpackInto(const std::string& package, const std::string& target, const clsString& password,
                         std::vector<std::string>& names, vornbase::PackageReport& report)
 {
-    vornbase::PackageEntryHeader keyed;
-    vornbase::clsPackage::SetKey(keyed, password);
-    const vornbase::PackageKeyWords key{keyed.Reserved16, keyed.Checksum, keyed.Reserved28};
+    const vornbase::PackageKeyWords key = PackageKey(password);
     std::vector<std::string> resolved;
     const auto resolve = [&](const std::string& name) -> std::optional<std::string> {
         std::vector<std::string> parts;
@@ -226,8 +231,10 @@ EsitoRipristino ListCandidates(const std::string& package, const std::string& wo
     if (walked == -1 || walked == -2)
         return EsitoRipristino::Riuscito;
     if (walked < 0 || !report.IsComplete()) {
-        // The walk read every entry to the end but could not open them: the key is not the package's.
-        const bool locked = !report.Incomplete && report.Refused.empty() && !report.Failed.empty();
+        // The walk read every entry to the end but could not open them: the key is not the package's, unless
+        // it opens the first block and the damage lies further on.
+        const bool locked = !report.Incomplete && report.Refused.empty() && !report.Failed.empty() &&
+                            !vornbase::PackageKeyFits(listed.front().Path, PackageKey(password)).value_or(false);
         return locked ? EsitoRipristino::PasswordErrata : EsitoRipristino::PacchettoDanneggiato;
     }
     for (const std::string& name : names)

@@ -764,6 +764,12 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
     const std::string cut = Root + "/tagliato.dat";
     const std::string whole = Content(open);
     std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
+    // A protected package with bytes spoilt inside: its right password opens it, its content is damaged.
+    const std::string spoilt = Root + "/rovinato.dat";
+    std::string spoiltBytes = Content(locked);
+    for (std::size_t at = spoiltBytes.size() * 2 / 3, end = at + 64; at < end && at < spoiltBytes.size(); ++at)
+        spoiltBytes[at] = static_cast<char>(spoiltBytes[at] ^ 0x55);
+    std::ofstream(spoilt, std::ios::binary) << spoiltBytes;
     const std::string other = Root + "/altro.dat";
     std::ofstream(other, std::ios::binary) << "Questo non \xE8 un backup.";
     const std::string foreignFolder = Root + "/estraneo";
@@ -787,6 +793,10 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
         {locked, "", Esito::PasswordErrata,
          "La password non \xE8 quella del backup: l'archivio non \xE8 stato toccato."},
         {cut, "", Esito::PacchettoDanneggiato, "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {spoilt, "Chiave", Esito::PacchettoDanneggiato,
+         "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {spoilt, "Sbagliata", Esito::PasswordErrata,
+         "La password non \xE8 quella del backup: l'archivio non \xE8 stato toccato."},
         {other, "", Esito::NonBackup,
          "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
         {foreign, "", Esito::NonBackup,
