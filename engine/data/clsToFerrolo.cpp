@@ -217,7 +217,8 @@ bool LetteraNumerica(char letter)
 // refused statement by itself.
 class PuntoRiga {
 public:
-    PuntoRiga(db::TADOConnection& connection, bool attivo) : connection_(connection), attivo_(attivo)
+    PuntoRiga(db::TADOConnection& connection, bool attivo)
+        : connection_(connection), attivo_(attivo), fallite_(connection.Failures())
     {
         if (attivo_)
             connection_.Execute("savepoint ferrolo_riga");
@@ -227,15 +228,18 @@ public:
         if (attivo_)
             connection_.Execute("release savepoint ferrolo_riga");
     }
+    // The refused row is skipped: its failure does not stop the import's commit.
     void Annulla()
     {
         if (attivo_)
             connection_.Execute("rollback to savepoint ferrolo_riga");
+        connection_.ForgetFailuresSince(fallite_);
     }
 
 private:
     db::TADOConnection& connection_;
     bool attivo_;
+    std::uint64_t fallite_;
 };
 
 // Closes the archive query when it goes.
