@@ -12,6 +12,7 @@
 #include "tests/support/Permessi.h"
 #include "tests/support/LimiteFile.h"
 #include "tests/support/ModalTest.h"
+#include "tests/support/Uccisioni.h"
 #include "engine/ports/Desktop.h"
 #include "engine/ports/Modal.h"
 
@@ -28,6 +29,8 @@
 #include <filesystem>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <random>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -925,6 +928,73 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
         EXPECT_EQ(Take(), before) << "the archive is whole";
     }
     EXPECT_GT(ripristiniUccisi, 0) << "no restore was killed while it unpacked";
+}
+
+// The files below the folder that were not in the list before, with their modes.
+std::vector<std::string> FileNuovi(const std::string& root, const std::vector<std::string>& prima)
+{
+    std::vector<std::string> nuovi;
+    for (const std::string& file : support::FileSotto(root))
+        if (std::find(prima.begin(), prima.end(), file) == prima.end())
+            nuovi.push_back(file);
+    return nuovi;
+}
+
+// Backups and restores killed at random points, their database tools with them: after the next start's sweep no
+// work folder, no half-written file and no tool is left, every file they made is the owner's alone, and the
+// archive is whole, as it was or as the backup has it.
+TEST_P(BackupTest, BackupsAndRestoresKilledAtRandomLeaveNoFileAndNoProcess)
+{
+    support::AdottaOrfani();
+    Connection.BeginTrans();
+    for (int i = 0; i < 2000; ++i)
+        Connection.Execute("insert into Persone (Nome, Foto) values (:n, :f)",
+                           {{"n", db::Value(std::string("Riempitivo ") + std::to_string(i))},
+                            {"f", db::Value(std::string(4096, static_cast<char>('a' + i % 26)))}});
+    Connection.CommitTrans();
+    const auto inizio = std::chrono::steady_clock::now();
+    const std::string package = Backup("Chiave");
+    ASSERT_FALSE(package.empty());
+    const auto durataBackup = std::chrono::steady_clock::now() - inizio;
+    const Snapshot salvato = Take();
+    Change();
+    const Snapshot cambiato = Take();
+    const auto inizioRipristino = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Restore(package, "Chiave"));
+    const auto durataRipristino = std::chrono::steady_clock::now() - inizioRipristino;
+    ASSERT_EQ(Take(), salvato);
+    const std::vector<std::string> prima = support::FileSotto(Root);
+    const unsigned seme = std::random_device{}();
+    SCOPED_TRACE("seme " + std::to_string(seme));
+    std::mt19937 caso(seme);
+    const auto a = [&caso](std::chrono::steady_clock::duration durata) {
+        const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(durata).count();
+        return std::chrono::microseconds(std::uniform_int_distribution<long long>(0, micro + micro / 4)(caso));
+    };
+    const auto controlla = [&](pid_t figlio) {
+        // The child's connection shared this one's: it is opened again.
+        Connection.Close();
+        Engine->RemoveInterruptedWork();
+        EXPECT_EQ(support::ProcessiRimasti(), std::vector<std::string>{});
+        EXPECT_EQ(Avanzi(figlio, Root), std::vector<std::string>{});
+        for (const std::string& file : FileNuovi(Root, prima)) {
+            EXPECT_TRUE(file.ends_with(" 0600")) << file;
+            EXPECT_EQ(file.find(".parziale-"), std::string::npos) << file;
+        }
+    };
+    for (int giro = 0; giro < support::GiriUccisioni(3); ++giro) {
+        SCOPED_TRACE(giro);
+        controlla(support::UccidiDopo([this] { static_cast<void>(Backup("Chiave")); }, a(durataBackup)));
+        EXPECT_EQ(Take(), salvato) << "a backup changes nothing";
+        Change();
+        controlla(support::UccidiDopo([&] { static_cast<void>(Restore(package, "Chiave")); },
+                                      a(durataRipristino)));
+        const Snapshot dopo = Take();
+        EXPECT_TRUE(dopo == cambiato || dopo == salvato) << "the archive is whole";
+        if (dopo == cambiato) {
+            ASSERT_TRUE(Restore(package, "Chiave"));
+        }
+    }
 }
 
 // A copy that the disk has no room for leaves neither the copy nor its journal beside the target.
