@@ -275,6 +275,9 @@ TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
     ASSERT_NE(Take(), before);
     ASSERT_TRUE(Restore(package));
     EXPECT_FALSE(Connection.Connected()) << "the caller reconnects";
+    // The restore leaves the archive alone in its folder, none of its copy's logs beside it.
+    for (const std::string& file : support::FileSotto(Root + "/Archivi"))
+        EXPECT_EQ(file.find(".ripristino-"), std::string::npos) << file;
     EXPECT_EQ(Take(), before);
     EXPECT_EQ(Take().at("persone").size(), 301u);
 }
