@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The mode of a temporary being written; a writer that gives the file a mode of its own changes it.
+constexpr mode_t WritingMode = 0400;
+
 // The temporary file beside the target: removed unless it took the target's name.
 class Temporary {
 public:
@@ -32,7 +36,8 @@ public:
         const std::string folder = FolderOf(path) + "/.~" + std::to_string(getpid()) + "-";
         for (int attempt = 0; attempt < 100; ++attempt) {
             name_ = folder + std::to_string(counter++) + ".tmp";
-            fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            // Its owner's alone while it is written (WritingMode); it takes its final mode before the rename.
+            fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, WritingMode);
             created_ = fd_ >= 0;
             if (created_ || errno != EEXIST)
                 return;
@@ -99,12 +104,46 @@ void SyncFolder(const std::string& path)
 constexpr std::size_t BatchFiles = 256;
 constexpr std::size_t BatchBytes = std::size_t(512) << 20;
 
-// A file replaced keeps its permissions: a private file stays private.
-void KeepRights(const std::string& path, int fd)
+// The mode a new file gets from the process's umask, read without changing it (other threads create files too).
+mode_t NewFileMode()
 {
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0)
-        ::fchmod(fd, existing.st_mode & 07777);
+    mode_t mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::sscanf(line, "Umask: %o", &value) == 1)
+                mask = static_cast<mode_t>(value);
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+// A mode the writer gave stays. Else a file replaced keeps its permissions (a private file stays private) and a
+// new one takes newMode, or without it the mode of a new file.
+bool GiveRights(const std::string& path, int fd, int newMode)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    if ((info.st_mode & 07777) != WritingMode)
+        return true;
+    if (::stat(path.c_str(), &info) == 0)
+        return ::fchmod(fd, info.st_mode & 07777) == 0;
+    return ::fchmod(fd, newMode >= 0 ? static_cast<mode_t>(newMode) : NewFileMode()) == 0;
+}
+
+bool WriteSafely(const std::string& path, const std::function<bool(int fd)>& scrivi, int newMode)
+{
+    Temporary temporary(path);
+    if (temporary.Descriptor() < 0)
+        return false;
+    const bool written = scrivi(temporary.Descriptor()) && GiveRights(path, temporary.Descriptor(), newMode) &&
+                         ::fsync(temporary.Descriptor()) == 0;
+    if (!temporary.Close() || !written || !temporary.RenameTo(path))
+        return false;
+    SyncFolder(path);
+    return true;
 }
 
 }  // namespace
@@ -124,15 +163,7 @@ bool ScriviTutto(int fd, std::string_view bytes)
 
 bool ScriviFileSicuro(const std::string& path, const std::function<bool(int fd)>& scrivi)
 {
-    Temporary temporary(path);
-    if (temporary.Descriptor() < 0)
-        return false;
-    KeepRights(path, temporary.Descriptor());
-    const bool written = scrivi(temporary.Descriptor()) && ::fsync(temporary.Descriptor()) == 0;
-    if (!temporary.Close() || !written || !temporary.RenameTo(path))
-        return false;
-    SyncFolder(path);
-    return true;
+    return WriteSafely(path, scrivi, -1);
 }
 
 ScrittureSicure::~ScrittureSicure()
@@ -149,8 +180,7 @@ bool ScrittureSicure::Scrivi(const std::string& path, const std::string& label,
     Temporary temporary(path);
     if (temporary.Descriptor() < 0)
         return false;
-    KeepRights(path, temporary.Descriptor());
-    if (!scrivi(temporary.Descriptor()))
+    if (!scrivi(temporary.Descriptor()) || !GiveRights(path, temporary.Descriptor(), -1))
         return false;
     const off_t size = ::lseek(temporary.Descriptor(), 0, SEEK_END);
     // The data starts on its way to the disk while the next files are written.
@@ -218,10 +248,8 @@ bool CopiaFileSicuro(const std::string& source, const std::string& target)
     if (in < 0)
         return false;
     struct stat info {};
-    const bool isNew = ::stat(target.c_str(), &info) != 0;
-    const bool copied = ScriviFileSicuro(target, [&](int out) {
-        if (isNew && ::fstat(in, &info) == 0)
-            ::fchmod(out, info.st_mode & 0777);
+    const int sourceMode = ::fstat(in, &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+    const bool copied = WriteSafely(target, [&](int out) {
         std::vector<char> buffer(1 << 16);
         for (;;) {
             const ssize_t read = ::read(in, buffer.data(), buffer.size());
@@ -232,7 +260,7 @@ bool CopiaFileSicuro(const std::string& source, const std::string& target)
             if (!ScriviTutto(out, std::string_view(buffer.data(), static_cast<std::size_t>(read))))
                 return false;
         }
-    });
+    }, sourceMode);
     ::close(in);
     return copied;
 }

@@ -8,6 +8,7 @@
 #include "engine/common/Domande.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/clsVCLApplication.h"
+#include "engine/data/DatabaseDump.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
@@ -139,7 +140,8 @@ void ProteggiArchivio(const std::string& stringa)
     if (EPostgres(stringa))
         return;
     const std::string file = ValoreConnessione(stringa, "data source");
-    if (!file.empty() && file != ":memory:" && !vornbase::FilePrivato(file))
+    // Another program's file, or a damaged one, keeps its mode: the start refuses it and changes nothing.
+    if (!file.empty() && file != ":memory:" && data::OwnSqliteFile(file) && !vornbase::FilePrivato(file))
         vornbase::TracciaErrore("ProteggiArchivio", "non posso riservare " + file + " al suo proprietario");
 }
 

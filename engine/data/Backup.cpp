@@ -5,6 +5,7 @@
 
 #include "engine/VornBase/Baseutils.h"
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/package/PackageBlocks.h"
 #include "engine/VornBase/package/PackageWalk.h"
 #include "engine/VornBase/package/clsPackage.h"
@@ -150,15 +151,20 @@ struct Candidate {
     std::string Name;
 };
 
+vornbase::PackageKeyWords PackageKey(const clsString& password)
+{
+    vornbase::PackageEntryHeader keyed;
+    vornbase::clsPackage::SetKey(keyed, password);
+    return {keyed.Reserved16, keyed.Checksum, keyed.Reserved28};
+}
+
 // Unpacks every entry of the package below target, creating the entries' folders; names gets the relative paths
 // (UTF-8, "/" between folders) of the entries it wrote or tried to; the report tells which failed. The result is
 // the package walk's.
 std::int64_t UnpackInto(const std::string& package, const std::string& target, const clsString& password,
                         std::vector<std::string>& names, vornbase::PackageReport& report)
 {
-    vornbase::PackageEntryHeader keyed;
-    vornbase::clsPackage::SetKey(keyed, password);
-    const vornbase::PackageKeyWords key{keyed.Reserved16, keyed.Checksum, keyed.Reserved28};
+    const vornbase::PackageKeyWords key = PackageKey(password);
     std::vector<std::string> resolved;
     const auto resolve = [&](const std::string& name) -> std::optional<std::string> {
         std::vector<std::string> parts;
@@ -225,8 +231,10 @@ EsitoRipristino ListCandidates(const std::string& package, const std::string& wo
     if (walked == -1 || walked == -2)
         return EsitoRipristino::Riuscito;
     if (walked < 0 || !report.IsComplete()) {
-        // The walk read every entry to the end but could not open them: the key is not the package's.
-        const bool locked = !report.Incomplete && report.Refused.empty() && !report.Failed.empty();
+        // The walk read every entry to the end but could not open them: the key is not the package's, unless
+        // it opens the first block and the damage lies further on.
+        const bool locked = !report.Incomplete && report.Refused.empty() && !report.Failed.empty() &&
+                            !vornbase::PackageKeyFits(listed.front().Path, PackageKey(password)).value_or(false);
         return locked ? EsitoRipristino::PasswordErrata : EsitoRipristino::PacchettoDanneggiato;
     }
     for (const std::string& name : names)
@@ -243,6 +251,28 @@ std::string RestoreText(const std::string& connectionString, const std::string& 
     const std::string archive = data::SqliteArchivePath(connectionString);
     return "-- " + backup + "\ncopia di \"" + backup + "\" in un file accanto a \"" + archive +
            "\"\npragma integrity_check\nsostituzione di \"" + archive + "\" con la copia verificata\n";
+}
+
+// Who else has the archive open, as the user reads it; empty when nobody.
+std::string ArchiveHolders(const std::string& connectionString, const std::string& database, bool postgres)
+{
+    if (!postgres) {
+        const std::string archive = data::SqliteArchivePath(connectionString);
+        return !archive.empty() && data::SqliteArchiveInUse(archive)
+                   ? "il registro \"" + fs::path(archive).filename().string() + "-wal\" di un'altra postazione"
+                   : std::string();
+    }
+    std::vector<std::string> sessions;
+    try {
+        sessions = data::OtherSessions(connectionString, database);
+    } catch (const std::exception&) {
+        // The server not reached: the restore that follows meets it and says so.
+        vornbase::TracciaEccezione("ArchiveHolders");
+    }
+    std::string text;
+    for (const std::string& session : sessions)
+        text += (text.empty() ? "" : ", ") + session;
+    return text;
 }
 
 bool IsDatabaseBackup(const Candidate& file)
@@ -354,6 +384,16 @@ bool clsEngineADO::RestoreDatabase(const clsString& package, const clsString& da
     restoreOutcome_ = EsitoRipristino::NonBackup;
     const bool postgres = IsPostgres(*connection_);
     const std::string connectionString = connection_->ConnectionString;
+    restoreHolders_.clear();
+    if (!textOnly) {
+        // A workstation still at work would write into the restored archive without a word: none may have it open.
+        Disconnect();
+        restoreHolders_ = ArchiveHolders(connectionString, name, postgres);
+        if (!restoreHolders_.empty()) {
+            restoreOutcome_ = EsitoRipristino::AltrePostazioni;
+            return false;
+        }
+    }
     bool result = false;
     std::string text;
     for (const Candidate& file : listed) {
@@ -410,9 +450,19 @@ clsString clsEngine::RestoreMessage(EsitoRipristino outcome)
         return clsString("Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato "
                          "toccato.");
     case EsitoRipristino::Annullato: return clsString("Ripristino annullato: l'archivio non \xE8 stato toccato.");
+    case EsitoRipristino::AltrePostazioni:
+        return clsString("Altre postazioni hanno l'archivio aperto: chiudile prima del ripristino.");
     case EsitoRipristino::NonRiuscito: break;
     }
     return clsString("Purtroppo non \xE8 stato possibile completare il ripristino.");
+}
+
+clsString clsEngine::LastRestoreMessage() const
+{
+    if (restoreOutcome_ != EsitoRipristino::AltrePostazioni || restoreHolders_.empty())
+        return RestoreMessage(restoreOutcome_);
+    return clsString("Altre postazioni hanno l'archivio aperto: ") + clsString::FromStdString(restoreHolders_).FromUtf8() +
+           "; chiudile prima del ripristino.";
 }
 
 void clsEngine::RemoveInterruptedWork() const

@@ -1,5 +1,6 @@
 #include "engine/data/DatabaseDump.h"
 
+#include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
 #include "engine/platform/db/TextFold.h"
 
@@ -13,7 +14,7 @@
 #include <fstream>
 #include <regex>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,9 @@ extern char** environ;
 namespace data {
 
 namespace {
+
+// The list, in a work folder, of the files its run began outside it.
+constexpr const char* NotedFiles = "altrove.txt";
 
 class SqliteFile {
 public:
@@ -173,6 +177,26 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
+// The tool's file: a name with a slash as it is, else the first executable of that name along PATH.
+std::string FindProgram(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (std::size_t start = 0; start <= folders.size();) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        const std::string candidate = folder + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
 // Runs the tool with the target's parameters in its environment; true when it ends with status 0. A tool that
 // connects gets the password in a password file of its own.
 bool RunTool(std::vector<std::string> arguments, const PgTarget& target, const std::string& logPath,
@@ -216,17 +240,27 @@ bool RunTool(std::vector<std::string> arguments, const PgTarget& target, const s
         envp.push_back(entry.data());
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, logPath.empty() ? "/dev/null" : logPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = -1;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const std::string program = FindProgram(arguments.front());
+    if (program.empty())
         return false;
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        // The tool ends with the program, killed or not: a restore stopped is not carried out behind its back
+        // (psql's transaction is rolled back with its connection), a dump does not go on alone.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(127);
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open("/dev/null", O_WRONLY);
+        const int err = logPath.empty() ? open("/dev/null", O_WRONLY)
+                                        : open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(127);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
@@ -274,36 +308,107 @@ TemporaryFolder::~TemporaryFolder()
         std::filesystem::remove_all(path_, error);
 }
 
+bool TemporaryFolder::Note(const std::string& outside) const
+{
+    if (path_.empty())
+        return false;
+    const int fd = open((path_ + "/" + NotedFiles).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, outside + "\n") && fsync(fd) == 0;
+    return close(fd) == 0 && written;
+}
+
 void RemoveInterruptedWork(const std::vector<std::string>& folders)
 {
-    static const std::regex workFolder("condavero-(pg|ripristino|backup)-([0-9]+)-[A-Za-z0-9]{6}");
-    static const std::regex halfWritten(
-        "\\..+\\.(ripristino-([0-9]+)-[A-Za-z0-9]{6}|dat\\.parziale-([0-9]+))(-journal|-wal|-shm)?");
-    const auto gone = [](const std::string& digits) {
-        const long pid = std::strtol(digits.c_str(), nullptr, 10);
-        return pid > 0 && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    static const std::regex workFolder("condavero-(?:pg|ripristino|backup|esporta)-([0-9]+)-[A-Za-z0-9]{6}");
+    static const std::regex halfWritten("\\.(?:.+\\.(?:ripristino-([0-9]+)-[A-Za-z0-9]{6}|(?:dat\\.)?parziale-([0-9]+))"
+                                        "|~([0-9]+)-[0-9]+\\.tmp)(?:-journal|-wal|-shm)?");
+    // The process id in the name, when that process is gone.
+    const auto gone = [](const std::smatch& match) {
+        for (std::size_t group = 1; group < match.size(); ++group)
+            if (match[group].matched) {
+                const long pid = std::strtol(match[group].str().c_str(), nullptr, 10);
+                return pid > 0 && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+            }
+        return false;
     };
-    const auto sweep = [&gone](const std::filesystem::path& folder, const std::regex& pattern) {
+    const auto mine = [](const std::filesystem::path& path) {
+        struct stat info {};
+        return lstat(path.c_str(), &info) == 0 && info.st_uid == getuid();
+    };
+    const auto left = [&](const std::filesystem::path& folder, const std::regex& pattern) {
+        std::vector<std::filesystem::path> found;
         std::error_code error;
         if (folder.empty() || !std::filesystem::is_directory(folder, error))
-            return;
-        std::vector<std::filesystem::path> left;
+            return found;
         for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
              entry.increment(error)) {
             const std::string name = entry->path().filename().string();
             std::smatch match;
-            struct stat info {};
-            if (std::regex_match(name, match, pattern) && lstat(entry->path().c_str(), &info) == 0 &&
-                info.st_uid == getuid() && gone(match[match[2].matched ? 2 : 3].str()))
-                left.push_back(entry->path());
+            if (std::regex_match(name, match, pattern) && mine(entry->path()) && gone(match))
+                found.push_back(entry->path());
         }
-        for (const std::filesystem::path& path : left)
-            std::filesystem::remove_all(path, error);
+        return found;
     };
     std::error_code error;
-    sweep(std::filesystem::temp_directory_path(error), workFolder);
+    for (const std::filesystem::path& work : left(std::filesystem::temp_directory_path(error), workFolder)) {
+        // The files it had begun beside a target of its own choosing, each named for that process.
+        std::ifstream noted(work / NotedFiles);
+        for (std::string line; std::getline(noted, line);) {
+            const std::filesystem::path outside(line);
+            std::smatch match;
+            const std::string name = outside.filename().string();
+            if (outside.is_absolute() && std::regex_match(name, match, halfWritten) && mine(outside) && gone(match))
+                std::filesystem::remove(outside, error);
+        }
+        std::filesystem::remove_all(work, error);
+    }
     for (const std::string& folder : folders)
-        sweep(std::filesystem::path(folder), halfWritten);
+        for (const std::filesystem::path& path : left(std::filesystem::path(folder), halfWritten))
+            std::filesystem::remove_all(path, error);
+}
+
+bool PlaceFinishedFile(const TemporaryFolder& work, const std::string& source, const std::string& target)
+{
+    const std::filesystem::path targetPath = std::filesystem::absolute(target);
+    const std::string folder = targetPath.parent_path().string();
+    const std::string partial =
+        folder + "/." + targetPath.filename().string() + ".parziale-" + std::to_string(getpid());
+    if (!work.Note(partial))
+        return false;
+    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool copied = out >= 0;
+    std::vector<char> buffer(1 << 16);
+    while (copied) {
+        const ssize_t n = read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            copied = n == 0;
+            break;
+        }
+        copied = WriteAll(out, std::string(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    close(in);
+    struct stat old {};
+    // A file replaced keeps its permissions; a new one stays its owner's alone.
+    if (copied && stat(targetPath.c_str(), &old) == 0)
+        copied = fchmod(out, old.st_mode & 07777) == 0;
+    copied = copied && fsync(out) == 0;
+    if (out >= 0)
+        copied = close(out) == 0 && copied;
+    copied = copied && rename(partial.c_str(), targetPath.c_str()) == 0;
+    if (!copied) {
+        std::error_code error;
+        std::filesystem::remove(partial, error);
+        return false;
+    }
+    SyncPath(folder, true);
+    return true;
 }
 
 std::string SqliteArchivePath(const std::string& connectionString)
@@ -315,6 +420,65 @@ std::string SqliteArchivePath(const std::string& connectionString)
     if (source.empty() || source == ":memory:" || source.rfind("file:", 0) == 0)
         return std::string();
     return source;
+}
+
+bool OwnSqliteFile(const std::string& path)
+{
+    // Immutable: read without a lock or a file beside it, so that a file not ours is not touched at all.
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char digits[] = "0123456789abcdef";
+            uri += '%';
+            uri += digits[static_cast<unsigned char>(c) >> 4];
+            uri += digits[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    const SqliteFile file(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (file.Handle() == nullptr)
+        return false;
+    const std::string tables = file.Text("select count(*) from sqlite_master where type='table'");
+    const std::string own = file.Text("select count(*) from sqlite_master where type='table' and "
+                                      "name='Versioni' collate nocase");
+    return tables == "0" || (!own.empty() && own != "0");
+}
+
+std::vector<std::string> OtherSessions(const std::string& connectionString, const std::string& database)
+{
+    std::string literal = "'";
+    for (const char c : database) {
+        literal += c;
+        if (c == '\'')
+            literal += c;
+    }
+    literal += "'";
+    db::TADOConnection probe(connectionString);
+    probe.Open();
+    const db::ResultSet rows = probe.Query(
+        "select coalesce(usename, '?') || ' da ' || coalesce(nullif(client_hostname, ''), host(client_addr), "
+        "'questo computer') from pg_stat_activity where datname = " + literal +
+        " and pid <> pg_backend_pid() and backend_type = 'client backend' order by backend_start");
+    std::vector<std::string> sessions;
+    for (std::size_t row = 0; row < rows.RowCount(); ++row)
+        sessions.push_back(rows.Cells[row].ToString());
+    return sessions;
+}
+
+bool SqliteArchiveInUse(const std::string& archive)
+{
+    if (!Exists(archive + "-wal") && !Exists(archive + "-journal"))
+        return false;
+    {
+        // The last connection to close takes its log away (a log a killed run left is rolled into the file); one
+        // still there belongs to a connection still open.
+        SqliteFile file(archive, SQLITE_OPEN_READWRITE);
+        if (file.Handle() != nullptr)
+            static_cast<void>(file.Text("select count(*) from sqlite_master"));
+    }
+    return Exists(archive + "-wal") || Exists(archive + "-journal");
 }
 
 bool DumpSqliteFile(const std::string& archive, const std::string& target)
@@ -343,7 +507,8 @@ bool RestoreSqliteFile(const std::string& backup, const std::string& archive)
         return false;
     bool sound = Copy(backup, aside);
     if (sound) {
-        SqliteFile restored(aside, SQLITE_OPEN_READONLY);
+        // Read-write, so that closing takes away the -wal and -shm a copy in WAL mode opens beside it.
+        SqliteFile restored(aside, SQLITE_OPEN_READWRITE);
         sound = restored.Handle() != nullptr && restored.Text("pragma integrity_check") == "ok" &&
                 restored.Text("select count(*) from sqlite_master where type='table' and name='Versioni' "
                               "collate nocase") == "1";
@@ -356,6 +521,7 @@ bool RestoreSqliteFile(const std::string& backup, const std::string& archive)
         RemoveDatabaseFile(aside);
         return false;
     }
+    RemoveDatabaseFile(aside);
     SyncPath(folder, true);
     return true;
 }

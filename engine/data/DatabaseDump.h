@@ -16,6 +16,9 @@ public:
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     ~TemporaryFolder();
     const std::string& Path() const { return path_; }
+    // Notes a file the run makes outside the folder (named for this process, see PlaceFinishedFile), so that the
+    // start after a killed run removes it too; false when it cannot be noted.
+    [[nodiscard]] bool Note(const std::string& outside) const;
 
 private:
     std::string path_;
@@ -26,8 +29,24 @@ private:
 // folders given (the archive's, the backups', the private copies') the restore copies and packages half written.
 void RemoveInterruptedWork(const std::vector<std::string>& folders);
 
+// Puts a finished file of the work folder in place of target: copied into ".<name>.parziale-<pid>" beside it (mode
+// 0600, noted in the work folder first), flushed and renamed. A target replaced keeps its permissions, a new one is
+// 0600. False leaves target as it was and nothing beside it.
+[[nodiscard]] bool PlaceFinishedFile(const TemporaryFolder& work, const std::string& source,
+                                     const std::string& target);
+
 // The file behind a SQLite connection string; empty for a database in memory.
 std::string SqliteArchivePath(const std::string& connectionString);
+
+// The SQLite file can be read and holds the archive's table of versions, or no table yet. Another program's file or
+// a damaged one is not.
+bool OwnSqliteFile(const std::string& path);
+
+// The other sessions on the PostgreSQL database, as "user da host"; raises when the server cannot be reached.
+std::vector<std::string> OtherSessions(const std::string& connectionString, const std::string& database);
+// Another connection has the SQLite archive open: its write-ahead log or journal stays when a connection of ours
+// opens and closes it. The archive's connections of this program must be closed.
+bool SqliteArchiveInUse(const std::string& archive);
 
 // Copies the archive into target with the online backup; true when the copy is whole.
 [[nodiscard]] bool DumpSqliteFile(const std::string& archive, const std::string& target);

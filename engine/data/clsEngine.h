@@ -153,9 +153,19 @@ public:
     bool RestoreAskingPassword(const vornbase::clsString& package, const vornbase::clsString& database,
                                bool textOnly = false);
     // What the last restore met; the message the user reads for each outcome but success.
-    enum class EsitoRipristino { Riuscito, PasswordErrata, PacchettoDanneggiato, NonBackup, Annullato, NonRiuscito };
+    enum class EsitoRipristino {
+        Riuscito,
+        PasswordErrata,
+        PacchettoDanneggiato,
+        NonBackup,
+        Annullato,
+        NonRiuscito,
+        AltrePostazioni
+    };
     EsitoRipristino LastRestoreOutcome() const { return restoreOutcome_; }
     static vornbase::clsString RestoreMessage(EsitoRipristino outcome);
+    // The message of the last outcome, with the other workstations found when they stopped it.
+    vornbase::clsString LastRestoreMessage() const;
     // Removes what a backup or restore killed midway left in the temporary, archive, backups' and private folders.
     void RemoveInterruptedWork() const;
 
@@ -201,6 +211,8 @@ protected:
     vornbase::clsTimer timer_;
     db::TADOConnection* connection_ = nullptr;
     EsitoRipristino restoreOutcome_ = EsitoRipristino::Riuscito;
+    // What the last restore found holding the archive open.
+    std::string restoreHolders_;
     // Why the last backup failed, when the cause is known (a full disk), as the text that follows the message.
     vornbase::clsString backupFailure_;
 

@@ -6,6 +6,7 @@
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "engine/common/UtilDate.h"
+#include "engine/data/DatabaseDump.h"
 #include "engine/data/SchemaEdit.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
@@ -216,7 +217,8 @@ bool LetteraNumerica(char letter)
 // refused statement by itself.
 class PuntoRiga {
 public:
-    PuntoRiga(db::TADOConnection& connection, bool attivo) : connection_(connection), attivo_(attivo)
+    PuntoRiga(db::TADOConnection& connection, bool attivo)
+        : connection_(connection), attivo_(attivo), fallite_(connection.Failures())
     {
         if (attivo_)
             connection_.Execute("savepoint ferrolo_riga");
@@ -226,15 +228,18 @@ public:
         if (attivo_)
             connection_.Execute("release savepoint ferrolo_riga");
     }
+    // The refused row is skipped: its failure does not stop the import's commit.
     void Annulla()
     {
         if (attivo_)
             connection_.Execute("rollback to savepoint ferrolo_riga");
+        connection_.ForgetFailuresSince(fallite_);
     }
 
 private:
     db::TADOConnection& connection_;
     bool attivo_;
+    std::uint64_t fallite_;
 };
 
 // Closes the archive query when it goes.
@@ -256,12 +261,11 @@ private:
     int id_;
 };
 
-// A name beside the archive for the copier's own temporary files.
-std::string NomeTemporaneo(const fs::path& archivio)
+// A name in the run's work folder for the copier's own temporary files.
+std::string NomeTemporaneo(const data::TemporaryFolder& lavoro)
 {
     static std::atomic<int> contatore{0};
-    return (archivio.parent_path() / ("ferrolo_" + std::to_string(::getpid()) + "_" + std::to_string(++contatore)))
-        .string();
+    return lavoro.Path() + "/ferrolo_" + std::to_string(++contatore);
 }
 
 }  // namespace
@@ -373,6 +377,12 @@ bool clsToFerrolo::CopyTables(clsEngine* engine, const std::vector<std::string>&
     const std::vector<std::string> listed = List(tables, ',');
     const std::vector<std::string> left = List(excluded, ',');
     std::vector<std::pair<std::string, std::string>> archiveOptions;
+    // An export writes nothing beside the chosen file until the archive is whole: a killed run leaves its work
+    // here, which the next start removes.
+    const std::unique_ptr<data::TemporaryFolder> lavoro =
+        import ? nullptr : std::make_unique<data::TemporaryFolder>("condavero-esporta-");
+    if (lavoro && lavoro->Path().empty())
+        return false;
     try {
         std::unique_ptr<clsTransaction> scope = import ? std::make_unique<clsTransaction>(connection) : nullptr;
         Copia copia{*connection, progress, SchemaIsPostgres(*engine)};
@@ -396,7 +406,7 @@ bool clsToFerrolo::CopyTables(clsEngine* engine, const std::vector<std::string>&
                 std::string load = copia.file;
                 std::error_code ignored;
                 if (!import && createArchive) {
-                    const std::string base = NomeTemporaneo(path);
+                    const std::string base = NomeTemporaneo(*lavoro);
                     clsTwin twin;
                     twin.SetEngine(engine);
                     const bool made = twin.WriteScript(connection, base + ".tws", {}) &&
@@ -502,9 +512,12 @@ bool clsToFerrolo::CopyTables(clsEngine* engine, const std::vector<std::string>&
             options = archiveOptions;
             return true;
         }
-        return !copia.caricato ||
-               copia.archivio.Save(clsString::FromStdString(copia.file), 0, ferrolo::keys::DefaultArchiveKey(), false,
-                                   false, false, clsString()) != 0;
+        if (!copia.caricato)
+            return true;
+        const std::string finito = lavoro->Path() + "/archivio.qfa";
+        return copia.archivio.Save(clsString::FromStdString(Testo1252(finito)), 0, ferrolo::keys::DefaultArchiveKey(),
+                                   false, false, false, clsString()) != 0 &&
+               data::PlaceFinishedFile(*lavoro, finito, clsString::FromStdString(copia.file).SystemPath());
     } catch (const std::exception&) {
         return false;
     }

@@ -22,6 +22,7 @@ clsTransaction::clsTransaction(db::TADOConnection* connection) : connection_(con
 {
     if (connection_ == nullptr)
         return;
+    failures_ = connection_->Failures();
     if (connection_->InTransaction()) {
         savepoint_ = NextSavepoint();
         connection_->Execute("SAVEPOINT " + savepoint_);
@@ -44,6 +45,11 @@ bool clsTransaction::Commit()
 {
     if (!open_)
         return false;
+    if (connection_->Failures() != failures_) {
+        error_ = connection_->LastFailure();
+        Undo();
+        return false;
+    }
     try {
         if (Nested()) {
             connection_->Execute("RELEASE SAVEPOINT " + savepoint_);
@@ -77,6 +83,7 @@ void clsTransaction::Undo() noexcept
         if (Nested()) {
             connection_->Execute("ROLLBACK TO SAVEPOINT " + savepoint_);
             connection_->Execute("RELEASE SAVEPOINT " + savepoint_);
+            connection_->ForgetFailuresSince(failures_);
         } else {
             connection_->RollbackTrans();
         }

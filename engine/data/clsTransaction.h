@@ -1,6 +1,7 @@
 #pragma once
 // One unit of work on a connection: a transaction of its own, or a savepoint inside the transaction already open,
 // so that scopes nest. A scope that ends without Commit (an early return, an exception) undoes its work alone.
+#include <cstdint>
 #include <string>
 
 class clsEngine;
@@ -18,8 +19,9 @@ public:
     clsTransaction& operator=(const clsTransaction&) = delete;
     ~clsTransaction();
 
-    // Keeps the work: true when it is kept. A statement that failed inside and left the transaction unusable makes
-    // the commit fail: the work is then undone and Error() holds the database's text.
+    // Keeps the work: true when it is kept. A statement that failed inside, on SQLite as on PostgreSQL (where it
+    // spoils the transaction), makes the commit fail: the work is then undone and Error() holds the database's text
+    // of that failure. A failure inside a nested scope that was undone does not count.
     bool Commit();
     // Undoes the work; nothing after Commit.
     void Rollback();
@@ -31,6 +33,7 @@ private:
     void Undo() noexcept;
 
     db::TADOConnection* connection_;
+    std::uint64_t failures_ = 0;
     std::string savepoint_;
     std::string error_;
     bool open_ = false;

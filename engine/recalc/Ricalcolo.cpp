@@ -2,6 +2,7 @@
 // states, and the choice of an account's state.
 #include "engine/recalc/Ricalcolo.h"
 
+#include "engine/VornBase/FileSicuro.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsDateTime.h"
@@ -26,7 +27,6 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/recalc/Passo.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +34,10 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using vornbase::clsString;
 
@@ -62,10 +66,14 @@ void ScriviLogFile(clsGestione& g)
     const std::string cartella = g.ReadSetting(clsString("Priv"), clsString()).ToUtf8().ToStdString();
     if (cartella.empty())
         return;
-    QFile file(QString::fromStdString(cartella + "/ricalcolo.txt"));
-    // A file that cannot be written is passed over: the run does not depend on it.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(TestoLogRicalcolo().ToUtf8().ToStdString().c_str());
+    // A file that cannot be written is passed over: the run does not depend on it. Under the private folder it is
+    // its owner's alone, also when an older run left it readable.
+    const int fd = ::open((cartella + "/ricalcolo.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    if (::fchmod(fd, 0600) != 0 || !vornbase::ScriviTutto(fd, TestoLogRicalcolo().ToUtf8().ToStdString()))
+        vornbase::TracciaErrore("ScriviLogFile", "ricalcolo.txt non scritto");
+    ::close(fd);
 }
 
 // The trace line of a step's time: "passo 12/27: 1,234 s".

@@ -2,7 +2,7 @@
 // identity keys of the older tables and the rebuilt allocation results.
 #include "engine/schema/Unit01.h"
 
-#include "engine/schema/UpgradeHost.h"
+#include "engine/data/clsEngine.h"
 
 #include <filesystem>
 #include <system_error>
@@ -11,10 +11,13 @@ namespace schema {
 
 namespace {
 
-int CreaCartellaStampe(clsEngine&)
+// Under the program's data folders: the program's own folder is the installation's, not the user's.
+int CreaCartellaStampe(clsEngine& engine)
 {
+    if (engine.ArchiveFolder().IsEmpty())
+        return 1;
     std::error_code error;
-    std::filesystem::create_directories(UpgradeHost().ProgramFolder() + "StampeCondavero", error);
+    std::filesystem::create_directories(engine.ArchiveFolder().SystemPath() + "/StampeCondavero", error);
     return 1;
 }
 

@@ -121,7 +121,7 @@ void TfrmMainQuarnevolo::cmdRipristinoArchiviClick()
     if (database.empty())
         database = "condavero";
     if (!motore_->RestoreAskingPassword(scelto, clsString::FromStdString(database))) {
-        Informa(clsEngine::RestoreMessage(motore_->LastRestoreOutcome()));
+        Informa(motore_->LastRestoreMessage());
         return;
     }
     Informa(clsString("Ripristino completato dal backup ") + scelto +

@@ -504,6 +504,30 @@ bool ReadEntryHeader(PackageHandle package, PackageEntryHeader& header)
     return true;
 }
 
+std::optional<bool> FirstBlockFitsKey(PackageHandle package, PackageEntryHeader header)
+{
+    const std::uint32_t key = PackageScrambleKey(header);
+    const std::uint64_t position = header.Position;
+    if (!ReadEntryHeader(package, header) || header.Method == 0 || key == 0)
+        return std::nullopt;
+    const bool unscramble = (header.Flags & PackageFlagScrambled) != 0 || (header.Flags & PackageFlagChecksum) == 0;
+    std::uint64_t at = position + PackageEntryHeaderSize;
+    if ((header.Flags & PackageFlagBlocksFollow) == 0 && (header.Flags & PackageFlagCrc) == 0)
+        at += header.Reserved16 >= 4 ? header.Reserved16 - 4 : 0;
+    std::uint8_t prefix[4];
+    if (!unscramble || ReadAt(package, std::int64_t(at), sizeof prefix, prefix) != sizeof prefix || prefix[3] != 2)
+        return std::nullopt;
+    const std::size_t length = std::size_t(prefix[0]) | std::size_t(prefix[1]) << 8 | std::size_t(prefix[2]) << 16;
+    // The opening words of a compressed block are enough: a wrong key turns them into noise.
+    std::array<std::uint8_t, 16> block{};
+    if (length < block.size() || ReadAt(package, std::int64_t(at + sizeof prefix), block.size(), block.data())
+                                     != block.size())
+        return std::nullopt;
+    UnscrambleBlock(block.data(), block.size(), key);
+    const std::uint64_t declared = DeclaredSize(block.data(), block.size());
+    return declared > 0 && declared <= PackageChunkSize;
+}
+
 namespace {
 
 // Writes the entry at header.Position to out: the bytes written, -1 when the entry is damaged (blocks that do not

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vornbase {
@@ -69,6 +70,9 @@ std::uint64_t WritePackedFile(const std::string& source, PackageHandle package, 
                               bool append, int lockAttempts);
 // Reads the 32-byte header stored at header.Position into header (true when the whole header was read).
 bool ReadEntryHeader(PackageHandle package, PackageEntryHeader& header);
+// Whether the key in header (at the entry's position) opens the entry's first compressed block: its opening words
+// announce a size a block can have. Nothing when the entry does not tell (stored, not scrambled, unreadable).
+std::optional<bool> FirstBlockFitsKey(PackageHandle package, PackageEntryHeader header);
 // Extracts one entry; returns the bytes written, 0 when not extracted, -1 when the entry is damaged (blocks that
 // do not decode, or reach beyond the end of the package) or its check fails. An existing output file is replaced only after a successful extraction, which extracted
 // reports (an empty file extracted also gives 0).

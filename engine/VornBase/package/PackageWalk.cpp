@@ -166,4 +166,26 @@ std::int64_t UnpackEntries(const std::string& packagePath, const PackageKeyWords
     return std::int64_t(offset);
 }
 
+std::optional<bool> PackageKeyFits(const std::string& packagePath, const PackageKeyWords& key)
+{
+    const PackageHandle package = OpenPackageFile(packagePath, 0);
+    if (package == InvalidPackageHandle)
+        return std::nullopt;
+    std::optional<bool> fits;
+    char magic[MagicLength];
+    std::uint8_t lengthBytes[4];
+    if (ReadAt(package, 0, MagicLength, magic) == MagicLength && std::memcmp(magic, PackageMagic, MagicLength) == 0
+        && ReadAt(package, std::int64_t(MagicLength), 4, lengthBytes) == 4) {
+        const std::uint32_t nameLength = std::uint32_t(lengthBytes[0]) | std::uint32_t(lengthBytes[1]) << 8
+                                         | std::uint32_t(lengthBytes[2]) << 16 | std::uint32_t(lengthBytes[3]) << 24;
+        if (nameLength >= 1 && nameLength <= PackageMaxNameLength) {
+            PackageEntryHeader header = KeyedHeader(key, 0);
+            header.Position = MagicLength + 4 + nameLength;
+            fits = FirstBlockFitsKey(package, header);
+        }
+    }
+    ClosePackageFile(package);
+    return fits;
+}
+
 } // namespace vornbase

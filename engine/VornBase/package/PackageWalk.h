@@ -54,5 +54,8 @@ std::int64_t PackEntries(const std::string& packagePath, const std::vector<Packa
 // the walk ended, -2 when the package cannot be opened, -1 when it does not begin with the magic.
 std::int64_t UnpackEntries(const std::string& packagePath, const PackageKeyWords& key,
                            const PackageResolver& resolve, PackageReport* report);
+// Whether the key opens the package's first entry (FirstBlockFitsKey), so that a damaged package is told from a
+// wrong password; nothing when the package does not tell.
+std::optional<bool> PackageKeyFits(const std::string& packagePath, const PackageKeyWords& key);
 
 } // namespace vornbase

@@ -20,25 +20,25 @@ fs::path MakeBeside(const fs::path& target)
     std::string name(".");
     name.append(target.filename().string()).append(".XXXXXX");
     std::string pattern = (FolderOf(target) / name).string();
+    // mkstemp's 0600 stays while the file is written: half an archive is its owner's alone.
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return {};
     }
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const bool ok = ::fchmod(fd, mode) == 0;
-    if (::close(fd) != 0 || !ok) {
+    if (::close(fd) != 0) {
         ::unlink(pattern.c_str());
         return {};
     }
     return pattern;
+}
+
+bool TakeTargetMode(const fs::path& temporary, const fs::path& target)
+{
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0) {
+        return true;
+    }
+    return ::chmod(temporary.c_str(), old.st_mode & 07777) == 0;
 }
 
 bool Sync(const fs::path& path, bool folder)

@@ -5,9 +5,11 @@
 // Files written under a temporary name beside their target and renamed into place.
 namespace ferrolo::atomicfile {
 
-// A new empty file in the target's folder, with the target's permissions (or the default ones of a new file);
-// the empty path when it cannot be made.
+// A new empty file in the target's folder, mode 0600; the empty path when it cannot be made.
 std::filesystem::path MakeBeside(const std::filesystem::path& target);
+// Gives the written file the permissions of the target it is to replace, just before the rename; a new target
+// stays 0600. False when they cannot be given.
+bool TakeTargetMode(const std::filesystem::path& temporary, const std::filesystem::path& target);
 // Flushes the file, or with a folder flag the folder, to the disk.
 bool Sync(const std::filesystem::path& path, bool folder = false);
 // The folder that holds the target.

@@ -179,6 +179,9 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
                 return 0;
             }
         }
+        if (!atomicfile::TakeTargetMode(temporary.Path(), target)) {
+            return 0;
+        }
         std::error_code failed;
         fs::rename(temporary.Path(), target, failed);
         if (failed) {

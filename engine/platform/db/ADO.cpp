@@ -198,12 +198,31 @@ Driver& TADOConnection::DriverFor(int commandTimeout)
 std::int64_t TADOConnection::Execute(const std::string& sql, const Params& params)
 {
     NoteDataChanged();
-    return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).Execute(sql, params);
+    try {
+        return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).Execute(sql, params);
+    } catch (const std::exception& error) {
+        NoteFailure(error);
+        throw;
+    }
 }
 
 ResultSet TADOConnection::Query(const std::string& sql, const Params& params)
 {
-    return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).Query(sql, params);
+    try {
+        return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).Query(sql, params);
+    } catch (const std::exception& error) {
+        NoteFailure(error);
+        throw;
+    }
+}
+
+void TADOConnection::NoteFailure(const std::exception& error)
+{
+    ++failures_;
+    // A statement refused because the transaction failed before keeps the reason of that first failure.
+    const auto* sql = dynamic_cast<const ESqlError*>(&error);
+    if (sql == nullptr || sql->SqlState() != "25P02" || lastFailure_.empty())
+        lastFailure_ = error.what();
 }
 
 void TADOConnection::BeginTrans()

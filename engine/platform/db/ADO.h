@@ -2,6 +2,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TDataSource.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,15 @@ public:
     bool InTransaction() const;
     // Driver::Conflicts of the open connection; 0 when closed.
     std::uint64_t Conflicts() const;
+    // How many statements run through Execute or Query have failed on the connection, and the database's text of
+    // the last; a unit of work that saw one fail does not commit. A unit undone forgets those made inside it.
+    std::uint64_t Failures() const { return failures_; }
+    const std::string& LastFailure() const { return lastFailure_; }
+    void ForgetFailuresSince(std::uint64_t count)
+    {
+        if (count < failures_)
+            failures_ = count;
+    }
     // The identity value the last insert made.
     std::int64_t LastInsertId();
     void GetTableNames(std::vector<std::string>& names, bool systemTables = false);
@@ -76,7 +86,11 @@ private:
     // The driver, its command time-out set to the seconds given (none when negative).
     Driver& DriverFor(int commandTimeout);
 
+    void NoteFailure(const std::exception& error);
+
     std::unique_ptr<Driver> driver_;
+    std::uint64_t failures_ = 0;
+    std::string lastFailure_;
     // The command time-out of the statements the connection runs itself, while a scope holds it.
     int scopeTimeout_ = -1;
     std::vector<TCustomADODataSet*> dataSets_;

@@ -343,6 +343,22 @@ struct Statement {
     std::uint64_t Serial = 0;
 };
 
+// The file holds the archive's table of versions, or no table at all (an archive being made); a file that cannot
+// be read now counts as another's.
+bool OwnOrEmpty(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    bool own = false;
+    if (sqlite3_prepare_v2(db,
+                           "select count(*), sum(name='Versioni' collate nocase) from sqlite_master "
+                           "where type='table'",
+                           -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        own = sqlite3_column_int(statement, 0) == 0 || sqlite3_column_int(statement, 1) > 0;
+    sqlite3_finalize(statement);
+    return own;
+}
+
 class SqliteDriver final : public Driver {
 public:
     SqliteDriver(const std::string& path, bool readOnly) : readOnly_(readOnly)
@@ -368,9 +384,11 @@ public:
         // The archive keeps a write-ahead log, so that a workstation that reads (a print, an export) never holds up
         // one that writes: the mode stays with the file. One that cannot take it at once (another workstation holds
         // the file in the old mode, a read-only file) works on in the mode it has.
+        // Another program's file is not switched: it is read, refused and left as it was, byte for byte.
         if (!inMemory && !readOnly) {
             sqlite3_busy_timeout(db_, 0);
-            sqlite3_exec(db_, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+            if (OwnOrEmpty(db_))
+                sqlite3_exec(db_, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
             sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
         }
         // Updates of a large table reach its indexes at random: with SQLite's own 2 MiB of pages they would be read

@@ -220,7 +220,7 @@ bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
             Informazione("Ripristino completato dal backup " + pacchetto.ToStdString() +
                          ".\n\nL'archivio sostituito \xE8 stato salvato in " + copia.ToStdString());
         else if (!soloTesto)
-            Errore(clsEngine::RestoreMessage(sqlEngine->LastRestoreOutcome()).ToStdString());
+            Errore(sqlEngine->LastRestoreMessage().ToStdString());
         if (riconnetti)
             ChiudiProgramma();
         bChiusuraInCorso = true;
@@ -233,7 +233,7 @@ bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
     }
     if (!copia.Motore().RestoreAskingPassword(pacchetto, clsString(copia.Database().c_str())) ||
         !copia.Apri()) {
-        Errore(clsEngine::RestoreMessage(copia.Motore().LastRestoreOutcome()).ToStdString());
+        Errore(copia.Motore().LastRestoreMessage().ToStdString());
         return true;
     }
     const clsString differenze = ConfrontaArchivi(copia.Motore(), Gestione.idCondominio);

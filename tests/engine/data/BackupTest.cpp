@@ -12,6 +12,7 @@
 #include "tests/support/Permessi.h"
 #include "tests/support/LimiteFile.h"
 #include "tests/support/ModalTest.h"
+#include "tests/support/Uccisioni.h"
 #include "engine/ports/Desktop.h"
 #include "engine/ports/Modal.h"
 
@@ -28,6 +29,8 @@
 #include <filesystem>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <random>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -272,6 +275,9 @@ TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
     ASSERT_NE(Take(), before);
     ASSERT_TRUE(Restore(package));
     EXPECT_FALSE(Connection.Connected()) << "the caller reconnects";
+    // The restore leaves the archive alone in its folder, none of its copy's logs beside it.
+    for (const std::string& file : support::FileSotto(Root + "/Archivi"))
+        EXPECT_EQ(file.find(".ripristino-"), std::string::npos) << file;
     EXPECT_EQ(Take(), before);
     EXPECT_EQ(Take().at("persone").size(), 301u);
 }
@@ -764,6 +770,12 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
     const std::string cut = Root + "/tagliato.dat";
     const std::string whole = Content(open);
     std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
+    // A protected package with bytes spoilt inside: its right password opens it, its content is damaged.
+    const std::string spoilt = Root + "/rovinato.dat";
+    std::string spoiltBytes = Content(locked);
+    for (std::size_t at = spoiltBytes.size() * 2 / 3, end = at + 64; at < end && at < spoiltBytes.size(); ++at)
+        spoiltBytes[at] = static_cast<char>(spoiltBytes[at] ^ 0x55);
+    std::ofstream(spoilt, std::ios::binary) << spoiltBytes;
     const std::string other = Root + "/altro.dat";
     std::ofstream(other, std::ios::binary) << "Questo non \xE8 un backup.";
     const std::string foreignFolder = Root + "/estraneo";
@@ -787,6 +799,10 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
         {locked, "", Esito::PasswordErrata,
          "La password non \xE8 quella del backup: l'archivio non \xE8 stato toccato."},
         {cut, "", Esito::PacchettoDanneggiato, "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {spoilt, "Chiave", Esito::PacchettoDanneggiato,
+         "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {spoilt, "Sbagliata", Esito::PasswordErrata,
+         "La password non \xE8 quella del backup: l'archivio non \xE8 stato toccato."},
         {other, "", Esito::NonBackup,
          "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
         {foreign, "", Esito::NonBackup,
@@ -804,6 +820,33 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
     }
     EXPECT_TRUE(Restore(locked, "Chiave"));
     EXPECT_EQ(Engine->LastRestoreOutcome(), Esito::Riuscito);
+    EXPECT_NE(Take(), changed);
+}
+
+// Another workstation with the archive open stops the restore, which names it; once it is closed the restore runs.
+TEST_P(BackupTest, ARestoreWhileAnotherWorkstationHasTheArchiveOpenIsRefusedNamingIt)
+{
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    Change();
+    const Snapshot changed = Take();
+    {
+        db::TADOConnection postazione(Connection.ConnectionString);
+        postazione.Open();
+        const db::ResultSet scheda = postazione.Query("select Nome from Persone where idPersona = 7");
+        ASSERT_EQ(scheda.RowCount(), 1u);
+        EXPECT_FALSE(Restore(package));
+        EXPECT_EQ(Engine->LastRestoreOutcome(), clsEngine::EsitoRipristino::AltrePostazioni);
+        const std::string message = Std(Engine->LastRestoreMessage());
+        const std::string found = IsPostgres() ? " da questo computer" : "il registro \"condavero.db-wal\"";
+        EXPECT_EQ(message.rfind("Altre postazioni hanno l'archivio aperto: ", 0), 0u) << message;
+        EXPECT_NE(message.find(found), std::string::npos) << message;
+        EXPECT_TRUE(message.ends_with("; chiudile prima del ripristino.")) << message;
+        EXPECT_EQ(Take(), changed) << "the archive is untouched";
+        EXPECT_TRUE(WorkFolders().empty());
+    }
+    Connection.Close();
+    EXPECT_TRUE(Restore(package));
     EXPECT_NE(Take(), changed);
 }
 
@@ -888,6 +931,73 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
         EXPECT_EQ(Take(), before) << "the archive is whole";
     }
     EXPECT_GT(ripristiniUccisi, 0) << "no restore was killed while it unpacked";
+}
+
+// The files below the folder that were not in the list before, with their modes.
+std::vector<std::string> FileNuovi(const std::string& root, const std::vector<std::string>& prima)
+{
+    std::vector<std::string> nuovi;
+    for (const std::string& file : support::FileSotto(root))
+        if (std::find(prima.begin(), prima.end(), file) == prima.end())
+            nuovi.push_back(file);
+    return nuovi;
+}
+
+// Backups and restores killed at random points, their database tools with them: after the next start's sweep no
+// work folder, no half-written file and no tool is left, every file they made is the owner's alone, and the
+// archive is whole, as it was or as the backup has it.
+TEST_P(BackupTest, BackupsAndRestoresKilledAtRandomLeaveNoFileAndNoProcess)
+{
+    support::AdottaOrfani();
+    Connection.BeginTrans();
+    for (int i = 0; i < 2000; ++i)
+        Connection.Execute("insert into Persone (Nome, Foto) values (:n, :f)",
+                           {{"n", db::Value(std::string("Riempitivo ") + std::to_string(i))},
+                            {"f", db::Value(std::string(4096, static_cast<char>('a' + i % 26)))}});
+    Connection.CommitTrans();
+    const auto inizio = std::chrono::steady_clock::now();
+    const std::string package = Backup("Chiave");
+    ASSERT_FALSE(package.empty());
+    const auto durataBackup = std::chrono::steady_clock::now() - inizio;
+    const Snapshot salvato = Take();
+    Change();
+    const Snapshot cambiato = Take();
+    const auto inizioRipristino = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Restore(package, "Chiave"));
+    const auto durataRipristino = std::chrono::steady_clock::now() - inizioRipristino;
+    ASSERT_EQ(Take(), salvato);
+    const std::vector<std::string> prima = support::FileSotto(Root);
+    const unsigned seme = std::random_device{}();
+    SCOPED_TRACE("seme " + std::to_string(seme));
+    std::mt19937 caso(seme);
+    const auto a = [&caso](std::chrono::steady_clock::duration durata) {
+        const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(durata).count();
+        return std::chrono::microseconds(std::uniform_int_distribution<long long>(0, micro + micro / 4)(caso));
+    };
+    const auto controlla = [&](pid_t figlio) {
+        // The child's connection shared this one's: it is opened again.
+        Connection.Close();
+        Engine->RemoveInterruptedWork();
+        EXPECT_EQ(support::ProcessiRimasti(), std::vector<std::string>{});
+        EXPECT_EQ(Avanzi(figlio, Root), std::vector<std::string>{});
+        for (const std::string& file : FileNuovi(Root, prima)) {
+            EXPECT_TRUE(file.ends_with(" 0600")) << file;
+            EXPECT_EQ(file.find(".parziale-"), std::string::npos) << file;
+        }
+    };
+    for (int giro = 0; giro < support::GiriUccisioni(3); ++giro) {
+        SCOPED_TRACE(giro);
+        controlla(support::UccidiDopo([this] { static_cast<void>(Backup("Chiave")); }, a(durataBackup)));
+        EXPECT_EQ(Take(), salvato) << "a backup changes nothing";
+        Change();
+        controlla(support::UccidiDopo([&] { static_cast<void>(Restore(package, "Chiave")); },
+                                      a(durataRipristino)));
+        const Snapshot dopo = Take();
+        EXPECT_TRUE(dopo == cambiato || dopo == salvato) << "the archive is whole";
+        if (dopo == cambiato) {
+            ASSERT_TRUE(Restore(package, "Chiave"));
+        }
+    }
 }
 
 // A copy that the disk has no room for leaves neither the copy nor its journal beside the target.

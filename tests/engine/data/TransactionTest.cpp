@@ -64,20 +64,31 @@ TEST_P(TransactionTest, AScopeLeftWithoutCommitUndoesItsWork)
     EXPECT_EQ(Values(), "4");
 }
 
-// PostgreSQL spoils a transaction at a failed statement: the commit must not report success.
-TEST_P(TransactionTest, AFailedStatementInsideMakesTheCommitFailOnlyWhereItSpoils)
+// A unit of work that saw a statement fail keeps none of its work, on SQLite as on PostgreSQL (which spoils the
+// transaction), and says why with the database's text of that statement.
+TEST_P(TransactionTest, AFailedStatementInsideMakesTheCommitFailOnBothDatabases)
 {
-    clsTransaction scope(*Engine);
-    ASSERT_EQ(DbExecute("insert into T (a) values(1)"), 1);
-    EXPECT_EQ(DbExecute("insert into Nessuna values(1)"), -1);
-    if (IsPostgres()) {
+    {
+        clsTransaction scope(*Engine);
+        ASSERT_EQ(DbExecute("insert into T (a) values(1)"), 1);
+        EXPECT_EQ(DbExecute("insert into Nessuna values(1)"), -1);
+        ASSERT_EQ(DbExecute("insert into T (a) values(2)"), IsPostgres() ? -1 : 1);
         EXPECT_FALSE(scope.Commit());
-        EXPECT_FALSE(scope.Error().empty());
-        EXPECT_EQ(Values(), "<null>");
-    } else {
-        EXPECT_TRUE(scope.Commit());
-        EXPECT_EQ(Values(), "1");
+        EXPECT_NE(scope.Error().find(IsPostgres() ? "nessuna" : "Nessuna"), std::string::npos) << scope.Error();
     }
+    EXPECT_EQ(Values(), "<null>");
+    EXPECT_FALSE(Connection.InTransaction());
+    // A failure undone with its nested scope does not stop the unit around it.
+    {
+        clsTransaction outer(*Engine);
+        ASSERT_EQ(DbExecute("insert into T (a) values(3)"), 1);
+        {
+            clsTransaction inner(*Engine);
+            EXPECT_EQ(DbExecute("insert into Nessuna values(1)"), -1);
+        }
+        EXPECT_TRUE(outer.Commit()) << outer.Error();
+    }
+    EXPECT_EQ(Values(), "3");
 }
 
 TEST_P(TransactionTest, ABatchInsideAScopeIsASavepoint)

@@ -17,6 +17,8 @@
 
 #include <QDate>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -134,7 +136,9 @@ std::string Stato(const ArchivioTest& prova, const std::string& connessione, con
 {
     if (!postgres) {
         std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const auto mode = static_cast<unsigned>(std::filesystem::status(file).permissions());
+        return std::to_string(mode) + ":" +
+               std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     static_cast<void>(prova);
     db::TADOConnection c(connessione);
@@ -175,8 +179,20 @@ TEST_P(AvvioTest, ADamagedOrForeignArchiveIsRefusedByNameAndLeftAsItIs)
          "L'archivio \""},
         {"another program's tables", false,
          [this](const std::string& file) {
-             if (!IsPostgres())
-                 std::ofstream(file, std::ios::binary | std::ios::trunc);
+             if (!IsPostgres()) {
+                 // Made by the other program itself: its own journal mode, a mode others may read.
+                 std::filesystem::remove(file);
+                 sqlite3* altro = nullptr;
+                 ASSERT_EQ(sqlite3_open(file.c_str(), &altro), SQLITE_OK);
+                 ASSERT_EQ(sqlite3_exec(altro,
+                                        "create table Magazzino (id integer primary key, Articolo varchar(40));"
+                                        "insert into Magazzino (id, Articolo) values (1, 'Viti');",
+                                        nullptr, nullptr, nullptr),
+                           SQLITE_OK);
+                 sqlite3_close(altro);
+                 std::filesystem::permissions(file, std::filesystem::perms(0644));
+                 return;
+             }
              db::TADOConnection c(ConnectionString);
              c.Open();
              c.Execute("create table Magazzino (id integer primary key, Articolo varchar(40))");

@@ -6,6 +6,7 @@
 #include "tests/fakes/FakeServers.h"
 #include "tests/support/ModalTest.h"
 #include "tests/support/Permessi.h"
+#include "tests/support/Uccisioni.h"
 
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
@@ -29,12 +30,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -557,6 +560,54 @@ TEST_P(TrasferimentoTest, ExportingAllWritesEveryCondominiumByNameAndTheEmptyFla
     EXPECT_FALSE(EsportaArchivioVuoto(clsString::FromStdString(Cartella.Path() + "/file/vuoto.qfa"), false));
     EXPECT_FALSE(EsportaCondominio(clsString::FromStdString(Archivio), 99, false, false, clsString()))
         << "no such condominium";
+}
+
+// An export leaves beside the chosen name its archive alone, its owner's; one killed at any point leaves, after
+// the next start, that whole archive or nothing, and no work folder of its own.
+TEST_P(TrasferimentoTest, AnExportKilledAtRandomLeavesAWholeArchiveOrNothingAfterTheNextStart)
+{
+    CondominioA();
+    const std::vector<std::string> prima = support::FileSotto(Cartella.Path());
+    const auto nuovi = [&] {
+        std::vector<std::string> file;
+        for (const std::string& voce : support::FileSotto(Cartella.Path()))
+            if (std::find(prima.begin(), prima.end(), voce) == prima.end())
+                file.push_back(voce);
+        return file;
+    };
+    const auto inizio = std::chrono::steady_clock::now();
+    ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+    const auto durata = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inizio);
+    EXPECT_EQ(nuovi(), std::vector<std::string>{Archivio + " 0600"});
+    const std::vector<std::string> persone = RigheArchivio(Archivio, "Persone", "Nome");
+    ASSERT_FALSE(persone.empty());
+    std::filesystem::remove(Archivio);
+    const unsigned seme = std::random_device{}();
+    SCOPED_TRACE("seme " + std::to_string(seme));
+    std::mt19937 caso(seme);
+    for (int giro = 0; giro < support::GiriUccisioni(4); ++giro) {
+        SCOPED_TRACE(giro);
+        const auto ritardo = std::uniform_int_distribution<long long>(0, durata.count() * 5 / 4)(caso);
+        const pid_t figlio = support::UccidiDopo(
+            [this] {
+                static_cast<void>(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+            },
+            std::chrono::microseconds(ritardo));
+        // The child worked on this connection: it is opened again.
+        Connessione->Close();
+        Connessione->Open();
+        sqlEngine->RemoveInterruptedWork();
+        const std::vector<std::string> rimasti = nuovi();
+        if (!rimasti.empty()) {
+            EXPECT_EQ(rimasti, std::vector<std::string>{Archivio + " 0600"});
+            EXPECT_EQ(RigheArchivio(Archivio, "Persone", "Nome"), persone);
+        }
+        std::filesystem::remove(Archivio);
+        for (const auto& voce : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+            EXPECT_EQ(voce.path().filename().string().find("-" + std::to_string(figlio) + "-"), std::string::npos)
+                << voce.path();
+        EXPECT_EQ(support::ProcessiRimasti(), std::vector<std::string>{});
+    }
 }
 
 // The set-up's build: nothing without the reference archive; with it, the package of the reference folder and the

@@ -1,0 +1,105 @@
+#pragma once
+// Runs killed at random points, and what they leave behind: files with their modes, processes still running.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace support {
+
+// The rounds of a kill test: few in the ordinary run, as many as CONDAVERO_GIRI_UCCISIONI says when it is set.
+inline int GiriUccisioni(int normali)
+{
+    const char* giri = std::getenv("CONDAVERO_GIRI_UCCISIONI");
+    const int scelti = giri != nullptr ? std::atoi(giri) : 0;
+    return scelti > 0 ? scelti : normali;
+}
+
+// Orphans of a killed child are given to this process, so that a tool left running shows among its children.
+inline void AdottaOrfani()
+{
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+// Runs the work in a child, killed after the delay unless it ended first; the child's process id.
+inline pid_t UccidiDopo(const std::function<void()>& lavoro, std::chrono::microseconds ritardo)
+{
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        lavoro();
+        ::_exit(0);
+    }
+    const auto fine = std::chrono::steady_clock::now() + ritardo;
+    int stato = 0;
+    while (std::chrono::steady_clock::now() < fine) {
+        if (::waitpid(figlio, &stato, WNOHANG) == figlio)
+            return figlio;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::kill(figlio, SIGKILL);
+    ::waitpid(figlio, &stato, 0);
+    return figlio;
+}
+
+// The processes a killed child left that did not die with it: those still running whose parent is now this one
+// ("name pid"), after a few seconds' wait, and those that ran to their own end after it ("pid finito da solo").
+inline std::vector<std::string> ProcessiRimasti()
+{
+    std::vector<std::string> finiti;
+    std::vector<std::string> vivi;
+    for (int prova = 0; prova < 30; ++prova) {
+        int stato = 0;
+        for (pid_t pid; (pid = ::waitpid(-1, &stato, WNOHANG)) > 0;)
+            if (WIFEXITED(stato))
+                finiti.push_back(std::to_string(pid) + " finito da solo");
+        vivi.clear();
+        std::error_code errore;
+        for (const auto& voce : std::filesystem::directory_iterator("/proc", errore)) {
+            std::ifstream stat(voce.path() / "stat");
+            std::string riga;
+            if (!std::getline(stat, riga))
+                continue;
+            const std::size_t aperta = riga.find('(');
+            const std::size_t chiusa = riga.rfind(')');
+            if (aperta == std::string::npos || chiusa == std::string::npos || chiusa + 4 > riga.size())
+                continue;
+            if (riga[chiusa + 2] != 'Z' && std::atol(riga.c_str() + chiusa + 4) == ::getpid())
+                vivi.push_back(riga.substr(aperta + 1, chiusa - aperta - 1) + " " + voce.path().filename().string());
+        }
+        if (vivi.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    vivi.insert(vivi.end(), finiti.begin(), finiti.end());
+    return vivi;
+}
+
+// Every file below the folder with its permission bits, as "path mode" in octal.
+inline std::vector<std::string> FileSotto(const std::filesystem::path& cartella)
+{
+    std::vector<std::string> file;
+    std::error_code errore;
+    for (std::filesystem::recursive_directory_iterator voce(cartella, errore), fine; !errore && voce != fine;
+         voce.increment(errore)) {
+        struct stat info {};
+        if (::lstat(voce->path().c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+            continue;
+        char modo[8];
+        std::snprintf(modo, sizeof modo, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        file.push_back(voce->path().string() + " " + modo);
+    }
+    return file;
+}
+
+}  // namespace support
