@@ -95,17 +95,17 @@ TEST_P(ArchiveTest, UnknownNumbersRunNoStep)
 TEST_P(ArchiveTest, ArchiveOfANewerProgramIsRefused)
 {
     ASSERT_TRUE(CreaTabelleBase());
-    SetNumero(2025127305);
-    EXPECT_FALSE(EseguiAggiornamento(2025127305));
+    SetNumero(2025127402);
+    EXPECT_FALSE(EseguiAggiornamento(2025127402));
     ASSERT_EQ(Host.Errors.size(), 1u);
     EXPECT_EQ(Host.Errors[0],
-              "Questi archivi sono stati utilizzati dalla versione 2025.1273-05 di Condavero!\n\n"
+              "Questi archivi sono stati utilizzati dalla versione 2025.1274-02 di Condavero!\n\n"
               "Devi aggiornare il programma su questa postazione.");
     EXPECT_TRUE(bChiudiProgramma);
     EXPECT_TRUE(bArchiviPiuRecenti);
     EXPECT_EQ(Host.Closed, 1);
     EXPECT_TRUE(Host.Questions.empty());
-    EXPECT_EQ(LeggiNumeroArchivio(), 2025127305);
+    EXPECT_EQ(LeggiNumeroArchivio(), 2025127402);
 }
 
 TEST_P(ArchiveTest, AnArchiveOfTheProgramsOwnNumberAsksNothing)
