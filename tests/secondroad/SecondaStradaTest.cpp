@@ -8,8 +8,10 @@
 #include "tests/mainroad/Strada.h"
 
 #include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/VornDBGrid.h"
 #include "screen/forms/accounting/Apertura.h"
 #include "screen/forms/accounting/Gestioni.h"
+#include "screen/forms/accounting/Registro.h"
 #include "screen/forms/accounting/EccezioniRiparto.h"
 #include "screen/forms/accounting/EsenzioniRiparto.h"
 #include "screen/forms/accounting/PagamentoRate.h"
@@ -698,6 +700,17 @@ void SecondaStradaTest::VerificaEsenzione()
 void SecondaStradaTest::Stampe()
 {
     const std::string anno = std::to_string(anno_ + 1);
+    // "Rendiconto > Registro di Contabilit\xE0": the list holds the year's register, row by row.
+    auto* lista = Comando<TfrmRegistro>("actRegistro", "frmRegistro");
+    ASSERT_NE(lista, nullptr);
+    const long long righeRegistro = Intero("select count(*) from MovCC where idCondominio=" + Condominio() +
+                                           " and idEsercizioReg=" + std::to_string(Gestione.idEsercizio));
+    EXPECT_GT(righeRegistro, 0);
+    EXPECT_EQ(lista->Master()->RecordCount(), righeRegistro);
+    EXPECT_EQ(lista->dbg->model()->rowCount(), righeRegistro);
+    Foto(lista, "frmRegistro");
+    lista->Close();
+    support::ProcessEvents();
     // The register of the year: the desk's receipts and the transfer.
     DalAl("01/01/" + anno, "31/12/" + anno);
     const std::string registro = Stampa("actStampaGridRegistro", "stampa-registro");
