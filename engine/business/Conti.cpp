@@ -11,6 +11,7 @@
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
 #include "engine/common/QtText.h"
+#include "engine/common/UtilDate.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilText.h"
 #include "engine/common/Utilitiescomuni.h"
@@ -96,10 +97,80 @@ void RimuoviCacheMovCC(const std::string& nomeDataSet)
     CacheMovCC().Remove(&chiave);
 }
 
+std::string NomeEsercizio(const clsString& descrizione)
+{
+    const std::string nome = clsString(descrizione).Trim().ToStdString();
+    return nome.rfind("Esercizio", 0) == 0 ? nome : "Esercizio " + nome;
+}
+
+db::TDateTime GiornoNellEsercizio()
+{
+    const db::TDateTime oggi = Oggi();
+    if (Gestione.Inizio > 0 && oggi.Val < Gestione.Inizio)
+        return DataContesto(Gestione.Inizio);
+    if (Gestione.Fine > 0 && oggi.Val > Gestione.Fine)
+        return DataContesto(Gestione.Fine);
+    return oggi;
+}
+
+bool ConfermaDataRegistrazione(int idCondominio, int idEsercizio, db::TDateTime data, int idMovCC)
+{
+    const std::string giorno = DbDate(data, false);
+    const std::string condominio = Id(idCondominio);
+    std::string domanda;
+    std::unique_ptr<db::TDataSet> esercizio(DbQuery(
+        "select Descrizione,Inizio,Fine from Esercizi where idEsercizio=" + Id(idEsercizio), false));
+    int registro = 0;
+    std::string nomeRegistro;
+    {
+        std::unique_ptr<db::TDataSet> anno(DbQuery("select idEsercizio,Descrizione from Esercizi where idCondominio=" +
+                                                   condominio + " and Inizio<=" + giorno + " and Fine>=" + giorno,
+                                               false));
+        if (anno != nullptr && !anno->Eof()) {
+            registro = GetFieldAsInt(anno.get(), "idEsercizio");
+            nomeRegistro = NomeEsercizio(GetFieldAsString(anno.get(), "Descrizione"));
+        }
+    }
+    if (esercizio != nullptr && !esercizio->Eof() && registro != idEsercizio)
+        domanda = "La data della registrazione (" + condavero::TestoData(data) + ") \xE8 fuori dall'" +
+                  NomeEsercizio(GetFieldAsString(esercizio.get(), "Descrizione")) + " (dal " +
+                  condavero::TestoData(DataCampo(esercizio.get(), "Inizio")) + " al " +
+                  condavero::TestoData(DataCampo(esercizio.get(), "Fine")) + "): " +
+                  (registro == 0 ? std::string("non andr\xE0 in alcun registro di contabilit\xE0.")
+                                 : "andr\xE0 nel registro di contabilit\xE0 dell'" + nomeRegistro + ".");
+    // A register already printed keeps its numbers on paper: a registration before its last ones would change them.
+    const bool stampato =
+        registro != 0 &&
+        SelectInt("select count(*) from StoricoStampe inner join Moduli on StoricoStampe.idModulo=Moduli.idModulo "
+                  "where Moduli.Nome='Registro' and StoricoStampe.idCondominio=" + condominio +
+                  " and StoricoStampe.idEsercizio=" + Id(registro)) != 0;
+    if (stampato) {
+        std::unique_ptr<db::TDataSet> dopo(DbQuery(
+            "select count(*) as Quante,min(Progressivo) as Primo from MovCC where idCondominio=" + condominio +
+                " and idEsercizioReg=" + Id(registro) + " and Progressivo is not null and Data>" + giorno +
+                " and idMovCC<>" + Id(idMovCC),
+            false));
+        if (dopo != nullptr && !dopo->Eof() && GetFieldAsInt(dopo.get(), "Quante") > 0) {
+            const int quante = GetFieldAsInt(dopo.get(), "Quante");
+            domanda += std::string(domanda.empty() ? "" : "\n\n") + "La registrazione del " +
+                       condavero::TestoData(data) + " precede " +
+                       (quante == 1 ? std::string("una registrazione gi\xE0 numerata")
+                                    : std::to_string(quante) + " registrazioni gi\xE0 numerate") +
+                       " nel registro di contabilit\xE0 gi\xE0 stampato, dal numero " +
+                       std::to_string(GetFieldAsInt(dopo.get(), "Primo")) +
+                       ": quando il registro sar\xE0 rinumerato i numeri stampati cambieranno.";
+        }
+    }
+    if (domanda.empty())
+        return true;
+    return condavero::MostraMessageBox(domanda + "\n\nRegistro comunque?", false,
+                                       vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES;
+}
+
 bool InizializzaMovCC(db::TDataSet* dataSet)
 {
     ImpostaInt(dataSet, "idCondominio", Gestione.idCondominio);
-    ImpostaData(dataSet, "Data", Oggi());
+    ImpostaData(dataSet, "Data", GiornoNellEsercizio());
     ImpostaBool(dataSet, "Verificato", false);
     ImpostaBool(dataSet, "IgnoraMovCC", false);
     return true;
@@ -124,11 +195,28 @@ bool ControllaMovCC(db::TDataSet* dataSet)
     if (dataSet->FindField("Data") != nullptr && !IsFieldNull(dataSet, "Data"))
         ImpostaData(dataSet, "Data", data);
     const std::string testoData = IsFieldNull(dataSet, "Data") ? std::string() : DbDate(data, false);
-    if (!testoData.empty() && dataSet->FindField("idEsercizioReg") != nullptr)
-        ImpostaId(dataSet, "idEsercizioReg",
-                     SelectInt("select idEsercizio from Esercizi where idCondominio=" +
-                               Id(CampoInt(dataSet, "idCondominio")) + " and Inizio<=" + testoData +
-                               " and Fine>=" + testoData));
+    // A new date is asked about where it leaves the year or comes before registrations already numbered.
+    const int id = CampoInt(dataSet, "idMovCC");
+    if (!testoData.empty() && dataSet->FindField("Progressivo") != nullptr &&
+        SelectInt("select count(*) from MovCC where idMovCC=" + Id(id) + " and Data=" + testoData) == 0) {
+        const int esercizio = CampoInt(dataSet, "idEsercizio");
+        if (!ConfermaDataRegistrazione(CampoInt(dataSet, "idCondominio"),
+                                       esercizio != 0 ? esercizio : Gestione.idEsercizio, data, id))
+            db::Abort();
+    }
+    if (!testoData.empty() && dataSet->FindField("idEsercizioReg") != nullptr) {
+        const std::string condominio = Id(CampoInt(dataSet, "idCondominio"));
+        const int prima = CampoInt(dataSet, "idEsercizioReg");
+        const int registro = SelectInt("select idEsercizio from Esercizi where idCondominio=" + condominio +
+                                       " and Inizio<=" + testoData + " and Fine>=" + testoData);
+        ImpostaId(dataSet, "idEsercizioReg", registro);
+        // A new registration, or one moved to another register, follows that register's last, as a payment does.
+        if (registro != 0 && dataSet->FindField("Progressivo") != nullptr &&
+            (CampoInt(dataSet, "Progressivo") == 0 || prima != registro))
+            ImpostaInt(dataSet, "Progressivo",
+                       SelectInt("select max(Progressivo) from MovCC where idCondominio=" + condominio +
+                                 " and idEsercizioReg=" + Id(registro) + " and idMovCC<>" + Id(id)) + 1);
+    }
     if (conCausale) {
         const int causale = CampoInt(dataSet, "idCausale");
         if (causale == 0)
@@ -140,7 +228,6 @@ bool ControllaMovCC(db::TDataSet* dataSet)
             ImpostaTesto(dataSet, "CodiceTributoF24", condavero::FromQtString(codice));
         }
     }
-    const int id = CampoInt(dataSet, "idMovCC");
     if (id != 0 && dataSet->FindField("idMovCCGiro") != nullptr && CampoInt(dataSet, "idMovCCGiro") == id)
         ClearField(dataSet, "idMovCCGiro");
     return true;

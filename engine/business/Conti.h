@@ -10,6 +10,10 @@ namespace db {
 class TDataSet;
 }
 
+namespace vornbase {
+class clsString;
+}
+
 // The account and signed amount of a registration before it was edited, kept per data set between its
 // before-edit and after-post events.
 struct clsCacheMovCC {
@@ -22,6 +26,14 @@ clsCacheMovCC* CercaCacheMovCC(const std::string& nomeDataSet);
 // Drops the entry of the data set; a name without entry changes nothing.
 void RimuoviCacheMovCC(const std::string& nomeDataSet);
 
+// A financial year named as a sentence says it: "Esercizio 2026" for both "2026" and "Esercizio 2026".
+std::string NomeEsercizio(const vornbase::clsString& descrizione);
+// The day a new card proposes: today when it falls in the current financial year, else the year's nearer end.
+db::TDateTime GiornoNellEsercizio();
+// Before a registration of the year on that date: asks when the date lies outside the year, so that it goes into
+// another year's register, and when registrations after that date are numbered in its register already, which a
+// renumbering would change. True to register.
+bool ConfermaDataRegistrazione(int idCondominio, int idEsercizio, db::TDateTime data, int idMovCC);
 bool InizializzaMovCC(db::TDataSet* dataSet);
 // Asks account and causal when missing, sets the year of registration, refuses a stored row without causal.
 bool ControllaMovCC(db::TDataSet* dataSet);

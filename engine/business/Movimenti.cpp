@@ -73,8 +73,12 @@ void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, con
     SetFieldAsInt(dataSet, "Tipo", tipo);
     if (app != nullptr) {
         const db::TDateTime inizio = DataContesto(app->InizioGes);
-        if (app->DataLavoro < inizio.Val)
-            app->DataLavoro = Oggi().Val;
+        // The working day stays inside the account's period: today there, else the period's nearer end.
+        const db::TDateTime fine = DataContesto(app->FineGes);
+        if (app->DataLavoro < inizio.Val || (fine.Val > 0 && app->DataLavoro > fine.Val)) {
+            const double oggi = Oggi().Val;
+            app->DataLavoro = oggi < inizio.Val ? inizio.Val : fine.Val > 0 && oggi > fine.Val ? fine.Val : oggi;
+        }
         SetFieldAsInt(dataSet, "idGestione", app->idGestione);
         SetFieldAsInt(dataSet, "idEsercizio", app->idEsercizio);
         SetFieldAsId(dataSet, "idLavoro", app->idLavoro);

@@ -173,7 +173,7 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
                 quando = IsFieldNull(r, "Data") ? Oggi() : DataCampo(r, "Data");
         }
         if (quando.Val <= 0)
-            quando = Oggi();
+            quando = GiornoNellEsercizio();
         const clsString interno = GetFieldAsString(r, "Interno");
         const clsString persona = GetFieldAsString(r, "Nominativo");
         const clsString ditta = GetFieldAsString(r, "Ditta");
@@ -192,7 +192,8 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
             bool conferma = true;
             if (!automatico)
                 conferma = condavero::ChiediDataImporto(QStringLiteral("Registro il pagamento o l'incasso"),
-                                                        condavero::ToQt(prompt), quando, daPagare, conto);
+                                                        condavero::ToQt(prompt), quando, daPagare, conto) &&
+                           ConfermaDataRegistrazione(Gestione.idCondominio, esercizio, quando, 0);
             if (conferma) {
                 clsString descrizione = nota;
                 if (descrizione.IsEmpty())
@@ -221,12 +222,16 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
                     codici.emplace_back(SenzaSpazi(GetFieldAsString(ritenute.get(), "Codice")),
                                         GetFieldAsCurrency(ritenute.get(), "Ritenute"));
             }
+            // The withholding is due the 16th of the next month by law: only a day the user moves is asked about.
+            const db::TDateTime dovuta = dataRitenuta;
             for (auto& [codice, importo] : codici) {
                 if (!automatico &&
-                    !condavero::ChiediDataImporto(QStringLiteral("Versamento ritenuta"),
+                    (!condavero::ChiediDataImporto(QStringLiteral("Versamento ritenuta"),
                                                   condavero::ToQt(clsString("Registro il versamento della ritenuta cod.") +
                                                                   codice),
-                                                  dataRitenuta, importo, conto))
+                                                  dataRitenuta, importo, conto) ||
+                                    (dataRitenuta.Val != dovuta.Val &&
+                                     !ConfermaDataRegistrazione(Gestione.idCondominio, esercizio, dataRitenuta, 0))))
                     continue;
                 clsString descrizione = Gestione.LeggiParametro(clsString("NotaVersamentoRitenuta"));
                 descrizione = Sostituisci(descrizione, "#codtributo#", codice);

@@ -184,6 +184,21 @@ bool InserisciRigheBase()
         esegui("insert into z_TipiDocumento(Nome) values(" + Quotato(nome) + ")");
     for (const char* nome : kTipiPagamento)
         esegui("insert into z_TipiPagamento(Nome) values(" + Quotato(nome) + ")");
+    return InserisciTipiDelibere() && fatto;
+}
+
+bool InserisciTipiDelibere()
+{
+    if (sqlEngine == nullptr)
+        return false;
+    clsEngine& motore = *sqlEngine;
+    bool fatto = true;
+    for (const char* tipo : {"Ordinaria", "Straordinaria"})
+        fatto = motore.Execute("insert into TipoDelibere(Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,MilleVal2,"
+                               "MilleDiv2,PersVal2,PersDiv2,Confronto,bInviaPro,bInviaAff,bInviaUsu,bVotaUsu) "
+                               "values(" + Quotato(tipo) + ",2,3,2,3,1,2,1,2,1," + motore.SqlTrue() + "," +
+                               motore.SqlFalse() + "," + motore.SqlFalse() + "," + motore.SqlFalse() + ")") == 1 &&
+                fatto;
     return fatto;
 }
 

@@ -16,7 +16,7 @@ constexpr std::int64_t kSogliaUnita02 = 2022221158;
 // The third unit runs below it; its last step stores it; the entry number of the first own step.
 constexpr std::int64_t kSogliaUnita03 = 2023091209;
 // The program's own number.
-constexpr std::int64_t kNumeroProgramma = 2025127304;
+constexpr std::int64_t kNumeroProgramma = 2025127401;
 
 // Creates the tables an archive has before any step and stores kNumeroBase; whole or not at all.
 bool CreaTabelleBase();
@@ -25,8 +25,12 @@ bool CreaTabelleBase();
 bool CreaArchivio();
 // The rows a new archive holds before its first condominium, inserted on the archive CreaArchivio has just made:
 // the kinds of unit in their groups, the kinds of supplier with their withholding, the kinds of document and of
-// payment. False when one could not be inserted.
+// payment, the kinds of resolution. False when one could not be inserted.
 [[nodiscard]] bool InserisciRigheBase();
+// The resolution types a meeting needs, "Ordinaria" and "Straordinaria", with the majorities of a new type: two
+// thirds of the voting thousandths and heads at the first call, one half at the second, reached or passed. False
+// when one could not be inserted.
+[[nodiscard]] bool InserisciTipiDelibere();
 // Versioni.Numero sign-extended; 0 when it cannot be read or is null.
 std::int64_t LeggiNumeroArchivio();
 

@@ -8,7 +8,7 @@ namespace schema {
 const std::vector<PassoAggiornamento>& CatalogoUnita02Da2016();
 // The third unit: entered with 2022221158, its last step stores 2023091209.
 const std::vector<PassoAggiornamento>& CatalogoUnita03();
-// The procedure's own steps: entered with 2023091209, the last one stores 2025127304.
+// The procedure's own steps: entered with 2023091209, the last one stores 2025127401.
 const std::vector<PassoAggiornamento>& CatalogoPassiPropri();
 // Adds the columns of the step that stores 2023091206 where their marker column is missing.
 void RiparaColonneMancanti();

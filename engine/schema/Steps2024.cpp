@@ -1,5 +1,7 @@
-// The procedure's own steps from 2024122401 to 2025127304.
+// The procedure's own steps from 2024122401 to 2025127401.
 #include "engine/schema/LaterSteps.h"
+
+#include "engine/schema/Archive.h"
 
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
@@ -387,6 +389,18 @@ void Step127304(clsPasso& p)
     p.Versione();
 }
 
+// An archive in use without resolution types gets those of a new archive, which counts no vote without a type; one
+// with types of its own keeps them, and an empty one gets them with the other base rows.
+void Step127401(clsPasso& p)
+{
+    if (passi::PrimoIntero("select count(*) from TipoDelibere") == 0 &&
+        passi::PrimoIntero("select count(*) from Condomini") != 0) {
+        p.ImpostaAttesi(2);
+        p.C(InserisciTipiDelibere() ? 1 : -1);
+    }
+    p.Versione();
+}
+
 }  // namespace
 
 void AppendSteps2024(std::vector<PassoAggiornamento>& steps)
@@ -436,6 +450,7 @@ void AppendSteps2024(std::vector<PassoAggiornamento>& steps)
         {"Aggiornamento 2025127302-02", 2025127302, 3, "2025127302", Step127302},
         {"Aggiornamento 2025127303-03", 2025127303, 3, "2025127303", Step127303},
         {"Aggiornamento 2025127304-04", 2025127304, 4, "2025127304", Step127304},
+        {"Aggiornamento 2025127401-01", 2025127401, 1, "2025127401", Step127401},
     };
     steps.insert(steps.end(), more.begin(), more.end());
 }

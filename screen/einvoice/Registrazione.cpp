@@ -4,6 +4,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/app/context/DataModuli.h"
+#include "engine/business/Conti.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/ScelteRegistrazioni.h"
 #include "engine/app/context/ScelteRegistro.h"
@@ -76,8 +77,7 @@ bool DataNellEsercizio(db::TDataSet* fattura)
         return true;
     return condavero::MostraMessageBox(
                "La data del documento (" + condavero::TestoData(db::TDateTime{giorno}) +
-                   ") \xE8 fuori dall'Esercizio " +
-                   GetFieldAsString(esercizio.get(), "Descrizione").Trim().ToStdString() + " (dal " +
+                   ") \xE8 fuori dall'" + NomeEsercizio(GetFieldAsString(esercizio.get(), "Descrizione")) + " (dal " +
                    condavero::TestoData(inizio) + " al " + condavero::TestoData(fine) +
                    ").\n\nRegistro comunque la fattura in questo Esercizio?",
                false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES;

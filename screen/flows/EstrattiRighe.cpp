@@ -4,6 +4,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "engine/app/context/ScelteRegistro.h"
+#include "engine/business/Conti.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
@@ -253,7 +254,7 @@ int RegistraRigaEstratto()
     if (data == 0)
         data = GiornoCampo(righe, "DataValuta");
     if (data == 0)
-        data = db::Now().Val;
+        data = GiornoNellEsercizio().Val;
     const int conto = GetFieldAsInt(estratti, "idConto");
     int idMovimento = 0;
     bool declinata = false;
@@ -281,7 +282,9 @@ int RegistraRigaEstratto()
         if (idMovimento == 0)
             throw std::runtime_error("movimento non registrato");
         // The entry stands only with its registration, which the user may also decline.
-        damEsercizio->RegistraMovimentoCC(conto);
+        // The payment on the statement's day, as the entry.
+        const db::TDateTime giorno{data};
+        damEsercizio->RegistraMovimentoCC(conto, &giorno);
         if (SelectInt("select count(*) from MovCC where idMovimento=" + std::to_string(idMovimento)) == 0) {
             declinata = true;
             throw std::runtime_error("registrazione di conto corrente non creata");

@@ -8,8 +8,10 @@
 #include "tests/mainroad/Strada.h"
 
 #include "screen/controls/CapitoliRadio.h"
+#include "screen/controls/VornDBGrid.h"
 #include "screen/forms/accounting/Apertura.h"
 #include "screen/forms/accounting/Gestioni.h"
+#include "screen/forms/accounting/Registro.h"
 #include "screen/forms/accounting/EccezioniRiparto.h"
 #include "screen/forms/accounting/EsenzioniRiparto.h"
 #include "screen/forms/accounting/PagamentoRate.h"
@@ -20,6 +22,7 @@
 #include "screen/forms/registry/Tipi.h"
 #include "screen/setuptool/FormQuarnevolo.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -318,21 +321,15 @@ void SecondaStradaTest::VerificaApertura(int vecchia)
 
 void SecondaStradaTest::TipoDelibera()
 {
+    // The archive came with the kinds of resolution: the administrator looks at their majorities.
     auto* form = Comando<TfrmTipi>("actTipoDelibere", "frmTipoDelibere");
     ASSERT_NE(form, nullptr);
-    form->actInserisci->trigger();
-    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsInsert);
-    const std::pair<const char*, std::string> campi[] = {
-        {"Descrizione", kTipoDelibera}, {"MilleVal", "1"}, {"MilleDiv", "2"}, {"PersVal", "1"}, {"PersDiv", "2"},
-        {"MilleVal2", "1"},          {"MilleDiv2", "2"}, {"PersVal2", "1"}, {"PersDiv2", "2"}};
-    for (const auto& [campo, valore] : campi) {
-        auto* controllo = dynamic_cast<QLineEdit*>(form->Controllo(campo));
-        ASSERT_NE(controllo, nullptr) << campo;
-        controllo->selectAll();
-        support::Type(controllo, QString::fromStdString(valore));
-    }
-    form->actConferma->trigger();
-    ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(form->Master()->RecordCount(), 2);
+    for (const char* tipo : {"Ordinaria", "Straordinaria"})
+        EXPECT_EQ(Leggi(std::string("select MilleVal2||'/'||MilleDiv2||' '||PersVal2||'/'||PersDiv2||' '||Confronto "
+                                    "from TipoDelibere where Descrizione='") + tipo + "'"),
+                  "1/2 1/2 1")
+            << tipo;
     Foto(form, "frmTipoDelibere");
     form->Close();
     support::ProcessEvents();
@@ -353,12 +350,25 @@ void SecondaStradaTest::Assemblea()
         ASSERT_NE(controllo, nullptr) << campo;
         support::Type(controllo, QString::fromStdString(valore));
     }
+    // The first call found too few: the meeting is held at the second, the next day, same hour and place.
+    const std::string domani =
+        QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+    for (const auto& [campo, valore] : {std::pair{"txtData2", domani}, std::pair{"txtQuando2", std::string(kOra)},
+                                        std::pair{"txtLuogo2", std::string(kLuogo)}}) {
+        auto* controllo = form->findChild<QWidget*>(QString::fromLatin1(campo));
+        ASSERT_NE(controllo, nullptr) << campo;
+        support::Type(controllo, QString::fromStdString(valore));
+    }
+    auto* chiamata = dynamic_cast<TDBRadioGroup*>(form->findChild<QWidget*>(QStringLiteral("rdgConvocazione")));
+    ASSERT_NE(chiamata, nullptr);
+    chiamata->Click(1);
     Messaggio(vcl::IDYES);
     Messaggio(vcl::IDNO);
     Messaggio();
     form->actConferma->trigger();
     ASSERT_EQ(form->Master()->State(), db::TDataSetState::dsBrowse);
     const std::string assemblea = std::to_string(GetFieldAsInt(form->Master(), "idAssemblea"));
+    EXPECT_EQ(Intero("select Convocazione from Assemblee where idAssemblea=" + assemblea), 2);
     Messaggi.clear();
 
     // Each owner takes part with the thousandths of the units it owns.
@@ -390,7 +400,10 @@ void SecondaStradaTest::Assemblea()
         form->pagDelibere->SetActivePage(form->tbsDelibera);
         delibere->Append();
         SetFieldAsString(delibere, "TitoloDelibera", delibera.Titolo);
-        Scegli(form->findChild<QWidget*>(QStringLiteral("lkcmbTipoDelibera")), QString::fromStdString(kTipoDelibera));
+        // The type of an ordinary meeting is proposed, with its majorities.
+        auto* tipo = dynamic_cast<QComboBox*>(form->findChild<QWidget*>(QStringLiteral("lkcmbTipoDelibera")));
+        ASSERT_NE(tipo, nullptr);
+        EXPECT_EQ(tipo->currentText().toStdString(), "Ordinaria") << delibera.Titolo;
         support::Type(form->findChild<QWidget*>(QStringLiteral("memDelibera")),
                       QString::fromStdString(TestoDelibera(delibera.Titolo)));
         delibere->Post();
@@ -430,20 +443,33 @@ void SecondaStradaTest::Assemblea()
 
     // The minutes and the convocation of the meeting on the card.
     const std::string verbale = Stampa("actStampaGridAssemblee", "stampa-verbale");
+    // Each resolution: the second call's majorities, its count and, after them, its outcome.
     for (const Delibera& delibera : Delibere()) {
         const EsitoDelibera atteso = Conta(delibera);
-        EXPECT_NE(verbale.find("Millesimi Favorevoli: " + std::to_string(atteso.MillesimiFavorevoli) + "/" +
-                               std::to_string(atteso.MillesimiVotanti)),
-                  std::string::npos)
+        const std::size_t titolo = verbale.find(delibera.Titolo);
+        ASSERT_NE(titolo, std::string::npos) << delibera.Titolo << "\n" << verbale;
+        const std::size_t minimi = verbale.find("Millesimi minimi di Approvazione: 1/2", titolo);
+        EXPECT_NE(minimi, std::string::npos) << delibera.Titolo << "\n" << verbale;
+        EXPECT_NE(verbale.find("Presenze minime di Approvazione: 1/2", titolo), std::string::npos) << verbale;
+        const std::string millesimi = "Millesimi Favorevoli: " + Millesimi(atteso.MillesimiFavorevoli) + "/" +
+                                      Millesimi(atteso.MillesimiVotanti) + " = " +
+                                      Percento(atteso.MillesimiFavorevoli, atteso.MillesimiVotanti);
+        const std::string persone = "Votanti Favorevoli: " + std::to_string(atteso.PersoneFavorevoli) + "/" +
+                                    std::to_string(atteso.PersoneVotanti) + " = " +
+                                    Percento(atteso.PersoneFavorevoli, atteso.PersoneVotanti);
+        const std::size_t conteggio = verbale.find(millesimi, titolo);
+        EXPECT_NE(conteggio, std::string::npos) << millesimi << "\n" << verbale;
+        EXPECT_NE(verbale.find(persone, titolo), std::string::npos) << persone << "\n" << verbale;
+        const std::size_t esito = verbale.find("DELIBERA ", conteggio);
+        ASSERT_NE(esito, std::string::npos) << verbale;
+        EXPECT_EQ(verbale.substr(esito, atteso.Approvata ? 18 : 22),
+                  atteso.Approvata ? "DELIBERA APPROVATA" : "DELIBERA NON APPROVATA")
             << delibera.Titolo << "\n" << verbale;
     }
-    EXPECT_NE(verbale.find("DELIBERA APPROVATA"), std::string::npos) << verbale;
-    EXPECT_NE(verbale.find("DELIBERA NON APPROVATA"), std::string::npos) << verbale;
     // The minutes can be signed: who, when and where, the texts in words, the absentee counted out.
-    const std::string giorno = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
     for (const std::string& atteso :
-         {"Assemblea ordinaria in prima convocazione del " + giorno + " alle ore " + kOra + ", presso " + kLuogo,
-          "Presidente: " + kPresidente, "Segretario: " + kSegretario, std::string("Persone presenti: 11/12"),
+         {"Assemblea ordinaria in seconda convocazione del " + domani + " alle ore " + kOra + ", presso " + kLuogo,
+          "Presidente: " + kPresidente, "Segretario: " + kSegretario, std::string("Persone presenti: 11/12 = 91,67%"),
           std::string("Assente")})
         EXPECT_NE(verbale.find(atteso), std::string::npos) << atteso << "\n" << verbale;
     for (const Delibera& delibera : Delibere())
@@ -674,6 +700,17 @@ void SecondaStradaTest::VerificaEsenzione()
 void SecondaStradaTest::Stampe()
 {
     const std::string anno = std::to_string(anno_ + 1);
+    // "Rendiconto > Registro di Contabilit\xE0": the list holds the year's register, row by row.
+    auto* lista = Comando<TfrmRegistro>("actRegistro", "frmRegistro");
+    ASSERT_NE(lista, nullptr);
+    const long long righeRegistro = Intero("select count(*) from MovCC where idCondominio=" + Condominio() +
+                                           " and idEsercizioReg=" + std::to_string(Gestione.idEsercizio));
+    EXPECT_GT(righeRegistro, 0);
+    EXPECT_EQ(lista->Master()->RecordCount(), righeRegistro);
+    EXPECT_EQ(lista->dbg->model()->rowCount(), righeRegistro);
+    Foto(lista, "frmRegistro");
+    lista->Close();
+    support::ProcessEvents();
     // The register of the year: the desk's receipts and the transfer.
     DalAl("01/01/" + anno, "31/12/" + anno);
     const std::string registro = Stampa("actStampaGridRegistro", "stampa-registro");

@@ -1,6 +1,7 @@
 #include "SecondoAnno.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace strada::test {
@@ -140,9 +141,27 @@ EsitoDelibera Conta(const Delibera& delibera)
             esito.MillesimiVotanti += millesimi;
         }
     }
-    esito.Approvata = esito.PersoneFavorevoli * 2 > esito.PersoneVotanti &&
-                      esito.MillesimiFavorevoli * 2 > esito.MillesimiVotanti;
+    // One half of the voting at the second call, reached or passed, as the archive's ordinary type asks.
+    esito.Approvata = esito.PersoneFavorevoli * 2 >= esito.PersoneVotanti &&
+                      esito.MillesimiFavorevoli * 2 >= esito.MillesimiVotanti;
     return esito;
+}
+
+std::string Millesimi(int millesimi)
+{
+    std::string intero = std::to_string(millesimi);
+    for (int i = static_cast<int>(intero.size()) - 3; i > 0; i -= 3)
+        intero.insert(static_cast<std::size_t>(i), ".");
+    return intero + ",000";
+}
+
+std::string Percento(int parte, int totale)
+{
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%.2f%%", parte * 100.0 / totale);
+    std::string risultato = testo;
+    risultato[risultato.find('.')] = ',';
+    return risultato;
 }
 
 std::vector<Pagamento> PagamentiSportello(int anno)

@@ -35,7 +35,6 @@ std::vector<Spesa> PreventivoNuovoAnno();
 
 // The meeting: the type of its resolutions (more than half of the voting, by heads and by thousandths), the
 // resolutions with the owners who do not vote in favour ('C' against, 'A' abstaining), every other owner in favour.
-inline const std::string kTipoDelibera = "Maggioranza dei votanti";
 struct Delibera {
     std::string Titolo;
     std::map<std::string, char> Voti;
@@ -59,6 +58,9 @@ struct EsitoDelibera {
     bool Approvata = false;
 };
 EsitoDelibera Conta(const Delibera& delibera);
+// Thousandths and percentages as the minutes print them: "1.000,000", "66,67%".
+std::string Millesimi(int millesimi);
+std::string Percento(int parte, int totale);
 
 // The instalments paid at the desk: who, on which day (dd/mm/yyyy of the year given).
 struct Pagamento {

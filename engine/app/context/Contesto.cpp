@@ -231,7 +231,8 @@ bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* es
                 ImpostaTestoComando(app, damCondominio->tblPersone, "ViewPersoneCondominio");
                 ImpostaTestoComando(app, damCondominio->tblMovCC, "ViewMovCCCondominio");
             }
-            ImpostaTestoComando(app, damEsercizio->tblRegistro, "ViewMovCCEsercizio");
+            // The register of the year holds registrations of the year's days, whatever year their entry is of.
+            ImpostaTestoComando(app, damEsercizio->tblRegistro, "ViewMovCCCondominio");
         }
         EspandiMacro(app);
         if (cambiato)

@@ -14,6 +14,7 @@ class TCustomADODataSet;
 class TDataSet;
 class TDataSource;
 class TField;
+struct TDateTime;
 }  // namespace db
 
 namespace vornbase {
@@ -142,8 +143,9 @@ public:
     // never raises.
     void AggiornaPagamentiMovimento();
     // Registers the payment of the current actual entry on the account (0: the registration routine chooses);
-    // true when something was registered. A failure undoes the registration and throws, with the reason.
-    bool RegistraMovimentoCC(int idConto);
+    // true when something was registered. A failure undoes the registration and throws, with the reason. With a day
+    // (a bank statement's row) the payment proposes it.
+    bool RegistraMovimentoCC(int idConto, const db::TDateTime* data = nullptr);
     // Rules of the entries, their registrations and withholding rows.
     void LegaRegoleMovimenti();
 

@@ -150,6 +150,13 @@ void TdamCondominio::LegaRegoleAssemblee()
         SetFieldAsBool(ds, "bStampaEsitoVotazione", true);
         if (const int tabella = GetFieldAsInt(assemblee, "IdTabella"); tabella != 0)
             SetFieldAsInt(ds, "idTabella", tabella);
+        // The meeting's type, else the type named as the meeting's kind: without a type nothing is approved.
+        int tipo = GetFieldAsInt(assemblee, "IdTipoDelibere");
+        if (tipo == 0)
+            tipo = SelectInt(std::string("select min(idTipoDelibere) from TipoDelibere where Descrizione=") +
+                             (GetFieldAsInt(assemblee, "Tipo") == 1 ? "'Straordinaria'" : "'Ordinaria'"));
+        if (tipo != 0)
+            SetFieldAsInt(ds, "IdTipoDelibera", tipo);
     };
     delibere->BeforePost = [](db::TDataSet* ds) {
         if (GetFieldAsInt(ds, "idTabella") != 0)

@@ -192,7 +192,7 @@ void TdamEsercizio::AggiornaPagamentiMovimento()
     }
 }
 
-bool TdamEsercizio::RegistraMovimentoCC(int idConto)
+bool TdamEsercizio::RegistraMovimentoCC(int idConto, const db::TDateTime* data)
 {
     condavero::clsMouseWait attesa;
     bool registrato = false;
@@ -208,7 +208,7 @@ bool TdamEsercizio::RegistraMovimentoCC(int idConto)
         int conto = idConto;
         // The payment and its withholding payments are registered together or not at all.
         clsTransaction scope(*sqlEngine);
-        registrato = CreaPagamentiMovimenti(id, false, false, conto, nullptr, clsString(), true, 0, 0);
+        registrato = CreaPagamentiMovimenti(id, false, false, conto, data, clsString(), true, 0, 0);
         if (!scope.Commit())
             errore = scope.Error();
     } catch (const std::exception& eccezione) {

@@ -30,6 +30,7 @@
 
 #include "engine/VornBase/clsString.h"
 
+#include <QLabel>
 #include <QTextCursor>
 
 #include <exception>
@@ -231,6 +232,11 @@ TfrmAssemblee::TfrmAssemblee(QWidget* owner)
     };
     pag->OnChange = [this](QObject*) { pagAssembleeChange(); };
     pagDelibere->OnChange = [this](QObject*) { pagDelibereChange(); };
+    // A resolution without a type is counted as not approved: the card says so.
+    delibere->OnDataChange = [this](db::TDataSource*, db::TField*) {
+        db::TDataSet* ds = Delibere();
+        lblSenzaTipo->setVisible(!VuotoAssemblea(ds) && GetFieldAsInt(ds, "IdTipoDelibera") == 0);
+    };
 
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
@@ -284,6 +290,9 @@ condavero::Elemento TfrmAssemblee::PaginaDelibera(db::TDataSource* delibere, con
             {Comando, "cmdTipoDelibere",   "...",   {},
                       {.in = &cmdTipoDelibere, .clic = [] { ApriForm(clsString("frmTipoDelibere")); },
                        .accanto = true}},
+            {Nota,    "lblSenzaTipo",
+                      "Senza Tipo la delibera risulta non approvata: scegli il Tipo, con le maggioranze che richiede",
+                      {}, {.in = &lblSenzaTipo, .visibile = false}},
             {Spunta,  "ckApprovata",       "Approvata", "Approvata"},
             {Campo,   "txtTitolo",         "Titolo", "TitoloDelibera"},
             {Testo,   "memDelibera",       "Testo",  "Delibera", {.altezza = 160}},

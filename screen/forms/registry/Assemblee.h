@@ -13,6 +13,8 @@ class TADOTable;
 class TDataSource;
 }  // namespace db
 
+class QLabel;
+
 namespace vcl {
 class TButton;
 class TComboBox;
@@ -75,6 +77,7 @@ public:
     vcl::TButton* cmdAggiornaPartecipanti = nullptr;
     vcl::TButton* cmdCancellaAssenti = nullptr;
     vcl::TButton* cmdTipoDelibere = nullptr;
+    QLabel* lblSenzaTipo = nullptr;
     vcl::TButton* cmdTuttiFavorevoli = nullptr;
     vcl::TButton* cmdTuttiContrari = nullptr;
     vcl::TButton* cmdAggiungiPersone = nullptr;

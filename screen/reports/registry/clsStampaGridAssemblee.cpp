@@ -29,6 +29,17 @@ using namespace anagrafiche;
 
 namespace {
 
+// Percentages with two decimals, thousandths with three, as the minutes are signed.
+std::string Percento(double valore)
+{
+    return clsString().AssignDouble(valore, 2, true, false).ToStdString() + "%";
+}
+
+std::string Millesimi(double valore)
+{
+    return clsString().AssignDouble(valore, 3, true, true).ToStdString();
+}
+
 // Link kinds of the page engine.
 constexpr int kSotto = 0x8;
 constexpr int kSinistraDi = 0x1;
@@ -218,7 +229,7 @@ void clsStampaGridAssemblee::CreaRighe()
             };
             clsCell* riga = corpoCella(GetFieldAsString(r, "Nominativo"), 0, nullptr, "nomi");
             corpoCella(clsString(presenza ? "SI" : "NO"), 1, riga, "etichette");
-            corpoCella(clsString::FromStdString(TestoDecimale(quota)), 2, riga, "letture");
+            corpoCella(clsString::FromStdString(Millesimi(quota)), 2, riga, "letture");
             corpoCella(GetFieldAsString(r, "Delegato"), 3, riga, "nomi");
             corpoCella(clsString(), 4, riga, "firme");
             return true;
@@ -226,16 +237,17 @@ void clsStampaGridAssemblee::CreaRighe()
         std::string quorum;
         if (persone != 0)
             quorum = "Persone presenti: " + std::to_string(presenti) + "/" + std::to_string(persone) + " = " +
-                     TestoDecimale(presenti * 100.0 / persone) + "%\n";
+                     Percento(presenti * 100.0 / persone) + "\n";
         if (millesimiTotali != 0)
-            quorum += "Millesimi presenti: " + TestoDecimale(millesimiPresenti) + "/" + TestoDecimale(millesimiTotali) +
-                      " = " + TestoDecimale(millesimiPresenti * 100 / millesimiTotali) + "%";
+            quorum += "Millesimi presenti: " + Millesimi(millesimiPresenti) + "/" + Millesimi(millesimiTotali) +
+                      " = " + Percento(millesimiPresenti * 100 / millesimiTotali);
         clsCell* ultima = Documento->LinkBodyCell(clsString::FromStdString(quorum), corpo, code[0], nullptr, nullptr,
                                                   Stile(*this, "presenti"), 0, 0);
 
         // Resolutions, one row per vote; the votes fill the two sides in turn, across resolutions too.
         std::string maggioranze;
-        if (convocazione == 1)
+        // A meeting of no stated call counts as a first call, as its votes are counted.
+        if (convocazione == 0 || convocazione == 1)
             maggioranze = ",MilleVal as Mv,MilleDiv as Md,PersVal as Pv,PersDiv as Pd";
         else if (convocazione == 2)
             maggioranze = ",MilleVal2 as Mv,MilleDiv2 as Md,PersVal2 as Pv,PersDiv2 as Pd";
@@ -312,11 +324,10 @@ void clsStampaGridAssemblee::CreaRighe()
                                                (maggioranze.empty() ? "" : testo("Pd").ToStdString());
                     std::string conteggio;
                     if (votanti != 0 && personeVotanti != 0)
-                        conteggio = "Millesimi Favorevoli: " + TestoDecimale(favorevoli) + "/" +
-                                    TestoDecimale(votanti) + " = " + TestoDecimale(favorevoli * 100 / votanti) +
-                                    "%\nVotanti Favorevoli: " + std::to_string(personeFavorevoli) + "/" +
-                                    std::to_string(personeVotanti) + " = " +
-                                    TestoDecimale(personeFavorevoli * 100.0 / personeVotanti) + "%";
+                        conteggio = "Millesimi Favorevoli: " + Millesimi(favorevoli) + "/" + Millesimi(votanti) +
+                                    " = " + Percento(favorevoli * 100 / votanti) + "\nVotanti Favorevoli: " +
+                                    std::to_string(personeFavorevoli) + "/" + std::to_string(personeVotanti) +
+                                    " = " + Percento(personeFavorevoli * 100.0 / personeVotanti);
                     const std::pair<std::string, const char*> esiti[] = {
                         {minimi, "testo1"},
                         {conteggio, "testo2"},

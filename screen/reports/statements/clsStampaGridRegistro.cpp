@@ -14,6 +14,7 @@
 #include "screen/print/VornGrid.h"
 #include "screen/reports/statements/StampeGriglia.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -133,8 +134,17 @@ void clsStampaGridRegistro::CreaRighe()
         const bool saldiFinali = Griglia->GetVarBool(clsString("SaldiFinaliConti"), true);
         Griglia->DestroyRows();
         Griglia->SetTitleRows(1);
-        const int larghezze[] = {numeri,         date,       importi, importi, importi, causali,
-                                 contiLarghezza, consuntivo, nomi,    note,    gestione};
+        int larghezze[] = {numeri,         date,       importi, importi, importi, causali,
+                           contiLarghezza, consuntivo, nomi,    note,    gestione};
+        // Every column on the page's width, in the proportions asked: a page never shows amounts without names.
+        int totale = 0;
+        for (const int larghezza : larghezze)
+            totale += std::max(larghezza, 0);
+        const int pagina = Griglia->GetRealPageWidth() - Griglia->PageLeftMargin - Griglia->PageRightMargin -
+                           Griglia->InsideMarginLeft - Griglia->InsideMarginRight - 20;
+        if (pagina > 0 && totale > pagina)
+            for (int& larghezza : larghezze)
+                larghezza = static_cast<int>(static_cast<long long>(std::max(larghezza, 0)) * pagina / totale);
         for (int colonna = 0; colonna < 11; ++colonna)
             Griglia->SetColumnWidthDmm(colonna, larghezze[colonna]);
         Griglia->SelectFirstCell();

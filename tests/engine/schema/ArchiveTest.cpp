@@ -95,17 +95,17 @@ TEST_P(ArchiveTest, UnknownNumbersRunNoStep)
 TEST_P(ArchiveTest, ArchiveOfANewerProgramIsRefused)
 {
     ASSERT_TRUE(CreaTabelleBase());
-    SetNumero(2025127305);
-    EXPECT_FALSE(EseguiAggiornamento(2025127305));
+    SetNumero(2025127402);
+    EXPECT_FALSE(EseguiAggiornamento(2025127402));
     ASSERT_EQ(Host.Errors.size(), 1u);
     EXPECT_EQ(Host.Errors[0],
-              "Questi archivi sono stati utilizzati dalla versione 2025.1273-05 di Condavero!\n\n"
+              "Questi archivi sono stati utilizzati dalla versione 2025.1274-02 di Condavero!\n\n"
               "Devi aggiornare il programma su questa postazione.");
     EXPECT_TRUE(bChiudiProgramma);
     EXPECT_TRUE(bArchiviPiuRecenti);
     EXPECT_EQ(Host.Closed, 1);
     EXPECT_TRUE(Host.Questions.empty());
-    EXPECT_EQ(LeggiNumeroArchivio(), 2025127305);
+    EXPECT_EQ(LeggiNumeroArchivio(), 2025127402);
 }
 
 TEST_P(ArchiveTest, AnArchiveOfTheProgramsOwnNumberAsksNothing)
@@ -127,14 +127,14 @@ TEST_P(ArchiveTest, TheUserConfirmsBeforeTheLaterUnits)
     EXPECT_FALSE(EseguiAggiornamento(2016100926));
     ASSERT_EQ(Host.Questions.size(), 1u);
     EXPECT_EQ(Host.Questions[0],
-              "Ora verranno aggiornati gli archivi\n\n dalla versione 2016.10.0926 alla versione 2025.1273-04.\n\n"
+              "Ora verranno aggiornati gli archivi\n\n dalla versione 2016.10.0926 alla versione 2025.1274-01.\n\n"
               "Devi chiudere Condavero su tutte le altre eventuali postazioni connesse in rete agli archivi, prima di "
               "proseguire.\n\nProseguo?");
     // What state the archive is left in is said.
     ASSERT_EQ(Host.Errors.size(), 1u);
     EXPECT_EQ(Host.Errors[0],
               "Gli archivi non sono stati aggiornati: sono rimasti alla versione 2016.10.0926, incompleti per questa "
-              "versione di Condavero (2025.1273-04), che non pu\xF2 usarli.\n\nCondavero si chiude senza modificarli: "
+              "versione di Condavero (2025.1274-01), che non pu\xF2 usarli.\n\nCondavero si chiude senza modificarli: "
               "al prossimo avvio potrai aggiornarli.");
     EXPECT_EQ(LeggiNumeroArchivio(), 2016100926);
     EXPECT_TRUE(bChiudiProgramma);

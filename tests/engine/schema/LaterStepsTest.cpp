@@ -231,7 +231,7 @@ private:
 TEST_P(LaterStepsTest, TheEmptyArchiveReachesTheProgramsNumberWithEveryTableAsExpected)
 {
     ASSERT_TRUE(RunTo(0)) << Host.Failures;
-    EXPECT_EQ(Scalar("select Numero from Versioni"), "2025127304");
+    EXPECT_EQ(Scalar("select Numero from Versioni"), "2025127401");
     const vornbase::clsString version = VersioneProgramma();
     EXPECT_EQ(std::string(version.Text(), static_cast<std::size_t>(version.Length())), "2025127301");
 
@@ -541,6 +541,38 @@ TEST_P(LaterStepsTest, TheRecalculationsWorkingTablesKeepRoomForTheirUpdatesAndT
         for (const char* table : {"SubentriSaldi", "Solleciti"})
             EXPECT_EQ(opzioni(table), "fillfactor=30") << table;
     }
+}
+
+// A new archive holds the resolution types with the majorities of a new type; an archive in use upgraded with none
+// gets them, one upgraded with types of its own keeps those alone.
+TEST_P(LaterStepsTest, TheResolutionTypesComeWithANewArchiveAndAnUpgradeKeepsAnArchivesOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFinalArchive());
+    EXPECT_EQ(Scalar("select count(*) from TipoDelibere"), "0");
+    ASSERT_TRUE(InserisciRigheBase());
+    const std::string quorum = "select Descrizione||':'||MilleVal||'/'||MilleDiv||','||PersVal||'/'||PersDiv||';'||"
+                               "MilleVal2||'/'||MilleDiv2||','||PersVal2||'/'||PersDiv2||','||Confronto from "
+                               "TipoDelibere where Descrizione=";
+    EXPECT_EQ(Scalar("select count(*) from TipoDelibere"), "2");
+    EXPECT_EQ(Scalar(quorum + "'Ordinaria'"), "Ordinaria:2/3,2/3;1/2,1/2,1");
+    EXPECT_EQ(Scalar(quorum + "'Straordinaria'"), "Straordinaria:2/3,2/3;1/2,1/2,1");
+    EXPECT_EQ(Scalar("select count(*) from TipoDelibere where bInviaPro=" + sqlEngine->SqlTrue() + " and bInviaAff=" +
+                     sqlEngine->SqlFalse() + " and bVotaUsu=" + sqlEngine->SqlFalse()), "2");
+
+    Connection.Execute("insert into Condomini(idCondominio,Nome) values(1,'Via Roma')");
+    Connection.Execute("delete from TipoDelibere");
+    Connection.Execute("update Versioni set Numero=2025127304");
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    EXPECT_EQ(Scalar("select count(*) from TipoDelibere"), "2");
+    EXPECT_EQ(Scalar(quorum + "'Ordinaria'"), "Ordinaria:2/3,2/3;1/2,1/2,1");
+
+    Connection.Execute("delete from TipoDelibere");
+    Connection.Execute("insert into TipoDelibere(Descrizione,MilleVal,MilleDiv) values('Innovazioni',2,3)");
+    Connection.Execute("update Versioni set Numero=2025127304");
+    ASSERT_TRUE(RunTo(0)) << Host.Failures;
+    EXPECT_EQ(LeggiNumeroArchivio(), kNumeroProgramma);
+    EXPECT_EQ(Scalar("select count(*) from TipoDelibere"), "1");
+    EXPECT_EQ(Scalar("select Descrizione from TipoDelibere"), "Innovazioni");
 }
 
 TEST_P(LaterStepsTest, ANewArchiveHoldsTheThirtyStandardWorkTypes)

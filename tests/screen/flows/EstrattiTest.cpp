@@ -233,6 +233,9 @@ TEST_P(EstrattiTest, RowsBecomeEntriesRegisteredOnTheStatementsAccount)
     EXPECT_EQ(Int("select idRigaEstratto" + m), 1);
     EXPECT_EQ(Int("select idMovimento from RigheEstratto where idRigaEstratto=1"), primo);
     EXPECT_EQ(Int("select count(*) from MovCC where idConto=5 and idMovimento=" + std::to_string(primo)), 1);
+    // The payment is registered on the statement's day, in that year's register.
+    EXPECT_EQ(Text("select Data from MovCC where idMovimento=" + std::to_string(primo)).substr(0, 10), "03/02/2025");
+    EXPECT_EQ(Int("select idEsercizioReg from MovCC where idMovimento=" + std::to_string(primo)), 2);
 
     // The same causal: chapter and supplier proposed, no supplier picker; the value date stands in.
     Riga(2);
@@ -259,15 +262,15 @@ TEST_P(EstrattiTest, RowsBecomeEntriesRegisteredOnTheStatementsAccount)
     EXPECT_NE(Messaggi.back().find("non ha il segno"), std::string::npos);
     EXPECT_EQ(Int("select count(*) from RigheEstratto where idRigaEstratto=3 and idMovimento is not null"), 0);
 
-    // Neither date: the entry is dated today.
+    // Neither date: the entry and its payment take the day of the year nearest today, its last one.
     Riga(3);
     RispondiScelta("Spese bancarie");
     ConfermaPagamento();
     const int terzo = RegistraRigaEstratto();
     ASSERT_GT(terzo, 0);
-    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + std::to_string(terzo) + " and Data=" +
-                  (IsPostgres() ? std::string("current_date") : std::string("date('now','localtime')"))),
-              1);
+    EXPECT_EQ(Text("select Data from Movimenti where idMovimento=" + std::to_string(terzo)).substr(0, 10),
+              "31/12/2025");
+    EXPECT_EQ(Text("select Data from MovCC where idMovimento=" + std::to_string(terzo)).substr(0, 10), "31/12/2025");
 
     // No chapter chosen: nothing written.
     Riga(4);

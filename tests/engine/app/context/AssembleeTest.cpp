@@ -272,6 +272,62 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
     }
 }
 
+// A second call of five, three voting: two in favour with 550,75 of the 693,92 voting thousandths, one against, one
+// abstaining, one absent. The ordinary type of a new archive asks one half at the second call: approved, and a new
+// resolution of an ordinary meeting proposes that type, of a meeting with its own type that one.
+TEST_P(AssembleeTest, ASecondCallResolutionOfTheOrdinaryTypePassesWithTheMajorityOfTheVoting)
+{
+    Archivio();
+    Exec("insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,MilleVal2,MilleDiv2,"
+         "PersVal2,PersDiv2,Confronto) values(5,'Ordinaria',2,3,2,3,1,2,1,2,1)");
+    Exec("insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,MilleVal2,MilleDiv2,"
+         "PersVal2,PersDiv2,Confronto) values(6,'Straordinaria',2,3,2,3,2,3,2,3,1)");
+    Exec("update Assemblee set Convocazione=2,Tipo=0 where idAssemblea=100");
+    Exec("delete from DelibereAssemblea");
+    db::TDataSet* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
+    db::TDataSet* delibere = damCondominio->FindComponent<db::TADOTable>("tblDelibereAssemblea");
+    for (db::TDataSet* ds : {assemblee, delibere})
+        ds->Open();
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    delibere->Append();
+    EXPECT_EQ(GetFieldAsInt(delibere, "IdTipoDelibera"), 5);
+    delibere->Cancel();
+    Exec("update Assemblee set Tipo=1 where idAssemblea=100");
+    RefreshDataSet(assemblee);
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    delibere->Append();
+    EXPECT_EQ(GetFieldAsInt(delibere, "IdTipoDelibera"), 6);
+    delibere->Cancel();
+    Exec("update Assemblee set Tipo=0,idTipoDelibere=2 where idAssemblea=100");
+    RefreshDataSet(assemblee);
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    delibere->Append();
+    EXPECT_EQ(GetFieldAsInt(delibere, "IdTipoDelibera"), 2);
+    delibere->Cancel();
+
+    Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
+         "values(300,100,20,5,0)");
+    const std::pair<const char*, const char*> voti[] = {
+        {"F", "300.50"}, {"F", "250.25"}, {"C", "143.17"}, {"A", "100"}, {"-", "205.08"}};
+    for (int p = 0; p < 5; ++p) {
+        Partecipante(110 + p, 50 + p, p < 4 ? 1 : 0);
+        Exec(std::string("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,"
+                         "MillesimiVoto) values(300,") + std::to_string(110 + p) + ",'" + voti[p].first + "',100," +
+             voti[p].second + ")");
+    }
+    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+    const std::string riga = " from DelibereAssemblea where idDeliberaAssemblea=300";
+    EXPECT_TRUE(SelectBool("select Approvata" + riga));
+    EXPECT_EQ(Int("select PersoneFavorevoli" + riga), 2);
+    EXPECT_EQ(Int("select PersoneVotanti" + riga), 3);
+    EXPECT_EQ(Decimi("select MillesimiFavorevoli" + riga), 5507500);
+    EXPECT_EQ(Decimi("select MillesimiVotanti" + riga), 6939200);
+    // Without a type nothing passes.
+    Exec("update DelibereAssemblea set idTipoDelibera=null where idDeliberaAssemblea=300");
+    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+    EXPECT_FALSE(SelectBool("select Approvata" + riga));
+}
+
 TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
 {
     Archivio({"insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella,idGruppo) "

@@ -17,6 +17,7 @@
 #include "engine/schema/LaterFrame.h"
 #include "tests/support/ModalTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -249,6 +250,71 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
         EXPECT_EQ(Saldo(conto), Calcolato(conto)) << conto;
 }
 
+// A registration of the year dated in another year's register, or before registrations of a register already
+// printed, is asked about; the answer No keeps it unposted, and a register not printed asks nothing.
+TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegisterAsksFirst)
+{
+    Archivio({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+              "values(4,1,'2026','2026-01-01','2026-12-31')"});
+    damCondominio->tblConti->Open();
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->SetFiltered(false);
+    std::vector<std::string> domande;
+    const auto rispondi = [&domande](int risposta) {
+        support::Answer(
+            [&domande, risposta](vcl::TModalCall& call) {
+                domande.push_back(call.Text.toStdString());
+                return risposta;
+            },
+            "registrazione");
+    };
+    const auto registra = [&](db::TDateTime giorno) {
+        movcc->Append();
+        SetFieldAsInt(movcc, "idConto", 30);
+        SetFieldAsInt(movcc, "idCausale", 41);
+        SetFieldAsDateTime(movcc, "Data", giorno.Val);
+        SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(100000));
+        movcc->Post();
+    };
+    EXPECT_EQ(GiornoNellEsercizio(), Giorno(2025, 12, 31));
+
+    rispondi(vcl::IDNO);
+    EXPECT_ANY_THROW(registra(Giorno(2026, 2, 3)));
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande[0], "La data della registrazione (03/02/2026) \xC3\xA8 fuori dall'Esercizio 2025 (dal 01/01/2025 "
+                          "al 31/12/2025): andr\xC3\xA0 nel registro di contabilit\xC3\xA0 dell'Esercizio 2026.\n\n"
+                          "Registro comunque?");
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsInsert);
+    movcc->Cancel();
+    EXPECT_EQ(Int("select count(*) from MovCC"), 0);
+
+    rispondi(vcl::IDYES);
+    registra(Giorno(2026, 2, 3));
+    EXPECT_EQ(Int("select idEsercizioReg from MovCC"), 4);
+    Exec("delete from MovCC");
+
+    // Two registrations numbered 1 and 2; one dated between them asks only once the register is printed.
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,idEsercizio,idEsercizioReg,Progressivo,Data,Importo) "
+         "values(1,30,41,2,2,1,'2025-03-10',10)");
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,idEsercizio,idEsercizioReg,Progressivo,Data,Importo) "
+         "values(1,30,41,2,2,2,'2025-03-20',10)");
+    domande.clear();
+    registra(Giorno(2025, 3, 15));
+    EXPECT_TRUE(domande.empty());
+    Exec("insert into Moduli(idModulo,Nome) values(900,'Registro')");
+    Exec("insert into StoricoStampe(idModulo,idCondominio,idEsercizio,Data) values(900,1,2,'2025-03-31')");
+    rispondi(vcl::IDNO);
+    EXPECT_ANY_THROW(registra(Giorno(2025, 3, 12)));
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande[0], "La registrazione del 12/03/2025 precede 2 registrazioni gi\xC3\xA0 numerate nel registro di "
+                          "contabilit\xC3\xA0 gi\xC3\xA0 stampato, dal numero 2: quando il registro sar\xC3\xA0 "
+                          "rinumerato i numeri stampati cambieranno.\n\nRegistro comunque?");
+    movcc->Cancel();
+    // A date after the last asks nothing.
+    registra(Giorno(2025, 4, 1));
+    EXPECT_EQ(domande.size(), 1u);
+}
+
 TEST_P(RegoleMovimentiTest, RandomRegistrationsKeepEveryBalanceEqualToItsRegistrations)
 {
     Archivio();
@@ -424,12 +490,14 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_EQ(GetFieldAsInt(preventivo, "Tipo"), 0);
 
     db::TADOTable* consuntivo = Consuntivo();
-    // Today, taken on both sides of the new record: a run that crosses midnight sees either day.
-    const double primaDelRecord = std::floor(db::Now().Val);
+    // Today, taken on both sides of the new record, inside the account's period: the year is over, its last day.
+    const double fine = Giorno(2025, 12, 31).Val;
+    const double primaDelRecord = std::min(std::floor(db::Now().Val), fine);
     consuntivo->Append();
     const double oggi = DataCampoTest(consuntivo, "Data").Val;
     EXPECT_GE(oggi, primaDelRecord);
-    EXPECT_LE(oggi, std::floor(db::Now().Val));
+    EXPECT_LE(oggi, std::min(std::floor(db::Now().Val), fine));
+    EXPECT_EQ(oggi, fine);
     EXPECT_TRUE(IsFieldNull(consuntivo, "idLavoro"));
     SetFieldAsInt(consuntivo, "idCapitolo", 10);
     SetFieldAsInt(consuntivo, "idUnita", 80);

@@ -581,8 +581,11 @@ TEST_P(MovimentiTest, DuplicatedRegistrationIsNewUnverifiedAndUnlinked)
     EXPECT_EQ(Int("select idMovimento " + nuova), id);
     EXPECT_EQ(Text("select Descrizione " + nuova), "Bonifico");
     EXPECT_EQ(Text("select CodiceTributoF24 " + nuova), "1040");
-    for (const char* campo : {"Codice", "Progressivo", "idRigaEstratto", "idMovCCGiro", "Valuta"})
+    for (const char* campo : {"Codice", "idRigaEstratto", "idMovCCGiro", "Valuta"})
         EXPECT_EQ(Text(std::string("select ") + campo + " " + nuova), "<null>") << campo;
+    // Not the copied number: the one after the last of the register of its day, the only one there.
+    EXPECT_EQ(Int("select idEsercizioReg " + nuova), 2);
+    EXPECT_EQ(Int("select Progressivo " + nuova), 1);
     EXPECT_EQ(Int("select coalesce(Verificato,0) " + nuova), 0);
     EXPECT_EQ(Int("select coalesce(Derivato,0) " + nuova), 0);
 }

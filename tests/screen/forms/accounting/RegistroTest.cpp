@@ -81,9 +81,11 @@ TEST_P(RegistroFormTest, TheFlagsHideTheVerifiedAndTheCurrentYear)
 {
     const int verificata = Registrazione("2026-01-10", true, idEsercizio);
     const int aperta = Registrazione("2026-01-11", false, idEsercizio);
+    // The payment of an entry of the year before, on a day of this one: in this year's register.
+    const int precedente = Registrazione("2026-01-12", false, idEsercizio + 100);
     TfrmRegistro* form = Apri();
     const std::set<int> tutte = Visibili(*form);
-    ASSERT_EQ(tutte, (std::set<int>{verificata, aperta}));
+    ASSERT_EQ(tutte, (std::set<int>{verificata, aperta, precedente}));
     form->ckDaVerificare->SetChecked(true);
     form->ckDaVerificareClick();
     EXPECT_FALSE(Visibili(*form).count(verificata));
@@ -91,6 +93,7 @@ TEST_P(RegistroFormTest, TheFlagsHideTheVerifiedAndTheCurrentYear)
     form->ckDaAltriEsercizi->SetChecked(true);
     form->ckDaVerificareClick();
     EXPECT_FALSE(Visibili(*form).count(aperta)) << "the current year's vanish even unverified";
+    EXPECT_TRUE(Visibili(*form).count(precedente));
     form->ckDaVerificare->SetChecked(false);
     form->ckDaAltriEsercizi->SetChecked(false);
     form->ckDaVerificareClick();

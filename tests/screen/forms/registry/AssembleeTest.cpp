@@ -194,6 +194,17 @@ TEST_P(AssembleeFormTest, AMeetingIsVotedAndCountedAndKeptAfterARestart)
 
     const int delibera = NuovaDelibera(form, "Facciata");
     EXPECT_EQ(Codici(delibera), "????");
+    // A resolution without a type is said to count as not approved.
+    EXPECT_FALSE(!form->lblSenzaTipo->isHidden());
+    db::TDataSet* delibere = Modulo("tblDelibereAssemblea");
+    delibere->Edit();
+    delibere->FieldByName("IdTipoDelibera")->Clear();
+    EXPECT_TRUE(!form->lblSenzaTipo->isHidden());
+    EXPECT_EQ(form->lblSenzaTipo->text().toStdString(),
+              "Senza Tipo la delibera risulta non approvata: scegli il Tipo, con le maggioranze che richiede");
+    SetFieldAsInt(delibere, "IdTipoDelibera", 1);
+    delibere->Post();
+    EXPECT_FALSE(!form->lblSenzaTipo->isHidden());
     Vota(form, {0, 0, 0, 1});
     EXPECT_EQ(Codici(delibera), "FFFC");
     EXPECT_EQ(Delibera(delibera, "PersoneFavorevoli"), "3");

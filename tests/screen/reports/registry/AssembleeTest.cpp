@@ -102,11 +102,11 @@ TEST_P(AssembleeTest, MinutesWithAttendanceQuorumOutcomesAndVotes)
     ASSERT_NE(anteprima, nullptr);
     const std::vector<Cella> celle = Celle(anteprima);
     EXPECT_TRUE(Contiene(celle, "Assemblea del 10/05/26 alle 18:00"));
-    EXPECT_TRUE(Contiene(celle, "Persone presenti: 3/4 = 75%\nMillesimi presenti: 600/1000 = 60%"));
+    EXPECT_TRUE(Contiene(celle, "Persone presenti: 3/4 = 75,00%\nMillesimi presenti: 600,000/1.000,000 = 60,00%"));
     EXPECT_TRUE(Contiene(celle, "Rifare il tetto§subito§ora"));
     EXPECT_TRUE(Contiene(celle, "Delibera N.1\nMillesimi minimi di Approvazione: 500/1000\n"
                                 "Presenze minime di Approvazione: 1/2"));
-    EXPECT_TRUE(Contiene(celle, "Millesimi Favorevoli: 300/600 = 50%\nVotanti Favorevoli: 2/3 = 66,6666666667%"));
+    EXPECT_TRUE(Contiene(celle, "Millesimi Favorevoli: 300,000/600,000 = 50,00%\nVotanti Favorevoli: 2/3 = 66,67%"));
     EXPECT_TRUE(Contiene(celle, "Delibera N.2\nMillesimi minimi di Approvazione: 500/1000\n"
                                 "Presenze minime di Approvazione: 1/2"));
     EXPECT_TRUE(Contiene(celle, "DELIBERA NON APPROVATA"));
@@ -131,8 +131,13 @@ TEST_P(AssembleeTest, MinutesWithAttendanceQuorumOutcomesAndVotes)
     EXPECT_EQ(anteprima->windowTitle().toStdString(), "Verbale Assemblea");
     Pdf(anteprima, QStringLiteral("verbale.pdf"));
 
-    // Without a convocation the required majorities are bare.
+    // Without a stated call the majorities are the first call's, as the votes are counted; an unknown call has none.
     Exec("update Assemblee set Convocazione=0 where idAssemblea=1");
+    Scegli({1});
+    Rileggi(anteprima, {});
+    EXPECT_TRUE(Contiene(Celle(anteprima), "Delibera N.1\nMillesimi minimi di Approvazione: 500/1000\n"
+                                           "Presenze minime di Approvazione: 1/2"));
+    Exec("update Assemblee set Convocazione=3 where idAssemblea=1");
     Scegli({1});
     Rileggi(anteprima, {{"SpezzaTesti", "1"}});
     const std::vector<Cella> senza = Celle(anteprima);

@@ -115,9 +115,17 @@ TEST_P(ContiTest, TheRegisterSubtotalsEachMonthAndItsLiquidityIsTheAccountsClosi
         "|31/12/26|105,00|40,00|65,00|LIQUIDITA'|Esercizio 2026",
         ""};
     EXPECT_EQ(righe, attese) << Unite(righe);
+    // The names and notes on the page of the amounts: one page, no second one of columns alone.
+    condavero::TVornGrid* griglia = Griglia(anteprima);
+    int larghezza = 0;
+    for (int colonna = 0; colonna < 11; ++colonna)
+        larghezza += griglia->GetColumnWidthDmm(colonna);
+    EXPECT_LE(larghezza, griglia->GetRealPageWidth() - griglia->PageLeftMargin - griglia->PageRightMargin);
+    EXPECT_GT(griglia->GetColumnWidthDmm(8), 0);
     const QString testo = Pdf(anteprima, QStringLiteral("registro.pdf"));
-    for (const char* atteso : {"Registro di Contabilit\xC3\xA0 dal 01/01/2026 al 31/12/2026", "Saldo Gennaio",
-                               "LIQUIDITA'", "65,00"})
+    EXPECT_FALSE(testo.contains(QStringLiteral("pag.1b"))) << testo.toStdString();
+    for (const char* atteso : {"Registro di Contabilit\xC3\xA0 dal 01/01/2026 al 31/12/2026", "Gennaio",
+                               "LIQUIDITA'", "65,00", "Reg 4"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
 }
 
