@@ -33,9 +33,6 @@ constexpr int kIterations = 120000;
 constexpr char kHashPrefix[] = "pbkdf2-sha256$";
 constexpr char kUserHashPrefix[] = "$pbkdf2-sha256$";
 constexpr char kExportsFolder[] = "esportazioni";
-// The table of the linked databases, with their users and passwords: no peer reaches it.
-constexpr char kOdbcTable[] = "zsysodbc";
-constexpr int kSecretBytes = 4;
 // Failed logins of one address before each further one waits, the first wait and the longest.
 constexpr int kFreeFailures = 1;
 constexpr std::chrono::milliseconds kFirstDelay{200};
@@ -129,34 +126,6 @@ std::string Address(const clsString& peer)
 {
     const std::string text = peer.ToStdString();
     return text.substr(0, text.rfind(':'));
-}
-
-// Whether any text of the request names the table of the linked databases, in any case.
-bool NamesOdbcTable(const clsTcpPacket& packet)
-{
-    const std::string_view bytes(packet.Buffer() != nullptr ? packet.Buffer() : "",
-                                 static_cast<std::size_t>(packet.Buffer() != nullptr ? packet.Length() : 0));
-    const std::string_view table(kOdbcTable);
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::search(bytes.begin(), bytes.end(), table.begin(), table.end(),
-                       [&](char a, char b) { return lower(a) == b; }) != bytes.end();
-}
-
-// Whether the reply holds the password of a linked database (of at least kSecretBytes bytes).
-bool RevealsOdbcPassword(const clsArchivio& engine, const clsTcpPacket& reply)
-{
-    const clsRowSet* links = engine.FindRowSet(clsString("ZSYSODBC"));
-    if (links == nullptr || reply.Buffer() == nullptr)
-        return false;
-    const std::string_view bytes(reply.Buffer(), static_cast<std::size_t>(reply.Length()));
-    for (int row = 0; row < links->GetRowCount(); ++row) {
-        const clsString password = links->GetTextFieldByName(clsString("Password"), row, 0);
-        if (password.Length() >= kSecretBytes &&
-            bytes.find(std::string_view(password.Text(), static_cast<std::size_t>(password.Length()))) !=
-                std::string_view::npos)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -320,17 +289,13 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_int(kOverLimit);
             return true;
         }
-        if (NamesOdbcTable(*packet)) {
-            packet->Reset();
-            packet->Pack_int(kNotAllowed);
-            return true;
-        }
-        const bool answered = EvaluateCommand(*this, *archive_, *packet, code);
-        // However a request reached them, the linked databases' passwords stay here.
-        if (answered && RevealsOdbcPassword(archive_->Engine(), *packet)) {
-            packet->Reset();
-            packet->Pack_int(kNotAllowed);
-            return true;
+        bool answered = false;
+        {
+            // However a request names them, the linked databases' secrets and other users' tables stay here.
+            const clsArchivio::clsPeerScope peer;
+            answered = EvaluateCommand(*this, *archive_, *packet, code);
+            if (peer.Reached())
+                throw clsNotAllowed();
         }
         // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
         if (answered && !packet->Shared && SaveEachWrite && archive_->GetModified() && !SaveArchive()) {
@@ -340,6 +305,11 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         if (answered && code == 26)
             PruneBackups();
         return answered;
+    } catch (const clsArchivio::clsOutOfReach&) {
+        CountError();
+        packet->Reset();
+        packet->Pack_int(kNotAllowed);
+        return true;
     } catch (const clsNotAllowed&) {
         CountError();
         packet->Reset();
@@ -473,12 +443,14 @@ void TFerroloServer::CheckRemoval(clsTcpPacket& packet, int code) const
 
 void TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
 {
-    if (!packet.LoggedIn || archive_ == nullptr)
+    if (archive_ == nullptr)
         return;
-    // The archive's tables are everyone's; a query is its user's.
+    // The archive's tables are everyone's but the linked databases'; a table a user made, and a query, its user's.
     const clsArchivio& engine = archive_->Engine();
     const clsRowSet* rowSet = engine.GetRowSet(query);
-    if (rowSet == nullptr || rowSet->GetQueryId() < 0)
+    if (rowSet != nullptr && !engine.Reaches(rowSet))
+        throw clsNotAllowed();
+    if (!packet.LoggedIn || rowSet == nullptr || rowSet->GetQueryId() < 0)
         return;
     const clsUser* user = engine.GetCurrentUser();
     const std::vector<int> none;
