@@ -577,7 +577,17 @@ bool clsSocket::ReadAndEvaluate(clsTcpPacket* packet)
     if (packet == nullptr || server_ == nullptr)
         return false;
     try {
-        if (!IsValid() || !WaitReadable(true) || !ReadPacket(packet))
+        if (!IsValid() || !WaitReadable(true))
+            return false;
+        // A connection not yet logged in is read within its server's smaller bound.
+        const clsFrameLimits kept = Limits;
+        if (const std::uint32_t bound = server_->FrameLimit(*packet); bound > 0) {
+            Limits.MaxFrame = std::min(Limits.MaxFrame, bound);
+            Limits.MaxPacket = std::min(Limits.MaxPacket, bound);
+        }
+        const bool read = ReadPacket(packet);
+        Limits = kept;
+        if (!read)
             return false;
         server_->LogReceived(*packet);
         packet->Peer = GetPeerId();

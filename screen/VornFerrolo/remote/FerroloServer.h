@@ -59,6 +59,7 @@ public:
     virtual int VirtualFunction(vornbase::clsIntegers& integers, vornbase::clsStrings& strings);
     bool EvaluatePacket(vsockets::clsTcpPacket* packet) override;
     bool Serving() const override { return active_; }
+    bool NeedsLogin() const override { return LoginNeeded(); }
     // A login carries the password: it stays out of the binary log.
     bool LogsRequest(vsockets::clsTcpPacket& packet) override;
 

@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,13 @@ protected:
         write(packet);
         if (!remote.Tcp.SendPacket(&packet, true) || !remote.Tcp.GetPacket(&packet))
             return -1;
-        packet.SkipHeader();
-        return packet.UnPack_int();
+        // A closing connection's last bytes are no reply.
+        try {
+            packet.SkipHeader();
+            return packet.UnPack_int();
+        } catch (const std::exception&) {
+            return -1;
+        }
     }
 };
 
@@ -180,6 +186,67 @@ TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
     clsRemote late;
     ASSERT_TRUE(Link(late, "anna", "primavera"));
     EXPECT_EQ(Rows(late), 3);
+}
+
+// Seventy sockets that never log in hold a few slots only: the administrator, and a user, still log in.
+TEST_F(RemoteSoak, SeventyConnectionsWaitingToLogInLeaveTheAdministratorALogin)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->SetUser("anna", "primavera");
+    server->SetUser("capo", "inverno");
+    server->ReservedClients = 1;
+    server->Administrator = "capo";
+    // They would stay for good: only their bound makes room.
+    server->LoginTimeout = 0;
+    ASSERT_EQ(server->MaxClients, 64);
+    std::vector<std::unique_ptr<Silent>> silent;
+    for (int i = 0; i < 70; ++i)
+        silent.push_back(std::make_unique<Silent>(port));
+    clsRemote capo;
+    ASSERT_TRUE(Link(capo, "capo", "inverno"));
+    EXPECT_EQ(Rows(capo), 3);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(Rows(anna), 3);
+    WaitUntil([&] { return server->ServerThread()->RunningClients() <= server->MaxNotLoggedIn + 2; });
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("client not logged in closed\t"), std::string::npos);
+}
+
+// A connection that keeps asking without logging in goes after the login time; before its login a request is
+// read from a frame of a few kilobytes only.
+TEST_F(RemoteSoak, AConnectionNotLoggedInIsBoundedAndGoes)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    const auto large = [](clsTcpPacket& p) {
+        p.Pack_int(20);
+        p.Pack_string(clsString("grande"));
+        p.Pack_string(clsString(std::string(64 << 10, 'x').c_str()));
+    };
+    {
+        clsRemote stranger;
+        ASSERT_TRUE(stranger.Attach(port));
+        const int errors = server->ErrorCount();
+        EXPECT_EQ(Abuse(stranger, large), -1) << "inflated beyond the bound before a login: no answer";
+        WaitUntil([&] { return server->ErrorCount() > errors; });
+    }
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(Abuse(anna, large), 0) << "the same request after the login";
+    server->LogFile = Path("server.log");
+    server->LoginTimeout = 300;
+    clsRemote asking;
+    ASSERT_TRUE(asking.Attach(port));
+    const auto state = [](clsTcpPacket& p) { p.Pack_int(208); p.Pack_int(0); };
+    WaitUntil([&] { return Abuse(asking, state) == -1; });
+    EXPECT_EQ(Abuse(anna, state), 0) << "the logged-in connection stays";
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("client not logged in closed\t127.0.0.1:" + std::to_string(asking.Tcp.BoundPort())),
+              std::string::npos);
 }
 
 }  // namespace
