@@ -6,6 +6,8 @@
 #include "screen/VornFerrolo/remote/FerroloWire.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/formula/clsOperando.h"
+#include "engine/VornFerrolo/formula/clsVariabili.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
 #include <openssl/crypto.h>
@@ -203,11 +205,14 @@ bool TFerroloServer::Disconnect(const clsString& peer)
             if (name == "*") {
                 archive_->RemovePeerUser(name);
                 connectionUsers_.clear();
+                held_.clear();
             } else {
                 const auto found = connectionUsers_.find(name);
                 if (found != connectionUsers_.end()) {
-                    for (const int user : found->second)
+                    for (const int user : found->second) {
                         archive_->RemoveUser(user);
+                        held_.erase(user);
+                    }
                     connectionUsers_.erase(found);
                 }
                 std::erase(reservedPeers_, name);
@@ -289,6 +294,13 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_int(kOverLimit);
             return true;
         }
+        const bool counted = !packet->Shared;
+        const clsHeld before = counted ? Measure(packet->UserId) : clsHeld();
+        if (counted && !WithinBounds(*packet, code, before)) {
+            packet->Reset();
+            packet->Pack_int(kOverLimit);
+            return true;
+        }
         bool answered = false;
         {
             // However a request names them, the linked databases' secrets and other users' tables stay here.
@@ -296,6 +308,11 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             answered = EvaluateCommand(*this, *archive_, *packet, code);
             if (peer.Reached())
                 throw clsNotAllowed();
+        }
+        if (answered && counted && !Account(*packet, code, before)) {
+            packet->Reset();
+            packet->Pack_int(kOverLimit);
+            return true;
         }
         // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
         if (answered && !packet->Shared && SaveEachWrite && archive_->GetModified() && !SaveArchive()) {
@@ -419,6 +436,110 @@ bool TFerroloServer::WithinLimits(clsTcpPacket& packet, int code) const
     packet.SkipHeader();
     packet.UnPack_int();
     return within;
+}
+
+std::int64_t TFerroloServer::SheetCells() const
+{
+    const clsUser* system = archive_->Engine().GetSystemUser();
+    const clsRowSet* cells = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+    return cells != nullptr ? cells->GetRowCount() : 0;
+}
+
+TFerroloServer::clsHeld TFerroloServer::Measure(int user) const
+{
+    clsHeld held;
+    held.cells = SheetCells();
+    const clsUser* current = archive_->Engine().GetCurrentUser();
+    if (current != nullptr)
+        held.queries = current->QueryIds();
+    const auto found = held_.find(user);
+    held.variableBytes = found != held_.end() ? found->second.second : 0;
+    return held;
+}
+
+namespace {
+
+// The bytes of the variables of a user, names and values.
+std::int64_t VariableBytes(const clsUser& user)
+{
+    std::vector<clsVariabili*> scopes;
+    user.GetScopes(scopes);
+    std::int64_t bytes = 0;
+    clsOperando value;
+    for (const clsVariabili* scope : scopes) {
+        for (int number = 0; scope != nullptr && number < scope->EntryCount(); ++number) {
+            scope->ReadVariable(number, value);
+            bytes += scope->NameAt(number).Length() + value.Length();
+        }
+    }
+    return bytes;
+}
+
+// The requests that add variables: what they add is at most their own bytes; a push copies them all.
+bool AddsVariables(int code)
+{
+    return code == 12 || code == 16 || (code >= 18 && code <= 20) || code == 23;
+}
+
+}  // namespace
+
+bool TFerroloServer::WithinBounds(clsTcpPacket& packet, int code, const clsHeld& before)
+{
+    std::int64_t cells = 0;
+    if (code == 162 || code == 164) {
+        const auto next = [&] { return std::max<std::int64_t>(packet.UnPack_int(), 0); };
+        packet.UnPack_int();
+        if (code == 162) {
+            cells = next();
+            cells *= next();
+        } else {
+            const std::int64_t rows = next() + next();
+            cells = rows * (next() + next());
+        }
+        packet.Rewind();
+        packet.SkipHeader();
+        packet.UnPack_int();
+    } else if (code == 166) {
+        cells = packet.Length();
+    }
+    const auto own = held_.find(packet.UserId);
+    const std::int64_t added = own != held_.end() ? own->second.first : 0;
+    if (cells > 0 && (added + cells > UserBounds.Cells || before.cells + cells > ServerBounds.Cells))
+        return false;
+    if (!AddsVariables(code))
+        return true;
+    const std::int64_t more = code == 16 ? before.variableBytes : packet.Length();
+    std::int64_t all = 0;
+    for (const auto& [user, counts] : held_)
+        all += counts.second;
+    return before.variableBytes + more <= UserBounds.VariableBytes && all + more <= ServerBounds.VariableBytes;
+}
+
+bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld& before)
+{
+    const clsArchivio& engine = archive_->Engine();
+    const clsUser* current = engine.GetCurrentUser();
+    auto& counts = held_[packet.UserId];
+    counts.first += std::max<std::int64_t>(SheetCells() - before.cells, 0);
+    // Formulas set variables too.
+    if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
+        counts.second = VariableBytes(*current);
+    if (current == nullptr || current->QueryIds().size() <= before.queries.size())
+        return true;
+    std::int64_t queries = 0;
+    for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+        const clsRowSet* rowSet = engine.GetRowSet(id);
+        queries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
+    }
+    if (static_cast<std::int64_t>(current->QueryIds().size()) <= UserBounds.Queries && queries <= ServerBounds.Queries)
+        return true;
+    // The queries the request opened go again.
+    const std::vector<int> now = current->QueryIds();
+    for (const int id : now) {
+        if (std::find(before.queries.begin(), before.queries.end(), id) == before.queries.end())
+            archive_->SqlClose(id);
+    }
+    return false;
 }
 
 void TFerroloServer::CheckRemoval(clsTcpPacket& packet, int code) const

@@ -107,6 +107,17 @@ public:
     // The elements of all the lists of one request together.
     std::int64_t MaxRequestElements = 1000000;
 
+    // What one user's requests may hold at most (Cells: the cells of the archive's sheets its requests added while
+    // it is logged in), and what all together may (Cells: every cell of the archive's sheets). A request that
+    // would pass one is answered kOverLimit and keeps nothing.
+    struct clsBounds {
+        std::int64_t Cells;
+        std::int64_t VariableBytes;
+        std::int64_t Queries;
+    };
+    clsBounds UserBounds{500000, std::int64_t{16} << 20, 1000};
+    clsBounds ServerBounds{1000000, std::int64_t{256} << 20, 10000};
+
     // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
     // did not log in (a server without login) runs as the archive's own user and reaches every row set.
     void CheckQuery(const vsockets::clsTcpPacket& packet, int query) const;
@@ -128,6 +139,18 @@ private:
     void CheckRemoval(vsockets::clsTcpPacket& packet, int code) const;
     // Whether the request's sheet sizes are within the limits; the read position is kept.
     bool WithinLimits(vsockets::clsTcpPacket& packet, int code) const;
+    // What a user holds, measured before a request.
+    struct clsHeld {
+        std::int64_t cells = 0;
+        std::int64_t variableBytes = 0;
+        std::vector<int> queries;
+    };
+    // Whether the request may run within the bounds, by what it could add at most; the read position is kept.
+    bool WithinBounds(vsockets::clsTcpPacket& packet, int code, const clsHeld& before);
+    // After a request: what it added is counted; false when it passed a bound, the queries it opened closed.
+    bool Account(const vsockets::clsTcpPacket& packet, int code, const clsHeld& before);
+    clsHeld Measure(int user) const;
+    std::int64_t SheetCells() const;
 
     TFerroloArchive* archive_ = nullptr;
     std::atomic<bool> active_{false};
@@ -140,6 +163,8 @@ private:
     // Under the lock: the users each connection's logins made.
     std::map<std::string, std::vector<int>> connectionUsers_;
     std::vector<std::string> reservedPeers_;
+    // Under the lock, by archive user: the cells its requests added and the bytes of its variables.
+    std::map<int, std::pair<std::int64_t, std::int64_t>> held_;
 };
 
 // The generated cases of the commands; false for a code without one.

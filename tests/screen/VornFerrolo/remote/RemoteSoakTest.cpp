@@ -21,6 +21,16 @@ namespace {
 
 using vsockets::clsTcpPacket;
 
+std::string Raised(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return std::string();
+}
+
 std::int64_t ResidentBytes()
 {
     std::ifstream statm("/proc/self/statm");
@@ -186,6 +196,58 @@ TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
     clsRemote late;
     ASSERT_TRUE(Link(late, "anna", "primavera"));
     EXPECT_EQ(Rows(late), 3);
+}
+
+// One user filling new sheets of the largest size, storing large variables and opening queries gets as far as
+// its bounds, each request beyond refused whole; the host stays well under a gigabyte.
+TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("bruno", "estate");
+    serverArchive->SetUserId(0);
+    for (int sheet = 1; sheet <= 18; ++sheet) {
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    }
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto cells = [&] { return anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")); };
+    int filled = 0;
+    for (int sheet = 1; sheet <= 18; ++sheet) {
+        const std::string raised = Raised([&] { anna.Client.FillSheet(sheet, 500, 500); });
+        ASSERT_TRUE(raised.empty() || raised == "5") << raised;
+        filled += raised.empty() ? 1 : 0;
+    }
+    EXPECT_EQ(filled, server->UserBounds.Cells / 250000);
+    EXPECT_EQ(cells(), filled * 250000);
+    EXPECT_LT(ResidentBytes(), std::int64_t{1} << 30);
+    EXPECT_EQ(Raised([&] { anna.Client.FillSheet(18, 1, 1); }), "5") << "the user's bound is reached";
+
+    const std::string big(20 << 20, 'v');
+    EXPECT_EQ(Raised([&] { anna.Client.AddVariable2(clsString("grande"), clsString(big.c_str())); }), "5");
+    EXPECT_LT(T(anna.Client.Compute(clsString("grande"))).size(), 100u) << "the refused value is not kept";
+    const std::string part(6 << 20, 'v');
+    EXPECT_TRUE(anna.Client.AddVariable2(clsString("primo"), clsString(part.c_str())));
+    EXPECT_TRUE(anna.Client.AddVariable2(clsString("secondo"), clsString(part.c_str())));
+    EXPECT_EQ(Raised([&] { anna.Client.AddVariable2(clsString("terzo"), clsString(part.c_str())); }), "5");
+    EXPECT_EQ(Raised([&] { anna.Client.PushVariables(); }), "5") << "a push would copy them";
+
+    server->UserBounds.Queries = 3;
+    std::vector<int> queries;
+    for (int i = 0; i < 3; ++i)
+        queries.push_back(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()));
+    EXPECT_EQ(Raised([&] { anna.Client.SqlQuery(clsString("select * from Persone"), clsString()); }), "5");
+    EXPECT_EQ(Raised([&] { anna.Client.QueryStr(clsString("select Nome from Persone"), clsString(), false); }), "");
+    anna.Client.SqlClose(queries.back());
+    EXPECT_GE(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
+
+    // Another user has bounds of its own; the archive's cells are bounded for all.
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    EXPECT_TRUE(bruno.Client.AddVariable2(clsString("primo"), clsString(part.c_str())));
+    server->ServerBounds.Cells = filled * 250000 + 100;
+    EXPECT_EQ(Raised([&] { bruno.Client.FillSheet(17, 20, 10); }), "5");
+    EXPECT_EQ(bruno.Client.FillSheet(17, 10, 10), 100);
 }
 
 // Seventy sockets that never log in hold a few slots only: the administrator, and a user, still log in.
