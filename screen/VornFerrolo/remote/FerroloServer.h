@@ -115,8 +115,10 @@ public:
         std::int64_t VariableBytes;
         std::int64_t Queries;
     };
-    clsBounds UserBounds{500000, std::int64_t{16} << 20, 1000};
-    clsBounds ServerBounds{1000000, std::int64_t{256} << 20, 10000};
+    static constexpr clsBounds DefaultUserBounds{500000, std::int64_t{16} << 20, 1000};
+    static constexpr clsBounds DefaultServerBounds{1000000, std::int64_t{256} << 20, 10000};
+    clsBounds UserBounds = DefaultUserBounds;
+    clsBounds ServerBounds = DefaultServerBounds;
 
     // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
     // did not log in (a server without login) runs as the archive's own user and reaches every row set.

@@ -97,7 +97,7 @@ TEST_F(RemoteHost, TheSettingsFileGivesSectionsAndEntries)
     ASSERT_TRUE(host.GetSetting());
     EXPECT_EQ(host.Host, "");
     EXPECT_EQ(host.Port, 0);
-    EXPECT_EQ(host.BackupFile, "b");
+    EXPECT_EQ(host.BackupFile, "b=c") << "a value is the whole rest of its line";
     EXPECT_EQ(host.BackupTimer, 12);
     EXPECT_EQ(host.GetFerroloArchive()->Key, ferrolo::keys::DefaultArchiveKey());
     host.IniSection = "altra";
@@ -114,6 +114,31 @@ TEST_F(RemoteHost, TheSettingsFileGivesSectionsAndEntries)
     EXPECT_FALSE(host.GetSetting()) << "entries before the first section belong to none";
     fs::remove(folder / "palvero.ini");
     EXPECT_FALSE(host.GetSetting());
+}
+
+// A section named twice is one: a password set replaces the entry wherever it stood, and the bounds are read.
+TEST_F(RemoteHost, ASectionNamedTwiceIsReadAndWrittenAsOne)
+{
+    InFolder here(folder);
+    const std::string old = ferrolo::UserPasswordHash("anna", "primavera");
+    WriteSettings(Section(0, 0) + "MaxUserCells=1000\nLoginTimeout=3\n:altra\nPort=1\n:\nUser=anna:" + old +
+                  "\nMaxQueries=7\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    EXPECT_EQ(host.UserBounds.Cells, 1000);
+    EXPECT_EQ(host.UserBounds.Queries, TFerrPalvero::DefaultUserBounds.Queries);
+    EXPECT_EQ(host.ServerBounds.Queries, 7) << "the second part of the section counts";
+    EXPECT_EQ(host.LoginTimeout, 3000);
+    EXPECT_TRUE(host.Admits("anna", "primavera"));
+    ASSERT_TRUE(host.SetUserPassword("anna", "autunno"));
+    std::ifstream file(folder / "palvero.ini", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text.find(old), std::string::npos) << "the old entry is gone from the second part";
+    EXPECT_EQ(text.find("User=anna:"), text.rfind("User=anna:"));
+    TFerrPalvero again("palvero");
+    again.Start();
+    EXPECT_FALSE(again.Admits("anna", "primavera"));
+    EXPECT_TRUE(again.Admits("anna", "autunno"));
 }
 
 TEST_F(RemoteHost, BackupsFollowTheTicksWhileConnected)
