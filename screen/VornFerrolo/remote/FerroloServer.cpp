@@ -266,6 +266,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             vornbase::clsStrings strings;
             packet->UnPack_clsIntegers(integers);
             packet->UnPack_clsStrings(strings);
+            CheckEnd(*packet);
             packet->Reset();
             const int result = VirtualFunction(integers, strings);
             packet->Pack_int(0);
@@ -346,6 +347,7 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     UnPackText(packet);
     const std::string text1 = UnPackText(packet);
     const std::string text2 = UnPackText(packet);
+    CheckEnd(packet);
     int user = -1;
     const std::string peerId = packet.Peer.ToStdString();
     const bool reserved = std::find(reservedPeers_.begin(), reservedPeers_.end(), peerId) != reservedPeers_.end();
@@ -578,6 +580,12 @@ void TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
     const auto& ids = user != nullptr ? user->QueryIds() : none;
     if (std::find(ids.begin(), ids.end(), query) == ids.end())
         throw clsNotAllowed();
+}
+
+void TFerroloServer::CheckEnd(const clsTcpPacket& packet)
+{
+    if (packet.Position() != packet.Length())
+        throw std::runtime_error("clsTcpPacket: bytes after the last item");
 }
 
 std::vector<int> TFerroloServer::UsersOf(const std::string& peer) const

@@ -123,6 +123,8 @@ public:
     // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
     // did not log in (a server without login) runs as the archive's own user and reaches every row set.
     void CheckQuery(const vsockets::clsTcpPacket& packet, int query) const;
+    // Raises when the request holds bytes after the last item its command reads: such a request runs nothing.
+    static void CheckEnd(const vsockets::clsTcpPacket& packet);
     // The users the logins of a connection made, by its peer id.
     std::vector<int> UsersOf(const std::string& peer) const;
 
