@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace vsockets {
 
@@ -337,6 +338,8 @@ void TClientThread::Execute()
         packet.reset();
         SetStatus(TH_UNDEFINED);
     } catch (...) {
+        // No memory for the connection's packet, or a fault of its socket: the connection ends.
+        vornbase::TracciaEccezione("TClientThread::Execute");
         SetStatus(TH_EXCEPTION);
         AddError();
     }
@@ -512,6 +515,7 @@ void TServerThread::AcceptOne()
     clsConnection refused;
     std::vector<clsString> ended;
     bool overLimit = false;
+    bool unserved = false;
     bool reserved = false;
     clsConnection connection;
     {
@@ -532,11 +536,17 @@ void TServerThread::AcceptOne()
         }
         overLimit = owner_ != nullptr && running >= owner_->MaxClients + std::max(owner_->ReservedClients, 0);
         reserved = owner_ != nullptr && !overLimit && running >= owner_->MaxClients;
-        auto thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);
+        std::shared_ptr<TClientThread> thread;
+        try {
+            thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);
+        } catch (const std::bad_alloc&) {
+            vornbase::TracciaEccezione("TServerThread::AcceptOne");
+        }
         if (thread && thread->Start())
             threads_.emplace_back(thread->PeerID(), std::move(thread));
         else
             refused = connection;
+        unserved = !overLimit && refused != nullptr;
     }
     // The log takes the owner's lock, which no one may wait for while holding the list's.
     for (const auto& peer : ended)
@@ -548,6 +558,9 @@ void TServerThread::AcceptOne()
     }
     if (overLimit)
         owner_->Log(clsString("!!! client rejected !!!"));
+    // No thread or no memory for it: the peer is told by the closed connection, the host by its log.
+    if (unserved && owner_ != nullptr)
+        owner_->Log(clsString("client refused: no thread or memory to serve it\t") + refused->GetPeerId());
     // Refused, or no thread to serve it: the connection goes at once.
     listening_->RemoveClient(refused->GetPeerId());
 }

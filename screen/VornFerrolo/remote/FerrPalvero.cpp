@@ -305,6 +305,7 @@ bool TFerrPalvero::Backup()
         if (archive != nullptr && GetSwapOk()) {
             LogLine(*this, "backup\t--->\t" + BackupFile);
             archive->CopyToQfa(BackupFile, false);
+            PruneBackupsOf(BackupFile);
         }
     } catch (const std::exception&) {
         // A failed backup waits for the next one.

@@ -295,6 +295,14 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_int(kOverLimit);
             return true;
         }
+        // An export over a file keeps its earlier copies as numbered backups: as many as a save keeps.
+        std::string exported;
+        if (code == 27) {
+            exported = UnPackText(*packet);
+            packet->Rewind();
+            packet->SkipHeader();
+            packet->UnPack_int();
+        }
         const bool counted = !packet->Shared;
         const clsHeld before = counted ? Measure(packet->UserId) : clsHeld();
         if (counted && !WithinBounds(*packet, code, before)) {
@@ -322,6 +330,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (answered && code == 26)
             PruneBackups();
+        if (answered && code == 27 && FileInFolder(exported))
+            PruneBackupsOf(exported);
         return answered;
     } catch (const clsArchivio::clsOutOfReach&) {
         CountError();
@@ -388,10 +398,16 @@ bool TFerroloServer::SaveArchive()
 
 void TFerroloServer::PruneBackups()
 {
+    if (archive_ != nullptr)
+        PruneBackupsOf(archive_->GetArchive());
+}
+
+void TFerroloServer::PruneBackupsOf(const std::string& file) const
+{
     namespace fs = std::filesystem;
-    if (KeptBackups <= 0 || archive_ == nullptr || archive_->GetArchive().empty())
+    if (KeptBackups <= 0 || file.empty())
         return;
-    const fs::path own(archive_->GetArchive());
+    const fs::path own(file);
     const std::string start = own.stem().string() + ".~";
     std::vector<std::pair<fs::file_time_type, fs::path>> backups;
     std::error_code error;

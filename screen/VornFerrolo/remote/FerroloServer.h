@@ -90,12 +90,15 @@ public:
     // Each request that changed the archive is saved before its answer (without a backup); a failed save answers
     // kRequestFailed, the change kept in memory for the next save.
     bool SaveEachWrite = false;
-    // The newest numbered backups of the archive ("name.~r_n") kept after a save; 0 keeps them all.
+    // The newest numbered backups ("name.~r_n") kept after a save of the archive, an export over a file or a
+    // host's backup; 0 keeps them all.
     int KeptBackups = 0;
     // Saves the archive now as SaveEachWrite does; true when it is on disk.
     bool SaveArchive();
-    // Removes the oldest numbered backups beyond KeptBackups.
+    // Removes the oldest numbered backups of the archive beyond KeptBackups.
     void PruneBackups();
+    // The same for the numbered backups ("name.~r_n") that saves over the file left beside it.
+    void PruneBackupsOf(const std::string& file) const;
 
     // A connection in a reserved slot logs in as the administrator only.
     void OnReservedSlot(const vornbase::clsString& peer) override;

@@ -450,6 +450,36 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
 
 // The host killed while writes come, again and again: after each restart every acknowledged row is there, beside
 // at most the one request that was on its way, and no file of an interrupted save is left.
+// Exports over one name and timed backups keep as few earlier copies as saves do.
+TEST_F(RemoteHost, ExportsAndTimedBackupsKeepFewCopies)
+{
+    InFolder here(folder);
+    WriteSettings(Section(1, 0) + "KeptBackups=3\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    ASSERT_TRUE(host.SetUserPassword("anna", "primavera"));
+    host.SetConnected(true);
+    ASSERT_TRUE(host.Connected());
+    clsRemote anna;
+    ASSERT_TRUE(anna.Client.ImpostaClient(&anna.Tcp, clsString("127.0.0.1:") + hostPort, clsString("anna"),
+                                          clsString("primavera")));
+    for (int round = 0; round < 8; ++round) {
+        ASSERT_TRUE(anna.Client.ExportArchive("uscita.qfa", ""));
+        host.Tick();
+    }
+    const auto copies = [](const fs::path& where, const std::string& start) {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(where))
+            n += entry.path().filename().string().rfind(start, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(copies(folder / "esportazioni", "uscita.~"), 3);
+    EXPECT_TRUE(fs::exists(folder / "esportazioni" / "uscita.qfa"));
+    EXPECT_EQ(copies(folder, "copia.~"), 3);
+    EXPECT_TRUE(fs::exists(Path("copia.qfa")));
+    host.SetConnected(false);
+}
+
 TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
 {
     InFolder here(folder);
