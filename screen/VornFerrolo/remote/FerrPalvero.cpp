@@ -426,7 +426,8 @@ bool TFerrPalvero::SetUserPassword(const std::string& name, const std::string& p
         lines.push_back(":" + IniSection);
         first = lines.end() - 1;
     }
-    const auto end = std::find_if(first + 1, lines.end(), [](const std::string& line) { return SectionOf(line).has_value(); });
+    const auto end =
+        std::find_if(first + 1, lines.end(), [](const std::string& line) { return SectionOf(line).has_value(); });
     if (!hash.empty())
         lines.insert(end, entry + hash);
     if (!WriteSettingsLines(lines))

@@ -41,6 +41,17 @@ constexpr std::chrono::milliseconds kFirstDelay{200};
 constexpr std::chrono::milliseconds kLongestDelay{5000};
 // Addresses whose failures are remembered at most.
 constexpr std::size_t kRememberedAddresses = 4096;
+// Failed logins of one account, from any address, before each further one waits; the addresses kept per account.
+constexpr int kFreeAccountFailures = 3;
+constexpr std::size_t kKnownAddresses = 8;
+
+std::chrono::milliseconds Backoff(int failures, int free)
+{
+    if (failures <= free)
+        return std::chrono::milliseconds(0);
+    const int doublings = std::min(failures - free - 1, 16);
+    return std::min(kFirstDelay * (1 << doublings), kLongestDelay);
+}
 
 // Only one server at a time switches on or off.
 std::atomic<bool> switching{false};
@@ -701,10 +712,18 @@ std::chrono::milliseconds TFerroloServer::LoginDelay(const std::string& address)
         const auto found = failures_.find(address);
         failures = found != failures_.end() ? found->second : 0;
     }
-    if (failures <= kFreeFailures)
+    return Backoff(failures, kFreeFailures);
+}
+
+std::chrono::milliseconds TFerroloServer::AccountDelay(const std::string& name, const std::string& address) const
+{
+    const std::lock_guard<std::mutex> guard(accessLock_);
+    const auto known = accountAddresses_.find(name);
+    if (known != accountAddresses_.end() &&
+        std::find(known->second.begin(), known->second.end(), address) != known->second.end())
         return std::chrono::milliseconds(0);
-    const int doublings = std::min(failures - kFreeFailures - 1, 16);
-    return std::min(kFirstDelay * (1 << doublings), kLongestDelay);
+    const auto found = accountFailures_.find(name);
+    return Backoff(found != accountFailures_.end() ? found->second : 0, kFreeAccountFailures);
 }
 
 bool TFerroloServer::Reads(clsTcpPacket& packet)
@@ -741,7 +760,29 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
     const std::string name = UnPackText(packet);
     const std::string password = UnPackText(packet);
     const std::string address = Address(packet.Peer);
-    const auto wait = LoginDelay(address);
+    using Clock = std::chrono::steady_clock;
+    auto wait = std::chrono::duration_cast<Clock::duration>(LoginDelay(address));
+    // Guesses at one account from many addresses take their turns one at a time.
+    if (const auto delay = AccountDelay(name, address); delay.count() > 0) {
+        bool queued = true;
+        {
+            const std::lock_guard<std::mutex> guard(accessLock_);
+            const auto now = Clock::now();
+            auto& turn = accountTurn_[name];
+            const auto start = std::max(turn, now);
+            queued = start - now <= kLongestDelay;
+            if (queued) {
+                turn = start + delay;
+                wait = std::max(wait, turn - now);
+            }
+        }
+        // The log takes the server's lock: never while holding this one.
+        if (!queued) {
+            Log(clsString::FromStdString("login refused, account waiting\t" + name + "\t" +
+                                         packet.Peer.ToStdString()));
+            return;
+        }
+    }
     if (wait.count() > 0)
         std::this_thread::sleep_for(wait);
     const bool admitted = Admits(name, password);
@@ -749,10 +790,23 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
         const std::lock_guard<std::mutex> guard(accessLock_);
         if (admitted) {
             failures_.erase(address);
+            accountFailures_.erase(name);
+            accountTurn_.erase(name);
+            auto& known = accountAddresses_[name];
+            if (std::find(known.begin(), known.end(), address) == known.end()) {
+                if (known.size() >= kKnownAddresses)
+                    known.erase(known.begin());
+                known.push_back(address);
+            }
         } else {
             if (failures_.size() >= kRememberedAddresses && failures_.find(address) == failures_.end())
                 failures_.clear();
             ++failures_[address];
+            if (accountFailures_.size() >= kRememberedAddresses && !accountFailures_.contains(name)) {
+                accountFailures_.clear();
+                accountTurn_.clear();
+            }
+            ++accountFailures_[name];
         }
     }
     if (!admitted)

@@ -81,7 +81,11 @@ public:
     bool Admits(const std::string& name, const std::string& password) const;
     // The wait imposed on the next login of a peer address after its failed ones.
     std::chrono::milliseconds LoginDelay(const std::string& address) const;
-    // A login's credentials are checked here, outside the lock, after the wait its address earned.
+    // The wait imposed on the next login as the account from the address after the account's failed logins from
+    // anywhere; none from an address the account logged in from before.
+    std::chrono::milliseconds AccountDelay(const std::string& name, const std::string& address) const;
+    // A login's credentials are checked here, outside the lock, after the wait its address and account earned;
+    // logins of an account waiting beyond the longest wait are refused unchecked.
     void Prepare(vsockets::clsTcpPacket& packet) override;
     // A logged-in connection's request that reads a query of its own (its values, names, sizes) or moves that
     // query's current row, where the query holds no formula column: nothing another connection reaches changes.
@@ -165,8 +169,12 @@ private:
     std::string passwordHash_;
     mutable std::mutex accessLock_;
     std::map<std::string, std::string> users_;
-    // Failed logins in a row, by peer address.
+    // Failed logins in a row, by peer address and by account.
     std::map<std::string, int> failures_;
+    std::map<std::string, int> accountFailures_;
+    // By account: when its next login may be checked, and the addresses it logged in from.
+    std::map<std::string, std::chrono::steady_clock::time_point> accountTurn_;
+    std::map<std::string, std::vector<std::string>> accountAddresses_;
     // Under the lock: the users each connection's logins made.
     std::map<std::string, std::vector<int>> connectionUsers_;
     std::vector<std::string> reservedPeers_;

@@ -408,6 +408,36 @@ TEST_F(RemoteClient, FailedLoginsSlowTheirAddressOnly)
     EXPECT_EQ(server->LoginDelay("127.0.0.1").count(), 0) << "a good login clears the count";
 }
 
+// Guesses at one account from many addresses slow that account, not its user at an address it logged in from.
+TEST_F(RemoteClient, FailedLoginsSlowTheirAccountFromNewAddresses)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("bruno", "estate");
+    const auto login = [&](const std::string& address, const char* name, const char* password) {
+        vsockets::clsTcpPacket packet;
+        packet.Pack_int(25);
+        packet.Pack_string(clsString());
+        packet.Pack_string(clsString(name));
+        packet.Pack_string(clsString(password));
+        packet.Peer = clsString::FromStdString(address + ":4000");
+        server->Prepare(packet);
+        return packet.Admitted;
+    };
+    ASSERT_TRUE(login("127.0.0.1", "anna", "primavera"));
+    std::vector<long long> delays;
+    for (int guess = 0; guess < 5; ++guess) {
+        EXPECT_FALSE(login("10.0.0." + std::to_string(guess), "anna", "sbagliata"));
+        delays.push_back(server->AccountDelay("anna", "10.0.1.1").count());
+        EXPECT_EQ(server->LoginDelay("10.0.0." + std::to_string(guess)).count(), 0) << "one failure per address";
+    }
+    EXPECT_EQ(delays, (std::vector<long long>{0, 0, 0, 200, 400}));
+    EXPECT_EQ(server->AccountDelay("anna", "127.0.0.1").count(), 0) << "the address anna logged in from";
+    EXPECT_EQ(server->AccountDelay("bruno", "10.0.1.1").count(), 0) << "another account";
+    EXPECT_TRUE(login("127.0.0.1", "anna", "primavera"));
+    EXPECT_EQ(server->AccountDelay("anna", "10.0.1.1").count(), 0) << "a good login clears the count";
+}
+
 TEST_F(RemoteClient, TheStoredFormOfAUserPasswordTakesOnlyItsPair)
 {
     const std::string stored = ferrolo::UserPasswordHash("anna", "primavera");
