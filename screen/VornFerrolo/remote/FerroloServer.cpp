@@ -383,8 +383,11 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     }
     packet.UserId = user;
     packet.LoggedIn = allowed && user >= 0;
-    if (user >= 0)
+    if (user >= 0) {
         connectionUsers_[packet.Peer.ToStdString()].push_back(user);
+        // The bounds of an account hold for all its connections; without users each connection has its own.
+        held_[user] = clsCounts{HasUsers() ? text1 : std::string(), 0, 0};
+    }
     packet.Reset();
     packet.Pack_int(0);
     packet.Pack_int(user);
@@ -482,8 +485,26 @@ TFerroloServer::clsHeld TFerroloServer::Measure(int user) const
     if (current != nullptr)
         held.queries = current->QueryIds();
     const auto found = held_.find(user);
-    held.variableBytes = found != held_.end() ? found->second.second : 0;
+    held.variableBytes = found != held_.end() ? found->second.variableBytes : 0;
     return held;
+}
+
+TFerroloServer::clsCounts TFerroloServer::AccountCounts(int user) const
+{
+    const auto found = held_.find(user);
+    if (found == held_.end())
+        return clsCounts();
+    if (found->second.account.empty())
+        return found->second;
+    clsCounts all;
+    all.account = found->second.account;
+    for (const auto& [id, counts] : held_) {
+        if (counts.account == all.account) {
+            all.cells += counts.cells;
+            all.variableBytes += counts.variableBytes;
+        }
+    }
+    return all;
 }
 
 namespace {
@@ -531,17 +552,16 @@ bool TFerroloServer::WithinBounds(clsTcpPacket& packet, int code, const clsHeld&
     } else if (code == 166) {
         cells = packet.Length();
     }
-    const auto own = held_.find(packet.UserId);
-    const std::int64_t added = own != held_.end() ? own->second.first : 0;
-    if (cells > 0 && (added + cells > UserBounds.Cells || before.cells + cells > ServerBounds.Cells))
+    const clsCounts account = AccountCounts(packet.UserId);
+    if (cells > 0 && (account.cells + cells > UserBounds.Cells || before.cells + cells > ServerBounds.Cells))
         return false;
     if (!AddsVariables(code))
         return true;
     const std::int64_t more = code == 16 ? before.variableBytes : packet.Length();
     std::int64_t all = 0;
     for (const auto& [user, counts] : held_)
-        all += counts.second;
-    return before.variableBytes + more <= UserBounds.VariableBytes && all + more <= ServerBounds.VariableBytes;
+        all += counts.variableBytes;
+    return account.variableBytes + more <= UserBounds.VariableBytes && all + more <= ServerBounds.VariableBytes;
 }
 
 bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld& before)
@@ -549,10 +569,10 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     const clsArchivio& engine = archive_->Engine();
     const clsUser* current = engine.GetCurrentUser();
     auto& counts = held_[packet.UserId];
-    counts.first += std::max<std::int64_t>(SheetCells() - before.cells, 0);
+    counts.cells += std::max<std::int64_t>(SheetCells() - before.cells, 0);
     // Formulas set variables too.
     if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
-        counts.second = VariableBytes(*current);
+        counts.variableBytes = VariableBytes(*current);
     if (current == nullptr || current->QueryIds().size() <= before.queries.size())
         return true;
     std::int64_t queries = 0;

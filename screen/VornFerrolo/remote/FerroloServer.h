@@ -114,9 +114,9 @@ public:
     // The elements of all the lists of one request together.
     std::int64_t MaxRequestElements = 1000000;
 
-    // What one user's requests may hold at most (Cells: the cells of the archive's sheets its requests added while
-    // it is logged in), and what all together may (Cells: every cell of the archive's sheets). A request that
-    // would pass one is answered kOverLimit and keeps nothing.
+    // What one user's requests may hold at most, all its connections together (Cells: the cells of the archive's
+    // sheets its requests added while logged in; Queries: of one connection), and what all together may (Cells:
+    // every cell of the archive's sheets). A request that would pass one is answered kOverLimit and keeps nothing.
     struct clsBounds {
         std::int64_t Cells;
         std::int64_t VariableBytes;
@@ -178,8 +178,15 @@ private:
     // Under the lock: the users each connection's logins made.
     std::map<std::string, std::vector<int>> connectionUsers_;
     std::vector<std::string> reservedPeers_;
-    // Under the lock, by archive user: the cells its requests added and the bytes of its variables.
-    std::map<int, std::pair<std::int64_t, std::int64_t>> held_;
+    // Under the lock, by archive user: its account, the cells its requests added and the bytes of its variables.
+    struct clsCounts {
+        std::string account;
+        std::int64_t cells = 0;
+        std::int64_t variableBytes = 0;
+    };
+    std::map<int, clsCounts> held_;
+    // All the logins of the user's account together; a user without an account alone.
+    clsCounts AccountCounts(int user) const;
 };
 
 // The generated cases of the commands; false for a code without one.

@@ -241,7 +241,12 @@ TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
     anna.Client.SqlClose(queries.back());
     EXPECT_GE(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
 
-    // Another user has bounds of its own; the archive's cells are bounded for all.
+    // A second connection of the same user shares its bounds; another user has bounds of its own, and the
+    // archive's cells are bounded for all.
+    clsRemote again;
+    ASSERT_TRUE(Link(again, "anna", "primavera"));
+    EXPECT_EQ(Raised([&] { again.Client.AddVariable2(clsString("terzo"), clsString(part.c_str())); }), "5");
+    EXPECT_EQ(Raised([&] { again.Client.FillSheet(17, 1, 1); }), "5");
     clsRemote bruno;
     ASSERT_TRUE(Link(bruno, "bruno", "estate"));
     EXPECT_TRUE(bruno.Client.AddVariable2(clsString("primo"), clsString(part.c_str())));
