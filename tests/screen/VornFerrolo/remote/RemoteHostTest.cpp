@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -478,6 +479,40 @@ TEST_F(RemoteHost, ExportsAndTimedBackupsKeepFewCopies)
     EXPECT_EQ(copies(folder, "copia.~"), 3);
     EXPECT_TRUE(fs::exists(Path("copia.qfa")));
     host.SetConnected(false);
+}
+
+// A host whose address space has no room for another connection's thread refuses the connection and logs it.
+TEST_F(RemoteHost, AConnectionWithoutAThreadIsRefusedAndLogged)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TFerrPalvero host("palvero");
+        host.Start();
+        host.SetConnected(true);
+        // What the process holds now, and a little: no thread's stack fits.
+        std::ifstream statm("/proc/self/statm");
+        long long pages = 0;
+        statm >> pages;
+        const rlim_t bytes = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + (2 << 20));
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_AS, &limit);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(child, 0);
+    WaitUntil([&] { return Count("socket\t") == 1; });
+    clsRemote remote;
+    WaitUntil([&] {
+        if (remote.Link(hostPort)) {
+            remote.Client.SetVornTcpClient(nullptr);
+            remote.Tcp.SetConnected(false);
+        }
+        return Count("client refused: no thread or memory to serve it\t") >= 1;
+    });
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
 
 TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
