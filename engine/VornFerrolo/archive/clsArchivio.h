@@ -212,6 +212,8 @@ public:
     int LoadSubstitutions();
     int LoadVariables() override;
     int ListVariables(vornbase::clsCStrings& lines) const;
+    // The bytes of the current user's variables, names and values.
+    std::int64_t VariableBytes() const;
     int CreateUserTables(const vornbase::clsString& names);
     bool DeleteUserTables();
 

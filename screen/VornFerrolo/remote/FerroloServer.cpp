@@ -6,8 +6,6 @@
 #include "screen/VornFerrolo/remote/FerroloWire.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
-#include "engine/VornFerrolo/formula/clsOperando.h"
-#include "engine/VornFerrolo/formula/clsVariabili.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
 #include <openssl/crypto.h>
@@ -509,22 +507,6 @@ TFerroloServer::clsCounts TFerroloServer::AccountCounts(int user) const
 
 namespace {
 
-// The bytes of the variables of a user, names and values.
-std::int64_t VariableBytes(const clsUser& user)
-{
-    std::vector<clsVariabili*> scopes;
-    user.GetScopes(scopes);
-    std::int64_t bytes = 0;
-    clsOperando value;
-    for (const clsVariabili* scope : scopes) {
-        for (int number = 0; scope != nullptr && number < scope->EntryCount(); ++number) {
-            scope->ReadVariable(number, value);
-            bytes += scope->NameAt(number).Length() + value.Length();
-        }
-    }
-    return bytes;
-}
-
 // The requests that add variables: what they add is at most their own bytes; a push copies them all.
 bool AddsVariables(int code)
 {
@@ -572,7 +554,7 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     counts.cells += std::max<std::int64_t>(SheetCells() - before.cells, 0);
     // Formulas set variables too.
     if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
-        counts.variableBytes = VariableBytes(*current);
+        counts.variableBytes = engine.VariableBytes();
     if (current == nullptr || current->QueryIds().size() <= before.queries.size())
         return true;
     std::int64_t queries = 0;
