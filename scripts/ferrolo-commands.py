@@ -210,6 +210,7 @@ def server_case(command):
             lines.append('            packet.Pack_bool(false);')
             lines.append('            return true;')
             lines.append('        }')
+    lines.append('        server.CheckEnd(packet);')
     call = f'archive.{command.method}({", ".join(p.argument for p in command.parameters)})'
     if command.result == 'void':
         lines.append(f'        {call};')

@@ -31,6 +31,20 @@ struct ThreadUser {
 };
 thread_local ThreadUser threadUser;
 
+// The peer scope of this thread, and whether the secret table was looked for in it.
+struct PeerState {
+    bool on = false;
+    bool reached = false;
+};
+thread_local PeerState peerState;
+
+constexpr char kSecretTable[] = "ZSYSODBC";
+
+bool SecretName(const clsString& name)
+{
+    return name.Compare(clsString(kSecretTable), false) == 0;
+}
+
 } // namespace
 
 clsArchivio::clsThreadUser::clsThreadUser(const clsArchivio& archive, int id)
@@ -45,6 +59,46 @@ clsArchivio::clsThreadUser::~clsThreadUser()
 {
     threadUser.archive = previousArchive_;
     threadUser.user = previousUser_;
+}
+
+clsArchivio::clsPeerScope::clsPeerScope(bool on) : previousOn_(peerState.on), previousReached_(peerState.reached)
+{
+    peerState.on = on;
+    peerState.reached = false;
+}
+
+clsArchivio::clsPeerScope::~clsPeerScope()
+{
+    // A refusal inside a nested scope is one of the enclosing peer scope too.
+    peerState.reached = previousReached_ || (previousOn_ && peerState.reached);
+    peerState.on = previousOn_;
+}
+
+bool clsArchivio::clsPeerScope::Reached() const noexcept
+{
+    return peerState.reached;
+}
+
+bool clsArchivio::Reaches(const clsRowSet* rowSet) const
+{
+    if (!peerState.on || rowSet == nullptr || rowSet->GetKind() != clsRowSet::KindTable) {
+        return true;
+    }
+    bool reaches = true;
+    if (systemUser_ != nullptr && systemUser_->FindTable(clsString(kSecretTable)) == rowSet) {
+        reaches = false;
+    }
+    const clsUser* current = CurrentSlot();
+    for (const auto& user : users_) {
+        if (user == nullptr || user.get() == systemUser_ || user.get() == current) {
+            continue;
+        }
+        const std::vector<clsRowSet*> tables = user->Tables();
+        if (std::find(tables.begin(), tables.end(), rowSet) != tables.end()) {
+            reaches = false;
+        }
+    }
+    return reaches;
 }
 
 clsUser*& clsArchivio::CurrentSlot() const noexcept
@@ -200,13 +254,16 @@ clsRowSet* clsArchivio::FindRowSet(const clsString& name, bool ownOnly) const
     if (name.IsEmpty() || current == nullptr) {
         return nullptr;
     }
-    if (clsRowSet* own = current->FindTable(name)) {
-        return own;
+    clsRowSet* found = current->FindTable(name);
+    if (found == nullptr && !ownOnly && systemUser_ != nullptr && systemUser_ != current) {
+        found = systemUser_->FindTable(name);
     }
-    if (!ownOnly && systemUser_ != nullptr && systemUser_ != current) {
-        return systemUser_->FindTable(name);
+    // By whatever spelling the name came, the table is refused once it is resolved.
+    if (peerState.on && (SecretName(name) || !Reaches(found))) {
+        peerState.reached = true;
+        throw clsOutOfReach();
     }
-    return nullptr;
+    return found;
 }
 
 clsRowSet* clsArchivio::GetQueryRowSet(int queryId) const
@@ -221,6 +278,10 @@ clsRowSet* clsArchivio::FindRowSetById(unsigned objectId) const
     }
     for (const auto& rowSet : rowSets_) {
         if (rowSet != nullptr && static_cast<unsigned>(rowSet->GetIdObj()) == objectId) {
+            if (!Reaches(rowSet.get())) {
+                peerState.reached = true;
+                throw clsOutOfReach();
+            }
             return rowSet.get();
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/VornBase/clsCurrency.h"
@@ -84,6 +85,28 @@ public:
         clsUser* previousUser_;
     };
 
+    // Raised where a peer's request resolves a table out of its reach.
+    class clsOutOfReach : public std::runtime_error {
+    public:
+        clsOutOfReach() : std::runtime_error("tabella non raggiungibile") {}
+    };
+
+    // While it lives, the thread that made it works for a peer: resolving the table of the linked databases (with
+    // their users and passwords), by any name or id, or a table another user made raises clsOutOfReach, and
+    // Reached tells afterwards that it happened. A scope of false lifts it for the archive's own reading.
+    class clsPeerScope {
+    public:
+        explicit clsPeerScope(bool on = true);
+        ~clsPeerScope();
+        clsPeerScope(const clsPeerScope&) = delete;
+        clsPeerScope& operator=(const clsPeerScope&) = delete;
+        bool Reached() const noexcept;
+
+    private:
+        bool previousOn_;
+        bool previousReached_;
+    };
+
     // An empty archive: system user 0 and current user 1.
     clsArchivio();
     clsArchivio(const clsArchivio&) = delete;
@@ -114,6 +137,9 @@ public:
     clsRowSet* GetQueryRowSet(int queryId) const override;
     int GetRowSetCount() const noexcept { return static_cast<int>(rowSets_.size()); }
     clsRowSet* FindRowSetById(unsigned objectId) const;
+    // Whether the current user reaches the row set: always outside a peer scope; inside one, not the table of
+    // the linked databases nor a table another user made.
+    bool Reaches(const clsRowSet* rowSet) const;
     // The table's object id, 0 when absent.
     unsigned GetTableId(const vornbase::clsString& name) const;
 
@@ -186,6 +212,8 @@ public:
     int LoadSubstitutions();
     int LoadVariables() override;
     int ListVariables(vornbase::clsCStrings& lines) const;
+    // The bytes of the current user's variables, names and values.
+    std::int64_t VariableBytes() const;
     int CreateUserTables(const vornbase::clsString& names);
     bool DeleteUserTables();
 

@@ -10,6 +10,8 @@ using vornbase::clsString;
 
 bool clsArchivio::LinkODBC()
 {
+    // The archive reads its own secrets for the connections; a peer that asked gets only the result.
+    const clsPeerScope own(false);
     // Row sets may still hold an earlier connection: it stays, disconnected, under another key.
     for (int i = 0; i < odbc_->Count(); ++i) {
         if (kvodbc::clsOdbcDatabase* database = odbc_->GetAt(i))

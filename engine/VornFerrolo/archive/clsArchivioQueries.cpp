@@ -293,7 +293,7 @@ int clsArchivio::SearchTablesByValues(const clsString& field, const clsCStrings&
     }
     // A table counts when its rows match one of the values: each value is searched on its own.
     for (clsRowSet* table : systemUser_->Tables()) {
-        if (table == nullptr) {
+        if (table == nullptr || !Reaches(table)) {
             continue;
         }
         std::vector<int> ids;

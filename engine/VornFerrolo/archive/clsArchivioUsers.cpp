@@ -56,6 +56,24 @@ int clsArchivio::ListVariables(clsCStrings& lines) const
     return count;
 }
 
+std::int64_t clsArchivio::VariableBytes() const
+{
+    if (CurrentSlot() == nullptr) {
+        return 0;
+    }
+    std::vector<clsVariabili*> scopes;
+    CurrentSlot()->GetScopes(scopes);
+    std::int64_t bytes = 0;
+    clsOperando value;
+    for (const clsVariabili* scope : scopes) {
+        for (int number = 0; scope != nullptr && number < scope->EntryCount(); ++number) {
+            scope->ReadVariable(number, value);
+            bytes += scope->NameAt(number).Length() + value.Length();
+        }
+    }
+    return bytes;
+}
+
 int clsArchivio::CreateUserTables(const clsString& names)
 {
     if (CurrentSlot() == nullptr) {

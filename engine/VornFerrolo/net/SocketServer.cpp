@@ -257,8 +257,10 @@ void clsSocketServer::PruneClients()
 bool clsSocketServer::CheckIdle()
 {
     for (const auto& [key, connection] : Copy()) {
-        if (connection && connection->IsValid() && connection->IdleMilliseconds() >= IdleLimit)
-            CheckClient(connection);
+        // An idle connection that is no longer sound goes.
+        if (connection && connection->IsValid() && connection->IdleMilliseconds() >= IdleLimit &&
+            !CheckClient(connection))
+            OnClientGone(connection);
     }
     return true;
 }

@@ -33,6 +33,8 @@ public:
     virtual bool CheckIdle();
     virtual bool OnClientGone(const clsConnection& connection);
     [[nodiscard]] virtual bool CheckClient(const clsConnection& connection);
+    // The bound of the next frame a connection reads into the packet, sent or inflated; 0: its Limits alone.
+    virtual std::uint32_t FrameLimit(const clsTcpPacket&) const { return 0; }
     // Called with every frame a connection refused (too long, a bad block, too slow).
     virtual void OnFrameRefused(clsSocketClient&) {}
 

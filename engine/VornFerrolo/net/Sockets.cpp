@@ -577,7 +577,20 @@ bool clsSocket::ReadAndEvaluate(clsTcpPacket* packet)
     if (packet == nullptr || server_ == nullptr)
         return false;
     try {
-        if (!IsValid() || !WaitReadable(true) || !ReadPacket(packet))
+        if (!IsValid() || !WaitReadable(true))
+            return false;
+        // A connection not yet logged in is read within its server's smaller bound.
+        // Only this reader uses the two bounds; a sender of another thread reads the timeout alone.
+        const std::uint32_t maxFrame = Limits.MaxFrame;
+        const std::uint32_t maxPacket = Limits.MaxPacket;
+        if (const std::uint32_t bound = server_->FrameLimit(*packet); bound > 0) {
+            Limits.MaxFrame = std::min(maxFrame, bound);
+            Limits.MaxPacket = std::min(maxPacket, bound);
+        }
+        const bool read = ReadPacket(packet);
+        Limits.MaxFrame = maxFrame;
+        Limits.MaxPacket = maxPacket;
+        if (!read)
             return false;
         server_->LogReceived(*packet);
         packet->Peer = GetPeerId();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace vsockets {
 
@@ -271,6 +272,11 @@ std::int64_t TClientThread::IdleMilliseconds() const
     return connection_ ? connection_->IdleMilliseconds() : 0;
 }
 
+std::int64_t TClientThread::AgeMilliseconds() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - accepted_).count();
+}
+
 void TClientThread::SendClose()
 {
     try {
@@ -286,6 +292,7 @@ void TClientThread::SendClose()
 
 bool TClientThread::Terminate()
 {
+    ending_ = true;
     RequestStop();
     if (connection_)
         connection_->Interrupt();
@@ -311,6 +318,7 @@ void TClientThread::Execute()
                     }
                     continue;
                 }
+                loggedIn_ = packet->LoggedIn;
                 if (connection_->IsValid()) {
                     SetStatus(TH_WRITE_WAIT);
                     connection_->SendPacket(packet.get());
@@ -330,6 +338,8 @@ void TClientThread::Execute()
         packet.reset();
         SetStatus(TH_UNDEFINED);
     } catch (...) {
+        // No memory for the connection's packet, or a fault of its socket: the connection ends.
+        vornbase::TracciaEccezione("TClientThread::Execute");
         SetStatus(TH_EXCEPTION);
         AddError();
     }
@@ -443,29 +453,69 @@ void TServerThread::Execute()
 
 void TServerThread::DropIdle()
 {
-    if (owner_ == nullptr || owner_->IdleTimeout <= 0)
+    if (owner_ == nullptr)
         return;
-    std::vector<Entry> idle;
+    const int idleTimeout = owner_->IdleTimeout;
+    const int loginTimeout = owner_->NeedsLogin() ? owner_->LoginTimeout.load() : 0;
+    if (idleTimeout <= 0 && loginTimeout <= 0)
+        return;
+    std::vector<std::pair<Entry, const char*>> ending;
     {
         std::lock_guard<std::mutex> guard(threadsLock_);
         for (const auto& entry : threads_) {
+            const TClientThread& thread = *entry.second;
+            if (!thread.IsRunning() || thread.Ending())
+                continue;
             // Only a thread waiting for the next request is idle: one evaluating is at work.
-            if (entry.second->IsRunning() && !entry.second->Busy() &&
-                entry.second->IdleMilliseconds() >= owner_->IdleTimeout)
-                idle.push_back(entry);
+            if (idleTimeout > 0 && !thread.Busy() && thread.IdleMilliseconds() >= idleTimeout)
+                ending.emplace_back(entry, "idle client closed\t");
+            // Requests do not keep a connection that never logs in.
+            else if (loginTimeout > 0 && !thread.LoggedIn() && !thread.Busy() &&
+                     thread.AgeMilliseconds() >= loginTimeout)
+                ending.emplace_back(entry, "client not logged in closed\t");
         }
     }
-    for (auto& entry : idle) {
-        owner_->Log(clsString("idle client closed\t") + entry.first);
+    for (auto& [entry, text] : ending) {
+        owner_->Log(clsString(text) + entry.first);
         entry.second->SendClose();
         entry.second->Terminate();
     }
 }
 
+int TServerThread::Taken(int& notLoggedIn) const
+{
+    int taken = 0;
+    notLoggedIn = 0;
+    for (const auto& entry : threads_) {
+        if (!entry.second->IsRunning() || entry.second->Ending())
+            continue;
+        ++taken;
+        notLoggedIn += entry.second->LoggedIn() ? 0 : 1;
+    }
+    return taken;
+}
+
+bool TServerThread::EndOldestNotLoggedIn(std::vector<clsString>& ended)
+{
+    for (const auto& entry : threads_) {
+        TClientThread& thread = *entry.second;
+        // The list is in the order of arrival; a connection at its login is left to finish it.
+        if (thread.IsRunning() && !thread.Ending() && !thread.LoggedIn() && !thread.Busy()) {
+            ended.push_back(entry.first);
+            thread.SendClose();
+            thread.Terminate();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TServerThread::AcceptOne()
 {
     clsConnection refused;
+    std::vector<clsString> ended;
     bool overLimit = false;
+    bool unserved = false;
     bool reserved = false;
     clsConnection connection;
     {
@@ -474,17 +524,33 @@ void TServerThread::AcceptOne()
         connection = listening_->Accept();
         if (!connection)
             return;
-        int running = 0;
-        for (const auto& entry : threads_)
-            running += entry.second->IsRunning() ? 1 : 0;
+        int notLoggedIn = 0;
+        int running = Taken(notLoggedIn);
+        if (owner_ != nullptr && owner_->NeedsLogin()) {
+            // Connections that have not logged in hold few slots: the oldest makes room for the newest, and a full
+            // server lets one of them go before it refuses a connection that may be a login.
+            const int full = owner_->MaxClients + std::max(owner_->ReservedClients, 0);
+            while (notLoggedIn > 0 && (notLoggedIn >= std::max(owner_->MaxNotLoggedIn.load(), 1) || running >= full) &&
+                   EndOldestNotLoggedIn(ended))
+                running = Taken(notLoggedIn);
+        }
         overLimit = owner_ != nullptr && running >= owner_->MaxClients + std::max(owner_->ReservedClients, 0);
         reserved = owner_ != nullptr && !overLimit && running >= owner_->MaxClients;
-        auto thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);
+        std::shared_ptr<TClientThread> thread;
+        try {
+            thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);
+        } catch (const std::bad_alloc&) {
+            vornbase::TracciaEccezione("TServerThread::AcceptOne");
+        }
         if (thread && thread->Start())
             threads_.emplace_back(thread->PeerID(), std::move(thread));
         else
             refused = connection;
+        unserved = !overLimit && refused != nullptr;
     }
+    // The log takes the owner's lock, which no one may wait for while holding the list's.
+    for (const auto& peer : ended)
+        owner_->Log(clsString("client not logged in closed\t") + peer);
     if (!refused) {
         if (reserved)
             owner_->OnReservedSlot(connection->GetPeerId());
@@ -492,6 +558,9 @@ void TServerThread::AcceptOne()
     }
     if (overLimit)
         owner_->Log(clsString("!!! client rejected !!!"));
+    // No thread or no memory for it: the peer is told by the closed connection, the host by its log.
+    if (unserved && owner_ != nullptr)
+        owner_->Log(clsString("client refused: no thread or memory to serve it\t") + refused->GetPeerId());
     // Refused, or no thread to serve it: the connection goes at once.
     listening_->RemoveClient(refused->GetPeerId());
 }
@@ -750,6 +819,11 @@ bool clsFerroloServer::OnClientGone(const clsConnection& connection)
     if (connection)
         RemoveClient(connection->GetPeerId());
     return true;
+}
+
+std::uint32_t clsFerroloServer::FrameLimit(const clsTcpPacket& packet) const
+{
+    return owner_ != nullptr && !packet.LoggedIn && owner_->NeedsLogin() ? owner_->MaxFrameBeforeLogin.load() : 0;
 }
 
 void clsFerroloServer::OnFrameRefused(clsSocketClient&)

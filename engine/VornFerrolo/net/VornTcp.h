@@ -12,6 +12,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -160,6 +161,12 @@ public:
     std::int64_t IdleMilliseconds() const;
     // Whether a request has come and its reply is not yet sent.
     bool Busy() const noexcept { return busy_; }
+    // Whether the connection's last request left it logged in.
+    bool LoggedIn() const noexcept { return loggedIn_; }
+    // Milliseconds since the connection was accepted.
+    std::int64_t AgeMilliseconds() const;
+    // Whether the thread was asked to end: its slot is free for the next connection.
+    bool Ending() const noexcept { return ending_; }
     // Writes 512 zero bytes to the connection.
     void SendClose();
     // Asks the thread to end and wakes it from its wait.
@@ -174,6 +181,9 @@ private:
     clsString peer_;
     std::atomic<bool> completed_{true};
     std::atomic<bool> busy_{false};
+    std::atomic<bool> loggedIn_{false};
+    std::atomic<bool> ending_{false};
+    std::chrono::steady_clock::time_point accepted_ = std::chrono::steady_clock::now();
 };
 
 class TServerThread : public TBaseThread {
@@ -202,8 +212,14 @@ private:
     void AcceptOne();
     // Waits for the client threads that ended and forgets them.
     void ReapEnded();
-    // Ends the connections that waited for a request longer than the owner's IdleTimeout.
+    // Ends the connections that waited for a request longer than the owner's IdleTimeout, and those that did not
+    // log in within its LoginTimeout.
     void DropIdle();
+    // Under threadsLock_: the slots taken (threads not ending), and those not logged in.
+    int Taken(int& notLoggedIn) const;
+    // Under threadsLock_: ends the oldest connection not logged in, its peer id added to ended; false when there
+    // is none.
+    bool EndOldestNotLoggedIn(std::vector<clsString>& ended);
     std::shared_ptr<TClientThread> Find(const clsString& peer);
 
     clsSocketServer* listening_;
@@ -230,6 +246,8 @@ public:
     virtual bool Disconnect(const clsString& peer);
     // Whether requests are evaluated (and counted) at all.
     virtual bool Serving() const { return true; }
+    // Whether a connection must log in before its requests are served.
+    virtual bool NeedsLogin() const { return false; }
     // Whether a received request goes to the binary log; the read position is left at the start.
     virtual bool LogsRequest(clsTcpPacket&) { return true; }
     // Work on a received request done before the lock is taken (slow checks); the read position is left at the start.
@@ -257,6 +275,12 @@ public:
     int ReservedClients = 0;
     // A connection waiting this many ms for its next request is closed and logged; 0: never.
     std::atomic<int> IdleTimeout{0};
+    // Where logins are needed: a connection not logged in this many ms after it came is closed and logged (0:
+    // never); at most MaxNotLoggedIn such connections are held (beyond, the oldest goes, so a login always finds
+    // a slot); their frames are refused beyond MaxFrameBeforeLogin bytes, sent or inflated.
+    std::atomic<int> LoginTimeout{10000};
+    std::atomic<int> MaxNotLoggedIn{16};
+    std::atomic<std::uint32_t> MaxFrameBeforeLogin{4096};
 
 protected:
     // Makes the socket server the component's socket, with a new accept thread not yet started.
@@ -289,6 +313,7 @@ public:
     void LogReceived(clsTcpPacket& packet) override;
     void RemoveClient(const clsString& peer) override;
     bool OnClientGone(const clsConnection& connection) override;
+    std::uint32_t FrameLimit(const clsTcpPacket& packet) const override;
     void OnFrameRefused(clsSocketClient& connection) override;
 
 protected:

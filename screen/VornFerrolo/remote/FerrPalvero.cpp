@@ -27,6 +27,8 @@ constexpr int kDefaultMaxClients = 64;
 constexpr int kDefaultIdleSeconds = 600;
 constexpr int kDefaultSheetCells = 250000;
 constexpr int kDefaultKeptBackups = 10;
+constexpr int kDefaultLoginSeconds = 10;
+constexpr int kDefaultNotLoggedIn = 16;
 constexpr char kSettingsFile[] = "palvero.ini";
 constexpr char kConnectionLost[] = "Connection lost! Please, close this program and retry.";
 
@@ -55,6 +57,61 @@ bool Exists(const std::string& file)
 {
     std::error_code error;
     return !file.empty() && fs::exists(file, error);
+}
+
+// The lines of the settings file, CR LF or LF; none without the file.
+std::vector<std::string> SettingsLines()
+{
+    std::vector<std::string> lines;
+    std::ifstream file(kSettingsFile, std::ios::binary);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A section line's name, or none for an entry.
+std::optional<std::string> SectionOf(const std::string& line)
+{
+    if (!line.empty() && line.front() == ':')
+        return line.substr(1);
+    return std::nullopt;
+}
+
+// An entry line: the key before the first "=", the value the whole rest (a value may hold "=").
+std::pair<std::string, std::string> EntryOf(const std::string& line)
+{
+    const auto equals = line.find('=');
+    if (equals == std::string::npos)
+        return {line, std::string()};
+    return {line.substr(0, equals), line.substr(equals + 1)};
+}
+
+// The settings file written whole, readable by its owner only, over the old one at once.
+bool WriteSettingsLines(const std::vector<std::string>& lines)
+{
+    const std::string written = std::string(kSettingsFile) + ".~nuovo";
+    {
+        std::ofstream file(written, std::ios::binary | std::ios::trunc);
+        std::error_code error;
+        fs::permissions(written, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
+        if (error)
+            return false;
+        for (const auto& line : lines)
+            file << line << "\r\n";
+        if (!file.flush())
+            return false;
+    }
+    std::error_code error;
+    fs::rename(written, kSettingsFile, error);
+    if (error) {
+        fs::remove(written, error);
+        return false;
+    }
+    return true;
 }
 
 // The critical section for the whole of a host operation.
@@ -248,6 +305,7 @@ bool TFerrPalvero::Backup()
         if (archive != nullptr && GetSwapOk()) {
             LogLine(*this, "backup\t--->\t" + BackupFile);
             archive->CopyToQfa(BackupFile, false);
+            PruneBackupsOf(BackupFile);
         }
     } catch (const std::exception&) {
         // A failed backup waits for the next one.
@@ -281,30 +339,19 @@ bool TFerrPalvero::GetSetting()
         return false;
     try {
         sections_.clear();
-        std::ifstream file(kSettingsFile, std::ios::binary);
-        if (!file)
+        if (!fs::exists(kSettingsFile))
             return false;
-        std::string line;
+        // A section named twice is one section: its entries are read, and written, as one.
         clsSection* current = nullptr;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+        for (const std::string& line : SettingsLines()) {
             if (line.empty())
                 continue;
-            if (line.front() == ':') {
-                current = &sections_[line.substr(1)];
+            if (const auto name = SectionOf(line)) {
+                current = &sections_[*name];
                 continue;
             }
-            if (current == nullptr)
-                continue;
-            const auto equals = line.find('=');
-            const std::string key = line.substr(0, equals);
-            std::string value;
-            if (equals != std::string::npos) {
-                const auto next = line.find('=', equals + 1);
-                value = line.substr(equals + 1, next == std::string::npos ? std::string::npos : next - equals - 1);
-            }
-            current->emplace_back(key, value);
+            if (current != nullptr)
+                current->push_back(EntryOf(line));
         }
         const auto found = sections_.find(IniSection);
         if (found == sections_.end())
@@ -331,6 +378,18 @@ bool TFerrPalvero::GetSetting()
         MaxSheetCells = Decimal(Entry(section, "MaxSheetCells").value_or(std::to_string(kDefaultSheetCells)));
         SaveEachWrite = Entry(section, "SaveEachWrite").value_or("1") != "0";
         KeptBackups = Decimal(Entry(section, "KeptBackups").value_or(std::to_string(kDefaultKeptBackups)));
+        const auto number = [&](const char* key, std::int64_t fallback) {
+            const auto value = Entry(section, key);
+            return value ? std::strtoll(value->c_str(), nullptr, 10) : fallback;
+        };
+        LoginTimeout = static_cast<int>(1000 * number("LoginTimeout", kDefaultLoginSeconds));
+        MaxNotLoggedIn = static_cast<int>(number("MaxNotLoggedIn", kDefaultNotLoggedIn));
+        const clsBounds user = DefaultUserBounds;
+        const clsBounds all = DefaultServerBounds;
+        UserBounds = {number("MaxUserCells", user.Cells), number("MaxUserVariableBytes", user.VariableBytes),
+                      number("MaxUserQueries", user.Queries)};
+        ServerBounds = {number("MaxCells", all.Cells), number("MaxVariableBytes", all.VariableBytes),
+                        number("MaxQueries", all.Queries)};
         ClearUsers();
         for (const auto& [name, value] : section) {
             const auto colon = value.find(':');
@@ -348,50 +407,31 @@ bool TFerrPalvero::SetUserPassword(const std::string& name, const std::string& p
     if (name.empty() || name.find_first_of(":\r\n=") != std::string::npos)
         return false;
     const std::string hash = password.empty() ? std::string() : UserPasswordHash(name, password);
-    std::vector<std::string> lines;
-    {
-        std::ifstream file(kSettingsFile, std::ios::binary);
-        std::string line;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-        }
-    }
-    const std::string header = ":" + IniSection;
-    auto section = std::find(lines.begin(), lines.end(), header);
-    if (section == lines.end()) {
-        lines.push_back(header);
-        section = lines.end() - 1;
-    }
+    std::vector<std::string> lines = SettingsLines();
+    // Every entry of the name goes, in each part of the section; the new one ends the section's first part.
     const std::string entry = "User=" + name + ":";
-    auto end = section + 1;
-    while (end != lines.end() && (end->empty() || end->front() != ':')) {
-        if (end->rfind(entry, 0) == 0)
-            end = lines.erase(end);
-        else
-            ++end;
+    bool inSection = false;
+    std::vector<std::string> kept;
+    for (auto& line : lines) {
+        if (const auto section = SectionOf(line))
+            inSection = *section == IniSection;
+        else if (inSection && line.rfind(entry, 0) == 0)
+            continue;
+        kept.push_back(std::move(line));
     }
+    lines = std::move(kept);
+    auto first = std::find_if(lines.begin(), lines.end(),
+                              [&](const std::string& line) { return SectionOf(line) == IniSection; });
+    if (first == lines.end()) {
+        lines.push_back(":" + IniSection);
+        first = lines.end() - 1;
+    }
+    const auto end =
+        std::find_if(first + 1, lines.end(), [](const std::string& line) { return SectionOf(line).has_value(); });
     if (!hash.empty())
         lines.insert(end, entry + hash);
-    const std::string written = std::string(kSettingsFile) + ".~nuovo";
-    {
-        std::ofstream file(written, std::ios::binary | std::ios::trunc);
-        std::error_code error;
-        fs::permissions(written, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
-        if (error)
-            return false;
-        for (const auto& line : lines)
-            file << line << "\r\n";
-        if (!file.flush())
-            return false;
-    }
-    std::error_code error;
-    fs::rename(written, kSettingsFile, error);
-    if (error) {
-        fs::remove(written, error);
+    if (!WriteSettingsLines(lines))
         return false;
-    }
     SetUserHash(name, hash);
     return true;
 }

@@ -33,15 +33,23 @@ constexpr int kIterations = 120000;
 constexpr char kHashPrefix[] = "pbkdf2-sha256$";
 constexpr char kUserHashPrefix[] = "$pbkdf2-sha256$";
 constexpr char kExportsFolder[] = "esportazioni";
-// The table of the linked databases, with their users and passwords: no peer reaches it.
-constexpr char kOdbcTable[] = "zsysodbc";
-constexpr int kSecretBytes = 4;
 // Failed logins of one address before each further one waits, the first wait and the longest.
 constexpr int kFreeFailures = 1;
 constexpr std::chrono::milliseconds kFirstDelay{200};
 constexpr std::chrono::milliseconds kLongestDelay{5000};
 // Addresses whose failures are remembered at most.
 constexpr std::size_t kRememberedAddresses = 4096;
+// Failed logins of one account, from any address, before each further one waits; the addresses kept per account.
+constexpr int kFreeAccountFailures = 3;
+constexpr std::size_t kKnownAddresses = 8;
+
+std::chrono::milliseconds Backoff(int failures, int free)
+{
+    if (failures <= free)
+        return std::chrono::milliseconds(0);
+    const int doublings = std::min(failures - free - 1, 16);
+    return std::min(kFirstDelay * (1 << doublings), kLongestDelay);
+}
 
 // Only one server at a time switches on or off.
 std::atomic<bool> switching{false};
@@ -131,34 +139,6 @@ std::string Address(const clsString& peer)
     return text.substr(0, text.rfind(':'));
 }
 
-// Whether any text of the request names the table of the linked databases, in any case.
-bool NamesOdbcTable(const clsTcpPacket& packet)
-{
-    const std::string_view bytes(packet.Buffer() != nullptr ? packet.Buffer() : "",
-                                 static_cast<std::size_t>(packet.Buffer() != nullptr ? packet.Length() : 0));
-    const std::string_view table(kOdbcTable);
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::search(bytes.begin(), bytes.end(), table.begin(), table.end(),
-                       [&](char a, char b) { return lower(a) == b; }) != bytes.end();
-}
-
-// Whether the reply holds the password of a linked database (of at least kSecretBytes bytes).
-bool RevealsOdbcPassword(const clsArchivio& engine, const clsTcpPacket& reply)
-{
-    const clsRowSet* links = engine.FindRowSet(clsString("ZSYSODBC"));
-    if (links == nullptr || reply.Buffer() == nullptr)
-        return false;
-    const std::string_view bytes(reply.Buffer(), static_cast<std::size_t>(reply.Length()));
-    for (int row = 0; row < links->GetRowCount(); ++row) {
-        const clsString password = links->GetTextFieldByName(clsString("Password"), row, 0);
-        if (password.Length() >= kSecretBytes &&
-            bytes.find(std::string_view(password.Text(), static_cast<std::size_t>(password.Length()))) !=
-                std::string_view::npos)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string UserPasswordHash(const std::string& name, const std::string& password)
@@ -234,11 +214,14 @@ bool TFerroloServer::Disconnect(const clsString& peer)
             if (name == "*") {
                 archive_->RemovePeerUser(name);
                 connectionUsers_.clear();
+                held_.clear();
             } else {
                 const auto found = connectionUsers_.find(name);
                 if (found != connectionUsers_.end()) {
-                    for (const int user : found->second)
+                    for (const int user : found->second) {
                         archive_->RemoveUser(user);
+                        held_.erase(user);
+                    }
                     connectionUsers_.erase(found);
                 }
                 std::erase(reservedPeers_, name);
@@ -292,6 +275,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             vornbase::clsStrings strings;
             packet->UnPack_clsIntegers(integers);
             packet->UnPack_clsStrings(strings);
+            CheckEnd(*packet);
             packet->Reset();
             const int result = VirtualFunction(integers, strings);
             packet->Pack_int(0);
@@ -320,16 +304,32 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_int(kOverLimit);
             return true;
         }
-        if (NamesOdbcTable(*packet)) {
+        // An export over a file keeps its earlier copies as numbered backups: as many as a save keeps.
+        std::string exported;
+        if (code == 27) {
+            exported = UnPackText(*packet);
+            packet->Rewind();
+            packet->SkipHeader();
+            packet->UnPack_int();
+        }
+        const bool counted = !packet->Shared;
+        const clsHeld before = counted ? Measure(packet->UserId) : clsHeld();
+        if (counted && !WithinBounds(*packet, code, before)) {
             packet->Reset();
-            packet->Pack_int(kNotAllowed);
+            packet->Pack_int(kOverLimit);
             return true;
         }
-        const bool answered = EvaluateCommand(*this, *archive_, *packet, code);
-        // However a request reached them, the linked databases' passwords stay here.
-        if (answered && RevealsOdbcPassword(archive_->Engine(), *packet)) {
+        bool answered = false;
+        {
+            // However a request names them, the linked databases' secrets and other users' tables stay here.
+            const clsArchivio::clsPeerScope peer;
+            answered = EvaluateCommand(*this, *archive_, *packet, code);
+            if (peer.Reached())
+                throw clsNotAllowed();
+        }
+        if (answered && counted && !Account(*packet, code, before)) {
             packet->Reset();
-            packet->Pack_int(kNotAllowed);
+            packet->Pack_int(kOverLimit);
             return true;
         }
         // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
@@ -339,7 +339,14 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (answered && code == 26)
             PruneBackups();
+        if (answered && code == 27 && FileInFolder(exported))
+            PruneBackupsOf(exported);
         return answered;
+    } catch (const clsArchivio::clsOutOfReach&) {
+        CountError();
+        packet->Reset();
+        packet->Pack_int(kNotAllowed);
+        return true;
     } catch (const clsNotAllowed&) {
         CountError();
         packet->Reset();
@@ -359,6 +366,7 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     UnPackText(packet);
     const std::string text1 = UnPackText(packet);
     const std::string text2 = UnPackText(packet);
+    CheckEnd(packet);
     int user = -1;
     const std::string peerId = packet.Peer.ToStdString();
     const bool reserved = std::find(reservedPeers_.begin(), reservedPeers_.end(), peerId) != reservedPeers_.end();
@@ -373,8 +381,11 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     }
     packet.UserId = user;
     packet.LoggedIn = allowed && user >= 0;
-    if (user >= 0)
+    if (user >= 0) {
         connectionUsers_[packet.Peer.ToStdString()].push_back(user);
+        // The bounds of an account hold for all its connections; without users each connection has its own.
+        held_[user] = clsCounts{HasUsers() ? text1 : std::string(), 0, 0};
+    }
     packet.Reset();
     packet.Pack_int(0);
     packet.Pack_int(user);
@@ -399,10 +410,16 @@ bool TFerroloServer::SaveArchive()
 
 void TFerroloServer::PruneBackups()
 {
+    if (archive_ != nullptr)
+        PruneBackupsOf(archive_->GetArchive());
+}
+
+void TFerroloServer::PruneBackupsOf(const std::string& file) const
+{
     namespace fs = std::filesystem;
-    if (KeptBackups <= 0 || archive_ == nullptr || archive_->GetArchive().empty())
+    if (KeptBackups <= 0 || file.empty())
         return;
-    const fs::path own(archive_->GetArchive());
+    const fs::path own(file);
     const std::string start = own.stem().string() + ".~";
     std::vector<std::pair<fs::file_time_type, fs::path>> backups;
     std::error_code error;
@@ -451,6 +468,111 @@ bool TFerroloServer::WithinLimits(clsTcpPacket& packet, int code) const
     return within;
 }
 
+std::int64_t TFerroloServer::SheetCells() const
+{
+    const clsUser* system = archive_->Engine().GetSystemUser();
+    const clsRowSet* cells = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+    return cells != nullptr ? cells->GetRowCount() : 0;
+}
+
+TFerroloServer::clsHeld TFerroloServer::Measure(int user) const
+{
+    clsHeld held;
+    held.cells = SheetCells();
+    const clsUser* current = archive_->Engine().GetCurrentUser();
+    if (current != nullptr)
+        held.queries = current->QueryIds();
+    const auto found = held_.find(user);
+    held.variableBytes = found != held_.end() ? found->second.variableBytes : 0;
+    return held;
+}
+
+TFerroloServer::clsCounts TFerroloServer::AccountCounts(int user) const
+{
+    const auto found = held_.find(user);
+    if (found == held_.end())
+        return clsCounts();
+    if (found->second.account.empty())
+        return found->second;
+    clsCounts all;
+    all.account = found->second.account;
+    for (const auto& [id, counts] : held_) {
+        if (counts.account == all.account) {
+            all.cells += counts.cells;
+            all.variableBytes += counts.variableBytes;
+        }
+    }
+    return all;
+}
+
+namespace {
+
+// The requests that add variables: what they add is at most their own bytes; a push copies them all.
+bool AddsVariables(int code)
+{
+    return code == 12 || code == 16 || (code >= 18 && code <= 20) || code == 23;
+}
+
+}  // namespace
+
+bool TFerroloServer::WithinBounds(clsTcpPacket& packet, int code, const clsHeld& before)
+{
+    std::int64_t cells = 0;
+    if (code == 162 || code == 164) {
+        const auto next = [&] { return std::max<std::int64_t>(packet.UnPack_int(), 0); };
+        packet.UnPack_int();
+        if (code == 162) {
+            cells = next();
+            cells *= next();
+        } else {
+            const std::int64_t rows = next() + next();
+            cells = rows * (next() + next());
+        }
+        packet.Rewind();
+        packet.SkipHeader();
+        packet.UnPack_int();
+    } else if (code == 166) {
+        cells = packet.Length();
+    }
+    const clsCounts account = AccountCounts(packet.UserId);
+    if (cells > 0 && (account.cells + cells > UserBounds.Cells || before.cells + cells > ServerBounds.Cells))
+        return false;
+    if (!AddsVariables(code))
+        return true;
+    const std::int64_t more = code == 16 ? before.variableBytes : packet.Length();
+    std::int64_t all = 0;
+    for (const auto& [user, counts] : held_)
+        all += counts.variableBytes;
+    return account.variableBytes + more <= UserBounds.VariableBytes && all + more <= ServerBounds.VariableBytes;
+}
+
+bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld& before)
+{
+    const clsArchivio& engine = archive_->Engine();
+    const clsUser* current = engine.GetCurrentUser();
+    auto& counts = held_[packet.UserId];
+    counts.cells += std::max<std::int64_t>(SheetCells() - before.cells, 0);
+    // Formulas set variables too.
+    if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
+        counts.variableBytes = engine.VariableBytes();
+    if (current == nullptr || current->QueryIds().size() <= before.queries.size())
+        return true;
+    std::int64_t queries = 0;
+    for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+        const clsRowSet* rowSet = engine.GetRowSet(id);
+        queries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
+    }
+    if (static_cast<std::int64_t>(current->QueryIds().size()) <= UserBounds.Queries && queries <= ServerBounds.Queries)
+        return true;
+    // The queries the request opened go again.
+    const std::vector<int> now = current->QueryIds();
+    for (const int id : now) {
+        if (std::find(before.queries.begin(), before.queries.end(), id) == before.queries.end())
+            archive_->SqlClose(id);
+    }
+    return false;
+}
+
 void TFerroloServer::CheckRemoval(clsTcpPacket& packet, int code) const
 {
     if ((code != 35 && code != 36) || !packet.LoggedIn)
@@ -473,18 +595,26 @@ void TFerroloServer::CheckRemoval(clsTcpPacket& packet, int code) const
 
 void TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
 {
-    if (!packet.LoggedIn || archive_ == nullptr)
+    if (archive_ == nullptr)
         return;
-    // The archive's tables are everyone's; a query is its user's.
+    // The archive's tables are everyone's but the linked databases'; a table a user made, and a query, its user's.
     const clsArchivio& engine = archive_->Engine();
     const clsRowSet* rowSet = engine.GetRowSet(query);
-    if (rowSet == nullptr || rowSet->GetQueryId() < 0)
+    if (rowSet != nullptr && !engine.Reaches(rowSet))
+        throw clsNotAllowed();
+    if (!packet.LoggedIn || rowSet == nullptr || rowSet->GetQueryId() < 0)
         return;
     const clsUser* user = engine.GetCurrentUser();
     const std::vector<int> none;
     const auto& ids = user != nullptr ? user->QueryIds() : none;
     if (std::find(ids.begin(), ids.end(), query) == ids.end())
         throw clsNotAllowed();
+}
+
+void TFerroloServer::CheckEnd(const clsTcpPacket& packet)
+{
+    if (packet.Position() != packet.Length())
+        throw std::runtime_error("clsTcpPacket: bytes after the last item");
 }
 
 std::vector<int> TFerroloServer::UsersOf(const std::string& peer) const
@@ -584,10 +714,18 @@ std::chrono::milliseconds TFerroloServer::LoginDelay(const std::string& address)
         const auto found = failures_.find(address);
         failures = found != failures_.end() ? found->second : 0;
     }
-    if (failures <= kFreeFailures)
+    return Backoff(failures, kFreeFailures);
+}
+
+std::chrono::milliseconds TFerroloServer::AccountDelay(const std::string& name, const std::string& address) const
+{
+    const std::lock_guard<std::mutex> guard(accessLock_);
+    const auto known = accountAddresses_.find(name);
+    if (known != accountAddresses_.end() &&
+        std::find(known->second.begin(), known->second.end(), address) != known->second.end())
         return std::chrono::milliseconds(0);
-    const int doublings = std::min(failures - kFreeFailures - 1, 16);
-    return std::min(kFirstDelay * (1 << doublings), kLongestDelay);
+    const auto found = accountFailures_.find(name);
+    return Backoff(found != accountFailures_.end() ? found->second : 0, kFreeAccountFailures);
 }
 
 bool TFerroloServer::Reads(clsTcpPacket& packet)
@@ -624,7 +762,29 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
     const std::string name = UnPackText(packet);
     const std::string password = UnPackText(packet);
     const std::string address = Address(packet.Peer);
-    const auto wait = LoginDelay(address);
+    using Clock = std::chrono::steady_clock;
+    auto wait = std::chrono::duration_cast<Clock::duration>(LoginDelay(address));
+    // Guesses at one account from many addresses take their turns one at a time.
+    if (const auto delay = AccountDelay(name, address); delay.count() > 0) {
+        bool queued = true;
+        {
+            const std::lock_guard<std::mutex> guard(accessLock_);
+            const auto now = Clock::now();
+            auto& turn = accountTurn_[name];
+            const auto start = std::max(turn, now);
+            queued = start - now <= kLongestDelay;
+            if (queued) {
+                turn = start + delay;
+                wait = std::max(wait, turn - now);
+            }
+        }
+        // The log takes the server's lock: never while holding this one.
+        if (!queued) {
+            Log(clsString::FromStdString("login refused, account waiting\t" + name + "\t" +
+                                         packet.Peer.ToStdString()));
+            return;
+        }
+    }
     if (wait.count() > 0)
         std::this_thread::sleep_for(wait);
     const bool admitted = Admits(name, password);
@@ -632,10 +792,23 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
         const std::lock_guard<std::mutex> guard(accessLock_);
         if (admitted) {
             failures_.erase(address);
+            accountFailures_.erase(name);
+            accountTurn_.erase(name);
+            auto& known = accountAddresses_[name];
+            if (std::find(known.begin(), known.end(), address) == known.end()) {
+                if (known.size() >= kKnownAddresses)
+                    known.erase(known.begin());
+                known.push_back(address);
+            }
         } else {
             if (failures_.size() >= kRememberedAddresses && failures_.find(address) == failures_.end())
                 failures_.clear();
             ++failures_[address];
+            if (accountFailures_.size() >= kRememberedAddresses && !accountFailures_.contains(name)) {
+                accountFailures_.clear();
+                accountTurn_.clear();
+            }
+            ++accountFailures_[name];
         }
     }
     if (!admitted)

@@ -59,6 +59,7 @@ public:
     virtual int VirtualFunction(vornbase::clsIntegers& integers, vornbase::clsStrings& strings);
     bool EvaluatePacket(vsockets::clsTcpPacket* packet) override;
     bool Serving() const override { return active_; }
+    bool NeedsLogin() const override { return LoginNeeded(); }
     // A login carries the password: it stays out of the binary log.
     bool LogsRequest(vsockets::clsTcpPacket& packet) override;
 
@@ -80,7 +81,11 @@ public:
     bool Admits(const std::string& name, const std::string& password) const;
     // The wait imposed on the next login of a peer address after its failed ones.
     std::chrono::milliseconds LoginDelay(const std::string& address) const;
-    // A login's credentials are checked here, outside the lock, after the wait its address earned.
+    // The wait imposed on the next login as the account from the address after the account's failed logins from
+    // anywhere; none from an address the account logged in from before.
+    std::chrono::milliseconds AccountDelay(const std::string& name, const std::string& address) const;
+    // A login's credentials are checked here, outside the lock, after the wait its address and account earned;
+    // logins of an account waiting beyond the longest wait are refused unchecked.
     void Prepare(vsockets::clsTcpPacket& packet) override;
     // A logged-in connection's request that reads a query of its own (its values, names, sizes) or moves that
     // query's current row, where the query holds no formula column: nothing another connection reaches changes.
@@ -89,12 +94,15 @@ public:
     // Each request that changed the archive is saved before its answer (without a backup); a failed save answers
     // kRequestFailed, the change kept in memory for the next save.
     bool SaveEachWrite = false;
-    // The newest numbered backups of the archive ("name.~r_n") kept after a save; 0 keeps them all.
+    // The newest numbered backups ("name.~r_n") kept after a save of the archive, an export over a file or a
+    // host's backup; 0 keeps them all.
     int KeptBackups = 0;
     // Saves the archive now as SaveEachWrite does; true when it is on disk.
     bool SaveArchive();
-    // Removes the oldest numbered backups beyond KeptBackups.
+    // Removes the oldest numbered backups of the archive beyond KeptBackups.
     void PruneBackups();
+    // The same for the numbered backups ("name.~r_n") that saves over the file left beside it.
+    void PruneBackupsOf(const std::string& file) const;
 
     // A connection in a reserved slot logs in as the administrator only.
     void OnReservedSlot(const vornbase::clsString& peer) override;
@@ -106,9 +114,24 @@ public:
     // The elements of all the lists of one request together.
     std::int64_t MaxRequestElements = 1000000;
 
+    // What one user's requests may hold at most, all its connections together (Cells: the cells of the archive's
+    // sheets its requests added while logged in; Queries: of one connection), and what all together may (Cells:
+    // every cell of the archive's sheets). A request that would pass one is answered kOverLimit and keeps nothing.
+    struct clsBounds {
+        std::int64_t Cells;
+        std::int64_t VariableBytes;
+        std::int64_t Queries;
+    };
+    static constexpr clsBounds DefaultUserBounds{500000, std::int64_t{16} << 20, 1000};
+    static constexpr clsBounds DefaultServerBounds{1000000, std::int64_t{256} << 20, 10000};
+    clsBounds UserBounds = DefaultUserBounds;
+    clsBounds ServerBounds = DefaultServerBounds;
+
     // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
     // did not log in (a server without login) runs as the archive's own user and reaches every row set.
     void CheckQuery(const vsockets::clsTcpPacket& packet, int query) const;
+    // Raises when the request holds bytes after the last item its command reads: such a request runs nothing.
+    static void CheckEnd(const vsockets::clsTcpPacket& packet);
     // The users the logins of a connection made, by its peer id.
     std::vector<int> UsersOf(const std::string& peer) const;
 
@@ -127,6 +150,18 @@ private:
     void CheckRemoval(vsockets::clsTcpPacket& packet, int code) const;
     // Whether the request's sheet sizes are within the limits; the read position is kept.
     bool WithinLimits(vsockets::clsTcpPacket& packet, int code) const;
+    // What a user holds, measured before a request.
+    struct clsHeld {
+        std::int64_t cells = 0;
+        std::int64_t variableBytes = 0;
+        std::vector<int> queries;
+    };
+    // Whether the request may run within the bounds, by what it could add at most; the read position is kept.
+    bool WithinBounds(vsockets::clsTcpPacket& packet, int code, const clsHeld& before);
+    // After a request: what it added is counted; false when it passed a bound, the queries it opened closed.
+    bool Account(const vsockets::clsTcpPacket& packet, int code, const clsHeld& before);
+    clsHeld Measure(int user) const;
+    std::int64_t SheetCells() const;
 
     TFerroloArchive* archive_ = nullptr;
     std::atomic<bool> active_{false};
@@ -134,11 +169,24 @@ private:
     std::string passwordHash_;
     mutable std::mutex accessLock_;
     std::map<std::string, std::string> users_;
-    // Failed logins in a row, by peer address.
+    // Failed logins in a row, by peer address and by account.
     std::map<std::string, int> failures_;
+    std::map<std::string, int> accountFailures_;
+    // By account: when its next login may be checked, and the addresses it logged in from.
+    std::map<std::string, std::chrono::steady_clock::time_point> accountTurn_;
+    std::map<std::string, std::vector<std::string>> accountAddresses_;
     // Under the lock: the users each connection's logins made.
     std::map<std::string, std::vector<int>> connectionUsers_;
     std::vector<std::string> reservedPeers_;
+    // Under the lock, by archive user: its account, the cells its requests added and the bytes of its variables.
+    struct clsCounts {
+        std::string account;
+        std::int64_t cells = 0;
+        std::int64_t variableBytes = 0;
+    };
+    std::map<int, clsCounts> held_;
+    // All the logins of the user's account together; a user without an account alone.
+    clsCounts AccountCounts(int user) const;
 };
 
 // The generated cases of the commands; false for a code without one.

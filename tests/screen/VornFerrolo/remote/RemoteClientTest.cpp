@@ -5,6 +5,7 @@
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornFerrolo/values/clsRow.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +408,36 @@ TEST_F(RemoteClient, FailedLoginsSlowTheirAddressOnly)
     EXPECT_EQ(server->LoginDelay("127.0.0.1").count(), 0) << "a good login clears the count";
 }
 
+// Guesses at one account from many addresses slow that account, not its user at an address it logged in from.
+TEST_F(RemoteClient, FailedLoginsSlowTheirAccountFromNewAddresses)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("bruno", "estate");
+    const auto login = [&](const std::string& address, const char* name, const char* password) {
+        vsockets::clsTcpPacket packet;
+        packet.Pack_int(25);
+        packet.Pack_string(clsString());
+        packet.Pack_string(clsString(name));
+        packet.Pack_string(clsString(password));
+        packet.Peer = clsString::FromStdString(address + ":4000");
+        server->Prepare(packet);
+        return packet.Admitted;
+    };
+    ASSERT_TRUE(login("127.0.0.1", "anna", "primavera"));
+    std::vector<long long> delays;
+    for (int guess = 0; guess < 5; ++guess) {
+        EXPECT_FALSE(login("10.0.0." + std::to_string(guess), "anna", "sbagliata"));
+        delays.push_back(server->AccountDelay("anna", "10.0.1.1").count());
+        EXPECT_EQ(server->LoginDelay("10.0.0." + std::to_string(guess)).count(), 0) << "one failure per address";
+    }
+    EXPECT_EQ(delays, (std::vector<long long>{0, 0, 0, 200, 400}));
+    EXPECT_EQ(server->AccountDelay("anna", "127.0.0.1").count(), 0) << "the address anna logged in from";
+    EXPECT_EQ(server->AccountDelay("bruno", "10.0.1.1").count(), 0) << "another account";
+    EXPECT_TRUE(login("127.0.0.1", "anna", "primavera"));
+    EXPECT_EQ(server->AccountDelay("anna", "10.0.1.1").count(), 0) << "a good login clears the count";
+}
+
 TEST_F(RemoteClient, TheStoredFormOfAUserPasswordTakesOnlyItsPair)
 {
     const std::string stored = ferrolo::UserPasswordHash("anna", "primavera");
@@ -483,12 +514,61 @@ TEST_F(RemoteClient, TheLinkedDatabasesTableNeverReachesAPeer)
     clsTableInfo definition;
     EXPECT_EQ(Raised([&] { remote.Client.GetTableInfo(clsString("ZSYSODBC"), definition); }), "4");
     EXPECT_EQ(remote.Client.GetStatistic(0), serverArchive->GetStatistic(0)) << "the connection goes on";
-    // Whatever way a reply would carry a stored password, it is not sent.
+    // A name built by a formula is refused where the table is found, piece by piece as whole.
+    for (const char* formula : {"FCASE(FGET(\"select Password from ZSYS\"&\"ODBC\"),1)",
+                                "FMID(FGET(\"select Password from \"&\"zsys\"&\"odbc\"),1,3)",
+                                "FGET(\"select User from   ZsysOdbc where idODBC > 0\")"}) {
+        SCOPED_TRACE(formula);
+        EXPECT_EQ(Raised([&] { remote.Client.Compute(clsString(formula)); }), "4");
+    }
+    // Nor is the table reached by its row set's number.
     serverArchive->SetUserId(0);
+    const ferrolo::clsRowSet* links = serverArchive->Engine().FindRowSet(clsString("ZSYSODBC"));
+    int linksId = -1;
+    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
+        if (serverArchive->Engine().GetRowSet(id) == links)
+            linksId = id;
+    }
+    ASSERT_GE(linksId, 0);
+    EXPECT_EQ(Raised([&] { remote.Client.SqlGetTextFieldByName(linksId, clsString("Password"), 0); }), "4");
+    EXPECT_EQ(Raised([&] { remote.Client.SqlGetRowCount(linksId); }), "4");
+    // A value that merely holds the same text is the user's data and is served.
     ASSERT_EQ(serverArchive->SqlExecute(clsString("update Persone set Nome = 'xsegretissimax' where idPersona = 1")), 1);
     const int query = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
-    EXPECT_EQ(Raised([&] { remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0); }), "4");
-    EXPECT_EQ(remote.Client.SqlGetIntFieldByName(query, clsString("Eta"), 0), 40);
+    EXPECT_EQ(T(remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0)), "xsegretissimax");
+    EXPECT_EQ(T(remote.Client.Compute(clsString("\"zsysodbc\""))), "zsysodbc") << "the name alone is only a text";
+    EXPECT_EQ(Raised([&] { remote.Client.LinkODBC(); }), "") << "the archive still reads its own links";
+}
+
+// The tables a user made are that user's: another reaches them neither by name nor by number.
+TEST_F(RemoteClient, AUsersOwnTablesAreReachedByThatUserOnly)
+{
+    StartServer();
+    clsRemote alice;
+    clsRemote bob;
+    ASSERT_TRUE(alice.Link(port));
+    ASSERT_TRUE(bob.Link(port));
+    ASSERT_TRUE(alice.Client.CreateUserTables(clsString("Persone")));
+    ASSERT_EQ(alice.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (7, 'Priv')")), 1);
+    serverArchive->SetUserId(0);
+    int own = -1;
+    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
+        const ferrolo::clsRowSet* rowSet = serverArchive->Engine().GetRowSet(id);
+        if (rowSet != nullptr && rowSet->TableInfo().UserTable)
+            own = id;
+    }
+    ASSERT_GE(own, 0);
+    const std::function<void()> intrusions[] = {
+        [&] { bob.Client.SqlGetRowCount(own); },
+        [&] { bob.Client.SqlGetTextFieldByName(own, clsString("Nome"), 0); },
+        [&] { bob.Client.SqlSetTextFieldByName(own, clsString("Nome"), clsString("Neri"), 0); },
+        [&] { bob.Client.SqlDeleteRow(own, 0); },
+    };
+    for (const auto& intrusion : intrusions)
+        EXPECT_EQ(Raised(intrusion), "4");
+    EXPECT_EQ(alice.Client.SqlGetRowCount(own), 1);
+    EXPECT_EQ(T(alice.Client.SqlGetTextFieldByName(own, clsString("Nome"), 0)), "Priv");
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from Persone")), 3) << "bob's name is the archive's";
 }
 
 // Each connection reaches only the users and queries its logins made; they go when it goes.

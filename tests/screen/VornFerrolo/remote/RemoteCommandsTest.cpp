@@ -244,6 +244,18 @@ TEST_F(RemoteCommands, AMalformedRequestIsCountedAndAnsweredWithAFailure)
             request.Pack_int(20);
             request.AppendText("delete from Persone", 19);
         },
+        // A whole statement with an item after it.
+        [](clsTcpPacket& request) {
+            request.Pack_int(77);
+            request.Pack_string(clsString("delete from Persone"));
+            request.Pack_int(1);
+        },
+        // A whole statement with one stray byte after it.
+        [](clsTcpPacket& request) {
+            request.Pack_int(77);
+            request.Pack_string(clsString("delete from Persone"));
+            request.PutCode(0);
+        },
     };
     int errors = 0;
     for (const auto& request : requests) {

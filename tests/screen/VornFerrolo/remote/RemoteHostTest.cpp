@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,7 +98,7 @@ TEST_F(RemoteHost, TheSettingsFileGivesSectionsAndEntries)
     ASSERT_TRUE(host.GetSetting());
     EXPECT_EQ(host.Host, "");
     EXPECT_EQ(host.Port, 0);
-    EXPECT_EQ(host.BackupFile, "b");
+    EXPECT_EQ(host.BackupFile, "b=c") << "a value is the whole rest of its line";
     EXPECT_EQ(host.BackupTimer, 12);
     EXPECT_EQ(host.GetFerroloArchive()->Key, ferrolo::keys::DefaultArchiveKey());
     host.IniSection = "altra";
@@ -114,6 +115,31 @@ TEST_F(RemoteHost, TheSettingsFileGivesSectionsAndEntries)
     EXPECT_FALSE(host.GetSetting()) << "entries before the first section belong to none";
     fs::remove(folder / "palvero.ini");
     EXPECT_FALSE(host.GetSetting());
+}
+
+// A section named twice is one: a password set replaces the entry wherever it stood, and the bounds are read.
+TEST_F(RemoteHost, ASectionNamedTwiceIsReadAndWrittenAsOne)
+{
+    InFolder here(folder);
+    const std::string old = ferrolo::UserPasswordHash("anna", "primavera");
+    WriteSettings(Section(0, 0) + "MaxUserCells=1000\nLoginTimeout=3\n:altra\nPort=1\n:\nUser=anna:" + old +
+                  "\nMaxQueries=7\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    EXPECT_EQ(host.UserBounds.Cells, 1000);
+    EXPECT_EQ(host.UserBounds.Queries, TFerrPalvero::DefaultUserBounds.Queries);
+    EXPECT_EQ(host.ServerBounds.Queries, 7) << "the second part of the section counts";
+    EXPECT_EQ(host.LoginTimeout, 3000);
+    EXPECT_TRUE(host.Admits("anna", "primavera"));
+    ASSERT_TRUE(host.SetUserPassword("anna", "autunno"));
+    std::ifstream file(folder / "palvero.ini", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text.find(old), std::string::npos) << "the old entry is gone from the second part";
+    EXPECT_EQ(text.find("User=anna:"), text.rfind("User=anna:"));
+    TFerrPalvero again("palvero");
+    again.Start();
+    EXPECT_FALSE(again.Admits("anna", "primavera"));
+    EXPECT_TRUE(again.Admits("anna", "autunno"));
 }
 
 TEST_F(RemoteHost, BackupsFollowTheTicksWhileConnected)
@@ -425,6 +451,70 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
 
 // The host killed while writes come, again and again: after each restart every acknowledged row is there, beside
 // at most the one request that was on its way, and no file of an interrupted save is left.
+// Exports over one name and timed backups keep as few earlier copies as saves do.
+TEST_F(RemoteHost, ExportsAndTimedBackupsKeepFewCopies)
+{
+    InFolder here(folder);
+    WriteSettings(Section(1, 0) + "KeptBackups=3\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    ASSERT_TRUE(host.SetUserPassword("anna", "primavera"));
+    host.SetConnected(true);
+    ASSERT_TRUE(host.Connected());
+    clsRemote anna;
+    ASSERT_TRUE(anna.Client.ImpostaClient(&anna.Tcp, clsString("127.0.0.1:") + hostPort, clsString("anna"),
+                                          clsString("primavera")));
+    for (int round = 0; round < 8; ++round) {
+        ASSERT_TRUE(anna.Client.ExportArchive("uscita.qfa", ""));
+        host.Tick();
+    }
+    const auto copies = [](const fs::path& where, const std::string& start) {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(where))
+            n += entry.path().filename().string().rfind(start, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(copies(folder / "esportazioni", "uscita.~"), 3);
+    EXPECT_TRUE(fs::exists(folder / "esportazioni" / "uscita.qfa"));
+    EXPECT_EQ(copies(folder, "copia.~"), 3);
+    EXPECT_TRUE(fs::exists(Path("copia.qfa")));
+    host.SetConnected(false);
+}
+
+// A host whose address space has no room for another connection's thread refuses the connection and logs it.
+TEST_F(RemoteHost, AConnectionWithoutAThreadIsRefusedAndLogged)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TFerrPalvero host("palvero");
+        host.Start();
+        host.SetConnected(true);
+        // What the process holds now, and a little: no thread's stack fits.
+        std::ifstream statm("/proc/self/statm");
+        long long pages = 0;
+        statm >> pages;
+        const rlim_t bytes = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + (2 << 20));
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_AS, &limit);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(child, 0);
+    WaitUntil([&] { return Count("socket\t") == 1; });
+    clsRemote remote;
+    WaitUntil([&] {
+        if (remote.Link(hostPort)) {
+            remote.Client.SetVornTcpClient(nullptr);
+            remote.Tcp.SetConnected(false);
+        }
+        return Count("client refused: no thread or memory to serve it\t") >= 1;
+    });
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
 TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
 {
     InFolder here(folder);

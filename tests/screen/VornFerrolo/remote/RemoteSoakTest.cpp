@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ namespace remotetest {
 namespace {
 
 using vsockets::clsTcpPacket;
+
+std::string Raised(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return std::string();
+}
 
 std::int64_t ResidentBytes()
 {
@@ -70,8 +81,13 @@ protected:
         write(packet);
         if (!remote.Tcp.SendPacket(&packet, true) || !remote.Tcp.GetPacket(&packet))
             return -1;
-        packet.SkipHeader();
-        return packet.UnPack_int();
+        // A closing connection's last bytes are no reply.
+        try {
+            packet.SkipHeader();
+            return packet.UnPack_int();
+        } catch (const std::exception&) {
+            return -1;
+        }
     }
 };
 
@@ -180,6 +196,124 @@ TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
     clsRemote late;
     ASSERT_TRUE(Link(late, "anna", "primavera"));
     EXPECT_EQ(Rows(late), 3);
+}
+
+// One user filling new sheets of the largest size, storing large variables and opening queries gets as far as
+// its bounds, each request beyond refused whole; the host stays well under a gigabyte.
+TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("bruno", "estate");
+    serverArchive->SetUserId(0);
+    for (int sheet = 1; sheet <= 18; ++sheet) {
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    }
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto cells = [&] { return anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")); };
+    int filled = 0;
+    for (int sheet = 1; sheet <= 18; ++sheet) {
+        const std::string raised = Raised([&] { anna.Client.FillSheet(sheet, 500, 500); });
+        ASSERT_TRUE(raised.empty() || raised == "5") << raised;
+        filled += raised.empty() ? 1 : 0;
+    }
+    EXPECT_EQ(filled, server->UserBounds.Cells / 250000);
+    EXPECT_EQ(cells(), filled * 250000);
+    EXPECT_LT(ResidentBytes(), std::int64_t{1} << 30);
+    EXPECT_EQ(Raised([&] { anna.Client.FillSheet(18, 1, 1); }), "5") << "the user's bound is reached";
+
+    const std::string big(20 << 20, 'v');
+    EXPECT_EQ(Raised([&] { anna.Client.AddVariable2(clsString("grande"), clsString(big.c_str())); }), "5");
+    EXPECT_LT(T(anna.Client.Compute(clsString("grande"))).size(), 100u) << "the refused value is not kept";
+    const std::string part(6 << 20, 'v');
+    EXPECT_TRUE(anna.Client.AddVariable2(clsString("primo"), clsString(part.c_str())));
+    EXPECT_TRUE(anna.Client.AddVariable2(clsString("secondo"), clsString(part.c_str())));
+    EXPECT_EQ(Raised([&] { anna.Client.AddVariable2(clsString("terzo"), clsString(part.c_str())); }), "5");
+    EXPECT_EQ(Raised([&] { anna.Client.PushVariables(); }), "5") << "a push would copy them";
+
+    server->UserBounds.Queries = 3;
+    std::vector<int> queries;
+    for (int i = 0; i < 3; ++i)
+        queries.push_back(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()));
+    EXPECT_EQ(Raised([&] { anna.Client.SqlQuery(clsString("select * from Persone"), clsString()); }), "5");
+    EXPECT_EQ(Raised([&] { anna.Client.QueryStr(clsString("select Nome from Persone"), clsString(), false); }), "");
+    anna.Client.SqlClose(queries.back());
+    EXPECT_GE(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
+
+    // A second connection of the same user shares its bounds; another user has bounds of its own, and the
+    // archive's cells are bounded for all.
+    clsRemote again;
+    ASSERT_TRUE(Link(again, "anna", "primavera"));
+    EXPECT_EQ(Raised([&] { again.Client.AddVariable2(clsString("terzo"), clsString(part.c_str())); }), "5");
+    EXPECT_EQ(Raised([&] { again.Client.FillSheet(17, 1, 1); }), "5");
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    EXPECT_TRUE(bruno.Client.AddVariable2(clsString("primo"), clsString(part.c_str())));
+    server->ServerBounds.Cells = filled * 250000 + 100;
+    EXPECT_EQ(Raised([&] { bruno.Client.FillSheet(17, 20, 10); }), "5");
+    EXPECT_EQ(bruno.Client.FillSheet(17, 10, 10), 100);
+}
+
+// Seventy sockets that never log in hold a few slots only: the administrator, and a user, still log in.
+TEST_F(RemoteSoak, SeventyConnectionsWaitingToLogInLeaveTheAdministratorALogin)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->SetUser("anna", "primavera");
+    server->SetUser("capo", "inverno");
+    server->ReservedClients = 1;
+    server->Administrator = "capo";
+    // They would stay for good: only their bound makes room.
+    server->LoginTimeout = 0;
+    ASSERT_EQ(server->MaxClients, 64);
+    std::vector<std::unique_ptr<Silent>> silent;
+    for (int i = 0; i < 70; ++i)
+        silent.push_back(std::make_unique<Silent>(port));
+    clsRemote capo;
+    ASSERT_TRUE(Link(capo, "capo", "inverno"));
+    EXPECT_EQ(Rows(capo), 3);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(Rows(anna), 3);
+    WaitUntil([&] { return server->ServerThread()->RunningClients() <= server->MaxNotLoggedIn + 2; });
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("client not logged in closed\t"), std::string::npos);
+}
+
+// A connection that keeps asking without logging in goes after the login time; before its login a request is
+// read from a frame of a few kilobytes only.
+TEST_F(RemoteSoak, AConnectionNotLoggedInIsBoundedAndGoes)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    const auto large = [](clsTcpPacket& p) {
+        p.Pack_int(20);
+        p.Pack_string(clsString("grande"));
+        p.Pack_string(clsString(std::string(64 << 10, 'x').c_str()));
+    };
+    {
+        clsRemote stranger;
+        ASSERT_TRUE(stranger.Attach(port));
+        const int errors = server->ErrorCount();
+        EXPECT_EQ(Abuse(stranger, large), -1) << "inflated beyond the bound before a login: no answer";
+        WaitUntil([&] { return server->ErrorCount() > errors; });
+    }
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(Abuse(anna, large), 0) << "the same request after the login";
+    server->LogFile = Path("server.log");
+    server->LoginTimeout = 300;
+    clsRemote asking;
+    ASSERT_TRUE(asking.Attach(port));
+    const auto state = [](clsTcpPacket& p) { p.Pack_int(208); p.Pack_int(0); };
+    WaitUntil([&] { return Abuse(asking, state) == -1; });
+    EXPECT_EQ(Abuse(anna, state), 0) << "the logged-in connection stays";
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("client not logged in closed\t127.0.0.1:" + std::to_string(asking.Tcp.BoundPort())),
+              std::string::npos);
 }
 
 }  // namespace
