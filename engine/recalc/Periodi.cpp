@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <tuple>
 #include <vector>
@@ -34,50 +37,44 @@ double Lunghezza(const clsPeriodo& p)
     return p.Al - p.Dal + 1;
 }
 
-// Moves the segment at `at` to where a stable sort by period would put it, when its start moved later (to the right,
-// before the segments equal to it) or its end earlier (to the left, after those equal to it); the others are in
-// order. Returns its new place.
-std::size_t RiordinaAvanti(std::vector<clsPeriodo>& segmenti, std::size_t at)
-{
-    const auto questo = segmenti.begin() + static_cast<std::ptrdiff_t>(at);
-    const auto dove = std::lower_bound(questo + 1, segmenti.end(), *questo, PeriodoPrima);
-    std::rotate(questo, questo + 1, dove);
-    return static_cast<std::size_t>(dove - segmenti.begin()) - 1;
-}
+struct PrimaPeriodo {
+    bool operator()(const clsPeriodo& a, const clsPeriodo& b) const { return PeriodoPrima(a, b); }
+};
 
-std::size_t RiordinaIndietro(std::vector<clsPeriodo>& segmenti, std::size_t at)
-{
-    const auto questo = segmenti.begin() + static_cast<std::ptrdiff_t>(at);
-    const auto dove = std::upper_bound(segmenti.begin(), questo, *questo, PeriodoPrima);
-    std::rotate(dove, questo, questo + 1);
-    return static_cast<std::size_t>(dove - segmenti.begin());
-}
+// The segments in the order a stable sort leaves them: a segment put back goes before its equals when it moved
+// later, after them when it moved earlier, so every cut finds them as the one sorted list would hold them.
+using Ordinati = std::multiset<clsPeriodo, PrimaPeriodo>;
 
-// Cuts overlapping segments into disjoint ones, keeping the sum of the values. The segments stay sorted by period
-// as they are cut, as a stable sort would leave them: the earlier of the two overlapping segments can only move
-// left, the later one and the piece cut out only right. Segments worth zero all go at the first cut, and after it
-// as the cuts make them.
+// Cuts overlapping segments into disjoint ones, keeping the sum of the values. The cut pair is the current segment
+// C and the next one D; C keeps its start (it can only move earlier), D and the piece cut out only move later, each
+// put back in its place in log time. Segments worth zero all go at the first cut, and after it as the cuts make them.
+// The current place is kept as a position in the list: what enters or leaves before it shifts it as in a vector.
 void Separa(std::vector<clsPeriodo>& segmenti)
 {
     std::stable_sort(segmenti.begin(), segmenti.end(), PeriodoPrima);
+    Ordinati s;
+    for (const clsPeriodo& p : segmenti)
+        s.insert(s.end(), p);
     bool senzaZeri = false;
-    std::size_t i = 0;
-    while (segmenti.size() > 1 && i < segmenti.size() - 1) {
-        clsPeriodo& c = segmenti[i];
-        clsPeriodo& d = segmenti[i + 1];
-        if (d.Dal > c.Al) {
-            ++i;
+    auto i = s.begin();
+    while (i != s.end() && std::next(i) != s.end()) {
+        const auto j = std::next(i);
+        if (j->Dal > i->Al) {
+            i = j;
             continue;
         }
+        clsPeriodo c = *i;
+        clsPeriodo d = *j;
+        const auto prima = i == s.begin() ? s.end() : std::prev(i);
         const double lc = Lunghezza(c);
         const double ld = Lunghezza(d);
-        std::size_t posD = i + 1;
+        std::optional<clsPeriodo> pezzo;
+        bool dSposta = true;
         if (c.Dal == d.Dal) {
             const double e = d.Al - c.Al;
             const double x = d.Valore * e / (lc + e);
             c.Valore = c.Valore + d.Valore - x;
             d = clsPeriodo{c.Al + 1, d.Al, x};
-            posD = RiordinaAvanti(segmenti, i + 1);
         } else if (d.Al >= c.Al) {
             const double u = d.Dal - c.Dal;
             const double w = c.Valore * u / lc;
@@ -88,10 +85,8 @@ void Separa(std::vector<clsPeriodo>& segmenti)
             const double cAl = c.Al;
             c = clsPeriodo{c.Dal, dDal - 1, w};
             d = clsPeriodo{cAl + 1, d.Al, t};
-            // The piece lies between the two and before every later segment.
             if (p.Valore != 0)
-                segmenti.insert(segmenti.begin() + static_cast<std::ptrdiff_t>(i) + 1, p);
-            posD = RiordinaAvanti(segmenti, p.Valore != 0 ? i + 2 : i + 1);
+                pezzo = p;
         } else {
             const double u = d.Dal - c.Dal;
             const double w = c.Valore * u / lc;
@@ -99,24 +94,43 @@ void Separa(std::vector<clsPeriodo>& segmenti)
             const clsPeriodo p{d.Al + 1, c.Al, c.Valore * k / lc};
             d.Valore = d.Valore + c.Valore * ld / lc;
             c = clsPeriodo{c.Dal, d.Dal - 1, w};
-            if (p.Valore != 0) {
-                segmenti.insert(segmenti.begin() + static_cast<std::ptrdiff_t>(i) + 1, p);
-                RiordinaAvanti(segmenti, i + 1);
-            }
+            if (p.Valore != 0)
+                pezzo = p;
+            dSposta = false;
         }
-        const std::size_t posC = RiordinaIndietro(segmenti, i);
+        // D and the piece lie after every segment up to C: each goes before its equals; D kept its days in the
+        // last case and keeps its place.
+        const auto dopoD = s.erase(j);
+        const auto nuovoD = dSposta ? s.insert(s.lower_bound(d), d) : s.insert(dopoD, d);
+        if (pezzo)
+            s.insert(s.lower_bound(*pezzo), *pezzo);
+        // C goes after its equals among the segments before it; when it moves earlier, the one that stood just
+        // before it takes its place in the list.
+        const auto dopoC = s.erase(i);
+        const bool cIndietro = prima != s.end() && PeriodoPrima(c, *prima);
+        const auto nuovoC = cIndietro ? s.insert(s.upper_bound(c), c) : s.insert(dopoC, c);
+        i = cIndietro ? prima : nuovoC;
         if (!senzaZeri) {
-            segmenti.erase(std::remove_if(segmenti.begin(), segmenti.end(),
-                                          [](const clsPeriodo& s) { return s.Valore == 0; }),
-                           segmenti.end());
+            // The list is walked once: the current place stays the same position.
+            std::size_t posizione = 0;
+            for (auto k = s.begin(); k != i; ++k)
+                ++posizione;
+            for (auto k = s.begin(); k != s.end();)
+                k = k->Valore == 0 ? s.erase(k) : std::next(k);
+            i = s.begin();
+            for (std::size_t k = 0; k < posizione && i != s.end(); ++k)
+                ++i;
             senzaZeri = true;
             continue;
         }
-        if (segmenti[posD].Valore == 0)
-            segmenti.erase(segmenti.begin() + static_cast<std::ptrdiff_t>(posD));
-        if (segmenti[posC].Valore == 0)
-            segmenti.erase(segmenti.begin() + static_cast<std::ptrdiff_t>(posC));
+        if (nuovoD->Valore == 0)
+            s.erase(nuovoD);
+        if (nuovoC->Valore == 0) {
+            const auto dopo = s.erase(nuovoC);
+            i = cIndietro ? std::next(i) : dopo;
+        }
     }
+    segmenti.assign(s.begin(), s.end());
 }
 
 // A period's weight to ten decimals, as the weights have always been stored: the shares they give stay the same
