@@ -10,9 +10,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
-#include <optional>
-#include <set>
 #include <system_error>
 #include <tuple>
 #include <vector>
@@ -37,100 +34,57 @@ double Lunghezza(const clsPeriodo& p)
     return p.Al - p.Dal + 1;
 }
 
-struct PrimaPeriodo {
-    bool operator()(const clsPeriodo& a, const clsPeriodo& b) const { return PeriodoPrima(a, b); }
-};
-
-// The segments in the order a stable sort leaves them: a segment put back goes before its equals when it moved
-// later, after them when it moved earlier, so every cut finds them as the one sorted list would hold them.
-using Ordinati = std::multiset<clsPeriodo, PrimaPeriodo>;
-
-// Cuts overlapping segments into disjoint ones, keeping the sum of the values. The cut pair is the current segment
-// C and the next one D; C keeps its start (it can only move earlier), D and the piece cut out only move later, each
-// put back in its place in log time. Segments worth zero all go at the first cut, and after it as the cuts make them.
-// The current place is kept as a position in the list: what enters or leaves before it shifts it as in a vector.
-void Separa(std::vector<clsPeriodo>& segmenti)
+// Cuts overlapping segments into disjoint ones, each part worth its days of every segment over it (a segment's value
+// spread evenly over its days), in one sweep over the sorted bounds whatever the overlaps. Segments that overlap
+// none stay as they are; where any overlap, the segments worth zero go first, and so do the parts worth zero.
+// Returns the sum of the segments' values, taken before the cut: amounts that cancel out give 0, not what the
+// parts' roundings leave.
+double Separa(std::vector<clsPeriodo>& segmenti)
 {
     std::stable_sort(segmenti.begin(), segmenti.end(), PeriodoPrima);
-    Ordinati s;
-    for (const clsPeriodo& p : segmenti)
-        s.insert(s.end(), p);
-    bool senzaZeri = false;
-    auto i = s.begin();
-    while (i != s.end() && std::next(i) != s.end()) {
-        const auto j = std::next(i);
-        if (j->Dal > i->Al) {
-            i = j;
+    double totale = 0;
+    for (const clsPeriodo& s : segmenti)
+        totale += s.Valore;
+    // Sorted by start, some overlap only if one starts by the end of the one before it.
+    bool sovrapposti = false;
+    for (std::size_t i = 1; i < segmenti.size() && !sovrapposti; ++i)
+        sovrapposti = segmenti[i].Dal <= segmenti[i - 1].Al;
+    if (!sovrapposti)
+        return totale;
+    struct Limite {
+        double Giorno;
+        long double Densita;
+        int Coperti;
+    };
+    std::vector<Limite> limiti;
+    limiti.reserve(2 * segmenti.size());
+    for (const clsPeriodo& s : segmenti)
+        if (s.Valore != 0) {
+            const long double densita = static_cast<long double>(s.Valore) / Lunghezza(s);
+            limiti.push_back({s.Dal, densita, 1});
+            limiti.push_back({s.Al + 1, -densita, -1});
+        }
+    std::sort(limiti.begin(), limiti.end(), [](const Limite& a, const Limite& b) { return a.Giorno < b.Giorno; });
+    segmenti.clear();
+    long double densita = 0;
+    int coperti = 0;
+    for (std::size_t i = 0; i < limiti.size();) {
+        const double giorno = limiti[i].Giorno;
+        for (; i < limiti.size() && limiti[i].Giorno == giorno; ++i) {
+            densita += limiti[i].Densita;
+            coperti += limiti[i].Coperti;
+        }
+        // Where nothing covers the days the sum starts again from nothing, not from what the roundings left.
+        if (coperti == 0) {
+            densita = 0;
             continue;
         }
-        clsPeriodo c = *i;
-        clsPeriodo d = *j;
-        const auto prima = i == s.begin() ? s.end() : std::prev(i);
-        const double lc = Lunghezza(c);
-        const double ld = Lunghezza(d);
-        std::optional<clsPeriodo> pezzo;
-        bool dSposta = true;
-        if (c.Dal == d.Dal) {
-            const double e = d.Al - c.Al;
-            const double x = d.Valore * e / (lc + e);
-            c.Valore = c.Valore + d.Valore - x;
-            d = clsPeriodo{c.Al + 1, d.Al, x};
-        } else if (d.Al >= c.Al) {
-            const double u = d.Dal - c.Dal;
-            const double w = c.Valore * u / lc;
-            const double e = d.Al - c.Al;
-            const double t = d.Valore * e / ld;
-            const clsPeriodo p{d.Dal, c.Al, c.Valore + d.Valore - w - t};
-            const double dDal = d.Dal;
-            const double cAl = c.Al;
-            c = clsPeriodo{c.Dal, dDal - 1, w};
-            d = clsPeriodo{cAl + 1, d.Al, t};
-            if (p.Valore != 0)
-                pezzo = p;
-        } else {
-            const double u = d.Dal - c.Dal;
-            const double w = c.Valore * u / lc;
-            const double k = c.Al - d.Al;
-            const clsPeriodo p{d.Al + 1, c.Al, c.Valore * k / lc};
-            d.Valore = d.Valore + c.Valore * ld / lc;
-            c = clsPeriodo{c.Dal, d.Dal - 1, w};
-            if (p.Valore != 0)
-                pezzo = p;
-            dSposta = false;
-        }
-        // D and the piece lie after every segment up to C: each goes before its equals; D kept its days in the
-        // last case and keeps its place.
-        const auto dopoD = s.erase(j);
-        const auto nuovoD = dSposta ? s.insert(s.lower_bound(d), d) : s.insert(dopoD, d);
-        if (pezzo)
-            s.insert(s.lower_bound(*pezzo), *pezzo);
-        // C goes after its equals among the segments before it; when it moves earlier, the one that stood just
-        // before it takes its place in the list.
-        const auto dopoC = s.erase(i);
-        const bool cIndietro = prima != s.end() && PeriodoPrima(c, *prima);
-        const auto nuovoC = cIndietro ? s.insert(s.upper_bound(c), c) : s.insert(dopoC, c);
-        i = cIndietro ? prima : nuovoC;
-        if (!senzaZeri) {
-            // The list is walked once: the current place stays the same position.
-            std::size_t posizione = 0;
-            for (auto k = s.begin(); k != i; ++k)
-                ++posizione;
-            for (auto k = s.begin(); k != s.end();)
-                k = k->Valore == 0 ? s.erase(k) : std::next(k);
-            i = s.begin();
-            for (std::size_t k = 0; k < posizione && i != s.end(); ++k)
-                ++i;
-            senzaZeri = true;
-            continue;
-        }
-        if (nuovoD->Valore == 0)
-            s.erase(nuovoD);
-        if (nuovoC->Valore == 0) {
-            const auto dopo = s.erase(nuovoC);
-            i = cIndietro ? std::next(i) : dopo;
-        }
+        const double fine = limiti[i].Giorno - 1;
+        const auto valore = static_cast<double>(densita * (fine - giorno + 1));
+        if (valore != 0)
+            segmenti.push_back({giorno, fine, valore});
     }
-    segmenti.assign(s.begin(), s.end());
+    return totale;
 }
 
 // A period's weight to ten decimals, as the weights have always been stored: the shares they give stay the same
@@ -191,10 +145,7 @@ int RicalcolaPeriodi(clsGestione& g)
         std::vector<clsPeriodo> segmenti;
         const auto chiudi = [&] {
             if (std::get<0>(chiave) > 0 && !segmenti.empty()) {
-                Separa(segmenti);
-                double totale = 0;
-                for (const clsPeriodo& s : segmenti)
-                    totale += s.Valore;
+                const double totale = Separa(segmenti);
                 if (totale != 0)
                     for (const clsPeriodo& s : segmenti)
                         riga(std::get<0>(chiave), std::get<1>(chiave), std::get<2>(chiave), s.Dal, s.Al,

@@ -324,7 +324,8 @@ TEST_P(SaldiTest, PeriodsOfCompetenceAreCutAtEveryBoundary)
 }
 
 // A period that starts before the account becomes the account's own and merges with the undated entry's; a month
-// inside both is cut out of them, each still worth 3 a day, the month's own entry 10 a day on top.
+// inside both is cut out of them, each still worth 3 a day, the month's own entry 10 a day on top. In the budget two
+// periods that share one day are cut at it.
 TEST_P(SaldiTest, PeriodsOfCompetenceMovedToTheAccountMergeWithItsWholePeriod)
 {
     Base();
@@ -333,23 +334,29 @@ TEST_P(SaldiTest, PeriodsOfCompetenceMovedToTheAccountMergeWithItsWholePeriod)
          "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
          "values(2,3,1,2,0,30,730,'2022-06-01','2023-12-31')",
          "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
-         "values(2,3,1,3,0,30,310,'2023-07-01','2023-07-31')"});
+         "values(2,3,1,3,0,30,310,'2023-07-01','2023-07-31')",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
+         "values(2,3,0,1,0,30,310,'2023-07-01','2023-07-31')",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
+         "values(2,3,0,2,0,30,320,'2023-07-31','2023-08-31')"});
     Contesto("1");
     ASSERT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
     struct Parte {
+        int tipo;
         const char* dal;
         const char* al;
-        int importo;
+        double quota;
     };
-    const Parte parti[] = {{"2023-01-01", "2023-06-30", 543}, {"2023-07-01", "2023-07-31", 403},
-                           {"2023-08-01", "2023-12-31", 459}};
-    EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=10 and Tipo=1"), 3);
+    const Parte parti[] = {{1, "2023-01-01", "2023-06-30", 543 / 1405.0}, {1, "2023-07-01", "2023-07-31", 403 / 1405.0},
+                           {1, "2023-08-01", "2023-12-31", 459 / 1405.0}, {0, "2023-07-01", "2023-07-30", 300 / 630.0},
+                           {0, "2023-07-31", "2023-07-31", 20 / 630.0},   {0, "2023-08-01", "2023-08-31", 310 / 630.0}};
+    EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=10"), 6);
     for (const Parte& p : parti)
-        EXPECT_NEAR(std::atof(Text(std::string("select Valore from Periodi4 where idGruppo=10 and Tipo=1 and Dal='") +
-                                   p.dal + "' and Al='" + p.al + "'")
+        EXPECT_NEAR(std::atof(Text("select Valore from Periodi4 where idGruppo=10 and Tipo=" + std::to_string(p.tipo) +
+                                   " and Dal='" + p.dal + "' and Al='" + p.al + "'")
                                   .c_str()),
-                    p.importo / 1405.0, 1e-9)
-            << p.dal;
+                    p.quota, 1e-9)
+            << p.tipo << " " << p.dal;
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, SaldiTest, ::testing::Values("SQLite", "PostgreSQL"),
