@@ -1,7 +1,9 @@
 // "Duplica la Gestione" as the user runs it (its question answered Yes, the name box cancelled, "Finito!" closed) on
-// an account of 200 units and 5,000 entries with its derived amounts, instalments and recalculation results, against
-// the same rows written by one insert-select per table. On SQLite and, with CONDAVERO_PG, on PostgreSQL; the copies
-// are compared by their row counts first; one run each; prints the times and the ratio (target at most 3).
+// an account of 200 units and 2,500 to 20,000 entries with their derived amounts, instalments and recalculation
+// results, against the same rows written by one insert-select per table. On SQLite and, with CONDAVERO_PG, on
+// PostgreSQL; both copies must hold the source's rows (counts, and the derived amounts by their entry's number) and
+// fail when they differ or are empty; one run each; prints the times, the ratio (goal at most 3, at 10,000 entries
+// under 2 s on SQLite) and the growth per doubling of the entries (goal at most x2.2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -16,8 +18,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,8 +29,11 @@ using bench::Esegui;
 using bench::Secondi;
 using bench::Serie;
 
-// Account 3 of year 2: 200 persons each owning a unit, 2,500 budget and 2,500 actual entries (one in fifty split
-// over every unit), 12 due dates with an instalment per person, and the results of a recalculation.
+// How many entries the account holds, half budget and half actual.
+int gMovimenti = 5000;
+
+// Account 3 of year 2: 200 persons each owning a unit, the budget and actual entries (one in fifty split over every
+// unit), 12 due dates with an instalment per person, and the results of a recalculation.
 bool Popola()
 {
     bool ok = true;
@@ -47,7 +54,7 @@ bool Popola()
                       "select i,1,'U'||i,i,i from n");
     for (int tipo = 0; tipo <= 1 && ok; ++tipo)
         ok = Esegui("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data) " +
-                    Serie(2500) + "select 2,3," + std::to_string(tipo) + ",10,i%500+1,i,0,'2025-03-01' from n");
+                    Serie(gMovimenti / 2) + "select 2,3," + std::to_string(tipo) + ",10,i%500+1,i,0,'2025-03-01' from n");
     ok = ok && Esegui("insert into ImportiDerivati(idMovimento,idCapitolo,idUnita,idPersona,Importo,Ordine) select "
                       "Movimenti.idMovimento,10,Unita.idUnita,Unita.idProprietarioUni,1.5,1 from Movimenti,Unita "
                       "where Movimenti.Numero%50=0");
@@ -71,8 +78,8 @@ bool Popola()
     return ok;
 }
 
-// The rows of account 3 written again for account `nuova` by one insert-select per table; the derived amounts find
-// their new entries by type and number, both sides numbered in a subquery the planner keeps whole.
+// The rows of account 3 written again for account `nuova` by one insert-select per table; the copies keep their
+// numbers, so the derived amounts find their new entry through the entries' index on year, type, account and number.
 bool Diretta(int nuova)
 {
     const std::string a = std::to_string(nuova);
@@ -83,10 +90,9 @@ bool Diretta(int nuova)
                       "idGestione=3");
     ok = ok && Esegui("insert into ImportiDerivati(idMovimento,idCapitolo,idUnita,idPersona,Importo,Ordine) select "
                       "n.idMovimento,d.idCapitolo,d.idUnita,d.idPersona,d.Importo,d.Ordine from ImportiDerivati d "
-                      "join (select idMovimento,Tipo,row_number() over (partition by Tipo order by Numero) as "
-                      "Numero from Movimenti where idGestione=3) o on d.idMovimento=o.idMovimento join (select "
-                      "idMovimento,Tipo,row_number() over (partition by Tipo order by Numero) as Numero from "
-                      "Movimenti where idGestione=" + a + ") n on n.Tipo=o.Tipo and n.Numero=o.Numero");
+                      "join Movimenti o on o.idMovimento=d.idMovimento join Movimenti n on n.idEsercizio=o.idEsercizio "
+                      "and n.Tipo=o.Tipo and n.idGestione=" + a + " and n.Numero=o.Numero and n.Derivato=0 where "
+                      "o.idGestione=3");
     ok = ok && Esegui("insert into Rate(idGestione,Data,Valore,NumeroRata) select " + a +
                       ",Data,Valore,NumeroRata from Rate where idGestione=3");
     ok = ok && Esegui("insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata,X) select " + a +
@@ -114,9 +120,36 @@ std::string Righe(int gestione)
          {"Movimenti", "Rate", "RateTotali", "Importi", "Totali", "SubentriSaldi", "SaldiTabelle"})
         righe += std::to_string(SelectInt(std::string("select count(*) from ") + tabella + " where idGestione=" + g)) +
                  " ";
-    return righe + std::to_string(SelectInt("select count(*) from ImportiDerivati where idMovimento in(select "
-                                            "idMovimento from Movimenti where idGestione=" + g + ")"));
+    // The derived amounts by the number and type of their entry: a copy on the wrong entry changes the sum.
+    const std::string derivati = " from ImportiDerivati d join Movimenti m on m.idMovimento=d.idMovimento where "
+                                 "m.idGestione=" + g;
+    return righe + std::to_string(SelectInt("select count(*)" + derivati)) + "/" +
+           SelectString("select cast(sum((m.Numero*2+m.Tipo)*d.idUnita*d.Importo) as bigint)" + derivati);
 }
+
+// Every table holds rows: a side that copied nothing cannot match an empty source.
+bool Piene(const std::string& righe)
+{
+    std::string numero;
+    for (const char c : righe + " ") {
+        if (c != ' ' && c != '/') {
+            numero += c;
+            continue;
+        }
+        if (numero.empty() || numero == "0")
+            return false;
+        numero.clear();
+    }
+    return true;
+}
+
+// Seconds of the program and of the floor per database and number of entries.
+struct Tempi {
+    int Movimenti;
+    double Programma;
+    double Pavimento;
+};
+std::map<std::string, std::vector<Tempi>> gTempi;
 
 bool Misura(const std::string& nome, const std::string& connessione)
 {
@@ -141,12 +174,13 @@ bool Misura(const std::string& nome, const std::string& connessione)
             diretta = Secondi([&] { ok = copia != 3 && Diretta(9999) && scope.Commit(); });
         }
         const std::string attese = Righe(3);
-        const bool uguali = Righe(copia) == attese && Righe(9999) == attese;
-        std::printf("%-10s righe %s (%s): Duplica la Gestione %.3f s, insert-select %.3f s, rapporto %.2f "
-                    "(obiettivo al massimo 3)%s\n",
-                    nome.c_str(), attese.c_str(), uguali ? "uguali" : "DIVERSE", utente, diretta,
+        const bool uguali = Piene(attese) && Righe(copia) == attese && Righe(9999) == attese;
+        std::printf("%-10s %6d movimenti, righe %s (%s): Duplica la Gestione %.3f s, insert-select %.3f s, rapporto "
+                    "%.2f (obiettivo al massimo 3)%s\n",
+                    nome.c_str(), gMovimenti, attese.c_str(), uguali ? "uguali" : "DIVERSE O VUOTE", utente, diretta,
                     diretta > 0 ? utente / diretta : 0.0, ok ? "" : "  FALLITO");
         ok = ok && uguali;
+        gTempi[nome].push_back({gMovimenti, utente, diretta});
         const auto senzaRisposta = vcl::TakeUnanswered();
         for (const vcl::TModalCall& chiamata : senzaRisposta)
             std::printf("senza risposta: %s\n", chiamata.Text.toStdString().c_str());
@@ -165,5 +199,18 @@ int main(int argc, char** argv)
         return 1;
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
-    return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "gestioni", Misura) ? 0 : 1;
+    bool ok = true;
+    for (const int movimenti : {2500, 5000, 10000, 20000}) {
+        gMovimenti = movimenti;
+        ok = bench::SuEntrambiIDatabase(casaPropria->Percorso(), "gestioni" + std::to_string(movimenti), Misura) &&
+             ok;
+    }
+    for (const auto& [nome, tempi] : gTempi)
+        for (std::size_t i = 1; i < tempi.size(); ++i)
+            std::printf("%-10s da %d a %d movimenti: Duplica la Gestione x%.2f, insert-select x%.2f (obiettivo al "
+                        "massimo x2.2)\n",
+                        nome.c_str(), tempi[i - 1].Movimenti, tempi[i].Movimenti,
+                        tempi[i].Programma / tempi[i - 1].Programma,
+                        tempi[i - 1].Pavimento > 0 ? tempi[i].Pavimento / tempi[i - 1].Pavimento : 0.0);
+    return ok ? 0 : 1;
 }

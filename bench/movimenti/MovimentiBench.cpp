@@ -1,8 +1,9 @@
-// What a user waits for in the actual-entries form on 10,000 entries, each against plain SQL on the same rows: opening
-// the form (against one query reading the account's entries) and posting one new entry (against one insert of the
-// same row). One run of each on an SQLite archive made for the run; prints the times and the ratios (target at most
-// 3). The program runs in a home of its own under the temporary folder; a number as first argument makes that many
-// entries instead (for profiling runs).
+// What a user waits for in the actual-entries form on 5,000, 10,000 and 40,000 entries, each against plain SQL on the
+// same rows: opening the form (against one query reading the account's entries) and posting new entries one at a
+// time (against one insert of the same row each). On an SQLite archive made for each size; prints the times, the
+// ratios (target at most 3), the first post and the least of ten, and the post at the largest size against the
+// smallest (goal at most 1.3). Both sides must have written their rows. The program runs in a home of its own under
+// the temporary folder; a number as first argument makes only that many entries (for profiling runs).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -15,6 +16,7 @@
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngineADO.h"
 #include "screen/forms/accounting/Movimenti.h"
 #include "screen/forms/accounting/RegistraMovimenti.h"
@@ -28,17 +30,23 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using bench::Secondi;
 
 int quanti = 10000;
+
+// How many entries each side posts one at a time.
+constexpr int kRegistrazioni = 10;
 
 bool Popola()
 {
@@ -74,6 +82,89 @@ void Stampa(const char* cosa, double maschera, double sql)
                 sql > 0 ? maschera / sql : 0.0);
 }
 
+// One archive of `quanti` entries: the form opened and the posts, each side measured; false when either side did not
+// read or write its rows. The first post and the least of the posts go into `prima` and `minima`.
+bool Misura(const std::string& casa, double& prima, double& minima)
+{
+    const std::string file = bench::FileVuoto(casa, "movimenti" + std::to_string(quanti));
+    const std::string connessione = "Provider=SQLite;Data Source=" + file;
+    if (!bench::PreparaArchivio(connessione, Popola)) {
+        std::printf("archivio non preparato\n");
+        return false;
+    }
+    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
+    // The start-from-amount choice is stored: the form asks nothing.
+    Gestione.WriteSetting(vornbase::clsString("FormOptions.frmMovimentiConsuntivo"),
+                          condavero::CodificaOpzioni("SaltaData=1\nFiltraCapitoli=0\nMostraDerivati=0"));
+    bool esito = false;
+    {
+        clsModuliDati moduli;
+        if (damEsercizio == nullptr || !Gestione.ImpostaGestioneCorrente(3)) {
+            std::printf("moduli non avviati\n");
+            return false;
+        }
+        auto inizio = std::chrono::steady_clock::now();
+        const int lette = LeggiConSql();
+        const double apriSql = Secondi(inizio);
+
+        inizio = std::chrono::steady_clock::now();
+        ApriForm(vornbase::clsString("frmMovimentiConsuntivo"));
+        QApplication::processEvents();
+        const double apriMaschera = Secondi(inizio);
+        auto* form = dynamic_cast<condavero::TfrmMovimenti*>(IstanzaForm(vornbase::clsString("frmMovimentiConsuntivo")));
+        if (form == nullptr || form->Master() == nullptr) {
+            std::printf("maschera non aperta\n");
+            return false;
+        }
+        db::TDataSet* master = form->Master();
+        const int righeMaschera = master->RecordCount();
+
+        // Each post alone, several times: the least of each side, the one wait a user has.
+        double registraSql = 1e30;
+        double registraMaschera = 1e30;
+        bool scritto = true;
+        bool registrato = true;
+        const int esistenti = SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1");
+        for (int giro = 0; giro < kRegistrazioni; ++giro) {
+            inizio = std::chrono::steady_clock::now();
+            scritto = scritto && DbExecute("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,"
+                                           "Importo,Numero,Derivato,Data) values(2,3,1,10,50,123,0,0,"
+                                           "'2025-03-02')") == 1;
+            registraSql = std::min(registraSql, Secondi(inizio));
+
+            inizio = std::chrono::steady_clock::now();
+            form->actInserisci->trigger();
+            SetFieldAsInt(master, "idCapitolo", 10);
+            SetFieldAsInt(master, "idFornitore", 50);
+            SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(1230000));
+            form->actConferma->trigger();
+            QApplication::processEvents();
+            const double registrata = Secondi(inizio);
+            if (giro == 0)
+                prima = registrata;
+            registraMaschera = std::min(registraMaschera, registrata);
+            registrato = registrato && master->State() == db::TDataSetState::dsBrowse &&
+                         GetFieldAsInt(master, "idMovimento") != 0;
+        }
+        // Both sides wrote their rows, the form's among its own.
+        registrato = registrato &&
+                     SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1") ==
+                         esistenti + 2 * kRegistrazioni &&
+                     SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1 and Importo=123") ==
+                         2 * kRegistrazioni &&
+                     master->RecordCount() == righeMaschera + kRegistrazioni;
+        std::printf("movimenti: %d letti con SQL, %d nella maschera\n", lette, righeMaschera);
+        Stampa("apertura della maschera:", apriMaschera, apriSql);
+        Stampa("registrazione di un movimento:", registraMaschera, registraSql);
+        std::printf("%-38s maschera %.3f s\n", "la prima registrazione:", prima);
+        minima = registraMaschera;
+        esito = lette == quanti && righeMaschera == quanti && scritto && registrato;
+        ChiudiTutteLeForm();
+    }
+    sqlEngine = nullptr;
+    return esito;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -82,68 +173,26 @@ int main(int argc, char** argv)
     const auto casaPropria = bench::CasaPropria(argv, "bench-movimenti");
     if (!casaPropria)
         return 1;
-    const std::string& casa = casaPropria->Percorso();
-    if (argc > 1 && std::atoi(argv[1]) > 0)
-        quanti = std::atoi(argv[1]);
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
     InstallaPorteShell();
-    const std::string file = bench::FileVuoto(casa, "movimenti");
-    const std::string connessione = "Provider=SQLite;Data Source=" + file;
-    if (!bench::PreparaArchivio(connessione, Popola)) {
-        std::printf("archivio non preparato\n");
-        return 1;
+    RegistraFormMovimenti();
+    std::vector<int> dimensioni = {5000, 10000, 40000};
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        dimensioni = {std::atoi(argv[1])};
+    bool ok = true;
+    std::vector<std::pair<double, double>> registrazioni;
+    for (const int n : dimensioni) {
+        quanti = n;
+        double prima = 0;
+        double minima = 0;
+        ok = Misura(casaPropria->Percorso(), prima, minima) && ok;
+        registrazioni.emplace_back(prima, minima);
     }
-    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
-    // The start-from-amount choice is stored: the form asks nothing.
-    Gestione.WriteSetting(vornbase::clsString("FormOptions.frmMovimentiConsuntivo"),
-                          condavero::CodificaOpzioni("SaltaData=1\nFiltraCapitoli=0\nMostraDerivati=0"));
-    int esito = 1;
-    {
-        clsModuliDati moduli;
-        if (damEsercizio == nullptr || !Gestione.ImpostaGestioneCorrente(3)) {
-            std::printf("moduli non avviati\n");
-            return 1;
-        }
-        auto inizio = std::chrono::steady_clock::now();
-        const int lette = LeggiConSql();
-        const double apriSql = Secondi(inizio);
-
-        RegistraFormMovimenti();
-        inizio = std::chrono::steady_clock::now();
-        ApriForm(vornbase::clsString("frmMovimentiConsuntivo"));
-        QApplication::processEvents();
-        const double apriMaschera = Secondi(inizio);
-        auto* form = dynamic_cast<condavero::TfrmMovimenti*>(IstanzaForm(vornbase::clsString("frmMovimentiConsuntivo")));
-        if (form == nullptr || form->Master() == nullptr) {
-            std::printf("maschera non aperta\n");
-            return 1;
-        }
-        db::TDataSet* master = form->Master();
-        const int righeMaschera = master->RecordCount();
-
-        inizio = std::chrono::steady_clock::now();
-        const bool scritto = DbExecute("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,"
-                                       "Importo,Numero,Derivato,Data) values(2,3,1,10,50,123,0,0,'2025-03-02')") == 1;
-        const double registraSql = Secondi(inizio);
-
-        inizio = std::chrono::steady_clock::now();
-        form->actInserisci->trigger();
-        SetFieldAsInt(master, "idCapitolo", 10);
-        SetFieldAsInt(master, "idFornitore", 50);
-        SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(1230000));
-        form->actConferma->trigger();
-        QApplication::processEvents();
-        const double registraMaschera = Secondi(inizio);
-        const bool registrato = master->State() == db::TDataSetState::dsBrowse &&
-                                GetFieldAsInt(master, "idMovimento") != 0;
-
-        std::printf("movimenti: %d letti con SQL, %d nella maschera\n", lette, righeMaschera);
-        Stampa("apertura della maschera:", apriMaschera, apriSql);
-        Stampa("registrazione di un movimento:", registraMaschera, registraSql);
-        esito = lette == quanti && righeMaschera == quanti && scritto && registrato ? 0 : 1;
-        ChiudiTutteLeForm();
-    }
-    sqlEngine = nullptr;
-    return esito;
+    if (registrazioni.size() > 1)
+        std::printf("registrazione a %d movimenti / a %d: la prima %.2f, la minore %.2f (obiettivo al massimo 1.3)\n",
+                    dimensioni.back(), dimensioni.front(),
+                    registrazioni.back().first / registrazioni.front().first,
+                    registrazioni.back().second / registrazioni.front().second);
+    return ok ? 0 : 1;
 }

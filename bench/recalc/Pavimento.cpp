@@ -12,6 +12,8 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace bench {
 
@@ -56,6 +58,18 @@ std::string CentesimoSotto(const std::string& x)
     return "(" + x + "-((" + x + "%100)+100)%100)";
 }
 
+// The ids an allocation row is keyed on, -1 for none, named K + the column: entries' from `movimento`, chapters' from
+// `capitolo` (both empty: the columns of a subquery).
+std::string Chiavi(const std::string& movimento, const std::string& capitolo)
+{
+    std::string chiavi;
+    for (const auto& [tabella, colonna] : {std::pair{movimento, "idLavoro"}, std::pair{capitolo, "idTabella"},
+                                           std::pair{capitolo, "idGruppo"}, std::pair{movimento, "idUnita"},
+                                           std::pair{movimento, "idPersona"}})
+        chiavi += std::string(chiavi.empty() ? "" : ",") + "coalesce(" + tabella + colonna + ",-1) as K" + colonna;
+    return chiavi;
+}
+
 }  // namespace
 
 void PavimentoLetture(const ContestoPavimento& c)
@@ -80,7 +94,8 @@ void PavimentoImporti(const ContestoPavimento& c, const std::string& filtro)
     Esegui("delete from Importi where idGestione=" + G);
     const std::string chiavi =
         "select distinct Movimenti.Tipo,Movimenti.idGestione,Movimenti.idLavoro,Capitoli.idTabella,"
-        "Capitoli.idGruppo,Movimenti.idUnita,Movimenti.idPersona from Movimenti inner join Capitoli on "
+        "Capitoli.idGruppo,Movimenti.idUnita,Movimenti.idPersona," + Chiavi("Movimenti.", "Capitoli.") +
+        " from Movimenti inner join Capitoli on "
         "Movimenti.idCapitolo=Capitoli.idCapitolo where Movimenti.idGestione=" + G +
         " and Capitoli.idTabella is not null" + nonEscluso + filtro;
     // Each chapter's sum of entries (its sign by kind) divided among the three roles by the chapter's quotas in
@@ -114,13 +129,15 @@ void PavimentoImporti(const ContestoPavimento& c, const std::string& filtro)
     const std::string resti = "select C5.*,EP-QP as CP,EA-QA as CA,EU-QU as CU,(Sg*I-QP-QA-QU)/100 as K from (" +
                               centesimi + ") C5";
     const std::string parti =
-        "select idLavoro,idPersona,idUnita,idGruppo,idTabella,TipoMov,TipoCap,"
+        "select idLavoro,idPersona,idUnita,idGruppo,idTabella,TipoMov,TipoCap," + Chiavi("", "") + ","
         "Sg*(QP+(case when " + Se("CA>CP") + "+" + Se("CU>CP") + "<K then 100 else 0 end)) as Pro,"
         "Sg*(QA+(case when " + Se("CP>=CA") + "+" + Se("CU>CA") + "<K then 100 else 0 end)) as Aff,"
         "Sg*(QU+(case when " + Se("CP>=CU") + "+" + Se("CA>=CU") + "<K then 100 else 0 end)) as Usu from (" + resti +
         ") C6";
+    // A missing id matches a missing one: both sides carry their ids with -1 for none, plain columns the planner
+    // can key the join on.
     const auto uguale = [](const char* colonna) {
-        return std::string(" and coalesce(Q.") + colonna + ",-1)=coalesce(K." + colonna + ",-1)";
+        return std::string(" and Q.K") + colonna + "=K.K" + colonna;
     };
     Esegui("insert into Importi(Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona,ImportoPro,ImportoAff,"
            "ImportoUsu) select K.Tipo,K.idGestione,K.idLavoro,K.idTabella,K.idGruppo,K.idUnita,K.idPersona,"

@@ -1,9 +1,11 @@
-// The recalculation of a generated condominium, on SQLite and, with CONDAVERO_PG, on PostgreSQL, at five sizes
-// (entries growing at 200 units, units growing at 5,000 entries), against two floors: one insert-select that writes
-// the same unit totals into a scratch table, and the writing steps of the allocation (the readings' sums, both
-// passes of the allocation, the totals and the balances, the reminders) done by set-based statements into the same
-// tables, their rows checked against the run's to the cent. Warm; prints processor and wall times, the ratios, the
-// time per entry x unit and each step's milliseconds. On PostgreSQL every table of the generated archive has its
+// The recalculation of a generated condominium, on SQLite and, with CONDAVERO_PG, on PostgreSQL, at seven sizes
+// (entries growing from 2,500 to 40,000 at 200 units, units growing at 5,000 entries), against two floors: one
+// insert-select that writes the same unit totals into a scratch table, and the writing steps of the allocation (the
+// readings' sums, both passes of the allocation, the totals and the balances, the reminders) done by set-based
+// statements into the same tables, their rows checked against the run's to the cent. The goal is on those steps
+// against their floor at every size; the other steps have no floor and are only reported. Warm; prints processor and
+// wall times, the ratios, the time per entry x unit, each step's milliseconds and step 9's growth per doubling of the
+// entries (goal at most x2.2). On PostgreSQL every table of the generated archive has its
 // statistics, as the server's automatic analysis leaves an archive in use.
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
@@ -34,6 +36,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -45,6 +48,9 @@ using bench::Misura;
 using bench::Tempo;
 
 using Chiave = std::tuple<int, int, int, int>;
+
+// The goal of the covered steps against their set-based floor, on wall time.
+constexpr double kObiettivoPassi = 2;
 
 // The two works alternate, each once unmeasured to warm the caches, then twice measured; the least of each.
 std::pair<Tempo, Tempo> Affianca(const std::function<void()>& nostro, const std::function<void()>& base)
@@ -112,6 +118,8 @@ struct Esito {
     // balances, the reminders), in the run and in the floor.
     Tempo Ripartiti;
     Tempo Pavimento;
+    // Step 9's milliseconds in the run of the least wall time.
+    double Periodi = 0;
 };
 
 // The milliseconds of the steps numbered (from 1), as a time.
@@ -179,7 +187,8 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     const auto nostri = Leggi("select Tipo,idTabella,idGruppo,idUnita,sum(TotalePro+TotaleAff+TotaleUsu) from "
                               "Totali where idGruppo is not null group by Tipo,idTabella,idGruppo,idUnita");
     const auto attesi = Leggi("select Tipo,idTabella,idGruppo,idUnita,Totale from TotaliProva");
-    bool uguali = nostri.size() == attesi.size();
+    // An empty side compares equal to an empty other: the floor must have written unit totals.
+    bool uguali = !attesi.empty() && nostri.size() == attesi.size();
     double scarto = 0;
     for (const auto& [k, v] : attesi) {
         const auto it = nostri.find(k);
@@ -229,6 +238,7 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
         std::printf("    %s\n", Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString().c_str());
     ok = ok && risultato == 1;
     esito.Ripartiti = SommaPassi(passi, {6, 7, 10, 11, 12, 17, 18, 19, 22});
+    esito.Periodi = passi.size() >= 9 ? passi[8] : 0;
 
     // The floor of those steps on the state the run left, into the same tables; its rows against the run's.
     const std::vector<std::string> importi = bench::RigheRiparto("Importi");
@@ -236,10 +246,19 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     const std::vector<std::string> parziali = bench::RigheRiparto("SubentriSaldi");
     const std::vector<std::string> saldi = bench::RigheRiparto("SaldiTabelle");
     const std::vector<std::string> solleciti = bench::RigheRiparto("Solleciti");
+    for (const auto* righe : {&importi, &totali, &parziali, &saldi})
+        if (righe->empty()) {
+            std::printf("%-10s the run wrote no rows for the floor to match\n", nome.c_str());
+            ok = false;
+        }
     bench::ContestoPavimento contesto{1, 2, 3, nome == "PostgreSQL", Gestione.Inizio, Gestione.Fine};
     const auto pavimento = [&] {
         clsTransaction scope(*engine);
         try {
+            // The server would compile the allocation's statements (estimated dear for their correlated role
+            // checks, which never run) for longer than they take: the floor runs without its compiler.
+            if (contesto.Postgres && DbExecute("set local jit=off") < 0)
+                throw std::runtime_error(sqlEngine->LastError());
             bench::PavimentoLetture(contesto);
             bench::PavimentoImporti(contesto, " and (Movimenti.Tipo=0 or Capitoli.Tipo in('S','A','O'))");
             bench::PavimentoTotali(contesto, "0,1");
@@ -281,10 +300,11 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
                 "allocation %.3f s (cpu %.3f s), floor %.3f s (cpu %.3f s)%s\n",
                 nome.c_str(), unita, movimenti, esito.Intero.Muro, esito.Intero.Cpu, esito.Intero.Muro * 1e9 / volume,
                 allocazione.Muro, allocazione.Cpu, diretta.Muro, diretta.Cpu, ok ? "" : "  FAILED");
+    // The goal is on the steps the floor covers; the others have no floor and are only reported.
     std::printf("%-10s steps 6-7, 10-12, 17-19, 22 %.3f s, their set-based floor %.3f s (cpu %.3f s): ratio %.2f on "
-                "wall time; the other steps %.3f s\n",
+                "wall time (goal at most %.0f); the other steps, without a floor, %.3f s\n",
                 nome.c_str(), esito.Ripartiti.Muro, esito.Pavimento.Muro, esito.Pavimento.Cpu,
-                esito.Ripartiti.Muro / esito.Pavimento.Muro, esito.Intero.Muro - esito.Ripartiti.Muro);
+                esito.Ripartiti.Muro / esito.Pavimento.Muro, kObiettivoPassi, esito.Intero.Muro - esito.Ripartiti.Muro);
     std::printf("%-10s steps ms:", nome.c_str());
     for (std::size_t i = 0; i < passi.size(); ++i)
         std::printf(" %zu:%.0f", i + 1, passi[i]);
@@ -309,7 +329,14 @@ int main(int argc, char** argv)
         int unita, movimenti;
     };
     // Entries grow at 200 units, units grow at 5,000 entries.
-    const Dimensione dimensioni[] = {{200, 2500}, {200, 5000}, {200, 10000}, {100, 5000}, {400, 5000}};
+    const Dimensione dimensioni[] = {{200, 2500},  {200, 5000}, {200, 10000}, {200, 20000},
+                                     {200, 40000}, {100, 5000}, {400, 5000}};
+    // Step 9 at 200 units, by entries: SQLite's and PostgreSQL's milliseconds.
+    struct Periodi {
+        int movimenti;
+        double lite, post;
+    };
+    std::vector<Periodi> periodi;
     const char* pg = std::getenv("CONDAVERO_PG");
     const bool conPg = pg != nullptr && *pg != 0;
     std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind; "
@@ -323,13 +350,12 @@ int main(int argc, char** argv)
         const Esito lite = UnaMisura("SQLite", "Provider=SQLite;Data Source=" + file, dim.unita, dim.movimenti);
         std::remove(file.c_str());
         ok = ok && lite.Ok;
-        // The whole floor: the set-based floor of the steps it covers and the other steps as the run did them.
-        const double intero = lite.Pavimento.Muro + lite.Intero.Muro - lite.Ripartiti.Muro;
-        std::printf("SQLite     ratio whole recalculation / whole floor %.2f on wall time (target at most 5); whole "
-                    "recalculation / the one insert-select %.1f on processor time (%.1f wall), allocation / it %.1f "
-                    "(%.1f wall)\n",
-                    lite.Intero.Muro / intero, lite.Intero.Cpu / lite.Base.Cpu, lite.Intero.Muro / lite.Base.Muro,
+        std::printf("SQLite     whole recalculation / the one insert-select %.1f on processor time (%.1f wall), "
+                    "allocation / it %.1f (%.1f wall)\n",
+                    lite.Intero.Cpu / lite.Base.Cpu, lite.Intero.Muro / lite.Base.Muro,
                     lite.Allocazione.Cpu / lite.Base.Cpu, lite.Allocazione.Muro / lite.Base.Muro);
+        if (dim.unita == 200)
+            periodi.push_back({dim.movimenti, lite.Periodi, 0});
         if (!conPg)
             continue;
         const std::string schema = "bench" + std::to_string(getpid()) + "_" + std::to_string(dim.unita) + "_" +
@@ -342,6 +368,8 @@ int main(int argc, char** argv)
         const Esito post = UnaMisura("PostgreSQL", std::string(pg) + ";options=-c search_path=" + schema + ",public",
                                      dim.unita, dim.movimenti);
         ok = ok && post.Ok;
+        if (dim.unita == 200)
+            periodi.back().post = post.Periodi;
         // The server's processor time is not the program's: PostgreSQL's ratios are on wall time.
         std::printf("PostgreSQL ratio whole recalculation / SQLite's %.2f on wall time (target at most 2), whole "
                     "recalculation / its floor %.1f, steps 6-7, 10-12, 17-19, 22 / SQLite's %.2f\n",
@@ -351,5 +379,11 @@ int main(int argc, char** argv)
         admin.Open();
         admin.Execute("drop schema " + schema + " cascade");
     }
+    for (std::size_t i = 1; i < periodi.size(); ++i)
+        std::printf("step 9 (periods of competence) from %d to %d entries: SQLite %.0f -> %.0f ms (x%.2f), "
+                    "PostgreSQL %.0f -> %.0f ms (x%.2f) (goal at most x2.2 a doubling)\n",
+                    periodi[i - 1].movimenti, periodi[i].movimenti, periodi[i - 1].lite, periodi[i].lite,
+                    periodi[i].lite / std::max(periodi[i - 1].lite, 1e-9), periodi[i - 1].post, periodi[i].post,
+                    periodi[i].post / std::max(periodi[i - 1].post, 1e-9));
     return ok ? 0 : 1;
 }

@@ -182,12 +182,26 @@ int main(int argc, char** argv)
         Popola();
         const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
         const bench::Confronto c = bench::ConfrontaStampa<clsStampaGridRiepilogoRitenuteDettagliata>(
-            3, Risposte, [&] { return RighePiane(file).size(); });
+            3, Risposte, [&] { return RighePiane(file); });
+        // A withholding by its supplier and entry number, in order.
+        const auto movimento = [](const std::vector<std::string>& riga) {
+            const std::string testo = riga.empty() ? std::string() : riga[0];
+            const std::size_t mov = testo.find("Mov.");
+            if (mov == std::string::npos)
+                return std::string();
+            std::size_t cifra = testo.find_first_not_of(' ', mov + 4);
+            const std::size_t fine = testo.find_first_not_of("0123456789", cifra);
+            return bench::PrimaRiga(riga, 0) + " " + testo.substr(cifra, fine - cifra);
+        };
+        const bool uguali = bench::StesseRighe(bench::Chiavi(c.Griglia, movimento), bench::Chiavi(c.Piane, movimento));
         std::printf("entries %d, condominiums %d, suppliers %d; detailed summary %.3f s (cpu %.3f s), %d grid rows; "
                     "floor, the same detail statement through raw sqlite3 formatted into rows with the totals summed "
-                    "in the loop, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu %.2f, target within 5)\n",
+                    "in the loop, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu %.2f, target within 5)%s\n",
                     kMovimenti, kCondomini, kFornitori, c.Stampa.Muro, c.Stampa.Cpu, c.Righe, c.Piano.Muro,
-                    c.Piano.Cpu, c.RighePiane, c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu);
+                    c.Piano.Cpu, c.RighePiane, c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu,
+                    uguali ? "" : "  FAILED");
+        if (!uguali)
+            return 1;
         return 0;
     });
 }

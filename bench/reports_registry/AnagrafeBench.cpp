@@ -153,13 +153,18 @@ int main(int argc, char** argv)
         Gestione.idEsercizio = 2;
         Gestione.Fine = 45657;
         const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
-        const bench::Confronto c = bench::ConfrontaStampa<clsStampaGridAnagrafe>(
-            1, bench::Periodo2024, [&] { return RighePiane(file).size(); });
+        const bench::Confronto c =
+            bench::ConfrontaStampa<clsStampaGridAnagrafe>(1, bench::Periodo2024, [&] { return RighePiane(file); });
+        // A holding or a member of a group by its residence, in order; a further holding of the same person has none.
+        const auto residenza = [](const std::vector<std::string>& riga) { return bench::PrimaRiga(riga, 1); };
+        const bool uguali = bench::StesseRighe(bench::Chiavi(c.Griglia, residenza), bench::Chiavi(c.Piane, residenza));
         std::printf("units %d, groups %d; registry %.3f s (cpu %.3f s), %d grid rows; floor, the same statements "
                     "through raw sqlite3 read into rows of strings, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu "
-                    "%.2f, target within 2)\n",
+                    "%.2f, target within 2)%s\n",
                     kUnita, kGruppi, c.Stampa.Muro, c.Stampa.Cpu, c.Righe, c.Piano.Muro, c.Piano.Cpu, c.RighePiane,
-                    c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu);
+                    c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu, uguali ? "" : "  FAILED");
+        if (!uguali)
+            return 1;
         return 0;
     });
 }

@@ -73,7 +73,7 @@ std::string SqlPiana()
 }
 
 // The rows by raw sqlite3 on the archive file, each column's text into a row of strings.
-std::size_t RighePiane(const std::string& file)
+bench::Testi RighePiane(const std::string& file)
 {
     std::vector<std::vector<std::string>> righe;
     sqlite3* db = bench::ApriInLettura(file);
@@ -88,7 +88,7 @@ std::size_t RighePiane(const std::string& file)
     }
     sqlite3_finalize(riga);
     sqlite3_close(db);
-    return righe.size();
+    return righe;
 }
 
 // The next picker ticks every row it lists.
@@ -128,11 +128,23 @@ int main(int argc, char** argv)
         };
         const bench::Confronto c =
             bench::ConfrontaStampa<clsStampaGridFornitoriTutti>(1, risposte, [&] { return RighePiane(file); });
+        // An entry by its number, in order: the report's second column, the statement's first.
+        const auto numero = [](std::size_t colonna) {
+            return [colonna](const std::vector<std::string>& riga) {
+                const std::string testo = colonna < riga.size() ? riga[colonna] : std::string();
+                return !testo.empty() && testo.find_first_not_of("0123456789") == std::string::npos ? testo
+                                                                                                     : std::string();
+            };
+        };
+        const bool uguali = bench::StesseRighe(bench::Chiavi(c.Griglia, numero(1)), bench::Chiavi(c.Piane, numero(0)));
         std::printf("entries %d, condominiums %d, suppliers %d; supplier movements %.3f s (cpu %.3f s), %d grid rows; "
                     "floor, the same query through raw sqlite3 read into rows of strings, %.3f s (cpu %.3f s), %zu "
-                    "rows; ratio %.2f (cpu %.2f, target within 2)\n",
+                    "rows; ratio %.2f (cpu %.2f, target within 2)%s\n",
                     kMovimenti, kCondomini, kFornitori, c.Stampa.Muro, c.Stampa.Cpu, c.Righe, c.Piano.Muro,
-                    c.Piano.Cpu, c.RighePiane, c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu);
+                    c.Piano.Cpu, c.RighePiane, c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu,
+                    uguali ? "" : "  FAILED");
+        if (!uguali)
+            return 1;
         return 0;
     });
 }

@@ -91,9 +91,54 @@ inline void SpuntaTutteLeGestioni()
     });
 }
 
+using Testi = std::vector<std::vector<std::string>>;
+
+// The texts of the grid's cells below its title rows, a row each.
+inline Testi TestiGriglia(condavero::TVornGrid& griglia)
+{
+    Testi testi;
+    for (int r = griglia.GetTitleRows(); r < griglia.GetRows(); ++r) {
+        condavero::GTableRow* riga = griglia.Row(r);
+        testi.emplace_back();
+        for (int c = 0; riga != nullptr && c < riga->CellCount(); ++c)
+            testi.back().push_back(riga->Cell(c)->GetText().ToStdString());
+    }
+    return testi;
+}
+
+// The cell's text up to its first line break; empty for a row without that cell.
+inline std::string PrimaRiga(const std::vector<std::string>& riga, std::size_t cella)
+{
+    return cella < riga.size() ? riga[cella].substr(0, riga[cella].find('\xA7')) : std::string();
+}
+
+// The key `chiave` (a row's texts -> a text, empty for none) of each row that has one, in order.
+template <class Chiave> std::vector<std::string> Chiavi(const Testi& righe, Chiave&& chiave)
+{
+    std::vector<std::string> chiavi;
+    for (const auto& riga : righe)
+        if (std::string c = chiave(riga); !c.empty())
+            chiavi.push_back(std::move(c));
+    return chiavi;
+}
+
+// True when the report and its floor hold the same rows, by their keys in order, and some: the first difference is
+// printed otherwise.
+inline bool StesseRighe(const std::vector<std::string>& stampa, const std::vector<std::string>& piano)
+{
+    if (!stampa.empty() && stampa == piano)
+        return true;
+    std::size_t i = 0;
+    while (i < stampa.size() && i < piano.size() && stampa[i] == piano[i])
+        ++i;
+    std::printf("rows DIFFERENT: the report %zu, the floor %zu, from row %zu: report '%s', floor '%s'\n", stampa.size(),
+                piano.size(), i, i < stampa.size() ? stampa[i].c_str() : "", i < piano.size() ? piano[i].c_str() : "");
+    return false;
+}
+
 // Builds the report of that class into a fresh preview, every row of its `scelte` pickers ticked (the first, the
-// management accounts); its grid rows and the seconds taken.
-template <class Stampa> std::pair<int, double> CostruisciStampa(int scelte = 1)
+// management accounts); its grid rows and the seconds taken, the grid's texts into `testi` when given.
+template <class Stampa> std::pair<int, double> CostruisciStampa(int scelte = 1, Testi* testi = nullptr)
 {
     TfrmAnteprima anteprima;
     anteprima.AfterConstruction();
@@ -104,6 +149,8 @@ template <class Stampa> std::pair<int, double> CostruisciStampa(int scelte = 1)
     const auto inizio = std::chrono::steady_clock::now();
     anteprima.Stampa()->CreaRighe();
     const double secondi = Secondi(inizio);
+    if (testi != nullptr)
+        *testi = TestiGriglia(*anteprima.grd);
     return {anteprima.grd->GetRows(), secondi};
 }
 
@@ -113,10 +160,14 @@ struct Confronto {
     Migliore Piano;
     int Righe = 0;
     std::size_t RighePiane = 0;
+    // The texts of the report's grid and the floor's rows.
+    Testi Griglia;
+    Testi Piane;
 };
 
 // Warm: each side once untimed, then `giri` timed runs of each in turn, the best of each kept. The report of that
-// class is built into a fresh preview after `risposte` queued the answers to its dialogs; `piano` () -> its rows.
+// class is built into a fresh preview after `risposte` queued the answers to its dialogs; `piano` () -> its rows
+// (Testi).
 template <class Stampa, class Risposte, class Piano>
 Confronto ConfrontaStampa(int giri, Risposte&& risposte, Piano&& piano)
 {
@@ -130,13 +181,19 @@ Confronto ConfrontaStampa(int giri, Risposte&& risposte, Piano&& piano)
         risposte();
         (giro == 0 ? scarto : confronto.Stampa).Misura([&] { anteprima.Stampa()->CreaRighe(); });
         confronto.Righe = anteprima.grd->GetRows();
-        (giro == 0 ? scarto : confronto.Piano).Misura([&] { confronto.RighePiane = piano(); });
+        confronto.Griglia = TestiGriglia(*anteprima.grd);
+        // The last run's rows go before the clock starts: each side gives back its memory outside the timing.
+        confronto.Piane = Testi();
+        (giro == 0 ? scarto : confronto.Piano).Misura([&] { confronto.Piane = piano(); });
+        confronto.RighePiane = confronto.Piane.size();
     }
     return confronto;
 }
 
-// The statement's rows, each of the fields taken as a string; how many strings and the seconds taken.
-inline std::pair<std::size_t, double> LeggiInStringhe(const std::string& sql, std::initializer_list<const char*> campi)
+// The statement's rows, each of the fields taken as a string; how many strings and the seconds taken, the strings
+// into `letti` when given.
+inline std::pair<std::size_t, double> LeggiInStringhe(const std::string& sql, std::initializer_list<const char*> campi,
+                                                      std::vector<std::string>* letti = nullptr)
 {
     const auto inizio = std::chrono::steady_clock::now();
     std::vector<std::string> testi;
@@ -144,7 +201,10 @@ inline std::pair<std::size_t, double> LeggiInStringhe(const std::string& sql, st
     for (; righe != nullptr && !righe->Eof(); righe->Next())
         for (const char* campo : campi)
             testi.push_back(righe->FieldByName(campo)->AsString());
-    return {testi.size(), Secondi(inizio)};
+    const double secondi = Secondi(inizio);
+    if (letti != nullptr)
+        *letti = std::move(testi);
+    return {letti != nullptr ? letti->size() : testi.size(), secondi};
 }
 
 }  // namespace bench

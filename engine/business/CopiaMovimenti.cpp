@@ -279,20 +279,29 @@ bool CopiaTuttiMovimenti(int tipo, int idGestioneDa, int idGestioneA)
         vornbase::TracciaEccezione("CopiaTuttiMovimenti");
         return false;
     }
-    // Numbered on from the account's counter, in the order of the source numbers.
-    const std::string numero = Id(ultimo) + "+row_number() over (order by Numero,idMovimento)";
-    const std::string ordinati = "(select idMovimento," + numero + " as NuovoNumero from " + sorgente + ") o";
-    return InserisciCopie("Movimenti", sorgente, std::string(),
-                          {{"idEsercizio", Id(esercizio)},
-                           {"idGestione", gestioneA},
-                           {"Tipo", Id(tipo)},
-                           {"Derivato", "0"},
-                           {"Numero", numero}},
-                          kNonCopiati) &&
-           InserisciCopie("ImportiDerivati",
-                          "ImportiDerivati d join " + ordinati + " on d.idMovimento=o.idMovimento join Movimenti n on "
-                          "n.idGestione=" + gestioneA + " and n.Tipo=" + Id(tipo) + " and n.Numero=o.NuovoNumero",
-                          "d", {{"idMovimento", "n.idMovimento"}}, {});
+    // Each source entry's new number, keyed once by the entry; the derived amounts then find their copy through
+    // the entries' index on the year, type, account and number.
+    const std::string numeri = "CopiaNumeri";
+    if (DbExecute("drop table if exists " + numeri) < 0 ||
+        DbExecute("create temporary table " + numeri + " (idMovimento integer primary key, Numero integer)") < 0)
+        return false;
+    const bool fatto =
+        DbExecute("insert into " + numeri + "(idMovimento,Numero) select idMovimento," + Id(ultimo) +
+                  "+row_number() over (order by Numero,idMovimento) from " + sorgente) >= 0 &&
+        InserisciCopie("Movimenti",
+                       numeri + " k join Movimenti m on m.idMovimento=k.idMovimento order by k.Numero", "m",
+                       {{"idEsercizio", Id(esercizio)},
+                        {"idGestione", gestioneA},
+                        {"Tipo", Id(tipo)},
+                        {"Derivato", "0"},
+                        {"Numero", "k.Numero"}},
+                       kNonCopiati) &&
+        InserisciCopie("ImportiDerivati",
+                       "ImportiDerivati d join " + numeri + " k on k.idMovimento=d.idMovimento join Movimenti n on "
+                       "n.idEsercizio=" + Id(esercizio) + " and n.Tipo=" + Id(tipo) + " and n.idGestione=" +
+                       gestioneA + " and n.Numero=k.Numero and n.Derivato=0",
+                       "d", {{"idMovimento", "n.idMovimento"}}, {});
+    return DbExecute("drop table " + numeri) >= 0 && fatto;
 }
 
 bool CopiaRateGestione(int idGestioneDa, int idGestioneA)

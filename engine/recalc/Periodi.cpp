@@ -34,89 +34,57 @@ double Lunghezza(const clsPeriodo& p)
     return p.Al - p.Dal + 1;
 }
 
-// Moves the segment at `at` to where a stable sort by period would put it, when its start moved later (to the right,
-// before the segments equal to it) or its end earlier (to the left, after those equal to it); the others are in
-// order. Returns its new place.
-std::size_t RiordinaAvanti(std::vector<clsPeriodo>& segmenti, std::size_t at)
-{
-    const auto questo = segmenti.begin() + static_cast<std::ptrdiff_t>(at);
-    const auto dove = std::lower_bound(questo + 1, segmenti.end(), *questo, PeriodoPrima);
-    std::rotate(questo, questo + 1, dove);
-    return static_cast<std::size_t>(dove - segmenti.begin()) - 1;
-}
-
-std::size_t RiordinaIndietro(std::vector<clsPeriodo>& segmenti, std::size_t at)
-{
-    const auto questo = segmenti.begin() + static_cast<std::ptrdiff_t>(at);
-    const auto dove = std::upper_bound(segmenti.begin(), questo, *questo, PeriodoPrima);
-    std::rotate(dove, questo, questo + 1);
-    return static_cast<std::size_t>(dove - segmenti.begin());
-}
-
-// Cuts overlapping segments into disjoint ones, keeping the sum of the values. The segments stay sorted by period
-// as they are cut, as a stable sort would leave them: the earlier of the two overlapping segments can only move
-// left, the later one and the piece cut out only right. Segments worth zero all go at the first cut, and after it
-// as the cuts make them.
-void Separa(std::vector<clsPeriodo>& segmenti)
+// Cuts overlapping segments into disjoint ones, each part worth its days of every segment over it (a segment's value
+// spread evenly over its days), in one sweep over the sorted bounds whatever the overlaps. Segments that overlap
+// none stay as they are; where any overlap, the segments worth zero go first, and so do the parts worth zero.
+// Returns the sum of the segments' values, taken before the cut: amounts that cancel out give 0, not what the
+// parts' roundings leave.
+double Separa(std::vector<clsPeriodo>& segmenti)
 {
     std::stable_sort(segmenti.begin(), segmenti.end(), PeriodoPrima);
-    bool senzaZeri = false;
-    std::size_t i = 0;
-    while (segmenti.size() > 1 && i < segmenti.size() - 1) {
-        clsPeriodo& c = segmenti[i];
-        clsPeriodo& d = segmenti[i + 1];
-        if (d.Dal > c.Al) {
-            ++i;
+    double totale = 0;
+    for (const clsPeriodo& s : segmenti)
+        totale += s.Valore;
+    // Sorted by start, some overlap only if one starts by the end of the one before it.
+    bool sovrapposti = false;
+    for (std::size_t i = 1; i < segmenti.size() && !sovrapposti; ++i)
+        sovrapposti = segmenti[i].Dal <= segmenti[i - 1].Al;
+    if (!sovrapposti)
+        return totale;
+    struct Limite {
+        double Giorno;
+        long double Densita;
+        int Coperti;
+    };
+    std::vector<Limite> limiti;
+    limiti.reserve(2 * segmenti.size());
+    for (const clsPeriodo& s : segmenti)
+        if (s.Valore != 0) {
+            const long double densita = static_cast<long double>(s.Valore) / Lunghezza(s);
+            limiti.push_back({s.Dal, densita, 1});
+            limiti.push_back({s.Al + 1, -densita, -1});
+        }
+    std::sort(limiti.begin(), limiti.end(), [](const Limite& a, const Limite& b) { return a.Giorno < b.Giorno; });
+    segmenti.clear();
+    long double densita = 0;
+    int coperti = 0;
+    for (std::size_t i = 0; i < limiti.size();) {
+        const double giorno = limiti[i].Giorno;
+        for (; i < limiti.size() && limiti[i].Giorno == giorno; ++i) {
+            densita += limiti[i].Densita;
+            coperti += limiti[i].Coperti;
+        }
+        // Where nothing covers the days the sum starts again from nothing, not from what the roundings left.
+        if (coperti == 0) {
+            densita = 0;
             continue;
         }
-        const double lc = Lunghezza(c);
-        const double ld = Lunghezza(d);
-        std::size_t posD = i + 1;
-        if (c.Dal == d.Dal) {
-            const double e = d.Al - c.Al;
-            const double x = d.Valore * e / (lc + e);
-            c.Valore = c.Valore + d.Valore - x;
-            d = clsPeriodo{c.Al + 1, d.Al, x};
-            posD = RiordinaAvanti(segmenti, i + 1);
-        } else if (d.Al >= c.Al) {
-            const double u = d.Dal - c.Dal;
-            const double w = c.Valore * u / lc;
-            const double e = d.Al - c.Al;
-            const double t = d.Valore * e / ld;
-            const clsPeriodo p{d.Dal, c.Al, c.Valore + d.Valore - w - t};
-            const double dDal = d.Dal;
-            const double cAl = c.Al;
-            c = clsPeriodo{c.Dal, dDal - 1, w};
-            d = clsPeriodo{cAl + 1, d.Al, t};
-            // The piece lies between the two and before every later segment.
-            if (p.Valore != 0)
-                segmenti.insert(segmenti.begin() + static_cast<std::ptrdiff_t>(i) + 1, p);
-            posD = RiordinaAvanti(segmenti, p.Valore != 0 ? i + 2 : i + 1);
-        } else {
-            const double u = d.Dal - c.Dal;
-            const double w = c.Valore * u / lc;
-            const double k = c.Al - d.Al;
-            const clsPeriodo p{d.Al + 1, c.Al, c.Valore * k / lc};
-            d.Valore = d.Valore + c.Valore * ld / lc;
-            c = clsPeriodo{c.Dal, d.Dal - 1, w};
-            if (p.Valore != 0) {
-                segmenti.insert(segmenti.begin() + static_cast<std::ptrdiff_t>(i) + 1, p);
-                RiordinaAvanti(segmenti, i + 1);
-            }
-        }
-        const std::size_t posC = RiordinaIndietro(segmenti, i);
-        if (!senzaZeri) {
-            segmenti.erase(std::remove_if(segmenti.begin(), segmenti.end(),
-                                          [](const clsPeriodo& s) { return s.Valore == 0; }),
-                           segmenti.end());
-            senzaZeri = true;
-            continue;
-        }
-        if (segmenti[posD].Valore == 0)
-            segmenti.erase(segmenti.begin() + static_cast<std::ptrdiff_t>(posD));
-        if (segmenti[posC].Valore == 0)
-            segmenti.erase(segmenti.begin() + static_cast<std::ptrdiff_t>(posC));
+        const double fine = limiti[i].Giorno - 1;
+        const auto valore = static_cast<double>(densita * (fine - giorno + 1));
+        if (valore != 0)
+            segmenti.push_back({giorno, fine, valore});
     }
+    return totale;
 }
 
 // A period's weight to ten decimals, as the weights have always been stored: the shares they give stay the same
@@ -177,10 +145,7 @@ int RicalcolaPeriodi(clsGestione& g)
         std::vector<clsPeriodo> segmenti;
         const auto chiudi = [&] {
             if (std::get<0>(chiave) > 0 && !segmenti.empty()) {
-                Separa(segmenti);
-                double totale = 0;
-                for (const clsPeriodo& s : segmenti)
-                    totale += s.Valore;
+                const double totale = Separa(segmenti);
                 if (totale != 0)
                     for (const clsPeriodo& s : segmenti)
                         riga(std::get<0>(chiave), std::get<1>(chiave), std::get<2>(chiave), s.Dal, s.Al,

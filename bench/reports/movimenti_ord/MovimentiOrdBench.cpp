@@ -50,15 +50,18 @@ void Popola()
     Esegui("commit");
 }
 
-// The same query, each field the builder reads taken as a string.
-std::pair<std::size_t, double> Stringhe()
+constexpr std::size_t kCampi = 23;
+
+// The same query, each field the builder reads taken as a string, into `letti`.
+std::pair<std::size_t, double> Stringhe(std::vector<std::string>& letti)
 {
     return bench::LeggiInStringhe(
         clsStampaGridMovimentiOrd::TestoQuery(105, "'U','E','R','V','O','P','A','B','I','S','F','Z','D','M','C'", "3",
                                               "", ""),
         {"idTabella", "Tabella", "idCapitolo", "Capitolo", "TipCap", "Segno", "Importo", "Pagato", "PagatoRit",
          "Ritenuta", "bNonRipartire", "bStampaDaPagare", "Numero", "Derivato", "Data", "DataPagamento",
-         "NumeroDocumento", "DataDocumento", "Nominativo", "NomePrivacy", "Interno", "Fornitore", "NoteBrevi"});
+         "NumeroDocumento", "DataDocumento", "Nominativo", "NomePrivacy", "Interno", "Fornitore", "NoteBrevi"},
+        &letti);
 }
 
 }  // namespace
@@ -74,17 +77,31 @@ int main(int argc, char** argv)
         bench::Migliore lettura;
         int righe = 0;
         std::size_t testi = 0;
+        bench::Testi griglia;
+        std::vector<std::string> letti;
         for (int giro = 0; giro <= 3; ++giro) {
             bench::Migliore scarto;
-            righe = (giro == 0 ? scarto : stampa).MisuraDentro([] {
-                return bench::CostruisciStampa<clsStampaGridMovimentiOrdTabella>(2);
+            griglia = bench::Testi();
+            righe = (giro == 0 ? scarto : stampa).MisuraDentro([&] {
+                return bench::CostruisciStampa<clsStampaGridMovimentiOrdTabella>(2, &griglia);
             });
-            testi = (giro == 0 ? scarto : lettura).MisuraDentro(Stringhe);
+            letti = std::vector<std::string>();
+            testi = (giro == 0 ? scarto : lettura).MisuraDentro([&] { return Stringhe(letti); });
         }
+        // An entry by its number, in order: the report's first column, the statement's thirteenth field.
+        std::vector<std::string> numeri;
+        for (std::size_t i = 12; i < letti.size(); i += kCampi)
+            numeri.push_back(letti[i]);
+        const bool uguali = bench::StesseRighe(bench::Chiavi(griglia, [](const std::vector<std::string>& riga) {
+            const std::string testo = riga.empty() ? std::string() : riga[0];
+            return !testo.empty() && testo.find_first_not_of("0123456789") == std::string::npos ? testo : std::string();
+        }), numeri);
         std::printf("entries %d; by table: grid rows %d, %.2f s (cpu %.2f s); query into %zu strings %.2f s (cpu %.2f "
-                    "s); ratio %.2f (cpu %.2f)\n",
+                    "s); ratio %.2f (cpu %.2f)%s\n",
                     kMovimenti, righe, stampa.Muro, stampa.Cpu, testi, lettura.Muro, lettura.Cpu,
-                    stampa.Muro / lettura.Muro, stampa.Cpu / lettura.Cpu);
+                    stampa.Muro / lettura.Muro, stampa.Cpu / lettura.Cpu, uguali ? "" : "  FAILED");
+        if (!uguali)
+            return 1;
         return 0;
     });
 }

@@ -123,7 +123,7 @@ void TDataSet::Fetch()
     rows_ = std::move(rows);
     BindFields();
     live_.assign(rows_->RowCount(), 1);
-    calcCells_.assign(rows_->RowCount() * static_cast<std::size_t>(calcCount_), db::Value());
+    calcCells_.Reset(static_cast<std::size_t>(calcCount_), rows_->RowCount());
     calcKept_.clear();
     passMarks_.clear();
 }
@@ -137,8 +137,8 @@ void TDataSet::OpenForward()
     rows_->Columns = cursor_->Columns();
     BindFields();
     forwardRow_.assign(rows_->Columns.size(), db::Value());
-    calcCells_.assign(static_cast<std::size_t>(calcCount_), db::Value());
-    spareCalc_ = calcCells_;
+    calcCells_.Reset(static_cast<std::size_t>(calcCount_), 1);
+    spareCalc_.Reset(static_cast<std::size_t>(calcCount_), 1);
     live_.assign(1, 1);
     order_.clear();
     fetched_ = 0;
@@ -162,7 +162,7 @@ void TDataSet::OpenForward()
 bool TDataSet::FetchForward()
 {
     while (cursor_->Fetch(spare_)) {
-        if (!Accept({-1, spare_.data(), spareCalc_.empty() ? nullptr : spareCalc_.data()}))
+        if (!Accept({-1, spare_.data(), spareCalc_.Row(0)}))
             continue;
         std::swap(forwardRow_, spare_);
         std::swap(calcCells_, spareCalc_);
@@ -307,7 +307,7 @@ TDataSet::RecordRef TDataSet::RowRef(std::uint32_t row)
     else
         ref.Row = row;
     const std::size_t calc = static_cast<std::size_t>(calcCount_);
-    ref.Calc = calc > 0 ? calcCells_.data() + static_cast<std::size_t>(row) * calc : nullptr;
+    ref.Calc = calc > 0 ? calcCells_.Row(row) : nullptr;
     return ref;
 }
 
@@ -363,8 +363,7 @@ db::Value TDataSet::RowValue(std::uint32_t row, const TField& field) const
 {
     if (field.kind_ == TFieldKind::fkData)
         return rows_->Get(row, static_cast<std::size_t>(field.slot_));
-    return calcCells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(calcCount_) +
-                      static_cast<std::size_t>(field.slot_)];
+    return calcCells_.At(row, static_cast<std::size_t>(field.slot_));
 }
 
 void TDataSet::LoadRecord(RecordRef record, std::vector<db::Value>& values) const
@@ -1006,7 +1005,7 @@ void TDataSet::RestoreAfterWork(const Saved& saved)
     } else {
         rows_->Truncate(saved.Rows);
         live_.resize(saved.Live);
-        calcCells_.resize(saved.Live * static_cast<std::size_t>(calcCount_));
+        calcCells_.Resize(saved.Live);
         if (saved.Row >= 0 && static_cast<std::size_t>(saved.Row) < saved.Live) {
             std::copy(saved.Cells.begin(), saved.Cells.end(), rows_->MutableRow(static_cast<std::size_t>(saved.Row)));
             live_[static_cast<std::size_t>(saved.Row)] = 1;
@@ -1087,8 +1086,7 @@ void TDataSet::PostRecord()
         written_ = true;
         NoteDataChanged();
         const auto row = static_cast<std::uint32_t>(live_.size());
-        for (int c = 0; c < calcCount_; ++c)
-            calcCells_.push_back(buffer_[stride + static_cast<std::size_t>(c)]);
+        calcCells_.Append(buffer_.data() + stride);
         live_.push_back(1);
         insertPos_ = std::clamp(insertPos_, 0, static_cast<int>(order_.size()));
         order_.insert(order_.begin() + insertPos_, row);

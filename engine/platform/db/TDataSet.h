@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/platform/db/CalcRows.h"
 #include "engine/platform/db/Driver.h"
 #include "engine/platform/db/RowStore.h"
 #include "engine/platform/db/TField.h"
@@ -301,7 +302,7 @@ private:
     std::uint64_t fieldsVersion_ = NewFieldsVersion();
     int calcCount_ = 0;
     std::unique_ptr<RowStore> rows_ = std::make_unique<RowStore>();
-    CellVector<db::Value> calcCells_;
+    CalcRows calcCells_;
     std::vector<std::uint8_t> calcKept_;
     std::uint64_t calcKeptGeneration_ = 0;
     // The rows worked out in the display pass under way (marked with its serial).
@@ -322,7 +323,7 @@ private:
     std::unique_ptr<Cursor> cursor_;
     std::vector<db::Value> forwardRow_;
     std::vector<db::Value> spare_;
-    CellVector<db::Value> spareCalc_;
+    CalcRows spareCalc_;
     int fetched_ = 0;
 
     std::vector<db::Value> buffer_;

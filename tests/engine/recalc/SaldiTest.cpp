@@ -323,6 +323,42 @@ TEST_P(SaldiTest, PeriodsOfCompetenceAreCutAtEveryBoundary)
             << p.dal;
 }
 
+// A period that starts before the account becomes the account's own and merges with the undated entry's; a month
+// inside both is cut out of them, each still worth 3 a day, the month's own entry 10 a day on top. In the budget two
+// periods that share one day are cut at it.
+TEST_P(SaldiTest, PeriodsOfCompetenceMovedToTheAccountMergeWithItsWholePeriod)
+{
+    Base();
+    Sql({"insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo) "
+         "values(2,3,1,1,0,30,365)",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
+         "values(2,3,1,2,0,30,730,'2022-06-01','2023-12-31')",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
+         "values(2,3,1,3,0,30,310,'2023-07-01','2023-07-31')",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
+         "values(2,3,0,1,0,30,310,'2023-07-01','2023-07-31')",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
+         "values(2,3,0,2,0,30,320,'2023-07-31','2023-08-31')"});
+    Contesto("1");
+    ASSERT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
+    struct Parte {
+        int tipo;
+        const char* dal;
+        const char* al;
+        double quota;
+    };
+    const Parte parti[] = {{1, "2023-01-01", "2023-06-30", 543 / 1405.0}, {1, "2023-07-01", "2023-07-31", 403 / 1405.0},
+                           {1, "2023-08-01", "2023-12-31", 459 / 1405.0}, {0, "2023-07-01", "2023-07-30", 300 / 630.0},
+                           {0, "2023-07-31", "2023-07-31", 20 / 630.0},   {0, "2023-08-01", "2023-08-31", 310 / 630.0}};
+    EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=10"), 6);
+    for (const Parte& p : parti)
+        EXPECT_NEAR(std::atof(Text("select Valore from Periodi4 where idGruppo=10 and Tipo=" + std::to_string(p.tipo) +
+                                   " and Dal='" + p.dal + "' and Al='" + p.al + "'")
+                                  .c_str()),
+                    p.quota, 1e-9)
+            << p.tipo << " " << p.dal;
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, SaldiTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 

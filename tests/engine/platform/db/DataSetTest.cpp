@@ -280,6 +280,41 @@ TEST_P(DataSetTest, OnFilterRecordAndCalculatedAndLookupFields)
     Persone.Cancel();
 }
 
+// More rows than one block of calculated values holds, then new ones: each row keeps its own, the new rows too.
+TEST_P(DataSetTest, CalculatedValuesFollowTheirRowsPastManyRowsAndNewOnes)
+{
+    Ddl("create table Numeri (idNumero %ID%, Valore integer)");
+    Connection.Execute("insert into Numeri (Valore) with recursive n(i) as (select 1 union all select i+1 from n "
+                       "where i<2100) select i from n");
+    TADOTable numeri;
+    numeri.SetConnection(&Connection);
+    numeri.SetTableName("Numeri");
+    numeri.SetIndexFieldNames("Valore");
+    numeri.AddCalcField("calDoppio", TFieldType::ftInteger);
+    numeri.OnCalcFields = [](TDataSet* set) {
+        set->FieldByName("calDoppio")->SetAsInteger(set->FieldByName("Valore")->AsInteger() * 2);
+    };
+    numeri.Open();
+    for (const int valore : {5000, 5001}) {
+        numeri.Append();
+        numeri.FieldByName("Valore")->SetAsInteger(valore);
+        numeri.Post();
+    }
+    // The display keeps each row's values: the second pass reads what the first one stored.
+    numeri.KeepCalculatedCells = true;
+    std::vector<int> sbagliati;
+    for (int passata = 0; passata < 2; ++passata)
+        for (int riga = 0; riga < numeri.RecordCount(); ++riga) {
+            const TDisplayRecord record(numeri, riga);
+            if (numeri.FieldByName("calDoppio")->AsInteger() != 2 * numeri.FieldByName("Valore")->AsInteger())
+                sbagliati.push_back(numeri.FieldByName("Valore")->AsInteger());
+        }
+    EXPECT_EQ(numeri.RecordCount(), 2102);
+    EXPECT_EQ(sbagliati, std::vector<int>());
+    ASSERT_TRUE(numeri.Locate("Valore", {Value(5000)}));
+    EXPECT_EQ(numeri.FieldByName("calDoppio")->AsInteger(), 10000);
+}
+
 TEST_P(DataSetTest, MasterDetailOnSeveralFieldsFillsTheLinkFields)
 {
     Ddl("create table Esercizi (idEsercizio %ID%, idCondominio integer, Anno integer)");

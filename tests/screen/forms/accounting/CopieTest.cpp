@@ -40,6 +40,21 @@ protected:
                      std::to_string(GetFieldAsInt(elenco.get(), "Importo")) + " ";
         return righe;
     }
+    // The derived amounts of the account as "type/number/unit/amount" lines: each must follow its own entry.
+    std::string Derivati(int gestione)
+    {
+        std::string righe;
+        const std::string sql = "select m.Tipo,m.Numero,d.idUnita,cast(d.Importo as integer) as Importo from "
+                                "ImportiDerivati d join Movimenti m on m.idMovimento=d.idMovimento where "
+                                "m.idGestione=" + std::to_string(gestione) + " order by m.Tipo,m.Numero,d.idUnita";
+        std::unique_ptr<db::TDataSet> elenco(Query(sql));
+        for (; !elenco->Eof(); elenco->Next())
+            righe += std::to_string(GetFieldAsInt(elenco.get(), "Tipo")) + "/" +
+                     std::to_string(GetFieldAsInt(elenco.get(), "Numero")) + "/" +
+                     std::to_string(GetFieldAsInt(elenco.get(), "idUnita")) + "/" +
+                     std::to_string(GetFieldAsInt(elenco.get(), "Importo")) + " ";
+        return righe;
+    }
     std::unique_ptr<db::TDataSet> Query(const std::string& sql)
     {
         return std::unique_ptr<db::TDataSet>(DbQuery(sql, false));
@@ -71,9 +86,8 @@ TEST_P(CopieTest, DuplicatingTheAccountCopiesEverythingButTheRegistrationsUnderT
     // Numbered 1..n per type, from the new account's own counters, which then go on from n.
     EXPECT_EQ(Movimenti(nuova), Movimenti(3));
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 3);
-    EXPECT_EQ(Int("select count(*) from ImportiDerivati where idMovimento in(select idMovimento from Movimenti where "
-                  "idGestione=" + std::to_string(nuova) + ")"),
-              2);
+    EXPECT_EQ(Derivati(nuova), "1/2/80/30 1/2/81/60 ");
+    EXPECT_EQ(Derivati(nuova), Derivati(3));
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=" + std::to_string(nuova) +
                   " and (Derivato<>0 or idMovimentoBase is not null)"),
               0);
