@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace recalc::test {
 namespace {
@@ -139,6 +140,32 @@ TEST_P(PagamentoInMezziCentesimiTest, EachUnitGetsItsHalfCentRoundedAwayFromZero
         EXPECT_EQ(Colonna("Acconti", unita), Valuta(-200)) << "-0.015 is -0.02";
         EXPECT_EQ(Colonna("PagatoRit", unita), Valuta(100)) << "0.005 is 0.01";
     }
+}
+
+// An expense of 0.05 on a chapter shared half and half by owner and tenant: each exact share is 0.025. The columns
+// keep cents that add up to the expense, the owner last taking the cent the cuts leave; the units' totals by
+// thousandths 500/300/200 of the owner's 0.03 (exactly 0.015, 0.009, 0.006) take the cents of the largest cuts.
+TEST_P(PagamentoInMezziCentesimiTest, AnExpenseOfHalfCentsSharesAddUpToTheCent)
+{
+    Base();
+    Sql({"update Capitoli set ValPro=1,ValAff=1,ValUsu=0 where idCapitolo=30",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo) "
+         "values(2,3,1,1,0,30,0.05)"});
+    Contesto("1");
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    EXPECT_EQ(Valuta(Importo("select ImportoPro from Importi where idGruppo=10")), "-0.03");
+    EXPECT_EQ(Valuta(Importo("select ImportoAff from Importi where idGruppo=10")), "-0.02");
+    ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
+    ASSERT_EQ(CaricaLettureSomma(Gestione), 1);
+    ASSERT_EQ(RicalcolaTotali(Gestione), 1) << Log();
+    for (const auto& [unita, pro, aff] : {std::tuple{1, "-0.01", "-0.01"}, std::tuple{2, "-0.01", "-0.01"},
+                                          std::tuple{3, "-0.01", "0"}}) {
+        SCOPED_TRACE("unit " + std::to_string(unita));
+        const std::string dove = " from Totali where idGruppo=10 and idUnita=" + std::to_string(unita);
+        EXPECT_EQ(Valuta(Importo("select TotalePro" + dove)), pro);
+        EXPECT_EQ(Valuta(Importo("select TotaleAff" + dove)), aff);
+    }
+    EXPECT_EQ(Valuta(Importo("select sum(TotalePro)+sum(TotaleAff) from Totali where idGruppo=10")), "-0.05");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, PagamentoInMezziCentesimiTest, ::testing::Values("SQLite", "PostgreSQL"),
