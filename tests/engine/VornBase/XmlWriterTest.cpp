@@ -61,6 +61,34 @@ TEST(XmlWriter, OneNodeTable)
     }
 }
 
+// Every character that must not stand bare, in an attribute as in a text, and the reader gives it back.
+TEST(XmlWriter, AttributesAndTextsEscapeTheCharactersThatMustBe)
+{
+    const struct {
+        const char* value;
+        const char* written;
+    } cases[] = {
+        {"a&b", "a&amp;b"},           {"a<b", "a&lt;b"},   {"a>b", "a&gt;b"},   {"a\"b", "a&quot;b"},
+        {"a'b", "a&apos;b"},          {"a\rb", "a&#13;b"}, {"a\nb", "a&#10;b"}, {"&amp;", "&amp;amp;"},
+        {"Condominio \"L'Aurora\" & C. <1>", "Condominio &quot;L&apos;Aurora&quot; &amp; C. &lt;1&gt;"},
+    };
+    for (const auto& row : cases) {
+        clsXML doc;
+        clsXML* node = doc.AddElement("n");
+        node->SetAttribute("a", row.value);
+        node->AddValue("t", row.value);
+        EXPECT_EQ(Str(doc.ToText("", true)),
+                  std::string("<n a=\"") + row.written + "\"><t>" + row.written + "</t></n>")
+            << "attribute and text of " << row.value;
+        clsXML back;
+        ASSERT_GE(back.Parse(doc.ToText("", true)), 0) << row.value;
+        const clsXML* n = back.FindChild("n");
+        ASSERT_NE(n, nullptr) << row.value;
+        EXPECT_EQ(Str(n->GetAttribute("a")), row.value) << "attribute read back";
+        EXPECT_EQ(Str(n->GetChildValue("t")), row.value) << "text read back";
+    }
+}
+
 TEST(XmlWriter, EmptyNamesAndEmptyDocuments)
 {
     clsXML empty;

@@ -846,6 +846,89 @@ TEST_P(FiscaliTest, IntermediaryF24FlowKeepsItsRecordsAndHoldsItsWithholdingsUnt
     EXPECT_EQ(Int("select count(*) from MovCU where idFlusso=17"), 1);
 }
 
+// The bank F24 file of condominium 1 column by column, with a proposing bank other than the condominium's own and
+// fields that differ from their neighbours: each of the condominium's data lands in its own columns.
+TEST_P(FiscaliTest, ABankF24FileHoldsEachFieldInItsColumns)
+{
+    ArchivioFiscale(4, AltriCondominiF24());
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    ConfermaMessaggio();
+    RispondiBox(vcl::IDYES);
+    // The payment date and the fiscal code proposed are kept; the bank is another; the sender is named.
+    for (const QString& risposta : {QString(), QStringLiteral("IT40S0760103200000012345678"),
+                                   QStringLiteral("RSSMRA85T10A562X"), QStringLiteral("BNCLRA70A41F205E")})
+        support::Answer(
+            [risposta](vcl::TModalCall& call) {
+                if (!risposta.isNull())
+                    call.Value = risposta;
+                return static_cast<int>(vcl::IDOK);
+            },
+            "testo");
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdCreaFlusso);
+    const std::vector<std::string> flussi = FileFlussi(".cbi");
+    ASSERT_EQ(flussi.size(), 2u);
+    // The file of the bank 05428 holds condominium 1 alone: its two entries of March, 200.00 and 123.456 withheld,
+    // one tax row each.
+    const std::vector<std::string> righe = Righe(Cartella + "/" + flussi[1]);
+    ASSERT_EQ(righe.size(), 9u);
+    const bool dueDecimali = Text("select CU09 from MovCU where idMovimento=701").find("123.46") == 0;
+    const struct {
+        std::size_t Riga;
+        int Da;
+        int A;
+        const char* Campo;
+        std::string Contenuto;
+    } colonne[] = {
+        {0, 2, 3, "record code", "F4"},
+        {0, 4, 8, "sender code of the account", "A1B2C"},
+        {0, 9, 13, "ABI of the condominium's account", "05428"},
+        {0, 105, 106, "flow type and qualifier", "2$"},
+        {0, 107, 111, "ABI of the proposing bank", "07601"},
+        {1, 2, 10, "record 10 and its number", "100000001"},
+        {1, 11, 26, "condominium's fiscal code", kCondominioCF + "     "},
+        {1, 27, 50, "condominium's name", "Primo" + std::string(19, ' ')},
+        {2, 2, 10, "record 20 and its number", "200000001"},
+        {2, 11, 35, "town", "Milano" + std::string(19, ' ')},
+        {2, 36, 37, "province", "MI"},
+        {2, 38, 72, "address", "Via Roma 1" + std::string(25, ' ')},
+        {2, 73, 80, "payment date", "20251216"},
+        {3, 2, 14, "record 40, its number, subtype and tax row", "4000000010101"},
+        {3, 15, 18, "tax code", "1040"},
+        {3, 19, 26, "month and year", "00032025"},
+        {3, 27, 41, "debit", "000000000020000"},
+        {4, 2, 14, "record 40 of the second tax row", "4000000010102"},
+        {4, 19, 26, "month and year", "00032025"},
+        {4, 27, 41, "debit", dueDecimali ? "000000000012346" : "000000000012345"},
+        {5, 2, 12, "record 40 subtype 02", "4000000010" "2"},
+        {5, 13, 27, "section debit total", dueDecimali ? "000000000032346" : "000000000032345"},
+        {6, 2, 12, "record 50 subtype 01", "5000000010" "1"},
+        {6, 13, 17, "ABI of the payer's account", "05428"},
+        {6, 18, 22, "CAB of the payer's account", "11101"},
+        {6, 23, 34, "payer's account number", "000000123456"},
+        {6, 35, 35, "CIN of the payer's account", "X"},
+        {6, 36, 50, "total payment", dueDecimali ? "000000000032346" : "000000000032345"},
+        {6, 54, 69, "condominium's fiscal code", kCondominioCF + "     "},
+        {6, 71, 78, "payment date", "20251216"},
+        {6, 97, 100, "country and check digits of the payer's account", "IT60"},
+        {7, 2, 12, "record 50 subtype 02", "5000000010" "2"},
+        {7, 13, 28, "sender's fiscal code", "BNCLRA70A41F205E"},
+        {7, 33, 37, "ABI of the proposing bank", "07601"},
+        {7, 38, 42, "CAB of the proposing bank", "03200"},
+        {8, 2, 3, "trailer", "EF"},
+        {8, 46, 52, "number of dispositions", "0000001"},
+        {8, 83, 89, "number of records", "0000009"},
+    };
+    for (const auto& c : colonne) {
+        const std::string& riga = righe[c.Riga];
+        ASSERT_EQ(riga.size(), 120u) << "record " << c.Riga;
+        EXPECT_EQ(riga.substr(static_cast<std::size_t>(c.Da - 1), static_cast<std::size_t>(c.A - c.Da + 1)),
+                  c.Contenuto)
+            << "record " << c.Riga << ", positions " << c.Da << "-" << c.A << ": " << c.Campo;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, FiscaliTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);
 
 }  // namespace

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Plants, one at a time, the faults listed in scripts/mutanti.json and says whether a test caught each.
+
+Each fault names a source file, a text that occurs exactly once in it, its replacement, and the test program that
+must fail with the fault in place. For each one the script saves the file, plants the fault, builds only that
+program in the build folder, runs its CTest entries (the program and its shards), puts the file back and prints
+"caught" (the program failed), "missed" (it passed), or why the fault could not be tried. Each program is first
+run as the sources stand: one that fails already has its faults left untried. The tree is restored
+whatever happens: a copy of the file waits in the build folder until it is back, and a later run puts back any
+copy an interrupted run left. At the end the programs are built again from the restored sources.
+
+A tool for writing tests, run by hand; it is not part of ./test.sh. Around scripts/with-postgres.sh the programs'
+PostgreSQL cases run too.
+
+Usage: mutanti.py [--build FOLDER] [--list FILE] [--only NAME]... [--jobs N]
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def put_back(copy, target):
+    """The saved text back in place, with a new time: the build must see the file change again."""
+    shutil.copyfile(copy, target)
+    os.utime(target)
+
+
+def restore_left_copies(spare):
+    """Puts back the files an interrupted run left planted."""
+    if not os.path.isdir(spare):
+        return
+    for name in sorted(os.listdir(spare)):
+        if not name.endswith('.orig'):
+            continue
+        with open(os.path.join(spare, name + '.path'), encoding='utf-8') as f:
+            target = f.read().strip()
+        put_back(os.path.join(spare, name), target)
+        os.remove(os.path.join(spare, name + '.path'))
+        os.remove(os.path.join(spare, name))
+        print('restored ' + os.path.relpath(target, ROOT) + ' from an interrupted run')
+
+
+def run(command, cwd, log):
+    with open(log, 'w', encoding='utf-8') as out:
+        return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
+
+
+def failures(log):
+    """The first lines of gtest's failures in a CTest log, to show what caught the fault."""
+    lines = []
+    with open(log, encoding='utf-8', errors='replace') as f:
+        text = f.read().splitlines()
+    for i, line in enumerate(text):
+        if ': Failure' in line:
+            context = ' | '.join(t.strip() for t in text[i + 1:i + 8] if t.strip())
+            lines.append(line.strip() + ' ' + context)
+        if len(lines) == 2:
+            break
+    return lines
+
+
+def program_passes(program, build, spare, jobs):
+    """Builds the program from the sources as they are and runs its CTest entries."""
+    log = os.path.join(spare, re.sub(r'[^A-Za-z0-9]+', '_', program) + '.base.log')
+    if run(['cmake', '--build', build, '--target', program, '-j', str(jobs)], ROOT, log) != 0:
+        return False
+    entries = '^' + re.escape(program) + '(-[0-9]+)?$'
+    return run(['ctest', '-R', entries, '-j', str(jobs), '--output-on-failure'], build, log) == 0
+
+
+def try_fault(fault, build, spare, jobs):
+    source = os.path.join(ROOT, fault['file'])
+    if not os.path.isfile(source):
+        return 'no file', []
+    with open(source, encoding='utf-8', errors='surrogateescape', newline='') as f:
+        original = f.read()
+    found = original.count(fault['text'])
+    if found != 1:
+        return 'text found %d times' % found, []
+    stem = re.sub(r'[^A-Za-z0-9]+', '_', fault['name'])
+    copy = os.path.join(spare, stem + '.orig')
+    shutil.copy2(source, copy)
+    with open(copy + '.path', 'w', encoding='utf-8') as f:
+        f.write(source)
+    program = fault['program']
+    log = os.path.join(spare, stem + '.log')
+    try:
+        with open(source, 'w', encoding='utf-8', errors='surrogateescape', newline='') as f:
+            f.write(original.replace(fault['text'], fault['replacement']))
+        if run(['cmake', '--build', build, '--target', program, '-j', str(jobs)], ROOT, log) != 0:
+            return 'does not build', []
+        entries = '^' + re.escape(program) + '(-[0-9]+)?$'
+        passed = run(['ctest', '-R', entries, '-j', str(jobs), '--output-on-failure'], build, log) == 0
+        return ('missed', []) if passed else ('caught', failures(log))
+    finally:
+        put_back(copy, source)
+        os.remove(copy + '.path')
+        os.remove(copy)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--build', default=os.path.join(ROOT, 'build'))
+    parser.add_argument('--list', default=os.path.join(ROOT, 'scripts', 'mutanti.json'))
+    parser.add_argument('--only', action='append', default=[], help='a part of the names of the faults to try; may be repeated')
+    parser.add_argument('--jobs', type=int, default=6)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    if not os.path.isfile(os.path.join(build, 'CTestTestfile.cmake')):
+        sys.exit('no configured build folder at ' + build)
+    spare = os.path.join(build, 'mutanti')
+    os.makedirs(spare, exist_ok=True)
+    restore_left_copies(spare)
+    with open(args.list, encoding='utf-8') as f:
+        faults = json.load(f)
+    if args.only:
+        faults = [fault for fault in faults if any(part in fault['name'] for part in args.only)]
+    # An interruption still puts the file back (the finally of try_fault).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(130))
+    missed = 0
+    programs = []
+    for fault in faults:
+        if fault['program'] not in programs:
+            programs.append(fault['program'])
+    # A program that fails without any fault tells nothing about one: its faults are not tried.
+    failing = [p for p in programs if not program_passes(p, build, spare, args.jobs)]
+    for program in failing:
+        print('%s fails without any fault planted; its faults are not tried' % program, flush=True)
+    for fault in faults:
+        if fault['program'] in failing:
+            outcome, lines = 'not tried', []
+        else:
+            outcome, lines = try_fault(fault, build, spare, args.jobs)
+        missed += outcome != 'caught'
+        print('%-8s %s (%s, %s)' % (outcome, fault['name'], fault['file'], fault['program']), flush=True)
+        for line in lines:
+            print('         ' + line[:240], flush=True)
+    # The programs again as the restored sources make them.
+    for program in programs:
+        run(['cmake', '--build', build, '--target', program, '-j', str(args.jobs)], ROOT,
+            os.path.join(spare, 'rebuild.log'))
+    print('%d of %d caught' % (len(faults) - missed, len(faults)))
+    return 1 if missed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
