@@ -235,8 +235,8 @@ TEST_P(RicalcoloGestioneTest, ScopeDecidesWhatRunsAndAFailedStepIsUndoneAndCount
 
     // The instalment step refused: its rows stay as before it, the run is incomplete and flagged.
     // The database's reason is UTF-8: the log takes it converted ("è" stays "è").
-    Connessione->Execute(IsPostgres() ? "alter table RateTotali add constraint \"rata_più_piccola\" check (Rata < 150) "
-                                        "not valid"
+    Connessione->Execute(IsPostgres() ? "alter table RateTotali add constraint \"rata_più_piccola\" "
+                                        "check (Rata < 150) not valid"
                                       : "create trigger rata_piccola before insert on RateTotali when new.Rata >= 150 "
                                         "begin select raise(abort,'rata_più_piccola'); end");
     Exec("update Movimenti set Importo=6000 where idMovimento=1");
