@@ -395,6 +395,9 @@ TEST_P(RicalcoloGestioneTest, ARunKeptOutByAnotherWorkstationSaysSoAndLeavesTheA
         << log;
     EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
     EXPECT_EQ(log.find("non \xC3\xA8 stato completato correttamente"), std::string::npos) << log;
+    // The cause is the others: no fault of the account is named.
+    EXPECT_EQ(log.find("Errore durante il Ricalcolo"), std::string::npos) << log;
+    EXPECT_EQ(log.find("errori nell'impostazione"), std::string::npos) << log;
     EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 0);
     EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi) << "nothing saved";
     altra.RollbackTrans();
