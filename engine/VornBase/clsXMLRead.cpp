@@ -675,7 +675,8 @@ int clsXML::ParseText(std::string_view raw, const clsCStrings* includeFolders, b
             }
         }
         if (!target) {
-            if (name.empty() && (kind == kElement || kind == kEmptyElement))
+            // An element or a processing instruction needs its name ("<?>" has none).
+            if (name.empty() && (kind == kElement || kind == kEmptyElement || kind == kInstruction))
                 return errorAt(gt);
             auto node = current->NewChild(kind, current);
             node->Keep(node->name_, name);

@@ -57,9 +57,11 @@ void clsXMLText::AssignOther(std::string_view text)
     if (size <= kLocal) {
         // The text may lie in this object's own storage: copy it out before any of it is freed.
         char copy[kLocal + 1];
-        std::memcpy(copy, text.data(), size);
+        if (size != 0)
+            std::memcpy(copy, text.data(), size);
         Free();
-        std::memcpy(local_, copy, size);
+        if (size != 0)
+            std::memcpy(local_, copy, size);
         local_[size] = 0;
         length_ = size;
         return;

@@ -32,7 +32,9 @@ public:
     {
         // A short text into a short one, the common case of reading, is copied in place.
         if (text.size() <= kLocal && IsLocal()) {
-            std::memmove(local_, text.data(), text.size());
+            // An empty view may have no data at all: nothing is copied from it.
+            if (!text.empty())
+                std::memmove(local_, text.data(), text.size());
             local_[text.size()] = 0;
             length_ = static_cast<std::uint32_t>(text.size());
             return;

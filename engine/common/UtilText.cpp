@@ -65,16 +65,22 @@ std::string StringaSqlSeparata(std::string_view text, bool comma)
     return StringaSql(text) + (comma ? "," : "");
 }
 
-std::string CondizioneLike(const std::string& field, std::string_view text)
+std::string TestoLike(std::string_view text)
 {
-    // What the user typed is only letters: '%' and '_' find themselves, through the escape mark '!'.
     std::string pattern;
-    for (const char c : FromQt(ToQt(text).toLower())) {
+    for (const char c : text) {
         if (c == '%' || c == '_' || c == '!')
             pattern += '!';
         pattern += c;
     }
-    return "lower(" + field + ") like " + StringaSql("%" + pattern + "%") + " escape '!'";
+    return pattern;
+}
+
+std::string CondizioneLike(const std::string& field, std::string_view text)
+{
+    // What the user typed is only letters, through the escape mark '!'.
+    return "lower(" + field + ") like " + StringaSql("%" + TestoLike(FromQt(ToQt(text).toLower())) + "%") +
+           " escape '!'";
 }
 
 void ImpostaSegnoMeno(char minus)

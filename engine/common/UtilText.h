@@ -16,8 +16,10 @@ using db::Currency;
 std::string RaddoppiaApici(std::string_view text);
 // The SQL literal of the text, followed by "," when comma is set.
 std::string StringaSqlSeparata(std::string_view text, bool comma);
-// lower(field) like '%text%', the text in lower case.
+// lower(field) like '%text%' escape '!', the text in lower case and taken literally: '%' and '_' find themselves.
 std::string CondizioneLike(const std::string& field, std::string_view text);
+// The text as a like pattern of its own letters, for " escape '!'": '%', '_' and '!' marked.
+std::string TestoLike(std::string_view text);
 
 // The character written in place of the minus sign; 0 (unset) writes "-".
 void ImpostaSegnoMeno(char minus);

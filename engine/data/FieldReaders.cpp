@@ -29,7 +29,9 @@ db::Currency DbFieldCurrency(db::TField* field)
         return {};
     // One limit whatever the database holds the amount as: an exact decimal on PostgreSQL, a number on SQLite.
     constexpr double kLimite = 9.2e18;
-    const auto fuori = [field] { db::DatabaseError("Importo fuori dai limiti nel campo '" + field->FieldName() + "'"); };
+    const auto fuori = [field] {
+        db::DatabaseError("Importo fuori dai limiti nel campo '" + field->FieldName() + "'");
+    };
     db::Currency importo;
     try {
         importo = field->AsCurrency();

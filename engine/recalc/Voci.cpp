@@ -534,7 +534,8 @@ int RicalcolaVoci(clsGestione& g)
             throw std::runtime_error(scope.Error().empty() ? "transazione non confermata" : scope.Error());
     } catch (const std::exception& e) {
         // Whatever the step wrote is undone; a sheet that could not be rebuilt is not square.
-        g.LogRicalcolo(recalc::kLivelloErrore, clsString("Errore nel ricalcolo Voci (") + clsGestione::TestoErrore(e.what()) + ")");
+        g.LogRicalcolo(recalc::kLivelloErrore,
+                       clsString("Errore nel ricalcolo Voci (") + clsGestione::TestoErrore(e.what()) + ")");
         g.bErroreSP = true;
         esito = 0;
     }

@@ -179,7 +179,8 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
                     SetTotalAmount(*currentFlow);
                     const bool agrees = Number(record, 46, 7) == tally.dispositions &&
                                         Number(record, 53, 15) == tally.debits &&
-                                        Number(record, 68, 15) == tally.credits && Number(record, 83, 7) == tally.records;
+                                        Number(record, 68, 15) == tally.credits &&
+                                        Number(record, 83, 7) == tally.records;
                     if (!readIdentification(record) || !agrees)
                         return index;
                     open = false;

@@ -81,7 +81,8 @@ void ControllaFornitore(db::TDataSet* ds)
         avvisi += "Il Codice Fiscale \xE8 errato o mancante!\n\n";
     if (!rappresentante.IsEmpty() && !rappresentante.CheckTaxCode(nullptr))
         avvisi += "Il Codice Fiscale del Rappresentante \xE8 errato!\n\n";
-    if (const std::string iban = GetFieldAsString(ds, "IBAN").ToStdString(); !iban.empty() && !vornbase::IbanValido(iban))
+    const std::string iban = GetFieldAsString(ds, "IBAN").ToStdString();
+    if (!iban.empty() && !vornbase::IbanValido(iban))
         avvisi += vornbase::IbanNonValido(iban) + "\n\n";
     const std::string altri =
         "select count(idFornitore) from Fornitori where idFornitore<>" + Id(GetFieldAsInt(ds, "idFornitore"));

@@ -53,7 +53,8 @@ inline constexpr const char* kLockedMessage =
 // What a work reading one snapshot says when another workstation changed what it writes after it began.
 // Texts the PostgreSQL server cannot keep: a NUL byte, bytes that are not UTF-8.
 inline constexpr const char* kNulMessage =
-    "Il testo contiene un carattere nullo (NUL), che il database non pu\xC3\xB2 conservare: nulla \xC3\xA8 stato salvato.";
+    "Il testo contiene un carattere nullo (NUL), che il database non pu\xC3\xB2 conservare: nulla \xC3\xA8 stato "
+    "salvato.";
 inline constexpr const char* kInvalidTextMessage =
     "Il testo contiene caratteri non validi, che il database non pu\xC3\xB2 conservare: nulla \xC3\xA8 stato salvato.";
 inline constexpr const char* kChangedMeanwhileMessage =

@@ -207,7 +207,8 @@ public:
                 continue;
             }
             ++p_;
-            if (c == '\r' || c == '\n')
+            // Line ends are no text in RTF; a NUL is none either, and no writer could give it back.
+            if (c == '\r' || c == '\n' || c == '\0')
                 continue;
             Carattere(stato, DaCp1252(static_cast<unsigned char>(c)));
         }

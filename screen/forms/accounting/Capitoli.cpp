@@ -16,6 +16,7 @@
 #include "screen/forms/accounting/EventiMovimenti.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
+#include "engine/common/UtilText.h"
 #include "engine/common/UtilDialogs.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/VornDBGrid.h"
@@ -537,7 +538,10 @@ void TfrmCapitoli::cmbTabelleChange()
         if (!testo.isEmpty())
             tabella = SelectInt("select idTabella from Tabelle where idEsercizio=" +
                                 std::to_string(Gestione.idEsercizio) +
-                                " and lower(Nome) like " + DbString(condavero::FromQtString(testo)));
+                                " and lower(Nome) like " +
+                                DbString(clsString::FromStdString(
+                                    condavero::TestoLike(condavero::FromQtString(testo).ToStdString()))) +
+                                " escape '!'");
         damEsercizio->idFiltroTabella = tabella;
         if (tabella == 0)
             panFiltri->SetHeight(kFiltriChiuso);

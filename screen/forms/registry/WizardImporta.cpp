@@ -549,7 +549,8 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
     try {
         csv = vornbase::LeggiCSV(std::string_view(contenuto.Buffer(), static_cast<std::size_t>(contenuto.Length())));
     } catch (const vornbase::ErroreLettura& e) {
-        const std::string testo = "Il file \"" + nome + "\" non \xE8 stato acquisito (" + e.Luogo() + "):\n\n" + e.Motivo();
+        const std::string testo =
+            "Il file \"" + nome + "\" non \xE8 stato acquisito (" + e.Luogo() + "):\n\n" + e.Motivo();
         condavero::MostraMessaggio(clsString::FromStdString(testo), true, false);
         return false;
     }

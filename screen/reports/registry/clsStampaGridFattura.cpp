@@ -213,9 +213,9 @@ void clsStampaGridFattura::CreaRighe()
         }
         documento.RemoveNamespacePrefix(true);
         if (!lotto.ReadXml(&documento)) {
-            SegnalaErrore(lotto.Errore.empty()
-                              ? "Il testo XML non contiene una fattura elettronica: riepiloghi IVA e totali non stampati."
-                              : lotto.Errore + ": riepiloghi IVA e totali non stampati.");
+            const std::string motivo =
+                lotto.Errore.empty() ? "Il testo XML non contiene una fattura elettronica" : lotto.Errore;
+            SegnalaErrore(motivo + ": riepiloghi IVA e totali non stampati.");
             return;
         }
         const vornbase::clsFattBody* corpo = CorpoDellaFattura(lotto, numero, giorno);

@@ -85,6 +85,10 @@ TEST(XmlReader, ParseTable)
         {"<a></b>", -6, "[0](a[1])"},
         {"</a>", -3, "[0]"},
         {"<a><></a>", -4, "[0](a[1])"},
+        // A processing instruction without its name is no XML.
+        {"<?><a/>", -2, "[0]"},
+        {"<a><?></a>", -5, "[0](a[1])"},
+        {"<a><? x?></a>", -8, "[0](a[1])"},
         {"<a><![CDATA[x</a>", -12, "[0](a[1])"},
         {"<a>caff\xC3\xA8</a>", 1, "[0](a[3]=caff\xE8)"},
         {"<a>caff\xE8</a>", 1, "[0](a[3]=caff\xE8)"},
@@ -290,6 +294,7 @@ TEST(XmlReader, HostileInputs)
         "<a>&#99999999999999999999;&#x;&#;&</a>",
         std::string("<a>\0zero</a>", 12),
         "<?zx include=\"../../etc/passwd\"?><a/>",
+        std::string("\0<?>", 4),
     };
     for (const auto& input : inputs) {
         clsXML doc;

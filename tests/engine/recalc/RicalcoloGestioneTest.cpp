@@ -235,8 +235,8 @@ TEST_P(RicalcoloGestioneTest, ScopeDecidesWhatRunsAndAFailedStepIsUndoneAndCount
 
     // The instalment step refused: its rows stay as before it, the run is incomplete and flagged.
     // The database's reason is UTF-8: the log takes it converted ("è" stays "è").
-    Connessione->Execute(IsPostgres() ? "alter table RateTotali add constraint \"rata_più_piccola\" check (Rata < 150) "
-                                        "not valid"
+    Connessione->Execute(IsPostgres() ? "alter table RateTotali add constraint \"rata_più_piccola\" "
+                                        "check (Rata < 150) not valid"
                                       : "create trigger rata_piccola before insert on RateTotali when new.Rata >= 150 "
                                         "begin select raise(abort,'rata_più_piccola'); end");
     Exec("update Movimenti set Importo=6000 where idMovimento=1");
@@ -395,6 +395,9 @@ TEST_P(RicalcoloGestioneTest, ARunKeptOutByAnotherWorkstationSaysSoAndLeavesTheA
         << log;
     EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
     EXPECT_EQ(log.find("non \xC3\xA8 stato completato correttamente"), std::string::npos) << log;
+    // The cause is the others: no fault of the account is named.
+    EXPECT_EQ(log.find("Errore durante il Ricalcolo"), std::string::npos) << log;
+    EXPECT_EQ(log.find("errori nell'impostazione"), std::string::npos) << log;
     EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 0);
     EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi) << "nothing saved";
     altra.RollbackTrans();

@@ -188,8 +188,8 @@ TEST_P(EstrattiTest, AnAmountOrDateIsReadWholeOrTheStatementStoresNothing)
         contesto::test::RispondiMessaggio(Messaggi);
         if (*caso.errore != 0) {
             EXPECT_EQ(AcquisisciRigheEstratto(), -1) << caso.importo;
-            EXPECT_EQ(Messaggi.back(), std::string("La riga 2 dell'estratto conto non \xC3\xA8 valida: ") + caso.errore +
-                                           "\n\nNon ho acquisito alcuna riga.");
+            EXPECT_EQ(Messaggi.back(), std::string("La riga 2 dell'estratto conto non \xC3\xA8 valida: ") +
+                                           caso.errore + "\n\nNon ho acquisito alcuna riga.");
             EXPECT_EQ(Int("select count(*) from RigheEstratto"), 0) << caso.importo;
             continue;
         }

@@ -156,6 +156,11 @@ TEST_P(CapitoliFormTest, TheTableBoxAndTheTypeFilterNarrowTheList)
     // A name no table has shows every chapter again, the type filter still on.
     form->cmbTabelle->SetText(QStringLiteral("tabella che non c'e'"));
     EXPECT_EQ(Elenco(*form), (std::vector<std::string>{"Pulizie", "Ascensore"}));
+    // A '_' or '%' typed is a letter: "Scal_" and "%" name no table.
+    for (const QString& testo : {QStringLiteral("Scal_"), QStringLiteral("%")}) {
+        form->cmbTabelle->SetText(testo);
+        EXPECT_EQ(Elenco(*form), (std::vector<std::string>{"Pulizie", "Ascensore"})) << testo.toStdString();
+    }
     // Clearing "per tipo" keeps the table chosen.
     form->cmbTabelle->SetText(QStringLiteral("Scale"));
     form->ckFiltraPerTipo->SetChecked(false);

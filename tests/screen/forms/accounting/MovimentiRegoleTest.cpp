@@ -544,7 +544,7 @@ TEST_P(MovimentiTest, ReceiptNumbersComeFromTheCounterOnce)
         Consuntivo(form)->cmdRicevutaClick();
         return Int("select Ricevuta from Movimenti where idMovimento=" + std::to_string(id));
     };
-    EXPECT_EQ(ricevuta(senza), 1) << "no counter yet";
+    EXPECT_EQ(ricevuta(senza), 8) << "no counter yet: the one made starts at the highest receipt held";
     EXPECT_EQ(ricevuta(numerata), 7) << "a receipt keeps its number";
     Exec("update ContatoriGestione set Valore=4 where Contatore='R' and idGestione=3");
     EXPECT_EQ(ricevuta(dopo), 5);

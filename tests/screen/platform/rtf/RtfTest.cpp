@@ -303,6 +303,21 @@ TEST(RtfTest, ATableOfUnevenRowsTakesColumnsByRowsAndReadsBackAfterASave)
     EXPECT_EQ(rtf::ScriviRtf(riletto), scritto);
 }
 
+TEST(RtfTest, ATableWithANulReadsBackAsItWasWritten)
+{
+    const std::string testo("{\\rtf\\cellx4\\clmrg\\cellx9\\cell\0\\cell\\row}", 41);
+    QTextDocument letto;
+    std::string errore;
+    ASSERT_TRUE(rtf::LeggiRtf(testo, letto, &errore)) << errore;
+    EXPECT_FALSE(letto.toPlainText().contains(QChar(0)));
+    const std::string scritto = rtf::ScriviRtf(letto);
+    QTextDocument riletto;
+    ASSERT_TRUE(rtf::LeggiRtf(scritto, riletto, &errore)) << errore;
+    EXPECT_EQ(riletto.blockCount(), letto.blockCount());
+    EXPECT_EQ(riletto.toPlainText(), letto.toPlainText());
+    EXPECT_EQ(rtf::ScriviRtf(riletto), scritto);
+}
+
 TEST(RtfTest, HostilePicturesAndTablesAreRefusedAndTheDocumentKept)
 {
     // A PNG whose header claims 100000 x 100000 pixels.
