@@ -461,8 +461,8 @@ clsString clsEngine::LastRestoreMessage() const
 {
     if (restoreOutcome_ != EsitoRipristino::AltrePostazioni || restoreHolders_.empty())
         return RestoreMessage(restoreOutcome_);
-    return clsString("Altre postazioni hanno l'archivio aperto: ") + clsString::FromStdString(restoreHolders_).FromUtf8() +
-           "; chiudile prima del ripristino.";
+    return clsString("Altre postazioni hanno l'archivio aperto: ") +
+           clsString::FromStdString(restoreHolders_).FromUtf8() + "; chiudile prima del ripristino.";
 }
 
 void clsEngine::RemoveInterruptedWork() const

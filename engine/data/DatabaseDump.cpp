@@ -322,8 +322,9 @@ bool TemporaryFolder::Note(const std::string& outside) const
 void RemoveInterruptedWork(const std::vector<std::string>& folders)
 {
     static const std::regex workFolder("condavero-(?:pg|ripristino|backup|esporta)-([0-9]+)-[A-Za-z0-9]{6}");
-    static const std::regex halfWritten("\\.(?:.+\\.(?:ripristino-([0-9]+)-[A-Za-z0-9]{6}|(?:dat\\.)?parziale-([0-9]+))"
-                                        "|~([0-9]+)-[0-9]+\\.tmp)(?:-journal|-wal|-shm)?");
+    static const std::regex halfWritten(
+        "\\.(?:.+\\.(?:ripristino-([0-9]+)-[A-Za-z0-9]{6}|(?:dat\\.)?parziale-([0-9]+))|~([0-9]+)-[0-9]+\\.tmp)"
+        "(?:-journal|-wal|-shm)?");
     // The process id in the name, when that process is gone.
     const auto gone = [](const std::smatch& match) {
         for (std::size_t group = 1; group < match.size(); ++group)

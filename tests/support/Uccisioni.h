@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <csignal>
@@ -52,37 +53,47 @@ inline pid_t UccidiDopo(const std::function<void()>& lavoro, std::chrono::micros
     return figlio;
 }
 
-// The processes a killed child left that did not die with it: those still running whose parent is now this one
-// ("name pid"), after a few seconds' wait, and those that ran to their own end after it ("pid finito da solo").
+// The processes whose parent is now this one, still running (not yet ended or reaped): pid and name.
+inline std::vector<std::pair<pid_t, std::string>> FigliVivi()
+{
+    std::vector<std::pair<pid_t, std::string>> vivi;
+    std::error_code errore;
+    for (const auto& voce : std::filesystem::directory_iterator("/proc", errore)) {
+        std::ifstream stat(voce.path() / "stat");
+        std::string riga;
+        if (!std::getline(stat, riga))
+            continue;
+        const std::size_t aperta = riga.find('(');
+        const std::size_t chiusa = riga.rfind(')');
+        if (aperta == std::string::npos || chiusa == std::string::npos || chiusa + 4 > riga.size())
+            continue;
+        if (riga[chiusa + 2] != 'Z' && std::atol(riga.c_str() + chiusa + 4) == ::getpid())
+            vivi.emplace_back(static_cast<pid_t>(std::atol(voce.path().filename().c_str())),
+                              riga.substr(aperta + 1, chiusa - aperta - 1));
+    }
+    return vivi;
+}
+
+// The processes a killed child left that did not die with it: those running when it was gone that were still
+// running after a few seconds ("name pid") or ran to their own end meanwhile ("name pid finito da solo"). Those
+// that had ended before it are reaped and not counted.
 inline std::vector<std::string> ProcessiRimasti()
 {
-    std::vector<std::string> finiti;
-    std::vector<std::string> vivi;
-    for (int prova = 0; prova < 30; ++prova) {
-        int stato = 0;
-        for (pid_t pid; (pid = ::waitpid(-1, &stato, WNOHANG)) > 0;)
-            if (WIFEXITED(stato))
-                finiti.push_back(std::to_string(pid) + " finito da solo");
-        vivi.clear();
-        std::error_code errore;
-        for (const auto& voce : std::filesystem::directory_iterator("/proc", errore)) {
-            std::ifstream stat(voce.path() / "stat");
-            std::string riga;
-            if (!std::getline(stat, riga))
-                continue;
-            const std::size_t aperta = riga.find('(');
-            const std::size_t chiusa = riga.rfind(')');
-            if (aperta == std::string::npos || chiusa == std::string::npos || chiusa + 4 > riga.size())
-                continue;
-            if (riga[chiusa + 2] != 'Z' && std::atol(riga.c_str() + chiusa + 4) == ::getpid())
-                vivi.push_back(riga.substr(aperta + 1, chiusa - aperta - 1) + " " + voce.path().filename().string());
-        }
-        if (vivi.empty())
-            break;
+    const std::vector<std::pair<pid_t, std::string>> orfani = FigliVivi();
+    std::vector<std::string> rimasti;
+    std::vector<std::pair<pid_t, std::string>> vivi = orfani;
+    for (int prova = 0; prova < 30 && !vivi.empty(); ++prova) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        vivi = FigliVivi();
     }
-    vivi.insert(vivi.end(), finiti.begin(), finiti.end());
-    return vivi;
+    for (const auto& [pid, nome] : vivi)
+        rimasti.push_back(nome + " " + std::to_string(pid));
+    int stato = 0;
+    for (pid_t pid; (pid = ::waitpid(-1, &stato, WNOHANG)) > 0;)
+        for (const auto& [orfano, nome] : orfani)
+            if (orfano == pid && WIFEXITED(stato))
+                rimasti.push_back(nome + " " + std::to_string(pid) + " finito da solo");
+    return rimasti;
 }
 
 // Every file below the folder with its permission bits, as "path mode" in octal.

@@ -1,6 +1,7 @@
 #include "engine/VornBase/FileSicuro.h"
 
 #include "TextTestSupport.h"
+#include "tests/support/Permessi.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,31 @@ TEST(FileSicuro, AReplacedFileKeepsItsPermissions)
     EXPECT_EQ(Read(file), "nuovo");
     EXPECT_EQ(std::filesystem::status(file).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// While it is written the temporary is its owner's alone, whatever the file it replaces allows; a new file then
+// takes the mode the umask gives, a replaced one its old mode, and a writer that sets a mode keeps it.
+TEST(FileSicuro, TheTemporaryIsTheOwnersAloneUntilItTakesItsFinalMode)
+{
+    TempFolder folder;
+    const std::string aperto = folder.File("aperto.txt");
+    const support::Umask umask(022);
+    std::vector<mode_t> durante;
+    const auto scrivi = [&durante](int fd) {
+        struct stat info {};
+        ::fstat(fd, &info);
+        durante.push_back(info.st_mode & 0777);
+        return ScriviTutto(fd, "dati");
+    };
+    ASSERT_TRUE(ScriviFileSicuro(aperto, scrivi));
+    EXPECT_EQ(std::filesystem::status(aperto).permissions(), std::filesystem::perms(0644));
+    ASSERT_TRUE(ScriviFileSicuro(aperto, scrivi));
+    EXPECT_EQ(std::filesystem::status(aperto).permissions(), std::filesystem::perms(0644));
+    const std::string scelto = folder.File("scelto.txt");
+    ASSERT_TRUE(ScriviFileSicuro(scelto, [](int fd) { return ::fchmod(fd, 0600) == 0 && ScriviTutto(fd, "x"); }));
+    EXPECT_EQ(std::filesystem::status(scelto).permissions(), std::filesystem::perms(0600));
+    for (const mode_t modo : durante)
+        EXPECT_EQ(modo & 077, 0u) << std::oct << modo;
 }
 
 // A write that cannot happen leaves what was there and no temporary file.

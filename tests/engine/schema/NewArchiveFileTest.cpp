@@ -138,6 +138,8 @@ TEST_F(NewArchiveFileTest, TheFileIsACompleteArchiveAndNothingElseIsLeft)
                            "ViewMovimentiGestionePrev ViewPersoneCondominio ViewTabelleEsercizio ");
     for (const fs::directory_entry& entry : fs::directory_iterator(Root))
         EXPECT_TRUE(entry.path() == path || entry.is_directory()) << entry.path();
+    // The prints folder belongs under the data folders, never beside the program.
+    EXPECT_FALSE(fs::exists(Root + "/StampeCondavero"));
 }
 
 TEST_F(NewArchiveFileTest, AnExistingFileOrAMissingFolderMakesNothing)
