@@ -110,7 +110,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--build', default=os.path.join(ROOT, 'build'))
     parser.add_argument('--list', default=os.path.join(ROOT, 'scripts', 'mutanti.json'))
-    parser.add_argument('--only', action='append', default=[], help='a part of the names of the faults to try; may be repeated')
+    parser.add_argument('--only', action='append', default=[],
+                        help='a part of the names of the faults to try; may be repeated')
     parser.add_argument('--jobs', type=int, default=6)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
