@@ -163,12 +163,12 @@ bool clsFattDatiGeneraliDocumento::ReadXml(clsXML* node)
             continue;
         if (child->GetName().CompareText("DatiRitenuta", false) == 0) {
             auto* ritenuta = new clsFattDatiRitenuta();
-            ritenuta->ReadXml(child);
             ElencoRitenute.Add(ritenuta);
+            ritenuta->ReadXml(child);
         } else if (child->GetName().CompareText("DatiCassaPrevidenziale", false) == 0) {
             auto* cassa = new clsFattDatiCassaPrevidenziale();
-            cassa->ReadXml(child);
             ElencoCasse.Add(cassa);
+            cassa->ReadXml(child);
         }
     }
     return true;
@@ -318,14 +318,14 @@ bool clsFattBody::ReadXml(clsXML* node)
         }
         for (clsXML* element : Figli(beni, "DatiRiepilogo")) {
             auto* riepilogo = new clsFattDatiRiepilogo();
-            riepilogo->ReadXml(element);
             DatiRiepilogo.AddValue(riepilogo);
+            riepilogo->ReadXml(element);
         }
     }
     for (clsXML* element : Figli(node, "Allegati")) {
         auto* allegato = new clsFattAllegato();
-        allegato->ReadXml(element);
         Allegati.Add(allegato);
+        allegato->ReadXml(element);
     }
     return true;
 }

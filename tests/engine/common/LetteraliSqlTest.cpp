@@ -36,12 +36,13 @@ TEST(LetteraliSql, EverySingleQuoteIsDoubledAndNothingElse)
     }
 }
 
-TEST(LetteraliSql, ALikeConditionLowersTheTextAndDoublesItsQuotes)
+TEST(LetteraliSql, ALikeConditionLowersTheTextDoublesItsQuotesAndTakesItsWildcardsLiterally)
 {
-    EXPECT_EQ(condavero::CondizioneLike("Nome", "Rossi"), "lower(Nome) like '%rossi%'");
+    EXPECT_EQ(condavero::CondizioneLike("Nome", "Rossi"), "lower(Nome) like '%rossi%' escape '!'");
     EXPECT_EQ(condavero::CondizioneLike("Persone.Nominativo", "D'Amico"),
-              "lower(Persone.Nominativo) like '%d''amico%'");
-    EXPECT_EQ(condavero::CondizioneLike("Nome", "'"), "lower(Nome) like '%''%'");
+              "lower(Persone.Nominativo) like '%d''amico%' escape '!'");
+    EXPECT_EQ(condavero::CondizioneLike("Nome", "'"), "lower(Nome) like '%''%' escape '!'");
+    EXPECT_EQ(condavero::CondizioneLike("Nome", "50%_!"), "lower(Nome) like '%50!%!_!!%' escape '!'");
 }
 
 }  // namespace
