@@ -140,6 +140,34 @@ std::string Address(const clsString& peer)
     return text.substr(0, text.rfind(':'));
 }
 
+// The tables an export of the list writes ("" all of them), without the linked databases' table; empty when
+// the list named that table alone.
+std::string ExportedTables(const clsArchivio& engine, const std::string& list)
+{
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string name = list.substr(start, comma - start);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (!name.empty())
+            names.push_back(name);
+        start = comma + 1;
+    }
+    if (names.empty() && engine.GetSystemUser() != nullptr) {
+        for (const clsRowSet* table : engine.GetSystemUser()->Tables()) {
+            if (table != nullptr && table->GetKind() == clsRowSet::KindTable)
+                names.push_back(table->GetName().ToStdString());
+        }
+    }
+    std::string tables;
+    for (const std::string& name : names) {
+        if (clsString::FromStdString(name).Compare(clsString("ZSYSODBC"), false) != 0)
+            tables += (tables.empty() ? "" : ",") + name;
+    }
+    return tables;
+}
+
 }  // namespace
 
 std::string UserPasswordHash(const std::string& name, const std::string& password)
@@ -305,10 +333,19 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_int(kOverLimit);
             return true;
         }
-        // An export over a file keeps its earlier copies as numbered backups: as many as a save keeps.
+        // An export goes to a file the peer may read back: it leaves out the linked databases' table. Over a file
+        // it keeps the earlier copies as numbered backups, as many as a save keeps.
         std::string exported;
         if (code == 27) {
             exported = UnPackText(*packet);
+            const std::string tables = ExportedTables(archive_->Engine(), UnPackText(*packet));
+            CheckEnd(*packet);
+            if (tables.empty())
+                throw clsNotAllowed();
+            packet->Reset();
+            packet->Pack_int(code);
+            packet->Pack_string(clsString::FromStdString(exported));
+            packet->Pack_string(clsString::FromStdString(tables));
             packet->Rewind();
             packet->SkipHeader();
             packet->UnPack_int();
