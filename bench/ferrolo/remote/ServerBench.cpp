@@ -1,7 +1,9 @@
 // The engine server as a host runs it, with logins and every limit on: 1, 8, 32 and 64 clients each read a table
 // of 10^3 rows field by field (SqlGetIntFieldByName, SqlNext) on a connection of its own, against the same requests
-// sent to the plain loopback echo server; then 1 and 8 clients write rows, each write saved before its answer.
-// Goals: the rate at 32 and 64 clients at least 0.8 of the rate at 8, and at least 0.5 of the echo's rate.
+// sent to the plain loopback echo server; then 8 and 64 clients write rows into an archive of 10^5 rows, each
+// write saved before its answer and, beside it, the same writes without the saves.
+// Goals: the rate at 32 and 64 clients at least 0.8 of the rate at 8, and at least 0.5 of the echo's rate; the
+// saved writes at least 0.5 of the rate without saves.
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/remote/FerroloClient.h"
@@ -33,7 +35,10 @@ using benchclienti::Replay;
 using vornbase::clsString;
 
 constexpr int kRows = 1000;
+constexpr int kWriteRows = 100000;
+// Writes of each client: without saves, and saved (each save writes the whole archive).
 constexpr int kWrites = 50;
+constexpr int kSavedWrites = 5;
 
 // One client on its own connection, logged in.
 class Reader {
@@ -60,11 +65,11 @@ public:
         client_.SqlClose(query);
         return total > 0;
     }
-    bool Write(int client)
+    bool Write(int first, int count)
     {
-        for (int i = 0; i < kWrites; ++i) {
-            const clsString insert = clsString("insert into Righe (idRiga,Valore,Testo) values(") +
-                                     (100000 + client * kWrites + i) + ",1,'nuova')";
+        for (int i = 0; i < count; ++i) {
+            const clsString insert = clsString("insert into Scritte (idRiga,Valore,Testo) values(") + (first + i) +
+                                     ",1,'nuova')";
             if (!linked_ || client_.SqlExecute(insert) != 1)
                 return false;
         }
@@ -121,19 +126,57 @@ int main()
         std::printf("%-8d %14.0f %14.0f %7.2f %9.2f\n", clients, served, plain, served / plain,
                     atEight > 0 ? served / atEight : 0.0);
     }
-    server.SaveEachWrite = true;
-    std::printf("%-8s %14s\n", "clients", "writes/s");
-    for (const int clients : {1, 8}) {
-        std::vector<std::unique_ptr<Reader>> writers;
-        std::vector<std::function<bool()>> writes;
-        for (int c = 0; c < clients; ++c) {
-            writers.push_back(std::make_unique<Reader>(server.BoundPort()));
-            writes.emplace_back([writer = writers.back().get(), c, clients] { return writer->Write(c + clients); });
+    // The writes go to a table of 10^5 rows of the same archive.
+    {
+        const std::string rows = (folder / "scritte.qfa").string();
+        MakeArchive(rows, kWriteRows, 1);
+        ferrolo::TFerroloArchive source("scritte");
+        source.SetArchive(rows);
+        source.SetConnected(true);
+        server.Lock();
+        const ferrolo::clsRowSet* table = source.Engine().FindRowSet(clsString("Righe"));
+        ferrolo::clsTableInfo definition(table->TableInfo());
+        definition.TableName = clsString("Scritte");
+        archive.SetUserId(0);
+        archive.CreateTable(definition);
+        ferrolo::clsRowSet* target = archive.Engine().FindRowSet(clsString("Scritte"));
+        for (int row = 0; row < table->GetRowCount(); ++row) {
+            const int made = target->NewDataRow(false);
+            for (int column = 0; column < table->GetFieldCount(); ++column)
+                target->SetTextFieldByColumn(column, made, table->GetTextFieldByColumn(column, row, 0), 0);
         }
-        std::printf("%-8d %14.0f\n", clients, Rate(writes, kWrites));
+        archive.Save(false);
+        server.UnLock();
+        std::printf("%d rows in the written table\n", target->GetRowCount());
     }
+    std::printf("%-8s %14s %14s %7s\n", "writers", "saved/s", "unsaved/s", "ratio");
+    int next = 1000000;
+    for (const int clients : {8, 64}) {
+        double rates[2] = {};
+        for (const bool saved : {true, false}) {
+            server.SaveEachWrite = saved;
+            const int each = saved ? kSavedWrites : kWrites;
+            std::vector<std::unique_ptr<Reader>> writers;
+            std::vector<std::function<bool()>> writes;
+            for (int c = 0; c < clients; ++c) {
+                writers.push_back(std::make_unique<Reader>(server.BoundPort()));
+                writes.emplace_back([writer = writers.back().get(), next, each] { return writer->Write(next, each); });
+                next += each;
+            }
+            rates[saved ? 0 : 1] = Rate(writes, each);
+        }
+        std::printf("%-8d %14.0f %14.0f %7.3f\n", clients, rates[0], rates[1], rates[0] / rates[1]);
+    }
+    // Every write is there, once.
+    server.Lock();
+    archive.SetUserId(0);
+    const int written = archive.SqlExecuteCount(clsString("select * from Scritte"));
+    server.UnLock();
+    const bool whole = written == kWriteRows + next - 1000000;
+    if (!whole)
+        std::printf("the written table holds %d rows, not %d\n", written, kWriteRows + next - 1000000);
     server.SetConnected(false);
     std::error_code error;
     fs::remove_all(folder, error);
-    return 0;
+    return whole ? 0 : 1;
 }

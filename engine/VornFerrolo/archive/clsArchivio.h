@@ -143,7 +143,8 @@ public:
     // The table's object id, 0 when absent.
     unsigned GetTableId(const vornbase::clsString& name) const;
 
-    // Object ids
+    // Object ids; the last one given, so a row made later has a greater one.
+    std::uint32_t LastObjectId() const noexcept { return objectIdCounter_; }
     int NextObjectId() override;
     bool ReserveObjectId(int id) override;
 

@@ -387,9 +387,9 @@ bool TFerrPalvero::GetSetting()
         const clsBounds user = DefaultUserBounds;
         const clsBounds all = DefaultServerBounds;
         UserBounds = {number("MaxUserCells", user.Cells), number("MaxUserVariableBytes", user.VariableBytes),
-                      number("MaxUserQueries", user.Queries)};
+                      number("MaxUserQueries", user.Queries), number("MaxUserOwnRows", user.OwnRows)};
         ServerBounds = {number("MaxCells", all.Cells), number("MaxVariableBytes", all.VariableBytes),
-                        number("MaxQueries", all.Queries)};
+                        number("MaxQueries", all.Queries), number("MaxOwnRows", all.OwnRows)};
         ClearUsers();
         for (const auto& [name, value] : section) {
             const auto colon = value.find(':');

@@ -8,9 +8,9 @@
 // slot beyond MaxClients is kept for that user. Each request that changes the archive is saved before its answer
 // ("SaveEachWrite=0" leaves saving to Stop and the peers), and a save keeps the newest KeptBackups (10) backups.
 // Before its login a peer has LoginTimeout seconds (10) and shares MaxNotLoggedIn (16) slots; what a user's requests
-// hold is bounded by MaxUserCells, MaxUserVariableBytes and MaxUserQueries, all users' by MaxCells,
-// MaxVariableBytes and MaxQueries (the server's defaults). An entry's value is the whole rest of its line; a
-// section named twice is one section.
+// hold is bounded by MaxUserCells, MaxUserVariableBytes, MaxUserQueries and MaxUserOwnRows, all users' by MaxCells,
+// MaxVariableBytes, MaxQueries and MaxOwnRows (the server's defaults). An entry's value is the whole rest of its
+// line; a section named twice is one section.
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 
 #include <map>

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -137,6 +138,34 @@ std::string Address(const clsString& peer)
 {
     const std::string text = peer.ToStdString();
     return text.substr(0, text.rfind(':'));
+}
+
+// The tables an export of the list writes ("" all of them), without the linked databases' table; empty when
+// the list named that table alone.
+std::string ExportedTables(const clsArchivio& engine, const std::string& list)
+{
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string name = list.substr(start, comma - start);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (!name.empty())
+            names.push_back(name);
+        start = comma + 1;
+    }
+    if (names.empty() && engine.GetSystemUser() != nullptr) {
+        for (const clsRowSet* table : engine.GetSystemUser()->Tables()) {
+            if (table != nullptr && table->GetKind() == clsRowSet::KindTable)
+                names.push_back(table->GetName().ToStdString());
+        }
+    }
+    std::string tables;
+    for (const std::string& name : names) {
+        if (clsString::FromStdString(name).Compare(clsString("ZSYSODBC"), false) != 0)
+            tables += (tables.empty() ? "" : ",") + name;
+    }
+    return tables;
 }
 
 }  // namespace
@@ -304,10 +333,19 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_int(kOverLimit);
             return true;
         }
-        // An export over a file keeps its earlier copies as numbered backups: as many as a save keeps.
+        // An export goes to a file the peer may read back: it leaves out the linked databases' table. Over a file
+        // it keeps the earlier copies as numbered backups, as many as a save keeps.
         std::string exported;
         if (code == 27) {
             exported = UnPackText(*packet);
+            const std::string tables = ExportedTables(archive_->Engine(), UnPackText(*packet));
+            CheckEnd(*packet);
+            if (tables.empty())
+                throw clsNotAllowed();
+            packet->Reset();
+            packet->Pack_int(code);
+            packet->Pack_string(clsString::FromStdString(exported));
+            packet->Pack_string(clsString::FromStdString(tables));
             packet->Rewind();
             packet->SkipHeader();
             packet->UnPack_int();
@@ -484,6 +522,8 @@ TFerroloServer::clsHeld TFerroloServer::Measure(int user) const
         held.queries = current->QueryIds();
     const auto found = held_.find(user);
     held.variableBytes = found != held_.end() ? found->second.variableBytes : 0;
+    held.ownRows = found != held_.end() ? found->second.ownRows : 0;
+    held.lastObject = archive_->Engine().LastObjectId();
     return held;
 }
 
@@ -500,12 +540,32 @@ TFerroloServer::clsCounts TFerroloServer::AccountCounts(int user) const
         if (counts.account == all.account) {
             all.cells += counts.cells;
             all.variableBytes += counts.variableBytes;
+            all.ownRows += counts.ownRows;
         }
     }
     return all;
 }
 
 namespace {
+
+// The rows of the tables the user made; with a mark, those made after it go first.
+std::int64_t OwnRows(const clsUser& user, std::optional<std::uint32_t> dropAfter = std::nullopt)
+{
+    std::int64_t rows = 0;
+    for (clsRowSet* table : user.Tables()) {
+        if (table == nullptr || table->GetKind() != clsRowSet::KindTable)
+            continue;
+        for (int row = table->GetRowCount() - 1; row >= 0; --row) {
+            if (table->GetRow(row) == nullptr)
+                continue;
+            if (dropAfter && static_cast<std::uint32_t>(table->GetRowIdObj(row)) > *dropAfter)
+                table->RemoveRow(row);
+            else
+                ++rows;
+        }
+    }
+    return rows;
+}
 
 // The requests that add variables: what they add is at most their own bytes; a push copies them all.
 bool AddsVariables(int code)
@@ -555,7 +615,25 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     // Formulas set variables too.
     if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
         counts.variableBytes = engine.VariableBytes();
-    if (current == nullptr || current->QueryIds().size() <= before.queries.size())
+    if (current == nullptr)
+        return true;
+    // The rows of the user's own tables, counted only for a user that has some.
+    const bool ownTables = std::any_of(current->Tables().begin(), current->Tables().end(), [](const clsRowSet* t) {
+        return t != nullptr && t->GetKind() == clsRowSet::KindTable;
+    });
+    if (ownTables || counts.ownRows > 0) {
+        counts.ownRows = OwnRows(*current);
+        std::int64_t all = 0;
+        for (const auto& [user, each] : held_)
+            all += each.ownRows;
+        if (counts.ownRows > before.ownRows &&
+            (AccountCounts(packet.UserId).ownRows > UserBounds.OwnRows || all > ServerBounds.OwnRows)) {
+            // The rows the request made go again.
+            counts.ownRows = OwnRows(*current, before.lastObject);
+            return false;
+        }
+    }
+    if (current->QueryIds().size() <= before.queries.size())
         return true;
     std::int64_t queries = 0;
     for (int id = 0; id < engine.GetRowSetCount(); ++id) {

@@ -115,15 +115,17 @@ public:
     std::int64_t MaxRequestElements = 1000000;
 
     // What one user's requests may hold at most, all its connections together (Cells: the cells of the archive's
-    // sheets its requests added while logged in; Queries: of one connection), and what all together may (Cells:
-    // every cell of the archive's sheets). A request that would pass one is answered kOverLimit and keeps nothing.
+    // sheets its requests added while logged in; Queries: of one connection; OwnRows: the rows of the tables it
+    // made), and what all together may (Cells: every cell of the archive's sheets). A request that would pass one
+    // is answered kOverLimit and keeps nothing.
     struct clsBounds {
         std::int64_t Cells;
         std::int64_t VariableBytes;
         std::int64_t Queries;
+        std::int64_t OwnRows;
     };
-    static constexpr clsBounds DefaultUserBounds{500000, std::int64_t{16} << 20, 1000};
-    static constexpr clsBounds DefaultServerBounds{1000000, std::int64_t{256} << 20, 10000};
+    static constexpr clsBounds DefaultUserBounds{500000, std::int64_t{16} << 20, 1000, 200000};
+    static constexpr clsBounds DefaultServerBounds{1000000, std::int64_t{256} << 20, 10000, 2000000};
     clsBounds UserBounds = DefaultUserBounds;
     clsBounds ServerBounds = DefaultServerBounds;
 
@@ -155,6 +157,8 @@ private:
         std::int64_t cells = 0;
         std::int64_t variableBytes = 0;
         std::vector<int> queries;
+        std::int64_t ownRows = 0;
+        std::uint32_t lastObject = 0;
     };
     // Whether the request may run within the bounds, by what it could add at most; the read position is kept.
     bool WithinBounds(vsockets::clsTcpPacket& packet, int code, const clsHeld& before);
@@ -183,6 +187,7 @@ private:
         std::string account;
         std::int64_t cells = 0;
         std::int64_t variableBytes = 0;
+        std::int64_t ownRows = 0;
     };
     std::map<int, clsCounts> held_;
     // All the logins of the user's account together; a user without an account alone.

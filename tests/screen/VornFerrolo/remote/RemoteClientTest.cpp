@@ -538,6 +538,21 @@ TEST_F(RemoteClient, TheLinkedDatabasesTableNeverReachesAPeer)
     EXPECT_EQ(T(remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0)), "xsegretissimax");
     EXPECT_EQ(T(remote.Client.Compute(clsString("\"zsysodbc\""))), "zsysodbc") << "the name alone is only a text";
     EXPECT_EQ(Raised([&] { remote.Client.LinkODBC(); }), "") << "the archive still reads its own links";
+    // An export, which the peer may read back as text, leaves the table out.
+    EXPECT_EQ(Raised([&] { remote.Client.ExportArchive("solo.qfa", "zsysodbc"); }), "4");
+    for (const char* tables : {"", "Persone, ZSYSODBC"}) {
+        SCOPED_TRACE(tables);
+        ASSERT_TRUE(remote.Client.ExportArchive("uscita.qfa", tables));
+        TFerroloArchive exported("esportato");
+        exported.BlobFolder = Path("blob");
+        exported.SetArchive((folder / "uscita.qfa").string());
+        exported.SetConnected(true);
+        ASSERT_TRUE(exported.GetConnected());
+        exported.SetUserId(0);
+        EXPECT_EQ(exported.SqlExecuteCount(clsString("select * from Persone")), 3);
+        EXPECT_LE(exported.SqlExecuteCount(clsString("select * from ZSYSODBC")), 0);
+        exported.SetConnected(false);
+    }
 }
 
 // The tables a user made are that user's: another reaches them neither by name nor by number.

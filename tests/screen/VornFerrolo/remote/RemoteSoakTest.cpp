@@ -1,5 +1,6 @@
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
+#include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
@@ -253,6 +254,37 @@ TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
     server->ServerBounds.Cells = filled * 250000 + 100;
     EXPECT_EQ(Raised([&] { bruno.Client.FillSheet(17, 20, 10); }), "5");
     EXPECT_EQ(bruno.Client.FillSheet(17, 10, 10), 100);
+}
+
+// The rows of a user's own tables stop at their bound; a request that would pass it keeps none of its rows.
+TEST_F(RemoteSoak, AUsersOwnTablesStopAtTheirBound)
+{
+    StartServer();
+    server->UserBounds.OwnRows = 5;
+    clsRemote alice;
+    ASSERT_TRUE(alice.Link(port));
+    ASSERT_TRUE(alice.Client.CreateUserTables(clsString("Persone")));
+    const auto insert = [&](int key) {
+        return Raised([&] {
+            alice.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'P')");
+        });
+    };
+    const auto own = [&] { return alice.Client.SqlExecuteCount(clsString("select * from Persone")); };
+    for (int key = 1; key <= 3; ++key)
+        ASSERT_EQ(insert(key), "");
+    vornbase::clsCStrings three;
+    for (const char* value : {"4", "Q", "5", "Q", "6", "Q"})
+        three.AddCopies(clsString(value), 1);
+    EXPECT_EQ(Raised([&] { alice.Client.AddRecords(clsString("Persone"), clsString("idPersona,Nome"), three); }), "5");
+    EXPECT_EQ(own(), 3) << "none of the three rows is kept";
+    EXPECT_EQ(insert(4), "");
+    EXPECT_EQ(insert(5), "");
+    EXPECT_EQ(insert(6), "5");
+    EXPECT_EQ(own(), 5);
+    ASSERT_EQ(alice.Client.SqlExecute(clsString("delete from Persone where idPersona = 1")), 1);
+    EXPECT_EQ(insert(6), "") << "a removed row makes room";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 3) << "the archive's table is apart";
 }
 
 // Seventy sockets that never log in hold a few slots only: the administrator, and a user, still log in.
