@@ -54,7 +54,8 @@ bool Popola()
                       "select i,1,'U'||i,i,i from n");
     for (int tipo = 0; tipo <= 1 && ok; ++tipo)
         ok = Esegui("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data) " +
-                    Serie(gMovimenti / 2) + "select 2,3," + std::to_string(tipo) + ",10,i%500+1,i,0,'2025-03-01' from n");
+                    Serie(gMovimenti / 2) + "select 2,3," + std::to_string(tipo) +
+                    ",10,i%500+1,i,0,'2025-03-01' from n");
     ok = ok && Esegui("insert into ImportiDerivati(idMovimento,idCapitolo,idUnita,idPersona,Importo,Ordine) select "
                       "Movimenti.idMovimento,10,Unita.idUnita,Unita.idProprietarioUni,1.5,1 from Movimenti,Unita "
                       "where Movimenti.Numero%50=0");
@@ -90,8 +91,9 @@ bool Diretta(int nuova)
                       "idGestione=3");
     ok = ok && Esegui("insert into ImportiDerivati(idMovimento,idCapitolo,idUnita,idPersona,Importo,Ordine) select "
                       "n.idMovimento,d.idCapitolo,d.idUnita,d.idPersona,d.Importo,d.Ordine from ImportiDerivati d "
-                      "join Movimenti o on o.idMovimento=d.idMovimento join Movimenti n on n.idEsercizio=o.idEsercizio "
-                      "and n.Tipo=o.Tipo and n.idGestione=" + a + " and n.Numero=o.Numero and n.Derivato=0 where "
+                      "join Movimenti o on o.idMovimento=d.idMovimento join Movimenti n on "
+                      "n.idEsercizio=o.idEsercizio and n.Tipo=o.Tipo and n.idGestione=" + a +
+                      " and n.Numero=o.Numero and n.Derivato=0 where "
                       "o.idGestione=3");
     ok = ok && Esegui("insert into Rate(idGestione,Data,Valore,NumeroRata) select " + a +
                       ",Data,Valore,NumeroRata from Rate where idGestione=3");

@@ -79,8 +79,8 @@ int main(int argc, char** argv)
     }
     std::printf("  %-36s %8.3f s\n", "total", totale);
     if (InsertSelect > 0)
-        std::printf("  the user waits %.3f s for the first recalculation; its allocation's one insert-select takes %.4f "
-                    "s (no goal: bench_recalc measures the recalculation against its floor)\n",
+        std::printf("  the user waits %.3f s for the first recalculation; its allocation's one insert-select takes "
+                    "%.4f s (no goal: bench_recalc measures the recalculation against its floor)\n",
                     ricalcolo, InsertSelect);
     else
         std::printf("  the allocation's insert-select did not run\n");
