@@ -1,7 +1,8 @@
 // A MAV outcome file of 3,000 paid forms imported by ImportaEsitoMAV into a SQLite archive file: the outcome row
 // and every paid row in one transaction, against the plain way to do the same: the file read line by line, its fields
 // cut at their columns, the outcome row inserted and each paid row updated by one prepared statement through raw
-// sqlite3 in one transaction, on the same archive. One run of each, wall and processor time; the ratio.
+// sqlite3 in one transaction, on the same archive. One run of each, wall and processor time; the ratio (goal at
+// most 3). Both sides must have marked every form paid.
 #include "engine/app/context/Gestione.h"
 #include "bench/support/CasaBench.h"
 #include "engine/data/clsEngineADO.h"
@@ -169,8 +170,9 @@ int main(int argc, char** argv)
     const long long nPiano = pagatePiano.Cells.empty() ? 0 : pagatePiano.Cells[0].ToInt64();
     std::printf("righe %d: ImportaEsitoMAV %.3f s (cpu %.3f s), pagate %lld; floor, the file cut at its columns and "
                 "the same rows updated by one prepared statement through raw sqlite3 in one transaction, %.3f s (cpu "
-                "%.3f s), pagate %lld; ratio %.2f (cpu %.2f)\n",
-                kRighe, secondi, cpuImporta, n, piano, cpuPiano, nPiano, secondi / piano, cpuImporta / cpuPiano);
+                "%.3f s), pagate %lld; ratio %.2f (cpu %.2f, goal at most 3)%s\n",
+                kRighe, secondi, cpuImporta, n, piano, cpuPiano, nPiano, secondi / piano, cpuImporta / cpuPiano,
+                n == kRighe && nPiano == kRighe ? "" : "  FAILED");
     sqlEngine = nullptr;
     std::filesystem::remove_all(base);
     return id > 0 && n == kRighe && nPiano == kRighe ? 0 : 1;

@@ -1,9 +1,9 @@
 // "Duplica la Gestione" as the user runs it (its question answered Yes, the name box cancelled, "Finito!" closed) on
 // an account of 200 units and 2,500 to 20,000 entries with their derived amounts, instalments and recalculation
 // results, against the same rows written by one insert-select per table. On SQLite and, with CONDAVERO_PG, on
-// PostgreSQL; both copies must hold the source's rows (counts, and the derived amounts by their entry's number) and
-// fail when they differ or are empty; one run each; prints the times, the ratio (goal at most 3, at 10,000 entries
-// under 2 s on SQLite) and the growth per doubling of the entries (goal at most x2.2).
+// PostgreSQL; every copy must hold the source's rows (counts, and the derived amounts by their entry's number) and
+// the bench fails when they differ or are empty; two runs of each, the least kept; prints the times, the ratio (goal
+// at most 3, at 10,000 entries under 2 s on SQLite) and the growth per doubling of the entries (goal at most x2.2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -16,6 +16,7 @@
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -54,7 +55,8 @@ bool Popola()
                       "select i,1,'U'||i,i,i from n");
     for (int tipo = 0; tipo <= 1 && ok; ++tipo)
         ok = Esegui("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data) " +
-                    Serie(gMovimenti / 2) + "select 2,3," + std::to_string(tipo) + ",10,i%500+1,i,0,'2025-03-01' from n");
+                    Serie(gMovimenti / 2) + "select 2,3," + std::to_string(tipo) +
+                    ",10,i%500+1,i,0,'2025-03-01' from n");
     ok = ok && Esegui("insert into ImportiDerivati(idMovimento,idCapitolo,idUnita,idPersona,Importo,Ordine) select "
                       "Movimenti.idMovimento,10,Unita.idUnita,Unita.idProprietarioUni,1.5,1 from Movimenti,Unita "
                       "where Movimenti.Numero%50=0");
@@ -90,8 +92,9 @@ bool Diretta(int nuova)
                       "idGestione=3");
     ok = ok && Esegui("insert into ImportiDerivati(idMovimento,idCapitolo,idUnita,idPersona,Importo,Ordine) select "
                       "n.idMovimento,d.idCapitolo,d.idUnita,d.idPersona,d.Importo,d.Ordine from ImportiDerivati d "
-                      "join Movimenti o on o.idMovimento=d.idMovimento join Movimenti n on n.idEsercizio=o.idEsercizio "
-                      "and n.Tipo=o.Tipo and n.idGestione=" + a + " and n.Numero=o.Numero and n.Derivato=0 where "
+                      "join Movimenti o on o.idMovimento=d.idMovimento join Movimenti n on "
+                      "n.idEsercizio=o.idEsercizio and n.Tipo=o.Tipo and n.idGestione=" + a +
+                      " and n.Numero=o.Numero and n.Derivato=0 where "
                       "o.idGestione=3");
     ok = ok && Esegui("insert into Rate(idGestione,Data,Valore,NumeroRata) select " + a +
                       ",Data,Valore,NumeroRata from Rate where idGestione=3");
@@ -163,18 +166,28 @@ bool Misura(const std::string& nome, const std::string& connessione)
             std::printf("%s: moduli non avviati\n", nome.c_str());
             return false;
         }
-        vcl::QueueAnswer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDYES); });
-        vcl::QueueAnswer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDCANCEL); });
-        vcl::QueueAnswer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDOK); });
-        const double utente = Secondi([] { Gestione.DuplicaGestione(); });
-        const int copia = Gestione.idGestione;
-        double diretta = 0;
-        {
+        // Twice each, the least kept: a shared machine's other work only ever adds time. Each copy is checked.
+        double utente = 1e30;
+        double diretta = 1e30;
+        std::vector<int> copie;
+        ok = true;
+        for (int giro = 0; giro < 2 && ok; ++giro) {
+            ok = Gestione.ImpostaGestioneCorrente(3);
+            vcl::QueueAnswer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDYES); });
+            vcl::QueueAnswer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDCANCEL); });
+            vcl::QueueAnswer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDOK); });
+            utente = std::min(utente, Secondi([] { Gestione.DuplicaGestione(); }));
+            const int copia = Gestione.idGestione;
+            ok = ok && copia != 3 && std::find(copie.begin(), copie.end(), copia) == copie.end();
+            copie.push_back(copia);
             clsTransaction scope(*sqlEngine);
-            diretta = Secondi([&] { ok = copia != 3 && Diretta(9999) && scope.Commit(); });
+            diretta = std::min(diretta, Secondi([&] { ok = ok && Diretta(9999 - giro) && scope.Commit(); }));
+            copie.push_back(9999 - giro);
         }
         const std::string attese = Righe(3);
-        const bool uguali = Piene(attese) && Righe(copia) == attese && Righe(9999) == attese;
+        bool uguali = Piene(attese) && copie.size() == 4;
+        for (const int copia : copie)
+            uguali = uguali && Righe(copia) == attese;
         std::printf("%-10s %6d movimenti, righe %s (%s): Duplica la Gestione %.3f s, insert-select %.3f s, rapporto "
                     "%.2f (obiettivo al massimo 3)%s\n",
                     nome.c_str(), gMovimenti, attese.c_str(), uguali ? "uguali" : "DIVERSE O VUOTE", utente, diretta,

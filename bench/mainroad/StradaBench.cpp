@@ -1,6 +1,6 @@
-// The road through a year run once on SQLite in the Release build, by the road's own test: the time of steps 2 to 8,
-// the four prints on their own, and the first recalculation against the one insert-select of the allocation bench
-// on the road's archive.
+// The road through a year run once on SQLite in the Release build, by the road's own test: the user's wait on steps 2
+// to 8, the four prints on their own, and the first recalculation beside the one insert-select of the allocation
+// bench on the road's archive, for scale only (bench_recalc holds the recalculation's goal).
 #include "engine/app/context/Gestione.h"
 #include "bench/support/StradaBench.h"
 #include "engine/data/DbFunctions.h"
@@ -79,8 +79,9 @@ int main(int argc, char** argv)
     }
     std::printf("  %-36s %8.3f s\n", "total", totale);
     if (InsertSelect > 0)
-        std::printf("  first recalculation %.3f s, the allocation's insert-select %.4f s: ratio %.0f\n", ricalcolo,
-                    InsertSelect, ricalcolo / InsertSelect);
+        std::printf("  the user waits %.3f s for the first recalculation; its allocation's one insert-select takes "
+                    "%.4f s (no goal: bench_recalc measures the recalculation against its floor)\n",
+                    ricalcolo, InsertSelect);
     else
         std::printf("  the allocation's insert-select did not run\n");
     return esito;

@@ -304,7 +304,8 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     std::printf("%-10s steps 6-7, 10-12, 17-19, 22 %.3f s, their set-based floor %.3f s (cpu %.3f s): ratio %.2f on "
                 "wall time (goal at most %.0f); the other steps, without a floor, %.3f s\n",
                 nome.c_str(), esito.Ripartiti.Muro, esito.Pavimento.Muro, esito.Pavimento.Cpu,
-                esito.Ripartiti.Muro / esito.Pavimento.Muro, kObiettivoPassi, esito.Intero.Muro - esito.Ripartiti.Muro);
+                esito.Ripartiti.Muro / esito.Pavimento.Muro, kObiettivoPassi,
+                esito.Intero.Muro - esito.Ripartiti.Muro);
     std::printf("%-10s steps ms:", nome.c_str());
     for (std::size_t i = 0; i < passi.size(); ++i)
         std::printf(" %zu:%.0f", i + 1, passi[i]);

@@ -132,8 +132,8 @@ int main(int argc, char** argv)
         const auto numero = [](std::size_t colonna) {
             return [colonna](const std::vector<std::string>& riga) {
                 const std::string testo = colonna < riga.size() ? riga[colonna] : std::string();
-                return !testo.empty() && testo.find_first_not_of("0123456789") == std::string::npos ? testo
-                                                                                                     : std::string();
+                const bool cifre = !testo.empty() && testo.find_first_not_of("0123456789") == std::string::npos;
+                return cifre ? testo : std::string();
             };
         };
         const bool uguali = bench::StesseRighe(bench::Chiavi(c.Griglia, numero(1)), bench::Chiavi(c.Piane, numero(0)));

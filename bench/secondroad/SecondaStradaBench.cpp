@@ -1,8 +1,9 @@
 // The second year's road run once on SQLite in the Release build, by the roads' own test sources: the first road
-// makes the archive, the second is timed step by step. The year opening is split in two: the closing year's
-// recalculation, set against the allocation's one insert-select over that year's accounts, and the opening's own
-// writing, set against a plain SQL script writing the same rows with insert-selects on the road's archive; both
-// floors rolled back.
+// makes the archive, the second is timed step by step, as the user waits on each. The year opening is split in two:
+// the closing year's recalculation, shown beside the allocation's one insert-select over that year's accounts, and
+// the opening's own writing, shown beside a plain SQL script writing the same rows with insert-selects on the road's
+// archive; both scripts rolled back, for scale only (the ratios against a floor are bench_apertura's and
+// bench_recalc's).
 #include "engine/app/context/Gestione.h"
 #include "bench/support/StradaBench.h"
 #include "engine/data/DbFunctions.h"
@@ -235,17 +236,21 @@ int main(int argc, char** argv)
     std::printf("  year opening %.3f s: the closing year's recalculation window %.3f s (%.3f s of processor; it starts "
                 "after half a second), the opening's own writing %.3f s\n",
                 apertura, ricalcolo, RicalcoloCpu, scrittura);
+    // The user's wait on each part; a script rolled back without a commit and one statement of a recalculation are
+    // no user step, only its scale: the goals against a floor are bench_apertura's and bench_recalc's.
     if (Script > 0)
-        std::printf("  the opening's own writing %.3f s, the insert-select script %.4f s: ratio %.1f (goal at most 3)\n"
+        std::printf("  the user waits %.3f s for the opening's own writing; the same rows by an insert-select script "
+                    "rolled back take %.4f s (no goal: bench_apertura measures the opening against its floor)\n"
                     "  rows (tables, readings, items, balance-sheet items, chapters, accounts, entries, exceptions, "
                     "instalments): opening %s, script %s\n",
-                    scrittura, Script, scrittura / Script, RigheApertura.c_str(), RigheScript.c_str());
+                    scrittura, Script, RigheApertura.c_str(), RigheScript.c_str());
     else
         std::printf("  the insert-select script did not run: %s\n", RigheScript.c_str());
     if (Riparto > 0)
-        std::printf("  the closing year's recalculation %.3f s of processor, the allocation's insert-select over its "
-                    "%d account(s) %.4f s: ratio %.0f\n",
-                    RicalcoloCpu, ContiRiparto, Riparto, RicalcoloCpu / Riparto);
+        std::printf("  the user waits %.3f s for the closing year's recalculation (%.3f s of processor); its "
+                    "allocation's one insert-select over %d account(s) takes %.4f s (no goal: bench_recalc measures "
+                    "the recalculation against its floor)\n",
+                    ricalcolo, RicalcoloCpu, ContiRiparto, Riparto);
     else
         std::printf("  the allocation's insert-select did not run\n");
     return esito;

@@ -131,8 +131,9 @@ inline bool StesseRighe(const std::vector<std::string>& stampa, const std::vecto
     std::size_t i = 0;
     while (i < stampa.size() && i < piano.size() && stampa[i] == piano[i])
         ++i;
-    std::printf("rows DIFFERENT: the report %zu, the floor %zu, from row %zu: report '%s', floor '%s'\n", stampa.size(),
-                piano.size(), i, i < stampa.size() ? stampa[i].c_str() : "", i < piano.size() ? piano[i].c_str() : "");
+    std::printf("rows DIFFERENT: the report %zu, the floor %zu, from row %zu: report '%s', floor '%s'\n",
+                stampa.size(), piano.size(), i, i < stampa.size() ? stampa[i].c_str() : "",
+                i < piano.size() ? piano[i].c_str() : "");
     return false;
 }
 

@@ -149,20 +149,36 @@ int main(int argc, char** argv)
         bench::Migliore piano;
         int righeCapitoli = 0;
         std::size_t righePiane = 0;
+        bench::Testi griglia;
+        std::vector<Riga> piane;
         for (int giro = 0; giro <= 3; ++giro) {
             bench::Migliore scarto;
-            righeCapitoli = (giro == 0 ? scarto : capitoli).MisuraDentro([] {
-                return bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>();
+            griglia = bench::Testi();
+            righeCapitoli = (giro == 0 ? scarto : capitoli).MisuraDentro([&] {
+                return bench::CostruisciStampa<clsStampaGridBilancioConsuntivo>(1, &griglia);
             });
-            (giro == 0 ? scarto : piano).Misura([&] { righePiane = CapitoliPiani(file).size(); });
+            piane = std::vector<Riga>();
+            (giro == 0 ? scarto : piano).Misura([&] { piane = CapitoliPiani(file); });
+            righePiane = piane.size();
         }
-        std::printf("entries %d; detailed: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f\n",
+        // Each chapter by its name, in order (the report indents it under its table and adds the sections' rows).
+        const auto voce = [](const std::vector<std::string>& riga) {
+            const std::string testo = bench::PrimaRiga(riga, 0);
+            const std::size_t inizio = testo.find_first_not_of(' ');
+            return inizio != std::string::npos && testo.compare(inizio, 9, "Capitolo ") == 0 ? testo.substr(inizio)
+                                                                                              : std::string();
+        };
+        const bool uguali = bench::StesseRighe(bench::Chiavi(griglia, voce), bench::Chiavi(piane, voce));
+        std::printf("entries %d; detailed: grid rows %d, %.2f s; query into %zu strings %.2f s; ratio %.2f (goal at "
+                    "most 3)\n",
                     kMovimenti, righeDettaglio, dettaglio, testiDettaglio, queryDettaglio, dettaglio / queryDettaglio);
         std::printf("entries %d; by chapter: grid rows %d, %.3f s (cpu %.3f s, the build of the grid included); floor, "
                     "one statement summing per chapter through raw sqlite3 into %zu rows of strings, %.3f s (cpu %.3f "
-                    "s); ratio %.2f (cpu %.2f)\n",
+                    "s); ratio %.2f (cpu %.2f, goal at most 3)%s\n",
                     kMovimenti, righeCapitoli, capitoli.Muro, capitoli.Cpu, righePiane, piano.Muro, piano.Cpu,
-                    capitoli.Muro / piano.Muro, capitoli.Cpu / piano.Cpu);
+                    capitoli.Muro / piano.Muro, capitoli.Cpu / piano.Cpu, uguali ? "" : "  FAILED");
+        if (!uguali || righeDettaglio == 0 || testiDettaglio == 0)
+            return 1;
         return 0;
     });
 }

@@ -92,10 +92,12 @@ int main(int argc, char** argv)
         std::vector<std::string> numeri;
         for (std::size_t i = 12; i < letti.size(); i += kCampi)
             numeri.push_back(letti[i]);
-        const bool uguali = bench::StesseRighe(bench::Chiavi(griglia, [](const std::vector<std::string>& riga) {
+        const auto numero = [](const std::vector<std::string>& riga) {
             const std::string testo = riga.empty() ? std::string() : riga[0];
-            return !testo.empty() && testo.find_first_not_of("0123456789") == std::string::npos ? testo : std::string();
-        }), numeri);
+            const bool cifre = !testo.empty() && testo.find_first_not_of("0123456789") == std::string::npos;
+            return cifre ? testo : std::string();
+        };
+        const bool uguali = bench::StesseRighe(bench::Chiavi(griglia, numero), numeri);
         std::printf("entries %d; by table: grid rows %d, %.2f s (cpu %.2f s); query into %zu strings %.2f s (cpu %.2f "
                     "s); ratio %.2f (cpu %.2f)%s\n",
                     kMovimenti, righe, stampa.Muro, stampa.Cpu, testi, lettura.Muro, lettura.Cpu,

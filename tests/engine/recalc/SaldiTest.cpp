@@ -347,9 +347,10 @@ TEST_P(SaldiTest, PeriodsOfCompetenceMovedToTheAccountMergeWithItsWholePeriod)
         const char* al;
         double quota;
     };
-    const Parte parti[] = {{1, "2023-01-01", "2023-06-30", 543 / 1405.0}, {1, "2023-07-01", "2023-07-31", 403 / 1405.0},
-                           {1, "2023-08-01", "2023-12-31", 459 / 1405.0}, {0, "2023-07-01", "2023-07-30", 300 / 630.0},
-                           {0, "2023-07-31", "2023-07-31", 20 / 630.0},   {0, "2023-08-01", "2023-08-31", 310 / 630.0}};
+    const Parte parti[] = {
+        {1, "2023-01-01", "2023-06-30", 543 / 1405.0}, {1, "2023-07-01", "2023-07-31", 403 / 1405.0},
+        {1, "2023-08-01", "2023-12-31", 459 / 1405.0}, {0, "2023-07-01", "2023-07-30", 300 / 630.0},
+        {0, "2023-07-31", "2023-07-31", 20 / 630.0},   {0, "2023-08-01", "2023-08-31", 310 / 630.0}};
     EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=10"), 6);
     for (const Parte& p : parti)
         EXPECT_NEAR(std::atof(Text("select Valore from Periodi4 where idGruppo=10 and Tipo=" + std::to_string(p.tipo) +
