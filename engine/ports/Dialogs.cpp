@@ -73,7 +73,12 @@ QString QtFilter(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries.push_back(parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+        // A description that names its patterns already keeps them once: the dialog shows the real ones.
+        QString description = parts[i].trimmed();
+        if (description.endsWith(QLatin1Char(')')))
+            if (const qsizetype open = description.lastIndexOf(QLatin1Char('(')); open > 0)
+                description = description.left(open).trimmed();
+        entries.push_back(description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return entries.join(QStringLiteral(";;"));
 }

@@ -329,6 +329,9 @@ TEST(FormTest, MessageBoxGivesTheAnsweredButton)
     TOpenDialog open;
     open.Filter = QStringLiteral("Flussi CBI|*.cbi;*.txt|Tutti|*.*");
     EXPECT_EQ(QtFilter(open.Filter), QStringLiteral("Flussi CBI (*.cbi *.txt);;Tutti (*.*)"));
+    // A description that names its patterns shows them once.
+    EXPECT_EQ(QtFilter(QStringLiteral("File PDF (*.pdf)|*.pdf|Pacchetti (*.pack,*.dat)|*.pack;*.dat")),
+              QStringLiteral("File PDF (*.pdf);;Pacchetti (*.pack *.dat)"));
     support::Answer([](TModalCall& call) {
         call.Value = QStringLiteral("/tmp/mav.cbi");
         return IDOK;
