@@ -1,5 +1,9 @@
 #include "engine/ports/Dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace vcl {
 
 namespace {
@@ -85,6 +89,11 @@ QString QtFilter(const QString& filter)
 
 bool TOpenDialog::Execute(QWidget* parent)
 {
+    // A dialog told no folder opens in the user's documents, never in the folder the program was started from.
+    if (InitialDir.isEmpty() && (FileName.isEmpty() || QFileInfo(FileName).isRelative())) {
+        const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        InitialDir = !documenti.isEmpty() && QDir(documenti).exists() ? documenti : QDir::homePath();
+    }
     TModalCall call = ModalCall(Saving() ? "SaveDialog" : "OpenDialog", Title, Filter, FileName, IDCANCEL);
     const int result =
         Show(call, [&](PortaDialoghi& porta) { return porta.ShowFileDialog(call, *this, Saving(), parent); });
