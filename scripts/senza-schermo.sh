@@ -9,6 +9,11 @@ if [ $# -eq 0 ]; then
 fi
 echo "Nessuno schermo disponibile: $(basename "$1") gira sullo schermo virtuale di Xvfb" \
   "(DISPLAY=${DISPLAY:-} XAUTHORITY=${XAUTHORITY:-}), dove le sue finestre non si vedono." >&2
+# Without a session there is no runtime folder: one of this user's own, removed at the end, keeps the toolkit quiet.
+runtime=""
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime="$(mktemp -d "${TMPDIR:-/tmp}/condavero-runtime-XXXXXX")" && chmod 700 "$runtime" && export XDG_RUNTIME_DIR="$runtime"
+fi
 # The programs it starts inherit this mark from the program's environment: they are found by it once detached.
 mark="$$-$(date +%s%N)"
 CONDAVERO_SCHERMO_VIRTUALE="$mark" "$@"
@@ -25,4 +30,5 @@ while [ "$empty" -lt 3 ]; do
     sleep 0.2
   fi
 done
+if [ -n "$runtime" ]; then rm -rf "$runtime"; fi
 exit "$status"

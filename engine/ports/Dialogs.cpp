@@ -1,5 +1,9 @@
 #include "engine/ports/Dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace vcl {
 
 namespace {
@@ -73,13 +77,23 @@ QString QtFilter(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries.push_back(parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+        // A description that names its patterns already keeps them once: the dialog shows the real ones.
+        QString description = parts[i].trimmed();
+        if (description.endsWith(QLatin1Char(')')))
+            if (const qsizetype open = description.lastIndexOf(QLatin1Char('(')); open > 0)
+                description = description.left(open).trimmed();
+        entries.push_back(description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return entries.join(QStringLiteral(";;"));
 }
 
 bool TOpenDialog::Execute(QWidget* parent)
 {
+    // A dialog told no folder opens in the user's documents, never in the folder the program was started from.
+    if (InitialDir.isEmpty() && (FileName.isEmpty() || QFileInfo(FileName).isRelative())) {
+        const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        InitialDir = !documenti.isEmpty() && QDir(documenti).exists() ? documenti : QDir::homePath();
+    }
     TModalCall call = ModalCall(Saving() ? "SaveDialog" : "OpenDialog", Title, Filter, FileName, IDCANCEL);
     const int result =
         Show(call, [&](PortaDialoghi& porta) { return porta.ShowFileDialog(call, *this, Saving(), parent); });

@@ -388,7 +388,13 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
         const clsString numero = Pulito(dati.Numero);
         const clsString chiave = ChiaveFattura(idFornitore, numero, dati.Data);
         if (auto registrata = fatture_.find(Chiave(chiave)); registrata != fatture_.end()) {
-            messaggi.AddCopies(clsString("Fattura gi\xE0 registrata (idFornitore/Numero/Data): ") + chiave, 1);
+            const std::string ditta =
+                SelectString("select Ditta from Fornitori where idFornitore=" + std::to_string(idFornitore));
+            const clsString giorno =
+                dati.Data.IsEmpty() ? clsString() : clsString(" del ") + dati.Data.FormatDateDMY(false);
+            messaggi.AddCopies(clsString("Fattura gi\xE0 registrata: n. ") + numero + giorno + clsString(" di ") +
+                                   clsString::FromStdString(ditta),
+                               1);
             continue;
         }
         const int idEsercizio = EsercizioDellaData(idCondominio, dati.Data);

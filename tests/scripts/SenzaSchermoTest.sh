@@ -38,7 +38,8 @@ mkdir "$home"
 # Starts the program as ./run.sh does; once its main window shows, ends it and the screen.
 avvia() {
   local log="$work/avvio$1.log"
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
+    HOME="$home" \
     xvfb-run -a -f "$work/Xauthority" "$wrapper" "$program" >"$log" 2>&1 &
   local xvfb=$!
   local found="" display=""
@@ -61,6 +62,8 @@ avvia() {
   wait "$xvfb"
   [ -n "$found" ] || fail "avvio $1: la finestra principale non è comparsa; uscita: $(cat "$log")"
   grep -q "^Nessuno schermo disponibile: Condavero" "$log" || fail "avvio $1: manca l'avviso su stderr"
+  # Only the program's own Italian words: no line of the toolkit about a missing runtime folder.
+  ! grep -q "XDG_RUNTIME_DIR" "$log" || fail "avvio $1: riga del toolkit su stderr: $(grep XDG_RUNTIME_DIR "$log")"
 }
 
 avvia 1

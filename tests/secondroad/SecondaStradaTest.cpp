@@ -580,15 +580,16 @@ void SecondaStradaTest::Bonifico()
                                                  Esercizio()));
     SceltaIds({capitolo});
     SceltaIds({std::stoi(IdPersona(kBonifico.Persona))});
-    // The registration on the condominium's account: the day proposed is today's, the bank's day is typed.
+    // The registration on the condominium's account: the day proposed is the bank's, confirmed as it comes.
     const std::string giorno = kBonifico.Data + anno;
+    std::string proposto;
     support::Answer(
-        [this, giorno](vcl::TModalCall& call) {
+        [this, &proposto](vcl::TModalCall& call) {
             Messaggi.push_back(call.Caption.toStdString());
             auto* dialogo = dynamic_cast<condavero::TfrmChiediDataImporto*>(call.Window);
             if (dialogo == nullptr)
                 return static_cast<int>(vcl::mrCancel);
-            dialogo->txtData->SetText(QString::fromStdString(giorno));
+            proposto = dialogo->txtData->Text().toStdString();
             dialogo->cmdChiediOk->Click();
             return static_cast<int>(vcl::mrOk);
         },
@@ -601,6 +602,11 @@ void SecondaStradaTest::Bonifico()
                                   std::to_string(capitolo) + " and idPersona=" + IdPersona(kBonifico.Persona);
     EXPECT_EQ(Soldi("select sum(Importo)" + movimento), kBonifico.Importo);
     EXPECT_EQ(Intero("select count(*) from MovCC where idMovimento in (select idMovimento" + movimento + ")"), 1);
+    // In the register of the year of the bank's day.
+    EXPECT_EQ(proposto, giorno);
+    const std::string registrazione = " from MovCC where idMovimento in (select idMovimento" + movimento + ")";
+    EXPECT_EQ(Leggi("select Data" + registrazione).substr(0, 10), giorno);
+    EXPECT_EQ(Leggi("select idEsercizioReg" + registrazione), Esercizio());
     form->resize(dimensione_);
     form->pag->SetActivePage(form->tbsRigheAcquisite);
     Foto(form, "frmEstratti-righe-acquisite");

@@ -189,7 +189,7 @@ bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
     if (sqlEngine == nullptr)
         return false;
     vcl::TOpenDialog dlgUnpack;
-    dlgUnpack.Filter = QStringLiteral("Packaging (*.pack,*.dat)|*.pack;*.dat|All files (*.*)|*.*");
+    dlgUnpack.Filter = QStringLiteral("Pacchetti (*.pack;*.dat)|*.pack;*.dat|Tutti i file (*.*)|*.*");
     dlgUnpack.InitialDir = CartellaBackup();
     dlgUnpack.FileName = dlgUnpack.InitialDir + QStringLiteral("/*.dat");
     if (!dlgUnpack.Execute(this))
@@ -328,7 +328,7 @@ void TfrmMain::Esporta(bool tutti)
     ChiudiAltreFinestre(nullptr);
     condavero::MostraAvanzamento(clsString("Attendi..."));
     vcl::TSaveDialog dlgSaveLgs;
-    dlgSaveLgs.Title = QStringLiteral("Esporta condominio [LShift: UTF8]");
+    dlgSaveLgs.Title = QStringLiteral("Esporta condominio (Maiusc sinistro premuto: codifica UTF-8)");
     dlgSaveLgs.Filter = QStringLiteral("Archivio condominio (*.qfa)|*.qfa|Tutti i file (*.*)|*.*");
     dlgSaveLgs.DefaultExt = QStringLiteral("qfa");
     dlgSaveLgs.OverwritePrompt = true;

@@ -290,6 +290,7 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
     OnShow = [this](QObject*) { FormShow(); };
     OnActivate = [this](QObject*) { FormActivate(); };
     OnClose = [this](QObject*, vcl::TCloseAction&) { FormClose(); };
+    OnCloseQuery = [this](QObject*, bool& chiudere) { chiudere = FormCloseQuery(); };
     OnDestroy = [this](QObject*) { FormDestroy(); };
 }
 
@@ -400,6 +401,35 @@ void TfrmMdi::FormClose()
     } catch (...) {
         vornbase::TracciaEccezione("TfrmMdi::FormClose");
     }
+}
+
+bool TfrmMdi::FormCloseQuery()
+{
+    std::vector<db::TDataSet*> aperti;
+    for (const auto& [nome, dati] : DataSetRegistrati)
+        if (IsEditing(dati) && std::find(aperti.begin(), aperti.end(), dati) == aperti.end())
+            aperti.push_back(dati);
+    if (aperti.empty())
+        return true;
+    const int risposta =
+        MostraMessageBox("In \"" + FromQtString(Caption()).Trim().ToStdString() +
+                             "\" ci sono dati inseriti o modificati e non ancora confermati.\n\nLi confermo prima "
+                             "di chiudere?",
+                         false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string());
+    if (risposta != vcl::IDYES && risposta != vcl::IDNO)
+        return false;
+    try {
+        for (db::TDataSet* dati : aperti)
+            if (risposta == vcl::IDYES)
+                PostIfEditing(dati);
+            else if (IsEditing(dati))
+                dati->Cancel();
+    } catch (const std::exception& error) {
+        // What could not be confirmed stays on the card, to be mended or dropped.
+        MostraEccezione(error);
+        return false;
+    }
+    return true;
 }
 
 void TfrmMdi::FormDestroy()

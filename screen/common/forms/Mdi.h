@@ -127,6 +127,9 @@ protected:
     virtual void FormShow();
     void FormActivate();
     void FormClose();
+    // Before closing, and before the main window closes: the registered data sets left in edit or insert are
+    // confirmed, dropped or kept open as the user answers. False keeps the form open.
+    bool FormCloseQuery();
     void FormDestroy();
     void paintEvent(QPaintEvent* event) override;
     // Runs an action under the hourglass; an error is shown in the exception box.

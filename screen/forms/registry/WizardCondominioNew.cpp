@@ -462,7 +462,8 @@ void TfrmWizardCondominioNew::CostruisciPagine()
     dlgLoad->Filter =
         QStringLiteral("Carica dati (*.csv,*.kpr)|*.csv;*.kpr|File di testo (*.txt)|*.txt|Tutti (*.*)|*.*");
 
-    pagWizard->SetActivePageIndex(3);
+    // A guided path starts at its first page, the suppliers.
+    pagWizard->SetActivePageIndex(0);
     pagWizard->OnChange = [this](QObject*) {
         if (!cambioPagina_)
             pagWizardChange();

@@ -102,7 +102,7 @@ TEST_P(Acquisizione, TheSampleWithTwoBodiesGivesTwoInvoicesAndTheFirstSampleIsTh
         inizio = fine + 2;
     }
     EXPECT_EQ(DopoIlFile(secondo, "IT01234567890_FPR01.xml"),
-              "Fattura gi\xC3\xA0 registrata (idFornitore/Numero/Data): " + std::to_string(fornitore) + "\t123\t20141218");
+              "Fattura gi\xC3\xA0 registrata: n. 123 del 18/12/2014 di SOCIETA' ALPHA SRL");
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 2);
     EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 1);
     // One text row per run holds its messages; a cancelled dialog imports nothing.

@@ -310,7 +310,8 @@ TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegi
                           "contabilit\xC3\xA0 gi\xC3\xA0 stampato, dal numero 2: quando il registro sar\xC3\xA0 "
                           "rinumerato i numeri stampati cambieranno.\n\nRegistro comunque?");
     movcc->Cancel();
-    // A date after the last asks nothing.
+    // A date after the last asks nothing, nor one on the last's day, which a renumbering puts after it.
+    registra(Giorno(2025, 4, 1));
     registra(Giorno(2025, 4, 1));
     EXPECT_EQ(domande.size(), 1u);
 }

@@ -364,6 +364,41 @@ TEST_P(MdiTest, RefusedPostAndDeleteAreShown)
     Connection.Execute("alter table CondominiAltrove rename to Condomini");
 }
 
+// A card closed, or the program left, with a row typed and not confirmed: the user chooses to confirm it, drop it or
+// stay on the card; a card without edits closes without a question.
+TEST_P(MdiTest, ClosingACardWithUnconfirmedEditsAsksFirst)
+{
+    std::unique_ptr<TfrmProva> form = Apri();
+    form->SetCaption(QStringLiteral("Condomini"));
+    std::vector<QString> texts;
+    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_TRUE(texts.empty());
+    const auto scrivi = [this](const char* nome) {
+        Condomini.First();
+        Condomini.Edit();
+        Condomini.FieldByName("Nome")->SetAsString(nome);
+    };
+
+    scrivi("Via Verdi 2");
+    RispondiBox(vcl::IDCANCEL, texts);
+    EXPECT_FALSE(form->CloseQuery());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], QString::fromUtf8("In \"Condomini\" ci sono dati inseriti o modificati e non ancora "
+                                          "confermati.\n\nLi confermo prima di chiudere?"));
+    EXPECT_EQ(Condomini.State(), db::TDataSetState::dsEdit);
+
+    RispondiBox(vcl::IDYES, texts);
+    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_EQ(Count("select count(*) from Condomini where Nome='Via Verdi 2'"), 1);
+
+    scrivi("Via Bianchi 9");
+    RispondiBox(vcl::IDNO, texts);
+    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_EQ(Condomini.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Count("select count(*) from Condomini where Nome='Via Bianchi 9'"), 0);
+    EXPECT_EQ(texts.size(), 3u);
+}
+
 // The writing actions of a record card, as the tool bar and the card's pages reach them.
 struct AzioneScrive {
     const char* Nome;

@@ -44,7 +44,9 @@ protected:
     // What a new user does in the wizard, page by page, down to "chiudi"; the table made.
     void Percorso(TfrmWizardCondominioNew* form, int& tabella)
     {
-        EXPECT_EQ(form->pagWizard->ActivePageIndex(), 3);
+        EXPECT_EQ(form->pagWizard->ActivePageIndex(), 0);
+        EXPECT_EQ(form->pagWizard->tabText(0).toStdString(), "0 - Fornitori");
+        form->VaiAPagina(3);
         EXPECT_EQ(form->pagWizard->tabText(3).toStdString(), "3 - Unità / Interni");
         support::Grab(form, QStringLiteral("frmWizardCondominioNew-unita"));
 
@@ -322,6 +324,7 @@ TEST_P(WizardFormTest, ThreePersonsInBulkMakeThreeUnitsInOrderAndATenantEqualToT
     Exec("insert into TipoUnita(Descrizione) values('Cantina del bulk')");
     const long long massimo = Int("select max(Ordine) from Unita where idCondominio=" + Condominio());
     TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(3);
     const long long gruppi = Int("select count(*) from Gruppi where idCondominio=" + Condominio());
     Scegli({static_cast<int>(gruppi) - 1});
     if (Int("select count(*) from TipoUnita") > 1)
@@ -352,6 +355,7 @@ TEST_P(WizardFormTest, UnitsAddedWithTheOfferedGroupGoInTheDeepestGroup)
     Persona("Rossi");
     Exec("insert into TipoUnita(Descrizione) values('Cantina del bulk')");
     TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(3);
     std::string offerto;
     support::Answer(
         [&offerto](vcl::TModalCall& call) {
@@ -446,6 +450,7 @@ TEST_P(WizardFormTest, AddingUnitsSaysWhatIsMissing)
 {
     Exec("delete from TipoUnita");
     TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(3);
     ASSERT_EQ(form->pagWizard->ActivePageIndex(), 3);
     contesto::test::RispondiMessaggio(Messaggi);
     form->actAggiungiExecute();

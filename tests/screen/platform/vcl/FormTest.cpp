@@ -8,10 +8,12 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -329,12 +331,26 @@ TEST(FormTest, MessageBoxGivesTheAnsweredButton)
     TOpenDialog open;
     open.Filter = QStringLiteral("Flussi CBI|*.cbi;*.txt|Tutti|*.*");
     EXPECT_EQ(QtFilter(open.Filter), QStringLiteral("Flussi CBI (*.cbi *.txt);;Tutti (*.*)"));
+    // A description that names its patterns shows them once.
+    EXPECT_EQ(QtFilter(QStringLiteral("File PDF (*.pdf)|*.pdf|Pacchetti (*.pack,*.dat)|*.pack;*.dat")),
+              QStringLiteral("File PDF (*.pdf);;Pacchetti (*.pack *.dat)"));
     support::Answer([](TModalCall& call) {
         call.Value = QStringLiteral("/tmp/mav.cbi");
         return IDOK;
     });
     EXPECT_TRUE(open.Execute());
     EXPECT_EQ(open.FileName, QStringLiteral("/tmp/mav.cbi"));
+    // Told no folder, the dialog opens in the user's documents (the home without them); a folder told stays.
+    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    TOpenDialog senzaCartella;
+    support::AnswerWith(IDCANCEL);
+    EXPECT_FALSE(senzaCartella.Execute());
+    EXPECT_EQ(senzaCartella.InitialDir, QDir(documenti).exists() ? documenti : QDir::homePath());
+    TOpenDialog conCartella;
+    conCartella.InitialDir = QStringLiteral("/tmp");
+    support::AnswerWith(IDCANCEL);
+    EXPECT_FALSE(conCartella.Execute());
+    EXPECT_EQ(conCartella.InitialDir, QStringLiteral("/tmp"));
 }
 
 namespace {
