@@ -41,6 +41,14 @@ std::int64_t ResidentBytes()
     return resident * ::sysconf(_SC_PAGESIZE);
 }
 
+// The address sanitizer's shadow and quarantine about double what a process holds.
+constexpr std::int64_t kGigabyteHeld =
+#ifdef __SANITIZE_ADDRESS__
+    std::int64_t{2} << 30;
+#else
+    std::int64_t{1} << 30;
+#endif
+
 // A socket that connects and then says nothing.
 class Silent {
 public:
@@ -221,7 +229,7 @@ TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
     }
     EXPECT_EQ(filled, server->UserBounds.Cells / 250000);
     EXPECT_EQ(cells(), filled * 250000);
-    EXPECT_LT(ResidentBytes(), std::int64_t{1} << 30);
+    EXPECT_LT(ResidentBytes(), kGigabyteHeld);
     EXPECT_EQ(Raised([&] { anna.Client.FillSheet(18, 1, 1); }), "5") << "the user's bound is reached";
 
     const std::string big(20 << 20, 'v');
