@@ -31,8 +31,9 @@ def load(name, file):
 FORM_KIT = load('form_kit_check', 'form-kit-check.py')
 CATCH_CHECK = FORM_KIT.CATCH_CHECK
 
-STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql)\s*\(|\b(?:sqlEngine|[Ee]ngine\w*|\w*[Cc]onnessione\w*|'
-                       r'\w*[Cc]onnection\w*)(?:\s*\(\s*\))?\s*->\s*(Execute\w*)\s*\(')
+STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql)\s*\(|'
+                       r'\b(?:sqlEngine|[Ee]ngine\w*|\w*[Cc]onnessione\w*|\w*[Cc]onnection\w*)(?:\s*\(\s*\))?'
+                       r'\s*->\s*(Execute\w*)\s*\(')
 CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
 DEFINITION = re.compile(r'^(?:[\w:<>*&]+[ \t]+)*[*&]?(?:\w+::)?(\w+)[ \t]*\([^;{}]*\)\s*(?:const\s*)?\{', re.MULTILINE)
 CLICK = re.compile(r'\.clic\s*=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')

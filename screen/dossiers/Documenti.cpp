@@ -26,6 +26,7 @@
 #include "engine/platform/db/TDataSource.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/rtf/DBRichEdit.h"
+#include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/DBCtrls.h"
@@ -40,7 +41,7 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTextBlock>
@@ -593,6 +594,9 @@ QTextTable* TfrmDocumenti::TabellaCorrente() const
 
 void TfrmDocumenti::actCreaTabellaExecute()
 {
+    // A text that may only be read gives an inserted table back at once.
+    if (SoloLettura())
+        return;
     const int righe = NumeroIniziale(vcl::InputBox(QStringLiteral("Crea tabella"), QStringLiteral("Numero di righe?"),
                                                    QStringLiteral("1")));
     if (righe == 0)
@@ -608,10 +612,13 @@ void TfrmDocumenti::actCreaTabellaExecute()
     formato.setBorderCollapse(true);
     formato.setCellSpacing(0);
     QTextCursor cursore = rve->textCursor();
-    QTextTable* tabella = cursore.insertTable(std::min(righe, 500), std::min(colonne, 60), formato);
+    // A text that takes no table (a negative count) keeps none.
+    const QPointer<QTextTable> tabella = cursore.insertTable(std::min(righe, 500), std::min(colonne, 60), formato);
+    if (tabella.isNull())
+        return;
     rtf::ImpostaNomeTabella(*tabella, nome);
     rve->setTextCursor(cursore);
-    for (int r = 0; r < tabella->rows(); ++r)
+    for (int r = 0; !tabella.isNull() && r < tabella->rows(); ++r)
         for (int c = 0; c < tabella->columns(); ++c) {
             QTextTableCell cella = tabella->cellAt(r, c);
             QTextTableCellFormat f = cella.format().toTableCellFormat();
@@ -772,11 +779,17 @@ namespace {
 void Stampa(const QTextDocument& documento, const std::optional<rtf::Pagina>& pagina, const QString& titolo)
 {
     try {
+        // The printer asked through the modal seam, as every dialog of the program.
+        vcl::TPrintDialog dialogo;
+        if (!dialogo.Execute())
+            return;
         QPrinter stampante;
         stampante.setDocName(titolo);
-        QPrintDialog dialogo(&stampante);
-        if (dialogo.exec() != QDialog::Accepted)
-            return;
+        if (!dialogo.PrinterName.isEmpty())
+            stampante.setPrinterName(dialogo.PrinterName);
+        stampante.setCopyCount(dialogo.Copies);
+        if (!dialogo.OutputFileName.isEmpty())
+            stampante.setOutputFileName(dialogo.OutputFileName);
         if (pagina)
             stampante.setPageSize(QPageSize(QSizeF(pagina->larghezza / 10.0, pagina->altezza / 10.0),
                                             QPageSize::Millimeter));

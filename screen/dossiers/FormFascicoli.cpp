@@ -509,8 +509,8 @@ void TfrmFascicoli::FormCreate()
         tipi->SetFiltered(true);
     }
     for (const char* nome : {"tblFascicoli", "tblZTipiPosta", "tblContenutiFascicolo",
-                             "tblDestinatariComuniFascicolo", "tblPersoneDestinatari", "tblFornitoriDestinatari",
-                             "tblLog", "tblCondominiList"})
+                             "tblDestinatariComuniFascicolo", "tblDestinatariAllegatiFascicolo",
+                             "tblPersoneDestinatari", "tblFornitoriDestinatari", "tblLog", "tblCondominiList"})
         if (auto* tabella = damCondavero != nullptr ? damCondavero->FindComponent<db::TADOTable>(nome) : nullptr)
             RegistraDataSet(tabella);
     for (db::TADOTable* tabella : {tblAliasMobile.get(), tblMAV.get(), tblRigheMAV.get()})

@@ -601,6 +601,12 @@ TfrmMovimentiEstratto::TfrmMovimentiEstratto(QWidget* owner) : TfrmDefaultForm(o
     }));
     resize(900, 420);
     OnShow = [this](QObject*) {
+        if (solaLettura_.empty() && condavero::SoloLetturaPer(this))
+            for (const char* nome : {"tblEstratti", "tblRigheEstratto"})
+                if (db::TADOTable* tabella = TabellaEstratti(nome)) {
+                    solaLettura_.emplace_back(tabella, tabella->ReadOnly);
+                    tabella->ReadOnly = true;
+                }
         if (damEsercizio != nullptr)
             RefreshDataSet(damEsercizio->tblMovimentiConsuntivo);
         RefreshDataSet(TabellaEstratti("tblEstratti"));
@@ -616,6 +622,8 @@ TfrmMovimentiEstratto::TfrmMovimentiEstratto(QWidget* owner) : TfrmDefaultForm(o
 
 TfrmMovimentiEstratto::~TfrmMovimentiEstratto()
 {
+    for (auto it = solaLettura_.rbegin(); it != solaLettura_.rend(); ++it)
+        it->first->ReadOnly = it->second;
     if (frmMovimentiEstratto == this)
         frmMovimentiEstratto = nullptr;
 }

@@ -6,11 +6,14 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QTableWidget;
 class TDBRadioGroup;
 
 namespace db {
+class TADOTable;
 class TDataSource;
 }
 
@@ -119,6 +122,10 @@ public:
     ~TfrmMovimentiEstratto() override;
 
     TfrRigheEstratto* frRigheEstratto = nullptr;
+
+private:
+    // Under reading only the statements' tables are read-only while the window lives, as on a record form.
+    std::vector<std::pair<db::TADOTable*, bool>> solaLettura_;
 };
 
 extern TfrmEstratti* frmEstratti;

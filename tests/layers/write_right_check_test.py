@@ -28,7 +28,8 @@ CASES = [
      'void PiantaDue()\n{\n    Riga({Comando, "cmdDue", "due", {}, {.clic = [this] { PiantaScrive(); }}}); // CLIC\n}',
      True),
     ('screen/flows/FormMAV.cpp', 'an action that runs a statement',
-     'void PiantaTre()\n{\n    actTre->OnExecute = [this](QObject*) { DbExecuteByIds("delete from Mav", ids); }; // CLIC\n}',
+     'void PiantaTre()\n{\n'
+     '    actTre->OnExecute = [this](QObject*) { DbExecuteByIds("delete from Mav", ids); }; // CLIC\n}',
      True),
     ('screen/forms/registry/Persone.cpp', 'the same click declared as writing',
      'void PiantaQuattro()\n{\n    Riga({Comando, "cmdQuattro", "quattro", {},\n'

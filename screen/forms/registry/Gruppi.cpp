@@ -138,9 +138,10 @@ condavero::Elemento TfrmGruppi::ColonnaGruppi()
 {
     using enum condavero::TipoRiga;
     using condavero::Pezzo;
+    // The groups' buttons write, but for the one that reads them again.
     const auto comando = [](const char* nome, const char* testo, vcl::TButton** membro, std::function<void()> clic,
-                            const char* suggerimento) {
-        return Pezzo({Comando, nome, testo, nullptr, {.in = membro, .clic = std::move(clic),
+                            const char* suggerimento, bool scrive = true) {
+        return Pezzo({Comando, nome, testo, nullptr, {.in = membro, .clic = std::move(clic), .scrive = scrive,
                                                       .suggerimento = suggerimento}});
     };
     db::TDataSource* gruppi = datGruppi.get();
@@ -165,7 +166,7 @@ condavero::Elemento TfrmGruppi::ColonnaGruppi()
             comando("cmdModGruppo",      "...",   &cmdModGruppo,      [this] { cmdModGruppoClick(); },
                     "modifica il gruppo selezionato"),
             comando("cmdReloadGruppi",   "r",     &cmdReloadGruppi,   [this] { cmdReloadGruppiClick(); },
-                    "rilegge i gruppi"),
+                    "rilegge i gruppi", false),
             condavero::Spazio(1),
         }),
         condavero::Componente<condavero::TVornTreeView>("trvGruppi", &trvGruppi, [this](condavero::TVornTreeView& albero) {

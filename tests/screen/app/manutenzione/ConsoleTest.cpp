@@ -232,7 +232,8 @@ TEST_P(ConsoleTest, UnderAReadingRightNoTextTakesTheConsoleOutOfReading)
             const QStringList righe = form->txtResult->Lines();
             ASSERT_EQ(righe.size(), 3) << form->txtResult->Text().toStdString();
             EXPECT_EQ(righe[0], QStringLiteral("-2"));
-            EXPECT_EQ(righe[1], QString::fromLatin1("Istruzione rifiutata: l'operatore pu\xF2 solo leggere l'archivio."));
+            EXPECT_EQ(righe[1],
+                      QString::fromLatin1("Istruzione rifiutata: l'operatore pu\xF2 solo leggere l'archivio."));
             EXPECT_FALSE(righe[2].trimmed().isEmpty());
             form->memSql->SetText(QString::fromLatin1(passo));
             form->cmdMostraClick(false);

@@ -1,0 +1,255 @@
+// Rights hold where the writing happens: every window and card the factory opens is opened on a seeded archive; under
+// reading only each of its buttons and actions is pressed, every question answered yes, and the archive's rows are
+// the same after each press; without a right no form opens; with the right to write the same buttons write.
+#include "CapitoliFixture.h"
+
+#include "engine/app/context/Fabbrica.h"
+#include "engine/app/context/Gestione.h"
+#include "programs/main/Programma.h"
+#include "screen/app/shell/Operatori.h"
+#include "screen/common/forms/Mdi.h"
+#include "screen/controls/VornButton.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/ports/Modal.h"
+#include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/GuiTest.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace diritti::test {
+namespace {
+
+using vornbase::clsString;
+
+using Archivio = std::map<std::string, std::vector<std::string>>;
+
+// Every row of every table, each as its cells' text, in order. Left out: where each condominium's year and account
+// were left, which the program keeps as any operator moves through them.
+Archivio Righe(db::TADOConnection& connessione)
+{
+    std::vector<std::string> tabelle;
+    connessione.GetTableNames(tabelle, false);
+    Archivio righe;
+    for (const std::string& tabella : tabelle) {
+        if (tabella == "Ultimi")
+            continue;
+        const db::ResultSet letto = connessione.Query("select * from " + tabella);
+        std::vector<std::string>& testi = righe[tabella];
+        const std::size_t colonne = letto.Columns.size();
+        for (std::size_t r = 0; r < letto.RowCount(); ++r) {
+            std::string riga;
+            for (std::size_t c = 0; c < colonne; ++c)
+                riga += letto.Cells[r * colonne + c].ToString() + '\t';
+            testi.push_back(std::move(riga));
+        }
+        std::sort(testi.begin(), testi.end());
+    }
+    return righe;
+}
+
+// The tables whose rows differ, with how many rows each had and has.
+std::string Cambiate(const Archivio& prima, const Archivio& dopo)
+{
+    std::string cambiate;
+    for (const auto& [tabella, righe] : dopo) {
+        const auto trovata = prima.find(tabella);
+        const std::size_t erano = trovata != prima.end() ? trovata->second.size() : 0;
+        if (trovata == prima.end() || trovata->second != righe)
+            cambiate += " " + tabella + " (" + std::to_string(erano) + " -> " + std::to_string(righe.size()) + ")";
+    }
+    return cambiate;
+}
+
+// The keywords of every right: the operators' form's and the factory's.
+std::vector<std::string> Parole()
+{
+    std::vector<std::string> parole(ParoleChiaveOperatori().begin(), ParoleChiaveOperatori().end());
+    for (int i = 0; i < NumeroNomiForm(); ++i)
+        parole.push_back(ParolaChiaveForm(NomeForm(i)).ToStdString());
+    return parole;
+}
+
+class SchedeDirittiTest : public ripartizione::test::RipartizioneTest {
+protected:
+    void SetUp() override
+    {
+        RipartizioneTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        PreparaProgramma({"Condavero"});
+        // Every question answered yes, every box confirmed as proposed; forms, files and pickers cancelled.
+        vcl::SetModalAnswerer([this](vcl::TModalCall& call, const vcl::TModalShow&) {
+            Domande.push_back(call.Text.toStdString());
+            if (call.Kind == QLatin1String("MessageBox"))
+                return static_cast<int>(vcl::IDYES);
+            if (call.Kind == QLatin1String("InputBox"))
+                return static_cast<int>(vcl::IDOK);
+            return call.Cancel;
+        });
+    }
+    void TearDown() override
+    {
+        ChiudiTutteLeForm();
+        support::ProcessEvents();
+        vcl::SetModalAnswerer({});
+        Gestione.Rights.Clear();
+        RipartizioneTest::TearDown();
+    }
+
+    static void Diritti(const char* diritto)
+    {
+        Gestione.Rights.Clear();
+        for (const std::string& parola : Parole())
+            if (!parola.empty())
+                Gestione.Rights.AddEntry(clsString(parola.c_str()), clsString(diritto));
+    }
+
+    db::TADOConnection& Connessione() { return *Engine->GetConnection(); }
+
+    // The forms the factory shows as windows and cards.
+    static std::vector<clsString> Schede()
+    {
+        std::vector<clsString> nomi;
+        for (int i = 0; i < NumeroNomiForm(); ++i)
+            if (ModoMostraForm(NomeForm(i)) != ModoForm::Modale)
+                nomi.push_back(NomeForm(i));
+        return nomi;
+    }
+
+    vcl::TForm* Apri(const clsString& nome)
+    {
+        ApriForm(nome);
+        support::ProcessEvents();
+        return IstanzaForm(nome);
+    }
+
+    // Presses the command and fails, naming the form and the command, when the archive's rows changed.
+    void Premi(const std::string& form, const std::string& comando, const std::function<void()>& premi,
+               Archivio& prima)
+    {
+        try {
+            premi();
+        } catch (const std::exception&) {
+            // The program shows it in the error box, as a click's error: what counts is the rows.
+        }
+        support::ProcessEvents();
+        Archivio dopo = Righe(Connessione());
+        const std::string cambiate = Cambiate(prima, dopo);
+        EXPECT_EQ(cambiate, "") << form << " " << comando << " scrive sotto \"R\"";
+        prima = std::move(dopo);
+    }
+
+    std::vector<std::string> Domande;
+};
+
+TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
+{
+    Diritti("R");
+    int premuti = 0;
+    for (const clsString& nome : Schede()) {
+        const std::string form = nome.ToStdString();
+        SCOPED_TRACE(form);
+        Archivio prima = Righe(Connessione());
+        QPointer<vcl::TForm> aperta = Apri(nome);
+        if (aperta.isNull()) {
+            ADD_FAILURE() << form << " non si apre in sola lettura";
+            continue;
+        }
+        // What the form's opening wrote is no press's.
+        prima = Righe(Connessione());
+        // A card's rows cannot be typed into, nor confirmed, added or deleted.
+        if (auto* scheda = dynamic_cast<condavero::TfrmMdi*>(aperta.data())) {
+            EXPECT_TRUE(scheda->SoloLettura()) << form;
+            for (const auto& [dati, set] : scheda->DataSetRegistrati)
+                EXPECT_TRUE(set == nullptr || set->ReadOnly) << form << " " << dati;
+            for (const vcl::TAction* azione : {scheda->actConferma, scheda->actInserisci, scheda->actDelete})
+                EXPECT_FALSE(azione->Enabled()) << form << " " << azione->Name().toStdString();
+        }
+        std::vector<QPointer<vcl::TButton>> pulsanti;
+        for (vcl::TButton* pulsante : aperta->findChildren<vcl::TButton*>())
+            pulsanti.emplace_back(pulsante);
+        for (const QPointer<vcl::TButton>& pulsante : pulsanti) {
+            if (aperta.isNull())
+                break;
+            if (pulsante.isNull())
+                continue;
+            const bool scrive = pulsante->property(condavero::kScrive).toBool();
+            if (!pulsante->Enabled() && !scrive)
+                continue;
+            ++premuti;
+            // A writing button shows disabled: what its click runs is run all the same, and refused.
+            Premi(form, pulsante->Name().toStdString(), [&pulsante, scrive] {
+                if (scrive && !pulsante->Enabled())
+                    pulsante->OnClick(pulsante.data());
+                else
+                    pulsante->Click();
+            }, prima);
+        }
+        std::vector<QPointer<vcl::TAction>> azioni;
+        if (!aperta.isNull())
+            for (vcl::TAction* azione : aperta->findChildren<vcl::TAction*>())
+                azioni.emplace_back(azione);
+        for (const QPointer<vcl::TAction>& azione : azioni) {
+            if (aperta.isNull())
+                break;
+            if (azione.isNull() || !azione->OnExecute || (!azione->Enabled() && !azione->Consenti))
+                continue;
+            ++premuti;
+            Premi(form, azione->Name().toStdString(), [&azione] {
+                if (azione->Enabled())
+                    azione->Execute();
+                else if (azione->Consenti())
+                    azione->OnExecute(azione.data());
+            }, prima);
+        }
+        ChiudiTutteLeForm();
+        support::ProcessEvents();
+    }
+    EXPECT_GT(premuti, 300);
+}
+
+TEST_P(SchedeDirittiTest, WithoutARightNoFormOpens)
+{
+    for (const char* diritto : {"", "-"}) {
+        SCOPED_TRACE(diritto);
+        Diritti(diritto);
+        for (const clsString& nome : Schede()) {
+            Domande.clear();
+            EXPECT_EQ(Apri(nome), nullptr) << nome.ToStdString();
+            EXPECT_EQ(Domande, std::vector<std::string>{"Non sei abilitato all'uso di \"" +
+                                                         ParolaChiaveForm(nome).ToStdString() + "\""})
+                << nome.ToStdString();
+        }
+    }
+}
+
+TEST_P(SchedeDirittiTest, WithTheRightToWriteTheSameButtonsWrite)
+{
+    Diritti("W");
+    auto* persone = dynamic_cast<condavero::TfrmMdi*>(Apri(clsString("frmPersone")));
+    ASSERT_NE(persone, nullptr);
+    for (const char* nome : {"cmdOrdineAlfabetico", "cmdOrdineInterno"}) {
+        SCOPED_TRACE(nome);
+        auto* pulsante = persone->findChild<vcl::TButton*>(QString::fromLatin1(nome));
+        ASSERT_NE(pulsante, nullptr);
+        EXPECT_TRUE(pulsante->Enabled());
+        const Archivio prima = Righe(Connessione());
+        pulsante->Click();
+        support::ProcessEvents();
+        EXPECT_NE(Cambiate(prima, Righe(Connessione())), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, SchedeDirittiTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         contesto::test::BackendName);
+
+}  // namespace
+}  // namespace diritti::test
