@@ -484,6 +484,9 @@ TEST_F(RemoteHost, ExportsAndTimedBackupsKeepFewCopies)
 // A host whose address space has no room for another connection's thread refuses the connection and logs it.
 TEST_F(RemoteHost, AConnectionWithoutAThreadIsRefusedAndLogged)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer needs more address space than a thread";
+#endif
     InFolder here(folder);
     WriteSettings(Section(0, 0) + "NoUsers=1\n");
     const pid_t child = ::fork();
