@@ -16,6 +16,8 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Modal.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 using vornbase::clsString;
@@ -33,6 +35,21 @@ struct Entita {
 constexpr Entita kGestione{"la gestione", "ELIMINA LA GESTIONE", "Gestioni", "idGestione", CancellaDatiGestione};
 constexpr Entita kEsercizio{"l'Esercizio", "ELIMINA L'ESERCIZIO", "Esercizi", "idEsercizio", CancellaDatiEsercizio};
 
+// "l'Esercizio 2025" for both "2025" and "Esercizio 2025": a name that starts with the word keeps only the article.
+std::string Nominata(const Entita& entita, const std::string& nome)
+{
+    const std::string cosa = entita.Cosa;
+    const std::size_t fine = cosa.find_first_of(" '");
+    const std::string articolo = fine == std::string::npos ? std::string() : cosa.substr(0, fine + 1);
+    const std::string parola = cosa.substr(articolo.size());
+    const bool ripete = nome.size() >= parola.size() &&
+                        std::equal(parola.begin(), parola.end(), nome.begin(), [](char a, char b) {
+                            return std::tolower(static_cast<unsigned char>(a)) ==
+                                   std::tolower(static_cast<unsigned char>(b));
+                        });
+    return ripete ? articolo + nome : cosa + " " + nome;
+}
+
 // The cascade and the row in one unit of work; the failure's text, empty when it went.
 std::string Cancella(const Entita& entita, int id, const std::string& nome)
 {
@@ -41,11 +58,11 @@ std::string Cancella(const Entita& entita, int id, const std::string& nome)
         DbExecute(std::string("delete from ") + entita.Tabella + " where " + entita.Chiave + "=" + std::to_string(id)) <
             0) {
         const std::string causa = sqlEngine->LastError();
-        return "Non riesco a eliminare " + std::string(entita.Cosa) + " " + nome + ": " +
+        return "Non riesco a eliminare " + Nominata(entita, nome) + ": " +
                (causa.empty() ? std::string("i suoi dati sono rimasti come prima.") : causa);
     }
     if (!transazione.Commit())
-        return "Non riesco a eliminare " + std::string(entita.Cosa) + " " + nome + ": " + transazione.Error();
+        return "Non riesco a eliminare " + Nominata(entita, nome) + ": " + transazione.Error();
     return std::string();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Fabbrica.h"
 #include "engine/app/context/Gestione.h"
+#include "engine/business/Conti.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
@@ -64,7 +65,8 @@ std::string Descrizione(int idEsercizio)
 
 std::string DomandaEsercizioRiportato(const std::string& esercizio, const std::string& derivato)
 {
-    return "L'Esercizio " + esercizio + " \xE8 gi\xE0 stato riportato nell'Esercizio " + derivato +
+    return "L'" + NomeEsercizio(vornbase::clsString(esercizio.c_str())) + " \xE8 gi\xE0 stato riportato nell'" +
+           NomeEsercizio(vornbase::clsString(derivato.c_str())) +
            ": i saldi riportati non comprendono questa modifica.\n\nVuoi aggiornare ora l'Esercizio derivato?";
 }
 

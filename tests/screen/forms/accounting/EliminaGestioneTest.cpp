@@ -153,7 +153,8 @@ TEST_P(EliminaEsercizioTest, AFailureInTheCascadeLeavesTheYearWholeAndSaysWhy)
     Messaggio();
     EliminaEsercizio();
     ASSERT_EQ(Messaggi.size(), 1u);
-    EXPECT_NE(Messaggi[0].find("Non riesco a eliminare l'Esercizio Esercizio"), std::string::npos) << Messaggi[0];
+    EXPECT_NE(Messaggi[0].find("Non riesco a eliminare l'Esercizio"), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(Messaggi[0].find("Esercizio Esercizio"), std::string::npos) << Messaggi[0];
     EXPECT_NE(Messaggi[0].find("rifiutato"), std::string::npos) << Messaggi[0];
     EXPECT_EQ(RigheDellEsercizio(2), righe);
     EXPECT_EQ(Int("select count(*) from Esercizi where idEsercizio=2"), 1);
