@@ -1,16 +1,7 @@
-#include "engine/app/context/Gestione.h"
-#include "engine/data/clsEngineADO.h"
-#include "engine/platform/db/ADO.h"
-#include "engine/ports/Modal.h"
 #include "screen/app/shell/Comandi.h"
 #include "screen/app/shell/DirittiComandi.h"
-#include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/FinestraPrincipale.h"
 #include "screen/app/shell/Operatori.h"
-#include "screen/platform/vcl/Application.h"
-#include "tests/support/GuiTest.h"
-
-#include <QLabel>
+#include "tests/screen/app/shell/FinestraDirittiTest.h"
 
 #include <cstring>
 #include <string>
@@ -39,40 +30,8 @@ constexpr ComandoArchivio kComandiArchivio[] = {
 
 constexpr const char* kRifiuto = "Non sei abilitato all'uso di \"";
 
-class DirittiComandiTest : public ::testing::Test {
+class DirittiComandiTest : public FinestraDirittiTest {
 protected:
-    void SetUp() override
-    {
-        AzzeraRegistroForm();
-        Gestione.Rights.Clear();
-        Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
-        connessione_.Open();
-        connessione_.Execute("create table Conti (idConto integer primary key, Nome text)");
-        sqlEngine = NewEngineADO(connessione_.ConnectionString).release();
-        sqlEngine->SetConnection(&connessione_);
-        vcl::SetModalAnswerer([this](vcl::TModalCall& call, const vcl::TModalShow&) {
-            QString testo = call.Text;
-            if (call.Window != nullptr)
-                if (auto* label = call.Window->findChild<QLabel*>("lblMessaggio"))
-                    testo = label->text();
-            Chiamate.push_back(testo.toStdString());
-            return call.Cancel;
-        });
-        finestra_ = new TfrmMain();
-        finestra_->AfterConstruction();
-        finestra_->ShiftSinistro = [] { return false; };
-        vcl::Application()->SetMainForm(finestra_);
-    }
-
-    void TearDown() override
-    {
-        vcl::SetModalAnswerer({});
-        vcl::Application()->SetMainForm(nullptr);
-        delete finestra_;
-        AzzeraRegistroForm();
-        Gestione.Rights.Clear();
-    }
-
     // An operator whose every keyword of the table holds the right, and one other keyword so that the list exists.
     static void Operatore(const char* diritto)
     {
@@ -83,10 +42,6 @@ protected:
         for (std::size_t i = 0; i < numero; ++i)
             Gestione.Rights.AddEntry(clsString(diritti[i].Parola), clsString(diritto), true, true);
     }
-
-    db::TADOConnection connessione_{"Provider=SQLite;Data Source=:memory:"};
-    TfrmMain* finestra_ = nullptr;
-    std::vector<std::string> Chiamate;
 };
 
 TEST_F(DirittiComandiTest, AnOperatorWithoutTheRightOrWithReadingOnlyIsRefusedEveryArchiveCommand)
@@ -94,11 +49,11 @@ TEST_F(DirittiComandiTest, AnOperatorWithoutTheRightOrWithReadingOnlyIsRefusedEv
     for (const char* diritto : {"", "-", "R", "r"}) {
         Operatore(diritto);
         for (const ComandoArchivio& comando : kComandiArchivio) {
-            Chiamate.clear();
+            Mostrati.clear();
             SCOPED_TRACE(std::string(comando.Comando) + " with \"" + diritto + "\"");
             finestra_->EseguiComando(comando.Comando);
-            ASSERT_EQ(Chiamate.size(), 1u);
-            EXPECT_EQ(Chiamate[0], kRifiuto + std::string(comando.Parola) + "\"");
+            ASSERT_EQ(Mostrati.size(), 1u);
+            EXPECT_EQ(Mostrati[0], kRifiuto + std::string(comando.Parola) + "\"");
         }
     }
 }
@@ -108,21 +63,21 @@ TEST_F(DirittiComandiTest, AnOperatorWithTheRightReachesEachCommandItself)
     for (const char* diritto : {"W", "w", "RW", "*"}) {
         Operatore(diritto);
         for (const ComandoArchivio& comando : kComandiArchivio) {
-            Chiamate.clear();
+            Mostrati.clear();
             SCOPED_TRACE(std::string(comando.Comando) + " with \"" + diritto + "\"");
             finestra_->EseguiComando(comando.Comando);
             // Its own file dialog, question or notice comes up.
-            ASSERT_FALSE(Chiamate.empty());
-            for (const std::string& chiamata : Chiamate)
+            ASSERT_FALSE(Mostrati.empty());
+            for (const std::string& chiamata : Mostrati)
                 EXPECT_EQ(chiamata.rfind(kRifiuto, 0), std::string::npos) << chiamata;
         }
     }
     // Without operators every command runs.
     Gestione.Rights.Clear();
-    Chiamate.clear();
+    Mostrati.clear();
     finestra_->EseguiComando("actRicreaIndici");
-    ASSERT_FALSE(Chiamate.empty());
-    EXPECT_EQ(Chiamate[0].rfind(kRifiuto, 0), std::string::npos) << Chiamate[0];
+    ASSERT_FALSE(Mostrati.empty());
+    EXPECT_EQ(Mostrati[0].rfind(kRifiuto, 0), std::string::npos) << Mostrati[0];
 }
 
 TEST_F(DirittiComandiTest, EveryLineOfTheTableNamesACommandOfTheMainWindowAndAKeywordOfTheOperatorsForm)

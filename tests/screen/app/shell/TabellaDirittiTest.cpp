@@ -1,17 +1,8 @@
 // The main window's table of rights, row by row: under "R" a command is refused exactly when it writes, under "W"
 // every command is allowed. The expected rows are written here once, from what each command does.
-#include "engine/app/context/Gestione.h"
-#include "engine/data/clsEngineADO.h"
-#include "engine/platform/db/ADO.h"
-#include "engine/ports/Modal.h"
 #include "screen/app/shell/DirittiComandi.h"
-#include "screen/app/shell/Fabbrica.h"
-#include "screen/app/shell/FinestraPrincipale.h"
 #include "screen/platform/vcl/ActnList.h"
-#include "screen/platform/vcl/Application.h"
-#include "tests/support/GuiTest.h"
-
-#include <QLabel>
+#include "tests/screen/app/shell/FinestraDirittiTest.h"
 
 #include <cstring>
 #include <exception>
@@ -90,40 +81,8 @@ constexpr RigaDiritti kTabellaDiritti[] = {
 
 constexpr const char* kNonAbilitato = "Non sei abilitato all'uso di \"";
 
-class TabellaDirittiTest : public ::testing::Test {
+class TabellaDirittiTest : public FinestraDirittiTest {
 protected:
-    void SetUp() override
-    {
-        AzzeraRegistroForm();
-        Gestione.Rights.Clear();
-        Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
-        connessione_.Open();
-        connessione_.Execute("create table Conti (idConto integer primary key, Nome text)");
-        sqlEngine = NewEngineADO(connessione_.ConnectionString).release();
-        sqlEngine->SetConnection(&connessione_);
-        vcl::SetModalAnswerer([this](vcl::TModalCall& call, const vcl::TModalShow&) {
-            QString testo = call.Text;
-            if (call.Window != nullptr)
-                if (auto* label = call.Window->findChild<QLabel*>("lblMessaggio"))
-                    testo = label->text();
-            Mostrati.push_back(testo.toStdString());
-            return call.Cancel;
-        });
-        finestra_ = new TfrmMain();
-        finestra_->AfterConstruction();
-        finestra_->ShiftSinistro = [] { return false; };
-        vcl::Application()->SetMainForm(finestra_);
-    }
-
-    void TearDown() override
-    {
-        vcl::SetModalAnswerer({});
-        vcl::Application()->SetMainForm(nullptr);
-        delete finestra_;
-        AzzeraRegistroForm();
-        Gestione.Rights.Clear();
-    }
-
     // An operator holding the right under every keyword of the table.
     static void Operatore(const char* diritto)
     {
@@ -132,10 +91,6 @@ protected:
         for (const RigaDiritti& riga : kTabellaDiritti)
             Gestione.Rights.AddEntry(clsString(riga.Parola), clsString(diritto), true, true);
     }
-
-    db::TADOConnection connessione_{"Provider=SQLite;Data Source=:memory:"};
-    TfrmMain* finestra_ = nullptr;
-    std::vector<std::string> Mostrati;
 };
 
 TEST_F(TabellaDirittiTest, TheTableHoldsEveryRowOnceAndNothingElse)
