@@ -26,6 +26,7 @@ READERS = (
     'screen/flows/EstrattiLettura.cpp',
     'screen/flows/EstrattiRighe.cpp',
     'screen/forms/registry/WizardImporta.cpp',
+    'screen/forms/registry/WizardIncolla.cpp',
 )
 FORBIDDEN = (
     re.compile(r'(?<![\w.>])(?:std\s*::\s*)?(atoi|atol|atoll|atof|strtod|strtof|strtold|strtol|strtoll|strtoul|'

@@ -29,10 +29,12 @@
 #include "engine/VornBase/clsCSV.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -140,23 +142,27 @@ void CollegaFornitoriCondominio(const std::vector<int>& fornitori)
             RefreshDataSet(elenco);
 }
 
-int InteroCampo(const std::string& testo)
+// An empty cell is 0; any other text is an integer whole, or the paste is refused at its cell.
+int InteroCampo(const std::string& testo, int riga, int colonna)
 {
-    try {
-        std::size_t fine = 0;
-        const int valore = std::stoi(testo, &fine);
-        return fine == testo.size() ? valore : 0;
-    } catch (const std::exception&) {
+    if (testo.empty())
         return 0;
-    }
+    const auto valore = vornbase::LeggiIntero(testo, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!valore)
+        throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna), vornbase::InteroNonValido(testo));
+    return static_cast<int>(*valore);
 }
 
-db::Currency ImportoIncollato(const std::string& testo)
+// An empty cell is 0; any other text is an amount whole, rounded to four decimals, or the paste is refused at its
+// cell.
+db::Currency ImportoIncollato(const std::string& testo, int riga, int colonna)
 {
-    db::Currency importo;
-    if (!db::Currency::FromDouble(Cls(testo).ToDouble(0, true), importo))
-        importo = db::Currency();
-    return importo;
+    if (testo.empty())
+        return db::Currency();
+    const auto importo = vornbase::LeggiImporto(testo, 4, vornbase::FormaNumero::Persone, true);
+    if (!importo)
+        throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna), vornbase::ImportoNonValido(testo));
+    return db::Currency::FromScaled(*importo);
 }
 
 // A list of addresses written as a JSON array of texts becomes "<a><b>"; any other text stays as it is.
@@ -380,7 +386,12 @@ void TfrmWizardCondominioNew::actIncollaExecute()
         condavero::MostraMessaggio(clsString("Devi prima copiare i dati dal foglio di calcolo!"), true, false);
         return;
     }
-    IncollaDati(pagWizard->ActivePageIndex(), testo);
+    try {
+        IncollaDati(pagWizard->ActivePageIndex(), testo);
+    } catch (const vornbase::ErroreLettura& e) {
+        condavero::MostraMessaggio(
+            Cls("Non ho incollato nulla (" + e.Luogo() + "):\r\n\r\n" + e.Motivo() + "."), true, false);
+    }
 }
 
 void TfrmWizardCondominioNew::IncollaDati(int tipo, const clsString& testo)
@@ -521,7 +532,7 @@ void TfrmWizardCondominioNew::IncollaPersone(const clsString& testo)
         for (int i = 0; i < static_cast<int>(kCampiPersona.size()); ++i) {
             const char* campo = kCampiPersona[static_cast<std::size_t>(i)];
             if (i == 13)
-                SetFieldAsInt(tblPersone, campo, InteroCampo(campi[i + 1]));
+                SetFieldAsInt(tblPersone, campo, InteroCampo(campi[i + 1], passo, i + 1));
             else if (i == 8)
                 SetFieldAsClsString(tblPersone, campo, Cls(IndirizziEmail(campi[i + 1])));
             else
@@ -603,7 +614,7 @@ void TfrmWizardCondominioNew::IncollaUnita(const clsString& testo)
         SetFieldAsId(tblUnita.get(), "idAffittuarioUni", persone[1]);
         SetFieldAsId(tblUnita.get(), "idUsufruttuarioUni", persone[2]);
         SetFieldAsClsString(tblUnita.get(), "Note", Cls(campi[8]));
-        int ordine = InteroCampo(campi[9]);
+        int ordine = InteroCampo(campi[9], passo, 9);
         if (ordine == 0)
             ordine = ultimoOrdine + 1;
         ultimoOrdine = std::max(ultimoOrdine, ordine);
@@ -613,7 +624,7 @@ void TfrmWizardCondominioNew::IncollaUnita(const clsString& testo)
         if (idUnita == 0 || capitolo == 0)
             continue;
         for (int ruolo = 0; ruolo < 3; ++ruolo) {
-            const db::Currency saldo = ImportoIncollato(campi[10 + ruolo]);
+            const db::Currency saldo = ImportoIncollato(campi[10 + ruolo], passo, 10 + ruolo);
             if (saldo.Val == 0)
                 continue;
             db::TDataSet* movimenti = tblMovimentiConsuntivo;
@@ -661,7 +672,7 @@ void TfrmWizardCondominioNew::IncollaLetture(const clsString& testo)
         }
     }
     for (std::size_t n = 0; n < pezzi.size() && n < IdUnitaRighe.size(); ++n) {
-        const db::Currency valore = ImportoIncollato(Pulito(pezzi[n]));
+        const db::Currency valore = ImportoIncollato(Pulito(pezzi[n]), static_cast<int>(n) + 1, 1);
         clsString numero(std::to_string(valore.Val / 10000).c_str());
         if (const std::int64_t resto = valore.Val % 10000; resto != 0) {
             char decimali[8];

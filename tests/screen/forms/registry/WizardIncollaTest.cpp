@@ -103,6 +103,54 @@ TEST_P(WizardIncollaTest, ASupplierListPastedTwiceAddsEachSupplierAndANewTypeOnc
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=" + giardini), 2);
 }
 
+// A number of a pasted cell is read whole: anything else refuses the paste at its cell and nothing of it is stored.
+TEST_P(WizardIncollaTest, AnUnreadableNumberRefusesThePasteAtItsCellAndStoresNothing)
+{
+    Persona("Rossi");
+    const int tabella = Tabella("Scale");
+    Unita("41", 0);
+    Unita("42", 0);
+    const struct {
+        int pagina;
+        std::string testo;
+        const char* luogo;
+        const char* valore;
+        const char* motivo;
+    } casi[] = {
+        {3, "1\t31\t\tBox\tRossi\t\t\t\t\t100\r\n1\t32\t\tBox\tRossi\t\t\t\t\t1 234,56\r\n", "riga 2, colonna 10",
+         "1 234,56", "un importo valido"},
+        {3, "1\t33\t\tBox\tRossi\t\t\t\t\t\t(50,00)\r\n", "riga 1, colonna 11", "(50,00)", "un importo valido"},
+        {3, "1\t34\t\tBox\tRossi\t\t\t\tprimo\r\n", "riga 1, colonna 9", "primo", "un numero intero valido"},
+        {2, "Neri Ugo\t\t\t\t\t\t\t\t\t\t\t\t\t7a\n", "riga 1, colonna 14", "7a", "un numero intero valido"},
+        {4, "10\nabc\n", "riga 2, colonna 1", "abc", "un importo valido"},
+    };
+    const auto righe = [&] {
+        return Int("select count(*) from Unita where idCondominio=" + Condominio()) * 1000000 +
+               Int("select count(*) from Movimenti") * 10000 + Int("select count(*) from Persone") * 100 +
+               Int("select count(*) from Letture where idTabella=" + std::to_string(tabella)) +
+               Int("select count(*) from TipoUnita where Descrizione='Box'");
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.testo);
+        TfrmWizardCondominioNew* form = Apri();
+        const long long prima = righe();
+        Messaggi.clear();
+        form->VaiAPagina(caso.pagina);
+        if (caso.pagina == 4)
+            form->grdTabelle->SelectCell(2, 1);
+        Appunti(caso.testo);
+        RispondiDomanda(vcl::IDYES);
+        if (caso.pagina == 4)
+            RispondiDomanda(vcl::IDYES);
+        contesto::test::RispondiMessaggio(Messaggi);
+        form->actIncollaExecute();
+        ASSERT_FALSE(Messaggi.empty());
+        EXPECT_EQ(Messaggi.back(), std::string("Non ho incollato nulla (") + caso.luogo + "):\r\n\r\n'" + caso.valore +
+                                       "' non \xC3\xA8 " + caso.motivo + ".");
+        EXPECT_EQ(righe(), prima);
+    }
+}
+
 TEST_P(WizardIncollaTest, AUnitLineTurnsItsBalancesIntoMovementsWithTheSignReversed)
 {
     const int rossi = Persona("Rossi");
