@@ -45,7 +45,7 @@ void EliminaVisteContesto()
         std::size_t end = names.find(',', start);
         if (end == std::string::npos)
             end = names.size();
-        EseguiSql("DROP VIEW IF EXISTS " + names.substr(start, end - start));
+        EsitoTollerato(EseguiSql("DROP VIEW IF EXISTS " + names.substr(start, end - start)), "EliminaVisteContesto");
         start = end + 1;
     }
 }
@@ -58,8 +58,9 @@ void CreaVisteContesto()
     MostraAvanzamento(vornbase::clsString("Creo viste SQL..."));
     sqlEngine->PrepareContextViews();
     for (const ContextView& view : kViews)
-        EseguiSql(std::string("CREATE VIEW ") + view.Name + " AS SELECT * FROM " + view.Table + " WHERE (" +
-                  view.Column + " = context_id(" + std::to_string(view.Position) + "))" + view.Extra);
+        EsitoObbligato(EseguiSql(std::string("CREATE VIEW ") + view.Name + " AS SELECT * FROM " + view.Table +
+                                 " WHERE (" + view.Column + " = context_id(" + std::to_string(view.Position) + "))" +
+                                 view.Extra));
     condavero::MostraEsito(true);
 }
 

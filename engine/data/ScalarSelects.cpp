@@ -364,6 +364,6 @@ int NormalizzaNulli(const vornbase::clsString& table, const vornbase::clsString&
     } catch (const std::exception&) {
         return 0;
     }
-    DbExecuteStrings(statements);
+    EsitoObbligato(DbExecuteStrings(statements));
     return statements.Count();
 }

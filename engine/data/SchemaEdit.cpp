@@ -749,7 +749,8 @@ int DbExecuteByIds(const std::string& sqlTemplate, const vornbase::clsCInts& ids
     if (sliceSize < 1)
         return 0;
     for (int from = 0; from < ids.Count(); from += sliceSize)
-        DbExecute(ReplaceIds(sqlTemplate, IdsOfSlice(ids, from, sliceSize)));
+        if (DbExecute(ReplaceIds(sqlTemplate, IdsOfSlice(ids, from, sliceSize))) < 0)
+            return -1;
     return ids.Count();
 }
 

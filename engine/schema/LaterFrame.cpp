@@ -1,5 +1,6 @@
 #include "engine/schema/LaterFrame.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/common/Progress.h"
 #include "engine/common/clsVCLApplication.h"
@@ -58,6 +59,12 @@ void clsPasso::Versione()
 int EseguiSql(const std::string& sql)
 {
     return StepExecute(sql, true);
+}
+
+void EseguiNonContato(const std::string& sql)
+{
+    if (EseguiSql(sql) < 0)
+        vornbase::TracciaErrore("EseguiNonContato", sql);
 }
 
 Step ComeStep(const PassoAggiornamento& passo)

@@ -260,9 +260,11 @@ bool InviaAlPortale(TfrmPasswordFascicolo& form, const clsString& indirizzo, con
         const clsString risposte =
             clsString(condavero::DataSql(db::Now(), true, "T", true).c_str()) + "\t" + risposta + "\r\nFileNames=" +
             clsString(condavero::StringaSql(ValoriUniti(parametri, clsString("\r\n"), true).ToStdString()).c_str());
-        DbExecute("update Fascicoli set " + std::string(esito ? "Stato='C'," : "") +
-                  "RisposteServer=" + DbString(risposte) + ",Archive=" + DbString(uniti.Left(kLunghezzaArchive)) +
-                  " where idFascicolo=" + std::to_string(form.idFascicolo));
+        if (!EsitoAvvisato(DbExecute("update Fascicoli set " + std::string(esito ? "Stato='C'," : "") +
+                                     "RisposteServer=" + DbString(risposte) +
+                                     ",Archive=" + DbString(uniti.Left(kLunghezzaArchive)) +
+                                     " where idFascicolo=" + std::to_string(form.idFascicolo))))
+            return false;
     }
     return esito;
 }

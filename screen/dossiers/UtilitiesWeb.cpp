@@ -565,9 +565,11 @@ bool ImportaPostaWeb(clsXML& risposta)
         }
         condavero::MostraAvanzamento(clsString("Messaggio da ") + clsString::FromStdString(chiave) + " (" + (n + 1) +
                                      "/" + numero + ")");
-        DbExecute("insert into PostaWEB(idCondominio,idPersona,Oggetto,Testo,DataOra,DaLeggere,Tipo,UUID) values(" +
-                  condominio + "," + persona + "," + DbString(oggetto) + "," + DbString(testo) + "," + dataSql + "," +
-                  sqlEngine->SqlTrue() + ",'<'," + DbString(uuid) + ")");
+        if (!EsitoAvvisato(DbExecute(
+                "insert into PostaWEB(idCondominio,idPersona,Oggetto,Testo,DataOra,DaLeggere,Tipo,UUID) values(" +
+                condominio + "," + persona + "," + DbString(oggetto) + "," + DbString(testo) + "," + dataSql + "," +
+                sqlEngine->SqlTrue() + ",'<'," + DbString(uuid) + ")")))
+            return false;
     }
     if (rifiutati.Count() > 0)
         condavero::MostraMessaggio(
@@ -603,8 +605,9 @@ bool PubblicaWeb(int tipo, clsXML& risposta)
                      .Left(16);
         if (codice.IsEmpty())
             return false;
-        DbExecute("update Condomini set CodiceWEB=" + DbString(codice) +
-                  " where idCondominio=" + std::to_string(idCondominio));
+        if (!EsitoAvvisato(DbExecute("update Condomini set CodiceWEB=" + DbString(codice) +
+                                     " where idCondominio=" + std::to_string(idCondominio))))
+            return false;
     }
     condavero::MostraAvanzamento(clsString("Verifica identificativo gestore..."));
     clsString utente;
@@ -630,8 +633,10 @@ bool PubblicaWeb(int tipo, clsXML& risposta)
         esito = InviaRichiestaWeb(parametri, false, risposta);
         if (esito && modificati.Count() > 0) {
             condavero::MostraAvanzamento(clsString("Aggiornamento contenuti..."));
-            DbExecute("update Contenuti set Modificato=" + sqlEngine->SqlFalse() + " where idContenuto in(" +
-                      modificati.GetText(clsString(",")).ToStdString() + ")");
+            if (!EsitoAvvisato(DbExecute("update Contenuti set Modificato=" + sqlEngine->SqlFalse() +
+                                         " where idContenuto in(" + modificati.GetText(clsString(",")).ToStdString() +
+                                         ")")))
+                return false;
         }
         if (illeggibili.Count() > 0)
             condavero::MostraMessaggio(

@@ -351,7 +351,8 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
     // nothing is dropped (an empty list would name every table).
     const std::string crea = elencate.empty() ? std::string() : TestoIndici(false, true, elencate);
     if (!elencate.empty())
-        DbExecuteStrings(Righe(TestoIndici(true, false, elencate)));
+        if (!EsitoAvvisato(DbExecuteStrings(Righe(TestoIndici(true, false, elencate)))))
+            return;
     sqlEngine->Disconnect();
     sqlEngine->Connect();
 
@@ -371,7 +372,8 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
     lblMovimento->repaint();
     // The index re-creation closes the other windows, this one too (freed once the command has ended).
     RicreaIndici();
-    DbExecuteStrings(Righe(crea));
+    if (!EsitoAvvisato(DbExecuteStrings(Righe(crea))))
+        return;
 
     const clsString file = condavero::NomeFileTemporaneo("cndv_", "txt", false);
     QFile log(condavero::ToQt(file));
