@@ -121,7 +121,7 @@ bool EsitoAvvisato(int result)
 void EsitoTollerato(int result, const char* where)
 {
     if (result < 0)
-        vornbase::TracciaErrore(where, Motivo());
+        vornbase::TracciaErrore(where, (sqlEngine != nullptr ? sqlEngine->LastErrorSql() + ": " : "") + Motivo());
 }
 
 bool DbTableExists(const std::string& table)

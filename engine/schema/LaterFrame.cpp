@@ -4,6 +4,7 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/common/Progress.h"
 #include "engine/common/clsVCLApplication.h"
+#include "engine/data/clsEngine.h"
 #include "engine/schema/SchemaOps.h"
 #include "engine/schema/TipiIntervento.h"
 #include "engine/schema/UpgradeHost.h"
@@ -64,7 +65,8 @@ int EseguiSql(const std::string& sql)
 void EseguiNonContato(const std::string& sql)
 {
     if (EseguiSql(sql) < 0)
-        vornbase::TracciaErrore("EseguiNonContato", sql);
+        vornbase::TracciaErrore("EseguiNonContato", sql + ": " + (sqlEngine != nullptr ? sqlEngine->LastError()
+                                                                                         : std::string()));
 }
 
 Step ComeStep(const PassoAggiornamento& passo)

@@ -372,8 +372,9 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
     lblMovimento->repaint();
     // The index re-creation closes the other windows, this one too (freed once the command has ended).
     RicreaIndici();
+    // A refused index is told and noted in the log; the archives are closed all the same.
     if (!EsitoAvvisato(DbExecuteStrings(Righe(crea))))
-        return;
+        registro.Add(new clsString("indici\t-1"));
 
     const clsString file = condavero::NomeFileTemporaneo("cndv_", "txt", false);
     QFile log(condavero::ToQt(file));
