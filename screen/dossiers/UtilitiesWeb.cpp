@@ -565,11 +565,10 @@ bool ImportaPostaWeb(clsXML& risposta)
         }
         condavero::MostraAvanzamento(clsString("Messaggio da ") + clsString::FromStdString(chiave) + " (" + (n + 1) +
                                      "/" + numero + ")");
-        if (!EsitoAvvisato(DbExecute(
-                "insert into PostaWEB(idCondominio,idPersona,Oggetto,Testo,DataOra,DaLeggere,Tipo,UUID) values(" +
-                condominio + "," + persona + "," + DbString(oggetto) + "," + DbString(testo) + "," + dataSql + "," +
-                sqlEngine->SqlTrue() + ",'<'," + DbString(uuid) + ")")))
-            return false;
+        EsitoObbligato(DbExecute(
+            "insert into PostaWEB(idCondominio,idPersona,Oggetto,Testo,DataOra,DaLeggere,Tipo,UUID) values(" +
+            condominio + "," + persona + "," + DbString(oggetto) + "," + DbString(testo) + "," + dataSql + "," +
+            sqlEngine->SqlTrue() + ",'<'," + DbString(uuid) + ")"));
     }
     if (rifiutati.Count() > 0)
         condavero::MostraMessaggio(
@@ -605,9 +604,8 @@ bool PubblicaWeb(int tipo, clsXML& risposta)
                      .Left(16);
         if (codice.IsEmpty())
             return false;
-        if (!EsitoAvvisato(DbExecute("update Condomini set CodiceWEB=" + DbString(codice) +
-                                     " where idCondominio=" + std::to_string(idCondominio))))
-            return false;
+        EsitoObbligato(DbExecute("update Condomini set CodiceWEB=" + DbString(codice) +
+                                 " where idCondominio=" + std::to_string(idCondominio)));
     }
     condavero::MostraAvanzamento(clsString("Verifica identificativo gestore..."));
     clsString utente;
@@ -633,10 +631,9 @@ bool PubblicaWeb(int tipo, clsXML& risposta)
         esito = InviaRichiestaWeb(parametri, false, risposta);
         if (esito && modificati.Count() > 0) {
             condavero::MostraAvanzamento(clsString("Aggiornamento contenuti..."));
-            if (!EsitoAvvisato(DbExecute("update Contenuti set Modificato=" + sqlEngine->SqlFalse() +
-                                         " where idContenuto in(" + modificati.GetText(clsString(",")).ToStdString() +
-                                         ")")))
-                return false;
+            EsitoObbligato(DbExecute("update Contenuti set Modificato=" + sqlEngine->SqlFalse() +
+                                     " where idContenuto in(" + modificati.GetText(clsString(",")).ToStdString() +
+                                     ")"));
         }
         if (illeggibili.Count() > 0)
             condavero::MostraMessaggio(
