@@ -57,10 +57,13 @@ void CreaVisteContesto()
     EliminaVisteContesto();
     MostraAvanzamento(vornbase::clsString("Creo viste SQL..."));
     sqlEngine->PrepareContextViews();
+    // A view kept by a refused drop still serves (on a read-only archive, above all); a missing one fails the
+    // queries that read it, which tell their own error.
     for (const ContextView& view : kViews)
-        EsitoObbligato(EseguiSql(std::string("CREATE VIEW ") + view.Name + " AS SELECT * FROM " + view.Table +
+        EsitoTollerato(EseguiSql(std::string("CREATE VIEW ") + view.Name + " AS SELECT * FROM " + view.Table +
                                  " WHERE (" + view.Column + " = context_id(" + std::to_string(view.Position) + "))" +
-                                 view.Extra));
+                                 view.Extra),
+                       "CreaVisteContesto");
     condavero::MostraEsito(true);
 }
 
