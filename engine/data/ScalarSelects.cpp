@@ -89,7 +89,7 @@ void RunOverDangling(const std::string& sqlTemplate, const std::string& table, c
     try {
         vornbase::clsCInts ids;
         if (FindDanglingIds(ids, table, idColumn, referenceColumn, referencedTable, referencedColumn, notNull) > 0)
-            DbExecuteByIds(sqlTemplate, ids, 50);
+            EsitoObbligato(DbExecuteByIds(sqlTemplate, ids, 50));
     } catch (const std::exception&) {
         // What ran before the failure stays done.
         vornbase::TracciaEccezione("RunOverDangling");

@@ -690,7 +690,9 @@ void TfrmFascicoli::cmdNoEmailClick()
                 contenuti.Add(new int(contenuto));
         }
     }
-    DbExecuteByIds("delete from DestinatariFascicolo where idDestinatarioFascicolo in(#ids#)", righe, 50);
+    if (!EsitoAvvisato(
+            DbExecuteByIds("delete from DestinatariFascicolo where idDestinatarioFascicolo in(#ids#)", righe, 50)))
+        return;
     // A content that another recipient still receives stays.
     vornbase::clsCInts orfani;
     if (contenuti.Count() > 0)
@@ -698,7 +700,9 @@ void TfrmFascicoli::cmdNoEmailClick()
                                       contenuti.GetText(clsString(",")).ToStdString() +
                                       ") and not exists(select idDestinatarioFascicolo from DestinatariFascicolo d "
                                       "where d.idContenutoFascicolo=ContenutiFascicolo.idContenutoFascicolo)");
-    DbExecuteByIds("delete from ContenutiFascicolo where idContenutoFascicolo in(#ids#)", orfani, 50);
+    if (!EsitoAvvisato(
+            DbExecuteByIds("delete from ContenutiFascicolo where idContenutoFascicolo in(#ids#)", orfani, 50)))
+        return;
     condavero::MostraMessaggio(clsString("Ho eliminato:\n\n") + righe.Count() + " destinatari\n\n" + orfani.Count() +
                                    " contenuti personali",
                                false, false);

@@ -478,8 +478,10 @@ void TfrmManutenzioneArchivi::cmdVerificaDistruttivaSPClick()
             for (std::size_t i = da; i <= a; ++i)
                 scelti.AddCopies(ids[i], 1);
             const std::string valore = ignora ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse();
-            DbExecuteByIds("update Movimenti set bIgnora=" + valore + " where idMovimento in(#ids#)", scelti, 50);
-            DbExecuteByIds("update MovCC set IgnoraMovCC=" + valore + " where idMovimento in(#ids#)", scelti, 50);
+            EsitoObbligato(
+                DbExecuteByIds("update Movimenti set bIgnora=" + valore + " where idMovimento in(#ids#)", scelti, 50));
+            EsitoObbligato(
+                DbExecuteByIds("update MovCC set IgnoraMovCC=" + valore + " where idMovimento in(#ids#)", scelti, 50));
         };
         // A recalculation that does not complete leaves no total to compare: the search ends with no verdict (the
         // recalculation has said what failed).

@@ -573,8 +573,10 @@ void TfrmCapitoli::cmdAggiungiAlMastroClick()
     ScegliCapitolo(nullptr, &scelti, clsString(" da aggiungere al Mastro/Conto"), false, 0, clsString(), nullptr, 0);
     if (scelti.Count() == 0)
         return;
-    DbExecuteByIds("update Capitoli set idSottocontoDi=" + std::to_string(mastro) + " where idCapitolo in(#ids#)",
-                   scelti, 50);
+    if (!EsitoAvvisato(DbExecuteByIds("update Capitoli set idSottocontoDi=" + std::to_string(mastro) +
+                                          " where idCapitolo in(#ids#)",
+                                      scelti, 50)))
+        return;
     RefreshDataSet(Master());
     LocateId(Master(), "idCapitolo", mastro);
 }
