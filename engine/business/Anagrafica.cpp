@@ -136,8 +136,9 @@ void AggiornaGruppoPrincipaleUnita(db::TDataSet* ds)
         return;
     const std::string albero = Gestione.GruppiDerivatiPrincipali().ToStdString();
     if (!albero.empty())
-        EseguiSql("delete from GruppiUnita where idUnita=" + Id(unita) + " and idGruppo in(" + albero + ")");
-    EseguiSql("insert into GruppiUnita(idUnita,idGruppo) values(" + Id(unita) + "," + Id(gruppo) + ")");
+        EsitoObbligato(
+            EseguiSql("delete from GruppiUnita where idUnita=" + Id(unita) + " and idGruppo in(" + albero + ")"));
+    EsitoObbligato(EseguiSql("insert into GruppiUnita(idUnita,idGruppo) values(" + Id(unita) + "," + Id(gruppo) + ")"));
 }
 
 void AggiornaDatiUnita(db::TDataSet* ds, bool subentri)
@@ -294,8 +295,8 @@ void AggiornaDatiSubentro(db::TDataSet* ds)
                 giorno + " and idUnita=" + Id(unita) + " order by UniDal desc",
             false));
         if (precedente != nullptr && !precedente->IsEmpty()) {
-            EseguiSql("update Subentri set UniAl=" + giorno +
-                      " where idSubentro=" + Id(GetFieldAsInt(precedente.get(), "idSubentro")));
+            EsitoObbligato(EseguiSql("update Subentri set UniAl=" + giorno +
+                                     " where idSubentro=" + Id(GetFieldAsInt(precedente.get(), "idSubentro"))));
             for (const char* campo : {"idProprietario", "idAffittuario", "idUsufruttuario"}) {
                 const int uscente = GetFieldAsInt(precedente.get(), campo);
                 if (uscente != 0 && uscente != GetFieldAsInt(ds, campo))
@@ -346,13 +347,14 @@ int MaxTipoLetture()
 void CreaContatoriSubentro(int idCondominio, int idUnita, int idSubentro, int tipoMassimo, int ordine)
 {
     for (int tipo = 0; tipo <= tipoMassimo; ++tipo)
-        EseguiSql("insert into Contatori(idEsercizio,idTabella,idUnita,idSubentro,Tipo,Ordine,Contatore) select "
-                  "idEsercizio,idTabella," +
-                  DbInt(idUnita) + "," + DbInt(idSubentro) + "," + DbInt(tipo) + "," + DbInt(ordine) + "," +
-                  DbNumeric("0.0", true) + " from Tabelle where RipartoSubentri=" + DbInt(1) +
-                  " and idEsercizio in(select idEsercizio from Esercizi where idCondominio=" + DbInt(idCondominio) +
-                  ") and idTabella not in(select idTabella from Contatori where idSubentro=" + DbInt(idSubentro) +
-                  " and Tipo=" + DbInt(tipo) + ")");
+        EsitoObbligato(
+            EseguiSql("insert into Contatori(idEsercizio,idTabella,idUnita,idSubentro,Tipo,Ordine,Contatore) select "
+                      "idEsercizio,idTabella," +
+                      DbInt(idUnita) + "," + DbInt(idSubentro) + "," + DbInt(tipo) + "," + DbInt(ordine) + "," +
+                      DbNumeric("0.0", true) + " from Tabelle where RipartoSubentri=" + DbInt(1) +
+                      " and idEsercizio in(select idEsercizio from Esercizi where idCondominio=" + DbInt(idCondominio) +
+                      ") and idTabella not in(select idTabella from Contatori where idSubentro=" + DbInt(idSubentro) +
+                      " and Tipo=" + DbInt(tipo) + ")"));
 }
 
 void AggiornaContatoriCondominio(int idCondominio)
@@ -382,14 +384,19 @@ void AggiornaContatoriCondominio(int idCondominio)
         const std::string movimenti = " from Movimenti where Movimenti.idGestione=ContatoriGestione.idGestione and "
                                       "Movimenti.Tipo=" + Id(tipo);
         const std::string contatori = " where Contatore=" + nome + " and idCondominio=" + Id(idCondominio);
-        EseguiSql("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) select "
-                  "Gestioni.idCondominio,Gestioni.idEsercizio,Gestioni.idGestione," + nome + ",0 from Gestioni "
-                  "where Gestioni.idCondominio=" + Id(idCondominio) + " and exists(select 1 from Movimenti where "
-                  "Movimenti.idGestione=Gestioni.idGestione and Movimenti.Tipo=" + Id(tipo) + ") and not exists("
-                  "select 1 from ContatoriGestione where ContatoriGestione.idGestione=Gestioni.idGestione and "
-                  "Contatore=" + nome + ")");
-        EseguiSql("update ContatoriGestione set Valore=coalesce(Valore,0)" + contatori);
-        EseguiSql("update ContatoriGestione set Valore=(select coalesce(max(Numero),0)" + movimenti + ")" + contatori);
+        // A refused statement ends the work: the commit below then refuses it all.
+        if (EseguiSql("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) select "
+                      "Gestioni.idCondominio,Gestioni.idEsercizio,Gestioni.idGestione," + nome + ",0 from Gestioni "
+                      "where Gestioni.idCondominio=" + Id(idCondominio) + " and exists(select 1 from Movimenti where "
+                      "Movimenti.idGestione=Gestioni.idGestione and Movimenti.Tipo=" + Id(tipo) + ") and not exists("
+                      "select 1 from ContatoriGestione where ContatoriGestione.idGestione=Gestioni.idGestione and "
+                      "Contatore=" + nome + ")") < 0)
+            break;
+        if (EseguiSql("update ContatoriGestione set Valore=coalesce(Valore,0)" + contatori) < 0)
+            break;
+        if (EseguiSql("update ContatoriGestione set Valore=(select coalesce(max(Numero),0)" + movimenti + ")" +
+                      contatori) < 0)
+            break;
     }
     if (!scope.Commit())
         vornbase::TracciaErrore("AggiornaContatoriCondominio", scope.Error());
@@ -399,8 +406,8 @@ void CancellaContatoriAZero(int idTabella, int tipo)
 {
     if (idTabella == 0)
         return;
-    EseguiSql("delete from Contatori where idTabella=" + Id(idTabella) + " and Tipo=" + Id(tipo) +
-              " and Contatore=0.0");
+    EsitoObbligato(EseguiSql("delete from Contatori where idTabella=" + Id(idTabella) + " and Tipo=" + Id(tipo) +
+                             " and Contatore=0.0"));
 }
 
 int DestinatariAssemblea(int idAssemblea, std::vector<int>& destinatari)

@@ -56,10 +56,11 @@ void SalvaUltimo(const char* tipo, db::TDataSet* master, const char* chiaveMaste
             return;
         const std::string dove = " where Tipo=" + condavero::StringaSql(tipo) + " and idMaster=" + std::to_string(idMaster);
         if (SelectInt("select idMaster from Ultimi" + dove) != 0)
-            EseguiSql("update Ultimi set idSlave=" + std::to_string(idDettaglio) + dove);
+            EsitoTollerato(EseguiSql("update Ultimi set idSlave=" + std::to_string(idDettaglio) + dove), "SalvaUltimo");
         else
-            EseguiSql("insert into Ultimi(Tipo,idMaster,idSlave) values(" + condavero::StringaSql(tipo) + "," +
-                      std::to_string(idMaster) + "," + std::to_string(idDettaglio) + ")");
+            EsitoTollerato(EseguiSql("insert into Ultimi(Tipo,idMaster,idSlave) values(" + condavero::StringaSql(tipo) +
+                                     "," + std::to_string(idMaster) + "," + std::to_string(idDettaglio) + ")"),
+                           "SalvaUltimo");
     } catch (const std::exception&) {
         // Nothing recorded.
         vornbase::TracciaEccezione("SalvaUltimo");

@@ -273,7 +273,8 @@ int CorreggiEsercizioCollegati()
             }
         }
         for (const auto& [esercizio, ids] : perEsercizio)
-            DbExecuteByIds("update " + t + " set idEsercizio=" + Id(esercizio) + " where id" + t + " in(#ids#)", ids, 50);
+            EsitoObbligato(DbExecuteByIds(
+                "update " + t + " set idEsercizio=" + Id(esercizio) + " where id" + t + " in(#ids#)", ids, 50));
     }
     return n;
 }

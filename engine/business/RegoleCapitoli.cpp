@@ -246,7 +246,8 @@ void RiordinaCapitoli(int idEsercizio)
                                                      "where idEsercizio=" +
                                                      Id(idEsercizio) + " order by CapPath,Ordine,Nome,idCapitolo");
     for (std::size_t i = 0; i < ordine.size(); ++i)
-        EseguiSql("update Capitoli set Ordine=" + Id(static_cast<int>(i) + 1) + " where idCapitolo=" + Id(ordine[i]));
+        EsitoObbligato(EseguiSql("update Capitoli set Ordine=" + Id(static_cast<int>(i) + 1) +
+                                 " where idCapitolo=" + Id(ordine[i])));
     if (capitoli != nullptr)
         capitoli->Open();
 }
@@ -450,8 +451,9 @@ bool ChiediPasswordTabelle()
         return false;
     if (!codificata)
         // A password kept in clear is stored as a salted hash from now on.
-        EseguiSql("update Defaults set TabellePassword=" +
-                  condavero::StringaSql(CodificaPasswordOperatore(clsString(), digitata).ToStdString()));
+        EsitoTollerato(EseguiSql("update Defaults set TabellePassword=" +
+                                 condavero::StringaSql(CodificaPasswordOperatore(clsString(), digitata).ToStdString())),
+                       "ChiediPasswordTabelle");
     if (condavero::MostraMessageBox("Memorizzare la password per le operazioni di questa sessione di Condavero?", false,
                                     vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES)
         passwordSessione = digitata;

@@ -59,8 +59,8 @@ int AssegnaCapitoliVoce(db::TDataSet* voci, const char* colonna)
     ScegliCapitolo(nullptr, &scelti, clsString(), false, 0, clsString(), nullptr, 0);
     if (scelti.Count() == 0)
         return 0;
-    DbExecute(std::string("update Capitoli set ") + colonna + "=" + std::to_string(voce) + " where idCapitolo in(" +
-              scelti.GetText(clsString(",")).ToStdString() + ")");
+    EsitoObbligato(DbExecute(std::string("update Capitoli set ") + colonna + "=" + std::to_string(voce) +
+                             " where idCapitolo in(" + scelti.GetText(clsString(",")).ToStdString() + ")"));
     return scelti.Count();
 }
 
@@ -94,8 +94,9 @@ void AssegnaVoceCapitolo(int idCapitolo, bool forza)
         if (mappa.Tipo != nullptr)
             voce = SelectInt(std::string("select idVoce from Voci where Tipo='") + mappa.Tipo +
                              "' and idEsercizio=" + std::to_string(esercizio));
-        DbExecute("update Capitoli set idVoce=" + (voce != 0 ? std::to_string(voce) : std::string("NULL")) +
-                  ",SegnoVoce=" + std::to_string(mappa.Segno) + " where idCapitolo=" + std::to_string(idCapitolo));
+        EsitoObbligato(
+            DbExecute("update Capitoli set idVoce=" + (voce != 0 ? std::to_string(voce) : std::string("NULL")) +
+                      ",SegnoVoce=" + std::to_string(mappa.Segno) + " where idCapitolo=" + std::to_string(idCapitolo)));
     } catch (const std::exception&) {
         // The chapter keeps what it had.
         vornbase::TracciaEccezione("AssegnaVoceCapitolo");
@@ -112,7 +113,7 @@ void RiassegnaVociCapitoli(int idEsercizio, bool azzera)
             capitoli->Close();
         const std::string anno = std::to_string(idEsercizio);
         if (azzera)
-            DbExecute("update Capitoli set idVoce=NULL where idEsercizio=" + anno);
+            EsitoObbligato(DbExecute("update Capitoli set idVoce=NULL where idEsercizio=" + anno));
         vornbase::clsCInts ids;
         LoadIntsFromQuery(ids, "select idCapitolo from Capitoli where idEsercizio=" + anno);
         for (int i = 0; i < ids.Count(); ++i)

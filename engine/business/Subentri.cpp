@@ -115,7 +115,7 @@ void AggiornaSubentri(int idCondominio, int idPersona, int idUnita)
         std::string repara = "update Subentri set UniAl=UniDal where UniDal>UniAl";
         if (idUnita != 0)
             repara += " and idUnita=" + Id(idUnita);
-        EseguiSql(repara);
+        EsitoObbligato(EseguiSql(repara));
         std::string sql =
             "select Subentri.idUnita as idUnitaSub,Subentri.idProprietario as idProprietarioSub,Subentri.idAffittuario "
             "as idAffittuarioSub,Subentri.idUsufruttuario as idUsufruttuarioSub,Subentri.UniDal,Unita.Sigla,"
@@ -165,9 +165,10 @@ void AggiornaSubentri(int idCondominio, int idPersona, int idUnita)
             }
         }
         for (const std::string& comando : comandi)
-            EseguiSql(comando);
+            EsitoObbligato(EseguiSql(comando));
         if (idCondominio != 0)
-            EseguiSql("update Unita set Sigla=Interno where idCondominio=" + Id(idCondominio) + " and Sigla is null");
+            EsitoObbligato(EseguiSql("update Unita set Sigla=Interno where idCondominio=" + Id(idCondominio) +
+                                     " and Sigla is null"));
         const std::vector<int> soloProprietari = Meno(Meno(proprietari, affittuari), usufruttuari);
         const std::vector<int> soloAffittuari = Meno(Meno(affittuari, proprietari), usufruttuari);
         const std::vector<int> soloUsufruttuari = Meno(Meno(usufruttuari, proprietari), affittuari);
@@ -197,8 +198,8 @@ void AggiornaFlagCoPersone(int idPersona)
     const int n = SelectInt("select count(*) from CoPersone where idPersonaMaster=" + Id(idPersona));
     const std::string flag = n >= 1 ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse();
     // A flag never written (null) is written too.
-    EseguiSql("update Persone set bCoPersone=" + flag + " where idPersona=" + Id(idPersona) + " and (bCoPersone<>" +
-              flag + " or bCoPersone is null)");
+    EsitoObbligato(EseguiSql("update Persone set bCoPersone=" + flag + " where idPersona=" + Id(idPersona) +
+                             " and (bCoPersone<>" + flag + " or bCoPersone is null)"));
 }
 
 int AggiornaPercorsiCapitoli(int idEsercizio)
@@ -230,7 +231,7 @@ int AggiornaGruppi(int idCondominio)
     try {
         AggiornaPercorsiGruppi(idCondominio);
         const std::string condizione = idCondominio != 0 ? " where idCondominio=" + Id(idCondominio) : std::string();
-        EseguiSql("update Gruppi set bDerivatoPrincipale=" + sqlEngine->SqlFalse() + condizione);
+        EsitoObbligato(EseguiSql("update Gruppi set bDerivatoPrincipale=" + sqlEngine->SqlFalse() + condizione));
         struct Principale {
             int Gruppo;
             int Condominio;
@@ -298,17 +299,18 @@ int AggiornaGruppi(int idCondominio)
         }
         regole::EseguiPerIds("update Gruppi set bPrincipale=" + sqlEngine->SqlFalse() + " where idGruppo in(#ids#)",
                              senzaMarchio);
-        EseguiSql("delete from GruppiUnitaExp" + condizione);
+        EsitoObbligato(EseguiSql("delete from GruppiUnitaExp" + condizione));
         // A group's ancestors are the groups of the same condominium whose path is its own or a whole dotted
         // prefix of it ("0.1" is not an ancestor of "0.10"). Rows go in by group and unit: the allocation gives
         // its rounding cents in this order, which must not depend on how the database reads the tables.
-        EseguiSql("insert into GruppiUnitaExp(idCondominio,idUnita,idGruppoExp) select Unita.idCondominio,"
-                  "Unita.idUnita,Gruppi2.idGruppo from Unita inner join GruppiUnita on "
-                  "Unita.idUnita=GruppiUnita.idUnita inner join Gruppi on GruppiUnita.idGruppo=Gruppi.idGruppo "
-                  "inner join Gruppi as Gruppi2 on Gruppi2.idCondominio=Gruppi.idCondominio and "
-                  "(Gruppi.Path=Gruppi2.Path or Gruppi.Path like Gruppi2.Path || '.%')" +
-                  (idCondominio != 0 ? " where Unita.idCondominio=" + Id(idCondominio) : std::string()) +
-                  " order by Gruppi2.idGruppo,Unita.idUnita");
+        EsitoObbligato(
+            EseguiSql("insert into GruppiUnitaExp(idCondominio,idUnita,idGruppoExp) select Unita.idCondominio,"
+                      "Unita.idUnita,Gruppi2.idGruppo from Unita inner join GruppiUnita on "
+                      "Unita.idUnita=GruppiUnita.idUnita inner join Gruppi on GruppiUnita.idGruppo=Gruppi.idGruppo "
+                      "inner join Gruppi as Gruppi2 on Gruppi2.idCondominio=Gruppi.idCondominio and "
+                      "(Gruppi.Path=Gruppi2.Path or Gruppi.Path like Gruppi2.Path || '.%')" +
+                      (idCondominio != 0 ? " where Unita.idCondominio=" + Id(idCondominio) : std::string()) +
+                      " order by Gruppi2.idGruppo,Unita.idUnita"));
         return VerificaGruppi(idCondominio);
     }
     catch (const std::exception&) {

@@ -85,9 +85,10 @@ void RipristinaTipiCapitolo()
         if (SelectInt("select idTipoCapitolo from z_TipiCapitolo where CodiceTipo=" + codice) != 0)
             continue;
         ++ordine;
-        EseguiSql("insert into z_TipiCapitolo(CodiceTipo,NomeTipo,TitoloStampa,OrdineTipo,bStampaSezioneNeiBilanci) "
-                  "values(" +
-                  codice + "," + DbString(campi.GetValue(1)) + "," + DbString(campi.GetValue(2)) + "," +
-                  std::to_string(ordine) + "," + sqlEngine->SqlTrue() + ")");
+        EsitoObbligato(EseguiSql(
+            "insert into z_TipiCapitolo(CodiceTipo,NomeTipo,TitoloStampa,OrdineTipo,bStampaSezioneNeiBilanci) "
+            "values(" +
+            codice + "," + DbString(campi.GetValue(1)) + "," + DbString(campi.GetValue(2)) + "," +
+            std::to_string(ordine) + "," + sqlEngine->SqlTrue() + ")"));
     }
 }

@@ -45,7 +45,7 @@ void EliminaVisteContesto()
         std::size_t end = names.find(',', start);
         if (end == std::string::npos)
             end = names.size();
-        EseguiSql("DROP VIEW IF EXISTS " + names.substr(start, end - start));
+        EsitoTollerato(EseguiSql("DROP VIEW IF EXISTS " + names.substr(start, end - start)), "EliminaVisteContesto");
         start = end + 1;
     }
 }
@@ -57,9 +57,13 @@ void CreaVisteContesto()
     EliminaVisteContesto();
     MostraAvanzamento(vornbase::clsString("Creo viste SQL..."));
     sqlEngine->PrepareContextViews();
+    // A view kept by a refused drop still serves (on a read-only archive, above all); a missing one fails the
+    // queries that read it, which tell their own error.
     for (const ContextView& view : kViews)
-        EseguiSql(std::string("CREATE VIEW ") + view.Name + " AS SELECT * FROM " + view.Table + " WHERE (" +
-                  view.Column + " = context_id(" + std::to_string(view.Position) + "))" + view.Extra);
+        EsitoTollerato(EseguiSql(std::string("CREATE VIEW ") + view.Name + " AS SELECT * FROM " + view.Table +
+                                 " WHERE (" + view.Column + " = context_id(" + std::to_string(view.Position) + "))" +
+                                 view.Extra),
+                       "CreaVisteContesto");
     condavero::MostraEsito(true);
 }
 

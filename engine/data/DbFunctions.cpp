@@ -1,8 +1,12 @@
 #include "engine/data/DbFunctions.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/data/clsEngine.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
 
 namespace {
@@ -80,7 +84,44 @@ int EseguiSql(const std::string& sql)
 
 int DbExecuteStrings(const vornbase::clsCStrings& statements)
 {
-    return sqlEngine->QueryExecuteStrings(statements);
+    // A failed batch among good ones leaves a positive sum: the connection's failure count tells.
+    const db::TADOConnection* connection = sqlEngine->GetConnection();
+    const std::uint64_t failures = connection != nullptr ? connection->Failures() : 0;
+    const int result = sqlEngine->QueryExecuteStrings(statements);
+    if (result < 0 || (connection != nullptr && connection->Failures() > failures))
+        return -1;
+    return result;
+}
+
+namespace {
+
+std::string Motivo()
+{
+    return sqlEngine != nullptr ? sqlEngine->LastError() : std::string();
+}
+
+}  // namespace
+
+void EsitoObbligato(int result)
+{
+    if (result < 0)
+        throw db::EDatabaseError(Motivo());
+}
+
+bool EsitoAvvisato(int result)
+{
+    if (result >= 0)
+        return true;
+    const std::string motivo = Motivo();
+    const std::string testo = "Operazione non effettuata!" + (motivo.empty() ? std::string() : "\n\n" + motivo);
+    condavero::MostraMessaggio(vornbase::clsString(testo.c_str()), true, false);
+    return false;
+}
+
+void EsitoTollerato(int result, const char* where)
+{
+    if (result < 0)
+        vornbase::TracciaErrore(where, (sqlEngine != nullptr ? sqlEngine->LastErrorSql() + ": " : "") + Motivo());
 }
 
 bool DbTableExists(const std::string& table)

@@ -27,11 +27,19 @@ int DbClose(db::TDataSet*& dataSet);
 // DbClose of a pointer held without its type.
 int DbCloseVoid(void*& dataSet);
 // 1 on success, -1 on failure.
-int DbExecute(const std::string& sql);
-int DbExecuteStr(const vornbase::clsString& sql);
+[[nodiscard]] int DbExecute(const std::string& sql);
+[[nodiscard]] int DbExecuteStr(const vornbase::clsString& sql);
 // Moves the status progress bar by one step, then DbExecute.
-int EseguiSql(const std::string& sql);
-int DbExecuteStrings(const vornbase::clsCStrings& statements);
+[[nodiscard]] int EseguiSql(const std::string& sql);
+// The sum of the batches' results, or -1 when any statement of the list failed.
+[[nodiscard]] int DbExecuteStrings(const vornbase::clsCStrings& statements);
+// What a caller does with the result of a writing call that failed (below 0), the database's reason taken from the
+// engine's last error. EsitoObbligato throws db::EDatabaseError, so that a unit of work around it is undone;
+// EsitoAvvisato tells the user "Operazione non effettuata!" with the reason and answers false; EsitoTollerato,
+// for a failure that is harmless or ignored by design, leaves it in the trace under the caller's name.
+void EsitoObbligato(int result);
+[[nodiscard]] bool EsitoAvvisato(int result);
+void EsitoTollerato(int result, const char* where);
 bool DbTableExists(const std::string& table);
 
 std::string DbInt(int value);

@@ -89,7 +89,7 @@ void RunOverDangling(const std::string& sqlTemplate, const std::string& table, c
     try {
         vornbase::clsCInts ids;
         if (FindDanglingIds(ids, table, idColumn, referenceColumn, referencedTable, referencedColumn, notNull) > 0)
-            DbExecuteByIds(sqlTemplate, ids, 50);
+            EsitoObbligato(DbExecuteByIds(sqlTemplate, ids, 50));
     } catch (const std::exception&) {
         // What ran before the failure stays done.
         vornbase::TracciaEccezione("RunOverDangling");
@@ -364,6 +364,6 @@ int NormalizzaNulli(const vornbase::clsString& table, const vornbase::clsString&
     } catch (const std::exception&) {
         return 0;
     }
-    DbExecuteStrings(statements);
+    EsitoObbligato(DbExecuteStrings(statements));
     return statements.Count();
 }

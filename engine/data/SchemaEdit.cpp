@@ -670,11 +670,14 @@ bool ReplaceId(clsEngine& engine, const vornbase::clsString& references, const v
             if (column.empty())
                 continue;
             const std::string where = " where " + column + "=" + std::to_string(oldId);
+            // The merge reports no failure: a refused statement is only traced.
             if (engine.Execute("update " + current + " set " + column + "=" + std::to_string(newId) + where) < 1)
-                engine.Execute("delete from " + current + where);
+                EsitoTollerato(engine.Execute("delete from " + current + where), "ReplaceId");
         }
         if (deleteOld)
-            engine.Execute("delete from " + merged + " where " + Text(keyColumn) + "=" + std::to_string(oldId));
+            EsitoTollerato(engine.Execute("delete from " + merged + " where " + Text(keyColumn) + "=" +
+                                          std::to_string(oldId)),
+                           "ReplaceId");
     } catch (const std::exception&) {
         // Whatever was done stays done; the merge reports no failure.
         vornbase::TracciaEccezione("ReplaceId");
@@ -749,7 +752,8 @@ int DbExecuteByIds(const std::string& sqlTemplate, const vornbase::clsCInts& ids
     if (sliceSize < 1)
         return 0;
     for (int from = 0; from < ids.Count(); from += sliceSize)
-        DbExecute(ReplaceIds(sqlTemplate, IdsOfSlice(ids, from, sliceSize)));
+        if (DbExecute(ReplaceIds(sqlTemplate, IdsOfSlice(ids, from, sliceSize))) < 0)
+            return -1;
     return ids.Count();
 }
 

@@ -77,9 +77,9 @@ int AlterColumnType(clsEngine& engine, const std::string& table, const std::stri
 // Adds an auto-increment column, numbering the rows there are; it is the primary key when the table has none.
 bool AddIdentityKey(clsEngine& engine, const std::string& table, const std::string& column);
 
-// Runs the template with "#ids#" replaced by slices of the ids; the number of ids. A slice size below 1 runs
-// nothing.
-int DbExecuteByIds(const std::string& sqlTemplate, const vornbase::clsCInts& ids, int sliceSize);
+// Runs the template with "#ids#" replaced by slices of the ids; the number of ids, or -1 at the first slice the
+// database refuses (the later ones left unrun). A slice size below 1 runs nothing.
+[[nodiscard]] int DbExecuteByIds(const std::string& sqlTemplate, const vornbase::clsCInts& ids, int sliceSize);
 // The query of the next slice from position (advanced by the slice size); null past the end. The caller owns it.
 db::TDataSet* DbQueryNextIds(const std::string& sqlTemplate, const vornbase::clsCInts& ids, int& position,
                              int sliceSize);

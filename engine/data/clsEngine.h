@@ -106,11 +106,11 @@ public:
     // The longest batch of statements; 0 runs every statement alone.
     virtual int GetBatchSize() = 0;
     // The number of rows affected, -1 on failure.
-    virtual int ExecuteCount(const std::string& sql) = 0;
+    [[nodiscard]] virtual int ExecuteCount(const std::string& sql) = 0;
     // 1 on success, -1 on failure.
-    virtual int Execute(const std::string& sql) = 0;
+    [[nodiscard]] virtual int Execute(const std::string& sql) = 0;
     // Runs the list in batches; the sum of the results of the executions.
-    virtual int QueryExecuteStrings(const vornbase::clsCStrings& statements);
+    [[nodiscard]] virtual int QueryExecuteStrings(const vornbase::clsCStrings& statements);
     virtual void GetTableNames(std::vector<std::string>& names, bool systemTables) = 0;
     // Tells how far a table's rebuild has gone (position of maximum); false asks it to stop before it starts.
     using RebuildProgress = bool (*)(void* userData, int position, int maximum);

@@ -397,7 +397,7 @@ int clsCU::CreaFileDetrazioni()
     }
 
     if (aggiornamenti.Count() > 0)
-        DbExecuteStrings(aggiornamenti);
+        EsitoObbligato(DbExecuteStrings(aggiornamenti));
 
     const std::int64_t tolleranza = (contaRecord - 2) / 2;
     if (totaleQuote != totalePagato && std::llabs(totaleQuote - totalePagato) > tolleranza)

@@ -208,9 +208,9 @@ bool clsCU::AggiornaCodiciTributoF24(bool soloSenzaCU06)
             continue;
         }
         condavero::MostraAvanzamento(clsString("Aggiornamento registrazioni per ") + gruppo.Codice);
-        DbExecuteByIds("update MovCC set CodiceTributoF24=" + sqlEngine->SqlString(gruppo.Codice) +
-                           " where idMovCC in(#ids#)",
-                       gruppo.Id, 50);
+        EsitoObbligato(DbExecuteByIds("update MovCC set CodiceTributoF24=" + sqlEngine->SqlString(gruppo.Codice) +
+                                          " where idMovCC in(#ids#)",
+                                      gruppo.Id, 50));
     }
     return !mancanti;
 }

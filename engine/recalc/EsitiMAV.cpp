@@ -164,7 +164,8 @@ int ElaboraEsitiMAV(clsGestione& g)
         std::string ids;
         for (std::size_t j = i; j < std::min(scartati.size(), i + 50); ++j)
             ids += (ids.empty() ? "" : ",") + std::to_string(scartati[j]);
-        DbExecute("update EsitiMAV set Errato=" + sqlEngine->SqlTrue() + " where idEsitoMAV in(" + ids + ")");
+        EsitoObbligato(
+            DbExecute("update EsitiMAV set Errato=" + sqlEngine->SqlTrue() + " where idEsitoMAV in(" + ids + ")"));
     }
     std::string elenco;
     for (const std::string& p : profili)

@@ -372,8 +372,9 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     // A run kept out by others found no error in the allocation: the flag stays as it was.
     if (!conteso) {
         g.bErroreRiparto = !completo;
-        DbExecute("update Gestioni set bErroreRiparto=" +
-                  (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) + " where idGestione=" + IdGestione(g));
+        EsitoObbligato(DbExecute(
+            "update Gestioni set bErroreRiparto=" + (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) +
+            " where idGestione=" + IdGestione(g)));
     }
     if (g.DataSetGestioni != nullptr)
         RefreshDataSet(g.DataSetGestioni);
@@ -454,7 +455,9 @@ void ScegliStatoGestione(clsGestione& g)
     const int stato = ScegliTraStatiGestione(clsString("Scegli lo stato attuale della Gestione: ") +
                                              g.DescrizioneGestione);
     g.Stato = stato;
-    DbExecute("update Gestioni set Stato=" + std::to_string(stato) + " where idGestione=" + IdGestione(g));
+    if (!EsitoAvvisato(
+            DbExecute("update Gestioni set Stato=" + std::to_string(stato) + " where idGestione=" + IdGestione(g))))
+        return;
 }
 
 void AggiornaPagamenti(int idMovimento, int idCapitolo)

@@ -1,8 +1,10 @@
 #include "engine/schema/LaterFrame.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/common/Progress.h"
 #include "engine/common/clsVCLApplication.h"
+#include "engine/data/clsEngine.h"
 #include "engine/schema/SchemaOps.h"
 #include "engine/schema/TipiIntervento.h"
 #include "engine/schema/UpgradeHost.h"
@@ -58,6 +60,13 @@ void clsPasso::Versione()
 int EseguiSql(const std::string& sql)
 {
     return StepExecute(sql, true);
+}
+
+void EseguiNonContato(const std::string& sql)
+{
+    if (EseguiSql(sql) < 0)
+        vornbase::TracciaErrore("EseguiNonContato", sql + ": " + (sqlEngine != nullptr ? sqlEngine->LastError()
+                                                                                         : std::string()));
 }
 
 Step ComeStep(const PassoAggiornamento& passo)

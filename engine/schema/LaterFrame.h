@@ -70,6 +70,8 @@ Step ComeStep(const PassoAggiornamento& step);
 std::vector<Step> ComeSteps(const std::vector<PassoAggiornamento>& steps);
 
 // Advances the progress bar and runs the statement on its own.
-int EseguiSql(const std::string& sql);
+[[nodiscard]] int EseguiSql(const std::string& sql);
+// An uncounted statement of a step: a failure is undone alone, left in the trace, and the step goes on.
+void EseguiNonContato(const std::string& sql);
 
 }  // namespace schema

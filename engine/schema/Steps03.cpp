@@ -96,7 +96,7 @@ void Step4(clsPasso& p)
 {
     p.C(AggiungiColonne("Tabelle", "RicalcoloLetturaPrev integer"));
     p.Versione();
-    EseguiSql("update Tabelle set RicalcoloLetturaPrev=0");
+    EseguiNonContato("update Tabelle set RicalcoloLetturaPrev=0");
 }
 
 void Step5(clsPasso& p)
@@ -213,10 +213,10 @@ void Step17(clsPasso& p)
 void Step19(clsPasso& p)
 {
     p.C(AggiungiColonne("Gestioni", "Stato integer"));
-    EseguiSql("update Gestioni set Stato=0");
-    EseguiSql("update Gestioni set Stato=2 where BloccaRate=" + sqlEngine->SqlTrue());
-    EseguiSql("update Gestioni set Stato=5 where idToGes>0");
-    EseguiSql("update Gestioni set Stato=7 where Chiusa=" + sqlEngine->SqlTrue());
+    EseguiNonContato("update Gestioni set Stato=0");
+    EseguiNonContato("update Gestioni set Stato=2 where BloccaRate=" + sqlEngine->SqlTrue());
+    EseguiNonContato("update Gestioni set Stato=5 where idToGes>0");
+    EseguiNonContato("update Gestioni set Stato=7 where Chiusa=" + sqlEngine->SqlTrue());
     p.C(EliminaColonne("Gestioni", "BloccaRate, Archiviata, Chiusa"));
     p.Versione();
 }
@@ -224,7 +224,7 @@ void Step19(clsPasso& p)
 void Step20(clsPasso& p)
 {
     p.C(AggiungiColonne("MovCC", "IgnoraMovCC Bit"));
-    EseguiSql("update MovCC set IgnoraMovCC=" + sqlEngine->SqlFalse());
+    EseguiNonContato("update MovCC set IgnoraMovCC=" + sqlEngine->SqlFalse());
     p.Versione();
 }
 
@@ -258,7 +258,7 @@ void Step27(clsPasso& p)
     p.C(AggiungiColonne("ContenutiFascicolo", "GUID varchar(36)"));
     p.C(AggiungiColonne("Assemblee", "idGruppo integer"));
     p.Versione();
-    EseguiSql("update Rate set QuotaAcconti=cast(Valore as numeric)");
+    EseguiNonContato("update Rate set QuotaAcconti=cast(Valore as numeric)");
 }
 
 void Step28(clsPasso& p)
@@ -267,7 +267,7 @@ void Step28(clsPasso& p)
     p.C(AggiungiColonne("Flussi", "idFascicolo integer, Contenuti Text"));
     p.C(AggiungiColonne("Rate", "NumeroRata integer"));
     p.Versione();
-    EseguiSql("update Gestioni set bSeparaAccontiRate=" + sqlEngine->SqlFalse());
+    EseguiNonContato("update Gestioni set bSeparaAccontiRate=" + sqlEngine->SqlFalse());
     Servizi().RiordinaRate(0);
 }
 

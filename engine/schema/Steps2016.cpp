@@ -166,16 +166,16 @@ void Step2016933(clsPasso& p)
     p.C(CreaTabella("z_GruppiTipologie", "idGruppoTipologie Integer Identity(1,1), Nome varchar(80)",
                     "idxKeyGruTip"));
     for (const char* name : {"Abitazioni/Uffici", "Negozi", "Box", "Altro"})
-        EseguiSql("insert into z_GruppiTipologie(Nome) values(" + Testo(name) + ")");
+        EseguiNonContato("insert into z_GruppiTipologie(Nome) values(" + Testo(name) + ")");
     p.C(AggiungiColonne("TipoUnita", "idGruppoTipologie integer"));
-    EseguiSql("update TipoUnita set idGruppoTipologie=3 where " +
-              AnyLike({"box", "auto", "garage", "macchina", "parchegg"}));
-    EseguiSql("update TipoUnita set idGruppoTipologie=2 where idGruppoTipologie is null and " +
-              AnyLike({"negoz", "mercat", "botteg", "bar", "pizz", "trattor", "ristor", "shop"}));
-    EseguiSql("update TipoUnita set idGruppoTipologie=4 where idGruppoTipologie is null and " +
-              AnyLike({"sgombero", "sototetto", "tetto", "magazz", "terrazzo", "ascensore", "caldaia", "terren",
-                       "cinema", "officina", "orto", "giardin"}));
-    EseguiSql("update TipoUnita set idGruppoTipologie=1 where idGruppoTipologie is null");
+    EseguiNonContato("update TipoUnita set idGruppoTipologie=3 where " +
+                     AnyLike({"box", "auto", "garage", "macchina", "parchegg"}));
+    EseguiNonContato("update TipoUnita set idGruppoTipologie=2 where idGruppoTipologie is null and " +
+                     AnyLike({"negoz", "mercat", "botteg", "bar", "pizz", "trattor", "ristor", "shop"}));
+    EseguiNonContato("update TipoUnita set idGruppoTipologie=4 where idGruppoTipologie is null and " +
+                     AnyLike({"sgombero", "sototetto", "tetto", "magazz", "terrazzo", "ascensore", "caldaia", "terren",
+                              "cinema", "officina", "orto", "giardin"}));
+    EseguiNonContato("update TipoUnita set idGruppoTipologie=1 where idGruppoTipologie is null");
     p.Versione();
     if (PrimoIntero(std::string("select count(*) as numero from Condomini where CF in(") + kRepairedArchives + ")") !=
         2)
@@ -247,8 +247,8 @@ void Step2017942(clsPasso& p)
     p.C(AggiungiColonne("TipoFornitori", "Limite Float"));
     p.C(AggiungiColonne("Defaults", "DataRit1 integer, DataRit2 integer"));
     p.Versione();
-    EseguiSql("update Defaults set DataRit1=3006,DataRit2=2012");
-    EseguiSql("update TipoFornitori set Limite=500 where CodiceTributo in('1019','1020')");
+    EseguiNonContato("update Defaults set DataRit1=3006,DataRit2=2012");
+    EseguiNonContato("update TipoFornitori set Limite=500 where CodiceTributo in('1019','1020')");
 }
 
 void Step2017943(clsPasso& p)
@@ -287,8 +287,8 @@ void Step2017949(clsPasso& p)
     };
     for (const Row& row : {Row{"M", "1,0,0"}, Row{"L", "1,0,0"}, Row{"E", "1,0,0"}, Row{"S", "0,0,1"},
                            Row{"R", "0,1,0"}, Row{"A", "0,1,0"}, Row{"I", "0,0,0"}})
-        EseguiSql("insert into z_TipiTabelle(ttTipo,ttDetraibile,ttVersamento,ttSaldoPrecedente) values(" +
-                  Testo(row.Tipo) + "," + row.Values + ")");
+        EseguiNonContato("insert into z_TipiTabelle(ttTipo,ttDetraibile,ttVersamento,ttSaldoPrecedente) values(" +
+                         Testo(row.Tipo) + "," + row.Values + ")");
 }
 
 void Step2017950(clsPasso& p)
@@ -304,7 +304,7 @@ void Step2017951(clsPasso& p)
 {
     p.C(AggiungiColonne("Tabelle", "bTabellaPro Bit"));
     p.Versione();
-    EseguiSql("update Tabelle set bTabellaPro=0");
+    EseguiNonContato("update Tabelle set bTabellaPro=0");
 }
 
 void Step2017954(clsPasso& p)
@@ -425,8 +425,8 @@ void Step2017963(clsPasso& p)
     p.C(CreaIndice("idxMovCCMovEse", "MovCC", "idEsercizio,idMovimento,Data,idMovCC"));
     p.C(CreaIndice("idxMovCUMovEse", "MovCU", "idEsercizio,idMovimento,idMovCU"));
     p.Versione();
-    EseguiSql("update MovCC set idEsercizioReg=idEsercizio");
-    EseguiSql("update MovCC set idEsercizio=null");
+    EseguiNonContato("update MovCC set idEsercizioReg=idEsercizio");
+    EseguiNonContato("update MovCC set idEsercizio=null");
     Servizi().CorreggiEsercizioCollegati();
     IndexList({"idxVesko022 Totali(idGestione,Tipo,idTotale,X,Y,Z)",
                "idxVesko023 LettureSomma(idEsercizio,idGruppoBase,Tipo,idTabella,idGruppo)",
@@ -445,7 +445,7 @@ void Step2017965(clsPasso& p)
 {
     IndexList({"idxVesko029 Movimenti(idMovimentoBase,Tipo,idMovimento,idGestione,idCapitolo,Numero,Data)"});
     Servizi().Stato("Eliminazione dati obsoleti...");
-    EseguiSql("drop table MovCUBack957");
+    EseguiNonContato("drop table MovCUBack957");
     p.Versione();
     Servizi().CorreggiEsercizioCollegati();
 }
@@ -481,7 +481,7 @@ void Step2017973(clsPasso& p)
 {
     p.C(AggiungiColonne("Flussi", "Accorpa Bit"));
     p.Versione();
-    EseguiSql("update Flussi set Accorpa=1");
+    EseguiNonContato("update Flussi set Accorpa=1");
 }
 
 void Step2017977(clsPasso& p)

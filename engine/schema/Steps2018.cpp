@@ -61,8 +61,8 @@ void Step2018988(clsPasso& p)
 
 void Step2018994(clsPasso& p)
 {
-    EseguiSql("update Documenti set Tipo=0 where Tipo in(8,9,10,11)");
-    EseguiSql("update Documenti set Tipo=Tipo-4 where Tipo>8");
+    EseguiNonContato("update Documenti set Tipo=0 where Tipo in(8,9,10,11)");
+    EseguiNonContato("update Documenti set Tipo=Tipo-4 where Tipo>8");
     p.Versione();
 }
 
@@ -190,7 +190,7 @@ void Step20191020(clsPasso& p)
 
 void Step20191022(clsPasso& p)
 {
-    EseguiSql("delete from RateTotali where idRata not in(select idRata from Rate)");
+    EseguiNonContato("delete from RateTotali where idRata not in(select idRata from Rate)");
     p.C(AggiungiColonne("Gestioni", "bRateConsuntivo Bit"));
     p.C(EseguiSql("update Gestioni set bRateConsuntivo=0"));
     p.Versione();

@@ -19,9 +19,9 @@ void Step20201053(clsPasso& p)
     p.C(AggiungiColonne("Operatori", "Vincoli integer"));
     p.C(EseguiSql("update Operatori set Vincoli=0"));
     p.C(AggiungiColonne("Flussi", "Descrizione varchar(254)"));
-    EseguiSql("update Flussi set Descrizione='certificazione unica delle ritenute' where Tipo=1");
-    EseguiSql("update Flussi set Descrizione='modello 770' where Tipo=2");
-    EseguiSql("update Flussi set Descrizione='certificazione detrazioni' where Tipo=3");
+    EseguiNonContato("update Flussi set Descrizione='certificazione unica delle ritenute' where Tipo=1");
+    EseguiNonContato("update Flussi set Descrizione='modello 770' where Tipo=2");
+    EseguiNonContato("update Flussi set Descrizione='certificazione detrazioni' where Tipo=3");
     p.Versione();
 }
 
@@ -59,7 +59,7 @@ void Step20201057(clsPasso& p)
 void Step20201058(clsPasso& p)
 {
     if (EsisteColonna("Movimenti", "CU04_dummy"))
-        EseguiSql("alter table Movimenti drop column CU04_dummy");
+        EseguiNonContato("alter table Movimenti drop column CU04_dummy");
     p.C(AggiungiColonne("Defaults", "Assistenza Text"));
     p.C(CreaTabella("Acquisizioni",
                     "idAcquisizione Integer Identity(1,1), idCondominio integer, FileName char(254), Data Date, "
@@ -253,12 +253,12 @@ void Step20201090(clsPasso& p)
                             "confermare ed attendere fino alla fine, anche se il programma dovesse sembrare "
                             "bloccato.");
     Servizi().Stato("Verifica Bollettini: ATTENDI!!!");
-    EseguiSql("delete from Bollettini where idCondominio is null");
+    EseguiNonContato("delete from Bollettini where idCondominio is null");
     Servizi().Stato("Verifica Detrazioni: ATTENDI!!!");
-    EseguiSql("delete from Detrazioni where idLavoro is null");
+    EseguiNonContato("delete from Detrazioni where idLavoro is null");
     Servizi().Stato("Rimozione tabelle obsolete...");
-    EseguiSql("drop table MovImp");
-    EseguiSql("drop table ScaMovImp");
+    EseguiNonContato("drop table MovImp");
+    EseguiNonContato("drop table ScaMovImp");
     Servizi().Stato("Aggiornamento archivi...");
     p.C(AggiungiColonne("Conti", "Saldo Float"));
     p.C(AggiungiColonne("Condomini", "idModuloRicevute integer"));

@@ -109,7 +109,7 @@ void Step20211118(clsPasso& p)
 void Step20211120(clsPasso& p)
 {
     Servizi().Stato("Aggiungo le note WEB...");
-    EseguiSql("delete from Contatori where idTabella is null");
+    EseguiNonContato("delete from Contatori where idTabella is null");
     p.C(AggiungiColonne("Defaults", "GestoreWEB varchar(32), bTipoTabs Bit"));
     p.C(EseguiSql("update Defaults set bTipoTabs=0"));
     p.C(AggiungiColonne("Persone", "PasswordWEB varchar(32)"));
@@ -158,7 +158,7 @@ void Step20211123(clsPasso& p)
     p.C(AggiungiColonne("Defaults", "SfondoPanel integer, HeaderPanelWidths varchar(254)"));
     p.C(AggiungiColonne("Capitoli", "bStampaNeiBilanci Bit"));
     p.Versione();
-    EseguiSql("update Capitoli set bStampaNeiBilanci=1");
+    EseguiNonContato("update Capitoli set bStampaNeiBilanci=1");
 }
 
 void Step20211125(clsPasso& p)
@@ -230,17 +230,18 @@ void Step20221138(clsPasso& p)
 
 void Step20221139(clsPasso& p)
 {
-    EseguiSql("drop table Z_CodiciParametri");
-    EseguiSql("delete from Parametri");
+    EseguiNonContato("drop table Z_CodiciParametri");
+    EseguiNonContato("delete from Parametri");
     CambiaTipoColonna("Parametri", "Codice", "varchar(254)");
     p.C(CreaIndice("idxCondEseGeCod", "Parametri", "idCondominio,idEsercizio,idGestione,Codice"));
     p.C(AggiungiColonne("Flussi", "ForzaturaManuale Bit"));
     p.C(CreaTabella("z_TipiResidente", "idTipoResidente integer, TipoResidente varchar(80)", "idxTipRes"));
     p.Versione();
-    EseguiSql("update Flussi set ForzaturaManuale=0");
-    EseguiSql("insert into z_TipiResidente(idTipoResidente,TipoResidente) values(1," + Testo("residente") + ")");
-    EseguiSql("insert into z_TipiResidente(idTipoResidente,TipoResidente) values(0," + Testo("non resid.") + ")");
-    EseguiSql("insert into z_TipiResidente(idTipoResidente,TipoResidente) values(2," + Testo("cessato") + ")");
+    EseguiNonContato("update Flussi set ForzaturaManuale=0");
+    EseguiNonContato("insert into z_TipiResidente(idTipoResidente,TipoResidente) values(1," + Testo("residente") + ")");
+    EseguiNonContato("insert into z_TipiResidente(idTipoResidente,TipoResidente) values(0," + Testo("non resid.") +
+                     ")");
+    EseguiNonContato("insert into z_TipiResidente(idTipoResidente,TipoResidente) values(2," + Testo("cessato") + ")");
 }
 
 void NumberInstalments()
@@ -373,9 +374,9 @@ void Step20221157(clsPasso& p)
     p.C(AggiungiColonne("Defaults", "bAvvisoDocDuplicati Bit"));
     p.C(CreaIndice("idxScaForDat", "Scadenze", "idFornitore,Data,idCondominio,idScadenza"));
     p.Versione();
-    EseguiSql("update Gruppi set bSaltoPagina=1");
-    EseguiSql("update Defaults set bAvvisoDocDuplicati=1");
-    EseguiSql("update MAV set UsaNomePrivacy=0 where UsaNomePrivacy is null");
+    EseguiNonContato("update Gruppi set bSaltoPagina=1");
+    EseguiNonContato("update Defaults set bAvvisoDocDuplicati=1");
+    EseguiNonContato("update MAV set UsaNomePrivacy=0 where UsaNomePrivacy is null");
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ int CreaTipiPosta()
     sum += CreaIndice("idxZTPOrd", "z_TipiPosta", "OrdineTipo,CodiceTipo,NomeTipo");
     int position = 0;
     for (const PostType& row : kPostTypes)
-        EseguiSql("insert into z_TipiPosta(idMD,CodiceTipo,NomeTipo,OrdineTipo) values(" + Testo(row.IdMD) + "," +
-                  Testo(row.Codice) + "," + Testo(row.Nome) + "," + std::to_string(3 * position++ + 1) + ")");
+        EseguiNonContato("insert into z_TipiPosta(idMD,CodiceTipo,NomeTipo,OrdineTipo) values(" + Testo(row.IdMD) +
+                         "," + Testo(row.Codice) + "," + Testo(row.Nome) + "," + std::to_string(3 * position++ + 1) +
+                         ")");
     std::vector<std::pair<std::string, int>> types;
     if (db::TDataSet* data = Interroga("select idTipoPosta,CodiceTipo from z_TipiPosta order by idTipoPosta")) {
         for (; !data->Eof(); data->Next())
@@ -109,7 +110,7 @@ void Step1211(clsPasso& p)
     p.C(CreaTipiPosta());
     p.C(EliminaColonne("Fascicoli", "Modo"));
     p.Versione();
-    EseguiSql("update Fascicoli set bGraffaturaGlobale=0");
+    EseguiNonContato("update Fascicoli set bGraffaturaGlobale=0");
 }
 
 void Step1212a(clsPasso& p)
@@ -121,7 +122,7 @@ void Step1212a(clsPasso& p)
 void Step1212c(clsPasso& p)
 {
     p.Versione();
-    EseguiSql("update ContenutiFascicolo set Tipo=0 where Tipo is null");
+    EseguiNonContato("update ContenutiFascicolo set Tipo=0 where Tipo is null");
 }
 
 bool MigrateDetails()
@@ -177,9 +178,9 @@ void Step121601(clsPasso& p)
 {
     p.C(AggiungiColonne("Fascicoli", "bValoreLegale Bit, bBustaChiusa Bit, TestoListaMultiBox varchar(254), "
                                      "idPersonaDestMultiBox integer, idFornitoreDestMultiBox integer"));
-    EseguiSql("update Fascicoli set bValoreLegale=0");
-    EseguiSql("update Fascicoli set bValoreLegale=1 where Tipo='C'");
-    EseguiSql("update Fascicoli set bCopertinaFAX=0 where bCopertinaFAX is NULL");
+    EseguiNonContato("update Fascicoli set bValoreLegale=0");
+    EseguiNonContato("update Fascicoli set bValoreLegale=1 where Tipo='C'");
+    EseguiNonContato("update Fascicoli set bCopertinaFAX=0 where bCopertinaFAX is NULL");
     p.Versione();
 }
 
@@ -194,7 +195,7 @@ void Step121702(clsPasso& p)
 {
     p.C(AggiungiColonne("Persone", "TipoInvioAltMCerta char(1)"));
     p.C(AggiungiColonne("Fascicoli", "TipoInvioAltMC char(1)"));
-    EseguiSql("update Persone set TipoInvio1='*',TipoInvio2='*',tipoInvio3='*' where TipoInvio1 is null");
+    EseguiNonContato("update Persone set TipoInvio1='*',TipoInvio2='*',tipoInvio3='*' where TipoInvio1 is null");
     p.Versione();
 }
 
@@ -220,15 +221,15 @@ void Step122201(clsPasso& p)
 {
     for (const char* table : {"anadoc", "clienti", "destinatari", "righe"})
         if (EsisteTabella(table))
-            EseguiSql(std::string("drop table ") + table);
+            EseguiNonContato(std::string("drop table ") + table);
     p.Versione();
 }
 
 void Step122301(clsPasso& p)
 {
     p.C(AggiungiColonne("Flussi", "idAmministratore integer"));
-    EseguiSql("update Flussi set idAmministratore=(select idAmministratore from Condomini where "
-              "Condomini.idCondominio is not null and Condomini.idCondominio=Flussi.idCondominio)");
+    EseguiNonContato("update Flussi set idAmministratore=(select idAmministratore from Condomini where "
+                     "Condomini.idCondominio is not null and Condomini.idCondominio=Flussi.idCondominio)");
     p.Versione();
 }
 
@@ -275,8 +276,8 @@ void Step122302(clsPasso& p)
     p.C(AggiungiColonne("Flussi", "idIntermediario integer"));
     p.C(CreaIndice("idxFaCond", "Fascicoli", "idCondominio,Data,idFascicolo"));
     p.C(CreaIndice("idxFlInt", "Flussi", "idIntermediario,idFlusso"));
-    EseguiSql("update Fascicoli set Tipo='L' where Tipo='m'");
-    EseguiSql("update Fascicoli set Tipo='D' where Tipo='e'");
+    EseguiNonContato("update Fascicoli set Tipo='L' where Tipo='m'");
+    EseguiNonContato("update Fascicoli set Tipo='D' where Tipo='e'");
     // The tax codes go only when every flow has its intermediary.
     p.C(MigrateIntermediaries() ? EliminaColonne("Flussi", "CFIntermediario") : -1);
     p.C(EliminaColonne("Defaults", "idFornitoreFlussiFiscali"));

@@ -47,23 +47,23 @@ void Step122403(clsPasso& p)
 {
     p.C(AggiungiColonne("MovCU", "idFlusso integer"));
     p.C(CreaIndice("idxFluCU", "MovCU", "idFlusso,idMovimento,idMovCU"));
-    EseguiSql("update Fascicoli set Tipo='X' where Tipo='A'");
-    EseguiSql("update Fascicoli set Tipo='L' where Tipo='m'");
-    EseguiSql("update Fascicoli set Tipo='D' where Tipo='e'");
+    EseguiNonContato("update Fascicoli set Tipo='X' where Tipo='A'");
+    EseguiNonContato("update Fascicoli set Tipo='L' where Tipo='m'");
+    EseguiNonContato("update Fascicoli set Tipo='D' where Tipo='e'");
     p.Versione();
 }
 
 void Step122405(clsPasso& p)
 {
-    EseguiSql("update MovCC set IgnoraMovCC=0 where IgnoraMovCC is null");
+    EseguiNonContato("update MovCC set IgnoraMovCC=0 where IgnoraMovCC is null");
     p.Versione();
 }
 
 void Step122501(clsPasso& p)
 {
     p.C(AggiungiColonne("Lavori", "StatoAttuale char(1)"));
-    EseguiSql("update Lavori set StatoAttuale='D'");
-    EseguiSql("update Lavori set StatoAttuale='C' where Fine<=" + DbDate(Servizi().Oggi(), true));
+    EseguiNonContato("update Lavori set StatoAttuale='D'");
+    EseguiNonContato("update Lavori set StatoAttuale='C' where Fine<=" + DbDate(Servizi().Oggi(), true));
     p.Versione();
 }
 
@@ -87,8 +87,8 @@ void Step122601(clsPasso& p)
     p.C(AggiungiColonne("Movimenti", "idMovimentoBaseSpese integer"));
     p.C(AggiungiColonne("Condomini", "bAddebitoDirettoMD Bit, MDBillingUUid varchar(36)"));
     p.C(CreaIndice("idxMidSpe", "Movimenti", "idMovimentoBaseSpese,idMovimento"));
-    EseguiSql("update Condomini set bAddebitoDirettoMD=0");
-    EseguiSql("update Capitoli set bSospendiSpese=0");
+    EseguiNonContato("update Condomini set bAddebitoDirettoMD=0");
+    EseguiNonContato("update Capitoli set bSospendiSpese=0");
     p.Versione();
 }
 
@@ -108,8 +108,8 @@ void Step122603(clsPasso& p)
 
 void Step122901(clsPasso& p)
 {
-    EseguiSql("update Condomini set bRegPostaNew=0 where bRegPostaNew is null");
-    EseguiSql("update Condomini set bAddebitoDirettoMD=0 where bAddebitoDirettoMD is null");
+    EseguiNonContato("update Condomini set bRegPostaNew=0 where bRegPostaNew is null");
+    EseguiNonContato("update Condomini set bAddebitoDirettoMD=0 where bAddebitoDirettoMD is null");
     p.Versione();
 }
 
@@ -125,8 +125,8 @@ void Step123101(clsPasso& p)
 
 void Step123201(clsPasso& p)
 {
-    EseguiSql("drop table RigheFattura");
-    EseguiSql("drop table CelleCollegate");
+    EseguiNonContato("drop table RigheFattura");
+    EseguiNonContato("drop table CelleCollegate");
     p.Versione();
 }
 
@@ -145,9 +145,9 @@ void Step123501(clsPasso& p)
     p.C(EliminaColonne("DestinatariFascicolo", "DataInvioD"));
     p.C(CreaIndice("idxCFMV", "ContenutiFascicolo", "idMAV,idContenutoFascicolo"));
     p.C(EliminaColonne("Condomini", "bRegPostaNew, bRegPosta, CodicePostalizzazione"));
-    EseguiSql("update ContenutiFascicolo set Formato='D'");
-    EseguiSql("update ContenutiFascicolo set Formato='F' where idFascicolo in(select idFascicolo from Fascicoli "
-              "where Tipo='U')");
+    EseguiNonContato("update ContenutiFascicolo set Formato='D'");
+    EseguiNonContato("update ContenutiFascicolo set Formato='F' where idFascicolo in(select idFascicolo from Fascicoli "
+                     "where Tipo='U')");
     p.Versione();
 }
 
@@ -220,7 +220,7 @@ void Step124401(clsPasso& p)
 {
     for (const char* table : {"VociLink", "Postalizzazioni", "ContenutiPosta", "DestinatariPosta", "z_Tipi", "Stampe"})
         if (EsisteTabella(table))
-            EseguiSql(std::string("drop table ") + table);
+            EseguiNonContato(std::string("drop table ") + table);
     Servizi().Stato("Aggiornamento Periodi...");
     p.C(CreaTabella("Periodi4",
                     "idPeriodo4 Integer Identity(1,1), idGestione integer, idTabella integer, idGruppo integer, "
@@ -287,14 +287,14 @@ void Step125301(clsPasso& p)
 void Step125401(clsPasso& p)
 {
     p.C(AggiungiColonne("Fornitori", "bForzaCert Bit"));
-    EseguiSql("update Fornitori set bForzaCert=0");
+    EseguiNonContato("update Fornitori set bForzaCert=0");
     p.Versione();
 }
 
 void Step125701(clsPasso& p)
 {
     p.C(AggiungiColonne("Subentri", "bIgnoraSubentro Bit"));
-    EseguiSql("update Subentri set bIgnoraSubentro=0");
+    EseguiNonContato("update Subentri set bIgnoraSubentro=0");
     p.Versione();
 }
 

@@ -130,7 +130,7 @@ void SalvaConto(const ContoCondominio& conto)
     std::string sql = "update Condomini set ";
     for (std::size_t i = 0; i < assegnazioni.size(); ++i)
         sql += (i > 0 ? "," : "") + assegnazioni[i];
-    DbExecute(sql + " where idCondominio=" + std::to_string(conto.idCondominio));
+    EsitoObbligato(DbExecute(sql + " where idCondominio=" + std::to_string(conto.idCondominio)));
 }
 
 }  // namespace

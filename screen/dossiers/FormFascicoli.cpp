@@ -655,11 +655,13 @@ void TfrmFascicoli::tlbProprietariClick(int comando)
     if (comuni != nullptr)
         comuni->Close();
     // "not exists": a supplier's row has no person, and "not in" over its null would add nobody.
-    DbExecute("insert into DestinatariFascicolo(idFascicolo,idPersona,Ordine) select " + TestoId(id) +
-              ",idPersona,Ordine from Persone where idCondominio=" + TestoId(Gestione.idCondominio) + condizione +
-              " and coalesce(Residente,0)<>2 and not exists(select idPersona from DestinatariFascicolo d where "
-              "d.idFascicolo=" +
-              TestoId(id) + " and d.idPersona=Persone.idPersona)");
+    if (!EsitoAvvisato(DbExecute(
+            "insert into DestinatariFascicolo(idFascicolo,idPersona,Ordine) select " + TestoId(id) +
+            ",idPersona,Ordine from Persone where idCondominio=" + TestoId(Gestione.idCondominio) + condizione +
+            " and coalesce(Residente,0)<>2 and not exists(select idPersona from DestinatariFascicolo d where "
+            "d.idFascicolo=" +
+            TestoId(id) + " and d.idPersona=Persone.idPersona)")))
+        return;
     if (comuni != nullptr)
         RefreshDataSet(comuni);
 }
@@ -688,7 +690,9 @@ void TfrmFascicoli::cmdNoEmailClick()
                 contenuti.Add(new int(contenuto));
         }
     }
-    DbExecuteByIds("delete from DestinatariFascicolo where idDestinatarioFascicolo in(#ids#)", righe, 50);
+    if (!EsitoAvvisato(
+            DbExecuteByIds("delete from DestinatariFascicolo where idDestinatarioFascicolo in(#ids#)", righe, 50)))
+        return;
     // A content that another recipient still receives stays.
     vornbase::clsCInts orfani;
     if (contenuti.Count() > 0)
@@ -696,7 +700,9 @@ void TfrmFascicoli::cmdNoEmailClick()
                                       contenuti.GetText(clsString(",")).ToStdString() +
                                       ") and not exists(select idDestinatarioFascicolo from DestinatariFascicolo d "
                                       "where d.idContenutoFascicolo=ContenutiFascicolo.idContenutoFascicolo)");
-    DbExecuteByIds("delete from ContenutiFascicolo where idContenutoFascicolo in(#ids#)", orfani, 50);
+    if (!EsitoAvvisato(
+            DbExecuteByIds("delete from ContenutiFascicolo where idContenutoFascicolo in(#ids#)", orfani, 50)))
+        return;
     condavero::MostraMessaggio(clsString("Ho eliminato:\n\n") + righe.Count() + " destinatari\n\n" + orfani.Count() +
                                    " contenuti personali",
                                false, false);
@@ -711,7 +717,9 @@ void TfrmFascicoli::cmdEliminaTuttiClick()
             "Elimino tutti i destinatari dei documenti comuni?\n\nNon canceller\xF2 alcun contenuto.", false, 0x23,
             std::string()) != kSi)
         return;
-    DbExecute("delete from DestinatariFascicolo where (idContenutoFascicolo is null) and idFascicolo=" + TestoId(id));
+    if (!EsitoAvvisato(DbExecute(
+            "delete from DestinatariFascicolo where (idContenutoFascicolo is null) and idFascicolo=" + TestoId(id))))
+        return;
     condavero::MostraMessaggio(clsString("Fatto!"), false, false);
     RefreshDataSet(DestinatariComuni());
 }

@@ -448,12 +448,14 @@ void TfrmPubblicazioneWEB::cmdCreaNoteClick()
     if (ids.Count() == 0 || sqlEngine == nullptr)
         return;
     const std::string condominio = std::to_string(Gestione.idCondominio);
-    DbExecute("insert into TestiWEB(idCondominio,idPersona,TipoTesto,Creato,Modificato) select Persone.idCondominio,"
-              "Persone.idPersona,1," + DbDate(db::Now(), true) + "," + sqlEngine->SqlTrue() +
-              " from Persone where Persone.idCondominio=" + condominio + " and Persone.idPersona in(" +
-              ids.GetText(clsString(",")).ToStdString() +
-              ") and not exists(select TestiWEB.idTestoWEB from TestiWEB where TestiWEB.idCondominio=" + condominio +
-              " and TestiWEB.idPersona=Persone.idPersona)");
+    if (!EsitoAvvisato(DbExecute(
+            "insert into TestiWEB(idCondominio,idPersona,TipoTesto,Creato,Modificato) select Persone.idCondominio,"
+            "Persone.idPersona,1," +
+            DbDate(db::Now(), true) + "," + sqlEngine->SqlTrue() + " from Persone where Persone.idCondominio=" +
+            condominio + " and Persone.idPersona in(" + ids.GetText(clsString(",")).ToStdString() +
+            ") and not exists(select TestiWEB.idTestoWEB from TestiWEB where TestiWEB.idCondominio=" + condominio +
+            " and TestiWEB.idPersona=Persone.idPersona)")))
+        return;
     RefreshDataSet(datTestiWEB->DataSet());
     pag->SetActivePage(tbsNotePersonali);
 }
@@ -475,10 +477,16 @@ void TfrmPubblicazioneWEB::cmdRiattivaClick()
     if (sqlEngine == nullptr)
         return;
     const std::string condominio = std::to_string(Gestione.idCondominio);
-    DbExecute("update Contenuti set Modificato=" + sqlEngine->SqlTrue() + " where idContenuto in(select "
-              "Contenuti.idContenuto from Contenuti inner join Sezioni on Contenuti.idSezione=Sezioni.idSezione "
-              "where Sezioni.idCondominio=" + condominio + ")");
-    DbExecute("update TestiWEB set Modificato=" + sqlEngine->SqlTrue() + " where idCondominio=" + condominio);
+    if (!EsitoAvvisato(DbExecute(
+            "update Contenuti set Modificato=" + sqlEngine->SqlTrue() +
+            " where idContenuto in(select "
+            "Contenuti.idContenuto from Contenuti inner join Sezioni on Contenuti.idSezione=Sezioni.idSezione "
+            "where Sezioni.idCondominio=" +
+            condominio + ")")))
+        return;
+    if (!EsitoAvvisato(
+            DbExecute("update TestiWEB set Modificato=" + sqlEngine->SqlTrue() + " where idCondominio=" + condominio)))
+        return;
     RefreshDataSet(Master());
     RefreshDataSet(datTestiWEB->DataSet());
     condavero::MostraMessaggio(clsString("Fatto!"), false, false);

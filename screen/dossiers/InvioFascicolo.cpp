@@ -384,8 +384,9 @@ bool TfrmPasswordFascicolo::AccediAlServizio(vornbase::clsCStrings& messaggi)
     const clsString valore =
         albero.GetPathValue(clsString(conferma ? "/vorncall/phonenumberuuis" : "/vorncall/phonenumberuuid")).Trim();
     if (!valore.IsEmpty()) {
-        DbExecute(std::string("update AliasMobile set ") + (conferma ? "uuisMD=" : "uuidMD=") + DbString(valore) +
-                  " where idAliasMobile=" + std::to_string(idRiferimento));
+        if (!EsitoAvvisato(DbExecute(std::string("update AliasMobile set ") + (conferma ? "uuisMD=" : "uuidMD=") +
+                                     DbString(valore) + " where idAliasMobile=" + std::to_string(idRiferimento))))
+            return false;
         if (damCondavero != nullptr && damCondavero->tblAliasMobile != nullptr &&
             damCondavero->tblAliasMobile->Active())
             RefreshDataSet(damCondavero->tblAliasMobile);

@@ -20,6 +20,7 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/platform/zip/ZipWriter.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsStrings.h"
 
 #include <algorithm>
@@ -260,9 +261,12 @@ bool InviaAlPortale(TfrmPasswordFascicolo& form, const clsString& indirizzo, con
         const clsString risposte =
             clsString(condavero::DataSql(db::Now(), true, "T", true).c_str()) + "\t" + risposta + "\r\nFileNames=" +
             clsString(condavero::StringaSql(ValoriUniti(parametri, clsString("\r\n"), true).ToStdString()).c_str());
-        DbExecute("update Fascicoli set " + std::string(esito ? "Stato='C'," : "") +
-                  "RisposteServer=" + DbString(risposte) + ",Archive=" + DbString(uniti.Left(kLunghezzaArchive)) +
-                  " where idFascicolo=" + std::to_string(form.idFascicolo));
+        // The portal's answer stands even when it cannot be recorded: the refusal is told, the outcome kept.
+        if (!EsitoAvvisato(DbExecute("update Fascicoli set " + std::string(esito ? "Stato='C'," : "") +
+                                     "RisposteServer=" + DbString(risposte) +
+                                     ",Archive=" + DbString(uniti.Left(kLunghezzaArchive)) +
+                                     " where idFascicolo=" + std::to_string(form.idFascicolo))))
+            vornbase::TracciaErrore("InviaAlPortale", "risposta del portale non registrata");
     }
     return esito;
 }

@@ -565,9 +565,10 @@ bool ImportaPostaWeb(clsXML& risposta)
         }
         condavero::MostraAvanzamento(clsString("Messaggio da ") + clsString::FromStdString(chiave) + " (" + (n + 1) +
                                      "/" + numero + ")");
-        DbExecute("insert into PostaWEB(idCondominio,idPersona,Oggetto,Testo,DataOra,DaLeggere,Tipo,UUID) values(" +
-                  condominio + "," + persona + "," + DbString(oggetto) + "," + DbString(testo) + "," + dataSql + "," +
-                  sqlEngine->SqlTrue() + ",'<'," + DbString(uuid) + ")");
+        EsitoObbligato(DbExecute(
+            "insert into PostaWEB(idCondominio,idPersona,Oggetto,Testo,DataOra,DaLeggere,Tipo,UUID) values(" +
+            condominio + "," + persona + "," + DbString(oggetto) + "," + DbString(testo) + "," + dataSql + "," +
+            sqlEngine->SqlTrue() + ",'<'," + DbString(uuid) + ")"));
     }
     if (rifiutati.Count() > 0)
         condavero::MostraMessaggio(
@@ -603,8 +604,8 @@ bool PubblicaWeb(int tipo, clsXML& risposta)
                      .Left(16);
         if (codice.IsEmpty())
             return false;
-        DbExecute("update Condomini set CodiceWEB=" + DbString(codice) +
-                  " where idCondominio=" + std::to_string(idCondominio));
+        EsitoObbligato(DbExecute("update Condomini set CodiceWEB=" + DbString(codice) +
+                                 " where idCondominio=" + std::to_string(idCondominio)));
     }
     condavero::MostraAvanzamento(clsString("Verifica identificativo gestore..."));
     clsString utente;
@@ -630,8 +631,9 @@ bool PubblicaWeb(int tipo, clsXML& risposta)
         esito = InviaRichiestaWeb(parametri, false, risposta);
         if (esito && modificati.Count() > 0) {
             condavero::MostraAvanzamento(clsString("Aggiornamento contenuti..."));
-            DbExecute("update Contenuti set Modificato=" + sqlEngine->SqlFalse() + " where idContenuto in(" +
-                      modificati.GetText(clsString(",")).ToStdString() + ")");
+            EsitoObbligato(DbExecute("update Contenuti set Modificato=" + sqlEngine->SqlFalse() +
+                                     " where idContenuto in(" + modificati.GetText(clsString(",")).ToStdString() +
+                                     ")"));
         }
         if (illeggibili.Count() > 0)
             condavero::MostraMessaggio(

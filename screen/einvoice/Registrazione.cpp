@@ -313,12 +313,16 @@ void TfrmFattureElettroniche::cmdCollegaMovimentoClick()
                                             Gestione.idGestione, 1, true, false, nullptr, 0);
     if (idMovimento == 0)
         return;
-    DbExecuteStr(clsString(("update Movimenti set idFatturaElettronica=" + std::to_string(idFattura) +
-                            " where idMovimento=" + std::to_string(idMovimento))
-                               .c_str()));
-    DbExecuteStr(clsString(("update RigheFattureElettroniche set idMovimento=" + std::to_string(idMovimento) +
-                            " where idFatturaElettronica=" + std::to_string(idFattura))
-                               .c_str()));
+    if (!EsitoAvvisato(
+            DbExecuteStr(clsString(("update Movimenti set idFatturaElettronica=" + std::to_string(idFattura) +
+                                    " where idMovimento=" + std::to_string(idMovimento))
+                                       .c_str()))))
+        return;
+    if (!EsitoAvvisato(
+            DbExecuteStr(clsString(("update RigheFattureElettroniche set idMovimento=" + std::to_string(idMovimento) +
+                                    " where idFatturaElettronica=" + std::to_string(idFattura))
+                                       .c_str()))))
+        return;
     EditRecord(fatture);
     SetFieldAsInt(fatture, "idMovimento", idMovimento);
     fatture->Post();
@@ -343,10 +347,13 @@ void TfrmFattureElettroniche::VornDbEdit1KeyPress(QChar& key)
     EditRecord(fatture);
     ClearField(fatture, "idMovimento");
     fatture->Post();
-    DbExecuteStr(clsString(("update Movimenti set idFatturaElettronica= null where idMovimento=" +
-                            std::to_string(idMovimento))
-                               .c_str()));
-    DbExecuteStr(clsString(("update RigheFattureElettroniche set idMovimento=null where idFatturaElettronica=" +
-                            std::to_string(idFattura))
-                               .c_str()));
+    if (!EsitoAvvisato(DbExecuteStr(clsString(
+            ("update Movimenti set idFatturaElettronica= null where idMovimento=" + std::to_string(idMovimento))
+                .c_str()))))
+        return;
+    if (!EsitoAvvisato(
+            DbExecuteStr(clsString(("update RigheFattureElettroniche set idMovimento=null where idFatturaElettronica=" +
+                                    std::to_string(idFattura))
+                                       .c_str()))))
+        return;
 }

@@ -271,8 +271,9 @@ bool TfrmFattureElettroniche::SegnaContabilizzate(const vornbase::clsCInts& ids)
     }
     ultimoErrore_.Clear();
     const db::TDateTime oggi = db::EncodeDateTime({momento.GetYear(), momento.GetMonth(), momento.GetDay()});
-    DbExecute("update FattureElettroniche set Acquisita=" + DbDate(oggi, false) + " where Progressivo in(" + elenco +
-              ")");
+    if (!EsitoAvvisato(DbExecute("update FattureElettroniche set Acquisita=" + DbDate(oggi, false) +
+                                 " where Progressivo in(" + elenco + ")")))
+        return false;
     return true;
 }
 

@@ -73,8 +73,10 @@ bool clsGestione::SendSupportRequest(const clsString& caption, clsString& descri
 void clsGestione::RegistraRichiestaAssistenza(const clsString&, const clsString& email, const clsString& testo)
 {
     try {
-        DbExecute("insert into Assistenze(Data,email,Testo) values(" + DbDate(db::TDateTime{std::floor(db::Now().Val)}, false) +
-                  "," + Quoted(email) + "," + Quoted(testo) + ")");
+        EsitoTollerato(DbExecute("insert into Assistenze(Data,email,Testo) values(" +
+                                 DbDate(db::TDateTime{std::floor(db::Now().Val)}, false) + "," + Quoted(email) + "," +
+                                 Quoted(testo) + ")"),
+                       "clsGestione::RegistraRichiestaAssistenza");
     } catch (const std::exception&) {
         // The request still counts as sent.
         vornbase::TracciaEccezione("clsGestione::RegistraRichiestaAssistenza");

@@ -796,8 +796,8 @@ void TdamCondavero::tblCondominiAfterPost(db::TDataSet* ds)
                 ids[i] = GetFieldAsInt(conti, "idConto");
             }
             ReleaseDataSet(conti);
-            EseguiSql("update Condomini set idConto=" + std::to_string(ids[0]) + ",idCassa=" + std::to_string(ids[1]) +
-                      condizione);
+            EsitoObbligato(EseguiSql("update Condomini set idConto=" + std::to_string(ids[0]) +
+                                     ",idCassa=" + std::to_string(ids[1]) + condizione));
             // The row as stored: the accounts it now names, and the values a later update finds it by.
             ds->Refresh();
         }

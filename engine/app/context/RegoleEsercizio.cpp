@@ -247,8 +247,8 @@ void TdamEsercizio::LegaRegoleEsercizio()
         if (SelectInt("select count(*) from Capitoli where idTabella=" + Id(id)) == 0)
             CreaCapitoliTabellaPersonale(tipo, id);
         if (GetFieldAsBool(ds, "bTabellaPro"))
-            EseguiSql("update Tabelle set bTabellaPro=" + sqlEngine->SqlFalse() +
-                      " where idEsercizio=" + Id(GetFieldAsInt(ds, "idEsercizio")) + " and idTabella<>" + Id(id));
+            EsitoObbligato(EseguiSql("update Tabelle set bTabellaPro=" + sqlEngine->SqlFalse() + " where idEsercizio=" +
+                                     Id(GetFieldAsInt(ds, "idEsercizio")) + " and idTabella<>" + Id(id)));
         RefreshDataSet(ds);
         LocateId(ds, "idTabella", id);
     };
@@ -327,8 +327,8 @@ void TdamEsercizio::LegaRegoleEsercizio()
     derivati->BeforePost = ControllaDerivato;
     derivati->AfterPost = [this](db::TDataSet* ds) {
         try {
-            EseguiSql("update Capitoli set bModificato=" + sqlEngine->SqlTrue() +
-                      " where idCapitolo=" + Id(GetFieldAsInt(ds, "IdCapitolo")));
+            EsitoObbligato(EseguiSql("update Capitoli set bModificato=" + sqlEngine->SqlTrue() +
+                                     " where idCapitolo=" + Id(GetFieldAsInt(ds, "IdCapitolo"))));
             if (auto* struttura = FindComponent<db::TADOQuery>("sqlStrutturaCapitoli");
                 struttura != nullptr && struttura->Active())
                 struttura->Refresh();

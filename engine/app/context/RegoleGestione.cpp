@@ -83,7 +83,7 @@ bool clsGestione::ChiudiGestione()
         clsOpzioniRicalcolo opzioni;
         opzioni.bIntestazione = true;
         if (RicalcolaGestione(opzioni))
-            EseguiSql("update Gestioni set Stato=" + Id(7) + " where idGestione=" + Id(idGestione));
+            EsitoObbligato(EseguiSql("update Gestioni set Stato=" + Id(7) + " where idGestione=" + Id(idGestione)));
         return true;
     }
     catch (const std::exception& errore) {
@@ -102,7 +102,7 @@ bool clsGestione::AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA)
             if (!lette ||
                 condavero::MostraMessageBox("Cancello le letture o i millesimi di questa tabella?", false,
                                             vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES)
-                EseguiSql("delete from Letture where idTabella=" + Id(idTabella));
+                EsitoObbligato(EseguiSql("delete from Letture where idTabella=" + Id(idTabella)));
         }
         else if (SelectInt("select count(idUnita) from Unita  where idCondominio=" + Id(idCondominio)) > 0) {
             for (int k = tipoDa; k <= tipoA; ++k) {
@@ -115,9 +115,10 @@ bool clsGestione::AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA)
                     const int u = GetFieldAsInt(unita.get(), "idUnita");
                     if (u != 0 && SelectInt("select count(idUnita) from Letture where idUnita=" + Id(u) +
                                             " and idTabella=" + Id(idTabella) + " and Tipo=" + Id(k)) == 0)
-                        EseguiSql("insert into Letture(idUnita,idEsercizio,idTabella,Tipo,Ordine) values(" + Id(u) +
-                                  "," + Id(idEsercizio) + "," + Id(idTabella) + "," + Id(k) + "," +
-                                  Id(GetFieldAsInt(unita.get(), "Ordine")) + ")");
+                        EsitoObbligato(
+                            EseguiSql("insert into Letture(idUnita,idEsercizio,idTabella,Tipo,Ordine) values(" + Id(u) +
+                                      "," + Id(idEsercizio) + "," + Id(idTabella) + "," + Id(k) + "," +
+                                      Id(GetFieldAsInt(unita.get(), "Ordine")) + ")"));
                 }
             }
         }
@@ -188,8 +189,8 @@ bool clsGestione::GeneraCodiciFreccia(int idPersona)
                 const std::string numero = std::to_string(n);
                 codice = codice.substr(0, 11 - numero.size()) + numero;
             }
-            EseguiSql("update Persone set CodiceFreccia=" + condavero::StringaSql(codice) +
-                      " where idPersona=" + Id(id));
+            EsitoObbligato(EseguiSql("update Persone set CodiceFreccia=" + condavero::StringaSql(codice) +
+                                     " where idPersona=" + Id(id)));
             usati.insert(codice);
         }
         return true;

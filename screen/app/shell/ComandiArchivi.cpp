@@ -22,6 +22,7 @@
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
+#include "engine/data/DbFunctions.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
@@ -118,7 +119,8 @@ public:
         if (!file_.empty())
             QFile::remove(QString::fromStdString(file_));
         if (!database_.empty() && sqlEngine != nullptr)
-            sqlEngine->Execute("drop database if exists " + database_ + " with (force)");
+            EsitoTollerato(sqlEngine->Execute("drop database if exists " + database_ + " with (force)"),
+                           "CopiaConfronto");
     }
 
     CopiaConfronto(const CopiaConfronto&) = delete;

@@ -130,7 +130,8 @@ void Accorpa(const Accorpamento& a, const vornbase::clsCInts& scelti, int resta)
         if (nuovo || a.CancellazioneOgniVolta)
             cancella = Domanda(a.Cancello + nome + "\n\nConfermi?", false);
         if (cancella)
-            DbExecute("delete from " + std::string(a.Tabella) + " where " + a.Chiave + "=" + IdSql(vecchio));
+            if (DbExecute("delete from " + std::string(a.Tabella) + " where " + a.Chiave + "=" + IdSql(vecchio)) < 0)
+                break;
     }
     if (!lavoro.Commit())
         ErroreDatabase(lavoro.Error());

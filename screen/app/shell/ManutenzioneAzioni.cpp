@@ -351,7 +351,8 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
     // nothing is dropped (an empty list would name every table).
     const std::string crea = elencate.empty() ? std::string() : TestoIndici(false, true, elencate);
     if (!elencate.empty())
-        DbExecuteStrings(Righe(TestoIndici(true, false, elencate)));
+        if (!EsitoAvvisato(DbExecuteStrings(Righe(TestoIndici(true, false, elencate)))))
+            return;
     sqlEngine->Disconnect();
     sqlEngine->Connect();
 
@@ -371,7 +372,9 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
     lblMovimento->repaint();
     // The index re-creation closes the other windows, this one too (freed once the command has ended).
     RicreaIndici();
-    DbExecuteStrings(Righe(crea));
+    // A refused index is told and noted in the log; the archives are closed all the same.
+    if (!EsitoAvvisato(DbExecuteStrings(Righe(crea))))
+        registro.Add(new clsString("indici\t-1"));
 
     const clsString file = condavero::NomeFileTemporaneo("cndv_", "txt", false);
     QFile log(condavero::ToQt(file));
@@ -475,8 +478,10 @@ void TfrmManutenzioneArchivi::cmdVerificaDistruttivaSPClick()
             for (std::size_t i = da; i <= a; ++i)
                 scelti.AddCopies(ids[i], 1);
             const std::string valore = ignora ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse();
-            DbExecuteByIds("update Movimenti set bIgnora=" + valore + " where idMovimento in(#ids#)", scelti, 50);
-            DbExecuteByIds("update MovCC set IgnoraMovCC=" + valore + " where idMovimento in(#ids#)", scelti, 50);
+            EsitoObbligato(
+                DbExecuteByIds("update Movimenti set bIgnora=" + valore + " where idMovimento in(#ids#)", scelti, 50));
+            EsitoObbligato(
+                DbExecuteByIds("update MovCC set IgnoraMovCC=" + valore + " where idMovimento in(#ids#)", scelti, 50));
         };
         // A recalculation that does not complete leaves no total to compare: the search ends with no verdict (the
         // recalculation has said what failed).

@@ -250,7 +250,8 @@ void TfrmApertura::FormShow()
     bool aperto = derivato != 0;
     if (aperto &&
         SelectInt("select idEsercizio from Esercizi where idEsercizio=" + std::to_string(derivato)) != derivato) {
-        DbExecute("update Esercizi set idToEse=NULL where idEsercizio=" + corrente);
+        EsitoTollerato(DbExecute("update Esercizi set idToEse=NULL where idEsercizio=" + corrente),
+                       "TfrmApertura::FormShow");
         Gestione.idToEse = 0;
         aperto = false;
     }

@@ -577,8 +577,10 @@ void TfrmCapitoli::cmdAggiungiAlMastroClick()
     ScegliCapitolo(nullptr, &scelti, clsString(" da aggiungere al Mastro/Conto"), false, 0, clsString(), nullptr, 0);
     if (scelti.Count() == 0)
         return;
-    DbExecuteByIds("update Capitoli set idSottocontoDi=" + std::to_string(mastro) + " where idCapitolo in(#ids#)",
-                   scelti, 50);
+    if (!EsitoAvvisato(DbExecuteByIds("update Capitoli set idSottocontoDi=" + std::to_string(mastro) +
+                                          " where idCapitolo in(#ids#)",
+                                      scelti, 50)))
+        return;
     RefreshDataSet(Master());
     LocateId(Master(), "idCapitolo", mastro);
 }
@@ -619,7 +621,9 @@ void TfrmCapitoli::cmdCambiaContoClick()
     const int nuovo = ScegliConto(nullptr, nullptr, clsString(" da utilizzare d'ora in poi"));
     if (nuovo == 0)
         return;
-    DbExecute("update Capitoli set idConto=" + std::to_string(nuovo) + " where idConto=" + std::to_string(vecchio));
+    if (!EsitoAvvisato(DbExecute("update Capitoli set idConto=" + std::to_string(nuovo) +
+                                 " where idConto=" + std::to_string(vecchio))))
+        return;
     const int corrente = IdCorrente();
     RefreshDataSet(Master());
     LocateId(Master(), "idCapitolo", corrente);
@@ -637,10 +641,12 @@ void TfrmCapitoli::cmdSostituisciCausaleClick()
     if (!Domanda("Vuoi cambiare la Causale attuale di tutte le registrazioni di incasso/pagamento legate a questo "
                  "Capitolo?"))
         return;
-    DbExecute("update MovCC set idCausale=" + std::to_string(nuova) + " where MovCC.idCausale=" +
-              std::to_string(vecchia) +
-              " and idMovCC in(select idMovCC from MovCC inner join Movimenti on "
-              "MovCC.idMovimento=Movimenti.idMovimento and Movimenti.idCapitolo=" + std::to_string(capitolo) + ")");
+    if (!EsitoAvvisato(DbExecute("update MovCC set idCausale=" + std::to_string(nuova) +
+                                 " where MovCC.idCausale=" + std::to_string(vecchia) +
+                                 " and idMovCC in(select idMovCC from MovCC inner join Movimenti on "
+                                 "MovCC.idMovimento=Movimenti.idMovimento and Movimenti.idCapitolo=" +
+                                 std::to_string(capitolo) + ")")))
+        return;
     if (damCondominio != nullptr && damCondominio->tblMovCC->Active())
         RefreshDataSet(damCondominio->tblMovCC);
     condavero::MostraMessaggio(clsString("Fatto!"), false, false);
@@ -656,14 +662,17 @@ void TfrmCapitoli::cmdAssegnaLavoroClick()
     if (!Domanda("Questa opzione assegna il Lavoro detraibile a tutti i Movimenti che richiamano il Capitolo "
                  "selezionato.\n\nProcedo?"))
         return;
-    DbExecute("update Movimenti set idLavoro=" + std::to_string(lavoro) + " where idCapitolo=" +
-              std::to_string(capitolo));
+    if (!EsitoAvvisato(DbExecute("update Movimenti set idLavoro=" + std::to_string(lavoro) +
+                                 " where idCapitolo=" + std::to_string(capitolo))))
+        return;
     condavero::MostraMessaggio(clsString("Fatto"), false, false);
 }
 
 void TfrmCapitoli::cmdOrdineAlfabeticoClick()
 {
-    DbExecute("update Capitoli set Ordine=0 where idEsercizio=" + std::to_string(Gestione.idEsercizio));
+    if (!EsitoAvvisato(
+            DbExecute("update Capitoli set Ordine=0 where idEsercizio=" + std::to_string(Gestione.idEsercizio))))
+        return;
     RefreshDataSet(Master());
 }
 

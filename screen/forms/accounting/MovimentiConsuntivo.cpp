@@ -615,7 +615,8 @@ void TfrmMovimentiConsuntivo::txtIdFromGesDblClick()
                                     .ToStdString();
     if (MostraMessageBox(domanda, true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
         return;
-    DbExecute("update Movimenti set idFromGes=null where idMovimento=" + std::to_string(id));
+    if (!EsitoAvvisato(DbExecute("update Movimenti set idFromGes=null where idMovimento=" + std::to_string(id))))
+        return;
     RefreshDataSet(Master());
 }
 

@@ -187,8 +187,10 @@ void TfrmRateTotali::cmdSetTipoPagamentoClick()
     db::TDataSet* master = Master();
     if (master == nullptr || !master->Active() || master->Eof())
         return;
-    DbExecute("update RateTotali set TipoPagamento=" + std::to_string(GetFieldAsInt(master, "TipoPagamento")) +
-              " where idGestione=" + std::to_string(Gestione.idGestione));
+    if (!EsitoAvvisato(
+            DbExecute("update RateTotali set TipoPagamento=" + std::to_string(GetFieldAsInt(master, "TipoPagamento")) +
+                      " where idGestione=" + std::to_string(Gestione.idGestione))))
+        return;
     actRefreshExecute();
 }
 

@@ -651,7 +651,9 @@ void TfrmTabelle::cmdLarghezzaPredefinitaClick()
     if (condavero::MostraMessageBox("Imposto tutte le Tabelle di questo Esercizio alla larghezza predefinita?", false,
                          vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
         return;
-    DbExecute("update tabelle set Larghezza=-1 where idEsercizio=" + std::to_string(Gestione.idEsercizio));
+    if (!EsitoAvvisato(
+            DbExecute("update tabelle set Larghezza=-1 where idEsercizio=" + std::to_string(Gestione.idEsercizio))))
+        return;
     RefreshDataSet(Master());
 }
 

@@ -417,7 +417,9 @@ void TfrmPersone::cmdCancellaCodiciFrecciaClick()
             "pagamenti, per i bollettini gi\xE0 emessi. Cancello tutti i codici Freccia personalizzati?",
             true, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
         return;
-    DbExecute("update Persone set CodiceFreccia=NULL where idCondominio=" + std::to_string(Gestione.idCondominio));
+    if (!EsitoAvvisato(DbExecute("update Persone set CodiceFreccia=NULL where idCondominio=" +
+                                 std::to_string(Gestione.idCondominio))))
+        return;
     RefreshDataSet(Master());
 }
 

@@ -498,9 +498,8 @@ void TfrmTipoFornitori::cmdCodiceTributoClick()
         return;
     condavero::MostraAvanzamento(clsString("Aggiornamento in corso. Attendi..."));
     clsTransaction transazione(*sqlEngine);
-    DbExecuteByIds("update MovCU set CU00=" + condavero::StringaSqlSeparata(codice, false) +
-                       " where idMovCU in(#ids#)",
-                   ids, 50);
+    EsitoObbligato(DbExecuteByIds(
+        "update MovCU set CU00=" + condavero::StringaSqlSeparata(codice, false) + " where idMovCU in(#ids#)", ids, 50));
     if (!transazione.Commit()) {
         condavero::MostraMessaggio(clsString("Non riesco ad aggiornare le registrazioni: ") + transazione.Error().c_str(),
                                    true, false);

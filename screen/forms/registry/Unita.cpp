@@ -649,8 +649,8 @@ void TfrmUnita::tblSubalterniAfterPost(db::TDataSet* ds)
     categoria_ = GetFieldAsString(ds, "Categoria").ToStdString();
     // A unit has at most one principal row.
     if (GetFieldAsBool(ds, "bPrincipale"))
-        DbExecute("update Subalterni set bPrincipale=" + sqlEngine->SqlFalse() + " where idUnita=" + Id(unita) +
-                  " and idSubalterno<>" + Id(riga));
+        EsitoObbligato(DbExecute("update Subalterni set bPrincipale=" + sqlEngine->SqlFalse() +
+                                 " where idUnita=" + Id(unita) + " and idSubalterno<>" + Id(riga)));
 }
 
 vcl::TForm* NuovoUnita()

@@ -151,9 +151,9 @@ void TfrmUnita::cmdIgnoraCessatiClick(int comando)
                                                " and Residente=2");
                 if (cessati.Count() > 0) {
                     for (const char* colonna : {"idProprietario", "idAffittuario", "idUsufruttuario"})
-                        DbExecuteByIds("update Subentri set bIgnoraSubentro=" + vero + " where " + colonna +
-                                           " in(#ids#)",
-                                       cessati, 50);
+                        EsitoObbligato(DbExecuteByIds("update Subentri set bIgnoraSubentro=" + vero + " where " +
+                                                          colonna + " in(#ids#)",
+                                                      cessati, 50));
                     fatto = true;
                     messaggio = "Ho impostato come \"da ignorare\" i Subentri di N." + std::to_string(cessati.Count()) +
                                 " Persone";

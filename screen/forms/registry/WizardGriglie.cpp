@@ -436,8 +436,8 @@ void TfrmWizardCondominioNew::SalvaSaldo(clsWSaldo& saldo, int capitolo, int pas
     if (!saldo.changed)
         return;
     if (saldo.idMovimento != 0) {
-        DbExecute("update Movimenti set Importo=" + DbCurrency(saldo.amount) +
-                  " where idMovimento=" + std::to_string(saldo.idMovimento));
+        EsitoObbligato(DbExecute("update Movimenti set Importo=" + DbCurrency(saldo.amount) +
+                                 " where idMovimento=" + std::to_string(saldo.idMovimento)));
     } else if (saldo.amount.Val != 0 && capitolo != 0) {
         db::TDataSet* movimenti = tblMovimentiConsuntivo;
         if (!movimenti->Active())

@@ -134,7 +134,9 @@ void CollegaFornitoriCondominio(const std::vector<int>& fornitori)
         if (fornitore > 0 && Gestione.idCondominio != 0 &&
             SelectInt("select idFornitore from FornitoriCondominio where idCondominio=" + condominio +
                       " and idFornitore=" + id) == 0)
-            DbExecute("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + condominio + "," + id + ")");
+            if (!EsitoAvvisato(DbExecute("insert into FornitoriCondominio(idCondominio,idFornitore) values(" +
+                                         condominio + "," + id + ")")))
+                return;
     }
     if (damCondominio != nullptr)
         if (auto* elenco = damCondominio->FindComponent<db::TADOQuery>("sqlFornitoriCondominio");
@@ -586,7 +588,8 @@ void TfrmWizardCondominioNew::IncollaUnita(const clsString& testo)
             idTipo = dizTipiUnita_.Id(tipo);
             if (idTipo == 0) {
                 const std::string letterale = Std(tipo.ToSqlLiteral());
-                DbExecute("insert into TipoUnita(Descrizione) values(" + letterale + ")");
+                if (!EsitoAvvisato(DbExecute("insert into TipoUnita(Descrizione) values(" + letterale + ")")))
+                    return;
                 idTipo = SelectInt("select idTipologia from TipoUnita where Descrizione=" + letterale);
                 dizTipiUnita_.Aggiungi(tipo, idTipo);
             }

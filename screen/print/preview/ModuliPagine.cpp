@@ -173,7 +173,9 @@ void clsStampaBaseCondavero::CreaPagineModulo(const clsString& nome)
         const std::string cerca = "select idModulo from Moduli where Nome=" + letterale;
         idModulo = SelectInt(cerca);
         for (int prova = 0; idModulo == 0 && prova < 2; ++prova) {
-            DbExecute("insert into Moduli(Nome,Sistema) values(" + letterale + "," + sqlEngine->SqlTrue() + ")");
+            EsitoTollerato(
+                DbExecute("insert into Moduli(Nome,Sistema) values(" + letterale + "," + sqlEngine->SqlTrue() + ")"),
+                "clsStampaBaseCondavero::CreaPagineModulo");
             idModulo = SelectInt(cerca);
         }
         if (idModulo == 0) {

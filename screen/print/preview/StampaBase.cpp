@@ -451,14 +451,19 @@ void clsStampaBaseCondavero::RegistraStorico()
     oggi.SetNow();
     const db::TDateTime giorno = Giorno(oggi);
     if (ContaStorico(idModulo, oggi))
-        DbExecute("insert into StoricoStampe(idCondominio,idEsercizio,idGestione,idModulo,Tag,Data) Values (" +
-                  contesto + "," + DbId(idModulo) + "," + std::to_string(Tag) + "," + DbDate(giorno, false) + ")");
+        EsitoTollerato(
+            DbExecute("insert into StoricoStampe(idCondominio,idEsercizio,idGestione,idModulo,Tag,Data) Values (" +
+                      contesto + "," + DbId(idModulo) + "," + std::to_string(Tag) + "," + DbDate(giorno, false) + ")"),
+            "clsStampaBaseCondavero::RegistraStorico");
     for (const auto& chiave : Storico) {
         const db::TDateTime data = Giorno(chiave->Data);
-        DbExecute("insert into StoricoStampe(idCondominio,idEsercizio,idGestione,idUnita,idPersona,idModulo,Note,Tag,"
-                  "Data) Values (" +
-                  contesto + "," + IdStorico(chiave->idUnita) + "," + IdStorico(chiave->idPersona) + "," +
-                  IdStorico(chiave->idModulo) + "," + DbString(chiave->Note) + "," + std::to_string(Tag) + "," +
-                  DbDateOrNull(data, false) + ")");
+        EsitoTollerato(
+            DbExecute(
+                "insert into StoricoStampe(idCondominio,idEsercizio,idGestione,idUnita,idPersona,idModulo,Note,Tag,"
+                "Data) Values (" +
+                contesto + "," + IdStorico(chiave->idUnita) + "," + IdStorico(chiave->idPersona) + "," +
+                IdStorico(chiave->idModulo) + "," + DbString(chiave->Note) + "," + std::to_string(Tag) + "," +
+                DbDateOrNull(data, false) + ")"),
+            "clsStampaBaseCondavero::RegistraStorico");
     }
 }

@@ -2,8 +2,13 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/EngineDialects.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/DbError.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 
 namespace data::test {
 namespace {
@@ -92,6 +97,34 @@ TEST_P(BatchTest, FailingStatementCountsItsBatchAndTheConnectionStaysUsable)
     EXPECT_EQ(Count("select count(*) from T"), 0);
     EXPECT_EQ(DbExecute("insert into T(a,b) values(9,9)"), 1);
     EXPECT_EQ(Count("select count(*) from T"), 1);
+}
+
+TEST_P(BatchTest, AFailingBatchAfterAGoodOneFailsTheList)
+{
+    Ddl("create table T (a integer, b integer)");
+    EXPECT_EQ(DbExecute("insert into T(a,b) values(1,2)"), 1);
+    // The updates fill the first batch; the refused statement runs alone in the second.
+    std::vector<std::string> lines(3000, "update T set b=b+1 where a=1");
+    lines.push_back("update Nessuna set x=1");
+    EXPECT_EQ(DbExecuteStrings(List(lines)), -1);
+}
+
+TEST_P(BatchTest, ARefusedStatementInAUnitOfWorkThrowsTheReasonAndKeepsNothing)
+{
+    Ddl("create table T (a integer, b integer)");
+    std::string motivo;
+    try {
+        RunInTransaction(*sqlEngine, [] {
+            EsitoObbligato(DbExecute("insert into T(a,b) values(1,2)"));
+            EsitoObbligato(DbExecute("insert into Nessuna values(1)"));
+            return true;
+        });
+    } catch (const db::EDatabaseError& errore) {
+        motivo = errore.what();
+    }
+    std::transform(motivo.begin(), motivo.end(), motivo.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(motivo.find("nessuna"), std::string::npos) << motivo;
+    EXPECT_EQ(Count("select count(*) from T"), 0);
 }
 
 TEST_P(BatchTest, InsertsBecomeRowsAndCommentsAreSkipped)

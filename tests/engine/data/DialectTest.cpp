@@ -261,8 +261,8 @@ TEST_P(DialectTest, TraceNamesTheKindOfEachStatement)
 {
     Ddl("create table T (a integer)");
     DbSetTrace(true);
-    DbExecute("insert into T (a) values(1)");
-    DbExecute("insert into Nessuna values(1)");
+    EXPECT_EQ(DbExecute("insert into T (a) values(1)"), 1);
+    EXPECT_EQ(DbExecute("insert into Nessuna values(1)"), -1);
     db::TDataSet* query = DbQuery("select a from T", true);
     db::TDataSet* table = DbTable("T", true);
     DbSetTrace(false);

@@ -328,9 +328,10 @@ TEST_P(Anagrafica, Ricalcolo)
 // The cards with many tabs again, their tabs on several rows as the settings can ask.
 TEST_P(Anagrafica, SchedeSuRighe)
 {
-    if (SelectInt("select count(*) from Defaults") == 0)
-        DbExecute("insert into Defaults (bTipoTabs) values (1)");
-    DbExecute("update Defaults set bTipoTabs=1");
+    if (SelectInt("select count(*) from Defaults") == 0) {
+        ASSERT_EQ(DbExecute("insert into Defaults (bTipoTabs) values (1)"), 1);
+    }
+    ASSERT_EQ(DbExecute("update Defaults set bTipoTabs=1"), 1);
     RefreshDataSet(damCondavero->tblDefaults);
     ScattaNuovo(NuovoCondomini, QStringLiteral("righe-frmCondomini"));
     ScattaNuovo(NuovoPersone, QStringLiteral("righe-frmPersone"));

@@ -679,7 +679,7 @@ TEST_P(RegoleTest, APostAndAllItsRulesWriteAreOneUnitOfWork)
     // The same for a change and for a deletion.
     ASSERT_TRUE(LocateId(unita, "idUnita", 30));
     unita->AfterPost = [](db::TDataSet*) {
-        DbExecute("delete from Letture");
+        EXPECT_EQ(DbExecute("delete from Letture"), 1);
         throw db::EDatabaseError("guasto simulato");
     };
     unita->Edit();

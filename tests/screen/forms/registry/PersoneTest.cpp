@@ -7,6 +7,7 @@
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngine.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/forms/accounting/AllegatiFrame.h"
@@ -311,6 +312,32 @@ TEST_P(PersoneTest, AListThatCannotBeReadRenumbersNobody)
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_NE(Messaggi[0], "Fatto!");
     EXPECT_EQ(Int("select count(*) from Persone where Ordine<>7 and idCondominio=" + std::to_string(idCondominio)), 0);
+}
+
+TEST_P(PersoneTest, ARefusedClearingOfTheFrecciaCodesIsToldWithTheReasonAndKeepsThem)
+{
+    TfrmPersone* form = Apri();
+    const std::string persona = std::to_string(idPersona[1]);
+    Exec("update Persone set CodiceFreccia='0000010' where idPersona=" + persona);
+    // The database refuses the clearing with a reason of its own.
+    db::TADOConnection& connessione = *sqlEngine->GetConnection();
+    if (IsPostgres()) {
+        connessione.Execute("create function guasto() returns trigger as $$ begin raise exception 'codici bloccati'; "
+                            "end $$ language plpgsql");
+        connessione.Execute("create trigger guasto before update on Persone for each row when "
+                            "(new.CodiceFreccia is null) execute function guasto()");
+    } else {
+        connessione.Execute("create trigger guasto before update on Persone when new.CodiceFreccia is null "
+                            "begin select raise(abort,'codici bloccati'); end");
+    }
+    Rispondi(vcl::IDYES);
+    Messaggio();
+    support::Click(form->cmdCancellaCodiciFreccia);
+    support::CheckModalAnswers();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Operazione non effettuata!", 0), 0u) << Messaggi[0];
+    EXPECT_NE(Messaggi[0].find("codici bloccati"), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=" + persona), "0000010");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, PersoneTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
