@@ -670,8 +670,17 @@ bool ReplaceId(clsEngine& engine, const vornbase::clsString& references, const v
             if (column.empty())
                 continue;
             const std::string where = " where " + column + "=" + std::to_string(oldId);
-            // The merge reports no failure: a refused statement is only traced.
-            if (engine.Execute("update " + current + " set " + column + "=" + std::to_string(newId) + where) < 1)
+            // An update refused (the row would repeat a key) is undone alone, so the unit of work around the merge
+            // still commits, and the row goes instead. The merge reports no failure: a refused delete is traced.
+            int aggiornate = -1;
+            {
+                clsTransaction riga(engine);
+                const int fatte = engine.Execute("update " + current + " set " + column + "=" +
+                                                 std::to_string(newId) + where);
+                if (fatte >= 0 && riga.Commit())
+                    aggiornate = fatte;
+            }
+            if (aggiornate < 1)
                 EsitoTollerato(engine.Execute("delete from " + current + where), "ReplaceId");
         }
         if (deleteOld)

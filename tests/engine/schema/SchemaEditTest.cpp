@@ -1,6 +1,7 @@
 #include "SchemaFixture.h"
 
 #include "engine/data/SchemaEdit.h"
+#include "engine/data/clsTransaction.h"
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
@@ -121,8 +122,13 @@ TEST_P(SchemaEditTest, ReplaceIdFollowsTheReferencesOfTheScript)
         "\tset idPersonaSlave detail from PERSONE.IDPERSONA\n"
         "table Persone\n"
         "  set idPersona from Persone.idPersona\n");
-    EXPECT_TRUE(
-        ReplaceId(*Engine, script, vornbase::clsString("Persone"), vornbase::clsString("idPersona"), 5, 2, false));
+    // Inside a unit of work, as a merge of persons runs: the refused move does not keep the unit from committing.
+    {
+        clsTransaction lavoro(*Engine);
+        EXPECT_TRUE(
+            ReplaceId(*Engine, script, vornbase::clsString("Persone"), vornbase::clsString("idPersona"), 5, 2, false));
+        EXPECT_TRUE(lavoro.Commit()) << lavoro.Error();
+    }
     EXPECT_EQ(Scalar("select count(*) from CoPersone where idPersonaMaster=5 or idPersonaSlave=5"), 0);
     EXPECT_EQ(Scalar("select count(*) from CoPersone where idPersonaMaster=2 and idPersonaSlave=3"), 1);
     EXPECT_EQ(Scalar("select count(*) from CoPersone where idPersonaMaster=2 and idPersonaSlave=2"), 1);
