@@ -33,20 +33,62 @@ inline void AdottaOrfani()
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
 }
 
-// Runs the work in a child, killed after the delay unless it ended first; the child's process id.
-inline pid_t UccidiDopo(const std::function<void()>& lavoro, std::chrono::microseconds ritardo)
+// The parent of a process, 0 when it cannot be read.
+inline pid_t Genitore(pid_t processo)
+{
+    std::ifstream stat("/proc/" + std::to_string(processo) + "/stat");
+    std::string riga;
+    if (!std::getline(stat, riga))
+        return 0;
+    const std::size_t chiusa = riga.rfind(')');
+    if (chiusa == std::string::npos || chiusa + 4 > riga.size())
+        return 0;
+    return static_cast<pid_t>(std::atol(riga.c_str() + chiusa + 4));
+}
+
+// How far a process's work has gone: the bytes it and the tools it runs have read and written so far (their /proc
+// io counts; those of the tools it has reaped are in its own).
+inline long long ByteLavorati(pid_t processo)
+{
+    const auto byte = [](pid_t uno) {
+        std::ifstream io("/proc/" + std::to_string(uno) + "/io");
+        long long somma = 0;
+        std::string nome;
+        long long valore = 0;
+        while (io >> nome >> valore)
+            if (nome == "rchar:" || nome == "wchar:")
+                somma += valore;
+        return somma;
+    };
+    long long somma = byte(processo);
+    std::error_code errore;
+    for (const auto& voce : std::filesystem::directory_iterator("/proc", errore)) {
+        const pid_t altro = static_cast<pid_t>(std::atol(voce.path().filename().c_str()));
+        if (altro <= 0 || altro == processo)
+            continue;
+        for (pid_t su = Genitore(altro); su > 1; su = Genitore(su))
+            if (su == processo) {
+                somma += byte(altro);
+                break;
+            }
+    }
+    return somma;
+}
+
+// Runs the work in a child, killed once it has read and written that many bytes unless it ended first; the
+// child's process id.
+inline pid_t UccidiDopo(const std::function<void()>& lavoro, long long byte)
 {
     const pid_t figlio = ::fork();
     if (figlio == 0) {
         lavoro();
         ::_exit(0);
     }
-    const auto fine = std::chrono::steady_clock::now() + ritardo;
     int stato = 0;
-    while (std::chrono::steady_clock::now() < fine) {
+    while (ByteLavorati(figlio) < byte) {
         if (::waitpid(figlio, &stato, WNOHANG) == figlio)
             return figlio;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     ::kill(figlio, SIGKILL);
     ::waitpid(figlio, &stato, 0);

@@ -29,7 +29,6 @@
 #include <filesystem>
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <random>
 #include <fstream>
 #include <iterator>
@@ -955,24 +954,24 @@ TEST_P(BackupTest, BackupsAndRestoresKilledAtRandomLeaveNoFileAndNoProcess)
                            {{"n", db::Value(std::string("Riempitivo ") + std::to_string(i))},
                             {"f", db::Value(std::string(4096, static_cast<char>('a' + i % 26)))}});
     Connection.CommitTrans();
-    const auto inizio = std::chrono::steady_clock::now();
+    const long long primaDelBackup = support::ByteLavorati(::getpid());
     const std::string package = Backup("Chiave");
     ASSERT_FALSE(package.empty());
-    const auto durataBackup = std::chrono::steady_clock::now() - inizio;
+    const long long lavoroBackup = support::ByteLavorati(::getpid()) - primaDelBackup;
     const Snapshot salvato = Take();
     Change();
     const Snapshot cambiato = Take();
-    const auto inizioRipristino = std::chrono::steady_clock::now();
+    const long long primaDelRipristino = support::ByteLavorati(::getpid());
     ASSERT_TRUE(Restore(package, "Chiave"));
-    const auto durataRipristino = std::chrono::steady_clock::now() - inizioRipristino;
+    const long long lavoroRipristino = support::ByteLavorati(::getpid()) - primaDelRipristino;
     ASSERT_EQ(Take(), salvato);
     const std::vector<std::string> prima = support::FileSotto(Root);
     const unsigned seme = std::random_device{}();
     SCOPED_TRACE("seme " + std::to_string(seme));
     std::mt19937 caso(seme);
-    const auto a = [&caso](std::chrono::steady_clock::duration durata) {
-        const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(durata).count();
-        return std::chrono::microseconds(std::uniform_int_distribution<long long>(0, micro + micro / 4)(caso));
+    // A point of the work, by the bytes it has read and written, up to a little past its end.
+    const auto a = [&caso](long long lavoro) {
+        return std::uniform_int_distribution<long long>(0, lavoro + lavoro / 4)(caso);
     };
     const auto controlla = [&](pid_t figlio) {
         // The child's connection shared this one's: it is opened again.
@@ -987,11 +986,11 @@ TEST_P(BackupTest, BackupsAndRestoresKilledAtRandomLeaveNoFileAndNoProcess)
     };
     for (int giro = 0; giro < support::GiriUccisioni(3); ++giro) {
         SCOPED_TRACE(giro);
-        controlla(support::UccidiDopo([this] { static_cast<void>(Backup("Chiave")); }, a(durataBackup)));
+        controlla(support::UccidiDopo([this] { static_cast<void>(Backup("Chiave")); }, a(lavoroBackup)));
         EXPECT_EQ(Take(), salvato) << "a backup changes nothing";
         Change();
         controlla(support::UccidiDopo([&] { static_cast<void>(Restore(package, "Chiave")); },
-                                      a(durataRipristino)));
+                                      a(lavoroRipristino)));
         const Snapshot dopo = Take();
         EXPECT_TRUE(dopo == cambiato || dopo == salvato) << "the archive is whole";
         if (dopo == cambiato) {

@@ -30,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -575,9 +574,9 @@ TEST_P(TrasferimentoTest, AnExportKilledAtRandomLeavesAWholeArchiveOrNothingAfte
                 file.push_back(voce);
         return file;
     };
-    const auto inizio = std::chrono::steady_clock::now();
+    const long long primaDelLavoro = support::ByteLavorati(::getpid());
     ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
-    const auto durata = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inizio);
+    const long long lavoro = support::ByteLavorati(::getpid()) - primaDelLavoro;
     EXPECT_EQ(nuovi(), std::vector<std::string>{Archivio + " 0600"});
     const std::vector<std::string> persone = RigheArchivio(Archivio, "Persone", "Nome");
     ASSERT_FALSE(persone.empty());
@@ -587,12 +586,12 @@ TEST_P(TrasferimentoTest, AnExportKilledAtRandomLeavesAWholeArchiveOrNothingAfte
     std::mt19937 caso(seme);
     for (int giro = 0; giro < support::GiriUccisioni(4); ++giro) {
         SCOPED_TRACE(giro);
-        const auto ritardo = std::uniform_int_distribution<long long>(0, durata.count() * 5 / 4)(caso);
+        const long long punto = std::uniform_int_distribution<long long>(0, lavoro * 5 / 4)(caso);
         const pid_t figlio = support::UccidiDopo(
             [this] {
                 static_cast<void>(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
             },
-            std::chrono::microseconds(ritardo));
+            punto);
         // The child worked on this connection: it is opened again.
         Connessione->Close();
         Connessione->Open();
