@@ -172,24 +172,40 @@ char SeparatoreDellaRiga(std::string_view testo)
 }
 
 // The amount, or nothing with `fuori` set when the form is right and the amount beyond the limit.
+// A number's sign and digits, the integer ones without leading zeros; nothing when the text is no number.
+struct Cifre {
+    bool negativo = false;
+    std::string intero;
+    std::string frazione;
+};
+
+std::optional<Cifre> Scomposto(std::string_view testo, FormaNumero forma)
+{
+    std::string_view corpo = SenzaSpazi(testo);
+    if (forma == FormaNumero::Persone)
+        corpo = SenzaEuro(corpo);
+    Cifre cifre;
+    if (!corpo.empty() && (corpo.front() == '-' || (forma == FormaNumero::Xml && corpo.front() == '+'))) {
+        cifre.negativo = corpo.front() == '-';
+        corpo.remove_prefix(1);
+    }
+    if (corpo.empty() || !Scomponi(corpo, forma, cifre.intero, cifre.frazione))
+        return std::nullopt;
+    cifre.intero.erase(0, std::min(cifre.intero.find_first_not_of('0'), cifre.intero.size()));
+    return cifre;
+}
+
 std::optional<std::int64_t> Importo(std::string_view testo, int decimali, FormaNumero forma, bool arrotonda,
                                     bool& fuori)
 {
     fuori = false;
     decimali = std::clamp(decimali, 0, 4);
-    std::string_view corpo = SenzaSpazi(testo);
-    if (forma == FormaNumero::Persone)
-        corpo = SenzaEuro(corpo);
-    bool negativo = false;
-    if (!corpo.empty() && (corpo.front() == '-' || (forma == FormaNumero::Xml && corpo.front() == '+'))) {
-        negativo = corpo.front() == '-';
-        corpo.remove_prefix(1);
-    }
-    std::string intero;
-    std::string frazione;
-    if (corpo.empty() || !Scomponi(corpo, forma, intero, frazione))
+    const std::optional<Cifre> cifre = Scomposto(testo, forma);
+    if (!cifre)
         return std::nullopt;
-    intero.erase(0, std::min(intero.find_first_not_of('0'), intero.size()));
+    const bool negativo = cifre->negativo;
+    const std::string& intero = cifre->intero;
+    const std::string& frazione = cifre->frazione;
     fuori = intero.size() > 12;
     if (fuori)
         return std::nullopt;
@@ -230,22 +246,12 @@ std::optional<std::int64_t> LeggiImporto(std::string_view testo, int decimali, F
 
 std::optional<double> LeggiNumero(std::string_view testo, FormaNumero forma)
 {
-    std::string_view corpo = SenzaSpazi(testo);
-    if (forma == FormaNumero::Persone)
-        corpo = SenzaEuro(corpo);
-    std::string scritto;
-    if (!corpo.empty() && (corpo.front() == '-' || (forma == FormaNumero::Xml && corpo.front() == '+'))) {
-        scritto = corpo.front() == '-' ? "-" : "";
-        corpo.remove_prefix(1);
-    }
-    std::string intero;
-    std::string frazione;
-    if (corpo.empty() || !Scomponi(corpo, forma, intero, frazione))
+    const std::optional<Cifre> cifre = Scomposto(testo, forma);
+    if (!cifre || cifre->intero.size() > 12)
         return std::nullopt;
-    intero.erase(0, std::min(intero.find_first_not_of('0'), intero.size()));
-    if (intero.size() > 12)
-        return std::nullopt;
-    scritto += (intero.empty() ? "0" : intero) + (frazione.empty() ? "" : "." + frazione);
+    const std::string scritto = std::string(cifre->negativo ? "-" : "") +
+                                (cifre->intero.empty() ? "0" : cifre->intero) +
+                                (cifre->frazione.empty() ? "" : "." + cifre->frazione);
     double valore = 0;
     const auto [fine, errore] = std::from_chars(scritto.data(), scritto.data() + scritto.size(), valore);
     if (errore != std::errc() || fine != scritto.data() + scritto.size())
