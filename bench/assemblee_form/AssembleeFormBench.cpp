@@ -2,6 +2,7 @@
 // "Tutti Favorevoli" on each resolution, against reading the same rows forward-only and one update per resolution
 // with its recount; on SQLite and, with CONDAVERO_PG, on PostgreSQL. One run each; prints the times and the ratio
 // (target at most 2).
+#include "bench/support/EseguiBench.h"
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -104,7 +105,7 @@ bool Misura(const char* nome, const std::string& connessione)
         }
         const double diretto = Secondi(inizio);
         const bool direttoOk = fatto && Favorevoli() == kPartecipanti * kDelibere;
-        DbExecute("update VotoDelibera set Voto='?'");
+        EseguiBench("update VotoDelibera set Voto='?'");
 
         RegistraFormAnagrafica();
         inizio = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 // The road through a year run once on SQLite in the Release build, by the road's own test: the user's wait on steps 2
 // to 8, the four prints on their own, and the first recalculation beside the one insert-select of the allocation
 // bench on the road's archive, for scale only (bench_recalc holds the recalculation's goal).
+#include "bench/support/EseguiBench.h"
 #include "engine/app/context/Gestione.h"
 #include "bench/support/StradaBench.h"
 #include "engine/data/DbFunctions.h"
@@ -40,7 +41,7 @@ void MisuraInsertSelect()
         " group by Movimenti.Tipo,Capitoli.idTabella,Capitoli.idGruppo,GruppiUnitaExp.idUnita");
     const double secondi = bench::Secondi(inizio);
     const int righe = SelectInt("select count(*) from TotaliProva");
-    DbExecute("drop table TotaliProva");
+    EseguiBench("drop table TotaliProva");
     if (esito == 1 && righe > 0)
         InsertSelect = secondi;
 }
@@ -83,6 +84,6 @@ int main(int argc, char** argv)
                     "%.4f s (no goal: bench_recalc measures the recalculation against its floor)\n",
                     ricalcolo, InsertSelect);
     else
-        std::printf("  the allocation's insert-select did not run\n");
-    return esito;
+        std::printf("  the allocation's insert-select did not run  FAILED\n");
+    return esito == 0 && InsertSelect > 0 ? 0 : 1;
 }

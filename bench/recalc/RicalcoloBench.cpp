@@ -7,6 +7,7 @@
 // wall times, the ratios, the time per entry x unit, each step's milliseconds and step 9's growth per doubling of the
 // entries (goal at most x2.2). On PostgreSQL every table of the generated archive has its
 // statistics, as the server's automatic analysis leaves an archive in use.
+#include "bench/support/EseguiBench.h"
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
 #include "bench/recalc/Pavimento.h"
@@ -105,7 +106,7 @@ void Contesto()
 // by hand, as after restoring a copy, takes them all. The generated archive is measured in that state.
 void StatisticheComeInUso()
 {
-    DbExecute("analyze");
+    EseguiBench("analyze");
 }
 
 // What one size on one database measured.

@@ -252,6 +252,10 @@ int main(int argc, char** argv)
                     "the recalculation against its floor)\n",
                     ricalcolo, RicalcoloCpu, ContiRiparto, Riparto);
     else
-        std::printf("  the allocation's insert-select did not run\n");
-    return esito;
+        std::printf("  the allocation's insert-select did not run  FAILED\n");
+    // Both sides did the work, the same rows.
+    const bool stesse = Script > 0 && RigheApertura == RigheScript;
+    if (Script > 0 && !stesse)
+        std::printf("  the opening and the script wrote different rows  FAILED\n");
+    return esito == 0 && stesse && Riparto > 0 ? 0 : 1;
 }

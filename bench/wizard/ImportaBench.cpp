@@ -2,6 +2,7 @@
 // PostgreSQL: an expenses export of 5,000 rows against appending the same entries through the year module and their
 // registrations through InserisciMovCC from ready values, in one transaction; a units export of 2,000 owners against
 // pasting the same person and unit lines. Prints processor and wall times and their ratios.
+#include "bench/support/EseguiBench.h"
 #include "bench/support/AvvioBench.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
@@ -111,8 +112,8 @@ Esito UnaMisura(const std::string& connessione, const std::string& cartella)
     bench::AvviaSenzaDomande(connessione);
     clsModuliDati moduli;
     NuovoCondominio("Spese");
-    DbExecute("insert into Causali(Nome) values('Dare')");
-    DbExecute("insert into Fornitori(Ditta) values('Idraulica Blu')");
+    EseguiBench("insert into Causali(Nome) values('Dare')");
+    EseguiBench("insert into Fornitori(Ditta) values('Idraulica Blu')");
     TfrmWizardCondominioNew* form = Wizard();
     // The chapter and the account the expenses name, made beforehand on both sides.
     form->CaricaDizionarioCapitoli();

@@ -3,6 +3,7 @@
 // then their readings and group rows by one insert-select each; 1,000
 // readings typed into the grid against the same statements run through DbExecute. Prints processor and wall times
 // and their ratios.
+#include "bench/support/EseguiBench.h"
 #include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/app/context/DataModuli.h"
@@ -50,10 +51,10 @@ std::vector<int> NuovoCondominio(const std::string& nome)
     {
         clsTransaction scope(*sqlEngine);
         const std::string anno = std::to_string(Gestione.idEsercizio);
-        DbExecute("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine) values(" + anno + ",'Generale','M',1)");
-        DbExecute("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine) values(" + anno + ",'Acqua','L',2)");
+        EseguiBench("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine) values(" + anno + ",'Generale','M',1)");
+        EseguiBench("insert into Tabelle(idEsercizio,Nome,Tipo,Ordine) values(" + anno + ",'Acqua','L',2)");
         for (int i = 0; i < kRighe; ++i)
-            DbExecute("insert into Persone(idCondominio,Nominativo,Ordine) values(" +
+            EseguiBench("insert into Persone(idCondominio,Nominativo,Ordine) values(" +
                       std::to_string(Gestione.idCondominio) + ",'" + nome + " persona " + std::to_string(i) + "'," +
                       std::to_string(i + 1) + ")");
         scope.Commit();
@@ -107,15 +108,16 @@ int main(int argc, char** argv)
         diretta = bench::Misura([&] {
             clsTransaction scope(*sqlEngine);
             for (int i = 0; i < kRighe; ++i)
-                DbExecute("insert into Unita(idCondominio,Piano,Interno,idGruppoUni,idProprietarioUni,Ordine) values(" +
-                          condominio + ",'T','" + std::to_string(i + 1) + "'," + std::to_string(gruppoPrimo) + "," +
-                          std::to_string(primi[static_cast<std::size_t>(i)]) + "," + std::to_string(i + 1) + ")");
+                EseguiBench("insert into Unita(idCondominio,Piano,Interno,idGruppoUni,idProprietarioUni,Ordine) "
+                            "values(" + condominio + ",'T','" + std::to_string(i + 1) + "'," +
+                            std::to_string(gruppoPrimo) + "," + std::to_string(primi[static_cast<std::size_t>(i)]) +
+                            "," + std::to_string(i + 1) + ")");
             for (const char* tipo : {"0", "1"})
-                DbExecute(std::string("insert into Letture(idTabella,idEsercizio,idUnita,Tipo,Ordine) select "
+                EseguiBench(std::string("insert into Letture(idTabella,idEsercizio,idUnita,Tipo,Ordine) select "
                                       "Tabelle.idTabella,Tabelle.idEsercizio,Unita.idUnita,") +
                           tipo + ",Unita.Ordine from Unita inner join Tabelle on Tabelle.idEsercizio=" + annoPrimo +
                           " and Tabelle.Tipo in('M','L') where Unita.idCondominio=" + condominio);
-            DbExecute("insert into GruppiUnita(idUnita,idGruppo) select idUnita,idGruppoUni from Unita where "
+            EseguiBench("insert into GruppiUnita(idUnita,idGruppo) select idUnita,idGruppoUni from Unita where "
                       "idCondominio=" + condominio);
             scope.Commit();
         });
@@ -176,7 +178,7 @@ int main(int argc, char** argv)
         }
         statement = bench::Misura([&] {
             for (const std::string& sql : statements)
-                DbExecute(sql);
+                EseguiBench(sql);
         });
         ok = ok && SelectInt("select count(*) from Letture where Lettura>0 and idEsercizio=" + anno) == 2 * kRighe;
         delete form;

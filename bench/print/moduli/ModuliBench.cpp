@@ -1,6 +1,7 @@
 // 1,000 records filling two module pages of 30 placeholder cells each, built and written to PDF, against plain
 // QPainter calls writing the same texts into the same places of a QPdfWriter. One run of each, on an SQLite
 // archive of its own; an optional argument keeps the module PDF there.
+#include "bench/support/EseguiBench.h"
 #include "bench/support/ArchivioNuovoBench.h"
 #include "bench/support/PdfPianoBench.h"
 #include "engine/app/context/Gestione.h"
@@ -59,11 +60,11 @@ private:
 int main(int argc, char** argv)
 {
     return bench::SuArchivioNuovo(argc, argv, "bench-moduli", [&](bench::ArchivioBench& archivio) {
-        DbExecute("insert into Moduli(Nome,Sistema) values('Bench',1)");
+        EseguiBench("insert into Moduli(Nome,Sistema) values('Bench',1)");
         const std::string modulo = std::to_string(SelectInt("select idModulo from Moduli where Nome='Bench'"));
         for (int pagina = 1; pagina <= 2; ++pagina)
             for (int c = 0; c < kCelle; ++c)
-                DbExecute("insert into CelleModulo(idModulo,x,y,w,h,Stile,Testo,Ordine,Caratteri,Pagina,Copia) "
+                EseguiBench("insert into CelleModulo(idModulo,x,y,w,h,Stile,Testo,Ordine,Caratteri,Pagina,Copia) "
                           "values(" + modulo + "," + std::to_string(100 + (c % 2) * 1000) + "," +
                           std::to_string(150 + (c / 2) * 170) + ",900,120,'campo','#campo" + std::to_string(c) +
                           "#'," + std::to_string(c) + ",0," + std::to_string(pagina) + ",0)");

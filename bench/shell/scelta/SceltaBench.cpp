@@ -1,6 +1,7 @@
 // The selection form over 100,000 rows of an in-memory SQLite table, one run each:
 // - loading the rows into the form against a forward-only read of the same query (target: ratio >= 0.7);
 // - one keystroke in the first find box against a plain case-folded substring scan of the same texts (target: <= 2x).
+#include "bench/support/EseguiBench.h"
 #include "screen/app/shell/FormScelta.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngineADO.h"
@@ -45,13 +46,13 @@ int main(int argc, char** argv)
     std::unique_ptr<clsEngineADO> engine = NewEngineADO("Provider=SQLite");
     sqlEngine = engine.get();
     engine->SetConnection(&connessione);
-    DbExecute("create table Righe(idRiga integer primary key, Nome text, Via text, Importo decimal(19,2))");
-    DbExecute("begin");
+    EseguiBench("create table Righe(idRiga integer primary key, Nome text, Via text, Importo decimal(19,2))");
+    EseguiBench("begin");
     for (int i = 1; i <= kRighe; ++i)
-        DbExecute("insert into Righe values(" + std::to_string(i) + ",'" + kNomi[i % 8] + " " + std::to_string(i * 7919 % 100003) +
-                  "','Via " + kNomi[(i / 8) % 8] + " " + std::to_string(i % 300) + "'," + std::to_string(i % 5000) +
-                  ".25)");
-    DbExecute("commit");
+        EseguiBench("insert into Righe values(" + std::to_string(i) + ",'" + kNomi[i % 8] + " " +
+                    std::to_string(i * 7919 % 100003) + "','Via " + kNomi[(i / 8) % 8] + " " +
+                    std::to_string(i % 300) + "'," + std::to_string(i % 5000) + ".25)");
+    EseguiBench("commit");
     const std::string sql = "select idRiga,Nome,Via,Importo from Righe order by idRiga";
 
     auto inizio = std::chrono::steady_clock::now();

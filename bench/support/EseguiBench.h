@@ -1,0 +1,17 @@
+#pragma once
+// A statement a bench cannot do without: one that fails ends the bench, so no figure is printed without its work.
+#include "engine/data/DbFunctions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+inline int EseguiBench(const std::string& sql)
+{
+    const int esito = DbExecute(sql);
+    if (esito < 0) {
+        std::fprintf(stderr, "FAILED: %s\n", sql.c_str());
+        std::exit(1);
+    }
+    return esito;
+}
