@@ -170,6 +170,12 @@ void PlainText(vcl::TCanvas& canvas, std::string& text, bool& blank, const Area&
 
     const bool alternating = frameFlags & (alternateHalf | alternateWhole | pairsOnOneLine);
     const bool stopAfterFirst = frameFlags & (singleLine | oneRow);
+    // The line placed last, so that an alternating line never lands on it.
+    bool placed = false;
+    int placedY = 0;
+    int placedLeft = 0;
+    int placedRight = 0;
+    const int blankWidth = alternating ? canvas.TextWidth(QStringLiteral(" ")) : 0;
     int y = area.top;
     int paragraph = 1;
     int position = 1;
@@ -215,6 +221,17 @@ void PlainText(vcl::TCanvas& canvas, std::string& text, bool& blank, const Area&
                     height += step;
                     x = right - widthOf(count);
                 }
+                // A left and a right line that would meet go one under the other.
+                const int lineRight = x + widthOf(count);
+                if (placed && y < placedY + lineHeight && x < placedRight + blankWidth &&
+                    placedLeft < lineRight + blankWidth) {
+                    height += placedY + lineHeight - y;
+                    y = placedY + lineHeight;
+                }
+                placed = true;
+                placedY = y;
+                placedLeft = x;
+                placedRight = lineRight;
             }
             if (!measureOnly)
                 canvas.TextOut(x, y, shapedLine(), offset, count);

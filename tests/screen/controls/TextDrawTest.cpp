@@ -93,6 +93,11 @@ const std::vector<HeightRow>& HeightRows()
         {"pairs", "a\xA7" "b\xA7" "c\xA7" "d", {100, 100, 1500, 600}, 0x8008554, 0, 3, 0, false, false},
         {"alternate half", "a\xA7" "b\xA7" "c\xA7" "d", {100, 100, 1500, 600}, 0x4554, 0, 2, 2, false, false},
         {"alternate whole", "a\xA7" "b\xA7" "c\xA7" "d", {100, 100, 1500, 600}, 0x8554, 0, 4, 0, false, false},
+        // Lines that would meet go one under the other.
+        {"alternate half meeting", "Condominio Aurora Via Roma\xA7Registro di Contabilita", {100, 100, 700, 600},
+         0x4554, 0, 2, 0, false, false},
+        {"pair meeting", "Condominio Aurora Via Roma\xA7Registro di Contabilita", {100, 100, 700, 600}, 0x8000554,
+         0, 3, 0, false, false},
         {"single line", "Primo paragrafo piuttosto lungo\xA7Secondo\xA7Terzo", {100, 100, 400, 600}, 0x20000554, 0, 1,
          0, false, false},
         {"one row", "Primo paragrafo piuttosto lungo\xA7Secondo", {100, 100, 400, 600}, 0x40000554, 0, 1, 0, false,

@@ -3,6 +3,10 @@
 #include "screen/print/VornGrid.h"
 #include "screen/print/preview/Anteprima.h"
 
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+
 #include <string>
 #include <vector>
 
@@ -127,6 +131,83 @@ TEST_P(ContiTest, TheRegisterSubtotalsEachMonthAndItsLiquidityIsTheAccountsClosi
     for (const char* atteso : {"Registro di Contabilit\xC3\xA0 dal 01/01/2026 al 31/12/2026", "Gennaio",
                                "LIQUIDITA'", "65,00", "Reg 4"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
+}
+
+// The words of each page of a PDF with their boxes, as pdftotext -bbox gives them.
+struct Parola {
+    QString testo;
+    QRectF box;
+};
+
+std::vector<std::vector<Parola>> ParolePagine(const QString& pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    static const QRegularExpression voce(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::vector<std::vector<Parola>> pagine;
+    for (const QRegularExpressionMatch& m : voce.globalMatch(html)) {
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            pagine.emplace_back();
+            continue;
+        }
+        if (pagine.empty())
+            continue;
+        const QPointF da(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF a(m.captured(3).toDouble(), m.captured(4).toDouble());
+        pagine.back().push_back({m.captured(5), QRectF(da, a)});
+    }
+    return pagine;
+}
+
+// The words of a page drawn one over the other, beyond the hair by which the lines of a cell touch.
+std::vector<std::string> Sovrapposte(const std::vector<Parola>& parole)
+{
+    std::vector<std::string> trovate;
+    for (std::size_t i = 0; i < parole.size(); ++i)
+        for (std::size_t j = i + 1; j < parole.size(); ++j) {
+            const QRectF comune = parole[i].box.intersected(parole[j].box);
+            if (comune.height() > 1.0 && comune.width() > 0.5)
+                trovate.push_back(parole[i].testo.toStdString() + " / " + parole[j].testo.toStdString());
+        }
+    return trovate;
+}
+
+// The header of a new archive, over a condominium whose name and address fill a line.
+TEST_P(ContiTest, TheRegisterHeaderLinesNeverOverlapAndEveryPageNamesItsPayers)
+{
+    Gestione.TestoHeader =
+        vornbase::clsString("#condominio_ind#\n#titolostampa# (pag.#N#)#datastampa#\n#gestione# - CF:#cond_cf#");
+    Gestione.TabellaMacro.Put(vornbase::clsString("#condominio_ind#"),
+                              vornbase::clsString("Condominio Aurora Via Roma 1 10121 Torino TO"));
+    Gestione.CFCondominio = vornbase::clsString("97123450017");
+    Exec("update Defaults set StampaData=" + Engine->SqlTrue());
+    for (int id = 1; id <= 90; ++id) {
+        const int persona = 101 + id % 3;
+        Movimento(id, id, 0, "10", "2026-03-01", 1, "idPersona=" + std::to_string(persona));
+        Registrazione(id, 1, 1, "2026-03-01", "10");
+        Exec("update MovCC set idMovimento=" + std::to_string(id) + " where idMovCC=" + std::to_string(id));
+    }
+    TfrmAnteprima* anteprima = Registro("01/01/2026", "31/12/2026");
+    ASSERT_NE(anteprima, nullptr);
+    Pdf(anteprima, QStringLiteral("registro-pagine.pdf"));
+    const std::vector<std::vector<Parola>> pagine = ParolePagine(PercorsoPdf(QStringLiteral("registro-pagine.pdf")));
+    ASSERT_GE(pagine.size(), 2u);
+    for (std::size_t pagina = 0; pagina < pagine.size(); ++pagina) {
+        SCOPED_TRACE("pagina " + std::to_string(pagina + 1));
+        EXPECT_EQ(Sovrapposte(pagine[pagina]), std::vector<std::string>{});
+        QString testo;
+        for (const Parola& parola : pagine[pagina])
+            testo += parola.testo + QLatin1Char(' ');
+        const QString numero = QStringLiteral("(pag.%1a)").arg(pagina + 1);
+        for (const QString& atteso : {QStringLiteral("Torino"), numero, QStringLiteral("NOMI"),
+                                      QStringLiteral("Condomino")})
+            EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString() << "\n" << testo.toStdString();
+        EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("pag\\.[0-9]+b")))) << testo.toStdString();
+    }
 }
 
 TEST_P(ContiTest, ALaterPeriodOpensOnTheBalanceOfTheDayBeforeAndMonthsBreakOnTheYearToo)
