@@ -12,6 +12,10 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "screen/common/FormMessaggio.h"
+#include "screen/forms/accounting/Apertura.h"
+#include "screen/forms/accounting/Ricalcolo.h"
+#include "engine/ports/Modal.h"
 #include "tests/support/GuiTest.h"
 
 #include <QDir>
@@ -21,7 +25,9 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <string>
@@ -157,6 +163,67 @@ TEST_P(FinestreVereTest, EachButtonOpensItsFormInsideTheMainWindow)
     QTest::qWait(250);
     Controlla("anteprima");
     Foto(principale_, QStringLiteral("anteprima"));
+}
+
+// The share of black pixels in a picture saved by Foto.
+double Nero(const QString& nome)
+{
+    const QImage immagine(CartellaFoto() + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    if (immagine.isNull())
+        return 1.0;
+    long long neri = 0;
+    for (int y = 0; y < immagine.height(); ++y)
+        for (int x = 0; x < immagine.width(); ++x)
+            neri += (immagine.pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    return static_cast<double>(neri) / (static_cast<double>(immagine.width()) * immagine.height());
+}
+
+// The opening of the next year with its dialog and its messages shown as real windows, each message looked at on the
+// display a moment after it shows: the last one comes after the year's form has opened in the main window, under the
+// dialog of the opening, and is painted all the same; at the end only the main window is left.
+TEST_P(FinestreVereTest, TheMessagesOfTheYearsOpeningArePaintedAndNoneIsLeft)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    PreparaProgramma({"Condavero"});
+    principale_ = new TfrmMain();
+    principale_->AfterConstruction();
+    vcl::Application()->SetMainForm(principale_);
+    principale_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principale_));
+    principale_->timNews->SetEnabled(false);
+    std::vector<std::string> messaggi;
+    std::vector<QString> foto;
+    vcl::SetModalAnswerer([&](vcl::TModalCall& call, const vcl::TModalShow& mostra) {
+        if (auto* apertura = dynamic_cast<TfrmApertura*>(call.Window)) {
+            QTimer::singleShot(200, apertura, [apertura] { apertura->cmdCreaClick(); });
+            return mostra();
+        }
+        if (dynamic_cast<TfrmRicalcolo*>(call.Window) != nullptr)
+            return mostra();
+        auto* messaggio = dynamic_cast<condavero::TfrmMessaggio*>(call.Window);
+        if (messaggio == nullptr) {
+            ADD_FAILURE() << "finestra inattesa: " << call.Caption.toStdString();
+            return call.Cancel;
+        }
+        messaggi.push_back(messaggio->lblMessaggio->Caption().toStdString());
+        const QString nome = QStringLiteral("apertura-messaggio-%1").arg(messaggi.size());
+        foto.push_back(nome);
+        QTimer::singleShot(400, messaggio, [messaggio, nome] {
+            Foto(messaggio, nome);
+            messaggio->cmdOk->click();
+        });
+        return mostra();
+    });
+    EXPECT_TRUE(principale_->EseguiComando("actApertura"));
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    QTest::qWait(200);
+    ASSERT_FALSE(messaggi.empty());
+    EXPECT_EQ(messaggi.back().rfind("Ho selezionato: \n", 0), 0u) << messaggi.back();
+    for (std::size_t i = 0; i < foto.size(); ++i)
+        EXPECT_LT(Nero(foto[i]), 0.5) << messaggi[i];
+    EXPECT_EQ(FinestreAperte(), std::vector<QWidget*>{principale_});
+    Foto(principale_, QStringLiteral("apertura-fine"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, FinestreVereTest, ::testing::Values("SQLite"), contesto::test::BackendName);

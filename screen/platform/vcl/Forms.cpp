@@ -2,6 +2,7 @@
 
 #include "screen/platform/vcl/Application.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -135,6 +136,18 @@ TWindowState TForm::WindowState() const
     return frame->isMaximized() ? wsMaximized : wsNormal;
 }
 
+namespace {
+
+// A form shown or changed while a modal one is up stays under it: a window the modal one blocks never covers it,
+// or the next modal window shown over them is never painted.
+void ModaleInCima()
+{
+    if (QWidget* modale = QApplication::activeModalWidget(); modale != nullptr && modale->isVisible())
+        modale->raise();
+}
+
+}  // namespace
+
 void TForm::SetWindowState(TWindowState state)
 {
     QWidget* frame = subWindow_ != nullptr ? static_cast<QWidget*>(subWindow_) : this;
@@ -147,6 +160,7 @@ void TForm::SetWindowState(TWindowState state)
     case wsMaximized: frame->showMaximized(); break;
     default: frame->showNormal(); break;
     }
+    ModaleInCima();
 }
 
 void TForm::SetModalResult(int result)
@@ -269,6 +283,7 @@ void TForm::Show()
         subWindow_->show();
         show();
         subWindow_->mdiArea()->setActiveSubWindow(subWindow_);
+        ModaleInCima();
         return;
     }
     PlaceOnOwner();
@@ -276,6 +291,7 @@ void TForm::Show()
     if (TApplication* app = Application(); app == nullptr || !app->Offscreen())
         raise();
     activateWindow();
+    ModaleInCima();
 }
 
 int TForm::ShowModal()
