@@ -199,18 +199,26 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
                 nome.SetHeight(26);
                 nome.SetAlign(vcl::alTop);
             }, Liberi({
+                // "scheda n. 3  codice QD": the record's id and its code, each said by its word.
                 Contenitore<vcl::TPanel>("panIdRecord", &panIdRecord, [](vcl::TPanel& id) {
-                    id.SetWidth(160);
+                    id.SetWidth(200);
                     id.SetAlign(vcl::alRight);
                 }, Liberi({
+                    Componente<vcl::TLabel>("lblScheda", &lblScheda, [](vcl::TLabel& scheda) {
+                        scheda.SetCaption(QStringLiteral("scheda n."));
+                        scheda.SetHint(QStringLiteral("id del record"));
+                        scheda.SetBounds(4, 4, 56, 18);
+                        scheda.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    }),
                     Componente<vcl::TDBText>("txtId", &txtId, [](vcl::TDBText& id) {
                         id.SetHint(QStringLiteral("id del record"));
-                        id.SetBounds(6, 4, 70, 18);
+                        id.SetBounds(62, 4, 44, 18);
+                        id.SetAlignmentFixed(Qt::AlignLeft | Qt::AlignVCenter);
                     }),
                     Componente<vcl::TLabel>("lblIdHex", &lblIdHex, [](vcl::TLabel& codice) {
                         codice.SetHint(
                             QStringLiteral("codice della scheda: un clic per aprire un'altra scheda dal suo codice"));
-                        codice.SetBounds(80, 4, 76, 18);
+                        codice.SetBounds(110, 4, 86, 18);
                     }),
                 })),
                 // The form's name, centred in the room the record's id leaves; a double click goes through to the
@@ -286,6 +294,7 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
     dbg->OnKeyPress = [this](QObject* sender, QChar& key) { dbgKeyPress(sender, key); };
     SuEvento(txtId, QEvent::MouseButtonRelease, [this] { txtIdClick(); });
     lblIdHex->OnClick = [this](QObject*) { txtIdClick(); };
+    lblScheda->OnClick = [this](QObject*) { txtIdClick(); };
     SuEvento(panFormName, QEvent::MouseButtonDblClick, [this] { panFormNameDblClick(); });
     OnShow = [this](QObject*) { FormShow(); };
     OnActivate = [this](QObject*) { FormActivate(); };
@@ -889,11 +898,13 @@ void TfrmMdi::datMasterDataChange(db::TField*)
     try {
         db::TDataSet* master = Master();
         db::TField* idField = txtId->Field();
-        if (master != nullptr && master->State() != db::TDataSetState::dsCalcFields && idField != nullptr)
+        if (master != nullptr && master->State() != db::TDataSetState::dsCalcFields && idField != nullptr) {
             // No record, no code: the code of id 0 means nothing to the user.
-            lblIdHex->SetCaption(idField->IsNull() || idField->AsInteger() == 0
-                                     ? QString()
-                                     : ToQt(CodiceScheda(idField->AsInteger())));
+            const bool scheda = !idField->IsNull() && idField->AsInteger() != 0;
+            lblScheda->SetVisible(scheda);
+            lblIdHex->SetCaption(scheda ? QStringLiteral("codice ") + ToQt(CodiceScheda(idField->AsInteger()))
+                                        : QString());
+        }
         CambioScheda(idField);
     } catch (...) {
         vornbase::TracciaEccezione("TfrmMdi::datMasterDataChange");

@@ -98,6 +98,7 @@ public:
     vcl::TPanel* panFormName = nullptr;
     vcl::TLabel* lblFormName = nullptr;
     vcl::TPanel* panIdRecord = nullptr;
+    vcl::TLabel* lblScheda = nullptr;
     vcl::TDBText* txtId = nullptr;
     vcl::TLabel* lblIdHex = nullptr;
     TVornDBGrid* dbg = nullptr;

@@ -309,11 +309,17 @@ void TDBText::SetDataField(const QString& name)
     link_.SetFieldName(name);
 }
 
+void TDBText::SetAlignmentFixed(Qt::Alignment alignment)
+{
+    alignment_ = alignment;
+    setAlignment(alignment);
+}
+
 void TDBText::Load()
 {
     db::TField* field = link_.Field();
     setText(FieldDisplayText(field));
-    setAlignment(FieldAlignment(field));
+    setAlignment(alignment_.value_or(FieldAlignment(field)));
 }
 
 // ---- TDBMemo

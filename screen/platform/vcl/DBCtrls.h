@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -100,10 +101,13 @@ public:
     void SetDataField(const QString& name);
     QString DataField() const { return link_.FieldName(); }
     db::TField* Field() const { return link_.Field(); }
+    // The text aligned so whatever the field's type: a number read on after a caption stands next to it.
+    void SetAlignmentFixed(Qt::Alignment alignment);
 
 private:
     void Load();
     TFieldDataLink link_;
+    std::optional<Qt::Alignment> alignment_;
 };
 
 class TDBMemo : public TWidget<QPlainTextEdit> {

@@ -129,14 +129,20 @@ TEST_P(MdiTest, RecordCardOpensItsDataSetsAndKeepsItsWidths)
     ASSERT_NE(form->txtId->Field(), nullptr);
     EXPECT_EQ(QString::fromStdString(form->txtId->Field()->FieldName()).toLower(), QStringLiteral("idcondominio"));
     const int first = Condomini.FieldByName("IdCondominio")->AsInteger();
-    EXPECT_EQ(form->lblIdHex->Caption(), ToQt(CodiceScheda(first)));
+    // The header says what its figures are: "scheda n. 1  codice OB", never a bare "1 OB".
+    const QString codice = QStringLiteral("codice ") + ToQt(CodiceScheda(first));
+    EXPECT_EQ(form->lblIdHex->Caption(), codice);
+    EXPECT_EQ(form->lblScheda->Caption(), QStringLiteral("scheda n."));
+    EXPECT_TRUE(form->lblScheda->isVisibleTo(form.get()));
     // A new record has no id yet, and so no code.
     Condomini.Append();
     support::ProcessEvents();
     EXPECT_TRUE(form->lblIdHex->Caption().isEmpty()) << form->lblIdHex->Caption().toStdString();
+    EXPECT_FALSE(form->lblScheda->isVisibleTo(form.get()));
     Condomini.Cancel();
     support::ProcessEvents();
-    EXPECT_EQ(form->lblIdHex->Caption(), ToQt(CodiceScheda(first)));
+    EXPECT_EQ(form->lblIdHex->Caption(), codice);
+    EXPECT_TRUE(form->lblScheda->isVisibleTo(form.get()));
 
     const int columns = form->dbg->ColumnCount();
     ASSERT_GT(columns, 2);
