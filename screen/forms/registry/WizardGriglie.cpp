@@ -166,6 +166,12 @@ void TfrmWizardCondominioNew::CaricaGrigliaTabelle()
         }
     }
     Ridisegna(grdTabelle, true);
+    // As in a string grid the current cell is never a fixed one, and its table's sum shows with the grid.
+    const int colonna = std::max(grdTabelle->Col(), grdTabelle->FixedCols());
+    const int riga = std::max(grdTabelle->Row(), 1);
+    if (colonna < grdTabelle->columnCount() && riga < grdTabelle->rowCount())
+        grdTabelle->SelectCell(colonna, riga);
+    grdTabelleSelectCell(colonna, riga);
 }
 
 int TfrmWizardCondominioNew::IdLettura(int riga, int colonna) const

@@ -550,6 +550,7 @@ TEST_P(WizardFormTest, EachReadingKindShowsItsValues)
     TfrmWizardCondominioNew* form = Apri();
     form->VaiAPagina(4);
     auto* griglia = form->grdTabelle;
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "1000") << "the sum shows as the page opens";
     griglia->SelectCell(2, 1);
     EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "400");
     EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "600");
