@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QTreeWidgetItemIterator>
 
 namespace condavero {
 namespace {
@@ -263,6 +264,51 @@ QTreeWidgetItem* TVornTreeView::LoadChildren(QTreeWidgetItem* parent, db::TDataS
     }
     setUpdatesEnabled(aggiornava);
     return trovato;
+}
+
+void TVornTreeView::LoadAll()
+{
+    if (GetSlaveDataSet() == nullptr || !MasterAttivo())
+        return;
+    const int chiave = GetSelectedKey();
+    try {
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            CaricaSotto(topLevelItem(i), 0);
+    } catch (const std::exception&) {
+        vornbase::TracciaEccezione("TVornTreeView::LoadAll");
+    }
+    expandAll();
+    // The master back on the current node, as its selection left it.
+    if (chiave != 0)
+        ItemSelect(chiave);
+}
+
+void TVornTreeView::CaricaSotto(QTreeWidgetItem* node, int livello)
+{
+    // A group listed among its own descendants ends the reading there.
+    constexpr int kLivelli = 32;
+    const int chiave = NodeKey(node);
+    if (chiave == 0 || livello >= kLivelli)
+        return;
+    if (node->childCount() == 0 && ItemSelect(chiave))
+        LoadChildren(node, GetSlaveDataSet(), KeyFieldSlave, 0);
+    for (int i = 0; i < node->childCount(); ++i)
+        CaricaSotto(node->child(i), livello + 1);
+}
+
+bool TVornTreeView::SelectNode(int key)
+{
+    if (key == 0)
+        return false;
+    for (QTreeWidgetItemIterator nodo(this); *nodo != nullptr; ++nodo)
+        if (NodeKey(*nodo) == key) {
+            for (QTreeWidgetItem* sopra = (*nodo)->parent(); sopra != nullptr; sopra = sopra->parent())
+                sopra->setExpanded(true);
+            setCurrentItem(*nodo);
+            scrollToItem(*nodo);
+            return true;
+        }
+    return false;
 }
 
 void TVornTreeView::Change(QTreeWidgetItem* node)

@@ -60,6 +60,10 @@ public:
     QTreeWidgetItem* LoadChildren(QTreeWidgetItem* parent, db::TDataSet* dataSet, const QString& keyField,
                                   int keyToFind);
     bool ItemSelect(int key);
+    // Reads the nodes of every level and opens them all: a node deep in the tree shows without opening its parents.
+    void LoadAll();
+    // Makes the node of that key current, its parents open; false when no node holds it.
+    bool SelectNode(int key);
     void NewItem(const QString& name, int icon, bool base);
     void NewItems(bool base);
     bool ChiediDati(QString& name, int& icon);
@@ -86,6 +90,7 @@ private:
     void ImpostaIcona(QTreeWidgetItem* node, int icon) const;
     int IconaNodo(const QTreeWidgetItem* node) const;
     QTreeWidgetItem* AggiungiNodo(QTreeWidgetItem* parent, const QString& text, int key, int icon);
+    void CaricaSotto(QTreeWidgetItem* node, int livello);
     bool MasterAttivo() const;
 
     QMenu* menu_ = nullptr;

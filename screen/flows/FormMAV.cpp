@@ -159,7 +159,7 @@ TfrmMAV::TfrmMAV(QWidget* owner)
 
     dbg->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 40);
     dbg->AddColumn(QStringLiteral("Data"), QStringLiteral("Data"), 80);
-    dbg->AddColumn(QStringLiteral("calDataRata"), QStringLiteral("DataRata"), 80);
+    dbg->AddColumn(QStringLiteral("calDataRata"), QStringLiteral("Data rata"), 80);
     dbg->AddColumn(QStringLiteral("Totale"), QStringLiteral("Totale"), 80);
 
     regole::Calcolato(tblRigheMAVEsiti.get(), "lkPersona");

@@ -3,6 +3,7 @@
 // the answers, reads and prints that the roads share.
 #include "Conti.h"
 #include "Cronometro.h"
+#include "Didascalie.h"
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
@@ -15,6 +16,7 @@
 #include "screen/common/forms/Chiedi.h"
 #include "screen/controls/Navigatore.h"
 #include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngine.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/einvoice/FattureElettroniche.h"
@@ -330,12 +332,30 @@ protected:
         emit combo->activated(indice);
     }
     std::string Schermata(const std::string& nome) const { return GetParam() + "-" + nome; }
+    // The window's picture, and the check of its captions: Italian words, shown once, no codes.
     void Foto(QWidget* form, const std::string& nome)
     {
+        const std::string sbagliate = DidascalieSbagliate(form, ColonneArchivio());
+        EXPECT_TRUE(sbagliate.empty()) << "didascalie da correggere in " << nome << ":\n" << sbagliate;
         if (immagini_.isEmpty())
             return;
         QDir().mkpath(immagini_);
         form->grab().save(immagini_ + "/" + QString::fromStdString(Schermata(nome)) + ".png", "PNG");
+    }
+    // The names of the archive's columns, read once the archive is open.
+    const QSet<QString>& ColonneArchivio()
+    {
+        if (!colonne_.isEmpty() || sqlEngine == nullptr)
+            return colonne_;
+        const std::string sql = GetParam() == "PostgreSQL"
+                                    ? "select column_name from information_schema.columns where "
+                                      "table_schema=current_schema()"
+                                    : "select p.name from sqlite_master m join pragma_table_info(m.name) p where "
+                                      "m.type='table'";
+        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+        for (; righe != nullptr && !righe->Eof(); righe->Next())
+            colonne_ << QString::fromStdString(righe->Fields(0)->AsString());
+        return colonne_;
     }
     // One step of the journey, timed when the journey is measured.
     static void Passo(const std::string& nome, const std::function<void()>& azione) { EseguiPasso(nome, azione); }
@@ -407,6 +427,7 @@ protected:
     bool riprendi_ = false;
     // Where the pictures of the forms and the prints' first pages go; none when empty.
     QString immagini_;
+    QSet<QString> colonne_;
     // The size of each form the road opens.
     QSize dimensione_{1280, 800};
 };

@@ -268,8 +268,7 @@ void TfrmGruppi::FormShow()
         condavero::MostraAvanzamento(clsString());
         trvGruppi->Images = IconeAlbero();
         trvGruppi->Reload();
-        PrimoNodo();
-        trvGruppi->RecurseExpand();
+        ApriSulleUnita(*trvGruppi, Gestione.idCondominio);
         ApriUnitaDelGruppo(0);
     } catch (const std::exception& errore) {
         condavero::MostraEccezione(errore);
@@ -450,6 +449,16 @@ vcl::TForm* NuovoGruppi()
 {
     frmGruppi = new TfrmGruppi();
     return frmGruppi;
+}
+
+void ApriSulleUnita(condavero::TVornTreeView& albero, int idCondominio)
+{
+    albero.LoadAll();
+    const int gruppo = SelectInt("select Gruppi.idGruppo from GruppiUnita inner join Gruppi on "
+                                 "GruppiUnita.idGruppo=Gruppi.idGruppo where Gruppi.idCondominio=" +
+                                 regole::Id(idCondominio) + " order by Gruppi.Path,Gruppi.Ordine,Gruppi.idGruppo");
+    if (!albero.SelectNode(gruppo) && albero.topLevelItemCount() > 0)
+        albero.setCurrentItem(albero.topLevelItem(0));
 }
 
 void AlberoGruppi(condavero::TVornTreeView& albero)

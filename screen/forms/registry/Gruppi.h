@@ -93,4 +93,7 @@ extern TfrmGruppi* frmGruppi;
 
 // A tree of the units' groups: names, keys, links, order and icons of the table Gruppi, under the root "Gruppi".
 void AlberoGruppi(condavero::TVornTreeView& albero);
+// The tree read at every level and open on the first group that holds units of the condominium (on its first group
+// when none does).
+void ApriSulleUnita(condavero::TVornTreeView& albero, int idCondominio);
 vcl::TForm* NuovoGruppi();

@@ -638,7 +638,8 @@ void TfrmWizardCondominioNew::pagWizardChange()
         case 1:
             if (txtNome != nullptr)
                 txtNome->setFocus();
-            trvGruppi->expandAll();
+            trvGruppi->Reload();
+            ApriSulleUnita(*trvGruppi, Gestione.idCondominio);
             break;
         case 2:
             RiapriTenendo(tblPersone);

@@ -14,6 +14,7 @@
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -68,6 +69,12 @@ QString TestoImporto(db::Currency importo)
         testo += QLatin1Char(',') + cifre;
     }
     return valore < 0 ? QLatin1Char('-') + testo : testo;
+}
+
+// A balance as the program's grids show amounts: two decimals and thousands marks.
+QString TestoSaldoGriglia(db::Currency importo)
+{
+    return QString::fromStdString(db::formats::FormatCurrency("#,##0.00", importo));
 }
 
 db::Currency ImportoDaTesto(const clsString& testo)
@@ -166,6 +173,12 @@ void TfrmWizardCondominioNew::CaricaGrigliaTabelle()
         }
     }
     Ridisegna(grdTabelle, true);
+    // As in a string grid the current cell is never a fixed one, and its table's sum shows with the grid.
+    const int colonna = std::max(grdTabelle->Col(), grdTabelle->FixedCols());
+    const int riga = std::max(grdTabelle->Row(), 1);
+    if (colonna < grdTabelle->columnCount() && riga < grdTabelle->rowCount())
+        grdTabelle->SelectCell(colonna, riga);
+    grdTabelleSelectCell(colonna, riga);
 }
 
 int TfrmWizardCondominioNew::IdLettura(int riga, int colonna) const
@@ -367,7 +380,7 @@ void TfrmWizardCondominioNew::CaricaGrigliaSaldi()
                 clsWSaldo& saldo = Saldi[static_cast<std::size_t>(indice)];
                 saldo.idMovimento = movimenti.Int(0);
                 saldo.amount = movimenti.Amount(3);
-                grdSaldiPersonali->SetCell(2, indice + 1, TestoImporto(saldo.amount));
+                grdSaldiPersonali->SetCell(2, indice + 1, TestoSaldoGriglia(saldo.amount));
             }
     }
     Ridisegna(grdSaldiPersonali, true);
@@ -399,9 +412,15 @@ void TfrmWizardCondominioNew::grdSaldiPersonaliSetEditText(int, int row, const Q
     salvaSaldiInCorso_ = false;
 }
 
-void TfrmWizardCondominioNew::grdSaldiPersonaliSelectCell(int, int)
+void TfrmWizardCondominioNew::grdSaldiPersonaliSelectCell(int, int row)
 {
     SalvaSaldi();
+    // The balances typed and left show as amounts; the one the user is in stays as typed.
+    for (std::size_t i = 0; i < Saldi.size(); ++i) {
+        const int riga = static_cast<int>(i) + 1;
+        if (riga != row && Saldi[i].amount.Val != 0 && !grdSaldiPersonali->Cell(2, riga).isEmpty())
+            grdSaldiPersonali->SetCell(2, riga, TestoSaldoGriglia(Saldi[i].amount));
+    }
 }
 
 void TfrmWizardCondominioNew::SalvaSaldi()

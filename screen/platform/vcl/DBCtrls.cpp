@@ -2,6 +2,9 @@
 
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/DataRows.h"
+#include "engine/platform/db/Currency.h"
+#include "engine/platform/db/ItalianFormats.h"
+#include "engine/platform/db/TField.h"
 
 #include <QFont>
 #include <QKeyEvent>
@@ -45,6 +48,24 @@ QString FieldDisplayText(const db::TField* field)
 QString FieldEditText(const db::TField* field)
 {
     return field == nullptr ? QString() : QString::fromStdString(field->EditText());
+}
+
+QString FieldBoxText(const db::TField* field)
+{
+    if (field == nullptr)
+        return {};
+    const db::TFieldType type = field->DataType();
+    if ((type == db::TFieldType::ftBCD || type == db::TFieldType::ftFloat) && !field->OnGetText && !field->IsNull()) {
+        const std::string shown = field->DisplayText();
+        db::Currency amount;
+        double number = 0;
+        const bool same = type == db::TFieldType::ftBCD
+                              ? db::formats::ParseCurrency(shown, amount) && amount == field->AsCurrency()
+                              : db::formats::ParseFloat(shown, number) && number == field->AsFloat();
+        if (same)
+            return QString::fromStdString(shown);
+    }
+    return FieldEditText(field);
 }
 
 Qt::Alignment FieldAlignment(const db::TField* field)
@@ -226,7 +247,7 @@ void TDBEdit::Load(bool now)
     pending_ = false;
     db::TField* field = link_.Field();
     // Qt lays the text out again and repaints at each of these calls, also when nothing changes.
-    const QString shown = hasFocus() ? FieldEditText(field) : FieldDisplayText(field);
+    const QString shown = hasFocus() ? FieldBoxText(field) : FieldDisplayText(field);
     if (shown != text() || isModified()) {
         loading_ = true;
         setText(shown);

@@ -59,6 +59,9 @@ private:
 // A field's texts as the screen shows them: the display text, and the edit text while the user changes it.
 QString FieldDisplayText(const db::TField* field);
 QString FieldEditText(const db::TField* field);
+// What a box the user is in shows: a number as the grids show it (1.200,00) when that text reads back to the value
+// held, else the edit text, which loses no decimal.
+QString FieldBoxText(const db::TField* field);
 // Numbers stand right in their boxes and cells.
 Qt::Alignment FieldAlignment(const db::TField* field);
 

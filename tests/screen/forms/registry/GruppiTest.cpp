@@ -18,6 +18,7 @@
 
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,25 @@ TEST_P(GruppiTest, TheCountOfGroupsFollowsTheMembershipsOnBothForms)
     SetFieldAsInt(membri, "idGruppo", 92);
     membri->Post();
     EXPECT_EQ(NumGruppi(unita), 1);
+}
+
+// The tree opens on the group that holds the units, its parent open, every level read without a click.
+TEST_P(GruppiTest, TheTreeOpensOnTheGroupHoldingTheUnits)
+{
+    Exec("insert into GruppiUnita(idGruppo,idUnita) values(94," + std::to_string(idUnita[0]) + ")");
+    auto form = Apri();
+    condavero::TVornTreeView* albero = form->trvGruppi;
+    ASSERT_NE(albero->currentItem(), nullptr);
+    EXPECT_EQ(albero->SelectedKey(), 94);
+    ASSERT_NE(albero->currentItem()->parent(), nullptr);
+    EXPECT_TRUE(albero->currentItem()->parent()->isExpanded());
+    EXPECT_FALSE(albero->visualItemRect(albero->currentItem()).isEmpty()) << "the group shows";
+    std::vector<int> chiavi;
+    for (QTreeWidgetItemIterator nodo(albero); *nodo != nullptr; ++nodo)
+        chiavi.push_back(condavero::TVornTreeView::NodeKey(*nodo));
+    for (const int gruppo : {90, 91, 92, 93, 94})
+        EXPECT_NE(std::find(chiavi.begin(), chiavi.end(), gruppo), chiavi.end()) << gruppo;
+    EXPECT_EQ(form->sqlUnitaDelGruppo->RecordCount(), 1) << "the group's units listed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, GruppiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

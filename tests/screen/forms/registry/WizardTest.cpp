@@ -529,6 +529,38 @@ TEST_P(WizardFormTest, ATypedReadingShowsAsTypedAndTheSumFollowsTheKeys)
     Chiudi(form);
 }
 
+// An opening balance typed and left shows as the grids show amounts, and so it shows when the page opens again;
+// what is stored is the amount typed, to the cent.
+TEST_P(WizardFormTest, TypedBalancesShowAsAmounts)
+{
+    Unita("1", Persona("Rossi"));
+    Unita("2", Persona("Bianchi"));
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(6);
+    auto* griglia = form->grdSaldiPersonali;
+    ASSERT_EQ(griglia->rowCount(), 3);
+    griglia->SelectCell(2, 1);
+    griglia->TypeText(2, 1, QStringLiteral("-120"));
+    griglia->SelectCell(2, 2);
+    griglia->TypeText(2, 2, QStringLiteral("1590,5"));
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "-120,00");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "1590,5") << "the cell the user is in stays as typed";
+    griglia->SelectCell(2, 1);
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "1.590,50");
+    const std::string saldi = "select count(*) from Movimenti where idCapitolo=" + std::to_string(idCapitoloSaldi);
+    EXPECT_EQ(Int(saldi + " and Importo=-120"), 1);
+    EXPECT_EQ(Int(saldi + " and Importo=1590.5"), 1);
+    form->VaiAPagina(5);
+    form->VaiAPagina(6);
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "-120,00");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "1.590,50");
+    form->ckOrdinaNominativo->click();
+    EXPECT_EQ(griglia->Cell(1, 1).toStdString(), "Bianchi");
+    EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "1.590,50");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "-120,00");
+    Chiudi(form);
+}
+
 // Each reading kind shows its own values in the cells and in the sum box.
 TEST_P(WizardFormTest, EachReadingKindShowsItsValues)
 {
@@ -550,6 +582,7 @@ TEST_P(WizardFormTest, EachReadingKindShowsItsValues)
     TfrmWizardCondominioNew* form = Apri();
     form->VaiAPagina(4);
     auto* griglia = form->grdTabelle;
+    EXPECT_EQ(form->txtSomma->Text().toStdString(), "1000") << "the sum shows as the page opens";
     griglia->SelectCell(2, 1);
     EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "400");
     EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "600");

@@ -543,6 +543,65 @@ TEST_P(DataAwareTest, ARefusedDateIsReportedOnceWhateverWindowTakesTheFocus)
     Spese.Cancel();
 }
 
+// An amount shows with its two decimals and thousands, as the grids show it, also while the user is in its box; what
+// is typed is read whole, to the cent, or refused. A number whose display would drop decimals shows them all.
+TEST_P(DataAwareTest, AnAmountsBoxShowsItAsTheGridsDoAndReadsTypedTextWhole)
+{
+    Ddl("create table Quote (idQuota %ID%, Importo decimal(19,2), Quota float)");
+    Connection.Execute("insert into Quote (Importo, Quota) values (1590, 0.123456)");
+    TADOQuery quote;
+    quote.SetConnection(&Connection);
+    quote.SetSQL("select * from Quote");
+    quote.Open();
+    quote.FieldByName("Quota")->DisplayFormat = "#,##0.00";
+    TDataSource sorgente;
+    sorgente.SetDataSet(&quote);
+    auto* importo = new TDBEdit(&Form);
+    importo->SetDataSource(&sorgente);
+    importo->SetDataField(QStringLiteral("Importo"));
+    auto* quota = new TDBEdit(&Form);
+    quota->SetBounds(0, 40, 100, 22);
+    quota->SetDataSource(&sorgente);
+    quota->SetDataField(QStringLiteral("Quota"));
+    std::vector<std::string> errori;
+    Application()->OnException = [&](QObject*, const std::exception& error) { errori.push_back(error.what()); };
+    support::Activate(&Form);
+    EXPECT_EQ(importo->Text(), QStringLiteral("1.590,00"));
+    EXPECT_EQ(quota->Text(), QStringLiteral("0,12"));
+    quota->setFocus();
+    support::ProcessEvents();
+    EXPECT_EQ(quota->Text(), QStringLiteral("0,123456")) << "every decimal while in the box";
+    importo->setFocus();
+    support::ProcessEvents();
+    ASSERT_TRUE(importo->hasFocus());
+    EXPECT_EQ(importo->Text(), QStringLiteral("1.590,00"));
+
+    const auto scrivi = [&](const QString& testo) {
+        importo->setFocus();
+        importo->selectAll();
+        QTest::keyClicks(importo, testo);
+    };
+    scrivi(QStringLiteral("35,5"));
+    quota->setFocus();
+    support::ProcessEvents();
+    EXPECT_EQ(quote.FieldByName("Importo")->AsCurrency(), Currency::FromScaled(355000));
+    EXPECT_EQ(importo->Text(), QStringLiteral("35,50"));
+    // Posted while the box keeps the focus, as the toolbar's button does.
+    scrivi(QStringLiteral("-120"));
+    quote.Post();
+    support::ProcessEvents();
+    EXPECT_EQ(importo->Text(), QStringLiteral("-120,00"));
+    EXPECT_EQ(Count("select count(*) from Quote where Importo = -120"), 1);
+
+    scrivi(QStringLiteral("12,3x"));
+    quota->setFocus();
+    ASSERT_EQ(errori.size(), 1u);
+    EXPECT_NE(errori[0].find("'12,3x'"), std::string::npos) << errori[0];
+    EXPECT_EQ(quote.FieldByName("Importo")->AsCurrency(), Currency::FromScaled(-1200000));
+    Application()->OnException = nullptr;
+    quote.Cancel();
+}
+
 TEST_P(DataAwareTest, MemoKeepsLineEnds)
 {
     Spese.Open();
