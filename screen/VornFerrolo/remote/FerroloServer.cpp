@@ -510,8 +510,10 @@ bool TFerroloServer::OpenJournal()
         Log(clsString::FromStdString("journal\tcannot be opened\t" + clsJournal::FileOf(archive_->GetArchive())));
         return false;
     }
-    if (replayed > 0) {
+    if (replayed > 0)
         Log(clsString::FromStdString("journal\treplayed\t" + std::to_string(replayed)));
+    // The records that follow describe changes to the file as it is in memory.
+    if (archive_->GetModified()) {
         if (!Checkpoint())
             Log(clsString("journal\tnot folded: the archive could not be saved"));
     }

@@ -98,7 +98,8 @@ public:
     // it goes. A failed save or sync answers kRequestFailed, the change kept in memory for the next save.
     bool SaveEachWrite = false;
     // The journal is folded into the archive's file once its records pass this many bytes.
-    std::int64_t JournalBytes = std::int64_t{64} << 20;
+    static constexpr std::int64_t DefaultJournalBytes = std::int64_t{64} << 20;
+    std::int64_t JournalBytes = DefaultJournalBytes;
     // Saves the archive and starts its journal again; false when the archive could not be saved.
     bool Checkpoint();
     void Settle(vsockets::clsTcpPacket& packet) override;
