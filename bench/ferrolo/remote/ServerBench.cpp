@@ -157,6 +157,16 @@ int main()
         double rates[2] = {};
         for (const bool saved : {true, false}) {
             server.SaveEachWrite = saved;
+            // The writes kept in memory by the round before are on disk before the round starts.
+            if (saved) {
+                server.Lock();
+                const bool folded = server.Checkpoint();
+                server.UnLock();
+                if (!folded) {
+                    std::printf("the archive could not be saved\n");
+                    return 1;
+                }
+            }
             const int each = kWrites;
             std::vector<std::unique_ptr<Reader>> writers;
             std::vector<std::function<bool()>> writes;

@@ -22,6 +22,8 @@ constexpr std::size_t kIdentityNumbers = 4;
 constexpr std::size_t kHeaderBytes = sizeof kMagic + 8 * kIdentityNumbers + 4;
 // A record's length and checksum before its bytes.
 constexpr std::size_t kRecordHead = 8;
+// The file is written with zeros this far ahead of its records, so that a sync of a record changes no size.
+constexpr std::size_t kAhead = 1 << 20;
 
 using clsIdentity = std::array<std::uint64_t, kIdentityNumbers>;
 
@@ -114,6 +116,9 @@ std::size_t Records(const std::vector<unsigned char>& bytes, const std::string& 
     std::size_t at = kHeaderBytes;
     while (at + kRecordHead <= bytes.size()) {
         const std::size_t length = Get(bytes.data() + at, 4);
+        // The zeros written ahead.
+        if (length == 0)
+            break;
         const unsigned char* record = bytes.data() + at + kRecordHead;
         if (length > bytes.size() - at - kRecordHead || Get(bytes.data() + at + 4, 4) != Checksum(record, length))
             break;
@@ -179,6 +184,7 @@ bool clsJournal::Open(const std::string& archive, const std::function<void(std::
         return false;
     }
     size_ = at - kHeaderBytes;
+    ahead_ = at;
     return true;
 }
 
@@ -188,6 +194,11 @@ void clsJournal::Close()
         ::close(fd_);
     fd_ = -1;
     size_ = 0;
+}
+
+std::uint64_t clsJournal::End() const
+{
+    return kHeaderBytes + size_;
 }
 
 bool clsJournal::Follows() const
@@ -206,6 +217,12 @@ std::uint64_t clsJournal::Append(std::string_view record)
     Put(bytes, Checksum(data, record.size()), 4);
     bytes.insert(bytes.end(), data, data + record.size());
     const auto at = static_cast<off_t>(kHeaderBytes + size_);
+    if (kHeaderBytes + size_ + bytes.size() > ahead_) {
+        const std::vector<unsigned char> zeros(kAhead, 0);
+        if (!WriteAt(fd_, zeros.data(), zeros.size(), at))
+            return 0;
+        ahead_ = kHeaderBytes + size_ + kAhead;
+    }
     if (!WriteAt(fd_, bytes.data(), bytes.size(), at)) {
         // What was written of it goes, or nothing more is appended after it.
         const std::lock_guard<std::mutex> guard(mutex_);
@@ -273,6 +290,7 @@ bool clsJournal::WriteHeader()
     if (::ftruncate(fd_, 0) != 0 || !WriteAt(fd_, header.data(), header.size(), 0) || ::fdatasync(fd_) != 0)
         return false;
     size_ = 0;
+    ahead_ = kHeaderBytes;
     return true;
 }
 

@@ -2,7 +2,8 @@
 // The journal of an archive's writes: a file beside the archive ("<archive>.giornale") that starts with the identity
 // of the archive's file it follows (device, inode, size, modification time) and holds records appended in the order
 // the writes ran, each its length, a checksum and its bytes. A record is on disk once a sync covers it; one sync
-// covers every record appended before it, so writers waiting together pay one. A journal that follows another file
+// covers every record appended before it, so writers waiting together pay one; zeros written ahead of the records
+// keep a sync from changing the file's size. A journal that follows another file
 // than the archive's (the archive was saved since) holds nothing; a record cut short or damaged ends the journal.
 #include <array>
 #include <atomic>
@@ -42,8 +43,9 @@ public:
     // After a save of the archive: every record appended is in the file, and the journal starts again, empty,
     // following the file as it is now. False when the journal could not be written: it then follows nothing.
     [[nodiscard]] bool Restart();
-    // The bytes of the records held now.
+    // The bytes of the records held now, and where they end in the file.
     std::uint64_t Size() const { return size_; }
+    std::uint64_t End() const;
 
 private:
     [[nodiscard]] bool WriteHeader();
@@ -52,6 +54,8 @@ private:
     std::string file_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    // Where the zeros written ahead of the records end.
+    std::uint64_t ahead_ = 0;
     std::mutex mutex_;
     std::condition_variable synced_;
     bool syncing_ = false;

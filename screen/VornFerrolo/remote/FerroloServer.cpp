@@ -413,6 +413,9 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         const bool counted = !packet->Shared;
         const bool durable = counted && SaveEachWrite;
+        // A journal opened here, before the request, when the server did not journal at its start.
+        if (durable && !journal_.IsOpen())
+            OpenJournal();
         const bool clean = !archive_->GetModified();
         const std::string record = durable ? JournalRecord(*packet, code) : std::string();
         const clsHeld before = counted ? Measure(packet->UserId) : clsHeld();
@@ -545,7 +548,7 @@ std::string TFerroloServer::JournalRecord(clsTcpPacket& packet, int code) const
 bool TFerroloServer::Persist(const std::string& record, bool clean)
 {
     // A write after one not on disk yet, or after a save the journal does not follow, saves the whole archive.
-    if (clean && !record.empty() && OpenJournal() && journal_.Follows() && journal_.Append(record) != 0) {
+    if (clean && !record.empty() && journal_.Follows() && journal_.Append(record) != 0) {
         clsArchivio& engine = archive_->Engine();
         engine.RestoreFileName(engine.GetFileName(), false);
         if (journal_.Size() > static_cast<std::uint64_t>(JournalBytes) && !Checkpoint())

@@ -42,6 +42,7 @@ TEST(RemoteJournal, ARecordCutShortOrDamagedEndsTheJournal)
         std::ofstream(archive, std::ios::binary) << "archivio";
         std::vector<std::string> seen;
         const auto collect = [&](std::string_view record) { seen.emplace_back(record); };
+        std::uint64_t size = 0;
         {
             clsJournal journal;
             ASSERT_TRUE(journal.Open(archive, collect));
@@ -49,10 +50,10 @@ TEST(RemoteJournal, ARecordCutShortOrDamagedEndsTheJournal)
             for (const char* record : {"uno", "due", "tre"})
                 end = journal.Append(record);
             ASSERT_TRUE(journal.Durable(end));
+            size = journal.End();
         }
         EXPECT_TRUE(seen.empty());
         const std::string file = clsJournal::FileOf(archive);
-        const auto size = fs::file_size(file);
         if (each.cut > 0)
             fs::resize_file(file, size - static_cast<std::uintmax_t>(each.cut));
         if (each.changed > 0) {
