@@ -588,10 +588,20 @@ TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
     int age = 40;
     int next = 1000;
     std::mt19937 draw(4242);
+    // A host left by a failed check goes with the check.
+    struct clsKilled {
+        pid_t child;
+        ~clsKilled()
+        {
+            if (child > 0 && ::kill(child, SIGKILL) == 0)
+                ::waitpid(child, nullptr, 0);
+        }
+    };
     for (int round = 0; round < support::GiriUccisioni(20); ++round) {
         SCOPED_TRACE(round);
         const pid_t child = startHost();
         ASSERT_GT(child, 0);
+        const clsKilled killed{child};
         clsRemote remote;
         link(remote);
         // What the last host acknowledged is all there, and nothing beyond the request it was killed with.
@@ -633,12 +643,10 @@ TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
         while (support::ByteLavorati(child) < until)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
         stopped = true;
         writer.join();
     }
-    const pid_t last = startHost();
+    const clsKilled last{startHost()};
     {
         clsRemote remote;
         link(remote);
@@ -648,8 +656,6 @@ TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
         for (const int key : acknowledged)
             EXPECT_EQ(count(remote, "idPersona = " + std::to_string(key)), 1) << key;
     }
-    ::kill(last, SIGKILL);
-    ::waitpid(last, nullptr, 0);
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string().rfind(".host.qfa.", 0), 0u) << entry.path();
 }
