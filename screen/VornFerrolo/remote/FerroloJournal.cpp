@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace ferrolo {
@@ -161,9 +162,13 @@ bool clsJournal::Open(const std::string& archive, const std::function<void(std::
     file_ = FileOf(archive);
     std::error_code error;
     const bool existed = std::filesystem::exists(file_, error);
-    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0)
+    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
         return false;
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        fd_ = fd;
+    }
     if (!existed && !atomicfile::Sync(atomicfile::FolderOf(file_), true)) {
         Close();
         return false;
@@ -190,9 +195,14 @@ bool clsJournal::Open(const std::string& archive, const std::function<void(std::
 
 void clsJournal::Close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    int fd = -1;
+    {
+        // A sync may be reading it.
+        const std::lock_guard<std::mutex> guard(mutex_);
+        std::swap(fd, fd_);
+    }
+    if (fd >= 0)
+        ::close(fd);
     size_ = 0;
 }
 

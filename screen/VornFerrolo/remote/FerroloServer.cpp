@@ -350,6 +350,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
 {
     if (!active_ || packet == nullptr)
         return false;
+    // No record is appended beside this request but by it.
+    packet->Awaits = journal_.Appended();
     try {
         packet->SkipHeader();
         const int code = packet->UnPack_int();
@@ -438,7 +440,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             return true;
         }
         // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
-        if (answered && durable && archive_->GetModified() && !Persist(record, clean)) {
+        if (answered && durable && archive_->GetModified() && !Persist(*packet, record, clean)) {
             packet->Reset();
             packet->Pack_int(kRequestFailed);
         }
@@ -545,10 +547,12 @@ std::string TFerroloServer::JournalRecord(clsTcpPacket& packet, int code) const
     return Record(engine.LastObjectId(), code, statement.ToStdString());
 }
 
-bool TFerroloServer::Persist(const std::string& record, bool clean)
+bool TFerroloServer::Persist(clsTcpPacket& packet, const std::string& record, bool clean)
 {
     // A write after one not on disk yet, or after a save the journal does not follow, saves the whole archive.
-    if (clean && !record.empty() && journal_.Follows() && journal_.Append(record) != 0) {
+    const std::uint64_t end = clean && !record.empty() && journal_.Follows() ? journal_.Append(record) : 0;
+    if (end != 0) {
+        packet.Awaits = end;
         clsArchivio& engine = archive_->Engine();
         engine.RestoreFileName(engine.GetFileName(), false);
         if (journal_.Size() > static_cast<std::uint64_t>(JournalBytes) && !Checkpoint())
@@ -570,7 +574,7 @@ bool TFerroloServer::Checkpoint()
 void TFerroloServer::Settle(clsTcpPacket& packet)
 {
     try {
-        if (!journal_.Durable(journal_.Appended())) {
+        if (!journal_.Durable(packet.Awaits)) {
             CountError();
             packet.Reset();
             packet.Pack_int(kRequestFailed);

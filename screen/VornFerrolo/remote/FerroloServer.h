@@ -161,7 +161,7 @@ private:
     // The journal's record of a request run as it came: empty for one whose replay could differ.
     std::string JournalRecord(vsockets::clsTcpPacket& packet, int code) const;
     // Makes the write durable: by its record when the archive was clean before it, else by a save.
-    bool Persist(const std::string& record, bool clean);
+    bool Persist(vsockets::clsTcpPacket& packet, const std::string& record, bool clean);
     bool LoginNeeded() const;
     // Removing users: a connection only its own.
     void CheckRemoval(vsockets::clsTcpPacket& packet, int code) const;
