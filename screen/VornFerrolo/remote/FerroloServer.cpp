@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -275,12 +274,17 @@ void TFerroloServer::SetConnected(bool value)
         active_ = false;
     }
     if (value && archive_ != nullptr && archive_->GetConnected() && !archive_->GetArchive().empty()) {
-        // Writes acknowledged before a stop are replayed whether or not this run journals its own.
+        // Writes acknowledged before a stop are replayed whether or not this run journals its own; a journal that
+        // cannot be read keeps the server off, since a save would leave its records behind.
         std::error_code error;
         Lock();
-        if (SaveEachWrite || std::filesystem::exists(clsJournal::FileOf(archive_->GetArchive()), error))
-            OpenJournal();
+        const bool held = std::filesystem::exists(clsJournal::FileOf(archive_->GetArchive()), error);
+        const bool opened = (!SaveEachWrite && !held) || OpenJournal();
         UnLock();
+        if (held && !opened) {
+            switching = false;
+            return;
+        }
     }
     if (!value && journal_.IsOpen()) {
         Lock();

@@ -1,4 +1,5 @@
 #include "screen/VornFerrolo/remote/FerroloJournal.h"
+#include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,25 @@ TEST(RemoteJournal, ARestartFollowsTheSavedFile)
     clsJournal::Read(archive, [&](std::string_view record) { seen.emplace_back(record); });
     EXPECT_EQ(seen, std::vector<std::string>{"due"});
     fs::remove_all(folder);
+}
+
+// A journal that cannot be read keeps the server off: a save would leave its records behind.
+class RemoteJournalServer : public remotetest::RemoteFixture {};
+
+TEST_F(RemoteJournalServer, AJournalThatCannotBeReadKeepsTheServerOff)
+{
+    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+    Load(*serverArchive, "server.qfa");
+    fs::create_directories(clsJournal::FileOf(Path("server.qfa")));
+    server = std::make_unique<ferrolo::TFerroloServer>("server");
+    server->Host = "127.0.0.1";
+    server->SetFerroloArchive(serverArchive.get());
+    server->SetConnected(true);
+    EXPECT_FALSE(server->Connected());
+    fs::remove(clsJournal::FileOf(Path("server.qfa")));
+    server->SetConnected(true);
+    EXPECT_TRUE(server->Connected());
+    server->SetConnected(false);
 }
 
 }  // namespace
