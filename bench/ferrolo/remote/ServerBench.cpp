@@ -1,7 +1,8 @@
 // The engine server as a host runs it, with logins and every limit on: 1, 8, 32 and 64 clients each read a table
 // of 10^3 rows field by field (SqlGetIntFieldByName, SqlNext) on a connection of its own, against the same requests
 // sent to the plain loopback echo server; then 8 and 64 clients write rows into an archive of 10^5 rows, each
-// write saved before its answer and, beside it, the same writes without the saves.
+// write on disk before its answer (a synced record of the archive's journal) and, beside it, the same writes kept in
+// memory only.
 // Goals: the rate at 32 and 64 clients at least 0.8 of the rate at 8, and at least 0.5 of the echo's rate; the
 // saved writes at least 0.5 of the rate without saves.
 #include "engine/VornFerrolo/archive/clsArchivio.h"
@@ -36,9 +37,8 @@ using vornbase::clsString;
 
 constexpr int kRows = 1000;
 constexpr int kWriteRows = 100000;
-// Writes of each client: without saves, and saved (each save writes the whole archive).
+// Writes of each client, on disk before their answers or not.
 constexpr int kWrites = 50;
-constexpr int kSavedWrites = 5;
 
 // One client on its own connection, logged in.
 class Reader {
@@ -151,11 +151,23 @@ int main()
     }
     std::printf("%-8s %14s %14s %7s\n", "writers", "saved/s", "unsaved/s", "ratio");
     int next = 1000000;
+    // The writes on disk once the saved ones of the last round were answered.
+    int durable = 0;
     for (const int clients : {8, 64}) {
         double rates[2] = {};
         for (const bool saved : {true, false}) {
             server.SaveEachWrite = saved;
-            const int each = saved ? kSavedWrites : kWrites;
+            // The writes kept in memory by the round before are on disk before the round starts.
+            if (saved) {
+                server.Lock();
+                const bool folded = server.Checkpoint();
+                server.UnLock();
+                if (!folded) {
+                    std::printf("the archive could not be saved\n");
+                    return 1;
+                }
+            }
+            const int each = kWrites;
             std::vector<std::unique_ptr<Reader>> writers;
             std::vector<std::function<bool()>> writes;
             for (int c = 0; c < clients; ++c) {
@@ -164,6 +176,8 @@ int main()
                 next += each;
             }
             rates[saved ? 0 : 1] = Rate(writes, each);
+            if (saved)
+                durable = next - 1000000;
         }
         std::printf("%-8d %14.0f %14.0f %7.3f\n", clients, rates[0], rates[1], rates[0] / rates[1]);
     }
@@ -172,9 +186,22 @@ int main()
     archive.SetUserId(0);
     const int written = archive.SqlExecuteCount(clsString("select * from Scritte"));
     server.UnLock();
-    const bool whole = written == kWriteRows + next - 1000000;
+    bool whole = written == kWriteRows + next - 1000000;
     if (!whole)
         std::printf("the written table holds %d rows, not %d\n", written, kWriteRows + next - 1000000);
+    // What a start after a crash would find: the file with its journal.
+    {
+        ferrolo::TFerroloArchive fresh("fresh");
+        fresh.SetArchive(file);
+        fresh.SetConnected(true);
+        ferrolo::ReplayJournal(fresh);
+        fresh.SetUserId(0);
+        const int onDisk = fresh.SqlExecuteCount(clsString("select * from Scritte"));
+        if (onDisk < kWriteRows + durable) {
+            std::printf("the file and its journal hold %d rows, not at least %d\n", onDisk, kWriteRows + durable);
+            whole = false;
+        }
+    }
     server.SetConnected(false);
     std::error_code error;
     fs::remove_all(folder, error);

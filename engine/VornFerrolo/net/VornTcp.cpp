@@ -793,6 +793,8 @@ bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
         owner_->UnLockShared();
     else
         owner_->UnLock();
+    if (answered)
+        owner_->Settle(*packet);
     return answered;
 }
 

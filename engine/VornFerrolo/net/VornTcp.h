@@ -256,6 +256,9 @@ public:
     // evaluated under the shared lock, else under the lock alone. Asked under the shared lock; the read position
     // is left at the start.
     virtual bool Reads(clsTcpPacket&) { return false; }
+    // Work on an answered request after the lock is let go, before its reply is sent (waiting until what it saw
+    // is on disk); the reply may change. It raises nothing.
+    virtual void Settle(clsTcpPacket&) {}
 
     // Appends "dd/mm/yyyy hh:nn:ss", a tab, the text and CR LF to LogFile; nothing without a name.
     void Log(const clsString& text);

@@ -34,6 +34,22 @@ void SeparateAliases(clsString& text)
     }
 }
 
+// The statement as Execute reads it, and its first word.
+clsString Prepared(const clsString& statement, clsString& word)
+{
+    clsString text = Normalized(statement);
+    if (StartsWithNoCase(text, "select*")) {
+        text.InsertChar(7, ' ');
+        text.InsertChar(6, ' ');
+    }
+    SeparateAliases(text);
+    int end = 0;
+    while (end < text.Length() && std::isalpha(static_cast<unsigned char>(text.Text()[end])))
+        ++end;
+    word = text.Left(end);
+    return text;
+}
+
 } // namespace
 
 int clsSqlRowSet::Execute(const clsString& statement, int, bool firstOnly)
@@ -41,16 +57,8 @@ int clsSqlRowSet::Execute(const clsString& statement, int, bool firstOnly)
     if (statement.IsEmpty())
         return -1;
     try {
-        clsString text = Normalized(statement);
-        if (StartsWithNoCase(text, "select*")) {
-            text.InsertChar(7, ' ');
-            text.InsertChar(6, ' ');
-        }
-        SeparateAliases(text);
-        int end = 0;
-        while (end < text.Length() && std::isalpha(static_cast<unsigned char>(text.Text()[end])))
-            ++end;
-        const clsString word = text.Left(end);
+        clsString word;
+        const clsString text = Prepared(statement, word);
         if (SameNoCase(word, "select"))
             return Select(text, false, firstOnly);
         if (SameNoCase(word, "delete"))
@@ -64,6 +72,23 @@ int clsSqlRowSet::Execute(const clsString& statement, int, bool firstOnly)
         Clear();
         return -1;
     }
+}
+
+clsString clsSqlRowSet::InsertTarget(const clsString& statement)
+{
+    clsString word;
+    const clsString text = Prepared(statement, word);
+    if (!SameNoCase(word, "insert"))
+        return clsString();
+    const StatementParts parts = Cut(text, {"insert into ", "(", ")", "values(", ")"});
+    const std::vector<clsString> words = Words(text);
+    if (parts.Count() < 2 || words.size() < 3)
+        return clsString();
+    // The linked tables' pass-through reads the third word.
+    const int bracket = words[2].FindChar('(');
+    const clsString linked = bracket < 0 ? words[2] : words[2].Left(bracket);
+    const clsString table = parts.Get("insert into ");
+    return linked.ToStdString() == table.ToStdString() ? table : clsString();
 }
 
 } // namespace ferrolo

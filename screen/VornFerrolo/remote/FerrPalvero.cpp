@@ -383,6 +383,7 @@ bool TFerrPalvero::GetSetting()
             return value ? std::strtoll(value->c_str(), nullptr, 10) : fallback;
         };
         LoginTimeout = static_cast<int>(1000 * number("LoginTimeout", kDefaultLoginSeconds));
+        JournalBytes = number("JournalBytes", DefaultJournalBytes);
         MaxNotLoggedIn = static_cast<int>(number("MaxNotLoggedIn", kDefaultNotLoggedIn));
         const clsBounds user = DefaultUserBounds;
         const clsBounds all = DefaultServerBounds;

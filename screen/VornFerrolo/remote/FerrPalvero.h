@@ -5,8 +5,10 @@
 // the archive goes to the swap file and comes back from it when the file is there again. A peer must log in as one
 // of the section's users ("User=<name>:<stored password>"); only "NoUsers=1" serves peers without a login. Limits:
 // MaxClients (64), IdleTimeout in seconds (600, 0 never), MaxSheetCells (250000); with "Administrator=<user>" one
-// slot beyond MaxClients is kept for that user. Each request that changes the archive is saved before its answer
-// ("SaveEachWrite=0" leaves saving to Stop and the peers), and a save keeps the newest KeptBackups (10) backups.
+// slot beyond MaxClients is kept for that user. Each request that changes the archive is on disk before its answer,
+// an insert as a record of the archive's journal, folded into the file past JournalBytes (64 MiB), at the start and
+// at the stop ("SaveEachWrite=0" leaves saving to Stop and the peers), and a save keeps the newest KeptBackups (10)
+// backups.
 // Before its login a peer has LoginTimeout seconds (10) and shares MaxNotLoggedIn (16) slots; what a user's requests
 // hold is bounded by MaxUserCells, MaxUserVariableBytes, MaxUserQueries and MaxUserOwnRows, all users' by MaxCells,
 // MaxVariableBytes, MaxQueries and MaxOwnRows (the server's defaults). An entry's value is the whole rest of its

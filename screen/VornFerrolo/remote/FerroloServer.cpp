@@ -7,6 +7,7 @@
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsSqlRowSet.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -168,7 +169,51 @@ std::string ExportedTables(const clsArchivio& engine, const std::string& list)
     return tables;
 }
 
+// A journal record: the last object id given before the request, its code and its statement.
+std::string Record(std::uint32_t lastObject, int code, const std::string& statement)
+{
+    std::string record(8, '\0');
+    for (int i = 0; i < 4; ++i) {
+        record[static_cast<std::size_t>(i)] = static_cast<char>(lastObject >> (8 * i));
+        record[static_cast<std::size_t>(4 + i)] = static_cast<char>(static_cast<std::uint32_t>(code) >> (8 * i));
+    }
+    return record + statement;
+}
+
+std::uint32_t RecordNumber(std::string_view record, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(record[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// Runs the request of the record again as the archive's own user, its rows taking the object ids they took.
+void ReplayRecord(TFerroloArchive& archive, std::string_view record)
+{
+    if (record.size() < 8) {
+        vornbase::TracciaErrore("ReplayRecord", "record too short");
+        return;
+    }
+    clsArchivio& engine = archive.Engine();
+    engine.ReserveObjectId(static_cast<int>(RecordNumber(record, 0)));
+    const clsArchivio::clsThreadUser asUser(engine, 0);
+    archive.SetUserId(0);
+    const clsString statement = clsString::FromStdString(std::string(record.substr(8)));
+    if (RecordNumber(record, 4) == 78)
+        archive.SqlExecuteCount(statement);
+    else
+        archive.SqlExecute(statement);
+}
+
 }  // namespace
+
+int ReplayJournal(TFerroloArchive& archive)
+{
+    if (!archive.GetConnected() || archive.GetArchive().empty())
+        return 0;
+    return clsJournal::Read(archive.GetArchive(), [&](std::string_view record) { ReplayRecord(archive, record); });
+}
 
 std::string UserPasswordHash(const std::string& name, const std::string& password)
 {
@@ -227,6 +272,26 @@ void TFerroloServer::SetConnected(bool value)
     if (!value) {
         Disconnect(clsString("*"));
         active_ = false;
+    }
+    if (value && archive_ != nullptr && archive_->GetConnected() && !archive_->GetArchive().empty()) {
+        // Writes acknowledged before a stop are replayed whether or not this run journals its own; a journal that
+        // cannot be read keeps the server off, since a save would leave its records behind.
+        std::error_code error;
+        Lock();
+        const bool held = std::filesystem::exists(clsJournal::FileOf(archive_->GetArchive()), error);
+        const bool opened = (!SaveEachWrite && !held) || OpenJournal();
+        UnLock();
+        if (held && !opened) {
+            switching = false;
+            return;
+        }
+    }
+    if (!value && journal_.IsOpen()) {
+        Lock();
+        if (journal_.Size() > 0 && !Checkpoint())
+            Log(clsString("journal\tnot folded: the archive could not be saved"));
+        journal_.Close();
+        UnLock();
     }
     TVornTcpServer::SetConnected(value);
     active_ = value;
@@ -289,6 +354,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
 {
     if (!active_ || packet == nullptr)
         return false;
+    // No record is appended beside this request but by it.
+    packet->Awaits = journal_.Appended();
     try {
         packet->SkipHeader();
         const int code = packet->UnPack_int();
@@ -351,6 +418,12 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->UnPack_int();
         }
         const bool counted = !packet->Shared;
+        const bool durable = counted && SaveEachWrite;
+        // A journal opened here, before the request, when the server did not journal at its start.
+        if (durable && !journal_.IsOpen())
+            OpenJournal();
+        const bool clean = !archive_->GetModified();
+        const std::string record = durable ? JournalRecord(*packet, code) : std::string();
         const clsHeld before = counted ? Measure(packet->UserId) : clsHeld();
         if (counted && !WithinBounds(*packet, code, before)) {
             packet->Reset();
@@ -371,7 +444,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             return true;
         }
         // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
-        if (answered && !packet->Shared && SaveEachWrite && archive_->GetModified() && !SaveArchive()) {
+        if (answered && durable && archive_->GetModified() && !Persist(*packet, record, clean)) {
             packet->Reset();
             packet->Pack_int(kRequestFailed);
         }
@@ -429,6 +502,90 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     packet.Pack_int(user);
     archive_->SetUserId(user);
     return true;
+}
+
+bool TFerroloServer::OpenJournal()
+{
+    if (journal_.IsOpen())
+        return true;
+    if (archive_ == nullptr || !archive_->GetConnected() || archive_->GetArchive().empty())
+        return false;
+    int replayed = 0;
+    const bool opened = journal_.Open(archive_->GetArchive(), [&](std::string_view record) {
+        ReplayRecord(*archive_, record);
+        ++replayed;
+    });
+    if (!opened) {
+        Log(clsString::FromStdString("journal\tcannot be opened\t" + clsJournal::FileOf(archive_->GetArchive())));
+        return false;
+    }
+    if (replayed > 0)
+        Log(clsString::FromStdString("journal\treplayed\t" + std::to_string(replayed)));
+    // The records that follow describe changes to the file as it is in memory.
+    if (archive_->GetModified()) {
+        if (!Checkpoint())
+            Log(clsString("journal\tnot folded: the archive could not be saved"));
+    }
+    return true;
+}
+
+std::string TFerroloServer::JournalRecord(clsTcpPacket& packet, int code) const
+{
+    if (code != 77 && code != 78)
+        return std::string();
+    clsString statement;
+    packet.UnPack_string(statement);
+    packet.Rewind();
+    packet.SkipHeader();
+    packet.UnPack_int();
+    const clsString name = clsSqlRowSet::InsertTarget(statement);
+    const clsArchivio& engine = archive_->Engine();
+    const clsUser* system = engine.GetSystemUser();
+    const clsRowSet* table = name.IsEmpty() || system == nullptr ? nullptr : system->FindTable(name);
+    // An archive's table, the one the request finds, without formulas or a linked database: the insert reads
+    // nothing but its own text, and its replay writes the same row.
+    if (table == nullptr || engine.FindRowSet(name) != table || table->GetKind() != clsRowSet::KindTable ||
+        table->GetSourceTable() != nullptr || !table->TableInfo().ExternalDB.IsEmpty() ||
+        table->TableInfo().FieldTypes.FindChar('=') >= 0)
+        return std::string();
+    return Record(engine.LastObjectId(), code, statement.ToStdString());
+}
+
+bool TFerroloServer::Persist(clsTcpPacket& packet, const std::string& record, bool clean)
+{
+    // A write after one not on disk yet, or after a save the journal does not follow, saves the whole archive.
+    const std::uint64_t end = clean && !record.empty() && journal_.Follows() ? journal_.Append(record) : 0;
+    if (end != 0) {
+        packet.Awaits = end;
+        clsArchivio& engine = archive_->Engine();
+        engine.RestoreFileName(engine.GetFileName(), false);
+        if (journal_.Size() > static_cast<std::uint64_t>(JournalBytes) && !Checkpoint())
+            Log(clsString("journal\tnot folded: the archive could not be saved"));
+        return true;
+    }
+    return Checkpoint();
+}
+
+bool TFerroloServer::Checkpoint()
+{
+    if (!SaveArchive())
+        return false;
+    if (journal_.IsOpen() && !journal_.Restart())
+        Log(clsString::FromStdString("journal\tcannot be written\t" + clsJournal::FileOf(archive_->GetArchive())));
+    return true;
+}
+
+void TFerroloServer::Settle(clsTcpPacket& packet)
+{
+    try {
+        if (!journal_.Durable(packet.Awaits)) {
+            CountError();
+            packet.Reset();
+            packet.Pack_int(kRequestFailed);
+        }
+    } catch (...) {
+        vornbase::TracciaEccezione("TFerroloServer::Settle");
+    }
 }
 
 bool TFerroloServer::SaveArchive()
@@ -931,12 +1088,13 @@ bool TFerroloServer::Keeps(const std::string& file) const
     const fs::path own = fs::weakly_canonical(archive_->GetArchive(), error);
     if (target == own)
         return true;
-    // Its numbered backups ("name.~r_n") and a save's temporary file (".name.XXXXXX") beside it.
+    // Its numbered backups ("name.~r_n"), a save's temporary file (".name.XXXXXX") and its journal beside it.
     const std::string name = target.filename().string();
     const std::string ownName = own.filename().string();
     const std::string stem = own.stem().string();
     return target.parent_path() == own.parent_path() &&
-           (name.rfind(stem + ".~", 0) == 0 || name.rfind("." + ownName + ".", 0) == 0);
+           (name.rfind(stem + ".~", 0) == 0 || name.rfind("." + ownName + ".", 0) == 0 ||
+            target == fs::weakly_canonical(clsJournal::FileOf(own.string()), error));
 }
 
 }  // namespace ferrolo

@@ -8,6 +8,7 @@
 // With users, a shared password or RequireLogin, a connection must first log in: until then every command but 3 and
 // 25 is answered with the error code kNotLoggedIn alone and runs nothing.
 #include "engine/VornFerrolo/net/VornTcp.h"
+#include "screen/VornFerrolo/remote/FerroloJournal.h"
 
 #include <atomic>
 #include <chrono>
@@ -91,9 +92,17 @@ public:
     // query's current row, where the query holds no formula column: nothing another connection reaches changes.
     bool Reads(vsockets::clsTcpPacket& packet) override;
 
-    // Each request that changed the archive is saved before its answer (without a backup); a failed save answers
-    // kRequestFailed, the change kept in memory for the next save.
+    // Each request that changed the archive is on disk before its answer: an insert into one of the archive's
+    // tables as a record of the archive's journal, synced with those of the writers beside it, any other write as
+    // a save of the archive (without a backup) that also folds the journal in. What a reply saw is on disk before
+    // it goes. A failed save or sync answers kRequestFailed, the change kept in memory for the next save.
     bool SaveEachWrite = false;
+    // The journal is folded into the archive's file once its records pass this many bytes.
+    static constexpr std::int64_t DefaultJournalBytes = std::int64_t{64} << 20;
+    std::int64_t JournalBytes = DefaultJournalBytes;
+    // Saves the archive and starts its journal again; false when the archive could not be saved.
+    bool Checkpoint();
+    void Settle(vsockets::clsTcpPacket& packet) override;
     // The newest numbered backups ("name.~r_n") kept after a save of the archive, an export over a file or a
     // host's backup; 0 keeps them all.
     int KeptBackups = 0;
@@ -147,6 +156,12 @@ public:
 
 private:
     bool Login(vsockets::clsTcpPacket& packet);
+    // The journal of the archive opened, its records replayed and folded in; false when it cannot be had.
+    bool OpenJournal();
+    // The journal's record of a request run as it came: empty for one whose replay could differ.
+    std::string JournalRecord(vsockets::clsTcpPacket& packet, int code) const;
+    // Makes the write durable: by its record when the archive was clean before it, else by a save.
+    bool Persist(vsockets::clsTcpPacket& packet, const std::string& record, bool clean);
     bool LoginNeeded() const;
     // Removing users: a connection only its own.
     void CheckRemoval(vsockets::clsTcpPacket& packet, int code) const;
@@ -168,6 +183,7 @@ private:
     std::int64_t SheetCells() const;
 
     TFerroloArchive* archive_ = nullptr;
+    clsJournal journal_;
     std::atomic<bool> active_{false};
     int state_ = 0;
     std::string passwordHash_;
@@ -193,6 +209,10 @@ private:
     // All the logins of the user's account together; a user without an account alone.
     clsCounts AccountCounts(int user) const;
 };
+
+// Brings a loaded archive to what the records of its journal hold, as a starting server does; the files stay as
+// they are. The records replayed.
+int ReplayJournal(TFerroloArchive& archive);
 
 // The generated cases of the commands; false for a code without one.
 bool EvaluateCommand(TFerroloServer& server, TFerroloArchive& archive, vsockets::clsTcpPacket& packet, int code);

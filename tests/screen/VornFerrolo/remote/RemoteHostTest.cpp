@@ -3,6 +3,7 @@
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "screen/VornFerrolo/remote/FerrPalvero.h"
 #include "engine/platform/settings/IniSettings.h"
+#include "tests/support/Uccisioni.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <thread>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -377,7 +381,9 @@ TEST_F(RemoteHost, APeerCannotWriteTheHostsSettingsBackupOrSwapFile)
     EXPECT_EQ(fs::file_size(Path("scambio.qfa")), 7u);
 }
 
-// What the host acknowledged is in the archive's file: a fresh load after a crash finds it.
+// What the host acknowledged is in the archive's file and its journal: a fresh load after a crash, with the
+// journal's records, finds it. An insert into a table is a record; any other write saves the file, the records
+// before it folded in.
 TEST_F(RemoteHost, AnAcknowledgedWriteIsInTheFileBeforeItsAnswer)
 {
     InFolder here(folder);
@@ -387,38 +393,75 @@ TEST_F(RemoteHost, AnAcknowledgedWriteIsInTheFileBeforeItsAnswer)
     host.SetConnected(true);
     clsRemote remote;
     ASSERT_TRUE(remote.Link(hostPort));
-    const auto onDisk = [&](const char* where) {
+    const auto onDisk = [&](const std::string& where, bool withJournal) {
         TFerroloArchive fresh("fresh");
         fresh.SetArchive(Path("host.qfa"));
         fresh.SetConnected(true);
         EXPECT_TRUE(fresh.GetConnected());
-        return fresh.SqlExecuteCount(clsString("select * from Persone where ") + where);
+        if (withJournal)
+            ferrolo::ReplayJournal(fresh);
+        return fresh.SqlExecuteCount(clsString::FromStdString("select * from Persone where " + where));
     };
     const struct {
         const char* statement;
         const char* where;
         int rows;
+        // The rows of the archive's file alone.
+        int inFile;
     } writes[] = {
-        {"insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)", "idPersona = 4", 1},
-        {"update Persone set Nome = 'Gialli' where idPersona = 2", "Nome = 'Gialli'", 1},
-        {"delete from Persone where idPersona = 3", "idPersona = 3", 0},
+        {"insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)", "idPersona = 4", 1, 0},
+        {"insert into Persone (idPersona,Nome,Eta) values (5,'Blu',20)", "idPersona >= 4", 2, 0},
+        {"update Persone set Nome = 'Gialli' where idPersona = 2", "Nome = 'Gialli' or idPersona >= 4", 3, 3},
+        {"insert into Persone (idPersona,Nome,Eta) values (6,'Viola',30)", "idPersona >= 4", 3, 2},
+        {"delete from Persone where idPersona = 3", "idPersona = 3 or idPersona >= 4", 3, 3},
     };
     for (const auto& write : writes) {
         SCOPED_TRACE(write.statement);
         EXPECT_EQ(remote.Client.SqlExecute(clsString(write.statement)), 1);
-        EXPECT_EQ(onDisk(write.where), write.rows);
+        EXPECT_EQ(onDisk(write.where, true), write.rows);
+        EXPECT_EQ(onDisk(write.where, false), write.inFile);
     }
-    EXPECT_EQ(onDisk("idPersona > 0"), 3);
+    EXPECT_EQ(onDisk("idPersona > 0", true), 5);
     // A field written through a query of the table.
     const int query = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
     remote.Client.SqlSetTextFieldByName(query, clsString("Nome"), clsString("Rosa"), 0);
-    EXPECT_EQ(onDisk("Nome = 'Rosa'"), 1);
+    EXPECT_EQ(onDisk("Nome = 'Rosa'", false), 1);
     std::vector<std::string> beside;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().rfind("host.", 0) == 0)
             beside.push_back(entry.path().filename().string());
-    EXPECT_EQ(beside, std::vector<std::string>{"host.qfa"}) << "a write's save keeps no backup";
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"host.qfa", "host.qfa.giornale"})) << "a write's save keeps no backup";
     host.SetConnected(false);
+}
+
+// Records beyond JournalBytes are folded into the file: the journal holds none, the next insert is one again.
+TEST_F(RemoteHost, APassedJournalIsFoldedIntoTheFile)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\nJournalBytes=200\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    const auto inFile = [&] {
+        TFerroloArchive fresh("fresh");
+        fresh.SetArchive(Path("host.qfa"));
+        fresh.SetConnected(true);
+        const int records = ferrolo::ReplayJournal(fresh);
+        return std::to_string(fresh.SqlExecuteCount(clsString("select * from Persone"))) + " rows, " +
+               std::to_string(records) + " records";
+    };
+    const char* expected[] = {"4 rows, 1 records", "5 rows, 2 records", "6 rows, 0 records", "7 rows, 1 records"};
+    for (int key = 10; key < 14; ++key) {
+        EXPECT_EQ(remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + key +
+                                           ",'Neri',61)"),
+                  1);
+        EXPECT_EQ(inFile(), expected[key - 10]) << key;
+    }
+    host.SetConnected(false);
+    EXPECT_EQ(inFile(), "7 rows, 0 records");
 }
 
 TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
@@ -449,8 +492,6 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
     host.SetConnected(false);
 }
 
-// The host killed while writes come, again and again: after each restart every acknowledged row is there, beside
-// at most the one request that was on its way, and no file of an interrupted save is left.
 // Exports over one name and timed backups keep as few earlier copies as saves do.
 TEST_F(RemoteHost, ExportsAndTimedBackupsKeepFewCopies)
 {
@@ -518,10 +559,12 @@ TEST_F(RemoteHost, AConnectionWithoutAThreadIsRefusedAndLogged)
     ::waitpid(child, nullptr, 0);
 }
 
+// The host killed while writes come, again and again: after each restart every acknowledged row is there, beside
+// at most the one request that was on its way, and no file of an interrupted save is left.
 TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
 {
     InFolder here(folder);
-    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    WriteSettings(Section(0, 0) + "NoUsers=1\nJournalBytes=2000\n");
     const auto startHost = [] {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -536,55 +579,83 @@ TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
     const auto link = [&](clsRemote& remote) {
         WaitUntil([&] { return remote.Link(hostPort); });
     };
+    const auto count = [](clsRemote& remote, const std::string& where) {
+        return remote.Client.SqlExecuteCount(clsString::FromStdString("select * from Persone where " + where));
+    };
+    // Inserts (journal records) and, every seventh write, an update of the first person's age (a save).
     std::vector<int> acknowledged;
+    std::size_t lastRound = 0;
+    int age = 40;
     int next = 1000;
     std::mt19937 draw(4242);
-    for (int round = 0; round < 6; ++round) {
+    // A host left by a failed check goes with the check.
+    struct clsKilled {
+        pid_t child;
+        ~clsKilled()
+        {
+            if (child > 0 && ::kill(child, SIGKILL) == 0)
+                ::waitpid(child, nullptr, 0);
+        }
+    };
+    for (int round = 0; round < support::GiriUccisioni(20); ++round) {
         SCOPED_TRACE(round);
         const pid_t child = startHost();
         ASSERT_GT(child, 0);
-        {
-            clsRemote remote;
-            link(remote);
-            // What the last host acknowledged is all there, and nothing beyond the request it was killed with.
-            const int rows = remote.Client.SqlExecuteCount(clsString("select * from Persone where idPersona >= 1000"));
-            EXPECT_TRUE(rows == static_cast<int>(acknowledged.size()) ||
-                        rows == static_cast<int>(acknowledged.size()) + 1)
-                << rows << " of " << acknowledged.size();
-            for (const int key : acknowledged)
-                EXPECT_EQ(remote.Client.SqlExecuteCount(clsString("select * from Persone where idPersona = ") + key), 1)
-                    << key;
-            if (rows == static_cast<int>(acknowledged.size()) + 1)
-                acknowledged.push_back(next - 1);
-            const int writes = 2 + static_cast<int>(draw() % 8);
-            for (int w = 0; w < writes; ++w) {
-                const int key = next++;
-                ASSERT_EQ(remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") +
-                                                   key + ",'K',1)"),
-                          1);
-                acknowledged.push_back(key);
+        const clsKilled killed{child};
+        clsRemote remote;
+        link(remote);
+        // What the last host acknowledged is all there, and nothing beyond the request it was killed with.
+        const int rows = count(remote, "idPersona >= 1000");
+        ASSERT_TRUE(rows == static_cast<int>(acknowledged.size()) || rows == static_cast<int>(acknowledged.size()) + 1)
+            << rows << " of " << acknowledged.size();
+        // The earlier rounds' rows were looked at by the earlier rounds; they are counted.
+        for (std::size_t i = lastRound; i < acknowledged.size(); ++i)
+            EXPECT_EQ(count(remote, "idPersona = " + std::to_string(acknowledged[i])), 1) << acknowledged[i];
+        lastRound = acknowledged.size();
+        if (rows == static_cast<int>(acknowledged.size()) + 1)
+            acknowledged.push_back(next - 1);
+        const int ageNow = count(remote, "idPersona = 1 and Eta = " + std::to_string(age)) == 1 ? age : age + 1;
+        EXPECT_EQ(count(remote, "idPersona = 1 and Eta = " + std::to_string(ageNow)), 1) << age;
+        age = ageNow;
+        // Writes go on until the host is killed after a drawn amount of its work.
+        std::atomic<bool> stopped{false};
+        std::thread writer([&] {
+            for (int write = 1; !stopped; ++write) {
+                const bool insert = write % 7 != 0;
+                const clsString statement =
+                    insert ? clsString("insert into Persone (idPersona,Nome,Eta) values (") + next++ + ",'K',1)"
+                           : clsString("update Persone set Eta = ") + (age + 1) + " where idPersona = 1";
+                try {
+                    if (remote.Client.SqlExecute(statement) != 1)
+                        return;
+                } catch (const std::runtime_error&) {
+                    // The host is gone: the write was not acknowledged.
+                    return;
+                }
+                if (insert)
+                    acknowledged.push_back(next - 1);
+                else
+                    ++age;
             }
-            // One more on its way when the host dies.
-            vsockets::clsTcpPacket& packet = remote.Tcp.Packet;
-            packet.Reset();
-            packet.Pack_int(77);
-            packet.Pack_string(clsString("insert into Persone (idPersona,Nome,Eta) values (") + next++ + ",'K',1)");
-            remote.Tcp.SendPacket(&packet, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(draw() % 20));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ::waitpid(child, &status, 0);
-        }
+        });
+        const long long from = support::ByteLavorati(child);
+        const long long until = from + static_cast<long long>(draw() % 12000);
+        while (support::ByteLavorati(child) < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ::kill(child, SIGKILL);
+        stopped = true;
+        writer.join();
     }
-    const pid_t last = startHost();
-    clsRemote remote;
-    link(remote);
-    const int rows = remote.Client.SqlExecuteCount(clsString("select * from Persone where idPersona >= 1000"));
-    EXPECT_GE(rows, static_cast<int>(acknowledged.size()));
-    EXPECT_LE(rows, static_cast<int>(acknowledged.size()) + 1);
-    remote.Client.SetVornTcpClient(nullptr);
-    ::kill(last, SIGKILL);
-    ::waitpid(last, nullptr, 0);
+    const clsKilled last{startHost()};
+    {
+        clsRemote remote;
+        link(remote);
+        const int rows = count(remote, "idPersona >= 1000");
+        EXPECT_GE(rows, static_cast<int>(acknowledged.size()));
+        EXPECT_LE(rows, static_cast<int>(acknowledged.size()) + 1);
+        for (const int key : acknowledged)
+            EXPECT_EQ(count(remote, "idPersona = " + std::to_string(key)), 1) << key;
+    }
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string().rfind(".host.qfa.", 0), 0u) << entry.path();
 }
