@@ -896,7 +896,9 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
         clsTransaction scope(*sqlEngine);
         for (int indice = 0; indice < righe && lettura.prosegui; ++indice) {
             linea = indice + 1;
-            bar->SetPosition(linea);
+            // The bar repaints at each move: once every hundred rows is enough to show the reading go on.
+            if (linea % 100 == 0 || linea == righe)
+                bar->SetPosition(linea);
             lettura.Leggi(indice, Riga(std::move(csv[static_cast<std::size_t>(indice)])));
         }
         linea = 0;
