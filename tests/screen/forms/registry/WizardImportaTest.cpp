@@ -299,6 +299,35 @@ TEST_P(WizardImportaTest, ExpensesKeepTheirFiguresToTheCentWithTheirRegistration
     EXPECT_NE(Messaggi[1].find("al Movimento N." + std::to_string(primo)), std::string::npos) << Messaggi[1];
 }
 
+TEST_P(WizardImportaTest, AChapterWhoseRulesChangeTheEntryTakesTheYearModulesWay)
+{
+    Exec("insert into Causali(Nome) values('Dare')");
+    const std::string esercizio = std::to_string(idEsercizio);
+    Exec("insert into Capitoli(idEsercizio,Nome,Tipo,Ordine) values(" + esercizio + ",'Spese di incasso','U',90)");
+    const std::string spese = Text("select idCapitolo from Capitoli where Nome='Spese di incasso'");
+    // A collection of this chapter is reduced by its expenses, which become an entry of their own.
+    Exec("insert into Capitoli(idEsercizio,idGruppo,Nome,Tipo,Ordine,TipoSpese,idCapitoloSpese,ImportoSpese) values(" +
+         esercizio + "," + std::to_string(idGruppoFoglia) + ",'Incassi','E',91,-1," + spese + ",2)");
+    RefreshDataSet(damEsercizio->tblCapitoli);
+    TfrmWizardCondominioNew* form = Apri();
+    Scegli({File("spese.csv", Unisci({kSpeseIntestazione,
+                                      "1;10/01/2024;15/01/2024;05/01/2024;Prima;50;;Manutenzioni;F1;Banca Uno;",
+                                      "2;11/01/2024;16/01/2024;06/01/2024;Incasso;100;;Incassi;F2;Banca Uno;"}))});
+    ScegliPrimo("tabella di Manutenzioni");
+    ASSERT_TRUE(form->ImportaGestionalePrecedente()) << ::testing::PrintToString(Messaggi);
+    EXPECT_EQ(Spesa("Importo", "Prima"), "50");
+    EXPECT_EQ(Spesa("Importo", "Incasso"), "98");
+    EXPECT_EQ(Text("select Movimenti.Importo from Movimenti inner join Movimenti Base on "
+                   "Movimenti.idMovimentoBaseSpese=Base.idMovimento where Base.Note='Incasso' and Movimenti.idCapitolo=" +
+                   spese),
+              "2");
+    EXPECT_EQ(Int("select Numero from Movimenti where Note='Incasso'") - Int("select Numero from Movimenti where Note='Prima'"),
+              1);
+    EXPECT_EQ(Text("select sum(MovCC.Importo) from MovCC inner join Movimenti on MovCC.idMovimento=Movimenti.idMovimento "
+                   "where Movimenti.Note in('Prima','Incasso')"),
+              "150");
+}
+
 TEST_P(WizardImportaTest, PaymentsOfUnitHoldersGoToTheUnitTheRowNames)
 {
     const int rossi = Persona("DAmico Rita");
