@@ -194,6 +194,9 @@ public:
 
     // Used by TField.
     db::Value FieldValue(const TField& field) const;
+    // The value a data field reads on a record held as values (a forward-only row, an edited record), in place;
+    // null when the record is a stored row or the field is calculated.
+    const db::Value* HeldValue(const TField& field) const;
     // The stored cell a data field reads on a row held in the store; null when it reads a value (an edited record,
     // a calculated field, a forward-only row).
     const RowStore::Cell* FieldCell(const TField& field) const
