@@ -349,7 +349,7 @@ db::Value TDataSet::FieldValue(const TField& field) const
     return record.Calc != nullptr ? record.Calc[field.slot_] : db::Value();
 }
 
-const db::Value* TDataSet::HeldValue(const TField& field) const
+const db::Value* TDataSet::RecordValue(const TField& field) const
 {
     if (field.slot_ < 0 || field.kind_ != TFieldKind::fkData)
         return nullptr;
