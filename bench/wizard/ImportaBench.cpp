@@ -1,13 +1,14 @@
 // The import of the previous program's exports, offscreen, one run each, on SQLite and, with CONDAVERO_PG, on
-// PostgreSQL: an expenses export of 5,000 rows against appending the same entries through the year module and their
-// registrations through InserisciMovCC from ready values, in one transaction; a units export of 2,000 owners against
+// PostgreSQL: an expenses export of 5,000 rows against writing the same entries and registrations from ready values
+// by plain statements (the numbers reserved once, one prepared insert per entry and per registration, the account's
+// balance moved once, in one transaction), the rows of both sides compared; a units export of 2,000 owners against
 // pasting the same person and unit lines. Prints processor and wall times and their ratios.
 #include "bench/support/EseguiBench.h"
 #include "bench/support/AvvioBench.h"
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
 #include "screen/app/shell/FormScelta.h"
-#include "engine/business/PagamentiMovimenti.h"
+#include "engine/business/Conti.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -44,7 +45,81 @@ constexpr int kUnita = 2000;
 struct Esito {
     Tempo spese, speseBase, unita, unitaBase;
     bool ok = true;
+    std::string righe;
 };
+
+// Entries and registrations of one side, by the start of their note: how many and their cents.
+struct Righe {
+    long long movimenti = 0, centesimi = 0, registrazioni = 0, centesimiRegistrati = 0;
+    bool operator==(const Righe&) const = default;
+};
+
+long long Numero(const std::string& sql)
+{
+    const db::ResultSet r = sqlEngine->GetConnection()->Query(sql);
+    return r.RowCount() == 0 || r.Cells[0].IsNull() ? 0 : r.Cells[0].ToInt64();
+}
+
+Righe Conta(const std::string& inizio)
+{
+    const std::string dove = " where Movimenti.Note like '" + inizio + " %'";
+    Righe r;
+    r.movimenti = Numero("select count(*) from Movimenti" + dove);
+    r.centesimi = Numero("select sum(round(Importo*100)) from Movimenti" + dove);
+    const std::string registrate = " from MovCC inner join Movimenti on MovCC.idMovimento=Movimenti.idMovimento" + dove;
+    r.registrazioni = Numero("select count(*)" + registrate);
+    r.centesimiRegistrati = Numero("select sum(round(MovCC.Importo*100))" + registrate);
+    return r;
+}
+
+std::string Testo(const Righe& r)
+{
+    return std::to_string(r.movimenti) + " entries of " + std::to_string(r.centesimi) + " cents, " +
+           std::to_string(r.registrazioni) + " registrations of " + std::to_string(r.centesimiRegistrati) + " cents";
+}
+
+// The plain writing of the entries and their registrations, as the import writes them.
+void ScriviBase(int capitolo, int fornitore, int conto, int causale)
+{
+    db::TADOConnection& connessione = *sqlEngine->GetConnection();
+    const int primo = Gestione.ProssimoContatore(vornbase::clsString("M1"), 0, 0, 0, kSpese) - kSpese + 1;
+    const std::string giorno = "2024-01-08";
+    const std::string condominio = std::to_string(Gestione.idCondominio);
+    const int anno = SelectInt("select idEsercizio from Esercizi where idCondominio=" + condominio + " and Inizio<=" +
+                               DbDate(db::TDateTime{45300}, false) + " and Fine>=" + DbDate(db::TDateTime{45300}, false));
+    int progressivo = anno == 0 ? 0
+                                : SelectInt("select max(Progressivo) from MovCC where idCondominio=" + condominio +
+                                            " and idEsercizioReg=" + std::to_string(anno));
+    const auto id = [](int valore) { return valore == 0 ? db::Value() : db::Value(valore); };
+    std::int64_t totale = 0;
+    for (int i = 0; i < kSpese; ++i) {
+        const db::Currency importo = db::Currency::FromScaled((123456 + i) * 100);
+        const db::ResultSet nuovo = connessione.Query(
+            "insert into Movimenti(Derivato,Tipo,idGestione,idEsercizio,Data,bNonRipartire,bIgnora,bNoCC,bNoStato,"
+            "bNoAC,bForzaCertificazione,Importo,idCapitolo,idUnita,Note,Numero,idFornitore,NumeroDocumento,"
+            "DataDocumento,Acconti,Pagato,PagatoRit,AccontiEse,PagatoEse,PagatoRitEse,AccontiGes,PagatoGes,"
+            "PagatoRitGes) values(0,1,:g,:e,:d,:f,:f,:f,:f,:f,:f,:i,:c,null,:n,:num,:forn,:doc,:d,0,0,0,0,0,0,0,0,0) "
+            "returning idMovimento",
+            {{"g", Gestione.idGestione}, {"e", Gestione.idEsercizio}, {"d", db::Value(giorno)}, {"f", false},
+             {"i", importo}, {"c", capitolo}, {"n", db::Value("Base " + std::to_string(i))}, {"num", primo + i},
+             {"forn", fornitore}, {"doc", db::Value("B" + std::to_string(i))}});
+        if (nuovo.RowCount() != 1) {
+            std::fprintf(stderr, "bench: entry %d not written\n", i);
+            std::exit(1);
+        }
+        connessione.Execute(
+            "insert into MovCC(idCondominio,idEsercizio,idEsercizioReg,Progressivo,idMovimento,idConto,idCausale,Data,"
+            "Importo,CodiceTributoF24,Descrizione,Verificato,IgnoraMovCC) values(:cond,:e,:reg,:prog,:m,:conto,:cau,:d,"
+            ":i,null,:descr,:f,:f)",
+            {{"cond", Gestione.idCondominio}, {"e", Gestione.idEsercizio}, {"reg", id(anno)},
+             {"prog", id(anno == 0 ? 0 : ++progressivo)}, {"m", nuovo.Cells[0]}, {"conto", conto}, {"cau", causale},
+             {"d", db::Value(giorno)}, {"i", importo}, {"descr", db::Value("bonifico")}, {"f", false}});
+        totale += importo.Val;
+    }
+    RegistraSuSaldo(conto, causale, db::Currency::FromScaled(totale));
+    EseguiBench("update Gestioni set bErroreRiparto=" + std::string(sqlEngine->SqlTrue()) +
+                " where idGestione=" + std::to_string(Gestione.idGestione));
+}
 
 double Rapporto(double a, double b)
 {
@@ -131,41 +206,27 @@ Esito UnaMisura(const std::string& connessione, const std::string& cartella)
     const int fornitore = SelectInt("select idFornitore from Fornitori where Ditta='Idraulica Blu'");
     const int causale = SelectInt("select idCausale from Causali where Nome='Dare'");
 
-    // The same entries and registrations from ready values.
-    db::TDataSet* movimenti = form->tblMovimentiConsuntivo;
-    if (!movimenti->Active())
-        movimenti->Open();
-    const db::TDateTime data{45300};
     esito.speseBase = bench::Misura([&] {
         clsTransaction scope(*sqlEngine);
-        for (int i = 0; i < kSpese; ++i) {
-            movimenti->Append();
-            SetFieldAsDateTime(movimenti, "Data", data.Val);
-            SetFieldAsCurrency(movimenti, "Importo", db::Currency::FromScaled(123456 + i));
-            SetFieldAsId(movimenti, "idCapitolo", capitolo);
-            SetFieldAsId(movimenti, "idFornitore", fornitore);
-            SetFieldAsClsString(movimenti, "Note", vornbase::clsString(("Base " + std::to_string(i)).c_str()));
-            SetFieldAsClsString(movimenti, "NumeroDocumento", vornbase::clsString(std::to_string(i).c_str()));
-            SetFieldAsDateTime(movimenti, "DataDocumento", data.Val);
-            movimenti->Post();
-            InserisciMovCC(Gestione.idEsercizio, GetFieldAsInt(movimenti, "idMovimento"), conto, causale, data,
-                           db::Currency::FromScaled(123456 + i), vornbase::clsString(), vornbase::clsString("bonifico"),
-                           false);
-        }
+        ScriviBase(capitolo, fornitore, conto, causale);
         esito.ok = scope.Commit() && esito.ok;
     });
     std::string spese = "Protoc.;Dt.compet.;Dt.pagam.;Dt.fattur.;Descrizione;Importo;Fornitore;Conto;Documento;"
                         "Risorsa;Rif.pag.;Imprevisto;Ripartizione;Scadenza;Note interne;Riconciliato\r\n";
     for (int i = 0; i < kSpese; ++i) {
         char importo[32];
-        std::snprintf(importo, sizeof importo, "%d,%04d", (123456 + i) / 10000, (123456 + i) % 10000);
+        std::snprintf(importo, sizeof importo, "%d,%02d", (123456 + i) / 100, (123456 + i) % 100);
         spese += std::to_string(i) + ";08/01/2024;08/01/2024;08/01/2024;Import " + std::to_string(i) + ";" + std::string(importo) +
-                 ";Idraulica Blu;Manutenzioni;" + std::to_string(i) + ";Banca Uno;bonifico;;;;;\r\n";
+                 ";Idraulica Blu;Manutenzioni;I" + std::to_string(i) + ";Banca Uno;bonifico;;;;;\r\n";
     }
     const std::string fileSpese = Scrivi(cartella, "spese.csv", spese);
     esito.spese = bench::Misura([&] { esito.ok = Importa(form, fileSpese) && esito.ok; });
-    esito.ok = esito.ok && SelectInt("select count(*) from MovCC") == 2 * kSpese &&
-               SelectInt("select count(*) from Movimenti where Note like 'Import %'") == kSpese;
+    // Both sides wrote every row, the same cents.
+    const Righe base = Conta("Base");
+    const Righe importate = Conta("Import");
+    esito.righe = "floor " + Testo(base) + "; import " + Testo(importate);
+    esito.ok = esito.ok && base == importate && base.movimenti == kSpese && base.registrazioni == kSpese &&
+               base.centesimi > 0;
     delete form;
 
     // Units: the same owners pasted as the import writes them, on a condominium of their own.
@@ -203,10 +264,10 @@ Esito UnaMisura(const std::string& connessione, const std::string& cartella)
 
 void Stampa(const char* nome, const Esito& e)
 {
-    std::printf("%s expenses: appended from ready values %.3f s (cpu %.3f s), imported %.3f s (cpu %.3f s), ratio %.2f "
-                "on processor time (%.2f wall; target at most 1.3)\n",
-                nome, e.speseBase.Muro, e.speseBase.Cpu, e.spese.Muro, e.spese.Cpu, Rapporto(e.spese.Cpu, e.speseBase.Cpu),
-                Rapporto(e.spese.Muro, e.speseBase.Muro));
+    std::printf("%s expenses: written by plain statements %.3f s (cpu %.3f s), imported %.3f s (cpu %.3f s), ratio %.2f "
+                "wall (%.2f on processor time; target at most 3, under 10 s)\n  %s\n",
+                nome, e.speseBase.Muro, e.speseBase.Cpu, e.spese.Muro, e.spese.Cpu, Rapporto(e.spese.Muro, e.speseBase.Muro),
+                Rapporto(e.spese.Cpu, e.speseBase.Cpu), e.righe.c_str());
     std::printf("%s units: the same lines pasted %.3f s (cpu %.3f s), imported %.3f s (cpu %.3f s), ratio %.2f on "
                 "processor time (%.2f wall; target at most 1.2)\n",
                 nome, e.unitaBase.Muro, e.unitaBase.Cpu, e.unita.Muro, e.unita.Cpu, Rapporto(e.unita.Cpu, e.unitaBase.Cpu),

@@ -67,18 +67,33 @@ std::string DataBreve(db::TDateTime data)
 
 }  // namespace
 
+std::string TestoDocumentoDuplicato(const clsString& documento, db::TDateTime dataDocumento, db::TDataSet* altro)
+{
+    return "Avviso: hai gi\xE0 registrato il documento di questo Fornitore:\n\ndocumento Numero " +
+           documento.ToStdString() + " del " + DataBreve(dataDocumento) + "\n\nregistrato il " +
+           DataBreve(DataCampo(altro, "Data")) + " al Movimento N." + GetFieldAsString(altro, "Numero").ToStdString() +
+           "\n\n" + GetFieldAsString(altro, "Condominio").ToStdString() + "\n" +
+           GetFieldAsString(altro, "Esercizio").ToStdString() + " " + GetFieldAsString(altro, "Gestione").ToStdString();
+}
+
+void TieniDataLavoroNelPeriodo(clsGestione& app)
+{
+    // Today there, else the period's nearer end.
+    const db::TDateTime inizio = DataContesto(app.InizioGes);
+    const db::TDateTime fine = DataContesto(app.FineGes);
+    if (app.DataLavoro < inizio.Val || (fine.Val > 0 && app.DataLavoro > fine.Val)) {
+        const double oggi = Oggi().Val;
+        app.DataLavoro = oggi < inizio.Val ? inizio.Val : fine.Val > 0 && oggi > fine.Val ? fine.Val : oggi;
+    }
+}
+
 void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, const db::TDateTime* data)
 {
     SetFieldAsInt(dataSet, "Derivato", 0);
     SetFieldAsInt(dataSet, "Tipo", tipo);
     if (app != nullptr) {
         const db::TDateTime inizio = DataContesto(app->InizioGes);
-        // The working day stays inside the account's period: today there, else the period's nearer end.
-        const db::TDateTime fine = DataContesto(app->FineGes);
-        if (app->DataLavoro < inizio.Val || (fine.Val > 0 && app->DataLavoro > fine.Val)) {
-            const double oggi = Oggi().Val;
-            app->DataLavoro = oggi < inizio.Val ? inizio.Val : fine.Val > 0 && oggi > fine.Val ? fine.Val : oggi;
-        }
+        TieniDataLavoroNelPeriodo(*app);
         SetFieldAsInt(dataSet, "idGestione", app->idGestione);
         SetFieldAsInt(dataSet, "idEsercizio", app->idEsercizio);
         SetFieldAsId(dataSet, "idLavoro", app->idLavoro);
@@ -285,17 +300,9 @@ void AggiornaDatiMovimento(db::TDataSet* dataSet)
                     " and Movimenti.NumeroDocumento=" + DbString(documento) +
                     " and Movimenti.DataDocumento=" + DbDate(dataDocumento, false),
                 false));
-            if (altro != nullptr && !altro->IsEmpty()) {
-                db::TDataSet* a = altro.get();
-                const std::string testo =
-                    "Avviso: hai gi\xE0 registrato il documento di questo Fornitore:\n\ndocumento Numero " +
-                    documento.ToStdString() + " del " + DataBreve(dataDocumento) + "\n\nregistrato il " +
-                    DataBreve(DataCampo(a, "Data")) + " al Movimento N." +
-                    GetFieldAsString(a, "Numero").ToStdString() + "\n\n" +
-                    GetFieldAsString(a, "Condominio").ToStdString() + "\n" +
-                    GetFieldAsString(a, "Esercizio").ToStdString() + " " + GetFieldAsString(a, "Gestione").ToStdString();
-                condavero::MostraMessaggio(clsString(testo.c_str()), false, false);
-            }
+            if (altro != nullptr && !altro->IsEmpty())
+                condavero::MostraMessaggio(clsString(TestoDocumentoDuplicato(documento, dataDocumento, altro.get()).c_str()),
+                                           false, false);
         }
     }
     if (capitolo == 0)

@@ -5,12 +5,20 @@
 
 #include "engine/VornBase/clsString.h"
 
+#include <string>
+
 class clsGestione;
 
 namespace db {
 class TDataSet;
 }
 
+// The warning that the supplier's document is already registered, on the entry `altro` (its Numero, Data,
+// Condominio, Esercizio and Gestione).
+std::string TestoDocumentoDuplicato(const vornbase::clsString& documento, db::TDateTime dataDocumento,
+                                    db::TDataSet* altro);
+// The working day stays inside the management account's period.
+void TieniDataLavoroNelPeriodo(clsGestione& app);
 // Without a date a budget entry starts on the management account's first day, an actual one on the working date.
 void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, const db::TDateTime* data);
 // Appends a copy of the current entry with its withholding rows and derived amounts; false after an error shown.

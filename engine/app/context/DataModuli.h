@@ -191,6 +191,9 @@ public:
     ~clsModuliDati();
 };
 
+// An entry saved or deleted moves its account's balances: the account is to recalculate until its next complete run.
+void SegnaDaRicalcolare(int idGestione);
+
 // True while the three context cursors are being moved to a management account.
 bool UltimaSceltaSospesa();
 

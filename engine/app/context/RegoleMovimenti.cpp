@@ -52,6 +52,8 @@ struct Sblocca {
     }
 };
 
+}  // namespace
+
 // An entry saved or deleted moves its account's balances: the account is to recalculate until its next complete
 // run, and the main window's caption says so at once when it is the current one; a year already carried says it
 // once the save has ended.
@@ -70,8 +72,6 @@ void SegnaDaRicalcolare(int idGestione)
     }
     NotaModificaEsercizioRiportato(idGestione);
 }
-
-}  // namespace
 
 void TdamEsercizio::LegaRegoleMovimenti()
 {

@@ -319,7 +319,13 @@ public:
             ColumnInfo& info = columns_[c];
             if (info.Type == TFieldType::ftUnknown && sqlite3_column_type(stmt_, static_cast<int>(c)) != SQLITE_NULL)
                 info.Type = TypeFromStorage(sqlite3_column_type(stmt_, static_cast<int>(c)));
-            row[c] = ReadCell(stmt_, static_cast<int>(c), info.Type);
+            // A text takes the room of the text the same column held some rows before.
+            const RowStore::Cell cell = StepCell(stmt_, static_cast<int>(c));
+            if (cell.Type == RowStore::Kind::Text && info.Type != TFieldType::ftDate &&
+                info.Type != TFieldType::ftDateTime && info.Type != TFieldType::ftTime)
+                row[c].AssignText(cell.View());
+            else
+                row[c] = CellValue(cell, info.Type);
         }
         return true;
     }

@@ -349,6 +349,14 @@ db::Value TDataSet::FieldValue(const TField& field) const
     return record.Calc != nullptr ? record.Calc[field.slot_] : db::Value();
 }
 
+const db::Value* TDataSet::RecordValue(const TField& field) const
+{
+    if (field.slot_ < 0 || field.kind_ != TFieldKind::fkData)
+        return nullptr;
+    const RecordRef record = ActiveRecord();
+    return record.Data != nullptr ? &record.Data[field.slot_] : nullptr;
+}
+
 const RowStore::Cell* TDataSet::RecordCell(const TField& field) const
 {
     if (field.slot_ < 0 || field.kind_ != TFieldKind::fkData)

@@ -194,6 +194,17 @@ public:
 
     // Used by TField.
     db::Value FieldValue(const TField& field) const;
+    // The value a data field reads on a record held as values (a forward-only row, an edited record), in place;
+    // null when the record is a stored row or the field is calculated.
+    const db::Value* HeldValue(const TField& field) const
+    {
+        if (state_ == TDataSetState::dsBrowse && display_ == kNoDisplay && forwardOnly_ && pos_ >= 0 &&
+            static_cast<std::size_t>(pos_) < order_.size() && field.slot_ >= 0 && field.kind_ == TFieldKind::fkData)
+            return &forwardRow_[static_cast<std::size_t>(field.slot_)];
+        return RecordValue(field);
+    }
+    // The same through the current record, whatever the state.
+    const db::Value* RecordValue(const TField& field) const;
     // The stored cell a data field reads on a row held in the store; null when it reads a value (an edited record,
     // a calculated field, a forward-only row).
     const RowStore::Cell* FieldCell(const TField& field) const
@@ -202,6 +213,9 @@ public:
         if (state_ == TDataSetState::dsBrowse && display_ == kNoDisplay && !forwardOnly_ && pos_ >= 0 &&
             field.slot_ >= 0 && field.kind_ == TFieldKind::fkData)
             return &rows_->At(order_[static_cast<std::size_t>(pos_)], static_cast<std::size_t>(field.slot_));
+        // A forward-only row is held as values.
+        if (state_ == TDataSetState::dsBrowse && forwardOnly_)
+            return nullptr;
         return RecordCell(field);
     }
     // `internal` writes past ReadOnly (link fields, values the database gives back).

@@ -58,6 +58,8 @@ std::int64_t TField::AsLargeInt() const
             std::from_chars(text.data(), text.data() + text.size(), v).ptr == text.data() + text.size())
             return v;
     }
+    if (const db::Value* held = dataSet_->HeldValue(*this))
+        return held->ToInt64();
     return dataSet_->FieldValue(*this).ToInt64();
 }
 
@@ -70,7 +72,10 @@ std::string TField::AsString() const
         if (cell->Type == RowStore::Kind::Int && IsIntegerType(type_))
             return std::to_string(cell->Int);
     }
-    const db::Value& v = dataSet_->FieldValue(*this);
+    // A forward-only row is read in place; any other record through a copy of its value.
+    const db::Value* held = dataSet_->HeldValue(*this);
+    const db::Value copy = held != nullptr ? db::Value() : dataSet_->FieldValue(*this);
+    const db::Value& v = held != nullptr ? *held : copy;
     if (type_ == TFieldType::ftDate && v.Is<TDateTime>())
         return FormatItalianDateTime(v.Get<TDateTime>(), false);
     if (type_ == TFieldType::ftTime && v.Is<TDateTime>())
@@ -108,6 +113,8 @@ double TField::AsFloat() const
             break;
         }
     }
+    if (const db::Value* held = dataSet_->HeldValue(*this))
+        return held->ToDouble();
     return dataSet_->FieldValue(*this).ToDouble();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -29,6 +30,15 @@ public:
     Value(const char* v) : data_(std::string(v)) {}
     Value(TDateTime v) : data_(v) {}
     Value(Blob v) : data_(std::move(v)) {}
+
+    // Puts the text in place of the value, in the room of the text it held when it held one.
+    void AssignText(std::string_view text)
+    {
+        if (auto* held = std::get_if<std::string>(&data_))
+            held->assign(text);
+        else
+            data_ = std::string(text);
+    }
 
     bool IsNull() const { return data_.index() == 0; }
     template <class T> bool Is() const { return std::holds_alternative<T>(data_); }

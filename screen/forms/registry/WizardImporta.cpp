@@ -4,7 +4,11 @@
 
 #include "engine/app/context/DataModuli.h"
 #include "engine/app/context/Gestione.h"
+#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/business/Conti.h"
+#include "engine/business/Movimenti.h"
 #include "engine/business/PagamentiMovimenti.h"
+#include "engine/business/Regole.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
@@ -18,6 +22,7 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -27,6 +32,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -114,14 +122,16 @@ std::string TestoSaldo(db::Currency importo)
     return (importo.Val < 0 ? "-" : "") + std::to_string(valore / 10000) + "," + decimali;
 }
 
-// The id found by one parameter of text (the statement names it ":nome"); 0 when none.
-int IdPerNome(const std::string& sql, const std::string& nome)
+// The id found by one parameter of text (the statement names it ":nome"); 0 when none. Each name is asked once.
+int IdPerNome(std::map<std::string, int>& trovati, const std::string& sql, const std::string& nome)
 {
+    if (const auto trovato = trovati.find(nome); trovato != trovati.end())
+        return trovato->second;
     const clsString utf8 = clsString::FromStdString(nome).ToUtf8();
     const db::ResultSet righe = sqlEngine->GetConnection()->Query(sql, {{"nome", db::Value(utf8.ToStdString())}});
-    if (righe.RowCount() == 0 || righe.Cells[0].IsNull())
-        return 0;
-    return static_cast<int>(righe.Cells[0].ToInt64());
+    const int id = righe.RowCount() == 0 || righe.Cells[0].IsNull() ? 0 : static_cast<int>(righe.Cells[0].ToInt64());
+    trovati.emplace(nome, id);
+    return id;
 }
 
 // How a header is tested: the whole text, a part of it or its start, without regard to case.
@@ -399,24 +409,23 @@ private:
             }
             return;
         }
-        const int persona = IdPerNome("select idPersona from Persone where idCondominio=" +
-                                          std::to_string(Gestione.idCondominio) + " and Nominativo=:nome",
-                                      riga[5]);
-        const int unita = persona != 0 ? form_.UnitaDiPersona(persona, clsString::FromStdString(riga[4])) : 0;
-        const db::Currency importo = LeggiImporto(riga, 7);
-        const db::TDateTime data = LeggiData(riga, 2);
-        const int movimento = NuovoMovimento([&](db::TDataSet* m) {
-            SetFieldAsDateTime(m, "Data", data.Val);
-            SetFieldAsCurrency(m, "Importo", importo);
-            SetFieldAsId(m, "idCapitolo", capitolo_);
-            SetFieldAsId(m, "idPersona", persona);
-            SetFieldAsId(m, "idUnita", unita);
-            SetFieldAsClsString(m, "Note", clsString::FromStdString(riga[6]));
-        });
-        if (movimento == 0)
-            return;
-        const int conto = form_.TrovaOCreaConto(clsString::FromStdString(riga[8]));
-        Registra(movimento, conto, causale_, LeggiData(riga, 3), importo, riga[10]);
+        Voce voce;
+        voce.linea = indice + 1;
+        voce.persona = IdPerNome(persone_per_nome_,
+                                 "select idPersona from Persone where idCondominio=" +
+                                     std::to_string(Gestione.idCondominio) + " and Nominativo=:nome",
+                                 riga[5]);
+        voce.unita = voce.persona != 0 ? form_.UnitaDiPersona(voce.persona, clsString::FromStdString(riga[4])) : 0;
+        voce.capitolo = capitolo_;
+        voce.importo = LeggiImporto(riga, 7);
+        voce.data = LeggiData(riga, 2);
+        voce.note = riga[6];
+        voce.registra = true;
+        voce.conto = form_.TrovaOCreaConto(clsString::FromStdString(riga[8]));
+        voce.causale = causale_;
+        voce.dataPagamento = LeggiData(riga, 3);
+        voce.descrizione = riga[10];
+        voci_.push_back(std::move(voce));
     }
 
     void MovimentiFornitori(int indice, const Riga& riga)
@@ -433,36 +442,343 @@ private:
         }
         if (riga[2].empty())
             return;
-        const int fornitore = IdPerNome("select idFornitore from Fornitori where Ditta=:nome", riga[7]);
-        const int capitolo = form_.TrovaOCreaCapitolo(clsString::FromStdString(riga[8]));
-        const db::Currency importo = LeggiImporto(riga, 6);
-        const db::TDateTime data = LeggiData(riga, 2);
-        const db::TDateTime documento = LeggiData(riga, 4);
-        const int movimento = NuovoMovimento([&](db::TDataSet* m) {
-            SetFieldAsDateTime(m, "Data", data.Val);
-            SetFieldAsCurrency(m, "Importo", importo);
-            SetFieldAsId(m, "idCapitolo", capitolo);
-            SetFieldAsId(m, "idFornitore", fornitore);
-            SetFieldAsClsString(m, "Note", clsString::FromStdString(riga[5]));
-            SetFieldAsClsString(m, "NumeroDocumento", clsString::FromStdString(riga[9]));
-            SetFieldAsDateTime(m, "DataDocumento", documento.Val);
-        });
-        if (movimento == 0 || riga[3].empty())
-            return;
-        const int conto = form_.TrovaOCreaConto(clsString::FromStdString(riga[10]));
-        Registra(movimento, conto, causale_, LeggiData(riga, 3), importo, riga[11]);
+        Voce voce;
+        voce.linea = indice + 1;
+        voce.fornitori = true;
+        voce.fornitore = IdPerNome(fornitori_per_nome_, "select idFornitore from Fornitori where Ditta=:nome", riga[7]);
+        voce.capitolo = form_.TrovaOCreaCapitolo(clsString::FromStdString(riga[8]));
+        voce.importo = LeggiImporto(riga, 6);
+        voce.data = LeggiData(riga, 2);
+        voce.dataDocumento = LeggiData(riga, 4);
+        voce.note = riga[5];
+        voce.documento = riga[9];
+        if (!riga[3].empty()) {
+            voce.registra = true;
+            voce.conto = form_.TrovaOCreaConto(clsString::FromStdString(riga[10]));
+            voce.causale = causale_;
+            voce.dataPagamento = LeggiData(riga, 3);
+            voce.descrizione = riga[11];
+        }
+        voci_.push_back(std::move(voce));
     }
 
-    // An actual entry through the year module, with its posting rules; its id.
-    template <class Campi>
-    int NuovoMovimento(Campi&& campi)
+public:
+    // The entries read, written once the whole file has been read: at once when none asks anything of the year
+    // module's rules, else one by one through them. `linea` names the row being written.
+    void ScriviMovimenti(int& linea)
     {
+        if (voci_.empty())
+            return;
         db::TDataSet* movimenti = form_.tblMovimentiConsuntivo;
         if (!movimenti->Active())
             movimenti->Open();
+        const bool automatica = damEsercizio != nullptr && damEsercizio->bRegistrazioneAutomatica;
+        if (!automatica && std::all_of(voci_.begin(), voci_.end(), [this](const Voce& v) { return Semplice(v); })) {
+            ScriviInsieme();
+            RefreshDataSet(movimenti);
+            return;
+        }
+        for (const Voce& voce : voci_) {
+            linea = voce.linea;
+            const int movimento = NuovoMovimento(voce);
+            if (movimento != 0 && voce.registra)
+                Registra(movimento, voce.conto, voce.causale, voce.dataPagamento, voce.importo, voce.descrizione);
+        }
+        linea = 0;
+    }
+
+private:
+    // One entry of a movements export with its names resolved; with a registration when it was paid.
+    struct Voce {
+        int linea = 0;
+        bool fornitori = false;
+        db::TDateTime data;
+        db::Currency importo;
+        int capitolo = 0;
+        int fornitore = 0;
+        int persona = 0;
+        int unita = 0;
+        std::string note;
+        std::string documento;
+        db::TDateTime dataDocumento;
+        bool registra = false;
+        int conto = 0;
+        int causale = 0;
+        db::TDateTime dataPagamento;
+        std::string descrizione;
+    };
+
+    // What the rules after posting read of a chapter.
+    struct Capitolo {
+        clsFlagsCapitolo flags;
+        bool autoPagato = false;
+        bool spese = false;
+    };
+
+    const Capitolo& DatiCapitolo(int id)
+    {
+        auto trovato = capitoli_.find(id);
+        if (trovato != capitoli_.end())
+            return trovato->second;
+        Capitolo capitolo;
+        capitolo.flags.Carica(id);
+        const db::ResultSet riga = sqlEngine->GetConnection()->Query(
+            "select bAutoPagato,TipoSpese,idCapitoloSpese from Capitoli where idCapitolo=" + std::to_string(id));
+        if (riga.RowCount() == 1) {
+            capitolo.autoPagato = riga.Cells[0].ToBool();
+            const std::int64_t spese = riga.Cells[2].IsNull() ? 0 : riga.Cells[2].ToInt64();
+            capitolo.spese = !riga.Cells[1].IsNull() && riga.Cells[1].ToInt64() != 0 && spese != 0 && spese != id;
+        }
+        return capitoli_.emplace(id, capitolo).first->second;
+    }
+
+    // An entry the year module would post without asking, splitting, paying or charging anything.
+    bool Semplice(const Voce& v)
+    {
+        if (v.capitolo == 0)
+            return false;
+        const Capitolo& c = DatiCapitolo(v.capitolo);
+        const char tipo = c.flags.Tipo;
+        if (tipo != 0 && std::strchr("CBPVDM", tipo) != nullptr)
+            return false;
+        if (v.persona == 0 ? c.flags.bChiediPersona : v.unita == 0 && c.flags.bChiediUnita)
+            return false;
+        return !c.autoPagato && !c.spese;
+    }
+
+    // The entries by prepared statements of many rows, numbered from one reservation of the counter; their
+    // registrations the same way, with the accounts' balances moved once per account and causal code.
+    void ScriviInsieme()
+    {
+        (void)Gestione.ControllaGestioneChiusa(true);
+        TieniDataLavoroNelPeriodo(Gestione);
+        const int quante = static_cast<int>(voci_.size());
+        const int primo = Gestione.ProssimoContatore(clsString("M1"), 0, 0, 0, quante) - quante + 1;
+        const bool fornitori = voci_.front().fornitori;
+        db::TDataSet* movimenti = form_.tblMovimentiConsuntivo;
+        const auto conOra = [movimenti](const char* campo) {
+            const db::TField* field = movimenti->FindField(campo);
+            return field != nullptr && field->DataType() == db::TFieldType::ftDateTime;
+        };
+        const bool dataConOra = conOra("Data");
+        const bool documentoConOra = conOra("DataDocumento");
+        std::vector<std::string> colonne = {"Derivato",  "Tipo",      "idGestione", "idEsercizio", "idLavoro",
+                                            "Data",      "bNonRipartire", "bIgnora", "bNoCC",      "bNoStato",
+                                            "bNoAC",     "bForzaCertificazione", "Importo", "idCapitolo", "idUnita",
+                                            "Note",      "Numero"};
+        if (fornitori)
+            colonne.insert(colonne.end(), {"idFornitore", "NumeroDocumento", "DataDocumento"});
+        else
+            colonne.emplace_back("idPersona");
+        // The payments as the rules after posting compute them for an entry without registrations.
+        for (const char* colonna : {"Acconti", "Pagato", "PagatoRit", "AccontiEse", "PagatoEse", "PagatoRitEse",
+                                    "AccontiGes", "PagatoGes", "PagatoRitGes", "DataPagamento", "DataPagRit",
+                                    "AnnoF24", "MeseF24"})
+            colonne.emplace_back(colonna);
+        const auto id = [](int valore) { return valore == 0 ? db::Value() : db::Value(valore); };
+        const auto testo = [](const std::string& t) {
+            return db::Value(clsString::FromStdString(t).ToUtf8().ToStdString());
+        };
+        std::map<int, int> perNumero;
+        Blocchi(quante, colonne, "Movimenti", " returning idMovimento,Numero", [&](int i) {
+            const Voce& v = voci_[static_cast<std::size_t>(i)];
+            const clsFlagsCapitolo& flags = DatiCapitolo(v.capitolo).flags;
+            std::vector<db::Value> valori = {0,
+                                             1,
+                                             Gestione.idGestione,
+                                             Gestione.idEsercizio,
+                                             id(Gestione.idLavoro),
+                                             db::FormatIsoDateTime(v.data, dataConOra),
+                                             flags.bImpostaNoRiparto,
+                                             false,
+                                             false,
+                                             false,
+                                             false,
+                                             false,
+                                             v.importo,
+                                             id(v.capitolo),
+                                             v.persona == 0 ? db::Value() : id(v.unita),
+                                             testo(v.note),
+                                             primo + i};
+            if (fornitori) {
+                valori.insert(valori.end(), {id(v.fornitore), testo(v.documento),
+                                             db::FormatIsoDateTime(v.dataDocumento, documentoConOra)});
+            } else {
+                valori.push_back(id(v.persona));
+            }
+            valori.insert(valori.end(), 9, db::Value(0.0));
+            valori.insert(valori.end(), 4, db::Value());
+            return valori;
+        }, [&](const db::ResultSet& righe) {
+            for (std::size_t r = 0; r < righe.RowCount(); ++r)
+                perNumero[static_cast<int>(righe.Cells[r * 2 + 1].ToInt64())] = static_cast<int>(righe.Cells[r * 2].ToInt64());
+        });
+        std::vector<int> ids(voci_.size());
+        for (int i = 0; i < quante; ++i) {
+            const auto trovato = perNumero.find(primo + i);
+            if (trovato == perNumero.end())
+                throw std::runtime_error("il movimento N." + std::to_string(primo + i) + " non \xE8 stato scritto");
+            ids[static_cast<std::size_t>(i)] = trovato->second;
+        }
+        SegnaDaRicalcolare(Gestione.idGestione);
+        if (fornitori)
+            AvvisaDocumentiDuplicati(ids);
+        ScriviRegistrazioni(ids);
+    }
+
+    // The registrations of the paid entries, numbered in their register year after its last.
+    void ScriviRegistrazioni(const std::vector<int>& ids)
+    {
+        std::vector<std::size_t> pagate;
+        for (std::size_t i = 0; i < voci_.size(); ++i)
+            if (voci_[i].registra)
+                pagate.push_back(i);
+        if (pagate.empty())
+            return;
+        const std::string condominio = std::to_string(Gestione.idCondominio);
+        std::map<std::string, int> annoPerGiorno;
+        std::map<int, int> ultimoPerAnno;
+        std::map<std::pair<int, int>, std::int64_t> saldi;
+        const std::vector<std::string> colonne = {"idCondominio", "idEsercizio", "idEsercizioReg", "Progressivo",
+                                                  "idMovimento",  "idConto",     "idCausale",      "Data",
+                                                  "Importo",      "CodiceTributoF24", "Descrizione", "Verificato",
+                                                  "IgnoraMovCC"};
+        const auto id = [](int valore) { return valore == 0 ? db::Value() : db::Value(valore); };
+        Blocchi(static_cast<int>(pagate.size()), colonne, "MovCC", "", [&](int k) {
+            const std::size_t i = pagate[static_cast<std::size_t>(k)];
+            const Voce& v = voci_[i];
+            const db::TDateTime giorno = SoloData(v.dataPagamento);
+            const std::string testoGiorno = DbDate(giorno, false);
+            auto anno = annoPerGiorno.find(testoGiorno);
+            if (anno == annoPerGiorno.end())
+                anno = annoPerGiorno
+                           .emplace(testoGiorno, SelectInt("select idEsercizio from Esercizi where idCondominio=" +
+                                                           condominio + " and Inizio<=" + testoGiorno +
+                                                           " and Fine>=" + testoGiorno))
+                           .first;
+            int progressivo = 0;
+            if (anno->second != 0) {
+                auto ultimo = ultimoPerAnno.find(anno->second);
+                if (ultimo == ultimoPerAnno.end())
+                    ultimo = ultimoPerAnno
+                                 .emplace(anno->second,
+                                          SelectInt("select max(Progressivo) from MovCC where idCondominio=" +
+                                                    condominio + " and idEsercizioReg=" + std::to_string(anno->second)))
+                                 .first;
+                progressivo = ++ultimo->second;
+            }
+            saldi[{v.conto, v.causale}] += v.importo.Val;
+            return std::vector<db::Value>{Gestione.idCondominio,
+                                        id(Gestione.idEsercizio),
+                                        id(anno->second),
+                                        id(progressivo),
+                                        id(ids[i]),
+                                        id(v.conto),
+                                        id(v.causale),
+                                        db::FormatIsoDateTime(giorno, false),
+                                        v.importo,
+                                        db::Value(),
+                                        db::Value(clsString::FromStdString(v.descrizione).ToUtf8().ToStdString()),
+                                        false,
+                                        false};
+        }, [](const db::ResultSet&) {});
+        for (const auto& [chiave, totale] : saldi)
+            RegistraSuSaldo(chiave.first, chiave.second, db::Currency::FromScaled(totale));
+    }
+
+    // The warning of a supplier's document already registered, for each entry whose document an earlier entry has.
+    void AvvisaDocumentiDuplicati(const std::vector<int>& ids)
+    {
+        const bool avviso = damCondavero != nullptr && damCondavero->tblDefaults != nullptr &&
+                            damCondavero->tblDefaults->Active() &&
+                            GetFieldAsBool(damCondavero->tblDefaults, "bAvvisoDocDuplicati");
+        if (!avviso)
+            return;
+        std::unique_ptr<db::TDataSet> altri(DbQuery(
+            "select Nuovo.idMovimento as idNuovo,Movimenti.idMovimento,Movimenti.Numero,Movimenti.Data,"
+            "Esercizi.Descrizione as Esercizio,Gestioni.Descrizione as Gestione,Condomini.Nome as Condominio from "
+            "Movimenti Nuovo inner join Movimenti on Movimenti.Tipo=1 and Movimenti.Derivato=0 and "
+            "Movimenti.idFornitore=Nuovo.idFornitore and Movimenti.NumeroDocumento=Nuovo.NumeroDocumento and "
+            "Movimenti.DataDocumento=Nuovo.DataDocumento and Movimenti.idMovimento<Nuovo.idMovimento left join "
+            "Gestioni on Movimenti.idGestione=Gestioni.idGestione left join Esercizi on "
+            "Gestioni.idEsercizio=Esercizi.idEsercizio left join Condomini on "
+            "Esercizi.idCondominio=Condomini.idCondominio where Nuovo.idMovimento between " +
+                std::to_string(ids.front()) + " and " + std::to_string(ids.back()) + " and Nuovo.idGestione=" +
+                std::to_string(Gestione.idGestione) +
+                " and Nuovo.Tipo=1 and Nuovo.Derivato=0 order by Nuovo.idMovimento,Movimenti.idMovimento",
+            false));
+        if (altri == nullptr)
+            throw std::runtime_error(sqlEngine->LastError());
+        std::map<int, std::size_t> voce;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            voce[ids[i]] = i;
+        int ultimo = 0;
+        for (altri->First(); !altri->Eof(); altri->Next()) {
+            const int nuovo = GetFieldAsInt(altri.get(), "idNuovo");
+            const auto trovata = voce.find(nuovo);
+            if (nuovo == ultimo || trovata == voce.end())
+                continue;
+            ultimo = nuovo;
+            const Voce& v = voci_[trovata->second];
+            if (v.fornitore == 0 || v.documento.empty() || v.dataDocumento.Val <= 0)
+                continue;
+            condavero::MostraMessaggio(
+                clsString(TestoDocumentoDuplicato(clsString::FromStdString(v.documento), v.dataDocumento, altri.get())
+                              .c_str()),
+                false, false);
+        }
+    }
+
+    // Rows written `kRighe` a statement: one text for every full block, so that it is prepared once.
+    template <class Valori, class Risposta>
+    static void Blocchi(int quante, const std::vector<std::string>& colonne, const std::string& tabella,
+                        const std::string& coda, Valori&& valori, Risposta&& risposta)
+    {
+        constexpr int kRighe = 100;
+        db::TADOConnection& connessione = *sqlEngine->GetConnection();
+        db::Params params;
+        for (int inizio = 0; inizio < quante; inizio += kRighe) {
+            const int fine = std::min(quante, inizio + kRighe);
+            std::string sql = "insert into " + tabella + "(";
+            for (std::size_t c = 0; c < colonne.size(); ++c)
+                sql += (c == 0 ? "" : ",") + colonne[c];
+            sql += ") values";
+            params.clear();
+            for (int i = inizio; i < fine; ++i) {
+                sql += i == inizio ? "(" : ",(";
+                std::vector<db::Value> riga = valori(i);
+                for (std::size_t c = 0; c < colonne.size(); ++c) {
+                    std::string nome = colonne[c] + std::to_string(i - inizio);
+                    sql += (c == 0 ? ":" : ",:") + nome;
+                    params.emplace_back(std::move(nome), std::move(riga[c]));
+                }
+                sql += ")";
+            }
+            sql += coda;
+            risposta(connessione.Query(sql, params));
+        }
+    }
+
+    // An actual entry through the year module, with its posting rules; its id.
+    int NuovoMovimento(const Voce& v)
+    {
+        db::TDataSet* movimenti = form_.tblMovimentiConsuntivo;
         movimenti->Append();
         try {
-            campi(movimenti);
+            SetFieldAsDateTime(movimenti, "Data", v.data.Val);
+            SetFieldAsCurrency(movimenti, "Importo", v.importo);
+            SetFieldAsId(movimenti, "idCapitolo", v.capitolo);
+            if (v.fornitori) {
+                SetFieldAsId(movimenti, "idFornitore", v.fornitore);
+            } else {
+                SetFieldAsId(movimenti, "idPersona", v.persona);
+                SetFieldAsId(movimenti, "idUnita", v.unita);
+            }
+            SetFieldAsClsString(movimenti, "Note", clsString::FromStdString(v.note));
+            if (v.fornitori) {
+                SetFieldAsClsString(movimenti, "NumeroDocumento", clsString::FromStdString(v.documento));
+                SetFieldAsDateTime(movimenti, "DataDocumento", v.dataDocumento.Val);
+            }
             movimenti->Post();
         } catch (...) {
             if (movimenti->State() == db::TDataSetState::dsInsert)
@@ -495,6 +811,10 @@ private:
     std::vector<std::string> persone_;
     std::vector<std::string> righeUnita_;
     std::vector<int> tabelle_;
+    std::vector<Voce> voci_;
+    std::map<int, Capitolo> capitoli_;
+    std::map<std::string, int> persone_per_nome_;
+    std::map<std::string, int> fornitori_per_nome_;
     int contaUnita_ = 0;
     int contaPersone_ = 0;
     int capitolo_ = 0;
@@ -576,10 +896,13 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
         clsTransaction scope(*sqlEngine);
         for (int indice = 0; indice < righe && lettura.prosegui; ++indice) {
             linea = indice + 1;
-            bar->SetPosition(linea);
+            // The bar repaints at each move: once every hundred rows is enough to show the reading go on.
+            if (linea % 100 == 0 || linea == righe)
+                bar->SetPosition(linea);
             lettura.Leggi(indice, Riga(std::move(csv[static_cast<std::size_t>(indice)])));
         }
         linea = 0;
+        lettura.ScriviMovimenti(linea);
         if (!scope.Commit())
             throw std::runtime_error(scope.Error().empty() ? "transazione non confermata" : scope.Error());
     } catch (const ErroreColonna& e) {

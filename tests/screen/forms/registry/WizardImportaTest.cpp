@@ -1,6 +1,8 @@
 #include "WizardFixture.h"
 
 #include "engine/app/context/DataModuli.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
 #include "screen/forms/registry/WizardCondominioNew.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Dialogs.h"
@@ -226,6 +228,104 @@ TEST_P(WizardImportaTest, FourExportsInOrderMakeTheCondominium)
                     Condominio()),
               5);
     EXPECT_EQ(Conta("Persone where idCondominio=" + Condominio()), 8);
+}
+
+TEST_P(WizardImportaTest, ExpensesKeepTheirFiguresToTheCentWithTheirRegistrations)
+{
+    const std::string esercizio = std::to_string(idEsercizio);
+    Exec("insert into Causali(Nome,Segno) values('Dare',-1)");
+    // The warning of a supplier's document registered twice is on, as in a new archive's settings.
+    Exec("insert into Defaults(bAvvisoDocDuplicati) values(" + std::string(sqlEngine->SqlTrue()) + ")");
+    RefreshDataSet(damCondavero->tblDefaults);
+    Exec("update Esercizi set Inizio='2024-01-01',Fine='2024-12-31' where idEsercizio=" + esercizio);
+    // The register year already holds number 7: the new registrations follow it.
+    Exec("insert into MovCC(idCondominio,idEsercizio,idEsercizioReg,Progressivo,Data,Importo) values(" + Condominio() +
+         "," + esercizio + "," + esercizio + ",7,'2024-01-02',1)");
+    const std::string fornitori = Unisci({kFornitoriIntestazione, RigaFornitore("Idraulica Blu")});
+    const std::string spese = Unisci(
+        {kSpeseIntestazione, "1;10/01/2024;15/01/2024;05/01/2024;Prima;1.234,56;Idraulica Blu;Manutenzioni;F1;Banca Uno;uno",
+         "2;11/01/2024;;06/01/2024;Seconda;0,01;Idraulica Blu;Manutenzioni;F2;Banca Uno;",
+         "3;12/01/2024;16/01/2024;05/01/2024;Terza;-7,10;Idraulica Blu;Manutenzioni;F1;Banca Uno;storno",
+         "4;13/01/2024;17/01/2024;07/01/2024;Quarta;99.999,99;Nessuno;Manutenzioni;F4;Banca Uno;"});
+    TfrmWizardCondominioNew* form = Apri();
+    Scegli({File("fornitori.csv", fornitori), File("spese.csv", spese)});
+    ScegliPrimo("tabella di Manutenzioni");
+    contesto::test::RispondiMessaggio(Messaggi);
+    ASSERT_TRUE(form->ImportaGestionalePrecedente()) << ::testing::PrintToString(Messaggi);
+
+    const long long primo = Int("select Numero from Movimenti where Note='Prima'");
+    const std::string fornitore = Text("select idFornitore from Fornitori where Ditta='Idraulica Blu'");
+    const struct {
+        const char* nota;
+        const char* importo;
+        const char* documento;
+        bool conFornitore;
+    } righe[] = {{"Prima", "1234.56", "F1", true}, {"Seconda", "0.01", "F2", true}, {"Terza", "-7.1", "F1", true},
+                 {"Quarta", "99999.99", "F4", false}};
+    for (std::size_t i = 0; i < std::size(righe); ++i) {
+        const std::string nota = righe[i].nota;
+        EXPECT_EQ(Spesa("Importo", nota), righe[i].importo) << nota;
+        EXPECT_EQ(Int("select Numero from Movimenti where Note='" + nota + "'"), primo + static_cast<long long>(i)) << nota;
+        EXPECT_EQ(Spesa("NumeroDocumento", nota), righe[i].documento) << nota;
+        EXPECT_EQ(Spesa("idFornitore", nota), righe[i].conFornitore ? fornitore : "<null>") << nota;
+        EXPECT_EQ(Spesa("Pagato", nota), "0") << nota;
+    }
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where Contatore='M1' and idGestione=" + std::to_string(idGestione)),
+              primo + 3);
+    // The registrations: the paid rows in the file's order, numbered after the register year's last.
+    const auto registrazione = [&](const char* campi, const std::string& nota) {
+        return Text(std::string("select ") + campi +
+                    " from MovCC inner join Movimenti on MovCC.idMovimento=Movimenti.idMovimento inner join Conti on "
+                    "MovCC.idConto=Conti.idConto inner join Causali on MovCC.idCausale=Causali.idCausale where "
+                    "MovCC.idEsercizioReg=" + esercizio + " and Movimenti.Note='" + nota + "'");
+    };
+    const std::pair<const char*, const char*> pagate[][4] = {
+        {{"MovCC.Importo", "1234.56"}, {"MovCC.Progressivo", "8"}, {"MovCC.Descrizione", "uno"}, {"Conti.Nome", "Banca Uno"}},
+        {{"MovCC.Importo", "-7.1"}, {"MovCC.Progressivo", "9"}, {"MovCC.Descrizione", "storno"}, {"Causali.Nome", "Dare"}},
+        {{"MovCC.Importo", "99999.99"}, {"MovCC.Progressivo", "10"}, {"MovCC.Descrizione", ""}, {"Conti.Nome", "Banca Uno"}}};
+    const char* const note[] = {"Prima", "Terza", "Quarta"};
+    for (std::size_t i = 0; i < std::size(note); ++i)
+        for (const auto& [campo, valore] : pagate[i])
+            EXPECT_EQ(registrazione(campo, note[i]), valore) << note[i] << " " << campo;
+    EXPECT_EQ(Conta("MovCC inner join Movimenti on MovCC.idMovimento=Movimenti.idMovimento where Movimenti.Note='Seconda'"),
+              0);
+    // The account's balance moved by the registrations, the account marked to recalculate.
+    EXPECT_DOUBLE_EQ(std::stod(Text("select Saldo from Conti where Nome='Banca Uno'")), -101227.45);
+    EXPECT_EQ(Conta("Gestioni where idGestione=" + std::to_string(idGestione) + " and bErroreRiparto=" + sqlEngine->SqlTrue()),
+              1);
+    // The second entry of document F1 of 05/01/2024 is told of the first.
+    ASSERT_EQ(Messaggi.size(), 2u) << ::testing::PrintToString(Messaggi);
+    EXPECT_NE(Messaggi[1].find("documento Numero F1 del 05/01/24"), std::string::npos) << Messaggi[1];
+    EXPECT_NE(Messaggi[1].find("al Movimento N." + std::to_string(primo)), std::string::npos) << Messaggi[1];
+}
+
+TEST_P(WizardImportaTest, AChapterWhoseRulesChangeTheEntryTakesTheYearModulesWay)
+{
+    Exec("insert into Causali(Nome) values('Dare')");
+    const std::string esercizio = std::to_string(idEsercizio);
+    Exec("insert into Capitoli(idEsercizio,Nome,Tipo,Ordine) values(" + esercizio + ",'Spese di incasso','U',90)");
+    const std::string spese = Text("select idCapitolo from Capitoli where Nome='Spese di incasso'");
+    // A collection of this chapter is reduced by its expenses, which become an entry of their own.
+    Exec("insert into Capitoli(idEsercizio,idGruppo,Nome,Tipo,Ordine,TipoSpese,idCapitoloSpese,ImportoSpese) values(" +
+         esercizio + "," + std::to_string(idGruppoFoglia) + ",'Incassi','E',91,-1," + spese + ",2)");
+    RefreshDataSet(damEsercizio->tblCapitoli);
+    TfrmWizardCondominioNew* form = Apri();
+    Scegli({File("spese.csv", Unisci({kSpeseIntestazione,
+                                      "1;10/01/2024;15/01/2024;05/01/2024;Prima;50;;Manutenzioni;F1;Banca Uno;",
+                                      "2;11/01/2024;16/01/2024;06/01/2024;Incasso;100;;Incassi;F2;Banca Uno;"}))});
+    ScegliPrimo("tabella di Manutenzioni");
+    ASSERT_TRUE(form->ImportaGestionalePrecedente()) << ::testing::PrintToString(Messaggi);
+    EXPECT_EQ(Spesa("Importo", "Prima"), "50");
+    EXPECT_EQ(Spesa("Importo", "Incasso"), "98");
+    EXPECT_EQ(Text("select Movimenti.Importo from Movimenti inner join Movimenti Base on "
+                   "Movimenti.idMovimentoBaseSpese=Base.idMovimento where Base.Note='Incasso' and Movimenti.idCapitolo=" +
+                   spese),
+              "2");
+    EXPECT_EQ(Int("select Numero from Movimenti where Note='Incasso'") - Int("select Numero from Movimenti where Note='Prima'"),
+              1);
+    EXPECT_EQ(Text("select sum(MovCC.Importo) from MovCC inner join Movimenti on MovCC.idMovimento=Movimenti.idMovimento "
+                   "where Movimenti.Note in('Prima','Incasso')"),
+              "150");
 }
 
 TEST_P(WizardImportaTest, PaymentsOfUnitHoldersGoToTheUnitTheRowNames)
