@@ -107,6 +107,20 @@ protected:
         }
     }
 
+    // The program's main window on the display, without its news.
+    bool MostraPrincipale()
+    {
+        PreparaProgramma({"Condavero"});
+        principale_ = new TfrmMain();
+        principale_->AfterConstruction();
+        vcl::Application()->SetMainForm(principale_);
+        principale_->Show();
+        if (!QTest::qWaitForWindowExposed(principale_))
+            return false;
+        principale_->timNews->SetEnabled(false);
+        return true;
+    }
+
     TfrmMain* principale_ = nullptr;
 };
 
@@ -114,14 +128,8 @@ TEST_P(FinestreVereTest, EachButtonOpensItsFormInsideTheMainWindow)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
-    PreparaProgramma({"Condavero"});
-    principale_ = new TfrmMain();
-    principale_->AfterConstruction();
-    vcl::Application()->SetMainForm(principale_);
-    principale_->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principale_));
+    ASSERT_TRUE(MostraPrincipale());
     QTest::qWait(300);
-    principale_->timNews->SetEnabled(false);
     const QRect libero = principale_->screen()->availableGeometry();
     EXPECT_TRUE(libero.contains(principale_->frameGeometry())) << "the first start fits the screen";
     Controlla("avvio");
@@ -185,13 +193,7 @@ TEST_P(FinestreVereTest, TheMessagesOfTheYearsOpeningArePaintedAndNoneIsLeft)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
-    PreparaProgramma({"Condavero"});
-    principale_ = new TfrmMain();
-    principale_->AfterConstruction();
-    vcl::Application()->SetMainForm(principale_);
-    principale_->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principale_));
-    principale_->timNews->SetEnabled(false);
+    ASSERT_TRUE(MostraPrincipale());
     std::vector<std::string> messaggi;
     std::vector<QString> foto;
     vcl::SetModalAnswerer([&](vcl::TModalCall& call, const vcl::TModalShow& mostra) {
