@@ -17,6 +17,8 @@
 #include "engine/data/ScalarSelects.h"
 
 
+#include <QFileInfo>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -112,6 +114,12 @@ int main(int argc, char** argv)
         std::printf("records %d, pages %d, cells %zu; module pages to PDF %.2f s (built in %.2f s); plain QPainter "
                     "%.2f s; ratio %.2f\n",
                     kRecord, pagine, documento->Cells.size(), moduli, costruzione, piano, moduli / piano);
-        return 0;
+        // Both sides wrote the module's pages.
+        const auto scritto = [&](const QString& nome) { return QFileInfo(nome).size() > 0; };
+        const bool fatto = pagine > 0 && pagine == documento->TotalPages() && !documento->Cells.empty() &&
+                           scritto(pdf.FileName) && scritto(archivio.Cartella.filePath(QStringLiteral("piano.pdf")));
+        if (!fatto)
+            std::printf("a side wrote no page\n");
+        return fatto ? 0 : 1;
     });
 }

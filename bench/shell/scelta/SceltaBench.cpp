@@ -97,7 +97,13 @@ int main(int argc, char** argv)
                 caricamento, lettura / caricamento);
     std::printf("scansione %.4f s (%d), filtro di un tasto %.4f s (%d), rapporto %.2f (<= 2)\n", scansione, trovate,
                 filtro, form.Elencate(), filtro / scansione);
+    // Both sides listed and found the same rows, and some.
+    const bool uguali = elencate == static_cast<int>(testi.size()) && elencate == kRighe && trovate > 0 &&
+                        trovate == form.Elencate();
+    if (!uguali)
+        std::printf("il form ha elencato %d righe e ne ha trovate %d, la lettura %zu e %d\n", elencate,
+                    form.Elencate(), testi.size(), trovate);
     engine->SetConnection(nullptr);
     sqlEngine = nullptr;
-    return 0;
+    return uguali ? 0 : 1;
 }
