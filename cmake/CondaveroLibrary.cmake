@@ -12,15 +12,16 @@ set(CONDAVERO_UNITY_SKIP
   engine/VornBase/clsStringSyllables.cpp
   engine/VornBase/clsXMLRead.cpp
   engine/VornFerrolo/formula/clsOperando.cpp
-  engine/app/context/Gestione.cpp
-  engine/app/context/RegoleGestione.cpp
-  engine/app/context/RegoleEsercizio.cpp
+  engine/state/Gestione.cpp
+  engine/rules/RegoleGestione.cpp
+  engine/rules/RegoleEsercizio.cpp
+  engine/rules/Apertura.cpp
   screen/app/shell/FabbricaStampe.cpp
-  engine/app/context/ScelteRegistro.cpp
-  engine/app/context/ScelteRegistrazioni.cpp
-  engine/business/Conti.cpp
-  engine/business/Movimenti.cpp
-  engine/business/PagamentiMovimenti.cpp
+  engine/state/ScelteRegistro.cpp
+  engine/state/ScelteRegistrazioni.cpp
+  engine/routines/Conti.cpp
+  engine/routines/Movimenti.cpp
+  engine/routines/PagamentiMovimenti.cpp
   engine/common/Progress.cpp
   screen/common/forms/Mdi.cpp
   engine/data/EngineSQLite.cpp
@@ -29,7 +30,7 @@ set(CONDAVERO_UNITY_SKIP
   engine/data/SchemaEdit.cpp
   engine/data/clsSmartDataSet.cpp
   engine/recalc/Letture.cpp
-  engine/recalc/Movimento.cpp
+  engine/routines/Movimento.cpp
   engine/schema/Steps2018.cpp
   engine/schema/Steps2021.cpp
   engine/schema/Steps2023.cpp
@@ -44,7 +45,7 @@ set(CONDAVERO_UNITY_SKIP
   tests/engine/VornFerrolo/formula/ParserTest.cpp
   tests/engine/VornFerrolo/values/RowTest.cpp
   tests/engine/VornFerrolo/values/TableRecordTest.cpp
-  tests/engine/app/context/RegoleTest.cpp
+  tests/engine/rules/RegoleTest.cpp
   tests/screen/app/shell/AvvioProgrammaTest.cpp
   tests/engine/schema/SchemaEditTest.cpp)
 

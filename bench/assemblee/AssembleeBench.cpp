@@ -6,7 +6,7 @@
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/TempoBench.h"
-#include "engine/business/Assemblee.h"
+#include "engine/routines/Assemblee.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/data/clsTransaction.h"

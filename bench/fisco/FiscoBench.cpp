@@ -2,7 +2,7 @@
 // built and its municipalities listed for the picker, against SQLite in memory inserting the same rows the plain
 // way (one transaction, one prepared insert per table bound row by row) and one select of the listed fields. One run
 // of each; prints both and the ratio picker / SQLite (target: at most 2, and the picker under 0.3 s).
-#include "engine/app/context/Scelte.h"
+#include "engine/state/Scelte.h"
 #include "engine/ports/Modal.h"
 
 #include "engine/VornFerrolo/archive/fisco/ElenchiFisco.h"

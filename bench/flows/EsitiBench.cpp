@@ -3,7 +3,7 @@
 // cut at their columns, the outcome row inserted and each paid row updated by one prepared statement through raw
 // sqlite3 in one transaction, on the same archive. One run of each, wall and processor time; the ratio (goal at
 // most 3). Both sides must have marked every form paid.
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "bench/support/CasaBench.h"
 #include "engine/data/clsEngineADO.h"
 #include "screen/flows/EsitiMAVFile.h"

@@ -2,7 +2,7 @@
 // the same writer driven through raw sqlite3, on two copies of one SQLite archive. The files are compared first; one
 // run each; prints both times and the ratio raw / ours (target: at least 0.7).
 #include "engine/VornBase/cbi/clsMAV.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "bench/support/CasaBench.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/data/clsTransaction.h"

@@ -7,7 +7,7 @@
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
-#include "engine/business/FormulaTabella.h"
+#include "engine/routines/FormulaTabella.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/data/clsTransaction.h"

@@ -7,7 +7,7 @@
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/forms/accounting/FornitoriDaPagare.h"
 #include "screen/forms/accounting/RegistraMovimenti.h"

@@ -9,7 +9,7 @@
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsTransaction.h"
 #include "screen/common/PorteComuni.h"

@@ -2,7 +2,7 @@
 // to 8, the four prints on their own, and the first recalculation beside the one insert-select of the allocation
 // bench on the road's archive, for scale only (bench_recalc holds the recalculation's goal).
 #include "bench/support/EseguiBench.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "bench/support/StradaBench.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/ScalarSelects.h"

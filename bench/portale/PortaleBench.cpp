@@ -4,7 +4,7 @@
 // each; prints the times and the ratio (target at most 1.5).
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/common/forms/ChiediOperatore.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngineADO.h"

@@ -1,6 +1,6 @@
 #include "bench/recalc/Pavimento.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/DateTime.h"

@@ -12,7 +12,7 @@
 
 #include "bench/recalc/Pavimento.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/data/DbFunctions.h"

@@ -6,7 +6,7 @@
 
 #include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsTransaction.h"
 #include "screen/forms/accounting/Ricalcolo.h"

@@ -4,7 +4,7 @@
 // the opening's own writing, shown beside a plain SQL script writing the same rows with insert-selects on the road's
 // archive; both scripts rolled back, for scale only (the ratios against a floor are bench_apertura's and
 // bench_recalc's).
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "bench/support/StradaBench.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/ScalarSelects.h"

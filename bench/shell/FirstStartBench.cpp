@@ -2,7 +2,7 @@
 // new SQLite file against the same start on an in-memory database. One run of each; prints both and their ratio.
 // The program runs in a home of its own under the temporary folder, never in the user's.
 #include "bench/support/CasaBench.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Avvio.h"
 #include "screen/app/shell/FinestraPrincipale.h"
 #include "screen/app/shell/Registrazioni.h"

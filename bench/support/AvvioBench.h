@@ -2,9 +2,9 @@
 // run in /tmp, the archive made with its context views on the engine the program then uses, and the program's
 // start on it asking nothing.
 #pragma once
-#include "engine/app/context/Contesto.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/Shell.h"
+#include "engine/state/Contesto.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Shell.h"
 #include "engine/data/ContextViews.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"

@@ -1,7 +1,7 @@
 // The archive a database bench measures the program on: made (with its context views) and filled in one transaction
 // on a connection of its own, then the program's own settings and engine on it, as the program starts.
 #pragma once
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/ContextViews.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngineADO.h"

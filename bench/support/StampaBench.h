@@ -1,7 +1,7 @@
 // A grid report of condominium 1's year 2 and management account 3 built into a fresh preview, against a statement
 // read into strings: the two timed sides of the report benches.
 #pragma once
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/FormScelta.h"
 #include "bench/support/ArchivioBench.h"
 #include "bench/support/ArchivioNuovoBench.h"

@@ -8,7 +8,7 @@
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
 #include "engine/VornBase/clsString.h"
-#include "engine/business/Trasferimento.h"
+#include "engine/routines/Trasferimento.h"
 #include "engine/data/ContextViews.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/data/clsTransaction.h"

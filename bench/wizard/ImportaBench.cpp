@@ -5,10 +5,10 @@
 // pasting the same person and unit lines. Prints processor and wall times and their ratios.
 #include "bench/support/EseguiBench.h"
 #include "bench/support/AvvioBench.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/FormScelta.h"
-#include "engine/business/Conti.h"
+#include "engine/routines/Conti.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

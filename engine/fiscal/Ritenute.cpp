@@ -4,7 +4,7 @@
 #include "engine/data/Edizione.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"

@@ -1,13 +1,13 @@
 // Personal exemptions from allocation: an exempt share moved to the others who share the table and group.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/DateTime.h"
-#include "engine/recalc/Passo.h"
-#include "engine/recalc/Valuta.h"
+#include "engine/routines/Passo.h"
+#include "engine/routines/Valuta.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 #include "engine/VornBase/cbi/clsMAV.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsCompress.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Principale.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/Principale.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
@@ -13,7 +13,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/DateTime.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <set>
 #include <stdexcept>

@@ -1,14 +1,14 @@
 // Allocation of the entries to units and persons: the rows of Importi.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
-#include "engine/recalc/Passo.h"
-#include "engine/recalc/Valuta.h"
+#include "engine/routines/Passo.h"
+#include "engine/routines/Valuta.h"
 
 #include <algorithm>
 #include <array>

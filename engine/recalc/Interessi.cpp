@@ -2,12 +2,12 @@
 // actual entry per unit and person on the interest chapter.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/common/Progress.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,12 +1,12 @@
 // Periods of competence: the spread over time of the expenses of each table, group and type.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <algorithm>
 #include <charconv>

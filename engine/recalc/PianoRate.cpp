@@ -2,14 +2,14 @@
 // rounded and stored in RateTotali.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/common/Progress.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 #include "engine/recalc/Rate.h"
-#include "engine/recalc/Valuta.h"
+#include "engine/routines/Valuta.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,16 +2,16 @@
 #include "engine/recalc/Ricalcolo.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
-#include "engine/business/SommeCoPersone.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
+#include "engine/routines/SommeCoPersone.h"
 #include "engine/common/UtilText.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/SchemaEdit.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsParQuery.h"
-#include "engine/recalc/Passo.h"
-#include "engine/recalc/Valuta.h"
+#include "engine/routines/Passo.h"
+#include "engine/routines/Valuta.h"
 
 #include <algorithm>
 #include <array>

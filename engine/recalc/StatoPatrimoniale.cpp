@@ -1,13 +1,13 @@
 // The checks of the balance sheet of the year: unlinked account registrations and the sheet's balance.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilText.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <string>
 

@@ -3,13 +3,13 @@
 #include "engine/recalc/Ricalcolo.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/ScelteRegistro.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/ScelteRegistro.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/common/Progress.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <map>
 

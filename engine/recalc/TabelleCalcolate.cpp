@@ -5,13 +5,13 @@
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/formula/clsOperando.h"
 #include "engine/VornFerrolo/formula/clsParser.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/common/Progress.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsParQuery.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <array>
 #include <cmath>

@@ -2,17 +2,17 @@
 // orphaned rows and the closing clean-up.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
-#include "engine/business/Cancellazioni.h"
-#include "engine/business/CodiciMovCU.h"
-#include "engine/business/PagamentiMovimenti.h"
-#include "engine/business/Subentri.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
+#include "engine/routines/Cancellazioni.h"
+#include "engine/routines/CodiciMovCU.h"
+#include "engine/routines/PagamentiMovimenti.h"
+#include "engine/routines/Subentri.h"
 #include "engine/common/Progress.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/DateTime.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,12 +1,12 @@
 // The closing checks of a run: balances carried from the previous year, and allocation against entries.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/common/UtilText.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 using vornbase::clsString;
 

@@ -2,15 +2,15 @@
 #include "engine/recalc/Ricalcolo.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/UtilText.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsParQuery.h"
-#include "engine/recalc/Movimento.h"
-#include "engine/recalc/Passo.h"
-#include "engine/recalc/Valuta.h"
+#include "engine/routines/Movimento.h"
+#include "engine/routines/Passo.h"
+#include "engine/routines/Valuta.h"
 
 #include <algorithm>
 #include <map>

@@ -3,16 +3,16 @@
 // lines and the sheet's error flag.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
-#include "engine/business/Conti.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
+#include "engine/routines/Conti.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDate.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsParQuery.h"
 #include "engine/data/clsTransaction.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <map>
 #include <set>

@@ -1,11 +1,11 @@
 // The income-statement items of the year from the actual entries, and the final amount of a balance-sheet item.
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngine.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <string>
 

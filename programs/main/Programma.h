@@ -1,7 +1,7 @@
 #pragma once
 // What the main program does before its entry routine: the command line, the archive upgrade's services and the
 // forms and reports reached by name. The program and the tests that start it as a user does share it.
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Avvio.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"

@@ -1,7 +1,7 @@
 #include "screen/dossiers/AccountCondomini.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"

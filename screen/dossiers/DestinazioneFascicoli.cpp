@@ -1,6 +1,6 @@
 #include "screen/dossiers/DestinazioneFascicoli.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/dossiers/PubblicaDocumento.h"

@@ -2,8 +2,8 @@
 
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/Traccia.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "engine/common/Messaggio.h"
 #include "screen/common/forms/Scheda.h"

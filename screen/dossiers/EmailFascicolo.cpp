@@ -1,6 +1,6 @@
 #include "screen/dossiers/EmailFascicolo.h"
 
-#include "engine/business/UtilitaFascicoli.h"
+#include "engine/routines/UtilitaFascicoli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/common/QtText.h"

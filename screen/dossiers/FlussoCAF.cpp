@@ -1,6 +1,6 @@
 #include "screen/dossiers/FlussoCAF.h"
 
-#include "engine/business/UtilitaFascicoli.h"
+#include "engine/routines/UtilitaFascicoli.h"
 #include "engine/common/Progress.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/clsSmartDataSet.h"

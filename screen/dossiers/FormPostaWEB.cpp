@@ -1,9 +1,9 @@
 #include "screen/dossiers/FormPostaWEB.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/RegoleComuni.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/rules/RegoleComuni.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "screen/common/forms/Scheda.h"

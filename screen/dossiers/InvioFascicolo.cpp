@@ -1,6 +1,6 @@
 #include "screen/dossiers/InvioFascicolo.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"

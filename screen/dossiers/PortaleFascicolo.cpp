@@ -1,7 +1,7 @@
 #include "screen/dossiers/PortaleFascicolo.h"
 
 #include "screen/app/shell/SceltaOperatore.h"
-#include "engine/business/UtilitaFascicoli.h"
+#include "engine/routines/UtilitaFascicoli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"

@@ -1,7 +1,7 @@
 #include "screen/dossiers/RegistraWeb.h"
 
 #include "screen/app/shell/Fabbrica.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/ScelteRegistro.h"
 #include "screen/dossiers/FormPostaWEB.h"
 #include "screen/dossiers/FormPubblicazioneWEB.h"
 #include "screen/dossiers/PubblicaDocumento.h"

@@ -2,7 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/UtilDate.h"
 #include "screen/common/forms/Chiedi.h"
 #include "engine/data/DbFunctions.h"

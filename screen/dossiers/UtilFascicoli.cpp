@@ -1,6 +1,6 @@
 #include "screen/dossiers/UtilFascicoli.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilFiles.h"

@@ -1,8 +1,8 @@
 #include "screen/dossiers/UtilitiesWeb.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/SceltaOperatore.h"
-#include "engine/business/CodiciWeb.h"
+#include "engine/routines/CodiciWeb.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"

@@ -1,8 +1,8 @@
 // The form of the received electronic invoices: layout, list filter and the context of an invoice.
 #include "screen/einvoice/FattureElettroniche.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornDBGrid.h"

@@ -1,10 +1,10 @@
 // The statement's lines stored as rows, and a row registered as an actual entry on the statement's account.
 #include "screen/flows/Estratti.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/ScelteRegistro.h"
-#include "engine/business/Conti.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/ScelteRegistro.h"
+#include "engine/routines/Conti.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"

@@ -1,10 +1,10 @@
 #include "screen/flows/FormFiscali.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
-#include "engine/app/context/ScelteRegistro.h"
-#include "engine/business/Condominio.h"
+#include "engine/state/ScelteRegistro.h"
+#include "engine/state/Condominio.h"
 #include "engine/common/Messaggio.h"
 #include "screen/common/forms/Scheda.h"
 #include "engine/common/MouseWait.h"

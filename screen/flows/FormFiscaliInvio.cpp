@@ -1,8 +1,8 @@
 #include "screen/flows/FormFiscali.h"
 
 #include "engine/VornBase/clsDateTime.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilFiles.h"

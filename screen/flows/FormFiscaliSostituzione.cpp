@@ -1,7 +1,7 @@
 #include "screen/flows/FormFiscali.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"

@@ -2,8 +2,8 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsDateTime.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/DbFunctions.h"
@@ -14,7 +14,7 @@
 #include "engine/platform/db/ItalianFormats.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Dialogs.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <filesystem>
 #include <memory>

@@ -24,7 +24,7 @@ CASES = [
     ('screen/forms/registry', 'a typed catch holding only comments',
      'try {\n        Run();\n    } catch (const std::exception&) {\n        // Nothing to do.\n'
      '        /* Really nothing. */\n    }', True),
-    ('engine/business', 'a catch that only declares a local',
+    ('engine/routines', 'a catch that only declares a local',
      'try {\n        Run();\n    } catch (const std::exception&) {\n        bool ok = false;\n        Use(ok);\n    }',
      True),
     ('screen/dossiers', 'a catch whose break leaves a loop of its own',

@@ -20,7 +20,7 @@ CASES = [
     ('engine/data', 'a call of the global engine', 'sqlEngine->Execute("delete from T");', True),
     ('screen/forms/registry', 'the body of an if without braces',
      'if (Pronto())\n        sqlEngine->ExecuteCount("delete from T");', True),
-    ('engine/business', 'a call on an engine reference of the file', 'motore.QueryExecuteStrings(elenco);', True),
+    ('engine/routines', 'a call on an engine reference of the file', 'motore.QueryExecuteStrings(elenco);', True),
     ('engine/recalc', 'a result kept', 'const int n = sqlEngine->Execute("delete from T");\n    Usa(n);', False),
     ('screen/dossiers', 'a result tested', 'if (sqlEngine->Execute("delete from T") < 0)\n        Esci();', False),
     ('engine/fiscal', 'a result returned', 'return sqlEngine->QueryExecuteStrings(elenco) > 0;', False),

@@ -103,24 +103,24 @@ class PlantedBreaks(unittest.TestCase):
         cls.widgets = [never(f'{source}:{line}: engine/recalc includes the Qt screen header <QPushButton>')]
         source, line = tree.plant('engine/fiscal', '<QPrinter>')
         cls.widgets.append(never(f'{source}:{line}: engine/fiscal includes the Qt screen header <QPrinter>'))
-        source, line = tree.plant('engine/business', '"engine/common/QtText.h"')
-        tree.link('engine/business', 'business', 'common_forms')
+        source, line = tree.plant('engine/routines', '"engine/common/QtText.h"')
+        tree.link('engine/routines', 'routines', 'common_forms')
         cls.linked = [
-            never('engine/business/CMakeLists.txt: library business (engine/business) links common_forms of '
+            never('engine/routines/CMakeLists.txt: library routines (engine/routines) links common_forms of '
                   'screen/common/forms'),
-            re.escape('engine/business/CMakeLists.txt: library business links common_forms but no file includes it')]
+            re.escape('engine/routines/CMakeLists.txt: library routines links common_forms but no file includes it')]
         tree.link('engine/schema', 'schema', 'Qt6::Widgets')
         cls.linked.append(never('engine/schema/CMakeLists.txt: library schema (engine/schema) links the Qt screen '
                                 'module Qt6::Widgets'))
-        source, line = tree.plant('engine/app/context', '"screen/platform/vcl/Application.h"')
+        source, line = tree.plant('engine/state', '"screen/platform/vcl/Application.h"')
         cls.reached = [
-            re.escape(f'{source}:{line}: engine/app/context includes screen/platform/vcl/Application.h of '
+            re.escape(f'{source}:{line}: engine/state includes screen/platform/vcl/Application.h of '
                       'screen/platform/vcl, a higher layer'),
-            re.escape(f'{source}:{line}: engine/app/context reaches the Qt screen header <') + r'\w+'
+            re.escape(f'{source}:{line}: engine/state reaches the Qt screen header <') + r'\w+'
             + re.escape('> through screen/platform/vcl/Application.h') + r'.* \(never, scripts/layers\.txt:\d+\)',
-            never(f'{source}:{line}: engine/app/context includes screen/platform/vcl/Application.h of '
+            never(f'{source}:{line}: engine/state includes screen/platform/vcl/Application.h of '
                   'screen/platform/vcl'),
-            re.escape(f'engine/app/context/CMakeLists.txt: library app_context includes platform_vcl ({source}:{line}) '
+            re.escape(f'engine/state/CMakeLists.txt: library state includes platform_vcl ({source}:{line}) '
                       'but does not link it')]
         source, line = tree.plant('screen/flows', f'"{tree.header("screen/dossiers")}"')
         tree.link('screen/flows', 'flows', 'dossiers')

@@ -1,7 +1,7 @@
 // Several workstations on one archive, each a process of its own running the program's data modules: posts of
 // entries and collections side by side while another workstation recalculates the account, and a post while
 // another workstation holds a read open.
-#include "tests/engine/app/context/ArchivioFixture.h"
+#include "tests/engine/rules/ArchivioFixture.h"
 
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"

@@ -3,7 +3,7 @@
 // screen; dialogs open centred on the main window. A picture of the main window is saved for each button.
 #include "CapitoliFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "programs/main/Programma.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FinestraPrincipale.h"

@@ -4,7 +4,7 @@
 #include "bench/support/EseguiBench.h"
 #include "bench/support/ArchivioNuovoBench.h"
 #include "bench/support/PdfPianoBench.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/print/PageCells.h"
 #include "screen/print/PrintOutput.h"

@@ -1,7 +1,7 @@
 // The user SQL module as a user opens it: 100,000 rows in 1,000 groups of its break key, each group a slot of the
 // module page in the page document, against a forward-only read of the same query into strings through raw
 // sqlite3. One run of each after a warm one, on an SQLite archive of its own; the ratio, target at most 1.5.
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "bench/support/ArchivioNuovoBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/data/DbFunctions.h"

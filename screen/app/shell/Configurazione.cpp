@@ -1,8 +1,8 @@
 #include "screen/app/shell/Configurazione.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/business/Operatori.h"
-#include "engine/business/RegoleCapitoli.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Operatori.h"
+#include "engine/routines/RegoleCapitoli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/common/QtText.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The form factory: the one road from a form's name to the form on screen. The table of the names and the history
-// are the engine's (engine/app/context/Fabbrica.h); here the routines that build the forms are bound to the names.
-#include "engine/app/context/Fabbrica.h"
+// are the engine's (engine/state/Fabbrica.h); here the routines that build the forms are bound to the names.
+#include "engine/state/Fabbrica.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one selection form of the program: a checkable list of rows from a prepared list or an SQL text, a
 // three-box filter, "tutti"/"nessuno", rows kept or excluded across filters and saved in "selezione.txt".
-#include "engine/app/context/RigheScelta.h"
+#include "engine/state/RigheScelta.h"
 #include "screen/common/forms/DefaultForm.h"
 
 #include "engine/VornBase/clsStrings.h"

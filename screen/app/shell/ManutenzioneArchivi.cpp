@@ -1,7 +1,7 @@
 #include "screen/app/shell/ManutenzioneArchivi.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/ManutenzioneLetture.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"

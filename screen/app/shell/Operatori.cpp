@@ -1,7 +1,7 @@
 #include "screen/app/shell/Operatori.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/business/Operatori.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Operatori.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "engine/common/clsVCLApplication.h"

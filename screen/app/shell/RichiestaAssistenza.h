@@ -33,4 +33,4 @@ public:
 // The dialog kept between a cancelled request and the next; null when there is none.
 extern TfrmRichiestaAssistenza* frmRichiestaAssistenza;
 
-// The dialog is driven by ChiediAssistenza (engine/app/context/Scelte.h).
+// The dialog is driven by ChiediAssistenza (engine/state/Scelte.h).

@@ -1,7 +1,7 @@
 #include "screen/forms/accounting/Causali.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/SegniCausale.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/SegniCausale.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/VornDBGrid.h"

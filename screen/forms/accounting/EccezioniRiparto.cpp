@@ -1,9 +1,9 @@
 #include "screen/forms/accounting/EccezioniRiparto.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/ScelteRegistro.h"
-#include "engine/business/Regole.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/ScelteRegistro.h"
+#include "engine/routines/Regole.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"

@@ -1,6 +1,6 @@
 #include "screen/forms/accounting/EventiMovimenti.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/common/Messaggio.h"
 #include "screen/common/forms/Mdi.h"

@@ -1,7 +1,7 @@
 #include "screen/forms/accounting/FornitoriDaPagare.h"
 
-#include "engine/app/context/MostraMovimento.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/MostraMovimento.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"

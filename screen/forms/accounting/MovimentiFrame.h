@@ -1,7 +1,7 @@
 #pragma once
 // The edit fields of one ledger entry on the data set datMasterFrame points at: shown or hidden by the flags of the
 // entry's chapter, with a picker beside most fields.
-#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/state/clsCacheCondavero.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <memory>

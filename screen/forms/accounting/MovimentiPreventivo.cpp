@@ -1,6 +1,6 @@
 #include "screen/forms/accounting/MovimentiPreventivo.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/common/forms/Scheda.h"
 #include "engine/platform/db/ADO.h"
 

@@ -1,8 +1,8 @@
 #include "screen/forms/accounting/Rate.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/RegoleCapitoli.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/RegoleCapitoli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The recalculation dialog: the management accounts of the year with a yes/no choice each, the run over the chosen
 // ones with its waiting panel and progress, and the logs of the runs of this process, browsable run by run.
-#include "engine/business/Avanzamento.h"
+#include "engine/state/Avanzamento.h"
 #include "screen/common/forms/DefaultForm.h"
 
 #include "engine/VornBase/clsCStrings.h"

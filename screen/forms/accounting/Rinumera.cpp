@@ -1,6 +1,6 @@
 #include "screen/forms/accounting/Rinumera.h"
 
-#include "engine/business/RinumeraRegistro.h"
+#include "engine/routines/RinumeraRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilDialogs.h"
 #include "screen/common/forms/Scheda.h"

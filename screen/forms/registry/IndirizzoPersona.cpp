@@ -1,6 +1,6 @@
 #include "screen/forms/registry/IndirizzoPersona.h"
 
-#include "engine/business/VerificaIndirizzoPersona.h"
+#include "engine/routines/VerificaIndirizzoPersona.h"
 #include "engine/common/clsVCLApplication.h"
 #include "screen/common/forms/Mdi.h"
 #include "engine/data/FieldUtilities.h"

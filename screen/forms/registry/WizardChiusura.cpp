@@ -2,11 +2,11 @@
 // holders, then the group, ownership and readings updates, the opening balances and the refresh of the context.
 #include "screen/forms/registry/WizardCondominioNew.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/clsCacheCondavero.h"
-#include "engine/business/RegoleCapitoli.h"
-#include "engine/business/Subentri.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
+#include "engine/routines/RegoleCapitoli.h"
+#include "engine/routines/Subentri.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"

@@ -1,9 +1,9 @@
 // The readings grid and the opening balances grid of the new-condominium wizard.
 #include "screen/forms/registry/WizardCondominioNew.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/RegoleCapitoli.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/RegoleCapitoli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"

@@ -5,7 +5,7 @@
 
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/common/forms/Scheda.h"
-#include "engine/business/RegoleRegistri.h"
+#include "engine/routines/RegoleRegistri.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
@@ -18,7 +18,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Dialogs.h"

@@ -3,8 +3,8 @@
 // of the pages by scope, and the page backgrounds of the module.
 #include "screen/print/preview/Anteprima.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "screen/common/forms/Scheda.h"

@@ -4,7 +4,7 @@
 
 #include "screen/print/preview/StampaBase.h"
 
-#include "engine/app/context/Scelte.h"
+#include "engine/state/Scelte.h"
 #include "engine/common/QtText.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

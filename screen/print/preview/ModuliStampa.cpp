@@ -2,8 +2,8 @@
 
 #include "screen/print/preview/Anteprima.h"
 
-#include "engine/business/Manutenzione.h"
-#include "engine/business/RegoleRegistri.h"
+#include "engine/routines/Manutenzione.h"
+#include "engine/routines/RegoleRegistri.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"

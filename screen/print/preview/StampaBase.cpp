@@ -2,10 +2,10 @@
 
 #include "screen/print/preview/Anteprima.h"
 
-#include "engine/app/context/Contesto.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/Intestazione.h"
+#include "engine/state/Contesto.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Intestazione.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"

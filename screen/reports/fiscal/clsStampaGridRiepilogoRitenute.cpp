@@ -2,8 +2,8 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
-#include "engine/app/context/Scelte.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/Scelte.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDate.h"

@@ -1,8 +1,8 @@
 #include "screen/reports/fiscal/clsStampaGridRiepilogoRitenuteOld.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Segnaposti.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Segnaposti.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"

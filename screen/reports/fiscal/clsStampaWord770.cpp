@@ -1,6 +1,6 @@
 #include "screen/reports/fiscal/clsStampaWord770.h"
 
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDate.h"
 #include "engine/data/DbFunctions.h"

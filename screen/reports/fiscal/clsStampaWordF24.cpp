@@ -2,7 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilText.h"
 #include "screen/common/forms/Chiedi.h"

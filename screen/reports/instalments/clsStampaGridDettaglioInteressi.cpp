@@ -1,7 +1,7 @@
 #include "screen/reports/instalments/clsStampaGridDettaglioInteressi.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilText.h"
 #include "engine/data/FieldReaders.h"

@@ -1,8 +1,8 @@
 #include "screen/reports/instalments/clsStampaGridDettaglioRate.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/ScadenzeRate.h"
+#include "engine/state/Gestione.h"
+#include "engine/recalc/ScadenzeRate.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilText.h"
 #include "engine/data/FieldReaders.h"

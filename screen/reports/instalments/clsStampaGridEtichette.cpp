@@ -1,9 +1,9 @@
 #include "screen/reports/instalments/clsStampaGridEtichette.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

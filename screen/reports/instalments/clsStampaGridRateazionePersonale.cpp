@@ -1,9 +1,9 @@
 #include "screen/reports/instalments/clsStampaGridRateazionePersonale.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/ScadenzeRate.h"
-#include "engine/business/SommeCoPersone.h"
+#include "engine/state/Gestione.h"
+#include "engine/recalc/ScadenzeRate.h"
+#include "engine/routines/SommeCoPersone.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilText.h"

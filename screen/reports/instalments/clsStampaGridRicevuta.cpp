@@ -1,7 +1,7 @@
 #include "screen/reports/instalments/clsStampaGridRicevuta.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"

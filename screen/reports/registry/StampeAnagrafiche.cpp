@@ -1,7 +1,7 @@
 #include "screen/reports/registry/StampeAnagrafiche.h"
 
 #include "engine/VornBase/clsString.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/common/UtilDate.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

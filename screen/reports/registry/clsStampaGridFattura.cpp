@@ -4,7 +4,7 @@
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/fatturapa/clsFattSet.h"
 #include "engine/VornBase/Traccia.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilText.h"

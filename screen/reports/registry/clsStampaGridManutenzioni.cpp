@@ -2,8 +2,8 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Utilitiescomuni.h"

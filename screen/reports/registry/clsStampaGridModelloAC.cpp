@@ -1,9 +1,9 @@
 #include "screen/reports/registry/clsStampaGridModelloAC.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/ScelteRegistro.h"
-#include "engine/business/Segnaposti.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/ScelteRegistro.h"
+#include "engine/state/Segnaposti.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilText.h"

@@ -2,9 +2,9 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
-#include "engine/app/context/Fabbrica.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/Fabbrica.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/DbFunctions.h"

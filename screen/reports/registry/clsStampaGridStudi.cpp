@@ -2,7 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
-#include "engine/business/Condominio.h"
+#include "engine/state/Condominio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Domande.h"
 #include "engine/data/DbFunctions.h"

@@ -1,6 +1,6 @@
 #include "screen/reports/statements/clsDatiTabella.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 
 clsDatiTabella::clsDatiTabella() : CifreLetture(Gestione.CifreLetture) {}
 

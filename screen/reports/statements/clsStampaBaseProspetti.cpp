@@ -1,8 +1,8 @@
 #include "screen/reports/statements/clsStampaBaseProspetti.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/MouseWait.h"
-#include "engine/business/Conti.h"
+#include "engine/routines/Conti.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/clsEngine.h"

@@ -1,8 +1,8 @@
 #include "screen/reports/statements/clsStampaGridBilancio.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/RegoleCapitoli.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/RegoleCapitoli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilText.h"

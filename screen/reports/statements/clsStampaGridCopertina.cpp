@@ -2,8 +2,8 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Segnaposti.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Segnaposti.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilText.h"

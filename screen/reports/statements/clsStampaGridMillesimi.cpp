@@ -1,9 +1,9 @@
 #include "screen/reports/statements/clsStampaGridMillesimi.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/ScelteRegistro.h"
-#include "engine/business/TestiTipi.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/ScelteRegistro.h"
+#include "engine/routines/TestiTipi.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/platform/db/TDataSet.h"

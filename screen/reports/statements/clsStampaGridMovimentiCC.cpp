@@ -1,8 +1,8 @@
 #include "screen/reports/statements/clsStampaGridMovimentiCC.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/ScelteRegistro.h"
-#include "engine/business/Conti.h"
+#include "engine/state/ScelteRegistro.h"
+#include "engine/routines/Conti.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/Domande.h"

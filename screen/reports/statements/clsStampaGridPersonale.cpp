@@ -1,8 +1,8 @@
 #include "screen/reports/statements/clsStampaGridPersonale.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/ScelteRegistro.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
 #include "engine/data/FieldReaders.h"

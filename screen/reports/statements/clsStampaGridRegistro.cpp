@@ -1,7 +1,7 @@
 #include "screen/reports/statements/clsStampaGridRegistro.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Conti.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/Conti.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"

@@ -1,8 +1,8 @@
 #include "screen/reports/statements/clsStampaGridRiepilogo.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/RegoleCapitoli.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/RegoleCapitoli.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/platform/db/TDataSet.h"

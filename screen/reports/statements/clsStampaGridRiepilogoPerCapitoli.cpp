@@ -1,7 +1,7 @@
 #include "screen/reports/statements/clsStampaGridRiepilogoPerCapitoli.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilText.h"

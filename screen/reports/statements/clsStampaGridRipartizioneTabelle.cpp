@@ -1,9 +1,9 @@
 #include "screen/reports/statements/clsStampaGridRipartizioneTabelle.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/RegoleCapitoli.h"
-#include "engine/business/TestiTipi.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/RegoleCapitoli.h"
+#include "engine/routines/TestiTipi.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/platform/db/TDataSet.h"

@@ -1,6 +1,6 @@
 #include "screen/reports/statements/clsStampaGridStatoPatrimoniale.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/clsEngine.h"

@@ -4,7 +4,7 @@
 
 #include "engine/fiscal/clsCU.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/platform/db/DateTime.h"
 #include "tests/support/ModalTest.h"
 

@@ -6,7 +6,7 @@
 #include "engine/fiscal/Versamenti770.h"
 #include "engine/fiscal/clsCU.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/platform/db/DateTime.h"
 #include "engine/ports/Desktop.h"
 #include "tests/support/ModalTest.h"

@@ -6,7 +6,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsDateTime.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 
 #include "engine/platform/db/DateTime.h"

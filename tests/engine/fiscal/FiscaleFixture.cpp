@@ -1,7 +1,7 @@
 #include "FiscaleFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "tests/engine/app/context/ArchivioFixture.h"
+#include "tests/engine/rules/ArchivioFixture.h"
 
 #include "engine/VornBase/clsString.h"
 

@@ -3,9 +3,9 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsRecordADE.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/UtilFiles.h"
-#include "tests/engine/app/context/ArchivioFixture.h"
+#include "tests/engine/rules/ArchivioFixture.h"
 
 #include <gtest/gtest.h>
 

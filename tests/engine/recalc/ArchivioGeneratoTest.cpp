@@ -1,7 +1,7 @@
 #include "ArchivioGenerato.h"
 #include "RicalcoloFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsSmartDataSet.h"
 #include "engine/platform/db/TDataSet.h"

@@ -2,9 +2,9 @@
 // between two steps goes away from zero, as a decimal column of that scale stores it.
 #include "RicalcoloFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/recalc/Ricalcolo.h"
-#include "engine/recalc/Valuta.h"
+#include "engine/routines/Valuta.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "RicalcoloFixture.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/RipartisciDerivatiMovimento.h"
+#include "engine/state/Gestione.h"
+#include "engine/recalc/RipartisciDerivatiMovimento.h"
 #include "engine/recalc/Ricalcolo.h"
 
 namespace recalc::test {

@@ -1,11 +1,11 @@
-#include "tests/engine/app/context/ArchivioFixture.h"
+#include "tests/engine/rules/ArchivioFixture.h"
 
 #include "engine/VornBase/clsCompress.h"
 #include "engine/VornBase/clsString.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/recalc/Ricalcolo.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 

@@ -1,6 +1,6 @@
 #include "RicalcoloFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/recalc/Ricalcolo.h"
 
 namespace recalc::test {

@@ -1,6 +1,6 @@
-#include "engine/recalc/Movimento.h"
+#include "engine/routines/Movimento.h"
 #include "engine/recalc/Ricalcolo.h"
-#include "engine/recalc/Valuta.h"
+#include "engine/routines/Valuta.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "RicalcoloFixture.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/AggiornaPagamenti.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/AggiornaPagamenti.h"
 
 namespace recalc::test {
 namespace {

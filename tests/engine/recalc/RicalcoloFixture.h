@@ -1,9 +1,9 @@
 #pragma once
 // A small condominium put into the tables with SQL, on a copied archive, and the application object pointed at
 // its year and management account.
-#include "tests/engine/app/context/ArchivioFixture.h"
+#include "tests/engine/rules/ArchivioFixture.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Currency.h"

@@ -1,13 +1,13 @@
 #include "RicalcoloFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 #include "engine/recalc/Ricalcolo.h"
 
 #include <algorithm>

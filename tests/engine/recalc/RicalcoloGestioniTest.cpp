@@ -1,8 +1,8 @@
-#include "tests/engine/app/context/ArchivioFixture.h"
+#include "tests/engine/rules/ArchivioFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Avanzamento.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/recalc/Ricalcolo.h"

@@ -1,7 +1,7 @@
 #include "RicalcoloFixture.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/RinumeraRegistro.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/RinumeraRegistro.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "RicalcoloFixture.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/Subentri.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/Subentri.h"
 #include "engine/recalc/Ricalcolo.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "RicalcoloFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
-#include "engine/recalc/Passo.h"
+#include "engine/routines/Passo.h"
 
 #include <memory>
 #include <string>

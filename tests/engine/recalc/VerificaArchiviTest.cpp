@@ -1,7 +1,7 @@
 #include "RicalcoloFixture.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/CodiciMovCU.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/CodiciMovCU.h"
 #include "engine/recalc/Ricalcolo.h"
 
 #include <string>

@@ -7,9 +7,9 @@
 //   R 1 | R 0 <log>                               a recalculation complete, or not with its log
 //   D <caption> <text>                            a dialog the workstation was shown
 // Usage: postazione registra|ricalcola|legge <connection string> <workstation number> <count> <output file>
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/Shell.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Shell.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

@@ -1,6 +1,6 @@
 #include "ArchivioFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/clsVornCall.h"
 #include "engine/data/clsEngineADO.h"
 #include "tests/fakes/FakeServers.h"

@@ -1,7 +1,7 @@
 #include "FascicoliFixture.h"
 #include "PrintTestDevice.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "engine/data/FieldReaders.h"

@@ -1,7 +1,7 @@
 #include "FascicoliFixture.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FormScelta.h"
 #include "engine/common/clsVornCall.h"

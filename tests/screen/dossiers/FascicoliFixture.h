@@ -1,7 +1,7 @@
 #pragma once
 // A condominium with persons, a supplier and documents on disk, on a copied archive with the data modules started;
 // the dialogs answered through the modal seam.
-#include "tests/engine/app/context/ArchivioFixture.h"
+#include "tests/engine/rules/ArchivioFixture.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
 #include "FascicoliFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
-#include "engine/business/Mittente.h"
+#include "engine/routines/Mittente.h"
 #include "engine/common/clsVCLApplication.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"

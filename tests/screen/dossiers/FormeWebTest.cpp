@@ -3,7 +3,7 @@
 #include "FascicoliFixture.h"
 #include "PrintTestDevice.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "screen/app/shell/FormScelta.h"

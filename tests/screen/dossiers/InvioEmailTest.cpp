@@ -1,6 +1,6 @@
 #include "FascicoliFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/clsEngine.h"
 #include "screen/dossiers/InvioFascicolo.h"
 #include "screen/platform/vcl/StdCtrls.h"

@@ -2,7 +2,7 @@
 // portal's pages: the encrypted zip and its entries, the request, the pieces of an upload, what the dossier keeps.
 #include "FascicoliFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/common/forms/Chiedi.h"
 #include "screen/common/forms/ChiediOperatore.h"
 #include "engine/data/DbFunctions.h"

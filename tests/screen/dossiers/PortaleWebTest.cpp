@@ -2,7 +2,7 @@
 // of the portal's administration page: the request, the zip as Python reads it, the flags and the stored mail.
 #include "FascicoliFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/common/forms/Chiedi.h"
 #include "screen/common/forms/ChiediOperatore.h"
 #include "screen/dossiers/PortaleFascicolo.h"

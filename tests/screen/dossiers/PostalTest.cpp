@@ -2,7 +2,7 @@
 // page and the service: the envelope, the charged account, the send request and the answer.
 #include "FascicoliFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/data/DbFunctions.h"

@@ -1,7 +1,7 @@
 #include "FascicoliFixture.h"
 #include "PrintTestDevice.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"

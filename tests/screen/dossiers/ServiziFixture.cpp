@@ -1,8 +1,8 @@
 #include "ServiziFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/dossiers/ChiamataWeb.h"
-#include "tests/engine/app/context/ArchivioFixture.h"
+#include "tests/engine/rules/ArchivioFixture.h"
 
 #include "engine/VornBase/clsXML.h"
 

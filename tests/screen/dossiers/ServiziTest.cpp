@@ -2,7 +2,7 @@
 // profile and MAV authorization stored in the condominium's row; the free registration page.
 #include "ServiziFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "screen/dossiers/AccountAddebito.h"
 #include "screen/dossiers/AccountCondomini.h"

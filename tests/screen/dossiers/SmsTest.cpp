@@ -2,7 +2,7 @@
 // numbers registered and confirmed from the alias form.
 #include "ServiziFixture.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/common/forms/Chiedi.h"
 #include "engine/data/DbFunctions.h"

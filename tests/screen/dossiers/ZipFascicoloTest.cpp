@@ -1,6 +1,6 @@
 #include "ArchivioFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/clsEngineADO.h"
 #include "screen/dossiers/ZipFascicolo.h"
 #include "engine/platform/zip/ZipReader.h"

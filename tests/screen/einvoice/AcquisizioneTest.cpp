@@ -2,7 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsXML.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/einvoice/FattureElettroniche.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/platform/db/ADO.h"

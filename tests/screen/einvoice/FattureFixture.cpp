@@ -1,9 +1,9 @@
 #include "FattureFixture.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/einvoice/FattureElettroniche.h"

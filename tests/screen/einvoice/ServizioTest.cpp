@@ -3,7 +3,7 @@
 #include "FattureFixture.h"
 
 #include "engine/VornBase/clsDateTime.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/clsEngine.h"
 #include "screen/dossiers/InvioFascicolo.h"
 #include "screen/einvoice/FattureElettroniche.h"

@@ -1,6 +1,6 @@
 #include "FattureFixture.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

@@ -3,8 +3,8 @@
 #include "FattureFixture.h"
 
 #include "engine/VornBase/clsString.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/data/DbFunctions.h"

@@ -1,7 +1,7 @@
 #include "FlussiFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/flows/Estratti.h"
 #include "engine/VornBase/LetturaTesto.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A condominium with a bank account, persons, due dates, chapters and causal, on a copied archive, with the data
 // modules started and its management account current; the dialogs answered through the modal seam.
-#include "tests/engine/app/context/ArchivioFixture.h"
+#include "tests/engine/rules/ArchivioFixture.h"
 
 #include "screen/platform/vcl/Application.h"
 

@@ -1,10 +1,10 @@
 #include "FlussiFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FormScelta.h"
-#include "engine/business/MAVFascicoli.h"
+#include "engine/routines/MAVFascicoli.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"

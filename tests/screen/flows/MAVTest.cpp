@@ -2,8 +2,8 @@
 
 #include "engine/VornBase/cbi/clsMAV.h"
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"

@@ -7,8 +7,8 @@
 #include "MovimentiFixture.h"
 #include "Prove.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Configurazione.h"
 #include "screen/app/shell/ManutenzioneArchivi.h"
 #include "screen/app/shell/Operatori.h"

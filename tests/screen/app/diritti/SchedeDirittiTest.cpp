@@ -3,8 +3,8 @@
 // the same after each press; without a right no form opens; with the right to write the same buttons write.
 #include "CapitoliFixture.h"
 
-#include "engine/app/context/Fabbrica.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Fabbrica.h"
+#include "engine/state/Gestione.h"
 #include "programs/main/Programma.h"
 #include "screen/app/shell/Operatori.h"
 #include "screen/common/forms/Mdi.h"

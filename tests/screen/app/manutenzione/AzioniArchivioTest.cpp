@@ -1,8 +1,8 @@
 #include "ManutenzioneFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/ManutenzioneArchivi.h"
-#include "engine/business/Trasferimento.h"
+#include "engine/routines/Trasferimento.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/data/Edizione.h"
 #include "engine/common/QtText.h"

@@ -1,7 +1,7 @@
 #include "ManutenzioneFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/ManutenzioneArchivi.h"
 #include "engine/data/clsEngineADO.h"

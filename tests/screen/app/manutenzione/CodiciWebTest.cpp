@@ -1,7 +1,7 @@
 #include "ArchivioFixture.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/CodiciWeb.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/CodiciWeb.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Modal.h"
 #include "tests/support/ModalTest.h"

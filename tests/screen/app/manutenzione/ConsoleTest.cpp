@@ -1,6 +1,6 @@
 #include "ManutenzioneFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/ManutenzioneArchivi.h"
 #include "engine/data/FieldReaders.h"

@@ -1,7 +1,7 @@
 #include "ManutenzioneFixture.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/ManutenzioneArchivi.h"
 #include "screen/app/shell/Registrazioni.h"

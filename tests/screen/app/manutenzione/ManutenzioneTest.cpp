@@ -1,8 +1,8 @@
 #include "ArchivioFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/RichiestaAssistenza.h"
-#include "engine/business/Manutenzione.h"
+#include "engine/routines/Manutenzione.h"
 #include "screen/common/FormMessaggio.h"
 #include "engine/common/Progress.h"
 #include "screen/common/Stato.h"

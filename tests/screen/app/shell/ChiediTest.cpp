@@ -1,5 +1,5 @@
 // The ask dialogs of the operator and of a value, as the engine's routines show them on the screen.
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/Domande.h"
 #include "screen/platform/vcl/Forms.h"
 #include "tests/support/GuiTest.h"

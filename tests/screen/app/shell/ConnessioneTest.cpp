@@ -1,10 +1,10 @@
 #include "Supporto.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FinestraPrincipale.h"
-#include "engine/app/context/Principale.h"
-#include "engine/business/Connessione.h"
+#include "engine/state/Principale.h"
+#include "engine/state/Connessione.h"
 #include "screen/common/forms/ChiediOperatore.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngineADO.h"

@@ -1,6 +1,6 @@
 #include "Supporto.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "screen/app/shell/FinestraPrincipale.h"

@@ -2,7 +2,7 @@
 // the tests of its rights.
 #pragma once
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Modal.h"

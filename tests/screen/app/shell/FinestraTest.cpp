@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Comandi.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"

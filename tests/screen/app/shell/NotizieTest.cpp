@@ -1,6 +1,6 @@
 #include "Supporto.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Notizie.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Forms.h"

@@ -1,10 +1,10 @@
 #include "ArchivioFixture.h"
 #include "Supporto.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/app/shell/Fabbrica.h"
-#include "engine/business/Principale.h"
-#include "engine/business/TipiCapitolo.h"
+#include "engine/routines/Principale.h"
+#include "engine/state/TipiCapitolo.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"

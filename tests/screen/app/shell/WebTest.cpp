@@ -1,12 +1,12 @@
 // The voice-assistant notice, the web links window, the support request and the voice settings at start.
 #include "Supporto.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FormWEB.h"
 #include "screen/app/shell/Registrazioni.h"
 #include "screen/app/shell/RichiestaAssistenza.h"
-#include "engine/app/context/Scelte.h"
+#include "engine/state/Scelte.h"
 #include "engine/common/clsVornCall.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "engine/ports/Desktop.h"

@@ -1,8 +1,8 @@
 #include "CapitoliFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/AggiornaPagato.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/AggiornaPagato.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/ADO.h"
 

@@ -1,9 +1,9 @@
 #include "CapitoliFixture.h"
 
-#include "engine/app/context/Apertura.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/EsercizioDerivato.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/rules/Apertura.h"
+#include "engine/state/DataModuli.h"
+#include "engine/rules/EsercizioDerivato.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"

@@ -1,8 +1,8 @@
 #include "CapitoliFixture.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/FormScelta.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "engine/data/FieldReaders.h"

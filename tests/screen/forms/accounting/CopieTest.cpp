@@ -1,9 +1,9 @@
 #include "GestioniFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
-#include "engine/business/CopiaMovimenti.h"
+#include "engine/routines/CopiaMovimenti.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "screen/forms/accounting/Gestioni.h"

@@ -1,6 +1,6 @@
 #include "GestioniFixture.h"
 
-#include "engine/business/RegoleCapitoli.h"
+#include "engine/routines/RegoleCapitoli.h"
 #include "engine/data/clsEngine.h"
 #include "tests/support/GuiTest.h"
 

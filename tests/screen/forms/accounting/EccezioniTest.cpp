@@ -1,10 +1,10 @@
 #include "CapitoliFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FormScelta.h"
-#include "engine/business/RegoleCapitoli.h"
+#include "engine/routines/RegoleCapitoli.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/forms/accounting/EccezioniRiparto.h"

@@ -4,8 +4,8 @@
 #include "CapitoliFixture.h"
 #include "ImportiMostrati.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/ADO.h"

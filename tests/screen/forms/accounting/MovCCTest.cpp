@@ -1,9 +1,9 @@
 #include "CapitoliFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/FormScelta.h"
-#include "engine/business/Conti.h"
+#include "engine/routines/Conti.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilText.h"
 #include "screen/common/forms/Chiedi.h"

@@ -1,7 +1,7 @@
 #include "MovimentiFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/business/SpostaRigaTabella.h"
+#include "engine/state/DataModuli.h"
+#include "engine/routines/SpostaRigaTabella.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"

@@ -1,7 +1,7 @@
 #include "MovimentiFixture.h"
 
-#include "engine/app/context/clsCacheCondavero.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/clsCacheCondavero.h"
+#include "engine/state/DataModuli.h"
 #include "screen/app/shell/FormScelta.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"

@@ -1,8 +1,8 @@
 #include "MovimentiFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "screen/forms/accounting/Movimenti.h"

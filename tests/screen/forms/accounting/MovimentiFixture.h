@@ -1,6 +1,6 @@
 #pragma once
 #include "ArchivioFixture.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/data/clsEngineADO.h"
 
 #include <QString>

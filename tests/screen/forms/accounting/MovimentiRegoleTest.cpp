@@ -1,10 +1,10 @@
 #include "MovimentiFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
-#include "engine/app/context/MostraMovimento.h"
+#include "engine/state/MostraMovimento.h"
 #include "engine/common/Progress.h"
 #include "screen/common/Stato.h"
 #include "screen/controls/Navigatore.h"

@@ -1,7 +1,7 @@
 #include "CapitoliFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilText.h"
 #include "screen/common/forms/Chiedi.h"

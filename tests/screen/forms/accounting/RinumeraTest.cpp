@@ -1,6 +1,6 @@
 #include "CapitoliFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/forms/accounting/Rinumera.h"
 #include "engine/ports/Dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FormScelta.h"
-#include "engine/business/Principale.h"
+#include "engine/routines/Principale.h"
 #include "engine/common/UtilDate.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

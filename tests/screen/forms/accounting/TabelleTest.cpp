@@ -1,7 +1,7 @@
 #include "CapitoliFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/DbFunctions.h"

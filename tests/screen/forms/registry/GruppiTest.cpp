@@ -1,6 +1,6 @@
 #include "AnagraficaFixture.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "screen/app/shell/IconeAlbero.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/controls/VornDrawGridIcons.h"

@@ -1,9 +1,9 @@
 #include "AnagraficaFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/business/RiordinaPersone.h"
-#include "engine/business/VerificaIndirizzoPersona.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/RiordinaPersone.h"
+#include "engine/routines/VerificaIndirizzoPersona.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"

@@ -1,8 +1,8 @@
 #include "AnagraficaFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/clsCacheCondavero.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
 #include "screen/controls/Navigatore.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"

@@ -1,7 +1,7 @@
 #include "AnagraficaFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/business/TipiCapitolo.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/TipiCapitolo.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"

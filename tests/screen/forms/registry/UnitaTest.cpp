@@ -1,9 +1,9 @@
 #include "AnagraficaFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/clsCacheCondavero.h"
-#include "engine/business/Subentri.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
+#include "engine/routines/Subentri.h"
 #include "screen/controls/Navigatore.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

@@ -1,6 +1,6 @@
 #include "WizardFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/forms/registry/WizardCondominioNew.h"
 #include "tests/support/GuiTest.h"
 

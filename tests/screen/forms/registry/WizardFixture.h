@@ -2,7 +2,7 @@
 // A condominium made as the main window makes it (its year, management account, groups and tables come with it)
 // plus a chapter of type S for the opening balances; the wizard is driven offscreen on it, every dialog answered.
 #include "ArchivioFixture.h"
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/data/clsEngineADO.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "WizardFixture.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"
 #include "screen/forms/registry/WizardCondominioNew.h"

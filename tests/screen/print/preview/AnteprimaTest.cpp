@@ -1,8 +1,8 @@
 #include "StampaFixture.h"
 #include "PrintTestDevice.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/QtText.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "engine/data/clsEngineADO.h"

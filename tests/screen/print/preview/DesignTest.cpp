@@ -1,7 +1,7 @@
 #include "StampaFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/platform/db/ADO.h"

@@ -1,6 +1,6 @@
 #include "StampaFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/QtText.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

@@ -1,6 +1,6 @@
 #include "StampaFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/common/QtText.h"
 #include "screen/controls/VornImage.h"
 #include "engine/data/FieldReaders.h"

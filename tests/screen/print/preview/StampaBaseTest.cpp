@@ -1,8 +1,8 @@
 #include "PrintTestDevice.h"
 #include "StampaFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Intestazione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Intestazione.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/data/DbFunctions.h"

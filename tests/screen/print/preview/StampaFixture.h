@@ -3,7 +3,7 @@
 // own, and the preview installed in the print factory with a three-page list report.
 #include "StampeFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/print/GridElements.h"

@@ -1,7 +1,7 @@
 #include "StampeFixture.h"
 
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "engine/common/Progress.h"
 #include "screen/common/Stato.h"

@@ -1,6 +1,6 @@
 #include "RateFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/print/PageCells.h"
 #include "screen/print/VornStyle.h"
 #include "screen/print/VornWord.h"

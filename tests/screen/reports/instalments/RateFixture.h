@@ -4,7 +4,7 @@
 // dialogs, read the grid's cells and the page document's cells.
 #include "StampeFixture.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 

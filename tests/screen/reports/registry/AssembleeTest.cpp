@@ -1,9 +1,9 @@
 #include "AnagraficheFixture.h"
 
 #include "engine/VornBase/clsStrings.h"
-#include "engine/business/Segnaposti.h"
-#include "engine/app/context/DataModuli.h"
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Segnaposti.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"

@@ -1,6 +1,6 @@
 #include "AnagraficheFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/print/GridElements.h"
 #include "screen/print/VornGrid.h"

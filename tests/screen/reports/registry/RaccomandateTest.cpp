@@ -1,6 +1,6 @@
 #include "AnagraficheFixture.h"
 
-#include "engine/app/context/Fabbrica.h"
+#include "engine/state/Fabbrica.h"
 #include "screen/print/preview/Anteprima.h"
 #include "tests/support/GuiTest.h"
 

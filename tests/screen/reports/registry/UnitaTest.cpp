@@ -1,6 +1,6 @@
 #include "AnagraficheFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "screen/print/VornGrid.h"
 #include "screen/print/preview/Anteprima.h"
 

@@ -1,7 +1,7 @@
 #include "RendicontiFixture.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/business/TestiTipi.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/TestiTipi.h"
 #include "screen/print/VornGrid.h"
 #include "screen/print/preview/Anteprima.h"
 

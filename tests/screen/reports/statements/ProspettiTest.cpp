@@ -1,9 +1,9 @@
 #include "RendicontiFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
-#include "engine/business/Conti.h"
+#include "engine/routines/Conti.h"
 #include "screen/print/GridElements.h"
 #include "screen/print/VornGrid.h"
 #include "screen/print/preview/Anteprima.h"

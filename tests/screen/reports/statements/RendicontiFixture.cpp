@@ -1,7 +1,7 @@
 #include "RendicontiFixture.h"
 
-#include "engine/app/context/Gestione.h"
-#include "engine/app/context/clsOpzioniRicalcolo.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsOpzioniRicalcolo.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/Currency.h"
 #include "screen/print/GridElements.h"

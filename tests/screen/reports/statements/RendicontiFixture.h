@@ -4,7 +4,7 @@
 // the grid's cells.
 #include "StampeFixture.h"
 
-#include "engine/app/context/DataModuli.h"
+#include "engine/state/DataModuli.h"
 
 #include "engine/VornBase/clsString.h"
 

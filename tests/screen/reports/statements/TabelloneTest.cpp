@@ -1,6 +1,6 @@
 #include "RendicontiFixture.h"
 
-#include "engine/app/context/Gestione.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/clsEngineADO.h"
 #include "screen/print/VornGrid.h"
 #include "screen/print/preview/Anteprima.h"

@@ -1,8 +1,0 @@
-#include "engine/business/RipartisciDerivatiMovimento.h"
-
-#include "engine/recalc/Ricalcolo.h"
-
-int RipartisciDerivatiMovimento(clsGestione& app, int idMovimento, int idCapitolo, bool cancellaVecchi, int& conta)
-{
-    return DividiMovimento(app, idMovimento, idCapitolo, cancellaVecchi, conta);
-}

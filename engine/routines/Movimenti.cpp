@@ -1,0 +1,361 @@
+#include "engine/routines/Movimenti.h"
+
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
+#include "engine/state/ScelteRegistrazioni.h"
+#include "engine/state/ScelteRegistro.h"
+#include "engine/routines/AggiornaPagamenti.h"
+#include "engine/routines/CancellaDipendentiMovimento.h"
+#include "engine/routines/Conti.h"
+#include "engine/routines/PagamentiMovimenti.h"
+#include "engine/routines/Regole.h"
+#include "engine/recalc/RipartisciDerivatiMovimento.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DbError.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/ports/Modal.h"
+
+#include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <strings.h>
+
+using vornbase::clsString;
+
+namespace {
+
+std::string Id(int id)
+{
+    return std::to_string(id);
+}
+
+bool bAggiornaDatiInCorso = false;
+
+// The columns a duplicate does not take from its source; a receipt number belongs to one entry alone.
+constexpr const char* kNonCopiati[] = {"idMovimento",     "Numero",     "Derivato",  "DataDocumento", "DataPag",
+                                       "DataPagRit",      "NumeroDocumento", "Pagato", "PagatoRit",  "PagatoEse",
+                                       "PagatoRitEse",    "PagatoGes",  "PagatoRitGes", "Acconti",   "AccontiGes",
+                                       "AccontiEse",      "Ricevuta"};
+
+bool Escluso(const std::string& nome)
+{
+    return std::any_of(std::begin(kNonCopiati), std::end(kNonCopiati),
+                       [&](const char* escluso) { return strcasecmp(escluso, nome.c_str()) == 0; });
+}
+
+std::string DataBreve(db::TDateTime data)
+{
+    const db::DateParts p = db::DecodeDateTime(data);
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%02d/%02d/%02d", p.Day, p.Month, p.Year % 100);
+    return testo;
+}
+
+}  // namespace
+
+std::string TestoDocumentoDuplicato(const clsString& documento, db::TDateTime dataDocumento, db::TDataSet* altro)
+{
+    return "Avviso: hai gi\xE0 registrato il documento di questo Fornitore:\n\ndocumento Numero " +
+           documento.ToStdString() + " del " + DataBreve(dataDocumento) + "\n\nregistrato il " +
+           DataBreve(DataCampo(altro, "Data")) + " al Movimento N." + GetFieldAsString(altro, "Numero").ToStdString() +
+           "\n\n" + GetFieldAsString(altro, "Condominio").ToStdString() + "\n" +
+           GetFieldAsString(altro, "Esercizio").ToStdString() + " " + GetFieldAsString(altro, "Gestione").ToStdString();
+}
+
+void TieniDataLavoroNelPeriodo(clsGestione& app)
+{
+    // Today there, else the period's nearer end.
+    const db::TDateTime inizio = DataContesto(app.InizioGes);
+    const db::TDateTime fine = DataContesto(app.FineGes);
+    if (app.DataLavoro < inizio.Val || (fine.Val > 0 && app.DataLavoro > fine.Val)) {
+        const double oggi = Oggi().Val;
+        app.DataLavoro = oggi < inizio.Val ? inizio.Val : fine.Val > 0 && oggi > fine.Val ? fine.Val : oggi;
+    }
+}
+
+void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, const db::TDateTime* data)
+{
+    SetFieldAsInt(dataSet, "Derivato", 0);
+    SetFieldAsInt(dataSet, "Tipo", tipo);
+    if (app != nullptr) {
+        const db::TDateTime inizio = DataContesto(app->InizioGes);
+        TieniDataLavoroNelPeriodo(*app);
+        SetFieldAsInt(dataSet, "idGestione", app->idGestione);
+        SetFieldAsInt(dataSet, "idEsercizio", app->idEsercizio);
+        SetFieldAsId(dataSet, "idLavoro", app->idLavoro);
+        if (data == nullptr)
+            SetFieldAsDateTime(dataSet, "Data", tipo == 0 ? inizio.Val : app->DataLavoro);
+    }
+    if (data != nullptr)
+        SetFieldAsDateTime(dataSet, "Data", data->Val);
+    for (const char* campo : {"bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC", "bForzaCertificazione"})
+        SetFieldAsBool(dataSet, campo, false);
+}
+
+bool DuplicaMovimento(db::TDataSet* dataSet)
+{
+    const int origine = GetFieldAsInt(dataSet, "idMovimento");
+    if (origine == 0)
+        return true;
+    if (condavero::MostraMessageBox("Duplico il movimento selezionato?", false,
+                                    vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, " ") != vcl::IDYES)
+        return true;
+    condavero::clsMouseWait attesa;
+    dataSet->DisableControls();
+    struct Riabilita {
+        db::TDataSet* DataSet;
+        ~Riabilita() { DataSet->EnableControls(); }
+    } riabilita{dataSet};
+    try {
+        std::unique_ptr<db::TDataSet> sorgente(DbQuery("select * from Movimenti where idMovimento=" + Id(origine), true));
+        if (sorgente == nullptr || sorgente->Eof())
+            return true;
+        const int tipo = GetFieldAsInt(sorgente.get(), "Tipo");
+        // The copy with its rows is one action: it is all there or not at all.
+        clsTransaction scope(*sqlEngine);
+        if (damEsercizio != nullptr) {
+            damEsercizio->bRegistrazioneAutomatica = true;
+            damEsercizio->bNoChiediRitenuta = true;
+        }
+        struct Flag {
+            ~Flag()
+            {
+                if (damEsercizio != nullptr)
+                    damEsercizio->bRegistrazioneAutomatica = damEsercizio->bNoChiediRitenuta = false;
+            }
+        } flag;
+        try {
+            dataSet->Append();
+            for (int i = 0; i < sorgente->FieldCount(); ++i) {
+                const db::TField* da = sorgente->Fields(i);
+                if (Escluso(da->FieldName()))
+                    continue;
+                db::TField* a = dataSet->FindField(da->FieldName());
+                if (a != nullptr && !a->ReadOnly && a->FieldKind() == db::TFieldKind::fkData)
+                    a->SetValue(da->Value());
+            }
+            dataSet->Post();
+        } catch (const db::EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+            vornbase::TracciaEccezione("DuplicaMovimento");
+            if (IsEditing(dataSet))
+                dataSet->Cancel();
+        }
+        const int nuovo = GetFieldAsInt(dataSet, "idMovimento");
+        if (tipo != 0 && nuovo != origine && nuovo != 0 && GetFieldAsInt(dataSet, "idEsercizio") != 0) {
+            const std::string campiCU =
+                "idEsercizio,Imponibile,IVA,Esente,CU00,CU01,CU02,CU03,CU04,CU05,CU06,CU07,CU08,CU09,CU10,CU11,CU12,"
+                "CU13,CU14,CU15,CU16,CU17,CU18,CU19,CU20,CU21,CU22,CU23,CU34,CU35";
+            const std::string campiDerivati = "idLavoro,idCapitolo,idPersona,idUnita,Importo,Ordine";
+            EseguiRegola("insert into MovCU(idMovimento," + campiCU + ") select " + Id(nuovo) + "," + campiCU +
+                         " from MovCU where idMovimento=" + Id(origine));
+            EseguiRegola("insert into ImportiDerivati(idMovimento," + campiDerivati + ") select " + Id(nuovo) + "," +
+                         campiDerivati + " from ImportiDerivati where idMovimento=" + Id(origine));
+            AggiornaPagamenti(Gestione, nuovo, 0);
+        }
+        if (!scope.Commit())
+            throw db::EDatabaseError(scope.Error());
+    } catch (const std::exception& errore) {
+        if (IsEditing(dataSet))
+            dataSet->Cancel();
+        if (dataSet->Active())
+            dataSet->Refresh();
+        condavero::MostraMessaggio(clsString("Non riesco a duplicare questo Movimento!\n\n") +
+                                       clsString(errore.what()),
+                                   true, false);
+        return false;
+    }
+    return true;
+}
+
+void RicalcolaRitenutaMovimento(int idMovimento)
+{
+    if (idMovimento == 0)
+        return;
+    const db::Currency somma =
+        SelectCurrency("select sum(CU09) as SumCU09 from MovCU where idMovimento=" + Id(idMovimento));
+    EseguiRegola("update Movimenti set Ritenuta=" + DbCurrency(somma) + " where idMovimento=" + Id(idMovimento));
+}
+
+bool AggiornaRitenutaMovimento(int idMovimento)
+{
+    if (idMovimento == 0)
+        return false;
+    try {
+        RicalcolaRitenutaMovimento(idMovimento);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void ControllaMovimento(db::TDataSet* dataSet, int, int, int)
+{
+    if (GetFieldAsInt(dataSet, "idCapitolo") == 0)
+        ScegliCapitolo(dataSet, nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr, 0);
+    if (const int capitolo = GetFieldAsInt(dataSet, "idCapitolo"); capitolo != 0) {
+        clsFlagsCapitolo flags;
+        flags.Carica(capitolo);
+        const bool preventivo = GetFieldAsInt(dataSet, "Tipo") == 0;
+        if (flags.Tipo == 'C' || (preventivo && flags.Tipo != 0 && std::strchr("VPBRAOS", flags.Tipo) != nullptr)) {
+            ClearField(dataSet, "idCapitolo");
+            condavero::MostraInformazione("Il Capitolo \"" + flags.Nome.ToStdString() +
+                                          "\" non pu\xF2 essere usato in questo contesto.");
+        }
+        if (flags.bImpostaNoRiparto)
+            SetFieldAsBool(dataSet, "bNonRipartire", true);
+        if (GetFieldAsInt(dataSet, "idPersona") == 0) {
+            ClearField(dataSet, "idUnita");
+            if (flags.bChiediPersona)
+                ScegliPersona(dataSet, nullptr, nullptr, clsString("Scegli la Persona"));
+        }
+        if (flags.Tipo == 'V' || flags.Tipo == 'P' || flags.Tipo == 'B')
+            ClearField(dataSet, "idUnita");
+        else if (GetFieldAsInt(dataSet, "idPersona") != 0 && GetFieldAsInt(dataSet, "idUnita") == 0 &&
+                 flags.bChiediUnita)
+            ScegliUnitaPerPersona(dataSet, nullptr);
+        if (const int fattura = GetFieldAsInt(dataSet, "idFatturaElettronica"); fattura != 0)
+            EseguiRegola("update FattureElettroniche set idCapitolo=" + Id(capitolo) +
+                         " where idFatturaElettronica=" + Id(fattura));
+    }
+    if (GetFieldAsInt(dataSet, "Numero") == 0)
+        Gestione.NumeraMovimento(dataSet);
+}
+
+bool ControllaDataMovimento(db::TDataSet*, const clsString&)
+{
+    return true;
+}
+
+int EstraiMovimentiDerivati(int idMovimentoBase)
+{
+    if (condavero::MostraMessageBox("Vuoi estrarre i Movimenti dalla scheda 'suddivisione'?", false,
+                                    vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return 0;
+    vornbase::clsCInts scelti;
+    ScegliMovimento(nullptr, &scelti, clsString("quali Movimenti estrarre?"), 0, 0, 1, false, false, nullptr,
+                    idMovimentoBase);
+    if (scelti.Count() == 0)
+        return 0;
+    clsTransaction scope(*sqlEngine);
+    EseguiRegola("update Movimenti set idMovimentoBase=null,Derivato=0 where idMovimento in(" +
+                 scelti.GetText(clsString(",")).ToStdString() + ")");
+    if (!scope.Commit())
+        throw db::EDatabaseError(scope.Error());
+    return scelti.Count();
+}
+
+void AggiornaDatiMovimento(db::TDataSet* dataSet)
+{
+    if (bAggiornaDatiInCorso)
+        return;
+    const int id = GetFieldAsInt(dataSet, "idMovimento");
+    if (id == 0)
+        return;
+    condavero::clsMouseWait attesa;
+    bAggiornaDatiInCorso = true;
+    struct Rilascio {
+        ~Rilascio() { bAggiornaDatiInCorso = false; }
+    } rilascio;
+    const int capitolo = GetFieldAsInt(dataSet, "idCapitolo");
+    int derivati = 0;
+    RipartisciDerivatiMovimento(Gestione, id, capitolo, true, derivati);
+    if (GetFieldAsInt(dataSet, "Tipo") == 1) {
+        const int fornitore = GetFieldAsInt(dataSet, "idFornitore");
+        if (fornitore != 0)
+            EseguiRegola("update Scadenze set idFornitore=" + Id(fornitore) + " where idMovimento=" + Id(id));
+        if (damEsercizio == nullptr || !damEsercizio->bRegistrazioneAutomatica) {
+            int conto = 0;
+            CreaPagamentiMovimenti(id, true, false, conto, nullptr, clsString(), true, 0, 0);
+        }
+        const clsString documento = GetFieldAsString(dataSet, "NumeroDocumento");
+        const db::TDateTime dataDocumento = DataCampo(dataSet, "DataDocumento");
+        const bool avviso = damCondavero != nullptr && damCondavero->tblDefaults != nullptr &&
+                            damCondavero->tblDefaults->Active() &&
+                            GetFieldAsBool(damCondavero->tblDefaults, "bAvvisoDocDuplicati");
+        if (avviso && fornitore != 0 && !documento.IsEmpty() && dataDocumento.Val > 0) {
+            std::unique_ptr<db::TDataSet> altro(DbQuery(
+                "select idMovimento,Numero,Data,Esercizi.Descrizione as Esercizio,Gestioni.Descrizione as Gestione,"
+                "Condomini.Nome as Condominio from Movimenti left join Gestioni on "
+                "Movimenti.idGestione=Gestioni.idGestione left join Esercizi on "
+                "Gestioni.idEsercizio=Esercizi.idEsercizio left join Condomini on "
+                "Esercizi.idCondominio=Condomini.idCondominio where Movimenti.Tipo=1 and Movimenti.Derivato=0 and "
+                "Movimenti.idFornitore=" +
+                    Id(fornitore) + " and Movimenti.idMovimento<>" + Id(id) +
+                    " and Movimenti.NumeroDocumento=" + DbString(documento) +
+                    " and Movimenti.DataDocumento=" + DbDate(dataDocumento, false),
+                false));
+            if (altro != nullptr && !altro->IsEmpty())
+                condavero::MostraMessaggio(clsString(TestoDocumentoDuplicato(documento, dataDocumento, altro.get()).c_str()),
+                                           false, false);
+        }
+    }
+    if (capitolo == 0)
+        return;
+    std::unique_ptr<db::TDataSet> spese(
+        DbQuery("select idCapitoloSpese,ImportoSpese,TipoSpese from Capitoli where idCapitolo=" + Id(capitolo), false));
+    if (spese == nullptr || spese->IsEmpty())
+        return;
+    const int tipoSpese = GetFieldAsInt(spese.get(), "TipoSpese");
+    const int capitoloSpese = GetFieldAsInt(spese.get(), "idCapitoloSpese");
+    const db::Currency importoSpese = GetFieldAsCurrency(spese.get(), "ImportoSpese");
+    // An entry whose expenses were applied is pointed at by its expense entry, or by itself when no expense
+    // entry is made (type -2).
+    if (tipoSpese == 0 || capitoloSpese == 0 || capitoloSpese == capitolo ||
+        SelectInt("select idMovimento from Movimenti where idMovimentoBaseSpese=" + Id(id)) != 0)
+        return;
+    if (tipoSpese == -1 || tipoSpese == -2) {
+        dataSet->Edit();
+        SetFieldAsCurrency(dataSet, "Importo",
+                           db::Currency::FromScaled(GetFieldAsCurrency(dataSet, "Importo").Val - importoSpese.Val));
+        if (tipoSpese == -2)
+            SetFieldAsInt(dataSet, "idMovimentoBaseSpese", id);
+        dataSet->Post();
+    }
+    if (tipoSpese == -2)
+        return;
+    const int persona = GetFieldAsInt(dataSet, "idPersona");
+    const int unita = GetFieldAsInt(dataSet, "idUnita");
+    dataSet->Append();
+    SetFieldAsInt(dataSet, "idMovimentoBaseSpese", id);
+    SetFieldAsInt(dataSet, "idCapitolo", capitoloSpese);
+    SetFieldAsId(dataSet, "idPersona", persona);
+    SetFieldAsId(dataSet, "idUnita", unita);
+    SetFieldAsCurrency(dataSet, "Importo", importoSpese);
+    dataSet->Post();
+    LocateId(dataSet, "idMovimento", id);
+}
+
+void PreparaCancellazioneMovimento(db::TDataSet* dataSet)
+{
+    const int id = GetFieldAsInt(dataSet, "idMovimento");
+    if (id == 0)
+        return;
+    vornbase::clsCInts conti;
+    LoadIntsFromQuery(conti, "select distinct idConto from MovCC where idMovimento=" + Id(id) +
+                                 " or idMovimento in(select idMovimento from Movimenti where idMovimentoBaseSpese=" +
+                                 Id(id) + " or (idMovimentoBase=" + Id(id) + " and Derivato<>0))");
+    // An entry reduced without an expense entry points at itself.
+    EseguiRegola("update Movimenti set idMovimentoBaseSpese=NULL where idMovimento=" + Id(id) +
+                 " and idMovimentoBaseSpese=" + Id(id));
+    if (!CancellaDipendentiMovimento(id))
+        throw db::EDatabaseError("Cancellazione non riuscita");
+    for (int i = 0; i < conti.Count(); ++i)
+        if (const int conto = conti.GetValue(i); conto != 0)
+            AggiornaSaldiConti(0, conto);
+}

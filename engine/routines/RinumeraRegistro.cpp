@@ -1,0 +1,185 @@
+#include "engine/routines/RinumeraRegistro.h"
+
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Principale.h"
+#include "engine/state/Avanzamento.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/Progress.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/SchemaEdit.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsSmartDataSet.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/ports/Dialogs.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using vornbase::clsString;
+
+namespace {
+
+constexpr int kLivelloErrore = 2;
+
+db::TDataSet* TabellaMovCC()
+{
+    return damCondominio != nullptr ? damCondominio->tblMovCC : nullptr;
+}
+
+// The ordering of the entries and the words that name it in the question; a missing payment or registration date
+// sorts first on every database.
+struct Ordinamento {
+    std::string sql;
+    const char* parole;
+};
+
+Ordinamento OrdinamentoDi(OrdineRinumera ordine)
+{
+    const std::string numero = sqlEngine->SqlNullsFirst("Movimenti.Numero");
+    const std::string data = sqlEngine->SqlNullsFirst("Movimenti.Data");
+    const std::string pagamento = sqlEngine->SqlNullsFirst("Movimenti.DataPagamento");
+    switch (ordine) {
+    case OrdineRinumera::Inserimento:
+        return {" order by Movimenti.idMovimento", "inserimento"};
+    case OrdineRinumera::Numero:
+        return {" order by " + numero + ",Movimenti.idMovimento", "Numero"};
+    case OrdineRinumera::DataRegistrazione:
+        return {" order by " + data + "," + pagamento + "," + numero + ",Movimenti.idMovimento",
+                "data di registrazione"};
+    case OrdineRinumera::DataPagamento:
+        return {" order by " + pagamento + "," + data + "," + numero + ",Movimenti.idMovimento", "data pagamento"};
+    }
+    return {std::string(), ""};
+}
+
+void Rinumera(const std::string& filtro, OrdineRinumera ordine)
+{
+    clsTransaction scope(*sqlEngine);
+    if (DbExecute("update Movimenti set Derivato=0 where Derivato is null and " + filtro) < 0)
+        throw std::runtime_error(sqlEngine->LastError());
+    std::vector<int> datati;
+    std::vector<int> senzaData;
+    {
+        std::unique_ptr<db::TDataSet> righe(DbQuery(
+            "select Movimenti.idMovimento,Movimenti.DataPagamento,Capitoli.Tipo as TipoCapitolo from Movimenti left "
+            "join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo where " + filtro + " and Derivato=0" +
+                OrdinamentoDi(ordine).sql,
+            true));
+        if (righe == nullptr)
+            throw std::runtime_error(sqlEngine->LastError());
+        clsSmartDataSet riga(righe.get());
+        for (; !riga.Eof(); riga.Next()) {
+            const bool ultimo = ordine == OrdineRinumera::DataPagamento && riga.IsNull("DataPagamento") &&
+                                riga.GetString("TipoCapitolo").ToStdString() != "S";
+            (ultimo ? senzaData : datati).push_back(riga.GetInt("idMovimento"));
+        }
+    }
+    datati.insert(datati.end(), senzaData.begin(), senzaData.end());
+    for (std::size_t i = 0; i < datati.size(); ++i) {
+        const std::string id = std::to_string(datati[i]);
+        if (DbExecute("update Movimenti set Numero=" + std::to_string(i + 1) + " where idMovimento=" + id +
+                      " or idMovimentoBase=" + id) < 1)
+            throw std::runtime_error(sqlEngine->LastError());
+    }
+    Gestione.AzzeraContatoriMovimenti();
+    if (!scope.Commit())
+        throw std::runtime_error(scope.Error());
+}
+
+}  // namespace
+
+void RinumeraMovimenti(int tipo, OrdineRinumera ordine, bool esercizio)
+{
+    ChiudiAltreFinestre(nullptr);
+    const std::string filtro = "Movimenti.Tipo=" + std::to_string(tipo == 1 ? 1 : 0) +
+                               (esercizio ? " and Movimenti.idEsercizio=" + std::to_string(Gestione.idEsercizio)
+                                          : " and Movimenti.idGestione=" + std::to_string(Gestione.idGestione));
+    const std::string domanda = std::string("Rinumero i Movimenti del ") + (tipo == 1 ? "CONSUNTIVO" : "PREVENTIVO") +
+                                " in ordine di " + OrdinamentoDi(ordine).parole + "?";
+    if (condavero::MostraMessageBox(domanda, false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) ==
+        vcl::IDYES) {
+        try {
+            const condavero::clsMouseWait attesa;
+            Rinumera(filtro, ordine);
+        } catch (const std::exception& e) {
+            condavero::MostraMessaggio(clsString("Non ho rinumerato i Movimenti: nessun numero \xE8 cambiato.\n\n") +
+                                           clsString::FromStdString(e.what()),
+                                       true, false);
+            return;
+        }
+    }
+    condavero::MostraMessaggio(clsString("Ok"), false, false);
+}
+
+int RinumeraRegistroCC(bool tutti)
+{
+    ScriviLogRicalcolo(clsString("Rinumera registro contabilit\xE0..."));
+    const std::string ambito = tutti ? std::string() : " where Esercizi.idEsercizio=" + std::to_string(Gestione.idEsercizio);
+    const condavero::clsMouseWait attesa;
+    db::TDataSet* tabella = TabellaMovCC();
+    if (tabella != nullptr)
+        ReleaseDataSet(tabella);
+    int scritti = 0;
+    try {
+        // An archive being upgraded from before the year of registration existed renumbers the progressives alone.
+        const bool annoRegistro = SchemaColumnExists(*sqlEngine, "MovCC", "idEsercizioReg");
+        std::vector<std::string> modifiche;
+        {
+            std::unique_ptr<db::TDataSet> righe(DbQuery(
+                std::string("select idMovCC,") + (annoRegistro ? "idEsercizioReg," : "") +
+                    "Progressivo,MovCC.Data,Esercizi.idEsercizio as idEsercizioEse from MovCC inner join Esercizi on "
+                    "MovCC.idCondominio=Esercizi.idCondominio and MovCC.Data between Esercizi.Inizio and "
+                    "Esercizi.Fine" + ambito + " order by Esercizi.idEsercizio,MovCC.Data,idMovCC",
+                true));
+            if (righe == nullptr)
+                throw std::runtime_error(sqlEngine->LastError());
+            clsSmartDataSet riga(righe.get());
+            int contatore = 1;
+            int esercizio = -1;
+            for (; !riga.Eof(); riga.Next()) {
+                const int id = riga.GetInt("idMovCC");
+                if (id == 0)
+                    continue;
+                const int anno = riga.GetInt("idEsercizioEse");
+                if (anno != esercizio) {
+                    esercizio = anno;
+                    contatore = 1;
+                }
+                if (contatore % 50 == 0)
+                    condavero::AvanzaProgresso();
+                if (contatore != riga.GetInt("Progressivo") || (annoRegistro && anno != riga.GetInt("idEsercizioReg")))
+                    modifiche.push_back("update MovCC set Progressivo=" + std::to_string(contatore) +
+                                        (annoRegistro ? ",idEsercizioReg=" + std::to_string(anno) : std::string()) +
+                                        " where idMovCC=" + std::to_string(id));
+                ++contatore;
+            }
+        }
+        condavero::AvanzaProgresso();
+        // The register is rewritten whole or not at all.
+        clsTransaction scope(*sqlEngine);
+        for (std::size_t i = 0; i < modifiche.size(); ++i) {
+            if (i % 100 == 0)
+                condavero::AvanzaProgresso();
+            if (DbExecute(modifiche[i]) != 1)
+                throw std::runtime_error(sqlEngine->LastError());
+        }
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error());
+        scritti = static_cast<int>(modifiche.size());
+    } catch (const std::exception& e) {
+        Gestione.LogRicalcolo(kLivelloErrore, clsString("Errore nella rinumerazione del registro di contabilit\xE0"));
+        Gestione.LogRicalcolo(kLivelloErrore, clsString(e.what()));
+        scritti = -1;
+    }
+    if (tabella != nullptr)
+        UseDataSet(tabella);
+    return scritti;
+}

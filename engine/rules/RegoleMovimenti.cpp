@@ -1,0 +1,221 @@
+// Rules of the ledger entries, their registrations and withholding rows in the financial-year module, and the
+// module's payment operations of the current actual entry.
+#include "engine/state/DataModuli.h"
+#include "engine/rules/EsercizioDerivato.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Principale.h"
+#include "engine/rules/RegoleComuni.h"
+#include "engine/routines/AggiornaPagamenti.h"
+#include "engine/routines/Conti.h"
+#include "engine/routines/Movimenti.h"
+#include "engine/routines/PagamentiMovimenti.h"
+#include "engine/routines/Regole.h"
+#include "engine/routines/Ritenute.h"
+#include "engine/common/MouseWait.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DbError.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
+#include "engine/VornBase/Traccia.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+using vornbase::clsString;
+
+namespace {
+
+// The fields an entry cannot be posted without.
+void ControllaObbligatori(db::TDataSet* dataSet)
+{
+    for (const char* campo : {"idCapitolo", "Numero", "Data"})
+        if (db::TField* field = dataSet->FindField(campo); field != nullptr && field->IsNull())
+            throw db::ERequiredFieldError("Il campo '" + field->DisplayLabel() + "' deve avere un valore",
+                                          field->FieldName());
+}
+
+// Ends the freeze of the controls on every way out.
+struct Sblocca {
+    db::TDataSet* Movimenti;
+    db::TDataSet* Registrazioni;
+    ~Sblocca()
+    {
+        Registrazioni->EnableControls();
+        Movimenti->EnableControls();
+    }
+};
+
+}  // namespace
+
+// An entry saved or deleted moves its account's balances: the account is to recalculate until its next complete
+// run, and the main window's caption says so at once when it is the current one; a year already carried says it
+// once the save has ended.
+void SegnaDaRicalcolare(int idGestione)
+{
+    if (idGestione == 0 || sqlEngine == nullptr)
+        return;
+    if (DbExecute("update Gestioni set bErroreRiparto=" + sqlEngine->SqlTrue() +
+                  " where idGestione=" + std::to_string(idGestione)) < 0) {
+        vornbase::TracciaErrore("SegnaDaRicalcolare", sqlEngine->LastError());
+        return;
+    }
+    if (idGestione == Gestione.idGestione && !Gestione.bErroreRiparto) {
+        Gestione.bErroreRiparto = true;
+        AggiornaTitoloPrincipale();
+    }
+    NotaModificaEsercizioRiportato(idGestione);
+}
+
+void TdamEsercizio::LegaRegoleMovimenti()
+{
+    auto* registrazioni = FindComponent<db::TADOTable>("tblMovCCMovCons");
+    auto* ritenute = FindComponent<db::TADOTable>("tblMovCU");
+    for (db::TADOTable* movimenti : {tblMovimentiConsuntivo, tblMovimentiPreventivo}) {
+        const int tipo = movimenti == tblMovimentiConsuntivo ? 1 : 0;
+        movimenti->BeforeInsert = [this](db::TDataSet*) {
+            // Raises on the user's refusal, which stops the insert.
+            if (!bRegistrazioneAutomatica)
+                (void)Gestione.ControllaGestioneChiusa(true);
+        };
+        movimenti->OnNewRecord = [tipo](db::TDataSet* ds) { InizializzaMovimento(ds, &Gestione, tipo, nullptr); };
+        movimenti->BeforePost = [](db::TDataSet* ds) {
+            ControllaMovimento(ds, 0, 0, 0);
+            ControllaObbligatori(ds);
+        };
+        movimenti->AfterPost = [](db::TDataSet* ds) {
+            AggiornaDatiMovimento(ds);
+            SegnaDaRicalcolare(GetFieldAsInt(ds, "idGestione"));
+        };
+        auto gestione = std::make_shared<int>(0);
+        movimenti->BeforeDelete = [gestione](db::TDataSet* ds) {
+            RileggiRiga(ds, "idMovimento");
+            *gestione = GetFieldAsInt(ds, "idGestione");
+            PreparaCancellazioneMovimento(ds);
+        };
+        movimenti->AfterDelete = [gestione](db::TDataSet*) {
+            SegnaDaRicalcolare(*gestione);
+            *gestione = 0;
+        };
+    }
+
+    registrazioni->OnNewRecord = [this](db::TDataSet* ds) {
+        if (GetFieldAsInt(tblMovimentiConsuntivo, "Derivato") > 0)
+            throw std::runtime_error("Le registrazioni vanno inserite nel Movimento principale (quello senza /1, /2 "
+                                     "ecc.), non nel derivato");
+        InizializzaMovCC(ds);
+    };
+    registrazioni->BeforeEdit = [](db::TDataSet* ds) { RicordaMovCCPrecedente(ds); };
+    registrazioni->BeforePost = [](db::TDataSet* ds) { ControllaMovCC(ds); };
+    registrazioni->AfterPost = [](db::TDataSet* ds) { AggiornaSaldoContiMovCC(ds, GetFieldAsInt(ds, "idMovimento")); };
+    // The entry a deleted registration paid has its payments recomputed without it.
+    auto pagato = std::make_shared<int>(0);
+    registrazioni->BeforeDelete = [pagato](db::TDataSet* ds) {
+        RileggiRiga(ds, "idMovCC");
+        *pagato = GetFieldAsInt(ds, "idMovimento");
+        CancellaMovCCCollegati(ds);
+    };
+    registrazioni->AfterDelete = [pagato](db::TDataSet*) {
+        if (*pagato != 0)
+            AggiornaPagamenti(Gestione, *pagato, 0);
+        *pagato = 0;
+    };
+
+    // Rows of an entry not yet saved would belong to no entry: the entry is confirmed first.
+    const auto registrato = [this](const char* riga) {
+        return [this, riga](db::TDataSet*) {
+            if (GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento") == 0)
+                throw std::runtime_error(std::string("Conferma prima il Movimento, poi inserisci ") + riga + ".");
+        };
+    };
+    ritenute->BeforeInsert = registrato("la ritenuta");
+
+    auto* scadenze = FindComponent<db::TADOTable>("tblScadenzeMov");
+    scadenze->BeforeInsert = registrato("la scadenza");
+    regole::Calcolato(scadenze, "calMovCC");
+    scadenze->OnCalcFields = [](db::TDataSet* ds) { regole::RegistrazioneScadenza(ds); };
+    // A deadline typed on the entry's page belongs to the entry's condominium, management account and supplier,
+    // with the defaults of the diary's deadlines.
+    scadenze->OnNewRecord = [this](db::TDataSet* ds) {
+        SetFieldAsId(ds, "idCondominio", Gestione.idCondominio);
+        SetFieldAsId(ds, "idGestione", Gestione.idGestione);
+        SetFieldAsId(ds, "idFornitore", GetFieldAsInt(tblMovimentiConsuntivo, "idFornitore"));
+        regole::ValoriNuovaScadenza(ds);
+    };
+
+    const auto movimentoRitenuta = [this](db::TDataSet* ds) {
+        const int id = GetFieldAsInt(ds, "idMovimento");
+        return id != 0 ? id : GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento");
+    };
+    ritenute->OnNewRecord = [](db::TDataSet* ds) { InizializzaRitenuta(ds); };
+    ritenute->BeforePost = [](db::TDataSet* ds) { ControllaRitenuta(ds); };
+    ritenute->AfterPost = [movimentoRitenuta](db::TDataSet* ds) { RicalcolaRitenutaMovimento(movimentoRitenuta(ds)); };
+    ritenute->AfterDelete = ritenute->AfterPost;
+    ritenute->AfterOpen = [movimentoRitenuta](db::TDataSet* ds) { AggiornaRitenutaMovimento(movimentoRitenuta(ds)); };
+}
+
+void TdamEsercizio::AggiornaPagamentiMovimento()
+{
+    condavero::clsMouseWait attesa;
+    auto* registrazioni = FindComponent<db::TADOTable>("tblMovCCMovCons");
+    try {
+        PostIfEditing(registrazioni);
+        PostIfEditing(tblMovimentiConsuntivo);
+        if (!tblMovimentiConsuntivo->Active())
+            return;
+        if (const int base = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimentoBase"); base != 0)
+            LocateId(tblMovimentiConsuntivo, "idMovimento", base);
+        const int id = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento");
+        if (id == 0)
+            return;
+        const bool registrazioniAperte = registrazioni->Active();
+        tblMovimentiConsuntivo->DisableControls();
+        registrazioni->DisableControls();
+        Sblocca sblocca{tblMovimentiConsuntivo, registrazioni};
+        registrazioni->Close();
+        tblMovimentiConsuntivo->Close();
+        AggiornaRitenutaMovimento(id);
+        AggiornaPagamenti(Gestione, id, 0);
+        tblMovimentiConsuntivo->Open();
+        LocateId(tblMovimentiConsuntivo, "idMovimento", id);
+        if (registrazioniAperte)
+            registrazioni->Open();
+    } catch (const std::exception&) {
+        // The cursors stay as the failing step left them.
+        vornbase::TracciaEccezione("TdamEsercizio::AggiornaPagamentiMovimento");
+    }
+}
+
+bool TdamEsercizio::RegistraMovimentoCC(int idConto, const db::TDateTime* data)
+{
+    condavero::clsMouseWait attesa;
+    bool registrato = false;
+    std::optional<std::string> errore;
+    try {
+        PostIfEditing(tblMovimentiConsuntivo);
+        if (!tblMovimentiConsuntivo->Active())
+            return false;
+        const int id = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento");
+        if (id == 0)
+            return false;
+        AggiornaPagamentiMovimento();
+        int conto = idConto;
+        // The payment and its withholding payments are registered together or not at all.
+        clsTransaction scope(*sqlEngine);
+        registrato = CreaPagamentiMovimenti(id, false, false, conto, data, clsString(), true, 0, 0);
+        if (!scope.Commit())
+            errore = scope.Error();
+    } catch (const std::exception& eccezione) {
+        errore = eccezione.what();
+    }
+    if (errore)
+        throw std::runtime_error("Non riesco a registrare il pagamento in conto corrente: " + *errore);
+    AggiornaPagamentiMovimento();
+    return registrato;
+}

@@ -1,0 +1,238 @@
+#include "engine/state/Condominio.h"
+
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
+#include "engine/state/RegoleSql.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/Utilitiescomuni.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/ports/Modal.h"
+#include "engine/VornBase/Traccia.h"
+
+#include <cstdlib>
+#include <string>
+
+using vornbase::clsString;
+
+namespace {
+
+int tipoUltimaUnita = 0;
+int gruppoUltimaUnita = 0;
+
+bool Aperto(db::TDataSet* dataSet)
+{
+    return dataSet != nullptr && dataSet->Active();
+}
+
+void Scrivi(db::TDataSet* ds, const char* campo, const char* testo)
+{
+    if (db::TField* field = ds->FindField(campo))
+        field->SetAsString(testo);
+}
+
+void ScriviImporto(db::TDataSet* ds, const char* campo, db::Currency importo)
+{
+    if (db::TField* field = ds->FindField(campo))
+        field->SetAsString(importo.ToString());
+}
+
+}  // namespace
+
+void SalvaUltimo(const char* tipo, db::TDataSet* master, const char* chiaveMaster, db::TDataSet* dettaglio,
+                 const char* chiaveDettaglio)
+{
+    try {
+        if (!Aperto(master) || !Aperto(dettaglio) || tipo[0] == 0)
+            return;
+        const int idMaster = GetFieldAsInt(master, chiaveMaster);
+        const int idDettaglio = GetFieldAsInt(dettaglio, chiaveDettaglio);
+        if (idMaster == 0 || idDettaglio == 0)
+            return;
+        const std::string dove = " where Tipo=" + condavero::StringaSql(tipo) + " and idMaster=" + std::to_string(idMaster);
+        if (SelectInt("select idMaster from Ultimi" + dove) != 0)
+            EsitoTollerato(EseguiSql("update Ultimi set idSlave=" + std::to_string(idDettaglio) + dove), "SalvaUltimo");
+        else
+            EsitoTollerato(EseguiSql("insert into Ultimi(Tipo,idMaster,idSlave) values(" + condavero::StringaSql(tipo) +
+                                     "," + std::to_string(idMaster) + "," + std::to_string(idDettaglio) + ")"),
+                           "SalvaUltimo");
+    } catch (const std::exception&) {
+        // Nothing recorded.
+        vornbase::TracciaEccezione("SalvaUltimo");
+    }
+}
+
+void RipristinaUltimaScelta(const char* tipo, db::TDataSet* master, const char* chiaveMaster, db::TDataSet* dettaglio,
+                            const char* chiaveDettaglio)
+{
+    try {
+        if (UltimaSceltaSospesa() || !Aperto(master) || !Aperto(dettaglio))
+            return;
+        const int idMaster = GetFieldAsInt(master, chiaveMaster);
+        if (idMaster == 0)
+            return;
+        const int ultimo = SelectInt("select idSlave from Ultimi where Tipo=" + condavero::StringaSql(tipo) +
+                                     " and idMaster=" + std::to_string(idMaster));
+        if (ultimo != 0)
+            LocateId(dettaglio, chiaveDettaglio, ultimo);
+        else
+            dettaglio->Last();
+    } catch (const std::exception&) {
+        // The detail stays where it is.
+        vornbase::TracciaEccezione("RipristinaUltimaScelta");
+    }
+}
+
+void SalvaUltimaScelta()
+{
+    if (damCondavero == nullptr || damCondominio == nullptr)
+        return;
+    SalvaUltimo("CE", damCondavero->tblCondomini, "idCondominio", damCondominio->tblEsercizi, "idEsercizio");
+    SalvaUltimo("EG", damCondominio->tblEsercizi, "idEsercizio", damCondominio->tblGestioni, "idGestione");
+}
+
+void RicalcolaDimensioneCondomini(int limite)
+{
+    if (sqlEngine == nullptr ||
+        condavero::MostraMessageBox("Ricalcolo la dimensione di tutti i Condom\xECni?", false,
+                                    vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
+        return;
+    const std::string soglia = std::to_string(limite);
+    const std::string passi[] = {
+        "update Condomini set bProva=" + sqlEngine->SqlFalse() + " where bProva is null",
+        "update Condomini set NumeroUnita=(select count(*) from Unita where "
+        "Unita.idCondominio=Condomini.idCondominio and Unita.DataCessazione is null)",
+        "update Condomini set Dimensione=0 where NumeroUnita<=" + soglia,
+        "update Condomini set Dimensione=1 where NumeroUnita>" + soglia,
+    };
+    // All four or none: a size recounted by halves would class some condominiums by their old count.
+    std::string errore;
+    const bool fatto = regole::InUnaTransazione([&passi, &errore] {
+        for (const std::string& passo : passi)
+            if (DbExecute(passo) < 0) {
+                errore = sqlEngine->LastError();
+                return false;
+            }
+        return true;
+    });
+    if (!fatto)
+        condavero::MostraMessageBox("Le dimensioni dei Condom\xECni non sono cambiate:\n\n" + errore, false,
+                                    vcl::MB_OK | vcl::MB_ICONERROR, std::string());
+}
+
+int CondominioDaCodiceFiscale(const clsString& codice)
+{
+    if (codice.Length() == 0 || sqlEngine == nullptr)
+        return 0;
+    return SelectInt("select idCondominio from Condomini where CF=" + sqlEngine->SqlString(codice) +
+                     " order by idCondominio");
+}
+
+void RipristinaUltimoCondominio()
+{
+    try {
+        if (damCondavero == nullptr)
+            return;
+        db::TDataSet* condomini = damCondavero->tblCondomini;
+        const int id = std::atoi(Gestione.ReadSetting(clsString("Condominio"), clsString()).ToStdString().c_str());
+        if (id != 0) {
+            const int prima = GetFieldAsInt(condomini, "idCondominio");
+            LocateId(condomini, "idCondominio", id);
+            if (GetFieldAsInt(condomini, "idCondominio") == prima && condomini->AfterScroll)
+                condomini->AfterScroll(condomini);
+        } else {
+            condomini->Last();
+        }
+    } catch (const std::exception&) {
+        // The condominium stays as it is.
+        vornbase::TracciaEccezione("RipristinaUltimoCondominio");
+    }
+}
+
+void DimenticaUltimaUnita()
+{
+    tipoUltimaUnita = 0;
+    gruppoUltimaUnita = 0;
+}
+
+void RicordaUltimaUnita(int tipo, int gruppo)
+{
+    tipoUltimaUnita = tipo;
+    gruppoUltimaUnita = gruppo;
+}
+
+int UltimoTipoUnita()
+{
+    return tipoUltimaUnita;
+}
+
+int UltimoGruppoUnita()
+{
+    return gruppoUltimaUnita;
+}
+
+void CalcolaCampiGestione(db::TDataSet* ds)
+{
+    static constexpr const char* kStati[][2] = {
+        {"indefinito", "Preventivo/Rateazione e Consuntivo"},
+        {"Preventivo/Rateazione da completare", "Preventivo/Rateazione e Consuntivo"},
+        {"Preventivo completato e bloccato", "Consuntivo"},
+        {"Preventivo approvato o non necessario", "Consuntivo"},
+        {"Consuntivo da completare", "Consuntivo"},
+        {"Consuntivo completato e bloccato", ""},
+        {"Consuntivo approvato", ""},
+        {"Gestione chiusa", ""},
+    };
+    LookupCalcField(ds, "idToGes", "calToGes", "Gestioni", "Descrizione", "idGestione", 0);
+    Scrivi(ds, "calTipoPreventivo", "0");
+    Scrivi(ds, "calTipoConsuntivo", "1");
+    const int stato = GetFieldAsInt(ds, "Stato");
+    const bool noto = !IsFieldNull(ds, "Stato") && stato >= 0 && stato < 8;
+    Scrivi(ds, "calStato", noto ? kStati[stato][0] : "");
+    Scrivi(ds, "calRicalcolo", noto ? kStati[stato][1] : "");
+}
+
+void CalcolaCampiMovimento(db::TDataSet* ds)
+{
+    const db::TDataSetState stato = ds->State();
+    if ((stato != db::TDataSetState::dsCalcFields && stato != db::TDataSetState::dsEdit) ||
+        GetFieldAsInt(ds, "idMovimento") == 0)
+        return;
+    try {
+        CacheCondavero.CampoLookup(ds, "idCapitolo", "calCapitolo", "Capitoli", "Nome", "idCapitolo");
+        CacheCondavero.CampoLookup(ds, "idPersona", "calPersona", "Persone", "Nominativo", "idPersona");
+        CacheCondavero.CampoLookup(ds, "idUnita", "calUnita", "Unita", "Sigla", "idUnita");
+        CacheCondavero.CampoLookup(ds, "idFornitore", "calFornitore", "Fornitori", "Ditta", "idFornitore");
+        CacheCondavero.CampoLookup(ds, "idTabella", "calTabella", "Tabelle", "Nome", "idTabella", "Capitoli",
+                                   "idCapitolo");
+        std::string numero = std::to_string(GetFieldAsInt(ds, "Numero"));
+        if (const int derivato = GetFieldAsInt(ds, "Derivato"); derivato != 0) {
+            numero += '/';
+            numero += std::to_string(derivato);
+        }
+        Scrivi(ds, "calNumero", numero.c_str());
+        if (GetFieldAsInt(ds, "Tipo") != 1 || ds->FindField("calDaPagareNetto") == nullptr)
+            return;
+        const auto v = [ds](const char* campo) { return GetFieldAsCurrency(ds, campo).Val; };
+        const auto c = [](std::int64_t valore) { return db::Currency::FromScaled(valore); };
+        const std::int64_t importo = v("Importo"), ritenuta = v("Ritenuta"), pagato = v("Pagato"),
+                           pagatoRit = v("PagatoRit");
+        ScriviImporto(ds, "calDaPagareNetto", c(importo - ritenuta));
+        ScriviImporto(ds, "calDaPagare", c(importo - ritenuta - pagato));
+        ScriviImporto(ds, "calPagatoTot", c(pagato + pagatoRit));
+        ScriviImporto(ds, "calDaPagareRit", c(ritenuta - pagatoRit));
+        ScriviImporto(ds, "calDaPagareEse", c(importo - ritenuta - v("PagatoEse") - v("AccontiEse")));
+        ScriviImporto(ds, "calDaPagareRitEse", c(ritenuta - v("PagatoRitEse")));
+        ScriviImporto(ds, "calDaPagareGes", c(importo - ritenuta - v("PagatoGes") - v("AccontiGes")));
+        ScriviImporto(ds, "calDaPagareRitGes", c(ritenuta - v("PagatoRitGes")));
+        ScriviImporto(ds, "calDifferenza", c(importo - pagato - pagatoRit));
+    } catch (const std::exception&) {
+        // The remaining fields stay as they are.
+        vornbase::TracciaEccezione("CalcolaCampiMovimento");
+    }
+}

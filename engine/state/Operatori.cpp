@@ -1,0 +1,148 @@
+#include "engine/state/Operatori.h"
+
+#include "engine/state/Gestione.h"
+#include "engine/common/Messaggio.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/common/clsVCLApplication.h"
+#include "engine/common/Utilitiescomuni.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngine.h"
+#include "engine/ports/Modal.h"
+
+#include "engine/VornBase/Scrambler.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+using vornbase::clsString;
+
+namespace {
+
+constexpr const char* kPrefisso = "$pbkdf2-sha256$";
+constexpr int kIterazioni = 120000;
+constexpr int kSale = 16;
+constexpr int kHash = 32;
+
+std::string Esadecimale(const unsigned char* bytes, int n)
+{
+    std::string testo;
+    char cifre[3];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(cifre, sizeof cifre, "%02x", bytes[i]);
+        testo += cifre;
+    }
+    return testo;
+}
+
+bool DaEsadecimale(const std::string& testo, unsigned char* bytes, int n)
+{
+    if (static_cast<int>(testo.size()) != 2 * n)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        unsigned valore = 0;
+        if (std::sscanf(testo.c_str() + 2 * i, "%2x", &valore) != 1)
+            return false;
+        bytes[i] = static_cast<unsigned char>(valore);
+    }
+    return true;
+}
+
+std::string Ingresso(const clsString& nome, const clsString& password)
+{
+    return nome.ToStdString() + '\t' + password.ToStdString();
+}
+
+void Deriva(const std::string& ingresso, const unsigned char* sale, int iterazioni, unsigned char* hash)
+{
+    if (PKCS5_PBKDF2_HMAC(ingresso.data(), static_cast<int>(ingresso.size()), sale, kSale, iterazioni, EVP_sha256(),
+                          kHash, hash) != 1)
+        throw std::runtime_error("PBKDF2 non disponibile");
+}
+
+}  // namespace
+
+clsString CodificaPasswordOperatore(const clsString& nome, const clsString& password)
+{
+    unsigned char sale[kSale];
+    if (RAND_bytes(sale, kSale) != 1)
+        throw std::runtime_error("Generatore casuale non disponibile");
+    unsigned char hash[kHash];
+    Deriva(Ingresso(nome, password), sale, kIterazioni, hash);
+    const std::string testo = std::string(kPrefisso) + std::to_string(kIterazioni) + "$" + Esadecimale(sale, kSale) +
+                              "$" + Esadecimale(hash, kHash);
+    return clsString(testo.c_str());
+}
+
+clsString CodificaPasswordLegacy(const clsString& nome, const clsString& password)
+{
+    const clsString chiave = condavero::clsVCLApplication::Application() != nullptr
+                                 ? condavero::clsVCLApplication::Application()->ReadSetting(
+                                       clsString("ChiavePasswordOperatori"), clsString("27041961"))
+                                 : clsString("27041961");
+    const std::int32_t valore = std::atoi(chiave.ToStdString().c_str());
+    std::string bytes = Ingresso(nome, password);
+    vornbase::ScrambleBuffer(vornbase::DerivedKey(valore), reinterpret_cast<unsigned char*>(bytes.data()),
+                             static_cast<int>(bytes.size()));
+    clsString mescolato;
+    mescolato.AssignBytes(bytes.data(), static_cast<int>(bytes.size()));
+    return mescolato.MD5(false);
+}
+
+bool VerificaPasswordOperatore(const clsString& registrata, const clsString& nome, const clsString& password,
+                               bool& riscrivere)
+{
+    riscrivere = false;
+    const std::string testo = registrata.ToStdString();
+    if (testo.empty())
+        return password.IsEmpty();
+    if (testo.rfind(kPrefisso, 0) == 0) {
+        const std::string resto = testo.substr(std::string(kPrefisso).size());
+        const auto a = resto.find('$');
+        const auto b = a == std::string::npos ? a : resto.find('$', a + 1);
+        if (b == std::string::npos)
+            return false;
+        const int iterazioni = std::atoi(resto.substr(0, a).c_str());
+        unsigned char sale[kSale];
+        unsigned char atteso[kHash];
+        if (iterazioni <= 0 || !DaEsadecimale(resto.substr(a + 1, b - a - 1), sale, kSale) ||
+            !DaEsadecimale(resto.substr(b + 1), atteso, kHash))
+            return false;
+        unsigned char hash[kHash];
+        Deriva(Ingresso(nome, password), sale, iterazioni, hash);
+        return CRYPTO_memcmp(hash, atteso, kHash) == 0;
+    }
+    const clsString legacy = CodificaPasswordLegacy(nome, password);
+    if (legacy.Length() == registrata.Length() && legacy.Compare(registrata, false) == 0) {
+        riscrivere = true;
+        return true;
+    }
+    return false;
+}
+
+bool CambiaPasswordOperatore()
+{
+    condavero::MostraInformazione("Per sicurezza, ti chieder\xF2 la password due volte, prima di registrarla.\n\n"
+                                  "Dovrai scriverla esattamente uguale, entrambe le volte.");
+    clsString nome = Gestione.NomeOperatore;
+    clsString codifica1, codifica2, password1, password2;
+    const bool prima = ChiediOperatore(nome, codifica1, password1, false, clsString("Operatore"));
+    const bool seconda = prima && ChiediOperatore(nome, codifica2, password2, false, clsString("Operatore"));
+    // Salted forms differ each time: the two passwords are compared instead.
+    if (seconda && password1.Length() == password2.Length() && password1.Compare(password2) == 0 &&
+        condavero::MostraMessageBox("Registro la nuova password?", false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
+                                    std::string()) == vcl::IDYES) {
+        const clsString stored = CodificaPasswordOperatore(nome, password1);
+        if (DbExecute("update Operatori set MD5=" + condavero::StringaSql(stored.ToStdString()) +
+                      " where Nome=" + condavero::StringaSql(Gestione.NomeOperatore.ToStdString())) < 0)
+            throw std::runtime_error(sqlEngine->LastError());
+        condavero::MostraInformazione("Password modificata!\n\nUna copia della password deve essere scritta e "
+                                      "conservata in un luogo sicuro, nel caso la si dimentichi.");
+        return true;
+    }
+    condavero::MostraInformazione("Non ho modificato la password.");
+    return false;
+}

@@ -1,0 +1,145 @@
+#include "engine/state/RigheScelta.h"
+
+#include "engine/common/QtText.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
+
+#include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+
+#include <QtDebug>
+
+#include <algorithm>
+#include <memory>
+
+using vornbase::clsString;
+
+QString TestoRigaScelta(const QString& composto)
+{
+    QString testo = composto;
+    testo.replace(QChar('\t'), QChar(' '));
+    for (const QLatin1String vuote : {QLatin1String(" ()"), QLatin1String(" <>"), QLatin1String(" []"),
+                                      QLatin1String(" {}")})
+        testo.replace(vuote, QString());
+    // A last piece the row's expression left empty leaves its separator behind.
+    for (;;) {
+        while (testo.endsWith(QLatin1Char(' ')))
+            testo.chop(1);
+        if (testo.endsWith(QLatin1Char('|')))
+            testo.chop(1);
+        else
+            break;
+    }
+    return testo;
+}
+
+std::vector<RigaScelta> RigheElenco(const vornbase::clsStrings& elenco)
+{
+    std::vector<RigaScelta> righe;
+    righe.reserve(static_cast<std::size_t>(elenco.Count()));
+    for (int i = 0; i < elenco.Count(); ++i) {
+        QString testo = condavero::ToQt(elenco.GetValueAt(i));
+        righe.push_back({testo, testo.toCaseFolded(), i});
+    }
+    return righe;
+}
+
+std::vector<std::string> ColonneDi(const clsString& colonne)
+{
+    std::vector<std::string> nomi;
+    const std::string elenco = colonne.ToStdString();
+    for (std::size_t inizio = 0; inizio <= elenco.size();) {
+        const std::size_t fine = std::min(elenco.find(',', inizio), elenco.size());
+        if (fine > inizio)
+            nomi.push_back(elenco.substr(inizio, fine - inizio));
+        inizio = fine + 1;
+    }
+    return nomi;
+}
+
+std::vector<RigaScelta> RigheQuery(const std::string& sql,
+                                                              const std::vector<std::string>& nomiColonne,
+                                                              const std::string& campoChiave)
+{
+    std::vector<RigaScelta> righe;
+    std::unique_ptr<db::TDataSet> query(DbQuery(sql, true));
+    if (query == nullptr) {
+        qWarning().noquote() << "Scelta: query non eseguita:"
+                             << condavero::ToQt(sqlEngine != nullptr ? sqlEngine->LastError() : std::string());
+        return righe;
+    }
+    try {
+        struct Colonna {
+            db::TField* Campo;
+            bool Bollettino;
+        };
+        std::vector<Colonna> colonne;
+        for (const std::string& nome : nomiColonne)
+            if (db::TField* campo = query->FindField(nome))
+                colonne.push_back({campo, QString::fromStdString(nome).compare(QStringLiteral("idBollettino"),
+                                                                               Qt::CaseInsensitive) == 0});
+        db::TField* chiave = query->FindField(campoChiave);
+        const QString separatore = QStringLiteral(" | ");
+        righe.reserve(static_cast<std::size_t>(std::max(0, query->RecordCount())));
+        clsString codice;
+        for (query->First(); !query->Eof(); query->Next()) {
+            QString testo;
+            for (const Colonna& colonna : colonne) {
+                if (colonna.Campo->IsNull())
+                    continue;
+                QString pezzo;
+                if (colonna.Bollettino)
+                    pezzo = condavero::ToQt(codice.AssignBase36Code(colonna.Campo->AsLargeInt(), 5));
+                else
+                    pezzo = QString::fromStdString(db::IsTextType(colonna.Campo->DataType())
+                                                       ? colonna.Campo->AsString()
+                                                       : colonna.Campo->DisplayText());
+                if (pezzo.isEmpty())
+                    continue;
+                if (!testo.isEmpty())
+                    testo += separatore;
+                testo += pezzo;
+            }
+            testo = TestoRigaScelta(testo);
+            const int id = chiave != nullptr && !chiave->IsNull() ? chiave->AsInteger() : 0;
+            QString confronto = testo.toCaseFolded();
+            righe.push_back({std::move(testo), std::move(confronto), id});
+        }
+    } catch (const std::exception& errore) {
+        qWarning().noquote() << "Scelta: lettura interrotta:" << errore.what();
+    }
+    return righe;
+}
+
+std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std::string& sql,
+                                                                 const std::vector<std::string>& nomiColonne,
+                                                                 const std::string& campoChiave)
+{
+    std::vector<RigaScelta> righe;
+    const int query = archivio.SqlQuery(clsString::FromStdString(sql), false, clsString());
+    if (query < 0) {
+        qWarning().noquote() << "Scelta: query dell'archivio non eseguita:" << QString::fromStdString(sql);
+        return righe;
+    }
+    const QString separatore = QStringLiteral(" | ");
+    const clsString chiave = clsString::FromStdString(campoChiave);
+    for (archivio.SqlFirst(query); !archivio.SqlEof(query); archivio.SqlNext(query)) {
+        QString testo;
+        for (const std::string& nome : nomiColonne) {
+            const QString pezzo =
+                condavero::ToQt(archivio.SqlGetTextFieldByName(query, clsString::FromStdString(nome), 0));
+            if (pezzo.isEmpty())
+                continue;
+            if (!testo.isEmpty())
+                testo += separatore;
+            testo += pezzo;
+        }
+        testo = TestoRigaScelta(testo);
+        QString confronto = testo.toCaseFolded();
+        righe.push_back({std::move(testo), std::move(confronto), archivio.SqlGetIntFieldByName(query, chiave, 0)});
+    }
+    archivio.SqlClose(query);
+    return righe;
+}

@@ -1,0 +1,262 @@
+#include "engine/state/clsCacheCondavero.h"
+
+#include "engine/common/Messaggio.h"
+#include "engine/common/MouseWait.h"
+#include "engine/common/Progress.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/VornBase/Traccia.h"
+
+#include <cstdio>
+#include <strings.h>
+
+using vornbase::clsString;
+
+clsCacheCondavero CacheCondavero;
+
+namespace {
+
+struct Tipo {
+    const char* Tabella;
+    const char* Prefisso;
+};
+
+constexpr Tipo kTipi[] = {
+    {"Condomini", "select Nome as FieldValue from Condomini where idCondominio="},
+    {"Fornitori", "select Ditta as FieldValue from Fornitori where idFornitore="},
+    {"Persone", "select Nominativo as FieldValue from Persone where idPersona="},
+    {"Unita", "select Sigla as FieldValue from Unita where idUnita="},
+    {"Capitoli", "select Nome as FieldValue from Capitoli where idCapitolo="},
+    {"Causali", "select Nome as FieldValue from Causali where idCausale="},
+    {"Gruppi", "select Nome as FieldValue from Gruppi where idGruppo="},
+    {"Esercizi", "select Descrizione as FieldValue from Esercizi where idEsercizio="},
+    {"Gestioni", "select Descrizione as FieldValue from Gestioni where idGestione="},
+    {"Tabelle", "select Nome as FieldValue from Tabelle where idTabella="},
+    {"Voci", "select Nome as FieldValue from Voci where idVoce="},
+    {"Sezioni", "select Sezione as FieldValue from Sezioni where idSezione="},
+    {"TipoMovimenti", "select Descrizione as FieldValue from TipoMovimenti where idTipoMovimento="},
+    {"Rate", "select Data as FieldValue from Rate where idRata="},
+    {"Fascicoli", "select Descrizione as FieldValue from Fascicoli where idFascicolo="},
+    {"Lavori", "select Nome as FieldValue from Lavori where idLavoro="},
+    {"Movimenti", "select Numero as FieldValue from Movimenti where idMovimento="},
+    {"Conti", "select Nome as FieldValue from Conti where idConto="},
+};
+constexpr int kTipoVuoto = 18;
+
+bool InModifica(db::TDataSet* dataSet)
+{
+    const db::TDataSetState stato = dataSet->State();
+    return stato == db::TDataSetState::dsEdit || stato == db::TDataSetState::dsInsert ||
+           stato == db::TDataSetState::dsCalcFields;
+}
+
+char PrimaLettera(const clsString& testo)
+{
+    return testo.IsEmpty() ? 0 : testo.Text()[0];
+}
+
+}  // namespace
+
+int clsCacheCondavero::TipoTabella(const std::string& tabella)
+{
+    if (tabella.empty())
+        return kTipoVuoto;
+    for (int i = 0; i < static_cast<int>(std::size(kTipi)); ++i)
+        if (strcasecmp(tabella.c_str(), kTipi[i].Tabella) == 0)
+            return i;
+    return -1;
+}
+
+bool clsCacheCondavero::CampoLookup(db::TDataSet* dataSet, const std::string& campoChiave,
+                                    const std::string& campoCalcolato, const std::string& tabella,
+                                    const std::string& campoVisualizzato, const std::string& campoId,
+                                    const std::string& tabellaCollegata, const std::string& campoCollegato)
+{
+    vornbase::clsMutexLock blocco(Blocco);
+    if (!blocco.Locked())
+        return false;
+    ++Ricerche;
+    bool risultato = false;
+    try {
+        const int tipo = TipoTabella(tabella);
+        int id = 0;
+        if (bCacheAttiva) {
+            if (!tabellaCollegata.empty() && !campoCollegato.empty()) {
+                const int collegato = GetFieldAsInt(dataSet, campoCollegato);
+                if (collegato != 0)
+                    id = IdCollegato(tabellaCollegata, campoCollegato, collegato, campoChiave);
+            } else {
+                id = GetFieldAsInt(dataSet, campoChiave);
+            }
+            if (id != 0 && tipo >= 0) {
+                const clsString testo = Cerca(tipo, id);
+                if (!testo.IsEmpty()) {
+                    ++Trovati;
+                    if (InModifica(dataSet))
+                        dataSet->FieldByName(campoCalcolato)->SetAsString(testo.ToStdString());
+                    return true;
+                }
+            } else if (id == 0) {
+                return true;
+            }
+        }
+        risultato = LookupCalcField(dataSet, campoChiave, campoCalcolato, tabella, campoVisualizzato, campoId,
+                                    campoCollegato.empty() ? 0 : id);
+        if (risultato && bCacheAttiva && tipo >= 1)
+            Memorizza(tipo, id, GetFieldAsString(dataSet, campoCalcolato));
+    } catch (const std::exception&) {
+        // The field stays as read so far.
+        vornbase::TracciaEccezione("clsCacheCondavero::CampoLookup");
+    }
+    return risultato;
+}
+
+clsString clsCacheCondavero::TestoLookup(int tipo, int id)
+{
+    if (id == 0)
+        return clsString();
+    vornbase::clsMutexLock blocco(Blocco);
+    if (!blocco.Locked())
+        return clsString();
+    ++Ricerche;
+    clsString testo;
+    if (bCacheAttiva && tipo >= 0 && tipo <= 16)
+        testo = Cerca(tipo, id);
+    if (testo.IsEmpty() && tipo >= 0 && tipo < static_cast<int>(std::size(kTipi))) {
+        try {
+            testo = clsString(SelectString(kTipi[tipo].Prefisso + std::to_string(id)).c_str());
+            if (!testo.IsEmpty() && bCacheAttiva)
+                Memorizza(tipo, id, testo);
+        } catch (const std::exception&) {
+            // The text read so far.
+            vornbase::TracciaEccezione("clsCacheCondavero::TestoLookup");
+        }
+    }
+    return testo;
+}
+
+int clsCacheCondavero::IdCollegato(const std::string& tabella, const std::string& campoWhere, int id,
+                                   const std::string& campo)
+{
+    std::map<int, int>& ids = IdCollegati[tabella + ":" + campoWhere + ":" + campo];
+    if (const auto trovato = ids.find(id); trovato != ids.end())
+        return trovato->second;
+    const int valore = SelectInt("select " + campo + " from " + tabella + " where " + campoWhere + "=" +
+                                 std::to_string(id));
+    ids[id] = valore;
+    return valore;
+}
+
+const vornbase::clsStrings& clsCacheCondavero::DatiMovimento(int idMovimento)
+{
+    std::unique_ptr<vornbase::clsStrings>& dati = TestiMovimenti[idMovimento];
+    if (dati != nullptr)
+        return *dati;
+    auto nuovi = std::make_unique<vornbase::clsStrings>();
+    std::unique_ptr<db::TDataSet> riga(DbQuery(
+        "select Numero,idEsercizio,idGestione,idPersona,idUnita,idFornitore from Movimenti where idMovimento=" +
+            std::to_string(idMovimento),
+        false));
+    if (riga != nullptr && !riga->IsEmpty()) {
+        db::TDataSet* r = riga.get();
+        nuovi->Put(clsString("calMovimento"), clsString(std::to_string(GetFieldAsInt(r, "Numero")).c_str()));
+        nuovi->Put(clsString("calPersona"), TestoLookup(2, GetFieldAsInt(r, "idPersona")));
+        nuovi->Put(clsString("calUnita"), TestoLookup(3, GetFieldAsInt(r, "idUnita")));
+        nuovi->Put(clsString("calEsercizio"), TestoLookup(7, GetFieldAsInt(r, "idEsercizio")));
+        nuovi->Put(clsString("calGestione"), TestoLookup(8, GetFieldAsInt(r, "idGestione")));
+        nuovi->Put(clsString("calFornitore"), TestoLookup(1, GetFieldAsInt(r, "idFornitore")));
+    }
+    dati = std::move(nuovi);
+    return *dati;
+}
+
+clsString clsCacheCondavero::Cerca(int tipo, int id)
+{
+    vornbase::clsMutexLock blocco(Blocco);
+    const auto mappa = TestiPerTipo.find(tipo);
+    if (mappa == TestiPerTipo.end())
+        return clsString();
+    const auto testo = mappa->second.find(id);
+    return testo == mappa->second.end() ? clsString() : testo->second;
+}
+
+bool clsCacheCondavero::Memorizza(int tipo, int id, const clsString& testo)
+{
+    vornbase::clsMutexLock blocco(Blocco);
+    // A kind's map is made at its first store; the condominiums' names are read every time.
+    if (tipo < 1 || tipo >= static_cast<int>(std::size(kTipi)))
+        return false;
+    TestiPerTipo[tipo][id] = testo;
+    return true;
+}
+
+void clsCacheCondavero::Aggiorna(bool tutto)
+{
+    condavero::clsMouseWait attesa;
+    condavero::MostraAvanzamento(clsString("Aggiornamento memoria..."));
+    if (bCacheAttiva) {
+        vornbase::clsMutexLock blocco(Blocco);
+        if (blocco.Locked()) {
+            // The display texts are read again after any refresh: a saved record shows its new text.
+            TestiPerTipo.clear();
+            if (tutto) {
+                IdCollegati.clear();
+                TestiMovimenti.clear();
+                FlagsCapitoli.clear();
+            }
+        }
+    }
+    condavero::MostraAvanzamento(clsString("Ok"));
+}
+
+void clsCacheCondavero::Statistiche()
+{
+    const double percentuale = Ricerche == 0 ? 0.0 : Trovati * 100.0 / Ricerche;
+    char numero[64];
+    std::snprintf(numero, sizeof numero, "%g", percentuale);
+    condavero::MostraMessaggio(clsString("cache hits: ") + Trovati + "/" + Ricerche + " = " + numero + "%", false,
+                               false);
+}
+
+bool clsFlagsCapitolo::Carica(int id)
+{
+    if (id == 0)
+        return false;
+    idCapitolo = id;
+    if (const auto trovato = CacheCondavero.FlagsCapitoli.find(id); trovato != CacheCondavero.FlagsCapitoli.end()) {
+        *this = trovato->second;
+        return true;
+    }
+    std::unique_ptr<db::TDataSet> riga(DbQuery(
+        "select idGruppo,Nome,Tipo,Competenza,bNoPersona,Segno,bImpostaNoRiparto from Capitoli where idCapitolo=" +
+            std::to_string(id),
+        false));
+    if (riga == nullptr || riga->IsEmpty())
+        return true;
+    db::TDataSet* r = riga.get();
+    Nome = GetFieldAsString(r, "Nome");
+    Tipo = PrimaLettera(GetFieldAsString(r, "Tipo"));
+    Competenza = PrimaLettera(GetFieldAsString(r, "Competenza"));
+    bDivisoManualmente = Tipo == 'M';
+    idGruppo = GetFieldAsInt(r, "idGruppo");
+    bImpostaNoRiparto = GetFieldAsBool(r, "bImpostaNoRiparto");
+    if (idGruppo != 0) {
+        bChiediUnita = GetFieldAsBool(r, "bNoPersona");
+        bChiediPersona = false;
+    } else if (Competenza == 0 || Competenza == 'I') {
+        bChiediPersona = bChiediUnita = false;
+    } else if (Competenza == 'O') {
+        bChiediPersona = true;
+        bChiediUnita = Tipo != 'V' && Tipo != 'P' && Tipo != 'B';
+    } else {
+        bChiediPersona = false;
+        bChiediUnita = true;
+    }
+    Segno = (Tipo == 'F' || Tipo == 'S' || Tipo == 'Z') ? 0 : GetFieldAsInt(r, "Segno");
+    bRata = Tipo != 0 && std::string_view("VPBRAO").find(Tipo) != std::string_view::npos;
+    bConFornitore = !bRata && Segno != 0 && Tipo != 'S';
+    CacheCondavero.FlagsCapitoli[id] = *this;
+    return true;
+}

@@ -1,0 +1,289 @@
+#include "DbFixture.h"
+
+#include "engine/state/Gestione.h"
+#include "engine/state/Avanzamento.h"
+#include "engine/state/Condominio.h"
+#include "engine/routines/Esercizio.h"
+#include "engine/state/Operatori.h"
+#include "engine/routines/TitoloContesto.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/schema/TestoVersione.h"
+#include "engine/ports/Dialogs.h"
+#include "tests/support/ModalTest.h"
+
+#include <vector>
+
+namespace {
+
+using vornbase::clsString;
+
+std::string Utf8(const clsString& text)
+{
+    return text.ToUtf8().ToStdString();
+}
+
+class Ascolto : public clsAscoltoRicalcolo {
+public:
+    void IniziaAvanzamento(int passi) override { Passi = passi; }
+    void AvanzaPasso() override { ++Fatti; }
+    void AggiungiLog(const clsString& testo) override { Righe.push_back(Utf8(testo)); }
+    clsString TestoLog() override { return clsString("1\t5"); }
+    int Passi = 0;
+    int Fatti = 0;
+    std::vector<std::string> Righe;
+};
+
+TEST(AvanzamentoTest, ForwardsOnlyWhileTheWindowListens)
+{
+    Ascolto ascolto;
+    ScriviLogRicalcolo(clsString("prima"));
+    IniziaAvanzamentoRicalcolo(28);
+    EXPECT_EQ(Utf8(TestoLogRicalcolo()), "");
+    RegistraAscoltoRicalcolo(&ascolto);
+    IniziaAvanzamentoRicalcolo(28);
+    AvanzaPassoRicalcolo();
+    ScriviLogRicalcolo(clsString("Totali"));
+    Gestione.ShowProgress(clsString("Saldi"));
+    EXPECT_EQ(Utf8(TestoLogRicalcolo()), "1\t5");
+    RegistraAscoltoRicalcolo(nullptr);
+    AvanzaPassoRicalcolo();
+    EXPECT_EQ(ascolto.Passi, 28);
+    EXPECT_EQ(ascolto.Fatti, 1);
+    EXPECT_EQ(ascolto.Righe, (std::vector<std::string>{"Totali", "Saldi"}));
+}
+
+// The caption shows only the parts of the context that have a text.
+TEST(TitoloContestoTest, TheCaptionLeavesOutTheEmptyParts)
+{
+    struct Caso {
+        const char *Condominio, *CF, *Esercizio, *Gestione, *Atteso;
+    };
+    for (const Caso& caso : {
+             Caso{"Glicine", "80012345678", "2024", "Ordinaria - Gestione chiusa",
+                  "Glicine CF:80012345678 - 2024 Ordinaria - Gestione chiusa T:Ufficio"},
+             Caso{"", "", "", "", "T:Ufficio"},
+             Caso{"Glicine", "", "", "", "Glicine T:Ufficio"},
+             Caso{"Glicine", "", "2024", "", "Glicine - 2024 T:Ufficio"},
+             Caso{"Glicine", "80012345678", "", "Ordinaria - indefinito", "Glicine CF:80012345678 - Ordinaria - indefinito T:Ufficio"},
+         })
+        EXPECT_EQ(TitoloContesto(clsString(caso.Condominio), clsString(caso.CF), clsString(caso.Esercizio),
+                                 clsString(caso.Gestione), clsString("Ufficio"))
+                      .ToStdString(),
+                  caso.Atteso);
+    // The default connection has no name: nothing of it shows.
+    EXPECT_EQ(TitoloContesto(clsString("Glicine"), clsString(), clsString(), clsString(), clsString()).ToStdString(),
+              "Glicine");
+    EXPECT_TRUE(TitoloContesto(clsString(), clsString(), clsString(), clsString(), clsString()).IsEmpty());
+}
+
+TEST(PasswordTest, SaltedFormsAndTheOldDigest)
+{
+    const clsString a = CodificaPasswordOperatore(clsString("Anna"), clsString("pw"));
+    const clsString b = CodificaPasswordOperatore(clsString("Anna"), clsString("pw"));
+    EXPECT_NE(Utf8(a), Utf8(b));
+    bool riscrivere = false;
+    EXPECT_TRUE(VerificaPasswordOperatore(a, clsString("Anna"), clsString("pw"), riscrivere));
+    EXPECT_FALSE(VerificaPasswordOperatore(a, clsString("Anna"), clsString("pW"), riscrivere));
+    EXPECT_FALSE(VerificaPasswordOperatore(a, clsString("Bruno"), clsString("pw"), riscrivere));
+    EXPECT_TRUE(VerificaPasswordOperatore(clsString(), clsString("Anna"), clsString(), riscrivere));
+    EXPECT_FALSE(VerificaPasswordOperatore(clsString(), clsString("Anna"), clsString("x"), riscrivere));
+    const clsString vecchio = CodificaPasswordLegacy(clsString("Anna"), clsString());
+    EXPECT_EQ(vecchio.Length(), 32);
+    EXPECT_NE(Utf8(vecchio), Utf8(CodificaPasswordLegacy(clsString("Bruno"), clsString())));
+    EXPECT_TRUE(VerificaPasswordOperatore(vecchio.Upper(), clsString("Anna"), clsString(), riscrivere));
+    EXPECT_TRUE(riscrivere);
+    EXPECT_FALSE(VerificaPasswordOperatore(clsString("$pbkdf2-sha256$x$zz$zz"), clsString("Anna"), clsString(), riscrivere));
+}
+
+TEST(VersioneTest, TheLandedTextStays)
+{
+    EXPECT_EQ(TestoVersione(2025127301), "2025.1273-01");
+    EXPECT_EQ(TestoVersione(12345), "1.23.45");
+}
+
+class EsercizioTest : public db::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        Ddl("create table Esercizi (idEsercizio %ID%, idCondominio integer, Inizio %DATE%, Fine %DATE%, "
+            "FineInteressi %DATE%, ArrRate numeric(19,4), idFromEse integer, idToEse integer)");
+        Ddl("create table Gestioni (idGestione %ID%, idToGes integer, Stato integer, Descrizione %TEXT%, "
+            "Numero integer, Derivato integer, Tipo integer, Importo numeric(19,4), Ritenuta numeric(19,4), "
+            "Pagato numeric(19,4), PagatoRit numeric(19,4), AccontiEse numeric(19,4), AccontiGes numeric(19,4), "
+            "PagatoEse numeric(19,4), PagatoRitEse numeric(19,4), PagatoGes numeric(19,4), "
+            "PagatoRitGes numeric(19,4), idMovimento integer)");
+        Engine = NewEngineADO(Connection.ConnectionString);
+        Engine->SetConnection(&Connection);
+        sqlEngine = Engine.get();
+    }
+    void TearDown() override
+    {
+        sqlEngine = nullptr;
+        Engine.reset();
+        DbTest::TearDown();
+    }
+    std::unique_ptr<clsEngineADO> Engine;
+};
+
+TEST_P(EsercizioTest, TheYearsDatesAndRoundingAreMadeConsistent)
+{
+    Connection.Execute("insert into Esercizi(idCondominio,Inizio,Fine,ArrRate,idFromEse) "
+                       "values(1,'2024-07-01','2024-06-30',0,1)");
+    db::TADOTable esercizi;
+    esercizi.SetConnection(&Connection);
+    esercizi.SetTableName("Esercizi");
+    esercizi.BeforePost = [](db::TDataSet* ds) { ControllaEsercizio(ds); };
+    esercizi.Open();
+    esercizi.Edit();
+    esercizi.Post();
+    EXPECT_EQ(GetFieldAsShortDateText(&esercizi, "Fine"), "31/12/25");
+    EXPECT_EQ(GetFieldAsShortDateText(&esercizi, "FineInteressi"), "31/12/24");
+    EXPECT_EQ(GetFieldAsCurrency(&esercizi, "ArrRate").Val, 100);
+    EXPECT_TRUE(IsFieldNull(&esercizi, "idFromEse"));
+}
+
+TEST_P(EsercizioTest, TheAccountsStateTextsAndTheEntryNumber)
+{
+    Connection.Execute("insert into Gestioni(idToGes,Stato,Descrizione,Numero,Derivato,Tipo,Importo,Ritenuta,Pagato,"
+                       "PagatoRit,idMovimento) values(null,5,'A',12,3,1,100,20,50,10,1)");
+    Connection.Execute("insert into Gestioni(idToGes,Stato,Descrizione,idMovimento) values(1,9,'B',2)");
+    db::TADOTable gestioni;
+    gestioni.SetConnection(&Connection);
+    gestioni.SetTableName("Gestioni");
+    for (const char* campo : {"calStato", "calRicalcolo", "calToGes", "calTipoPreventivo", "calTipoConsuntivo",
+                              "calNumero", "calCapitolo", "calPersona", "calUnita", "calFornitore", "calTabella",
+                              "calDaPagareNetto", "calDaPagare", "calDifferenza"})
+        gestioni.AddCalcField(campo, db::TFieldType::ftString);
+    gestioni.OnCalcFields = [](db::TDataSet* ds) {
+        CalcolaCampiGestione(ds);
+        CalcolaCampiMovimento(ds);
+    };
+    gestioni.SetIndexFieldNames("idGestione");
+    gestioni.Open();
+    EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calStato")), "Consuntivo completato e bloccato");
+    EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calRicalcolo")), "");
+    EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calNumero")), "12/3");
+    EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calDaPagareNetto")), "80");
+    EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calDaPagare")), "30");
+    EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calDifferenza")), "40");
+    gestioni.Next();
+    EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calStato")), "");
+    EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calToGes")), "A");
+    EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calTipoConsuntivo")), "1");
+}
+
+class CondominiTest : public db::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        Ddl("create table Condomini (idCondominio %ID%, Nome %TEXT%, CF %TEXT%, bProva %BOOL%, NumeroUnita integer, "
+            "Dimensione integer)");
+        Ddl("create table Unita (idUnita %ID%, idCondominio integer, DataCessazione %DATE%)");
+        Engine = NewEngineADO(Connection.ConnectionString);
+        Engine->SetConnection(&Connection);
+        sqlEngine = Engine.get();
+    }
+    void TearDown() override
+    {
+        sqlEngine = nullptr;
+        Engine.reset();
+        DbTest::TearDown();
+    }
+    // Adds a condominium with that many units still in being and that many ceased.
+    void Condominio(const char* nome, const char* cf, int unita, int cessate, const char* prova)
+    {
+        Connection.Execute(std::string("insert into Condomini(Nome,CF,bProva,NumeroUnita) values('") + nome + "'," +
+                           cf + "," + prova + ",99)");
+        const std::int64_t id = Count("select max(idCondominio) from Condomini");
+        for (int i = 0; i < unita + cessate; ++i)
+            Connection.Execute("insert into Unita(idCondominio,DataCessazione) values(" + std::to_string(id) + "," +
+                               (i < unita ? "null" : "'2024-05-31'") + ")");
+    }
+    std::unique_ptr<clsEngineADO> Engine;
+};
+
+TEST_P(CondominiTest, TheRecountMakesLargeOnlyAboveTheLimitAfterTheUsersYes)
+{
+    Condominio("Trenta", "'80012345678'", 30, 4, "null");
+    Condominio("Trentuno", "null", 31, 0, "1");
+    Condominio("Vuoto", "null", 0, 2, "null");
+    QString domanda;
+    support::Answer(
+        [&domanda](vcl::TModalCall& call) {
+            domanda = call.Text;
+            return vcl::IDNO;
+        },
+        "no");
+    RicalcolaDimensioneCondomini(30);
+    EXPECT_EQ(domanda, QString::fromUtf8("Ricalcolo la dimensione di tutti i Condom\u00ecni?"));
+    EXPECT_EQ(Count("select count(*) from Condomini where NumeroUnita=99 and Dimensione is null"), 3);
+
+    support::AnswerWith(vcl::IDYES, "s\u00ec");
+    RicalcolaDimensioneCondomini(30);
+    const std::string riga = "select NumeroUnita*10+Dimensione from Condomini where Nome=";
+    EXPECT_EQ(Count(riga + "'Trenta'"), 300);
+    EXPECT_EQ(Count(riga + "'Trentuno'"), 311);
+    EXPECT_EQ(Count(riga + "'Vuoto'"), 0);
+    EXPECT_EQ(Count("select count(*) from Condomini where bProva is null"), 0);
+    EXPECT_EQ(Count("select count(*) from Condomini where bProva=" + Engine->SqlTrue()), 1);
+}
+
+TEST_P(CondominiTest, ARecountThatFailsLeavesEverySizeAsItWas)
+{
+    Condominio("Trenta", "null", 30, 0, "null");
+    Condominio("Trentuno", "null", 31, 0, "null");
+    Connection.Execute("update Condomini set Dimensione=5");
+    // The third update, the first to write a size of 0, fails.
+    if (IsPostgres()) {
+        Connection.Execute("create function guasto() returns trigger as $$ begin raise exception 'guasto'; end $$ "
+                           "language plpgsql");
+        Connection.Execute("create trigger guasto before update on Condomini for each row when (new.Dimensione=0) "
+                           "execute function guasto()");
+    } else {
+        Connection.Execute("create trigger guasto before update on Condomini when new.Dimensione=0 "
+                           "begin select raise(abort,'guasto'); end");
+    }
+    std::vector<std::string> messaggi;
+    for (const int risposta : {vcl::IDYES, vcl::IDOK})
+        support::Answer(
+            [&messaggi, risposta](vcl::TModalCall& call) {
+                messaggi.push_back(call.Text.toStdString());
+                return risposta;
+            },
+            "answer");
+    RicalcolaDimensioneCondomini(30);
+    ASSERT_EQ(messaggi.size(), 2u);
+    EXPECT_NE(messaggi[1].find("guasto"), std::string::npos) << messaggi[1];
+    EXPECT_EQ(Count("select count(*) from Condomini where NumeroUnita=99 and Dimensione=5 and bProva is null"), 2);
+}
+
+TEST_P(CondominiTest, TheFiscalCodeFindsTheCondominium)
+{
+    Condominio("Primo", "'80012345678'", 0, 0, "null");
+    Condominio("Secondo", "'97654321098'", 0, 0, "null");
+    Condominio("Terzo", "'80012345678'", 0, 0, "null");
+    Condominio("Apice", "'O''Brien'", 0, 0, "null");
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("97654321098")), 2);
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("80012345678")), 1);
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("O'Brien")), 4);
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("12345678901")), 0);
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("")), 0);
+    // Without a table the query fails and counts as none.
+    Connection.Execute("drop table Condomini");
+    EXPECT_EQ(CondominioDaCodiceFiscale(clsString("80012345678")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, CondominiTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
+
+INSTANTIATE_TEST_SUITE_P(Databases, EsercizioTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
+
+}  // namespace

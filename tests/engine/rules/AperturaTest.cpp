@@ -1,0 +1,594 @@
+#include "ArchivioFixture.h"
+
+#include "engine/rules/Apertura.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/Esercizio.h"
+#include "engine/routines/Movimenti.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/ports/Modal.h"
+#include "tests/support/ModalTest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace contesto::test {
+namespace {
+
+db::TDateTime Giorno(int anno, int mese, int giorno)
+{
+    return db::EncodeDateTime({anno, mese, giorno});
+}
+
+// Condominium 1 and its year 2 "Esercizio 2024", recalculated: tables "Generale" and "Scale" (M), a C/'I' and a
+// C/'S' one; readings of kinds 0 to 2; items with and without carry-over; chapters with increases null, 0 and
+// 3.33, a sub-chapter before its parent and a derived link to a chapter of no year; accounts "Vecchia" (lowest id,
+// no target), "Lavori tetto" (extraordinary, created) and "Ordinaria" (balances carried, created).
+class AperturaTest : public ArchivioTest {
+protected:
+    void TearDown() override
+    {
+        modulo_.reset();
+        ArchivioTest::TearDown();
+    }
+
+    void Archivio(const std::vector<std::string>& poi = {})
+    {
+        PreparaArchivio([poi](db::TADOConnection& c) {
+            for (const char* sql : {
+                     "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,Ordine,ArrRate,MinimoRate,"
+                     "ImportoSolleciti,ArrMassimo,NoRateNegative,RateSubentri,Interessi,FrancGiorni,FrancImp,"
+                     "SaldiPositivi,SaldiNegativi,TipoArrRate,NumeroTabelle,FineInteressi) values(2,1,'Esercizio "
+                     "2024','2024-01-01','2024-12-31',1,0.05,10,25,0.5,0,0,2.5,15,3,'M','P',2,6,'2024-11-30')",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,Straordinaria,"
+                     "RiportaSaldi,bCreaGestione) values(3,1,2,'Vecchia',1,0,1,0)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,Straordinaria,"
+                     "RiportaSaldi,bCreaGestione) values(4,1,2,'Lavori tetto',1,1,0,1)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,Straordinaria,"
+                     "RiportaSaldi,bCreaGestione) values(5,1,2,'Ordinaria',1,0,1,1)",
+                     "insert into Unita(idUnita,idCondominio,Sigla) values(1,1,'A1')",
+                     "insert into Unita(idUnita,idCondominio,Sigla) values(2,1,'A2')",
+                     "insert into Persone(idPersona,idCondominio,Nominativo) values(101,1,'Rossi')",
+                     "insert into Persone(idPersona,idCondominio,Nominativo) values(102,1,'Bianchi')",
+                     "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(10,2,'Generale','M',1)",
+                     "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine) values(11,2,'Scale','M',2)",
+                     "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,TipoCalcolo,Ordine) values(12,2,'Acqua',"
+                     "'C','I',3)",
+                     "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,TipoCalcolo,Ordine) values(13,2,'Gas','C',"
+                     "'S',4)",
+                     "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) values(2,10,1,0,900,1)",
+                     "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) values(2,10,1,1,1000,1)",
+                     "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura,Ordine) values(2,10,1,2,1100,1)",
+                     "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,Segno,Iniziale,Finale,Ordine,"
+                     "AttPass,Riporta,Manuale) values(30,1,2,'Cassa','C',1,10,150.25,1,1,1,1)",
+                     "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,Segno,Iniziale,Finale,Ordine,"
+                     "AttPass,Riporta) values(31,1,2,'Debiti','D',-1,0,80,2,2,0)",
+                     "insert into VociCE(idVoceCE,idCondominio,idEsercizio,Ordine,Nome) values(40,1,2,1,'Spese')",
+                     "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza,Ordine) values(50,2,'Saldi',"
+                     "'S','P',0)",
+                     "insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Competenza,Ordine,"
+                     "idSottocontoDi) values(51,2,10,'Pulizia','U','P',5,53)",
+                     "insert into Capitoli(idCapitolo,idEsercizio,idTabella,idVoce,idVoceCE,Nome,Tipo,Competenza,"
+                     "Ordine,Incremento) values(53,2,10,31,40,'Manutenzione','U','P',1,3.33)",
+                     "insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Competenza,Ordine) values(54,2,"
+                     "11,'Luce','U','P',2)",
+                     "insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Competenza,Ordine,Incremento) "
+                     "values(55,2,11,'Ascensore','U','P',3,0)",
+                     "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza,Ordine) values(57,2,'Rate',"
+                     "'R','P',6)",
+                     "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza,Ordine) values(58,2,"
+                     "'Personale','U','O',7)",
+                     "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Ordine) values(53,54,50,1)",
+                     "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Ordine) values(53,999,50,2)",
+                     // The balances: 0.70 + 0.10 for unit 1 and Rossi, a C/'I' table left out and a C/'S' one
+                     // counted, a pair that sums to 0.00, rows without unit or person.
+                     "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,5,1,10,101,"
+                     "0.7)",
+                     "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,5,1,11,101,"
+                     "0.1)",
+                     "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(0,5,1,11,101,"
+                     "9)",
+                     "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,5,2,12,102,"
+                     "5)",
+                     "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,5,2,13,102,"
+                     "2)",
+                     "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,5,1,10,102,"
+                     "1.25)",
+                     "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,5,1,11,102,"
+                     "-1.25)",
+                     "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,5,null,10,"
+                     "101,3)",
+                     "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,5,2,10,"
+                     "null,4)",
+                     "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,3,2,10,101,"
+                     "1.5)",
+                     // The actual entries the budget is built from.
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,3,1,55,1,0,100,1,101)",
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,3,1,54,2,0,200,2,102)",
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,3,1,53,3,0,10,1,101)",
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,5,1,53,1,0,600,1,101)",
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,5,1,53,2,0,400,1,101)",
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,5,1,53,3,0,-333.33,2,102)",
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,5,1,54,4,0,100,1,101)",
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,5,1,54,5,1,50,1,101)",
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,5,1,57,6,0,20,1,101)",
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,5,1,58,7,0,30,1,101)",
+                     "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Numero,Derivato,Importo,idUnita,"
+                     "idPersona) values(2,5,0,54,1,0,999,1,101)",
+                     "insert into Rate(idRata,idGestione,Data,Valore,NumeroRata) values(60,5,'2024-01-31',1,1)",
+                     "insert into Rate(idRata,idGestione,Data,Valore,NumeroRata) values(61,5,'2024-02-29',1,2)",
+                     "insert into Rate(idRata,idGestione,Data,Valore,NumeroRata) values(62,4,'2024-03-15',1,1)",
+                     "insert into Eccezioni(idEsercizio,idGestione,idSubentro,idTabella,ProPro,Note) values(2,null,7,"
+                     "10,0.5,'anno')",
+                     "insert into Eccezioni(idEsercizio,idGestione,idSubentro,idTabella,ProPro,Note) values(2,5,7,11,"
+                     "0.25,'ordinaria')",
+                     "insert into Eccezioni(idEsercizio,idGestione,idSubentro,idTabella,ProPro,Note) values(2,3,7,"
+                     "12,0.75,'vecchia')",
+                 })
+                c.Execute(sql);
+            for (const std::string& sql : poi)
+                c.Execute(sql);
+        });
+        Start();
+        // The rows above were given their keys: the new ones come after them.
+        for (const auto& [tabella, chiave] : {std::pair{"Esercizi", "idEsercizio"}, {"Gestioni", "idGestione"},
+                                              {"Tabelle", "idTabella"}, {"Voci", "idVoce"}, {"VociCE", "idVoceCE"},
+                                              {"Capitoli", "idCapitolo"}, {"Rate", "idRata"}})
+            ASSERT_TRUE(Engine->RaiseIdentity(tabella, chiave, 1000));
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(5));
+        modulo_ = std::make_unique<TdamApertura>();
+    }
+
+    // Answers every message of the run, recording its text.
+    void RispondiTutti()
+    {
+        vcl::SetModalAnswerer([this](vcl::TModalCall& call, const vcl::TModalShow&) {
+            Messaggi.push_back(call.Text.toStdString());
+            return vcl::IDOK;
+        });
+    }
+
+    bool Apri(bool tabelle = true, bool capitoli = true, bool letture = true, bool saldi = true,
+              bool eccezioni = true, bool voci = true, bool preventivo = true)
+    {
+        RispondiTutti();
+        const bool esito = modulo_->AperturaEsercizio(vornbase::clsString("Esercizio 2025"), Giorno(2025, 1, 1),
+                                                      Giorno(2025, 12, 31), tabelle, capitoli, letture, saldi,
+                                                      eccezioni, voci, preventivo, db::Currency::FromScaled(11000),
+                                                      true);
+        vcl::SetModalAnswerer({});
+        return esito;
+    }
+
+    long long Nuovo() { return Int("select idEsercizio from Esercizi where idFromEse=2"); }
+    long long Destinazione(const std::string& nome)
+    {
+        return Int("select idGestione from Gestioni where idEsercizio=" + std::to_string(Nuovo()) +
+                   " and Descrizione='" + nome + "'");
+    }
+    long long CopiaCapitolo(int vecchio)
+    {
+        return Int("select idCapitolo from Capitoli where idFromCap=" + std::to_string(vecchio) +
+                   " and idEsercizio=" + std::to_string(Nuovo()));
+    }
+    // The amount in ten-thousandths, as stored.
+    long long Importo(const std::string& condizione)
+    {
+        return SelectCurrency("select Importo from Movimenti where " + condizione).Val;
+    }
+    std::string Data(const std::string& colonna, const std::string& resto)
+    {
+        return Text("select " + sqlEngine->SqlDateToText(colonna, true) + " from " + resto);
+    }
+
+    std::unique_ptr<TdamApertura> modulo_;
+};
+
+TEST(AperturaCalcoli, BudgetMultipliersAndAmountsAreWorkedInTenThousandths)
+{
+    struct Caso {
+        bool nullo;
+        std::int64_t incremento, totale, atteso;
+    };
+    const db::Currency globale = db::Currency::FromScaled(11000);
+    for (const Caso& c : {Caso{false, 33300, 10000000, 10333000}, Caso{false, 33300, -3333300, -3444298},
+                          Caso{true, 0, 1000000, 1100000}, Caso{false, 0, 1000000, 1000000},
+                          Caso{false, 55000, 1000000, 1055000}, Caso{false, -50000, 1000000, 950000}}) {
+        const db::Currency incremento = db::Currency::FromScaled(c.incremento);
+        const db::Currency m = MoltiplicatorePreventivo(c.nullo ? nullptr : &incremento, globale);
+        db::Currency importo;
+        ASSERT_TRUE(ImportoPreventivo(db::Currency::FromScaled(c.totale), m, importo));
+        EXPECT_EQ(importo.Val, c.atteso) << c.incremento << " " << c.totale;
+    }
+    db::Currency importo;
+    EXPECT_FALSE(ImportoPreventivo(db::Currency::FromScaled(INT64_MAX / 2), db::Currency::FromScaled(30000), importo));
+    EXPECT_EQ(DescrizioneNuovoEsercizio(Giorno(2025, 1, 1), Giorno(2025, 12, 31)), "Esercizio 2025");
+    EXPECT_EQ(DescrizioneNuovoEsercizio(Giorno(2023, 3, 1), Giorno(2024, 2, 29)), "Esercizio 2023/2024");
+}
+
+TEST_P(AperturaTest, TheNewYearCopiesTheStructureOfTheOldOne)
+{
+    Archivio();
+    ASSERT_TRUE(Apri()) << (Messaggi.empty() ? "" : Messaggi[0]);
+    ASSERT_EQ(Int("select count(*) from Esercizi"), 2);
+    const std::string n = std::to_string(Nuovo());
+    ASSERT_NE(n, "0");
+    EXPECT_EQ(Text("select Descrizione from Esercizi where idEsercizio=" + n), "Esercizio 2025");
+    EXPECT_EQ(Data("Inizio", "Esercizi where idEsercizio=" + n), "2025-01-01");
+    EXPECT_EQ(Data("Fine", "Esercizi where idEsercizio=" + n), "2025-12-31");
+    EXPECT_EQ(Data("FineInteressi", "Esercizi where idEsercizio=" + n), "2024-11-30");
+    EXPECT_EQ(Int("select idToEse from Esercizi where idEsercizio=2"), Nuovo());
+    EXPECT_EQ(Int("select Ordine from Esercizi where idEsercizio=" + n), 2);
+    EXPECT_EQ(Int("select count(*) from Esercizi where idEsercizio=" + n +
+                  " and SaldiPositivi='M' and SaldiNegativi='P' and TipoArrRate=2 and NumeroTabelle=6 and "
+                  "FrancGiorni=15 and RateSubentri=0 and ImportoSolleciti=25 and MinimoRate=10"),
+              1);
+    // Tables with their actual and later readings; the new budget readings are the old actual ones.
+    EXPECT_EQ(Int("select count(*) from Tabelle where idEsercizio=" + n), 4);
+    const std::string generale = std::to_string(Int("select idTabella from Tabelle where idFromTab=10"));
+    EXPECT_EQ(Int("select Lettura from Letture where Tipo=0 and idTabella=" + generale), 1000);
+    EXPECT_EQ(Int("select Lettura from Letture where Tipo=1 and idTabella=" + generale), 1000);
+    EXPECT_EQ(Int("select Lettura from Letture where Tipo=2 and idTabella=" + generale), 1100);
+    EXPECT_EQ(Int("select count(*) from Letture where idEsercizio=" + n), 3);
+    // Only the items carried over: the opening value is the old closing one.
+    EXPECT_EQ(Int("select count(*) from Voci where idEsercizio=" + n), 1);
+    EXPECT_EQ(SelectCurrency("select Iniziale from Voci where idEsercizio=" + n).Val, 1502500);
+    EXPECT_EQ(Int("select Finale from Voci where idEsercizio=" + n), 0);
+    EXPECT_EQ(Int("select idFromVoce from Voci where idEsercizio=" + n), 30);
+    EXPECT_EQ(Int("select count(*) from Voci where Manuale<>0 and idEsercizio=" + n), 0);
+    const long long voceCE = Int("select idVoceCE from VociCE where idFromVoceCE=40 and idEsercizio=" + n);
+    EXPECT_NE(voceCE, 0);
+    // Chapters re-pointed; the item without a copy left empty, the sub-chapter on its parent's copy.
+    EXPECT_EQ(Int("select count(*) from Capitoli where idEsercizio=" + n), 7);
+    const std::string manutenzione = std::to_string(CopiaCapitolo(53));
+    EXPECT_EQ(Text("select idVoce from Capitoli where idCapitolo=" + manutenzione), "<null>");
+    EXPECT_EQ(Int("select idVoceCE from Capitoli where idCapitolo=" + manutenzione), voceCE);
+    EXPECT_EQ(Text("select idTabella from Capitoli where idCapitolo=" + manutenzione), generale);
+    EXPECT_EQ(Int("select idSottocontoDi from Capitoli where idCapitolo=" + std::to_string(CopiaCapitolo(51))),
+              CopiaCapitolo(53));
+    // The link to the chapter of no year is not made.
+    EXPECT_EQ(Int("select count(*) from CapitoliDerivati where idCapitolo=" + manutenzione), 1);
+    EXPECT_EQ(Int("select idDerivato from CapitoliDerivati where idCapitolo=" + manutenzione), CopiaCapitolo(54));
+    EXPECT_EQ(Messaggi.back().rfind("Ho selezionato: \n", 0), 0u);
+    EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Creazione dell'Esercizio completata."), Messaggi.end());
+}
+
+TEST_P(AperturaTest, BalancesAreCarriedToTheCentOnTheBalanceChapter)
+{
+    Archivio();
+    ASSERT_TRUE(Apri());
+    const std::string ordinaria = std::to_string(Destinazione("Ordinaria"));
+    const std::string saldi = std::to_string(CopiaCapitolo(50));
+    const std::string base = "Tipo=1 and idCapitolo=" + saldi + " and idGestione=" + ordinaria;
+    EXPECT_EQ(Int("select count(*) from Movimenti where " + base + " and idFromGes=5"), 3);
+    EXPECT_EQ(Importo(base + " and idFromGes=5 and idUnita=1 and idPersona=101"), 8000);
+    EXPECT_EQ(Importo(base + " and idFromGes=5 and idUnita=2 and idPersona=102"), 20000);
+    EXPECT_EQ(Importo(base + " and idFromGes=5 and idUnita=1 and idPersona=102"), 0);
+    EXPECT_EQ(Text("select NoteBrevi from Movimenti where " + base + " and idFromGes=5 and idUnita=1 and "
+                   "idPersona=101"),
+              "Saldo Ordinaria Esercizio 2024");
+    EXPECT_EQ(Data("Data", "Movimenti where " + base + " and idFromGes=5 and idUnita=1 and idPersona=101"),
+              "2025-01-01");
+    // "Vecchia", without target, goes into the new "Ordinaria"; the extraordinary account created first does not
+    // become the default target.
+    EXPECT_EQ(Importo(base + " and idFromGes=3"), 15000);
+    EXPECT_EQ(Int("select idToGes from Gestioni where idGestione=3"), Destinazione("Ordinaria"));
+    EXPECT_EQ(Int("select idToGes from Gestioni where idGestione=4"), Destinazione("Lavori tetto"));
+    EXPECT_EQ(Int("select Straordinaria from Gestioni where idGestione=" +
+                  std::to_string(Destinazione("Lavori tetto"))),
+              1);
+    EXPECT_EQ(Int("select count(*) from Gestioni where idEsercizio=" + std::to_string(Nuovo())), 2);
+    EXPECT_EQ(Int("select count(*) from Gestioni where Stato=1 and Fatturare<>0 and Fatturato=0 and "
+                  "CalcolaInteressi=0 and idGestione=" + ordinaria),
+              1);
+    // Numbered from the target's counter.
+    EXPECT_EQ(Int("select max(Numero) from Movimenti where " + base), 4);
+}
+
+// The new year, its accounts and its carried entries take, in every column the opening does not set itself, what a
+// row made by hand gets from its table's new-record rule: a default changed in the rule is changed here too.
+TEST_P(AperturaTest, TheNewRowsTakeTheDefaultsOfRowsMadeByHand)
+{
+    Archivio();
+    ASSERT_TRUE(Apri());
+    const std::string n = std::to_string(Nuovo());
+    struct Caso {
+        const char* tabella;
+        const char* chiave;
+        std::function<void(db::TDataSet*)> regola;
+        std::string riga;
+        std::vector<const char*> colonne;
+    };
+    const std::vector<Caso> casi = {
+        {"Esercizi", "idEsercizio", [](db::TDataSet* ds) { InizializzaEsercizio(ds); }, "idEsercizio=" + n,
+         {"bErroreSP"}},
+        {"Gestioni", "idGestione", [](db::TDataSet* ds) { InizializzaGestione(ds); },
+         "idGestione=" + std::to_string(Destinazione("Lavori tetto")),
+         {"RiportaSaldi", "bCreaGestione", "bErroreRiparto", "bRateConsuntivo", "bSeparaAccontiRate"}},
+        {"Movimenti", "idMovimento",
+         [](db::TDataSet* ds) { InizializzaMovimento(ds, nullptr, 1, nullptr); },
+         "idMovimento=(select min(idMovimento) from Movimenti where Tipo=1 and idEsercizio=" + n + ")",
+         {"Derivato", "bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC", "bForzaCertificazione"}},
+        {"Movimenti", "idMovimento",
+         [](db::TDataSet* ds) { InizializzaMovimento(ds, nullptr, 0, nullptr); },
+         "idMovimento=(select min(idMovimento) from Movimenti where Tipo=0 and idEsercizio=" + n + ")",
+         {"Derivato", "bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC", "bForzaCertificazione"}},
+    };
+    for (const Caso& c : casi) {
+        db::TADOQuery amano;
+        amano.SetConnection(sqlEngine->GetConnection());
+        amano.SetSQL(std::string("select * from ") + c.tabella + " where " + c.chiave + "=0");
+        amano.OnNewRecord = c.regola;
+        amano.Open();
+        amano.Append();
+        ASSERT_EQ(Int(std::string("select count(*) from ") + c.tabella + " where " + c.riga), 1) << c.tabella;
+        for (const char* colonna : c.colonne)
+            EXPECT_EQ(SelectInt(std::string("select ") + colonna + " from " + c.tabella + " where " + c.riga),
+                      GetFieldAsInt(&amano, colonna))
+                << c.tabella << "." << colonna;
+        amano.Cancel();
+    }
+}
+
+TEST_P(AperturaTest, ABalanceNoteKeepsAnAccentedNameWithAQuote)
+{
+    Archivio({"update Gestioni set Descrizione='Propriet\xC3\xA0 dell''ala' where idGestione=3"});
+    ASSERT_TRUE(Apri());
+    const std::string base = "Tipo=1 and idFromGes=3 and idGestione=" + std::to_string(Destinazione("Ordinaria"));
+    EXPECT_EQ(Int("select count(*) from Movimenti where " + base), 1);
+    EXPECT_EQ(Text("select NoteBrevi from Movimenti where " + base),
+              "Saldo Propriet\xC3\xA0 dell'ala Esercizio 2024");
+    EXPECT_EQ(Importo(base), 15000);
+}
+
+TEST_P(AperturaTest, TheBudgetIsIncreasedAndNumberedAcrossAccounts)
+{
+    Archivio();
+    ASSERT_TRUE(Apri());
+    const std::string ordinaria = std::to_string(Destinazione("Ordinaria"));
+    const std::string base = "Tipo=0 and idGestione=" + ordinaria;
+    EXPECT_EQ(Importo(base + " and idFromGes=5 and idUnita=1 and idCapitolo=" + std::to_string(CopiaCapitolo(53))),
+              10333000);
+    // -344.4298, kept by the archive's amount column to the cent.
+    EXPECT_EQ(Importo(base + " and idFromGes=5 and idUnita=2 and idCapitolo=" + std::to_string(CopiaCapitolo(53))),
+              -3444300);
+    EXPECT_EQ(Importo(base + " and idFromGes=5 and idCapitolo=" + std::to_string(CopiaCapitolo(54))), 1100000);
+    EXPECT_EQ(Importo(base + " and idFromGes=3 and idCapitolo=" + std::to_string(CopiaCapitolo(55))), 1000000);
+    EXPECT_EQ(Importo(base + " and idFromGes=3 and idCapitolo=" + std::to_string(CopiaCapitolo(53))), 103300);
+    // Derived entries, a rate chapter and a personal one stay out.
+    EXPECT_EQ(Int("select count(*) from Movimenti where " + base), 6);
+    EXPECT_EQ(Int("select min(Numero) from Movimenti where " + base + " and idFromGes=3"), 1);
+    EXPECT_EQ(Int("select max(Numero) from Movimenti where " + base + " and idFromGes=3"), 3);
+    EXPECT_EQ(Int("select min(Numero) from Movimenti where " + base + " and idFromGes=5"), 4);
+    EXPECT_EQ(Int("select max(Numero) from Movimenti where " + base + " and idFromGes=5"), 6);
+}
+
+TEST_P(AperturaTest, DueDatesAndExceptionsFollowTheirAccounts)
+{
+    Archivio();
+    ASSERT_TRUE(Apri());
+    const std::string ordinaria = std::to_string(Destinazione("Ordinaria"));
+    const std::string tetto = std::to_string(Destinazione("Lavori tetto"));
+    EXPECT_EQ(Data("min(Data)", "Rate where idGestione=" + ordinaria), "2025-01-31");
+    EXPECT_EQ(Data("max(Data)", "Rate where idGestione=" + ordinaria), "2025-02-28");
+    EXPECT_EQ(Int("select count(*) from Rate where idGestione=" + ordinaria), 2);
+    EXPECT_EQ(Data("Data", "Rate where idGestione=" + tetto), "2025-03-15");
+    const std::string n = std::to_string(Nuovo());
+    EXPECT_EQ(Int("select count(*) from Eccezioni where idEsercizio=" + n), 3);
+    EXPECT_EQ(Int("select idTabella from Eccezioni where idGestione is null and idEsercizio=" + n),
+              Int("select idTabella from Tabelle where idFromTab=10"));
+    EXPECT_EQ(Int("select idTabella from Eccezioni where Note='ordinaria' and idGestione=" + ordinaria +
+                  " and idEsercizio=" + n),
+              Int("select idTabella from Tabelle where idFromTab=11"));
+    EXPECT_EQ(Int("select count(*) from Eccezioni where Note='vecchia' and idGestione=" + ordinaria), 1);
+}
+
+// Without any ordinary account created there is no default target: "Vecchia" is named and nothing of it is
+// carried, its exception dropped.
+TEST_P(AperturaTest, AnAccountLeftWithoutTargetIsNamedAndNotCarried)
+{
+    Archivio({"update Gestioni set bCreaGestione=0 where idGestione=5"});
+    ASSERT_TRUE(Apri());
+    EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(),
+                        "La Gestione Vecchia non ha una Gestione di destinazione: saldi, preventivo e rate non sono "
+                        "stati riportati."),
+              Messaggi.end());
+    EXPECT_EQ(Int("select count(*) from Movimenti where idFromGes in(3,5)"), 0);
+    EXPECT_EQ(Text("select idToGes from Gestioni where idGestione=3"), "<null>");
+    EXPECT_EQ(Int("select count(*) from Eccezioni where idEsercizio=" + std::to_string(Nuovo())), 1);
+}
+
+TEST_P(AperturaTest, AnUpdateRunTwiceUpdatesTheDerivedYearInPlace)
+{
+    Archivio();
+    ASSERT_TRUE(Apri());
+    auto conta = [this] {
+        std::vector<long long> n;
+        for (const char* t : {"Esercizi", "Gestioni", "Tabelle", "Letture", "Capitoli", "CapitoliDerivati", "Voci",
+                              "VociCE", "Movimenti", "Rate", "Eccezioni"})
+            n.push_back(Int(std::string("select count(*) from ") + t));
+        return n;
+    };
+    const std::vector<long long> prima = conta();
+    const std::string saldo = "Tipo=1 and idFromGes=5 and idUnita=1 and idPersona=101";
+    const long long movimento = Int("select idMovimento from Movimenti where " + saldo);
+    Exec("update SaldiTabelle set Saldo=0.9 where idGestione=5 and idTabella=10 and idUnita=1 and idPersona=101");
+    for (int volta = 0; volta < 2; ++volta) {
+        Messaggi.clear();
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(5));
+        // The update mode's options: items and balances.
+        ASSERT_TRUE(Apri(false, false, false, true, false, true, false));
+        EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Aggiornamento dell'Esercizio completato."),
+                  Messaggi.end());
+        EXPECT_EQ(conta(), prima);
+    }
+    EXPECT_EQ(Int("select idMovimento from Movimenti where " + saldo), movimento);
+    EXPECT_EQ(Importo(saldo), 10000);
+    // With tables and chapters too: copied again in place of the old copies, their derived links with them.
+    Messaggi.clear();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(5));
+    const long long derivati = Int("select count(*) from CapitoliDerivati");
+    ASSERT_TRUE(Apri(true, true, true, false, false, true, false));
+    EXPECT_EQ(Int("select count(*) from Capitoli"), prima[4]);
+    EXPECT_EQ(Int("select count(*) from Tabelle"), prima[2]);
+    EXPECT_EQ(Int("select count(*) from Letture"), prima[3]);
+    EXPECT_EQ(Int("select count(*) from CapitoliDerivati"), derivati);
+    EXPECT_EQ(Int("select idDerivato from CapitoliDerivati where idCapitolo=" + std::to_string(CopiaCapitolo(53))),
+              CopiaCapitolo(54));
+    // The chapters kept follow the new copies of their income-statement items.
+    EXPECT_EQ(Int("select idVoceCE from Capitoli where idCapitolo=" + std::to_string(CopiaCapitolo(53))),
+              Int("select idVoceCE from VociCE where idFromVoceCE=40 and idEsercizio=" + std::to_string(Nuovo())));
+}
+
+TEST_P(AperturaTest, AFailureInsideLeavesNothingAndASecondRunMakesOneYear)
+{
+    Archivio();
+    {
+        db::TADOConnection connessione(ConnectionString);
+        connessione.Open();
+        if (IsPostgres()) {
+            connessione.Execute("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutato'; "
+                                "end $$ language plpgsql");
+            connessione.Execute("create trigger rifiuta before insert on Movimenti for each row when (new.Tipo=0) "
+                                "execute function rifiuta()");
+        } else {
+            connessione.Execute("create trigger rifiuta before insert on Movimenti when new.Tipo=0 begin "
+                                "select raise(abort,'rifiutato'); end");
+        }
+    }
+    const long long movimenti = Int("select count(*) from Movimenti");
+    const long long gestioni = Int("select count(*) from Gestioni");
+    EXPECT_FALSE(Apri());
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back().rfind("Errore nella creazione/aggiornamento dell'Esercizio.\n\n", 0), 0u)
+        << Messaggi.back();
+    EXPECT_NE(Messaggi.back().find("rifiutato"), std::string::npos) << Messaggi.back();
+    EXPECT_EQ(Int("select count(*) from Esercizi"), 1);
+    EXPECT_EQ(Text("select idToEse from Esercizi where idEsercizio=2"), "<null>");
+    EXPECT_EQ(Int("select count(*) from Movimenti"), movimenti);
+    EXPECT_EQ(Int("select count(*) from Gestioni"), gestioni);
+    EXPECT_EQ(Int("select count(*) from Tabelle"), 4);
+    EXPECT_EQ(Int("select count(*) from Capitoli"), 7);
+    EXPECT_EQ(Gestione.idEsercizio, 2);
+    EXPECT_EQ(Gestione.idGestione, 5);
+    Exec("drop trigger rifiuta" + std::string(IsPostgres() ? " on Movimenti" : ""));
+    Messaggi.clear();
+    ASSERT_TRUE(Apri()) << (Messaggi.empty() ? std::string() : Messaggi.back());
+    EXPECT_EQ(Int("select count(*) from Esercizi"), 2);
+}
+
+TEST_P(AperturaTest, NothingIsWrittenWhenTheQuestionOrTheRecalculationSaysNo)
+{
+    Archivio({"update Gestioni set RiportaSaldi=0"});
+    RispondiMessaggio(Messaggi, vcl::IDNO);
+    EXPECT_FALSE(modulo_->AperturaEsercizio(vornbase::clsString("Esercizio 2025"), Giorno(2025, 1, 1),
+                                            Giorno(2025, 12, 31), true, true, true, true, true, true, true,
+                                            db::Currency::FromScaled(10000), true));
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Non hai selezionato 'Calcola e riporta i saldi' su nessuna Gestione.", 0), 0u);
+    int ricalcoli = 0;
+    modulo_->Ricalcolo = [&ricalcoli] {
+        ++ricalcoli;
+        return false;
+    };
+    RispondiMessaggio(Messaggi, vcl::IDYES);
+    RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(modulo_->AperturaEsercizio(vornbase::clsString("Esercizio 2025"), Giorno(2025, 1, 1),
+                                            Giorno(2025, 12, 31), true, true, true, true, true, true, true,
+                                            db::Currency::FromScaled(10000), true));
+    EXPECT_EQ(ricalcoli, 1);
+    // The refusal says why.
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), Utf8(vornbase::clsString(kRicalcoloMancato)));
+    EXPECT_EQ(Int("select count(*) from Esercizi"), 1);
+    EXPECT_EQ(Int("select count(*) from Tabelle"), 4);
+}
+
+// The module's data sets are closed but while an opening runs; its walk of the old accounts makes each the main
+// context's account, and the main context is back on the condominium module's own rows once the call ends.
+TEST_P(AperturaTest, TheModuleOpensItsDataSetsForTheCallAndGivesTheContextBack)
+{
+    Archivio();
+    const auto chiusi = [this] {
+        for (db::TDataSet* ds : std::initializer_list<db::TDataSet*>{
+                 modulo_->tblGestioni, modulo_->tblTabelle, modulo_->sqlCapitoliDerivati, modulo_->tblEserciziNew,
+                 modulo_->tblGestioniNew, modulo_->tblMovimentiNew})
+            if (ds->Active())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(chiusi());
+    int durante = 0;
+    bool sulModulo = false;
+    modulo_->Ricalcolo = [&] {
+        durante = Gestione.idGestione;
+        sulModulo = Gestione.DataSetGestioni == modulo_->tblGestioni && modulo_->tblGestioniNew->Active();
+        return true;
+    };
+    ASSERT_TRUE(Apri());
+    EXPECT_EQ(durante, 3);
+    EXPECT_TRUE(sulModulo);
+    EXPECT_TRUE(chiusi());
+    EXPECT_EQ(Gestione.DataSetGestioni, damCondominio->tblGestioni);
+    EXPECT_EQ(Gestione.idEsercizio, Nuovo());
+}
+
+TEST_P(AperturaTest, WithoutACurrentYearTheOpeningSaysSoAndWritesNothing)
+{
+    Archivio();
+    Gestione.idEsercizio = 0;
+    RispondiTutti();
+    EXPECT_FALSE(modulo_->AperturaEsercizio(vornbase::clsString("Esercizio 2025"), Giorno(2025, 1, 1),
+                                            Giorno(2025, 12, 31), true, true, true, true, true, true, true,
+                                            db::Currency::FromScaled(10000), true));
+    vcl::SetModalAnswerer({});
+    EXPECT_EQ(Messaggi, std::vector<std::string>{kNessunEsercizio});
+    EXPECT_EQ(Int("select count(*) from Esercizi"), 1);
+}
+
+TEST_P(AperturaTest, ADataSetThatCannotOpenStopsTheOpeningWithItsReason)
+{
+    Archivio();
+    Exec("drop table Periodi");
+    RispondiTutti();
+    EXPECT_FALSE(modulo_->AperturaEsercizio(vornbase::clsString("Esercizio 2025"), Giorno(2025, 1, 1),
+                                            Giorno(2025, 12, 31), true, true, true, true, true, true, true,
+                                            db::Currency::FromScaled(10000), true));
+    vcl::SetModalAnswerer({});
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Errore nella creazione/aggiornamento dell'Esercizio.", 0), 0u);
+    std::string testo = Messaggi[0];
+    std::transform(testo.begin(), testo.end(), testo.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(testo.find("periodi"), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(Int("select count(*) from Esercizi"), 1);
+    EXPECT_EQ(Gestione.idGestione, 5);
+    EXPECT_EQ(Gestione.DataSetGestioni, damCondominio->tblGestioni);
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, AperturaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace contesto::test

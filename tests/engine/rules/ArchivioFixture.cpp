@@ -1,0 +1,212 @@
+#include "ArchivioFixture.h"
+
+#include "engine/state/Contesto.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/Shell.h"
+#include "engine/common/QtText.h"
+#include "engine/data/ContextViews.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/schema/Archive.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/Driver.h"
+#include "tests/support/ModalTest.h"
+
+#include <cstdio>
+#include <fstream>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace contesto::test {
+
+std::string Utf8(const vornbase::clsString& text)
+{
+    return text.ToUtf8().ToStdString();
+}
+
+std::string BackendName(const ::testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
+}
+
+void RispondiMessaggio(std::vector<std::string>& messaggi, int risultato)
+{
+    support::Answer(
+        [&messaggi, risultato](vcl::TModalCall& call) {
+            // Without an application the message takes the message box's road; in a GUI program it is the
+            // message form: both give their text.
+            messaggi.push_back(call.Text.toStdString());
+            return risultato;
+        },
+        "messaggio");
+}
+
+namespace {
+
+std::string ConCatalogo(const std::string& connectionString, const std::string& catalogo)
+{
+    std::string out;
+    for (const auto& [name, value] : db::SplitConnectionString(connectionString))
+        if (name != "Initial Catalog")
+            out += name + "=" + value + ";";
+    return out + "Initial Catalog=" + catalogo;
+}
+
+void CreaIn(clsEngineADO& engine, const std::string& connectionString)
+{
+    db::TADOConnection connessione(connectionString);
+    connessione.Open();
+    engine.SetConnection(&connessione);
+    const bool fatto = schema::CreaArchivio();
+    if (fatto)
+        CreaVisteContesto();
+    engine.SetConnection(nullptr);
+    ASSERT_TRUE(fatto);
+}
+
+}  // namespace
+
+ArchivioTest::ArchivioTest() = default;
+ArchivioTest::~ArchivioTest() = default;
+
+void ArchivioTest::SetUp()
+{
+    static int counter = 0;
+    ++counter;
+    if (IsPostgres()) {
+        const char* pg = std::getenv("CONDAVERO_PG");
+        if (pg == nullptr || *pg == 0)
+            GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
+        Database = "ctx" + std::to_string(getpid()) + "_" + std::to_string(counter);
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("create database " + Database);
+        ConnectionString = ConCatalogo(pg, Database);
+        db::TADOConnection nuova(ConnectionString);
+        nuova.Open();
+        nuova.Execute("create extension if not exists citext");
+    } else {
+        File = ::testing::TempDir() + "contesto_" + std::to_string(getpid()) + "_" + std::to_string(counter) + ".db";
+        std::remove(File.c_str());
+        // An empty file is an empty database: the start makes the archive in it.
+        std::FILE* vuoto = std::fopen(File.c_str(), "wb");
+        ASSERT_NE(vuoto, nullptr) << "the test's database file cannot be made: " << File;
+        std::fclose(vuoto);
+        ConnectionString = "Provider=SQLite;Data Source=" + File;
+    }
+    bArchiviChiusi = false;
+    FiltroCondomini = vornbase::clsString();
+    AzzeraUltimiIdContesto();
+    Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
+    Gestione.Opzioni = clsOpzioniRicalcolo();
+    Gestione.Opzioni.bIntestazione = false;
+    Gestione.RigheLog.Clear();
+    Gestione.NomeOperatore = vornbase::clsString();
+    Gestione.Rights.Clear();
+    Gestione.DataSetCondomini = Gestione.DataSetEsercizi = Gestione.DataSetGestioni = nullptr;
+    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(ConnectionString.c_str()));
+    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
+    Gestione.WriteSetting(vornbase::clsString("Condominio"), vornbase::clsString());
+    ImpostaAvvioConfigurazione([this](const vornbase::clsString&) { ++SetupAvviato; });
+    Engine = NewEngineADO(ConnectionString);
+    sqlEngine = Engine.get();
+}
+
+void ArchivioTest::TearDown()
+{
+    Stop();
+    sqlEngine = nullptr;
+    Engine.reset();
+    ImpostaAvvioConfigurazione(nullptr);
+    if (!Database.empty()) {
+        db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
+        admin.Open();
+        admin.Execute("drop database if exists " + Database + " with (force)");
+    }
+    if (!File.empty())
+        std::remove(File.c_str());
+}
+
+void ArchivioTest::PreparaArchivio(const std::function<void(db::TADOConnection&)>& poi)
+{
+    if (IsPostgres()) {
+        // The archive is made once per run in a database of its own; each test's database is a copy of it.
+        static const std::string modello = [this] {
+            const char* pg = std::getenv("CONDAVERO_PG");
+            const std::string nome = "ctx" + std::to_string(getpid()) + "_modello";
+            db::TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("create database " + nome);
+            const std::string stringa = ConCatalogo(pg, nome);
+            {
+                db::TADOConnection nuova(stringa);
+                nuova.Open();
+                nuova.Execute("create extension if not exists citext");
+            }
+            CreaIn(*Engine, stringa);
+            std::atexit([] {
+                try {
+                    db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
+                    admin.Open();
+                    admin.Execute("drop database if exists ctx" + std::to_string(getpid()) + "_modello with (force)");
+                } catch (const std::exception&) {
+                    // The cluster is thrown away after the run.
+                }
+            });
+            return nome;
+        }();
+        db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
+        admin.Open();
+        admin.Execute("drop database " + Database + " with (force)");
+        admin.Execute("create database " + Database + " template " + modello);
+    } else {
+        static const std::string modello = [this] {
+            const std::string nome = ::testing::TempDir() + "contesto_modello_" + std::to_string(getpid()) + ".db";
+            std::fclose(std::fopen(nome.c_str(), "wb"));
+            CreaIn(*Engine, "Provider=SQLite;Data Source=" + nome);
+            std::atexit([] { std::remove((::testing::TempDir() + "contesto_modello_" + std::to_string(getpid()) + ".db").c_str()); });
+            return nome;
+        }();
+        std::ifstream da(modello, std::ios::binary);
+        std::ofstream a(File, std::ios::binary | std::ios::trunc);
+        a << da.rdbuf();
+    }
+    if (poi) {
+        db::TADOConnection connessione(ConnectionString);
+        connessione.Open();
+        poi(connessione);
+    }
+}
+
+void ArchivioTest::Start()
+{
+    Moduli = std::make_unique<clsModuliDati>();
+}
+
+void ArchivioTest::Stop()
+{
+    Moduli.reset();
+}
+
+std::string ArchivioTest::Text(const std::string& sql)
+{
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+    if (righe == nullptr || righe->IsEmpty())
+        return "<none>";
+    const db::TField* field = righe->Fields(0);
+    return field->IsNull() ? "<null>" : field->AsString();
+}
+
+long long ArchivioTest::Int(const std::string& sql)
+{
+    const std::string text = Text(sql);
+    return text == "<none>" || text == "<null>" ? 0 : std::atoll(text.c_str());
+}
+
+void ArchivioTest::Exec(const std::string& sql)
+{
+    ASSERT_EQ(DbExecute(sql), 1) << sql << ": " << sqlEngine->LastError();
+}
+
+}  // namespace contesto::test

@@ -1,0 +1,589 @@
+#include "ArchivioFixture.h"
+
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/Assemblee.h"
+#include "engine/routines/Gruppi.h"
+#include "engine/routines/Subentri.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/ports/Modal.h"
+#include "engine/schema/LaterSteps.h"
+#include "tests/support/ModalTest.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace contesto::test {
+namespace {
+
+void RispondiDomanda(int risposta)
+{
+    support::AnswerWith(risposta, "domanda");
+}
+
+// Rossi (50) owns units 60 and 61, of which Bianchi (52) is the tenant; Verdi (51) owns 62; Neri (53) sold 63 to
+// Gialli (54); Zeri (58) owns 64, weighing nothing. Table 20 "Generale" is the owners' table of the year: 1,000
+// thousandths over the first four units. Groups: "Fabbricato" (40) with "Scala A" (41: 60, 61) and "Scala B"
+// (42: 62, 63); "Vuoto" (43) without units. Meeting 100 on table 20 with resolutions 120 and 121.
+class AssembleeTest : public ArchivioTest {
+protected:
+    void Archivio(const std::vector<std::string>& righe = {})
+    {
+        PreparaArchivio([&righe](db::TADOConnection& c) {
+            for (const char* sql : {
+                     "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+                     "values(2,1,'Esercizio A','2024-01-01','2024-12-31')",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                     "values(3,1,2,'Ordinaria A',1)",
+                     "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(20,2,'Generale','M',1)",
+                     "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(50,1,'Rossi Mario',1)",
+                     "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(51,1,'Verdi Anna',2)",
+                     "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(52,1,'Bianchi Luca',3)",
+                     "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(53,1,'Neri Paolo',4)",
+                     "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(54,1,'Gialli Rita',5)",
+                     "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(55,1,'Aggiunto Ugo',6)",
+                     "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(58,1,'Zeri Ada',7)",
+                 })
+                c.Execute(sql);
+            const struct {
+                int Unita;
+                const char* Lettura;
+                int Proprietario;
+                const char* Affittuario;
+            } unita[] = {{60, "250.50", 50, "null"}, {61, "100.00", 50, "52"}, {62, "300.00", 51, "null"},
+                         {63, "349.50", 54, "null"}, {64, "0", 58, "null"}};
+            for (const auto& u : unita) {
+                const std::string id = std::to_string(u.Unita);
+                c.Execute("insert into Unita(idUnita,idCondominio,Interno,Ordine,idProprietarioUni,idAffittuarioUni) "
+                          "values(" + id + ",1,'" + id + "'," + id + "," + std::to_string(u.Proprietario) + "," +
+                          u.Affittuario + ")");
+                c.Execute("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," + id + ",1," +
+                          u.Lettura + ")");
+                c.Execute("insert into Subentri(idUnita,idProprietario,idAffittuario,UniDal,bIgnoraSubentro) values(" +
+                          id + "," + std::to_string(u.Proprietario) + "," + u.Affittuario + ",'2024-03-01',0)");
+            }
+            c.Execute("insert into Subentri(idUnita,idProprietario,UniDal,UniAl,bIgnoraSubentro) "
+                      "values(63,53,'2020-01-01','2024-02-29',0)");
+            for (const char* sql : {
+                     "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine) values(40,1,'Fabbricato',1)",
+                     "insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine) values(41,1,40,'Scala A',1)",
+                     "insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine) values(42,1,40,'Scala B',2)",
+                     "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine) values(43,1,'Vuoto',2)",
+                     "insert into GruppiUnita(idGruppo,idUnita) values(41,60)",
+                     "insert into GruppiUnita(idGruppo,idUnita) values(41,61)",
+                     "insert into GruppiUnita(idGruppo,idUnita) values(42,62)",
+                     "insert into GruppiUnita(idGruppo,idUnita) values(42,63)",
+                     "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+                     "values(1,'Due terzi',2,3,2,3,0)",
+                     "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+                     "values(2,'Due terzi o piu',2,3,2,3,1)",
+                     "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+                     "values(3,'Tutti',1,1,1,1,0)",
+                     "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+                     "values(4,'Senza quorum',0,0,0,0,0)",
+                     "insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella) "
+                     "values(100,1,'2024-05-10',1,20)",
+                     "insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Ordine) "
+                     "values(120,100,20,1,1)",
+                     "insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Ordine) "
+                     "values(121,100,20,1,2)",
+                 })
+                c.Execute(sql);
+            for (const std::string& sql : righe)
+                c.Execute(sql);
+        });
+        Start();
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+        AggiornaPercorsiGruppi(1);
+    }
+
+    void Partecipante(int id, int persona, int presente, int assemblea = 100)
+    {
+        Exec("insert into PersoneAssemblea(idPersonaAssemblea,idAssemblea,idPersona,Presente,Millesimi) values(" +
+             std::to_string(id) + "," + std::to_string(assemblea) + "," + std::to_string(persona) + "," +
+             std::to_string(presente) + ",0)");
+    }
+
+    std::string Voto(int delibera, int partecipante)
+    {
+        return Text("select Voto from VotoDelibera where idDeliberaAssemblea=" + std::to_string(delibera) +
+                    " and idPersonaAssemblea=" + std::to_string(partecipante));
+    }
+
+    // In ten-thousandths; 0 for null.
+    std::int64_t Decimi(const std::string& sql) { return SelectCurrency(sql).Val; }
+
+    std::int64_t Peso(int delibera, int partecipante)
+    {
+        return Decimi("select MillesimiVoto from VotoDelibera where idDeliberaAssemblea=" + std::to_string(delibera) +
+                      " and idPersonaAssemblea=" + std::to_string(partecipante));
+    }
+
+    long long Voti(const std::string& condizione = "1=1")
+    {
+        return Int("select count(*) from VotoDelibera where " + condizione);
+    }
+};
+
+TEST_P(AssembleeTest, MissingVotesAreCreatedOnceAndAbsentVotesRemoved)
+{
+    Archivio();
+    Partecipante(110, 50, 1);
+    Partecipante(111, 51, 1);
+    Partecipante(112, 53, 0);
+    ASSERT_TRUE(CreaVotiMancanti(100, 0));
+    EXPECT_EQ(Voti(), 6);
+    EXPECT_EQ(Voti("Voto='-'"), 2);
+    EXPECT_EQ(Voti("Voto='-' and idPersonaAssemblea=112"), 2);
+    EXPECT_EQ(Voti("idAssemblea=100"), 6);
+    ASSERT_TRUE(CreaVotiMancanti(100, 0));
+    EXPECT_EQ(Voti(), 6);
+
+    // Verdi voted on the first only: he gets the second, and his first vote stays.
+    Exec("update VotoDelibera set Voto='F' where idDeliberaAssemblea=120 and idPersonaAssemblea=111");
+    Exec("delete from VotoDelibera where idDeliberaAssemblea=121 and idPersonaAssemblea=111");
+    ASSERT_TRUE(CreaVotiMancanti(100, 111));
+    EXPECT_EQ(Voti(), 6);
+    EXPECT_EQ(Voto(120, 111), "F");
+    EXPECT_EQ(Voto(121, 111), "?");
+    // The weights of the votes are there: Rossi owns 350.50 in the table.
+    EXPECT_EQ(Peso(121, 111), 3000000);
+
+    Exec("update VotoDelibera set Voto='-' where idPersonaAssemblea=110");
+    ASSERT_TRUE(RimuoviVotiAssenti(100, 120));
+    EXPECT_EQ(Voto(120, 110), "<none>");
+    EXPECT_EQ(Voto(121, 110), "-");
+    EXPECT_EQ(Voti("idPersonaAssemblea=112"), 0);
+    EXPECT_EQ(Voto(120, 111), "F");
+    EXPECT_EQ(Voto(121, 111), "?");
+    EXPECT_EQ(Voti(), 3);
+    // The outcome was counted: Verdi is the one voter in favour of 120.
+    EXPECT_EQ(Int("select PersoneFavorevoli from DelibereAssemblea where idDeliberaAssemblea=120"), 1);
+}
+
+TEST_P(AssembleeTest, VotesWeighTheUnitsTheirVoterOwnsNow)
+{
+    Archivio({"insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTipoDelibera,Ordine) "
+              "values(122,100,1,3)",
+              "insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella) "
+              "values(101,1,'2024-06-10',1,20)",
+              "insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Ordine) "
+              "values(130,101,20,1,1)"});
+    Partecipante(110, 50, 1);
+    Partecipante(111, 51, 1);
+    Partecipante(112, 53, 1);
+    Partecipante(113, 52, 1);
+    Partecipante(140, 50, 1, 101);
+    for (const char* sql : {"insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea) "
+                            "values(130,140,'F',101)",
+                            "insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,"
+                            "MillesimiVoto) values(122,110,'F',100,7)"})
+        Exec(sql);
+    ASSERT_TRUE(CreaVotiMancanti(100, 0));
+    // Neri's old weight from before the sale no longer counts.
+    Exec("update VotoDelibera set MillesimiVoto=99 where idPersonaAssemblea=112");
+    Exec("update DelibereAssemblea set PersoneVotanti=9,MillesimiVotanti=9 where idDeliberaAssemblea=122");
+    ASSERT_TRUE(AggiornaMillesimiVoti(100, 0));
+    EXPECT_EQ(Peso(120, 110), 3505000);
+    EXPECT_EQ(Peso(120, 111), 3000000);
+    EXPECT_EQ(Peso(120, 112), 0);
+    EXPECT_EQ(Peso(120, 113), 0);
+    EXPECT_EQ(Int("select PersoneVotanti from DelibereAssemblea where idDeliberaAssemblea=120"), 2);
+    EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=120"), 6505000);
+    // Without a table the resolution is left alone, votes and totals.
+    EXPECT_EQ(Peso(122, 110), 70000);
+    EXPECT_EQ(Int("select PersoneVotanti from DelibereAssemblea where idDeliberaAssemblea=122"), 9);
+    // Another meeting waits for its own run, or for meeting 0.
+    EXPECT_EQ(Text("select MillesimiVoto from VotoDelibera where idPersonaAssemblea=140"), "<null>");
+    ASSERT_TRUE(AggiornaMillesimiVoti(0, 0));
+    EXPECT_EQ(Peso(130, 140), 3505000);
+
+    // One participant brought up to date; the totals count every vote of the resolutions he votes on.
+    Exec("update Letture set Lettura=310 where idUnita=62");
+    ASSERT_TRUE(AggiornaMillesimiVoti(100, 111));
+    EXPECT_EQ(Peso(120, 111), 3100000);
+    EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=121"), 6605000);
+
+    // The upgrade step that brought the weights gives each resolution without a table its meeting's, and weighs
+    // every vote of the archive.
+    Exec("update VotoDelibera set MillesimiVoto=null");
+    for (const schema::PassoAggiornamento& passo : schema::CatalogoUnita02Da2016())
+        if (passo.Numero == 2019191052) {
+            schema::clsPasso contesto(passo);
+            passo.Azioni(contesto);
+        }
+    EXPECT_EQ(Int("select idTabella from DelibereAssemblea where idDeliberaAssemblea=122"), 20);
+    EXPECT_EQ(Voti("MillesimiVoto is null"), 0);
+    EXPECT_EQ(Peso(122, 110), 3505000);
+    EXPECT_EQ(Peso(130, 140), 3505000);
+}
+
+TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
+{
+    struct Caso {
+        int Tipo;
+        const char* Voti;
+        bool Approvata;
+        int Favorevoli, Votanti;
+        std::int64_t MillesimiFavorevoli, MillesimiVotanti;
+    };
+    const Caso casi[] = {
+        {1, "FFF", true, 3, 3, 6000000, 6000000},  // above two thirds
+        {1, "FFC", false, 2, 3, 4000000, 6000000}, // exactly two thirds, strict
+        {3, "FFF", false, 3, 3, 6000000, 6000000}, // 1/1 never passes strictly
+        {4, "FAA", true, 1, 1, 2000000, 2000000},  // divisor 0: one favourable is enough
+        {1, "AAA", false, 0, 0, 0, 0},             // all abstentions
+        {2, "FFC", true, 2, 3, 4000000, 6000000},  // exactly two thirds with "greater or equal"
+        {2, "AAA", false, 0, 0, 0, 0},
+        {4, "CAA", false, 0, 1, 0, 2000000},       // no favourable vote, no approval
+    };
+    Archivio();
+    Exec("delete from DelibereAssemblea");
+    for (int p = 0; p < 3; ++p)
+        Partecipante(110 + p, 50 + p, 1);
+    int delibera = 200;
+    for (const Caso& caso : casi) {
+        Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
+             "values(" + std::to_string(delibera) + ",100,20," + std::to_string(caso.Tipo) + "," +
+             (caso.Approvata ? "0" : "1") + ")");
+        for (int p = 0; p < 3; ++p)
+            Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
+                 "values(" + std::to_string(delibera) + "," + std::to_string(110 + p) + ",'" + caso.Voti[p] +
+                 "',100,200)");
+        ++delibera;
+    }
+    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+    delibera = 200;
+    for (const Caso& caso : casi) {
+        const std::string riga = " from DelibereAssemblea where idDeliberaAssemblea=" + std::to_string(delibera++);
+        SCOPED_TRACE(std::to_string(caso.Tipo) + " " + caso.Voti);
+        EXPECT_EQ(SelectBool("select Approvata" + riga), caso.Approvata);
+        EXPECT_EQ(Int("select PersoneFavorevoli" + riga), caso.Favorevoli);
+        EXPECT_EQ(Int("select PersoneVotanti" + riga), caso.Votanti);
+        EXPECT_EQ(Decimi("select MillesimiFavorevoli" + riga), caso.MillesimiFavorevoli);
+        EXPECT_EQ(Decimi("select MillesimiVotanti" + riga), caso.MillesimiVotanti);
+    }
+}
+
+// A second call of five, three voting: two in favour with 550,75 of the 693,92 voting thousandths, one against, one
+// abstaining, one absent. The ordinary type of a new archive asks one half at the second call: approved, and a new
+// resolution of an ordinary meeting proposes that type, of a meeting with its own type that one.
+TEST_P(AssembleeTest, ASecondCallResolutionOfTheOrdinaryTypePassesWithTheMajorityOfTheVoting)
+{
+    Archivio();
+    Exec("insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,MilleVal2,MilleDiv2,"
+         "PersVal2,PersDiv2,Confronto) values(5,'Ordinaria',2,3,2,3,1,2,1,2,1)");
+    Exec("insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,MilleVal2,MilleDiv2,"
+         "PersVal2,PersDiv2,Confronto) values(6,'Straordinaria',2,3,2,3,2,3,2,3,1)");
+    Exec("update Assemblee set Convocazione=2,Tipo=0 where idAssemblea=100");
+    Exec("delete from DelibereAssemblea");
+    db::TDataSet* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
+    db::TDataSet* delibere = damCondominio->FindComponent<db::TADOTable>("tblDelibereAssemblea");
+    for (db::TDataSet* ds : {assemblee, delibere})
+        ds->Open();
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    delibere->Append();
+    EXPECT_EQ(GetFieldAsInt(delibere, "IdTipoDelibera"), 5);
+    delibere->Cancel();
+    Exec("update Assemblee set Tipo=1 where idAssemblea=100");
+    RefreshDataSet(assemblee);
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    delibere->Append();
+    EXPECT_EQ(GetFieldAsInt(delibere, "IdTipoDelibera"), 6);
+    delibere->Cancel();
+    Exec("update Assemblee set Tipo=0,idTipoDelibere=2 where idAssemblea=100");
+    RefreshDataSet(assemblee);
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    delibere->Append();
+    EXPECT_EQ(GetFieldAsInt(delibere, "IdTipoDelibera"), 2);
+    delibere->Cancel();
+
+    Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
+         "values(300,100,20,5,0)");
+    const std::pair<const char*, const char*> voti[] = {
+        {"F", "300.50"}, {"F", "250.25"}, {"C", "143.17"}, {"A", "100"}, {"-", "205.08"}};
+    for (int p = 0; p < 5; ++p) {
+        Partecipante(110 + p, 50 + p, p < 4 ? 1 : 0);
+        Exec(std::string("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,"
+                         "MillesimiVoto) values(300,") + std::to_string(110 + p) + ",'" + voti[p].first + "',100," +
+             voti[p].second + ")");
+    }
+    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+    const std::string riga = " from DelibereAssemblea where idDeliberaAssemblea=300";
+    EXPECT_TRUE(SelectBool("select Approvata" + riga));
+    EXPECT_EQ(Int("select PersoneFavorevoli" + riga), 2);
+    EXPECT_EQ(Int("select PersoneVotanti" + riga), 3);
+    EXPECT_EQ(Decimi("select MillesimiFavorevoli" + riga), 5507500);
+    EXPECT_EQ(Decimi("select MillesimiVotanti" + riga), 6939200);
+    // Without a type nothing passes.
+    Exec("update DelibereAssemblea set idTipoDelibera=null where idDeliberaAssemblea=300");
+    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+    EXPECT_FALSE(SelectBool("select Approvata" + riga));
+}
+
+TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
+{
+    Archivio({"insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella,idGruppo) "
+              "values(102,1,'2024-07-10',1,20,43)"});
+    Partecipante(110, 50, 0);
+    Partecipante(115, 55, 1);
+    ASSERT_TRUE(CreaVotiMancanti(100, 0));
+    Exec("update VotoDelibera set MillesimiVoto=null");
+
+    // No changes nothing, yet the weights are recomputed and "Fatto!" said.
+    RispondiDomanda(vcl::IDNO);
+    RispondiMessaggio(Messaggi);
+    AggiornaPartecipantiAssemblea(100);
+    ASSERT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea"), 2);
+    EXPECT_EQ(Peso(120, 110), 3505000);
+
+    // Yes, leaving out the owners of nothing: Zeri stays out; Rossi keeps his row, now with his thousandths.
+    RispondiDomanda(vcl::IDYES);
+    RispondiDomanda(vcl::IDYES);
+    RispondiMessaggio(Messaggi);
+    AggiornaPartecipantiAssemblea(100);
+    EXPECT_EQ(Messaggi.back(), "Fatto!");
+    EXPECT_EQ(Text("select idPersona from PersoneAssemblea where idAssemblea=100 order by Ordine"), "50");
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 3);
+    EXPECT_EQ(Int("select Presente from PersoneAssemblea where idPersonaAssemblea=110"), 0);
+    EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersonaAssemblea=110"), 3505000);
+    EXPECT_EQ(Int("select Presente from PersoneAssemblea where idPersona=54"), 1);
+    EXPECT_EQ(Text("select Persona from PersoneAssemblea where idPersona=51"), "Verdi Anna");
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idPersona in(53,55,58)"), 0);
+    // The votes of the participant who went went with him.
+    EXPECT_EQ(Voti("idPersonaAssemblea=115"), 0);
+    EXPECT_EQ(Voti("idPersonaAssemblea=110"), 2);
+
+    // No to the zero question keeps Zeri with nothing.
+    RispondiDomanda(vcl::IDYES);
+    RispondiDomanda(vcl::IDNO);
+    RispondiMessaggio(Messaggi);
+    AggiornaPartecipantiAssemblea(100);
+    EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=58"), 0);
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 4);
+
+    // A group without units: the error, and nothing changed.
+    Messaggi.clear();
+    RispondiDomanda(vcl::IDYES);
+    RispondiMessaggio(Messaggi);
+    AggiornaPartecipantiAssemblea(102);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Il Gruppo scelto non ha Unit\u00e0 Immobiliari!"});
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=102"), 0);
+
+    // A statement that fails undoes the rebuild and says so instead of "Fatto!".
+    Exec("insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella) values(103,1,'2024-08-10',1,20)");
+    Exec("create unique index guasto on PersoneAssemblea(idAssemblea) where idAssemblea=103");
+    Messaggi.clear();
+    RispondiDomanda(vcl::IDYES);
+    RispondiDomanda(vcl::IDYES);
+    RispondiMessaggio(Messaggi);
+    AggiornaPartecipantiAssemblea(103);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Non sono riuscito ad aggiornare i partecipanti e i millesimi: "
+                                                 "l'Assemblea \u00e8 rimasta com'era."});
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=103"), 0);
+}
+
+TEST_P(AssembleeTest, GroupsKeepAUnitOncePerTreeAndMergeTheirDuplicates)
+{
+    Archivio({"insert into Gruppi(idGruppo,idCondominio,Nome,Ordine) values(44,1,'Altro',3)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(44,60)"});
+    const auto membri = [this](int gruppo) {
+        return Int("select count(*) from GruppiUnita where idUnita=60 and idGruppo=" + std::to_string(gruppo));
+    };
+    QString domanda;
+    support::Answer(
+        [&domanda](vcl::TModalCall& call) {
+            domanda = call.Text;
+            return vcl::IDNO;
+        },
+        "no");
+    EXPECT_TRUE(VerificaUnitaInGruppo(60, 42));
+    EXPECT_EQ(domanda.toStdString(), "Questa unit\u00e0 appartiene gi\u00e0 a 'Scala A'!\n\nLa tolgo da 'Scala A'?");
+    EXPECT_EQ(membri(41), 1);
+    RispondiDomanda(vcl::IDCANCEL);
+    EXPECT_FALSE(VerificaUnitaInGruppo(60, 42));
+    EXPECT_EQ(membri(41), 1);
+    // Another tree holds the unit too ("Altro"), but that asks nothing.
+    RispondiDomanda(vcl::IDYES);
+    EXPECT_TRUE(VerificaUnitaInGruppo(60, 42));
+    EXPECT_EQ(membri(41), 0);
+    EXPECT_EQ(membri(44), 1);
+    EXPECT_FALSE(VerificaUnitaInGruppo(0, 42));
+
+    // The branch lists a unit once per membership.
+    Exec("insert into GruppiUnita(idGruppo,idUnita) values(41,60)");
+    Exec("insert into GruppiUnita(idGruppo,idUnita) values(41,62)");
+    std::vector<int> unita;
+    EXPECT_EQ(UnitaDelRamoGruppo(40, unita), 5);
+    EXPECT_EQ(unita, (std::vector<int>{60, 61, 62, 62, 63}));
+    EXPECT_EQ(UnitaDelRamoGruppo(42, unita), 2);
+}
+
+TEST_P(AssembleeTest, DuplicatedGroupsMergeIntoTheFirstAndTheirPathsAreRebuilt)
+{
+    Archivio({"insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine) values(45,1,40,'Scala C',3)",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine) values(46,1,45,'Interno',1)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(45,60)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(45,61)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine) values(47,1,'Corpo',4)",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine) values(48,1,47,'Unico',1)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(48,64)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine) values(49,1,'Vuoto bis',5)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,idGruppo) values(70,2,'Scale',45)",
+              "update Unita set idGruppoUni=45 where idUnita=61",
+              "insert into Manutenzioni(idCondominio,idGruppo) values(1,45)",
+              "insert into Importi(idGruppo) values(45)",
+              "insert into Totali(idGruppo) values(45)",
+              "insert into SubentriSaldi(idGruppo) values(45)",
+              "insert into SaldiTabelle(idGruppo) values(45)",
+              "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave) values(1,50,57)",
+              "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave) values(1,50,56)",
+              "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave) values(4,51,55)"});
+    // A statement that fails undoes the whole merge.
+    Exec("alter table SaldiTabelle rename to SaldiTabelleAltrove");
+    EXPECT_EQ(AccorpaGruppiDuplicati(1), 0);
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=45"), 1);
+    EXPECT_EQ(Int("select idGruppo from Capitoli where idCapitolo=70"), 45);
+    Exec("alter table SaldiTabelleAltrove rename to SaldiTabelle");
+
+    EXPECT_EQ(AccorpaGruppiDuplicati(1), 1);
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=45"), 0);
+    EXPECT_EQ(Int("select count(*) from GruppiUnita where idGruppo=45"), 0);
+    EXPECT_EQ(Int("select idBase from Gruppi where idGruppo=46"), 41);
+    for (const char* tabella : {"Capitoli", "Manutenzioni", "Importi", "Totali", "SubentriSaldi", "SaldiTabelle"})
+        EXPECT_EQ(Int(std::string("select count(*) from ") + tabella + " where idGruppo=41"), 1) << tabella;
+    EXPECT_EQ(Int("select idGruppoUni from Unita where idUnita=61"), 41);
+    // A group over a sub-group of the same units, and groups without units, stay.
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo in(43,47,48,49)"), 4);
+    // The moved group's path lies under its new parent at once.
+    const std::string padre = Text("select Path from Gruppi where idGruppo=41");
+    EXPECT_EQ(Text("select Path from Gruppi where idGruppo=46").rfind(padre + ".", 0), 0u);
+    std::vector<int> unita;
+    EXPECT_EQ(UnitaDelRamoGruppo(41, unita), 2);
+
+    std::vector<int> slave{9};
+    EXPECT_EQ(ElencoCoPersoneSlave(slave), 3);
+    EXPECT_EQ(slave, (std::vector<int>{9, 56, 57}));
+}
+
+TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
+{
+    Archivio();
+    Partecipante(110, 50, 1);
+    Partecipante(111, 51, 1);
+    db::TDataSet* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
+    db::TDataSet* persone = damCondominio->FindComponent<db::TADOTable>("tblPersoneAssemblea");
+    db::TDataSet* delibere = damCondominio->FindComponent<db::TADOTable>("tblDelibereAssemblea");
+    db::TDataSet* voti = damCondominio->FindComponent<db::TADOTable>("tblVotiDelibera");
+    for (db::TDataSet* ds : {assemblee, persone, delibere, voti})
+        ds->Open();
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+
+    // A resolution takes the meeting's table, and its post gives every participant his votes.
+    delibere->Append();
+    EXPECT_EQ(GetFieldAsInt(delibere, "idTabella"), 20);
+    SetFieldAsString(delibere, "TitoloDelibera", "Facciata");
+    SetFieldAsInt(delibere, "idTipoDelibera", 1);
+    delibere->Post();
+    const int delibera = GetFieldAsInt(delibere, "idDeliberaAssemblea");
+    ASSERT_NE(delibera, 0);
+    EXPECT_EQ(Voti(), 6);
+    ASSERT_TRUE(LocateId(delibere, "idDeliberaAssemblea", delibera));
+    ASSERT_FALSE(voti->IsEmpty());
+    EXPECT_EQ(Utf8(GetFieldAsString(voti, "calVoto")), "???");
+    const int primo = GetFieldAsInt(voti, "idPersonaAssemblea");
+    EXPECT_EQ(Utf8(GetFieldAsString(voti, "calPersona")), primo == 110 ? "Rossi Mario" : "Verdi Anna");
+
+    // Typed codes are stored as codes; a posted vote counts the outcome again.
+    for (const auto& [digitato, salvato] : {std::pair{"f", "F"}, std::pair{"x", "A"}, std::pair{"-", "-"}}) {
+        voti->Edit();
+        SetFieldAsString(voti, "Voto", digitato);
+        voti->Post();
+        EXPECT_EQ(Voto(delibera, primo), salvato);
+        EXPECT_EQ(Int("select PersoneFavorevoli from DelibereAssemblea where idDeliberaAssemblea=" +
+                      std::to_string(delibera)),
+                  std::string(salvato) == "F" ? 1 : 0);
+    }
+
+    // A participant marked absent loses his votes after the question, and only his.
+    ASSERT_TRUE(LocateId(persone, "idPersonaAssemblea", 110));
+    QString domanda;
+    support::Answer(
+        [&domanda](vcl::TModalCall& call) {
+            domanda = call.Text;
+            return vcl::IDYES;
+        },
+        "assente");
+    persone->Edit();
+    SetFieldAsInt(persone, "Presente", 0);
+    persone->Post();
+    EXPECT_EQ(domanda.toStdString(), "ATTENZIONE, elimino le presenze di \"Rossi Mario\" da tutte le delibere "
+                                     "dell'Assemblea Corrente?");
+    EXPECT_EQ(Voti("idPersonaAssemblea=110"), 0);
+    EXPECT_EQ(Voti("idPersonaAssemblea=111"), 3);
+
+    // A new participant weighs what his person owns in the meeting's table, and gets his votes.
+    persone->Append();
+    SetFieldAsInt(persone, "idPersona", 54);
+    EXPECT_EQ(GetFieldAsCurrency(persone, "Millesimi").Val, 3495000);
+    persone->Post();
+    EXPECT_EQ(Voti("idPersonaAssemblea in(select idPersonaAssemblea from PersoneAssemblea where idPersona=54)"), 3);
+
+    // A vote that cannot be written leaves the resolution unsaved and in edit, with no vote.
+    // The new resolution's votes collide on an index that only they enter.
+    Exec("create unique index guasto on VotoDelibera(idAssemblea) where idDeliberaAssemblea not in(120,121," +
+         std::to_string(delibera) + ")");
+    const long long prima = Voti();
+    delibere->Append();
+    SetFieldAsString(delibere, "TitoloDelibera", "Tetto");
+    EXPECT_ANY_THROW(delibere->Post());
+    EXPECT_EQ(delibere->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(Int("select count(*) from DelibereAssemblea where TitoloDelibera='Tetto'"), 0);
+    EXPECT_EQ(Voti(), prima);
+    delibere->Cancel();
+    Exec("drop index guasto");
+
+    // A year without an owners' table: the meeting has none, and its resolution asks for one.
+    Exec("update Tabelle set bTabellaPro=0");
+    // Two tables to choose from: a picker of one row chooses it by itself.
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(21,2,'Scale','M',0)");
+    assemblee->Append();
+    EXPECT_TRUE(IsFieldNull(assemblee, "IdTabella"));
+    EXPECT_EQ(GetFieldAsInt(assemblee, "Convocazione"), 1);
+    RispondiDomanda(vcl::IDNO);
+    RispondiMessaggio(Messaggi);
+    assemblee->Post();
+    EXPECT_EQ(Messaggi.back(), "Fatto!");
+    delibere->Append();
+    EXPECT_TRUE(IsFieldNull(delibere, "idTabella"));
+    support::AnswerWith(vcl::IDCANCEL, "tabella");
+    RispondiMessaggio(Messaggi);
+    EXPECT_ANY_THROW(delibere->Post());
+    EXPECT_EQ(Messaggi.back(), "Manca la Tabella della Delibera!");
+    EXPECT_EQ(delibere->State(), db::TDataSetState::dsInsert);
+    delibere->Cancel();
+
+    // A resolution goes with its votes, a meeting with its participants, resolutions and votes.
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    ASSERT_TRUE(LocateId(delibere, "idDeliberaAssemblea", delibera));
+    delibere->Delete();
+    EXPECT_EQ(Voti("idDeliberaAssemblea=" + std::to_string(delibera)), 0);
+    EXPECT_GT(Voti(), 0);
+    assemblee->Delete();
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 0);
+    EXPECT_EQ(Int("select count(*) from DelibereAssemblea where idAssemblea=100"), 0);
+    EXPECT_EQ(Voti(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AssembleeTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace contesto::test

@@ -1,0 +1,968 @@
+#include "ArchivioFixture.h"
+
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
+#include "engine/routines/Conti.h"
+#include "engine/routines/Movimenti.h"
+#include "engine/routines/PagamentiMovimenti.h"
+#include "engine/routines/Ritenute.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DbError.h"
+#include "engine/schema/Archive.h"
+#include "engine/schema/LaterFrame.h"
+#include "tests/support/ModalTest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace contesto::test {
+namespace {
+
+using vornbase::clsString;
+
+// Answers the next picker with the row at that position (or cancels it with -1); its caption goes into the list.
+void Scegli(std::vector<std::string>& titoli, int riga)
+{
+    support::Answer(
+        [&titoli, riga](vcl::TModalCall& call) {
+            titoli.push_back(call.Caption.toStdString());
+            EXPECT_EQ(call.Kind, "Picker");
+            if (riga < 0 || riga >= call.Values.size())
+                return static_cast<int>(vcl::IDCANCEL);
+            call.Values = QStringList{call.Values.at(riga)};
+            return static_cast<int>(vcl::IDOK);
+        },
+        "scelta");
+}
+
+// Confirms the next date-and-amount dialog with the date typed, recording its caption.
+void ConfermaData(std::vector<std::string>& titoli, const QString& data)
+{
+    support::Answer(
+        [&titoli, data](vcl::TModalCall& call) {
+            titoli.push_back(call.Caption.toStdString());
+            EXPECT_EQ(call.Kind, "frmChiediDataImporto");
+            if (!data.isEmpty())
+                call.Fields["Data"] = data;
+            return static_cast<int>(vcl::IDOK);
+        },
+        "data e importo");
+}
+
+db::TDateTime Giorno(int anno, int mese, int giorno)
+{
+    return db::EncodeDateTime({anno, mese, giorno});
+}
+
+class RegoleMovimentiTest : public ArchivioTest {
+protected:
+    // One condominium (1) with its year 2025 (2) and management account (3), chapters, causali, accounts, a
+    // supplier with its type, a person and a unit.
+    void Archivio(const std::vector<std::string>& altro = {})
+    {
+        PreparaArchivio([altro](db::TADOConnection& c) {
+            std::vector<std::string> righe = {
+                "delete from Causali",
+                "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+                "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+                "values(2,1,'2025','2025-01-01','2025-12-31')",
+                "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes) "
+                "values(3,1,2,'Ordinaria',1,'2025-02-01','2025-12-31')",
+                "insert into Causali(idCausale,Nome,Segno,bRitenuta,bSaldo) values(40,'Pagamento fornitore',-1,0,0)",
+                "insert into Causali(idCausale,Nome,Segno,bRitenuta,bSaldo) values(41,'Incasso',1,0,0)",
+                "insert into Causali(idCausale,Nome,Segno,bRitenuta,bSaldo,idCausaleGiro) "
+                "values(42,'Giroconto uscita',-1,0,0,43)",
+                "insert into Causali(idCausale,Nome,Segno,bRitenuta,bSaldo,idCausaleGiro) "
+                "values(43,'Giroconto entrata',1,0,0,42)",
+                "insert into Causali(idCausale,Nome,Segno,bRitenuta,bSaldo) values(44,'Versamento ritenuta',-1,1,0)",
+                "insert into Causali(idCausale,Nome,bRitenuta,bSaldo) values(45,'Senza segno',0,0)",
+                "insert into Causali(idCausale,Nome,Segno,bRitenuta,bSaldo) values(46,'Saldo',1,0,1)",
+                "insert into Conti(idConto,idCondominio,Nome,Tipo,Saldo) values(30,1,'Banca',0,0)",
+                "insert into Conti(idConto,idCondominio,Nome,Tipo,Saldo) values(31,1,'Cassa',0,0)",
+                "insert into TipoFornitori(IdTipoFornitore,Tipo,CodiceTributo,CausaleCU01,PercRitenuta,PercIVA,"
+                "PercCassa,bRitenutaSuCassa,Bollo) values(60,'Professionisti','1040','A',20,22,4,0,0)",
+                "insert into Fornitori(idFornitore,Ditta,idTipo,CodiceTributoFornitore) values(50,'Studio Verdi',60,'   ')",
+                "insert into Persone(idPersona,idCondominio,Nominativo) values(70,1,'Rossi')",
+                "insert into Unita(idUnita,idCondominio,Sigla) values(80,1,'A1')",
+                "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine) values(10,2,'Pulizie','U',1)",
+                "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine) values(11,2,'Saldo precedente','S',2)",
+                "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine) values(12,2,'Mastro','C',3)",
+                "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine) values(13,2,'Spese di incasso','U',4)",
+                "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,TipoSpese,idCapitoloSpese,ImportoSpese) "
+                "values(14,2,'Incassi','E',5,-1,13,2)",
+                "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,bAutoPagato,idConto,idCausale) "
+                "values(15,2,'Compensi','U',6,1,30,40)",
+            };
+            righe.insert(righe.end(), altro.begin(), altro.end());
+            for (const std::string& sql : righe)
+                c.Execute(sql);
+        });
+        // The lookup cache lives for the process: ids of other tests' archives must not answer here.
+        CacheCondavero.Aggiorna(true);
+        Start();
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    }
+
+    db::TADOTable* Consuntivo()
+    {
+        damEsercizio->sqlFiltroMovCons->Open();
+        damEsercizio->tblMovimentiConsuntivo->Open();
+        return damEsercizio->tblMovimentiConsuntivo;
+    }
+    db::TADOTable* Preventivo()
+    {
+        damEsercizio->sqlFiltroMovPrev->Open();
+        damEsercizio->tblMovimentiPreventivo->Open();
+        return damEsercizio->tblMovimentiPreventivo;
+    }
+    db::TADOTable* Tabella(db::TDataModule* modulo, const char* nome)
+    {
+        auto* tabella = modulo->FindComponent<db::TADOTable>(nome);
+        if (!tabella->Active())
+            tabella->Open();
+        return tabella;
+    }
+    long long Saldo(int conto) { return Int("select Saldo*10000 from Conti where idConto=" + std::to_string(conto)); }
+    long long Calcolato(int conto) { return CalcolaSaldoConto(conto, db::TDateTime(), false).Val; }
+
+    static db::TDateTime DataCampoTest(db::TDataSet* dataSet, const char* campo)
+    {
+        return db::TDateTime{std::floor(dataSet->FieldByName(campo)->AsDateTime().Val)};
+    }
+
+    std::vector<std::string> Titoli;
+};
+
+TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeepTheirTransferTwin)
+{
+    Archivio();
+    damCondominio->tblConti->Open();
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->SetFiltered(false);
+
+    movcc->Append();
+    SetFieldAsInt(movcc, "idConto", 30);
+    SetFieldAsInt(movcc, "idCausale", 41);
+    SetFieldAsDateTime(movcc, "Data", Giorno(2025, 3, 10).Val);
+    SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(1000000));
+    movcc->Post();
+    const int id = GetFieldAsInt(movcc, "idMovCC");
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(Saldo(30), 1000000);
+    EXPECT_EQ(Int("select idEsercizioReg from MovCC where idMovCC=" + std::to_string(id)), 2);
+
+    // The stored balance moves by the difference: a balance set by hand keeps its offset.
+    Exec("update Conti set Saldo=1000 where idConto=30");
+    movcc->Edit();
+    EXPECT_EQ(CercaCacheMovCC("tblMovCC")->ImportoConSegno.Val, 1000000);
+    SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(1500000));
+    movcc->Post();
+    EXPECT_EQ(Saldo(30), 10500000);
+    Exec("update Conti set Saldo=150 where idConto=30");
+
+    // Moved to the other account: the old one loses the old amount, the new one gains the new.
+    movcc->Edit();
+    SetFieldAsInt(movcc, "idConto", 31);
+    SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(1200000));
+    movcc->Post();
+    EXPECT_EQ(Saldo(30), 0);
+    EXPECT_EQ(Saldo(31), 1200000);
+
+    // A registration left out of the balances leaves the stored balance too.
+    movcc->Edit();
+    SetFieldAsBool(movcc, "IgnoraMovCC", true);
+    movcc->Post();
+    EXPECT_EQ(Saldo(31), 0);
+    EXPECT_EQ(Calcolato(31), 0);
+
+    // A causal without sign remembers 0; the data sets keep separate entries.
+    movcc->Edit();
+    SetFieldAsBool(movcc, "IgnoraMovCC", false);
+    SetFieldAsInt(movcc, "idCausale", 45);
+    movcc->Post();
+    movcc->Edit();
+    EXPECT_EQ(CercaCacheMovCC("tblMovCC")->ImportoConSegno.Val, 0);
+    movcc->Cancel();
+    Exec("insert into MovBanca(idConto,Data,Dare,Avere) values(30,'2025-03-11',0,5)");
+    db::TADOTable* banca = Tabella(damCondominio, "tblMovBanca");
+    banca->Refresh();
+    LocateId(banca, "idConto", 30);
+    banca->Edit();
+    ASSERT_NE(CercaCacheMovCC("tblMovBanca"), nullptr);
+    EXPECT_EQ(CercaCacheMovCC("tblMovBanca")->idConto, 30);
+    EXPECT_EQ(CercaCacheMovCC("tblMovCC")->idConto, 31);
+    banca->Cancel();
+
+    // Without a causal (the picker cancelled) the row is refused and stays in insert.
+    movcc->Append();
+    SetFieldAsInt(movcc, "idConto", 30);
+    Scegli(Titoli, -1);
+    try {
+        movcc->Post();
+        ADD_FAILURE() << "registrazione senza causale accettata";
+    } catch (const std::runtime_error& errore) {
+        EXPECT_STREQ(errore.what(), "Non posso registrarlo senza la causale!");
+    }
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsInsert);
+    movcc->Cancel();
+    Titoli.clear();
+
+    // A first transfer asks the other account; a later edit updates the twin without asking.
+    movcc->Append();
+    SetFieldAsInt(movcc, "idConto", 30);
+    SetFieldAsInt(movcc, "idCausale", 42);
+    SetFieldAsDateTime(movcc, "Data", Giorno(2025, 4, 1).Val);
+    SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(700000));
+    Scegli(Titoli, 1);
+    movcc->Post();
+    ASSERT_EQ(Titoli, std::vector<std::string>{"Scegli il Conto Conto di destinazione?"});
+    const int giro = GetFieldAsInt(movcc, "idMovCC");
+    const std::string gemello = "select idMovCC from MovCC where idMovCCGiro=" + std::to_string(giro);
+    ASSERT_NE(Int(gemello), 0);
+    EXPECT_EQ(Int("select idMovCCGiro from MovCC where idMovCC=" + std::to_string(giro)), Int(gemello));
+    EXPECT_EQ(Int("select idCausale from MovCC where idMovCC=(" + gemello + ")"), 43);
+    EXPECT_EQ(Saldo(30), -700000);
+    EXPECT_EQ(Saldo(31), 700000);
+    EXPECT_EQ(Utf8(GetFieldAsString(movcc, "calGiroconto")), "Cassa");
+    EXPECT_EQ(Utf8(GetFieldAsString(movcc, "calCausale")), "Giroconto uscita");
+    movcc->Edit();
+    SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(800000));
+    movcc->Post();
+    EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovCC=(" + gemello + ")"), 800000);
+    EXPECT_EQ(Saldo(30), -800000);
+    EXPECT_EQ(Saldo(31), 800000);
+
+    // Deleting one side deletes the other and corrects both accounts.
+    LocateId(movcc, "idMovCC", giro);
+    movcc->Delete();
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovCC=" + std::to_string(giro) + " or idMovCCGiro=" +
+                  std::to_string(giro)),
+              0);
+    EXPECT_EQ(CercaCacheMovCC("tblMovCC"), nullptr);
+    for (int conto : {30, 31})
+        EXPECT_EQ(Saldo(conto), Calcolato(conto)) << conto;
+}
+
+// A registration of the year dated in another year's register, or before registrations of a register already
+// printed, is asked about; the answer No keeps it unposted, and a register not printed asks nothing.
+TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegisterAsksFirst)
+{
+    Archivio({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+              "values(4,1,'2026','2026-01-01','2026-12-31')"});
+    damCondominio->tblConti->Open();
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->SetFiltered(false);
+    std::vector<std::string> domande;
+    const auto rispondi = [&domande](int risposta) {
+        support::Answer(
+            [&domande, risposta](vcl::TModalCall& call) {
+                domande.push_back(call.Text.toStdString());
+                return risposta;
+            },
+            "registrazione");
+    };
+    const auto registra = [&](db::TDateTime giorno) {
+        movcc->Append();
+        SetFieldAsInt(movcc, "idConto", 30);
+        SetFieldAsInt(movcc, "idCausale", 41);
+        SetFieldAsDateTime(movcc, "Data", giorno.Val);
+        SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(100000));
+        movcc->Post();
+    };
+    EXPECT_EQ(GiornoNellEsercizio(), Giorno(2025, 12, 31));
+
+    rispondi(vcl::IDNO);
+    EXPECT_ANY_THROW(registra(Giorno(2026, 2, 3)));
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande[0], "La data della registrazione (03/02/2026) \xC3\xA8 fuori dall'Esercizio 2025 (dal 01/01/2025 "
+                          "al 31/12/2025): andr\xC3\xA0 nel registro di contabilit\xC3\xA0 dell'Esercizio 2026.\n\n"
+                          "Registro comunque?");
+    EXPECT_EQ(movcc->State(), db::TDataSetState::dsInsert);
+    movcc->Cancel();
+    EXPECT_EQ(Int("select count(*) from MovCC"), 0);
+
+    rispondi(vcl::IDYES);
+    registra(Giorno(2026, 2, 3));
+    EXPECT_EQ(Int("select idEsercizioReg from MovCC"), 4);
+    Exec("delete from MovCC");
+
+    // Two registrations numbered 1 and 2; one dated between them asks only once the register is printed.
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,idEsercizio,idEsercizioReg,Progressivo,Data,Importo) "
+         "values(1,30,41,2,2,1,'2025-03-10',10)");
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,idEsercizio,idEsercizioReg,Progressivo,Data,Importo) "
+         "values(1,30,41,2,2,2,'2025-03-20',10)");
+    domande.clear();
+    registra(Giorno(2025, 3, 15));
+    EXPECT_TRUE(domande.empty());
+    Exec("insert into Moduli(idModulo,Nome) values(900,'Registro')");
+    Exec("insert into StoricoStampe(idModulo,idCondominio,idEsercizio,Data) values(900,1,2,'2025-03-31')");
+    rispondi(vcl::IDNO);
+    EXPECT_ANY_THROW(registra(Giorno(2025, 3, 12)));
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande[0], "La registrazione del 12/03/2025 precede 2 registrazioni gi\xC3\xA0 numerate nel registro di "
+                          "contabilit\xC3\xA0 gi\xC3\xA0 stampato, dal numero 2: quando il registro sar\xC3\xA0 "
+                          "rinumerato i numeri stampati cambieranno.\n\nRegistro comunque?");
+    movcc->Cancel();
+    // A date after the last asks nothing, nor one on the last's day, which a renumbering puts after it.
+    registra(Giorno(2025, 4, 1));
+    registra(Giorno(2025, 4, 1));
+    EXPECT_EQ(domande.size(), 1u);
+}
+
+TEST_P(RegoleMovimentiTest, RandomRegistrationsKeepEveryBalanceEqualToItsRegistrations)
+{
+    Archivio();
+    damCondominio->tblConti->Open();
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->SetFiltered(false);
+    std::mt19937 caso(20250316);
+    const int causali[] = {40, 41, 44, 45, 46};
+    const auto uno = [&](int n) { return static_cast<int>(caso() % static_cast<unsigned>(n)); };
+    for (int passo = 0; passo < 200; ++passo) {
+        const int azione = movcc->IsEmpty() ? 0 : uno(4);
+        if (azione == 0) {
+            movcc->Append();
+            SetFieldAsDateTime(movcc, "Data", Giorno(2025, 1 + uno(12), 1 + uno(28)).Val);
+        } else {
+            movcc->First();
+            movcc->MoveBy(uno(movcc->RecordCount()));
+        }
+        if (azione == 3) {
+            movcc->Delete();
+            continue;
+        }
+        movcc->Edit();
+        if (azione != 2)
+            SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled((uno(200001) - 100000) * 100));
+        if (azione != 1 || uno(2) == 0)
+            SetFieldAsInt(movcc, "idConto", 30 + uno(2));
+        SetFieldAsInt(movcc, "idCausale", causali[uno(5)]);
+        SetFieldAsString(movcc, "CodiceTributoF24", "1040");
+        SetFieldAsBool(movcc, "IgnoraMovCC", uno(8) == 0);
+        movcc->Post();
+    }
+    for (int conto : {30, 31})
+        EXPECT_EQ(Saldo(conto), Calcolato(conto)) << conto;
+}
+
+TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
+{
+    std::vector<std::string> righe = {
+        "insert into Conti(idConto,idCondominio,Nome,Tipo) values(32,1,'Vuoto',1)",
+        "insert into Conti(idConto,idCondominio,Nome,Tipo) values(33,1,'Con saldo',1)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,33,41,'2025-01-05',10,0)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,33,46,'2025-02-01',100,0)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,33,46,'2025-02-01',5,0)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,33,40,'2025-02-01',7,0)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,33,40,'2025-02-03',20,0)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,33,41,'2025-02-04',99,1)",
+        "insert into Estratti(idEstratto,idCondominio,idConto,Nome) values(90,1,30,'Marzo')",
+    };
+    for (int i = 1; i <= 120; ++i) {
+        righe.push_back("insert into RigheEstratto(idRigaEstratto,idEstratto,Importo) values(" + std::to_string(1000 + i) +
+                        ",90," + std::to_string(i) + ")");
+        righe.push_back("insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,idRigaEstratto) "
+                        "values(1,31,41,'2025-03-01',1," + std::to_string(1000 + i) + ")");
+    }
+    Archivio(righe);
+
+    // Balances: the day of the latest balance registration counts its balance registrations only.
+    EXPECT_EQ(CalcolaSaldoConto(32, Giorno(2025, 6, 1), false).Val, 0);
+    EXPECT_EQ(CalcolaSaldoConto(33, Giorno(2025, 1, 31), false).Val, 100000);
+    EXPECT_EQ(CalcolaSaldoConto(33, Giorno(2025, 2, 1), false).Val, 1050000);
+    EXPECT_EQ(CalcolaSaldoConto(33, Giorno(2025, 2, 3), false).Val, 850000);
+    EXPECT_EQ(CalcolaSaldoConto(33, db::TDateTime(), false).Val, 850000);
+    EXPECT_EQ(CalcolaSaldoConti(db::TDateTime(), 1, 1).Val, 850000);
+    AggiornaSaldiConti(7, 33);
+    EXPECT_EQ(Saldo(33), 850000);
+    // The upgrade steps reach the same routines.
+    Exec("update Conti set Saldo=0");
+    schema::Servizi().AggiornaSaldiConti(1, 0);
+    EXPECT_EQ(Saldo(33), 850000);
+    // The 120 registrations of 1.00 carry no ignore flag: they count.
+    EXPECT_EQ(Saldo(31), 1200000);
+
+    // An IBAN typed with blanks and lower case.
+    damCondominio->tblConti->Open();
+    db::TADOTable* conti = damCondominio->tblConti;
+    ASSERT_TRUE(LocateId(conti, "idConto", 30));
+    conti->Edit();
+    SetFieldAsString(conti, "IBAN", "it 60 x 05428 11101 000000123456");
+    conti->Post();
+    EXPECT_EQ(Text("select IBAN from Conti where idConto=30"), "it60x0542811101000000123456");
+    EXPECT_EQ(Int("select ABI from Conti where idConto=30"), 5428);
+    EXPECT_EQ(Int("select CAB from Conti where idConto=30"), 11101);
+    EXPECT_EQ(Text("select NumeroConto from Conti where idConto=30"), "000000123456");
+    // A digit mistyped: told at once, before a flow can carry it.
+    Messaggi.clear();
+    RispondiMessaggio(Messaggi);
+    conti->Edit();
+    SetFieldAsString(conti, "IBAN", "IT60X0542811101000000123457");
+    conti->Post();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non "
+                           "corrispondono.");
+    conti->Append();
+    SetFieldAsString(conti, "Nome", "Nuovo");
+    conti->Post();
+    EXPECT_EQ(GetFieldAsCurrency(conti, "Saldo").Val, 0);
+    EXPECT_EQ(GetFieldAsInt(conti, "Tipo"), 0);
+
+    // Statement rows: debit, credit and amount agree.
+    db::TADOTable* estratti = Tabella(damCondominio, "tblEstratti");
+    ASSERT_TRUE(LocateId(estratti, "idEstratto", 90));
+    db::TADOTable* righeEstratto = Tabella(damCondominio, "tblRigheEstratto");
+    struct Caso {
+        long long Importo, Dare, Avere, AttesoImporto, AttesoDare, AttesoAvere;
+    };
+    for (const Caso& caso : {Caso{1500000, 0, 0, 1500000, 0, 1500000}, Caso{-800000, 0, 0, -800000, 800000, 0},
+                             Caso{0, 200000, 0, -200000, 200000, 0}, Caso{500000, 100000, 0, 500000, 100000, 0}}) {
+        righeEstratto->Append();
+        SetFieldAsCurrency(righeEstratto, "Importo", db::Currency::FromScaled(caso.Importo));
+        SetFieldAsCurrency(righeEstratto, "Dare", db::Currency::FromScaled(caso.Dare));
+        SetFieldAsCurrency(righeEstratto, "Avere", db::Currency::FromScaled(caso.Avere));
+        righeEstratto->Post();
+        EXPECT_EQ(GetFieldAsCurrency(righeEstratto, "Importo").Val, caso.AttesoImporto) << caso.Importo;
+        EXPECT_EQ(GetFieldAsCurrency(righeEstratto, "Dare").Val, caso.AttesoDare) << caso.Importo;
+        EXPECT_EQ(GetFieldAsCurrency(righeEstratto, "Avere").Val, caso.AttesoAvere) << caso.Importo;
+        EXPECT_FALSE(GetFieldAsBool(righeEstratto, "bIgnoraRiga"));
+    }
+
+    // The rows still to register: a registered one leaves the list.
+    damCondominio->nFiltroRigheEstratto = 1;
+    righeEstratto->SetFiltered(true);
+    const int daRegistrare = righeEstratto->RecordCount();
+    righeEstratto->First();
+    righeEstratto->Edit();
+    SetFieldAsInt(righeEstratto, "idMovimento", 1);
+    righeEstratto->Post();
+    righeEstratto->Refresh();
+    EXPECT_EQ(righeEstratto->RecordCount(), daRegistrare - 1);
+    damCondominio->nFiltroRigheEstratto = 2;
+    righeEstratto->SetFiltered(false);
+    righeEstratto->SetFiltered(true);
+    EXPECT_EQ(righeEstratto->RecordCount(), 1);
+
+    // Registrations whose causal is missing or deleted.
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,Data,Importo) values(1,32,999,'2025-01-01',1)");
+    Exec("insert into MovCC(idCondominio,idConto,Data,Importo) values(1,32,'2025-01-02',1)");
+    const std::string anomalie = Utf8(SqlAnomalieMovCC(1, true));
+    EXPECT_EQ(Int("select count(*) from (" + anomalie.substr(0, anomalie.find(" order by")) + ") anomalie"), 2);
+    Exec("delete from MovCC where idConto=32");
+
+    // Deleting the statement frees its 120 registered rows and deletes its rows.
+    DbSetTrace(false);
+    ASSERT_TRUE(LocateId(estratti, "idEstratto", 90));
+    estratti->Delete();
+    EXPECT_EQ(Int("select count(*) from RigheEstratto where idEstratto=90"), 0);
+    EXPECT_EQ(Int("select count(*) from MovCC where idRigaEstratto is not null"), 0);
+    EXPECT_EQ(Int("select count(*) from MovCC where idConto=31"), 120);
+
+    // Without a current entry the registration of its payment does nothing.
+    Consuntivo();
+    damEsercizio->RegistraMovimentoCC(30);
+    EXPECT_EQ(Int("select count(*) from MovCC where idConto=30"), 0);
+
+    // The rows linked to entries take their entry's year, fifty ids a statement.
+    Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) "
+         "values(500,2,3,1,99,0,1)");
+    Exec("update MovCC set idMovimento=500,idEsercizio=7 where idConto=31");
+    EXPECT_EQ(CorreggiEsercizioCollegati(), 2);
+    EXPECT_EQ(Int("select count(*) from MovCC where idEsercizio=2"), 120);
+}
+
+TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
+{
+    Archivio();
+    db::TADOTable* preventivo = Preventivo();
+    preventivo->Append();
+    EXPECT_EQ(DataCampoTest(preventivo, "Data"), Giorno(2025, 2, 1));
+    SetFieldAsInt(preventivo, "idCapitolo", 10);
+    SetFieldAsCurrency(preventivo, "Importo", db::Currency::FromScaled(1000000));
+    preventivo->Post();
+    EXPECT_EQ(GetFieldAsInt(preventivo, "Numero"), 1);
+    EXPECT_EQ(GetFieldAsInt(preventivo, "Tipo"), 0);
+
+    db::TADOTable* consuntivo = Consuntivo();
+    // Today, taken on both sides of the new record, inside the account's period: the year is over, its last day.
+    const double fine = Giorno(2025, 12, 31).Val;
+    const double primaDelRecord = std::min(std::floor(db::Now().Val), fine);
+    consuntivo->Append();
+    const double oggi = DataCampoTest(consuntivo, "Data").Val;
+    EXPECT_GE(oggi, primaDelRecord);
+    EXPECT_LE(oggi, std::min(std::floor(db::Now().Val), fine));
+    EXPECT_EQ(oggi, fine);
+    EXPECT_TRUE(IsFieldNull(consuntivo, "idLavoro"));
+    SetFieldAsInt(consuntivo, "idCapitolo", 10);
+    SetFieldAsInt(consuntivo, "idUnita", 80);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(500000));
+    consuntivo->Post();
+    const int primo = GetFieldAsInt(consuntivo, "idMovimento");
+    ASSERT_NE(primo, 0);
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 1);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"), 1);
+    // No person: the unit goes.
+    EXPECT_EQ(Int("select count(*) from Movimenti where idUnita is not null"), 0);
+
+    // A budget entry loses a previous-balance chapter with the message; a master account is refused on all.
+    preventivo->Append();
+    SetFieldAsInt(preventivo, "idCapitolo", 11);
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(preventivo->Post(), db::ERequiredFieldError);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Il Capitolo \"Saldo precedente\" non può essere usato in questo contesto."});
+    EXPECT_EQ(preventivo->State(), db::TDataSetState::dsInsert);
+    preventivo->Cancel();
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 12);
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(consuntivo->Post(), db::ERequiredFieldError);
+    EXPECT_EQ(Messaggi.back(), "Il Capitolo \"Mastro\" non può essere usato in questo contesto.");
+    consuntivo->Cancel();
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 11);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(10000));
+    consuntivo->Post();
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 2);
+    EXPECT_EQ(Messaggi.size(), 2u);
+
+    // Without withholding rows the withholding total is 0.
+    Exec("update Movimenti set Ritenuta=5 where idMovimento=" + std::to_string(primo));
+    EXPECT_TRUE(AggiornaRitenutaMovimento(primo));
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo)), 0);
+    EXPECT_FALSE(AggiornaRitenutaMovimento(0));
+
+    // A duplicate keeps withholding rows and derived amounts, not number, dates, payments or receipt number, asking
+    // nothing more.
+    Exec("update Movimenti set NumeroDocumento='F1',DataDocumento='2025-03-01',Pagato=3,Ricevuta=7 where idMovimento=" +
+         std::to_string(primo));
+    Exec("insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(" + std::to_string(primo) + ",2,'1040',1)");
+    Exec("insert into ImportiDerivati(idMovimento,idCapitolo,Importo) values(" + std::to_string(primo) + ",10,4)");
+    consuntivo->Refresh();
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", primo));
+    support::AnswerWith(vcl::IDYES, "duplico");
+    ASSERT_TRUE(DuplicaMovimento(consuntivo));
+    const int copia = GetFieldAsInt(consuntivo, "idMovimento");
+    ASSERT_NE(copia, primo);
+    const std::string dove = " where idMovimento=" + std::to_string(copia);
+    EXPECT_EQ(Int("select Numero from Movimenti" + dove), 3);
+    EXPECT_EQ(Text("select NumeroDocumento from Movimenti" + dove), "<null>");
+    EXPECT_EQ(Text("select DataDocumento from Movimenti" + dove), "<null>");
+    EXPECT_EQ(Int("select Pagato*10000 from Movimenti" + dove), 0);
+    EXPECT_EQ(Text("select Ricevuta from Movimenti" + dove), "<null>");
+    EXPECT_EQ(Int("select Importo*10000 from Movimenti" + dove), 500000);
+    EXPECT_EQ(Int("select count(*) from MovCU" + dove), 1);
+    EXPECT_EQ(Int("select count(*) from ImportiDerivati" + dove), 1);
+
+    // A registration under a derived entry is refused; a declined extraction gives 0.
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data) "
+         "values(2,3,1,1,1," + std::to_string(primo) + ",10,2,'2025-03-01')");
+    damEsercizio->FiltraMovimenti(1, false, 0, true, true);
+    consuntivo->Refresh();
+    ASSERT_TRUE(LocateText(consuntivo, "Derivato", "1"));
+    db::TADOTable* registrazioni = Tabella(damEsercizio, "tblMovCCMovCons");
+    try {
+        registrazioni->Append();
+        ADD_FAILURE() << "registrazione accettata";
+    } catch (const std::runtime_error& errore) {
+        EXPECT_STREQ(errore.what(), "Le registrazioni vanno inserite nel Movimento principale (quello senza /1, /2 "
+                                    "ecc.), non nel derivato");
+    }
+    EXPECT_EQ(registrazioni->State(), db::TDataSetState::dsBrowse);
+    damEsercizio->AggiornaPagamentiMovimento();
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "idMovimento"), primo);
+    support::AnswerWith(vcl::IDNO, "estraggo");
+    EXPECT_EQ(EstraiMovimentiDerivati(primo), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=" + std::to_string(primo)), 1);
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data) "
+         "values(2,3,1,1,2," + std::to_string(primo) + ",10,3,'2025-03-01')");
+    support::AnswerWith(vcl::IDYES, "estraggo");
+    Scegli(Titoli, 1);
+    EXPECT_EQ(EstraiMovimentiDerivati(primo), 1);
+    EXPECT_EQ(Titoli.back(), "Scegli il Movimento quali Movimenti estrarre?");
+    EXPECT_EQ(Int("select count(*) from Movimenti where Derivato=0 and Importo=3 and idMovimentoBase is null"), 1);
+
+    // Deleting an entry deletes its derived entries.
+    damEsercizio->FiltraMovimenti(1, false, 0, true, false);
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", primo));
+    consuntivo->Delete();
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + std::to_string(primo) +
+                  " or idMovimentoBase=" + std::to_string(primo)),
+              0);
+}
+
+TEST_P(RegoleMovimentiTest, ARegistrationWithoutTheIgnoreFlagCountsInTheBalance)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(34,1,'Senza flag',1)",
+              "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) "
+              "values(1,34,40,'2025-03-01',20,null)",
+              "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) "
+              "values(1,34,40,'2025-03-02',3,0)",
+              "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) "
+              "values(1,34,41,'2025-03-03',99,1)"});
+    EXPECT_EQ(CalcolaSaldoConto(34, db::TDateTime(), false).Val, -230000);
+    EXPECT_EQ(CalcolaSaldoConto(34, Giorno(2025, 3, 1), false).Val, -200000);
+}
+
+TEST_P(RegoleMovimentiTest, AFailedPaymentRegistrationIsUndoneAndReportedWithItsReason)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Ritenuta,Data) values(600,2,3,1,50,0,15,50,1000,200,'2025-03-05')",
+              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(600,2,'1040',200)"});
+    // The withholding payment, registered after the payment itself, is refused.
+    db::TADOConnection connessione(ConnectionString);
+    connessione.Open();
+    if (IsPostgres()) {
+        connessione.Execute("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutato'; "
+                            "end $$ language plpgsql");
+        connessione.Execute("create trigger rifiuta before insert on MovCC for each row when (new.idCausale=44) "
+                            "execute function rifiuta()");
+    } else {
+        connessione.Execute("create trigger rifiuta before insert on MovCC when new.idCausale=44 begin "
+                            "select raise(abort,'rifiutato'); end");
+    }
+    connessione.Close();
+    db::TADOTable* consuntivo = Consuntivo();
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 600));
+    ConfermaData(Titoli, QStringLiteral("20/03/2025"));
+    ConfermaData(Titoli, QString());
+    try {
+        damEsercizio->RegistraMovimentoCC(30);
+        ADD_FAILURE() << "registrazione fallita senza avviso";
+    } catch (const std::runtime_error& errore) {
+        const std::string testo = errore.what();
+        EXPECT_EQ(testo.rfind("Non riesco a registrare il pagamento in conto corrente: ", 0), 0u) << testo;
+        EXPECT_NE(testo.find("rifiutato"), std::string::npos) << testo;
+    }
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovimento=600"), 0);
+    EXPECT_EQ(Int("select coalesce(Pagato,0)*10000 from Movimenti where idMovimento=600"), 0);
+}
+
+TEST_P(RegoleMovimentiTest, CollectionExpensesPaymentsAndWithholding)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Ritenuta,Data) values(600,2,3,1,50,0,15,50,1000,200,'2025-03-05')",
+              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(600,2,'1040',200)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Data) values(601,2,3,1,51,0,10,50,1220,'2025-03-05')"});
+    EXPECT_EQ(Utf8(CodiceTributoFornitore(50)), "1040");
+
+    // Collection expenses taken off the entry and charged once.
+    db::TADOTable* consuntivo = Consuntivo();
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 14);
+    SetFieldAsInt(consuntivo, "idPersona", 70);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(1000000));
+    consuntivo->Post();
+    const int incasso = GetFieldAsInt(consuntivo, "idMovimento");
+    EXPECT_EQ(GetFieldAsCurrency(consuntivo, "Importo").Val, 980000);
+    const std::string spese = "select count(*) from Movimenti where idCapitolo=13 and Importo=2 and idPersona=70 and "
+                              "idMovimentoBaseSpese=" + std::to_string(incasso);
+    EXPECT_EQ(Int(spese), 1);
+    consuntivo->Edit();
+    SetFieldAsString(consuntivo, "NoteBrevi", "di nuovo");
+    consuntivo->Post();
+    EXPECT_EQ(Int(spese), 1);
+    EXPECT_EQ(Int("select Importo*10000 from Movimenti where idMovimento=" + std::to_string(incasso)), 980000);
+
+    // Payment of 800.00 on 20/03/2025 and its withholding of 200.00 on 16/04/2025.
+    consuntivo->Refresh();
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 600));
+    ConfermaData(Titoli, QStringLiteral("20/03/2025"));
+    ConfermaData(Titoli, QString());
+    damEsercizio->RegistraMovimentoCC(30);
+    EXPECT_EQ(Titoli, (std::vector<std::string>{"Registro il pagamento o l'incasso", "Versamento ritenuta"}));
+    EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovimento=600 and idCausale=40 and Data='2025-03-20' "
+                  "and CodiceTributoF24 is null"),
+              8000000);
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovimento=600 and idCausale=44 and Data='2025-04-16' and "
+                  "CodiceTributoF24='1040' and Importo=200"),
+              1);
+    EXPECT_EQ(Saldo(30), -10000000);
+    EXPECT_EQ(Int("select PagatoRit*10000 from Movimenti where idMovimento=600"), 2000000);
+
+    // Withholding values from the supplier's type, asked of nobody while the automatic flag holds.
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 601));
+    db::TADOTable* ritenute = Tabella(damEsercizio, "tblMovCU");
+    damEsercizio->bNoChiediRitenuta = true;
+    EXPECT_TRUE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+    damEsercizio->bNoChiediRitenuta = false;
+    const std::string riga = " from MovCU where idMovimento=601";
+    EXPECT_EQ(Int("select count(*)" + riga), 1);
+    EXPECT_EQ(Int("select Imponibile*10000" + riga), 10000000);
+    EXPECT_EQ(Int("select IVA*10000" + riga), 2200000);
+    EXPECT_EQ(Int("select ContributoCassa*10000" + riga), 384600);
+    EXPECT_EQ(Int("select CU04*10000" + riga), 9615400);
+    EXPECT_EQ(Int("select CU08*10000" + riga), 9615400);
+    EXPECT_EQ(Int("select CU09*10000" + riga), 1923100);
+    EXPECT_EQ(Text("select CU00" + riga), "1040");
+    EXPECT_EQ(Text("select CU01" + riga), "A");
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=601"), 1923100);
+}
+
+TEST_P(RegoleMovimentiTest, AFailureInTheWithholdingPaymentsUndoesThePostWhole)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Ritenuta,Data) values(600,2,3,1,50,0,15,50,1000,200,'2025-03-05')",
+              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(600,2,'1040',200)"});
+    if (IsPostgres()) {
+        Exec("create function guasto() returns trigger language plpgsql as $$ begin if new.codicetributof24 is not "
+             "null then raise exception 'guasto iniettato'; end if; return new; end $$");
+        Exec("create trigger guasto before insert on MovCC for each row execute function guasto()");
+    } else {
+        sqlEngine->GetConnection()->Execute("create trigger guasto before insert on MovCC when "
+                                            "new.CodiceTributoF24 is not null begin select "
+                                            "raise(abort,'guasto iniettato'); end");
+    }
+    const long long contatore = Int("select count(*) from ContatoriGestione");
+    db::TADOTable* consuntivo = Consuntivo();
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 600));
+    consuntivo->Edit();
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(12000000));
+    ConfermaData(Titoli, QStringLiteral("20/03/2025"));
+    ConfermaData(Titoli, QString());
+    EXPECT_ANY_THROW(consuntivo->Post());
+    EXPECT_EQ(Titoli.size(), 2u);
+    EXPECT_EQ(consuntivo->State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(GetFieldAsCurrency(consuntivo, "Importo").Val, 12000000);
+    EXPECT_EQ(Int("select Importo*10000 from Movimenti where idMovimento=600"), 10000000);
+    EXPECT_EQ(Int("select count(*) from MovCC"), 0);
+    EXPECT_EQ(Saldo(30), 0);
+    EXPECT_EQ(Int("select count(*) from ContatoriGestione"), contatore);
+
+    // A new entry whose payment fails leaves no row and stays in insert with what was typed.
+    consuntivo->Cancel();
+    if (IsPostgres()) {
+        Exec("create function guasto2() returns trigger language plpgsql as $$ begin raise exception 'guasto'; "
+             "end $$");
+        Exec("create trigger guasto2 before insert on MovCC for each row execute function guasto2()");
+    } else {
+        sqlEngine->GetConnection()->Execute(
+            "create trigger guasto2 before insert on MovCC begin select raise(abort,'guasto'); end");
+    }
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 15);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(70000));
+    ConfermaData(Titoli, QString());
+    EXPECT_ANY_THROW(consuntivo->Post());
+    EXPECT_EQ(Titoli.size(), 3u);
+    EXPECT_EQ(consuntivo->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(GetFieldAsCurrency(consuntivo, "Importo").Val, 70000);
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "idCapitolo"), 15);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 1);
+    EXPECT_EQ(Int("select count(*) from ContatoriGestione"), contatore);
+    consuntivo->Cancel();
+}
+
+// The supplier kinds a new archive holds: works withhold 4 % under 1019 or 1020, professionals 20 % under 1040, on
+// the taxable amount of a gross 1,220.00 with 22 % VAT.
+TEST_P(RegoleMovimentiTest, TheNewArchivesSupplierKindsGiveTheirWithholding)
+{
+    Archivio();
+    ASSERT_TRUE(schema::InserisciRigheBase());
+    const struct {
+        int Fornitore, Movimento;
+        const char* Tipo;
+        const char* Codice;
+        const char* Causale;
+        long long Ritenuta;
+    } casi[] = {{55, 711, "Imprese individuali (ritenuta 4% IRPEF)", "1019", "W", 400000},
+                {56, 712, "Imprese societarie (ritenuta 4% IRES)", "1020", "W", 400000},
+                {57, 713, "Professionisti (ritenuta 20%)", "1040", "A", 2000000}};
+    for (const auto& caso : casi) {
+        Exec("insert into Fornitori(idFornitore,Ditta,idTipo) select " + std::to_string(caso.Fornitore) +
+             ",'Fornitore " + caso.Codice + "',idTipoFornitore from TipoFornitori where Tipo='" + caso.Tipo + "'");
+        Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+             "Importo,Data) values(" + std::to_string(caso.Movimento) + ",2,3,1," + std::to_string(caso.Movimento) +
+             ",0,10," + std::to_string(caso.Fornitore) + ",1220,'2025-03-05')");
+    }
+    db::TADOTable* consuntivo = Consuntivo();
+    db::TADOTable* ritenute = Tabella(damEsercizio, "tblMovCU");
+    damEsercizio->bNoChiediRitenuta = true;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Codice);
+        ASSERT_TRUE(LocateId(consuntivo, "idMovimento", caso.Movimento));
+        EXPECT_TRUE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+        const std::string riga = " from MovCU where idMovimento=" + std::to_string(caso.Movimento);
+        EXPECT_EQ(Int("select Imponibile*10000" + riga), 10000000);
+        EXPECT_EQ(Int("select IVA*10000" + riga), 2200000);
+        EXPECT_EQ(Int("select CU09*10000" + riga), caso.Ritenuta);
+        EXPECT_EQ(Text("select CU00" + riga), caso.Codice);
+        EXPECT_EQ(Text("select CU01" + riga), caso.Causale);
+    }
+    damEsercizio->bNoChiediRitenuta = false;
+}
+
+TEST_P(RegoleMovimentiTest, WithholdingRowsFromTheSupplierType)
+{
+    std::vector<std::string> righe = {
+        "insert into TipoFornitori(IdTipoFornitore,Tipo,CodiceTributo,CausaleCU01,PercRitenuta,PercIVA,PercCassa,"
+        "bRitenutaSuCassa,Bollo) values(61,'Sulla cassa','1040','A',20,22,4,1,0)",
+        "insert into TipoFornitori(IdTipoFornitore,Tipo,CodiceTributo,CausaleCU01,PercRitenuta,PercIVA,PercCassa,"
+        "bRitenutaSuCassa,Bollo) values(62,'Senza IVA','1040','A',20,0,0,0,0)",
+        "insert into TipoFornitori(IdTipoFornitore,Tipo,CodiceTributo,CausaleCU01,PercRitenuta,PercIVA,PercCassa,"
+        "bRitenutaSuCassa,Bollo,CodiceCU06,CodiceBollo) values(63,'Forfettari','1040','A',0,0,0,0,2,24,8)",
+        "insert into Fornitori(idFornitore,Ditta,idTipo,CodiceTributoFornitore) values(51,'Cassa',61,'1038')",
+        "insert into Fornitori(idFornitore,Ditta,idTipo) values(52,'Esente',62)",
+        "insert into Fornitori(idFornitore,Ditta,idTipo) values(53,'Forfettario',63)",
+        "insert into Fornitori(idFornitore,Ditta) values(54,'Senza tipo')",
+    };
+    struct Caso {
+        int Movimento, Fornitore;
+        long long Importo, Imponibile, IVA, Cassa, CU04, CU07, CU08, CU09;
+        const char* Codice;
+    };
+    const Caso casi[] = {
+        {701, 50, 1220, 10000000, 2200000, 384600, 9615400, 0, 9615400, 1923100, "1040"},
+        {702, 51, 1220, 10000000, 2200000, 384600, 9615400, 0, 10000000, 2000000, "1038"},
+        {703, 52, 500, 5000000, 0, 0, 5000000, 0, 5000000, 1000000, "1040"},
+        {704, 53, 500, 0, 0, 0, 5000000, 4980000, 0, 0, "1040"},
+        {705, 50, -1220, -10000000, -2200000, -384600, -9615400, 0, -9615400, -1923100, "1040"},
+    };
+    for (const Caso& caso : casi)
+        righe.push_back("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,"
+                        "idFornitore,Importo,Data) values(" +
+                        std::to_string(caso.Movimento) + ",2,3,1," + std::to_string(caso.Movimento) + ",0,10," +
+                        std::to_string(caso.Fornitore) + "," + std::to_string(caso.Importo) + ",'2025-03-05')");
+    righe.push_back("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,"
+                    "idFornitore,Importo,Data) values(706,2,3,1,706,0,10,54,100,'2025-03-05')");
+    Archivio(righe);
+    db::TADOTable* consuntivo = Consuntivo();
+    db::TADOTable* ritenute = Tabella(damEsercizio, "tblMovCU");
+    damEsercizio->bNoChiediRitenuta = true;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Movimento);
+        ASSERT_TRUE(LocateId(consuntivo, "idMovimento", caso.Movimento));
+        EXPECT_TRUE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+        const std::string riga = " from MovCU where idMovimento=" + std::to_string(caso.Movimento) +
+                                 " order by idMovCU";
+        EXPECT_EQ(Int("select Imponibile*10000" + riga), caso.Imponibile);
+        EXPECT_EQ(Int("select IVA*10000" + riga), caso.IVA);
+        EXPECT_EQ(Int("select ContributoCassa*10000" + riga), caso.Cassa);
+        EXPECT_EQ(Int("select CU04*10000" + riga), caso.CU04);
+        EXPECT_EQ(Int("select CU07*10000" + riga), caso.CU07);
+        EXPECT_EQ(Int("select CU08*10000" + riga), caso.CU08);
+        EXPECT_EQ(Int("select CU09*10000" + riga), caso.CU09);
+        EXPECT_EQ(Text("select CU00" + riga), caso.Codice);
+    }
+    // The flat-rate supplier gets a second row with the stamp duty and its code.
+    EXPECT_EQ(Int("select count(*) from MovCU where idMovimento=704"), 2);
+    EXPECT_EQ(Int("select CU06 from MovCU where idMovimento=704 and CU07=2"), 8);
+    EXPECT_EQ(Int("select CU06 from MovCU where idMovimento=704 and CU07=498"), 24);
+    damEsercizio->bNoChiediRitenuta = false;
+
+    // No type: nothing written. Asked and cancelled: nothing written either.
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 706));
+    EXPECT_FALSE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 701));
+    Exec("delete from MovCU where idMovimento=701");
+    ritenute->Refresh();
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Kind, "frmChiediPercentuali");
+            EXPECT_EQ(call.Fields.value("Ritenuta"), "20,00");
+            return static_cast<int>(vcl::IDCANCEL);
+        },
+        "percentuali");
+    EXPECT_TRUE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+    EXPECT_EQ(Int("select count(*) from MovCU where idMovimento=701"), 0);
+
+    // A withholding row posted by hand: causal in capitals, an old year and a zero code left empty.
+    ritenute->Append();
+    SetFieldAsString(ritenute, "CU01", "w");
+    SetFieldAsInt(ritenute, "CU02", 2014);
+    SetFieldAsInt(ritenute, "CU06", 0);
+    SetFieldAsCurrency(ritenute, "CU09", db::Currency::FromScaled(500000));
+    ritenute->Post();
+    EXPECT_EQ(Text("select CU01 from MovCU where idMovimento=701"), "W");
+    EXPECT_EQ(Text("select CU02 from MovCU where idMovimento=701"), "<null>");
+    EXPECT_EQ(Text("select CU06 from MovCU where idMovimento=701"), "<null>");
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=701"), 500000);
+    ritenute->Delete();
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=701"), 0);
+}
+
+TEST_P(RegoleMovimentiTest, TheWithholdingDateIsTheSixteenthOfTheNextMonthOnAWorkingDay)
+{
+    struct Caso {
+        db::TDateTime Pagamento, Atteso;
+    };
+    for (const Caso& caso : {Caso{Giorno(2025, 3, 20), Giorno(2025, 4, 16)}, Caso{Giorno(2025, 5, 20), Giorno(2025, 6, 16)},
+                             Caso{Giorno(2025, 10, 2), Giorno(2025, 11, 17)}, Caso{Giorno(2025, 7, 31), Giorno(2025, 8, 16)},
+                             Caso{Giorno(2025, 12, 5), Giorno(2026, 1, 16)}})
+        EXPECT_EQ(DataVersamentoRitenuta(caso.Pagamento), caso.Atteso) << caso.Pagamento.Val;
+}
+
+TEST_P(RegoleMovimentiTest, TheDeadlinePaymentIsRegisteredOnceAndAgainAfterItsRegistrationIsDeleted)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Data,NumeroDocumento,DataDocumento) values(600,2,3,1,50,0,10,50,1000,'2025-03-05','F7','2025-03-01')",
+              "insert into Scadenze(idScadenza,idCondominio,idMovimento,Importo,Data,Segnala) "
+              "values(90,1,600,1000,'2025-05-31',1)",
+              "insert into Scadenze(idScadenza,idCondominio,idMovimento,Importo,Data,Segnala) "
+              "values(91,1,600,0,'2025-06-30',1)",
+              "delete from Defaults", "insert into Defaults(bAvvisoDocDuplicati) values(1)"});
+    const std::string domanda = "Registro il pagamento della scadenza di 1.000,00 euro per il movimento numero 50 "
+                                "'Pulizie'?";
+    RispondiMessaggio(Messaggi, vcl::IDYES);
+    Scegli(Titoli, 0);
+    Scegli(Titoli, 3);
+    const int registrazione = RegistraPagamentoScadenza(90);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{domanda});
+    ASSERT_NE(registrazione, 0);
+    EXPECT_EQ(Titoli, (std::vector<std::string>{"Scegli il Conto ", "Scegli la Causale "}));
+    const std::string dove = " from MovCC where idMovCC=" + std::to_string(registrazione);
+    EXPECT_EQ(Int("select Importo*10000" + dove), 10000000);
+    EXPECT_EQ(Int("select count(*)" + dove + " and Data='2025-05-31'"), 1);
+    EXPECT_EQ(Int("select idMovimento" + dove), 600);
+    EXPECT_EQ(Int("select idScadenza from Scadenze where Segnala=0 and idMovCC=" + std::to_string(registrazione)), 90);
+    EXPECT_EQ(Saldo(30), -10000000);
+    EXPECT_EQ(Int("select Pagato*10000 from Movimenti where idMovimento=600"), 10000000);
+
+    // A deadline already paid gives 0.
+    RispondiMessaggio(Messaggi, vcl::IDYES);
+    EXPECT_EQ(RegistraPagamentoScadenza(90), 0);
+
+    // Deleting the registration frees the deadline; paying it again makes a new one.
+    db::TADOTable* registrazioni = Tabella(damEsercizio, "tblMovCCMovCons");
+    ASSERT_TRUE(LocateId(registrazioni, "idMovCC", registrazione));
+    registrazioni->Delete();
+    EXPECT_EQ(Text("select idMovCC from Scadenze where idScadenza=90"), "<null>");
+    EXPECT_EQ(Int("select count(*) from Scadenze where idScadenza=90 and Segnala=1"), 1);
+    EXPECT_EQ(Saldo(30), 0);
+    EXPECT_EQ(Int("select Pagato*10000 from Movimenti where idMovimento=600"), 0);
+    RispondiMessaggio(Messaggi, vcl::IDYES);
+    Scegli(Titoli, 0);
+    Scegli(Titoli, 3);
+    EXPECT_NE(RegistraPagamentoScadenza(90), 0);
+
+    // A deadline of zero asks first.
+    RispondiMessaggio(Messaggi, vcl::IDYES);
+    RispondiMessaggio(Messaggi, vcl::IDNO);
+    EXPECT_EQ(RegistraPagamentoScadenza(91), 0);
+    EXPECT_EQ(Messaggi.back(), "Registro il pagamento a zero?");
+
+    // The same supplier document registered twice is announced, and the second entry stays.
+    db::TADOTable* consuntivo = damEsercizio->tblMovimentiConsuntivo;
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 10);
+    SetFieldAsInt(consuntivo, "idFornitore", 50);
+    SetFieldAsString(consuntivo, "NumeroDocumento", "F7");
+    SetFieldAsDateTime(consuntivo, "DataDocumento", Giorno(2025, 3, 1).Val);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(10000));
+    RispondiMessaggio(Messaggi);
+    consuntivo->Post();
+    EXPECT_EQ(Messaggi.back().substr(0, 95), "Avviso: hai già registrato il documento di questo Fornitore:\n\ndocumento Numero F7 del 01/03/25");
+    EXPECT_EQ(Int("select count(*) from Movimenti where NumeroDocumento='F7'"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, RegoleMovimentiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace
+}  // namespace contesto::test

@@ -1,0 +1,1013 @@
+#include "ArchivioFixture.h"
+
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/routines/Anagrafica.h"
+#include "engine/routines/Cancellazioni.h"
+#include "engine/routines/RegoleCapitoli.h"
+#include "engine/routines/RegoleRegistri.h"
+#include "engine/routines/Subentri.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DbError.h"
+#include "engine/common/UtilDate.h"
+#include "engine/data/clsEngineADO.h"
+#include "tests/support/ModalTest.h"
+
+#include "engine/VornBase/clsDateTime.h"
+
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace contesto::test {
+namespace {
+
+using vornbase::clsString;
+
+// Answers the next picker with the row at that position (-1: cancel).
+void Scegli(int riga)
+{
+    support::Answer(
+        [riga](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Kind, "Picker");
+            if (riga < 0 || riga >= call.Values.size())
+                return static_cast<int>(vcl::IDCANCEL);
+            call.Values = QStringList{call.Values.at(riga)};
+            return static_cast<int>(vcl::IDOK);
+        },
+        "picker");
+}
+
+// Answers the next multiple-choice picker: every row listed ticked (false: cancel).
+void SpuntaTutte(bool conferma)
+{
+    support::Answer(
+        [conferma](vcl::TModalCall& call) {
+            EXPECT_EQ(call.Kind, "Picker");
+            return static_cast<int>(conferma ? vcl::IDOK : vcl::IDCANCEL);
+        },
+        "picker");
+}
+
+void Rispondi(int risposta)
+{
+    support::AnswerWith(risposta, "domanda");
+}
+
+void Digita(const QString& testo, bool conferma = true)
+{
+    support::Answer(
+        [testo, conferma](vcl::TModalCall& call) {
+            call.Value = testo;
+            return conferma ? vcl::IDOK : vcl::IDCANCEL;
+        },
+        "input");
+}
+
+double Giorno(int anno, int mese, int giorno)
+{
+    vornbase::clsDateTime data;
+    data.SetParts(anno, mese, giorno);
+    return condavero::TestoInData(data, false).Val;
+}
+
+std::string Data(int anno, int mese, int giorno)
+{
+    return sqlEngine->SqlDate(db::TDateTime{Giorno(anno, mese, giorno)}, false);
+}
+
+double DataCampo(db::TDataSet* dataSet, const char* campo)
+{
+    return dataSet->FieldByName(campo)->AsDateTime().Val;
+}
+
+class RegoleTest : public ArchivioTest {
+protected:
+    // Condominium 1 (year 2 of 2024, account 3) and condominium 4 (year 5, account 6), the first made current.
+    void Archivio(const std::vector<std::string>& righe = {})
+    {
+        PreparaArchivio([&righe](db::TADOConnection& c) {
+            for (const char* sql : {
+                     "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
+                     "insert into Condomini(idCondominio,Nome) values(4,'Secondo')",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+                     "values(2,1,'Esercizio A','2024-01-01','2024-12-31')",
+                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+                     "values(5,4,'Esercizio B','2024-01-01','2024-12-31')",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                     "values(3,1,2,'Ordinaria A',1)",
+                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) "
+                     "values(6,4,5,'Ordinaria B',1)",
+                 })
+                c.Execute(sql);
+            for (const std::string& sql : righe)
+                c.Execute(sql);
+        });
+        Start();
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    }
+};
+
+TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
+{
+    Archivio({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(21,2,'Acqua','L')",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(22,2,'Personali','E')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'ROSSI MARIO')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'ROSSI MARIO')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(52,1,'VERDI ANNA')",
+              "insert into Gruppi(idGruppo,idCondominio,Nome) values(40,1,'Fabbricato')",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(41,1,40,'Scala B')"});
+    for (int i = 1; i <= 12; ++i)
+        Exec("insert into Unita(idCondominio,Interno,Ordine) values(1,'" + std::to_string(i) + "'," +
+             std::to_string(i) + ")");
+
+    db::TDataSet* persone = damCondominio->tblPersone;
+    persone->Open();
+    persone->Append();
+    SetFieldAsString(persone, "Nominativo", "BIANCHI LUCA");
+    SetFieldAsString(persone, "CodiceFreccia", "12AB-3");
+    persone->Post();
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where Nominativo='BIANCHI LUCA'"), "12AB3000000");
+
+    ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=50"), "ROSSIMARIOX");
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=51"), "ROSSIMARIO2");
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where Nominativo='BIANCHI LUCA'"), "12AB3000000");
+
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    unita->Append();
+    EXPECT_EQ(Utf8(GetFieldAsString(unita, "Interno")), "13");
+    unita->Post();
+    const int nuova = GetFieldAsInt(unita, "idUnita");
+    ASSERT_NE(nuova, 0);
+    // One row per thousandths or readings table and kind: the personal table has none.
+    EXPECT_EQ(Int("select count(*) from Letture where idUnita=" + std::to_string(nuova)), 4);
+
+    db::TDataSet* subentri = damCondominio->FindComponent<db::TADOTable>("tblSubentri");
+    subentri->Open();
+    subentri->Append();
+    SetFieldAsInt(subentri, "idProprietario", 50);
+    SetFieldAsInt(subentri, "idAffittuario", 50);
+    subentri->Post();
+    const int primo = GetFieldAsInt(subentri, "idSubentro");
+    EXPECT_EQ(Text("select idAffittuario from Subentri where idSubentro=" + std::to_string(primo)), "<null>");
+    subentri->Append();
+    SetFieldAsDateTime(subentri, "UniDal", Giorno(2024, 3, 1));
+    SetFieldAsInt(subentri, "idProprietario", 52);
+    subentri->Post();
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=" + std::to_string(primo) +
+                  " and UniAl=" + Data(2024, 2, 29)),
+              1);
+    EXPECT_EQ(Int("select idProprietarioUni from Unita where idUnita=" + std::to_string(nuova)), 52);
+    EXPECT_EQ(Text("select Sigla from Unita where idUnita=" + std::to_string(nuova)), "13:VERDI ANNA");
+
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idPersona) values(2,3,1,1,0,1,51)");
+    persone->Close();
+    persone->Open();
+    ASSERT_TRUE(LocateId(persone, "idPersona", 51));
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(persone->Delete(), std::runtime_error);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Non puoi cancellare 'ROSSI MARIO', perché ha 1 Movimenti personali intestati!");
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=51"), 1);
+
+    db::TDataSet* gruppi = damCondominio->tblGruppi;
+    gruppi->Open();
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 41));
+    EXPECT_EQ(Utf8(GetFieldAsString(gruppi, "calPath")), "Scala B [Fabbricato]");
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 40));
+    EXPECT_EQ(Utf8(GetFieldAsString(gruppi, "calPath")), "Fabbricato");
+}
+
+TEST_P(RegoleTest, MetersFollowTheReadingTypesOnce)
+{
+    Archivio({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(20,2,'Acqua','L',1)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Gas','L',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,bIgnoraSubentro) "
+              "values(60,30,50,'2024-01-01',0)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,bIgnoraSubentro) "
+              "values(61,30,50,'2024-06-01',1)",
+              "insert into Letture(idEsercizio,idTabella,idUnita,Tipo) values(2,20,30,3)",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) values(2,3,0,7,0,1)"});
+    EXPECT_EQ(MaxTipoLetture(), 3);
+    AggiornaContatoriCondominio(1);
+    EXPECT_EQ(Int("select count(*) from Contatori where idSubentro=60 and idTabella=20"), 4);
+    EXPECT_EQ(Int("select count(*) from Contatori where idSubentro=60 and idTabella=21"), 4);
+    EXPECT_EQ(Int("select count(*) from Contatori where idSubentro=61"), 0);
+    EXPECT_EQ(Text("select Valore from ContatoriGestione where idGestione=3 and Contatore='M0'"), "7");
+    EXPECT_EQ(Int("select count(*) from ContatoriGestione where idGestione=3 and Contatore='M1'"), 0);
+    const long long riga =
+        Int("select idContatoreGestione from ContatoriGestione where idGestione=3 and Contatore='M0'");
+    Exec("update ContatoriGestione set Valore=9 where idGestione=3 and Contatore='M0'");
+    AggiornaContatoriCondominio(1);
+    EXPECT_EQ(Int("select count(*) from Contatori"), 8);
+    // The counter's row stays, brought back to the highest number.
+    EXPECT_EQ(Int("select idContatoreGestione from ContatoriGestione where idGestione=3 and Contatore='M0'"), riga);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M0'"), 7);
+    Exec("update Contatori set Contatore=5 where idSubentro=60 and idTabella=20 and Tipo=1");
+    CancellaContatoriAZero(20, 1);
+    CancellaContatoriAZero(21, 1);
+    EXPECT_EQ(Int("select count(*) from Contatori where Tipo=1"), 1);
+}
+
+// The entry counters come to the highest number on the row they keep: the recalculation only raises them, so a
+// number handed out meanwhile is never given again; the renumbering sets them to the highest number.
+TEST_P(RegoleTest, UnitsWithoutAReadingOfAKindGetOneInEachTableOfTheYear)
+{
+    std::vector<std::string> archivio = {
+        "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(80,2,'Acqua','L')",
+        "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(81,2,'Proprieta','M')"};
+    // More units than one slice of ids, so that every slice is read apart.
+    std::vector<int> unita;
+    for (int u = 30; u < 90; ++u) {
+        archivio.push_back("insert into Unita(idUnita,idCondominio,Interno,Ordine) values(" + std::to_string(u) +
+                           ",1,'" + std::to_string(u) + "'," + std::to_string(u) + ")");
+        unita.push_back(u);
+    }
+    // A reading of kind 0 already: the unit takes none of that kind, in no table.
+    archivio.push_back("insert into Letture(idEsercizio,idTabella,idUnita,Tipo) values(2,80,30,0)");
+    Archivio(archivio);
+    const auto conta = [this](int u, int tipo) {
+        return Int("select count(*) from Letture where idTabella in(80,81) and idUnita=" + std::to_string(u) +
+                   " and Tipo=" + std::to_string(tipo));
+    };
+    for (int volta = 0; volta < 2; ++volta) {
+        ASSERT_TRUE(Gestione.AggiornaLettureUnita(unita, 0, 1));
+        const struct {
+            int Unita;
+            int Tipo;
+            int Righe;
+        } casi[] = {{30, 0, 1}, {30, 1, 2}, {31, 0, 2}, {31, 1, 2}, {89, 0, 2}, {89, 1, 2}};
+        for (const auto& caso : casi)
+            EXPECT_EQ(conta(caso.Unita, caso.Tipo), caso.Righe)
+                << "unita " << caso.Unita << " tipo " << caso.Tipo << " volta " << volta;
+        EXPECT_EQ(Int("select count(*) from Letture where idTabella in(80,81)"), 60 * 4 - 1);
+    }
+}
+
+TEST_P(RegoleTest, EntryCountersComeToTheHighestNumberOnTheirOwnRow)
+{
+    struct Caso {
+        long long Valore;
+        bool SoloInAumento;
+        long long Atteso;
+    };
+    for (const Caso& caso : {Caso{10, true, 10}, Caso{3, true, 7}, Caso{10, false, 7}, Caso{3, false, 7}}) {
+        Archivio({"insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) values(2,3,1,7,0,1)",
+                  "insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(1,2,3,"
+                  "'M1'," + std::to_string(caso.Valore) + ")"});
+        const std::string contatore = " from ContatoriGestione where idGestione=3 and Contatore=";
+        const long long riga = Int("select idContatoreGestione" + contatore + "'M1'");
+        Gestione.AllineaContatoriMovimenti(caso.SoloInAumento);
+        EXPECT_EQ(Int("select Valore" + contatore + "'M1'"), caso.Atteso) << caso.Valore << caso.SoloInAumento;
+        EXPECT_EQ(Int("select idContatoreGestione" + contatore + "'M1'"), riga);
+        EXPECT_EQ(Int("select count(*)" + contatore + "'M1'"), 1);
+        // A type without entries gets its row at 0: its first number is 1.
+        EXPECT_EQ(Int("select Valore" + contatore + "'M0'"), 0);
+        EXPECT_EQ(Gestione.ProssimoNumeroMovimento(0, 0, 0, 0), 1);
+        EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), caso.Atteso + 1);
+        Stop();
+    }
+}
+
+TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
+{
+    Archivio({"insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',2)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,1,'2',1)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(70,2,'A','U','P')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(71,2,'B','U','P')",
+              "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore) values(71,70,1)"});
+    db::TDataSet* tabelle = damEsercizio->tblTabelle;
+    tabelle->Open();
+    tabelle->Append();
+    SetFieldAsString(tabelle, "Nome", "Generale");
+    tabelle->Post();
+    const int tabella = GetFieldAsInt(tabelle, "idTabella");
+    ASSERT_NE(tabella, 0);
+    EXPECT_EQ(Int("select Somma from Tabelle where idTabella=" + std::to_string(tabella)), 1000);
+    EXPECT_EQ(Int("select count(*) from Letture where idTabella=" + std::to_string(tabella)), 4);
+    EXPECT_EQ(Int("select count(*) from Capitoli where idTabella=" + std::to_string(tabella)), 0);
+    tabelle->Edit();
+    SetFieldAsString(tabelle, "Tipo", "E");
+    tabelle->Post();
+    EXPECT_EQ(Int("select Somma from Tabelle where idTabella=" + std::to_string(tabella)), 0);
+    EXPECT_EQ(Int("select count(*) from Letture where idTabella=" + std::to_string(tabella)), 0);
+    EXPECT_EQ(Text("select Nome from Capitoli where idTabella=" + std::to_string(tabella)), "Spese personali");
+    EXPECT_EQ(Text("select Tipo from Capitoli where idTabella=" + std::to_string(tabella)), "U");
+    tabelle->Edit();
+    SetFieldAsString(tabelle, "Nome", "Personali");
+    tabelle->Post();
+    EXPECT_EQ(Int("select count(*) from Capitoli where idTabella=" + std::to_string(tabella)), 1);
+
+    // A fixed table: the budget share of a unit becomes its actual share too.
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,LetturaFissa) values(20,2,'Scale','M',1)");
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,LetturaFissa) values(21,2,'Ascensore','M',0)");
+    for (int t : {20, 21})
+        for (int k : {0, 1})
+            for (const auto& [u, o] : {std::pair{30, 9}, std::pair{31, 9}})
+                Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Ordine,Lettura) values(2," +
+                     std::to_string(t) + "," + std::to_string(u) + "," + std::to_string(k) + "," + std::to_string(o) +
+                     ",0)");
+    tabelle->Close();
+    tabelle->Open();
+    ASSERT_TRUE(LocateId(tabelle, "idTabella", 20));
+    db::TDataSet* letture = damEsercizio->tblLetture;
+    letture->SetFiltered(false);
+    letture->Open();
+    ASSERT_TRUE(letture->Locate("idUnita;Tipo", {db::Value(30), db::Value(0)}));
+    letture->Edit();
+    SetFieldAsInt(letture, "Lettura", 125);
+    letture->Post();
+    EXPECT_EQ(Int("select Lettura from Letture where idTabella=20 and idUnita=30 and Tipo=1"), 125);
+
+    EXPECT_EQ(RiordinaLetture(1, 2, 21, -1), 1);
+    EXPECT_EQ(Int("select Ordine from Letture where idTabella=21 and idUnita=30 and Tipo=0"), 2);
+    EXPECT_EQ(Int("select Ordine from Letture where idTabella=21 and idUnita=31 and Tipo=1"), 1);
+    EXPECT_EQ(Int("select Ordine from Letture where idTabella=20 and idUnita=30 and Tipo=0"), 9);
+
+    db::TDataSet* periodi = damEsercizio->FindComponent<db::TADOTable>("tblPeriodi");
+    ASSERT_TRUE(LocateId(tabelle, "idTabella", 20));
+    periodi->Open();
+    periodi->Append();
+    SetFieldAsDateTime(periodi, "Dal", Giorno(2024, 1, 1));
+    SetFieldAsDateTime(periodi, "Al", Giorno(2024, 1, 31));
+    EXPECT_EQ(GetFieldAsInt(periodi, "Valore"), 31);
+    // An end before the start is refused at the field: the end stays as it was.
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(SetFieldAsDateTime(periodi, "Al", Giorno(2023, 12, 31)), std::runtime_error);
+    EXPECT_EQ(Messaggi.back(), "Date non valide");
+    EXPECT_DOUBLE_EQ(DataCampo(periodi, "Al"), Giorno(2024, 1, 31));
+    periodi->Post();
+    EXPECT_EQ(Int("select Valore from Periodi where idTabella=20"), 31);
+
+    db::TDataSet* capitoli = damEsercizio->tblCapitoli;
+    capitoli->Open();
+    ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 70));
+    db::TDataSet* derivati = damEsercizio->FindComponent<db::TADOTable>("tblCapitoliDerivati");
+    derivati->Open();
+    derivati->Append();
+    SetFieldAsInt(derivati, "IdDerivato", 71);
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(derivati->Post(), db::EAbort);
+    EXPECT_EQ(Messaggi.back(), "Non puoi suddividere su questo Capitolo!\n\n(ricorsione infinita)");
+    EXPECT_EQ(derivati->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Int("select count(*) from CapitoliDerivati where idCapitolo=70"), 0);
+}
+
+TEST_P(RegoleTest, ChaptersTakeTheirDefaultsTypesSharesAndOrder)
+{
+    Archivio({"insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(40,1,'Condominio',1)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,idTabella) values(70,2,'Uno','U',5,20)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,idTabella) values(71,2,'Due','U',1,20)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,idTabella) values(72,2,'Tre','U',1,20)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,idTabella) values(73,2,'Quattro','U',2,20)",
+              "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore) values(73,70,1)",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idCapitolo) "
+              "values(2,3,1,1,0,1,72)"});
+    db::TDataSet* capitoli = damEsercizio->tblCapitoli;
+    capitoli->Open();
+    capitoli->Append();
+    EXPECT_EQ(GetFieldAsInt(capitoli, "Ordine"), 6);
+    EXPECT_EQ(GetFieldAsInt(capitoli, "idGruppo"), 40);
+    SetFieldAsInt(capitoli, "idTabella", 20);
+    Digita(QString(), false);
+    capitoli->Post();
+    const int nuovo = GetFieldAsInt(capitoli, "idCapitolo");
+    EXPECT_EQ(Text("select Nome from Capitoli where idCapitolo=" + std::to_string(nuovo)), "Capitolo #5");
+
+    ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 73));
+    capitoli->Edit();
+    SetFieldAsString(capitoli, "Competenza", "O");
+    capitoli->Post();
+    EXPECT_EQ(Text("select Tipo from Capitoli where idCapitolo=73"), "D");
+    EXPECT_EQ(Text("select Competenza from Capitoli where idCapitolo=73"), "O");
+    EXPECT_EQ(Int("select ValPro+ValAff+ValUsu from Capitoli where idCapitolo=73"), 0);
+    EXPECT_EQ(Text("select idGruppo from Capitoli where idCapitolo=73"), "<null>");
+
+    capitoli->Append();
+    SetFieldAsString(capitoli, "Nome", "Mastro");
+    SetFieldAsString(capitoli, "Tipo", "C");
+    capitoli->Post();
+    const int mastro = GetFieldAsInt(capitoli, "idCapitolo");
+    const std::string dove = " from Capitoli where idCapitolo=" + std::to_string(mastro);
+    EXPECT_EQ(Text("select Competenza" + dove), "P");
+    EXPECT_EQ(Int("select ValPro" + dove), 1);
+    EXPECT_EQ(Int("select ValAff+ValUsu" + dove), 0);
+    EXPECT_EQ(Text("select idGruppo" + dove), "<null>");
+
+    for (int risposte : {1, 2}) {
+        ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 72));
+        Rispondi(risposte == 1 ? vcl::IDNO : vcl::IDYES);
+        if (risposte == 2)
+            Rispondi(vcl::IDNO);
+        EXPECT_THROW(capitoli->Delete(), std::runtime_error);
+        EXPECT_EQ(Int("select count(*) from Capitoli where idCapitolo=72"), 1);
+        EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=72"), 1);
+    }
+
+    EXPECT_EQ(CreaCapitoliTabellaPersonale('M', 20), 0);
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(21,2,'Versamenti','R')");
+    EXPECT_NE(CreaCapitoliTabellaPersonale('R', 21), 0);
+    EXPECT_EQ(Text("select Nome from Capitoli where idTabella=21 and Tipo='R'"), "Versamento Rate");
+    EXPECT_EQ(Text("select Nome from Capitoli where idTabella=21 and Tipo='V'"), "Versamento Unico Rate");
+    EXPECT_EQ(Int("select count(*) from Capitoli where idTabella=21"), 2);
+
+    Exec("update Capitoli set Ordine=1");
+    RiordinaCapitoli(2);
+    // Equal paths and order: by name, then by id.
+    EXPECT_EQ(Int("select Ordine from Capitoli where idCapitolo=" + std::to_string(nuovo)), 1);
+    EXPECT_EQ(Int("select Ordine from Capitoli where idCapitolo=71"), 2);
+}
+
+TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
+{
+    Archivio({"insert into Rate(idRata,idGestione,Data,NumeroRata) values(80,3,'2024-03-31',1)",
+              "insert into Rate(idRata,idGestione,Data,NumeroRata) values(81,3,'2024-01-31',1)",
+              "insert into Rate(idRata,idGestione,Data,NumeroRata) values(82,3,'2024-06-30',1)",
+              "insert into Rate(idRata,idGestione,Data,NumeroRata) values(83,6,'2024-05-31',9)",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(60,30,50,'2024-01-01')",
+              "insert into Mav(idMav,idGestione,Descrizione) values(90,3,'Flusso')",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idRigaMAV) "
+              "values(95,2,3,1,1,0,1,91)",
+              "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona,idMovimento) values(91,90,3,50,95)",
+              "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona) values(92,90,3,50)"});
+    RiordinaRate(0);
+    EXPECT_EQ(Int("select NumeroRata from Rate where idRata=80"), 2);
+    EXPECT_EQ(Int("select NumeroRata from Rate where idRata=81"), 1);
+    EXPECT_EQ(Int("select NumeroRata from Rate where idRata=82"), 3);
+    EXPECT_EQ(Int("select NumeroRata from Rate where idRata=83"), 1);
+
+    Exec("delete from Rate where idRata in(80,82)");
+    db::TDataSet* rate = damEsercizio->FindComponent<db::TADOTable>("tblRate");
+    rate->Open();
+    rate->Append();
+    EXPECT_EQ(Int("select count(*) from Rate where idGestione=3"), 1);
+    EXPECT_DOUBLE_EQ(DataCampo(rate, "Data"), Giorno(2024, 2, 29));
+    EXPECT_EQ(GetFieldAsInt(rate, "NumeroRata"), 2);
+    rate->Cancel();
+
+    db::TDataSet* totali = damEsercizio->FindComponent<db::TADOTable>("tblRateTotali");
+    totali->Open();
+    totali->Append();
+    SetFieldAsInt(totali, "idPersona", 50);
+    SetFieldAsInt(totali, "idRata", 81);
+    SetFieldAsInt(totali, "idUnita", 30);
+    SetFieldAsCurrency(totali, "ImportoPreventivo", db::Currency::FromScaled(-1000000));
+    SetFieldAsCurrency(totali, "ImportoSaldi", db::Currency::FromScaled(-200000));
+    totali->Post();
+    EXPECT_EQ(Int("select Rata from RateTotali where idRata=81"), 120);
+
+    db::TDataSet* mav = damEsercizio->FindComponent<db::TADOTable>("tblMAV");
+    mav->Open();
+    db::TDataSet* righe = damEsercizio->FindComponent<db::TADOTable>("tblRigheMAV");
+    righe->Open();
+    ASSERT_TRUE(LocateId(righe, "idRigaMav", 91));
+    righe->Edit();
+    SetFieldAsInt(righe, "idPersona", 0);
+    EXPECT_THROW(righe->Post(), std::runtime_error);
+    ASSERT_TRUE(LocateId(righe, "idRigaMav", 91));
+    righe->Delete();
+    EXPECT_EQ(Text("select idRigaMAV from Movimenti where idMovimento=95"), "<null>");
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=95"), 1);
+}
+
+TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta,CF) values(100,'Vecchia','RSSMRA80A01H501U')",
+              "insert into Fornitori(idFornitore,Ditta,CF) values(101,'Nuova','RSSMRA80A01H501U')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,100)",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(4,100)",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(4,101)",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idFornitore) "
+              "values(2,3,1,1,0,1,100)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo) values(70,2,'Pulizie','U')",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) "
+              "values(96,2,3,1,2,0,1)",
+              "insert into FattureElettroniche(idFatturaElettronica,idCondominio,idEsercizio,idGestione,idCapitolo,"
+              "idFornitore) values(110,1,2,3,70,100)",
+              "insert into FattureElettroniche(idFatturaElettronica,idCondominio,idEsercizio,idGestione,idCapitolo) "
+              "values(111,4,2,3,70)",
+              "insert into Mav(idMav,idGestione,Descrizione) values(90,3,'Flusso')",
+              "insert into RigheMav(idMav,idGestione,idPersona) values(90,3,50)",
+              "insert into RigheMav(idMav,idGestione,idPersona) values(90,3,50)",
+              "insert into RigheMav(idMav,idGestione,idPersona) values(90,3,51)",
+              "insert into Fascicoli(idFascicolo,Descrizione,Tipo) values(120,'Invio','E')"});
+
+    db::TDataSet* tipi = damCondavero->FindComponent<db::TADOTable>("tblTipoFornitori");
+    tipi->Open();
+    tipi->Append();
+    SetFieldAsString(tipi, "Tipo", "Professionista");
+    SetFieldAsString(tipi, "CodiceTributo", "1020");
+    tipi->Post();
+    EXPECT_EQ(Int("select Limite from TipoFornitori where Tipo='Professionista'"), 500);
+
+    db::TDataSet* fascicoli = damCondavero->FindComponent<db::TADOTable>("tblFascicoli");
+    fascicoli->Open();
+    ASSERT_TRUE(LocateId(fascicoli, "idFascicolo", 120));
+    fascicoli->Edit();
+    SetFieldAsInt(fascicoli, "SpedOra", 2359);
+    for (int ora : {2360, 1260}) {
+        RispondiMessaggio(Messaggi);
+        EXPECT_THROW(SetFieldAsInt(fascicoli, "SpedOra", ora), std::runtime_error) << ora;
+        EXPECT_EQ(GetFieldAsInt(fascicoli, "SpedOra"), 2359);
+    }
+    fascicoli->Cancel();
+
+    db::TDataSet* contenuti = damCondavero->FindComponent<db::TADOTable>("tblContenutiFascicolo");
+    contenuti->Open();
+    for (int volta = 0; volta < 2; ++volta) {
+        contenuti->Append();
+        SetFieldAsString(contenuti, "Formato", "M");
+        SetFieldAsInt(contenuti, "idMAV", 90);
+        contenuti->Post();
+    }
+    EXPECT_EQ(Int("select count(*) from DestinatariFascicolo where idFascicolo=120"), 2);
+    EXPECT_EQ(Int("select count(distinct idPersona) from DestinatariFascicolo where idFascicolo=120"), 2);
+
+    db::TDataSet* flussi = damCondavero->FindComponent<db::TADOTable>("tblFlussi");
+    flussi->Open();
+    flussi->Append();
+    vornbase::clsDateTime oggi;
+    oggi.SetNow();
+    const int anno = oggi.GetYear() - 1;
+    EXPECT_DOUBLE_EQ(DataCampo(flussi, "Dal"), Giorno(anno, 1, 1));
+    EXPECT_DOUBLE_EQ(DataCampo(flussi, "Al"), Giorno(anno, 12, 31));
+    flussi->Cancel();
+
+    db::TDataSet* celle = damCondavero->FindComponent<db::TADOTable>("tblCelleModulo");
+    db::TDataSet* moduli = damCondavero->FindComponent<db::TADOTable>("tblModuli");
+    moduli->Open();
+    moduli->Append();
+    SetFieldAsString(moduli, "Nome", "Prova");
+    // A line typed with LF or with the old CR pair is stored the same way.
+    moduli->FieldByName("Configurazione")->SetText("pagina=A4\ncopie=2\n\rmargine=5");
+    moduli->Post();
+    EXPECT_EQ(Text("select Configurazione from Moduli where Nome='Prova'"), "pagina=A4\tcopie=2\tmargine=5");
+    for (bool mostrato : {true, false}) {
+        const db::TField* configurazione = moduli->FieldByName("Configurazione");
+        EXPECT_EQ(mostrato ? configurazione->DisplayText() : configurazione->EditText(), "pagina=A4\ncopie=2\nmargine=5");
+    }
+    celle->Open();
+    celle->Append();
+    SetFieldAsString(celle, "Testo", "A\r\nB");
+    celle->Post();
+    EXPECT_EQ(Text("select Testo from CelleModulo"), "A\nB");
+    EXPECT_EQ(Int("select W from CelleModulo"), 100);
+
+    for (int volta = 0; volta < 2; ++volta) {
+        RispondiMessaggio(Messaggi);
+        EXPECT_EQ(AggiungiFornitoreCondominio(101, 1), 1);
+        EXPECT_EQ(Messaggi.back(), "Fatto!");
+    }
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idCondominio=1 and idFornitore=101"), 1);
+    // Without a condominium the user ticks them: a cancel links nothing, each ticked one is linked once.
+    Exec("delete from FornitoriCondominio where idFornitore=101");
+    SpuntaTutte(false);
+    RispondiMessaggio(Messaggi);
+    EXPECT_EQ(AggiungiFornitoreCondominio(101, 0), 1);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101"), 0);
+    RispondiMessaggio(Messaggi);
+    EXPECT_EQ(AggiungiFornitoreCondominio(101, 1), 1);
+    SpuntaTutte(true);
+    RispondiMessaggio(Messaggi);
+    EXPECT_EQ(AggiungiFornitoreCondominio(101, 0), 1);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101 and idCondominio=1"), 1);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101 and idCondominio=4"), 1);
+
+    // The deleted supplier's references move to the replacement; no link of it is left behind.
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    fornitori->Close();
+    fornitori->Open();
+    ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
+    // One question, the replacement picked among every supplier, one confirmation.
+    Rispondi(vcl::IDYES);
+    Scegli(0);
+    Rispondi(vcl::IDYES);
+    fornitori->Delete();
+    EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100"), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idFornitore=101"), 1);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=100"), 0);
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101"), 2);
+    EXPECT_EQ(Int("select idFornitore from FattureElettroniche where idFatturaElettronica=110"), 101);
+
+    db::TDataSet* fatture = damCondavero->FindComponent<db::TADOTable>("tblFattureElettroniche");
+    fatture->Open();
+    ASSERT_TRUE(LocateId(fatture, "idFatturaElettronica", 110));
+    fatture->Edit();
+    SetFieldAsInt(fatture, "idMovimento", 96);
+    for (const char* campo : {"idCondominio", "idFornitore", "idEsercizio", "idGestione", "idCapitolo"})
+        EXPECT_THROW(SetFieldAsInt(fatture, campo, 4), std::runtime_error) << campo;
+    SetFieldAsString(fatture, "Numero", "12");
+    fatture->Post();
+    EXPECT_EQ(Int("select idMovimento from FattureElettroniche where idFatturaElettronica=110"), 96);
+    // A year that is not the condominium's is no link: it goes, and the links below it with it.
+    ASSERT_TRUE(LocateId(fatture, "idFatturaElettronica", 111));
+    fatture->Edit();
+    fatture->Post();
+    EXPECT_EQ(Text("select idEsercizio from FattureElettroniche where idFatturaElettronica=111"), "<null>");
+    EXPECT_EQ(Text("select idCapitolo from FattureElettroniche where idFatturaElettronica=111"), "<null>");
+}
+
+TEST_P(RegoleTest, ASupplierPostedWithMunicipalityCodesReadsTheirNamesAndProvinces)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta,CF,Comune2,Provincia2) "
+              "values(100,'Studio Aquilano','RSSMRA80A01H501U','Vecchio','VV')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,100)"});
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    fornitori->Close();
+    fornitori->Open();
+    ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
+    fornitori->Edit();
+    SetFieldAsString(fornitori, "CodiceComune1", "A345");
+    SetFieldAsString(fornitori, "CodiceComune2", "Z999");
+    fornitori->Post();
+    EXPECT_EQ(Text("select Comune1 from Fornitori where idFornitore=100"), "L'AQUILA");
+    EXPECT_EQ(Text("select Provincia1 from Fornitori where idFornitore=100"), "AQ");
+    for (const char* campo : {"Comune2", "Provincia2"}) {
+        const std::string letto = Text(std::string("select ") + campo + " from Fornitori where idFornitore=100");
+        EXPECT_TRUE(letto.empty() || letto == "<null>") << campo << " " << letto;
+    }
+}
+
+TEST_P(RegoleTest, APostAndAllItsRulesWriteAreOneUnitOfWork)
+{
+    Archivio({"insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')"});
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    // The rules after the post write the readings rows, then fail.
+    const auto regola = unita->AfterPost;
+    unita->AfterPost = [regola](db::TDataSet* ds) {
+        regola(ds);
+        throw db::EDatabaseError("guasto simulato");
+    };
+    unita->Append();
+    SetFieldAsString(unita, "Interno", "2");
+    EXPECT_THROW(unita->Post(), db::EDatabaseError);
+    EXPECT_EQ(unita->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(Utf8(GetFieldAsString(unita, "Interno")), "2");
+    EXPECT_EQ(Int("select count(*) from Unita"), 1);
+    EXPECT_EQ(Int("select count(*) from Letture"), 0);
+    EXPECT_EQ(unita->RecordCount(), 1);
+    // Rules that read the rows again before failing: the rows are read once more after the undo.
+    unita->AfterPost = [](db::TDataSet* ds) {
+        RefreshDataSet(ds);
+        throw db::EDatabaseError("guasto simulato");
+    };
+    EXPECT_THROW(unita->Post(), db::EDatabaseError);
+    EXPECT_EQ(unita->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(Utf8(GetFieldAsString(unita, "Interno")), "2");
+    EXPECT_EQ(Int("select count(*) from Unita"), 1);
+    EXPECT_EQ(unita->RecordCount(), 1);
+    unita->AfterPost = regola;
+    unita->Post();
+    EXPECT_EQ(Int("select count(*) from Unita"), 2);
+    EXPECT_EQ(Int("select count(*) from Letture"), 2);
+    EXPECT_EQ(unita->RecordCount(), 2);
+
+    // The same for a change and for a deletion.
+    ASSERT_TRUE(LocateId(unita, "idUnita", 30));
+    unita->AfterPost = [](db::TDataSet*) {
+        EXPECT_EQ(DbExecute("delete from Letture"), 1);
+        throw db::EDatabaseError("guasto simulato");
+    };
+    unita->Edit();
+    SetFieldAsString(unita, "Interno", "1B");
+    EXPECT_THROW(unita->Post(), db::EDatabaseError);
+    EXPECT_EQ(unita->State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(Text("select Interno from Unita where idUnita=30"), "1");
+    EXPECT_EQ(Int("select count(*) from Letture"), 2);
+    unita->Cancel();
+    EXPECT_EQ(Utf8(GetFieldAsString(unita, "Interno")), "1");
+    unita->AfterDelete = [](db::TDataSet*) { throw db::EDatabaseError("guasto simulato"); };
+    const int righe = unita->RecordCount();
+    EXPECT_THROW(unita->Delete(), db::EDatabaseError);
+    EXPECT_EQ(unita->RecordCount(), righe);
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=30"), 1);
+    EXPECT_EQ(GetFieldAsInt(unita, "idUnita"), 30);
+}
+
+TEST_P(RegoleTest, CascadesHappenWholeOrNotAtAll)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) "
+              "values(95,2,3,1,1,0,1)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idMovimentoBase) "
+              "values(96,2,3,1,1,1,1,95)",
+              "insert into Rate(idRata,idGestione,Data,NumeroRata) values(80,3,'2024-03-31',1)",
+              "insert into RateTotali(idRata,idGestione,idMovimento) values(80,3,95)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome) values(40,1,'A')",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(41,1,40,'B')",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(42,1,41,'C')",
+              "insert into GruppiUnita(idGruppo,idUnita) values(42,30)"});
+    Exec("drop table Solleciti");
+    EXPECT_FALSE(CancellaDatiGestione(3));
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 2);
+    EXPECT_EQ(Int("select count(*) from Rate"), 1);
+    EXPECT_EQ(Int("select idMovimento from RateTotali"), 95);
+    EXPECT_FALSE(CancellaDatiGestione(0));
+
+    // A group that is its own ancestor does not make the walk go round for ever.
+    Exec("update Gruppi set idBase=42 where idGruppo=40");
+    EXPECT_TRUE(CancellaSottogruppi(40));
+    EXPECT_EQ(Int("select count(*) from Gruppi"), 1);
+    EXPECT_EQ(Int("select count(*) from GruppiUnita"), 0);
+    EXPECT_TRUE(CancellaSottogruppi(0));
+}
+
+TEST_P(RegoleTest, TheMainGroupsTreeStaysInsideItsCondominium)
+{
+    Archivio({"insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,bPrincipale) values(40,1,'Condominio',1,1)",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine) values(41,1,40,'Scala A',1)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine) values(43,1,'Box',2)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,bPrincipale) values(44,4,'Altro',1,1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,4,'1',1)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(41,30)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(44,31)"});
+    // Eleven root groups: the eleventh root's path begins with the second root's path and a digit.
+    for (int i = 0; i < 10; ++i)
+        Exec("insert into Gruppi(idCondominio,Nome,Ordine) values(1,'Vuoto" + std::to_string(i) + "'," +
+             std::to_string(3 + i) + ")");
+    EXPECT_EQ(AggiornaGruppi(1), 1);
+    EXPECT_EQ(Int("select idGruppoUni from Unita where idUnita=30"), 41);
+    EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=30"), 2);
+    EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=30 and idGruppoExp in(40,41)"), 2);
+    EXPECT_EQ(Int("select count(*) from Gruppi where bDerivatoPrincipale=1 and idCondominio=1"), 2);
+    EXPECT_EQ(AggiornaGruppi(0), 1);
+    EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=31"), 1);
+    EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=30"), 2);
+}
+
+TEST_P(RegoleTest, ExpandedGroupsGoInByGroupAndUnitWhateverTheReadingOrder)
+{
+    Archivio({"insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,bPrincipale) values(40,1,'Condominio',1,1)",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine) values(41,1,40,'Scala A',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(32,1,'2',2)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(33,1,'3',3)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(41,33)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(41,30)",
+              "insert into GruppiUnita(idGruppo,idUnita) values(41,32)",
+              "create index idxProvaGruppiUnita on GruppiUnita(idUnita)"});
+    ASSERT_EQ(AggiornaGruppi(1), 1);
+    std::unique_ptr<db::TDataSet> righe(
+        DbQuery("select idGruppoExp,idUnita from GruppiUnitaExp order by idGruppiUnitaExp", true));
+    ASSERT_NE(righe, nullptr);
+    std::vector<std::pair<int, int>> lette;
+    for (; !righe->Eof(); righe->Next())
+        lette.emplace_back(GetFieldAsInt(righe.get(), "idGruppoExp"), GetFieldAsInt(righe.get(), "idUnita"));
+    const std::vector<std::pair<int, int>> attese = {{40, 30}, {40, 32}, {40, 33}, {41, 30}, {41, 32}, {41, 33}};
+    EXPECT_EQ(lette, attese);
+}
+
+TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Verdi')"});
+    db::TDataSet* eccezioni = damEsercizio->FindComponent<db::TADOTable>("tblEccezioni");
+    eccezioni->Open();
+    eccezioni->Append();
+    EXPECT_EQ(GetFieldAsInt(eccezioni, "ProPro"), 1);
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(eccezioni->Post(), std::runtime_error);
+    EXPECT_EQ(Messaggi.back(), "Devi indicare il Subentro!");
+    eccezioni->Cancel();
+    EXPECT_EQ(Int("select count(*) from Eccezioni"), 0);
+
+    db::TDataSet* esenzioni = damEsercizio->FindComponent<db::TADOTable>("tblEsenzioniRiparto");
+    esenzioni->Open();
+    esenzioni->Append();
+    EXPECT_EQ(GetFieldAsInt(esenzioni, "EszQuota"), 100);
+    Scegli(-1);
+    EXPECT_THROW(esenzioni->Post(), std::runtime_error);
+    Scegli(1);
+    esenzioni->Post();
+    EXPECT_EQ(Int("select idPersona from EsenzioniRiparto"), 51);
+}
+
+TEST(RegoleNomiTest, LabelsAndTypeLetters)
+{
+    const struct {
+        std::string Interno;
+        std::string Proprietario;
+        std::string Affittuario;
+        std::string Usufruttuario;
+        std::string Sigla;
+    } casi[] = {
+        {"5", "A", "", "B", "5:A:B"},
+        {"5", "A", "C", "", "5:A/C"},
+        {"5", "A", "C", "B", "5:A:B/C"},
+        {"7", std::string(70, 'x'), "", "", "7:" + std::string(58, 'x')},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(ComponiSiglaUnita(caso.Interno, caso.Proprietario, caso.Affittuario, caso.Usufruttuario), caso.Sigla);
+    EXPECT_TRUE(TipoTabellaPersonale('s'));
+    EXPECT_FALSE(TipoTabellaPersonale('M'));
+    EXPECT_FALSE(TipoTabellaPersonale(0));
+    EXPECT_TRUE(TipoTabellaRipartizione('E'));
+    EXPECT_FALSE(TipoTabellaRipartizione('S'));
+    EXPECT_EQ(NomeTipoTabella('X'), "???X");
+    EXPECT_EQ(NomeTipoTabella('S'), "Saldi Esercizio Prec.");
+    EXPECT_EQ(NomeCompetenza('O'), "Personale");
+}
+
+TEST_P(RegoleTest, OwnershipPeriodsGiveHoldersLabelsAndRoles)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(50,1,'Anna',3)",
+              "insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(51,1,'Bruno',1)",
+              "insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(52,1,'Carla',1)",
+              "insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(53,1,'Dario',1)",
+              "insert into Persone(idPersona,idCondominio,Nominativo,Tipo,NomePrivacy) values(54,1,'Zeta',1,'   ')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,1,'2',2)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(32,1,'3',3)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
+              "values(60,30,50,'2019-01-01','2023-05-31')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,UniDal,UniAl) "
+              "values(61,30,51,52,'2023-06-01','2023-01-01')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,idUsufruttuario,UniDal) "
+              "values(62,31,50,51,53,'2020-01-01')"});
+    AggiornaSubentri(1, 0, 0);
+    EXPECT_EQ(Int("select idProprietarioUni from Unita where idUnita=30"), 51);
+    EXPECT_EQ(Int("select idAffittuarioUni from Unita where idUnita=30"), 52);
+    EXPECT_EQ(Int("select idUsufruttuarioUni from Unita where idUnita=30"), 0);
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=30 and DataSubentro=" + Data(2023, 6, 1)), 1);
+    EXPECT_EQ(Text("select Sigla from Unita where idUnita=30"), "1:Bruno/Carla");
+    EXPECT_EQ(Text("select Sigla from Unita where idUnita=31"), "2:Anna:Dario/Bruno");
+    EXPECT_EQ(Text("select Sigla from Unita where idUnita=32"), "3");
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=61 and UniAl=" + Data(2023, 6, 1)), 1);
+    const std::pair<int, int> ruoli[] = {{50, 1}, {51, 3}, {52, 2}, {53, 4}, {54, 1}};
+    for (const auto& [persona, tipo] : ruoli)
+        EXPECT_EQ(Int("select Tipo from Persone where idPersona=" + std::to_string(persona)), tipo) << persona;
+
+    // Freccia codes from the names: the first blank of the name decides the cut.
+    const std::pair<const char*, const char*> codici[] = {{"ABCDE FGHIJ", "ABCDEFGHIJX"},
+                                                          {"ABCDEFG HIJKLMNO", "ABCDEHIJKLM"},
+                                                          {"ABCDEFGHI JKLM", "ABCDEFGJKLM"},
+                                                          {"ABCDE FGHIJKLMNO", "ABCDEFGHIJK"},
+                                                          {"D'ARCO ELISABETTA", "DARCOLISABE"}};
+    int id = 70;
+    for (const auto& [nome, codice] : codici)
+        Exec("insert into Persone(idPersona,idCondominio,Nominativo) values(" + std::to_string(id++) + ",1," +
+             sqlEngine->SqlString(clsString(nome)) + ")");
+    ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
+    id = 70;
+    for (const auto& [nome, codice] : codici)
+        EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=" + std::to_string(id++)), codice) << nome;
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=54"), "ZETAXXXXXXX");
+    ASSERT_TRUE(Gestione.GeneraCodiciFreccia(54));
+    EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=54"), "ZETAXXXXXXX");
+}
+
+TEST_P(RegoleTest, TheTablesPasswordIsAskedKeptAsAHashAndRemembered)
+{
+    Archivio({"insert into Defaults(TabellePassword) values('segreta')"});
+    DimenticaPasswordTabelle();
+    Digita("segreta");
+    Rispondi(vcl::IDNO);
+    EXPECT_TRUE(ChiediPasswordTabelle());
+    const std::string registrata = Text("select TabellePassword from Defaults");
+    EXPECT_EQ(registrata.rfind("$pbkdf2", 0), 0u) << registrata;
+    for (const char* sbagliata : {"Segreta", " segreta", ""}) {
+        Digita(sbagliata);
+        EXPECT_FALSE(ChiediPasswordTabelle()) << sbagliata;
+    }
+    db::TDataSet* tabelle = damEsercizio->tblTabelle;
+    tabelle->Open();
+    tabelle->Append();
+    SetFieldAsString(tabelle, "Nome", "Generale");
+    Digita("altra");
+    EXPECT_THROW(tabelle->Post(), std::runtime_error);
+    EXPECT_EQ(tabelle->State(), db::TDataSetState::dsInsert);
+    Digita("segreta");
+    Rispondi(vcl::IDYES);
+    tabelle->Post();
+    // Remembered for the session: no box any more.
+    EXPECT_TRUE(ChiediPasswordTabelle());
+    Exec("update Defaults set TabellePassword='nuova'");
+    Digita("nuova");
+    Rispondi(vcl::IDNO);
+    EXPECT_TRUE(ChiediPasswordTabelle());
+    DimenticaPasswordTabelle();
+}
+
+TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
+{
+    Archivio(
+        {"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Bianchi')",
+         "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+         "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,1,'2',2)",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(60,31,51,'2024-01-01')",
+         "insert into Letture(idEsercizio,idTabella,idUnita,Tipo) values(2,20,31,0)",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idUnita) values(2,3,1,1,0,1,30)",
+         "insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(40,1,'Condominio',1)",
+         "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(41,1,40,'Scala')"});
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    ASSERT_TRUE(LocateId(unita, "idUnita", 30));
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(unita->Delete(), std::runtime_error);
+    EXPECT_EQ(Messaggi.back(), "Non puoi cancellare questa Unità Immobiliare perché ha 1 Movimenti ad essa collegati!");
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=30"), 1);
+    ASSERT_TRUE(LocateId(unita, "idUnita", 31));
+    unita->Delete();
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=31"), 0);
+    EXPECT_EQ(Int("select count(*) from Subentri where idUnita=31"), 0);
+    EXPECT_EQ(Int("select count(*) from Letture where idUnita=31"), 0);
+
+    db::TDataSet* gruppi = damCondominio->tblGruppi;
+    gruppi->Open();
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 41));
+    gruppi->Edit();
+    SetFieldAsBool(gruppi, "bPrincipale", true);
+    SetFieldAsInt(gruppi, "idBase", 41);
+    gruppi->Post();
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and bPrincipale=0"), 1);
+    EXPECT_EQ(Text("select idBase from Gruppi where idGruppo=41"), "<null>");
+    Rispondi(vcl::IDNO);
+    EXPECT_THROW(gruppi->Delete(), std::runtime_error);
+    EXPECT_EQ(Int("select count(*) from Gruppi"), 2);
+
+    db::TDataSet* persone = damCondominio->tblPersone;
+    persone->Open();
+    ASSERT_TRUE(LocateId(persone, "idPersona", 50));
+    db::TDataSet* coPersone = damCondominio->FindComponent<db::TADOTable>("tblCoPersone");
+    coPersone->Open();
+    coPersone->Append();
+    SetFieldAsInt(coPersone, "idPersonaSlave", 50);
+    EXPECT_THROW(coPersone->Post(), db::EAbort);
+    EXPECT_EQ(coPersone->State(), db::TDataSetState::dsBrowse);
+    coPersone->Append();
+    SetFieldAsInt(coPersone, "idPersonaSlave", 51);
+    coPersone->Post();
+    EXPECT_EQ(Int("select count(*) from CoPersone"), 1);
+    EXPECT_EQ(Text("select idPersonaMaster from CoPersone"), "50");
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=50 and bCoPersone=1"), 1);
+
+    // The period of 51 was deleted with its unit: the person may go now, after Yes.
+    ASSERT_TRUE(LocateId(persone, "idPersona", 51));
+    Rispondi(vcl::IDYES);
+    persone->Delete();
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=51"), 0);
+    EXPECT_EQ(Int("select count(*) from CoPersone"), 0);
+
+    Rispondi(vcl::IDNO);
+    EXPECT_TRUE(Gestione.ChiudiGestione());
+    Rispondi(vcl::IDYES);
+    EXPECT_TRUE(Gestione.ChiudiGestione());
+    // The closing's recalculation has no type in scope: it passes, and the account is closed.
+    EXPECT_EQ(Int("select Stato from Gestioni where idGestione=3"), 7);
+}
+
+TEST_P(RegoleTest, ItemsAndStandardTables)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(30,1,'Conto',0)",
+              "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,idConto) values(90,1,2,'Banca','F',30)",
+              "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,idConto) values(91,4,5,'Banca','F',30)"});
+    ASSERT_TRUE(AggiungiTabella(damEsercizio->tblTabelle, "Saldi Esercizio Precedente", 'S', ".", true));
+    EXPECT_EQ(Text("select Codice from Tabelle where Nome='Saldi Esercizio Precedente'"), "SaldiEsercizioPr");
+    EXPECT_EQ(Int("select Larghezza from Tabelle where Nome='Saldi Esercizio Precedente'"), -1);
+
+    db::TDataSet* voci = damEsercizio->FindComponent<db::TADOTable>("tblVoci");
+    voci->Open();
+    voci->Append();
+    EXPECT_EQ(Utf8(GetFieldAsString(voci, "Tipo")), "A");
+    SetFieldAsString(voci, "Nome", "Cassa");
+    SetFieldAsString(voci, "Tipo", "F");
+    SetFieldAsInt(voci, "idConto", 30);
+    voci->Post();
+    const int voce = GetFieldAsInt(voci, "idVoce");
+    // The account of another item of the year is refused; that of another year's item is not.
+    EXPECT_EQ(Text("select idConto from Voci where idVoce=" + std::to_string(voce)), "<null>");
+    Exec("update Voci set idConto=null where idVoce=90");
+    ASSERT_TRUE(LocateId(voci, "idVoce", voce));
+    const std::tuple<int, int, int> casi[] = {{1, 250, 1}, {-1, 250, -1}, {1, 0, 1}, {-1, 0, -1}, {0, 0, 0}};
+    for (const auto& [segno, finale, attPass] : casi) {
+        voci->Edit();
+        SetFieldAsInt(voci, "idConto", 30);
+        SetFieldAsInt(voci, "Segno", segno);
+        SetFieldAsInt(voci, "Finale", finale);
+        voci->Post();
+        EXPECT_EQ(Int("select AttPass from Voci where idVoce=" + std::to_string(voce)), attPass)
+            << segno << " " << finale;
+    }
+    EXPECT_EQ(Int("select idConto from Voci where idVoce=" + std::to_string(voce)), 30);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Databases, RegoleTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
+
+}  // namespace contesto::test
