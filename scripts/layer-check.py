@@ -3,8 +3,8 @@
 
 Every folder with a condavero_library() is a library; its files are the sources and headers directly in the folder.
 A project header belongs to the library of its folder. The check fails when a file includes a library of a higher
-layer, when an include or a link line breaks a "never" rule, when the libraries of one layer (other than a group)
-include each other round in a cycle, and when a library's project links differ from the libraries its files include.
+layer, when an include or a link line breaks a "never" rule, when the libraries of one layer include each
+other round in a cycle, and when a library's project links differ from the libraries its files include.
 The files of the test folders listed as running without an application may not reach a Qt screen header either.
 
 Usage: layer-check.py [--root FOLDER] [--order FILE] [--qt-headers FOLDER]
@@ -31,7 +31,7 @@ class Order:
     def __init__(self, file, shown):
         self.file = file
         self.path = shown  # the name of the file in what the check prints
-        self.layers = []          # (line, [folders], is_group), bottom first
+        self.layers = []          # (line, [folders]), bottom first
         self.never = []           # (line, [from folders], [to folders] or ['*'] or [WIDGETS])
         self.widget_modules = []  # the Qt modules of the screen, as their header folders are named
         self.tests_without_widgets = []  # (line, test folder)
@@ -50,9 +50,7 @@ class Order:
                     continue
                 where = f'{self.path}:{number}'
                 if section == 'layers':
-                    group = line.startswith('group:')
-                    names = (line[len('group:'):] if group else line).split()
-                    self.layers.append((where, names, group))
+                    self.layers.append((where, line.split()))
                 elif section == 'never':
                     left, arrow, right = line.partition('->')
                     if not arrow or not left.split() or not right.strip():
@@ -69,7 +67,7 @@ class Order:
                     self.errors.append(f'{where}: line outside a known section')
 
     def layer_of(self, folder):
-        for index, (_, names, _) in enumerate(self.layers):
+        for index, (_, names) in enumerate(self.layers):
             if folder in names:
                 return index
         return None
@@ -290,7 +288,7 @@ def check(root, order, qt_headers):
         if order.layer_of(folder) is None:
             problems.append(f'{lists[name]}: library {name} ({folder}) has no layer in {order.path}')
     known = set(folders.values())
-    for where, names, _ in order.layers:
+    for where, names in order.layers:
         for folder in names:
             if folder not in known:
                 problems.append(f'{where}: {folder} is no library folder')
@@ -364,9 +362,7 @@ def check(root, order, qt_headers):
                     problems.append(f'{cmake}: library {name} ({folder}) links {other} of {destination} '
                                     f'(never, {where})')
 
-    for where, names, group in order.layers:
-        if group:
-            continue
+    for where, names in order.layers:
         members = {name for name, folder in folders.items() if folder in names}
         for part in cycles(members, used):
             knot = ', '.join(folders[name] for name in part)

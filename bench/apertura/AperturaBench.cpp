@@ -10,6 +10,7 @@
 #include "bench/support/TempoBench.h"
 #include "engine/rules/Apertura.h"
 #include "engine/state/DataModuli.h"
+#include "engine/rules/ModuliDati.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsTransaction.h"
 #include "screen/common/PorteComuni.h"

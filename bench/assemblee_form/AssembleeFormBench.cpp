@@ -9,6 +9,7 @@
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/state/DataModuli.h"
+#include "engine/rules/ModuliDati.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "engine/routines/Assemblee.h"
 #include "engine/state/RegoleSql.h"

@@ -8,6 +8,7 @@
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/state/DataModuli.h"
+#include "engine/rules/ModuliDati.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/forms/accounting/FornitoriDaPagare.h"
 #include "screen/forms/accounting/RegistraMovimenti.h"

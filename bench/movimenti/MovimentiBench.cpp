@@ -10,6 +10,7 @@
 #include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/state/DataModuli.h"
+#include "engine/rules/ModuliDati.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/common/forms/Mdi.h"

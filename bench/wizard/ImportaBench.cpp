@@ -6,6 +6,7 @@
 #include "bench/support/EseguiBench.h"
 #include "bench/support/AvvioBench.h"
 #include "engine/state/DataModuli.h"
+#include "engine/rules/ModuliDati.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/FormScelta.h"
 #include "engine/routines/Conti.h"

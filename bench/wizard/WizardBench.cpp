@@ -7,6 +7,7 @@
 #include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/state/DataModuli.h"
+#include "engine/rules/ModuliDati.h"
 #include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"

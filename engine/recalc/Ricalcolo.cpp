@@ -459,13 +459,3 @@ void ScegliStatoGestione(clsGestione& g)
             DbExecute("update Gestioni set Stato=" + std::to_string(stato) + " where idGestione=" + IdGestione(g))))
         return;
 }
-
-void AggiornaPagamenti(int idMovimento, int idCapitolo)
-{
-    AggiornaPagamenti(Gestione, idMovimento, idCapitolo);
-}
-
-int VerificaGruppi(int idCondominio)
-{
-    return VerificaGruppi(Gestione, idCondominio);
-}

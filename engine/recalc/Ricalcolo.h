@@ -103,9 +103,6 @@ int VerificaRiportoSaldi(clsGestione& gestione);
 // The allocation of each type against its entries within the year's tolerance; 0 when beyond it.
 [[nodiscard]] int VerificaTotali(clsGestione& gestione);
 
-// One principal group (asked for when none, reported in an unattended run) and each unit once per tree of groups
-// of the condominium (0: the current one); 1 when sound.
-[[nodiscard]] int VerificaGruppi(clsGestione& gestione, int idCondominio);
 // The ownership periods of each unit chained over the financial year; units whose first period has no owner
 // reported. 0 when it could not run.
 [[nodiscard]] int VerificaSubentri(clsGestione& gestione);
@@ -163,9 +160,5 @@ std::vector<double>& TempiPassi();
 // Asks for the state of the current management account and stores it (0 when nothing is chosen).
 void ScegliStatoGestione(clsGestione& gestione);
 
-// What the business rules call of the recalculation, on the application object.
+// What the rules call of the recalculation, on the application object.
 bool RicalcolaGestione(clsOpzioniRicalcolo& opzioni);
-// Recomputes the paid amounts of one entry (0: all of the chapter, or of the account).
-void AggiornaPagamenti(int idMovimento, int idCapitolo);
-// The check of unit groups and ownership periods of the condominium (0: all); 1 when sound.
-[[nodiscard]] int VerificaGruppi(int idCondominio);

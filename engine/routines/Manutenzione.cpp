@@ -134,18 +134,6 @@ bool RicreaIndici()
     return false;
 }
 
-bool MostraAvanzamentoTabelle(const std::string& nome, int posizione, int totale)
-{
-    try {
-        condavero::MostraAvanzamento(
-            clsString((std::to_string(posizione) + "/" + std::to_string(totale) + " " + nome).c_str()));
-    } catch (const std::exception&) {
-        // The status is only shown.
-        vornbase::TracciaEccezione("MostraAvanzamentoTabelle");
-    }
-    return true;
-}
-
 bool AggiornaProgramma()
 {
     condavero::clsMouseWait attesa;

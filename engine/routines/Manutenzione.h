@@ -18,8 +18,6 @@ void InviaArchivi();
 bool ConvertiModuli();
 // Asks, then rebuilds every index of the database; true when rebuilt.
 bool RicreaIndici();
-// "3/51 tblPersone" in the status: the data modules' callback while they open their tables. Always true.
-bool MostraAvanzamentoTabelle(const std::string& nome, int posizione, int totale);
 // Asks, backs the archives up and starts the update of the program: true when started (the caller closes the
 // main window). A refused question, a failed backup or a failed update: false, and the program stays open.
 bool AggiornaProgramma();

@@ -32,8 +32,5 @@ void ControllaMovimento(db::TDataSet* dataSet, int idCondominio, int idEsercizio
 [[nodiscard]] bool ControllaDataMovimento(db::TDataSet* dataSet, const vornbase::clsString& campo);
 // The number of entries detached from the base entry; 0 when the user declines.
 int EstraiMovimentiDerivati(int idMovimentoBase);
-// After an actual or budget entry is posted: derived entries, deadlines' supplier, payments, duplicate document
-// warning, collection expenses.
-void AggiornaDatiMovimento(db::TDataSet* dataSet);
 // Before an entry is deleted: what depends on it, and the balances of the accounts its registrations moved.
 void PreparaCancellazioneMovimento(db::TDataSet* dataSet);

@@ -3,6 +3,7 @@
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/ScelteRegistro.h"
+#include "engine/routines/AggiornaPagamenti.h"
 #include "engine/routines/Cancellazioni.h"
 #include "engine/state/Operatori.h"
 #include "engine/state/RegoleSql.h"
@@ -20,7 +21,6 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/ports/Dialogs.h"
-#include "engine/recalc/Ricalcolo.h"
 
 #include "engine/VornBase/clsString.h"
 
@@ -167,7 +167,7 @@ void ControllaCapitolo(db::TDataSet* ds)
     if (!In(tipo, "DMC") && GetFieldAsInt(ds, "idTabella") == 0)
         ScegliTabella(ds, nullptr, clsString(" per il Capitolo: ") + nome);
     if (id != 0)
-        AggiornaPagamenti(0, id);
+        AggiornaPagamenti(Gestione, 0, id);
 }
 
 void CancellaMovimentiCapitolo(db::TDataSet* ds)

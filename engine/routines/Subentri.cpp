@@ -12,7 +12,6 @@
 #include "engine/data/TreePaths.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/TDataSet.h"
-#include "engine/recalc/Ricalcolo.h"
 
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
@@ -311,7 +310,7 @@ int AggiornaGruppi(int idCondominio)
                       "(Gruppi.Path=Gruppi2.Path or Gruppi.Path like Gruppi2.Path || '.%')" +
                       (idCondominio != 0 ? " where Unita.idCondominio=" + Id(idCondominio) : std::string()) +
                       " order by Gruppi2.idGruppo,Unita.idUnita"));
-        return VerificaGruppi(idCondominio);
+        return VerificaGruppi(Gestione, idCondominio);
     }
     catch (const std::exception&) {
         condavero::MostraAvanzamento(clsString("errore"), 0, true);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class clsGestione;
+
 // 0 for an id means no restriction.
 void AggiornaSubentri(int idCondominio, int idPersona, int idUnita);
 // Marks the person exactly when it has co-person rows; 0 does nothing.
@@ -23,3 +25,6 @@ int AggiornaPercorsiSezioni(int idCondominio);
 bool AggiornaNumGruppi(int idUnita, bool menoUno);
 // The index of the value, added at the end when absent.
 int AggiungiSeAssente(std::vector<int>& elenco, int valore);
+// One principal group (asked for when none, reported in an unattended run) and each unit once per tree of groups
+// of the condominium (0: the current one); 1 when sound.
+[[nodiscard]] int VerificaGruppi(clsGestione& gestione, int idCondominio);

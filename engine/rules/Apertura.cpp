@@ -7,7 +7,7 @@
 #include "engine/state/Fabbrica.h"
 #include "engine/routines/CopiaMovimenti.h"
 #include "engine/routines/Esercizio.h"
-#include "engine/routines/Manutenzione.h"
+#include "engine/state/Shell.h"
 #include "engine/routines/Movimenti.h"
 #include "engine/routines/RegoleCapitoli.h"
 #include "engine/routines/RiassegnaVociCapitoli.h"

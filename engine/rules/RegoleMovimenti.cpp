@@ -11,6 +11,10 @@
 #include "engine/routines/PagamentiMovimenti.h"
 #include "engine/routines/Regole.h"
 #include "engine/routines/Ritenute.h"
+#include "engine/recalc/RipartisciDerivatiMovimento.h"
+#include "engine/common/Messaggio.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/state/RegoleSql.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/DbFunctions.h"
@@ -51,6 +55,96 @@ struct Sblocca {
         Movimenti->EnableControls();
     }
 };
+
+std::string Id(int id)
+{
+    return std::to_string(id);
+}
+
+bool bAggiornaDatiInCorso = false;
+
+// After an actual or budget entry is posted: derived entries, deadlines' supplier, payments, duplicate document
+// warning, collection expenses.
+void AggiornaDatiMovimento(db::TDataSet* dataSet)
+{
+    if (bAggiornaDatiInCorso)
+        return;
+    const int id = GetFieldAsInt(dataSet, "idMovimento");
+    if (id == 0)
+        return;
+    condavero::clsMouseWait attesa;
+    bAggiornaDatiInCorso = true;
+    struct Rilascio {
+        ~Rilascio() { bAggiornaDatiInCorso = false; }
+    } rilascio;
+    const int capitolo = GetFieldAsInt(dataSet, "idCapitolo");
+    int derivati = 0;
+    RipartisciDerivatiMovimento(Gestione, id, capitolo, true, derivati);
+    if (GetFieldAsInt(dataSet, "Tipo") == 1) {
+        const int fornitore = GetFieldAsInt(dataSet, "idFornitore");
+        if (fornitore != 0)
+            EseguiRegola("update Scadenze set idFornitore=" + Id(fornitore) + " where idMovimento=" + Id(id));
+        if (damEsercizio == nullptr || !damEsercizio->bRegistrazioneAutomatica) {
+            int conto = 0;
+            CreaPagamentiMovimenti(id, true, false, conto, nullptr, clsString(), true, 0, 0);
+        }
+        const clsString documento = GetFieldAsString(dataSet, "NumeroDocumento");
+        const db::TDateTime dataDocumento = DataCampo(dataSet, "DataDocumento");
+        const bool avviso = damCondavero != nullptr && damCondavero->tblDefaults != nullptr &&
+                            damCondavero->tblDefaults->Active() &&
+                            GetFieldAsBool(damCondavero->tblDefaults, "bAvvisoDocDuplicati");
+        if (avviso && fornitore != 0 && !documento.IsEmpty() && dataDocumento.Val > 0) {
+            std::unique_ptr<db::TDataSet> altro(DbQuery(
+                "select idMovimento,Numero,Data,Esercizi.Descrizione as Esercizio,Gestioni.Descrizione as Gestione,"
+                "Condomini.Nome as Condominio from Movimenti left join Gestioni on "
+                "Movimenti.idGestione=Gestioni.idGestione left join Esercizi on "
+                "Gestioni.idEsercizio=Esercizi.idEsercizio left join Condomini on "
+                "Esercizi.idCondominio=Condomini.idCondominio where Movimenti.Tipo=1 and Movimenti.Derivato=0 and "
+                "Movimenti.idFornitore=" +
+                    Id(fornitore) + " and Movimenti.idMovimento<>" + Id(id) +
+                    " and Movimenti.NumeroDocumento=" + DbString(documento) +
+                    " and Movimenti.DataDocumento=" + DbDate(dataDocumento, false),
+                false));
+            if (altro != nullptr && !altro->IsEmpty())
+                condavero::MostraMessaggio(clsString(TestoDocumentoDuplicato(documento, dataDocumento, altro.get()).c_str()),
+                                           false, false);
+        }
+    }
+    if (capitolo == 0)
+        return;
+    std::unique_ptr<db::TDataSet> spese(
+        DbQuery("select idCapitoloSpese,ImportoSpese,TipoSpese from Capitoli where idCapitolo=" + Id(capitolo), false));
+    if (spese == nullptr || spese->IsEmpty())
+        return;
+    const int tipoSpese = GetFieldAsInt(spese.get(), "TipoSpese");
+    const int capitoloSpese = GetFieldAsInt(spese.get(), "idCapitoloSpese");
+    const db::Currency importoSpese = GetFieldAsCurrency(spese.get(), "ImportoSpese");
+    // An entry whose expenses were applied is pointed at by its expense entry, or by itself when no expense
+    // entry is made (type -2).
+    if (tipoSpese == 0 || capitoloSpese == 0 || capitoloSpese == capitolo ||
+        SelectInt("select idMovimento from Movimenti where idMovimentoBaseSpese=" + Id(id)) != 0)
+        return;
+    if (tipoSpese == -1 || tipoSpese == -2) {
+        dataSet->Edit();
+        SetFieldAsCurrency(dataSet, "Importo",
+                           db::Currency::FromScaled(GetFieldAsCurrency(dataSet, "Importo").Val - importoSpese.Val));
+        if (tipoSpese == -2)
+            SetFieldAsInt(dataSet, "idMovimentoBaseSpese", id);
+        dataSet->Post();
+    }
+    if (tipoSpese == -2)
+        return;
+    const int persona = GetFieldAsInt(dataSet, "idPersona");
+    const int unita = GetFieldAsInt(dataSet, "idUnita");
+    dataSet->Append();
+    SetFieldAsInt(dataSet, "idMovimentoBaseSpese", id);
+    SetFieldAsInt(dataSet, "idCapitolo", capitoloSpese);
+    SetFieldAsId(dataSet, "idPersona", persona);
+    SetFieldAsId(dataSet, "idUnita", unita);
+    SetFieldAsCurrency(dataSet, "Importo", importoSpese);
+    dataSet->Post();
+    LocateId(dataSet, "idMovimento", id);
+}
 
 }  // namespace
 

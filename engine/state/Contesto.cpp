@@ -6,7 +6,6 @@
 #include "engine/state/Principale.h"
 #include "engine/state/Shell.h"
 #include "engine/state/Condominio.h"
-#include "engine/routines/Principale.h"
 #include "engine/state/Segnaposti.h"
 #include "engine/common/Utilitiescomuni.h"
 #include "engine/data/DbFunctions.h"

@@ -7,11 +7,7 @@
 #include "engine/state/Scelte.h"
 #include "engine/state/Shell.h"
 #include "engine/state/Connessione.h"
-#include "engine/rules/VerificaArchivio.h"
-#include "engine/routines/Principale.h"
 #include "engine/state/Condominio.h"
-#include "engine/routines/Esercizio.h"
-#include "engine/routines/Manutenzione.h"
 #include "engine/state/Operatori.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
@@ -384,6 +380,12 @@ void RilasciaModulo(Modulo*& globale, const Modulo* modulo)
         globale = nullptr;
 }
 
+clsRegoleModuli& RegoleModuli()
+{
+    static clsRegoleModuli regole;
+    return regole;
+}
+
 db::TADOConnection* ConnessioneCondavero()
 {
     return damCondavero != nullptr ? damCondavero->dbCondavero : nullptr;
@@ -485,7 +487,6 @@ void TdamCondavero::Dichiara()
 
     tblCondomini->OnNewRecord = [this](db::TDataSet* ds) { tblCondominiNewRecord(ds); };
     tblCondomini->BeforePost = [this](db::TDataSet* ds) { tblCondominiBeforePost(ds); };
-    tblCondomini->AfterPost = [this](db::TDataSet* ds) { tblCondominiAfterPost(ds); };
     tblCondomini->BeforeScroll = [this](db::TDataSet* ds) { tblCondominiBeforeScroll(ds); };
     tblCondomini->AfterScroll = [this](db::TDataSet* ds) { tblCondominiAfterScroll(ds); };
     tblCondomini->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) { tblCondominiFilterRecord(ds, accetta); };
@@ -501,9 +502,8 @@ void TdamCondavero::Dichiara()
     tblAliasMobile->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) {
         accetta = IsFieldNull(ds, "idCondominio") || GetFieldAsInt(ds, "idCondominio") == Gestione.idCondominio;
     };
-    LegaRegoleCondavero();
-
-    LegaRegoleConti();
+    if (RegoleModuli().Condavero)
+        RegoleModuli().Condavero(*this);
     // The received invoices' money columns and their lines' totals show as amounts.
     FormatiNumeri(Trova<db::TADOTable>(*this, "tblFattureElettroniche"));
     FormatiNumeri(Trova<db::TADOTable>(*this, "tblRigheFattureElettroniche"));
@@ -531,7 +531,8 @@ void TdamCondavero::DataModuleCreate()
     if (bArchiviChiusi)
         return;
     ApplicaSegnoMeno(tblDefaults);
-    AnnotaVerificaInterrotta();
+    if (RegoleModuli().AvvioCondavero)
+        RegoleModuli().AvvioCondavero();
 }
 
 namespace {
@@ -751,62 +752,6 @@ void TdamCondavero::tblCondominiBeforePost(db::TDataSet* ds)
         condavero::MostraMessaggio(avviso, true, false);
 }
 
-void TdamCondavero::tblCondominiAfterPost(db::TDataSet* ds)
-{
-    const int id = GetFieldAsInt(ds, "idCondominio");
-    if (id == 0 || damCondominio == nullptr)
-        return;
-    try {
-        const std::string condizione = " where idCondominio=" + std::to_string(id);
-        if (SelectInt("select idEsercizio from Esercizi" + condizione) == 0) {
-            db::TDataSet* esercizi = damCondominio->tblEsercizi;
-            esercizi->Open();
-            esercizi->Append();
-            esercizi->Post();
-            CompletaNuovoCondominio(esercizi, damEsercizio != nullptr ? damEsercizio->tblTabelle : nullptr,
-                                    damCondominio->tblGestioni);
-        }
-        if (SelectInt("select idGruppo from Gruppi" + condizione) == 0) {
-            db::TDataSet* gruppi = damCondominio->tblGruppi;
-            gruppi->Open();
-            int base = 0;
-            for (const auto& [nome, percorso, principale] :
-                 {std::tuple{"Condominio", "0.0", true}, std::tuple{"Palazzina 1", "0.1", false},
-                  std::tuple{"Scala A", "0.1.2", false}}) {
-                gruppi->Append();
-                SetFieldAsString(gruppi, "Nome", nome);
-                SetFieldAsString(gruppi, "Path", percorso);
-                SetFieldAsBool(gruppi, "bPrincipale", principale);
-                SetFieldAsBool(gruppi, "bDerivatoPrincipale", true);
-                SetFieldAsId(gruppi, "idBase", base);
-                gruppi->Post();
-                base = GetFieldAsInt(gruppi, "idGruppo");
-            }
-        }
-        if (SelectInt("select idConto from Conti" + condizione) == 0) {
-            db::TDataSet* conti = damCondominio->tblConti;
-            UseDataSet(conti);
-            int ids[2] = {0, 0};
-            const char* nomi[2] = {"Conto corrente", "Cassa contanti"};
-            for (int i = 0; i < 2; ++i) {
-                conti->Append();
-                SetFieldAsString(conti, "Nome", nomi[i]);
-                SetFieldAsInt(conti, "Tipo", i);
-                conti->Post();
-                ids[i] = GetFieldAsInt(conti, "idConto");
-            }
-            ReleaseDataSet(conti);
-            EsitoObbligato(EseguiSql("update Condomini set idConto=" + std::to_string(ids[0]) +
-                                     ",idCassa=" + std::to_string(ids[1]) + condizione));
-            // The row as stored: the accounts it now names, and the values a later update finds it by.
-            ds->Refresh();
-        }
-    } catch (const std::exception&) {
-        // The skeleton stops where it failed.
-        vornbase::TracciaEccezione("TdamCondavero::tblCondominiAfterPost");
-    }
-}
-
 void TdamCondavero::tblCondominiBeforeScroll(db::TDataSet*)
 {
     ChiudiFormGruppi();
@@ -970,14 +915,11 @@ void TdamCondominio::Dichiara()
     tblMovCC = Trova<db::TADOTable>(*this, "tblMovCC");
     tblLavori = Trova<db::TADOTable>(*this, "tblLavori");
 
-    tblEsercizi->OnNewRecord = [](db::TDataSet* ds) { InizializzaEsercizio(ds); };
-    tblEsercizi->BeforePost = [](db::TDataSet* ds) { ControllaEsercizio(ds); };
     tblEsercizi->AfterScroll = [this](db::TDataSet* ds) { tblEserciziAfterScroll(ds); };
     tblEsercizi->AfterPost = [this](db::TDataSet*) {
         if (damCondavero != nullptr)
             ImpostaContesto(Gestione, damCondavero->tblCondomini, tblEsercizi, tblGestioni);
     };
-    tblGestioni->OnNewRecord = [](db::TDataSet* ds) { InizializzaGestione(ds); };
     tblGestioni->BeforePost = [this](db::TDataSet* ds) { tblGestioniBeforePost(ds); };
     const auto cambiaGestione = [this](db::TDataSet*) {
         try {
@@ -993,11 +935,8 @@ void TdamCondominio::Dichiara()
     for (const char* campo : {"calStato", "calRicalcolo", "calToGes", "calTipoPreventivo", "calTipoConsuntivo"})
         CampoCalcolato(tblGestioni, campo);
     tblGestioni->OnCalcFields = [](db::TDataSet* ds) { CalcolaCampiGestione(ds); };
-    LegaRegoleAnagrafica();
-    LegaRegoleAssemblee();
-    LegaRegoleRegistri();
-
-    LegaRegoleConti();
+    if (RegoleModuli().Condominio)
+        RegoleModuli().Condominio(*this);
     // The accounts' balances and their registrations' amounts as amounts.
     for (const char* nome : {"tblConti", "tblContiView", "tblContiView2", "tblMovCC"})
         if (db::TADOTable* tabella = Trova<db::TADOTable>(*this, nome))
@@ -1139,9 +1078,8 @@ void TdamEsercizio::Dichiara()
                     movimenti->AddCalcField(campo, db::TFieldType::ftCurrency);
         movimenti->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) { accetta = GetFieldAsInt(ds, "Derivato") == 0; };
     }
-    LegaRegoleEsercizio();
-
-    LegaRegoleMovimenti();
+    if (RegoleModuli().Esercizio)
+        RegoleModuli().Esercizio(*this);
     for (int i = 0; i < ComponentCount(); ++i)
         if (db::TADOTable* tabella = Component<db::TADOTable>(i))
             FormatiNumeri(tabella);
@@ -1177,7 +1115,8 @@ void TdamEsercizio::DataModuleCreate()
         AbilitaFinestraPrincipale();
         RipristinaUltimoCondominio();
         MostraNotizieAvvio();
-        VerificaScadenze();
+        if (RegoleModuli().AvvioEsercizio)
+            RegoleModuli().AvvioEsercizio();
     } catch (const std::exception&) {
         vornbase::TracciaEccezione("TdamEsercizio::DataModuleCreate");
         AbilitaFinestraPrincipale();
@@ -1237,19 +1176,7 @@ void TdamEsercizio::FiltraMovimenti(int tipo, bool perCapitolo, int tabella, boo
 
 // ---------------------------------------------------------------------------------------------------------------
 
-clsModuliDati::clsModuliDati()
+void InstallaRegoleModuli(clsRegoleModuli regole)
 {
-    // A module whose creation fails leaves the ones made before it to the caller's unwinding.
-    std::unique_ptr<TdamCondavero> condavero(new TdamCondavero());
-    std::unique_ptr<TdamCondominio> condominio(new TdamCondominio());
-    new TdamEsercizio();
-    static_cast<void>(condominio.release());
-    static_cast<void>(condavero.release());
-}
-
-clsModuliDati::~clsModuliDati()
-{
-    delete damEsercizio;
-    delete damCondominio;
-    delete damCondavero;
+    RegoleModuli() = std::move(regole);
 }

@@ -4,6 +4,7 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/platform/db/TDataModule.h"
 
+#include <functional>
 #include <string>
 
 namespace db {
@@ -64,7 +65,6 @@ private:
     void DataModuleCreate();
     void tblCondominiNewRecord(db::TDataSet* dataSet);
     void tblCondominiBeforePost(db::TDataSet* dataSet);
-    void tblCondominiAfterPost(db::TDataSet* dataSet);
     void tblCondominiBeforeScroll(db::TDataSet* dataSet);
     void tblCondominiAfterScroll(db::TDataSet* dataSet);
     void tblCondominiFilterRecord(db::TDataSet* dataSet, bool& accetta);
@@ -182,14 +182,18 @@ extern TdamCondavero* damCondavero;
 extern TdamCondominio* damCondominio;
 extern TdamEsercizio* damEsercizio;
 
-// The three modules in the start's order; the destructor frees them in reverse.
-class clsModuliDati {
-public:
-    clsModuliDati();
-    clsModuliDati(const clsModuliDati&) = delete;
-    clsModuliDati& operator=(const clsModuliDati&) = delete;
-    ~clsModuliDati();
+// The rules that bind the data sets' events to the business routines, and the start's steps that call them, live
+// on the floor above (engine/rules), which installs them before it makes the modules. A module binds its rules once
+// its data sets are declared, before they open; the start runs its step once the archive is open (Condavero) or the
+// last condominium chosen again (Esercizio).
+struct clsRegoleModuli {
+    std::function<void(TdamCondavero&)> Condavero;
+    std::function<void(TdamCondominio&)> Condominio;
+    std::function<void(TdamEsercizio&)> Esercizio;
+    std::function<void()> AvvioCondavero;
+    std::function<void()> AvvioEsercizio;
 };
+void InstallaRegoleModuli(clsRegoleModuli regole);
 
 // An entry saved or deleted moves its account's balances: the account is to recalculate until its next complete run.
 void SegnaDaRicalcolare(int idGestione);

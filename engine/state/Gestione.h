@@ -77,17 +77,20 @@ public:
     void SegnalaRicalcolo(int livello, const vornbase::clsString& messaggio);
     vornbase::clsString UltimaRigaLog() const;
 
-    // Closing of the current management account, readings rows of a table or a unit (kinds from the first to the
-    // last, both included), and the Freccia codes of the persons (0: every person of the condominium without one).
+    // Closing of the current management account and the Freccia codes of the persons (0: every person of the
+    // condominium without one); with the rules, in engine/rules.
     bool ChiudiGestione();
+    bool GeneraCodiciFreccia(int idPersona);
+    // Readings rows of a table or a unit, kinds from the first to the last, both included; with the routines, in
+    // engine/routines.
     bool AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA);
     bool AggiornaLettureUnita(int idUnita, int tipoDa, int tipoA);
     bool AggiornaLettureUnita(const std::vector<int>& unita, int tipoDa, int tipoA);
-    bool GeneraCodiciFreccia(int idPersona);
 
     // Copies the current management account into a new one of its year, named by the user: the row, the budget
     // and actual entries, the instalments and the results of the recalculation, in one unit of work (registrations
-    // of payments are not copied). The new account becomes the current one; the accounts form opens after.
+    // of payments are not copied). The new account becomes the current one; the accounts form opens after. With
+    // the rules, as the next.
     void DuplicaGestione();
     // The rows of the four result tables of an account appended to another (the current one for 0); false when
     // the database refused.

@@ -1,7 +1,11 @@
 #include "engine/state/Shell.h"
 
 #include "engine/common/clsVCLApplication.h"
+#include "engine/common/Progress.h"
 #include "engine/ports/Finestre.h"
+#include "engine/VornBase/Traccia.h"
+
+#include <exception>
 
 #include <utility>
 
@@ -58,4 +62,16 @@ void AvviaStrumentoConfigurazione(const vornbase::clsString& parametri)
 void ImpostaAvvioConfigurazione(std::function<void(const vornbase::clsString&)> avvio)
 {
     avvioConfigurazione = std::move(avvio);
+}
+
+bool MostraAvanzamentoTabelle(const std::string& nome, int posizione, int totale)
+{
+    try {
+        condavero::MostraAvanzamento(
+            clsString((std::to_string(posizione) + "/" + std::to_string(totale) + " " + nome).c_str()));
+    } catch (const std::exception&) {
+        // The status is only shown.
+        vornbase::TracciaEccezione("MostraAvanzamentoTabelle");
+    }
+    return true;
 }

@@ -4,9 +4,12 @@
 #include "engine/VornBase/clsString.h"
 
 #include <functional>
+#include <string>
 
 class QPixmap;
 
+// "3/51 tblPersone" in the status: the data modules' callback while they open their tables. Always true.
+bool MostraAvanzamentoTabelle(const std::string& nome, int posizione, int totale);
 // The start window, run through the main window.
 void MostraNotizieAvvio();
 // The program's logo, 64 by 64; null with no windows.

@@ -112,16 +112,21 @@ class PlantedBreaks(unittest.TestCase):
         tree.link('engine/schema', 'schema', 'Qt6::Widgets')
         cls.linked.append(never('engine/schema/CMakeLists.txt: library schema (engine/schema) links the Qt screen '
                                 'module Qt6::Widgets'))
-        source, line = tree.plant('engine/state', '"screen/platform/vcl/Application.h"')
+        source, line = tree.plant('engine/rules', '"screen/platform/vcl/Application.h"')
         cls.reached = [
-            re.escape(f'{source}:{line}: engine/state includes screen/platform/vcl/Application.h of '
+            re.escape(f'{source}:{line}: engine/rules includes screen/platform/vcl/Application.h of '
                       'screen/platform/vcl, a higher layer'),
-            re.escape(f'{source}:{line}: engine/state reaches the Qt screen header <') + r'\w+'
+            re.escape(f'{source}:{line}: engine/rules reaches the Qt screen header <') + r'\w+'
             + re.escape('> through screen/platform/vcl/Application.h') + r'.* \(never, scripts/layers\.txt:\d+\)',
-            never(f'{source}:{line}: engine/state includes screen/platform/vcl/Application.h of '
+            never(f'{source}:{line}: engine/rules includes screen/platform/vcl/Application.h of '
                   'screen/platform/vcl'),
-            re.escape(f'engine/state/CMakeLists.txt: library state includes platform_vcl ({source}:{line}) '
+            re.escape(f'engine/rules/CMakeLists.txt: library rules includes platform_vcl ({source}:{line}) '
                       'but does not link it')]
+        # The archive's state reaching up to a business routine, linked as well: the floors alone catch it.
+        source, line = tree.plant('engine/state', '"engine/routines/Conti.h"')
+        tree.link('engine/state', 'state', 'routines')
+        cls.floor = [re.escape(f'{source}:{line}: engine/state includes engine/routines/Conti.h of engine/routines, '
+                               'a higher layer')]
         source, line = tree.plant('screen/flows', f'"{tree.header("screen/dossiers")}"')
         tree.link('screen/flows', 'flows', 'dossiers')
         tree.plant('screen/dossiers', f'"{tree.header("screen/flows")}"')
@@ -160,6 +165,9 @@ class PlantedBreaks(unittest.TestCase):
     def test_a_screen_library_or_qt_screen_module_on_an_engine_link_line(self):
         self.assertReported(self.linked)
 
+    def test_the_state_of_the_archive_including_a_business_routine(self):
+        self.assertReported(self.floor)
+
     def test_a_screen_header_reached_from_the_engine(self):
         self.assertReported(self.reached)
 
@@ -175,7 +183,7 @@ class PlantedBreaks(unittest.TestCase):
 
     # The copy holds what the check reads: the breaks planted are all it finds.
     def test_nothing_else_is_reported(self):
-        expected = (self.climb + self.never + self.widgets + self.linked + self.reached + self.test_widgets
+        expected = (self.climb + self.never + self.widgets + self.linked + self.reached + self.floor + self.test_widgets
                     + self.test_reached + self.cycle + self.link)
         for line in self.output:
             self.assertTrue(any(re.fullmatch(pattern, line) for pattern in expected), line)

@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsRandom.h"
 #include "engine/state/DataModuli.h"
+#include "engine/rules/ModuliDati.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FinestraPrincipale.h"

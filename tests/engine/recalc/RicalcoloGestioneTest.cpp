@@ -8,6 +8,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "engine/routines/Passo.h"
+#include "engine/routines/Subentri.h"
 #include "engine/recalc/Ricalcolo.h"
 
 #include <algorithm>

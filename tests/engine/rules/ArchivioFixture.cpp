@@ -2,6 +2,7 @@
 
 #include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
+#include "engine/rules/ModuliDati.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/Shell.h"
 #include "engine/common/QtText.h"

@@ -8,6 +8,7 @@
 //   D <caption> <text>                            a dialog the workstation was shown
 // Usage: postazione registra|ricalcola|legge <connection string> <workstation number> <count> <output file>
 #include "engine/state/DataModuli.h"
+#include "engine/rules/ModuliDati.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/Shell.h"
 #include "engine/data/DbFunctions.h"

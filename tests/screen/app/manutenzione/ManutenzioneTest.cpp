@@ -3,6 +3,7 @@
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/RichiestaAssistenza.h"
 #include "engine/routines/Manutenzione.h"
+#include "engine/state/Shell.h"
 #include "screen/common/FormMessaggio.h"
 #include "engine/common/Progress.h"
 #include "screen/common/Stato.h"
