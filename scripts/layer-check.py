@@ -6,14 +6,17 @@ A project header belongs to the library of its folder. The check fails when a fi
 layer, when an include or a link line breaks a "never" rule, when the libraries of one layer include each
 other round in a cycle, and when a library's project links differ from the libraries its files include.
 The files of the test folders listed as running without an application may not reach a Qt screen header either.
+Given a build tree, the check reads its static libraries too: a symbol a library uses and that only libraries of
+higher layers define (a function declared below and defined above) fails as an include that climbs does.
 
-Usage: layer-check.py [--root FOLDER] [--order FILE] [--qt-headers FOLDER]
+Usage: layer-check.py [--root FOLDER] [--order FILE] [--qt-headers FOLDER] [--archives BUILD_FOLDER]
 """
 
 import argparse
 import glob
 import os
 import re
+import subprocess
 import sys
 
 SOURCE_SUFFIXES = ('.cpp', '.h')
@@ -23,6 +26,9 @@ WIDGETS = 'Qt screen'
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.M)
 COMMAND = re.compile(r'\b(condavero_library|target_link_libraries)\s*\(([^)]*)\)', re.S)
 LINK_KEYWORDS = {'PUBLIC', 'PRIVATE', 'INTERFACE', 'LINKS'}
+# nm's kinds of a symbol an object defines for others: code, data, weak and unique ones (a lower-case "w" or "v" is
+# a weak reference, which nothing needs to define).
+DEFINED_KINDS = set('TDBRGSCWVu')
 
 
 class Order:
@@ -384,16 +390,77 @@ def check(root, order, qt_headers):
     return problems
 
 
+def read_archive(path):
+    """The symbols a static library defines and those it uses without defining them (nm's names, mangled)."""
+    run = subprocess.run(['nm', '-A', '--no-sort', path], capture_output=True, text=True, check=False)
+    if run.returncode != 0:
+        raise OSError(f'{path}: nm failed: {run.stderr.strip()}')
+    defined, used = set(), set()
+    for line in run.stdout.splitlines():
+        parts = line.rsplit(' ', 2)
+        if len(parts) < 3:
+            continue
+        kind, symbol = parts[1], parts[2]
+        if kind == 'U':
+            used.add(symbol)
+        elif kind in DEFINED_KINDS:
+            defined.add(symbol)
+    return defined, used - defined
+
+
+def demangled(symbols):
+    run = subprocess.run(['c++filt'], input='\n'.join(symbols), capture_output=True, text=True, check=False)
+    names = run.stdout.splitlines()
+    return dict(zip(symbols, names)) if run.returncode == 0 and len(names) == len(symbols) else {s: s for s in symbols}
+
+
+def check_archives(root, order, build):
+    """Each library's static archive in the build tree (lib<name>.a in the folder of the same path): an undefined
+    symbol that no library of its own layer or below defines, and one of a higher layer does."""
+    folders = read_libraries(root)[0]
+    problems, defined, used, archives = [], {}, {}, {}
+    for name, folder in sorted(folders.items()):
+        archive = os.path.join(folder, f'lib{name}.a') if folder else f'lib{name}.a'
+        path = os.path.join(build, archive)
+        if not os.path.isfile(path):
+            problems.append(f'{archive}: library {name} ({folder}) is not built in {build}')
+            continue
+        archives[name] = archive
+        defined[name], used[name] = read_archive(path)
+    owners = {}
+    for name, symbols in defined.items():
+        for symbol in symbols:
+            owners.setdefault(symbol, set()).add(name)
+    found = []
+    for name in sorted(used):
+        mine = order.layer_of(folders[name])
+        for symbol in sorted(used[name]):
+            others = owners.get(symbol)
+            if mine is None or not others:
+                continue
+            layers = [order.layer_of(folders[other]) for other in others]
+            if all(layer is not None and layer > mine for layer in layers):
+                found.append((name, symbol, min(others, key=lambda other: order.layer_of(folders[other]))))
+    names = demangled([symbol for _, symbol, _ in found])
+    for name, symbol, other in found:
+        problems.append(f'{archives[name]}: library {name} ({folders[name]}) uses {names[symbol]}, defined in '
+                        f'{other} ({folders[other]}), a higher layer')
+    return problems
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description='Checks the order of the libraries.')
     parser.add_argument('--root', default=os.path.dirname(here), help='the source tree')
     parser.add_argument('--order', default=os.path.join(here, 'layers.txt'), help='the order file')
     parser.add_argument('--qt-headers', help='the folder of the Qt headers (the one holding QtWidgets)')
+    parser.add_argument('--archives', help='a build tree whose static libraries are checked as well')
     arguments = parser.parse_args()
     name = os.path.relpath(arguments.order, arguments.root)
     order = Order(arguments.order, arguments.order if name.startswith('..') else name)
     problems = check(arguments.root, order, find_qt_headers(arguments.qt_headers))
+    if arguments.archives:
+        problems.extend(check_archives(arguments.root, order, arguments.archives))
     for problem in problems:
         print(problem)
     if problems:

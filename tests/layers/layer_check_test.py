@@ -2,7 +2,10 @@
 """The layer check on a copy of the source tree: each break planted in it fails the check with a line naming the
 file, the line and what is wrong, and nothing else is reported.
 
-Usage: layer_check_test.py --root SOURCE_TREE [--qt-headers FOLDER]
+A second small tree, built with the compiler, shows the same for the static libraries: a function declared in a
+lower library and defined in a higher one fails the check, the call the other way round passes.
+
+Usage: layer_check_test.py --root SOURCE_TREE [--qt-headers FOLDER] [--compiler CXX --archiver AR]
 """
 
 import argparse
@@ -189,9 +192,56 @@ class PlantedBreaks(unittest.TestCase):
             self.assertTrue(any(re.fullmatch(pattern, line) for pattern in expected), line)
 
 
+class PlantedCalls(unittest.TestCase):
+    """Two libraries, "basso" below "alto": each built from one source into its static library."""
+
+    def build(self, basso, alto):
+        scratch = tempfile.TemporaryDirectory(prefix='layer-calls-')
+        self.addCleanup(scratch.cleanup)
+        root, build = os.path.join(scratch.name, 'tree'), os.path.join(scratch.name, 'build')
+        os.makedirs(os.path.join(root, 'scripts'))
+        with open(os.path.join(root, 'scripts', 'layers.txt'), 'w', encoding='utf-8') as file:
+            file.write('[layers]\nbasso\nalto\n')
+        for name, links, text in (('basso', '', basso), ('alto', ' LINKS basso', alto)):
+            os.makedirs(os.path.join(root, name))
+            os.makedirs(os.path.join(build, name))
+            with open(os.path.join(root, name, 'CMakeLists.txt'), 'w', encoding='utf-8') as file:
+                file.write(f'condavero_library({name}{links})\n')
+            source = os.path.join(root, name, f'{name.capitalize()}.cpp')
+            with open(source, 'w', encoding='utf-8') as file:
+                file.write(text)
+            if name == 'basso':
+                with open(os.path.join(root, name, 'Basso.h'), 'w', encoding='utf-8') as file:
+                    file.write('#pragma once\nint Basso(int n);\n')
+            objects = os.path.join(build, name, f'{name}.o')
+            subprocess.run([ARGUMENTS.compiler, '-I', root, '-c', source, '-o', objects], check=True)
+            subprocess.run([ARGUMENTS.archiver, 'rcs', os.path.join(build, name, f'lib{name}.a'), objects], check=True)
+        command = [sys.executable, os.path.join(ARGUMENTS.root, 'scripts', 'layer-check.py'), '--root', root, '--order', os.path.join(root, 'scripts', 'layers.txt'), '--archives', build]
+        run = subprocess.run(command, capture_output=True, text=True, check=False)
+        return run.returncode, run.stdout.splitlines()
+
+    def setUp(self):
+        if not ARGUMENTS.compiler or not ARGUMENTS.archiver:
+            self.skipTest('no compiler given')
+
+    def test_a_lower_library_calling_a_function_a_higher_one_defines(self):
+        code, output = self.build('int Alto(int);\nint Basso(int n) { return Alto(n) + 1; }\n',
+                                  '#include "basso/Basso.h"\nint Alto(int n) { return n * 2; }\n')
+        self.assertEqual(code, 1, output)
+        self.assertEqual(output, ['basso/libbasso.a: library basso (basso) uses Alto(int), defined in alto (alto), '
+                                  'a higher layer'])
+
+    def test_a_higher_library_calling_a_lower_one(self):
+        code, output = self.build('int Basso(int n) { return n + 1; }\n',
+                                  '#include "basso/Basso.h"\nint Alto(int n) { return Basso(n) * 2; }\n')
+        self.assertEqual((code, output), (0, []))
+
+
 if __name__ == '__main__':
     parser = argparse.ArgumentParser()
     parser.add_argument('--root', required=True)
     parser.add_argument('--qt-headers')
+    parser.add_argument('--compiler')
+    parser.add_argument('--archiver')
     ARGUMENTS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest)
