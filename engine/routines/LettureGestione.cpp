@@ -15,25 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-using vornbase::clsString;
-
-namespace {
-
-constexpr int kLivelloErrore = 2;
-
-std::string Id(int id)
-{
-    return std::to_string(id);
-}
-
-bool Fallito(clsGestione& app, const char* testo, const std::exception& errore)
-{
-    app.LogRicalcolo(kLivelloErrore, clsString(testo));
-    app.LogRicalcolo(kLivelloErrore, clsGestione::TestoErrore(errore.what()));
-    return false;
-}
-
-}  // namespace
+using regole::Id;
 
 bool clsGestione::AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA)
 {
@@ -70,7 +52,7 @@ bool clsGestione::AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA)
         return true;
     }
     catch (const std::exception& errore) {
-        return Fallito(*this, "Errore durante la creazione delle Letture/Millesimi della Tabella", errore);
+        return LogFallimento("Errore durante la creazione delle Letture/Millesimi della Tabella", errore.what());
     }
 }
 
@@ -96,6 +78,6 @@ bool clsGestione::AggiornaLettureUnita(const std::vector<int>& unita, int tipoDa
         return true;
     }
     catch (const std::exception& errore) {
-        return Fallito(*this, "Errore durante la creazione delle Letture/Millesimi dell'Unit\xE0 Immobiliare", errore);
+        return LogFallimento("Errore durante la creazione delle Letture/Millesimi dell'Unit\xE0 Immobiliare", errore.what());
     }
 }

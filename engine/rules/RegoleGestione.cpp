@@ -3,9 +3,6 @@
 #include "engine/state/Gestione.h"
 
 #include "engine/state/Avanzamento.h"
-#include "engine/routines/RegoleCapitoli.h"
-#include "engine/state/RegoleSql.h"
-#include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/Utilitiescomuni.h"
 #include "engine/data/DbFunctions.h"
@@ -27,18 +24,9 @@ using vornbase::clsString;
 
 namespace {
 
-constexpr int kLivelloErrore = 2;
-
 std::string Id(int id)
 {
     return std::to_string(id);
-}
-
-bool Fallito(clsGestione& app, const char* testo, const std::exception& errore)
-{
-    app.LogRicalcolo(kLivelloErrore, clsString(testo));
-    app.LogRicalcolo(kLivelloErrore, clsGestione::TestoErrore(errore.what()));
-    return false;
 }
 
 bool CarattereCodice(char c)
@@ -87,7 +75,7 @@ bool clsGestione::ChiudiGestione()
         return true;
     }
     catch (const std::exception& errore) {
-        return Fallito(*this, "Errore durante la chiusura della Gestione", errore);
+        return LogFallimento("Errore durante la chiusura della Gestione", errore.what());
     }
 }
 

@@ -343,6 +343,13 @@ void clsGestione::LogRicalcolo(int livello, const clsString& messaggio)
     RigheLog.AddCopies(clsString(ParolaLivello(livello)) + "\t" + messaggio, 1);
 }
 
+bool clsGestione::LogFallimento(const char* operazione, const char* errore)
+{
+    LogRicalcolo(2, clsString(operazione));
+    LogRicalcolo(2, TestoErrore(errore));
+    return false;
+}
+
 void clsGestione::SegnalaRicalcolo(int livello, const clsString& messaggio)
 {
     if (Opzioni.bIntestazione)

@@ -71,6 +71,8 @@ public:
 
     // Progress log of the recalculation.
     void LogRicalcolo(int livello, const vornbase::clsString& messaggio);
+    // The failed operation's line, then the error's, at level error; false, for the caller to answer.
+    bool LogFallimento(const char* operazione, const char* errore);
     // An exception's text for the log, converted once: the database's messages are UTF-8, the program's own
     // Windows-1252.
     static vornbase::clsString TestoErrore(const char* testo);
