@@ -287,7 +287,7 @@ def check_tests(root, order, modules, headers, closure):
     return problems
 
 
-def check(root, order, qt_headers):
+def check(root, order, qt_headers, archives=None):
     problems = list(order.errors)
     folders, links, outside, lists = read_libraries(root)
     for name, folder in sorted(folders.items()):
@@ -387,6 +387,8 @@ def check(root, order, qt_headers):
         for other in sorted(set(included) - set(linked)):
             rel, line = included[other]
             problems.append(f'{lists[name]}: library {name} includes {other} ({rel}:{line}) but does not link it')
+    if archives:
+        problems.extend(check_archives(order, folders, archives))
     return problems
 
 
@@ -414,10 +416,9 @@ def demangled(symbols):
     return dict(zip(symbols, names)) if run.returncode == 0 and len(names) == len(symbols) else {s: s for s in symbols}
 
 
-def check_archives(root, order, build):
+def check_archives(order, folders, build):
     """Each library's static archive in the build tree (lib<name>.a in the folder of the same path): an undefined
     symbol that no library of its own layer or below defines, and one of a higher layer does."""
-    folders = read_libraries(root)[0]
     problems, defined, used, archives = [], {}, {}, {}
     for name, folder in sorted(folders.items()):
         archive = os.path.join(folder, f'lib{name}.a') if folder else f'lib{name}.a'
@@ -458,9 +459,7 @@ def main():
     arguments = parser.parse_args()
     name = os.path.relpath(arguments.order, arguments.root)
     order = Order(arguments.order, arguments.order if name.startswith('..') else name)
-    problems = check(arguments.root, order, find_qt_headers(arguments.qt_headers))
-    if arguments.archives:
-        problems.extend(check_archives(arguments.root, order, arguments.archives))
+    problems = check(arguments.root, order, find_qt_headers(arguments.qt_headers), arguments.archives)
     for problem in problems:
         print(problem)
     if problems:
