@@ -399,11 +399,22 @@ int main(int argc, char** argv)
         admin.Open();
         admin.Execute("drop schema " + schema + " cascade");
     }
-    for (std::size_t i = 1; i < periodi.size(); ++i)
-        std::printf("step 9 (periods of competence) from %d to %d entries: SQLite %.0f -> %.0f ms (x%.2f), "
-                    "PostgreSQL %.0f -> %.0f ms (x%.2f) (goal at most x2.2 a doubling)\n",
+    // A step that did not run has no growth to show.
+    bool periodiMisurati = true;
+    for (const Periodi& p : periodi)
+        if (p.lite <= 0 || (conPg && p.post <= 0)) {
+            std::printf("step 9 (periods of competence) did not run at %d entries  FAILED\n", p.movimenti);
+            periodiMisurati = false;
+        }
+    ok = ok && periodiMisurati;
+    for (std::size_t i = 1; i < periodi.size() && periodiMisurati; ++i) {
+        std::printf("step 9 (periods of competence) from %d to %d entries: SQLite %.0f -> %.0f ms (x%.2f)",
                     periodi[i - 1].movimenti, periodi[i].movimenti, periodi[i - 1].lite, periodi[i].lite,
-                    periodi[i].lite / std::max(periodi[i - 1].lite, 1e-9), periodi[i - 1].post, periodi[i].post,
-                    periodi[i].post / std::max(periodi[i - 1].post, 1e-9));
+                    periodi[i].lite / periodi[i - 1].lite);
+        if (conPg)
+            std::printf(", PostgreSQL %.0f -> %.0f ms (x%.2f)", periodi[i - 1].post, periodi[i].post,
+                        periodi[i].post / periodi[i - 1].post);
+        std::printf(" (goal at most x2.2 a doubling)\n");
+    }
     return ok ? 0 : 1;
 }
