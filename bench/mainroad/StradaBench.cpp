@@ -1,23 +1,70 @@
 // The road through a year run once on SQLite in the Release build, by the road's own test: the user's wait on steps 2
 // to 8, the four prints on their own, and the first recalculation beside the one insert-select of the allocation
-// bench on the road's archive, for scale only (bench_recalc holds the recalculation's goal).
+// bench on the road's archive, for scale only (bench_recalc holds the recalculation's goal); the insert-select's unit
+// totals must be the recalculation's.
 #include "bench/support/EseguiBench.h"
 #include "engine/state/Gestione.h"
 #include "bench/support/StradaBench.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/ScalarSelects.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 
 #include <QDir>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
 
 double InsertSelect = -1;
+// What the insert-select's unit totals left against the recalculation's: empty when they agree.
+std::string Differenze = "not compared";
+std::size_t TotaliConfrontati = 0;
+
+using Chiave = std::tuple<int, int, int, int>;
+
+// (kind, table, group, unit) -> amount, from a query of those five columns.
+std::map<Chiave, double> Leggi(const std::string& sql)
+{
+    std::map<Chiave, double> out;
+    std::unique_ptr<db::TDataSet> ds(DbQuery(sql, true));
+    for (; ds != nullptr && !ds->Eof(); ds->Next())
+        out[{ds->Fields(0)->AsInteger(), ds->Fields(1)->AsInteger(), ds->Fields(2)->AsInteger(),
+             ds->Fields(3)->AsInteger()}] = ds->Fields(4)->AsFloat();
+    return out;
+}
+
+// The floor's unit totals against the recalculation's rows of the same account: the same keys, each amount within
+// the cents the shares' rounding moves among the units (the floor's sums are not rounded).
+std::string Confronta(const std::string& g, const std::string& c)
+{
+    const auto attesi = Leggi("select Tipo,idTabella,idGruppo,idUnita,Totale from TotaliProva");
+    const auto nostri = Leggi("select Tipo,idTabella,idGruppo,idUnita,sum(coalesce(TotalePro,0)+coalesce(TotaleAff,0)+"
+                              "coalesce(TotaleUsu,0)) from Totali where idGestione=" + g + " and idGruppo is not null "
+                              "group by Tipo,idTabella,idGruppo,idUnita");
+    if (attesi.empty() || nostri.empty())
+        return "the insert-select wrote " + std::to_string(attesi.size()) + " unit totals, the recalculation " +
+               std::to_string(nostri.size());
+    const double tolleranza = 0.015 * SelectInt("select count(*) from Unita where idCondominio=" + c);
+    std::size_t diversi = attesi.size() == nostri.size() ? 0 : 1;
+    for (const auto& [k, v] : attesi) {
+        const auto it = nostri.find(k);
+        diversi += it == nostri.end() || std::fabs(it->second - v) > tolleranza ? 1 : 0;
+    }
+    TotaliConfrontati = attesi.size();
+    if (diversi == 0)
+        return {};
+    return std::to_string(attesi.size()) + " unit totals in the insert-select, " + std::to_string(nostri.size()) +
+           " in the recalculation, " + std::to_string(diversi) + " differ";
+}
 
 // The allocation of the year's actual entries as one statement, into a table of its own, dropped after.
 void MisuraInsertSelect()
@@ -41,6 +88,7 @@ void MisuraInsertSelect()
         " group by Movimenti.Tipo,Capitoli.idTabella,Capitoli.idGruppo,GruppiUnitaExp.idUnita");
     const double secondi = bench::Secondi(inizio);
     const int righe = SelectInt("select count(*) from TotaliProva");
+    Differenze = Confronta(g, c);
     EseguiBench("drop table TotaliProva");
     if (esito == 1 && righe > 0)
         InsertSelect = secondi;
@@ -85,5 +133,9 @@ int main(int argc, char** argv)
                     ricalcolo, InsertSelect);
     else
         std::printf("  the allocation's insert-select did not run  FAILED\n");
-    return esito == 0 && InsertSelect > 0 ? 0 : 1;
+    if (Differenze.empty())
+        std::printf("  its %zu unit totals are the recalculation's\n", TotaliConfrontati);
+    else
+        std::printf("  its unit totals against the recalculation's: %s  FAILED\n", Differenze.c_str());
+    return esito == 0 && InsertSelect > 0 && Differenze.empty() ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/recalc/Ricalcolo.h"
@@ -107,6 +108,17 @@ void Contesto()
 void StatisticheComeInUso()
 {
     EseguiBench("analyze");
+}
+
+// The tables the floor writes, compared with the run's.
+constexpr const char* kTabelleRiparto[] = {"Importi", "Totali", "SubentriSaldi", "SaldiTabelle", "Solleciti"};
+
+// The account's rows of those tables removed, before each side's first, unmeasured pass: a side that wrote nothing
+// leaves them empty, never the other side's rows.
+void SvuotaRiparto()
+{
+    for (const char* tabella : kTabelleRiparto)
+        EseguiBench(std::string("delete from ") + tabella + " where idGestione=3");
 }
 
 // What one size on one database measured.
@@ -204,8 +216,8 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     uguali = uguali && scarto <= 0.015 * unita;
     ok = ok && uguali;
     if (!uguali)
-        std::printf("%-10s results DIFFERENT (%zu unit totals, largest difference %.4f)\n", nome.c_str(),
-                    attesi.size(), scarto);
+        std::printf("%-10s results DIFFERENT (%zu unit totals in the run, %zu in the floor, largest difference "
+                    "%.4f)\n", nome.c_str(), nostri.size(), attesi.size(), scarto);
 
     // The whole recalculation: a principal group and three due dates make every step run.
     ok = ok && DbExecute("update Gruppi set bPrincipale=" + engine->SqlTrue() +
@@ -226,6 +238,7 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     };
     // Warm, then the least of four: a shared machine's other work only ever adds time. The steps are those of the
     // run with the least wall time.
+    SvuotaRiparto();
     intero();
     esito.Intero = {1e30, 1e30};
     std::vector<double> passi;
@@ -247,9 +260,11 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     const std::vector<std::string> parziali = bench::RigheRiparto("SubentriSaldi");
     const std::vector<std::string> saldi = bench::RigheRiparto("SaldiTabelle");
     const std::vector<std::string> solleciti = bench::RigheRiparto("Solleciti");
-    for (const auto* righe : {&importi, &totali, &parziali, &saldi})
+    for (const auto& [tabella, righe] : {std::pair{"Importi", &importi}, std::pair{"Totali", &totali},
+                                         std::pair{"SubentriSaldi", &parziali}, std::pair{"SaldiTabelle", &saldi},
+                                         std::pair{"Solleciti", &solleciti}})
         if (righe->empty()) {
-            std::printf("%-10s the run wrote no rows for the floor to match\n", nome.c_str());
+            std::printf("%-10s the run wrote no rows of %s for the floor to match\n", nome.c_str(), tabella);
             ok = false;
         }
     bench::ContestoPavimento contesto{1, 2, 3, nome == "PostgreSQL", Gestione.Inizio, Gestione.Fine};
@@ -275,6 +290,7 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
         }
         ok = ok && scope.Commit();
     };
+    SvuotaRiparto();
     pavimento();
     esito.Pavimento = Misura(pavimento);
     const Tempo ancora = Misura(pavimento);
@@ -325,7 +341,9 @@ int main(int argc, char** argv)
     if (!casaPropria)
         return 1;
     vcl::TApplication app(argc, argv);
+    // The ports the program installs: the run's messages and waits, and its closing of the other windows.
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     bool ok = true;
     struct Dimensione {
         int unita, movimenti;
@@ -381,11 +399,22 @@ int main(int argc, char** argv)
         admin.Open();
         admin.Execute("drop schema " + schema + " cascade");
     }
-    for (std::size_t i = 1; i < periodi.size(); ++i)
-        std::printf("step 9 (periods of competence) from %d to %d entries: SQLite %.0f -> %.0f ms (x%.2f), "
-                    "PostgreSQL %.0f -> %.0f ms (x%.2f) (goal at most x2.2 a doubling)\n",
+    // A step that did not run has no growth to show.
+    bool periodiMisurati = true;
+    for (const Periodi& p : periodi)
+        if (p.lite <= 0 || (conPg && p.post <= 0)) {
+            std::printf("step 9 (periods of competence) did not run at %d entries  FAILED\n", p.movimenti);
+            periodiMisurati = false;
+        }
+    ok = ok && periodiMisurati;
+    for (std::size_t i = 1; i < periodi.size() && periodiMisurati; ++i) {
+        std::printf("step 9 (periods of competence) from %d to %d entries: SQLite %.0f -> %.0f ms (x%.2f)",
                     periodi[i - 1].movimenti, periodi[i].movimenti, periodi[i - 1].lite, periodi[i].lite,
-                    periodi[i].lite / std::max(periodi[i - 1].lite, 1e-9), periodi[i - 1].post, periodi[i].post,
-                    periodi[i].post / std::max(periodi[i - 1].post, 1e-9));
+                    periodi[i].lite / periodi[i - 1].lite);
+        if (conPg)
+            std::printf(", PostgreSQL %.0f -> %.0f ms (x%.2f)", periodi[i - 1].post, periodi[i].post,
+                        periodi[i].post / periodi[i - 1].post);
+        std::printf(" (goal at most x2.2 a doubling)\n");
+    }
     return ok ? 0 : 1;
 }
