@@ -1,7 +1,8 @@
 // The web package of a condominium of 300 persons and 1,000 stored documents (100 MB) built and published to a local
 // HTTP fake of the portal's page as "pubblica" does it, against writing the same files with plain streams, zipping
-// them through libzip directly and posting the zip with the same form fields through libcurl. SQLite; one run of
-// each; prints the times and the ratio (target at most 1.5).
+// them through libzip directly and posting the zip with the same form fields through libcurl. Both zips must hold the
+// same files with the same bytes, each posted whole; the bench fails when they differ or either is empty. SQLite; one
+// run of each; prints the times and the ratio (target at most 1.5).
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/state/Gestione.h"
