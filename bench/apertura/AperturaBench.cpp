@@ -1,8 +1,8 @@
 // The opening of the next financial year as the user runs it (every message answered OK) on a year of 200 units,
 // 4 tables with their readings, 50 chapters, 3 accounts, 600 balance pairs and 1,000 budget rows, against a plain
 // SQL script writing the same rows with insert-selects in one transaction. On SQLite and, with CONDAVERO_PG, on
-// PostgreSQL; the two new years are compared by their row counts; one run each; prints each step's milliseconds,
-// the times and the ratio (target at most 3).
+// PostgreSQL; the two new years are compared by their row counts and their readings' and entries' amounts, and fail
+// when either is empty; one run each; prints each step's milliseconds, the times and the ratio (target at most 3).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -13,6 +13,7 @@
 #include "engine/rules/ModuliDati.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsTransaction.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
@@ -162,8 +163,28 @@ std::string Righe(int esercizio)
                  " ";
     righe += std::to_string(SelectInt("select count(*) from CapitoliDerivati where idCapitolo in(select idCapitolo "
                                       "from Capitoli where idEsercizio=" + e + ")")) + " ";
-    return righe + std::to_string(SelectInt("select count(*) from Rate where idGestione in(select idGestione from "
-                                            "Gestioni where idEsercizio=" + e + ")"));
+    righe += std::to_string(SelectInt("select count(*) from Rate where idGestione in(select idGestione from "
+                                      "Gestioni where idEsercizio=" + e + ")"));
+    // The readings' and the entries' amounts in cents: a copy with other values changes them.
+    righe += " " + SelectString("select cast(round(sum(Lettura)*100) as bigint) from Letture where idEsercizio=" + e);
+    return righe + " " +
+           SelectString("select cast(round(sum(Importo)*100) as bigint) from Movimenti where idEsercizio=" + e);
+}
+
+// Every figure is there and none is 0: a year written empty cannot match another empty one.
+bool Piene(const std::string& righe)
+{
+    std::string numero;
+    for (const char c : righe + " ") {
+        if (c != ' ') {
+            numero += c;
+            continue;
+        }
+        if (numero.empty() || numero == "0")
+            return false;
+        numero.clear();
+    }
+    return true;
 }
 
 bool Misura(const std::string& nome, const std::string& connessione)
@@ -208,10 +229,10 @@ bool Misura(const std::string& nome, const std::string& connessione)
         for (const auto& [passo, ms] : apertura.TempiPassi)
             std::printf("%-10s   %-28s %9.1f ms\n", nome.c_str(), passo.c_str(), ms);
         const std::string attese = Righe(diretto);
-        const bool uguali = aperto && Righe(nuovo) == attese;
+        const bool uguali = aperto && Piene(attese) && Righe(nuovo) == attese;
         std::printf("%-10s righe %s (%s): apertura %.3f s, script %.3f s, rapporto %.2f (obiettivo al massimo 3)%s\n",
-                    nome.c_str(), attese.c_str(), uguali ? "uguali" : ("DIVERSE: " + Righe(nuovo)).c_str(), utente,
-                    diretta, diretta > 0 ? utente / diretta : 0.0, ok ? "" : "  FALLITO");
+                    nome.c_str(), attese.c_str(), uguali ? "uguali" : ("DIVERSE O VUOTE: " + Righe(nuovo)).c_str(),
+                    utente, diretta, diretta > 0 ? utente / diretta : 0.0, ok ? "" : "  FALLITO");
         ok = ok && uguali;
     }
     sqlEngine = nullptr;
@@ -228,5 +249,6 @@ int main(int argc, char** argv)
         return 1;
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     return bench::SuEntrambiIDatabase(casaPropria->Percorso(), "apertura", Misura) ? 0 : 1;
 }

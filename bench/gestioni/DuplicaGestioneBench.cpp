@@ -1,9 +1,10 @@
 // "Duplica la Gestione" as the user runs it (its question answered Yes, the name box cancelled, "Finito!" closed) on
 // an account of 200 units and 2,500 to 20,000 entries with their derived amounts, instalments and recalculation
 // results, against the same rows written by one insert-select per table. On SQLite and, with CONDAVERO_PG, on
-// PostgreSQL; every copy must hold the source's rows (counts, and the derived amounts by their entry's number) and
-// the bench fails when they differ or are empty; two runs of each, the least kept; prints the times, the ratio (goal
-// at most 3, at 10,000 entries under 2 s on SQLite) and the growth per doubling of the entries (goal at most x2.2).
+// PostgreSQL; every copy must hold the source's rows (counts, the entries' and instalments' amounts, and the derived
+// amounts by their entry's number) and the bench fails when they differ or are empty; two runs of each, the least
+// kept; prints the times, the ratio (goal at most 3, at 10,000 entries under 2 s on SQLite) and the growth per
+// doubling of the entries (goal at most x2.2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -13,6 +14,7 @@
 #include "engine/rules/ModuliDati.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsTransaction.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Modal.h"
@@ -23,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,6 +130,11 @@ std::string Righe(int gestione)
     // The derived amounts by the number and type of their entry: a copy on the wrong entry changes the sum.
     const std::string derivati = " from ImportiDerivati d join Movimenti m on m.idMovimento=d.idMovimento where "
                                  "m.idGestione=" + g;
+    // The entries' and the instalments' amounts in cents.
+    for (const auto& [colonna, tabella] : {std::pair{"Importo", "Movimenti"}, {"Rata", "RateTotali"}})
+        righe += SelectString(std::string("select cast(round(sum(") + colonna + ")*100) as bigint) from " + tabella +
+                              " where idGestione=" + g) +
+                 " ";
     return righe + std::to_string(SelectInt("select count(*)" + derivati)) + "/" +
            SelectString("select cast(sum((m.Numero*2+m.Tipo)*d.idUnita*d.Importo) as bigint)" + derivati);
 }
@@ -213,6 +221,7 @@ int main(int argc, char** argv)
         return 1;
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     bool ok = true;
     for (const int movimenti : {2500, 5000, 10000, 20000}) {
         gMovimenti = movimenti;

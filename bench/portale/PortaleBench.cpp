@@ -1,7 +1,8 @@
 // The web package of a condominium of 300 persons and 1,000 stored documents (100 MB) built and published to a local
 // HTTP fake of the portal's page as "pubblica" does it, against writing the same files with plain streams, zipping
-// them through libzip directly and posting the zip with the same form fields through libcurl. SQLite; one run of
-// each; prints the times and the ratio (target at most 1.5).
+// them through libzip directly and posting the zip with the same form fields through libcurl. Both zips must hold the
+// same files with the same bytes, each posted whole; the bench fails when they differ or either is empty. SQLite; one
+// run of each; prints the times and the ratio (target at most 1.5).
 #include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/state/Gestione.h"
@@ -27,7 +28,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,9 +40,11 @@ constexpr int kDocumenti = 1000;
 constexpr int kByteDocumento = 100'000;
 
 struct Documento {
+    std::string sezione;
     std::string cartella;
     std::string nome;
     std::string byte;
+    std::string riga;  // of documents.txt
 };
 
 std::string CodicePersona(int persona)
@@ -118,8 +123,10 @@ bool Popola(std::vector<Documento>& documenti)
         Documento documento;
         documento.nome = "documento" + std::to_string(d) + ".pdf";
         const std::string proprietario = personale ? CodicePersona(persona) : std::string("common");
-        documento.cartella =
-            "Users/" + proprietario + "/Documents/" + (sezione == 2 ? "Assemblee/Verbali" : "Bilanci");
+        documento.sezione = sezione == 2 ? "Assemblee/Verbali" : "Bilanci";
+        documento.cartella = "Users/" + proprietario + "/Documents/" + documento.sezione;
+        documento.riga = proprietario + "\t" + (sezione == 2 ? "Assemblee\\Verbali" : "Bilanci") + "\tDocumento " +
+                         std::to_string(d) + "\t\t" + documento.cartella + "\t" + documento.nome;
         documento.byte = Byte(d);
         ok = Esegui("insert into Contenuti(idContenuto,idCondominio,idSezione,idPersona,Titolo,NomeFile,Documento,"
                     "Modificato,Ordine) values(" + std::to_string(d) + ",1," + std::to_string(sezione) + "," +
@@ -147,11 +154,14 @@ bool Diretto(const std::string& cartella, const std::string& zip, const std::str
         Scrivi(cartella + "/" + relativo, testo);
         files.push_back(relativo);
     };
-    std::string elenco;
-    for (const Documento& d : documenti) {
+    for (const Documento& d : documenti)
         scrivi(d.cartella + "/" + d.nome, d.byte);
-        elenco += "common\tsezione\ttitolo\t\t" + d.cartella + "\t" + d.nome + "\r\n";
-    }
+    // Listed by section, in the sections' order.
+    std::string elenco;
+    for (const char* sezione : {"Assemblee/Verbali", "Bilanci"})
+        for (const Documento& d : documenti)
+            if (d.sezione == sezione)
+                elenco += d.riga + "\r\n";
     scrivi("news.txt", "Assemblea il 10 marzo\r\n");
     std::string utenti;
     for (int p = 1; p <= kPersone; ++p) {
@@ -215,6 +225,59 @@ bool Diretto(const std::string& cartella, const std::string& zip, const std::str
     return ok;
 }
 
+// The entries of a zip by name: their size and CRC; empty when it cannot be read.
+std::map<std::string, std::pair<zip_uint64_t, zip_uint32_t>> Voci(const std::string& percorso)
+{
+    std::map<std::string, std::pair<zip_uint64_t, zip_uint32_t>> voci;
+    int errore = 0;
+    zip_t* archivio = zip_open(percorso.c_str(), ZIP_RDONLY, &errore);
+    if (archivio == nullptr)
+        return voci;
+    const zip_int64_t quante = zip_get_num_entries(archivio, 0);
+    for (zip_int64_t i = 0; i < quante; ++i) {
+        zip_stat_t stato;
+        if (zip_stat_index(archivio, static_cast<zip_uint64_t>(i), 0, &stato) == 0)
+            voci[stato.name] = {stato.size, stato.crc};
+    }
+    zip_discard(archivio);
+    return voci;
+}
+
+// The zip "pubblica" left in the dossiers' folder; empty when there is none.
+std::string ZipPubblicato(const std::string& cartella)
+{
+    std::error_code errore;
+    for (const auto& voce : std::filesystem::directory_iterator(cartella, errore))
+        if (voce.path().extension() == ".zip" && voce.path().filename().string().starts_with("CNDV1_"))
+            return voce.path().string();
+    return {};
+}
+
+// True when both zips hold the same files with the same bytes, and some; else says what differs.
+bool StessiFile(const std::string& programma, const std::string& diretto)
+{
+    const auto voci = Voci(programma);
+    const auto attese = Voci(diretto);
+    if (voci.empty() || attese.empty()) {
+        std::printf("zip vuoto o illeggibile: pubblica %zu file, diretto %zu file\n", voci.size(), attese.size());
+        return false;
+    }
+    int diverse = 0;
+    for (const auto& [nome, voce] : attese) {
+        const auto trovata = voci.find(nome);
+        if (trovata == voci.end() || trovata->second != voce) {
+            if (++diverse <= 5)
+                std::printf("file diverso o mancante in pubblica: %s\n", nome.c_str());
+        }
+    }
+    for (const auto& [nome, voce] : voci)
+        if (attese.count(nome) == 0 && ++diverse <= 10)
+            std::printf("file solo in pubblica: %s\n", nome.c_str());
+    if (diverse > 0)
+        std::printf("%d file diversi su %zu (pubblica %zu)\n", diverse, attese.size(), voci.size());
+    return diverse == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -265,17 +328,31 @@ int main(int argc, char** argv)
         std::printf("pubblicazione non riuscita (documenti ancora da pubblicare: %lld)\n", ancora);
         ok = false;
     }
-    const auto richieste = portale.Requests();
-    const long long inviati = !richieste.empty() && richieste.back().Field("zip") != nullptr
-                                  ? richieste.back().Field("zip")->size
-                                  : 0;
-
     bool direttoOk = false;
+    const std::string zipDiretto = casa->Percorso() + "/diretto.zip";
     const bench::Tempo diretto = bench::Misura([&] {
-        direttoOk = Diretto(casa->Percorso() + "/diretto", casa->Percorso() + "/diretto.zip", portale.Url("/htmlAdmin.php"),
-                            documenti);
+        direttoOk = Diretto(casa->Percorso() + "/diretto", zipDiretto, portale.Url("/htmlAdmin.php"), documenti);
     });
-    ok = ok && direttoOk;
+    if (!direttoOk) {
+        std::printf("la pubblicazione diretta non ha avuto risposta\n");
+        ok = false;
+    }
+    const std::string zipProgramma = ZipPubblicato(sqlEngine->DossiersFolder().ToStdString());
+    ok = StessiFile(zipProgramma, zipDiretto) && ok;
+    // Each side posted its whole zip: the portal's fake got one request from each.
+    const auto richieste = portale.Requests();
+    const auto inviato = [&richieste](std::size_t i) {
+        return i < richieste.size() && richieste[i].Field("zip") != nullptr ? richieste[i].Field("zip")->size : 0;
+    };
+    const long long inviati = inviato(0);
+    std::error_code errore;
+    if (richieste.size() != 2 || inviati == 0 ||
+        inviati != static_cast<long long>(std::filesystem::file_size(zipProgramma, errore)) ||
+        inviato(1) != static_cast<long long>(std::filesystem::file_size(zipDiretto, errore))) {
+        std::printf("zip inviati al portale: %zu richieste, pubblica %lld byte, diretto %lld byte\n",
+                    richieste.size(), inviati, inviato(1));
+        ok = false;
+    }
     std::printf("%d persone, %d documenti (%d MB), zip di %.1f MB: pubblica %.3f s (cpu %.3f), file + libzip + "
                 "libcurl %.3f s (cpu %.3f), rapporto %.2f (obiettivo <= 1.50)%s\n",
                 kPersone, kDocumenti, kDocumenti * kByteDocumento / 1'000'000, static_cast<double>(inviati) / 1e6,

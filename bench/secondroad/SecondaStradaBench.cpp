@@ -245,7 +245,7 @@ int main(int argc, char** argv)
                     "instalments): opening %s, script %s\n",
                     scrittura, Script, RigheApertura.c_str(), RigheScript.c_str());
     else
-        std::printf("  the insert-select script did not run: %s\n", RigheScript.c_str());
+        std::printf("  the insert-select script did not run: %s  FAILED\n", RigheScript.c_str());
     if (Riparto > 0)
         std::printf("  the user waits %.3f s for the closing year's recalculation (%.3f s of processor); its "
                     "allocation's one insert-select over %d account(s) takes %.4f s (no goal: bench_recalc measures "
@@ -253,9 +253,12 @@ int main(int argc, char** argv)
                     ricalcolo, RicalcoloCpu, ContiRiparto, Riparto);
     else
         std::printf("  the allocation's insert-select did not run  FAILED\n");
-    // Both sides did the work, the same rows.
-    const bool stesse = Script > 0 && RigheApertura == RigheScript;
-    if (Script > 0 && !stesse)
+    // Both sides did the work, the same rows, and some.
+    const bool vuote = RigheApertura.find_first_not_of("0 ") == std::string::npos;
+    const bool stesse = Script > 0 && !vuote && RigheApertura == RigheScript;
+    if (Script > 0 && vuote)
+        std::printf("  the opening wrote no rows  FAILED\n");
+    else if (Script > 0 && !stesse)
         std::printf("  the opening and the script wrote different rows  FAILED\n");
     return esito == 0 && stesse && Riparto > 0 ? 0 : 1;
 }

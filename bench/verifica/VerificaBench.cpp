@@ -2,8 +2,9 @@
 // account that is gone, against the same work as plain statements on the same data: the null and zero columns of the
 // entries repaired by two set-based updates, the entries without a chapter listed by one select read to the end
 // (raw sqlite3 / libpq) into a log file, the orphans deleted and cleared by "not exists" statements. On SQLite and,
-// with CONDAVERO_PG, on a PostgreSQL database of its own. One run each; prints the times and the ratio (target at
-// most 2).
+// with CONDAVERO_PG, on a PostgreSQL database of its own. Both leave the same entries, as many repaired, and as many
+// lines in the log; the bench fails when they differ or the floor removed, repaired or listed nothing. One run each;
+// prints the times and the ratio (target at most 2).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/SqlBench.h"
@@ -14,6 +15,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 #include "engine/schema/Archive.h"
@@ -187,7 +189,17 @@ bool IstruzioniSemplici(const std::string& destinazione, const std::string& file
 }
 
 // The entries left and those whose every repaired column is set.
-std::string Stato(db::TADOConnection& connessione)
+struct Stato {
+    long long Movimenti = 0;
+    long long Riparati = 0;
+    bool operator==(const Stato&) const = default;
+    std::string Testo() const
+    {
+        return std::to_string(Movimenti) + " movimenti, " + std::to_string(Riparati) + " riparati";
+    }
+};
+
+Stato StatoMovimenti(db::TADOConnection& connessione)
 {
     std::string tutte;
     for (const char* colonna : {"Importo", "Pagato", "PagatoRit", "Derivato", "Ritenuta", "bNonRipartire", "bIgnora",
@@ -195,8 +207,7 @@ std::string Stato(db::TADOConnection& connessione)
         tutte += std::string(tutte.empty() ? "" : " and ") + colonna + " is not null";
     const auto righe = connessione.Query("select count(*),sum(case when " + tutte +
                                          " then 1 else 0 end) from Movimenti");
-    return std::to_string(righe.Cells[0].ToInt64()) + " movimenti, " + std::to_string(righe.Cells[1].ToInt64()) +
-           " riparati";
+    return {righe.Cells[0].ToInt64(), righe.Cells[1].ToInt64()};
 }
 
 long long RigheFile(const std::string& file)
@@ -226,7 +237,13 @@ bool Misura(const char* nome, const std::string& stringa, const std::string& gre
     std::vector<std::pair<std::string, double>> passi;
     const bench::Tempo diretto = bench::Misura(
         [&] { ok = IstruzioniSemplici(grezzo, casa + "/elenco.txt", postgres, righeElenco, passi) && ok; });
-    const std::string attese = ok ? Stato(connessione) : std::string();
+    const Stato attese = ok ? StatoMovimenti(connessione) : Stato();
+    // The floor did the work: the orphans gone, every entry left repaired, the entries without a chapter listed.
+    if (attese.Movimenti <= 0 || attese.Movimenti >= kMovimenti || attese.Riparati != attese.Movimenti ||
+        righeElenco <= 1) {
+        std::printf("istruzioni semplici senza effetto: %s, %lld righe nel log\n", attese.Testo().c_str(), righeElenco);
+        ok = false;
+    }
     ok = ok && Popola(postgres);
     Gestione.RigheLog.Clear();
     vornbase::clsString fileErrori;
@@ -236,9 +253,9 @@ bool Misura(const char* nome, const std::string& stringa, const std::string& gre
         std::printf("Verifica archivio non riuscita\n");
         ok = false;
     }
-    const std::string ottenute = Stato(connessione);
-    if (ottenute != attese) {
-        std::printf("righe lasciate: verifica %s, istruzioni %s\n", ottenute.c_str(), attese.c_str());
+    const Stato ottenute = StatoMovimenti(connessione);
+    if (!(ottenute == attese)) {
+        std::printf("righe lasciate: verifica %s, istruzioni %s\n", ottenute.Testo().c_str(), attese.Testo().c_str());
         ok = false;
     }
     const long long righeLog = RigheFile(fileErrori.SystemPath());
@@ -251,7 +268,7 @@ bool Misura(const char* nome, const std::string& stringa, const std::string& gre
     sqlEngine = nullptr;
     std::printf("%-10s %d movimenti (1%% orfani; %s, %lld righe nel log): Verifica archivio %.3f s (cpu %.3f), "
                 "istruzioni semplici %.3f s (cpu %.3f), rapporto %.2f (obiettivo <= 2.00)%s\n",
-                nome, kMovimenti, attese.c_str(), righeElenco, verifica.Muro, verifica.Cpu, diretto.Muro, diretto.Cpu,
+                nome, kMovimenti, attese.Testo().c_str(), righeElenco, verifica.Muro, verifica.Cpu, diretto.Muro, diretto.Cpu,
                 diretto.Muro > 0 ? verifica.Muro / diretto.Muro : 0.0, ok ? "" : "  FALLITO");
     std::printf("%-10s istruzioni semplici:", "");
     for (const auto& [passo, secondi] : passi)
@@ -269,6 +286,7 @@ int main(int argc, char** argv)
         return 1;
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     const std::string& casa = casaPropria->Percorso();
     const std::string file = bench::FileVuoto(casa, "verifica");
     bool ok = Misura("SQLite", "Provider=SQLite;Data Source=" + file, file, casa, false);
