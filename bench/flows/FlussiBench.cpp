@@ -1,6 +1,7 @@
 // The rows and the CBI file of a MAV flow for 10,000 persons made by CreaFlussoMAV against the same statements and
-// the same writer driven through raw sqlite3, on two copies of one SQLite archive. The files are compared first; one
-// run each; prints both times and the ratio raw / ours (target: at least 0.7).
+// the same writer driven through raw sqlite3, on two copies of one SQLite archive. One run each; prints both times and
+// the ratio raw / ours (target: at least 0.7). Fails when a side made no flow, or the two differ in their rows, total
+// or file.
 #include "bench/support/CasaBench.h"
 #include "bench/support/ProgrammaBench.h"
 #include "bench/support/TempoBench.h"

@@ -2,8 +2,8 @@
 // same rows: opening the form (against one query reading the account's entries) and posting new entries one at a
 // time (against one insert of the same row each). On an SQLite archive made for each size; prints the times, the
 // ratios (target at most 3), the first post and the least of ten, and the post at the largest size against the
-// smallest (goal at most 1.3). Both sides must have written their rows. The program runs in a home of its own under
-// the temporary folder; a number as first argument makes only that many entries (for profiling runs).
+// smallest (goal at most 1.3). Both sides must have read the same rows and written theirs. The program runs in a home
+// of its own under the temporary folder; a number as first argument makes only that many entries (for profiling runs).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"

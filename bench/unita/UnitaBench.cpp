@@ -1,7 +1,8 @@
 // Stepping through 2,000 units in the units form, offscreen, with the names of their holders, their periods,
 // cadastral rows and group memberships following, against walking the same data sets without the form. One run of
-// each on an SQLite archive made for the run; prints both and the ratio (target at most 2). The program runs in a
-// home of its own under the temporary folder.
+// each on an SQLite archive made for the run; prints both and the ratio (target at most 2). Both sides must have
+// stepped through every unit and read the same details. The program runs in a home of its own under the temporary
+// folder.
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
