@@ -165,9 +165,9 @@ int main(int argc, char** argv)
     // Both sides marked every form paid, with the same amounts, dates and reasons.
     bool ok = false;
     if (n != kRighe || nPiano != kRighe)
-        std::printf("FALLITO: pagate %d da ImportaEsitoMAV, %d dal floor, non %d\n", n, nPiano, kRighe);
+        std::printf("FALLITO: pagate %d da ImportaEsitoMAV, %d da sqlite3, non %d\n", n, nPiano, kRighe);
     else if (righe != righePiano)
-        std::printf("FALLITO: righe pagate diverse, la prima di ImportaEsitoMAV \"%s\", del floor \"%s\"\n",
+        std::printf("FALLITO: righe pagate diverse, la prima di ImportaEsitoMAV \"%s\", di sqlite3 \"%s\"\n",
                     righe.substr(0, righe.find('\n')).c_str(), righePiano.substr(0, righePiano.find('\n')).c_str());
     else
         ok = true;
