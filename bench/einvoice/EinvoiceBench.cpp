@@ -1,6 +1,7 @@
 // The import of 1,000 received documents of two invoices each through the e-invoice form (offscreen, SQLite),
 // against libxml2 parsing the same files plus raw sqlite3 inserts of the same invoice and line rows, one
-// transaction per document; one run each. Prints both times and the share of the reference's speed.
+// transaction per document; one run each. Prints both times and the share of the reference's speed; fails when
+// either side stored nothing or other invoices and lines than the other.
 #include "engine/VornBase/clsCStrings.h"
 #include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
@@ -12,6 +13,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "screen/einvoice/FattureElettroniche.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
@@ -21,6 +23,7 @@
 #include <libxml/tree.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +138,28 @@ bool Riferimento(const std::string& cartella, const std::string& database)
     return ok;
 }
 
+// The invoices and their lines in an archive file, one line each in the invoices' order: `fatture` and `righe` name
+// the tables, `id` the invoice's key.
+std::string Fatture(const std::string& database, const std::string& fatture, const std::string& righe,
+                    const std::string& id)
+{
+    const std::string sql = "select f.Numero||' '||coalesce(date(f.Data),'-')||' '||printf('%.2f',f.Importo)||' '||"
+                            "coalesce(r.Ordine||' '||r.Descrizione||' '||printf('%.4f %.4f %.2f',r.Qta,r.Prezzo,"
+                            "r.Totale),'-') from " + fatture + " f left join " + righe + " r on r.idFattura" +
+                            (id == "id" ? "" : "Elettronica") + "=f." + id + " order by f.Numero,r.Ordine";
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    std::string testo;
+    if (sqlite3_open(database.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const auto* t = sqlite3_column_text(st, 0))
+                testo += reinterpret_cast<const char*>(t) + std::string("\n");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return testo;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +167,7 @@ int main(int argc, char** argv)
     const std::string cartella = bench::CartellaPropria("einvoice");
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     const std::string documenti = cartella + "/documenti";
     std::filesystem::create_directories(documenti);
     std::ifstream campione(std::string(CONDAVERO_SAMPLES) + "/IT01234567890_FPR03.xml", std::ios::binary);
@@ -167,17 +193,35 @@ int main(int argc, char** argv)
     });
     bench::AvviaSenzaDomande(stringa);
     double programma = 0;
+    int importate = 0;
     {
         clsModuliDati moduli;
         auto* form = static_cast<TfrmFattureElettroniche*>(NuovoFattureElettroniche());
         form->AfterConstruction();
         programma = Secondi([&] { form->ImportaCartella(vornbase::clsString(documenti.c_str())); });
-        ok = ok && SelectInt("select count(*) from FattureElettroniche") == 2 * kDocumenti;
+        importate = SelectInt("select count(*) from FattureElettroniche");
         delete form;
     }
-    const double riferimento = Secondi([&] { ok = Riferimento(documenti, cartella + "/riferimento.db") && ok; });
+    const std::string riferimento = cartella + "/riferimento.db";
+    bool fatto = false;
+    const double tRiferimento = Secondi([&] { fatto = Riferimento(documenti, riferimento); });
     std::printf("import through the form %.3f s, libxml2 + sqlite3 %.3f s, speed share %.3f (target >= 0.5)\n",
-                programma, riferimento, programma > 0 ? riferimento / programma : 0.0);
+                programma, tRiferimento, programma > 0 ? tRiferimento / programma : 0.0);
+    const std::string nostre = Fatture(file, "FattureElettroniche", "RigheFattureElettroniche", "idFatturaElettronica");
+    const std::string loro = Fatture(riferimento, "Fatture", "Righe", "id");
+    const int righe = static_cast<int>(std::count(nostre.begin(), nostre.end(), '\n'));
+    std::printf("fatture %d importate, righe %d\n", importate, righe);
+    // Both sides stored every invoice with the same lines.
+    if (!ok)
+        std::printf("FAILED: the archive was not made\n");
+    else if (importate != 2 * kDocumenti || righe < importate)
+        std::printf("FAILED: the form imported %d invoices, not %d\n", importate, 2 * kDocumenti);
+    else if (!fatto)
+        std::printf("FAILED: the reference did not store every document\n");
+    else if (nostre != loro)
+        std::printf("FAILED: other invoices or lines than the reference's, first \"%s\" and \"%s\"\n",
+                    nostre.substr(0, nostre.find('\n')).c_str(), loro.substr(0, loro.find('\n')).c_str());
+    ok = ok && importate == 2 * kDocumenti && righe >= importate && fatto && nostre == loro;
     QDir(QString::fromStdString(cartella)).removeRecursively();
     return ok ? 0 : 1;
 }

@@ -2,24 +2,27 @@
 // and every paid row in one transaction, against the plain way to do the same: the file read line by line, its fields
 // cut at their columns, the outcome row inserted and each paid row updated by one prepared statement through raw
 // sqlite3 in one transaction, on the same archive. One run of each, wall and processor time; the ratio (goal at
-// most 3). Both sides must have marked every form paid.
-#include "engine/state/Gestione.h"
+// most 3). Both sides must have marked every form paid, with the same amounts, dates and reasons.
 #include "bench/support/CasaBench.h"
-#include "engine/data/clsEngineADO.h"
-#include "screen/flows/EsitiMAVFile.h"
-#include "engine/platform/db/ADO.h"
+#include "bench/support/DatabaseBench.h"
+#include "bench/support/ProgrammaBench.h"
+#include "bench/support/TempoBench.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/ScalarSelects.h"
+#include "engine/rules/ModuliDati.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/flows/EsitiMAVFile.h"
 #include "screen/platform/vcl/Application.h"
-#include "engine/schema/Archive.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -35,21 +38,25 @@ std::string Cifre(long long n, std::size_t larghezza)
     return std::string(larghezza - t.size(), '0') + t;
 }
 
-void Popola(db::TADOConnection& c)
+bool Popola()
 {
-    c.Execute("begin");
-    for (const char* sql :
-         {"insert into Condomini(idCondominio,Nome,idConto) values(1,'Condominio Primo',5)",
-          "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'2025','2025-01-01',"
-          "'2025-12-31')",
-          "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(3,1,2,'Ordinaria',1)",
-          "insert into Mav(idMav,idGestione,idConto,idRata,Tipo,TipoBollettino,Testo,SpeseIncasso,MinimoRata,"
-          "PrivacyCF,UsaNomePrivacy) values(7,3,5,0,0,'M','Rata',0,0,0,0)"})
-        c.Execute(sql);
-    for (int r = 1; r <= kRighe; ++r)
-        c.Execute("insert into RigheMav(idRigaMav,idGestione,idMav,idPersona,Importo,Netto,Scadenza) values(" +
-                  std::to_string(r) + ",3,7," + std::to_string(1000 + r) + ",100,100,'2025-01-31')");
-    c.Execute("commit");
+    bool ok = bench::ScriviGestioneAperta() &&
+              DbExecute("insert into Mav(idMav,idGestione,idConto,idRata,Tipo,TipoBollettino,Testo,SpeseIncasso,"
+                        "MinimoRata,PrivacyCF,UsaNomePrivacy) values(7,3,5,0,0,'M','Rata',0,0,0,0)") == 1;
+    for (int r = 1; r <= kRighe && ok; ++r)
+        ok = DbExecute("insert into RigheMav(idRigaMav,idGestione,idMav,idPersona,Importo,Netto,Scadenza) values(" +
+                       std::to_string(r) + ",3,7," + std::to_string(1000 + r) + ",100,100,'2025-01-31')") == 1;
+    return ok;
+}
+
+// The rows the outcome marked paid, one line each: id, amount, dates and reason as stored.
+std::string Pagate(long long idEsito)
+{
+    return SelectString("select group_concat(riga,char(10)) from (select idRigaMav||' '||printf('%.2f',"
+                        "ImportoIncasso)||' '||coalesce(date(DataIncasso),'-')||' '||coalesce(date(ValutaIncasso),'-')||' '||"
+                        "coalesce(CausaleIncasso,'-') as "
+                        "riga from RigheMav where TipoEsito='P' and idEsitoMAV=" + std::to_string(idEsito) +
+                        " order by idRigaMav)");
 }
 
 // The headerless outcome layout: one paid form a line, its code the row's id.
@@ -61,17 +68,13 @@ void ScriviEsito(const std::string& percorso)
             << Cifre(r, 16) << "\r\n";
 }
 
-double Processore()
-{
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
 std::string DataFlusso(const std::string& aammgg)
 {
     return "20" + aammgg.substr(0, 2) + "-" + aammgg.substr(2, 2) + "-" + aammgg.substr(4, 2);
 }
 
-// The outcome file imported by raw sqlite3 in one transaction; the outcome's id, 0 when a statement failed.
+// The outcome file imported by raw sqlite3 in one transaction: the amount in cents, the day of payment, no value day
+// and the collection reason of this layout; the outcome's id, 0 when a statement failed.
 sqlite3_int64 ImportaPiano(const std::string& archivio, const std::string& esito)
 {
     std::ifstream in(esito, std::ios::binary);
@@ -85,7 +88,7 @@ sqlite3_int64 ImportaPiano(const std::string& archivio, const std::string& esito
         sqlite3_prepare_v2(db, "insert into EsitiMAV(idCondominio,Ricevuto,Elaborato,Errato,cbi) "
                                "values(1,datetime('now'),0,0,?)", -1, &esiti, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "update RigheMAV set idEsitoMAV=?,TipoEsito='P',ImportoIncasso=?,DataIncasso=?,"
-                               "ValutaIncasso=?,CausaleIncasso=? where idRigaMAV=? and idGestione in(select "
+                               "ValutaIncasso=null,CausaleIncasso='07100' where idRigaMAV=? and idGestione in(select "
                                "idGestione from Gestioni where idCondominio=1)", -1, &pagata, nullptr) == SQLITE_OK) {
         sqlite3_bind_blob(esiti, 1, testo.data(), static_cast<int>(testo.size()), SQLITE_STATIC);
         if (sqlite3_step(esiti) == SQLITE_DONE)
@@ -100,13 +103,10 @@ sqlite3_int64 ImportaPiano(const std::string& archivio, const std::string& esito
             if (riga.size() < 77)
                 continue;
             const std::string data = DataFlusso(riga.substr(55, 6));
-            const std::string causale = riga.substr(33, 3);
             sqlite3_bind_int64(pagata, 1, id);
-            sqlite3_bind_double(pagata, 2, static_cast<double>(std::stoll(riga.substr(36, 10))));
+            sqlite3_bind_double(pagata, 2, static_cast<double>(std::stoll(riga.substr(36, 10))) / 100.0);
             sqlite3_bind_text(pagata, 3, data.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(pagata, 4, data.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(pagata, 5, causale.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(pagata, 6, std::stoll(riga.substr(61, 16)));
+            sqlite3_bind_int64(pagata, 4, std::stoll(riga.substr(61, 16)));
             if (sqlite3_step(pagata) != SQLITE_DONE)
                 id = 0;
             sqlite3_reset(pagata);
@@ -127,53 +127,50 @@ int main(int argc, char** argv)
     const auto casaPropria = bench::CasaPropria(argv, "bench-esiti");
     if (!casaPropria)
         return 1;
+    const std::string& casa = casaPropria->Percorso();
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
-    const std::filesystem::path base =
-        std::filesystem::temp_directory_path() / ("bench_esiti_" + std::to_string(getpid()));
-    std::filesystem::create_directories(base);
-    const std::string archivio = (base / "archivio.db").string();
-    const std::string esito = (base / "esito.txt").string();
-    // The driver opens an archive file that exists: an empty one is made first.
-    std::ofstream(archivio, std::ios::binary).close();
-    db::TADOConnection conn("Provider=SQLite;Data Source=" + archivio);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO("Provider=SQLite;Data Source=" + archivio);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    if (!schema::CreaArchivio()) {
-        std::fprintf(stderr, "archivio non creato\n");
+    InstallaPorteShell();
+    const std::string archivio = bench::FileVuoto(casa, "archivio");
+    const std::string esito = casa + "/esito.txt";
+    const std::string connessione = "Provider=SQLite;Data Source=" + archivio;
+    if (!bench::PreparaArchivio(connessione, Popola)) {
+        std::printf("archivio non preparato\n");
         return 1;
     }
-    Popola(conn);
     ScriviEsito(esito);
-    Gestione.idCondominio = 1;
-    Gestione.idEsercizio = 2;
-    Gestione.idGestione = 3;
+    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
+    clsModuliDati moduli;
+    if (damCondominio == nullptr || !Gestione.ImpostaGestioneCorrente(3)) {
+        std::printf("moduli non avviati\n");
+        return 1;
+    }
     int id = 0;
-    double cpu = Processore();
-    auto inizio = std::chrono::steady_clock::now();
-    id = ImportaEsitoMAV(vornbase::clsString(esito.c_str()));
-    const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    const double cpuImporta = Processore() - cpu;
-    const db::ResultSet pagate =
-        conn.Query("select count(*) from RigheMav where TipoEsito='P' and idEsitoMAV=" + std::to_string(id));
-    const long long n = pagate.Cells.empty() ? 0 : pagate.Cells[0].ToInt64();
+    const bench::Tempo nostro = bench::Misura([&] { id = ImportaEsitoMAV(vornbase::clsString(esito.c_str())); });
+    const std::string righe = Pagate(id);
     // The plain import marks the same rows paid again, under an outcome of its own.
-    cpu = Processore();
-    inizio = std::chrono::steady_clock::now();
-    const sqlite3_int64 idPiano = ImportaPiano(archivio, esito);
-    const double piano = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    const double cpuPiano = Processore() - cpu;
-    const db::ResultSet pagatePiano =
-        conn.Query("select count(*) from RigheMav where TipoEsito='P' and idEsitoMAV=" + std::to_string(idPiano));
-    const long long nPiano = pagatePiano.Cells.empty() ? 0 : pagatePiano.Cells[0].ToInt64();
-    std::printf("righe %d: ImportaEsitoMAV %.3f s (cpu %.3f s), pagate %lld; floor, the file cut at its columns and "
+    sqlite3_int64 idPiano = 0;
+    const bench::Tempo piano = bench::Misura([&] { idPiano = ImportaPiano(archivio, esito); });
+    const std::string righePiano = Pagate(idPiano);
+    const auto quante = [](const std::string& t) {
+        return t.empty() ? 0 : 1 + static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+    };
+    const int n = id > 0 ? quante(righe) : 0;
+    const int nPiano = idPiano > 0 ? quante(righePiano) : 0;
+    std::printf("righe %d: ImportaEsitoMAV %.3f s (cpu %.3f s), pagate %d; floor, the file cut at its columns and "
                 "the same rows updated by one prepared statement through raw sqlite3 in one transaction, %.3f s (cpu "
-                "%.3f s), pagate %lld; ratio %.2f (cpu %.2f, goal at most 3)%s\n",
-                kRighe, secondi, cpuImporta, n, piano, cpuPiano, nPiano, secondi / piano, cpuImporta / cpuPiano,
-                n == kRighe && nPiano == kRighe ? "" : "  FAILED");
+                "%.3f s), pagate %d; ratio %.2f (cpu %.2f, goal at most 3)\n",
+                kRighe, nostro.Muro, nostro.Cpu, n, piano.Muro, piano.Cpu, nPiano, nostro.Muro / piano.Muro,
+                nostro.Cpu / piano.Cpu);
+    // Both sides marked every form paid, with the same amounts, dates and reasons.
+    bool ok = false;
+    if (n != kRighe || nPiano != kRighe)
+        std::printf("FALLITO: pagate %d da ImportaEsitoMAV, %d da sqlite3, non %d\n", n, nPiano, kRighe);
+    else if (righe != righePiano)
+        std::printf("FALLITO: righe pagate diverse, la prima di ImportaEsitoMAV \"%s\", di sqlite3 \"%s\"\n",
+                    righe.substr(0, righe.find('\n')).c_str(), righePiano.substr(0, righePiano.find('\n')).c_str());
+    else
+        ok = true;
     sqlEngine = nullptr;
-    std::filesystem::remove_all(base);
-    return id > 0 && n == kRighe && nPiano == kRighe ? 0 : 1;
+    return ok ? 0 : 1;
 }

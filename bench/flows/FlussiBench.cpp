@@ -1,21 +1,23 @@
 // The rows and the CBI file of a MAV flow for 10,000 persons made by CreaFlussoMAV against the same statements and
-// the same writer driven through raw sqlite3, on two copies of one SQLite archive. The files are compared first; one
-// run each; prints both times and the ratio raw / ours (target: at least 0.7).
-#include "engine/VornBase/cbi/clsMAV.h"
-#include "engine/state/Gestione.h"
+// the same writer driven through raw sqlite3, on two copies of one SQLite archive. One run each; prints both times and
+// the ratio raw / ours (target: at least 0.7). Fails when a side made no flow, or the two differ in their rows, total
+// or file.
 #include "bench/support/CasaBench.h"
-#include "engine/data/clsEngineADO.h"
-#include "engine/data/clsTransaction.h"
-#include "screen/flows/MAV.h"
-#include "engine/platform/db/ADO.h"
+#include "bench/support/ProgrammaBench.h"
+#include "bench/support/TempoBench.h"
+#include "engine/VornBase/cbi/clsMAV.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/rules/ModuliDati.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/flows/MAV.h"
 #include "screen/platform/vcl/Application.h"
-#include "engine/schema/Archive.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -30,12 +32,7 @@ namespace {
 
 constexpr int kPersone = 10000;
 
-double Secondi(const std::function<void()>& lavoro)
-{
-    const auto inizio = std::chrono::steady_clock::now();
-    lavoro();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
+using bench::Secondi;
 
 std::string Contenuto(const std::string& percorso)
 {
@@ -45,9 +42,9 @@ std::string Contenuto(const std::string& percorso)
     return s.str();
 }
 
-void Popola(db::TADOConnection& c)
+bool Popola()
 {
-    c.Execute("begin");
+    bool ok = true;
     for (const char* sql :
          {"insert into Condomini(idCondominio,Nome,idConto) values(1,'Condominio Primo',5)",
           "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'2025','2025-01-01',"
@@ -58,16 +55,41 @@ void Popola(db::TADOConnection& c)
           "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(51,3,0,'2025-01-31',1)",
           "insert into Mav(idMav,idGestione,idConto,idRata,Tipo,TipoBollettino,Testo,SpeseIncasso,MinimoRata,"
           "PrivacyCF,UsaNomePrivacy) values(7,3,5,0,0,'M','#CONDOMINIO# - Rata del #SCADENZA#',1.5,0,0,0)"})
-        c.Execute(sql);
-    for (int p = 1; p <= kPersone; ++p) {
+        ok = ok && DbExecute(sql) == 1;
+    for (int p = 1; p <= kPersone && ok; ++p) {
         const std::string id = std::to_string(1000 + p);
-        c.Execute("insert into Persone(idPersona,idCondominio,Nominativo,Indirizzo,CAP,Comune,Provincia,CF,"
+        ok = DbExecute("insert into Persone(idPersona,idCondominio,Nominativo,Indirizzo,CAP,Comune,Provincia,CF,"
                   "TipoPagamento) values(" + id + ",1,'Persona " + id + "','Via Roma " + std::to_string(p) +
-                  "','20100','Milano','MI','RSSMRA80A01F205X',0)");
-        c.Execute("insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata,TipoPagamento) values(3,51," + id +
-                  "," + id + "," + std::to_string(100 + p % 7) + ".25,0)");
+                  "','20100','Milano','MI','RSSMRA80A01F205X',0)") == 1 &&
+             DbExecute("insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata,TipoPagamento) values(3,51," +
+                       id + "," + id + "," + std::to_string(100 + p % 7) + ".25,0)") == 1;
     }
-    c.Execute("commit");
+    return ok;
+}
+
+// The flow's rows in an archive file, one line each, and the flow's total.
+std::string RigheMav(const std::string& archivio)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    std::string righe;
+    if (sqlite3_open(archivio.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "select idPersona||' '||idRata||' '||printf('%.2f %.2f %.2f',Importo,Netto,"
+                               "SpeseIncasso)||' '||Scadenza||' '||FrecciaStringa||' '||TestoRiga from RigheMav "
+                               "where idMav=7 order by idRigaMav", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const auto* t = sqlite3_column_text(st, 0))
+                righe += reinterpret_cast<const char*>(t) + std::string("\n");
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (db != nullptr &&
+        sqlite3_prepare_v2(db, "select printf('%.2f',Totale) from Mav where idMav=7", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        if (const auto* t = sqlite3_column_text(st, 0))
+            righe += std::string("totale ") + reinterpret_cast<const char*>(t);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return righe;
 }
 
 // The same statements as CreaFlussoMAV, straight through sqlite3, and the same writer.
@@ -168,60 +190,67 @@ int main(int argc, char** argv)
         return 1;
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
-    const std::filesystem::path base =
-        std::filesystem::temp_directory_path() / ("bench_flussi_" + std::to_string(getpid()));
-    std::filesystem::create_directories(base);
+    InstallaPorteShell();
+    const std::filesystem::path base = casaPropria->Percorso();
     const std::string nostro = (base / "nostro.db").string();
     const std::string grezzo = (base / "grezzo.db").string();
     // The driver opens an archive file that exists: an empty one is made first.
     std::ofstream(nostro, std::ios::binary).close();
-    {
-        db::TADOConnection conn("Provider=SQLite;Data Source=" + nostro);
-        conn.Open();
-        std::unique_ptr<clsEngineADO> engine = NewEngineADO("Provider=SQLite;Data Source=" + nostro);
-        engine->SetConnection(&conn);
-        sqlEngine = engine.get();
-        if (!schema::CreaArchivio()) {
-            std::fprintf(stderr, "archivio non creato\n");
-            return 1;
-        }
-        Popola(conn);
-        sqlEngine = nullptr;
+    const std::string connessione = "Provider=SQLite;Data Source=" + nostro;
+    if (!bench::PreparaArchivio(connessione, Popola)) {
+        std::fprintf(stderr, "archivio non preparato\n");
+        return 1;
     }
     std::filesystem::copy_file(nostro, grezzo);
 
-    db::TADOConnection conn("Provider=SQLite;Data Source=" + nostro);
-    conn.Open();
-    std::unique_ptr<clsEngineADO> engine = NewEngineADO("Provider=SQLite;Data Source=" + nostro);
-    engine->SetConnection(&conn);
-    sqlEngine = engine.get();
-    Gestione.idCondominio = 1;
-    Gestione.idEsercizio = 2;
-    Gestione.idGestione = 3;
-    app.QueueAnswer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDYES); });
+    const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
     const std::string cartellaNostra = (base / "nostro").string();
     const std::string cartellaGrezza = (base / "grezzo").string();
     std::filesystem::create_directories(cartellaGrezza);
     bool fatto = false;
-    const double tNostro = Secondi([&] {
-        fatto = CreaFlussoMAV(Gestione, 7, 0, true, true, vornbase::clsString(cartellaNostra.c_str()));
-    });
-    app.TakeUnanswered();
+    double tNostro = 0;
+    {
+        clsModuliDati moduli;
+        if (damCondominio == nullptr || !Gestione.ImpostaGestioneCorrente(3)) {
+            std::printf("moduli non avviati\n");
+            return 1;
+        }
+        app.QueueAnswer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDYES); });
+        tNostro = Secondi([&] {
+            fatto = CreaFlussoMAV(Gestione, 7, 0, true, true, vornbase::clsString(cartellaNostra.c_str()));
+        });
+        app.TakeUnanswered();
+    }
+    sqlEngine = nullptr;
     sqlite3* db = nullptr;
     sqlite3_open(grezzo.c_str(), &db);
     std::string fileGrezzo;
     const double tGrezzo = Secondi([&] { fileGrezzo = Grezzo(db, cartellaGrezza); });
     sqlite3_close(db);
     std::string fileNostro;
-    for (const auto& voce : std::filesystem::directory_iterator(cartellaNostra))
+    std::error_code errore;
+    for (const auto& voce : std::filesystem::directory_iterator(cartellaNostra, errore))
         fileNostro = voce.path().string();
-    const std::string a = Contenuto(fileNostro);
-    const std::string b = Contenuto(fileGrezzo);
+    const std::string a = fileNostro.empty() ? std::string() : Contenuto(fileNostro);
+    const std::string b = fileGrezzo.empty() ? std::string() : Contenuto(fileGrezzo);
+    const std::string righe = RigheMav(nostro);
+    const std::string righeGrezze = RigheMav(grezzo);
+    const auto quante = [](const std::string& t) { return static_cast<int>(std::count(t.begin(), t.end(), '\n')); };
+    std::printf("persone %d  CreaFlussoMAV %.3f s, %d righe, file di %zu byte  sqlite3 %.3f s, %d righe, file di %zu "
+                "byte  grezzo/nostro %.2f (obiettivo >= 0.70)\n",
+                kPersone, tNostro, quante(righe), a.size(), tGrezzo, quante(righeGrezze), b.size(),
+                tNostro > 0 ? tGrezzo / tNostro : 0.0);
     // The support names differ by their creation time only: compare the dispositions.
-    const bool uguali = fatto && a.size() == b.size() && a.size() > 240 &&
-                        a.substr(122, a.size() - 244) == b.substr(122, b.size() - 244);
-    std::printf("persone %d  CreaFlussoMAV %.3f s  sqlite3 %.3f s  grezzo/nostro %.2f (obiettivo >= 0.70)  file %s\n",
-                kPersone, tNostro, tGrezzo, tGrezzo / tNostro, uguali ? "uguali" : "DIVERSI");
-    std::filesystem::remove_all(base);
-    return uguali ? 0 : 1;
+    bool ok = false;
+    if (!fatto || quante(righe) != kPersone || a.size() <= 240)
+        std::printf("FALLITO: CreaFlussoMAV non ha fatto il flusso di %d righe\n", kPersone);
+    else if (quante(righeGrezze) != kPersone || b.size() <= 240)
+        std::printf("FALLITO: sqlite3 non ha fatto il flusso di %d righe\n", kPersone);
+    else if (righe != righeGrezze)
+        std::printf("FALLITO: righe del flusso diverse\n");
+    else if (a.size() != b.size() || a.substr(122, a.size() - 244) != b.substr(122, b.size() - 244))
+        std::printf("FALLITO: file diversi\n");
+    else
+        ok = true;
+    return ok ? 0 : 1;
 }

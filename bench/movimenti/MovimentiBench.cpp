@@ -2,12 +2,11 @@
 // same rows: opening the form (against one query reading the account's entries) and posting new entries one at a
 // time (against one insert of the same row each). On an SQLite archive made for each size; prints the times, the
 // ratios (target at most 3), the first post and the least of ten, and the post at the largest size against the
-// smallest (goal at most 1.3). Both sides must have written their rows. The program runs in a home of its own under
-// the temporary folder; a number as first argument makes only that many entries (for profiling runs).
+// smallest (goal at most 1.3). Both sides must have read the same rows and written theirs. The program runs in a home
+// of its own under the temporary folder; a number as first argument makes only that many entries (for profiling runs).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
-#include "bench/support/SqlBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/state/DataModuli.h"
 #include "engine/rules/ModuliDati.h"
@@ -69,12 +68,45 @@ bool Popola()
     return ok;
 }
 
-// The account's actual entries in the form's order, every column of every row read once.
-int LeggiConSql()
+// How many rows and their ids' and amounts' sums (in ten-thousandths).
+struct Righe {
+    int Quante = 0;
+    long long Id = 0;
+    long long Importo = 0;
+    bool operator==(const Righe&) const = default;
+};
+
+void Conta(Righe& righe, db::TDataSet* ds)
 {
-    return bench::LeggiTutto("select * from Movimenti where idEsercizio=2 and Tipo=1 and idGestione=3 order by "
-                             "idEsercizio,Tipo,idGestione,Numero,Derivato,idMovimento",
-                             false);
+    ++righe.Quante;
+    righe.Id += GetFieldAsInt(ds, "idMovimento");
+    righe.Importo += GetFieldAsCurrency(ds, "Importo").Val;
+}
+
+// The account's actual entries in the form's order, every column of every row read once.
+Righe LeggiConSql()
+{
+    std::unique_ptr<db::TDataSet> ds(DbQuery("select * from Movimenti where idEsercizio=2 and Tipo=1 and idGestione=3 "
+                                             "order by idEsercizio,Tipo,idGestione,Numero,Derivato,idMovimento",
+                                             false));
+    Righe righe;
+    for (; ds != nullptr && !ds->Eof(); ds->Next()) {
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            static_cast<void>(ds->Fields(i)->AsString());
+        Conta(righe, ds.get());
+    }
+    return righe;
+}
+
+// The rows the form holds, walked without repainting it.
+Righe LeggiMaschera(db::TDataSet* master)
+{
+    Righe righe;
+    master->DisableControls();
+    for (master->First(); !master->Eof(); master->Next())
+        Conta(righe, master);
+    master->EnableControls();
+    return righe;
 }
 
 void Stampa(const char* cosa, double maschera, double sql)
@@ -105,7 +137,7 @@ bool Misura(const std::string& casa, double& prima, double& minima)
             return false;
         }
         auto inizio = std::chrono::steady_clock::now();
-        const int lette = LeggiConSql();
+        const Righe lette = LeggiConSql();
         const double apriSql = Secondi(inizio);
 
         inizio = std::chrono::steady_clock::now();
@@ -119,6 +151,8 @@ bool Misura(const std::string& casa, double& prima, double& minima)
         }
         db::TDataSet* master = form->Master();
         const int righeMaschera = master->RecordCount();
+        const Righe nellaMaschera = LeggiMaschera(master);
+        master->First();
 
         // Each post alone, several times: the least of each side, the one wait a user has.
         double registraSql = 1e30;
@@ -126,6 +160,7 @@ bool Misura(const std::string& casa, double& prima, double& minima)
         bool scritto = true;
         bool registrato = true;
         const int esistenti = SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1");
+        const int ultimo = SelectInt("select max(idMovimento) from Movimenti");
         for (int giro = 0; giro < kRegistrazioni; ++giro) {
             inizio = std::chrono::steady_clock::now();
             scritto = scritto && DbExecute("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,"
@@ -147,19 +182,28 @@ bool Misura(const std::string& casa, double& prima, double& minima)
             registrato = registrato && master->State() == db::TDataSetState::dsBrowse &&
                          GetFieldAsInt(master, "idMovimento") != 0;
         }
-        // Both sides wrote their rows, the form's among its own.
-        registrato = registrato &&
-                     SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1") ==
-                         esistenti + 2 * kRegistrazioni &&
-                     SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1 and Importo=123") ==
-                         2 * kRegistrazioni &&
-                     master->RecordCount() == righeMaschera + kRegistrazioni;
-        std::printf("movimenti: %d letti con SQL, %d nella maschera\n", lette, righeMaschera);
+        const int scritte = SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1");
+        const int da123 = SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1 and Importo=123 and "
+                                    "idMovimento>" + std::to_string(ultimo));
+        std::printf("movimenti: %d letti con SQL, %d nella maschera\n", lette.Quante, righeMaschera);
         Stampa("apertura della maschera:", apriMaschera, apriSql);
         Stampa("registrazione di un movimento:", registraMaschera, registraSql);
         std::printf("%-38s maschera %.3f s\n", "la prima registrazione:", prima);
         minima = registraMaschera;
-        esito = lette == quanti && righeMaschera == quanti && scritto && registrato;
+        // Both sides read the same rows and wrote theirs, the form's among its own.
+        const auto errore = [](const char* cosa) {
+            std::printf("FALLITO: %s\n", cosa);
+            return false;
+        };
+        esito = (lette.Quante == quanti || errore("SQL non ha letto tutti i movimenti")) &&
+                (righeMaschera == quanti || errore("la maschera non mostra tutti i movimenti")) &&
+                (nellaMaschera == lette || errore("la maschera e SQL hanno righe diverse (id o importi)")) &&
+                (scritto || errore("SQL non ha scritto i suoi movimenti")) &&
+                (registrato || errore("la maschera non ha registrato i suoi movimenti")) &&
+                (scritte == esistenti + 2 * kRegistrazioni || errore("l'archivio non ha tutti i movimenti scritti")) &&
+                (da123 == 2 * kRegistrazioni || errore("i movimenti scritti non hanno l'importo 123")) &&
+                (master->RecordCount() == righeMaschera + kRegistrazioni ||
+                 errore("la maschera non mostra i movimenti registrati"));
         ChiudiTutteLeForm();
     }
     sqlEngine = nullptr;

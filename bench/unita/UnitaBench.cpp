@@ -1,7 +1,8 @@
 // Stepping through 2,000 units in the units form, offscreen, with the names of their holders, their periods,
 // cadastral rows and group memberships following, against walking the same data sets without the form. One run of
-// each on an SQLite archive made for the run; prints both and the ratio (target at most 2). The program runs in a
-// home of its own under the temporary folder.
+// each on an SQLite archive made for the run; prints both and the ratio (target at most 2). Both sides must have
+// stepped through every unit and read the same details. The program runs in a home of its own under the temporary
+// folder.
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -63,13 +64,15 @@ bool Popola()
     return ok;
 }
 
-// The details of the current unit as the form's pages read them: periods, cadastral rows and memberships.
-void LeggiDettagli(db::TDataSet* unita, db::TDataSet* subentri, db::TDataSet* subalterni, db::TDataSet* gruppi)
+// The details of the current unit as the form's pages read them: periods, cadastral rows and memberships; the sum
+// of the holder's id, each row's count and the ids read.
+long long LeggiDettagli(db::TDataSet* unita, db::TDataSet* subentri, db::TDataSet* subalterni, db::TDataSet* gruppi)
 {
-    volatile int somma = GetFieldAsInt(unita, "idProprietarioUni");
+    long long somma = GetFieldAsInt(unita, "idProprietarioUni");
     for (db::TDataSet* dettaglio : {subentri, subalterni, gruppi})
         for (dettaglio->First(); !dettaglio->Eof(); dettaglio->Next())
-            somma = somma + GetFieldAsInt(dettaglio, dettaglio == subentri ? "idProprietario" : "idUnita");
+            somma += 1000000 + GetFieldAsInt(dettaglio, dettaglio == subentri ? "idProprietario" : "idUnita");
+    return somma;
 }
 
 }  // namespace
@@ -121,10 +124,11 @@ int main(int argc, char** argv)
         subalterni.Open();
         gruppi.Open();
         int passi = 0;
+        long long letti = 0;
         double processore = Processore();
         auto inizio = std::chrono::steady_clock::now();
         for (unita->First(); !unita->Eof(); unita->Next()) {
-            LeggiDettagli(unita, subentri, &subalterni, &gruppi);
+            letti += LeggiDettagli(unita, subentri, &subalterni, &gruppi);
             ++passi;
         }
         const double senza = Secondi(inizio);
@@ -144,12 +148,13 @@ int main(int argc, char** argv)
         form->pag->SetActivePage(form->tbsSubentri);
         form->actPrimo->trigger();
         QApplication::processEvents();
-        int passiForm = 1;
+        int passiForm = 0;
+        long long lettiForm = 0;
         processore = Processore();
         inizio = std::chrono::steady_clock::now();
         while (!form->Master()->Eof()) {
+            lettiForm += LeggiDettagli(form->Master(), subentri, form->tblSubalterni.get(), form->tblGruppiUnita.get());
             form->actSeguente->trigger();
-            LeggiDettagli(form->Master(), subentri, form->tblSubalterni.get(), form->tblGruppiUnita.get());
             if (++passiForm % 50 == 0)
                 QApplication::processEvents();
         }
@@ -162,7 +167,14 @@ int main(int argc, char** argv)
         std::printf("rapporto maschera/data set: %.2f (obiettivo <= 2)\n", senza > 0 ? con / senza : 0.0);
         std::printf("tempo di processore: %.3f s senza maschera, %.3f s nella maschera, rapporto %.2f\n",
                     senzaProcessore, conProcessore, senzaProcessore > 0 ? conProcessore / senzaProcessore : 0.0);
-        esito = passi == kUnita ? 0 : 1;
+        // Both sides stepped through every unit and read the same details.
+        if (passi != kUnita || passiForm != kUnita)
+            std::printf("FALLITO: %d unita' senza maschera, %d nella maschera, non %d\n", passi, passiForm, kUnita);
+        else if (letti != lettiForm)
+            std::printf("FALLITO: dettagli diversi, somma %lld senza maschera, %lld nella maschera\n", letti,
+                        lettiForm);
+        else
+            esito = 0;
         ChiudiTutteLeForm();
     }
     sqlEngine = nullptr;

@@ -4,7 +4,8 @@
 // write on disk before its answer (a synced record of the archive's journal) and, beside it, the same writes kept in
 // memory only.
 // Goals: the rate at 32 and 64 clients at least 0.8 of the rate at 8, and at least 0.5 of the echo's rate; the
-// saved writes at least 0.5 of the rate without saves.
+// saved writes at least 0.5 of the rate without saves. Fails when a server client read other values than the
+// table's, an echo client missed a reply, or a write was refused or lost.
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/remote/FerroloClient.h"
@@ -24,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +41,26 @@ constexpr int kRows = 1000;
 constexpr int kWriteRows = 100000;
 // Writes of each client, on disk before their answers or not.
 constexpr int kWrites = 50;
+
+// The sum of the table's values, as MakeArchive writes them.
+long long Expected()
+{
+    long long total = 0;
+    for (int i = 0; i < kRows; ++i)
+        total += i * 7 % 1000 + 1;
+    return total;
+}
+
+// The work, counted into `failed` when it fails.
+std::function<bool()> Counted(std::function<bool()> work, std::atomic<int>& failed)
+{
+    return [work = std::move(work), &failed] {
+        const bool done = work();
+        if (!done)
+            ++failed;
+        return done;
+    };
+}
 
 // One client on its own connection, logged in.
 class Reader {
@@ -63,7 +85,7 @@ public:
         }
         tcp_.Sent = nullptr;
         client_.SqlClose(query);
-        return total > 0;
+        return total == Expected();
     }
     bool Write(int first, int count)
     {
@@ -105,9 +127,15 @@ int main()
     bench::EchoServer echo;
 
     std::vector<clsString> requests;
-    Reader(server.BoundPort()).Read(&requests);
+    if (!Reader(server.BoundPort()).Read(&requests) || requests.empty()) {
+        std::printf("FAILED: the first client did not read the table's %d rows\n", kRows);
+        return 1;
+    }
     const auto count = static_cast<long long>(requests.size());
     std::printf("%lld requests a client\n", count);
+    // Reads that missed a value or a reply, writes that were refused: on either side they fail the run.
+    std::atomic<int> failedServer{0};
+    std::atomic<int> failedEcho{0};
     std::printf("%-8s %14s %14s %7s %9s\n", "clients", "server/s", "echo/s", "ratio", "to 8");
     double atEight = 0;
     for (const int clients : {1, 8, 32, 64}) {
@@ -116,8 +144,8 @@ int main()
         std::vector<std::function<bool()>> replays;
         for (int c = 0; c < clients; ++c) {
             readers.push_back(std::make_unique<Reader>(server.BoundPort()));
-            reads.emplace_back([reader = readers.back().get()] { return reader->Read(nullptr); });
-            replays.emplace_back([&] { return Replay(echo.Port(), requests); });
+            reads.push_back(Counted([reader = readers.back().get()] { return reader->Read(nullptr); }, failedServer));
+            replays.push_back(Counted([&] { return Replay(echo.Port(), requests); }, failedEcho));
         }
         const double served = Rate(reads, count);
         const double plain = Rate(replays, count);
@@ -172,7 +200,9 @@ int main()
             std::vector<std::function<bool()>> writes;
             for (int c = 0; c < clients; ++c) {
                 writers.push_back(std::make_unique<Reader>(server.BoundPort()));
-                writes.emplace_back([writer = writers.back().get(), next, each] { return writer->Write(next, each); });
+                writes.push_back(
+                    Counted([writer = writers.back().get(), next, each] { return writer->Write(next, each); },
+                            failedServer));
                 next += each;
             }
             rates[saved ? 0 : 1] = Rate(writes, each);
@@ -186,9 +216,12 @@ int main()
     archive.SetUserId(0);
     const int written = archive.SqlExecuteCount(clsString("select * from Scritte"));
     server.UnLock();
-    bool whole = written == kWriteRows + next - 1000000;
-    if (!whole)
-        std::printf("the written table holds %d rows, not %d\n", written, kWriteRows + next - 1000000);
+    bool whole = written == kWriteRows + next - 1000000 && failedServer == 0 && failedEcho == 0;
+    if (failedServer != 0 || failedEcho != 0)
+        std::printf("FAILED: %d server clients and %d echo clients did not finish their work\n", failedServer.load(),
+                    failedEcho.load());
+    if (written != kWriteRows + next - 1000000)
+        std::printf("FAILED: the written table holds %d rows, not %d\n", written, kWriteRows + next - 1000000);
     // What a start after a crash would find: the file with its journal.
     {
         ferrolo::TFerroloArchive fresh("fresh");
@@ -198,7 +231,7 @@ int main()
         fresh.SetUserId(0);
         const int onDisk = fresh.SqlExecuteCount(clsString("select * from Scritte"));
         if (onDisk < kWriteRows + durable) {
-            std::printf("the file and its journal hold %d rows, not at least %d\n", onDisk, kWriteRows + durable);
+            std::printf("FAILED: the file and its journal hold %d rows, not at least %d\n", onDisk, kWriteRows + durable);
             whole = false;
         }
     }
