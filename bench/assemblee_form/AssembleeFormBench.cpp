@@ -1,7 +1,7 @@
 // What the user waits for on a meeting of 300 participants and 10 resolutions: opening the meetings form on it and
 // "Tutti Favorevoli" on each resolution, against reading the same rows forward-only and one update per resolution
-// with its recount; on SQLite and, with CONDAVERO_PG, on PostgreSQL. One run each; prints the times and the ratio
-// (target at most 2).
+// with its recount; on SQLite and, with CONDAVERO_PG, on PostgreSQL. One run each, the votes and the resolutions'
+// outcomes both sides wrote compared; prints the times and the ratio (target at most 2).
 #include "bench/support/EseguiBench.h"
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
@@ -24,7 +24,6 @@
 
 #include <QApplication>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -164,11 +163,16 @@ bool Misura(const char* nome, const std::string& connessione)
         if (favorevoliDiretti != attesi || favorevoliMaschera != attesi)
             std::printf("%-10s voti favorevoli su %d: maschera %d, aggiornamenti %d\n", nome, attesi,
                         favorevoliMaschera, favorevoliDiretti);
-        if (!uguali)
-            for (std::size_t d = 0; d < std::max(esitiMaschera.size(), esitiDiretti.size()); ++d)
-                std::printf("%-10s delibera %zu: maschera '%s', aggiornamenti '%s'\n", nome, d + 1,
-                            d < esitiMaschera.size() ? esitiMaschera[d].c_str() : "",
-                            d < esitiDiretti.size() ? esitiDiretti[d].c_str() : "");
+        if (!uguali) {
+            std::size_t d = 0;
+            while (d < esitiMaschera.size() && d < esitiDiretti.size() && esitiMaschera[d] == esitiDiretti[d])
+                ++d;
+            std::printf("%-10s esiti di %zu delibere (maschera) e %zu (aggiornamenti), dalla delibera %zu: maschera "
+                        "'%s', aggiornamenti '%s'\n",
+                        nome, esitiMaschera.size(), esitiDiretti.size(), d + 1,
+                        d < esitiMaschera.size() ? esitiMaschera[d].c_str() : "",
+                        d < esitiDiretti.size() ? esitiDiretti[d].c_str() : "");
+        }
         ChiudiTutteLeForm();
         QApplication::processEvents();
         vcl::SetModalAnswerer({});
