@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,12 +104,20 @@ bool Misura(const std::string& nome, const std::string& connessione)
         });
     }
     const auto attesi = Pesi();
+    const auto pesati = [](const std::map<std::pair<int, int>, double>& pesi) {
+        return std::count_if(pesi.begin(), pesi.end(), [](const auto& voto) { return voto.second > 0; });
+    };
     const bool uguali = nostri == attesi && attesi.size() == static_cast<std::size_t>(kPartecipanti * kDelibere);
+    // A side that wrote no weight leaves every vote null: equal, but nothing done.
+    const bool fatto = pesati(nostri) > 0 && pesati(attesi) > 0;
     std::printf("%-10s %zu votes, weights %s: AggiornaMillesimiVoti %.3f s, set-based update %.3f s, ratio %.2f "
                 "(target at most 2)%s\n",
                 nome.c_str(), attesi.size(), uguali ? "equal" : "DIFFERENT", nostro, diretto,
                 diretto > 0 ? nostro / diretto : 0.0, ok ? "" : "  FAILED");
-    return ok && uguali;
+    if (!uguali || !fatto)
+        std::printf("%-10s votes weighed: AggiornaMillesimiVoti %td of %zu, set-based update %td of %zu\n",
+                    nome.c_str(), pesati(nostri), nostri.size(), pesati(attesi), attesi.size());
+    return ok && uguali && fatto;
 }
 
 }  // namespace

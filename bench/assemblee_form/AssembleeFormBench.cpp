@@ -1,7 +1,7 @@
 // What the user waits for on a meeting of 300 participants and 10 resolutions: opening the meetings form on it and
 // "Tutti Favorevoli" on each resolution, against reading the same rows forward-only and one update per resolution
-// with its recount; on SQLite and, with CONDAVERO_PG, on PostgreSQL. One run each; prints the times and the ratio
-// (target at most 2).
+// with its recount; on SQLite and, with CONDAVERO_PG, on PostgreSQL. One run each, the votes and the resolutions'
+// outcomes both sides wrote compared; prints the times and the ratio (target at most 2).
 #include "bench/support/EseguiBench.h"
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,31 @@ int Favorevoli()
     return n != nullptr && !n->Eof() ? n->Fields(0)->AsInteger() : -1;
 }
 
+// Each resolution's outcome and counts, a line each in order.
+std::vector<std::string> Esiti()
+{
+    std::vector<std::string> esiti;
+    std::unique_ptr<db::TDataSet> righe(
+        DbQuery("select idDeliberaAssemblea,Approvata,PersoneFavorevoli,PersoneVotanti,MillesimiFavorevoli,"
+                "MillesimiVotanti from DelibereAssemblea where idAssemblea=1 order by idDeliberaAssemblea",
+                true));
+    for (; righe != nullptr && !righe->Eof(); righe->Next()) {
+        std::string riga;
+        for (int campo = 0; campo < 6; ++campo)
+            riga += (campo == 0 ? "" : "|") + righe->Fields(campo)->AsString();
+        esiti.push_back(std::move(riga));
+    }
+    return esiti;
+}
+
+// The votes back to unknown and the resolutions' counts cleared, as before either side.
+void Azzera()
+{
+    EseguiBench("update VotoDelibera set Voto='?'");
+    EseguiBench("update DelibereAssemblea set Approvata=" + sqlEngine->SqlFalse() +
+                ",PersoneFavorevoli=0,PersoneVotanti=0,MillesimiFavorevoli=0,MillesimiVotanti=0");
+}
+
 bool Misura(const char* nome, const std::string& connessione)
 {
     if (!bench::PreparaArchivio(connessione, Popola)) {
@@ -105,8 +131,9 @@ bool Misura(const char* nome, const std::string& connessione)
                     });
         }
         const double diretto = Secondi(inizio);
-        const bool direttoOk = fatto && Favorevoli() == kPartecipanti * kDelibere;
-        EseguiBench("update VotoDelibera set Voto='?'");
+        const int favorevoliDiretti = Favorevoli();
+        const std::vector<std::string> esitiDiretti = Esiti();
+        Azzera();
 
         RegistraFormAnagrafica();
         inizio = std::chrono::steady_clock::now();
@@ -122,11 +149,30 @@ bool Misura(const char* nome, const std::string& connessione)
                 }
         }
         const double maschera = Secondi(inizio);
-        ok = form != nullptr && direttoOk && Favorevoli() == kPartecipanti * kDelibere;
+        const int favorevoliMaschera = Favorevoli();
+        const std::vector<std::string> esitiMaschera = Esiti();
+        const int attesi = kPartecipanti * kDelibere;
+        const bool uguali = esitiMaschera == esitiDiretti && esitiDiretti.size() == kDelibere;
+        ok = form != nullptr && fatto && uguali && favorevoliDiretti == attesi && favorevoliMaschera == attesi;
         std::printf("%-10s %d righe lette, %d voti: maschera %.3f s, lettura e aggiornamenti %.3f s, rapporto %.2f "
                     "(obiettivo <= 2)%s\n",
-                    nome, lette, kPartecipanti * kDelibere, maschera, diretto, diretto > 0 ? maschera / diretto : 0.0,
+                    nome, lette, attesi, maschera, diretto, diretto > 0 ? maschera / diretto : 0.0,
                     ok ? "" : "  ESITO DIVERSO");
+        if (form == nullptr)
+            std::printf("%-10s la maschera delle assemblee non si e' aperta\n", nome);
+        if (favorevoliDiretti != attesi || favorevoliMaschera != attesi)
+            std::printf("%-10s voti favorevoli su %d: maschera %d, aggiornamenti %d\n", nome, attesi,
+                        favorevoliMaschera, favorevoliDiretti);
+        if (!uguali) {
+            std::size_t d = 0;
+            while (d < esitiMaschera.size() && d < esitiDiretti.size() && esitiMaschera[d] == esitiDiretti[d])
+                ++d;
+            std::printf("%-10s esiti di %zu delibere (maschera) e %zu (aggiornamenti), dalla delibera %zu: maschera "
+                        "'%s', aggiornamenti '%s'\n",
+                        nome, esitiMaschera.size(), esitiDiretti.size(), d + 1,
+                        d < esitiMaschera.size() ? esitiMaschera[d].c_str() : "",
+                        d < esitiDiretti.size() ? esitiDiretti[d].c_str() : "");
+        }
         ChiudiTutteLeForm();
         QApplication::processEvents();
         vcl::SetModalAnswerer({});

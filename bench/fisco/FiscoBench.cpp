@@ -1,9 +1,13 @@
 // The first municipality picker as the user waits for it: the engine's archive of municipalities and foreign states
-// built and its municipalities listed for the picker, against SQLite in memory inserting the same rows the plain
+// built and its municipalities listed in the picker's form, against SQLite in memory inserting the same rows the plain
 // way (one transaction, one prepared insert per table bound row by row) and one select of the listed fields. One run
-// of each; prints both and the ratio picker / SQLite (target: at most 2, and the picker under 0.3 s).
+// of each, the texts listed compared; prints both and the ratio picker / SQLite (target: at most 2, and the picker
+// under 0.3 s).
 #include "engine/state/Scelte.h"
-#include "engine/ports/Modal.h"
+#include "screen/app/shell/FormScelta.h"
+#include "screen/app/shell/PorteShell.h"
+#include "screen/common/PorteComuni.h"
+#include "screen/platform/vcl/Application.h"
 
 #include "engine/VornFerrolo/archive/fisco/ElenchiFisco.h"
 
@@ -49,17 +53,29 @@ void Inserisci(sqlite3* db, const char* insert, const char* const* righe)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    // The picker is cancelled at once: what is measured is the wait before it shows its rows.
-    int elencate = 0;
-    vcl::QueueAnswer(
-        [&elencate](vcl::TModalCall& call) {
-            elencate = static_cast<int>(call.Values.size());
-            return call.Cancel;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication app(argc, argv);
+    condavero::InstallaPorteComuni();
+    InstallaPorteShell();
+    // The picker's form is cancelled at once: what is measured is the wait before it shows its rows.
+    // Its texts are copied for the comparison; the copy's time is left out.
+    std::vector<std::string> elencati;
+    double copia = 0;
+    app.QueueAnswer(
+        [&elencati, &copia](vcl::TModalCall& call) {
+            copia = Secondi([&] {
+                if (auto* form = dynamic_cast<TfrmFormScelta*>(call.Window))
+                    for (int riga = 0; riga < form->Elencate(); ++riga)
+                        elencati.push_back(form->TestoElencata(riga).toLatin1().toStdString());
+            });
+            return static_cast<int>(vcl::mrCancel);
         },
         QStringLiteral("comuni"));
-    const double picker = Secondi([] { ScegliComune(); });
+    const double picker = Secondi([] { ScegliComune(); }) - copia;
+    const int elencate = static_cast<int>(elencati.size());
 
     sqlite3* db = nullptr;
     if (sqlite3_open(":memory:", &db) != SQLITE_OK)
@@ -89,7 +105,15 @@ int main()
     });
     sqlite3_close(db);
 
-    const bool uguali = elencate > 0 && elencate == static_cast<int>(righe.size());
+    // The picker listed the same municipalities as the select, in the same order, and some.
+    std::size_t diversa = 0;
+    while (diversa < elencati.size() && diversa < righe.size() && elencati[diversa] == righe[diversa].second)
+        ++diversa;
+    const bool uguali = elencate > 0 && elencati.size() == righe.size() && diversa == righe.size();
+    if (!uguali)
+        std::printf("il picker ha elencato %d comuni, SQLite %zu; dalla riga %zu: picker '%s', SQLite '%s'\n",
+                    elencate, righe.size(), diversa, diversa < elencati.size() ? elencati[diversa].c_str() : "",
+                    diversa < righe.size() ? righe[diversa].second.c_str() : "");
     std::printf("comuni %d: primo picker %.3f s, SQLite in memoria %.3f s, rapporto %.2f (al massimo 2, picker sotto "
                 "0.3 s)%s\n",
                 elencate, picker, sqlite, picker / sqlite, uguali ? "" : "  RIGHE DIVERSE");

@@ -85,11 +85,22 @@ bool Misura(const std::string& nome, const std::string& connessione)
     const int diverse = SelectInt(
         "select count(*) from Letture A join Letture B on A.idUnita=B.idUnita and A.Tipo=B.Tipo and B.idTabella=23 "
         "where A.idTabella=22 and " + sqlEngine->SqlRound("A.Lettura", 4) + "<>" + sqlEngine->SqlRound("B.Lettura", 4));
+    // Readings left at 0 by a side that did nothing would be equal: each side must have written them all.
+    const auto scritte = [](const char* tabella) {
+        return SelectInt(std::string("select count(*) from Letture where idEsercizio=2 and Tipo in(0,1) and "
+                                     "Lettura<>0 and idTabella=") + tabella);
+    };
+    const int formulaScritte = scritte("22");
+    const int diretteScritte = scritte("23");
+    const bool fatto = formulaScritte == 2 * kUnita && diretteScritte == 2 * kUnita;
     std::printf("%-10s %d unita: Ricalcola %.3f s, update diretto %.3f s, rapporto %.2f (obiettivo al massimo 2), "
                 "letture diverse %d%s%s\n",
                 nome.c_str(), kUnita, formula, diretta, diretta > 0 ? formula / diretta : 0.0, diverse,
                 errore.empty() ? "" : "  ", errore.c_str());
-    return ok && errore.empty() && diverse == 0;
+    if (!fatto)
+        std::printf("%-10s letture scritte su %d: Ricalcola %d, update diretto %d\n", nome.c_str(), 2 * kUnita,
+                    formulaScritte, diretteScritte);
+    return ok && errore.empty() && diverse == 0 && fatto;
 }
 
 }  // namespace

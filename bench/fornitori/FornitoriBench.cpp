@@ -15,6 +15,9 @@
 #include "screen/common/PorteComuni.h"
 #include "screen/app/shell/PorteShell.h"
 #include "screen/platform/vcl/Application.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 
 #include <QApplication>
 
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,8 +67,17 @@ bool Popola()
     return ok;
 }
 
-// The form opened through the factory: its rows and its SQL; the time in `tempo`.
-int Apri(double& tempo, std::string& sql)
+// The entries' ids of the rows, in order.
+std::vector<int> Movimenti(db::TDataSet& righe)
+{
+    std::vector<int> ids;
+    for (righe.First(); !righe.Eof(); righe.Next())
+        ids.push_back(righe.FieldByName("idMovimento")->AsInteger());
+    return ids;
+}
+
+// The form opened through the factory: its rows and its SQL, the ids of its rows in `ids`; the time in `tempo`.
+int Apri(double& tempo, std::string& sql, std::vector<int>& ids)
 {
     const auto inizio = std::chrono::steady_clock::now();
     ApriForm(vornbase::clsString("frmFornitoriDaPagare"));
@@ -75,6 +88,9 @@ int Apri(double& tempo, std::string& sql)
         return -1;
     sql = form->sqlFornitoriDaPagare->SQL();
     const int righe = form->Master()->RecordCount();
+    form->Master()->DisableControls();
+    ids = Movimenti(*form->Master());
+    form->Master()->EnableControls();
     ChiudiTutteLeForm();
     QApplication::processEvents();
     return righe;
@@ -98,15 +114,28 @@ bool Misura(const char* nome, const std::string& connessione)
         RegistraFormMovimenti();
         double tempo = 0;
         std::string sql;
-        Apri(tempo, sql);
+        std::vector<int> mostrati;
+        Apri(tempo, sql, mostrati);
         auto inizio = std::chrono::steady_clock::now();
         const int lette = bench::LeggiTutto(sql, true);
         const double conSql = Secondi(inizio);
-        const int righe = Apri(tempo, sql);
+        const int righe = Apri(tempo, sql, mostrati);
+        std::unique_ptr<db::TDataSet> query(DbQuery(sql, true));
+        const std::vector<int> letti = query != nullptr ? Movimenti(*query) : std::vector<int>();
         const double rapporto = conSql > 0 ? tempo / conSql : 0.0;
-        ok = righe == lette && lette == quanti - quanti / 3;
+        const int attese = quanti - quanti / 3;
+        ok = righe == lette && lette == attese && mostrati == letti && static_cast<int>(letti.size()) == attese;
         std::printf("%-10s %d righe (SQL %d): maschera %.3f s, SQL %.3f s, rapporto %.2f (obiettivo <= 1.3)%s\n", nome,
                     righe, lette, tempo, conSql, rapporto, ok ? "" : "  RIGHE DIVERSE");
+        if (!ok) {
+            std::size_t i = 0;
+            while (i < mostrati.size() && i < letti.size() && mostrati[i] == letti[i])
+                ++i;
+            std::printf("%-10s attese %d righe; la maschera ne mostra %zu, la query %zu; dalla riga %zu: maschera %d, "
+                        "query %d\n",
+                        nome, attese, mostrati.size(), letti.size(), i, i < mostrati.size() ? mostrati[i] : 0,
+                        i < letti.size() ? letti[i] : 0);
+        }
         AzzeraRegistroForm();
     }
     sqlEngine = nullptr;

@@ -1,10 +1,13 @@
 // 1,000 records filling two module pages of 30 placeholder cells each, built and written to PDF, against plain
 // QPainter calls writing the same texts into the same places of a QPdfWriter. One run of each, on an SQLite
-// archive of its own; an optional argument keeps the module PDF there.
+// archive of its own with the program's data modules; the module's texts are checked against the records' and the
+// floor must draw as many. An optional argument keeps the module PDF there.
 #include "bench/support/EseguiBench.h"
 #include "bench/support/ArchivioNuovoBench.h"
 #include "bench/support/PdfPianoBench.h"
+#include "bench/support/ProgrammaBench.h"
 #include "engine/state/Gestione.h"
+#include "engine/rules/ModuliDati.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/print/PageCells.h"
 #include "screen/print/PrintOutput.h"
@@ -16,13 +19,13 @@
 #include "engine/data/DbFunctions.h"
 #include "engine/data/ScalarSelects.h"
 
-
 #include <QFileInfo>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,10 @@ int main(int argc, char** argv)
                           std::to_string(150 + (c / 2) * 170) + ",900,120,'campo','#campo" + std::to_string(c) +
                           "#'," + std::to_string(c) + ",0," + std::to_string(pagina) + ",0)");
 
+        // The program's engine on the archive and the data modules it makes at start: the preview reads its
+        // defaults through them.
+        const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(archivio.Connessione.ConnectionString);
+        clsModuliDati moduliDati;
         TfrmAnteprima anteprima;
         anteprima.AfterConstruction();
         auto stampa = std::make_unique<StampaBench>(&anteprima);
@@ -91,9 +98,11 @@ int main(int argc, char** argv)
         const double moduli = Secondi(inizio);
 
         // The same texts at the same places, at the print resolution the run used.
+        int disegnate = 0;
         inizio = std::chrono::steady_clock::now();
         {
             bench::PdfPiano pdf(archivio.Cartella.filePath(QStringLiteral("piano.pdf")));
+            disegnate = 0;
             int corrente = 0;
             for (int pagina = 0; pagina < documento->TotalPages(); ++pagina) {
                 if (pagina > 0)
@@ -107,6 +116,7 @@ int main(int argc, char** argv)
                     pdf.Cella(QRect(cella.PixelRect.Left, cella.PixelRect.Top, cella.PixelRect.Width(),
                                     cella.PixelRect.Height()),
                               condavero::DrawingText(cella.Text));
+                    ++disegnate;
                 }
             }
         }
@@ -114,12 +124,31 @@ int main(int argc, char** argv)
         std::printf("records %d, pages %d, cells %zu; module pages to PDF %.2f s (built in %.2f s); plain QPainter "
                     "%.2f s; ratio %.2f\n",
                     kRecord, pagine, documento->Cells.size(), moduli, costruzione, piano, moduli / piano);
-        // Both sides wrote the module's pages.
+        // Both sides wrote the module's pages: each record's two pages, its texts in its cells in order.
         const auto scritto = [&](const QString& nome) { return QFileInfo(nome).size() > 0; };
-        const bool fatto = pagine > 0 && pagine == documento->TotalPages() && !documento->Cells.empty() &&
+        const bool fatto = pagine == 2 * kRecord && pagine == documento->TotalPages() &&
                            scritto(pdf.FileName) && scritto(archivio.Cartella.filePath(QStringLiteral("piano.pdf")));
         if (!fatto)
-            std::printf("a side wrote no page\n");
-        return fatto ? 0 : 1;
+            std::printf("a side wrote no page, or not every page: %d of %d\n", pagine, 2 * kRecord);
+        std::vector<std::string> testi;
+        for (const auto& cella : documento->Cells)
+            if (!cella->Text.IsEmpty())
+                testi.push_back(cella->Text.ToStdString());
+        std::vector<std::string> attesi;
+        for (int record = 1; record <= kRecord; ++record)
+            for (int pagina = 1; pagina <= 2; ++pagina)
+                for (int c = 0; c < kCelle; ++c)
+                    attesi.push_back("Rata " + std::to_string(record) + " - " + std::to_string(c) + ",50");
+        std::size_t diverso = 0;
+        while (diverso < testi.size() && diverso < attesi.size() && testi[diverso] == attesi[diverso])
+            ++diverso;
+        const bool uguali = testi == attesi && disegnate == static_cast<int>(attesi.size());
+        if (!uguali)
+            std::printf("texts DIFFERENT: the module %zu, expected %zu, the floor drew %d; from text %zu: module '%s', "
+                        "expected '%s'\n",
+                        testi.size(), attesi.size(), disegnate, diverso,
+                        diverso < testi.size() ? testi[diverso].c_str() : "",
+                        diverso < attesi.size() ? attesi[diverso].c_str() : "");
+        return fatto && uguali ? 0 : 1;
     });
 }

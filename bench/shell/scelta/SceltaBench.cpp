@@ -57,20 +57,18 @@ int main(int argc, char** argv)
 
     auto inizio = std::chrono::steady_clock::now();
     std::vector<QString> testi;
+    std::vector<int> chiavi;
     {
         std::unique_ptr<db::TDataSet> query(DbQuery(sql, true));
         db::TField* campi[] = {query->FindField("Nome"), query->FindField("Via"), query->FindField("Importo")};
         db::TField* chiave = query->FindField("idRiga");
-        long long somma = 0;
         for (query->First(); !query->Eof(); query->Next()) {
             QString testo;
             for (db::TField* campo : campi)
                 testo += QString::fromStdString(campo->AsString());
-            somma += chiave->AsInteger();
+            chiavi.push_back(static_cast<int>(chiave->AsInteger()));
             testi.push_back(std::move(testo));
         }
-        if (somma == 0)
-            std::puts("?");
     }
     const double lettura = Secondi(inizio);
 
@@ -79,30 +77,39 @@ int main(int argc, char** argv)
     const int elencate = form.PreparaQuery(sql, vornbase::clsString("Nome,Via,Importo"), vornbase::clsString("idRiga"),
                                            vornbase::clsString("Scelta"), true, true, 0, nullptr);
     const double caricamento = Secondi(inizio);
+    const auto elencati = [&form] {
+        std::vector<int> ids;
+        for (int riga = 0; riga < form.Elencate(); ++riga)
+            ids.push_back(form.IdElencata(riga));
+        return ids;
+    };
+    const std::vector<int> caricati = elencati();
 
     const QString cerca = QStringLiteral("ROSSI 1");
     inizio = std::chrono::steady_clock::now();
-    int trovate = 0;
-    for (const QString& testo : testi)
-        if (testo.contains(cerca, Qt::CaseInsensitive))
-            ++trovate;
+    std::vector<int> trovati;
+    for (std::size_t i = 0; i < testi.size(); ++i)
+        if (testi[i].contains(cerca, Qt::CaseInsensitive))
+            trovati.push_back(chiavi[i]);
     const double scansione = Secondi(inizio);
+    const int trovate = static_cast<int>(trovati.size());
 
     inizio = std::chrono::steady_clock::now();
     form.txtFind1->setText(cerca);
     const double filtro = Secondi(inizio);
+    const std::vector<int> filtrati = elencati();
 
     std::printf("righe %d (elencate %d)\n", kRighe, elencate);
     std::printf("lettura forward-only %.3f s, caricamento nel form %.3f s, rapporto %.2f (>= 0.7)\n", lettura,
                 caricamento, lettura / caricamento);
     std::printf("scansione %.4f s (%d), filtro di un tasto %.4f s (%d), rapporto %.2f (<= 2)\n", scansione, trovate,
                 filtro, form.Elencate(), filtro / scansione);
-    // Both sides listed and found the same rows, and some.
-    const bool uguali = elencate == static_cast<int>(testi.size()) && elencate == kRighe && trovate > 0 &&
-                        trovate == form.Elencate();
+    // Both sides listed and found the same rows, by their ids in order, and some.
+    const bool uguali = elencate == kRighe && caricati == chiavi && trovate > 0 && filtrati == trovati;
     if (!uguali)
-        std::printf("il form ha elencato %d righe e ne ha trovate %d, la lettura %zu e %d\n", elencate,
-                    form.Elencate(), testi.size(), trovate);
+        std::printf("il form ha elencato %zu righe e ne ha trovate %zu, la lettura %zu e %d%s\n", caricati.size(),
+                    filtrati.size(), chiavi.size(), trovate,
+                    caricati.size() == chiavi.size() && filtrati.size() == trovati.size() ? " (righe diverse)" : "");
     engine->SetConnection(nullptr);
     sqlEngine = nullptr;
     return uguali ? 0 : 1;
