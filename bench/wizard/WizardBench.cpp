@@ -193,13 +193,14 @@ int main(int argc, char** argv)
                 EseguiBench(sql);
         });
         // The table the statements wrote holds, unit by unit, the readings the grid wrote into its own.
-        const int istruzioni = SelectInt("select max(idTabella)" + scritte + " and idTabella<>" + std::to_string(griglia));
+        const int istruzioni =
+            SelectInt("select max(idTabella)" + scritte + " and idTabella<>" + std::to_string(griglia));
         const auto letture = [&scritte](int tabella) {
             return SelectString("select group_concat(Riga,',') from (select (select count(*) from Unita u where "
                                 "u.idCondominio=Unita.idCondominio and u.Ordine<=Unita.Ordine)||'='||printf('%.4f',"
-                                "Letture.Lettura) as Riga from Letture inner join Unita on Unita.idUnita=Letture.idUnita"
-                                " where Letture.Lettura>0 and Letture.idTabella=" + std::to_string(tabella) +
-                                " order by Unita.Ordine)");
+                                "Letture.Lettura) as Riga from Letture inner join Unita on "
+                                "Unita.idUnita=Letture.idUnita where Letture.Lettura>0 and Letture.idTabella=" +
+                                std::to_string(tabella) + " order by Unita.Ordine)");
         };
         const std::string digitate = letture(griglia);
         const std::string eseguite = letture(istruzioni);
