@@ -1,9 +1,11 @@
 // The export of a condominium of 200 units and 5,000 entries into an engine archive file and its import back under
 // new keys, against the same two directions through raw sqlite3: the rows read forward-only and inserted with
 // prepared statements into a scratch database carrying the archive's indexes, then read back from it and inserted
-// under new keys into the archive's own tables. SQLite; one run of each; prints each direction's times and the ratio
-// (target at most 2).
-#include "bench/support/CasaBench.h"
+// under new keys into the archive's own tables. The program started as it starts, with its ports and data modules; the
+// rows each table gained from either import must be the same. SQLite; one run of each; prints each direction's times
+// and the ratio (target at most 2).
+#include "bench/support/ArchivioNuovoBench.h"
+#include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
@@ -13,7 +15,8 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
-#include "engine/schema/Archive.h"
+#include "engine/ports/Modal.h"
+#include "engine/rules/ModuliDati.h"
 
 #include <sqlite3.h>
 
@@ -21,6 +24,7 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -304,78 +308,112 @@ long long Importa(sqlite3* db, const std::vector<Tabella>& tabelle)
     return ok ? righe : -1;
 }
 
+// The rows of each table of the script in the database file, by table.
+std::map<std::string, long long> Conteggi(const std::string& file, const std::vector<Tabella>& tabelle)
+{
+    std::map<std::string, long long> righe;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        for (const Tabella& t : tabelle) {
+            const Comando conta(db, "select count(*) from " + t.Nome);
+            righe[t.Nome] = sqlite3_step(conta.s) == SQLITE_ROW ? sqlite3_column_int64(conta.s, 0) : -1;
+        }
+    sqlite3_close(db);
+    return righe;
+}
+
+// The rows each table gained from `prima` to `dopo`.
+std::map<std::string, long long> Aggiunte(const std::map<std::string, long long>& prima,
+                                          const std::map<std::string, long long>& dopo)
+{
+    std::map<std::string, long long> aggiunte;
+    for (const auto& [tabella, righe] : dopo)
+        aggiunte[tabella] = righe - prima.at(tabella);
+    return aggiunte;
+}
+
+// The first table where the program and the floor added different rows, or empty.
+std::string Differenza(const std::map<std::string, long long>& programma, const std::map<std::string, long long>& piana)
+{
+    for (const auto& [tabella, righe] : programma)
+        if (righe != piana.at(tabella))
+            return tabella + ": " + std::to_string(righe) + " righe importate dal programma, " +
+                   std::to_string(piana.at(tabella)) + " dalla copia diretta";
+    return {};
+}
+
 }  // namespace
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
-    const auto casa = bench::CasaPropria(argv, "bench-trasferimento");
-    if (!casa)
-        return 1;
-    const std::string database = casa->Percorso() + "/archivio.db";
-    const std::string archivio = casa->Percorso() + "/Condominio.qfa";
-    std::fclose(std::fopen(database.c_str(), "wb"));
-    db::TADOConnection connessione("Provider=SQLite;Data Source=" + database);
-    connessione.Open();
-    const std::unique_ptr<clsEngineADO> motore = NewEngineADO(connessione.ConnectionString);
-    motore->SetConnection(&connessione);
-    sqlEngine = motore.get();
-    bool ok = schema::CreaArchivio();
-    if (ok)
-        CreaVisteContesto();
-    try {
-        clsTransaction scope(*motore);
-        recalc::test::DimensioniArchivio d;
-        d.Unita = 200;
-        d.Movimenti = 5000;
-        recalc::test::GeneraArchivio(d);
-        ok = ok && scope.Commit();
-    } catch (const std::exception& errore) {
-        std::fprintf(stderr, "%s\n", errore.what());
-        ok = false;
-    }
-    if (!ok)
-        return 1;
+    return bench::SuArchivioNuovo(argc, argv, "bench-trasferimento", [](bench::ArchivioBench& archiviato) {
+        const std::string database = archiviato.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
+        const std::string cartella = archiviato.Cartella.path().toStdString();
+        const std::string archivio = cartella + "/Condominio.qfa";
+        db::TADOConnection& connessione = archiviato.Connessione;
+        clsEngineADO* motore = archiviato.Engine.get();
+        bool ok = archiviato.Creato;
+        if (ok)
+            CreaVisteContesto();
+        try {
+            clsTransaction scope(*motore);
+            recalc::test::DimensioniArchivio d;
+            d.Unita = 200;
+            d.Movimenti = 5000;
+            recalc::test::GeneraArchivio(d);
+            ok = ok && scope.Commit();
+        } catch (const std::exception& errore) {
+            std::fprintf(stderr, "%s\n", errore.what());
+            ok = false;
+        }
+        if (!ok)
+            return 1;
+        bench::AvviaSenzaDomande(connessione.ConnectionString);
+        clsModuliDati moduli;
+        const std::vector<Tabella> tabelle = Tabelle();
+        const std::map<std::string, long long> iniziali = Conteggi(database, tabelle);
 
-    const clsString file = clsString::FromStdString(archivio);
-    bool esportato = false;
-    bool importato = false;
-    const bench::Tempo esportazione = bench::Misura([&] { esportato = EsportaCondominio(file, 1, false, false, clsString()); });
-    const bench::Tempo importazione = bench::Misura([&] { importato = esportato && ImportaCondominio(file); });
-    const long long movimenti =
-        connessione.Query("select count(*) from Movimenti where idGestione<>3").Cells[0].ToInt64();
-    connessione.Close();
-    sqlEngine = nullptr;
+        const clsString file = clsString::FromStdString(archivio);
+        bool esportato = false;
+        bool importato = false;
+        const bench::Tempo esportazione =
+            bench::Misura([&] { esportato = EsportaCondominio(file, 1, false, false, clsString()); });
+        const bench::Tempo importazione = bench::Misura([&] { importato = esportato && ImportaCondominio(file); });
+        const std::map<std::string, long long> dopoProgramma = Conteggi(database, tabelle);
+        const std::map<std::string, long long> programma = Aggiunte(iniziali, dopoProgramma);
 
-    sqlite3* db = nullptr;
-    sqlite3_open(database.c_str(), &db);
-    const std::vector<Tabella> tabelle = Tabelle();
-    long long esportate = -1;
-    long long importate = -1;
-    const bool copia = Esegui(db, "attach database '" + casa->Percorso() + "/copia.db' as copia");
-    const bench::Tempo lettura = bench::Misura([&] { esportate = copia ? Esporta(db, tabelle) : -1; });
-    const bench::Tempo scrittura = bench::Misura([&] { importate = esportate >= 0 ? Importa(db, tabelle) : -1; });
-    long long tutti = 0;
-    {
-        const Comando conta(db, "select count(*) from main.Movimenti");
-        tutti = sqlite3_step(conta.s) == SQLITE_ROW ? sqlite3_column_int64(conta.s, 0) : 0;
-    }
-    sqlite3_close(db);
-
-    const double programma = esportazione.Cpu + importazione.Cpu;
-    const double diretta = lettura.Cpu + scrittura.Cpu;
-    std::printf("condominio di 200 unita e 5000 movimenti (%lld righe esportate, %lld importate dalla copia diretta)\n"
-                "  esportazione %.2f s (cpu %.2f), lettura e insert preparate nella copia con i suoi indici %.2f s "
-                "(cpu %.2f)\n"
-                "  importazione %.2f s (cpu %.2f), lettura della copia e insert preparate sotto chiavi nuove negli "
-                "indici dell'archivio %.2f s (cpu %.2f)\n"
-                "  le due direzioni: rapporto %.2f sul processore (obiettivo al massimo 2)\n",
-                esportate, importate, esportazione.Muro, esportazione.Cpu, lettura.Muro, lettura.Cpu,
-                importazione.Muro, importazione.Cpu, scrittura.Muro, scrittura.Cpu,
-                diretta > 0 ? programma / diretta : 0.0);
-    if (!esportato || !importato || movimenti != 5000 || importate < 0 || tutti != 15000) {
-        std::fprintf(stderr, "copia fallita: esportazione %d, importazione %d, %lld movimenti copiati, %lld in tutto\n",
-                     esportato, importato, movimenti, tutti);
-        return 1;
-    }
-    return 0;
+        sqlite3* db = nullptr;
+        sqlite3_open(database.c_str(), &db);
+        long long esportate = -1;
+        long long importate = -1;
+        const bool copia = Esegui(db, "attach database '" + cartella + "/copia.db' as copia");
+        const bench::Tempo lettura = bench::Misura([&] { esportate = copia ? Esporta(db, tabelle) : -1; });
+        const bench::Tempo scrittura = bench::Misura([&] { importate = esportate >= 0 ? Importa(db, tabelle) : -1; });
+        sqlite3_close(db);
+        const std::map<std::string, long long> piana = Aggiunte(dopoProgramma, Conteggi(database, tabelle));
+        const double cpuProgramma = esportazione.Cpu + importazione.Cpu;
+        const double cpuDiretta = lettura.Cpu + scrittura.Cpu;
+        std::printf("condominio di 200 unita e 5000 movimenti (%lld righe esportate, %lld importate dalla copia "
+                    "diretta)\n"
+                    "  esportazione %.2f s (cpu %.2f), lettura e insert preparate nella copia con i suoi indici %.2f s "
+                    "(cpu %.2f)\n"
+                    "  importazione %.2f s (cpu %.2f), lettura della copia e insert preparate sotto chiavi nuove negli "
+                    "indici dell'archivio %.2f s (cpu %.2f)\n"
+                    "  le due direzioni: rapporto %.2f sul processore (obiettivo al massimo 2)\n",
+                    esportate, importate, esportazione.Muro, esportazione.Cpu, lettura.Muro, lettura.Cpu,
+                    importazione.Muro, importazione.Cpu, scrittura.Muro, scrittura.Cpu,
+                    cpuDiretta > 0 ? cpuProgramma / cpuDiretta : 0.0);
+        const long long movimenti = programma.at("Movimenti");
+        const std::string differenza = Differenza(programma, piana);
+        if (!esportato || !importato || movimenti != 5000 || esportate <= 0 || importate <= 0 || !differenza.empty()) {
+            std::fprintf(stderr, "FAILED: copia fallita: esportazione %d, importazione %d, %lld movimenti copiati dal "
+                         "programma, %lld righe esportate e %lld importate dalla copia diretta; %s\n",
+                         esportato, importato, movimenti, esportate, importate, differenza.c_str());
+            return 1;
+        }
+        const std::vector<vcl::TModalCall> domande = vcl::TakeUnanswered();
+        for (const vcl::TModalCall& domanda : domande)
+            std::fprintf(stderr, "FAILED: %s shown: %s\n", qPrintable(domanda.Kind), qPrintable(domanda.Text));
+        return domande.empty() ? 0 : 1;
+    });
 }

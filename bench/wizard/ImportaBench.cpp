@@ -122,6 +122,22 @@ void ScriviBase(int capitolo, int fornitore, int conto, int causale)
                 " where idGestione=" + std::to_string(Gestione.idGestione));
 }
 
+// The condominium's units and persons as `prefisso` names them: how many, and how many units have as owner the
+// person of their number with that person's address.
+std::string Anagrafe(const std::string& prefisso)
+{
+    const std::string condominio = std::to_string(Gestione.idCondominio);
+    const long long unita = Numero("select count(*) from Unita where idCondominio=" + condominio);
+    const long long persone = Numero("select count(*) from Persone where idCondominio=" + condominio);
+    const long long proprietari = Numero(
+        "select count(*) from Unita inner join Persone on Persone.idPersona=Unita.idProprietarioUni where "
+        "Unita.idCondominio=" + condominio + " and Persone.Nominativo='" + prefisso +
+        " persona '||trim(Unita.Interno) and Persone.Indirizzo='Via Po '||trim(Unita.Interno) and "
+        "Persone.CAP='10100' and Persone.Comune='Torino'");
+    return std::to_string(unita) + " units, " + std::to_string(persone) + " persons, " +
+           std::to_string(proprietari) + " units with their owner";
+}
+
 double Rapporto(double a, double b)
 {
     return b > 0 ? a / b : 0.0;
@@ -245,6 +261,7 @@ Esito UnaMisura(const std::string& connessione, const std::string& cartella)
         form->IncollaDati(2, vornbase::clsString(persone.c_str()));
         form->IncollaDati(3, vornbase::clsString(unita.c_str()));
     });
+    const std::string incollate = Anagrafe("Incollate");
     delete form;
     NuovoCondominio("Importate");
     form = Wizard();
@@ -256,11 +273,24 @@ Esito UnaMisura(const std::string& connessione, const std::string& cartella)
         export_ += RigaUnita(n, "Importate");
     const std::string fileUnita = Scrivi(cartella, "unita.csv", export_);
     esito.unita = bench::Misura([&] { esito.ok = Importa(form, fileUnita) && esito.ok; });
-    esito.ok = esito.ok && SelectInt("select count(*) from Unita where idCondominio=" +
-                                     std::to_string(Gestione.idCondominio)) == kUnita;
+    // Both sides wrote every unit with its owner, the same rows.
+    const std::string importateUnita = Anagrafe("Importate");
+    const std::string tutte = std::to_string(kUnita) + " units, " + std::to_string(kUnita) + " persons, " +
+                              std::to_string(kUnita) + " units with their owner";
+    esito.righe += "\n  pasted " + incollate + "; imported " + importateUnita;
+    esito.ok = esito.ok && incollate == tutte && importateUnita == tutte;
     delete form;
     sqlEngine = nullptr;
     return esito;
+}
+
+// True when no message box came up unanswered on the way: one would be a failure the user saw.
+bool NessunaDomanda()
+{
+    const std::vector<vcl::TModalCall> domande = vcl::TakeUnanswered();
+    for (const vcl::TModalCall& domanda : domande)
+        std::fprintf(stderr, "FAILED: %s shown: %s\n", qPrintable(domanda.Kind), qPrintable(domanda.Text));
+    return domande.empty();
 }
 
 void Stampa(const char* nome, const Esito& e)
@@ -286,9 +316,11 @@ int main(int argc, char** argv)
     InstallaPorteShell();
     const std::string file = cartella + "/archivio.db";
     std::fclose(std::fopen(file.c_str(), "wb"));
+    bool ok = true;
     const Esito lite = UnaMisura("Provider=SQLite;Data Source=" + file, cartella);
     Stampa("SQLite", lite);
-    bool ok = lite.ok;
+    ok = ok && lite.ok;
+    ok = NessunaDomanda() && ok;
     if (const char* pg = std::getenv("CONDAVERO_PG"); pg != nullptr && *pg != 0) {
         const std::string schema = "bench_importa_" + std::to_string(getpid());
         {
@@ -299,10 +331,13 @@ int main(int argc, char** argv)
         const Esito post = UnaMisura(std::string(pg) + ";options=-c search_path=" + schema + ",public", cartella);
         Stampa("PostgreSQL", post);
         ok = ok && post.ok;
+        ok = NessunaDomanda() && ok;
         db::TADOConnection admin(pg);
         admin.Open();
         admin.Execute("drop schema " + schema + " cascade");
     }
     QDir(QString::fromStdString(cartella)).removeRecursively();
+    if (!ok)
+        std::fprintf(stderr, "FAILED: a side wrote nothing, or not the same rows\n");
     return ok ? 0 : 1;
 }

@@ -17,6 +17,8 @@
 #include "engine/data/clsTransaction.h"
 #include "screen/forms/registry/WizardCondominioNew.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/ports/Modal.h"
+#include "screen/app/shell/PorteShell.h"
 #include "screen/common/PorteComuni.h"
 #include "screen/platform/vcl/Application.h"
 
@@ -87,6 +89,7 @@ int main(int argc, char** argv)
     const std::string cartella = bench::CartellaPropria("wizard");
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
+    InstallaPorteShell();
     const std::string file = cartella + ".db";
     std::remove(file.c_str());
     std::fclose(std::fopen(file.c_str(), "wb"));
@@ -134,7 +137,10 @@ int main(int argc, char** argv)
                    " group rows";
         };
         const std::string scritteDiretta = righeScritte();
-        ok = ok && SelectInt("select count(*) from Unita where idCondominio=" + condominio) == kRighe;
+        if (SelectInt("select count(*) from Unita where idCondominio=" + condominio) != kRighe) {
+            std::fprintf(stderr, "FAILED: the plain inserts did not write %d units\n", kRighe);
+            ok = false;
+        }
 
         // The same units pasted with the names of their owners.
         NuovoCondominio("Secondo");
@@ -147,7 +153,10 @@ int main(int argc, char** argv)
         incolla = bench::Misura([&] { form->IncollaDati(3, vornbase::clsString(testo.c_str())); });
         const std::string scritteIncolla = righeScritte();
         std::printf("written: plain %s; pasted %s\n", scritteDiretta.c_str(), scritteIncolla.c_str());
-        ok = ok && scritteIncolla == scritteDiretta;
+        if (scritteIncolla != scritteDiretta) {
+            std::fprintf(stderr, "FAILED: the pasted rows differ from the plain ones\n");
+            ok = false;
+        }
 
         // Readings typed cell by cell against the same statements.
         db::TDataSet* tabelle = damEsercizio->tblTabelle;
@@ -164,6 +173,8 @@ int main(int argc, char** argv)
                 form->grdTabelle->TypeText(2, r, QString::number(r));
         });
         const std::string anno = std::to_string(Gestione.idEsercizio);
+        const std::string scritte = " from Letture where Lettura>0 and idEsercizio=" + anno;
+        const int griglia = SelectInt("select min(idTabella)" + scritte);
         // What the grid writes into the second table's column, built beforehand.
         std::vector<std::string> statements;
         for (int r = 1; r <= kRighe; ++r) {
@@ -181,7 +192,27 @@ int main(int argc, char** argv)
             for (const std::string& sql : statements)
                 EseguiBench(sql);
         });
-        ok = ok && SelectInt("select count(*) from Letture where Lettura>0 and idEsercizio=" + anno) == 2 * kRighe;
+        // The table the statements wrote holds, unit by unit, the readings the grid wrote into its own.
+        const int istruzioni =
+            SelectInt("select max(idTabella)" + scritte + " and idTabella<>" + std::to_string(griglia));
+        const auto letture = [&scritte](int tabella) {
+            return SelectString("select group_concat(Riga,',') from (select (select count(*) from Unita u where "
+                                "u.idCondominio=Unita.idCondominio and u.Ordine<=Unita.Ordine)||'='||printf('%.4f',"
+                                "Letture.Lettura) as Riga from Letture inner join Unita on "
+                                "Unita.idUnita=Letture.idUnita where Letture.Lettura>0 and Letture.idTabella=" +
+                                std::to_string(tabella) + " order by Unita.Ordine)");
+        };
+        const std::string digitate = letture(griglia);
+        const std::string eseguite = letture(istruzioni);
+        const int contateGriglia = SelectInt("select count(*)" + scritte + " and idTabella=" + std::to_string(griglia));
+        const int contateIstruzioni =
+            SelectInt("select count(*)" + scritte + " and idTabella=" + std::to_string(istruzioni));
+        std::printf("readings written: typed %d, by the statements %d\n", contateGriglia, contateIstruzioni);
+        if (griglia == 0 || istruzioni == 0 || contateGriglia != kRighe || digitate != eseguite) {
+            std::fprintf(stderr, "FAILED: the typed readings and the statements' differ (tables %d and %d, %d and %d "
+                         "readings)\n", griglia, istruzioni, contateGriglia, contateIstruzioni);
+            ok = false;
+        }
         delete form;
     }
     std::printf("units: plain inserts in one transaction %.3f s (cpu %.3f s), pasted %.3f s (cpu %.3f s), ratio %.2f "
@@ -192,7 +223,14 @@ int main(int argc, char** argv)
                 "ratio %.2f on processor time (%.2f wall; target at most 1.5)\n",
                 statement.Muro, statement.Cpu, celle.Muro, celle.Cpu, Rapporto(celle.Cpu, statement.Cpu),
                 Rapporto(celle.Muro, statement.Muro));
+    // A message box shown on the way is a failure the user would have seen.
+    for (const vcl::TModalCall& domanda : vcl::TakeUnanswered()) {
+        std::fprintf(stderr, "FAILED: %s shown: %s\n", qPrintable(domanda.Kind), qPrintable(domanda.Text));
+        ok = false;
+    }
     std::remove(file.c_str());
     QDir(QString::fromStdString(cartella)).removeRecursively();
+    if (!ok)
+        std::fprintf(stderr, "FAILED: the archive, the paste or the readings did not do their work\n");
     return ok ? 0 : 1;
 }
