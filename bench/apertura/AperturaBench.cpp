@@ -3,6 +3,7 @@
 // SQL script writing the same rows with insert-selects in one transaction. On SQLite and, with CONDAVERO_PG, on
 // PostgreSQL; the two new years are compared by their row counts and their readings' and entries' amounts, and fail
 // when either is empty; one run each; prints each step's milliseconds, the times and the ratio (target at most 3).
+#include "bench/support/CifreBench.h"
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -171,22 +172,6 @@ std::string Righe(int esercizio)
            SelectString("select cast(round(sum(Importo)*100) as bigint) from Movimenti where idEsercizio=" + e);
 }
 
-// Every figure is there and none is 0: a year written empty cannot match another empty one.
-bool Piene(const std::string& righe)
-{
-    std::string numero;
-    for (const char c : righe + " ") {
-        if (c != ' ') {
-            numero += c;
-            continue;
-        }
-        if (numero.empty() || numero == "0")
-            return false;
-        numero.clear();
-    }
-    return true;
-}
-
 bool Misura(const std::string& nome, const std::string& connessione)
 {
     // The rows Popola writes were given their keys: the new ones come after them.
@@ -229,7 +214,7 @@ bool Misura(const std::string& nome, const std::string& connessione)
         for (const auto& [passo, ms] : apertura.TempiPassi)
             std::printf("%-10s   %-28s %9.1f ms\n", nome.c_str(), passo.c_str(), ms);
         const std::string attese = Righe(diretto);
-        const bool uguali = aperto && Piene(attese) && Righe(nuovo) == attese;
+        const bool uguali = aperto && bench::Piene(attese) && Righe(nuovo) == attese;
         std::printf("%-10s righe %s (%s): apertura %.3f s, script %.3f s, rapporto %.2f (obiettivo al massimo 3)%s\n",
                     nome.c_str(), attese.c_str(), uguali ? "uguali" : ("DIVERSE O VUOTE: " + Righe(nuovo)).c_str(),
                     utente, diretta, diretta > 0 ? utente / diretta : 0.0, ok ? "" : "  FALLITO");

@@ -5,6 +5,7 @@
 // amounts by their entry's number) and the bench fails when they differ or are empty; two runs of each, the least
 // kept; prints the times, the ratio (goal at most 3, at 10,000 entries under 2 s on SQLite) and the growth per
 // doubling of the entries (goal at most x2.2).
+#include "bench/support/CifreBench.h"
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -139,22 +140,6 @@ std::string Righe(int gestione)
            SelectString("select cast(sum((m.Numero*2+m.Tipo)*d.idUnita*d.Importo) as bigint)" + derivati);
 }
 
-// Every table holds rows: a side that copied nothing cannot match an empty source.
-bool Piene(const std::string& righe)
-{
-    std::string numero;
-    for (const char c : righe + " ") {
-        if (c != ' ' && c != '/') {
-            numero += c;
-            continue;
-        }
-        if (numero.empty() || numero == "0")
-            return false;
-        numero.clear();
-    }
-    return true;
-}
-
 // Seconds of the program and of the floor per database and number of entries.
 struct Tempi {
     int Movimenti;
@@ -194,7 +179,7 @@ bool Misura(const std::string& nome, const std::string& connessione)
             copie.push_back(9999 - giro);
         }
         const std::string attese = Righe(3);
-        bool uguali = Piene(attese) && copie.size() == 4;
+        bool uguali = bench::Piene(attese) && copie.size() == 4;
         for (const int copia : copie)
             uguali = uguali && Righe(copia) == attese;
         std::printf("%-10s %6d movimenti, righe %s (%s): Duplica la Gestione %.3f s, insert-select %.3f s, rapporto "
