@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <ctime>
 
 namespace vornbase {
 
@@ -282,7 +283,21 @@ std::optional<DataLetta> LeggiData(std::string_view testo, FormaData forma)
     if (!SoloCifre(giorno) || giorno.size() > 2 || !SoloCifre(mese) || mese.size() > 2 || !SoloCifre(anno) ||
         (anno.size() != 2 && anno.size() != 4))
         return std::nullopt;
-    return Valida((anno.size() == 2 ? 2000 : 0) + Numero(anno), Numero(mese), Numero(giorno));
+    return Valida(anno.size() == 2 ? AnnoDaDueCifre(Numero(anno)) : Numero(anno), Numero(mese), Numero(giorno));
+}
+
+int AnnoDaDueCifre(int dueCifre, int annoCorrente)
+{
+    const int ultimo = annoCorrente + 20;
+    return ultimo - ((ultimo - dueCifre % 100) % 100 + 100) % 100;
+}
+
+int AnnoDaDueCifre(int dueCifre)
+{
+    const std::time_t adesso = std::time(nullptr);
+    std::tm locale{};
+    localtime_r(&adesso, &locale);
+    return AnnoDaDueCifre(dueCifre, locale.tm_year + 1900);
 }
 
 std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t minimo, std::int64_t massimo)
@@ -341,9 +356,14 @@ std::string_view SenzaSpaziAttorno(std::string_view testo)
 
 std::string ImportoNonValido(std::string_view testo, FormaNumero forma)
 {
+    return "'" + std::string(testo) + "' " + MotivoImportoNonValido(testo, forma);
+}
+
+std::string MotivoImportoNonValido(std::string_view testo, FormaNumero forma)
+{
     bool fuori = false;
     Importo(testo, 4, forma, true, fuori);
-    return "'" + std::string(testo) + (fuori ? "' supera i limiti ammessi" : "' non \xE8 un importo valido");
+    return fuori ? "supera i limiti ammessi" : "non \xE8 un importo valido";
 }
 
 std::string DataNonValida(std::string_view testo)

@@ -34,10 +34,15 @@ struct DataLetta {
     int mese = 0;
     int giorno = 0;
 };
-// Persone: day first, "d/m/yyyy" or "d/m/yy" (this century) with '/', '-' or '.', or "yyyy-mm-dd". Xml: "yyyy-mm-dd"
-// with an optional zone ("Z", "+01:00"). A day the month does not have is refused; years 1900 to 9999.
+// Persone: day first, "d/m/yyyy" or "d/m/yy" (AnnoDaDueCifre) with '/', '-' or '.', or "yyyy-mm-dd". Xml:
+// "yyyy-mm-dd" with an optional zone ("Z", "+01:00"). A day the month does not have is refused; years 1900 to 9999.
 enum class FormaData { Persone, Xml };
 std::optional<DataLetta> LeggiData(std::string_view testo, FormaData forma = FormaData::Persone);
+
+// The year a two-digit year (0..99) stands for: the one at most 79 years before `annoCorrente` and 20 after it
+// (in 2026: 99 is 1999, 26 is 2026, 46 is 2046, 47 is 1947). Without `annoCorrente`, this year.
+int AnnoDaDueCifre(int dueCifre, int annoCorrente);
+int AnnoDaDueCifre(int dueCifre);
 
 // Digits with an optional leading '-', between the limits.
 std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t minimo, std::int64_t massimo);
@@ -53,6 +58,8 @@ std::string_view SenzaSpaziAttorno(std::string_view testo);
 
 // The refusals' texts, with the value as written: "'abc' non è un importo valido", "'1e20' supera i limiti ammessi".
 std::string ImportoNonValido(std::string_view testo, FormaNumero forma = FormaNumero::Persone);
+// The same without the value: "supera i limiti ammessi" or "non è un importo valido".
+std::string MotivoImportoNonValido(std::string_view testo, FormaNumero forma = FormaNumero::Persone);
 std::string DataNonValida(std::string_view testo);
 std::string InteroNonValido(std::string_view testo);
 

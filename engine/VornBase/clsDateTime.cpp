@@ -1,5 +1,6 @@
 #include "engine/VornBase/clsDateTime.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCurrency.h"
 #include "engine/VornBase/clsString.h"
 
@@ -216,13 +217,14 @@ bool clsDateTime::SetYMD(int n)
 
 bool clsDateTime::SetShortYMD(int n)
 {
-    const std::int64_t full = static_cast<std::int64_t>(n) + (n / 10000 > 54 ? 19000000 : 20000000);
-    return SetYMD(ClampToInt(full));
+    if (n < 0 || n > 999999)
+        return SetYMD(n);
+    return SetYMD(AnnoDaDueCifre(n / 10000) * 10000 + n % 10000);
 }
 
 bool clsDateTime::SetDMY(int n)
 {
-    return SetParts(2000 + n % 100, n / 100 % 100, n / 10000 % 100, 0, 0, 0);
+    return SetParts(AnnoDaDueCifre(n % 100), n / 100 % 100, n / 10000 % 100, 0, 0, 0);
 }
 
 bool clsDateTime::SetFromNumber(std::int64_t n)
@@ -573,10 +575,8 @@ bool clsDateTime::ParseNumeric(const clsString& text)
         return SetDaySerial(ClampToInt(day));
     const std::int64_t month = LeadingInt(NextPiece(plain, position, '/'));
     std::int64_t year = LeadingInt(NextPiece(plain, position, ' '));
-    if (year < 40)
-        year += 2000;
-    else if (year < 100)
-        year += 1900;
+    if (year >= 0 && year < 100)
+        year = AnnoDaDueCifre(static_cast<int>(year));
     const std::int64_t hour = LeadingInt(NextPiece(plain, position, ':'));
     const std::int64_t minute = LeadingInt(NextPiece(plain, position, ':'));
     const std::int64_t second = LeadingInt(NextPiece(plain, position, ' '));

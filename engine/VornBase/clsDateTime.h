@@ -36,9 +36,8 @@ public:
     // Setters that validate
     bool SetParts(int year, int month, int day, int hour = 0, int minute = 0, int milliseconds = 0);
     bool SetYMD(int n);
-    // yymmdd: 55-99 are 1955-1999, 00-54 are 2000-2054.
+    // yymmdd and ddmmyy, the year as AnnoDaDueCifre takes it.
     bool SetShortYMD(int n);
-    // ddmmyy, always in the 2000s.
     bool SetDMY(int n);
     // yyyymmddhhnnss
     bool SetFromNumber(std::int64_t n);

@@ -1,6 +1,7 @@
 #include "engine/platform/db/ItalianFormats.h"
 
 #include "engine/platform/db/TextFold.h"
+#include "engine/VornBase/LetturaTesto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -293,87 +294,6 @@ bool AllDigits(std::string_view text)
     return true;
 }
 
-// "1.234.567": a first group of one to three digits and then groups of three.
-bool GroupsThousands(std::string_view text)
-{
-    std::size_t start = 0;
-    bool first = true;
-    for (;;) {
-        const std::size_t dot = text.find(ThousandSeparator, start);
-        const std::string_view group = text.substr(start, dot == std::string_view::npos ? dot : dot - start);
-        if (!AllDigits(group) || group.size() > 3 || (!first && group.size() != 3))
-            return false;
-        if (dot == std::string_view::npos)
-            return !first;
-        first = false;
-        start = dot + 1;
-    }
-}
-
-// The typed number as "-1234.5" for the C readers; false when it is not one.
-bool PlainNumber(std::string_view text, std::string& out)
-{
-    text = Trim(text);
-    const std::string_view euro = CurrencyString;
-    if (text.size() >= euro.size() && text.substr(0, euro.size()) == euro)
-        text = Trim(text.substr(euro.size()));
-    if (text.size() >= euro.size() && text.substr(text.size() - euro.size()) == euro)
-        text = Trim(text.substr(0, text.size() - euro.size()));
-    out.clear();
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        if (text[0] == '-')
-            out += '-';
-        text.remove_prefix(1);
-    }
-    std::string_view integer = text;
-    std::string_view fraction;
-    bool hasFraction = false;
-    const std::size_t comma = text.find(DecimalSeparator);
-    if (comma != std::string_view::npos) {
-        integer = text.substr(0, comma);
-        fraction = text.substr(comma + 1);
-        hasFraction = true;
-    } else if (text.find(ThousandSeparator) != std::string_view::npos && !GroupsThousands(text)) {
-        const std::size_t point = text.find(ThousandSeparator);
-        if (text.find(ThousandSeparator, point + 1) != std::string_view::npos)
-            return false;
-        integer = text.substr(0, point);
-        fraction = text.substr(point + 1);
-        hasFraction = true;
-    }
-    if (integer.find(ThousandSeparator) != std::string_view::npos) {
-        if (!GroupsThousands(integer))
-            return false;
-    } else if (!integer.empty() && !AllDigits(integer)) {
-        return false;
-    }
-    if (hasFraction && !fraction.empty() && !AllDigits(fraction))
-        return false;
-    if (integer.empty() && fraction.empty())
-        return false;
-    for (char c : integer)
-        if (c != ThousandSeparator)
-            out += c;
-    if (integer.empty())
-        out += '0';
-    if (!fraction.empty()) {
-        out += '.';
-        out += fraction;
-    }
-    return true;
-}
-
-int ExpandYear(int year, std::size_t digits)
-{
-    if (digits > 2)
-        return year;
-    const int pivot = DecodeDateTime(Now()).Year - 50;
-    int full = pivot / 100 * 100 + year;
-    if (full < pivot)
-        full += 100;
-    return full;
-}
-
 bool ReadInt(std::string_view text, int& value)
 {
     if (!AllDigits(text) || text.size() > 4)
@@ -386,41 +306,13 @@ bool ReadInt(std::string_view text, int& value)
 
 bool ParseDatePart(std::string_view text, DateParts& parts)
 {
-    text = Trim(text);
-    if (text.size() >= 10 && text[4] == '-') {
-        TDateTime iso;
-        if (!db::ParseDateTime(std::string(text), iso) || HasTime(iso))
-            return false;
-        parts = DecodeDateTime(iso);
-        return true;
-    }
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == '/' || text[i] == '-' || text[i] == '.') {
-            pieces.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    if (pieces.size() < 2 || pieces.size() > 3)
+    const std::optional<vornbase::DataLetta> read = vornbase::LeggiData(text);
+    if (!read)
         return false;
-    int day = 0;
-    int month = 0;
-    int year = DecodeDateTime(Now()).Year;
-    if (!ReadInt(pieces[0], day) || pieces[0].size() > 2 || !ReadInt(pieces[1], month) || pieces[1].size() > 2)
-        return false;
-    if (pieces.size() == 3) {
-        if (!ReadInt(pieces[2], year) || pieces[2].size() == 3)
-            return false;
-        year = ExpandYear(year, pieces[2].size());
-    }
-    parts.Year = year;
-    parts.Month = month;
-    parts.Day = day;
-    // The date must exist: it survives a trip through the serial unchanged.
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1 || year > 9999)
-        return false;
-    const DateParts back = DecodeDateTime(EncodeDateTime(parts));
-    return back.Day == day && back.Month == month && back.Year == year;
+    parts.Year = read->anno;
+    parts.Month = read->mese;
+    parts.Day = read->giorno;
+    return true;
 }
 
 bool ParseTimePart(std::string_view text, DateParts& parts)
@@ -593,26 +485,30 @@ std::string TimeText(TDateTime value)
 
 bool ParseInteger(std::string_view text, std::int64_t& value)
 {
-    std::string plain;
-    if (!PlainNumber(text, plain) || plain.find('.') != std::string::npos)
+    const std::optional<std::int64_t> read = vornbase::LeggiImporto(text, 0);
+    if (!read)
         return false;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    return result.ec == std::errc() && result.ptr == plain.data() + plain.size();
+    value = *read / 10000;
+    return true;
 }
 
 bool ParseFloat(std::string_view text, double& value)
 {
-    std::string plain;
-    if (!PlainNumber(text, plain))
+    const std::optional<double> read = vornbase::LeggiNumero(text, vornbase::FormaNumero::Persone);
+    if (!read)
         return false;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    return result.ec == std::errc() && result.ptr == plain.data() + plain.size();
+    value = *read;
+    return true;
 }
 
-bool ParseCurrency(std::string_view text, Currency& value)
+bool ParseCurrency(std::string_view text, Currency& value, int places)
 {
-    std::string plain;
-    return PlainNumber(text, plain) && Currency::FromText(plain, value);
+    const std::optional<std::int64_t> read = places < 0 ? vornbase::LeggiImporto(text, 4, vornbase::FormaNumero::Persone, true)
+                                                        : vornbase::LeggiImporto(text, std::min(places, 4));
+    if (!read)
+        return false;
+    value = Currency::FromScaled(*read);
+    return true;
 }
 
 bool ParseDate(std::string_view text, TDateTime& value)

@@ -37,13 +37,13 @@ std::string DateText(TDateTime value);
 std::string DateTimeText(TDateTime value);
 std::string TimeText(TDateTime value);
 
-// Reading what a user types. Numbers: a comma as the decimal mark with '.' between thousands ("1.234,5"); without a
-// comma a single point that does not group thousands is taken as the decimal mark ("1.5"); a euro sign and blanks
-// around are ignored. Dates: d/m/yyyy, d/m/yy, d/m (this year), with '/', '-' or '.', or yyyy-mm-dd; a time after a
-// blank. False when the text is not one.
+// Reading what a user types, through the one reading of outside text (vornbase::LeggiImporto, LeggiNumero,
+// LeggiData: "1.234,56", "1234,56", "1,234.56", "12,50 €"; d/m/yyyy, d/m/yy, yyyy-mm-dd) with its limits; a time
+// after a blank. False when the text is not one. Integers: an amount without decimals ("1.000"). Amounts: with
+// `places` 0 to 4 a digit other than 0 beyond them refuses the text; with -1 it is rounded to four decimals.
 bool ParseInteger(std::string_view text, std::int64_t& value);
 bool ParseFloat(std::string_view text, double& value);
-bool ParseCurrency(std::string_view text, Currency& value);
+bool ParseCurrency(std::string_view text, Currency& value, int places = -1);
 bool ParseDate(std::string_view text, TDateTime& value);
 bool ParseDateTime(std::string_view text, TDateTime& value);
 bool ParseTime(std::string_view text, TDateTime& value);

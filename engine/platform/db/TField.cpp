@@ -3,6 +3,8 @@
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/VornBase/LetturaTesto.h"
+#include "engine/VornBase/clsString.h"
 
 #include <charconv>
 #include <climits>
@@ -239,11 +241,16 @@ void TField::SetText(const std::string& text)
         Clear();
         return;
     }
-    const auto refuse = [&](const char* kind) { DatabaseError("'" + text + "' non è " + kind + " valido"); };
+    // Amounts, numbers and dates as every reader of outside text reads them, refused with its texts.
+    const auto refuse = [&text](std::string (*message)(std::string_view)) {
+        const std::string bytes = vornbase::clsString::FromStdString(text).FromUtf8().ToStdString();
+        DatabaseError(vornbase::clsString::FromStdString(message(bytes)).ToUtf8().ToStdString());
+    };
+    const auto amount = [](std::string_view typed) { return vornbase::ImportoNonValido(typed); };
     if (IsIntegerType(type_)) {
         std::int64_t n = 0;
         if (!formats::ParseInteger(text, n))
-            refuse("un valore intero");
+            refuse(vornbase::InteroNonValido);
         SetAsLargeInt(n);
         return;
     }
@@ -251,15 +258,15 @@ void TField::SetText(const std::string& text)
     case TFieldType::ftFloat: {
         double d = 0;
         if (!formats::ParseFloat(text, d))
-            refuse("un valore in virgola mobile");
+            refuse(amount);
         SetAsFloat(d);
         break;
     }
     case TFieldType::ftBCD:
     case TFieldType::ftCurrency: {
         Currency c;
-        if (!formats::ParseCurrency(text, c))
-            refuse("un importo");
+        if (!formats::ParseCurrency(text, c, type_ == TFieldType::ftBCD ? places_ : -1))
+            refuse(amount);
         SetAsCurrency(c);
         break;
     }
@@ -267,7 +274,7 @@ void TField::SetText(const std::string& text)
     case TFieldType::ftDateTime: {
         TDateTime d;
         if (!(type_ == TFieldType::ftDate ? formats::ParseDate(text, d) : formats::ParseDateTime(text, d)))
-            DatabaseError("'" + text + "' non è una data valida");
+            refuse(vornbase::DataNonValida);
         SetAsDateTime(d);
         break;
     }
@@ -281,7 +288,7 @@ void TField::SetText(const std::string& text)
     case TFieldType::ftBoolean: {
         bool b = false;
         if (!formats::ParseBoolean(text, b))
-            refuse("un valore booleano");
+            DatabaseError("'" + text + "' non è un valore booleano valido");
         SetAsBoolean(b);
         break;
     }

@@ -1,7 +1,10 @@
 #include "engine/VornBase/LetturaTesto.h"
+#include "engine/VornBase/clsDateTime.h"
+#include "engine/VornBase/clsString.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +107,11 @@ TEST(LetturaTestoTest, DatesAreDaysThatExist)
         {"10/01/2024x", ""},
         {"10/01", ""},
         {"", ""},
+        {"15/03/99", "1999-03-15"},
+        {"01/01/1900", "1900-01-01"},
+        {"31/12/1899", ""},
+        {"01/01/0001", ""},
+        {"0001-01-01", ""},
         {"2023-02-01", "2023-02-01", FormaData::Xml},
         {"2023-02-01Z", "2023-02-01", FormaData::Xml},
         {"2023-02-01+01:00", "2023-02-01", FormaData::Xml},
@@ -120,6 +128,38 @@ TEST(LetturaTestoTest, DatesAreDaysThatExist)
         }
         EXPECT_STREQ(testo, caso.atteso) << "'" << caso.testo << "'";
     }
+}
+
+// A two-digit year is the nearest one at most 79 years back and 20 ahead, wherever it is read.
+TEST(LetturaTestoTest, TwoDigitYearsAreTheNearestOnes)
+{
+    const struct {
+        int dueCifre;
+        int oggi;
+        int anno;
+    } casi[] = {
+        {99, 2026, 1999}, {26, 2026, 2026}, {46, 2026, 2046}, {47, 2026, 1947}, {0, 2026, 2000},
+        {40, 2026, 2040}, {19, 2000, 2019}, {20, 2000, 2020}, {21, 2000, 1921}, {79, 2059, 2079},
+        {80, 2059, 1980}, {80, 2060, 2080}, {0, 2080, 2100},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(vornbase::AnnoDaDueCifre(caso.dueCifre, caso.oggi), caso.anno)
+            << caso.dueCifre << " in " << caso.oggi;
+    const std::time_t adesso = std::time(nullptr);
+    std::tm oggi{};
+    localtime_r(&adesso, &oggi);
+    const int anno = oggi.tm_year + 1900;
+    EXPECT_EQ(vornbase::AnnoDaDueCifre(anno % 100), anno);
+    const auto letta = vornbase::LeggiData("01/02/" + std::to_string((anno + 20) % 100 + 100).substr(1));
+    ASSERT_TRUE(letta);
+    EXPECT_EQ(letta->anno, anno + 20);
+    vornbase::clsDateTime data;
+    ASSERT_TRUE(data.Parse(vornbase::clsString(("01/02/" + std::to_string((anno + 21) % 100 + 100).substr(1)).c_str())));
+    EXPECT_EQ(data.GetYear(), anno - 79);
+    ASSERT_TRUE(data.SetShortYMD((anno + 20) % 100 * 10000 + 101));
+    EXPECT_EQ(data.GetYear(), anno + 20);
+    ASSERT_TRUE(data.SetDMY(10100 + (anno + 21) % 100));
+    EXPECT_EQ(data.GetYear(), anno - 79);
 }
 
 TEST(LetturaTestoTest, IntegersAreDigitsInsideTheirLimits)

@@ -2,6 +2,7 @@
 
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/ItalianFormats.h"
+#include "engine/VornBase/LetturaTesto.h"
 
 #include <gtest/gtest.h>
 
@@ -69,14 +70,14 @@ TEST(ItalianFormatsTest, ReadsWhatAUserTypes)
 {
     const std::pair<const char*, double> numbers[] = {
         {"1234,5", 1234.5}, {"1.234,5", 1234.5}, {" -3 ", -3}, {"1.5", 1.5}, {"1.234", 1234},
-        {"1.234.567", 1234567}, {",5", 0.5}, {"€ 1.234,50", 1234.5}, {"12,00 €", 12},
+        {"1.234.567", 1234567}, {"1,234.5", 1234.5}, {"€ 1.234,50", 1234.5}, {"12,00 €", 12},
     };
     for (const auto& [text, value] : numbers) {
         double read = 0;
         EXPECT_TRUE(formats::ParseFloat(text, read)) << text;
         EXPECT_EQ(read, value) << text;
     }
-    for (const char* bad : {"", "abc", "12,3,4", "1.23.4", "1,2.3", "12a", "--1"}) {
+    for (const char* bad : {"", "abc", "12,3,4", "1.23.4", "1,2.3", "12a", "--1", ",5", "1000000000000"}) {
         double read = 0;
         EXPECT_FALSE(formats::ParseFloat(bad, read)) << bad;
     }
@@ -327,6 +328,61 @@ TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
         EXPECT_EQ(F(name)->Value(), before) << name;
     }
     Tipi.Cancel();
+}
+
+// A typed amount, number or date is read as every reader of outside text reads it, with the same limits and texts.
+TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
+{
+    Ddl(std::string("create table Voci (idVoce %ID%, Importo decimal(19,2), Quota numeric, Quantita ") +
+        (IsPostgres() ? "double precision" : "float") + ", Numero integer, Giorno %DATE%)");
+    Connection.Execute("insert into Voci (Importo) values (1)");
+    TADOTable voci;
+    voci.SetConnection(&Connection);
+    voci.SetTableName("Voci");
+    voci.Open();
+    struct Case {
+        const char* Field;
+        const char* Typed;
+        std::string Stored;  // the edit text read back, or the refusal
+    };
+    const Case cases[] = {
+        {"Importo", "999.999.999.999,99", "999999999999,99"},
+        {"Importo", "1000000000000,00", "'1000000000000,00' supera i limiti ammessi"},
+        {"Importo", "-1000000000000", "'-1000000000000' supera i limiti ammessi"},
+        {"Importo", "9.999.999.999.999,99", "'9.999.999.999.999,99' supera i limiti ammessi"},
+        {"Importo", "12,345", "'12,345' non è un importo valido"},
+        {"Importo", "12,340", "12,34"},
+        {"Importo", "1,234.56", "1234,56"},
+        {"Importo", "1.234,56 €", "1234,56"},
+        {"Importo", "1.2345", "'1.2345' non è un importo valido"},
+        {"Quota", "12,34567", "12,3457"},
+        {"Quota", "999999999999,99995", "'999999999999,99995' supera i limiti ammessi"},
+        {"Quantita", "1,234.5", "1234,5"},
+        {"Quantita", "1e3", "'1e3' non è un importo valido"},
+        {"Numero", "1.000", "1000"},
+        {"Numero", "1,5", "'1,5' non è un numero intero valido"},
+        {"Giorno", "01/01/1900", "01/01/1900"},
+        {"Giorno", "31/12/1899", "'31/12/1899' non è una data valida"},
+        {"Giorno", "01/01/0001", "'01/01/0001' non è una data valida"},
+        {"Giorno", "0001-01-01", "'0001-01-01' non è una data valida"},
+        {"Giorno", "10/01/2023 abc", "'10/01/2023 abc' non è una data valida"},
+        {"Giorno", "15/03/99", "15/03/1999"},
+        {"Giorno", "15/03/26", "15/03/" + std::to_string(vornbase::AnnoDaDueCifre(26))},
+    };
+    for (const Case& c : cases) {
+        voci.Edit();
+        TField* field = voci.FieldByName(c.Field);
+        std::string read;
+        try {
+            field->SetText(c.Typed);
+            voci.Post();
+            read = field->EditText();
+        } catch (const EDatabaseError& e) {
+            read = e.what();
+            voci.Cancel();
+        }
+        EXPECT_EQ(read, c.Stored) << c.Field << " " << c.Typed;
+    }
 }
 
 TEST_P(FieldTextTest, RequiredFieldErrorIsItsOwnKind)
