@@ -5,9 +5,7 @@
 #include "engine/common/UtilDate.h"
 #include "engine/ports/Domande.h"
 #include "engine/ports/Modal.h"
-
-#include <cmath>
-#include <cstdint>
+#include "engine/platform/db/ItalianFormats.h"
 
 using vornbase::clsString;
 
@@ -147,14 +145,7 @@ bool LeggiDataTesto(const QString& text, db::TDateTime& date)
 
 bool LeggiImportoTesto(const QString& text, db::Currency& importo)
 {
-    QString number = text.trimmed();
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok)
-        return false;
-    importo = db::Currency::FromScaled(static_cast<std::int64_t>(std::nearbyint(value * 10000.0)));
-    return true;
+    return db::formats::ParseCurrency(text.toStdString(), importo);
 }
 
 bool ChiestoPerValori(vcl::TModalCall& call)

@@ -24,7 +24,7 @@ bool ChiediMinMax(db::Currency& minimo, db::Currency& massimo);
 
 // The date read from a "dd/mm/yyyy" text; false when it holds no date.
 bool LeggiDataTesto(const QString& text, db::TDateTime& date);
-// The amount of a text with a decimal comma or point; false when it is no number.
+// The amount of a text as the readers of outside text read it, rounded to four decimals; false when it is none.
 bool LeggiImportoTesto(const QString& text, db::Currency& importo);
 
 // The call of the modal seam of a dialog passed by value; true for an answer of mrOk.

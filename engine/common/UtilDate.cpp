@@ -1,5 +1,6 @@
 #include "engine/common/UtilDate.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsDateTime.h"
 
 #include <algorithm>
@@ -306,8 +307,8 @@ TDateTime TestoInDataItaliana(const std::string& text)
     const int minute = tokens.Next(':');
     const int second = tokens.Next(':');
     const int ms = tokens.Next(':');
-    if (year < 100)
-        year += 2000;
+    if (year >= 0 && year < 100)
+        year = vornbase::AnnoDaDueCifre(year);
     if (day == 0 || month == 0 || year == 0)
         return TDateTime{};
     return Encode(year, month, day, hour, minute, second, ms);
@@ -320,8 +321,8 @@ TDateTime TestoInDataIso(const std::string& text)
         return TDateTime{};
     Tokens tokens(clean);
     int year = tokens.Next('-');
-    if (year < 100)
-        year += 2000;
+    if (year >= 0 && year < 100)
+        year = vornbase::AnnoDaDueCifre(year);
     const int month = tokens.Next('-');
     const int day = tokens.Next(' ');
     const int hour = tokens.Next(':');

@@ -3,6 +3,7 @@
 #include "engine/recalc/Ricalcolo.h"
 
 #include "engine/VornBase/FileSicuro.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsDateTime.h"
@@ -192,12 +193,13 @@ constexpr const char* kMessaggioConteso =
     "Il ricalcolo della Gestione non \xE8 stato completato: altre postazioni stanno registrando in questa Gestione e "
     "i dati cambiavano durante il calcolo.";
 
-// An entry of the account whose stored amount is beyond what the steps can read and sum stops the run, named by
-// its number, date and account; the limit is the one the cards keep on both databases.
+// An entry of the account whose stored amount is beyond what the cards and the readers take (999.999.999.999,9999,
+// so that the steps' sums stay exact) stops the run, named by its number, date and account.
 void ControllaImportiMovimenti(const clsGestione& g)
 {
     clsSmartDataSet righe("select Tipo,Numero,Data,Importo from Movimenti where idGestione=" + IdGestione(g) +
-                              " and abs(Importo)>=920000000000000 order by Tipo,Numero",
+                              " and abs(Importo)>" + std::to_string(vornbase::kImportoMassimoScalato / 10000) +
+                              ".9999 order by Tipo,Numero",
                           false);
     if (righe.GetDataSet() == nullptr || righe.Eof())
         return;

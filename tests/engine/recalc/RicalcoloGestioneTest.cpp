@@ -256,19 +256,24 @@ TEST_P(RicalcoloGestioneTest, ScopeDecidesWhatRunsAndAFailedStepIsUndoneAndCount
     EXPECT_NE(righe.find("rata_pi\xF9_piccola"), std::string::npos) << Utf8Log();
 }
 
-TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheStepsSumNamesItsEntry)
+// An amount beyond what the cards take, stored by SQL, stops the run with a line naming its entry; one at the
+// cards' limit is recalculated.
+TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheCardsTakeNamesItsEntry)
 {
     StradaMaestra();
-    Exec("update Movimenti set Importo=922337203685477.58 where idMovimento=1");
-    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
-    // SQLite keeps the amount as a double, written back with fifteen digits.
-    const std::string log = Utf8Log();
-    const std::size_t riga = log.find("errore\tIl movimento n. 1 del 10/01/2023 (preventivo, Gestione ");
-    ASSERT_NE(riga, std::string::npos) << log;
-    // On the same line, after the account's name.
-    EXPECT_LT(log.find(") ha un importo che il ricalcolo non pu\xC3\xB2 sommare: 92233720368547", riga),
-              log.find('\n', riga))
-        << log;
+    for (const char* importo : {"1000000000000", "-1000000000000", "9999999999999.99", "922337203685477.58"}) {
+        Exec(std::string("update Movimenti set Importo=") + importo + " where idMovimento=1");
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0) << importo;
+        const std::string log = Utf8Log();
+        const std::size_t riga = log.find("errore\tIl movimento n. 1 del 10/01/2023 (preventivo, Gestione ");
+        ASSERT_NE(riga, std::string::npos) << importo << "\n" << log;
+        // On the same line, after the account's name.
+        EXPECT_LT(log.find(") ha un importo che il ricalcolo non pu\xC3\xB2 sommare: ", riga), log.find('\n', riga))
+            << log;
+    }
+    Exec("update Movimenti set Importo=999999999999.99 where idMovimento=1");
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
 }
 
 TEST(RicalcoloLogTest, AnExceptionsTextIsConvertedOnceIntoTheLog)

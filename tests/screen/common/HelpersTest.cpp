@@ -138,6 +138,7 @@ TEST(DateHelpers, ReadingDatesFromText)
     } rows[] = {
         {"05-03-2024 10.30", TestoInDataItaliana, "05/03/2024 10:30:00"},
         {"5/3/24", TestoInDataItaliana, "05/03/2024"},
+        {"5/3/99", TestoInDataItaliana, "05/03/1999"},
         {"05.03.2024", TestoInDataItaliana, "0"},
         {"", TestoInDataItaliana, "0"},
         {"05-03-2024", TestoInDataAuto, "0"},

@@ -10,6 +10,7 @@
 #include "screen/forms/accounting/MovimentiFrame.h"
 #include "screen/forms/accounting/MovimentiPreventivo.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/ports/Modal.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -60,24 +61,45 @@ TEST_P(MovimentiTest, NewUserPostsAnActualEntryThatSurvivesARestart)
     EXPECT_FALSE(form->frameMovimenti->txtResiduo->isHidden());
 }
 
-TEST_P(MovimentiTest, AnAmountBeyondWhatTheArchiveSumsIsRefusedOnBothDatabases)
+// The card reads a typed amount as every import reads it: beyond 999.999.999.999,9999 or past its cents it is
+// refused with the reader's words, and nothing is stored.
+TEST_P(MovimentiTest, ATypedAmountIsReadAsTheImportsReadIt)
 {
     Archivio();
     TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
     ASSERT_NE(form, nullptr);
-    Messaggi.clear();
-    form->actInserisci->trigger();
+    const std::pair<const char*, const char*> rifiutati[] = {
+        {"1000000000000,00", "'1000000000000,00' supera i limiti ammessi"},
+        {"9.999.999.999.999,99", "'9.999.999.999.999,99' supera i limiti ammessi"},
+        {"922337203685477,58", "'922337203685477,58' supera i limiti ammessi"},
+        {"12,345", "'12,345' non è un importo valido"},
+    };
     db::TDataSet* master = form->Master();
-    Scegli(form->frameMovimenti->lkcmbCapitolo, QStringLiteral("Pulizie"));
-    support::Type(form->frameMovimenti->txtImporto, QStringLiteral("922337203685477,58"));
-    contesto::test::RispondiMessaggio(Messaggi);
-    form->actConferma->trigger();
-    EXPECT_NE(master->State(), db::TDataSetState::dsBrowse);
-    ASSERT_FALSE(Messaggi.empty());
-    EXPECT_NE(Messaggi.back().find("Importo fuori dai limiti nel campo 'Importo'"), std::string::npos)
-        << Messaggi.back();
+    for (const auto& [digitato, messaggio] : rifiutati) {
+        Messaggi.clear();
+        form->actInserisci->trigger();
+        Scegli(form->frameMovimenti->lkcmbCapitolo, QStringLiteral("Pulizie"));
+        // The refusal may be told when the amount leaves its box as well as when the card is confirmed.
+        contesto::test::RispondiMessaggio(Messaggi);
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Type(form->frameMovimenti->txtImporto, QString::fromUtf8(digitato));
+        form->actConferma->trigger();
+        EXPECT_NE(master->State(), db::TDataSetState::dsBrowse) << digitato;
+        ASSERT_FALSE(Messaggi.empty()) << digitato;
+        EXPECT_NE(Messaggi.back().find(messaggio), std::string::npos) << Messaggi.back();
+        for (const std::string& testo : Messaggi)
+            EXPECT_EQ(testo.find("fuori dai limiti"), std::string::npos) << testo;
+        master->Cancel();
+        vcl::TakeUnusedAnswers();
+    }
     EXPECT_EQ(Int("select count(*) from Movimenti where Tipo=1"), 0);
-    master->Cancel();
+
+    form->actInserisci->trigger();
+    Scegli(form->frameMovimenti->lkcmbCapitolo, QStringLiteral("Pulizie"));
+    support::Type(form->frameMovimenti->txtImporto, QStringLiteral("1,234.56"));
+    form->actConferma->trigger();
+    ASSERT_EQ(master->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Int("select Importo*100 from Movimenti where Tipo=1"), 123456);
 }
 
 TEST_P(MovimentiTest, OpeningTheActualEntriesReadsThemOnce)
