@@ -1,7 +1,7 @@
 #include "screen/controls/VornDbEdit.h"
 
 #include "engine/common/QtText.h"
-#include "engine/common/UtilDate.h"
+#include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
 #include "screen/platform/vcl/DBCtrls.h"
 
@@ -308,9 +308,10 @@ void VornDbEdit::SaveField(const QString& text)
         if (set->State() == db::TDataSetState::dsBrowse)
             set->Edit();
         if (IsDate(field->DataType())) {
-            TDateTime date{};
-            if (text.size() > 3)
-                date = TestoInDataItaliana(FromQt(text));
+            // Read as every typed date is; a text that is none yet (typing goes on) or no longer clears it.
+            db::TDateTime date{};
+            if (text.size() <= 3 || !db::formats::ParseDateTime(text.toStdString(), date))
+                date = db::TDateTime{};
             if (date.Val != 0)
                 field->SetAsDateTime(date);
             else

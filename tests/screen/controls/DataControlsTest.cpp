@@ -334,6 +334,14 @@ TEST_P(EditTest, DatesTakeSeparatorsAndFourDigitYears)
     edit->selectAll();
     edit->textCursor().removeSelectedText();
     EXPECT_TRUE(Spese.FieldByName("Data")->IsNull());
+
+    // Read as every typed date: a two-digit year is the nearest one, a year before 1900 none.
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("15/03/99"));
+    EXPECT_EQ(Spese.FieldByName("Data")->AsDateTime(), EncodeDateTime({1999, 3, 15}));
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("01/01/0001"));
+    EXPECT_TRUE(Spese.FieldByName("Data")->IsNull());
 }
 
 TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
