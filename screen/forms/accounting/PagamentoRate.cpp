@@ -324,7 +324,8 @@ void TfrmPagamentoRate::Registra(int idCapitolo, int idRata, int idUnita, int id
     db::Currency importo;
     if (!db::formats::ParseDate(condavero::FromQt(txtData->Text().trimmed()), data) ||
         !db::formats::ParseDate(condavero::FromQt(txtDataPagamento->Text().trimmed()), pagato) ||
-        !db::formats::ParseCurrency(condavero::FromQt(txtImporto->Text().trimmed()), importo))
+        !db::formats::ParseCurrency(condavero::FromQt(txtImporto->Text().trimmed()), importo,
+                                    db::formats::CurrencyDecimals))
         throw db::EDatabaseError("Date o importo non validi");
     db::TADOTable* movimenti = damEsercizio->tblMovimentiConsuntivo;
     clsTransaction scopo(*sqlEngine);

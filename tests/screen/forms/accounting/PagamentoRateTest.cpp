@@ -205,6 +205,24 @@ TEST_P(PagamentoRateFormTest, AFailureInTheRegistrationsLeavesNeitherEntryNorReg
     EXPECT_EQ(Int("select count(*) from MovCC"), 0);
 }
 
+// The amount paid is read as the entries' card reads it: past its cents or beyond the limits it registers nothing.
+TEST_P(PagamentoRateFormTest, AnAmountTheEntriesCannotHoldRegistersNothing)
+{
+    TfrmPagamentoRate* form = Apri();
+    ASSERT_TRUE(LocateId(form->sqlRateDaPagare.get(), "idRata", prima));
+    for (const char* importo : {"12,345", "1000000000000,00"}) {
+        form->txtImporto->SetText(QString::fromLatin1(importo));
+        Messaggi.clear();
+        Rispondi(vcl::IDYES, false);
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Click(form->cmdRegistra);
+        EXPECT_EQ(Messaggi,
+                  std::vector<std::string>{"Si \xC3\xA8 verificato un errore durante la registrazione dell'incasso."})
+            << importo;
+        EXPECT_EQ(Int("select count(*) from Movimenti where idRata=" + std::to_string(prima)), 0) << importo;
+    }
+}
+
 TEST_P(PagamentoRateFormTest, ANoticeCodeFindsThePersonAndAnythingElseChangesNothing)
 {
     TfrmPagamentoRate* form = Apri();
