@@ -195,6 +195,41 @@ TEST_P(DataAwareTest, CellEditedThenLeftForTheNextRowIsPostedAndEscapeRestores)
     EXPECT_EQ(Stored("Descrizione", 2), QStringLiteral("Ascensore"));
 }
 
+// A grid's cell reads what is typed as every reader of outside text does: the limits and forms of the imports.
+TEST_P(DataAwareTest, AGridCellReadsATypedValueAsTheImportsDo)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    std::vector<std::string> errori;
+    Application()->OnException = [&](QObject*, const std::exception& error) { errori.push_back(error.what()); };
+    const struct {
+        const char* campo;
+        const char* digitato;
+        const char* errore;  // "" when taken
+    } casi[] = {
+        {"Importo", "1000000000000,00", "'1000000000000,00' supera i limiti ammessi"},
+        {"Importo", "12a", "'12a' non è un importo valido"},
+        {"Importo", "1,234.5", ""},
+        {"Data", "01/01/0001", "'01/01/0001' non è una data valida"},
+        {"Data", "15/03/99", ""},
+    };
+    for (const auto& caso : casi) {
+        errori.clear();
+        const QModelIndex cella = grid->model()->index(0, ColumnOf(grid, caso.campo));
+        grid->model()->setData(cella, QString::fromUtf8(caso.digitato), Qt::EditRole);
+        if (*caso.errore == 0) {
+            EXPECT_TRUE(errori.empty()) << caso.digitato;
+        } else {
+            ASSERT_EQ(errori.size(), 1u) << caso.digitato;
+            EXPECT_EQ(errori[0], caso.errore);
+        }
+    }
+    Spese.Post();
+    EXPECT_EQ(Stored("Importo", 1), QStringLiteral("1234.5"));
+    EXPECT_EQ(Spese.FieldByName("Data")->AsDateTime(), EncodeDateTime({1999, 3, 15}));
+    Application()->OnException = nullptr;
+}
+
 // The set moved from elsewhere (a navigator, a command, code) while a control still holds what is being typed: the
 // text is posted with the row, not lost.
 TEST_P(DataAwareTest, WhatIsBeingTypedIsPostedWhenTheSetMovesFromElsewhere)
