@@ -111,6 +111,14 @@ void VornDbEdit::LinkDataSource()
         link_ = std::make_unique<vcl::TFieldDataLink>();
         link_->OnDataChange = [this] { DataChange(); };
         link_->OnActiveChange = [this] { DataChange(); };
+        // A text the field refused while it was typed is read again when the record is posted, and refuses it.
+        link_->OnUpdateData = [this] {
+            db::TField* field = Field();
+            int intLen = 0;
+            int caret = 0;
+            if (field != nullptr && !IsDate(field->DataType()))
+                field->SetText(DeleteFormat(toPlainText(), intLen, caret).toStdString());
+        };
     }
     link_->SetDataSource(dataSource_);
     link_->SetFieldName(dataField_);
@@ -321,6 +329,8 @@ void VornDbEdit::SaveField(const QString& text)
         }
     } catch (...) {
         vornbase::TracciaEccezione("VornDbEdit::SaveField");
+        if (link_ != nullptr && !IsDate(field->DataType()))
+            link_->Modified();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "screen/controls/VornDBGrid.h"
 #include "screen/controls/VornDbEdit.h"
 #include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/DbError.h"
 #include "screen/platform/vcl/Forms.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
@@ -290,6 +291,24 @@ TEST_P(EditTest, NumbersShowThousandsAndStoreTheNumber)
     Retype(edit, QStringLiteral("1234,5"));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("1.234,5"));
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 1234.5);
+}
+
+// An amount typed past the limits is kept as typed in the box, and posting the record refuses it with its value.
+TEST_P(EditTest, AnAmountBeyondTheLimitsRefusesThePost)
+{
+    VornDbEdit* edit = MakeEdit("Importo");
+    Retype(edit, QStringLiteral("1000000000000"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1.000.000.000.000"));
+    try {
+        Spese.Post();
+        ADD_FAILURE() << "posted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "'1000000000000' supera i limiti ammessi");
+    }
+    EXPECT_EQ(Count("select count(*) from Spese where Importo > 1000"), 0);
+    Retype(edit, QStringLiteral("999999999999"));
+    Spese.Post();
+    EXPECT_EQ(Count("select count(*) from Spese where Importo = 999999999999"), 1);
 }
 
 TEST_P(EditTest, TheCalculatorStoresTheValueOnLeaving)
