@@ -503,8 +503,9 @@ bool ParseFloat(std::string_view text, double& value)
 
 bool ParseCurrency(std::string_view text, Currency& value, int places)
 {
-    const std::optional<std::int64_t> read = places < 0 ? vornbase::LeggiImporto(text, 4, vornbase::FormaNumero::Persone, true)
-                                                        : vornbase::LeggiImporto(text, std::min(places, 4));
+    const bool rounded = places < 0 || places >= 4;
+    const std::optional<std::int64_t> read =
+        vornbase::LeggiImporto(text, rounded ? 4 : places, vornbase::FormaNumero::Persone, rounded);
     if (!read)
         return false;
     value = Currency::FromScaled(*read);

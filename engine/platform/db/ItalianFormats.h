@@ -40,7 +40,7 @@ std::string TimeText(TDateTime value);
 // Reading what a user types, through the one reading of outside text (vornbase::LeggiImporto, LeggiNumero,
 // LeggiData: "1.234,56", "1234,56", "1,234.56", "12,50 €"; d/m/yyyy, d/m/yy, yyyy-mm-dd) with its limits; a time
 // after a blank. False when the text is not one. Integers: an amount without decimals ("1.000"). Amounts: with
-// `places` 0 to 4 a digit other than 0 beyond them refuses the text; with -1 it is rounded to four decimals.
+// `places` 0 to 3 a digit other than 0 beyond them refuses the text; else it is rounded to four decimals.
 bool ParseInteger(std::string_view text, std::int64_t& value);
 bool ParseFloat(std::string_view text, double& value);
 bool ParseCurrency(std::string_view text, Currency& value, int places = -1);

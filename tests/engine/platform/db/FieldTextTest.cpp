@@ -333,7 +333,8 @@ TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
 // A typed amount, number or date is read as every reader of outside text reads it, with the same limits and texts.
 TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
 {
-    Ddl(std::string("create table Voci (idVoce %ID%, Importo decimal(19,2), Quota numeric, Quantita ") +
+    Ddl(std::string("create table Voci (idVoce %ID%, Importo decimal(19,2), Quota numeric, Quote decimal(7,4), "
+                    "Quantita ") +
         (IsPostgres() ? "double precision" : "float") + ", Numero integer, Giorno %DATE%)");
     Connection.Execute("insert into Voci (Importo) values (1)");
     TADOTable voci;
@@ -357,6 +358,7 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         {"Importo", "1.2345", "'1.2345' non è un importo valido"},
         {"Quota", "12,34567", "12,3457"},
         {"Quota", "999999999999,99995", "'999999999999,99995' supera i limiti ammessi"},
+        {"Quote", "0,333333", "0,3333"},
         {"Quantita", "1,234.5", "1234,5"},
         {"Quantita", "1e3", "'1e3' non è un importo valido"},
         {"Numero", "1.000", "1000"},
