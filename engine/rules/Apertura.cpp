@@ -1,5 +1,6 @@
 #include "engine/rules/Apertura.h"
 
+#include "engine/state/Condominio.h"
 #include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Dichiarazioni.h"
@@ -822,6 +823,8 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
     if (damCondominio != nullptr && LocateId(damCondominio->tblEsercizi, "idEsercizio", nuovo)) {
         if (ultimaDestinazione != 0)
             LocateId(damCondominio->tblGestioni, "idGestione", ultimaDestinazione);
+        // The new year is the one the next start returns to.
+        SalvaUltimaScelta();
         ApriForm(clsString("frmEsercizi"));
         condavero::MostraMessaggio(clsString("Ho selezionato: \n") +
                                        GetFieldAsString(damCondominio->tblEsercizi, "Descrizione") + "\n" +
