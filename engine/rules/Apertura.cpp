@@ -109,7 +109,7 @@ void InserisciRighe(const std::string& intestazione, const std::string& riga,
         try {
             sqlEngine->GetConnection()->Execute(sql, valori);
         } catch (const std::exception& e) {
-            throw std::runtime_error(clsString(e.what()).FromUtf8().ToStdString());
+            throw std::runtime_error(condavero::TestoEccezione(e).ToStdString());
         }
         if (sqlEngine->GetTrace())
             sqlEngine->TraceSql(clsString("execute\t") + clsString(sql.c_str()));
@@ -789,7 +789,7 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
             passo("conferma");
         } catch (const std::exception& e) {
             transazione.Rollback();
-            errore = e.what();
+            errore = condavero::TestoEccezione(e).ToStdString();
             if (errore.empty())
                 errore = sqlEngine->LastError();
         }
