@@ -4,6 +4,7 @@
 #include "engine/common/clsVCLApplication.h"
 
 #include "engine/VornBase/Traccia.h"
+#include "engine/VornBase/XmlTextCodec.h"
 
 #include "engine/ports/Messaggi.h"
 #include "engine/ports/Modal.h"
@@ -58,6 +59,11 @@ void MostraEccezione(const std::exception& error)
     if (text.Length() == 0)
         return;
     MostraMessaggio(clsString("Si \xE8 verificato questo errore:\n\n") + text, true, false);
+}
+
+clsString TestoEccezione(const std::exception& error)
+{
+    return vornbase::xmltext::DecodeUtf8Leniently(clsString(error.what()));
 }
 
 clsString TestoIntestazione()

@@ -12,6 +12,8 @@ namespace condavero {
 int MostraMessaggio(const vornbase::clsString& text, bool bErrore, bool bConfermaAnnulla);
 // Shows the Italian text of the error; nothing for errors that are not to be shown.
 void MostraEccezione(const std::exception& error);
+// The error's text as the program's text: a database's or its client's (UTF-8) converted, the program's own kept.
+vornbase::clsString TestoEccezione(const std::exception& error);
 // The dialogs' caption: product, years and maker.
 vornbase::clsString TestoIntestazione();
 

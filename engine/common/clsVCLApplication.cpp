@@ -1,6 +1,7 @@
 #include "engine/common/clsVCLApplication.h"
 
 #include "engine/common/FerroloArchive.h"
+#include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QWheelEvent>
 
 #include <openssl/rand.h>
@@ -515,17 +515,6 @@ bool clsVCLApplication::StartSetupTool(const clsString& parameters)
     return true;
 }
 
-namespace {
-
-std::string ComeTestoProgramma(const char* testo)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString letto = utf8(QByteArrayView(testo));
-    return utf8.hasError() ? std::string(testo) : FromQt(letto);
-}
-
-}  // namespace
-
 clsString clsVCLApplication::TranslateDatabaseError(const std::exception& error)
 {
     if (dynamic_cast<const db::EAbort*>(&error) != nullptr)
@@ -540,8 +529,7 @@ clsString clsVCLApplication::TranslateDatabaseError(const std::exception& error)
         if (code == 1299 || state == "23502")
             return FromQtString(QString::fromStdString(MissingField(NotNullColumn(sql->what()))));
     }
-    // Database texts come as UTF-8, the program's own refusals in Windows-1252.
-    const std::string message = ComeTestoProgramma(error.what());
+    const std::string message = TestoEccezione(error).ToStdString();
     const std::string lower = Lower(message);
     const auto has = [&lower](const char* text) { return lower.find(text) != std::string::npos; };
     std::string result;

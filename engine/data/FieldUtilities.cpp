@@ -341,7 +341,8 @@ void RefreshDataSet(db::TDataSet* dataSet)
     try {
         if (dataSet->Active()) {
             std::string keyName;
-            const int id = GetAutoIncValue(dataSet, keyName);
+            // On its first or last record too: a refresh after First or Last stays where it is.
+            const int id = ChiaveRecordCorrente(dataSet, keyName);
             dataSet->DisableControls();
             ReopenDataSet(dataSet);
             if (id != 0 && dataSet->Active())
@@ -389,6 +390,13 @@ bool LocateText(db::TDataSet* dataSet, const std::string& name, const std::strin
 int GetAutoIncValue(db::TDataSet* dataSet, std::string& fieldName)
 {
     if (!Open(dataSet) || dataSet->Bof() || dataSet->Eof())
+        return 0;
+    return ChiaveRecordCorrente(dataSet, fieldName);
+}
+
+int ChiaveRecordCorrente(db::TDataSet* dataSet, std::string& fieldName)
+{
+    if (!Open(dataSet) || dataSet->IsEmpty())
         return 0;
     auto* data = dynamic_cast<db::TCustomADODataSet*>(dataSet);
     if (data == nullptr)

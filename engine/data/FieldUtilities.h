@@ -70,6 +70,8 @@ bool LocateText(db::TDataSet* dataSet, const std::string& name, const std::strin
 // The value of the data set's identity key on the current record, its name in fieldName; 0 when closed, at its
 // beginning or end, or without such a key.
 int GetAutoIncValue(db::TDataSet* dataSet, std::string& fieldName);
+// The same on any current record, the first and the last included; 0 when closed, empty or without such a key.
+int ChiaveRecordCorrente(db::TDataSet* dataSet, std::string& fieldName);
 
 // Name (when a name field is given), address lines, then postcode, town and " (province)".
 std::string TestoIndirizzo(db::TDataSet* dataSet, const std::string& nameField);

@@ -123,7 +123,7 @@ bool AccorpaFornitori()
             }
             return true;
         } catch (const std::exception& e) {
-            errore = e.what();
+            errore = condavero::TestoEccezione(e).ToStdString();
             return false;
         }
     });

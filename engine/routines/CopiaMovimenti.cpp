@@ -249,7 +249,7 @@ int CopiaMovimenti(int tipoDa, int tipoA, int idCondominioDa, int idEsercizioDa,
         if (transazione.Commit())
             return 1;
     } catch (const std::exception& e) {
-        eccezione = e.what();
+        eccezione = condavero::TestoEccezione(e).ToStdString();
         transazione.Rollback();
     }
     MostraErrore("Non ho copiato i Movimenti: " + Causa(transazione, eccezione));

@@ -77,7 +77,7 @@ void EliminaCondominio(bool tutti)
                 break;
         }
     } catch (const std::exception& e) {
-        errore = e.what();
+        errore = condavero::TestoEccezione(e).ToStdString();
     }
     if (condomini != nullptr) {
         RefreshDataSet(condomini);

@@ -102,7 +102,7 @@ void EliminaGestione()
     try {
         errore = Chiedi(kGestione, gestioni);
     } catch (const std::exception& e) {
-        errore = e.what();
+        errore = condavero::TestoEccezione(e).ToStdString();
     }
     if (gestioni != nullptr) {
         RefreshDataSet(gestioni);
@@ -120,7 +120,7 @@ void EliminaEsercizio()
     try {
         errore = Chiedi(kEsercizio, esercizi);
     } catch (const std::exception& e) {
-        errore = e.what();
+        errore = condavero::TestoEccezione(e).ToStdString();
     }
     if (esercizi != nullptr)
         RefreshDataSet(esercizi);

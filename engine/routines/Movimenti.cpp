@@ -173,7 +173,7 @@ bool DuplicaMovimento(db::TDataSet* dataSet)
         if (dataSet->Active())
             dataSet->Refresh();
         condavero::MostraMessaggio(clsString("Non riesco a duplicare questo Movimento!\n\n") +
-                                       clsString(errore.what()),
+                                       condavero::TestoEccezione(errore),
                                    true, false);
         return false;
     }

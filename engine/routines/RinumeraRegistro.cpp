@@ -111,7 +111,7 @@ void RinumeraMovimenti(int tipo, OrdineRinumera ordine, bool esercizio)
             Rinumera(filtro, ordine);
         } catch (const std::exception& e) {
             condavero::MostraMessaggio(clsString("Non ho rinumerato i Movimenti: nessun numero \xE8 cambiato.\n\n") +
-                                           clsString::FromStdString(e.what()),
+                                           condavero::TestoEccezione(e),
                                        true, false);
             return;
         }
@@ -176,7 +176,7 @@ int RinumeraRegistroCC(bool tutti)
         scritti = static_cast<int>(modifiche.size());
     } catch (const std::exception& e) {
         Gestione.LogRicalcolo(kLivelloErrore, clsString("Errore nella rinumerazione del registro di contabilit\xE0"));
-        Gestione.LogRicalcolo(kLivelloErrore, clsString(e.what()));
+        Gestione.LogRicalcolo(kLivelloErrore, condavero::TestoEccezione(e));
         scritti = -1;
     }
     if (tabella != nullptr)

@@ -1225,7 +1225,7 @@ bool ImportaCondominio(const clsString& file)
         }
         return true;
     } catch (const std::exception& errore) {
-        Errore("Non riesco a importare l'archivio: " + std::string(errore.what()) + ". Non ho importato nulla.");
+        Errore("Non riesco a importare l'archivio: " + condavero::TestoEccezione(errore).ToStdString() + ". Non ho importato nulla.");
         return false;
     }
 }

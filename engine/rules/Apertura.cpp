@@ -1,5 +1,6 @@
 #include "engine/rules/Apertura.h"
 
+#include "engine/state/Condominio.h"
 #include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Dichiarazioni.h"
@@ -108,7 +109,7 @@ void InserisciRighe(const std::string& intestazione, const std::string& riga,
         try {
             sqlEngine->GetConnection()->Execute(sql, valori);
         } catch (const std::exception& e) {
-            throw std::runtime_error(clsString(e.what()).FromUtf8().ToStdString());
+            throw std::runtime_error(condavero::TestoEccezione(e).ToStdString());
         }
         if (sqlEngine->GetTrace())
             sqlEngine->TraceSql(clsString("execute\t") + clsString(sql.c_str()));
@@ -788,7 +789,7 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
             passo("conferma");
         } catch (const std::exception& e) {
             transazione.Rollback();
-            errore = e.what();
+            errore = condavero::TestoEccezione(e).ToStdString();
             if (errore.empty())
                 errore = sqlEngine->LastError();
         }
@@ -822,6 +823,8 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
     if (damCondominio != nullptr && LocateId(damCondominio->tblEsercizi, "idEsercizio", nuovo)) {
         if (ultimaDestinazione != 0)
             LocateId(damCondominio->tblGestioni, "idGestione", ultimaDestinazione);
+        // The new year is the one the next start returns to.
+        SalvaUltimaScelta();
         ApriForm(clsString("frmEsercizi"));
         condavero::MostraMessaggio(clsString("Ho selezionato: \n") +
                                        GetFieldAsString(damCondominio->tblEsercizi, "Descrizione") + "\n" +

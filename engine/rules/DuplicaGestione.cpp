@@ -50,7 +50,7 @@ int Duplica(clsGestione& app, int vecchia, const clsString& nome, std::string& e
             return nuova;
         errore = transazione.Error();
     } catch (const std::exception& e) {
-        errore = e.what();
+        errore = condavero::TestoEccezione(e).ToStdString();
     }
     transazione.Rollback();
     if (errore.empty())

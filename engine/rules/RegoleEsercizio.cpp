@@ -1,5 +1,6 @@
 // The rules of the financial year's data sets: allocation tables, periods, readings, chapters and their splits,
 // balance-sheet and income-statement items, due dates and instalments, MAV flows, exceptions and exemptions.
+#include "engine/common/Messaggio.h"
 #include "engine/state/DataModuli.h"
 
 #include "engine/state/Gestione.h"
@@ -124,7 +125,7 @@ void ControllaDerivato(db::TDataSet* ds)
     }
     catch (const std::exception& errore) {
         // The row is dropped: a new one is cancelled, a changed one goes back to what is stored.
-        regole::Errore(clsString(errore.what()));
+        regole::Errore(condavero::TestoEccezione(errore));
         ds->Cancel();
         db::Abort();
     }

@@ -269,7 +269,7 @@ bool EseguiPasso(const std::string& passo, const std::vector<Lavoro>& lavori)
             return true;
         errore = scope.Error();
     } catch (const std::exception& e) {
-        errore = e.what();
+        errore = condavero::TestoEccezione(e).ToStdString();
     }
     Gestione.LogRicalcolo(
         2, clsString::FromStdString("Verifica archivio, " + passo + ", " + nome + " non riuscito: " + errore)

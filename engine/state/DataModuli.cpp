@@ -577,10 +577,10 @@ clsString ArchivioNonUtilizzabile(db::TADOConnection& connessione)
         connessione.GetTableNames(tabelle);
     } catch (const std::exception& errore) {
         if (postgres)
-            return clsString("Non posso leggere le tabelle del database.\n\n(") + clsString(errore.what()) + ")";
+            return clsString("Non posso leggere le tabelle del database.\n\n(") + condavero::TestoEccezione(errore) + ")";
         return clsString("L'archivio \"") + clsString::FromStdString(archivio).FromUtf8() +
                "\" \xE8 danneggiato: Condavero non pu\xF2 aprirlo.\n\nRipristina l'ultimo backup con il programma di "
-               "configurazione (\"Ripristino archivi\").\n\n(" + clsString(errore.what()) + ")";
+               "configurazione (\"Ripristino archivi\").\n\n(" + condavero::TestoEccezione(errore) + ")";
     }
     // The making of an archive begins with its table of versions: without it, tables are another program's.
     const bool versioni = std::any_of(tabelle.begin(), tabelle.end(),
@@ -623,7 +623,7 @@ bool TdamCondavero::ApriArchivi()
             bArchiviChiusi = true;
             condavero::MostraMessaggio(
                 clsString("Errore nell'apertura dell'archivio. Verifica la configurazione degli archivi.\n\n(") +
-                    clsString(e.what()) + ")",
+                    condavero::TestoEccezione(e) + ")",
                 true, false);
             AvviaStrumentoConfigurazione(clsString());
             return false;

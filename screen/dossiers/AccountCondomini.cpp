@@ -279,7 +279,7 @@ clsString RegistraCondomini(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo
             SalvaConto(conto);
         }
     } catch (const std::exception& errore) {
-        AggiungiMessaggio(messaggi, clsString("Errore interno: ") + errore.what());
+        AggiungiMessaggio(messaggi, clsString("Errore interno: ") + condavero::TestoEccezione(errore));
     }
     return ultimo;
 }

@@ -321,7 +321,7 @@ bool InviaEmailFascicolo(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, b
         return risultato;
     } catch (const db::EDatabaseError& errore) {
         condavero::MostraMessaggio(clsString("Errore di connessione:\n\n\"") +
-                                       clsString(errore.what()) + "\"",
+                                       condavero::TestoEccezione(errore) + "\"",
                                    false, false);
         return false;
     }

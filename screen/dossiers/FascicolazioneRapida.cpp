@@ -89,7 +89,7 @@ void TfrmFascicolazioneRapida::cmdCreaClick()
             bTornaAllaStampa = false;
         } catch (const std::exception& errore) {
             condavero::MostraMessaggio(vornbase::clsString("Non riesco a creare il fascicolo.\n\n") +
-                                           vornbase::clsString(errore.what()),
+                                           condavero::TestoEccezione(errore),
                                        true, false);
             bTornaAllaStampa = true;
         }

@@ -1,5 +1,6 @@
 #include "screen/dossiers/FlussoCAF.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/routines/UtilitaFascicoli.h"
 #include "engine/common/Progress.h"
 #include "engine/data/FieldReaders.h"
@@ -115,7 +116,7 @@ bool InviaFlussoCAF(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, vornba
                 tutti = false;
         }
     } catch (const std::exception& errore) {
-        AggiungiMessaggio(messaggi, clsString("Errore interno: ") + errore.what());
+        AggiungiMessaggio(messaggi, clsString("Errore interno: ") + condavero::TestoEccezione(errore));
         tutti = false;
     }
     return inviati > 0 && tutti;

@@ -1,4 +1,5 @@
 // Mapping of a received document into the store: condominium, supplier, invoices and their lines.
+#include "engine/common/Messaggio.h"
 #include "screen/einvoice/FattureElettroniche.h"
 
 #include "engine/VornBase/clsCStrings.h"
@@ -274,7 +275,7 @@ bool TfrmFattureElettroniche::AcquisisciLotto(vornbase::clsXML* documento, vornb
         if (!scope.Error().empty())
             messaggi.AddCopies(clsString("Documento non acquisito: ") + clsString(scope.Error().c_str()), 1);
     } catch (const std::exception& errore) {
-        messaggi.AddCopies(clsString("Documento non acquisito: ") + clsString(errore.what()), 1);
+        messaggi.AddCopies(clsString("Documento non acquisito: ") + condavero::TestoEccezione(errore), 1);
     }
     scope.Rollback();
     // Nothing of the document stays: the maps and the list forget it too.

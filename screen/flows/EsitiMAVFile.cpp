@@ -185,7 +185,7 @@ int ImportaEsitoMAV(const clsString& percorso)
             throw std::runtime_error(scope.Error());
         return id;
     } catch (const std::exception& errore) {
-        condavero::MostraMessaggio(clsString("Non ho registrato l'esito: ") + TestoUtf8(errore.what()), true, false);
+        condavero::MostraMessaggio(clsString("Non ho registrato l'esito: ") + condavero::TestoEccezione(errore), true, false);
         return 0;
     }
 }

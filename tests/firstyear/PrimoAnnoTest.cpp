@@ -4,8 +4,13 @@
 // proposes, the instalments and a payment at the desk.
 #include "tests/mainroad/Strada.h"
 #include "screen/app/shell/FormScelta.h"
+#include "screen/app/shell/Notizie.h"
+#include "screen/forms/accounting/Apertura.h"
+#include "screen/forms/accounting/Esercizi.h"
 #include "screen/forms/accounting/PagamentoRate.h"
 #include "engine/data/clsEngine.h"
+
+#include <QTest>
 
 #include <map>
 #include <sstream>
@@ -98,6 +103,13 @@ protected:
     void PianoRate();
     void VerificaRate();
     void Sportello();
+    // The next year opened through "apertura", as the program proposes it.
+    void AperturaAnno();
+    // The program started again on its archive, the start window left through "per iniziare: clicca qui!"; while
+    // the window is up, the caption names the year after anno_.
+    void Riprendi(const std::function<void()>& percorso);
+    // The main window, the entries form and a new entry stand on the year that starts in `anno`.
+    void SuAnno(int anno);
 
     // The next picker: its rows' texts kept, then `scegli` picks and the picker is confirmed.
     void Scelta(std::vector<std::string>* elencate, std::function<void(TfrmFormScelta&)> scegli, const char* etichetta)
@@ -604,6 +616,92 @@ void PrimoAnnoTest::Sportello()
     Messaggi.clear();
 }
 
+void PrimoAnnoTest::AperturaAnno()
+{
+    Messaggi.clear();
+    bool aperta = false;
+    support::Answer(
+        [this, &aperta](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmApertura*>(call.Window);
+            EXPECT_NE(form, nullptr) << call.Caption.toStdString();
+            if (form == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            support::Answer(
+                [](vcl::TModalCall& ricalcolo) {
+                    auto* finestra = dynamic_cast<TfrmRicalcolo*>(ricalcolo.Window);
+                    EXPECT_NE(finestra, nullptr) << ricalcolo.Caption.toStdString();
+                    if (finestra == nullptr)
+                        return static_cast<int>(vcl::mrCancel);
+                    for (int attese = 0; attese < 2400 && !finestra->bEsito && finestra->isVisible(); ++attese)
+                        QTest::qWait(25);
+                    EXPECT_TRUE(finestra->bEsito);
+                    return finestra->ModalResult() != 0 ? finestra->ModalResult() : static_cast<int>(vcl::mrCancel);
+                },
+                "ricalcolo dell'apertura");
+            for (int messaggio = 0; messaggio < 3; ++messaggio)
+                Messaggio();
+            support::Click(form->cmdCrea);
+            aperta = form->ModalResult() == vcl::mrOk;
+            return aperta ? static_cast<int>(vcl::mrOk) : static_cast<int>(vcl::mrCancel);
+        },
+        "apertura");
+    EXPECT_TRUE(frmMain->EseguiComando("actApertura"));
+    support::ProcessEvents();
+    ASSERT_TRUE(aperta);
+    EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Creazione dell'Esercizio completata."), Messaggi.end());
+    Messaggi.clear();
+    // The year list the opening leaves open is closed as the user closes it.
+    if (vcl::TForm* esercizi = IstanzaForm(clsString("frmEsercizi")))
+        esercizi->Close();
+    support::ProcessEvents();
+}
+
+void PrimoAnnoTest::Riprendi(const std::function<void()>& percorso)
+{
+    support::Answer(
+        [this](vcl::TModalCall& call) {
+            auto* notizie = dynamic_cast<TfrmNotizieDalWEB*>(call.Window);
+            EXPECT_NE(notizie, nullptr) << call.Caption.toStdString();
+            if (notizie == nullptr)
+                return static_cast<int>(vcl::mrCancel);
+            // While the start window is up, the program already stands on the year the user left.
+            EXPECT_NE(frmMain->Caption().indexOf(QStringLiteral("Esercizio %1").arg(anno_ + 1)), -1)
+                << frmMain->Caption().toStdString();
+            support::Click(notizie->cmdApri);
+            return 1;
+        },
+        "notizie");
+    Avvia(percorso);
+}
+
+void PrimoAnnoTest::SuAnno(int anno)
+{
+    const QString esercizio = QStringLiteral("Esercizio %1").arg(anno);
+    EXPECT_NE(frmMain->Caption().indexOf(esercizio), -1) << frmMain->Caption().toStdString();
+    EXPECT_EQ(AnnoEsercizio(), anno);
+    auto* form = Comando<condavero::TfrmMovimenti>("actMovimentiConsuntivo", "frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* movimenti = form->Master();
+    const auto annoDi = [](db::TDataSet* movimento) {
+        std::unique_ptr<db::TDataSet> inizio(DbQuery("select Inizio from Esercizi where idEsercizio=" +
+                                                         std::to_string(GetFieldAsInt(movimento, "idEsercizio")),
+                                                     false));
+        return inizio == nullptr || inizio->IsEmpty() ? 0 : db::DecodeDateTime(inizio->Fields(0)->AsDateTime()).Year;
+    };
+    // The carried balances listed are the year's.
+    int elencati = 0;
+    for (movimenti->First(); !movimenti->Eof(); movimenti->Next(), ++elencati)
+        EXPECT_EQ(annoDi(movimenti), anno);
+    EXPECT_GT(elencati, 0);
+    form->actInserisci->trigger();
+    ASSERT_EQ(movimenti->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(annoDi(movimenti), anno);
+    EXPECT_EQ(GetFieldAsInt(movimenti, "idGestione"), Gestione.idGestione);
+    form->actCancel->trigger();
+    form->Close();
+    support::ProcessEvents();
+}
+
 TEST_P(PrimoAnnoTest, ANewAdministratorsFirstYearWithTheProgramsDefaults)
 {
     RispostePrimoAvvio();
@@ -677,6 +775,46 @@ TEST_P(PrimoAnnoTest, ANewAdministratorsFirstYearWithTheProgramsDefaults)
             return;
         Sportello();
     });
+}
+
+// The year opened after the first is the one the program stands on after every restart, whether Condomìni was
+// left open at exit or closed.
+TEST_P(PrimoAnnoTest, EveryRestartStandsOnTheYearOpened)
+{
+    RispostePrimoAvvio();
+    Avvia([this] {
+        Messaggi.clear();
+        NuovoCondominio();
+        if (HasFatalFailure())
+            return;
+        anno_ = AnnoEsercizio();
+        ASSERT_GT(anno_, 2000);
+        // The year list looked at, its year clicked: the year chosen is remembered.
+        auto* esercizi = Comando<TfrmEsercizi>("actEsercizi", "frmEsercizi");
+        ASSERT_NE(esercizi, nullptr);
+        esercizi->dbgCellClick();
+        esercizi->Close();
+        support::ProcessEvents();
+        AperturaAnno();
+        if (HasFatalFailure())
+            return;
+        // The entries form's first opening asks where a new entry starts.
+        Messaggio(vcl::IDNO);
+        SuAnno(anno_ + 1);
+    });
+    ASSERT_GT(anno_, 2000);
+    for (int volta = 0; volta < 6; ++volta) {
+        SCOPED_TRACE("riavvio " + std::to_string(volta + 1));
+        Riprendi([this, volta] {
+            SuAnno(anno_ + 1);
+            // Every other time Condomìni is closed before the program.
+            if (volta % 2 == 1)
+                if (vcl::TForm* condomini = IstanzaForm(clsString("frmCondomini")))
+                    condomini->Close();
+        });
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, PrimoAnnoTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -1,6 +1,7 @@
 #include "screen/app/shell/FinestraPrincipale.h"
 
 #include "engine/rules/Apertura.h"
+#include "engine/state/Condominio.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/clsCacheCondavero.h"
@@ -770,6 +771,8 @@ void TfrmMain::FormClose()
         Attendi(100);
         if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application()) {
             const auto id = [](int valore) { return valore != 0 ? clsString(std::to_string(valore).c_str()) : clsString(); };
+            // The next start returns to this condominium, and in it to this year and account.
+            SalvaUltimaScelta();
             app->WriteSetting(clsString("Condominio"), id(Gestione.idCondominio));
             app->WriteSetting(clsString("Esercizio"), id(Gestione.idEsercizio));
             app->WriteSetting(clsString("Gestione"), id(Gestione.idGestione));

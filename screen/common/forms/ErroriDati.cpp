@@ -2,6 +2,7 @@
 
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
+#include "engine/common/QtText.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
@@ -23,7 +24,7 @@ namespace condavero {
 void MostraErroreDati(db::TDataSet*, db::EDatabaseError& error, db::TDataAction& action)
 {
     try {
-        vcl::ShowMessage(QStringLiteral("Verificare i dati inseriti\n\n") + QString::fromStdString(error.what()));
+        vcl::ShowMessage(QStringLiteral("Verificare i dati inseriti\n\n") + ToQt(TestoEccezione(error)));
         action = db::TDataAction::daAbort;
     } catch (...) {
         vornbase::TracciaEccezione("MostraErroreDati");

@@ -290,7 +290,7 @@ void TfrmGestioni::cmdCreaCapMAVClick()
         else if (!transazione.Commit())
             errore = transazione.Error();
     } catch (const std::exception& e) {
-        errore = e.what();
+        errore = condavero::TestoEccezione(e).ToStdString();
     }
     if (!errore.empty()) {
         transazione.Rollback();

@@ -570,12 +570,15 @@ void TfrmMovimenti::FormShow()
 {
     const auto letto = [this](const char* chiave) { return Opzioni.GetValue(clsString(chiave)).ToStdString(); };
     const std::string salta = letto("SaltaData");
-    if (!salta.empty())
+    if (!salta.empty()) {
         bSaltaData = std::atoi(salta.c_str()) != 0;
-    else
+    } else {
         bSaltaData = MostraMessageBox("Quando crei un Movimento, preferisci posizionarti direttamente sull'Importo, "
                                       "invece che sulla Data di Registrazione?",
                                       false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES;
+        // Kept at once: the form shown again while it opens does not ask again.
+        Opzioni.AddEntry(clsString("SaltaData"), clsString(bSaltaData ? "1" : "0"), true);
+    }
     bFiltraCapitoli = std::atoi(letto("FiltraCapitoli").c_str()) != 0;
     bMostraDerivati = std::atoi(letto("MostraDerivati").c_str()) != 0;
     {

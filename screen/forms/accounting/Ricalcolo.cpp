@@ -433,7 +433,7 @@ void TfrmRicalcolo::cmdRicalcolaClick()
             riuscito = RicalcolaGestioni(Gestione, ids, ckSoloSaldiPersonali->Checked()) &&
                        LogSenzaErrori(Gestione.RigheLog);
         } catch (const std::exception& errore) {
-            Gestione.RigheLog.AddCopies(clsString("errore\t") + clsString(errore.what()), 1);
+            Gestione.RigheLog.AddCopies(clsString("errore\t") + condavero::TestoEccezione(errore), 1);
         }
         StoricoLog().push_back(Gestione.RigheLog);
         indiceLog = static_cast<int>(StoricoLog().size()) - 1;

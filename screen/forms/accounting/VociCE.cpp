@@ -172,7 +172,7 @@ void TfrmVociCE::cmdCreaVociClick()
     } catch (const std::exception& errore) {
         RefreshDataSet(voci);
         condavero::MostraEsito(false);
-        condavero::MostraMessaggio(clsString("Il Conto Economico non \xE8 stato cambiato: ") + clsString(errore.what()),
+        condavero::MostraMessaggio(clsString("Il Conto Economico non \xE8 stato cambiato: ") + condavero::TestoEccezione(errore),
                                    true, false);
         return;
     }

@@ -168,7 +168,7 @@ void TfrmAnteprima::cmdImportaClick()
         // The import says "Modulo importato" itself.
         ImportaModulo(tblModuli.get(), tblCelleModulo.get(), Modulo + ".mvq", clsString(), &dlgLoad, false);
     } catch (const std::exception& errore) {
-        condavero::MostraMessaggio(clsString(errore.what()), true, false);
+        condavero::MostraMessaggio(condavero::TestoEccezione(errore), true, false);
     }
     Close();
 }

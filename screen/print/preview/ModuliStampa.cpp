@@ -80,7 +80,7 @@ template <class Azione> void Protetto(Azione&& azione)
     try {
         azione();
     } catch (const std::exception& errore) {
-        condavero::MostraMessaggio(clsString::FromStdString(errore.what()), true, false);
+        condavero::MostraMessaggio(condavero::TestoEccezione(errore), true, false);
     }
 }
 
@@ -251,7 +251,7 @@ void TfrmModuliStampa::cmdVerificaClick()
         const clsSolaLettura solaLettura(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr);
         sqlProva->Open();
     } catch (const std::exception& errore) {
-        condavero::MostraMessaggio(clsString::FromStdString(errore.what()), true, false);
+        condavero::MostraMessaggio(condavero::TestoEccezione(errore), true, false);
     }
 }
 
@@ -354,7 +354,7 @@ void TfrmModuliStampa::cmdCancellaDuplicatiClick()
     } catch (const std::exception& errore) {
         if (connessione->InTransaction())
             connessione->RollbackTrans();
-        condavero::MostraMessaggio(clsString::FromStdString(errore.what()), true, false);
+        condavero::MostraMessaggio(condavero::TestoEccezione(errore), true, false);
     }
     actRefreshSchedaExecute();
 }

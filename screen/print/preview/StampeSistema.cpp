@@ -172,7 +172,7 @@ void clsStampaGridModuliSql::CreaRighe()
             }
         }
     } catch (const std::exception& errore) {
-        condavero::MostraMessaggio(clsString(errore.what()), true, false);
+        condavero::MostraMessaggio(condavero::TestoEccezione(errore), true, false);
     }
     Campi.clear();
     PubblicaMacro(Variabili);

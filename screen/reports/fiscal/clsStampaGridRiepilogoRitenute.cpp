@@ -1,5 +1,6 @@
 #include "screen/reports/fiscal/clsStampaGridRiepilogoRitenute.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/state/Scelte.h"
@@ -572,7 +573,7 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
     } catch (const std::exception& errore) {
         // A summary cut short is not shown as if it were whole.
         Griglia->DestroyRows();
-        SegnalaErrore(std::string("Il riepilogo delle ritenute non \xE8 stato completato:\n\n") + errore.what());
+        SegnalaErrore(std::string("Il riepilogo delle ritenute non \xE8 stato completato:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     ImpostaTitoloAnteprima(titolo);
 }

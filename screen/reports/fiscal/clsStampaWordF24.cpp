@@ -1,5 +1,6 @@
 #include "screen/reports/fiscal/clsStampaWordF24.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/state/ScelteRegistro.h"
@@ -129,7 +130,7 @@ bool clsStampaWordF24Ritenute::ProssimoRecord()
         // Forms cut short are not shown as if they were the whole set.
         Errore = true;
         Documento->DestroyCells();
-        SegnalaErrore(std::string("I moduli F24 non sono stati creati:\n\n") + errore.what());
+        SegnalaErrore(std::string("I moduli F24 non sono stati creati:\n\n") + condavero::TestoEccezione(errore).ToStdString());
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "screen/reports/instalments/clsStampaGridDettaglioRate.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/state/Gestione.h"
 #include "engine/recalc/ScadenzeRate.h"
@@ -315,7 +316,7 @@ void clsStampaGridDettaglioRate::CreaRighe()
         if (si("InterniAllInizio", false))
             Griglia->MoveColumn(1, 0);
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     ImpostaTitoloAnteprima(titolo);
 }

@@ -269,7 +269,7 @@ void clsStampaGridRateazionePersonale::CreaRighe()
         }
         ImpostaTitoloAnteprima(clsString("Stampa"));
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
         ImpostaTitoloAnteprima(titolo);
         return;
     }

@@ -1,5 +1,6 @@
 #include "screen/reports/instalments/clsStampaGridSintesiRate.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsCollection.h"
 #include "engine/VornBase/Traccia.h"
@@ -283,7 +284,7 @@ void clsStampaGridSintesiRate::CreaRighe()
         // A refused query: its text and the status have been shown.
         vornbase::TracciaEccezione("clsStampaGridSintesiRate::CreaRighe");
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     ImpostaTitoloAnteprima(titolo);
 }

@@ -1,5 +1,6 @@
 #include "screen/reports/instalments/clsStampaGridSituazioneVersamenti.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/state/Gestione.h"
@@ -363,7 +364,7 @@ void clsStampaGridSituazioneVersamenti::CreaRighe()
         if (daPagare)
             rigaSaldo("Da versare Condominio:", "Versato in eccesso condominio:", saldoCondominio);
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     ImpostaTitoloAnteprima(titolo);
 }

@@ -1,5 +1,6 @@
 #include "screen/reports/instalments/clsStampaGridSolleciti.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/state/Gestione.h"
@@ -231,7 +232,7 @@ void clsStampaGridSolleciti::CreaRighe()
         // Nothing chosen, or a refused query already said: the grid keeps what it holds.
         vornbase::TracciaEccezione("clsStampaGridSolleciti::CreaRighe");
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     ImpostaTitoloAnteprima(titolo);
 }

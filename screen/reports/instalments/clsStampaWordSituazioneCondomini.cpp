@@ -270,7 +270,7 @@ void clsStampaWordSituazioneCondomini::CreaRighe()
         Documento->Preview();
         return;
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione delle lettere:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione delle lettere:\n\n") + condavero::TestoEccezione(errore).ToStdString());
         ImpostaTitoloAnteprima(titolo);
         Documento->Preview();
         return;

@@ -1,5 +1,6 @@
 #include "screen/reports/registry/clsStampaGridConsegnaConvocazioni.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
@@ -144,7 +145,7 @@ void clsStampaGridConsegnaConvocazioni::CreaRighe()
         // Its text and the status have been shown.
         vornbase::TracciaEccezione("clsStampaGridConsegnaConvocazioni::CreaRighe");
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     ImpostaTitoloAnteprima(titolo);
 }

@@ -1,5 +1,6 @@
 #include "screen/reports/registry/clsStampaGridFattura.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/fatturapa/clsFattSet.h"
@@ -257,6 +258,6 @@ void clsStampaGridFattura::CreaRighe()
         // Its text and the status have been shown.
         vornbase::TracciaEccezione("clsStampaGridFattura::CreaRighe");
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
 }

@@ -1,5 +1,6 @@
 #include "screen/reports/registry/clsStampaGridListaGestioni.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/common/MouseWait.h"
@@ -101,7 +102,7 @@ void clsStampaGridListaGestioni::CreaRighe()
         // Its text and the status have been shown.
         vornbase::TracciaEccezione("clsStampaGridListaGestioni::CreaRighe");
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     ImpostaTitoloAnteprima(titolo);
 }

@@ -290,7 +290,7 @@ void clsStampaGridManutenzioni::CreaRighe()
         // Its text and the status have been shown.
         vornbase::TracciaEccezione("clsStampaGridManutenzioni::CreaRighe");
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     Documento->Preview();
     ImpostaTitoloAnteprima(titolo);

@@ -195,7 +195,7 @@ void clsStampaGridModelloAC::CreaRighe()
         // Its text and the status have been shown.
         return;
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
         return;
     }
     ImpostaTitoloAnteprima(titolo);

@@ -1,5 +1,6 @@
 #include "screen/reports/registry/clsStampaGridSubentri.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/state/DataModuli.h"
@@ -135,7 +136,7 @@ void clsStampaGridSubentri::CreaRighe()
         // Its text and the status have been shown.
         vornbase::TracciaEccezione("clsStampaGridSubentri::CreaRighe");
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     Documento->Preview();
     ImpostaTitoloAnteprima(titolo);

@@ -1,5 +1,6 @@
 #include "screen/reports/registry/clsStampaWordModuliConvocazioni.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
@@ -149,7 +150,7 @@ void clsStampaWordModuliConvocazioni::CreaRighe()
         // Its text and the status have been shown.
         vornbase::TracciaEccezione("clsStampaWordModuliConvocazioni::CreaRighe");
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     Documento->Preview();
     ImpostaTitoloAnteprima(clsString("Modulo Convocazione Assemblea"));

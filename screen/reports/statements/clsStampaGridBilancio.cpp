@@ -623,7 +623,7 @@ void clsStampaGridBilancio::CreaRighe()
         });
     } catch (const std::exception& errore) {
         condavero::MostraMessaggio(clsString("Errore nella creazione del bilancio: il bilancio \xE8 incompleto.\n\n") +
-                                       clsString::FromStdString(errore.what()),
+                                       condavero::TestoEccezione(errore),
                                    true, false);
     } catch (...) {
         condavero::MostraMessaggio(clsString("Errore nella creazione del bilancio: il bilancio \xE8 incompleto."),

@@ -1,5 +1,6 @@
 #include "screen/reports/statements/clsStampaGridCopertina.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/state/Gestione.h"
@@ -138,7 +139,7 @@ void clsStampaGridCopertina::CreaRighe()
         // Its text and the status have been shown.
         vornbase::TracciaEccezione("clsStampaGridCopertina::CreaRighe");
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     Documento->Preview();
     ImpostaTitoloAnteprima(clsString("Copertina"));

@@ -1,5 +1,6 @@
 #include "screen/reports/statements/clsStampaGridPersonale.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/ScelteRegistro.h"
@@ -198,7 +199,7 @@ void clsStampaGridPersonale::CreaRighe()
         Griglia->AddCell(clsString("TOTALE CONDOMINIO:"), Stile(*this, "etichette"));
         Griglia->AddCell(importo(totale, invertiSaldi), Stile(*this, "totali"));
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     ImpostaTitoloAnteprima(titolo);
 }

@@ -270,7 +270,7 @@ void clsStampaGridRegistro::CreaRighe()
             Griglia->SelectNextRow();
         }
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore di stampa\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore di stampa\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     ImpostaTitoloAnteprima(titoloFinale);
 }

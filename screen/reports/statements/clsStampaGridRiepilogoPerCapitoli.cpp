@@ -1,5 +1,6 @@
 #include "screen/reports/statements/clsStampaGridRiepilogoPerCapitoli.h"
 
+#include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/state/Gestione.h"
 #include "engine/common/MouseWait.h"
@@ -185,7 +186,7 @@ void clsStampaGridRiepilogoPerCapitoli::CreaRighe()
             Griglia->SelectNextRow();
         }
     } catch (const std::exception& errore) {
-        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + errore.what());
+        SegnalaErrore(std::string("Errore durante la creazione della stampa:\n\n") + condavero::TestoEccezione(errore).ToStdString());
     }
     ImpostaTitoloAnteprima(clsString("Stampa Riepilogo per Capitoli"));
 }

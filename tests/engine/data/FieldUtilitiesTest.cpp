@@ -163,6 +163,14 @@ TEST_P(FieldUtilitiesTest, RefreshReturnsToTheSameRecord)
         RefreshDataSet(data.get());
         EXPECT_EQ(GetFieldAsInt(data.get(), "idPersona"), id);
         EXPECT_FALSE(data->ControlsDisabled());
+        // On the first and on the last record (after First and Last) it stays there too.
+        for (const bool ultimo : {false, true}) {
+            ultimo ? data->Last() : data->First();
+            const int estremo = GetFieldAsInt(data.get(), "idPersona");
+            ASSERT_EQ(DbExecute("insert into Persone (Nome) values('nuova')"), 1);
+            RefreshDataSet(data.get());
+            EXPECT_EQ(GetFieldAsInt(data.get(), "idPersona"), estremo) << (ultimo ? "ultimo" : "primo");
+        }
         data->First();
         std::string key;
         EXPECT_EQ(GetAutoIncValue(data.get(), key), 0) << "at its beginning";

@@ -104,6 +104,23 @@ TEST_P(AvvioTest, AWrongServerSaysSoStartsTheSetUpToolAndOpensNothing)
     EXPECT_FALSE(damCondominio->FindComponent<db::TADOTable>("tblEstratti")->Active());
 }
 
+// The server's refusal reaches the user in its own letters: the database's name with its accent, as it was typed.
+TEST_P(AvvioTest, TheServersRefusalKeepsItsAccentedLetters)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "the server's text comes from PostgreSQL";
+    std::string stringa;
+    for (const auto& [chiave, valore] : db::SplitConnectionString(ConnectionString))
+        stringa += chiave + "=" + (chiave == "Initial Catalog" ? std::string("archivio_citt\xC3\xA0") : valore) + ";";
+    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(stringa.c_str()));
+    RispondiMessaggio(Messaggi);
+    Start();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find("\"archivio_citt\xC3\xA0\""), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(Messaggi[0].find("\xC3\x83"), std::string::npos) << Messaggi[0];
+    EXPECT_TRUE(bArchiviChiusi);
+}
+
 // A first start on a full disk says why the archive could not be made, alone, and opens nothing.
 TEST_P(AvvioTest, ANewArchiveOnAFullDiskIsToldByItsCauseAlone)
 {

@@ -32,6 +32,13 @@ TEST_P(MovimentiTest, NewUserPostsAnActualEntryThatSurvivesARestart)
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_NE(Messaggi[0].find("preferisci posizionarti direttamente"), std::string::npos) << Messaggi[0];
+    // Shown again, as the window manager shows it while it opens: the answer given is kept, not asked again.
+    for (int volta = 0; volta < 2; ++volta) {
+        form->hide();
+        form->show();
+        support::ProcessEvents();
+    }
+    EXPECT_EQ(Messaggi.size(), 1u);
     form->resize(1280, 800);
     support::Grab(form, QStringLiteral("frm-movimenti-consuntivo-vuoto"));
 
