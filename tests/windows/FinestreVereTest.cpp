@@ -301,6 +301,45 @@ TEST_P(FinestreVereTest, TheChooserOfAStatementRowOpensAboveTheWindowOfTheRows)
     righe->Close();
 }
 
+// The share of the pixels of a widget that the display shows otherwise than the widget paints itself.
+double Diverso(const QImage& schermo, QWidget* widget, const QWidget* finestra)
+{
+    const QImage proprio = widget->grab().toImage();
+    const QPoint origine = widget->mapTo(finestra, QPoint(0, 0));
+    long long diversi = 0;
+    for (int y = 0; y < proprio.height(); ++y)
+        for (int x = 0; x < proprio.width(); ++x)
+            diversi += (schermo.pixel(origine.x() + x, origine.y() + y) & 0xFFFFFF) != (proprio.pixel(x, y) & 0xFFFFFF)
+                           ? 1
+                           : 0;
+    return static_cast<double>(diversi) / (static_cast<double>(proprio.width()) * proprio.height());
+}
+
+// A form brought back to the front over another one is painted again whole: Gruppi raised over the entries shows
+// its own tree of groups, not what the entries left there.
+TEST_P(FinestreVereTest, AFormRaisedAgainOverAnotherIsRepainted)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    ASSERT_TRUE(ApriForm(clsString("frmGruppi")));
+    QTest::qWait(300);
+    auto* albero = principale_->findChild<QWidget*>(QStringLiteral("trvGruppi"));
+    ASSERT_NE(albero, nullptr);
+    // The entries form's questions are left unanswered.
+    vcl::SetModalAnswerer([](vcl::TModalCall& call, const vcl::TModalShow&) { return call.Cancel; });
+    ASSERT_TRUE(ApriForm(clsString("frmMovimentiConsuntivo")));
+    QTest::qWait(300);
+    ASSERT_TRUE(ApriForm(clsString("frmGruppi")));
+    QTest::qWait(500);
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    ASSERT_TRUE(albero->isVisible());
+    Foto(principale_, QStringLiteral("gruppi-di-nuovo"));
+    const QImage schermo(CartellaFoto() + QStringLiteral("/gruppi-di-nuovo.png"));
+    ASSERT_FALSE(schermo.isNull());
+    EXPECT_LT(Diverso(schermo, albero, principale_), 0.02);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, FinestreVereTest, ::testing::Values("SQLite"), contesto::test::BackendName);
 
 }  // namespace
