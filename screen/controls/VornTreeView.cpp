@@ -6,6 +6,7 @@
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/DisegnoSospeso.h"
 #include "engine/ports/Dialogs.h"
 #include "engine/VornBase/Traccia.h"
 
@@ -210,7 +211,7 @@ void TVornTreeView::Reload()
     try {
         if (master->Active()) {
             ControlliSospesi sospesi(master);
-            setUpdatesEnabled(false);
+            const vcl::TDisegnoSospeso disegno(*this);
             const int chiave = GetSelectedKey();
             loading_ = true;
             clear();
@@ -220,11 +221,10 @@ void TVornTreeView::Reload()
                 setCurrentItem(trovato);
                 trovato->setExpanded(true);
             }
-            setUpdatesEnabled(true);
         }
     } catch (const std::exception&) {
         loading_ = false;
-        setUpdatesEnabled(true);
+        vornbase::TracciaEccezione("TVornTreeView::Reload");
     }
     expandAll();
 }
@@ -235,9 +235,8 @@ QTreeWidgetItem* TVornTreeView::LoadChildren(QTreeWidgetItem* parent, db::TDataS
     if (dataSet == nullptr)
         return nullptr;
     QTreeWidgetItem* trovato = nullptr;
-    const bool aggiornava = updatesEnabled();
-    setUpdatesEnabled(false);
-    try {
+    const vcl::TDisegnoSospeso disegno(*this);
+    {
         ControlliSospesi sospesi(dataSet);
         if (dataSet->Active())
             dataSet->Refresh();
@@ -258,11 +257,7 @@ QTreeWidgetItem* TVornTreeView::LoadChildren(QTreeWidgetItem* parent, db::TDataS
                 dataSet->Next();
             }
         }
-    } catch (...) {
-        setUpdatesEnabled(aggiornava);
-        throw;
     }
-    setUpdatesEnabled(aggiornava);
     return trovato;
 }
 

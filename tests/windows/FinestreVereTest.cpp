@@ -15,6 +15,11 @@
 #include "screen/common/FormMessaggio.h"
 #include "screen/forms/accounting/Apertura.h"
 #include "screen/forms/accounting/Ricalcolo.h"
+#include "screen/flows/FormEstratti.h"
+#include "engine/data/FieldUtilities.h"
+#include "engine/state/DataModuli.h"
+#include "engine/state/Fabbrica.h"
+#include "engine/platform/db/ADO.h"
 #include "engine/ports/Modal.h"
 #include "tests/support/GuiTest.h"
 
@@ -30,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -226,6 +232,112 @@ TEST_P(FinestreVereTest, TheMessagesOfTheYearsOpeningArePaintedAndNoneIsLeft)
         EXPECT_LT(Nero(foto[i]), 0.5) << messaggi[i];
     EXPECT_EQ(FinestreAperte(), std::vector<QWidget*>{principale_});
     Foto(principale_, QStringLiteral("apertura-fine"));
+}
+
+// The program's client windows from the bottom up, as the window manager stacks them.
+std::vector<WId> Pila()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    std::vector<WId> pila;
+    if (!xprop.waitForFinished(5000))
+        return pila;
+    const QString testo = QString::fromLatin1(xprop.readAllStandardOutput());
+    for (const QString& id : testo.mid(testo.indexOf(QLatin1Char('#')) + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        pila.push_back(static_cast<WId>(id.trimmed().toULongLong(nullptr, 16)));
+    return pila;
+}
+
+// "registra" in the window of the statement's rows, which stays on top of the program, opens the chapter's chooser
+// above it and painted: the user sees it and answers it.
+TEST_P(FinestreVereTest, TheChooserOfAStatementRowOpensAboveTheWindowOfTheRows)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    NuovoCapitolo("Spese bancarie", "U", "P", NuovaTabella("Generale"));
+    const std::string condominio = std::to_string(idCondominio);
+    Exec("insert into Estratti(idEstratto,idCondominio,Nome,TipoEstratto) values(9," + condominio +
+         ",'Gennaio','S')");
+    Exec("insert into RigheEstratto(idRigaEstratto,idEstratto,DataValuta,Importo,Dare,Avere,Causale,Descrizione,"
+         "bIgnoraRiga) values(1,9,'2025-02-05',-7.5,7.5,0,'48','Bolli',0)");
+    db::TADOTable* estratti = damCondominio->FindComponent<db::TADOTable>("tblEstratti");
+    ASSERT_NE(estratti, nullptr);
+    RefreshDataSet(estratti);
+    ASSERT_TRUE(LocateId(estratti, "idEstratto", 9));
+    ASSERT_TRUE(ApriForm(clsString("frmMovimentiEstratto")));
+    auto* righe = frmMovimentiEstratto;
+    ASSERT_NE(righe, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(righe));
+    QTest::qWait(300);
+
+    std::vector<QString> titoli;
+    std::vector<WId> pila;
+    WId scelta = 0;
+    vcl::SetModalAnswerer([&](vcl::TModalCall& call, const vcl::TModalShow& mostra) {
+        titoli.push_back(call.Caption);
+        auto* finestra = qobject_cast<vcl::TForm*>(call.Window);
+        if (finestra == nullptr)
+            return call.Cancel;
+        scelta = finestra->winId();
+        QTimer::singleShot(600, finestra, [&, finestra] {
+            pila = Pila();
+            Foto(finestra, QStringLiteral("estratto-scelta-capitolo"));
+            finestra->SetModalResult(vcl::mrCancel);
+        });
+        return mostra();
+    });
+    support::Click(righe->frRigheEstratto->cmdCreaMovimento);
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    ASSERT_EQ(titoli.size(), 1u);
+    EXPECT_TRUE(titoli.front().contains(QStringLiteral("Capitolo"))) << titoli.front().toStdString();
+    const auto sopra = std::find(pila.begin(), pila.end(), scelta);
+    const auto sotto = std::find(pila.begin(), pila.end(), righe->winId());
+    ASSERT_NE(sopra, pila.end());
+    ASSERT_NE(sotto, pila.end());
+    EXPECT_GT(sopra - pila.begin(), sotto - pila.begin()) << "the chooser opens under the window of the rows";
+    EXPECT_LT(Nero(QStringLiteral("estratto-scelta-capitolo")), 0.5);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
+    righe->Close();
+}
+
+// The share of the pixels of a widget that the display shows otherwise than the widget paints itself.
+double Diverso(const QImage& schermo, QWidget* widget, const QWidget* finestra)
+{
+    const QImage proprio = widget->grab().toImage();
+    const QPoint origine = widget->mapTo(finestra, QPoint(0, 0));
+    long long diversi = 0;
+    for (int y = 0; y < proprio.height(); ++y)
+        for (int x = 0; x < proprio.width(); ++x)
+            diversi += (schermo.pixel(origine.x() + x, origine.y() + y) & 0xFFFFFF) != (proprio.pixel(x, y) & 0xFFFFFF)
+                           ? 1
+                           : 0;
+    return static_cast<double>(diversi) / (static_cast<double>(proprio.width()) * proprio.height());
+}
+
+// A form brought back to the front over another one is painted again whole: Gruppi raised over the entries shows
+// its own tree of groups, not what the entries left there.
+TEST_P(FinestreVereTest, AFormRaisedAgainOverAnotherIsRepainted)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    ASSERT_TRUE(ApriForm(clsString("frmGruppi")));
+    QTest::qWait(300);
+    auto* albero = principale_->findChild<QWidget*>(QStringLiteral("trvGruppi"));
+    ASSERT_NE(albero, nullptr);
+    // The entries form's questions are left unanswered.
+    vcl::SetModalAnswerer([](vcl::TModalCall& call, const vcl::TModalShow&) { return call.Cancel; });
+    ASSERT_TRUE(ApriForm(clsString("frmMovimentiConsuntivo")));
+    QTest::qWait(300);
+    ASSERT_TRUE(ApriForm(clsString("frmGruppi")));
+    QTest::qWait(500);
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    ASSERT_TRUE(albero->isVisible());
+    Foto(principale_, QStringLiteral("gruppi-di-nuovo"));
+    const QImage schermo(CartellaFoto() + QStringLiteral("/gruppi-di-nuovo.png"));
+    ASSERT_FALSE(schermo.isNull());
+    EXPECT_LT(Diverso(schermo, albero, principale_), 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, FinestreVereTest, ::testing::Values("SQLite"), contesto::test::BackendName);

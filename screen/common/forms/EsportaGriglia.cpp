@@ -5,6 +5,7 @@
 #include "engine/platform/db/TDataSource.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/DBGrids.h"
+#include "screen/platform/vcl/DisegnoSospeso.h"
 
 #include <QFontMetrics>
 
@@ -80,10 +81,9 @@ clsString LarghezzeAutomaticheGriglia(vcl::TDBGrid* griglia)
     db::TDataSet* dataSet = DataSetDellaGriglia(griglia);
     if (dataSet == nullptr)
         return clsString();
-    const bool aggiornava = griglia->updatesEnabled();
-    griglia->setUpdatesEnabled(false);
+    const vcl::TDisegnoSospeso disegno(*griglia);
     std::string larghezze;
-    try {
+    {
         int unita = QFontMetrics(griglia->font()).horizontalAdvance(QLatin1Char('H'));
         if (unita <= 5)
             unita = 5;
@@ -97,10 +97,6 @@ clsString LarghezzeAutomaticheGriglia(vcl::TDBGrid* griglia)
                 larghezze += '\t';
             larghezze += std::to_string(colonna.Width);
         }
-    } catch (...) {
-        griglia->setUpdatesEnabled(aggiornava);
-        throw;
     }
-    griglia->setUpdatesEnabled(aggiornava);
     return clsString::FromStdString(larghezze);
 }

@@ -1,4 +1,5 @@
 #include "screen/platform/vcl/Controls.h"
+#include "screen/platform/vcl/DisegnoSospeso.h"
 
 #include "screen/platform/vcl/Application.h"
 
@@ -12,6 +13,17 @@
 #include <algorithm>
 
 namespace vcl {
+
+TDisegnoSospeso::TDisegnoSospeso(QWidget& widget)
+    : widget_(widget), sospeso_(widget.testAttribute(Qt::WA_ForceUpdatesDisabled))
+{
+    widget_.setUpdatesEnabled(false);
+}
+
+TDisegnoSospeso::~TDisegnoSospeso()
+{
+    widget_.setUpdatesEnabled(!sospeso_);
+}
 
 namespace {
 

@@ -59,6 +59,7 @@ public:
         const std::size_t defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
         if (defaultIndex < list.size())
             box.setDefaultButton(list[defaultIndex].Qt);
+        InCimaPerIlModale(&box);
         const int chosen = box.exec();
         for (const Button& button : list)
             if (button.Qt == chosen)

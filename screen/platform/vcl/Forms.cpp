@@ -148,6 +148,18 @@ void ModaleInCima()
 
 }  // namespace
 
+bool InCimaPerIlModale(QWidget* modale)
+{
+    if (modale == nullptr || modale->isVisible() || modale->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return false;
+    for (const QWidget* finestra : QApplication::topLevelWidgets())
+        if (finestra != modale && finestra->isVisible() && finestra->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            modale->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return true;
+        }
+    return false;
+}
+
 void TForm::SetWindowState(TWindowState state)
 {
     QWidget* frame = subWindow_ != nullptr ? static_cast<QWidget*>(subWindow_) : this;
@@ -300,8 +312,11 @@ int TForm::ShowModal()
     modalResult_ = mrNone;
     modal_ = true;
     setWindowModality(Qt::ApplicationModal);
+    const bool inCima = InCimaPerIlModale(this);
     PlaceOnOwner();
     show();
+    if (TApplication* app = Application(); app == nullptr || !app->Offscreen())
+        raise();
     activateWindow();
     TModalCall call;
     call.Kind = QStringLiteral("ShowModal");
@@ -329,6 +344,8 @@ int TForm::ShowModal()
         }
     }
     setWindowModality(Qt::NonModal);
+    if (inCima && !isVisible())
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
     return modalResult_;
 }
 

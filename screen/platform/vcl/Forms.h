@@ -28,6 +28,9 @@ QRect CenteredOn(const QRect& owner, QSize frame, const QRect& available);
 // The window a dialog belongs to: the window of its parent, else the active modal window, the active window or the
 // MDI parent, never the dialog itself; null when there is none shown.
 QWidget* OwnerWindow(const QWidget* dialog = nullptr);
+// A modal window about to show while a window of the program stays on top goes on top as well, so that it opens
+// above it (under it the user can neither see nor answer it); true when the hint was added for this showing.
+bool InCimaPerIlModale(QWidget* modale);
 
 using TCloseEvent = std::function<void(QObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(QObject* sender, bool& canClose)>;
