@@ -11,9 +11,8 @@ namespace ferrolo::filemark {
 
 namespace {
 
-// The first byte is none a change block after the archive's end starts with.
 constexpr char kMagic[8] = {'F', 'E', 'R', 'M', 'A', 'R', 'C', '1'};
-constexpr std::size_t kBytes = sizeof kMagic + 2 * sizeof(clsNumber) + 4;
+static_assert(kBytes == sizeof kMagic + 2 * sizeof(clsNumber) + 4);
 
 std::uint32_t Sum(const unsigned char* bytes, std::size_t n)
 {
@@ -48,6 +47,26 @@ std::string Bytes(const clsMark& mark)
     return bytes;
 }
 
+std::optional<clsMark> Parse(const unsigned char* bytes, std::size_t n)
+{
+    if (n != kBytes || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
+        return std::nullopt;
+    std::uint32_t sum = 0;
+    for (int i = 3; i >= 0; --i)
+        sum = (sum << 8) | bytes[kBytes - 4 + static_cast<std::size_t>(i)];
+    if (sum != Sum(bytes, kBytes - 4))
+        return std::nullopt;
+    clsMark mark;
+    std::memcpy(mark.save.data(), bytes + sizeof kMagic, mark.save.size());
+    std::memcpy(mark.folded.data(), bytes + sizeof kMagic + mark.save.size(), mark.folded.size());
+    return mark;
+}
+
+bool Starts(int byte)
+{
+    return byte == static_cast<unsigned char>(kMagic[0]);
+}
+
 std::optional<clsMark> Read(const std::string& file)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -59,17 +78,7 @@ std::optional<clsMark> Read(const std::string& file)
                       ::pread(fd, bytes, kBytes, status.st_size - static_cast<off_t>(kBytes)) ==
                           static_cast<ssize_t>(kBytes);
     ::close(fd);
-    if (!read || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
-        return std::nullopt;
-    std::uint32_t sum = 0;
-    for (int i = 3; i >= 0; --i)
-        sum = (sum << 8) | bytes[kBytes - 4 + static_cast<std::size_t>(i)];
-    if (sum != Sum(bytes, kBytes - 4))
-        return std::nullopt;
-    clsMark mark;
-    std::memcpy(mark.save.data(), bytes + sizeof kMagic, mark.save.size());
-    std::memcpy(mark.folded.data(), bytes + sizeof kMagic + mark.save.size(), mark.folded.size());
-    return mark;
+    return read ? Parse(bytes, kBytes) : std::nullopt;
 }
 
 std::string Text(const clsNumber& number)

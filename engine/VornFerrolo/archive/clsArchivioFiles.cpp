@@ -354,7 +354,24 @@ int clsArchivio::ReadArchive(const clsString& fileName, clsLoadArchive& options)
             if (last != FileEnd && file.ReadVarint() != FileEnd) {
                 MarkDamaged(clsString());
             }
-            while (ReadChangeBlock()) {
+            // After the end: change blocks, and among them the mark of the save that wrote the file; a mark cut
+            // short or damaged is damage.
+            for (;;) {
+                const int at = file.GetPosition();
+                if (ReadChangeBlock()) {
+                    continue;
+                }
+                file.Seek(at);
+                if (!filemark::Starts(file.ReadByte())) {
+                    break;
+                }
+                file.Seek(at);
+                unsigned char mark[filemark::kBytes];
+                constexpr int size = static_cast<int>(filemark::kBytes);
+                if (file.ReadBytes(mark, size) != size || !filemark::Parse(mark, filemark::kBytes)) {
+                    MarkDamaged(clsString());
+                    break;
+                }
             }
             file.Close();
         }

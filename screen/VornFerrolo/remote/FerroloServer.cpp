@@ -208,6 +208,21 @@ void ReplayRecord(TFerroloArchive& archive, std::string_view record)
         archive.SqlExecute(statement);
 }
 
+// Marks the archive changed again at the end of a request while a failed save's changes are in memory only.
+struct clsStillOwed {
+    clsStillOwed(clsArchivio& changed, const bool& still) : engine(changed), owed(still) {}
+    clsStillOwed(const clsStillOwed&) = delete;
+    clsStillOwed& operator=(const clsStillOwed&) = delete;
+    ~clsStillOwed()
+    {
+        if (owed)
+            engine.SetModified();
+    }
+
+    clsArchivio& engine;
+    const bool& owed;
+};
+
 }  // namespace
 
 int ReplayJournal(TFerroloArchive& archive)
@@ -290,7 +305,7 @@ void TFerroloServer::SetConnected(bool value)
     }
     if (!value && journal_.IsOpen()) {
         Lock();
-        if (journal_.Size() > 0 && !Checkpoint())
+        if ((journal_.Size() > 0 || owed_) && !Checkpoint())
             Log(clsString("journal\tnot folded: the archive could not be saved"));
         journal_.Close();
         UnLock();
@@ -425,7 +440,13 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         // A journal opened here, before the request, when the server did not journal at its start.
         if (durable && !journal_.IsOpen())
             OpenJournal();
-        const bool clean = !archive_->GetModified();
+        // Changes a failed save left in memory keep the archive marked; this request's own show apart from them.
+        clsArchivio& engine = archive_->Engine();
+        const bool owed = durable && owed_;
+        if (owed)
+            engine.RestoreFileName(engine.GetFileName(), false);
+        const clsStillOwed still{engine, owed_};
+        const bool clean = !owed && !archive_->GetModified();
         const std::string record = durable ? JournalRecord(*packet, code) : std::string();
         const clsHeld before = counted ? Measure(packet->UserId) : clsHeld();
         if (counted && !WithinBounds(*packet, code, before)) {
@@ -632,6 +653,7 @@ bool TFerroloServer::SaveArchive()
     errno = 0;
     const bool saved = engine.Save(clsString::FromStdString(archive_->GetArchive()), engine.GetUserRelease(build),
                                    archive_->Key, false, false, false, clsString()) != 0;
+    owed_ = !saved;
     if (!saved) {
         DiskFailed("the archive could not be saved: " + std::string(errno != 0 ? std::strerror(errno) : "?"));
         return false;

@@ -189,6 +189,8 @@ private:
     clsJournal journal_;
     std::atomic<bool> active_{false};
     std::atomic<bool> diskFailing_{false};
+    // Under the lock: changes a save that failed left in memory only.
+    bool owed_ = false;
     int state_ = 0;
     std::string passwordHash_;
     mutable std::mutex accessLock_;

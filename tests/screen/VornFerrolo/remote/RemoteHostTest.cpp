@@ -586,6 +586,82 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
     host.SetConnected(false);
 }
 
+// A disk that takes no more bytes (here a file size limit below where the journal and a save write): the writes are
+// refused with the error code 3 and the reads answered, once logged and without copies put aside; once the disk
+// takes bytes again the next write saves, the one after is journaled again, without a restart.
+TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    const auto insert = [&](int key) {
+        return remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + key + ",'" +
+                                        clsString::FromStdString(std::string(3000, 'n')) + "',61)");
+    };
+    for (int key = 10; key < 14; ++key)
+        ASSERT_EQ(insert(key), 1);
+    const auto journalEnd = [&] {
+        std::ifstream journal(Path("host.qfa.giornale"), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(journal), std::istreambuf_iterator<char>()};
+        std::size_t at = 28;
+        while (at + 12 <= bytes.size() && (bytes[at] != 0 || bytes[at + 1] != 0))
+            at += 12 + (static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+        return at;
+    };
+    const std::size_t full = journalEnd();
+    // Below where the next record goes and below the bytes of the rows a save writes; above the log.
+    ASSERT_LT(fs::file_size(Path("palvero.log")) + 4096, full - 2000);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous;
+    limit.rlim_cur = full - 2000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // The client raises the error code of a refused request.
+    const auto answer = [](const auto& request) {
+        try {
+            return std::to_string(request());
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    const std::string inserted = answer([&] { return insert(20); });
+    const std::string updated =
+        answer([&] { return remote.Client.SqlExecute(clsString("update Persone set Eta = 2 where idPersona = 1")); });
+    const auto rowsOf = [&](const char* select) {
+        return remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString(select), clsString()));
+    };
+    const std::string rows = answer([&] { return rowsOf("select * from Persone where idPersona < 10"); });
+    const std::string name = answer([&] {
+        const int query = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 2"), clsString());
+        return remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0).Length();
+    });
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, ignored);
+    EXPECT_EQ(inserted, "error 3");
+    EXPECT_EQ(updated, "error 3");
+    EXPECT_EQ(rows, "3") << "a read is answered";
+    EXPECT_EQ(name, "7");
+    EXPECT_EQ(Count("disk\t"), 1) << "the failure is logged once";
+    EXPECT_EQ(insert(30), 1);
+    EXPECT_EQ(Count("disk\twritten again"), 1);
+    EXPECT_EQ(insert(31), 1);
+    EXPECT_GT(journalEnd(), std::size_t{28}) << "the insert after the save is journaled";
+    EXPECT_EQ(rowsOf("select * from Persone where idPersona >= 30"), 2);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".bad") << "no copy is put aside";
+    TFerroloArchive fresh("fresh");
+    fresh.SetArchive(Path("host.qfa"));
+    fresh.SetConnected(true);
+    EXPECT_EQ(ferrolo::ReplayJournal(fresh), 1);
+    EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 30")), 2);
+    host.SetConnected(false);
+}
+
 TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
 {
     InFolder here(folder);
