@@ -9,6 +9,7 @@
 #include "engine/VornBase/clsCurrency.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornFerrolo/archive/FileMark.h"
 #include "engine/VornFerrolo/formula/clsParserArchive.h"
 #include "engine/VornFerrolo/values/EngineServices.h"
 
@@ -186,6 +187,9 @@ public:
         modified_ = modified;
     }
     int GetKey() const noexcept { return key_; }
+    // The number a whole save of the archive's own file writes as the journal whose records it holds; any other
+    // save writes a number of its own.
+    void SetFoldedMark(const filemark::clsNumber& number) noexcept { folded_ = number; }
     const vornbase::clsString& GetBlobFolder() const noexcept { return blobFolder_; }
     void SetBlobFolder(const vornbase::clsString& folder) { blobFolder_ = folder; }
     // The text of the last load error; empty when none.
@@ -486,7 +490,7 @@ protected:
 
 private:
     // Writes the archive into the file whose name is given; 0 when a table or the file cannot be written.
-    int WriteArchiveTo(const vornbase::clsString& path, bool folderMode, bool changesOnly,
+    int WriteArchiveTo(const vornbase::clsString& path, bool whole, bool folderMode, bool changesOnly,
                        const vornbase::clsString& filter);
     int ReadArchive(const vornbase::clsString& fileName, clsLoadArchive& options);
     void UpgradeTable(clsRowSet& table, int version);
@@ -517,6 +521,7 @@ private:
     int incrementalRelease_ = 0;
     std::vector<unsigned> deletedObjects_;
     std::uint32_t archiveId_ = 0;
+    filemark::clsNumber folded_ = filemark::NewNumber();
     vornbase::clsString archiveIdText_;
     bool modified_ = false;
     bool corrupted_ = false;

@@ -103,7 +103,8 @@ private:
 
 } // namespace
 
-int clsArchivio::WriteArchiveTo(const clsString& path, bool folderMode, bool changesOnly, const clsString& filter)
+int clsArchivio::WriteArchiveTo(const clsString& path, bool whole, bool folderMode, bool changesOnly,
+                                const clsString& filter)
 {
     file_->Close();
     if (!file_->Open(path, "wb")) {
@@ -139,7 +140,9 @@ int clsArchivio::WriteArchiveTo(const clsString& path, bool folderMode, bool cha
         // A table that cannot be written fails the save: the old file stays.
         ok = skip ? varint(clsRowSet::RecordSkip) : table->WriteTable(file, key_, structureOnly, changesOnly) == 1;
     }
-    ok = ok && varint(FileEnd) && file.IsOk();
+    ok = ok && varint(FileEnd);
+    const std::string mark = filemark::Bytes({filemark::NewNumber(), whole ? folded_ : filemark::NewNumber()});
+    ok = ok && file.WriteBytes(mark.data(), static_cast<int>(mark.size())) && file.IsOk();
     return file.Close() && ok ? 1 : 0;
 }
 
@@ -156,6 +159,8 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
 {
     formatVersion_ = FormatVersion;
     key_ = key;
+    // Only the whole archive saved over its own file holds what the journal it follows held.
+    const bool whole = (fileName.IsEmpty() || fileName == fileName_) && !folderMode && filter.IsEmpty();
     if (!fileName.IsEmpty()) {
         fileName_ = fileName;
         userRelease_ = userRelease;
@@ -167,7 +172,8 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
         const fs::path target(fileName_.SystemPath());
         TemporaryFile temporary(target);
         if (temporary.Path().empty()
-            || WriteArchiveTo(clsString::FromStdString(temporary.Path().string()), folderMode, changesOnly, filter)
+            || WriteArchiveTo(clsString::FromStdString(temporary.Path().string()), whole, folderMode, changesOnly,
+                              filter)
                    != 1
             || !atomicfile::Sync(temporary.Path())) {
             return 0;
@@ -348,7 +354,24 @@ int clsArchivio::ReadArchive(const clsString& fileName, clsLoadArchive& options)
             if (last != FileEnd && file.ReadVarint() != FileEnd) {
                 MarkDamaged(clsString());
             }
-            while (ReadChangeBlock()) {
+            // After the end: change blocks, and among them the mark of the save that wrote the file; a mark cut
+            // short or damaged is damage.
+            for (;;) {
+                const int at = file.GetPosition();
+                if (ReadChangeBlock()) {
+                    continue;
+                }
+                file.Seek(at);
+                if (!filemark::Starts(file.ReadByte())) {
+                    break;
+                }
+                file.Seek(at);
+                unsigned char mark[filemark::kBytes];
+                constexpr int size = static_cast<int>(filemark::kBytes);
+                if (file.ReadBytes(mark, size) != size || !filemark::Parse(mark, filemark::kBytes)) {
+                    MarkDamaged(clsString());
+                    break;
+                }
             }
             file.Close();
         }

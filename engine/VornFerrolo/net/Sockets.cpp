@@ -293,6 +293,15 @@ bool clsSocket::WaitFor(short events, std::int64_t microseconds)
     return ready > 0 && (entry.revents & (events | POLLHUP | POLLERR)) != 0;
 }
 
+bool clsSocket::Pending() const
+{
+    const int descriptor = socket_;
+    if (descriptor < 0)
+        return false;
+    pollfd entry{descriptor, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0 && (entry.revents & POLLERR) == 0;
+}
+
 bool clsSocket::WaitReadable(bool longWait)
 {
     return IsValid() && WaitFor(POLLIN, Wait(longWait));
@@ -458,9 +467,15 @@ bool clsSocket::ReadLength(std::uint32_t& length, bool longWait)
         if (i == kVarintBytes)
             return Refuse();
         const int byte = ReadByte(longWait, 0);
+        if (!IsValid())
+            return false;
         // From the frame's first byte on, the rest has a deadline.
         if (i == 0)
             frameDeadline_ = NowMicroseconds() + std::int64_t(Limits.FrameTimeout) * 1000;
+        // The fifth byte holds the top four bits of 32; a last byte of 0 after the first is a longer form of a
+        // shorter length.
+        if ((i == kVarintBytes - 1 && byte > 15) || (i > 0 && byte == 0))
+            return Refuse();
         length |= static_cast<std::uint32_t>(byte & 127) << (7 * i);
         if ((byte & 128) == 0)
             break;
@@ -594,8 +609,12 @@ bool clsSocket::ReadAndEvaluate(clsTcpPacket* packet)
             return false;
         server_->LogReceived(*packet);
         packet->Peer = GetPeerId();
-        return server_->OnPacket(packet);
+        evaluating_ = true;
+        const bool answered = server_->OnPacket(packet);
+        evaluating_ = evaluating_ && answered;
+        return answered;
     } catch (...) {
+        evaluating_ = false;
         return false;
     }
 }

@@ -127,6 +127,11 @@ public:
     void Interrupt();
     // Waits until the descriptor is ready for the events, at most the given microseconds; true when ready.
     bool WaitFor(short events, std::int64_t microseconds);
+    // Whether bytes have come that no one has read yet; any thread may ask.
+    bool Pending() const;
+    // Whether a whole request is being evaluated and answered: from its last byte until its reader calls Answered.
+    bool Evaluating() const noexcept { return evaluating_; }
+    void Answered() noexcept { evaluating_ = false; }
 
     int SocketState() const noexcept { return state_; }
     bool SecurePort() const noexcept { return secure_; }
@@ -182,6 +187,7 @@ private:
     std::uint32_t peerAddress_ = 0;
     int peerPort_ = 0;
     bool refused_ = false;
+    std::atomic<bool> evaluating_{false};
     clsFrameCodec codec_;
     // Reused between frames: what arrived, and what it restores to.
     std::vector<char> received_;

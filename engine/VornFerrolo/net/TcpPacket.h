@@ -129,6 +129,8 @@ public:
     bool Shared = false;
     // Where the owner's journal must be on disk before the reply goes (what the request saw or wrote).
     std::uint64_t Awaits = 0;
+    // Whether Awaits is where the request's own record ends: a failed sync then fails the request.
+    bool Wrote = false;
     // The most elements the list readers take from one packet, all lists together (0: no limit); beyond it they
     // raise "clsTcpPacket: too many elements". Reset and SetData start the count again.
     std::int64_t MaxElements = 0;

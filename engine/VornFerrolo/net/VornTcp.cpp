@@ -272,6 +272,16 @@ std::int64_t TClientThread::IdleMilliseconds() const
     return connection_ ? connection_->IdleMilliseconds() : 0;
 }
 
+bool TClientThread::Heard() const
+{
+    return busy_ || (connection_ && connection_->Pending());
+}
+
+bool TClientThread::Answering() const
+{
+    return connection_ && connection_->Evaluating();
+}
+
 std::int64_t TClientThread::AgeMilliseconds() const
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - accepted_).count();
@@ -319,6 +329,7 @@ void TClientThread::Execute()
                     continue;
                 }
                 loggedIn_ = packet->LoggedIn;
+                connection_->Answered();
                 if (connection_->IsValid()) {
                     SetStatus(TH_WRITE_WAIT);
                     connection_->SendPacket(packet.get());
@@ -469,8 +480,9 @@ void TServerThread::DropIdle()
             // Only a thread waiting for the next request is idle: one evaluating is at work.
             if (idleTimeout > 0 && !thread.Busy() && thread.IdleMilliseconds() >= idleTimeout)
                 ending.emplace_back(entry, "idle client closed\t");
-            // Requests do not keep a connection that never logs in.
-            else if (loginTimeout > 0 && !thread.LoggedIn() && !thread.Busy() &&
+            // Requests, or a request's bytes coming slowly, do not keep a connection that never logs in; one whose
+            // login is being answered gets its answer.
+            else if (loginTimeout > 0 && !thread.LoggedIn() && !thread.Answering() &&
                      thread.AgeMilliseconds() >= loginTimeout)
                 ending.emplace_back(entry, "client not logged in closed\t");
         }
@@ -499,8 +511,8 @@ bool TServerThread::EndOldestNotLoggedIn(std::vector<clsString>& ended)
 {
     for (const auto& entry : threads_) {
         TClientThread& thread = *entry.second;
-        // The list is in the order of arrival; a connection at its login is left to finish it.
-        if (thread.IsRunning() && !thread.Ending() && !thread.LoggedIn() && !thread.Busy()) {
+        // The list is in the order of arrival; a connection whose login has come, read or not, is left to finish it.
+        if (thread.IsRunning() && !thread.Ending() && !thread.LoggedIn() && !thread.Heard()) {
             ended.push_back(entry.first);
             thread.SendClose();
             thread.Terminate();

@@ -163,6 +163,10 @@ public:
     bool Busy() const noexcept { return busy_; }
     // Whether the connection's last request left it logged in.
     bool LoggedIn() const noexcept { return loggedIn_; }
+    // Whether bytes of a request have come, read or not, and its answer has not gone: it is not silent.
+    bool Heard() const;
+    // Whether a whole request is being evaluated and answered.
+    bool Answering() const;
     // Milliseconds since the connection was accepted.
     std::int64_t AgeMilliseconds() const;
     // Whether the thread was asked to end: its slot is free for the next connection.

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,16 +19,16 @@ namespace ferrolo {
 
 namespace {
 
-constexpr char kMagic[8] = {'F', 'E', 'R', 'G', 'I', 'O', 'R', '1'};
-// The magic, the archive file's identity (four numbers) and the checksum of both.
-constexpr std::size_t kIdentityNumbers = 4;
-constexpr std::size_t kHeaderBytes = sizeof kMagic + 8 * kIdentityNumbers + 4;
-// A record's length and checksum before its bytes.
-constexpr std::size_t kRecordHead = 8;
+constexpr char kMagic[8] = {'F', 'E', 'R', 'G', 'I', 'O', 'R', '2'};
+// The earlier form named the archive's file by where it lay and when it was written.
+constexpr char kEarlierMagic[8] = {'F', 'E', 'R', 'G', 'I', 'O', 'R', '1'};
+constexpr std::size_t kEarlierHeaderBytes = 44;
+// The magic, the number of the save followed and the checksum of both.
+constexpr std::size_t kHeaderBytes = sizeof kMagic + sizeof(filemark::clsNumber) + 4;
+// A record's length, the checksum of its bytes and the checksum of these two, before its bytes.
+constexpr std::size_t kRecordHead = 12;
 // The file is written with zeros this far ahead of its records, so that a sync of a record changes no size.
 constexpr std::size_t kAhead = 1 << 20;
-
-using clsIdentity = std::array<std::uint64_t, kIdentityNumbers>;
 
 std::uint32_t Checksum(const unsigned char* bytes, std::size_t n)
 {
@@ -60,16 +62,11 @@ std::uint64_t Get(const unsigned char* bytes, int width)
     return value;
 }
 
-// A missing file has the identity of zeros: a journal made before the archive's first save follows it.
-clsIdentity IdentityOf(const std::string& file)
+// The save of the archive's file as it is on disk; zeros for a file without a mark or not there.
+filemark::clsNumber SaveOf(const std::string& archive)
 {
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0)
-        return clsIdentity{};
-    return clsIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-                       static_cast<std::uint64_t>(status.st_size),
-                       static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
-                           static_cast<std::uint64_t>(status.st_mtim.tv_nsec)};
+    const std::optional<filemark::clsMark> mark = filemark::Read(archive);
+    return mark ? mark->save : filemark::clsNumber{};
 }
 
 bool WriteAt(int fd, const unsigned char* bytes, std::size_t n, off_t at)
@@ -78,6 +75,8 @@ bool WriteAt(int fd, const unsigned char* bytes, std::size_t n, off_t at)
         const ssize_t written = ::pwrite(fd, bytes, n, at);
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC;
         if (written <= 0)
             return false;
         bytes += written;
@@ -102,31 +101,97 @@ std::vector<unsigned char> ReadAll(int fd)
     }
 }
 
-// Gives each whole record to the replay; where they end, 0 for a journal that follows another file than the archive's.
-std::size_t Records(const std::vector<unsigned char>& bytes, const std::string& archive,
-                    const std::function<void(std::string_view)>& replay)
+bool Zeros(const std::vector<unsigned char>& bytes, std::size_t from)
 {
-    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
-        Get(bytes.data() + kHeaderBytes - 4, 4) != Checksum(bytes.data(), kHeaderBytes - 4))
-        return 0;
-    const clsIdentity identity = IdentityOf(archive);
-    for (std::size_t i = 0; i < kIdentityNumbers; ++i) {
-        if (Get(bytes.data() + sizeof kMagic + 8 * i, 8) != identity[i])
-            return 0;
+    return from >= bytes.size() || std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(),
+                                               [](unsigned char byte) { return byte == 0; });
+}
+
+// What a journal's bytes hold: its whole records, what was cut at their end, or the damage that refuses it.
+struct clsScan {
+    filemark::clsNumber follows{};
+    std::vector<std::string_view> records;
+    // Where the whole records end.
+    std::size_t end = kHeaderBytes;
+    std::string cut;
+    std::string damage;
+};
+
+clsScan Scan(const std::vector<unsigned char>& bytes)
+{
+    clsScan scan;
+    // A header cut short by a stop while it was written comes before any record.
+    if (bytes.size() < kHeaderBytes)
+        return scan;
+    if (std::memcmp(bytes.data(), kEarlierMagic, sizeof kEarlierMagic) == 0) {
+        if (!Zeros(bytes, kEarlierHeaderBytes))
+            scan.damage = "written in an earlier form, its records cannot be replayed";
+        return scan;
     }
+    if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
+        Get(bytes.data() + kHeaderBytes - 4, 4) != Checksum(bytes.data(), kHeaderBytes - 4)) {
+        if (!Zeros(bytes, kHeaderBytes))
+            scan.damage = "its header is damaged";
+        return scan;
+    }
+    std::memcpy(scan.follows.data(), bytes.data() + sizeof kMagic, scan.follows.size());
     std::size_t at = kHeaderBytes;
-    while (at + kRecordHead <= bytes.size()) {
-        const std::size_t length = Get(bytes.data() + at, 4);
-        // The zeros written ahead.
-        if (length == 0)
+    const auto place = [](std::size_t where) { return "at byte " + std::to_string(where); };
+    while (at < bytes.size()) {
+        const unsigned char* head = bytes.data() + at;
+        const std::size_t left = bytes.size() - at;
+        if (left < kRecordHead || std::all_of(head, head + kRecordHead, [](unsigned char b) { return b == 0; })) {
+            // The zeros written ahead, or a head cut short.
+            if (left < kRecordHead && !Zeros(bytes, at))
+                scan.cut = "record " + place(at) + " cut short";
+            else if (!Zeros(bytes, at))
+                scan.damage = "bytes after the end of its records " + place(at);
             break;
-        const unsigned char* record = bytes.data() + at + kRecordHead;
-        if (length > bytes.size() - at - kRecordHead || Get(bytes.data() + at + 4, 4) != Checksum(record, length))
+        }
+        const std::size_t length = Get(head, 4);
+        if (Get(head + 8, 4) != Checksum(head, 8)) {
+            (Zeros(bytes, at + kRecordHead) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
             break;
-        replay(std::string_view(reinterpret_cast<const char*>(record), length));
+        }
+        if (length > left - kRecordHead) {
+            scan.cut = "record " + place(at) + " cut short (" + std::to_string(length) + " bytes, " +
+                       std::to_string(left - kRecordHead) + " there)";
+            break;
+        }
+        if (Get(head + 4, 4) != Checksum(head + kRecordHead, length)) {
+            (Zeros(bytes, at + kRecordHead + length) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
+            break;
+        }
+        scan.records.emplace_back(reinterpret_cast<const char*>(head + kRecordHead), length);
         at += kRecordHead + length;
     }
-    return at;
+    scan.end = at;
+    return scan;
+}
+
+// What an opening does with a journal it scanned.
+enum class clsVerdict { Fresh, Replay, Folded, Refused };
+
+clsVerdict Judge(const clsScan& scan, const std::string& archive, std::string& refusal)
+{
+    const std::string file = clsJournal::FileOf(archive);
+    if (!scan.damage.empty()) {
+        refusal = "journal\trefused\t" + file + "\t" + archive + "\t" + scan.damage +
+                  "; the journal is left as it is";
+        return clsVerdict::Refused;
+    }
+    if (scan.records.empty())
+        return clsVerdict::Fresh;
+    const std::optional<filemark::clsMark> mark = filemark::Read(archive);
+    if (mark && mark->save == scan.follows)
+        return clsVerdict::Replay;
+    if (mark && mark->folded == scan.follows)
+        return clsVerdict::Folded;
+    refusal = "journal\trefused\t" + file + "\t" + archive + "\tits " + std::to_string(scan.records.size()) +
+              " records follow the save " + filemark::Text(scan.follows) + ", the archive's file is " +
+              (mark ? "of the save " + filemark::Text(mark->save) : std::string("without a save mark")) +
+              "; the journal is left as it is";
+    return clsVerdict::Refused;
 }
 
 }  // namespace
@@ -141,25 +206,33 @@ std::string clsJournal::FileOf(const std::string& archive)
     return archive + ".giornale";
 }
 
-int clsJournal::Read(const std::string& archive, const std::function<void(std::string_view)>& replay)
+int clsJournal::Read(const std::string& archive, const clsReplay& replay)
 {
     const int fd = ::open(FileOf(archive).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 0;
-    int records = 0;
-    Records(ReadAll(fd), archive, [&](std::string_view record) {
-        replay(record);
-        ++records;
-    });
+    const std::vector<unsigned char> bytes = ReadAll(fd);
     ::close(fd);
-    return records;
+    const clsScan scan = Scan(bytes);
+    std::string refusal;
+    switch (Judge(scan, archive, refusal)) {
+    case clsVerdict::Refused:
+        return -1;
+    case clsVerdict::Replay:
+        for (const std::string_view record : scan.records)
+            replay(record);
+        return static_cast<int>(scan.records.size());
+    default:
+        return 0;
+    }
 }
 
-bool clsJournal::Open(const std::string& archive, const std::function<void(std::string_view)>& replay)
+bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const clsNote& note)
 {
     Close();
     archive_ = archive;
     file_ = FileOf(archive);
+    refusal_.clear();
     std::error_code error;
     const bool existed = std::filesystem::exists(file_, error);
     const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -174,22 +247,36 @@ bool clsJournal::Open(const std::string& archive, const std::function<void(std::
         return false;
     }
     const std::vector<unsigned char> bytes = ReadAll(fd_);
-    const std::size_t at = Records(bytes, archive_, replay);
-    if (at == 0) {
+    const clsScan scan = Scan(bytes);
+    const clsVerdict verdict = Judge(scan, archive_, refusal_);
+    if (verdict == clsVerdict::Refused) {
+        Close();
+        return false;
+    }
+    if (!scan.cut.empty() && note)
+        note("journal\tdropped\t" + file_ + "\t" + scan.cut + ": it was never answered");
+    if (verdict != clsVerdict::Replay) {
+        if (verdict == clsVerdict::Folded && note)
+            note("journal\tfolded already\t" + file_ + "\t" + std::to_string(scan.records.size()) +
+                 " records in the archive's file");
         if (!WriteHeader()) {
             Close();
             return false;
         }
         return true;
     }
-    follows_ = IdentityOf(archive_);
+    for (const std::string_view record : scan.records)
+        replay(record);
+    follows_ = scan.follows;
     // A record cut short by a stop in its middle was never acknowledged.
-    if (at < bytes.size() && (::ftruncate(fd_, static_cast<off_t>(at)) != 0 || ::fdatasync(fd_) != 0)) {
+    const bool cut = !Zeros(bytes, scan.end);
+    if (cut && (::ftruncate(fd_, static_cast<off_t>(scan.end)) != 0 || ::fdatasync(fd_) != 0)) {
+        error_ = errno;
         Close();
         return false;
     }
-    size_ = at - kHeaderBytes;
-    ahead_ = at;
+    size_ = scan.end - kHeaderBytes;
+    ahead_ = cut ? scan.end : bytes.size();
     return true;
 }
 
@@ -213,7 +300,10 @@ std::uint64_t clsJournal::End() const
 
 bool clsJournal::Follows() const
 {
-    return fd_ >= 0 && !failed_ && follows_ == IdentityOf(archive_);
+    if (fd_ < 0 || failed_)
+        return false;
+    const std::optional<filemark::clsMark> mark = filemark::Read(archive_);
+    return mark && mark->save == follows_;
 }
 
 std::uint64_t clsJournal::Append(std::string_view record)
@@ -225,18 +315,23 @@ std::uint64_t clsJournal::Append(std::string_view record)
     const auto* data = reinterpret_cast<const unsigned char*>(record.data());
     Put(bytes, record.size(), 4);
     Put(bytes, Checksum(data, record.size()), 4);
+    Put(bytes, Checksum(bytes.data(), 8), 4);
     bytes.insert(bytes.end(), data, data + record.size());
     const auto at = static_cast<off_t>(kHeaderBytes + size_);
     if (kHeaderBytes + size_ + bytes.size() > ahead_) {
-        const std::vector<unsigned char> zeros(kAhead, 0);
-        if (!WriteAt(fd_, zeros.data(), zeros.size(), at))
+        const std::vector<unsigned char> zeros(std::max(kAhead, bytes.size()), 0);
+        if (!WriteAt(fd_, zeros.data(), zeros.size(), at)) {
+            error_ = errno;
             return 0;
-        ahead_ = kHeaderBytes + size_ + kAhead;
+        }
+        ahead_ = kHeaderBytes + size_ + zeros.size();
     }
     if (!WriteAt(fd_, bytes.data(), bytes.size(), at)) {
+        error_ = errno;
         // What was written of it goes, or nothing more is appended after it.
+        const std::vector<unsigned char> zeros(bytes.size(), 0);
         const std::lock_guard<std::mutex> guard(mutex_);
-        if (::ftruncate(fd_, at) != 0)
+        if (!WriteAt(fd_, zeros.data(), zeros.size(), at))
             failed_ = true;
         return 0;
     }
@@ -264,12 +359,15 @@ bool clsJournal::Durable(std::uint64_t position)
         const int fd = fd_;
         lock.unlock();
         const bool synced = ::fdatasync(fd) == 0;
+        const int why = errno;
         lock.lock();
         syncing_ = false;
         if (synced && upto > durable_.load())
             durable_ = upto;
-        if (!synced)
+        if (!synced) {
+            error_ = why;
             failed_ = true;
+        }
         synced_.notify_all();
     }
     return true;
@@ -283,8 +381,10 @@ bool clsJournal::Restart()
         failed_ = false;
     }
     synced_.notify_all();
-    if (fd_ >= 0 && WriteHeader())
+    if (fd_ >= 0 && WriteHeader()) {
+        error_ = 0;
         return true;
+    }
     const std::lock_guard<std::mutex> guard(mutex_);
     failed_ = true;
     return false;
@@ -292,13 +392,14 @@ bool clsJournal::Restart()
 
 bool clsJournal::WriteHeader()
 {
-    follows_ = IdentityOf(archive_);
+    follows_ = SaveOf(archive_);
     std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
-    for (const std::uint64_t number : follows_)
-        Put(header, number, 8);
+    header.insert(header.end(), follows_.begin(), follows_.end());
     Put(header, Checksum(header.data(), header.size()), 4);
-    if (::ftruncate(fd_, 0) != 0 || !WriteAt(fd_, header.data(), header.size(), 0) || ::fdatasync(fd_) != 0)
+    if (::ftruncate(fd_, 0) != 0 || !WriteAt(fd_, header.data(), header.size(), 0) || ::fdatasync(fd_) != 0) {
+        error_ = errno;
         return false;
+    }
     size_ = 0;
     ahead_ = kHeaderBytes;
     return true;

@@ -1,11 +1,15 @@
 #pragma once
-// The journal of an archive's writes: a file beside the archive ("<archive>.giornale") that starts with the identity
-// of the archive's file it follows (device, inode, size, modification time) and holds records appended in the order
-// the writes ran, each its length, a checksum and its bytes. A record is on disk once a sync covers it; one sync
-// covers every record appended before it, so writers waiting together pay one; zeros written ahead of the records
-// keep a sync from changing the file's size. A journal that follows another file
-// than the archive's (the archive was saved since) holds nothing; a record cut short or damaged ends the journal.
-#include <array>
+// The journal of an archive's writes: a file beside the archive ("<archive>.giornale") that starts with the number
+// of the save of the archive's file it follows (the mark the file ends with) and holds records appended in the order
+// the writes ran, each its length and two checksums (of its bytes, and of its length and the first) and its bytes.
+// A record is on disk once a sync covers it; one sync covers every record appended before it, so writers waiting
+// together pay one; zeros written ahead of the records keep a sync from changing the file's size.
+// At its opening a journal that follows the archive's file is replayed; one whose records the file holds (its mark
+// says it folded them) starts again; one with records that follows another file, or whose records are damaged
+// before their end, is refused and left as it is. A record cut short or damaged at the end was never answered: it
+// goes, with a note of its place.
+#include "engine/VornFerrolo/archive/FileMark.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -18,22 +22,30 @@ namespace ferrolo {
 
 class clsJournal {
 public:
+    using clsReplay = std::function<void(std::string_view)>;
+    using clsNote = std::function<void(const std::string&)>;
+
     clsJournal() = default;
     ~clsJournal();
     clsJournal(const clsJournal&) = delete;
     clsJournal& operator=(const clsJournal&) = delete;
 
     static std::string FileOf(const std::string& archive);
-    // Gives each record of the archive's journal that follows its file to the replay, changing nothing; how many.
-    static int Read(const std::string& archive, const std::function<void(std::string_view)>& replay);
+    // Gives each record the opening would replay to the replay, changing nothing; how many, -1 when the opening
+    // would refuse the journal.
+    static int Read(const std::string& archive, const clsReplay& replay);
 
     // Opens the journal of the archive's file, made when missing, and gives each record that follows the file as it
-    // is on disk to the replay, in order; what follows the last whole record goes. False when it cannot be opened.
-    [[nodiscard]] bool Open(const std::string& archive, const std::function<void(std::string_view)>& replay);
+    // is on disk to the replay, in order; the note gets what the opening dropped or found, with its place. False
+    // when the journal cannot be opened or is refused (Refusal then says why, naming both files).
+    [[nodiscard]] bool Open(const std::string& archive, const clsReplay& replay, const clsNote& note = {});
+    const std::string& Refusal() const { return refusal_; }
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
-    // Whether the journal follows the archive's file as it is on disk now.
+    // Whether the journal follows the archive's file as it is on disk now and its records are written whole.
     bool Follows() const;
+    // The save of the archive's file it follows: what a save of everything it holds writes as folded.
+    const filemark::clsNumber& Followed() const { return follows_; }
     // Appends a record; its end, which Durable waits for, or 0 when it could not be written whole.
     [[nodiscard]] std::uint64_t Append(std::string_view record);
     // Waits until a sync covers everything up to the position; false when a sync failed.
@@ -46,12 +58,15 @@ public:
     // The bytes of the records held now, and where they end in the file.
     std::uint64_t Size() const { return size_; }
     std::uint64_t End() const;
+    // The error of the last write or sync that failed, 0 when none did.
+    int Error() const { return error_.load(); }
 
 private:
     [[nodiscard]] bool WriteHeader();
 
     std::string archive_;
     std::string file_;
+    std::string refusal_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
     // Where the zeros written ahead of the records end.
@@ -60,8 +75,8 @@ private:
     std::condition_variable synced_;
     bool syncing_ = false;
     std::atomic<bool> failed_{false};
-    // The identity of the archive's file the header names.
-    std::array<std::uint64_t, 4> follows_{};
+    std::atomic<int> error_{0};
+    filemark::clsNumber follows_{};
     std::atomic<std::uint64_t> appended_{0};
     std::atomic<std::uint64_t> durable_{0};
 };

@@ -14,7 +14,9 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -206,6 +208,21 @@ void ReplayRecord(TFerroloArchive& archive, std::string_view record)
         archive.SqlExecute(statement);
 }
 
+// Marks the archive changed again at the end of a request while a failed save's changes are in memory only.
+struct clsStillOwed {
+    clsStillOwed(clsArchivio& changed, const bool& still) : engine(changed), owed(still) {}
+    clsStillOwed(const clsStillOwed&) = delete;
+    clsStillOwed& operator=(const clsStillOwed&) = delete;
+    ~clsStillOwed()
+    {
+        if (owed)
+            engine.SetModified();
+    }
+
+    clsArchivio& engine;
+    const bool& owed;
+};
+
 }  // namespace
 
 int ReplayJournal(TFerroloArchive& archive)
@@ -288,7 +305,7 @@ void TFerroloServer::SetConnected(bool value)
     }
     if (!value && journal_.IsOpen()) {
         Lock();
-        if (journal_.Size() > 0 && !Checkpoint())
+        if ((journal_.Size() > 0 || owed_) && !Checkpoint())
             Log(clsString("journal\tnot folded: the archive could not be saved"));
         journal_.Close();
         UnLock();
@@ -356,6 +373,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         return false;
     // No record is appended beside this request but by it.
     packet->Awaits = journal_.Appended();
+    packet->Wrote = false;
     try {
         packet->SkipHeader();
         const int code = packet->UnPack_int();
@@ -422,7 +440,13 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         // A journal opened here, before the request, when the server did not journal at its start.
         if (durable && !journal_.IsOpen())
             OpenJournal();
-        const bool clean = !archive_->GetModified();
+        // Changes a failed save left in memory keep the archive marked; this request's own show apart from them.
+        clsArchivio& engine = archive_->Engine();
+        const bool owed = durable && owed_;
+        if (owed)
+            engine.RestoreFileName(engine.GetFileName(), false);
+        const clsStillOwed still{engine, owed_};
+        const bool clean = !owed && !archive_->GetModified();
         const std::string record = durable ? JournalRecord(*packet, code) : std::string();
         const clsHeld before = counted ? Measure(packet->UserId) : clsHeld();
         if (counted && !WithinBounds(*packet, code, before)) {
@@ -511,14 +535,22 @@ bool TFerroloServer::OpenJournal()
     if (archive_ == nullptr || !archive_->GetConnected() || archive_->GetArchive().empty())
         return false;
     int replayed = 0;
-    const bool opened = journal_.Open(archive_->GetArchive(), [&](std::string_view record) {
-        ReplayRecord(*archive_, record);
-        ++replayed;
-    });
+    const bool opened = journal_.Open(
+        archive_->GetArchive(),
+        [&](std::string_view record) {
+            ReplayRecord(*archive_, record);
+            ++replayed;
+        },
+        [&](const std::string& note) { Log(clsString::FromStdString(note)); });
     if (!opened) {
-        Log(clsString::FromStdString("journal\tcannot be opened\t" + clsJournal::FileOf(archive_->GetArchive())));
+        Log(clsString::FromStdString(!journal_.Refusal().empty()
+                                         ? journal_.Refusal()
+                                         : "journal\tcannot be opened\t" + clsJournal::FileOf(archive_->GetArchive()) +
+                                               "\t" + std::strerror(journal_.Error())));
         return false;
     }
+    // Whatever the archive's file holds after a save of this run holds the journal's records too.
+    archive_->Engine().SetFoldedMark(journal_.Followed());
     if (replayed > 0)
         Log(clsString::FromStdString("journal\treplayed\t" + std::to_string(replayed)));
     // The records that follow describe changes to the file as it is in memory.
@@ -554,9 +586,14 @@ std::string TFerroloServer::JournalRecord(clsTcpPacket& packet, int code) const
 bool TFerroloServer::Persist(clsTcpPacket& packet, const std::string& record, bool clean)
 {
     // A write after one not on disk yet, or after a save the journal does not follow, saves the whole archive.
-    const std::uint64_t end = clean && !record.empty() && journal_.Follows() ? journal_.Append(record) : 0;
+    const bool journaled = clean && !record.empty() && journal_.Follows();
+    const std::uint64_t end = journaled ? journal_.Append(record) : 0;
+    if (journaled && end == 0)
+        DiskFailed("the journal could not be written: " + std::string(std::strerror(journal_.Error())));
     if (end != 0) {
+        DiskWritten();
         packet.Awaits = end;
+        packet.Wrote = true;
         clsArchivio& engine = archive_->Engine();
         engine.RestoreFileName(engine.GetFileName(), false);
         if (journal_.Size() > static_cast<std::uint64_t>(JournalBytes) && !Checkpoint())
@@ -570,15 +607,21 @@ bool TFerroloServer::Checkpoint()
 {
     if (!SaveArchive())
         return false;
-    if (journal_.IsOpen() && !journal_.Restart())
-        Log(clsString::FromStdString("journal\tcannot be written\t" + clsJournal::FileOf(archive_->GetArchive())));
+    if (journal_.IsOpen()) {
+        if (journal_.Restart())
+            archive_->Engine().SetFoldedMark(journal_.Followed());
+        else
+            DiskFailed("the journal could not be started again: " + std::string(std::strerror(journal_.Error())));
+    }
     return true;
 }
 
 void TFerroloServer::Settle(clsTcpPacket& packet)
 {
     try {
-        if (!journal_.Durable(packet.Awaits)) {
+        // A sync that failed refuses the writes it held; a read that only saw them is answered.
+        if (!journal_.Durable(packet.Awaits) && packet.Wrote) {
+            DiskFailed("the journal could not be synced: " + std::string(std::strerror(journal_.Error())));
             CountError();
             packet.Reset();
             packet.Pack_int(kRequestFailed);
@@ -588,19 +631,36 @@ void TFerroloServer::Settle(clsTcpPacket& packet)
     }
 }
 
+void TFerroloServer::DiskFailed(const std::string& why)
+{
+    if (!diskFailing_.exchange(true))
+        Log(clsString::FromStdString("disk\t" + why + "\twrites are refused until the disk takes them again"));
+}
+
+void TFerroloServer::DiskWritten()
+{
+    if (diskFailing_.exchange(false))
+        Log(clsString("disk\twritten again: writes are journaled and saved as before"));
+}
+
 bool TFerroloServer::SaveArchive()
 {
     if (archive_ == nullptr || archive_->GetArchive().empty())
         return false;
-    const bool backup = archive_->BackupOnSaving;
-    archive_->BackupOnSaving = false;
-    const bool saved = archive_->Save(false);
-    archive_->BackupOnSaving = backup;
-    if (saved) {
-        clsArchivio& engine = archive_->Engine();
-        engine.RestoreFileName(engine.GetFileName(), false);
+    // One attempt, no backup and no copy put aside: a save that fails leaves the file as it was.
+    clsArchivio& engine = archive_->Engine();
+    vornbase::clsString build;
+    errno = 0;
+    const bool saved = engine.Save(clsString::FromStdString(archive_->GetArchive()), engine.GetUserRelease(build),
+                                   archive_->Key, false, false, false, clsString()) != 0;
+    owed_ = !saved;
+    if (!saved) {
+        DiskFailed("the archive could not be saved: " + std::string(errno != 0 ? std::strerror(errno) : "?"));
+        return false;
     }
-    return saved;
+    DiskWritten();
+    engine.RestoreFileName(engine.GetFileName(), false);
+    return true;
 }
 
 void TFerroloServer::PruneBackups()

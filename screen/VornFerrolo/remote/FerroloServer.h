@@ -163,6 +163,9 @@ private:
     // Makes the write durable: by its record when the archive was clean before it, else by a save.
     bool Persist(vsockets::clsTcpPacket& packet, const std::string& record, bool clean);
     bool LoginNeeded() const;
+    // The first failure of a write to disk is logged, and so is the first write after it.
+    void DiskFailed(const std::string& why);
+    void DiskWritten();
     // Removing users: a connection only its own.
     void CheckRemoval(vsockets::clsTcpPacket& packet, int code) const;
     // Whether the request's sheet sizes are within the limits; the read position is kept.
@@ -185,6 +188,9 @@ private:
     TFerroloArchive* archive_ = nullptr;
     clsJournal journal_;
     std::atomic<bool> active_{false};
+    std::atomic<bool> diskFailing_{false};
+    // Under the lock: changes a save that failed left in memory only.
+    bool owed_ = false;
     int state_ = 0;
     std::string passwordHash_;
     mutable std::mutex accessLock_;

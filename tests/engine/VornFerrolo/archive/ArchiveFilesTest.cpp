@@ -57,6 +57,43 @@ int Load(clsArchivio& archive, const clsString& file, int key = 0, bool recover 
 
 } // namespace
 
+// Each save ends the file with a mark of its own; only a whole save over the archive's own file writes the number
+// it was given as folded; the loader reads past the mark and takes a mark cut short as damage.
+TEST(ArchiveFile, EachSaveEndsTheFileWithItsMark)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    Fill(archive);
+    const ferrolo::filemark::clsNumber folded = ferrolo::filemark::NewNumber();
+    archive.SetFoldedMark(folded);
+    const auto markOf = [&](const char* name) { return ferrolo::filemark::Read(folder.Name(name).ToStdString()); };
+    ASSERT_EQ(archive.Save(folder.Name("m.qfa"), 5, 0, false, false, false, clsString()), 1);
+    EXPECT_NE(markOf("m.qfa")->folded, folded) << "a save under a new name";
+    ASSERT_EQ(archive.SaveToCurrentFile(false, false), 1);
+    const auto first = markOf("m.qfa");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->folded, folded);
+    ASSERT_EQ(archive.SaveToCurrentFile(false, false), 1);
+    const auto second = markOf("m.qfa");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(second->save, first->save);
+    EXPECT_EQ(second->folded, folded);
+    ASSERT_EQ(archive.CopyToQfa(folder.Name("copia.qfa"), false), 1);
+    ASSERT_EQ(archive.WriteArchive(false, false, clsString("T1")), 1);
+    for (const char* name : {"copia.qfa", "m.qfa"}) {
+        const auto other = markOf(name);
+        ASSERT_TRUE(other.has_value()) << name;
+        EXPECT_NE(other->folded, folded) << name << ": a copy or a part holds what it holds, not a journal";
+    }
+    clsArchivio loaded;
+    ASSERT_EQ(Load(loaded, folder.Name("copia.qfa")), 1);
+    EXPECT_FALSE(loaded.IsCorrupted());
+    const std::string bytes = ReadBytes(folder.Name("copia.qfa"));
+    WriteBytes(folder.Name("cut.qfa"), bytes.substr(0, bytes.size() - 1));
+    Load(loaded, folder.Name("cut.qfa"));
+    EXPECT_TRUE(loaded.IsCorrupted());
+}
+
 TEST(ArchiveFile, MarkersVersionAndKeyedValues)
 {
     TempFolder folder;
@@ -67,7 +104,9 @@ TEST(ArchiveFile, MarkersVersionAndKeyedValues)
     const std::string plain = ReadBytes(folder.Name("plain.qfa"));
     const std::string keyed = ReadBytes(folder.Name("keyed.qfa"));
     EXPECT_EQ(plain.substr(0, 6), Magic + Hex({0x26}));
-    EXPECT_EQ(plain.substr(plain.size() - 5), EndMarker);
+    // The end marker, then the mark of the save.
+    EXPECT_EQ(plain.substr(plain.size() - 5 - ferrolo::filemark::kBytes, 5), EndMarker);
+    EXPECT_TRUE(ferrolo::filemark::Read(folder.Name("plain.qfa").ToStdString()).has_value());
     // Values scrambled, structure the same: markers at the same places, same length.
     ASSERT_EQ(plain.size(), keyed.size());
     EXPECT_NE(plain, keyed);

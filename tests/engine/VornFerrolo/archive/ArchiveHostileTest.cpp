@@ -86,6 +86,9 @@ TEST(ArchiveHostile, AFileCutAtAnyByteNeverLoadsClean)
     // Every byte without recovery; with recovery, which scans on for the next table, every fifth.
     for (bool recover : {false, true}) {
         for (std::size_t length = 0; length < bytes.size(); length += recover ? 5 : 1) {
+            // Cut where the save's mark starts, it is a whole file as saves wrote it before they carried one.
+            if (length == bytes.size() - ferrolo::filemark::kBytes)
+                continue;
             WriteBytes(folder.Name("cut.qfa"), bytes.substr(0, length));
             const int result = Load(loaded, folder.Name("cut.qfa"), 4321, recover);
             ASSERT_TRUE(result == 7 || result == 0 || loaded.IsCorrupted())
@@ -126,7 +129,7 @@ TEST(ArchiveHostile, ASaveOverADamagedFileKeepsItAsABackup)
     SmallArchive(archive, "Rossi");
     ASSERT_EQ(archive.Save(folder.Name("d.qfa"), 1, 0, false, false, false, clsString()), 1);
     const std::string bytes = ReadBytes(folder.Name("d.qfa"));
-    const std::string damaged = bytes.substr(0, bytes.size() - 40);
+    const std::string damaged = bytes.substr(0, bytes.size() - 40 - ferrolo::filemark::kBytes);
     WriteBytes(folder.Name("d.qfa"), damaged);
     clsArchivio loaded;
     EXPECT_EQ(Load(loaded, folder.Name("d.qfa"), 0, true), 0);

@@ -56,9 +56,30 @@ std::string Frame(const vsockets::clsTcpPacket& packet)
     return std::string(frame.Buffer(), static_cast<std::size_t>(frame.Length()));
 }
 
+// The packet's frame with its length plus what lies beyond 32 bits, written in so many bytes.
+std::string FrameLengthAs(const vsockets::clsTcpPacket& packet, std::uint64_t above, int width)
+{
+    const std::string frame = Frame(packet);
+    std::size_t at = 0;
+    std::uint64_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(frame[at++]);
+        length |= static_cast<std::uint64_t>(byte & 127) << shift;
+        if ((byte & 128) == 0)
+            break;
+    }
+    length += above;
+    std::string bytes;
+    for (int i = 0; i < width; ++i, length >>= 7)
+        bytes.push_back(static_cast<char>((length & 127) | (i + 1 < width ? 128 : 0)));
+    return bytes + frame.substr(at);
+}
+
 // True when the server closed the connection without sending a byte; waits for the server to act.
 bool ClosedWithoutReply(int descriptor)
 {
+    const timeval deadline{30, 0};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &deadline, sizeof deadline);
     char byte = 0;
     return ::recv(descriptor, &byte, 1, 0) == 0;
 }
@@ -85,6 +106,8 @@ TEST(HostileClients, EachIsRefusedWhileAGoodClientKeepsItsAnswers)
     claim.Pack_int(1000000000);
     claim.AppendText("abc", 3);
     const std::string lzHeader{"\x10\x02\0\0\0\0\0\0\0\xFF\xFF\xFF\xFF\0\0\0\0", 17};
+    vsockets::clsTcpPacket asked;
+    nettest::Request(asked, 7);
 
     struct Case {
         const char* name;
@@ -95,6 +118,9 @@ TEST(HostileClients, EachIsRefusedWhileAGoodClientKeepsItsAnswers)
     const std::vector<Case> cases{{"random bytes", noise, true},
                                   {"2^32-1 announced", "\xFF\xFF\xFF\xFF\x0F", true},
                                   {"LZ header declaring 4 GiB", lzHeader, true},
+                                  {"a request's length plus 2^32", FrameLengthAs(asked, std::uint64_t{1} << 32, 5), true},
+                                  {"a request's length in two bytes", FrameLengthAs(asked, 0, 2), true},
+                                  {"a request's length in five bytes", FrameLengthAs(asked, 0, 5), true},
                                   {"zero-length frame", std::string(1, '\0'), false},
                                   {"string claiming 10^9 bytes", Frame(claim), false},
                                   {"half a frame then silence", "\x64\x02\x00", true}};

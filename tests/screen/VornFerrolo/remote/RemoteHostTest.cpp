@@ -464,6 +464,204 @@ TEST_F(RemoteHost, APassedJournalIsFoldedIntoTheFile)
     EXPECT_EQ(inFile(), "7 rows, 0 records");
 }
 
+// The files of a host stopped by a crash, then copied, touched, damaged or saved again: the next start serves every
+// acknowledged insert, or drops a record cut at the end with a line naming its place, or stays off with a line
+// naming the journal and the archive and leaves the journal as it is; put aside, the journal lets the host start.
+TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
+{
+    const fs::path crash = folder / "crash";
+    fs::create_directories(crash);
+    std::vector<std::size_t> ends;
+    {
+        InFolder here(folder);
+        WriteSettings(Section(0, 0) + "NoUsers=1\n");
+        TFerrPalvero host("palvero");
+        host.Start();
+        host.SetConnected(true);
+        clsRemote remote;
+        ASSERT_TRUE(remote.Link(hostPort));
+        for (int key = 10; key < 13; ++key)
+            ASSERT_EQ(remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + key +
+                                               ",'Neri',61)"),
+                      1);
+        // What the disk holds when the host is killed now.
+        for (const char* name : {"host.qfa", "host.qfa.giornale"})
+            fs::copy_file(Path(name), crash / name);
+        host.SetConnected(false);
+    }
+    {
+        // Where the records end: the header, then each its head of 12 bytes and its bytes.
+        std::ifstream journal(crash / "host.qfa.giornale", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(journal), std::istreambuf_iterator<char>()};
+        for (std::size_t at = 28; ends.size() < 3; at = ends.back())
+            ends.push_back(at + 12 + (static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8));
+    }
+    enum class Change { None, CopiedAndTouched, Flipped, Cut, SavedSince };
+    const struct {
+        const char* name;
+        Change change;
+        bool starts;
+        int rows;
+        const char* line;
+    } cases[] = {
+        {"as it was", Change::None, true, 3, "journal\treplayed\t3"},
+        {"copied with cp -a and touched", Change::CopiedAndTouched, true, 3, "journal\treplayed\t3"},
+        {"a byte of the second record flipped", Change::Flipped, false, 0, "journal\trefused\t"},
+        {"the journal cut in its last record", Change::Cut, true, 2, "journal\tdropped\t"},
+        {"the archive saved since without it", Change::SavedSince, false, 0, "journal\trefused\t"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const fs::path there = folder / "riavvio";
+        fs::remove_all(there);
+        fs::create_directories(there);
+        const std::string archive = (there / "host.qfa").string();
+        const std::string journal = archive + ".giornale";
+        for (const char* name : {"host.qfa", "host.qfa.giornale"})
+            fs::copy_file(crash / name, there / name, fs::copy_options::copy_symlinks);
+        if (each.change == Change::CopiedAndTouched)
+            fs::last_write_time(archive, fs::file_time_type::clock::now() + std::chrono::hours(1));
+        if (each.change == Change::Flipped) {
+            std::fstream bytes(journal, std::ios::in | std::ios::out | std::ios::binary);
+            bytes.seekp(static_cast<std::streamoff>(ends[1] - 5));
+            bytes.put('#');
+        }
+        if (each.change == Change::Cut)
+            fs::resize_file(journal, ends[2] - 3);
+        if (each.change == Change::SavedSince) {
+            TFerroloArchive other("other");
+            other.SetArchive(archive);
+            other.SetConnected(true);
+            other.SqlExecute(clsString("update Persone set Eta = 1 where idPersona = 1"));
+            ASSERT_TRUE(other.Save(false));
+        }
+        const auto journalBytes = [&] {
+            std::ifstream file(journal, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        };
+        const std::string before = journalBytes();
+        InFolder here(there);
+        const int port = FreePort();
+        std::ofstream(there / "palvero.ini", std::ios::binary)
+            << ":\nIP=127.0.0.1\nPort=" << port << "\nArchive=" << archive << "\nLogFile=" << (there / "palvero.log").string()
+            << "\nNoUsers=1\n";
+        const auto logged = [&](const std::string& start) {
+            std::ifstream file(there / "palvero.log", std::ios::binary);
+            std::string line;
+            while (std::getline(file, line))
+                if (const auto tab = line.find('\t'); tab != std::string::npos && line.compare(tab + 1, start.size(), start) == 0)
+                    return line.substr(tab + 1);
+            return std::string();
+        };
+        {
+            TFerrPalvero host("palvero");
+            host.Start();
+            host.SetConnected(true);
+            EXPECT_EQ(host.Connected(), each.starts);
+            const std::string line = logged(each.line);
+            EXPECT_FALSE(line.empty()) << each.line;
+            if (!each.starts) {
+                EXPECT_NE(line.find(journal + "\t" + archive), std::string::npos) << line;
+                EXPECT_EQ(journalBytes(), before) << "a refused journal is left as it is";
+                continue;
+            }
+            if (each.change == Change::Cut) {
+                EXPECT_NE(line.find("at byte " + std::to_string(ends[1])), std::string::npos) << line;
+            }
+            EXPECT_EQ(host.GetFerroloArchive()->SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")),
+                      each.rows);
+            host.SetConnected(false);
+        }
+    }
+    // The operator puts the refused journal aside: the host starts with the archive's file as it is.
+    const fs::path there = folder / "riavvio";
+    const std::string archive = (there / "host.qfa").string();
+    fs::rename(archive + ".giornale", archive + ".giornale.messo-da-parte");
+    InFolder here(there);
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    EXPECT_TRUE(host.Connected());
+    EXPECT_TRUE(fs::exists(archive + ".giornale.messo-da-parte"));
+    host.SetConnected(false);
+}
+
+// A disk that takes no more bytes (here a file size limit below where the journal and a save write): the writes are
+// refused with the error code 3 and the reads answered, once logged and without copies put aside; once the disk
+// takes bytes again the next write saves, the one after is journaled again, without a restart.
+TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    const auto insert = [&](int key) {
+        return remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + key + ",'" +
+                                        clsString::FromStdString(std::string(3000, 'n')) + "',61)");
+    };
+    for (int key = 10; key < 14; ++key)
+        ASSERT_EQ(insert(key), 1);
+    const auto journalEnd = [&] {
+        std::ifstream journal(Path("host.qfa.giornale"), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(journal), std::istreambuf_iterator<char>()};
+        std::size_t at = 28;
+        while (at + 12 <= bytes.size() && (bytes[at] != 0 || bytes[at + 1] != 0))
+            at += 12 + (static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+        return at;
+    };
+    const std::size_t full = journalEnd();
+    // Below where the next record goes and below the bytes of the rows a save writes; above the log.
+    ASSERT_LT(fs::file_size(Path("palvero.log")) + 4096, full - 2000);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous;
+    limit.rlim_cur = full - 2000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // The client raises the error code of a refused request.
+    const auto answer = [](const auto& request) {
+        try {
+            return std::to_string(request());
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    const std::string inserted = answer([&] { return insert(20); });
+    const std::string updated =
+        answer([&] { return remote.Client.SqlExecute(clsString("update Persone set Eta = 2 where idPersona = 1")); });
+    const auto rowsOf = [&](const char* select) {
+        return remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString(select), clsString()));
+    };
+    const std::string rows = answer([&] { return rowsOf("select * from Persone where idPersona < 10"); });
+    const std::string name = answer([&] {
+        const int query = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 2"), clsString());
+        return remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0).Length();
+    });
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, ignored);
+    EXPECT_EQ(inserted, "error 3");
+    EXPECT_EQ(updated, "error 3");
+    EXPECT_EQ(rows, "3") << "a read is answered";
+    EXPECT_EQ(name, "7");
+    EXPECT_EQ(Count("disk\t"), 1) << "the failure is logged once";
+    EXPECT_EQ(insert(30), 1);
+    EXPECT_EQ(Count("disk\twritten again"), 1);
+    EXPECT_EQ(insert(31), 1);
+    EXPECT_GT(journalEnd(), std::size_t{28}) << "the insert after the save is journaled";
+    EXPECT_EQ(rowsOf("select * from Persone where idPersona >= 30"), 2);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".bad") << "no copy is put aside";
+    TFerroloArchive fresh("fresh");
+    fresh.SetArchive(Path("host.qfa"));
+    fresh.SetConnected(true);
+    EXPECT_EQ(ferrolo::ReplayJournal(fresh), 1);
+    EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 30")), 2);
+    host.SetConnected(false);
+}
+
 TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
 {
     InFolder here(folder);

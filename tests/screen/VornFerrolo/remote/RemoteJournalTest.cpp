@@ -5,80 +5,129 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace filemark = ferrolo::filemark;
 using ferrolo::clsJournal;
 
-// A journal of three records, then damaged as a crash or the disk would leave it: the whole records before the
-// damage are replayed, the rest go, and a record appended after a new opening follows the whole ones.
-TEST(RemoteJournal, ARecordCutShortOrDamagedEndsTheJournal)
+// A file that stands for an archive: its bytes, then the mark of its save.
+void WriteArchive(const std::string& file, const filemark::clsMark& mark)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "archivio" << filemark::Bytes(mark);
+}
+
+std::string Bytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A journal of three records, then damaged as a crash or the disk would leave it, or its archive's file copied,
+// touched or saved anew: the records are replayed whole, or a record cut or damaged at the end goes with a note of
+// its place, or the journal is refused and left as it is; a record appended after a new opening follows.
+TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
 {
     const fs::path folder = fs::path(::testing::TempDir()) / ("giornale_" + std::to_string(::getpid()));
+    enum class Archive { Same, CopiedAndTouched, SavedSince, SavedFoldingIt };
     const struct {
         const char* name;
-        // Bytes cut from the end, the byte changed counted from the end (0 none), whether the archive is saved anew.
+        // Bytes cut from the end, the byte changed counted from the end (0 none).
         int cut;
         int changed;
-        bool saved;
-        std::vector<std::string> replayed;
+        Archive archive;
+        // -1: refused.
+        int replayed;
+        const char* note;
     } cases[] = {
-        {"whole", 0, 0, false, {"uno", "due", "tre"}},
-        {"last record cut in its bytes", 1, 0, false, {"uno", "due"}},
-        {"last record cut in its length", 9, 0, false, {"uno", "due"}},
-        {"a byte of the second record changed", 0, 12, false, {"uno"}},
-        {"a byte of the last record changed", 0, 1, false, {"uno", "due"}},
-        {"the archive saved after it", 0, 0, true, {}},
+        {"whole", 0, 0, Archive::Same, 3, ""},
+        {"the archive's file copied and touched", 0, 0, Archive::CopiedAndTouched, 3, ""},
+        {"last record cut in its bytes", 1, 0, Archive::Same, 2, "journal\tdropped"},
+        {"last record cut in its length", 10, 0, Archive::Same, 2, "journal\tdropped"},
+        {"a byte of the last record changed", 0, 1, Archive::Same, 2, "journal\tdropped"},
+        {"a byte of the second record changed", 0, 16, Archive::Same, -1, ""},
+        {"the length of the second record changed", 0, 30, Archive::Same, -1, ""},
+        {"the archive saved after it", 0, 0, Archive::SavedSince, -1, ""},
+        {"the archive saved with its records", 0, 0, Archive::SavedFoldingIt, 0, "journal\tfolded already"},
     };
+    const std::vector<std::string> written{"uno", "due", "tre"};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         fs::remove_all(folder);
         fs::create_directories(folder);
         const std::string archive = (folder / "a.qfa").string();
-        std::ofstream(archive, std::ios::binary) << "archivio";
+        const filemark::clsMark mark{filemark::NewNumber(), filemark::NewNumber()};
+        WriteArchive(archive, mark);
         std::vector<std::string> seen;
+        std::vector<std::string> notes;
         const auto collect = [&](std::string_view record) { seen.emplace_back(record); };
+        const auto note = [&](const std::string& text) { notes.push_back(text); };
         std::uint64_t size = 0;
         {
             clsJournal journal;
-            ASSERT_TRUE(journal.Open(archive, collect));
+            ASSERT_TRUE(journal.Open(archive, collect, note));
+            EXPECT_TRUE(journal.Follows());
             std::uint64_t end = 0;
-            for (const char* record : {"uno", "due", "tre"})
+            for (const std::string& record : written)
                 end = journal.Append(record);
             ASSERT_TRUE(journal.Durable(end));
             size = journal.End();
         }
         EXPECT_TRUE(seen.empty());
+        EXPECT_TRUE(notes.empty());
         const std::string file = clsJournal::FileOf(archive);
         if (each.cut > 0)
             fs::resize_file(file, size - static_cast<std::uintmax_t>(each.cut));
         if (each.changed > 0) {
             std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+            bytes.seekg(static_cast<std::streamoff>(size) - each.changed);
+            const char old = static_cast<char>(bytes.get());
             bytes.seekp(static_cast<std::streamoff>(size) - each.changed);
-            bytes.put('#');
+            bytes.put(static_cast<char>(old ^ 0x10));
         }
-        if (each.saved) {
-            fs::remove(archive);
-            std::ofstream(archive, std::ios::binary) << "archivio salvato";
+        if (each.archive == Archive::CopiedAndTouched) {
+            fs::copy_file(archive, archive + ".copia");
+            fs::rename(archive + ".copia", archive);
+            fs::last_write_time(archive, fs::last_write_time(archive) + std::chrono::hours(1));
         }
-        EXPECT_EQ(clsJournal::Read(archive, collect), static_cast<int>(each.replayed.size()));
-        EXPECT_EQ(seen, each.replayed);
+        if (each.archive == Archive::SavedSince)
+            WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+        if (each.archive == Archive::SavedFoldingIt)
+            WriteArchive(archive, {filemark::NewNumber(), mark.save});
+        const std::string before = Bytes(file);
+        const std::vector<std::string> expected(written.begin(), written.begin() + std::max(each.replayed, 0));
+        EXPECT_EQ(clsJournal::Read(archive, collect), each.replayed);
+        EXPECT_EQ(seen, expected);
         seen.clear();
-        {
-            clsJournal journal;
-            ASSERT_TRUE(journal.Open(archive, collect));
-            EXPECT_EQ(seen, each.replayed);
-            ASSERT_TRUE(journal.Durable(journal.Append("quattro")));
+        clsJournal journal;
+        const bool opened = journal.Open(archive, collect, note);
+        EXPECT_EQ(seen, expected);
+        if (each.replayed < 0) {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(journal.Refusal().find(file + "\t" + archive), std::string::npos) << journal.Refusal();
+            EXPECT_EQ(Bytes(file), before) << "a refused journal is left as it is";
+            continue;
         }
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(notes.size(), each.note[0] == 0 ? 0u : 1u);
+        if (!notes.empty()) {
+            EXPECT_EQ(notes[0].rfind(each.note, 0), 0u) << notes[0];
+            EXPECT_NE(notes[0].find(file), std::string::npos) << notes[0];
+        }
+        ASSERT_TRUE(journal.Durable(journal.Append("quattro")));
+        journal.Close();
         seen.clear();
-        std::vector<std::string> after = each.replayed;
+        std::vector<std::string> after = expected;
         after.emplace_back("quattro");
-        clsJournal::Read(archive, collect);
+        EXPECT_EQ(clsJournal::Read(archive, collect), static_cast<int>(after.size()));
         EXPECT_EQ(seen, after);
     }
     fs::remove_all(folder);
@@ -91,13 +140,12 @@ TEST(RemoteJournal, ARestartFollowsTheSavedFile)
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string archive = (folder / "a.qfa").string();
-    std::ofstream(archive, std::ios::binary) << "archivio";
+    WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
     clsJournal journal;
     ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
     const std::uint64_t end = journal.Append("uno");
     ASSERT_NE(end, 0u);
-    fs::remove(archive);
-    std::ofstream(archive, std::ios::binary) << "archivio salvato";
+    WriteArchive(archive, {filemark::NewNumber(), journal.Followed()});
     EXPECT_FALSE(journal.Follows());
     ASSERT_TRUE(journal.Restart());
     EXPECT_TRUE(journal.Follows());
@@ -107,6 +155,10 @@ TEST(RemoteJournal, ARestartFollowsTheSavedFile)
     std::vector<std::string> seen;
     clsJournal::Read(archive, [&](std::string_view record) { seen.emplace_back(record); });
     EXPECT_EQ(seen, std::vector<std::string>{"due"});
+    // A file without a mark is followed by no journal: its writes save the archive.
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << "archivio";
+    ASSERT_TRUE(journal.Restart());
+    EXPECT_FALSE(journal.Follows());
     fs::remove_all(folder);
 }
 
