@@ -5,7 +5,11 @@
 #include "engine/platform/db/DbError.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <algorithm>
 #include <exception>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -95,20 +99,66 @@ void clsTransaction::Undo() noexcept
 
 namespace {
 
+// The work left to the end of the posts under way on a connection.
+struct Termine {
+    int Aperti = 0;
+    std::vector<std::pair<std::string, std::function<void()>>> Lavori;
+};
+
+std::map<const db::TADOConnection*, Termine>& Termini()
+{
+    static std::map<const db::TADOConnection*, Termine> termini;
+    return termini;
+}
+
 class clsScopoPost : public db::TWorkScope {
 public:
-    explicit clsScopoPost(db::TADOConnection& connection) : scope_(&connection) {}
+    explicit clsScopoPost(db::TADOConnection& connection)
+        : connection_(connection), termine_(Termini()[&connection]), segno_(termine_.Lavori.size()), scope_(&connection)
+    {
+        ++termine_.Aperti;
+    }
+    ~clsScopoPost() override
+    {
+        // A post undone takes back the work it left to the end.
+        if (!confermato_ && termine_.Lavori.size() > segno_)
+            termine_.Lavori.resize(segno_);
+        if (--termine_.Aperti == 0)
+            Termini().erase(&connection_);
+    }
     void Commit() override
     {
+        // The outermost post runs what its posts left to the end as its last statements before the commit.
+        if (termine_.Aperti == 1) {
+            for (std::size_t i = 0; i < termine_.Lavori.size(); ++i)
+                termine_.Lavori[i].second();
+            termine_.Lavori.clear();
+        }
         if (!scope_.Commit())
             throw db::EDatabaseError(scope_.Error().empty() ? "Operazione annullata" : scope_.Error());
+        confermato_ = true;
     }
 
 private:
+    db::TADOConnection& connection_;
+    Termine& termine_;
+    std::size_t segno_;
     clsTransaction scope_;
+    bool confermato_ = false;
 };
 
 }  // namespace
+
+bool AlTerminePost(db::TADOConnection& connection, const std::string& chiave, std::function<void()> lavoro)
+{
+    const auto termine = Termini().find(&connection);
+    if (termine == Termini().end())
+        return false;
+    auto& lavori = termine->second.Lavori;
+    if (chiave.empty() || std::none_of(lavori.begin(), lavori.end(), [&](const auto& l) { return l.first == chiave; }))
+        lavori.emplace_back(chiave, std::move(lavoro));
+    return true;
+}
 
 void PostInTransazione(db::TADOConnection& connection)
 {

@@ -2,6 +2,7 @@
 // One unit of work on a connection: a transaction of its own, or a savepoint inside the transaction already open,
 // so that scopes nest. A scope that ends without Commit (an early return, an exception) undoes its work alone.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class clsEngine;
@@ -42,6 +43,13 @@ private:
 // Makes every post and delete of the data sets on the connection one unit of work with what their events write:
 // a failure undoes it all and leaves the data set as it was before.
 void PostInTransazione(db::TADOConnection& connection);
+
+// Leaves the work to the end of the post under way on the connection: run, in the order given, as its last
+// statements before the commit, so that the shared rows it writes stay locked for milliseconds; taken back when the
+// post is undone. Work under a key already left by the same post is left once. False, with nothing kept, when no post
+// is under way.
+[[nodiscard]] bool AlTerminePost(db::TADOConnection& connection, const std::string& chiave,
+                                 std::function<void()> lavoro);
 
 // Runs the work in a scope: kept when it answers true, undone when it answers false or raises (the exception
 // passes on).

@@ -155,11 +155,16 @@ void SegnaDaRicalcolare(int idGestione)
 {
     if (idGestione == 0 || sqlEngine == nullptr)
         return;
-    if (DbExecute("update Gestioni set bErroreRiparto=" + sqlEngine->SqlTrue() +
-                  " where idGestione=" + std::to_string(idGestione)) < 0) {
-        vornbase::TracciaErrore("SegnaDaRicalcolare", sqlEngine->LastError());
-        return;
-    }
+    const auto segna = [idGestione] {
+        if (DbExecute("update Gestioni set bErroreRiparto=" + sqlEngine->SqlTrue() +
+                      " where idGestione=" + std::to_string(idGestione)) < 0)
+            vornbase::TracciaErrore("SegnaDaRicalcolare", sqlEngine->LastError());
+    };
+    // Inside a post the account's row is written once, as the post ends.
+    db::TADOConnection* connection = sqlEngine->GetConnection();
+    if (connection == nullptr ||
+        !AlTerminePost(*connection, "Gestioni " + std::to_string(idGestione), segna))
+        segna();
     if (idGestione == Gestione.idGestione && !Gestione.bErroreRiparto) {
         Gestione.bErroreRiparto = true;
         AggiornaTitoloPrincipale();

@@ -223,14 +223,15 @@ std::int64_t Massimo(const db::ResultSet& rows)
 }
 
 // The highest number the account's entries already hold for the counter (its quoted name): entries ("M0", "M1") by
-// their kind, receipts ("R"); 0 for any other counter.
+// their kind, receipts ("R"); 0 for any other counter. A row of the post under way waits for its number with a mark
+// below 0.
 std::string NumeroPiuAlto(const std::string& nome, int idGes)
 {
     const std::string gestione = " from Movimenti where idGestione=" + std::to_string(idGes);
     if (nome == "'M0'" || nome == "'M1'")
-        return "(select coalesce(max(Numero),0)" + gestione + " and Tipo=" + nome.substr(2, 1) + ")";
+        return "(select coalesce(max(Numero),0)" + gestione + " and Tipo=" + nome.substr(2, 1) + " and Numero>0)";
     if (nome == "'R'")
-        return "(select coalesce(max(Ricevuta),0)" + gestione + ")";
+        return "(select coalesce(max(Ricevuta),0)" + gestione + " and Ricevuta>0)";
     return "0";
 }
 
@@ -314,18 +315,58 @@ int clsGestione::ProssimoNumeroMovimento(int tipo, int idCond, int idEse, int id
     return ProssimoContatore(clsString("M") + tipo, idCond, idEse, idGes);
 }
 
+namespace {
+
+// A number no entry holds, for rows whose number is handed out as their save ends: unique in the transaction.
+int Segnaposto()
+{
+    static int ultimo = 0;
+    ultimo = ultimo % 1000000000 + 1;
+    return -1000000000 - ultimo;
+}
+
+}  // namespace
+
+bool clsGestione::NumeraAlTermine(db::TDataSet* dataSet, const char* campo, const clsString& contatore)
+{
+    db::TADOConnection* connection = sqlEngine->GetConnection();
+    if (connection == nullptr)
+        return false;
+    const int segnaposto = Segnaposto();
+    const int cond = idCondominio;
+    const int ese = idEsercizio;
+    const int ges = idGestione;
+    // The rows the post wrote with the mark (the entry and those derived from it) take the number as the post ends.
+    const std::string dove = std::string(" where ") + campo + "=" + std::to_string(segnaposto) +
+                             " and Tipo=" + std::to_string(GetFieldAsInt(dataSet, "Tipo")) + " and idEsercizio in (" +
+                             std::to_string(ese) + "," + std::to_string(GetFieldAsInt(dataSet, "idEsercizio")) + ")";
+    const auto numera = [this, dataSet, campo, contatore, segnaposto, cond, ese, ges, dove] {
+        const int numero = ProssimoContatore(contatore, cond, ese, ges);
+        if (DbExecute("update Movimenti set " + std::string(campo) + "=" + std::to_string(numero) + dove) <= 0)
+            throw db::EDatabaseError("Numero non assegnato: il Movimento da numerare non \xE8 nell'archivio");
+        dataSet->ReplaceHeldValue(campo, db::Value(segnaposto), db::Value(numero));
+    };
+    if (!AlTerminePost(*connection, std::string(), numera))
+        return false;
+    SetFieldAsInt(dataSet, campo, segnaposto);
+    return true;
+}
+
 void clsGestione::NumeraMovimento(db::TDataSet* dataSet)
 {
-    if (GetFieldAsInt(dataSet, "Numero") == 0)
-        SetFieldAsInt(dataSet, "Numero", ProssimoNumeroMovimento(GetFieldAsInt(dataSet, "Tipo"), 0, 0, 0));
+    if (GetFieldAsInt(dataSet, "Numero") != 0)
+        return;
+    const int tipo = GetFieldAsInt(dataSet, "Tipo");
+    if (!NumeraAlTermine(dataSet, "Numero", clsString("M") + tipo))
+        SetFieldAsInt(dataSet, "Numero", ProssimoNumeroMovimento(tipo, 0, 0, 0));
 }
 
 void clsGestione::NumeraRicevuta(db::TDataSet* dataSet)
 {
     if (GetFieldAsInt(dataSet, "Ricevuta") != 0)
         return;
-    const int numero = ProssimoContatore(clsString("R"), 0, 0, 0);
-    SetFieldAsInt(dataSet, "Ricevuta", numero == 0 ? 1 : numero);
+    if (!NumeraAlTermine(dataSet, "Ricevuta", clsString("R")))
+        SetFieldAsInt(dataSet, "Ricevuta", ProssimoContatore(clsString("R"), 0, 0, 0));
 }
 
 void clsGestione::AzzeraContatoriMovimenti()

@@ -65,6 +65,8 @@ public:
 
     // Counters. A number that cannot be handed out raises: the entry is not saved with a number another has.
     int ProssimoNumeroMovimento(int tipo, int idCond, int idEse, int idGes);
+    // Inside a post the number is handed out as the post's last statement before its commit, so that the
+    // counter's row stays locked for milliseconds and the numbers follow the order of the commits.
     void NumeraMovimento(db::TDataSet* dataSet);
     void NumeraRicevuta(db::TDataSet* dataSet);
     void AzzeraContatoriMovimenti();
@@ -181,6 +183,9 @@ public:
     vornbase::clsString NomeOperatore;
 
 private:
+    // Marks the field and leaves its number to the end of the post under way; false when none is.
+    bool NumeraAlTermine(db::TDataSet* dataSet, const char* campo, const vornbase::clsString& contatore);
+
     void Costruisci();
 };
 

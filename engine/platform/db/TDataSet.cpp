@@ -1200,6 +1200,24 @@ void TDataSet::DeleteRecord()
     CallEvent(AfterScroll);
 }
 
+void TDataSet::ReplaceHeldValue(const std::string& fieldName, const db::Value& from, const db::Value& to)
+{
+    const TField* field = FindField(fieldName);
+    if (!Active() || field == nullptr || field->kind_ != TFieldKind::fkData)
+        return;
+    const auto slot = static_cast<std::size_t>(field->slot_);
+    bool replaced = false;
+    for (std::size_t row = 0; row < rows_->RowCount() && row < live_.size(); ++row)
+        if (live_[row] != 0 && rows_->Get(row, slot) == from) {
+            rows_->SetValue(row, slot, to);
+            replaced = true;
+        }
+    if (!replaced)
+        return;
+    CalculateCurrent();
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
 void TDataSet::Refresh()
 {
     CheckActive();

@@ -141,6 +141,9 @@ public:
     void Delete();
     // Reads the rows again and stays on the same row (found by its key).
     void Refresh();
+    // Every row held whose field holds `from` holds `to`, a value the database was given beside the data set (a
+    // number handed out as the save ends): no write, no event but the display's.
+    void ReplaceHeldValue(const std::string& fieldName, const db::Value& from, const db::Value& to);
     // Posts a modified record, cancels an unmodified one.
     void CheckBrowseMode();
     bool Modified() const { return modified_; }
