@@ -163,6 +163,10 @@ protected:
         PreparaProgramma({"Condavero"});
         immagini_ = CronometroStrada().SenzaImmagini ? QString() : support::ScreensDir();
         const std::string esito = Ambiente("CONDAVERO_STRADA_ESITO");
+        // Without a server the PostgreSQL case skips before it looks for what the first road left there.
+        const std::string pg = GetParam() == "PostgreSQL" ? Ambiente("CONDAVERO_PG") : std::string();
+        if (GetParam() == "PostgreSQL" && pg.empty())
+            GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
         if (riprendi_) {
             // The home the first road left, its paths moved to this one's.
             ASSERT_FALSE(esito.empty()) << "CONDAVERO_STRADA_ESITO";
@@ -178,9 +182,6 @@ protected:
                                                                       {vecchie[1], QString::fromStdString(data_)}});
         }
         if (GetParam() == "PostgreSQL") {
-            const std::string pg = Ambiente("CONDAVERO_PG");
-            if (pg.empty())
-                GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
             nomePg_ = "condavero_strada_" + std::to_string(getpid());
             std::string stringa;
             for (const auto& [chiave, valore] : db::SplitConnectionString(pg))

@@ -272,6 +272,41 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
     }
 }
 
+// Two of three in favour, with 400 of the 600 voting thousandths (310): two thirds exactly, not more, at the first
+// call; more than the half the second call asks. All three in favour (311): more than either call asks. A meeting
+// that states no call, or call 0, counts as a first call.
+TEST_P(AssembleeTest, AMeetingWithoutAStatedCallCountsItsVotesAsAFirstCall)
+{
+    Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,MilleVal2,"
+              "MilleDiv2,PersVal2,PersDiv2,Confronto) values(7,'Due terzi, meta in seconda',2,3,2,3,1,2,1,2,0)"});
+    Exec("delete from DelibereAssemblea");
+    for (int p = 0; p < 3; ++p)
+        Partecipante(110 + p, 50 + p, 1);
+    for (const auto& [delibera, voti] : {std::pair{310, "FFC"}, std::pair{311, "FFF"}}) {
+        Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera) values(" +
+             std::to_string(delibera) + ",100,20,7)");
+        for (int p = 0; p < 3; ++p)
+            Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
+                 "values(" + std::to_string(delibera) + "," + std::to_string(110 + p) + ",'" + voti[p] +
+                 "',100,200)");
+    }
+    const struct {
+        const char* Convocazione;
+        bool DueTerzi;  // 310 approved
+    } casi[] = {{"null", false}, {"0", false}, {"1", false}, {"2", true}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string("Convocazione ") + caso.Convocazione);
+        Exec(std::string("update Assemblee set Convocazione=") + caso.Convocazione + " where idAssemblea=100");
+        Exec("update DelibereAssemblea set Approvata=null,PersoneFavorevoli=null,MillesimiFavorevoli=null");
+        ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+        EXPECT_EQ(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=310"), caso.DueTerzi);
+        EXPECT_TRUE(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=311"));
+        EXPECT_EQ(Int("select PersoneFavorevoli from DelibereAssemblea where idDeliberaAssemblea=310"), 2);
+        EXPECT_EQ(Decimi("select MillesimiFavorevoli from DelibereAssemblea where idDeliberaAssemblea=310"), 4000000);
+        EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=311"), 6000000);
+    }
+}
+
 // A second call of five, three voting: two in favour with 550,75 of the 693,92 voting thousandths, one against, one
 // abstaining, one absent. The ordinary type of a new archive asks one half at the second call: approved, and a new
 // resolution of an ordinary meeting proposes that type, of a meeting with its own type that one.

@@ -316,6 +316,79 @@ TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegi
     EXPECT_EQ(domande.size(), 1u);
 }
 
+// A registration dated on a year's first or last day, at any hour, goes into that year's register after its last
+// number; one moved into another year takes that register's next number, one moved inside its year keeps its own.
+TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsRegister)
+{
+    std::vector<std::string> righe = {
+        "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+        "values(4,1,'2026','2026-01-01','2026-12-31')",
+        "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+        "values(5,1,'2024','2024-01-01','2024-12-31')"};
+    // Registers: 2024 up to number 1, 2025 up to 2, 2026 up to 3.
+    const struct {
+        int Id, Registro, Numero;
+        const char* Data;
+    } presenti[] = {{901, 5, 1, "2024-05-05"}, {902, 2, 1, "2025-03-10"}, {903, 2, 2, "2025-06-10"},
+                    {904, 4, 1, "2026-02-01"}, {905, 4, 2, "2026-03-01"}, {906, 4, 3, "2026-04-01"}};
+    for (const auto& r : presenti)
+        righe.push_back("insert into MovCC(idMovCC,idCondominio,idConto,idCausale,idEsercizio,idEsercizioReg,"
+                        "Progressivo,Data,Importo) values(" + std::to_string(r.Id) + ",1,30,41,2," +
+                        std::to_string(r.Registro) + "," + std::to_string(r.Numero) + ",'" + r.Data + "',10)");
+    Archivio(righe);
+    damCondominio->tblConti->Open();
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->SetFiltered(false);
+    movcc->Refresh();
+    const auto registro = [&](int id) {
+        return std::to_string(Int("select idEsercizioReg from MovCC where idMovCC=" + std::to_string(id))) + " n. " +
+               std::to_string(Int("select Progressivo from MovCC where idMovCC=" + std::to_string(id)));
+    };
+    const struct {
+        db::TDateTime Data;
+        bool FuoriEsercizio;  // asked about, answered yes
+        const char* Atteso;
+    } nuove[] = {
+        {Giorno(2025, 1, 1), false, "2 n. 3"},
+        {db::TDateTime{Giorno(2025, 12, 31).Val + 0.99}, false, "2 n. 4"},
+        {Giorno(2026, 1, 1), true, "4 n. 4"},
+        {db::TDateTime{Giorno(2024, 12, 31).Val + 0.5}, true, "5 n. 2"},
+    };
+    for (const auto& nuova : nuove) {
+        SCOPED_TRACE(nuova.Atteso);
+        if (nuova.FuoriEsercizio)
+            support::AnswerWith(vcl::IDYES, "fuori dall'esercizio");
+        movcc->Append();
+        SetFieldAsInt(movcc, "idConto", 30);
+        SetFieldAsInt(movcc, "idCausale", 41);
+        SetFieldAsDateTime(movcc, "Data", nuova.Data.Val);
+        SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(100000));
+        movcc->Post();
+        EXPECT_EQ(registro(GetFieldAsInt(movcc, "idMovCC")), nuova.Atteso);
+    }
+
+    const struct {
+        int Id;
+        db::TDateTime Data;
+        bool FuoriEsercizio;
+        const char* Atteso;
+    } spostate[] = {
+        {903, Giorno(2026, 12, 31), true, "4 n. 5"},   // into 2026 after its last
+        {902, Giorno(2025, 12, 31), false, "2 n. 1"},  // inside its own year: its number stays
+        {901, Giorno(2025, 1, 1), false, "2 n. 5"},    // from 2024 into 2025 after its last
+    };
+    for (const auto& spostata : spostate) {
+        SCOPED_TRACE(spostata.Id);
+        if (spostata.FuoriEsercizio)
+            support::AnswerWith(vcl::IDYES, "fuori dall'esercizio");
+        ASSERT_TRUE(LocateId(movcc, "idMovCC", spostata.Id));
+        movcc->Edit();
+        SetFieldAsDateTime(movcc, "Data", spostata.Data.Val);
+        movcc->Post();
+        EXPECT_EQ(registro(spostata.Id), spostata.Atteso);
+    }
+}
+
 TEST_P(RegoleMovimentiTest, RandomRegistrationsKeepEveryBalanceEqualToItsRegistrations)
 {
     Archivio();
@@ -886,6 +959,72 @@ TEST_P(RegoleMovimentiTest, WithholdingRowsFromTheSupplierType)
     EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=701"), 500000);
     ritenute->Delete();
     EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=701"), 0);
+}
+
+// The exempt part of an invoice stays outside the computation: 1,320.00 with 100.00 exempt is worked as the 1,220.00
+// of a professional at 22 % VAT, 4 % fund and 20 % withholding (taxable 961.54, withheld 192.31; on the fund too
+// 1,000.00 and 200.00), and 550.00 with 50.00 exempt and no VAT as 500.00 (withheld 100.00). The supplier is paid
+// the amount less the withholding; the withholding goes to the F24 on the 16th of the next month under its code.
+TEST_P(RegoleMovimentiTest, TheExemptPartOfAnInvoiceStaysOutOfTheWithholding)
+{
+    struct Caso {
+        int Movimento, Fornitore;
+        const char *Importo, *Esente;
+        long long Imponibile, IVA, Cassa, CU04, CU08, CU09, Pagato;
+        const char* Codice;
+    };
+    const Caso casi[] = {
+        {721, 50, "1320", "100", 10000000, 2200000, 384600, 9615400, 9615400, 1923100, 11276900, "1040"},
+        {722, 51, "1320", "100", 10000000, 2200000, 384600, 9615400, 10000000, 2000000, 11200000, "1038"},
+        {723, 52, "550", "50", 5000000, 0, 0, 5000000, 5000000, 1000000, 4500000, "1040"},
+    };
+    std::vector<std::string> righe = {
+        "insert into TipoFornitori(IdTipoFornitore,Tipo,CodiceTributo,CausaleCU01,PercRitenuta,PercIVA,PercCassa,"
+        "bRitenutaSuCassa,Bollo) values(61,'Sulla cassa','1040','A',20,22,4,1,0)",
+        "insert into TipoFornitori(IdTipoFornitore,Tipo,CodiceTributo,CausaleCU01,PercRitenuta,PercIVA,PercCassa,"
+        "bRitenutaSuCassa,Bollo) values(62,'Senza IVA','1040','A',20,0,0,0,0)",
+        "insert into Fornitori(idFornitore,Ditta,idTipo,CodiceTributoFornitore) values(51,'Cassa',61,'1038')",
+        "insert into Fornitori(idFornitore,Ditta,idTipo) values(52,'Esente',62)",
+    };
+    for (const Caso& caso : casi) {
+        const std::string id = std::to_string(caso.Movimento);
+        righe.push_back("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,"
+                        "idFornitore,Importo,Data) values(" + id + ",2,3,1," + id + ",0,15," +
+                        std::to_string(caso.Fornitore) + "," + caso.Importo + ",'2025-03-05')");
+        righe.push_back("insert into MovCU(idMovimento,idEsercizio,Esente) values(" + id + ",2," + caso.Esente + ")");
+    }
+    Archivio(righe);
+    db::TADOTable* consuntivo = Consuntivo();
+    db::TADOTable* ritenute = Tabella(damEsercizio, "tblMovCU");
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Movimento);
+        const std::string id = std::to_string(caso.Movimento);
+        ASSERT_TRUE(LocateId(consuntivo, "idMovimento", caso.Movimento));
+        damEsercizio->bNoChiediRitenuta = true;
+        EXPECT_TRUE(ChiediPercentualiRitenuta(ritenute, consuntivo));
+        damEsercizio->bNoChiediRitenuta = false;
+        const std::string riga = " from MovCU where idMovimento=" + id;
+        EXPECT_EQ(Int("select count(*)" + riga), 1);
+        EXPECT_EQ(Int("select Esente*10000" + riga), std::stoll(caso.Esente) * 10000);
+        EXPECT_EQ(Int("select Imponibile*10000" + riga), caso.Imponibile);
+        EXPECT_EQ(Int("select IVA*10000" + riga), caso.IVA);
+        EXPECT_EQ(Int("select ContributoCassa*10000" + riga), caso.Cassa);
+        EXPECT_EQ(Int("select CU04*10000" + riga), caso.CU04);
+        EXPECT_EQ(Int("select CU08*10000" + riga), caso.CU08);
+        EXPECT_EQ(Int("select CU09*10000" + riga), caso.CU09);
+        EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + id), caso.CU09);
+
+        consuntivo->Refresh();
+        ASSERT_TRUE(LocateId(consuntivo, "idMovimento", caso.Movimento));
+        ConfermaData(Titoli, QStringLiteral("20/03/2025"));
+        ConfermaData(Titoli, QString());
+        damEsercizio->RegistraMovimentoCC(30);
+        const std::string pagamento = " from MovCC where idMovimento=" + id;
+        EXPECT_EQ(Int("select Importo*10000" + pagamento + " and idCausale=40 and Data='2025-03-20'"), caso.Pagato);
+        EXPECT_EQ(Int("select Importo*10000" + pagamento + " and idCausale=44 and Data='2025-04-16' and "
+                      "CodiceTributoF24='" + caso.Codice + "'"),
+                  caso.CU09);
+    }
 }
 
 TEST_P(RegoleMovimentiTest, TheWithholdingDateIsTheSixteenthOfTheNextMonthOnAWorkingDay)

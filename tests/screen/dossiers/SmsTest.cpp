@@ -171,6 +171,8 @@ protected:
     void SetUp() override
     {
         SmsTest::SetUp();
+        if (IsSkipped())
+            return;
         ArchivioSMS({"insert into AliasMobile(idAliasMobile,Alias,Cellulare,Descrizione,Ordine) "
                      "values(4,'Amm','+39 333 1234567','Amministratore',2)"});
         RegistraFormFascicoli();

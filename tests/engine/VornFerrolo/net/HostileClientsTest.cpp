@@ -129,7 +129,7 @@ TEST(HostileClients, EachIsRefusedWhileAGoodClientKeepsItsAnswers)
         const int errors = server.ErrorCount();
         const int descriptor = RawConnect(port);
         Send(descriptor, c.bytes);
-        EXPECT_TRUE(nettest::WaitUntil([&] { return server.ErrorCount() > errors; })) << c.name;
+        EXPECT_TRUE(nettest::WaitUntil("server.ErrorCount() > errors", [&] { return server.ErrorCount() > errors; })) << c.name;
         if (c.closes) {
             EXPECT_TRUE(ClosedWithoutReply(descriptor)) << c.name;
         }
@@ -157,7 +157,7 @@ TEST(HostileClients, EachIsRefusedWhileAGoodClientKeepsItsAnswers)
     vornbase::clsStrings list;
     // The last connections may still wait in the listening queue: on a busy machine they take a while.
     EXPECT_TRUE(nettest::WaitUntil(
-        [&] {
+        "one client and one client thread left", [&] {
             server.PopNewClients();
             return server.GetClientsList(list) == 1 && server.ServerThread()->ClientThreadCount() == 1;
         }));

@@ -1,22 +1,21 @@
 #pragma once
 // Waits for other threads' work and collected log lines for the socket tests. A wait ends when the work is done;
-// work that never comes ends the test at its CTest time limit.
+// work that does not come in time fails the test, naming what was awaited.
 #include "engine/VornBase/clsString.h"
+#include "tests/support/Attesa.h"
 
-#include <chrono>
 #include <functional>
 #include <mutex>
+#include <source_location>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace nettest {
 
-inline bool WaitUntil(const std::function<bool()>& condition)
+[[nodiscard]] inline bool WaitUntil(const std::string& what, const std::function<bool()>& condition,
+                                   std::source_location where = std::source_location::current())
 {
-    while (!condition())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
+    return support::Attendi(what, condition, support::AttesaMassima, where);
 }
 
 class Lines {

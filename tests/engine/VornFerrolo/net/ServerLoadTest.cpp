@@ -64,12 +64,12 @@ TEST(ServerLoad, ManyClientsEachGetTheirOwnReplies)
 
     // The clients are gone: their connections and threads go at the next pruning.
     vornbase::clsStrings list;
-    EXPECT_TRUE(nettest::WaitUntil([&] {
+    EXPECT_TRUE(nettest::WaitUntil("no client left and no client thread", [&] {
         server.PopNewClients();
         return server.GetClientsList(list) == 0 && server.ServerThread()->ClientThreadCount() == 0;
     }));
     // The server's own accept thread is the one thread more than at the start.
-    EXPECT_TRUE(nettest::WaitUntil([&] { return ThreadCount() == threadsAtStart + 1; }))
+    EXPECT_TRUE(nettest::WaitUntil("ThreadCount() == threadsAtStart + 1", [&] { return ThreadCount() == threadsAtStart + 1; }))
         << ThreadCount() << " against " << threadsAtStart;
 
 }
@@ -92,7 +92,7 @@ TEST(ServerLoad, ClientsBeyondTheLimitAreRejected)
     }
     auto ninth = nettest::ConnectedClient(port);
     EXPECT_EQ(nettest::Ask(*ninth, 9), -1);
-    EXPECT_TRUE(nettest::WaitUntil([&] {
+    EXPECT_TRUE(nettest::WaitUntil("the ninth client's end closed", [&] {
         ninth->GetPacket(&ninth->Packet);
         return !ninth->Socket()->IsValid();
     }));
@@ -106,7 +106,7 @@ TEST(ServerLoad, ClientsBeyondTheLimitAreRejected)
     // Once one leaves, a new client is served again.
     clients.front()->SetConnected(false);
     vornbase::clsStrings list;
-    ASSERT_TRUE(nettest::WaitUntil([&] {
+    ASSERT_TRUE(nettest::WaitUntil("seven clients running", [&] {
         server.PopNewClients();
         return server.ServerThread()->RunningClients() == 7;
     }));

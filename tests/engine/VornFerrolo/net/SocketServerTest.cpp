@@ -54,7 +54,7 @@ std::unique_ptr<clsSocketClient> ConnectTo(int port)
 clsConnection AcceptOne(clsSocketServer& server)
 {
     clsConnection accepted;
-    nettest::WaitUntil([&] { return (accepted = server.Accept()) != nullptr; });
+    EXPECT_TRUE(nettest::WaitUntil("a connection accepted", [&] { return (accepted = server.Accept()) != nullptr; }));
     return accepted;
 }
 
@@ -167,13 +167,13 @@ TEST(SocketServer, FactoryWithoutConnectionRejects)
     RefusingServer server;
     server.LogSink = lines.Sink();
     ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(nettest::WaitUntil([&] { return lines.Has("listening on 127.0.0.1:0"); }));
+    ASSERT_TRUE(nettest::WaitUntil("lines.Has(\"listening on 127.0.0.1:0\")", [&] { return lines.Has("listening on 127.0.0.1:0"); }));
     const int port = server.LocalPort();
     auto client = ConnectTo(port);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return lines.Has("!!! client rejected !!!"); }));
+    ASSERT_TRUE(nettest::WaitUntil("lines.Has(\"!!! client rejected !!!\")", [&] { return lines.Has("!!! client rejected !!!"); }));
     EXPECT_TRUE(lines.Has("serving incoming client request..."));
     // The refused connection was closed again: the client reads its end.
-    EXPECT_TRUE(nettest::WaitUntil([&] {
+    EXPECT_TRUE(nettest::WaitUntil("the client's end closed", [&] {
         client->ReadText(false);
         return !client->IsValid();
     }));
@@ -196,15 +196,15 @@ TEST(SocketServer, OwnLoopServesRawTextAndEndsOnExit)
         return 0;
     });
     ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(nettest::WaitUntil([&] { return lines.Has("listening on 127.0.0.1:0"); }));
+    ASSERT_TRUE(nettest::WaitUntil("lines.Has(\"listening on 127.0.0.1:0\")", [&] { return lines.Has("listening on 127.0.0.1:0"); }));
     auto client = ConnectTo(server.LocalPort());
-    ASSERT_TRUE(nettest::WaitUntil([&] { return server.ClientCount() == 1; }));
+    ASSERT_TRUE(nettest::WaitUntil("server.ClientCount() == 1", [&] { return server.ClientCount() == 1; }));
     const clsString peer = server.ClientAt(0)->GetPeerId();
     EXPECT_TRUE(lines.Has("client " + peer.ToStdString()));
     // The loop logs the acceptance once Accept has listed the connection.
-    EXPECT_TRUE(nettest::WaitUntil([&] { return lines.Has("accepted: " + peer.ToStdString()); }));
+    EXPECT_TRUE(nettest::WaitUntil("lines.Has(\"accepted: \" + peer.ToStdString())", [&] { return lines.Has("accepted: " + peer.ToStdString()); }));
     ASSERT_TRUE(client->SendText("ciao", true));
-    ASSERT_TRUE(nettest::WaitUntil([&] { return calls.load() > 0; }));
+    ASSERT_TRUE(nettest::WaitUntil("calls.load() > 0", [&] { return calls.load() > 0; }));
     EXPECT_EQ(message, "ciao");
 
     // Removing the connection stops its running thread before the connection goes; the client sees the end.
@@ -214,11 +214,11 @@ TEST(SocketServer, OwnLoopServesRawTextAndEndsOnExit)
     EXPECT_TRUE(served.expired());
     EXPECT_EQ(server.ClientAt(0), nullptr);
     EXPECT_EQ(server.ClientCount(), 1);
-    EXPECT_TRUE(nettest::WaitUntil([&] {
+    EXPECT_TRUE(nettest::WaitUntil("the client's end closed", [&] {
         client->ReadText(false);
         return !client->IsValid();
     }));
 
     server.PutInput("EXIT");
-    EXPECT_TRUE(nettest::WaitUntil([&] { return lines.Has("closing server..."); }));
+    EXPECT_TRUE(nettest::WaitUntil("lines.Has(\"closing server...\")", [&] { return lines.Has("closing server..."); }));
 }

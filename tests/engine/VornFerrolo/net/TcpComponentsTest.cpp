@@ -184,7 +184,7 @@ TEST(TcpComponents, RequestsAndRepliesThroughTheClientComponent)
     ASSERT_EQ(server.GetClientsList(list), 1);
     const clsString peer = list.GetValueAt(0).FirstToken('+');
     EXPECT_EQ(peer.ToStdString(), "127.0.0.1:" + std::to_string(client->BoundPort()));
-    EXPECT_TRUE(nettest::WaitUntil([&] { return server.StatusMessage(peer).ToStdString() == "waiting for read (3)"; }))
+    EXPECT_TRUE(nettest::WaitUntil("server.StatusMessage(peer).ToStdString() == \"waiting for read (3)\"", [&] { return server.StatusMessage(peer).ToStdString() == "waiting for read (3)"; }))
         << server.StatusMessage(peer).ToStdString();
     EXPECT_TRUE(server.StatusMessage("10.9.9.9:1").IsEmpty());
     EXPECT_FALSE(server.ServerThread()->Disconnect("10.9.9.9:1"));
@@ -230,7 +230,7 @@ TEST(TcpComponents, NotificationsReachEveryClient)
     for (int i = 0; i < 3; ++i)
         clients.push_back(nettest::ConnectedClient(server.BoundPort()));
     vornbase::clsStrings list;
-    ASSERT_TRUE(nettest::WaitUntil([&] { return server.GetClientsList(list) == 3; }));
+    ASSERT_TRUE(nettest::WaitUntil("server.GetClientsList(list) == 3", [&] { return server.GetClientsList(list) == 3; }));
     EXPECT_TRUE(server.PopNewClients());
     EXPECT_FALSE(server.PopNewClients());
 
@@ -254,7 +254,7 @@ TEST(TcpComponents, DisconnectingEveryClient)
     for (int i = 0; i < 3; ++i)
         clients.push_back(nettest::ConnectedClient(server.BoundPort()));
     vornbase::clsStrings list;
-    ASSERT_TRUE(nettest::WaitUntil([&] { return server.GetClientsList(list) == 3; }));
+    ASSERT_TRUE(nettest::WaitUntil("server.GetClientsList(list) == 3", [&] { return server.GetClientsList(list) == 3; }));
 
     EXPECT_TRUE(server.Disconnect("*"));
     for (auto& client : clients) {
@@ -265,7 +265,7 @@ TEST(TcpComponents, DisconnectingEveryClient)
         EXPECT_EQ(empty, 512);
         EXPECT_FALSE(client->Socket()->IsValid());
     }
-    EXPECT_TRUE(nettest::WaitUntil([&] {
+    EXPECT_TRUE(nettest::WaitUntil("no client left and no client thread", [&] {
         server.PopNewClients();
         return server.GetClientsList(list) == 0 && server.ServerThread()->ClientThreadCount() == 0;
     }));
@@ -313,7 +313,7 @@ TEST(TcpComponents, ClientIsTheArchiveLogTarget)
         return 0;
     });
     ASSERT_TRUE(raw.Start());
-    ASSERT_TRUE(nettest::WaitUntil([&] { return raw.LocalPort() > 0; }));
+    ASSERT_TRUE(nettest::WaitUntil("raw.LocalPort() > 0", [&] { return raw.LocalPort() > 0; }));
 
     vsockets::TVornTcpClient client("client");
     ferrolo::TcpLogTarget& target = client;
@@ -323,6 +323,6 @@ TEST(TcpComponents, ClientIsTheArchiveLogTarget)
     client.SetConnected(true);
     EXPECT_TRUE(target.LogConnected());
     target.SendMessageA("select * from T");
-    EXPECT_TRUE(nettest::WaitUntil([&] { return received == "select * from T"; })) << received;
+    EXPECT_TRUE(nettest::WaitUntil("received == \"select * from T\"", [&] { return received == "select * from T"; })) << received;
     raw.PutInput("exit");
 }

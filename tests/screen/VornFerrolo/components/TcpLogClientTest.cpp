@@ -36,7 +36,7 @@ TEST(TcpLogClient, TheArchiveLogsThroughTheTcpClient)
     server.LogSink = [](const vornbase::clsString&) {};
     server.SetCallback(0, Ricevi);
     ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(nettest::WaitUntil([&] { return server.LocalPort() != 0; }));
+    ASSERT_TRUE(nettest::WaitUntil("server.LocalPort() != 0", [&] { return server.LocalPort() != 0; }));
 
     vsockets::TVornTcpClient client("VornTcpClient1");
     TFerroloArchive archivio("archivio");
@@ -53,7 +53,7 @@ TEST(TcpLogClient, TheArchiveLogsThroughTheTcpClient)
     client.SetConnected(true);
     ASSERT_TRUE(client.Connected());
     archivio.Login("bruno", "", "");
-    EXPECT_TRUE(nettest::WaitUntil([] { return Ricevuto() == "login bruno|"; })) << Ricevuto();
+    EXPECT_TRUE(nettest::WaitUntil("Ricevuto() == \"login bruno|\"", [] { return Ricevuto() == "login bruno|"; })) << Ricevuto();
     server.PutInput("exit");
     std::filesystem::remove_all(cartella);
 }

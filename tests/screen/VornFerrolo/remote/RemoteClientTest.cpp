@@ -623,7 +623,7 @@ TEST_F(RemoteClient, AConnectionsUsersAndQueriesAreItsOwn)
     // A connection that goes takes its users and queries with it.
     anna.Client.SetVornTcpClient(nullptr);
     anna.Tcp.SetConnected(false);
-    WaitUntil([&] { return server->UsersOf(annaPeer).empty(); });
+    ASSERT_TRUE(WaitUntil("anna's users gone", [&] { return server->UsersOf(annaPeer).empty(); }));
     serverArchive->SetUserId(0);
     EXPECT_EQ(serverArchive->Engine().GetRowSet(query), nullptr);
     EXPECT_EQ(serverArchive->GetPeerUserID(server->SocketServer()->AddressText().ToStdString()),
@@ -676,10 +676,10 @@ TEST_F(RemoteClient, AnIdleConnectionIsClosedAndLogged)
     clsRemote busy;
     ASSERT_TRUE(busy.Link(port));
     // The busy client asks until the silent one is gone: its connection stays.
-    WaitUntil([&] {
+    ASSERT_TRUE(WaitUntil("the silent client's users gone", [&] {
         busy.Client.GetStatistic(0);
         return server->UsersOf(peer).empty();
-    });
+    }));
     EXPECT_NE(Raised([&] { silent.Client.GetStatistic(0); }), "") << "the closed connection answers nothing";
     EXPECT_EQ(busy.Client.GetStatistic(0), serverArchive->GetStatistic(0));
     std::ifstream log(Path("server.log"), std::ios::binary);
@@ -706,7 +706,7 @@ TEST_F(RemoteClient, TheReservedSlotTakesOnlyTheAdministrator)
         EXPECT_FALSE(link(other, "anna", "primavera")) << "the last slot is the administrator's";
     }
     // The refused connection's slot comes free once its thread has ended.
-    WaitUntil([&] { return server->ServerThread()->RunningClients() == 1; });
+    ASSERT_TRUE(WaitUntil("one client running", [&] { return server->ServerThread()->RunningClients() == 1; }));
     clsRemote capo;
     ASSERT_TRUE(link(capo, "capo", "inverno"));
     EXPECT_EQ(capo.Client.GetStatistic(0), serverArchive->GetStatistic(0));

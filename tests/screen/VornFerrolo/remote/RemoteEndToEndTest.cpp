@@ -155,7 +155,7 @@ TEST_F(RemoteEndToEnd, MalformedRequestsOnOneConnectionLeaveTheOthersAnswered)
         ASSERT_TRUE(bad.SendPacket(&bad.Packet, true));
         EXPECT_GT(good.Client.GetStatistic(0), 0);
     }
-    WaitUntil([&] { return server->ErrorCount() == 20; });
+    ASSERT_TRUE(WaitUntil("twenty errors counted", [&] { return server->ErrorCount() == 20; }));
 }
 
 // Sixteen clients insert at once: every row arrives, each once.

@@ -191,7 +191,7 @@ TEST_F(RemoteHost, AnUnreachableArchiveGoesToTheSwapFileAndComesBack)
     listener.Port = hostPort;
     listener.SetConnected(true);
     ASSERT_TRUE(listener.Connected());
-    WaitUntil([&] { return host.SocketServer()->ClientCount() == 1; });
+    ASSERT_TRUE(WaitUntil("one client on the host", [&] { return host.SocketServer()->ClientCount() == 1; }));
     TFerroloArchive* archive = host.GetFerroloArchive();
     host.Tick();
     EXPECT_TRUE(archive->GetConnected());
@@ -744,15 +744,15 @@ TEST_F(RemoteHost, AConnectionWithoutAThreadIsRefusedAndLogged)
             ::pause();
     }
     ASSERT_GT(child, 0);
-    WaitUntil([&] { return Count("socket\t") == 1; });
+    ASSERT_TRUE(WaitUntil("the host's socket line in its log", [&] { return Count("socket\t") == 1; }));
     clsRemote remote;
-    WaitUntil([&] {
+    ASSERT_TRUE(WaitUntil("the refused connection in the host's log", [&] {
         if (remote.Link(hostPort)) {
             remote.Client.SetVornTcpClient(nullptr);
             remote.Tcp.SetConnected(false);
         }
         return Count("client refused: no thread or memory to serve it\t") >= 1;
-    });
+    }));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 }
@@ -775,7 +775,7 @@ TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
         return child;
     };
     const auto link = [&](clsRemote& remote) {
-        WaitUntil([&] { return remote.Link(hostPort); });
+        ASSERT_TRUE(WaitUntil("the client linked to the restarted host", [&] { return remote.Link(hostPort); }));
     };
     const auto count = [](clsRemote& remote, const std::string& where) {
         return remote.Client.SqlExecuteCount(clsString::FromStdString("select * from Persone where " + where));

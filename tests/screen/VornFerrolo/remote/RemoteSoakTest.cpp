@@ -157,7 +157,7 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
     }
     EXPECT_EQ(Rows(steady), 3);
     EXPECT_EQ(steady.Client.SqlGetRowCount(theirQuery), 3);
-    WaitUntil([&] { return server->ServerThread()->ClientThreadCount() == 1; });
+    ASSERT_TRUE(WaitUntil("one client thread", [&] { return server->ServerThread()->ClientThreadCount() == 1; }));
     server->Lock();
     int openQueries = 0;
     const ferrolo::clsArchivio& engine = serverArchive->Engine();
@@ -186,21 +186,21 @@ TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
         std::vector<std::unique_ptr<Silent>> silent;
         for (int i = 0; i < 7; ++i)
             silent.push_back(std::make_unique<Silent>(port));
-        WaitUntil([&] { return server->ServerThread()->RunningClients() == 8; });
+        ASSERT_TRUE(WaitUntil("eight clients running", [&] { return server->ServerThread()->RunningClients() == 8; }));
         EXPECT_EQ(Rows(steady), 3);
         clsRemote other;
         EXPECT_FALSE(Link(other, "anna", "primavera")) << "every slot but the administrator's is taken";
         // The refused connection leaves the reserved slot once its thread has ended.
-        WaitUntil([&] { return server->ServerThread()->RunningClients() == 8; });
+        ASSERT_TRUE(WaitUntil("eight clients running", [&] { return server->ServerThread()->RunningClients() == 8; }));
         clsRemote capo;
         ASSERT_TRUE(Link(capo, "capo", "inverno"));
         EXPECT_EQ(Rows(capo), 3);
         EXPECT_EQ(Rows(steady), 3);
         // The steady client keeps asking while the silent ones wait for their idle time.
-        WaitUntil([&] {
+        ASSERT_TRUE(WaitUntil("at most two clients running", [&] {
             EXPECT_EQ(Rows(steady), 3);
             return server->ServerThread()->RunningClients() <= 2;
-        });
+        }));
     }
     clsRemote late;
     ASSERT_TRUE(Link(late, "anna", "primavera"));
@@ -316,7 +316,7 @@ TEST_F(RemoteSoak, SeventyConnectionsWaitingToLogInLeaveTheAdministratorALogin)
     clsRemote anna;
     ASSERT_TRUE(Link(anna, "anna", "primavera"));
     EXPECT_EQ(Rows(anna), 3);
-    WaitUntil([&] { return server->ServerThread()->RunningClients() <= server->MaxNotLoggedIn + 2; });
+    ASSERT_TRUE(WaitUntil("the clients not logged in closed down to the limit", [&] { return server->ServerThread()->RunningClients() <= server->MaxNotLoggedIn + 2; }));
     std::ifstream log(Path("server.log"), std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("client not logged in closed\t"), std::string::npos);
@@ -338,7 +338,7 @@ TEST_F(RemoteSoak, AConnectionNotLoggedInIsBoundedAndGoes)
         ASSERT_TRUE(stranger.Attach(port));
         const int errors = server->ErrorCount();
         EXPECT_EQ(Abuse(stranger, large), -1) << "inflated beyond the bound before a login: no answer";
-        WaitUntil([&] { return server->ErrorCount() > errors; });
+        ASSERT_TRUE(WaitUntil("one more error counted", [&] { return server->ErrorCount() > errors; }));
     }
     clsRemote anna;
     ASSERT_TRUE(Link(anna, "anna", "primavera"));
@@ -348,7 +348,7 @@ TEST_F(RemoteSoak, AConnectionNotLoggedInIsBoundedAndGoes)
     clsRemote asking;
     ASSERT_TRUE(asking.Attach(port));
     const auto state = [](clsTcpPacket& p) { p.Pack_int(208); p.Pack_int(0); };
-    WaitUntil([&] { return Abuse(asking, state) == -1; });
+    ASSERT_TRUE(WaitUntil("the abusing client refused", [&] { return Abuse(asking, state) == -1; }));
     EXPECT_EQ(Abuse(anna, state), 0) << "the logged-in connection stays";
     std::ifstream log(Path("server.log"), std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};

@@ -6,6 +6,7 @@
 #include "screen/VornFerrolo/remote/FerroloClient.h"
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 #include "tests/engine/VornFerrolo/archive/SqlTestSupport.h"
+#include "tests/support/Attesa.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <thread>
 
@@ -31,11 +33,11 @@ inline std::string T(const clsString& text)
     return sqltest::Str(text);
 }
 
-// Waits for another thread's work; work that never comes ends the test at its CTest time limit.
-inline void WaitUntil(const std::function<bool()>& condition)
+// Waits for another thread's work; work that does not come in time fails the test, naming what was awaited.
+[[nodiscard]] inline bool WaitUntil(const std::string& what, const std::function<bool()>& condition,
+                                   std::source_location where = std::source_location::current())
 {
-    while (!condition())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return support::Attendi(what, condition, support::AttesaMassima, where);
 }
 
 // A client component with its own TCP client.

@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         GestioniTest::SetUp();
+        if (IsSkipped())
+            return;
         RegistraForm(clsString("frmGestioni"), NuovoGestioni);
     }
     // The entries of the account as "type/number/chapter/amount" lines, in that order.

@@ -23,6 +23,8 @@ bool Vista(const std::string& tabella)
 void GestioniTest::SetUp()
 {
     MovimentiTest::SetUp();
+    if (IsSkipped())
+        return;
     Archivio({
         "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,Ordine) "
         "values(8,1,2,'Bloccata',2,3)",

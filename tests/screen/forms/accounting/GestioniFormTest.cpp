@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         GestioniTest::SetUp();
+        if (IsSkipped())
+            return;
         RegistraForm(clsString("frmGestioni"), NuovoGestioni);
         RegistraForm(clsString("frmProgressiviGestione"), NuovoProgressiviGestione);
         RegistraForm(clsString("frmCapitoli"), NuovoCapitoli);

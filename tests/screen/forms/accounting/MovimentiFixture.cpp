@@ -18,6 +18,8 @@ using vornbase::clsString;
 void MovimentiTest::SetUp()
 {
     ArchivioTest::SetUp();
+    if (IsSkipped())
+        return;
     AzzeraRegistroForm();
     AzzeraRegistroStampe();
     RegistraFormMovimenti();
