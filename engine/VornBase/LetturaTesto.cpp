@@ -289,7 +289,7 @@ std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t min
 {
     testo = SenzaSpazi(testo);
     const bool negativo = !testo.empty() && testo.front() == '-';
-    if (negativo)
+    if (negativo || (!testo.empty() && testo.front() == '+'))
         testo.remove_prefix(1);
     if (!SoloCifre(testo))
         return std::nullopt;
@@ -305,7 +305,10 @@ std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t min
     return valore;
 }
 
-bool IbanValido(std::string_view testo)
+namespace {
+
+// The IBAN without its blanks, in capitals.
+std::string IbanCompatto(std::string_view testo)
 {
     std::string iban;
     for (const char c : testo) {
@@ -313,25 +316,50 @@ bool IbanValido(std::string_view testo)
             continue;
         iban += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    const auto lettera = [](char c) { return c >= 'A' && c <= 'Z'; };
-    if (iban.size() < 15 || iban.size() > 34 || !lettera(iban[0]) || !lettera(iban[1]) || !Cifra(iban[2]) ||
-        !Cifra(iban[3]) || (iban.starts_with("IT") && iban.size() != 27))
+    return iban;
+}
+
+bool Lettera(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+// Why the text has not the form of an IBAN; empty when it has.
+std::string FormaIban(const std::string& iban)
+{
+    if (iban.size() < 2 || !Lettera(iban[0]) || !Lettera(iban[1]))
+        return "non comincia con le due lettere del paese";
+    if (iban.size() < 4 || !Cifra(iban[2]) || !Cifra(iban[3]))
+        return "dopo il paese non ha le due cifre di controllo";
+    if (!std::all_of(iban.begin(), iban.end(), [](char c) { return Cifra(c) || Lettera(c); }))
+        return "ha caratteri che non sono lettere o cifre";
+    if (iban.starts_with("IT") && iban.size() != 27)
+        return "ha " + std::to_string(iban.size()) + " caratteri, un IBAN italiano ne ha 27";
+    if (iban.size() < 15 || iban.size() > 34)
+        return "ha " + std::to_string(iban.size()) + " caratteri, un IBAN ne ha da 15 a 34";
+    return std::string();
+}
+
+}  // namespace
+
+bool IbanValido(std::string_view testo)
+{
+    const std::string iban = IbanCompatto(testo);
+    if (!FormaIban(iban).empty())
         return false;
     int resto = 0;
-    for (const char c : iban.substr(4) + iban.substr(0, 4)) {
-        if (Cifra(c))
-            resto = (resto * 10 + (c - '0')) % 97;
-        else if (lettera(c))
-            resto = (resto * 100 + (c - 'A' + 10)) % 97;
-        else
-            return false;
-    }
+    for (const char c : iban.substr(4) + iban.substr(0, 4))
+        resto = Cifra(c) ? (resto * 10 + (c - '0')) % 97 : (resto * 100 + (c - 'A' + 10)) % 97;
     return resto == 1;
 }
 
 std::string IbanNonValido(std::string_view testo)
 {
-    return "L'IBAN " + std::string(SenzaSpazi(testo)) + " non \xE8 valido: le cifre di controllo non corrispondono.";
+    const std::string forma = FormaIban(IbanCompatto(testo));
+    const std::string scritto(SenzaSpazi(testo));
+    if (!forma.empty())
+        return "'" + scritto + "' non \xE8 un IBAN: " + forma + ".";
+    return "L'IBAN " + scritto + " non \xE8 valido: le cifre di controllo non corrispondono.";
 }
 
 std::string_view SenzaSpaziAttorno(std::string_view testo)

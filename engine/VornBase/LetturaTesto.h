@@ -39,13 +39,14 @@ struct DataLetta {
 enum class FormaData { Persone, Xml };
 std::optional<DataLetta> LeggiData(std::string_view testo, FormaData forma = FormaData::Persone);
 
-// Digits with an optional leading '-', between the limits.
+// Digits with an optional leading '-' or '+', between the limits.
 std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t minimo, std::int64_t massimo);
 
 // An IBAN (ISO 13616) whose check digits agree: two letters, two digits, 11 to 30 letters or digits (27 for an
 // Italian one), mod 97 of the rearranged number 1. Blanks are ignored, letters of either case taken.
 bool IbanValido(std::string_view testo);
-// "L'IBAN IT61X... non è valido: le cifre di controllo non corrispondono."
+// "L'IBAN IT61X... non è valido: le cifre di controllo non corrispondono."; for a text without an IBAN's form what
+// it lacks: "'IT60X0542' non è un IBAN: ha 9 caratteri, un IBAN italiano ne ha 27."
 std::string IbanNonValido(std::string_view testo);
 
 // The text without the blanks around it (blank, tab, no-break space).

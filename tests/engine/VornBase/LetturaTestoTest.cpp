@@ -127,7 +127,8 @@ TEST(LetturaTestoTest, IntegersAreDigitsInsideTheirLimits)
     EXPECT_EQ(vornbase::LeggiIntero(" 42 ", 0, 100).value_or(-1), 42);
     EXPECT_EQ(vornbase::LeggiIntero("-7", -10, 10).value_or(0), -7);
     EXPECT_EQ(vornbase::LeggiIntero("007", 0, 10).value_or(-1), 7);
-    for (const char* rifiutato : {"101", "-1", "4 2", "42abc", "+4", "", "-", "1.0", "99999999999999999999"}) {
+    EXPECT_EQ(vornbase::LeggiIntero("+4", 0, 10).value_or(-1), 4);
+    for (const char* rifiutato : {"101", "-1", "4 2", "42abc", "+-4", "+", "", "-", "1.0", "99999999999999999999"}) {
         EXPECT_FALSE(vornbase::LeggiIntero(rifiutato, 0, 100).has_value()) << rifiutato;
     }
 }
@@ -143,8 +144,28 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
                                 "1T60X0542811101000000123456", "", "IT"}) {
         EXPECT_FALSE(vornbase::IbanValido(cattivo)) << cattivo;
     }
-    EXPECT_EQ(vornbase::IbanNonValido(" IT61X0542811101000000123456 "),
-              "L'IBAN IT61X0542811101000000123456 non \xE8 valido: le cifre di controllo non corrispondono.");
+    const struct {
+        const char* iban;
+        const char* messaggio;
+    } casi[] = {
+        {" IT61X0542811101000000123456 ",
+         "L'IBAN IT61X0542811101000000123456 non \xE8 valido: le cifre di controllo non corrispondono."},
+        {"IT60X054281110100000012345",
+         "'IT60X054281110100000012345' non \xE8 un IBAN: ha 26 caratteri, un IBAN italiano ne ha 27."},
+        {"IT60X05428111010000001234567",
+         "'IT60X05428111010000001234567' non \xE8 un IBAN: ha 28 caratteri, un IBAN italiano ne ha 27."},
+        {"GB82WEST1234", "'GB82WEST1234' non \xE8 un IBAN: ha 12 caratteri, un IBAN ne ha da 15 a 34."},
+        {"1T60X0542811101000000123456", "'1T60X0542811101000000123456' non \xE8 un IBAN: non comincia con le due "
+                                        "lettere del paese."},
+        {"ITX60542811101000000123456", "'ITX60542811101000000123456' non \xE8 un IBAN: dopo il paese non ha le due "
+                                       "cifre di controllo."},
+        {"IT60X05428111010000001234-6", "'IT60X05428111010000001234-6' non \xE8 un IBAN: ha caratteri che non sono "
+                                        "lettere o cifre."},
+        {"abc", "'abc' non \xE8 un IBAN: dopo il paese non ha le due cifre di controllo."},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(vornbase::IbanNonValido(caso.iban), caso.messaggio) << caso.iban;
+    }
 }
 
 TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
