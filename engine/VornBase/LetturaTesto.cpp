@@ -394,42 +394,58 @@ std::string LuogoRiga(int riga, int colonna)
     return "riga " + std::to_string(riga) + (colonna > 0 ? ", colonna " + std::to_string(colonna) : std::string());
 }
 
-RigheCSV LeggiCSV(std::string_view testo, char separatore)
+RigheCSV LeggiCSV(std::string_view testo, char separatore, std::vector<int>* linee)
 {
+    // A UTF-8 byte-order mark is no text of the first field.
+    if (testo.starts_with("\xEF\xBB\xBF"))
+        testo.remove_prefix(3);
     if (separatore == 0)
         separatore = SeparatoreDellaRiga(testo);
     RigheCSV righe;
+    if (linee != nullptr)
+        linee->clear();
     std::vector<std::string> riga;
     std::string campo;
-    int numeroRiga = 1;
+    // The line of the file (a line break inside quotes counts) and the one where the row began.
+    int linea = 1;
+    int inizioRiga = 1;
     int colonna = 1;
     // A field is quoted, or plain text up to the separator; after a closing quote only blanks may follow.
     enum class Stato { Inizio, Semplice, Virgolette, DopoVirgolette } stato = Stato::Inizio;
     bool citato = false;
+    bool rigaCitata = false;
     const auto chiudiCampo = [&] {
         if (!citato) {
             const std::string_view pulito = SenzaSpazi(campo);
             campo = std::string(pulito);
         }
+        rigaCitata = rigaCitata || citato;
         riga.push_back(std::move(campo));
         campo.clear();
         citato = false;
         stato = Stato::Inizio;
         ++colonna;
     };
+    // An empty line gives no row; a line "" is a row of one empty field.
     const auto chiudiRiga = [&] {
         chiudiCampo();
-        if (!(riga.size() == 1 && riga[0].empty()))
+        if (!(riga.size() == 1 && riga[0].empty() && !rigaCitata)) {
             righe.push_back(std::move(riga));
+            if (linee != nullptr)
+                linee->push_back(inizioRiga);
+        }
         riga.clear();
+        rigaCitata = false;
         colonna = 1;
-        ++numeroRiga;
+        inizioRiga = linea;
     };
     for (std::size_t i = 0; i < testo.size(); ++i) {
         const char c = testo[i];
         if (c == '\0')
-            throw ErroreLettura(LuogoRiga(numeroRiga, colonna), "il campo contiene un carattere nullo (NUL)");
+            throw ErroreLettura(LuogoRiga(linea, colonna), "il campo contiene un carattere nullo (NUL)");
         const bool fineRiga = c == '\r' || c == '\n';
+        if (fineRiga && !(c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n'))
+            ++linea;
         if (stato == Stato::Virgolette) {
             if (c != '"') {
                 campo += c;
@@ -442,15 +458,16 @@ RigheCSV LeggiCSV(std::string_view testo, char separatore)
             continue;
         }
         if (fineRiga) {
-            if (c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n')
+            if (c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n') {
                 ++i;
+                ++linea;
+            }
             chiudiRiga();
         } else if (c == separatore) {
             chiudiCampo();
         } else if (stato == Stato::DopoVirgolette) {
             if (!Spazio(c))
-                throw ErroreLettura(LuogoRiga(numeroRiga, colonna),
-                                    "testo dopo le virgolette di chiusura del campo");
+                throw ErroreLettura(LuogoRiga(linea, colonna), "testo dopo le virgolette di chiusura del campo");
         } else if (stato == Stato::Inizio && c == '"') {
             campo.clear();
             citato = true;
@@ -462,8 +479,8 @@ RigheCSV LeggiCSV(std::string_view testo, char separatore)
         }
     }
     if (stato == Stato::Virgolette)
-        throw ErroreLettura(LuogoRiga(numeroRiga, colonna), "virgolette non chiuse");
-    if (stato != Stato::Inizio || !campo.empty() || !riga.empty())
+        throw ErroreLettura(LuogoRiga(inizioRiga, colonna), "virgolette non chiuse");
+    if (stato != Stato::Inizio || !campo.empty() || !riga.empty() || rigaCitata)
         chiudiRiga();
     return righe;
 }

@@ -177,6 +177,12 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     EXPECT_EQ(vornbase::LeggiCSV("a,b\n\n\nc;d,e"), (Righe{{"a", "b"}, {"c;d", "e"}}));
     EXPECT_EQ(vornbase::LeggiCSV("a\tb;c\tx\rd\te\t"), (Righe{{"a", "b;c", "x"}, {"d", "e", ""}}));
     EXPECT_EQ(vornbase::LeggiCSV(" \"a\" ;b 2\"c\n"), (Righe{{"a", "b 2\"c"}}));
+    // A byte-order mark is dropped; a line "" is a row of one empty field; each row knows the file's line it
+    // begins on, quoted line breaks and empty lines counted.
+    std::vector<int> linee;
+    EXPECT_EQ(vornbase::LeggiCSV("\xEF\xBB\xBF" "a;b\r\n\r\n\"\"\n\"x\r\ny\";z\rw\r\n", 0, &linee),
+              (Righe{{"a", "b"}, {""}, {"x\r\ny", "z"}, {"w"}}));
+    EXPECT_EQ(linee, (std::vector<int>{1, 3, 4, 6}));
     const struct {
         std::string testo;
         const char* errore;
@@ -186,6 +192,8 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
         {std::string("a;\"b\0\";c", 8), "riga 1, colonna 2: il campo contiene un carattere nullo (NUL)"},
         {"a;\"b\"c;d", "riga 1, colonna 2: testo dopo le virgolette di chiusura del campo"},
         {"a;b\nc;\"d\n", "riga 2, colonna 2: virgolette non chiuse"},
+        {"a;b\n\n\"c\nd\";e\nf;\"g\"h", "riga 5, colonna 2: testo dopo le virgolette di chiusura del campo"},
+        {std::string("a;x\r\n\r\nb;\0", 11), "riga 3, colonna 2: il campo contiene un carattere nullo (NUL)"},
     };
     for (const auto& caso : rifiutati) {
         try {
