@@ -304,7 +304,7 @@ std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t min
 {
     testo = SenzaSpazi(testo);
     const bool negativo = !testo.empty() && testo.front() == '-';
-    if (negativo)
+    if (negativo || (!testo.empty() && testo.front() == '+'))
         testo.remove_prefix(1);
     if (!SoloCifre(testo))
         return std::nullopt;
@@ -320,7 +320,10 @@ std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t min
     return valore;
 }
 
-bool IbanValido(std::string_view testo)
+namespace {
+
+// The IBAN without its blanks, in capitals.
+std::string IbanCompatto(std::string_view testo)
 {
     std::string iban;
     for (const char c : testo) {
@@ -328,25 +331,50 @@ bool IbanValido(std::string_view testo)
             continue;
         iban += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    const auto lettera = [](char c) { return c >= 'A' && c <= 'Z'; };
-    if (iban.size() < 15 || iban.size() > 34 || !lettera(iban[0]) || !lettera(iban[1]) || !Cifra(iban[2]) ||
-        !Cifra(iban[3]) || (iban.starts_with("IT") && iban.size() != 27))
+    return iban;
+}
+
+bool Lettera(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+// Why the text has not the form of an IBAN; empty when it has.
+std::string FormaIban(const std::string& iban)
+{
+    if (iban.size() < 2 || !Lettera(iban[0]) || !Lettera(iban[1]))
+        return "non comincia con le due lettere del paese";
+    if (iban.size() < 4 || !Cifra(iban[2]) || !Cifra(iban[3]))
+        return "dopo il paese non ha le due cifre di controllo";
+    if (!std::all_of(iban.begin(), iban.end(), [](char c) { return Cifra(c) || Lettera(c); }))
+        return "ha caratteri che non sono lettere o cifre";
+    if (iban.starts_with("IT") && iban.size() != 27)
+        return "ha " + std::to_string(iban.size()) + " caratteri, un IBAN italiano ne ha 27";
+    if (iban.size() < 15 || iban.size() > 34)
+        return "ha " + std::to_string(iban.size()) + " caratteri, un IBAN ne ha da 15 a 34";
+    return std::string();
+}
+
+}  // namespace
+
+bool IbanValido(std::string_view testo)
+{
+    const std::string iban = IbanCompatto(testo);
+    if (!FormaIban(iban).empty())
         return false;
     int resto = 0;
-    for (const char c : iban.substr(4) + iban.substr(0, 4)) {
-        if (Cifra(c))
-            resto = (resto * 10 + (c - '0')) % 97;
-        else if (lettera(c))
-            resto = (resto * 100 + (c - 'A' + 10)) % 97;
-        else
-            return false;
-    }
+    for (const char c : iban.substr(4) + iban.substr(0, 4))
+        resto = Cifra(c) ? (resto * 10 + (c - '0')) % 97 : (resto * 100 + (c - 'A' + 10)) % 97;
     return resto == 1;
 }
 
 std::string IbanNonValido(std::string_view testo)
 {
-    return "L'IBAN " + std::string(SenzaSpazi(testo)) + " non \xE8 valido: le cifre di controllo non corrispondono.";
+    const std::string forma = FormaIban(IbanCompatto(testo));
+    const std::string scritto(SenzaSpazi(testo));
+    if (!forma.empty())
+        return "'" + scritto + "' non \xE8 un IBAN: " + forma + ".";
+    return "L'IBAN " + scritto + " non \xE8 valido: le cifre di controllo non corrispondono.";
 }
 
 std::string_view SenzaSpaziAttorno(std::string_view testo)
@@ -386,42 +414,58 @@ std::string LuogoRiga(int riga, int colonna)
     return "riga " + std::to_string(riga) + (colonna > 0 ? ", colonna " + std::to_string(colonna) : std::string());
 }
 
-RigheCSV LeggiCSV(std::string_view testo, char separatore)
+RigheCSV LeggiCSV(std::string_view testo, char separatore, std::vector<int>* linee)
 {
+    // A UTF-8 byte-order mark is no text of the first field.
+    if (testo.starts_with("\xEF\xBB\xBF"))
+        testo.remove_prefix(3);
     if (separatore == 0)
         separatore = SeparatoreDellaRiga(testo);
     RigheCSV righe;
+    if (linee != nullptr)
+        linee->clear();
     std::vector<std::string> riga;
     std::string campo;
-    int numeroRiga = 1;
+    // The line of the file (a line break inside quotes counts) and the one where the row began.
+    int linea = 1;
+    int inizioRiga = 1;
     int colonna = 1;
     // A field is quoted, or plain text up to the separator; after a closing quote only blanks may follow.
     enum class Stato { Inizio, Semplice, Virgolette, DopoVirgolette } stato = Stato::Inizio;
     bool citato = false;
+    bool rigaCitata = false;
     const auto chiudiCampo = [&] {
         if (!citato) {
             const std::string_view pulito = SenzaSpazi(campo);
             campo = std::string(pulito);
         }
+        rigaCitata = rigaCitata || citato;
         riga.push_back(std::move(campo));
         campo.clear();
         citato = false;
         stato = Stato::Inizio;
         ++colonna;
     };
+    // An empty line gives no row; a line "" is a row of one empty field.
     const auto chiudiRiga = [&] {
         chiudiCampo();
-        if (!(riga.size() == 1 && riga[0].empty()))
+        if (!(riga.size() == 1 && riga[0].empty() && !rigaCitata)) {
             righe.push_back(std::move(riga));
+            if (linee != nullptr)
+                linee->push_back(inizioRiga);
+        }
         riga.clear();
+        rigaCitata = false;
         colonna = 1;
-        ++numeroRiga;
+        inizioRiga = linea;
     };
     for (std::size_t i = 0; i < testo.size(); ++i) {
         const char c = testo[i];
         if (c == '\0')
-            throw ErroreLettura(LuogoRiga(numeroRiga, colonna), "il campo contiene un carattere nullo (NUL)");
+            throw ErroreLettura(LuogoRiga(linea, colonna), "il campo contiene un carattere nullo (NUL)");
         const bool fineRiga = c == '\r' || c == '\n';
+        if (fineRiga && !(c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n'))
+            ++linea;
         if (stato == Stato::Virgolette) {
             if (c != '"') {
                 campo += c;
@@ -434,15 +478,16 @@ RigheCSV LeggiCSV(std::string_view testo, char separatore)
             continue;
         }
         if (fineRiga) {
-            if (c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n')
+            if (c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n') {
                 ++i;
+                ++linea;
+            }
             chiudiRiga();
         } else if (c == separatore) {
             chiudiCampo();
         } else if (stato == Stato::DopoVirgolette) {
             if (!Spazio(c))
-                throw ErroreLettura(LuogoRiga(numeroRiga, colonna),
-                                    "testo dopo le virgolette di chiusura del campo");
+                throw ErroreLettura(LuogoRiga(linea, colonna), "testo dopo le virgolette di chiusura del campo");
         } else if (stato == Stato::Inizio && c == '"') {
             campo.clear();
             citato = true;
@@ -454,8 +499,8 @@ RigheCSV LeggiCSV(std::string_view testo, char separatore)
         }
     }
     if (stato == Stato::Virgolette)
-        throw ErroreLettura(LuogoRiga(numeroRiga, colonna), "virgolette non chiuse");
-    if (stato != Stato::Inizio || !campo.empty() || !riga.empty())
+        throw ErroreLettura(LuogoRiga(inizioRiga, colonna), "virgolette non chiuse");
+    if (stato != Stato::Inizio || !campo.empty() || !riga.empty() || rigaCitata)
         chiudiRiga();
     return righe;
 }

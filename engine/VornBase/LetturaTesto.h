@@ -44,13 +44,14 @@ std::optional<DataLetta> LeggiData(std::string_view testo, FormaData forma = For
 int AnnoDaDueCifre(int dueCifre, int annoCorrente);
 int AnnoDaDueCifre(int dueCifre);
 
-// Digits with an optional leading '-', between the limits.
+// Digits with an optional leading '-' or '+', between the limits.
 std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t minimo, std::int64_t massimo);
 
 // An IBAN (ISO 13616) whose check digits agree: two letters, two digits, 11 to 30 letters or digits (27 for an
 // Italian one), mod 97 of the rearranged number 1. Blanks are ignored, letters of either case taken.
 bool IbanValido(std::string_view testo);
-// "L'IBAN IT61X... non è valido: le cifre di controllo non corrispondono."
+// "L'IBAN IT61X... non è valido: le cifre di controllo non corrispondono."; for a text without an IBAN's form what
+// it lacks: "'IT60X0542' non è un IBAN: ha 9 caratteri, un IBAN italiano ne ha 27."
 std::string IbanNonValido(std::string_view testo);
 
 // The text without the blanks around it (blank, tab, no-break space).
@@ -79,10 +80,11 @@ private:
 std::string LuogoRiga(int riga, int colonna);
 
 // Comma-, semicolon- or tab-separated text as RFC 4180 reads it: a quoted field holds separators, line ends and
-// doubled quotes; blanks around a field are dropped. Lines end with CR LF, LF or CR; empty lines give no row.
-// Separator 0 takes the one the first line uses most (outside quotes). A NUL byte, an unclosed quote or text
-// after a closing quote throws ErroreLettura at its row and column.
+// doubled quotes; blanks around a field are dropped. Lines end with CR LF, LF or CR; empty lines give no row, a
+// line "" a row of one empty field; a UTF-8 byte-order mark is dropped. Separator 0 takes the one the first line
+// uses most (outside quotes). A NUL byte, an unclosed quote or text after a closing quote throws ErroreLettura at
+// the file's line and the field. `linee`, when given, gets the file's line where each row begins (from 1).
 using RigheCSV = std::vector<std::vector<std::string>>;
-RigheCSV LeggiCSV(std::string_view testo, char separatore = 0);
+RigheCSV LeggiCSV(std::string_view testo, char separatore = 0, std::vector<int>* linee = nullptr);
 
 }  // namespace vornbase

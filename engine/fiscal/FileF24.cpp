@@ -4,11 +4,13 @@
 
 #include "engine/fiscal/CampiFiscali.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/cbi/clsCBI.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsRecordADE.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilText.h"
+#include "engine/data/FieldReaders.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsSmartDataSet.h"
 
@@ -131,6 +133,18 @@ int clsCU::ScriviRecordF24(const clsDateTime& DataPagamento, db::TDataSet* righe
 {
     condavero::clsMouseWait attesa;
     Errori.Clear();
+    // Every condominium's IBAN is checked before any file is made.
+    if (righe != nullptr) {
+        for (righe->First(); !righe->Eof(); righe->Next())
+            if (const std::string iban = GetFieldAsString(righe, "CondIBAN").ToStdString(); !vornbase::IbanValido(iban)) {
+                Errori.AddEntry(clsString("Errore"), clsString("Flusso F24 non scritto: il conto del condominio ") +
+                                                         GetFieldAsString(righe, "CondNome").Trim() + ": " +
+                                                         clsString(vornbase::IbanNonValido(iban).c_str()));
+                AggiungiElencoErrori();
+                return 0;
+            }
+        righe->First();
+    }
     const clsString mittente = CFIntermediario;
     const bool persona = !mittente.IsEmpty() && static_cast<unsigned char>(mittente.FirstChar()) >= 65;
     clsSmartDataSet fornitore("select * from Fornitori where CF=" + sqlEngine->SqlString(mittente), false);

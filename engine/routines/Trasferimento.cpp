@@ -3,6 +3,7 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/routines/Subentri.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
@@ -1058,6 +1059,32 @@ void Errore(const std::string& testo)
     condavero::MostraMessaggio(clsString::FromStdString(testo).FromUtf8(), true, false);
 }
 
+// The first IBAN of the rows the import added that is no IBAN or whose check digits disagree, with its owner:
+// "la persona ROSSI MARIO: L'IBAN ... non è valido: ..."; empty when all are sound.
+std::string IbanErrato(db::TADOConnection& connessione, const clsToFerrolo& copiatore)
+{
+    const struct {
+        const char* tabella;
+        const char* chiave;
+        const char* nome;
+        const char* chi;
+    } tabelle[] = {{"Persone", "IdPersona", "Nominativo", "la persona "},
+                   {"Conti", "idConto", "Nome", "il conto "},
+                   {"Fornitori", "IdFornitore", "Ditta", "il fornitore "}};
+    for (const auto& t : tabelle)
+        for (const int id : ChiaviNuove(copiatore, t.tabella)) {
+            const db::ResultSet rs = connessione.Query(std::string("select ") + t.nome + ",IBAN from " + t.tabella +
+                                                       " where " + t.chiave + "=" + std::to_string(id));
+            if (rs.RowCount() == 0 || rs.Cells[1].IsNull())
+                continue;
+            const std::string iban = rs.Cells[1].ToString();
+            if (!vornbase::SenzaSpaziAttorno(iban).empty() && !vornbase::IbanValido(iban))
+                return t.chi + std::string(vornbase::SenzaSpaziAttorno(rs.Cells[0].ToString())) + ": " +
+                       clsString::FromStdString(vornbase::IbanNonValido(iban)).ToUtf8().ToStdString();
+        }
+    return std::string();
+}
+
 // The import's own script: a reference of a block to its own table stays as the archive holds it, to be set
 // after the copy with the others that the copy could not translate.
 std::vector<std::string> RigheImportazione()
@@ -1209,6 +1236,10 @@ bool ImportaCondominio(const clsString& file)
         if (!rifiutate.empty()) {
             Errore("Il database ha rifiutato righe delle tabelle " + rifiutate +
                    ": l'importazione è stata annullata e non ho importato nulla.");
+            return false;
+        }
+        if (const std::string errato = IbanErrato(connessione, copiatore); !errato.empty()) {
+            Errore("Non ho importato nulla: " + errato);
             return false;
         }
         Rinvii(connessione, blocchi, copiatore, massimi).Esegui();

@@ -19,6 +19,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/ItalianFormats.h"
 
 #include <cctype>
 #include <cmath>
@@ -156,6 +157,43 @@ db::Currency Valuta(double valore)
         throw DocumentoRifiutato("l'importo " + vornbase::TestoImportoFattura(valore).ToStdString() +
                                  " supera i limiti ammessi");
     return importo;
+}
+
+// An amount as the warnings show it, from the figure the store keeps: "30,53".
+clsString TestoImporto(double valore)
+{
+    return clsString::FromStdString(db::formats::FormatCurrency("#,##0.00", Valuta(valore)));
+}
+
+bool SoloCifre(const clsString& testo, int lunghezza)
+{
+    if (testo.Length() != lunghezza)
+        return false;
+    for (int i = 0; i < lunghezza; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(testo.Text()[i])))
+            return false;
+    return true;
+}
+
+// The supplier's VAT number as the format has it: the country's two letters and up to 28 letters or digits, eleven
+// digits for an Italian one (also without its country).
+bool PartitaIvaValida(const clsString& paese, const clsString& codice)
+{
+    if (paese.IsEmpty() || paese.CompareText("IT", false) == 0)
+        return SoloCifre(codice, 11);
+    if (paese.Length() != 2 || !std::isupper(static_cast<unsigned char>(paese.Text()[0])) ||
+        !std::isupper(static_cast<unsigned char>(paese.Text()[1])) || codice.IsEmpty() || codice.Length() > 28)
+        return false;
+    for (int i = 0; i < codice.Length(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(codice.Text()[i])))
+            return false;
+    return true;
+}
+
+// A tax code: a firm's eleven digits or a person's sixteen characters whose check letter agrees.
+bool CodiceFiscaleValido(const clsString& codice)
+{
+    return SoloCifre(codice, 11) || (codice.Length() == 16 && codice.Upper().CheckTaxCode(nullptr));
 }
 
 void EseguiIstruzione(clsParQuery& query)
@@ -333,7 +371,22 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
     clsString ditta = Pulito(anagrafici.Anagrafica.Denominazione);
     if (ditta.IsEmpty())
         ditta = Pulito(Pulito(anagrafici.Anagrafica.Nome) + " " + Pulito(anagrafici.Anagrafica.Cognome));
-    const clsString piva = Pulito(Pulito(anagrafici.IdFiscaleIVA.IdPaese) + Pulito(anagrafici.IdFiscaleIVA.IdCodice));
+    // A wrong VAT number or tax code is named and left out: the card is never made from it.
+    clsString piva = Pulito(Pulito(anagrafici.IdFiscaleIVA.IdPaese) + Pulito(anagrafici.IdFiscaleIVA.IdCodice));
+    if (!piva.IsEmpty() &&
+        !PartitaIvaValida(Pulito(anagrafici.IdFiscaleIVA.IdPaese), Pulito(anagrafici.IdFiscaleIVA.IdCodice))) {
+        messaggi.AddCopies(clsString("Attenzione: la Partita IVA del fornitore ") + piva +
+                               " non \xE8 valida e non viene registrata. File: " + nomeFile,
+                           1);
+        piva = clsString();
+    }
+    clsString cfFornitore = Pulito(anagrafici.CodiceFiscale);
+    if (!cfFornitore.IsEmpty() && !CodiceFiscaleValido(cfFornitore)) {
+        messaggi.AddCopies(clsString("Attenzione: il Codice Fiscale del fornitore ") + cfFornitore +
+                               " non \xE8 valido e non viene registrato. File: " + nomeFile,
+                           1);
+        cfFornitore = clsString();
+    }
     if (ditta.IsEmpty() && piva.IsEmpty()) {
         messaggi.AddCopies(clsString("Mancano i dati del fornitore (CedentePrestatore): documento non acquisito. File: ") +
                                nomeFile,
@@ -354,7 +407,7 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
         inserimento.SetParamText("CAP", Pulito(venditore.Sede.CAP).Left(5));
         inserimento.SetParamText("Comune", Pulito(venditore.Sede.Comune).Left(50));
         inserimento.SetParamText("Provincia", Pulito(venditore.Sede.Provincia).Left(2));
-        inserimento.SetParamText("CF", Pulito(anagrafici.CodiceFiscale).Left(16));
+        inserimento.SetParamText("CF", cfFornitore.Left(16));
         inserimento.SetParamText("PIVA", piva.Left(16));
         EseguiIstruzione(inserimento);
         clsParQuery rilettura(piva.IsEmpty() ? "select idFornitore from Fornitori where lower(Ditta)=lower(:Ditta)"
@@ -412,10 +465,9 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
         const double importo = dati.ConImportoTotale ? dati.ImportoTotaleDocumento : riepiloghi;
         if (dati.ConImportoTotale && centesimi(dati.ImportoTotaleDocumento) != centesimi(riepiloghi))
             messaggi.AddCopies(clsString("Attenzione: la fattura ") + numero + " indica un totale di " +
-                                   vornbase::TestoImportoFattura(dati.ImportoTotaleDocumento) +
-                                   ", imponibile, imposta e arrotondamento danno " +
-                                   vornbase::TestoImportoFattura(riepiloghi) + ": registrato " +
-                                   vornbase::TestoImportoFattura(importo) + ". File: " + nomeFile,
+                                   TestoImporto(dati.ImportoTotaleDocumento) +
+                                   ", imponibile, imposta e arrotondamento danno " + TestoImporto(riepiloghi) +
+                                   ": registrato " + TestoImporto(importo) + ". File: " + nomeFile,
                                1);
         double cassa = 0;
         for (int c = 0; c < dati.ElencoCasse.Count(); ++c)

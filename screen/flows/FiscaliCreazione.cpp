@@ -1,5 +1,6 @@
 #include "screen/flows/FiscaliCreazione.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/FileSicuro.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsRecord.h"
@@ -133,6 +134,19 @@ int CreaFlussoF24(const vornbase::clsDateTime& pagamento, db::TDataSet* righe, s
                       condavero::ToQt(proposta)));
     if (iban.IsEmpty())
         return 0;
+    // Every IBAN the flow writes is checked before any file is made.
+    std::string errato;
+    if (!vornbase::IbanValido(iban.ToStdString()))
+        errato = "la banca proponente: " + vornbase::IbanNonValido(iban.ToStdString());
+    for (righe->First(); errato.empty() && !righe->Eof(); righe->Next())
+        if (const std::string conto = GetFieldAsString(righe, "CondIBAN").ToStdString(); !vornbase::IbanValido(conto))
+            errato = "il conto del condominio " + GetFieldAsString(righe, "CondNome").Trim().ToStdString() + ": " +
+                     vornbase::IbanNonValido(conto);
+    if (!errato.empty()) {
+        ErroreFiscale("Non ho creato il flusso F24: " + errato);
+        return 0;
+    }
+    righe->First();
     vornbase::clsIBAN bancaProponente;
     bancaProponente.Assign(iban);
     QString mittente = condavero::ToQt(GetFieldAsString(righe, "CondCF"));

@@ -1,5 +1,7 @@
 #include "screen/flows/MAV.h"
 
+#include "engine/VornBase/LetturaTesto.h"
+
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/state/Gestione.h"
@@ -124,7 +126,7 @@ clsString LetteraTipo(const clsString& tipo)
 void RiempiFlussoMAV(const clsGestione& g, int idMav, clsFlussoMAV& mav, clsString& tipo)
 {
     clsSmartDataSet flusso("select Mav.Tipo,Mav.Testo,Mav.PrivacyCF,Mav.UsaNomePrivacy,Mav.TipoBollettino,"
-                           "Conti.CodiceSIA,Conti.CodiceAzienda,Conti.IBAN,Conti.ABI,Conti.CAB,Conti.NumeroConto "
+                           "Conti.CodiceSIA,Conti.CodiceAzienda,Conti.IBAN,Conti.ABI,Conti.CAB,Conti.NumeroConto,Conti.Nome "
                            "from Mav left join Conti on Mav.idConto=Conti.idConto where Mav.idMav=" +
                                IdMav(idMav),
                            false);
@@ -132,6 +134,10 @@ void RiempiFlussoMAV(const clsGestione& g, int idMav, clsFlussoMAV& mav, clsStri
         flusso.IsNull("NumeroConto"))
         throw std::runtime_error("Verifica di avere selezionato il conto corrente giusto, nella distinta, e che esso "
                                  "abbia l'IBAN corretto.");
+    // The flow carries the account's IBAN: a wrong one writes no flow.
+    if (const std::string iban = flusso.GetString("IBAN").ToStdString(); !vornbase::IbanValido(iban))
+        throw std::runtime_error("Non ho creato il flusso: il conto " + flusso.GetString("Nome").Trim().ToStdString() +
+                                 " della distinta ha un IBAN errato. " + vornbase::IbanNonValido(iban));
     const clsString condominio = NomeCondominioMAV(g.idCondominio);
     mav.senderCode = flusso.GetString("CodiceSIA").Trim();
     mav.companyCode = flusso.GetString("CodiceAzienda").Trim();

@@ -79,34 +79,57 @@ clsString Testo(clsXML* node, const char* name)
 
 namespace {
 
-// The element's text without the blanks around it; empty when the element is absent.
-std::string Valore(clsXML* node, const char* name)
-{
-    const clsString text = Testo(node, name);
-    return std::string(SenzaSpaziAttorno(text.ToStdString()));
-}
-
 [[noreturn]] void Rifiuta(clsXML* node, const char* name, const std::string& motivo)
 {
     throw ErroreLettura("elemento " + node->GetName().ToStdString() + "/" + name, motivo);
 }
 
+// The element's text without the blanks around it; empty when the element is absent. A required element there but
+// blank refuses the document.
+std::string TestoDi(clsXML* node, const char* name, fatt::Valore valore)
+{
+    const clsXML* child = Figlio(node, name);
+    if (child == nullptr)
+        return std::string();
+    std::string text(SenzaSpaziAttorno(child->GetValue().ToStdString()));
+    if (text.empty() && valore == fatt::Valore::Richiesto)
+        Rifiuta(node, name, "il valore manca ma il formato lo richiede");
+    return text;
+}
+
+// The decimals the text gives a value, trailing zeros left out.
+int Decimali(const std::string& text)
+{
+    const std::size_t punto = text.find('.');
+    if (punto == std::string::npos)
+        return 0;
+    const std::size_t ultima = text.find_last_not_of('0');
+    return ultima == std::string::npos || ultima <= punto ? 0 : static_cast<int>(ultima - punto);
+}
+
 }  // namespace
 
-double Importo(clsXML* node, const char* name)
+bool ConValore(clsXML* node, const char* name)
 {
-    const std::string text = Valore(node, name);
+    return !TestoDi(node, name, fatt::Valore::Facoltativo).empty();
+}
+
+double Importo(clsXML* node, const char* name, int decimali, fatt::Valore valore)
+{
+    const std::string text = TestoDi(node, name, valore);
     if (text.empty())
         return 0;
     const std::optional<double> value = LeggiNumero(text, FormaNumero::Xml);
     if (!value)
         Rifiuta(node, name, ImportoNonValido(text, FormaNumero::Xml));
+    if (Decimali(text) > decimali)
+        Rifiuta(node, name, "'" + text + "' ha pi\xF9 dei " + std::to_string(decimali) + " decimali ammessi");
     return *value;
 }
 
-clsDateTime Data(clsXML* node, const char* name)
+clsDateTime Data(clsXML* node, const char* name, fatt::Valore valore)
 {
-    const std::string text = Valore(node, name);
+    const std::string text = TestoDi(node, name, valore);
     if (text.empty())
         return clsDateTime();
     const std::optional<DataLetta> date = LeggiData(text, FormaData::Xml);
@@ -115,12 +138,12 @@ clsDateTime Data(clsXML* node, const char* name)
     return clsDateTime::InitFromParts(date->anno, date->mese, date->giorno);
 }
 
-int Intero(clsXML* node, const char* name)
+int Intero(clsXML* node, const char* name, int minimo, int massimo, fatt::Valore valore)
 {
-    const std::string text = Valore(node, name);
+    const std::string text = TestoDi(node, name, valore);
     if (text.empty())
         return 0;
-    const std::optional<std::int64_t> value = LeggiIntero(text, INT32_MIN, INT32_MAX);
+    const std::optional<std::int64_t> value = LeggiIntero(text, minimo, massimo);
     if (!value)
         Rifiuta(node, name, InteroNonValido(text));
     return static_cast<int>(*value);

@@ -14,11 +14,21 @@ namespace fatt {
 // The first direct child of that name (letter case ignored); null when absent.
 clsXML* Figlio(clsXML* node, const char* name);
 clsString Testo(clsXML* node, const char* name);
-// The element's number, date or integer read whole (LetturaTesto.h); 0 or no date when absent or empty. Any other
-// text throws ErroreLettura naming the element and the value as written.
-double Importo(clsXML* node, const char* name);
-clsDateTime Data(clsXML* node, const char* name);
-int Intero(clsXML* node, const char* name);
+// Whether the schema requires the element's value: a required element there but blank refuses the document, an
+// optional blank one reads as absent.
+enum class Valore { Facoltativo, Richiesto };
+// The schema's decimals: amounts and rates, then prices and quantities; line numbers.
+inline constexpr int kDecimaliImporto = 2;
+inline constexpr int kDecimaliPrezzo = 8;
+inline constexpr int kLineaMassima = 9999;
+// The element's number, date or integer read whole (LetturaTesto.h); 0 or no date when absent. An amount with more
+// decimals than the schema gives the element (2 for amounts and rates, 8 for prices and quantities), an integer
+// outside its limits or any other text throws ErroreLettura naming the element and the value as written.
+double Importo(clsXML* node, const char* name, int decimali, Valore valore = Valore::Facoltativo);
+clsDateTime Data(clsXML* node, const char* name, Valore valore = Valore::Facoltativo);
+int Intero(clsXML* node, const char* name, int minimo, int massimo, Valore valore = Valore::Facoltativo);
+// Whether the element is there with a value that is not blank.
+bool ConValore(clsXML* node, const char* name);
 // Every direct child of that name (letter case ignored), in document order.
 std::vector<clsXML*> Figli(clsXML* node, const char* name);
 // Fills the empty node xml with the document read from JSON in the shape of its XML form: an array under a key

@@ -20,8 +20,8 @@ bool clsFattDatiRitenuta::ReadXml(clsXML* node)
 {
     TipoRitenuta = Testo(node, "TipoRitenuta");
     CausalePagamento = Testo(node, "CausalePagamento");
-    ImportoRitenuta = Importo(node, "ImportoRitenuta");
-    AliquotaRitenuta = Importo(node, "AliquotaRitenuta");
+    ImportoRitenuta = Importo(node, "ImportoRitenuta", kDecimaliImporto, Valore::Richiesto);
+    AliquotaRitenuta = Importo(node, "AliquotaRitenuta", kDecimaliImporto, Valore::Richiesto);
     return true;
 }
 
@@ -38,7 +38,7 @@ bool clsFattDatiRitenuta::WriteXml(clsXML* node)
 bool clsFattDatiBollo::ReadXml(clsXML* node)
 {
     BolloVirtuale = Testo(node, "BolloVirtuale");
-    ImportoBollo = Importo(node, "ImportoBollo");
+    ImportoBollo = Importo(node, "ImportoBollo", kDecimaliImporto, Valore::Richiesto);
     return true;
 }
 
@@ -52,10 +52,10 @@ bool clsFattDatiBollo::WriteXml(clsXML* node)
 bool clsFattDatiCassaPrevidenziale::ReadXml(clsXML* node)
 {
     TipoCassa = Testo(node, "TipoCassa");
-    AlCassa = Importo(node, "AlCassa");
-    ImportoContributoCassa = Importo(node, "ImportoContributoCassa");
-    ImponibileCassa = Importo(node, "ImponibileCassa");
-    AliquotaIVA = Importo(node, "AliquotaIVA");
+    AlCassa = Importo(node, "AlCassa", kDecimaliImporto, Valore::Richiesto);
+    ImportoContributoCassa = Importo(node, "ImportoContributoCassa", kDecimaliImporto, Valore::Richiesto);
+    ImponibileCassa = Importo(node, "ImponibileCassa", kDecimaliImporto);
+    AliquotaIVA = Importo(node, "AliquotaIVA", kDecimaliImporto, Valore::Richiesto);
     // The element is the flag "SI", no amount: the model keeps none.
     Ritenuta = 0;
     Natura = Testo(node, "Natura");
@@ -80,8 +80,8 @@ bool clsFattDatiCassaPrevidenziale::WriteXml(clsXML* node)
 bool clsFattDatiDDT::ReadXml(clsXML* node)
 {
     NumeroDDT = Testo(node, "NumeroDDT");
-    DataDDT = Data(node, "DataDDT");
-    RiferimentoNumeroLinea = Intero(node, "RiferimentoNumeroLinea");
+    DataDDT = Data(node, "DataDDT", Valore::Richiesto);
+    RiferimentoNumeroLinea = Intero(node, "RiferimentoNumeroLinea", 1, kLineaMassima);
     return true;
 }
 
@@ -142,11 +142,12 @@ bool clsFattDatiGeneraliDocumento::ReadXml(clsXML* node)
 {
     TipoDocumento = Testo(node, "TipoDocumento");
     Divisa = Testo(node, "Divisa");
-    Data = fatt::Data(node, "Data");
+    Data = fatt::Data(node, "Data", Valore::Richiesto);
     Numero = Testo(node, "Numero");
-    ImportoTotaleDocumento = Importo(node, "ImportoTotaleDocumento");
-    ConImportoTotale = Figlio(node, "ImportoTotaleDocumento") != nullptr;
-    Arrotondamento = Importo(node, "Arrotondamento");
+    // Optional, but there it must give the total.
+    ImportoTotaleDocumento = Importo(node, "ImportoTotaleDocumento", kDecimaliImporto, Valore::Richiesto);
+    ConImportoTotale = ConValore(node, "ImportoTotaleDocumento");
+    Arrotondamento = Importo(node, "Arrotondamento", kDecimaliImporto);
     Causale = Testo(node, "Causale");
     Art73 = Testo(node, "Art73");
     LeggiRecord(node, "DatiRitenuta", DatiRitenuta);
@@ -232,20 +233,20 @@ bool clsFattDatiGenerali::WriteXml(clsXML* node)
 
 bool clsFattLinea::ReadXml(clsXML* node)
 {
-    NumeroLinea = Intero(node, "NumeroLinea");
+    NumeroLinea = Intero(node, "NumeroLinea", 1, kLineaMassima, Valore::Richiesto);
     TipoCessionePrestazione = Testo(node, "TipoCessionePrestazione");
     LeggiRecord(node, "CodiceArticolo", CodiceArticolo);
     Descrizione = Testo(node, "Descrizione");
     if (Descrizione.Length() > kDescrizioneMax)
         Descrizione = Descrizione.Left(kDescrizioneMax);
-    Quantita = Importo(node, "Quantita");
+    Quantita = Importo(node, "Quantita", kDecimaliPrezzo);
     UnitaMisura = Testo(node, "UnitaMisura");
     DataInizioPeriodo = Data(node, "DataInizioPeriodo");
     DataFinePeriodo = Data(node, "DataFinePeriodo");
-    PrezzoUnitario = Importo(node, "PrezzoUnitario");
+    PrezzoUnitario = Importo(node, "PrezzoUnitario", kDecimaliPrezzo, Valore::Richiesto);
     LeggiRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
-    PrezzoTotale = Importo(node, "PrezzoTotale");
-    AliquotaIVA = Importo(node, "AliquotaIVA");
+    PrezzoTotale = Importo(node, "PrezzoTotale", kDecimaliPrezzo, Valore::Richiesto);
+    AliquotaIVA = Importo(node, "AliquotaIVA", kDecimaliImporto, Valore::Richiesto);
     // The element is the flag "SI", no amount: the model keeps none.
     Ritenuta = 0;
     Natura = Testo(node, "Natura");

@@ -132,7 +132,7 @@ bool clsFattIscrizioneREA::ReadXml(clsXML* node)
 {
     Ufficio = Testo(node, "Ufficio");
     NumeroREA = Testo(node, "NumeroREA");
-    CapitaleSociale = Importo(node, "CapitaleSociale");
+    CapitaleSociale = Importo(node, "CapitaleSociale", kDecimaliImporto);
     SocioUnico = Testo(node, "SocioUnico");
     StatoLiquidazione = Testo(node, "StatoLiquidazione");
     return true;
@@ -187,8 +187,8 @@ bool clsFattCodiceArticolo::WriteXml(clsXML* node)
 bool clsFattScontoMaggiorazione::ReadXml(clsXML* node)
 {
     Tipo = Testo(node, "Tipo");
-    Percentuale = fatt::Importo(node, "Percentuale");
-    Importo = fatt::Importo(node, "Importo");
+    Percentuale = fatt::Importo(node, "Percentuale", kDecimaliImporto);
+    Importo = fatt::Importo(node, "Importo", kDecimaliPrezzo);
     return true;
 }
 
@@ -204,7 +204,7 @@ bool clsFattAltriDatiGestionali::ReadXml(clsXML* node)
 {
     TipoDato = Testo(node, "TipoDato");
     RiferimentoTesto = Testo(node, "RiferimentoTesto");
-    RiferimentoNumero = Importo(node, "RiferimentoNumero");
+    RiferimentoNumero = Importo(node, "RiferimentoNumero", kDecimaliPrezzo);
     RiferimentoData = Data(node, "RiferimentoData");
     return true;
 }
@@ -222,11 +222,11 @@ bool clsFattAltriDatiGestionali::WriteXml(clsXML* node)
 
 bool clsFattDatiRiepilogo::ReadXml(clsXML* node)
 {
-    AliquotaIVA = Importo(node, "AliquotaIVA");
-    SpeseAccessorie = Importo(node, "SpeseAccessorie");
-    Arrotondamento = Importo(node, "Arrotondamento");
-    ImponibileImporto = Importo(node, "ImponibileImporto");
-    Imposta = Importo(node, "Imposta");
+    AliquotaIVA = Importo(node, "AliquotaIVA", kDecimaliImporto, Valore::Richiesto);
+    SpeseAccessorie = Importo(node, "SpeseAccessorie", kDecimaliImporto);
+    Arrotondamento = Importo(node, "Arrotondamento", kDecimaliPrezzo);
+    ImponibileImporto = Importo(node, "ImponibileImporto", kDecimaliImporto, Valore::Richiesto);
+    Imposta = Importo(node, "Imposta", kDecimaliImporto, Valore::Richiesto);
     Natura = Testo(node, "Natura");
     EsigibilitaIVA = Testo(node, "EsigibilitaIVA");
     RiferimentoNormativo = Testo(node, "RiferimentoNormativo");

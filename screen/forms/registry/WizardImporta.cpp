@@ -86,15 +86,34 @@ private:
     std::vector<std::string> celle_;
 };
 
+// A time of day after the date: "h:mm", "hh:mm" or "hh:mm:ss", within the day.
+bool Orario(std::string_view testo)
+{
+    int parte = 0;
+    for (std::size_t inizio = 0;; ++parte) {
+        const std::size_t fine = std::min(testo.find(':', inizio), testo.size());
+        const std::string_view cifre = testo.substr(inizio, fine - inizio);
+        if (parte > 2 || cifre.empty() || cifre.size() > 2 || (parte > 0 && cifre.size() != 2) ||
+            !std::all_of(cifre.begin(), cifre.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            std::stoi(std::string(cifre)) > (parte == 0 ? 23 : 59))
+            return false;
+        if (fine == testo.size())
+            return parte > 0;
+        inizio = fine + 1;
+    }
+}
+
 // A date of the exports: day first whatever the system's settings ("dd/mm/yyyy", "dd/mm/yy" in this century,
-// '/', '-' or '.' between), a time after a blank ignored. An unreadable cell stops the file at its column.
+// '/', '-' or '.' between), a time of day after a blank; anything else after it, or an unreadable cell, stops
+// the file at its column.
 db::TDateTime LeggiData(const Riga& riga, int colonna)
 {
-    std::string testo = riga[colonna];
-    const std::size_t inizio = testo.find_first_not_of(' ');
-    testo = inizio == std::string::npos ? std::string() : testo.substr(inizio);
-    const auto data = vornbase::LeggiData(testo.substr(0, testo.find(' ')));
-    if (!data)
+    const std::string_view testo = vornbase::SenzaSpaziAttorno(riga[colonna]);
+    const std::size_t spazio = testo.find(' ');
+    const std::string_view dopo =
+        spazio == std::string_view::npos ? std::string_view() : vornbase::SenzaSpaziAttorno(testo.substr(spazio));
+    const auto data = vornbase::LeggiData(testo.substr(0, spazio));
+    if (!data || (!dopo.empty() && !Orario(dopo)))
         throw ErroreColonna(colonna, vornbase::DataNonValida(riga[colonna]) + " (giorno/mese/anno)");
     db::DateParts parti;
     parti.Year = data->anno;
@@ -866,8 +885,10 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
     clsString contenuto;
     contenuto.LoadFromFile(condavero::FromQtString(percorso));
     vornbase::RigheCSV csv;
+    std::vector<int> lineeFile;
     try {
-        csv = vornbase::LeggiCSV(std::string_view(contenuto.Buffer(), static_cast<std::size_t>(contenuto.Length())));
+        csv = vornbase::LeggiCSV(std::string_view(contenuto.Buffer(), static_cast<std::size_t>(contenuto.Length())), 0,
+                                 &lineeFile);
     } catch (const vornbase::ErroreLettura& e) {
         const std::string testo =
             "Il file \"" + nome + "\" non \xE8 stato acquisito (" + e.Luogo() + "):\n\n" + e.Motivo();
@@ -879,7 +900,7 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
     bar->SetMin(0);
     bar->SetMax(righe);
     bar->SetPosition(0);
-    // The line of the file being read (the header is line 1); 0 once the rows are done.
+    // The file's line of the row being read (the header is line 1); 0 once the rows are done.
     int linea = 0;
     const auto fallito = [&](int colonna, const std::string& testo) {
         ApriTabelle();
@@ -895,10 +916,10 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
     try {
         clsTransaction scope(*sqlEngine);
         for (int indice = 0; indice < righe && lettura.prosegui; ++indice) {
-            linea = indice + 1;
+            linea = lineeFile[static_cast<std::size_t>(indice)];
             // The bar repaints at each move: once every hundred rows is enough to show the reading go on.
-            if (linea % 100 == 0 || linea == righe)
-                bar->SetPosition(linea);
+            if ((indice + 1) % 100 == 0 || indice + 1 == righe)
+                bar->SetPosition(indice + 1);
             lettura.Leggi(indice, Riga(std::move(csv[static_cast<std::size_t>(indice)])));
         }
         linea = 0;

@@ -144,6 +144,14 @@ void CollegaFornitoriCondominio(const std::vector<int>& fornitori)
             RefreshDataSet(elenco);
 }
 
+// The sentence without its closing point, for a message that adds its own.
+std::string SenzaPunto(std::string frase)
+{
+    if (!frase.empty() && frase.back() == '.')
+        frase.pop_back();
+    return frase;
+}
+
 // An empty cell is 0; any other text is an integer whole, or the paste is refused at its cell.
 int InteroCampo(const std::string& testo, int riga, int colonna)
 {
@@ -202,6 +210,7 @@ constexpr std::array<const char*, 25> kCampiPersona = {
     "Nominativo", "Indirizzo", "Indirizzo2", "CAP", "Comune", "Provincia", "Telefono", "Cellulare", "EMail",
     "PEC", "CF", "Titolo", "Note", "Ordine", "Telefono2", "Telefono3", "FAX", "SpedDestinatario",
     "SpedIndirizzo1", "SpedIndirizzo2", "SpedCAP", "SpedComune", "SpedProvincia", "SpedNazione", "IBAN"};
+constexpr int kColonnaIban = 24;
 
 // Disables the data set's controls for a scope; they come back however the scope ends.
 class ControlliSpenti {
@@ -537,6 +546,8 @@ void TfrmWizardCondominioNew::IncollaPersone(const clsString& testo)
                 SetFieldAsInt(tblPersone, campo, InteroCampo(campi[i + 1], passo, i + 1));
             else if (i == 8)
                 SetFieldAsClsString(tblPersone, campo, Cls(IndirizziEmail(campi[i + 1])));
+            else if (i == kColonnaIban && !campi[i + 1].empty() && !vornbase::IbanValido(campi[i + 1]))
+                throw vornbase::ErroreLettura(vornbase::LuogoRiga(passo, i + 1), campi[1] + ": " + SenzaPunto(vornbase::IbanNonValido(campi[i + 1])));
             else
                 SetFieldAsClsString(tblPersone, campo, Cls(campi[i + 1]));
         }

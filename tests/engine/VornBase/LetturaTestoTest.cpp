@@ -167,7 +167,8 @@ TEST(LetturaTestoTest, IntegersAreDigitsInsideTheirLimits)
     EXPECT_EQ(vornbase::LeggiIntero(" 42 ", 0, 100).value_or(-1), 42);
     EXPECT_EQ(vornbase::LeggiIntero("-7", -10, 10).value_or(0), -7);
     EXPECT_EQ(vornbase::LeggiIntero("007", 0, 10).value_or(-1), 7);
-    for (const char* rifiutato : {"101", "-1", "4 2", "42abc", "+4", "", "-", "1.0", "99999999999999999999"}) {
+    EXPECT_EQ(vornbase::LeggiIntero("+4", 0, 10).value_or(-1), 4);
+    for (const char* rifiutato : {"101", "-1", "4 2", "42abc", "+-4", "+", "", "-", "1.0", "99999999999999999999"}) {
         EXPECT_FALSE(vornbase::LeggiIntero(rifiutato, 0, 100).has_value()) << rifiutato;
     }
 }
@@ -183,8 +184,28 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
                                 "1T60X0542811101000000123456", "", "IT"}) {
         EXPECT_FALSE(vornbase::IbanValido(cattivo)) << cattivo;
     }
-    EXPECT_EQ(vornbase::IbanNonValido(" IT61X0542811101000000123456 "),
-              "L'IBAN IT61X0542811101000000123456 non \xE8 valido: le cifre di controllo non corrispondono.");
+    const struct {
+        const char* iban;
+        const char* messaggio;
+    } casi[] = {
+        {" IT61X0542811101000000123456 ",
+         "L'IBAN IT61X0542811101000000123456 non \xE8 valido: le cifre di controllo non corrispondono."},
+        {"IT60X054281110100000012345",
+         "'IT60X054281110100000012345' non \xE8 un IBAN: ha 26 caratteri, un IBAN italiano ne ha 27."},
+        {"IT60X05428111010000001234567",
+         "'IT60X05428111010000001234567' non \xE8 un IBAN: ha 28 caratteri, un IBAN italiano ne ha 27."},
+        {"GB82WEST1234", "'GB82WEST1234' non \xE8 un IBAN: ha 12 caratteri, un IBAN ne ha da 15 a 34."},
+        {"1T60X0542811101000000123456", "'1T60X0542811101000000123456' non \xE8 un IBAN: non comincia con le due "
+                                        "lettere del paese."},
+        {"ITX60542811101000000123456", "'ITX60542811101000000123456' non \xE8 un IBAN: dopo il paese non ha le due "
+                                       "cifre di controllo."},
+        {"IT60X05428111010000001234-6", "'IT60X05428111010000001234-6' non \xE8 un IBAN: ha caratteri che non sono "
+                                        "lettere o cifre."},
+        {"abc", "'abc' non \xE8 un IBAN: dopo il paese non ha le due cifre di controllo."},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(vornbase::IbanNonValido(caso.iban), caso.messaggio) << caso.iban;
+    }
 }
 
 TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
@@ -196,6 +217,12 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     EXPECT_EQ(vornbase::LeggiCSV("a,b\n\n\nc;d,e"), (Righe{{"a", "b"}, {"c;d", "e"}}));
     EXPECT_EQ(vornbase::LeggiCSV("a\tb;c\tx\rd\te\t"), (Righe{{"a", "b;c", "x"}, {"d", "e", ""}}));
     EXPECT_EQ(vornbase::LeggiCSV(" \"a\" ;b 2\"c\n"), (Righe{{"a", "b 2\"c"}}));
+    // A byte-order mark is dropped; a line "" is a row of one empty field; each row knows the file's line it
+    // begins on, quoted line breaks and empty lines counted.
+    std::vector<int> linee;
+    EXPECT_EQ(vornbase::LeggiCSV("\xEF\xBB\xBF" "a;b\r\n\r\n\"\"\n\"x\r\ny\";z\rw\r\n", 0, &linee),
+              (Righe{{"a", "b"}, {""}, {"x\r\ny", "z"}, {"w"}}));
+    EXPECT_EQ(linee, (std::vector<int>{1, 3, 4, 6}));
     const struct {
         std::string testo;
         const char* errore;
@@ -205,6 +232,8 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
         {std::string("a;\"b\0\";c", 8), "riga 1, colonna 2: il campo contiene un carattere nullo (NUL)"},
         {"a;\"b\"c;d", "riga 1, colonna 2: testo dopo le virgolette di chiusura del campo"},
         {"a;b\nc;\"d\n", "riga 2, colonna 2: virgolette non chiuse"},
+        {"a;b\n\n\"c\nd\";e\nf;\"g\"h", "riga 5, colonna 2: testo dopo le virgolette di chiusura del campo"},
+        {std::string("a;x\r\n\r\nb;\0", 11), "riga 3, colonna 2: il campo contiene un carattere nullo (NUL)"},
     };
     for (const auto& caso : rifiutati) {
         try {

@@ -104,7 +104,7 @@ protected:
         Condominio(101, "Condominio Aurora", "97000000014", ",idConto", ",1");
         Condominio(102, "Condominio Borea", "80000000028", ",idConto", ",2");
         Exec("insert into Conti(idConto,idCondominio,IBAN,ABI) values(1,101,'IT60X0542811101000000123456','05428')");
-        Exec("insert into Conti(idConto,idCondominio,IBAN,ABI) values(2,102,'IT02L1234512345123456789012','05428')");
+        Exec("insert into Conti(idConto,idCondominio,IBAN,ABI) values(2,102,'IT42L1234512345123456789012','05428')");
         // Seven lines of the first condominium, the last in May; one of the second.
         const std::vector<std::string> codici = {"1052", "1049", "1040", "1039", "1038", "1020", "1019"};
         for (std::size_t i = 0; i < codici.size(); ++i)
@@ -205,7 +205,7 @@ TEST_P(FileF24Test, OneFilePerCondominiumWithItsOrdersAndLines)
     const std::string borea = "80000000028";
     Percorri(cu->File.GetValueAt(1).ToStdString(),
              {{intestazione("001"), {}},
-              {OrdineF24(borea, 1, 102, "CONDOMINIO BOREA", "IT02L1234512345123456789012", "1.234,56"), {}},
+              {OrdineF24(borea, 1, 102, "CONDOMINIO BOREA", "IT42L1234512345123456789012", "1.234,56"), {}},
               {TributiF24(borea, 1, 102, {"1040" + std::string(16, ' ') + "0003" "2024" "000000000123456" +
                                               std::string(15, '0')},
                           123456),
@@ -250,6 +250,36 @@ TEST_P(FileF24Test, ACompanySenderAndAnUnknownOne)
     EXPECT_EQ(Scrivi(*ignoto, id), 0);
     EXPECT_EQ(ignoto->File.Count(), 0);
     EXPECT_EQ(ignoto->Records.Count(), 0);
+}
+
+TEST_P(FileF24Test, AWrongIbanOfACondominiumWritesNoFileAndIsNamed)
+{
+    const struct {
+        const char* iban;
+        const char* motivo;
+    } casi[] = {
+        {"IT42L1234512345123456789013", "L'IBAN IT42L1234512345123456789013 non \xE8 valido: le cifre di controllo "
+                                        "non corrispondono."},
+        {"IT02L12345", "'IT02L12345' non \xE8 un IBAN: ha 10 caratteri, un IBAN italiano ne ha 27."},
+        {"", "'' non \xE8 un IBAN: non comincia con le due lettere del paese."},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.iban);
+        Exec(std::string("update Conti set IBAN='") + caso.iban + "' where idConto=2");
+        auto cu = Flusso(kPersonaF24);
+        vornbase::clsCInts id;
+        EXPECT_EQ(Scrivi(*cu, id), 0);
+        EXPECT_EQ(id.Count(), 0);
+        ASSERT_EQ(cu->File.Count(), 1);
+        EXPECT_NE(cu->File.GetValueAt(0).ToStdString().find(
+                      std::string("Flusso F24 non scritto: il conto del condominio Condominio Borea: ") + caso.motivo),
+                  std::string::npos)
+            << cu->File.GetValueAt(0).ToStdString();
+    }
+    Exec("update Conti set IBAN='IT42L1234512345123456789012' where idConto=2");
+    auto cu = Flusso(kPersonaF24);
+    vornbase::clsCInts id;
+    EXPECT_EQ(Scrivi(*cu, id), 2);
 }
 
 TEST_P(FileF24Test, AccentedNamesAreWrittenInPlainCapitals)

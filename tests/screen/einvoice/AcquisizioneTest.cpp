@@ -256,10 +256,10 @@ TEST_P(Acquisizione, TheStatedTotalIsStoredAndTheSummariesThatDifferAreNamedInAW
          variante({{totale, "<ImportoTotaleDocumento>34.33</ImportoTotaleDocumento><Arrotondamento>0.01</Arrotondamento>"}}),
          3433, ""},
         {"totale diverso", variante({{"34.32</ImportoTotaleDocumento>", "34.40</ImportoTotaleDocumento>"}}), 3440,
-         avviso("34.40", "34.32", "34.40")},
+         avviso("34,40", "34,32", "34,40")},
         // The taxable amount leaves out its own rounding: the document's total is what the supplier asks for.
         {"imponibile senza il suo arrotondamento", variante({imponibileSenzaArrotondamento}), 3432,
-         avviso("34.32", "34.67", "34.32")},
+         avviso("34,32", "34,67", "34,32")},
         {"senza totale", variante({{totale, ""}}), 3432, ""},
         {"senza totale, imponibile senza arrotondamento", variante({{totale, ""}, imponibileSenzaArrotondamento}), 3467,
          ""},
@@ -372,6 +372,124 @@ TEST_P(Acquisizione, AnAmountOrDateThatDoesNotReadRefusesItsDocumentNamingTheEle
     // The same document with its own values is stored to the cent.
     Importa(Cartella({{"buona.xml", Variante("<PrezzoTotale>5.00<", "<PrezzoTotale> 5.00 <")}}));
     EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Data='2014-12-18'"), 610);
+}
+
+TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirDocument)
+{
+    using Cambi = std::vector<std::pair<std::string, std::string>>;
+    const auto variante = [](const std::string& numero, const Cambi& cambi) {
+        std::string testo = Variante("<Numero>123<", "<Numero>" + numero + "<");
+        for (const auto& [da, a] : cambi)
+            testo.replace(testo.find(da), da.size(), a);
+        return testo;
+    };
+    const std::string manca = ": il valore manca ma il formato lo richiede";
+    const struct {
+        const char* file;
+        std::string testo;
+        std::string messaggio;  // empty: stored
+    } casi[] = {
+        {"totale_vuoto.xml", variante("V1", {{"</Numero>", "</Numero><ImportoTotaleDocumento> </ImportoTotaleDocumento>"}}),
+         "elemento DatiGeneraliDocumento/ImportoTotaleDocumento" + manca},
+        {"data_vuota.xml", variante("V2", {{"<Data>2014-12-18<", "<Data><"}}), "elemento DatiGeneraliDocumento/Data" + manca},
+        {"imponibile_vuoto.xml", variante("V3", {{"<ImponibileImporto>5.00<", "<ImponibileImporto>  <"}}),
+         "elemento DatiRiepilogo/ImponibileImporto" + manca},
+        {"imposta_vuota.xml", variante("V4", {{"<Imposta>1.10<", "<Imposta><"}}), "elemento DatiRiepilogo/Imposta" + manca},
+        {"linea_vuota.xml", variante("V5", {{"<NumeroLinea>1<", "<NumeroLinea><"}}),
+         "elemento DettaglioLinee/NumeroLinea" + manca},
+        {"prezzo_vuoto.xml", variante("V6", {{"<PrezzoUnitario>1.00<", "<PrezzoUnitario><"}}),
+         "elemento DettaglioLinee/PrezzoUnitario" + manca},
+        {"linea_zero.xml", variante("V7", {{"<NumeroLinea>1<", "<NumeroLinea>0<"}}),
+         "elemento DettaglioLinee/NumeroLinea: '0' non \xC3\xA8 un numero intero valido"},
+        {"linea_oltre.xml", variante("V8", {{"<NumeroLinea>1<", "<NumeroLinea>10000<"}}),
+         "elemento DettaglioLinee/NumeroLinea: '10000' non \xC3\xA8 un numero intero valido"},
+        {"imponibile_3.xml", variante("V9", {{"<ImponibileImporto>5.00<", "<ImponibileImporto>5.001<"}}),
+         "elemento DatiRiepilogo/ImponibileImporto: '5.001' ha pi\xC3\xB9 dei 2 decimali ammessi"},
+        {"totale_3.xml", variante("V10", {{"</Numero>", "</Numero><ImportoTotaleDocumento>6.105</ImportoTotaleDocumento>"}}),
+         "elemento DatiGeneraliDocumento/ImportoTotaleDocumento: '6.105' ha pi\xC3\xB9 dei 2 decimali ammessi"},
+        {"aliquota_3.xml", variante("V11", {{"<AliquotaIVA>22.00<", "<AliquotaIVA>22.001<"}}),
+         "elemento DettaglioLinee/AliquotaIVA: '22.001' ha pi\xC3\xB9 dei 2 decimali ammessi"},
+        {"prezzo_9.xml", variante("V12", {{"<PrezzoUnitario>1.00<", "<PrezzoUnitario>1.000000001<"}}),
+         "elemento DettaglioLinee/PrezzoUnitario: '1.000000001' ha pi\xC3\xB9 dei 8 decimali ammessi"},
+        // What the schema takes is taken.
+        {"linea_segno.xml", variante("A1", {{"<NumeroLinea>1<", "<NumeroLinea>+1<"}}), ""},
+        {"linea_massima.xml", variante("A2", {{"<NumeroLinea>1<", "<NumeroLinea>9999<"}}), ""},
+        {"quantita_vuota.xml", variante("A3", {{"<Quantita>5.00<", "<Quantita><"}}), ""},
+        {"zeri.xml", variante("A4", {{"<ImponibileImporto>5.00<", "<ImponibileImporto>5.000<"}}), ""},
+        {"prezzo_8.xml", variante("A5", {{"<PrezzoUnitario>1.00<", "<PrezzoUnitario>1.00000000<"}}), ""},
+        {"totale.xml", variante("A6", {{"</Numero>", "</Numero><ImportoTotaleDocumento>6.10</ImportoTotaleDocumento>"}}), ""},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& caso : casi)
+        files.emplace_back(caso.file, caso.testo);
+    const std::vector<std::string> messaggi = Importa(Cartella(files));
+    for (const auto& caso : casi) {
+        if (caso.messaggio.empty()) {
+            EXPECT_EQ(DopoIlFile(messaggi, caso.file).rfind("Documento non acquisito", 0), std::string::npos) << caso.file;
+        } else {
+            EXPECT_EQ(DopoIlFile(messaggi, caso.file), "Documento non acquisito: " + caso.messaggio) << caso.file;
+        }
+    }
+    // Nothing of a refused document; the others to the cent, the line numbers as written.
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero like 'V%'"), 0);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero like 'A%' and round(Importo*100)=610"), 6);
+    EXPECT_EQ(Text("select Ordine from RigheFattureElettroniche r join FattureElettroniche f on "
+                   "f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='A1'"),
+              "1");
+    EXPECT_EQ(Text("select Ordine from RigheFattureElettroniche r join FattureElettroniche f on "
+                   "f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='A2'"),
+              "9999");
+    EXPECT_EQ(Int("select round(Qta*100) from RigheFattureElettroniche r join FattureElettroniche f on "
+                  "f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='A3'"),
+              0);
+    EXPECT_EQ(Int("select round(Qta*100) from RigheFattureElettroniche r join FattureElettroniche f on "
+                  "f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='A4'"),
+              500);
+}
+
+TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMadeFromIt)
+{
+    const struct {
+        const char* file;
+        std::string testo;
+        std::string avviso;  // empty: none
+        const char* piva;
+        const char* cf;
+    } casi[] = {
+        {"lettere.xml", Variante("<IdCodice>01234567890<", "<IdCodice>abc<"),
+         "Attenzione: la Partita IVA del fornitore ITabc non \xC3\xA8 valida e non viene registrata. File: lettere.xml",
+         "", ""},
+        {"corta.xml", Variante("<IdCodice>01234567890<", "<IdCodice>0123456789<"),
+         "Attenzione: la Partita IVA del fornitore IT0123456789 non \xC3\xA8 valida e non viene registrata. File: corta.xml",
+         "", ""},
+        {"paese.xml", Variante("<IdPaese>IT</IdPaese>", "<IdPaese>1T</IdPaese>"),
+         "Attenzione: la Partita IVA del fornitore 1T01234567890 non \xC3\xA8 valida e non viene registrata. File: "
+         "paese.xml",
+         "", ""},
+        {"cf.xml", Variante("</IdFiscaleIVA>\n        <Anagrafica>", "</IdFiscaleIVA><CodiceFiscale>RSSMRA80A01H501X</CodiceFiscale><Anagrafica>"),
+         "Attenzione: il Codice Fiscale del fornitore RSSMRA80A01H501X non \xC3\xA8 valido e non viene registrato. File: "
+         "cf.xml",
+         "IT01234567890", ""},
+        {"buoni.xml", Variante("</IdFiscaleIVA>\n        <Anagrafica>", "</IdFiscaleIVA><CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale><Anagrafica>"),
+         "", "IT01234567890", "RSSMRA80A01H501U"},
+        {"estera.xml", Variante("<IdPaese>IT</IdPaese>", "<IdPaese>CH</IdPaese>"), "", "CH01234567890", ""},
+    };
+    for (const auto& caso : casi) {
+        Svuota();
+        Exec("delete from FornitoriCondominio");
+        Exec("delete from Fornitori where Ditta='SOCIETA'' ALPHA SRL'");
+        const std::vector<std::string> messaggi = Importa(Cartella({{caso.file, caso.testo}}));
+        EXPECT_EQ(Contiene(messaggi, "Attenzione: "), !caso.avviso.empty()) << caso.file;
+        if (!caso.avviso.empty()) {
+            EXPECT_TRUE(Contiene(messaggi, caso.avviso)) << caso.file;
+        }
+        // The invoice is stored, its supplier's card without the wrong code.
+        EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1) << caso.file;
+        EXPECT_EQ(Int("select count(*) from Fornitori where Ditta='SOCIETA'' ALPHA SRL'"), 1) << caso.file;
+        EXPECT_EQ(Text("select coalesce(PIVA,'') from Fornitori where Ditta='SOCIETA'' ALPHA SRL'"), caso.piva)
+            << caso.file;
+        EXPECT_EQ(Text("select coalesce(CF,'') from Fornitori where Ditta='SOCIETA'' ALPHA SRL'"), caso.cf) << caso.file;
+    }
 }
 
 TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)

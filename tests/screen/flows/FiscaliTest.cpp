@@ -417,8 +417,8 @@ std::vector<std::string> AltriCondominiF24()
 {
     std::vector<std::string> righe;
     for (const auto& [id, nome, cf, iban, abi, ritenuta] :
-         {std::tuple{2, "Secondo", "00743110157", "IT40S0306909606100000012345", "03069", "80"},
-          std::tuple{3, "Terzo", "80000000028", "IT02L0100503382000000218020", "01005", "-10"}}) {
+         {std::tuple{2, "Secondo", "00743110157", "IT41S0306909606100000012345", "03069", "80"},
+          std::tuple{3, "Terzo", "80000000028", "IT05L0100503382000000218020", "01005", "-10"}}) {
         const std::string i = std::to_string(id);
         righe.push_back("insert into Conti(idConto,idCondominio,Nome,Tipo,IBAN,ABI,CodiceSIA,CodiceAzienda) values(" +
                         i + "0," + i + ",'Banca " + i + "',0,'" + iban + "','" + abi + "','S" + i + "','A" + i + "')");
@@ -521,6 +521,45 @@ TEST_P(FiscaliTest, BankF24FlowsOnePerBankHoldTheirWithholdingsUntilReleased)
     crea();
     EXPECT_EQ(Int("select count(*) from MovCU where idFlusso=17"), 3);
     EXPECT_EQ(FileFlussi(".cbi").size(), 4u);
+}
+
+TEST_P(FiscaliTest, AWrongIbanOfTheProposingBankOrOfACondominiumWritesNoBankF24Flow)
+{
+    std::vector<std::string> altri = AltriCondominiF24();
+    for (std::string& riga : altri)
+        if (const std::size_t i = riga.find("IT05L0100503382000000218020"); i != std::string::npos)
+            riga.replace(i, 27, "IT05L0100503382000000218021");
+    ArchivioFiscale(4, altri);
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    const auto contiene = [this](const std::string& testo) {
+        return std::find(Messaggi.begin(), Messaggi.end(), testo) != Messaggi.end();
+    };
+    const auto crea = [&](const QString& iban) {
+        ConfermaMessaggio();
+        RispondiBox(vcl::IDYES);
+        for (const QString& risposta : {QString(), iban})
+            support::Answer(
+                [risposta](vcl::TModalCall& call) {
+                    if (!risposta.isNull())
+                        call.Value = risposta;
+                    return static_cast<int>(vcl::IDOK);
+                },
+                "testo");
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Click(form->cmdCreaFlusso);
+        support::CheckModalAnswers();
+    };
+    crea(QStringLiteral("IT60X0542811101000000123457"));
+    EXPECT_TRUE(contiene("Non ho creato il flusso F24: la banca proponente: L'IBAN "
+                                   "IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non "
+                                   "corrispondono."));
+    crea(QString());
+    EXPECT_TRUE(contiene("Non ho creato il flusso F24: il conto del condominio Terzo: L'IBAN "
+                                   "IT05L0100503382000000218021 non \xC3\xA8 valido: le cifre di controllo non "
+                                   "corrispondono."));
+    EXPECT_EQ(FileFlussi(".cbi").size(), 0u);
+    EXPECT_EQ(Int("select count(*) from MovCU where idFlusso is not null"), 0);
 }
 
 // A ledger entry of condominium 1 paid on the date, with its certification amounts.
@@ -856,7 +895,7 @@ TEST_P(FiscaliTest, ABankF24FileHoldsEachFieldInItsColumns)
     ConfermaMessaggio();
     RispondiBox(vcl::IDYES);
     // The payment date and the fiscal code proposed are kept; the bank is another; the sender is named.
-    for (const QString& risposta : {QString(), QStringLiteral("IT40S0760103200000012345678"),
+    for (const QString& risposta : {QString(), QStringLiteral("IT46S0760103200000012345678"),
                                    QStringLiteral("RSSMRA85T10A562X"), QStringLiteral("BNCLRA70A41F205E")})
         support::Answer(
             [risposta](vcl::TModalCall& call) {

@@ -334,6 +334,34 @@ TEST_P(MAVTest, AnAccountWithoutBankCoordinatesRefusesAndKeepsTheRows)
     EXPECT_EQ(Int("select count(*) from RigheMav where idMav=13"), 1);
 }
 
+TEST_P(MAVTest, AWrongIbanOfTheFlowsAccountWritesNoFlowAndIsNamed)
+{
+    const struct {
+        const char* iban;
+        const char* motivo;
+    } casi[] = {
+        {"IT60X0542811101000000123457",
+         "L'IBAN IT60X0542811101000000123457 non \xE8 valido: le cifre di controllo non corrispondono."},
+        {"IT60X05428111010000001234", "'IT60X05428111010000001234' non \xE8 un IBAN: ha 25 caratteri, un IBAN "
+                                      "italiano ne ha 27."},
+    };
+    Archivio({RataTotale(42, 80, 51, "100"), Flusso(13, "M", 5)});
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.iban);
+        Exec(std::string("update Conti set IBAN='") + caso.iban + "' where idConto=5");
+        try {
+            CreaFlussoMAV(Gestione, 13, 0, true, true, clsString(Cartella.c_str()));
+            ADD_FAILURE() << "nessun errore";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Non ho creato il flusso: il conto Banca della distinta ha un IBAN errato. ") +
+                          caso.motivo);
+        }
+        EXPECT_EQ(FileFlusso(13), "<null>");
+        EXPECT_EQ(Int("select count(*) from RigheMav where idMav=13 and FrecciaStringa is not null"), 0);
+    }
+}
+
 TEST_P(MAVTest, CreatingTheRowsAgainKeepsTheCollectedOnes)
 {
     Archivio({RataTotale(42, 80, 51, "100"), RataTotale(43, 82, 51, "40"), Flusso(14, "M", 5),

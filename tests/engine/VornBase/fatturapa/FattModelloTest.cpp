@@ -150,6 +150,8 @@ TEST(FattModello, AttachmentsDecodeBrokenBase64AndKeepZeroBytes)
     EXPECT_EQ(Str(body.Allegati.GetItem(2)->NomeAttachment), "c");
     clsXML scritto;
     body.WriteXml(scritto.AddElement("FatturaElettronicaBody"));
+    // As the document is written: without the empty elements, which the reader would refuse where they are required.
+    scritto.RemoveEmptyNodes();
     clsFattBody riletto;
     riletto.ReadXml(scritto.ChildAt(0));
     EXPECT_EQ(Str(riletto.Allegati.GetItem(0)->Attachment), Str(contenuto));

@@ -513,6 +513,55 @@ TEST_P(TrasferimentoTest, AnArchiveOfALaterProgramImportsNothing)
     EXPECT_EQ(Int("select count(*) from Condomini"), 2);
 }
 
+TEST_P(TrasferimentoTest, AWrongIbanInTheArchiveImportsNothingAndIsNamedWithItsOwner)
+{
+    CondominioA();
+    const int persona = Int("select min(IdPersona) from Persone where idCondominio=1");
+    const std::string nome = Text("select Nominativo from Persone where IdPersona=" + std::to_string(persona));
+    const struct {
+        std::string sql;
+        std::string messaggio;  // empty: imported
+    } casi[] = {
+        {"update Persone set IBAN='IT60X0542811101000000123457' where IdPersona=" + std::to_string(persona),
+         "Non ho importato nulla: la persona " + nome +
+             ": L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non corrispondono."},
+        {"update Fornitori set IBAN='IT60X05428' where idFornitore=800",
+         "Non ho importato nulla: il fornitore Pulizie Srl: 'IT60X05428' non \xC3\xA8 un IBAN: ha 10 caratteri, un "
+         "IBAN italiano ne ha 27."},
+        {"insert into Conti(idCondominio,Nome,IBAN) values(1,'Banca Uno','GB82-WEST-1234-5698-7654-32')",
+         "Non ho importato nulla: il conto Banca Uno: 'GB82-WEST-1234-5698-7654-32' non \xC3\xA8 un IBAN: ha caratteri "
+         "che non sono lettere o cifre."},
+        {"update Conti set IBAN='it60 x054 2811 1010 0000 0123 456' where Nome='Banca Uno'", ""},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.sql);
+        Exec(caso.sql);
+        if (!caso.messaggio.empty())
+            Exec("update Persone set IBAN=null where IdPersona<>" + std::to_string(persona));
+        ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+        const long long condomini = Int("select count(*) from Condomini");
+        const long long persone = Int("select count(*) from Persone");
+        Messaggi.clear();
+        if (!caso.messaggio.empty())
+            RispondiMessaggio(Messaggi);
+        const bool importato = ImportaCondominio(clsString::FromStdString(Archivio));
+        EXPECT_EQ(importato, caso.messaggio.empty());
+        if (caso.messaggio.empty()) {
+            EXPECT_EQ(Int("select count(*) from Condomini"), condomini + 1);
+        } else {
+            support::CheckModalAnswers();
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_EQ(Messaggi[0], caso.messaggio);
+            EXPECT_EQ(Int("select count(*) from Condomini"), condomini);
+            EXPECT_EQ(Int("select count(*) from Persone"), persone);
+        }
+        // The next case: the wrong value mended where it was.
+        Exec("update Persone set IBAN=null where IdPersona=" + std::to_string(persona));
+        Exec("update Fornitori set IBAN=null where idFornitore=800");
+        Exec("update Conti set IBAN='it60 x054 2811 1010 0000 0123 456' where Nome='Banca Uno'");
+    }
+}
+
 TEST_P(TrasferimentoTest, ARefusedEntryUndoesTheWholeImportAndIsNamed)
 {
     CondominioA();

@@ -430,6 +430,55 @@ TEST_P(WizardImportaTest, AnAmountIsReadWholeOrItsFileIsRefusedWithItsPlace)
     }
 }
 
+TEST_P(WizardImportaTest, ARefusalNamesTheFilesLineAndADateWithTextAfterItIsRefused)
+{
+    Exec("insert into Causali(Nome) values('Dare')");
+    const auto riga = [](const std::string& data, const std::string& descrizione, const std::string& importo) {
+        return "1;" + data + ";15/01/2024;05/01/2024;" + descrizione + ";" + importo + ";;Capitolo;F;Conto;\r\n";
+    };
+    const std::string intestazione = kSpeseIntestazione + "\r\n";
+    const struct {
+        const char* nome;
+        std::string testo;
+        const char* errore;  // empty: stored
+    } casi[] = {
+        {"two empty lines", intestazione + "\r\n\n" + riga("10/01/2024", "Spesa", "10") + riga("10/01/2024", "Spesa", "abc"),
+         "(riga 5, colonna 6):\n\n'abc' non \xC3\xA8 un importo valido"},
+        {"a quoted line break",
+         intestazione + riga("10/01/2024", "\"Spesa\r\ndi due righe\"", "10") + riga("10/01/2024", "Spesa", "abc"),
+         "(riga 4, colonna 6):\n\n'abc' non \xC3\xA8 un importo valido"},
+        {"text after the date", intestazione + riga("10/01/2024 abc", "Spesa", "10"),
+         "(riga 2, colonna 2):\n\n'10/01/2024 abc' non \xC3\xA8 una data valida (giorno/mese/anno)"},
+        {"no time of day", intestazione + riga("10/01/2024 25:99", "Spesa", "10"),
+         "(riga 2, colonna 2):\n\n'10/01/2024 25:99' non \xC3\xA8 una data valida (giorno/mese/anno)"},
+        {"minutes past the hour", intestazione + riga("10/01/2024 10:60", "Spesa", "10"),
+         "(riga 2, colonna 2):\n\n'10/01/2024 10:60' non \xC3\xA8 una data valida (giorno/mese/anno)"},
+        {"a time of day", intestazione + riga("10/01/2024 23:59:59", "Spesa", "10"), ""},
+        {"a byte-order mark", "\xEF\xBB\xBF" + intestazione + riga("10/01/2024 9:05", "Spesa", "10"), ""},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TfrmWizardCondominioNew* form = Apri();
+        Messaggi.clear();
+        Scegli({File("spese.csv", caso.testo)});
+        ScegliPrimo("tabella del capitolo");
+        if (*caso.errore == '\0') {
+            ASSERT_TRUE(form->ImportaGestionalePrecedente()) << ::testing::PrintToString(Messaggi);
+            EXPECT_EQ(Text("select Data from Movimenti where Note='Spesa'"), "10/01/2024");
+        } else {
+            contesto::test::RispondiMessaggio(Messaggi);
+            EXPECT_FALSE(form->ImportaGestionalePrecedente());
+            ASSERT_EQ(Messaggi.size(), 2u) << ::testing::PrintToString(Messaggi);
+            EXPECT_EQ(Messaggi[1], std::string("Il file \"spese.csv\" non \xC3\xA8 stato acquisito ") + caso.errore +
+                                       "\n\nI file precedenti restano acquisiti.");
+        }
+        EXPECT_EQ(Conta("Movimenti where Note='Spesa'"), *caso.errore == '\0' ? 1 : 0);
+        Exec("delete from MovCC");
+        Exec("delete from Movimenti where Note='Spesa'");
+        Exec("delete from Capitoli where Nome='Capitolo'");
+    }
+}
+
 TEST_P(WizardImportaTest, SuppliersAreReadAsRfc4180AndANulRefusesTheirFile)
 {
     const std::string intestazione = kFornitoriIntestazione + "\r\n";

@@ -151,6 +151,47 @@ TEST_P(WizardIncollaTest, AnUnreadableNumberRefusesThePasteAtItsCellAndStoresNot
     }
 }
 
+TEST_P(WizardIncollaTest, APersonsWrongIbanRefusesThePasteWithThePersonAndTheValue)
+{
+    const auto riga = [](const std::string& nome, const std::string& iban) {
+        return nome + std::string(24, '\t') + iban + "\r\n";
+    };
+    const struct {
+        std::string testo;
+        std::string messaggio;  // empty: stored
+    } casi[] = {
+        {riga("Neri Ugo", "IT60X0542811101000000123456") + riga("Gialli Eva", "IT60X0542811101000000123457"),
+         "Non ho incollato nulla (riga 2, colonna 25):\r\n\r\nGialli Eva: L'IBAN IT60X0542811101000000123457 non "
+         "\xC3\xA8 valido: le cifre di controllo non corrispondono."},
+        {riga("Gialli Eva", "IT60X05428111010000001234"),
+         "Non ho incollato nulla (riga 1, colonna 25):\r\n\r\nGialli Eva: 'IT60X05428111010000001234' non \xC3\xA8 "
+         "un IBAN: ha 25 caratteri, un IBAN italiano ne ha 27."},
+        {riga("Gialli Eva", "conto corrente"),
+         "Non ho incollato nulla (riga 1, colonna 25):\r\n\r\nGialli Eva: 'conto corrente' non \xC3\xA8 un IBAN: "
+         "dopo il paese non ha le due cifre di controllo."},
+        {riga("Neri Ugo", "it60 x054 2811 1010 0000 0123 456"), ""},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.testo);
+        TfrmWizardCondominioNew* form = Apri();
+        Messaggi.clear();
+        form->VaiAPagina(2);
+        Appunti(caso.testo);
+        RispondiDomanda(vcl::IDYES);
+        if (!caso.messaggio.empty())
+            contesto::test::RispondiMessaggio(Messaggi);
+        form->actIncollaExecute();
+        if (caso.messaggio.empty()) {
+            EXPECT_EQ(Persona1("IBAN", "Neri Ugo"), "it60 x054 2811 1010 0000 0123 456");
+        } else {
+            ASSERT_FALSE(Messaggi.empty());
+            EXPECT_EQ(Messaggi.back(), caso.messaggio);
+        }
+        EXPECT_EQ(Int("select count(*) from Persone where Nominativo in ('Neri Ugo','Gialli Eva')"),
+                  caso.messaggio.empty() ? 1 : 0);
+    }
+}
+
 TEST_P(WizardIncollaTest, AUnitLineTurnsItsBalancesIntoMovementsWithTheSignReversed)
 {
     const int rossi = Persona("Rossi");
