@@ -127,9 +127,16 @@ TEST(DomandeTest, DateAmountAndAccountWithTheNote)
     EXPECT_EQ(importo.Val, 995000);
     EXPECT_EQ(conto, 7);
 
-    risposta.Prepara(vcl::IDOK, {{"Importo", "dodici"}});
-    EXPECT_FALSE(condavero::ChiediDataImporto(QStringLiteral("Pagamento"), QString(), data, importo, conto));
-    EXPECT_EQ(importo.Val, 995000);
+    // Read as the imports read it: whole, in their forms and limits.
+    for (const char* rifiutato : {"dodici", "1e3", "1000000000000", "12,5abc"}) {
+        risposta.Prepara(vcl::IDOK, {{"Importo", rifiutato}});
+        EXPECT_FALSE(condavero::ChiediDataImporto(QStringLiteral("Pagamento"), QString(), data, importo, conto))
+            << rifiutato;
+        EXPECT_EQ(importo.Val, 995000) << rifiutato;
+    }
+    risposta.Prepara(vcl::IDOK, {{"Importo", "1.234,56"}});
+    ASSERT_TRUE(condavero::ChiediDataImporto(QStringLiteral("Pagamento"), QString(), data, importo, conto));
+    EXPECT_EQ(importo.Val, 12345600);
 }
 
 TEST(DomandeTest, MinimumAndMaximum)
