@@ -23,7 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -32,9 +34,38 @@ namespace {
 
 class AvvioTest : public ArchivioTest {};
 
+// The lines of the throw-away server's log (beside its data, in the folder of its socket) written by one backend.
+std::vector<std::string> RigheServer(const std::string& connessione, const std::string& pid)
+{
+    std::string cartella;
+    for (const auto& [chiave, valore] : db::SplitConnectionString(connessione))
+        if (chiave == "Data Source")
+            cartella = valore;
+    std::ifstream log(cartella + "/server.log");
+    EXPECT_TRUE(log.good()) << cartella << "/server.log";
+    std::vector<std::string> righe;
+    for (std::string riga; std::getline(log, riga);)
+        if (riga.find("[" + pid + "]") != std::string::npos)
+            righe.push_back(riga);
+    return righe;
+}
+
 TEST_P(AvvioTest, AnEmptyDatabaseGetsTheWholeArchiveAndTheMarkedSetsOpen)
 {
+    // The first start leaves no trace on the terminal, and sends the server no statement that fails.
+    std::ostringstream terminale;
+    std::streambuf* prima = std::cout.rdbuf(terminale.rdbuf());
     Start();
+    std::cout.rdbuf(prima);
+    EXPECT_EQ(terminale.str(), "");
+    if (IsPostgres()) {
+        const std::string pid = Text("select pg_backend_pid()");
+        std::string errori;
+        for (const std::string& riga : RigheServer(ConnectionString, pid))
+            if (riga.find("ERROR:") != std::string::npos)
+                errori += riga + "\n";
+        EXPECT_EQ(errori, "");
+    }
     ASSERT_FALSE(bArchiviChiusi);
     EXPECT_EQ(Int("select Numero from Versioni"), schema::kNumeroProgramma);
     for (const char* aperta : {"tblCondomini", "tblDefaults", "tblOperatori", "tblAliasMobile", "tblCelleModulo"})
