@@ -10,8 +10,6 @@
 #include "screen/forms/accounting/PagamentoRate.h"
 #include "engine/data/clsEngine.h"
 
-#include <QTest>
-
 #include <map>
 #include <sstream>
 
@@ -626,18 +624,7 @@ void PrimoAnnoTest::AperturaAnno()
             EXPECT_NE(form, nullptr) << call.Caption.toStdString();
             if (form == nullptr)
                 return static_cast<int>(vcl::mrCancel);
-            support::Answer(
-                [](vcl::TModalCall& ricalcolo) {
-                    auto* finestra = dynamic_cast<TfrmRicalcolo*>(ricalcolo.Window);
-                    EXPECT_NE(finestra, nullptr) << ricalcolo.Caption.toStdString();
-                    if (finestra == nullptr)
-                        return static_cast<int>(vcl::mrCancel);
-                    for (int attese = 0; attese < 2400 && !finestra->bEsito && finestra->isVisible(); ++attese)
-                        QTest::qWait(25);
-                    EXPECT_TRUE(finestra->bEsito);
-                    return finestra->ModalResult() != 0 ? finestra->ModalResult() : static_cast<int>(vcl::mrCancel);
-                },
-                "ricalcolo dell'apertura");
+            RicalcoloApertura();
             for (int messaggio = 0; messaggio < 3; ++messaggio)
                 Messaggio();
             support::Click(form->cmdCrea);
