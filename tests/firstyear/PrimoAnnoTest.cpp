@@ -1,7 +1,8 @@
 // A new administrator's first year, from the first start on an empty home, with the program's defaults and only the
 // buttons its windows show: the new-condominium wizard filled through its own "aggiungi", the budget, the year's
 // expenses with a withheld invoice and its payment, the recalculation, the allocation print saved where the program
-// proposes, the instalments and a payment at the desk.
+// proposes, the instalments and a payment at the desk. Then the next year opened, and the program started again and
+// again: each start stands on it.
 #include "tests/mainroad/Strada.h"
 #include "screen/app/shell/FormScelta.h"
 #include "screen/app/shell/Notizie.h"
