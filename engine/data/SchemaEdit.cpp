@@ -66,6 +66,30 @@ db::TADOConnection& Connection(clsEngine& engine)
     return *connection;
 }
 
+// Whether the database holds a table ('r'), view ('v') or index ('i') of that name: a statement that would fail on
+// it is not sent, so that the server logs no error for it.
+bool Exists(clsEngine& engine, db::TADOConnection& connection, const std::string& name, char kind)
+{
+    const db::ResultSet rs =
+        SchemaIsPostgres(engine)
+            ? connection.Query(std::string("select count(*) from pg_class c join pg_namespace n on n.oid=c.relnamespace "
+                                           "where n.nspname=current_schema() and c.relname=lower(:n) and c.relkind in (") +
+                                   (kind == 'r' ? "'r','p'" : kind == 'v' ? "'v','m'" : "'i'") + ")",
+                               {{"n", db::Value(name)}})
+            : connection.Query(std::string("select count(*) from sqlite_master where type='") +
+                                   (kind == 'r' ? "table" : kind == 'v' ? "view" : "index") +
+                                   "' and lower(name)=lower(:n)",
+                               {{"n", db::Value(name)}});
+    return !rs.Cells.empty() && rs.Cells[0].ToInt64() > 0;
+}
+
+// Refuses, before any statement, a change whose object is already there (or not there to drop).
+void Richiedi(bool condizione, const char* motivo)
+{
+    if (!condizione)
+        throw std::runtime_error(motivo);
+}
+
 // Runs the work whole or not at all: a savepoint inside the caller's transaction, else a transaction of its own.
 // 1 when it completed, -1 when it raised.
 int Atomic(clsEngine& engine, const std::function<void(db::TADOConnection&)>& work)
@@ -554,6 +578,8 @@ int SchemaAddColumns(clsEngine& engine, const std::string& table,
                      const std::vector<std::pair<std::string, std::string>>& columns)
 {
     return Atomic(engine, [&](db::TADOConnection& connection) {
+        for (const auto& column : columns)
+            Richiedi(!SchemaColumnExists(engine, table, column.first), "column exists");
         if (!SchemaIsPostgres(engine) && std::none_of(columns.begin(), columns.end(), [](const auto& column) {
                 return SchemaIsIdentityType(column.second);
             })) {
@@ -615,6 +641,7 @@ int SchemaCreateTable(clsEngine& engine, const std::string& table,
         definitions.push_back("constraint " + SchemaPhysicalName(table, keyName) + " primary key (" +
                               Join(keyColumns, ",") + ")");
     return Atomic(engine, [&](db::TADOConnection& connection) {
+        Richiedi(!Exists(engine, connection, table, 'r'), "table exists");
         connection.Execute("create table " + table + " (" + Join(definitions, ",") + ")");
     });
 }
@@ -623,6 +650,7 @@ int SchemaCreateIndex(clsEngine& engine, const std::string& name, const std::str
                       const std::vector<std::string>& columns, bool unique)
 {
     return Atomic(engine, [&](db::TADOConnection& connection) {
+        Richiedi(!Exists(engine, connection, SchemaPhysicalName(table, name), 'i'), "index exists");
         connection.Execute(std::string("create ") + (unique ? "unique " : "") + "index " +
                            SchemaPhysicalName(table, name) + " on " + table + " (" + Join(columns, ",") + ")");
     });
@@ -631,18 +659,25 @@ int SchemaCreateIndex(clsEngine& engine, const std::string& name, const std::str
 int SchemaDropIndex(clsEngine& engine, const std::string& table, const std::string& name)
 {
     return Atomic(engine, [&](db::TADOConnection& connection) {
+        Richiedi(Exists(engine, connection, SchemaPhysicalName(table, name), 'i'), "no such index");
         connection.Execute("drop index " + SchemaPhysicalName(table, name));
     });
 }
 
 int SchemaDropTable(clsEngine& engine, const std::string& table)
 {
-    return Atomic(engine, [&](db::TADOConnection& connection) { connection.Execute("drop table " + table); });
+    return Atomic(engine, [&](db::TADOConnection& connection) {
+        Richiedi(Exists(engine, connection, table, 'r'), "no such table");
+        connection.Execute("drop table " + table);
+    });
 }
 
 int SchemaDropView(clsEngine& engine, const std::string& view)
 {
-    return Atomic(engine, [&](db::TADOConnection& connection) { connection.Execute("drop view " + view); });
+    return Atomic(engine, [&](db::TADOConnection& connection) {
+        Richiedi(Exists(engine, connection, view, 'v'), "no such view");
+        connection.Execute("drop view " + view);
+    });
 }
 
 bool ReplaceId(clsEngine& engine, const vornbase::clsString& references, const vornbase::clsString& table,

@@ -151,16 +151,27 @@ std::int64_t LeggiNumeroArchivio()
 bool CreaArchivio()
 {
     const clsSenzaDomande senzaDomande;
+    // The making takes seconds on a server: the status area says so and its bar moves phase by phase.
+    constexpr int kFasi = 5;
+    condavero::MostraAvanzamento(vornbase::clsString("Creazione dell'archivio..."), 1, true);
+    condavero::MostraPercentuale(0, kFasi);
     if (!CreaTabelleBase())
         return false;
+    condavero::MostraPercentuale(1, kFasi);
     bool result = EseguiAggiornamento01(LeggiNumeroArchivio());
+    condavero::MostraPercentuale(2, kFasi);
     std::int64_t numero = LeggiNumeroArchivio();
     if (Unsigned(numero) < Unsigned(kSogliaUnita02))
         result = EseguiAggiornamento02(numero) && result;
+    condavero::MostraPercentuale(3, kFasi);
     numero = LeggiNumeroArchivio();
     if (Unsigned(numero) < Unsigned(kSogliaUnita03))
         result = EseguiPassiAggiornamento03(numero) == 1 && result;
-    return RunUnit(PassiPropri(), LeggiNumeroArchivio()) && result;
+    condavero::MostraPercentuale(4, kFasi);
+    result = RunUnit(PassiPropri(), LeggiNumeroArchivio()) && result;
+    condavero::MostraPercentuale(kFasi, kFasi);
+    condavero::MostraAvanzamento(vornbase::clsString(), 1, false);
+    return result;
 }
 
 bool InserisciRigheBase()

@@ -88,7 +88,7 @@ void Step2(clsPasso& p)
 
 void Step3(clsPasso& p)
 {
-    Esegui("DROP VIEW ViewMovimentiGestione");
+    EliminaVista("ViewMovimentiGestione");
     p.Versione();
 }
 

@@ -445,7 +445,8 @@ void Step2017965(clsPasso& p)
 {
     IndexList({"idxVesko029 Movimenti(idMovimentoBase,Tipo,idMovimento,idGestione,idCapitolo,Numero,Data)"});
     Servizi().Stato("Eliminazione dati obsoleti...");
-    EseguiNonContato("drop table MovCUBack957");
+    if (EsisteTabella("MovCUBack957"))
+        EseguiNonContato("drop table MovCUBack957");
     p.Versione();
     Servizi().CorreggiEsercizioCollegati();
 }

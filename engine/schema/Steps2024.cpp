@@ -125,8 +125,10 @@ void Step123101(clsPasso& p)
 
 void Step123201(clsPasso& p)
 {
-    EseguiNonContato("drop table RigheFattura");
-    EseguiNonContato("drop table CelleCollegate");
+    if (EsisteTabella("RigheFattura"))
+        EseguiNonContato("drop table RigheFattura");
+    if (EsisteTabella("CelleCollegate"))
+        EseguiNonContato("drop table CelleCollegate");
     p.Versione();
 }
 

@@ -641,7 +641,13 @@ bool TdamCondavero::ApriArchivi()
             try {
                 bool aperta = false;
                 tblAggiornamento->SetTableName("Versioni");
-                for (int tentativo = 0; tentativo < 2 && !aperta; ++tentativo) {
+                // An empty database is made without first asking it for a table it does not hold.
+                std::vector<std::string> tabelle;
+                dbCondavero->GetTableNames(tabelle);
+                const bool versioni = std::any_of(tabelle.begin(), tabelle.end(), [](const std::string& tabella) {
+                    return db::FoldText(tabella) == "versioni";
+                });
+                for (int tentativo = 0; tentativo < 2 && !aperta && versioni; ++tentativo) {
                     try {
                         tblAggiornamento->Open();
                         aperta = true;

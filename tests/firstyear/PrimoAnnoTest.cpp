@@ -1,7 +1,8 @@
 // A new administrator's first year, from the first start on an empty home, with the program's defaults and only the
 // buttons its windows show: the new-condominium wizard filled through its own "aggiungi", the budget, the year's
 // expenses with a withheld invoice and its payment, the recalculation, the allocation print saved where the program
-// proposes, the instalments and a payment at the desk.
+// proposes, the instalments and a payment at the desk. Then the next year opened, and the program started again and
+// again: each start stands on it.
 #include "tests/mainroad/Strada.h"
 #include "screen/app/shell/FormScelta.h"
 #include "screen/app/shell/Notizie.h"
@@ -9,8 +10,6 @@
 #include "screen/forms/accounting/Esercizi.h"
 #include "screen/forms/accounting/PagamentoRate.h"
 #include "engine/data/clsEngine.h"
-
-#include <QTest>
 
 #include <map>
 #include <sstream>
@@ -626,18 +625,7 @@ void PrimoAnnoTest::AperturaAnno()
             EXPECT_NE(form, nullptr) << call.Caption.toStdString();
             if (form == nullptr)
                 return static_cast<int>(vcl::mrCancel);
-            support::Answer(
-                [](vcl::TModalCall& ricalcolo) {
-                    auto* finestra = dynamic_cast<TfrmRicalcolo*>(ricalcolo.Window);
-                    EXPECT_NE(finestra, nullptr) << ricalcolo.Caption.toStdString();
-                    if (finestra == nullptr)
-                        return static_cast<int>(vcl::mrCancel);
-                    for (int attese = 0; attese < 2400 && !finestra->bEsito && finestra->isVisible(); ++attese)
-                        QTest::qWait(25);
-                    EXPECT_TRUE(finestra->bEsito);
-                    return finestra->ModalResult() != 0 ? finestra->ModalResult() : static_cast<int>(vcl::mrCancel);
-                },
-                "ricalcolo dell'apertura");
+            RicalcoloApertura();
             for (int messaggio = 0; messaggio < 3; ++messaggio)
                 Messaggio();
             support::Click(form->cmdCrea);

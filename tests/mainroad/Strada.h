@@ -54,6 +54,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSize>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -401,6 +402,9 @@ protected:
     }
 
     void Ricalcolo(const std::string& nome);
+    // The next recalculation window, the one the opening of a year runs by itself (nothing is pressed), waited for
+    // until it ends; it shows this run only, never the last one's log. `vista` looks at it once done.
+    static void RicalcoloApertura(const std::function<void(TfrmRicalcolo&)>& vista = {});
     // The report of the main window's command, its first page as PNG, its PDF's text.
     // The dialogs a report asks before it builds are answered before the call.
     std::string Stampa(const char* comando, const std::string& nome);
@@ -494,6 +498,28 @@ inline std::string Strada::Stampa(const char* comando, const std::string& nome)
     anteprima->Close();
     support::ProcessEvents();
     return testo;
+}
+
+inline void Strada::RicalcoloApertura(const std::function<void(TfrmRicalcolo&)>& vista)
+{
+    support::Answer(
+        [vista](vcl::TModalCall& ricalcolo) {
+            auto* finestra = dynamic_cast<TfrmRicalcolo*>(ricalcolo.Window);
+            if (finestra == nullptr) {
+                ADD_FAILURE() << "non e' il ricalcolo: " << ricalcolo.Caption.toStdString();
+                return static_cast<int>(vcl::mrCancel);
+            }
+            EXPECT_EQ(finestra->lst->topLevelItemCount(), 0);
+            EseguiPasso("ricalcolo dell'anno che si chiude", [finestra] {
+                for (int attese = 0; attese < 2400 && !finestra->bEsito && finestra->isVisible(); ++attese)
+                    QTest::qWait(25);
+            });
+            EXPECT_TRUE(finestra->bEsito);
+            if (vista)
+                vista(*finestra);
+            return finestra->ModalResult() != 0 ? finestra->ModalResult() : static_cast<int>(vcl::mrCancel);
+        },
+        "ricalcolo dell'apertura");
 }
 
 inline void Strada::Ricalcolo(const std::string& nome)

@@ -242,25 +242,8 @@ void SecondaStradaTest::AperturaAnno()
             form->cmbPreCons->SetItemIndex(0);
             form->txtPercentuale->SetText(QString::fromStdString(kAumento));
             Foto(form, "frmApertura");
-            // The year that ends is recalculated first, in its own window, by itself: nothing is pressed. The
-            // window shows this run only, never the last one's log.
-            support::Answer(
-                [this](vcl::TModalCall& ricalcolo) {
-                    auto* finestra = dynamic_cast<TfrmRicalcolo*>(ricalcolo.Window);
-                    if (finestra == nullptr) {
-                        ADD_FAILURE() << "non e' il ricalcolo: " << ricalcolo.Caption.toStdString();
-                        return static_cast<int>(vcl::mrCancel);
-                    }
-                    EXPECT_EQ(finestra->lst->topLevelItemCount(), 0);
-                    EseguiPasso("ricalcolo dell'anno che si chiude", [finestra] {
-                        for (int attese = 0; attese < 2400 && !finestra->bEsito && finestra->isVisible(); ++attese)
-                            QTest::qWait(25);
-                    });
-                    EXPECT_TRUE(finestra->bEsito);
-                    Foto(finestra, "frmRicalcolo-apertura");
-                    return finestra->ModalResult() != 0 ? finestra->ModalResult() : static_cast<int>(vcl::mrCancel);
-                },
-                "ricalcolo dell'apertura");
+            // The year that ends is recalculated first, in its own window, by itself.
+            RicalcoloApertura([this](TfrmRicalcolo& finestra) { Foto(&finestra, "frmRicalcolo-apertura"); });
             for (int messaggio = 0; messaggio < 3; ++messaggio)
                 Messaggio();
             support::Click(form->cmdCrea);

@@ -7,6 +7,8 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
 #include "engine/schema/Archive.h"
+#include "engine/common/Progress.h"
+#include "engine/ports/Attesa.h"
 
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -23,7 +25,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -32,9 +36,66 @@ namespace {
 
 class AvvioTest : public ArchivioTest {};
 
+// The lines of the throw-away server's log (beside its data, in the folder of its socket) written by one backend.
+std::vector<std::string> RigheServer(const std::string& connessione, const std::string& pid)
+{
+    std::string cartella;
+    for (const auto& [chiave, valore] : db::SplitConnectionString(connessione))
+        if (chiave == "Data Source")
+            cartella = valore;
+    std::ifstream log(cartella + "/server.log");
+    EXPECT_TRUE(log.good()) << cartella << "/server.log";
+    std::vector<std::string> righe;
+    for (std::string riga; std::getline(log, riga);)
+        if (riga.find("[" + pid + "]") != std::string::npos)
+            righe.push_back(riga);
+    return righe;
+}
+
+// The status area as the first start fills it: its texts and where its bar stands.
+class StatoRegistrato : public condavero::PortaAttesa {
+public:
+    bool IniziaAttesa(int&) override { return false; }
+    void FinisciAttesa(int) override {}
+    bool HaDestinazione() override { return true; }
+    void MostraTesto(int, const vornbase::clsString& testo, bool) override { Testi.push_back(testo.ToStdString()); }
+    void Ridisegna() override {}
+    void AvanzaBarra() override {}
+    void ImpostaBarra(int fatti, int totale) override { Barra.emplace_back(fatti, totale); }
+    std::vector<std::string> Testi;
+    std::vector<std::pair<int, int>> Barra;
+};
+
 TEST_P(AvvioTest, AnEmptyDatabaseGetsTheWholeArchiveAndTheMarkedSetsOpen)
 {
+    // The first start leaves no trace on the terminal, and sends the server no statement that fails; the status
+    // area says the archive is being made, its bar moving from the start to the end.
+    StatoRegistrato stato;
+    condavero::PortaAttesa* portaPrima = condavero::PortaAttesaInstallata();
+    condavero::InstallaPortaAttesa(&stato);
+    condavero::AzzeraEtichetteStato();
+    std::int64_t adesso = 0;
+    condavero::ImpostaOrologioStato([&adesso] { return adesso += 2000; });
+    std::ostringstream terminale;
+    std::streambuf* prima = std::cout.rdbuf(terminale.rdbuf());
     Start();
+    std::cout.rdbuf(prima);
+    condavero::InstallaPortaAttesa(portaPrima);
+    condavero::ImpostaOrologioStato({});
+    EXPECT_EQ(terminale.str(), "");
+    EXPECT_NE(std::find(stato.Testi.begin(), stato.Testi.end(), "Creazione dell'archivio..."), stato.Testi.end());
+    ASSERT_GE(stato.Barra.size(), 3u);
+    EXPECT_EQ(stato.Barra.front().first, 0);
+    EXPECT_EQ(stato.Barra.back().first, stato.Barra.back().second);
+    EXPECT_TRUE(std::is_sorted(stato.Barra.begin(), stato.Barra.end()));
+    if (IsPostgres()) {
+        const std::string pid = Text("select pg_backend_pid()");
+        std::string errori;
+        for (const std::string& riga : RigheServer(ConnectionString, pid))
+            if (riga.find("ERROR:") != std::string::npos)
+                errori += riga + "\n";
+        EXPECT_EQ(errori, "");
+    }
     ASSERT_FALSE(bArchiviChiusi);
     EXPECT_EQ(Int("select Numero from Versioni"), schema::kNumeroProgramma);
     for (const char* aperta : {"tblCondomini", "tblDefaults", "tblOperatori", "tblAliasMobile", "tblCelleModulo"})
