@@ -8,7 +8,7 @@ blanked out. A catch block passes when its body does one of these:
   of a new local does not count), a call of FAILURE_CALLS, or an addition to a list of ERROR_LISTS;
 - tells the user, through one of the message routines of MESSAGE_ROUTINES;
 - leaves a trace through one of TRACE_ROUTINES (vornbase::TracciaEccezione above all);
-- hands on the text of the error it caught (what() of the catch's exception);
+- hands on the text of the error it caught (what() of the catch's exception, or condavero::TestoEccezione of it);
 - stops the program (std::terminate, abort), or leaves the loop round it (continue, break, when the body holds no
   loop or switch of its own).
 Any other catch, and every empty body or one holding only comments, is reported at the line of its catch.
@@ -153,7 +153,8 @@ def passes(parameter, body):
     if PASSES.search(body) or sets_something(body):
         return True
     name = PARAMETER.search(parameter)
-    if name and re.search(r'\b' + name.group(1) + r'\s*(\.|->)\s*what\s*\(', body):
+    if name and re.search(r'\b' + name.group(1) + r'\s*(\.|->)\s*what\s*\(|\bTestoEccezione\s*\(\s*'
+                          + name.group(1) + r'\s*\)', body):
         return True
     return bool(LEAVES_LOOP.search(body)) and not OWN_LOOP.search(body)
 

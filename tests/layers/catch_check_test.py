@@ -42,6 +42,12 @@ CASES = [
     ('screen/einvoice', 'a catch that hands on the text of the error',
      'try {\n        Run();\n    } catch (const std::exception& errore) {\n        errori.Add(errore.what());\n'
      '    }', False),
+    ('screen/reports/registry', 'a catch that hands on the text of the error converted',
+     'try {\n        Run();\n    } catch (const std::exception& errore) {\n'
+     '        righe.Add(condavero::TestoEccezione(errore));\n    }', False),
+    ('screen/flows', 'a catch that converts the text of another error',
+     'try {\n        Run();\n    } catch (const std::exception& errore) {\n'
+     '        righe.Add(condavero::TestoEccezione(altro));\n    }', True),
     ('engine/common', 'a catch that leaves the loop round it',
      'while (More()) {\n        try {\n            Run();\n        } catch (...) {\n            break;\n        }\n    }',
      False),
