@@ -221,9 +221,11 @@ private:
     void DropIdle();
     // Under threadsLock_: the slots taken (threads not ending), and those not logged in.
     int Taken(int& notLoggedIn) const;
-    // Under threadsLock_: ends the oldest connection not logged in, its peer id added to ended; false when there
-    // is none.
-    bool EndOldestNotLoggedIn(std::vector<clsString>& ended);
+    // Ends connections not logged in beyond MaxNotLoggedIn that stay silent, the oldest first.
+    void EndSilent();
+    // Under threadsLock_: ends the oldest connection not logged in that says nothing, silent for a while unless
+    // the server is full, its peer id added to ended; false when there is none.
+    bool EndOldestNotLoggedIn(std::vector<clsString>& ended, bool full);
     std::shared_ptr<TClientThread> Find(const clsString& peer);
 
     clsSocketServer* listening_;
