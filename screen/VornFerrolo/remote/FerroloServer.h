@@ -80,6 +80,8 @@ public:
     bool RequireLogin = false;
     // Whether a peer logging in with these credentials is let in.
     bool Admits(const std::string& name, const std::string& password) const;
+    // The addresses, and the names, whose failed logins are remembered at most; the users' names always are.
+    std::size_t RememberedFailures = 4096;
     // The wait imposed on the next login of a peer address after its failed ones.
     std::chrono::milliseconds LoginDelay(const std::string& address) const;
     // The wait imposed on the next login as the account from the address after the account's failed logins from

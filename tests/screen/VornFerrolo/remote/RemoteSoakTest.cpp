@@ -339,6 +339,34 @@ TEST_F(RemoteSoak, SeventyConnectionsWaitingToLogInLeaveTheAdministratorALogin)
     EXPECT_NE(text.find("client not logged in closed\t"), std::string::npos);
 }
 
+// A flood of failed logins of made-up names leaves an account's turns as its own failures made them.
+TEST_F(RemoteSoak, MadeUpNamesLeaveAnAccountsTurns)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->RememberedFailures = 4;
+    const auto login = [&](const std::string& name, const std::string& password, int address) {
+        clsTcpPacket packet;
+        packet.Reset();
+        packet.Pack_int(25);
+        packet.Pack_string(clsString());
+        packet.Pack_string(clsString::FromStdString(name));
+        packet.Pack_string(clsString::FromStdString(password));
+        packet.Peer = clsString::FromStdString("10.0.0." + std::to_string(address) + ":4000");
+        server->Prepare(packet);
+        return packet.Admitted;
+    };
+    for (int address = 1; address <= 4; ++address)
+        EXPECT_FALSE(login("anna", "sbagliata", address));
+    const auto delay = server->AccountDelay("anna", "10.0.0.99");
+    ASSERT_GT(delay.count(), 0);
+    for (int address = 10; address < 22; ++address)
+        EXPECT_FALSE(login("nome" + std::to_string(address), "x", address));
+    EXPECT_EQ(server->AccountDelay("anna", "10.0.0.99"), delay) << "the made-up names reset the account's turns";
+    EXPECT_TRUE(login("anna", "primavera", 50));
+    EXPECT_EQ(server->AccountDelay("anna", "10.0.0.99").count(), 0);
+}
+
 // An office starting together: sixty-four clients with the right password log in at once, none of them closed to
 // make room for another.
 TEST_F(RemoteSoak, SixtyFourClientsLoggingInAtOnceAllGetIn)
