@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace vsockets {
@@ -716,13 +717,47 @@ void TVornTcpServer::Log(const clsString& text)
 {
     if (LogFile.empty())
         return;
-    const clsString line = LogTime() + "\t" + text + "\r\n";
+    constexpr int kWritten = 5;
+    // Kinds of lines are few; a flood of new ones is counted under one.
+    constexpr std::size_t kKinds = 256;
+    const auto now = std::chrono::steady_clock::now();
+    const std::string whole = text.ToStdString();
+    std::string kind = whole.substr(0, whole.find('\t'));
     Lock();
-    if (std::FILE* file = std::fopen(clsString::FromStdString(LogFile).SystemPath().c_str(), "ab+")) {
+    for (auto each = repeats_.begin(); each != repeats_.end();) {
+        if (now - each->second.since < LogInterval) {
+            ++each;
+            continue;
+        }
+        if (each->second.counted > 0)
+            WriteLog(clsString::FromStdString(each->first + "\t" + std::to_string(each->second.counted) +
+                                              " more lines in " + std::to_string(LogInterval.count()) + " ms"));
+        each = repeats_.erase(each);
+    }
+    if (repeats_.size() >= kKinds && !repeats_.contains(kind))
+        kind = "(other)";
+    auto& repeats = repeats_.try_emplace(kind, clsRepeats{now}).first->second;
+    if (repeats.written < kWritten) {
+        ++repeats.written;
+        WriteLog(text);
+    } else {
+        ++repeats.counted;
+    }
+    UnLock();
+}
+
+void TVornTcpServer::WriteLog(const clsString& text)
+{
+    const clsString line = LogTime() + "\t" + text + "\r\n";
+    const std::string path = clsString::FromStdString(LogFile).SystemPath();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size + static_cast<std::uintmax_t>(line.Length()) > static_cast<std::uintmax_t>(MaxLogBytes))
+        std::filesystem::rename(path, path + ".1", error);
+    if (std::FILE* file = std::fopen(path.c_str(), "ab+")) {
         std::fwrite(line.Buffer(), 1, static_cast<std::size_t>(line.Length()), file);
         std::fclose(file);
     }
-    UnLock();
 }
 
 bool TVornTcpServer::NotifyClients(std::int32_t message, const clsString& text)

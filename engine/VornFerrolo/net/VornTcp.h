@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -266,8 +267,12 @@ public:
     // is on disk); the reply may change. It raises nothing.
     virtual void Settle(clsTcpPacket&) {}
 
-    // Appends "dd/mm/yyyy hh:nn:ss", a tab, the text and CR LF to LogFile; nothing without a name.
+    // Appends "dd/mm/yyyy hh:nn:ss", a tab, the text and CR LF to LogFile; nothing without a name. Of the lines of
+    // one kind (the text before its first tab) the first five of each LogInterval are written, the others counted
+    // in one line once it is over. A log past MaxLogBytes becomes LogFile + ".1" and starts anew.
     void Log(const clsString& text);
+    std::int64_t MaxLogBytes = std::int64_t{64} << 20;
+    std::chrono::milliseconds LogInterval{10000};
     bool PopNewClients();
     int GetClientsList(vornbase::clsStrings& list) const;
     clsString StatusMessage(const clsString& peer) const;
@@ -296,7 +301,16 @@ protected:
     void InstallSocketServer(std::unique_ptr<clsSocketServer> server);
 
 private:
+    void WriteLog(const clsString& line);
+
     std::unique_ptr<TServerThread> thread_;
+    // Under the lock, by kind of line: when its ten seconds began, the lines written and those only counted.
+    struct clsRepeats {
+        std::chrono::steady_clock::time_point since;
+        int written = 0;
+        int counted = 0;
+    };
+    std::map<std::string, clsRepeats> repeats_;
 };
 
 class TVornTcpClient : public TVornTcpBase, public ferrolo::TcpLogTarget {
