@@ -219,7 +219,7 @@ private:
 };
 
 // Brings a loaded archive to what the records of its journal hold, as a starting server does; the files stay as
-// they are. The records replayed.
+// they are. The records replayed, -1 for a journal a start would refuse (nothing replayed).
 int ReplayJournal(TFerroloArchive& archive);
 
 // The generated cases of the commands; false for a code without one.
