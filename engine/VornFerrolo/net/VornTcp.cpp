@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace vsockets {
@@ -449,6 +450,7 @@ void TServerThread::Execute()
             SetStatus(TH_READ_WAIT);
             ReapEnded();
             DropIdle();
+            EndSilent();
             if (listening_->WaitFor(POLLIN, kServerThreadWait)) {
                 SetStatus(TH_ACCEPT);
                 CountAction();
@@ -494,6 +496,23 @@ void TServerThread::DropIdle()
     }
 }
 
+void TServerThread::EndSilent()
+{
+    if (owner_ == nullptr || !owner_->NeedsLogin())
+        return;
+    // Beyond their few slots, connections not logged in that stay silent go, the oldest first.
+    std::vector<clsString> silent;
+    {
+        std::lock_guard<std::mutex> guard(threadsLock_);
+        int notLoggedIn = 0;
+        Taken(notLoggedIn);
+        while (notLoggedIn > std::max(owner_->MaxNotLoggedIn.load(), 1) && EndOldestNotLoggedIn(silent, false))
+            Taken(notLoggedIn);
+    }
+    for (const auto& peer : silent)
+        owner_->Log(clsString("client not logged in closed\t") + peer);
+}
+
 int TServerThread::Taken(int& notLoggedIn) const
 {
     int taken = 0;
@@ -507,12 +526,15 @@ int TServerThread::Taken(int& notLoggedIn) const
     return taken;
 }
 
-bool TServerThread::EndOldestNotLoggedIn(std::vector<clsString>& ended)
+bool TServerThread::EndOldestNotLoggedIn(std::vector<clsString>& ended, bool full)
 {
+    // A connection just made has its login on the way.
+    constexpr std::int64_t kSilentMilliseconds = 1000;
     for (const auto& entry : threads_) {
         TClientThread& thread = *entry.second;
         // The list is in the order of arrival; a connection whose login has come, read or not, is left to finish it.
-        if (thread.IsRunning() && !thread.Ending() && !thread.LoggedIn() && !thread.Heard()) {
+        if (thread.IsRunning() && !thread.Ending() && !thread.LoggedIn() && !thread.Heard() &&
+            (full || thread.IdleMilliseconds() >= kSilentMilliseconds)) {
             ended.push_back(entry.first);
             thread.SendClose();
             thread.Terminate();
@@ -539,11 +561,12 @@ void TServerThread::AcceptOne()
         int notLoggedIn = 0;
         int running = Taken(notLoggedIn);
         if (owner_ != nullptr && owner_->NeedsLogin()) {
-            // Connections that have not logged in hold few slots: the oldest makes room for the newest, and a full
-            // server lets one of them go before it refuses a connection that may be a login.
+            // Connections that have not logged in hold few slots: the oldest long silent one makes room for the
+            // newest (the others go once silent for long, DropIdle), and a full server lets the oldest that says
+            // nothing go before it refuses a connection that may be a login.
             const int full = owner_->MaxClients + std::max(owner_->ReservedClients, 0);
             while (notLoggedIn > 0 && (notLoggedIn >= std::max(owner_->MaxNotLoggedIn.load(), 1) || running >= full) &&
-                   EndOldestNotLoggedIn(ended))
+                   EndOldestNotLoggedIn(ended, running >= full))
                 running = Taken(notLoggedIn);
         }
         overLimit = owner_ != nullptr && running >= owner_->MaxClients + std::max(owner_->ReservedClients, 0);
@@ -694,13 +717,47 @@ void TVornTcpServer::Log(const clsString& text)
 {
     if (LogFile.empty())
         return;
-    const clsString line = LogTime() + "\t" + text + "\r\n";
+    constexpr int kWritten = 5;
+    // Kinds of lines are few; a flood of new ones is counted under one.
+    constexpr std::size_t kKinds = 256;
+    const auto now = std::chrono::steady_clock::now();
+    const std::string whole = text.ToStdString();
+    std::string kind = whole.substr(0, whole.find('\t'));
     Lock();
-    if (std::FILE* file = std::fopen(clsString::FromStdString(LogFile).SystemPath().c_str(), "ab+")) {
+    for (auto each = repeats_.begin(); each != repeats_.end();) {
+        if (now - each->second.since < LogInterval) {
+            ++each;
+            continue;
+        }
+        if (each->second.counted > 0)
+            WriteLog(clsString::FromStdString(each->first + "\t" + std::to_string(each->second.counted) +
+                                              " more lines in " + std::to_string(LogInterval.count()) + " ms"));
+        each = repeats_.erase(each);
+    }
+    if (repeats_.size() >= kKinds && !repeats_.contains(kind))
+        kind = "(other)";
+    auto& repeats = repeats_.try_emplace(kind, clsRepeats{now}).first->second;
+    if (repeats.written < kWritten) {
+        ++repeats.written;
+        WriteLog(text);
+    } else {
+        ++repeats.counted;
+    }
+    UnLock();
+}
+
+void TVornTcpServer::WriteLog(const clsString& text)
+{
+    const clsString line = LogTime() + "\t" + text + "\r\n";
+    const std::string path = clsString::FromStdString(LogFile).SystemPath();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size + static_cast<std::uintmax_t>(line.Length()) > static_cast<std::uintmax_t>(MaxLogBytes))
+        std::filesystem::rename(path, path + ".1", error);
+    if (std::FILE* file = std::fopen(path.c_str(), "ab+")) {
         std::fwrite(line.Buffer(), 1, static_cast<std::size_t>(line.Length()), file);
         std::fclose(file);
     }
-    UnLock();
 }
 
 bool TVornTcpServer::NotifyClients(std::int32_t message, const clsString& text)

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -221,9 +222,11 @@ private:
     void DropIdle();
     // Under threadsLock_: the slots taken (threads not ending), and those not logged in.
     int Taken(int& notLoggedIn) const;
-    // Under threadsLock_: ends the oldest connection not logged in, its peer id added to ended; false when there
-    // is none.
-    bool EndOldestNotLoggedIn(std::vector<clsString>& ended);
+    // Ends connections not logged in beyond MaxNotLoggedIn that stay silent, the oldest first.
+    void EndSilent();
+    // Under threadsLock_: ends the oldest connection not logged in that says nothing, silent for a while unless
+    // the server is full, its peer id added to ended; false when there is none.
+    bool EndOldestNotLoggedIn(std::vector<clsString>& ended, bool full);
     std::shared_ptr<TClientThread> Find(const clsString& peer);
 
     clsSocketServer* listening_;
@@ -264,8 +267,12 @@ public:
     // is on disk); the reply may change. It raises nothing.
     virtual void Settle(clsTcpPacket&) {}
 
-    // Appends "dd/mm/yyyy hh:nn:ss", a tab, the text and CR LF to LogFile; nothing without a name.
+    // Appends "dd/mm/yyyy hh:nn:ss", a tab, the text and CR LF to LogFile; nothing without a name. Of the lines of
+    // one kind (the text before its first tab) the first five of each LogInterval are written, the others counted
+    // in one line once it is over. A log past MaxLogBytes becomes LogFile + ".1" and starts anew.
     void Log(const clsString& text);
+    std::int64_t MaxLogBytes = std::int64_t{64} << 20;
+    std::chrono::milliseconds LogInterval{10000};
     bool PopNewClients();
     int GetClientsList(vornbase::clsStrings& list) const;
     clsString StatusMessage(const clsString& peer) const;
@@ -294,7 +301,16 @@ protected:
     void InstallSocketServer(std::unique_ptr<clsSocketServer> server);
 
 private:
+    void WriteLog(const clsString& line);
+
     std::unique_ptr<TServerThread> thread_;
+    // Under the lock, by kind of line: when its ten seconds began, the lines written and those only counted.
+    struct clsRepeats {
+        std::chrono::steady_clock::time_point since;
+        int written = 0;
+        int counted = 0;
+    };
+    std::map<std::string, clsRepeats> repeats_;
 };
 
 class TVornTcpClient : public TVornTcpBase, public ferrolo::TcpLogTarget {

@@ -41,8 +41,6 @@ constexpr char kExportsFolder[] = "esportazioni";
 constexpr int kFreeFailures = 1;
 constexpr std::chrono::milliseconds kFirstDelay{200};
 constexpr std::chrono::milliseconds kLongestDelay{5000};
-// Addresses whose failures are remembered at most.
-constexpr std::size_t kRememberedAddresses = 4096;
 // Failed logins of one account, from any address, before each further one waits; the addresses kept per account.
 constexpr int kFreeAccountFailures = 3;
 constexpr std::size_t kKnownAddresses = 8;
@@ -994,8 +992,10 @@ bool TFerroloServer::Admits(const std::string& name, const std::string& password
         if (found != users_.end())
             stored = found->second;
     }
+    // An unknown name costs the hash a known one does, and is refused.
+    static const std::string unknown = UserPasswordHash(std::string(), "\t");
     if (withUsers)
-        return UserPasswordMatches(stored, name, password);
+        return UserPasswordMatches(stored.empty() ? unknown : stored, name, password) && !stored.empty();
     if (!passwordHash_.empty())
         return PasswordMatches(password);
     return !RequireLogin;
@@ -1096,14 +1096,16 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
                 known.push_back(address);
             }
         } else {
-            if (failures_.size() >= kRememberedAddresses && failures_.find(address) == failures_.end())
+            if (failures_.size() >= RememberedFailures && failures_.find(address) == failures_.end())
                 failures_.clear();
             ++failures_[address];
-            if (accountFailures_.size() >= kRememberedAddresses && !accountFailures_.contains(name)) {
-                accountFailures_.clear();
-                accountTurn_.clear();
+            // Made-up names make room among themselves: the users' failures and turns stay.
+            if (accountFailures_.size() >= RememberedFailures && !accountFailures_.contains(name)) {
+                std::erase_if(accountFailures_, [&](const auto& each) { return !users_.contains(each.first); });
+                std::erase_if(accountTurn_, [&](const auto& each) { return !users_.contains(each.first); });
             }
-            ++accountFailures_[name];
+            if (accountFailures_.size() < RememberedFailures || users_.contains(name))
+                ++accountFailures_[name];
         }
     }
     if (!admitted)

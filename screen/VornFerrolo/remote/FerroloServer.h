@@ -80,6 +80,8 @@ public:
     bool RequireLogin = false;
     // Whether a peer logging in with these credentials is let in.
     bool Admits(const std::string& name, const std::string& password) const;
+    // The addresses, and the names, whose failed logins are remembered at most; the users' names always are.
+    std::size_t RememberedFailures = 4096;
     // The wait imposed on the next login of a peer address after its failed ones.
     std::chrono::milliseconds LoginDelay(const std::string& address) const;
     // The wait imposed on the next login as the account from the address after the account's failed logins from
@@ -217,7 +219,7 @@ private:
 };
 
 // Brings a loaded archive to what the records of its journal hold, as a starting server does; the files stay as
-// they are. The records replayed.
+// they are. The records replayed, -1 for a journal a start would refuse (nothing replayed).
 int ReplayJournal(TFerroloArchive& archive);
 
 // The generated cases of the commands; false for a code without one.

@@ -326,3 +326,40 @@ TEST(TcpComponents, ClientIsTheArchiveLogTarget)
     EXPECT_TRUE(nettest::WaitUntil("received == \"select * from T\"", [&] { return received == "select * from T"; })) << received;
     raw.PutInput("exit");
 }
+
+// A flood of one kind of line writes its first five and then one line counting the rest for each interval; the log
+// stays within its bytes, its older part in one copy.
+TEST(TcpComponents, TheLogSummarisesRepeatsAndStaysWithinItsBytes)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("registro_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    nettest::DoublingServer server;
+    server.LogFile = (folder / "server.log").string();
+    server.MaxLogBytes = 4000;
+    server.LogInterval = std::chrono::milliseconds(300);
+    const auto lines = [&](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::string> read;
+        for (std::string line; std::getline(in, line);)
+            read.push_back(line.substr(line.find('\t') + 1, line.size() - line.find('\t') - 2));
+        return read;
+    };
+    for (int i = 0; i < 1000; ++i)
+        server.Log(clsString("login refused\tanna\t10.0.0.") + i);
+    EXPECT_EQ(lines(folder / "server.log").size(), 5u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    server.Log(clsString("login refused\tanna\t10.0.0.1"));
+    const std::vector<std::string> after = lines(folder / "server.log");
+    ASSERT_EQ(after.size(), 7u);
+    EXPECT_EQ(after[5], "login refused\t995 more lines in 300 ms");
+    for (int i = 0; i < 400; ++i)
+        server.Log(clsString("kind ") + i + "\tline of forty bytes or so");
+    for (const char* name : {"server.log", "server.log.1"}) {
+        ASSERT_TRUE(std::filesystem::exists(folder / name)) << name;
+        EXPECT_LE(std::filesystem::file_size(folder / name), 4000u) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "server.log.2"));
+    std::filesystem::remove_all(folder);
+}

@@ -41,6 +41,17 @@ private:
     fs::path previous_;
 };
 
+// Where each record of a journal ends: after the header, each its head of 12 bytes (the length first) and its bytes.
+std::vector<std::size_t> JournalRecordEnds(const std::string& file)
+{
+    std::ifstream journal(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(journal), std::istreambuf_iterator<char>()};
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 28; at + 12 <= bytes.size() && (bytes[at] != 0 || bytes[at + 1] != 0); at = ends.back())
+        ends.push_back(at + 12 + (static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8));
+    return ends;
+}
+
 class RemoteHost : public RemoteFixture {
 protected:
     void WriteSettings(const std::string& text)
@@ -471,7 +482,6 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
 {
     const fs::path crash = folder / "crash";
     fs::create_directories(crash);
-    std::vector<std::size_t> ends;
     {
         InFolder here(folder);
         WriteSettings(Section(0, 0) + "NoUsers=1\n");
@@ -489,13 +499,8 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
             fs::copy_file(Path(name), crash / name);
         host.SetConnected(false);
     }
-    {
-        // Where the records end: the header, then each its head of 12 bytes and its bytes.
-        std::ifstream journal(crash / "host.qfa.giornale", std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(journal), std::istreambuf_iterator<char>()};
-        for (std::size_t at = 28; ends.size() < 3; at = ends.back())
-            ends.push_back(at + 12 + (static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8));
-    }
+    const std::vector<std::size_t> ends = JournalRecordEnds((crash / "host.qfa.giornale").string());
+    ASSERT_EQ(ends.size(), 3u);
     enum class Change { None, CopiedAndTouched, Flipped, Cut, SavedSince };
     const struct {
         const char* name;
@@ -605,12 +610,8 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     for (int key = 10; key < 14; ++key)
         ASSERT_EQ(insert(key), 1);
     const auto journalEnd = [&] {
-        std::ifstream journal(Path("host.qfa.giornale"), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(journal), std::istreambuf_iterator<char>()};
-        std::size_t at = 28;
-        while (at + 12 <= bytes.size() && (bytes[at] != 0 || bytes[at + 1] != 0))
-            at += 12 + (static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
-        return at;
+        const std::vector<std::size_t> ends = JournalRecordEnds(Path("host.qfa.giornale"));
+        return ends.empty() ? std::size_t{28} : ends.back();
     };
     const std::size_t full = journalEnd();
     // Below where the next record goes and below the bytes of the rows a save writes; above the log.

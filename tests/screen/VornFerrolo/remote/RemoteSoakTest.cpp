@@ -11,8 +11,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -61,6 +65,18 @@ public:
         EXPECT_EQ(::connect(descriptor_, reinterpret_cast<sockaddr*>(&target), sizeof target), 0);
     }
     ~Silent() { ::close(descriptor_); }
+    bool Send(char byte) { return ::send(descriptor_, &byte, 1, MSG_NOSIGNAL) == 1; }
+    // Whether the server has closed the connection: what it sent read, then its end.
+    bool Closed()
+    {
+        char bytes[1024];
+        for (;;) {
+            const ssize_t n = ::recv(descriptor_, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (n > 0)
+                continue;
+            return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
     Silent(const Silent&) = delete;
     Silent& operator=(const Silent&) = delete;
 
@@ -313,13 +329,91 @@ TEST_F(RemoteSoak, SeventyConnectionsWaitingToLogInLeaveTheAdministratorALogin)
     clsRemote capo;
     ASSERT_TRUE(Link(capo, "capo", "inverno"));
     EXPECT_EQ(Rows(capo), 3);
+    // Those silent for a while go, down to their few slots: a user gets in.
+    ASSERT_TRUE(WaitUntil("the silent clients closed down to their slots", [&] {
+        return server->ServerThread()->RunningClients() <= server->MaxNotLoggedIn + 1;
+    }));
     clsRemote anna;
     ASSERT_TRUE(Link(anna, "anna", "primavera"));
     EXPECT_EQ(Rows(anna), 3);
-    ASSERT_TRUE(WaitUntil("the clients not logged in closed down to the limit", [&] { return server->ServerThread()->RunningClients() <= server->MaxNotLoggedIn + 2; }));
     std::ifstream log(Path("server.log"), std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("client not logged in closed\t"), std::string::npos);
+}
+
+// A flood of failed logins of made-up names leaves an account's turns as its own failures made them.
+TEST_F(RemoteSoak, MadeUpNamesLeaveAnAccountsTurns)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->RememberedFailures = 4;
+    const auto login = [&](const std::string& name, const std::string& password, int address) {
+        clsTcpPacket packet;
+        packet.Reset();
+        packet.Pack_int(25);
+        packet.Pack_string(clsString());
+        packet.Pack_string(clsString::FromStdString(name));
+        packet.Pack_string(clsString::FromStdString(password));
+        packet.Peer = clsString::FromStdString("10.0.0." + std::to_string(address) + ":4000");
+        server->Prepare(packet);
+        return packet.Admitted;
+    };
+    for (int address = 1; address <= 4; ++address)
+        EXPECT_FALSE(login("anna", "sbagliata", address));
+    const auto delay = server->AccountDelay("anna", "10.0.0.99");
+    ASSERT_GT(delay.count(), 0);
+    for (int address = 10; address < 22; ++address)
+        EXPECT_FALSE(login("nome" + std::to_string(address), "x", address));
+    EXPECT_EQ(server->AccountDelay("anna", "10.0.0.99"), delay) << "the made-up names reset the account's turns";
+    EXPECT_TRUE(login("anna", "primavera", 50));
+    EXPECT_EQ(server->AccountDelay("anna", "10.0.0.99").count(), 0);
+}
+
+// An office starting together: sixty-four clients with the right password log in at once, none of them closed to
+// make room for another.
+TEST_F(RemoteSoak, SixtyFourClientsLoggingInAtOnceAllGetIn)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->SetUser("anna", "primavera");
+    ASSERT_EQ(server->MaxClients, 64);
+    ASSERT_EQ(server->MaxNotLoggedIn, 16);
+    std::vector<std::unique_ptr<clsRemote>> clients(64);
+    std::atomic<int> in{0};
+    std::vector<std::thread> logins;
+    for (auto& client : clients) {
+        client = std::make_unique<clsRemote>();
+        logins.emplace_back([&, remote = client.get()] {
+            if (Link(*remote, "anna", "primavera"))
+                ++in;
+        });
+    }
+    for (auto& login : logins)
+        login.join();
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(in.load(), 64) << text;
+    for (auto& client : clients)
+        EXPECT_EQ(Rows(*client), 3);
+}
+
+// A login's frame sent a byte at a time ends with the login time, not with the longer time of a frame.
+TEST_F(RemoteSoak, ALoginFrameSentSlowlyEndsWithTheLoginTime)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->LoginTimeout = 300;
+    ASSERT_GE(server->Limits.FrameTimeout, 10000);
+    Silent slow(port);
+    // A frame of 200 bytes, a byte every 50 ms: it would take ten seconds, within the frame's time.
+    ASSERT_TRUE(slow.Send('\xC8'));
+    ASSERT_TRUE(slow.Send('\x01'));
+    bool closed = false;
+    for (int sent = 0; !closed && sent < 100; ++sent) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        closed = !slow.Send('x') || slow.Closed();
+    }
+    EXPECT_TRUE(closed) << "the frame outlived the login time";
 }
 
 // A connection that keeps asking without logging in goes after the login time; before its login a request is
