@@ -267,10 +267,10 @@ std::int64_t QueryBytes(const clsRowSet& query)
     return bytes;
 }
 
-// The rows of the table made after the mark go.
-void DropRowsAfter(clsRowSet& table, std::uint32_t mark)
+// The rows of the table made after the mark, from the row given on, go.
+void DropRowsAfter(clsRowSet& table, std::uint32_t mark, int from)
 {
-    for (int row = table.GetRowCount() - 1; row >= 0; --row) {
+    for (int row = table.GetRowCount() - 1; row >= from; --row) {
         if (table.GetRow(row) != nullptr && static_cast<std::uint32_t>(table.GetRowIdObj(row)) > mark)
             table.RemoveRow(row);
     }
@@ -919,16 +919,18 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         return true;
 
     // The rows the request added: to the user's own tables, or to the archive's.
-    std::vector<clsRowSet*> grown;
+    std::vector<std::pair<clsRowSet*, int>> grown;
     std::int64_t ownAdded = 0;
     std::int64_t rowsAdded = 0;
     std::int64_t bytesAdded = 0;
+    // Rows are appended: those past the table's earlier count.
     const auto look = [&](clsRowSet* table, bool own) {
         const auto found = before.rows.find(table);
-        if (!IsTable(table) || table->GetRowCount() <= (found != before.rows.end() ? found->second : 0))
+        const int was = found != before.rows.end() ? found->second : 0;
+        if (!IsTable(table) || table->GetRowCount() <= was)
             return;
-        grown.push_back(table);
-        for (int row = 0; row < table->GetRowCount(); ++row) {
+        grown.emplace_back(table, was);
+        for (int row = was; row < table->GetRowCount(); ++row) {
             const clsRow* each = table->GetRow(row);
             if (each == nullptr || static_cast<std::uint32_t>(table->GetRowIdObj(row)) <= before.lastObject)
                 continue;
@@ -984,8 +986,8 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     }
     if (passed != nullptr) {
         // The rows the request made go again.
-        for (clsRowSet* table : grown)
-            DropRowsAfter(*table, before.lastObject);
+        for (const auto& [table, was] : grown)
+            DropRowsAfter(*table, before.lastObject, was);
         counts.ownRows = 0;
         for (const clsRowSet* table : current->Tables())
             counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;

@@ -615,6 +615,7 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
         [&] { bob.Client.GetTableInfo(clsString("Priv"), definition); },
         [&] { bob.Client.RemoveTable(clsString("Priv"), false); },
         [&] { bob.Client.AddField(clsString("Priv"), clsString("Altro"), 'T', clsString()); },
+        [&] { bob.Client.ExportArchive("bob.qfa", "Priv"); },
         [&] { bob.Client.RemoveTable(clsString("Persone"), false); },
         [&] { bob.Client.RenameTable(clsString("Persone"), clsString("Gente")); },
         [&] { bob.Client.RemoveField(clsString("Persone"), clsString("Eta")); },
