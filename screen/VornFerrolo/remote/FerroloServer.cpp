@@ -517,7 +517,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             OpenJournal();
         const bool clean = !archive_->GetModified();
         const std::string record = durable ? JournalRecord(*packet, code) : std::string();
-        const std::string account = counted ? AccountOf(packet->UserId) : std::string();
+        // Also for a reader beside others: the accounts change only under the lock taken alone.
+        const std::string account = AccountOf(packet->UserId);
         if (counted)
             CheckAlteration(*packet, code, account);
         const clsHeld before = counted ? Measure(*packet, code) : clsHeld();
