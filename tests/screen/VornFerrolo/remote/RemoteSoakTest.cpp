@@ -82,6 +82,19 @@ protected:
         remote.Client.SqlClose(query);
         return rows;
     }
+    // The server over the model with the users anna and bruno, logging into "server.log".
+    void StartWithUsers()
+    {
+        StartServer();
+        server->LogFile = Path("server.log");
+        server->SetUser("anna", "primavera");
+        server->SetUser("bruno", "estate");
+    }
+    std::string LogText() const
+    {
+        std::ifstream log(Path("server.log"), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    }
     // The error code of a request written by hand on a connection that logged in.
     int Abuse(clsRemote& remote, const std::function<void(clsTcpPacket&)>& write)
     {
@@ -299,10 +312,7 @@ TEST_F(RemoteSoak, AUsersOwnTablesStopAtTheirBound)
 // its sheets leave the others the room of the server's bound.
 TEST_F(RemoteSoak, AUsersSheetsStayItsOwnAcrossReconnectsAndRestarts)
 {
-    StartServer();
-    server->LogFile = Path("server.log");
-    server->SetUser("anna", "primavera");
-    server->SetUser("bruno", "estate");
+    StartWithUsers();
     server->UserBounds.Cells = 300;
     server->ServerBounds.Cells = 400;
     // Each sheet from a connection of its own.
@@ -321,8 +331,7 @@ TEST_F(RemoteSoak, AUsersSheetsStayItsOwnAcrossReconnectsAndRestarts)
     EXPECT_EQ(fill("bruno", "estate", 6, 1, 1), "5") << "one cell past the server's bound";
     serverArchive->SetUserId(0);
     EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 400);
-    std::ifstream log(Path("server.log"), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    const std::string text = LogText();
     EXPECT_NE(text.find("over limit\tMaxUserCells\tanna\t"), std::string::npos);
     EXPECT_NE(text.find("over limit\tMaxCells\tbruno\t"), std::string::npos);
 }
@@ -331,9 +340,7 @@ TEST_F(RemoteSoak, AUsersSheetsStayItsOwnAcrossReconnectsAndRestarts)
 // another user is served beside them.
 TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
 {
-    StartServer();
-    server->SetUser("anna", "primavera");
-    server->SetUser("bruno", "estate");
+    StartWithUsers();
     serverArchive->SetUserId(0);
     vornbase::clsCStrings lines;
     for (int key = 10; key < 100010; ++key) {
@@ -375,10 +382,7 @@ TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
 // at the archive's size; a refused insert keeps nothing.
 TEST_F(RemoteSoak, InsertsIntoTheArchivesTablesStopAtTheirBounds)
 {
-    StartServer();
-    server->LogFile = Path("server.log");
-    server->SetUser("anna", "primavera");
-    server->SetUser("bruno", "estate");
+    StartWithUsers();
     server->UserBounds.AddedRows = 4;
     server->UserBounds.AddedBytes = 5 * (60 << 10);
     const std::string big(60 << 10, 'x');
@@ -415,8 +419,7 @@ TEST_F(RemoteSoak, InsertsIntoTheArchivesTablesStopAtTheirBounds)
     server->MaxArchiveBytes = 0;
     EXPECT_EQ(insert(bruno, 50), "5") << "the archive's size";
     EXPECT_EQ(rows(), 11);
-    std::ifstream log(Path("server.log"), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    const std::string text = LogText();
     for (const char* line : {"over limit\tMaxUserAddedRows\tanna\t", "over limit\tMaxUserAddedBytes\tbruno\t",
                              "over limit\tMaxArchiveBytes\tbruno\t"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
@@ -425,9 +428,7 @@ TEST_F(RemoteSoak, InsertsIntoTheArchivesTablesStopAtTheirBounds)
 // Exports under new names stop at the user's count and bytes, over its connections, and at the folder's files.
 TEST_F(RemoteSoak, ExportsUnderNewNamesStopAtTheirBounds)
 {
-    StartServer();
-    server->SetUser("anna", "primavera");
-    server->SetUser("bruno", "estate");
+    StartWithUsers();
     server->UserBounds.Exports = 3;
     const auto exported = [&](clsRemote& remote, const std::string& name) {
         return Raised([&] {
