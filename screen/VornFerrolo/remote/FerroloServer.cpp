@@ -1145,12 +1145,12 @@ void TFerroloServer::CheckAlteration(clsTcpPacket& packet, int code, const std::
         targets.push_back(engine.FindRowSet(definition.TableName));
         break;
     }
-    case 39: case 41: case 42: case 66: case 117: case 154: case 200: case 201: {
-        const clsRowSet* rowSet = engine.GetRowSet(packet.UnPack_int());
-        targets.push_back(rowSet);
+    case 39: case 41: case 42: case 66: case 117: case 200: case 201: {
+        // A query passes these on to the table it reads, but a field of its own; display widths are everyone's.
+        for (const clsRowSet* each = engine.GetRowSet(packet.UnPack_int()); each != nullptr;
+             each = code == 117 ? nullptr : each->GetSourceTable())
+            targets.push_back(each);
         if (code == 41) {
-            for (const clsRowSet* source = rowSet; source != nullptr; source = source->GetSourceTable())
-                targets.push_back(source);
             clsTableInfo definition;
             packet.UnPack_clsTableInfo(definition);
             targets.push_back(engine.FindRowSet(definition.TableName));

@@ -608,6 +608,7 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
     clsRemote bob;
     ASSERT_TRUE(link(bob, "bob"));
     clsTableInfo definition;
+    const int people = bob.Client.SqlQuery(clsString("select * from Persone"), clsString());
     const std::function<void()> intrusions[] = {
         [&] { bob.Client.SqlQuery(clsString("select * from Priv"), clsString()); },
         [&] { bob.Client.SqlExecute(clsString("update Priv set Testo = 'mio'")); },
@@ -620,12 +621,14 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
         [&] { bob.Client.RenameTable(clsString("Persone"), clsString("Gente")); },
         [&] { bob.Client.RemoveField(clsString("Persone"), clsString("Eta")); },
         [&] { bob.Client.SetTableInfo(Definition("Persone")); },
+        [&] { bob.Client.SqlExchangeFields(people, 0, 1); },
     };
     for (const auto& intrusion : intrusions)
         EXPECT_EQ(Raised(intrusion), "4");
     clsStrings names;
     bob.Client.ListTables(names, -1, false, true);
     EXPECT_EQ(T(names.GetValue(clsString("Priv"))), "") << "bob's list leaves it out";
+    EXPECT_GE(bob.Client.SqlAddField(people, clsString("Doppio"), 'L', clsString(), true), 0) << "a field of bob's query";
     EXPECT_EQ(bob.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (9, 'Bob')")), 1)
         << "the archive's rows are everyone's";
     EXPECT_TRUE(bob.Client.CreateTable(Definition("Priv2")));
