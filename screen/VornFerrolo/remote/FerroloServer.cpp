@@ -296,6 +296,31 @@ clsString SheetKey(int sheet)
     return clsString(kSheetOwner) + sheet;
 }
 
+// The sheet of an owner's entry; -1 for another property.
+int SheetOf(const clsString& key)
+{
+    const clsString prefix(kSheetOwner);
+    return key.Left(prefix.Length()).Compare(prefix, false) == 0 ? std::atoi(key.Mid(prefix.Length()).Text()) : -1;
+}
+
+// The owners of sheets that hold no cell any more go, so that their entries stay as few as the sheets.
+void ForgetEmptySheets(clsRowSet& cells)
+{
+    const int column = cells.GetFieldIndex(clsString("idSheet"));
+    std::vector<int> present;
+    for (int row = 0; row < cells.GetRowCount(); ++row) {
+        if (!cells.GetDeleted(row))
+            present.push_back(cells.GetIntFieldByColumn(column, row, -1));
+    }
+    std::sort(present.begin(), present.end());
+    vornbase::clsStrings& properties = cells.TableInfo().Formulas;
+    for (int i = properties.Count() - 1; i >= 0; --i) {
+        const int sheet = SheetOf(properties.GetKeyAt(i, clsString()));
+        if (sheet >= 0 && !std::binary_search(present.begin(), present.end(), sheet))
+            properties.RemoveAt(i);
+    }
+}
+
 }  // namespace
 
 int ReplayJournal(TFerroloArchive& archive)
@@ -908,6 +933,7 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         if (clsRowSet* table = system->FindTable(clsString("ZSYST_CELLS"))) {
             const clsString key = SheetKey(before.sheet);
             if (table->TableInfo().Formulas.GetValue(key).IsEmpty()) {
+                ForgetEmptySheets(*table);
                 table->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(account), true);
                 engine.SetModified();
             }
@@ -1058,12 +1084,11 @@ std::int64_t TFerroloServer::AccountCells(const std::string& account) const
     if (cells == nullptr || account.empty())
         return 0;
     const vornbase::clsStrings& properties = cells->TableInfo().Formulas;
-    const clsString prefix(kSheetOwner);
     std::vector<int> sheets;
     for (int i = 0; i < properties.Count(); ++i) {
-        const clsString key = properties.GetKeyAt(i, clsString());
-        if (key.Left(prefix.Length()).Compare(prefix, false) == 0 && properties.GetValueAt(i).ToStdString() == account)
-            sheets.push_back(std::atoi(key.Mid(prefix.Length()).Text()));
+        const int sheet = SheetOf(properties.GetKeyAt(i, clsString()));
+        if (sheet >= 0 && properties.GetValueAt(i).ToStdString() == account)
+            sheets.push_back(sheet);
     }
     if (sheets.empty())
         return 0;
@@ -1071,7 +1096,7 @@ std::int64_t TFerroloServer::AccountCells(const std::string& account) const
     const int column = cells->GetFieldIndex(clsString("idSheet"));
     std::int64_t count = 0;
     for (int row = 0; row < cells->GetRowCount(); ++row) {
-        if (cells->GetRow(row) != nullptr &&
+        if (!cells->GetDeleted(row) &&
             std::binary_search(sheets.begin(), sheets.end(), cells->GetIntFieldByColumn(column, row, -1)))
             ++count;
     }

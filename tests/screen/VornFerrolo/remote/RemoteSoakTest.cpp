@@ -3,6 +3,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,20 @@ TEST_F(RemoteSoak, AUsersSheetsStayItsOwnAcrossReconnectsAndRestarts)
     EXPECT_EQ(fill("bruno", "estate", 6, 1, 1), "5") << "one cell past the server's bound";
     serverArchive->SetUserId(0);
     EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 400);
+    // A sheet emptied is no one's once another is claimed: the owners stay as few as the sheets.
+    {
+        clsRemote bruno;
+        ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+        EXPECT_TRUE(bruno.Client.RemoveSheetElements(5, 1, 10, 1, 0));
+    }
+    // Removed cells leave the memory with the restart.
+    Restart();
+    EXPECT_EQ(fill("bruno", "estate", 6, 1, 1), "");
+    EXPECT_EQ(fill("anna", "primavera", 5, 1, 1), "5") << "no longer bruno's, and anna is at her bound";
+    serverArchive->SetUserId(0);
+    const auto& owners = serverArchive->Engine().FindRowSet(clsString("ZSYST_CELLS"))->TableInfo();
+    EXPECT_EQ(T(owners.Formulas.GetValue(clsString("@Owner.5"))), "");
+    EXPECT_EQ(T(owners.Formulas.GetValue(clsString("@Owner.6"))), "bruno");
     const std::string text = LogText();
     EXPECT_NE(text.find("over limit\tMaxUserCells\tanna\t"), std::string::npos);
     EXPECT_NE(text.find("over limit\tMaxCells\tbruno\t"), std::string::npos);
