@@ -35,10 +35,13 @@ thread_local ThreadUser threadUser;
 struct PeerState {
     bool on = false;
     bool reached = false;
+    clsString account;
 };
 thread_local PeerState peerState;
 
 constexpr char kSecretTable[] = "ZSYSODBC";
+// The property of a table's definition that names the account owning it.
+constexpr char kOwnerProperty[] = "@Owner";
 
 bool SecretName(const clsString& name)
 {
@@ -61,10 +64,14 @@ clsArchivio::clsThreadUser::~clsThreadUser()
     threadUser.user = previousUser_;
 }
 
-clsArchivio::clsPeerScope::clsPeerScope(bool on) : previousOn_(peerState.on), previousReached_(peerState.reached)
+clsArchivio::clsPeerScope::clsPeerScope(bool on, const clsString& account)
+    : previousOn_(peerState.on), previousReached_(peerState.reached), previousAccount_(peerState.account)
 {
     peerState.on = on;
     peerState.reached = false;
+    if (on) {
+        peerState.account = account;
+    }
 }
 
 clsArchivio::clsPeerScope::~clsPeerScope()
@@ -72,6 +79,7 @@ clsArchivio::clsPeerScope::~clsPeerScope()
     // A refusal inside a nested scope is one of the enclosing peer scope too.
     peerState.reached = previousReached_ || (previousOn_ && peerState.reached);
     peerState.on = previousOn_;
+    peerState.account = previousAccount_;
 }
 
 bool clsArchivio::clsPeerScope::Reached() const noexcept
@@ -79,12 +87,35 @@ bool clsArchivio::clsPeerScope::Reached() const noexcept
     return peerState.reached;
 }
 
+clsString clsArchivio::TableOwner(const clsTableInfo& definition)
+{
+    return definition.Formulas.GetValue(clsString(kOwnerProperty));
+}
+
+void clsArchivio::SetTableOwner(clsTableInfo& definition, const clsString& account)
+{
+    const clsString key(kOwnerProperty);
+    definition.Formulas.Remove(&key);
+    if (!account.IsEmpty()) {
+        definition.Formulas.AddEntry(clsString(kOwnerProperty), account, true);
+    }
+}
+
+bool clsArchivio::OwnedByAnother(const clsRowSet* rowSet) const
+{
+    if (!peerState.on || rowSet == nullptr) {
+        return false;
+    }
+    const clsString owner = TableOwner(rowSet->TableInfo());
+    return !owner.IsEmpty() && owner.Compare(peerState.account, true) != 0;
+}
+
 bool clsArchivio::Reaches(const clsRowSet* rowSet) const
 {
     if (!peerState.on || rowSet == nullptr || rowSet->GetKind() != clsRowSet::KindTable) {
         return true;
     }
-    bool reaches = true;
+    bool reaches = !OwnedByAnother(rowSet);
     if (systemUser_ != nullptr && systemUser_->FindTable(clsString(kSecretTable)) == rowSet) {
         reaches = false;
     }

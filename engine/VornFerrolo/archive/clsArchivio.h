@@ -94,10 +94,11 @@ public:
 
     // While it lives, the thread that made it works for a peer: resolving the table of the linked databases (with
     // their users and passwords), by any name or id, or a table another user made raises clsOutOfReach, and
-    // Reached tells afterwards that it happened. A scope of false lifts it for the archive's own reading.
+    // Reached tells afterwards that it happened. A scope of false lifts it for the archive's own reading. The
+    // account is the peer's: a table owned by another account is out of its reach too.
     class clsPeerScope {
     public:
-        explicit clsPeerScope(bool on = true);
+        explicit clsPeerScope(bool on = true, const vornbase::clsString& account = vornbase::clsString());
         ~clsPeerScope();
         clsPeerScope(const clsPeerScope&) = delete;
         clsPeerScope& operator=(const clsPeerScope&) = delete;
@@ -106,7 +107,13 @@ public:
     private:
         bool previousOn_;
         bool previousReached_;
+        vornbase::clsString previousAccount_;
     };
+
+    // The account that owns a table, kept in its definition's properties, so in the archive's file; empty for
+    // the archive's own tables.
+    static vornbase::clsString TableOwner(const clsTableInfo& definition);
+    static void SetTableOwner(clsTableInfo& definition, const vornbase::clsString& account);
 
     // An empty archive: system user 0 and current user 1.
     clsArchivio();
@@ -139,8 +146,10 @@ public:
     int GetRowSetCount() const noexcept { return static_cast<int>(rowSets_.size()); }
     clsRowSet* FindRowSetById(unsigned objectId) const;
     // Whether the current user reaches the row set: always outside a peer scope; inside one, not the table of
-    // the linked databases nor a table another user made.
+    // the linked databases, a table another user made nor one another account owns.
     bool Reaches(const clsRowSet* rowSet) const;
+    // Whether, inside a peer scope, the table belongs to an account other than the peer's.
+    bool OwnedByAnother(const clsRowSet* rowSet) const;
     // The table's object id, 0 when absent.
     unsigned GetTableId(const vornbase::clsString& name) const;
 

@@ -233,7 +233,7 @@ int clsArchivio::ListTables(clsStrings& names, int folder, bool onlyCorrupted, b
         for (clsRowSet* table : user->Tables()) {
             const clsString name = table->GetName();
             const int own = table->GetFolderId();
-            if (name.IsEmpty() || (onlyCorrupted && !table->IsCorrupted())) {
+            if (name.IsEmpty() || (onlyCorrupted && !table->IsCorrupted()) || OwnedByAnother(table)) {
                 continue;
             }
             if (folder != -1 && own != folder && !(recursive && IsSubFolder(folder, own))) {

@@ -669,7 +669,7 @@ bool clsArchivio::TrimAll()
 {
     if (systemUser_ != nullptr) {
         for (clsRowSet* table : systemUser_->Tables()) {
-            if (table != nullptr) {
+            if (table != nullptr && !OwnedByAnother(table)) {
                 table->TrimAll();
             }
         }

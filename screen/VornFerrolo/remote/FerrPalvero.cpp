@@ -387,10 +387,17 @@ bool TFerrPalvero::GetSetting()
         MaxNotLoggedIn = static_cast<int>(number("MaxNotLoggedIn", kDefaultNotLoggedIn));
         const clsBounds user = DefaultUserBounds;
         const clsBounds all = DefaultServerBounds;
-        UserBounds = {number("MaxUserCells", user.Cells), number("MaxUserVariableBytes", user.VariableBytes),
-                      number("MaxUserQueries", user.Queries), number("MaxUserOwnRows", user.OwnRows)};
-        ServerBounds = {number("MaxCells", all.Cells), number("MaxVariableBytes", all.VariableBytes),
-                        number("MaxQueries", all.Queries), number("MaxOwnRows", all.OwnRows)};
+        UserBounds = {number("MaxUserCells", user.Cells),         number("MaxUserVariableBytes", user.VariableBytes),
+                      number("MaxUserQueries", user.Queries),     number("MaxUserOwnRows", user.OwnRows),
+                      number("MaxUserQueryBytes", user.QueryBytes), number("MaxUserAddedRows", user.AddedRows),
+                      number("MaxUserAddedBytes", user.AddedBytes), number("MaxUserExports", user.Exports),
+                      number("MaxUserExportBytes", user.ExportBytes)};
+        ServerBounds = {number("MaxCells", all.Cells),         number("MaxVariableBytes", all.VariableBytes),
+                        number("MaxQueries", all.Queries),     number("MaxOwnRows", all.OwnRows),
+                        number("MaxQueryBytes", all.QueryBytes), number("MaxAddedRows", all.AddedRows),
+                        number("MaxAddedBytes", all.AddedBytes), number("MaxExports", all.Exports),
+                        number("MaxExportBytes", all.ExportBytes)};
+        MaxArchiveBytes = number("MaxArchiveBytes", DefaultArchiveBytes);
         ClearUsers();
         for (const auto& [name, value] : section) {
             const auto colon = value.find(':');

@@ -9,10 +9,12 @@
 // an insert as a record of the archive's journal, folded into the file past JournalBytes (64 MiB), at the start and
 // at the stop ("SaveEachWrite=0" leaves saving to Stop and the peers), and a save keeps the newest KeptBackups (10)
 // backups.
-// Before its login a peer has LoginTimeout seconds (10) and shares MaxNotLoggedIn (16) slots; what a user's requests
-// hold is bounded by MaxUserCells, MaxUserVariableBytes, MaxUserQueries and MaxUserOwnRows, all users' by MaxCells,
-// MaxVariableBytes, MaxQueries and MaxOwnRows (the server's defaults). An entry's value is the whole rest of its
-// line; a section named twice is one section.
+// Before its login a peer has LoginTimeout seconds (10) and shares MaxNotLoggedIn (16) slots; what an account's
+// requests hold is bounded by MaxUserCells, MaxUserVariableBytes, MaxUserQueries, MaxUserQueryBytes, MaxUserOwnRows,
+// MaxUserAddedRows, MaxUserAddedBytes, MaxUserExports and MaxUserExportBytes, all users' by MaxCells,
+// MaxVariableBytes, MaxQueries, MaxQueryBytes, MaxOwnRows, MaxAddedRows, MaxAddedBytes, MaxExports, MaxExportBytes
+// and MaxArchiveBytes (the server's defaults). An entry's value is the whole rest of its line; a section named twice
+// is one section.
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 
 #include <map>

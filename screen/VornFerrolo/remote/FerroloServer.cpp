@@ -6,7 +6,10 @@
 #include "screen/VornFerrolo/remote/FerroloWire.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/values/clsRow.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
+#include "engine/VornBase/Scrambler.h"
 #include "engine/VornFerrolo/values/clsSqlRowSet.h"
 
 #include <openssl/crypto.h>
@@ -141,9 +144,9 @@ std::string Address(const clsString& peer)
     return text.substr(0, text.rfind(':'));
 }
 
-// The tables an export of the list writes ("" all of them), without the linked databases' table; empty when
-// the list named that table alone.
-std::string ExportedTables(const clsArchivio& engine, const std::string& list)
+// The tables an export of the list writes ("" all of them), without the linked databases' table and the tables
+// other accounts own; empty when the list named such tables alone.
+std::string ExportedTables(const clsArchivio& engine, const std::string& list, const std::string& account)
 {
     std::vector<std::string> names;
     for (std::size_t start = 0; start <= list.size();) {
@@ -161,13 +164,28 @@ std::string ExportedTables(const clsArchivio& engine, const std::string& list)
                 names.push_back(table->GetName().ToStdString());
         }
     }
+    const clsUser* system = engine.GetSystemUser();
     std::string tables;
     for (const std::string& name : names) {
-        if (clsString::FromStdString(name).Compare(clsString("ZSYSODBC"), false) != 0)
+        const clsString text = clsString::FromStdString(name);
+        const clsRowSet* table = system != nullptr ? system->FindTable(text) : nullptr;
+        const std::string owner =
+            table != nullptr ? clsArchivio::TableOwner(table->TableInfo()).ToStdString() : std::string();
+        if (text.Compare(clsString("ZSYSODBC"), false) != 0 && (owner.empty() || owner == account))
             tables += (tables.empty() ? "" : ",") + name;
     }
     return tables;
 }
+
+std::int64_t FileBytes(const std::string& file)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+// The query a request named, as its case checked it.
+thread_local int touchedQuery = -1;
 
 // A journal record: the last object id given before the request, its code and its statement.
 std::string Record(std::uint32_t lastObject, int code, const std::string& statement)
@@ -220,6 +238,103 @@ struct clsStillOwed {
     clsArchivio& engine;
     const bool& owed;
 };
+
+// The property of the cells' table that names the account owning a sheet, followed by the sheet's id.
+constexpr char kSheetOwner[] = "@Owner.";
+// What a row costs in memory beside its values' bytes: the row, each value, a query's reference to a row.
+constexpr std::int64_t kRowBytes = static_cast<std::int64_t>(sizeof(clsRowData)) + 24;
+constexpr std::int64_t kValueBytes = 64;
+constexpr std::int64_t kReferenceBytes = static_cast<std::int64_t>(sizeof(clsRowReference)) + 24;
+
+// The requests that add variables: what they add is at most their own bytes; a push copies them all.
+bool AddsVariables(int code)
+{
+    return code == 12 || code == 16 || (code >= 18 && code <= 20) || code == 23;
+}
+
+// The requests that add cells to the sheet named first: filling, inserting rows or columns, merging a CSV.
+bool AddsCells(int code)
+{
+    return code == 162 || code == 164 || code == 166;
+}
+
+bool IsTable(const clsRowSet* rowSet)
+{
+    return rowSet != nullptr && rowSet->GetKind() == clsRowSet::KindTable;
+}
+
+std::int64_t RowBytes(const clsRow& row)
+{
+    clsString values;
+    row.AppendToBuffer(values, vornbase::ScrambleKey{});
+    return kRowBytes + kValueBytes * row.GetFieldCount() + values.Length();
+}
+
+// What a query holds: its own rows whole, a reference for each row of its table.
+std::int64_t QueryBytes(const clsRowSet& query)
+{
+    std::int64_t bytes = kRowBytes;
+    for (int row = 0; row < query.GetRowCount(); ++row) {
+        const clsRow* each = query.GetRow(row);
+        if (each != nullptr)
+            bytes += each->GetDataRowSet() == &query ? RowBytes(*each) : kReferenceBytes;
+    }
+    return bytes;
+}
+
+// The rows of the table made after the mark, from the row given on, go.
+void DropRowsAfter(clsRowSet& table, std::uint32_t mark, int from)
+{
+    for (int row = table.GetRowCount() - 1; row >= from; --row) {
+        if (table.GetRow(row) != nullptr && static_cast<std::uint32_t>(table.GetRowIdObj(row)) > mark)
+            table.RemoveRow(row);
+    }
+}
+
+std::int64_t LiveRows(const clsRowSet& table)
+{
+    std::int64_t rows = 0;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        const clsRow* each = table.GetRow(row);
+        rows += each != nullptr && !each->IsDeleted() ? 1 : 0;
+    }
+    return rows;
+}
+
+std::string OwnerOf(const clsRowSet& table)
+{
+    return clsArchivio::TableOwner(table.TableInfo()).ToStdString();
+}
+
+clsString SheetKey(int sheet)
+{
+    return clsString(kSheetOwner) + sheet;
+}
+
+// The sheet of an owner's entry; -1 for another property.
+int SheetOf(const clsString& key)
+{
+    const clsString prefix(kSheetOwner);
+    return key.Left(prefix.Length()).Compare(prefix, false) == 0 ? std::atoi(key.Mid(prefix.Length()).Text()) : -1;
+}
+
+// The owners of sheets that hold no cell any more go, so that their entries stay as few as the sheets.
+void ForgetEmptySheets(clsRowSet& cells)
+{
+    const int column = cells.GetFieldIndex(clsString("idSheet"));
+    std::vector<int> present;
+    for (int row = 0; row < cells.GetRowCount(); ++row) {
+        if (!cells.GetDeleted(row))
+            present.push_back(cells.GetIntFieldByColumn(column, row, -1));
+    }
+    std::sort(present.begin(), present.end());
+    vornbase::clsStrings& properties = cells.TableInfo().Formulas;
+    for (int i = properties.Count() - 1; i >= 0; --i) {
+        const int sheet = SheetOf(properties.GetKeyAt(i, clsString()));
+        if (sheet >= 0 && !std::binary_search(present.begin(), present.end(), sheet))
+            properties.RemoveAt(i);
+    }
+}
 
 }  // namespace
 
@@ -324,11 +439,13 @@ bool TFerroloServer::Disconnect(const clsString& peer)
                 archive_->RemovePeerUser(name);
                 connectionUsers_.clear();
                 held_.clear();
+                std::erase_if(spent_, [](const auto& each) { return each.first.rfind('#', 0) == 0; });
             } else {
                 const auto found = connectionUsers_.find(name);
                 if (found != connectionUsers_.end()) {
                     for (const int user : found->second) {
                         archive_->RemoveUser(user);
+                        spent_.erase("#" + std::to_string(user));
                         held_.erase(user);
                     }
                     connectionUsers_.erase(found);
@@ -421,7 +538,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         std::string exported;
         if (code == 27) {
             exported = UnPackText(*packet);
-            const std::string tables = ExportedTables(archive_->Engine(), UnPackText(*packet));
+            const std::string tables =
+                ExportedTables(archive_->Engine(), UnPackText(*packet), AccountOf(packet->UserId));
             CheckEnd(*packet);
             if (tables.empty())
                 throw clsNotAllowed();
@@ -446,21 +564,35 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const clsStillOwed still{engine, owed_};
         const bool clean = !owed && !archive_->GetModified();
         const std::string record = durable ? JournalRecord(*packet, code) : std::string();
-        const clsHeld before = counted ? Measure(packet->UserId) : clsHeld();
-        if (counted && !WithinBounds(*packet, code, before)) {
+        // Also for a reader beside others: the accounts change only under the lock taken alone.
+        const std::string account = AccountOf(packet->UserId);
+        if (counted)
+            CheckAlteration(*packet, code, account);
+        const clsHeld before = counted ? Measure(*packet, code) : clsHeld();
+        std::string file;
+        if (counted && (!WithinBounds(*packet, code, before) ||
+                        ((code == 27 || code == 185) && !WithinExports(*packet, code, file)))) {
             packet->Reset();
             packet->Pack_int(kOverLimit);
             return true;
         }
+        std::error_code missing;
+        const bool existed = !file.empty() && std::filesystem::exists(file, missing);
+        const std::map<int, std::string> owners = counted ? TableOwners() : std::map<int, std::string>();
+        touchedQuery = -1;
         bool answered = false;
         {
-            // However a request names them, the linked databases' secrets and other users' tables stay here.
-            const clsArchivio::clsPeerScope peer;
+            // However a request names them, the linked databases' secrets, other users' tables and the tables
+            // other accounts own stay here.
+            const clsArchivio::clsPeerScope peer(true, clsString::FromStdString(account));
             answered = EvaluateCommand(*this, *archive_, *packet, code);
             if (peer.Reached())
                 throw clsNotAllowed();
         }
-        if (answered && counted && !Account(*packet, code, before)) {
+        if (answered && counted)
+            KeepOwners(owners, account);
+        if (answered && counted &&
+            (!Account(*packet, code, before) || (!file.empty() && !AccountExport(*packet, code, file, existed)))) {
             packet->Reset();
             packet->Pack_int(kOverLimit);
             return true;
@@ -517,7 +649,7 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     if (user >= 0) {
         connectionUsers_[packet.Peer.ToStdString()].push_back(user);
         // The bounds of an account hold for all its connections; without users each connection has its own.
-        held_[user] = clsCounts{HasUsers() ? text1 : std::string(), 0, 0};
+        held_[user] = clsCounts{HasUsers() ? text1 : std::string(), 0, 0, 0, {}};
     }
     packet.Reset();
     packet.Pack_int(0);
@@ -658,6 +790,7 @@ bool TFerroloServer::SaveArchive()
     }
     DiskWritten();
     engine.RestoreFileName(engine.GetFileName(), false);
+    archiveBytes_ = FileBytes(archive_->GetArchive());
     return true;
 }
 
@@ -728,17 +861,30 @@ std::int64_t TFerroloServer::SheetCells() const
     return cells != nullptr ? cells->GetRowCount() : 0;
 }
 
-TFerroloServer::clsHeld TFerroloServer::Measure(int user) const
+TFerroloServer::clsHeld TFerroloServer::Measure(clsTcpPacket& packet, int code) const
 {
     clsHeld held;
     held.cells = SheetCells();
-    const clsUser* current = archive_->Engine().GetCurrentUser();
-    if (current != nullptr)
+    const clsArchivio& engine = archive_->Engine();
+    const clsUser* current = engine.GetCurrentUser();
+    if (current != nullptr) {
         held.queries = current->QueryIds();
-    const auto found = held_.find(user);
+        for (const clsRowSet* table : current->Tables())
+            held.rows[table] = table != nullptr ? table->GetRowCount() : 0;
+    }
+    if (const clsUser* system = engine.GetSystemUser()) {
+        for (const clsRowSet* table : system->Tables())
+            held.rows[table] = table != nullptr ? table->GetRowCount() : 0;
+    }
+    const auto found = held_.find(packet.UserId);
     held.variableBytes = found != held_.end() ? found->second.variableBytes : 0;
-    held.ownRows = found != held_.end() ? found->second.ownRows : 0;
-    held.lastObject = archive_->Engine().LastObjectId();
+    held.lastObject = engine.LastObjectId();
+    if (AddsCells(code)) {
+        held.sheet = packet.UnPack_int();
+        packet.Rewind();
+        packet.SkipHeader();
+        packet.UnPack_int();
+    }
     return held;
 }
 
@@ -761,34 +907,24 @@ TFerroloServer::clsCounts TFerroloServer::AccountCounts(int user) const
     return all;
 }
 
-namespace {
 
-// The rows of the tables the user made; with a mark, those made after it go first.
-std::int64_t OwnRows(const clsUser& user, std::optional<std::uint32_t> dropAfter = std::nullopt)
+std::string TFerroloServer::AccountOf(int user) const
 {
-    std::int64_t rows = 0;
-    for (clsRowSet* table : user.Tables()) {
-        if (table == nullptr || table->GetKind() != clsRowSet::KindTable)
-            continue;
-        for (int row = table->GetRowCount() - 1; row >= 0; --row) {
-            if (table->GetRow(row) == nullptr)
-                continue;
-            if (dropAfter && static_cast<std::uint32_t>(table->GetRowIdObj(row)) > *dropAfter)
-                table->RemoveRow(row);
-            else
-                ++rows;
-        }
-    }
-    return rows;
+    const auto found = held_.find(user);
+    return found != held_.end() ? found->second.account : std::string();
 }
 
-// The requests that add variables: what they add is at most their own bytes; a push copies them all.
-bool AddsVariables(int code)
+std::string TFerroloServer::Counted(int user) const
 {
-    return code == 12 || code == 16 || (code >= 18 && code <= 20) || code == 23;
+    const std::string account = AccountOf(user);
+    return account.empty() ? "#" + std::to_string(user) : account;
 }
 
-}  // namespace
+void TFerroloServer::LogOverLimit(const clsTcpPacket& packet, int code, const char* bound)
+{
+    Log(clsString::FromStdString(std::string("over limit\t") + bound + "\t" + Counted(packet.UserId) + "\t" +
+                                 packet.Peer.ToStdString() + "\t" + std::to_string(code)));
+}
 
 bool TFerroloServer::WithinBounds(clsTcpPacket& packet, int code, const clsHeld& before)
 {
@@ -809,61 +945,389 @@ bool TFerroloServer::WithinBounds(clsTcpPacket& packet, int code, const clsHeld&
     } else if (code == 166) {
         cells = packet.Length();
     }
-    const clsCounts account = AccountCounts(packet.UserId);
-    if (cells > 0 && (account.cells + cells > UserBounds.Cells || before.cells + cells > ServerBounds.Cells))
-        return false;
+    const std::string account = AccountOf(packet.UserId);
+    const clsCounts counts = AccountCounts(packet.UserId);
+    if (cells > 0) {
+        const clsUser* system = archive_->Engine().GetSystemUser();
+        const clsRowSet* table = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+        const std::string owner =
+            table != nullptr ? table->TableInfo().Formulas.GetValue(SheetKey(before.sheet)).ToStdString() : "";
+        if (!account.empty() && !owner.empty() && owner != account)
+            throw clsNotAllowed();
+        if ((account.empty() ? counts.cells : AccountCells(account)) + cells > UserBounds.Cells) {
+            LogOverLimit(packet, code, "MaxUserCells");
+            return false;
+        }
+        if (before.cells + cells > ServerBounds.Cells) {
+            LogOverLimit(packet, code, "MaxCells");
+            return false;
+        }
+    }
     if (!AddsVariables(code))
         return true;
     const std::int64_t more = code == 16 ? before.variableBytes : packet.Length();
     std::int64_t all = 0;
-    for (const auto& [user, counts] : held_)
-        all += counts.variableBytes;
-    return account.variableBytes + more <= UserBounds.VariableBytes && all + more <= ServerBounds.VariableBytes;
+    for (const auto& [user, each] : held_)
+        all += each.variableBytes;
+    if (counts.variableBytes + more > UserBounds.VariableBytes || all + more > ServerBounds.VariableBytes) {
+        LogOverLimit(packet, code, "MaxUserVariableBytes");
+        return false;
+    }
+    return true;
 }
 
 bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld& before)
 {
-    const clsArchivio& engine = archive_->Engine();
-    const clsUser* current = engine.GetCurrentUser();
+    clsArchivio& engine = archive_->Engine();
+    clsUser* current = engine.GetCurrentUser();
+    const clsUser* system = engine.GetSystemUser();
+    const std::string account = AccountOf(packet.UserId);
     auto& counts = held_[packet.UserId];
-    counts.cells += std::max<std::int64_t>(SheetCells() - before.cells, 0);
+    const std::int64_t cells = SheetCells();
+    if (cells > before.cells && account.empty()) {
+        counts.cells += cells - before.cells;
+    } else if (cells > before.cells && AddsCells(code) && system != nullptr) {
+        // The sheet is the account's that first added cells to it.
+        if (clsRowSet* table = system->FindTable(clsString("ZSYST_CELLS"))) {
+            const clsString key = SheetKey(before.sheet);
+            if (table->TableInfo().Formulas.GetValue(key).IsEmpty()) {
+                ForgetEmptySheets(*table);
+                table->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(account), true);
+                engine.SetModified();
+            }
+        }
+    }
     // Formulas set variables too.
     if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
         counts.variableBytes = engine.VariableBytes();
     if (current == nullptr)
         return true;
-    // The rows of the user's own tables, counted only for a user that has some.
-    const bool ownTables = std::any_of(current->Tables().begin(), current->Tables().end(), [](const clsRowSet* t) {
-        return t != nullptr && t->GetKind() == clsRowSet::KindTable;
-    });
-    if (ownTables || counts.ownRows > 0) {
-        counts.ownRows = OwnRows(*current);
-        std::int64_t all = 0;
-        for (const auto& [user, each] : held_)
-            all += each.ownRows;
-        if (counts.ownRows > before.ownRows &&
-            (AccountCounts(packet.UserId).ownRows > UserBounds.OwnRows || all > ServerBounds.OwnRows)) {
-            // The rows the request made go again.
-            counts.ownRows = OwnRows(*current, before.lastObject);
-            return false;
+
+    // The rows the request added: to the user's own tables, or to the archive's.
+    std::vector<std::pair<clsRowSet*, int>> grown;
+    std::int64_t ownAdded = 0;
+    std::int64_t rowsAdded = 0;
+    std::int64_t bytesAdded = 0;
+    // Rows are appended: those past the table's earlier count.
+    const auto look = [&](clsRowSet* table, bool own) {
+        const auto found = before.rows.find(table);
+        const int was = found != before.rows.end() ? found->second : 0;
+        if (!IsTable(table) || table->GetRowCount() <= was)
+            return;
+        grown.emplace_back(table, was);
+        for (int row = was; row < table->GetRowCount(); ++row) {
+            const clsRow* each = table->GetRow(row);
+            if (each == nullptr || static_cast<std::uint32_t>(table->GetRowIdObj(row)) <= before.lastObject)
+                continue;
+            if (own) {
+                ++ownAdded;
+            } else {
+                ++rowsAdded;
+                bytesAdded += RowBytes(*each);
+            }
+        }
+    };
+    // The cells of a sheet request have bounds of their own.
+    const clsRowSet* sheetCells =
+        AddsCells(code) && system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+    for (clsRowSet* table : current->Tables())
+        look(table, true);
+    if (system != nullptr && system != current) {
+        for (clsRowSet* table : system->Tables()) {
+            if (table != sheetCells)
+                look(table, IsTable(table) && !OwnerOf(*table).empty());
         }
     }
-    if (current->QueryIds().size() <= before.queries.size())
+    const char* passed = nullptr;
+    if (ownAdded > 0) {
+        counts.ownRows = 0;
+        for (const clsRowSet* table : current->Tables())
+            counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;
+        std::int64_t all = OwnedRows(std::string());
+        for (const auto& [user, each] : held_)
+            all += each.ownRows;
+        if (AccountCounts(packet.UserId).ownRows + (account.empty() ? 0 : OwnedRows(account)) > UserBounds.OwnRows)
+            passed = "MaxUserOwnRows";
+        else if (all > ServerBounds.OwnRows)
+            passed = "MaxOwnRows";
+    }
+    clsSpent& spent = spent_[Counted(packet.UserId)];
+    if (passed == nullptr && rowsAdded > 0) {
+        clsSpent all;
+        for (const auto& [who, each] : spent_) {
+            all.rows += each.rows;
+            all.bytes += each.bytes;
+        }
+        if (spent.rows + rowsAdded > UserBounds.AddedRows)
+            passed = "MaxUserAddedRows";
+        else if (spent.bytes + bytesAdded > UserBounds.AddedBytes)
+            passed = "MaxUserAddedBytes";
+        else if (all.rows + rowsAdded > ServerBounds.AddedRows)
+            passed = "MaxAddedRows";
+        else if (all.bytes + bytesAdded > ServerBounds.AddedBytes)
+            passed = "MaxAddedBytes";
+        else if (ArchiveBytes() + bytesAdded > MaxArchiveBytes)
+            passed = "MaxArchiveBytes";
+    }
+    if (passed != nullptr) {
+        // The rows the request made go again.
+        for (const auto& [table, was] : grown)
+            DropRowsAfter(*table, before.lastObject, was);
+        counts.ownRows = 0;
+        for (const clsRowSet* table : current->Tables())
+            counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;
+        LogOverLimit(packet, code, passed);
+        return false;
+    }
+    spent.rows += rowsAdded;
+    spent.bytes += bytesAdded;
+    archiveBytes_ = ArchiveBytes() + bytesAdded;
+
+    // The queries the request opened, and the one it named, are measured again.
+    const std::vector<int> now = current->QueryIds();
+    std::erase_if(counts.queryBytes, [&](const auto& each) {
+        return std::find(now.begin(), now.end(), each.first) == now.end();
+    });
+    std::vector<int> measured;
+    for (const int id : now) {
+        const bool opened = std::find(before.queries.begin(), before.queries.end(), id) == before.queries.end();
+        if ((opened || (id == touchedQuery && !ReadsQuery(code))) && engine.GetRowSet(id) != nullptr) {
+            counts.queryBytes[id] = QueryBytes(*engine.GetRowSet(id));
+            measured.push_back(id);
+        }
+    }
+    if (measured.empty())
         return true;
     std::int64_t queries = 0;
+    std::int64_t allBytes = 0;
+    std::int64_t mine = 0;
+    for (const auto& [user, each] : held_) {
+        for (const auto& [id, bytes] : each.queryBytes) {
+            allBytes += bytes;
+            mine += !account.empty() && each.account == account ? bytes : 0;
+        }
+    }
+    if (account.empty()) {
+        for (const auto& [id, bytes] : counts.queryBytes)
+            mine += bytes;
+    }
     for (int id = 0; id < engine.GetRowSetCount(); ++id) {
         const clsRowSet* rowSet = engine.GetRowSet(id);
         queries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
     }
-    if (static_cast<std::int64_t>(current->QueryIds().size()) <= UserBounds.Queries && queries <= ServerBounds.Queries)
+    const bool more = now.size() > before.queries.size();
+    if (more && static_cast<std::int64_t>(now.size()) > UserBounds.Queries)
+        passed = "MaxUserQueries";
+    else if (more && queries > ServerBounds.Queries)
+        passed = "MaxQueries";
+    else if (mine > UserBounds.QueryBytes)
+        passed = "MaxUserQueryBytes";
+    else if (allBytes > ServerBounds.QueryBytes)
+        passed = "MaxQueryBytes";
+    if (passed == nullptr)
         return true;
-    // The queries the request opened go again.
-    const std::vector<int> now = current->QueryIds();
-    for (const int id : now) {
-        if (std::find(before.queries.begin(), before.queries.end(), id) == before.queries.end())
-            archive_->SqlClose(id);
+    // The queries the request opened or grew go again.
+    for (const int id : measured) {
+        counts.queryBytes.erase(id);
+        archive_->SqlClose(id);
     }
+    LogOverLimit(packet, code, passed);
     return false;
+}
+
+std::int64_t TFerroloServer::AccountCells(const std::string& account) const
+{
+    const clsUser* system = archive_->Engine().GetSystemUser();
+    const clsRowSet* cells = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+    if (cells == nullptr || account.empty())
+        return 0;
+    const vornbase::clsStrings& properties = cells->TableInfo().Formulas;
+    std::vector<int> sheets;
+    for (int i = 0; i < properties.Count(); ++i) {
+        const int sheet = SheetOf(properties.GetKeyAt(i, clsString()));
+        if (sheet >= 0 && properties.GetValueAt(i).ToStdString() == account)
+            sheets.push_back(sheet);
+    }
+    if (sheets.empty())
+        return 0;
+    std::sort(sheets.begin(), sheets.end());
+    const int column = cells->GetFieldIndex(clsString("idSheet"));
+    std::int64_t count = 0;
+    for (int row = 0; row < cells->GetRowCount(); ++row) {
+        if (!cells->GetDeleted(row) &&
+            std::binary_search(sheets.begin(), sheets.end(), cells->GetIntFieldByColumn(column, row, -1)))
+            ++count;
+    }
+    return count;
+}
+
+std::int64_t TFerroloServer::OwnedRows(const std::string& account) const
+{
+    const clsUser* system = archive_->Engine().GetSystemUser();
+    std::int64_t rows = 0;
+    for (const clsRowSet* table : system != nullptr ? system->Tables() : std::vector<clsRowSet*>()) {
+        if (!IsTable(table))
+            continue;
+        const std::string owner = OwnerOf(*table);
+        if (!owner.empty() && (account.empty() || owner == account))
+            rows += LiveRows(*table);
+    }
+    return rows;
+}
+
+std::map<int, std::string> TFerroloServer::TableOwners() const
+{
+    std::map<int, std::string> owners;
+    const clsUser* system = archive_->Engine().GetSystemUser();
+    for (const clsRowSet* table : system != nullptr ? system->Tables() : std::vector<clsRowSet*>()) {
+        if (IsTable(table))
+            owners[table->GetIdObj()] = OwnerOf(*table);
+    }
+    return owners;
+}
+
+void TFerroloServer::KeepOwners(const std::map<int, std::string>& before, const std::string& account)
+{
+    clsArchivio& engine = archive_->Engine();
+    const clsUser* system = engine.GetSystemUser();
+    for (clsRowSet* table : system != nullptr ? system->Tables() : std::vector<clsRowSet*>()) {
+        if (!IsTable(table))
+            continue;
+        // A definition a peer set keeps its owner; a table a peer made is its account's.
+        const auto found = before.find(table->GetIdObj());
+        const std::string owner = found != before.end() ? found->second : account;
+        if (OwnerOf(*table) != owner) {
+            clsArchivio::SetTableOwner(table->TableInfo(), clsString::FromStdString(owner));
+            engine.SetModified();
+        }
+    }
+}
+
+void TFerroloServer::CheckAlteration(clsTcpPacket& packet, int code, const std::string& account) const
+{
+    if (account.empty() || account == Administrator)
+        return;
+    clsArchivio& engine = archive_->Engine();
+    const clsUser* system = engine.GetSystemUser();
+    const auto archives = [&](const clsRowSet* table) {
+        return IsTable(table) && system != nullptr && system->FindTable(table->GetName()) == table &&
+               OwnerOf(*table).empty();
+    };
+    std::vector<const clsRowSet*> targets;
+    switch (code) {
+    case 53: case 54: case 56: case 68: case 69: case 118: case 125: case 126: case 127: case 128: case 129:
+    case 199: {
+        clsString name;
+        packet.UnPack_string(name);
+        targets.push_back(engine.FindRowSet(name));
+        break;
+    }
+    case 31: {
+        clsTableInfo definition;
+        packet.UnPack_clsTableInfo(definition);
+        targets.push_back(engine.FindRowSet(definition.TableName));
+        break;
+    }
+    case 39: case 41: case 42: case 66: case 117: case 200: case 201: {
+        // A query passes these on to the table it reads, but a field of its own; display widths are everyone's.
+        for (const clsRowSet* each = engine.GetRowSet(packet.UnPack_int()); each != nullptr;
+             each = code == 117 ? nullptr : each->GetSourceTable())
+            targets.push_back(each);
+        if (code == 41) {
+            clsTableInfo definition;
+            packet.UnPack_clsTableInfo(definition);
+            targets.push_back(engine.FindRowSet(definition.TableName));
+        }
+        break;
+    }
+    case 57: {
+        clsString from;
+        packet.UnPack_string(from);
+        const int folder = engine.GetFolderId(from);
+        for (const clsRowSet* table : system != nullptr ? system->Tables() : std::vector<clsRowSet*>()) {
+            if (IsTable(table) && table->GetFolderId() == folder)
+                targets.push_back(table);
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    packet.Rewind();
+    packet.SkipHeader();
+    packet.UnPack_int();
+    if (std::any_of(targets.begin(), targets.end(), archives))
+        throw clsNotAllowed();
+}
+
+bool TFerroloServer::WithinExports(clsTcpPacket& packet, int code, std::string& file)
+{
+    if (code == 185)
+        packet.UnPack_int();
+    std::string name = UnPackText(packet);
+    packet.Rewind();
+    packet.SkipHeader();
+    packet.UnPack_int();
+    // A name the case refuses writes nothing.
+    if (!FileInFolder(name))
+        return true;
+    file = name;
+    const clsSpent& spent = spent_[Counted(packet.UserId)];
+    std::int64_t bytes = 0;
+    for (const auto& [each, size] : spent.exports)
+        bytes += each == file ? 0 : size;
+    // An export writes at most the archive.
+    const std::int64_t most = code == 27 ? ArchiveBytes() : 0;
+    std::error_code error;
+    const bool existed = std::filesystem::exists(file, error);
+    std::int64_t files = 0;
+    std::int64_t folderBytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path(), error)) {
+        if (entry.is_regular_file(error)) {
+            ++files;
+            folderBytes += FileBytes(entry.path().string());
+        }
+    }
+    const char* passed = nullptr;
+    if (!spent.exports.contains(file) && static_cast<std::int64_t>(spent.exports.size()) >= UserBounds.Exports)
+        passed = "MaxUserExports";
+    else if (bytes + most > UserBounds.ExportBytes || bytes >= UserBounds.ExportBytes)
+        passed = "MaxUserExportBytes";
+    else if (!existed && files >= ServerBounds.Exports)
+        passed = "MaxExports";
+    else if (folderBytes + most > ServerBounds.ExportBytes || folderBytes >= ServerBounds.ExportBytes)
+        passed = "MaxExportBytes";
+    if (passed == nullptr)
+        return true;
+    LogOverLimit(packet, code, passed);
+    return false;
+}
+
+bool TFerroloServer::AccountExport(const clsTcpPacket& packet, int code, const std::string& file, bool existed)
+{
+    clsSpent& spent = spent_[Counted(packet.UserId)];
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return true;
+    spent.exports[file] = FileBytes(file);
+    std::int64_t bytes = 0;
+    for (const auto& [each, size] : spent.exports)
+        bytes += size;
+    if (bytes <= UserBounds.ExportBytes)
+        return true;
+    if (!existed) {
+        std::filesystem::remove(file, error);
+        spent.exports.erase(file);
+    }
+    LogOverLimit(packet, code, "MaxUserExportBytes");
+    return false;
+}
+
+std::int64_t TFerroloServer::ArchiveBytes()
+{
+    if (archiveBytes_ < 0)
+        archiveBytes_ = archive_ != nullptr ? FileBytes(archive_->GetArchive()) : 0;
+    return archiveBytes_;
 }
 
 void TFerroloServer::CheckRemoval(clsTcpPacket& packet, int code) const
@@ -891,6 +1355,7 @@ void TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
     if (archive_ == nullptr)
         return;
     // The archive's tables are everyone's but the linked databases'; a table a user made, and a query, its user's.
+    touchedQuery = query;
     const clsArchivio& engine = archive_->Engine();
     const clsRowSet* rowSet = engine.GetRowSet(query);
     if (rowSet != nullptr && !engine.Reaches(rowSet))
@@ -918,6 +1383,22 @@ std::vector<int> TFerroloServer::UsersOf(const std::string& peer) const
     std::vector<int> users = found != connectionUsers_.end() ? found->second : std::vector<int>();
     self.UnLock();
     return users;
+}
+
+std::int64_t TFerroloServer::QueryBytesHeld(int user) const
+{
+    auto& self = const_cast<TFerroloServer&>(*this);
+    self.Lock();
+    const std::string account = AccountOf(user);
+    std::int64_t bytes = 0;
+    for (const auto& [id, counts] : held_) {
+        if (id == user || (!account.empty() && counts.account == account)) {
+            for (const auto& [query, each] : counts.queryBytes)
+                bytes += each;
+        }
+    }
+    self.UnLock();
+    return bytes;
 }
 
 void TFerroloServer::SetPassword(const std::string& password)

@@ -26,6 +26,7 @@ class clsStrings;
 namespace ferrolo {
 
 class TFerroloArchive;
+class clsRowSet;
 
 // A request that reaches what is not its connection's: answered with kNotAllowed.
 class clsNotAllowed : public std::runtime_error {
@@ -125,20 +126,36 @@ public:
     // The elements of all the lists of one request together.
     std::int64_t MaxRequestElements = 1000000;
 
-    // What one user's requests may hold at most, all its connections together (Cells: the cells of the archive's
-    // sheets its requests added while logged in; Queries: of one connection; OwnRows: the rows of the tables it
-    // made), and what all together may (Cells: every cell of the archive's sheets). A request that would pass one
-    // is answered kOverLimit and keeps nothing.
+    // What one account's requests may hold at most, all its connections together and over time, and what all
+    // together may: Cells, the cells of its sheets in the archive (a sheet is the account's that first added cells
+    // to it; all: every cell of the archive's sheets); VariableBytes, its variables; Queries and QueryBytes, its
+    // open queries and the bytes they hold; OwnRows, the rows of the tables it made; AddedRows and AddedBytes, the
+    // rows it added to the archive's own tables since the start; Exports and ExportBytes, the files its exports
+    // wrote (all: the files of the server's folder). Without users each connection has bounds of its own. A
+    // request that would pass one is answered kOverLimit, logged, and keeps nothing.
     struct clsBounds {
         std::int64_t Cells;
         std::int64_t VariableBytes;
         std::int64_t Queries;
         std::int64_t OwnRows;
+        std::int64_t QueryBytes;
+        std::int64_t AddedRows;
+        std::int64_t AddedBytes;
+        std::int64_t Exports;
+        std::int64_t ExportBytes;
     };
-    static constexpr clsBounds DefaultUserBounds{500000, std::int64_t{16} << 20, 1000, 200000};
-    static constexpr clsBounds DefaultServerBounds{1000000, std::int64_t{256} << 20, 10000, 2000000};
+    // Eight users at their bounds fit a machine of 24 GiB.
+    static constexpr clsBounds DefaultUserBounds{500000,         std::int64_t{16} << 20, 1000, 200000,
+                                                 std::int64_t{256} << 20, 1000000, std::int64_t{128} << 20,
+                                                 200,            std::int64_t{1} << 30};
+    static constexpr clsBounds DefaultServerBounds{4000000,        std::int64_t{256} << 20, 10000, 2000000,
+                                                   std::int64_t{2} << 30, 8000000, std::int64_t{1} << 30,
+                                                   2000,           std::int64_t{8} << 30};
     clsBounds UserBounds = DefaultUserBounds;
     clsBounds ServerBounds = DefaultServerBounds;
+    // The archive's size: its file at the last save and the rows added since.
+    static constexpr std::int64_t DefaultArchiveBytes = std::int64_t{2} << 30;
+    std::int64_t MaxArchiveBytes = DefaultArchiveBytes;
 
     // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
     // did not log in (a server without login) runs as the archive's own user and reaches every row set.
@@ -147,6 +164,8 @@ public:
     static void CheckEnd(const vsockets::clsTcpPacket& packet);
     // The users the logins of a connection made, by its peer id.
     std::vector<int> UsersOf(const std::string& peer) const;
+    // The bytes the open queries of the user's account hold, as the bounds count them.
+    std::int64_t QueryBytesHeld(int user) const;
 
     // Makes a file name of a request the path of that plain name inside the server's folder, made when missing;
     // false for a name with a separator, "." or "..", an empty one, or one of the files the server keeps.
@@ -177,15 +196,40 @@ private:
         std::int64_t cells = 0;
         std::int64_t variableBytes = 0;
         std::vector<int> queries;
-        std::int64_t ownRows = 0;
         std::uint32_t lastObject = 0;
+        // The rows of every table the request could add to, and the sheet it adds cells to.
+        std::map<const clsRowSet*, int> rows;
+        int sheet = -1;
     };
     // Whether the request may run within the bounds, by what it could add at most; the read position is kept.
+    // Raises clsNotAllowed for cells of another account's sheet.
     bool WithinBounds(vsockets::clsTcpPacket& packet, int code, const clsHeld& before);
-    // After a request: what it added is counted; false when it passed a bound, the queries it opened closed.
+    // After a request: what it added is counted; false when it passed a bound, the rows and queries it made gone.
     bool Account(const vsockets::clsTcpPacket& packet, int code, const clsHeld& before);
-    clsHeld Measure(int user) const;
+    clsHeld Measure(vsockets::clsTcpPacket& packet, int code) const;
     std::int64_t SheetCells() const;
+    // The account of the archive user; empty without users.
+    std::string AccountOf(int user) const;
+    // Whom the rows a user adds and the files it exports are counted for: its account, or its connection.
+    std::string Counted(int user) const;
+    // The cells of the sheets the account owns, as the archive holds them.
+    std::int64_t AccountCells(const std::string& account) const;
+    // The rows of the archive's tables the account owns, or of all owned tables for an empty account.
+    std::int64_t OwnedRows(const std::string& account) const;
+    // Raises clsNotAllowed when the request would remove or alter one of the archive's own tables and the
+    // account is not the administrator.
+    void CheckAlteration(vsockets::clsTcpPacket& packet, int code, const std::string& account) const;
+    // The owners of the archive's tables; after a request, each keeps its owner and a new one is the account's.
+    std::map<int, std::string> TableOwners() const;
+    void KeepOwners(const std::map<int, std::string>& before, const std::string& account);
+    // Whether an export of the request fits the bounds of its user; the file it would write is kept.
+    bool WithinExports(vsockets::clsTcpPacket& packet, int code, std::string& file);
+    // After an export: its file counted; false when it passed the bytes, a new file removed again.
+    bool AccountExport(const vsockets::clsTcpPacket& packet, int code, const std::string& file, bool existed);
+    // The archive's file at the last save and the rows added since.
+    std::int64_t ArchiveBytes();
+    // The one log line of a refused request.
+    void LogOverLimit(const vsockets::clsTcpPacket& packet, int code, const char* bound);
 
     TFerroloArchive* archive_ = nullptr;
     clsJournal journal_;
@@ -206,16 +250,26 @@ private:
     // Under the lock: the users each connection's logins made.
     std::map<std::string, std::vector<int>> connectionUsers_;
     std::vector<std::string> reservedPeers_;
-    // Under the lock, by archive user: its account, the cells its requests added and the bytes of its variables.
+    // Under the lock, by archive user: its account, the cells its requests added (without an account), the bytes
+    // of its variables, the rows of its own tables and the bytes of each of its open queries.
     struct clsCounts {
         std::string account;
         std::int64_t cells = 0;
         std::int64_t variableBytes = 0;
         std::int64_t ownRows = 0;
+        std::map<int, std::int64_t> queryBytes;
     };
     std::map<int, clsCounts> held_;
     // All the logins of the user's account together; a user without an account alone.
     clsCounts AccountCounts(int user) const;
+    // Under the lock, by Counted: the rows and bytes added to the archive's tables, and its exports' files.
+    struct clsSpent {
+        std::int64_t rows = 0;
+        std::int64_t bytes = 0;
+        std::map<std::string, std::int64_t> exports;
+    };
+    std::map<std::string, clsSpent> spent_;
+    std::int64_t archiveBytes_ = -1;
 };
 
 // Brings a loaded archive to what the records of its journal hold, as a starting server does; the files stay as

@@ -586,6 +586,69 @@ TEST_F(RemoteClient, AUsersOwnTablesAreReachedByThatUserOnly)
     EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from Persone")), 3) << "bob's name is the archive's";
 }
 
+// A table a user creates is its account's, in the archive's file too: another user neither reads, changes nor
+// removes it; the archive's own tables are altered and removed by the administrator only.
+TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
+{
+    StartServer();
+    for (const char* name : {"alice", "bob", "capo"})
+        server->SetUser(name, "parola");
+    server->Administrator = "capo";
+    const auto link = [&](clsRemote& remote, const char* name) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                           clsString("parola"));
+    };
+    {
+        clsRemote alice;
+        ASSERT_TRUE(link(alice, "alice"));
+        ASSERT_TRUE(alice.Client.CreateTable(Definition("Priv")));
+        ASSERT_EQ(alice.Client.SqlExecute(clsString("insert into Priv (idX, Testo) values (1, 'segreto')")), 1);
+    }
+    Restart();
+    clsRemote bob;
+    ASSERT_TRUE(link(bob, "bob"));
+    clsTableInfo definition;
+    const int people = bob.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    const std::function<void()> intrusions[] = {
+        [&] { bob.Client.SqlQuery(clsString("select * from Priv"), clsString()); },
+        [&] { bob.Client.SqlExecute(clsString("update Priv set Testo = 'mio'")); },
+        [&] { bob.Client.SqlExecute(clsString("delete from Priv")); },
+        [&] { bob.Client.GetTableInfo(clsString("Priv"), definition); },
+        [&] { bob.Client.RemoveTable(clsString("Priv"), false); },
+        [&] { bob.Client.AddField(clsString("Priv"), clsString("Altro"), 'T', clsString()); },
+        [&] { bob.Client.ExportArchive("bob.qfa", "Priv"); },
+        [&] { bob.Client.RemoveTable(clsString("Persone"), false); },
+        [&] { bob.Client.RenameTable(clsString("Persone"), clsString("Gente")); },
+        [&] { bob.Client.RemoveField(clsString("Persone"), clsString("Eta")); },
+        [&] { bob.Client.SetTableInfo(Definition("Persone")); },
+        [&] { bob.Client.SqlExchangeFields(people, 0, 1); },
+    };
+    for (const auto& intrusion : intrusions)
+        EXPECT_EQ(Raised(intrusion), "4");
+    clsStrings names;
+    bob.Client.ListTables(names, -1, false, true);
+    EXPECT_EQ(T(names.GetValue(clsString("Priv"))), "") << "bob's list leaves it out";
+    EXPECT_GE(bob.Client.SqlAddField(people, clsString("Doppio"), 'L', clsString(), true), 0) << "a field of bob's query";
+    EXPECT_EQ(bob.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (9, 'Bob')")), 1)
+        << "the archive's rows are everyone's";
+    EXPECT_TRUE(bob.Client.CreateTable(Definition("Priv2")));
+    EXPECT_EQ(bob.Client.RemoveTable(clsString("Priv2"), false), 1) << "bob's own table bob removes";
+
+    clsRemote alice;
+    ASSERT_TRUE(link(alice, "alice"));
+    EXPECT_EQ(alice.Client.SqlExecuteCount(clsString("select * from Priv where Testo = 'segreto'")), 1);
+    EXPECT_EQ(Raised([&] { alice.Client.RemoveTable(clsString("Persone"), false); }), "4");
+    clsTableInfo forged = Definition("Priv");
+    EXPECT_TRUE(alice.Client.SetTableInfo(forged)) << "a definition without its owner";
+    clsRemote capo;
+    ASSERT_TRUE(link(capo, "capo"));
+    EXPECT_EQ(Raised([&] { capo.Client.SqlQuery(clsString("select * from Priv"), clsString()); }), "4")
+        << "the table keeps its owner";
+    EXPECT_GE(capo.Client.AddField(clsString("Persone"), clsString("Note"), 'T', clsString()), 0);
+    EXPECT_EQ(capo.Client.RenameTable(clsString("Persone"), clsString("Gente")), 1);
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from Gente")), 4);
+}
+
 // Each connection reaches only the users and queries its logins made; they go when it goes.
 TEST_F(RemoteClient, AConnectionsUsersAndQueriesAreItsOwn)
 {

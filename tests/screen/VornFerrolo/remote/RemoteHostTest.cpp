@@ -137,13 +137,16 @@ TEST_F(RemoteHost, ASectionNamedTwiceIsReadAndWrittenAsOne)
 {
     InFolder here(folder);
     const std::string old = ferrolo::UserPasswordHash("anna", "primavera");
-    WriteSettings(Section(0, 0) + "MaxUserCells=1000\nLoginTimeout=3\n:altra\nPort=1\n:\nUser=anna:" + old +
-                  "\nMaxQueries=7\n");
+    WriteSettings(Section(0, 0) + "MaxUserCells=1000\nMaxUserQueryBytes=4096\nLoginTimeout=3\n:altra\nPort=1\n:\nUser=anna:" +
+                  old + "\nMaxQueries=7\nMaxArchiveBytes=9\n");
     TFerrPalvero host("palvero");
     host.Start();
     EXPECT_EQ(host.UserBounds.Cells, 1000);
     EXPECT_EQ(host.UserBounds.Queries, TFerrPalvero::DefaultUserBounds.Queries);
     EXPECT_EQ(host.ServerBounds.Queries, 7) << "the second part of the section counts";
+    EXPECT_EQ(host.UserBounds.QueryBytes, 4096);
+    EXPECT_EQ(host.UserBounds.AddedBytes, TFerrPalvero::DefaultUserBounds.AddedBytes);
+    EXPECT_EQ(host.MaxArchiveBytes, 9);
     EXPECT_EQ(host.LoginTimeout, 3000);
     EXPECT_TRUE(host.Admits("anna", "primavera"));
     ASSERT_TRUE(host.SetUserPassword("anna", "autunno"));

@@ -3,6 +3,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,19 @@ protected:
         const int rows = remote.Client.SqlGetRowCount(query);
         remote.Client.SqlClose(query);
         return rows;
+    }
+    // The server over the model with the users anna and bruno, logging into "server.log".
+    void StartWithUsers()
+    {
+        StartServer();
+        server->LogFile = Path("server.log");
+        server->SetUser("anna", "primavera");
+        server->SetUser("bruno", "estate");
+    }
+    std::string LogText() const
+    {
+        std::ifstream log(Path("server.log"), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
     }
     // The error code of a request written by hand on a connection that logged in.
     int Abuse(clsRemote& remote, const std::function<void(clsTcpPacket&)>& write)
@@ -309,6 +323,176 @@ TEST_F(RemoteSoak, AUsersOwnTablesStopAtTheirBound)
     EXPECT_EQ(insert(6), "") << "a removed row makes room";
     serverArchive->SetUserId(0);
     EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 3) << "the archive's table is apart";
+}
+
+// The cells of a user's sheets are counted from the archive: reconnecting and restarting give it none more, and
+// its sheets leave the others the room of the server's bound.
+TEST_F(RemoteSoak, AUsersSheetsStayItsOwnAcrossReconnectsAndRestarts)
+{
+    StartWithUsers();
+    server->UserBounds.Cells = 300;
+    server->ServerBounds.Cells = 400;
+    // Each sheet from a connection of its own.
+    const auto fill = [&](const char* name, const char* password, int sheet, int rows, int columns) {
+        clsRemote remote;
+        EXPECT_TRUE(Link(remote, name, password));
+        return Raised([&] { remote.Client.FillSheet(sheet, rows, columns); });
+    };
+    for (int sheet = 1; sheet <= 3; ++sheet)
+        EXPECT_EQ(fill("anna", "primavera", sheet, 10, 10), "") << sheet;
+    EXPECT_EQ(fill("anna", "primavera", 4, 1, 1), "5") << "one cell past the user's bound";
+    Restart();
+    EXPECT_EQ(fill("anna", "primavera", 4, 1, 1), "5") << "the saved sheets are still anna's";
+    EXPECT_EQ(fill("bruno", "estate", 2, 20, 10), "4") << "anna's sheet";
+    EXPECT_EQ(fill("bruno", "estate", 5, 10, 10), "") << "the room anna leaves";
+    EXPECT_EQ(fill("bruno", "estate", 6, 1, 1), "5") << "one cell past the server's bound";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 400);
+    // A sheet emptied is no one's once another is claimed: the owners stay as few as the sheets.
+    {
+        clsRemote bruno;
+        ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+        EXPECT_TRUE(bruno.Client.RemoveSheetElements(5, 1, 10, 1, 0));
+    }
+    // Removed cells leave the memory with the restart.
+    Restart();
+    EXPECT_EQ(fill("bruno", "estate", 6, 1, 1), "");
+    EXPECT_EQ(fill("anna", "primavera", 5, 1, 1), "5") << "no longer bruno's, and anna is at her bound";
+    serverArchive->SetUserId(0);
+    const auto& owners = serverArchive->Engine().FindRowSet(clsString("ZSYST_CELLS"))->TableInfo();
+    EXPECT_EQ(T(owners.Formulas.GetValue(clsString("@Owner.5"))), "");
+    EXPECT_EQ(T(owners.Formulas.GetValue(clsString("@Owner.6"))), "bruno");
+    const std::string text = LogText();
+    EXPECT_NE(text.find("over limit\tMaxUserCells\tanna\t"), std::string::npos);
+    EXPECT_NE(text.find("over limit\tMaxCells\tbruno\t"), std::string::npos);
+}
+
+// Queries of a 100,000-row table stop at the bytes the user's queries may hold, counted for all its connections;
+// another user is served beside them.
+TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
+{
+    StartWithUsers();
+    serverArchive->SetUserId(0);
+    vornbase::clsCStrings lines;
+    for (int key = 10; key < 100010; ++key) {
+        lines.AddCopies(clsString::FromStdString(std::to_string(key)), 1);
+        lines.AddCopies(clsString("Neri"), 1);
+    }
+    serverArchive->AddRecords(clsString("Persone"), clsString("idPersona,Nome"), lines);
+    ASSERT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 100003);
+    const clsString all("select * from Persone");
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int annaUser = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    ASSERT_GE(anna.Client.SqlQuery(all, clsString()), 0);
+    const std::int64_t one = server->QueryBytesHeld(annaUser);
+    EXPECT_GT(one, 100003 * 32) << "a reference for each row";
+    EXPECT_LT(one, 100003 * 256);
+    server->UserBounds.QueryBytes = 3 * one;
+    server->ServerBounds.QueryBytes = 4 * one;
+    const std::int64_t resident = ResidentBytes();
+    int opened = 1;
+    std::string raised;
+    while (opened < 50 && (raised = Raised([&] { anna.Client.SqlQuery(all, clsString()); })).empty())
+        ++opened;
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(raised, "5");
+    EXPECT_EQ(server->QueryBytesHeld(annaUser), 3 * one) << "the refused query holds nothing";
+    EXPECT_LT(ResidentBytes() - resident, 2 * one + (std::int64_t{64} << 20));
+    clsRemote again;
+    ASSERT_TRUE(Link(again, "anna", "primavera"));
+    EXPECT_EQ(Raised([&] { again.Client.SqlQuery(all, clsString()); }), "5") << "the account's bound";
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    const int theirs = bruno.Client.SqlQuery(all, clsString());
+    EXPECT_EQ(bruno.Client.SqlGetRowCount(theirs), 100003);
+    EXPECT_EQ(Raised([&] { bruno.Client.SqlQuery(all, clsString()); }), "5") << "all the queries' bound";
+}
+
+// Rows added to the archive's own tables stop at the user's bounds in rows and bytes, over its connections, and
+// at the archive's size; a refused insert keeps nothing.
+TEST_F(RemoteSoak, InsertsIntoTheArchivesTablesStopAtTheirBounds)
+{
+    StartWithUsers();
+    server->UserBounds.AddedRows = 4;
+    server->UserBounds.AddedBytes = 5 * (60 << 10);
+    const std::string big(60 << 10, 'x');
+    const auto insert = [&](clsRemote& remote, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", '" +
+                                     clsString(big.c_str()) + "')");
+        });
+    };
+    const auto rows = [&] {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from Persone"));
+    };
+    {
+        clsRemote anna;
+        ASSERT_TRUE(Link(anna, "anna", "primavera"));
+        for (int key = 10; key < 14; ++key)
+            EXPECT_EQ(insert(anna, key), "") << key;
+        EXPECT_EQ(insert(anna, 14), "5") << "one row past";
+    }
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(insert(anna, 15), "5") << "a new connection of the account";
+    EXPECT_EQ(rows(), 7);
+    server->UserBounds.AddedRows = 100;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    int added = 0;
+    for (int key = 20; key < 40 && insert(bruno, key).empty(); ++key)
+        ++added;
+    EXPECT_EQ(added, 4) << "five rows of 60 KB pass the bytes";
+    EXPECT_EQ(rows(), 11);
+    server->UserBounds.AddedBytes = std::int64_t{1} << 30;
+    server->MaxArchiveBytes = 0;
+    EXPECT_EQ(insert(bruno, 50), "5") << "the archive's size";
+    EXPECT_EQ(rows(), 11);
+    const std::string text = LogText();
+    for (const char* line : {"over limit\tMaxUserAddedRows\tanna\t", "over limit\tMaxUserAddedBytes\tbruno\t",
+                             "over limit\tMaxArchiveBytes\tbruno\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// Exports under new names stop at the user's count and bytes, over its connections, and at the folder's files.
+TEST_F(RemoteSoak, ExportsUnderNewNamesStopAtTheirBounds)
+{
+    StartWithUsers();
+    server->UserBounds.Exports = 3;
+    const auto exported = [&](clsRemote& remote, const std::string& name) {
+        return Raised([&] {
+            if (!remote.Client.ExportArchive(name, ""))
+                throw std::runtime_error("false");
+        });
+    };
+    {
+        clsRemote anna;
+        ASSERT_TRUE(Link(anna, "anna", "primavera"));
+        for (const char* name : {"a1.qfa", "a2.qfa", "a3.qfa"})
+            EXPECT_EQ(exported(anna, name), "") << name;
+        EXPECT_EQ(exported(anna, "a4.qfa"), "5");
+        EXPECT_EQ(exported(anna, "a1.qfa"), "") << "a name it wrote before";
+    }
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(exported(anna, "a5.qfa"), "5") << "a new connection of the account";
+    EXPECT_FALSE(fs::exists(folder / "a4.qfa"));
+    EXPECT_FALSE(fs::exists(folder / "a5.qfa"));
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    server->ServerBounds.Exports = files + 1;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    EXPECT_EQ(exported(bruno, "b1.qfa"), "") << "the folder's last file";
+    EXPECT_EQ(exported(bruno, "b2.qfa"), "5");
+    server->ServerBounds.Exports = 1000;
+    server->UserBounds.ExportBytes = static_cast<std::int64_t>(fs::file_size(folder / "b1.qfa")) * 5 / 2;
+    EXPECT_EQ(exported(bruno, "b2.qfa"), "");
+    EXPECT_EQ(exported(bruno, "b3.qfa"), "5") << "a third archive passes the bytes";
+    EXPECT_FALSE(fs::exists(folder / "b3.qfa"));
 }
 
 // Seventy sockets that never log in hold a few slots only: the administrator, and a user, still log in.

@@ -83,6 +83,18 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
+    // The server stopped and switched on again over its archive as it saved it.
+    void Restart()
+    {
+        ASSERT_TRUE(server->SaveArchive());
+        server->SetConnected(false);
+        serverArchive->SetConnected(false);
+        serverArchive->SetConnected(true);
+        ASSERT_TRUE(serverArchive->GetConnected());
+        server->SetConnected(true);
+        ASSERT_TRUE(server->Connected());
+        port = server->BoundPort();
+    }
     // A copy of the model under the name, loaded into the archive component.
     void Load(TFerroloArchive& archive, const std::string& name)
     {
