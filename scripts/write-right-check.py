@@ -55,13 +55,13 @@ EXCEPTIONS = [
 KEYWORDS = {'if', 'for', 'while', 'switch', 'return', 'catch', 'sizeof', 'static_cast', 'dynamic_cast'}
 
 
-def closing(code, opening):
-    """The index just after the brace that closes the one at `opening`."""
+def closing(code, opening, pair='{}'):
+    """The index just after the brace (or the other pair's mark) that closes the one at `opening`."""
     depth = 0
     for index in range(opening, len(code)):
-        if code[index] == '{':
+        if code[index] == pair[0]:
             depth += 1
-        elif code[index] == '}':
+        elif code[index] == pair[1]:
             depth -= 1
             if depth == 0:
                 return index + 1
@@ -113,25 +113,15 @@ def enclosing_options(code, position):
 
 
 def enclosing_call(code, position):
-    """The name and the argument text of the call whose parentheses hold the position; ('', '') when none."""
+    """The name, the argument text and the opening of the call whose parentheses hold the position."""
     depth = 0
     for index in range(position - 1, -1, -1):
         if code[index] == ')':
             depth += 1
         elif code[index] == '(':
             if depth == 0:
-                end = index
-                depth_close = 0
-                for close in range(index, len(code)):
-                    if code[close] == '(':
-                        depth_close += 1
-                    elif code[close] == ')':
-                        depth_close -= 1
-                        if depth_close == 0:
-                            end = close + 1
-                            break
                 name = re.search(r'(\w+)\s*$', code[:index])
-                return (name.group(1) if name else '', code[index:end], index)
+                return (name.group(1) if name else '', code[index:closing(code, index, '()')], index)
             depth -= 1
     return ('', '', position)
 

@@ -68,7 +68,7 @@ clsString BloccoEsito(const clsString& testo)
 }
 
 // The index of the first line with a byte that no flow record carries (a control or non-ASCII byte); -1 when
-// every line is plain text.
+// every line is plain text. dove gets its column and byte.
 int RigaNonStampabile(const vornbase::clsCStrings& linee, std::string& dove)
 {
     for (int i = 0; i < linee.Count(); ++i) {
