@@ -35,6 +35,12 @@ STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql)\s*\(|'
                        r'\b(?:sqlEngine|[Ee]ngine\w*|\w*[Cc]onnessione\w*|\w*[Cc]onnection\w*)(?:\s*\(\s*\))?'
                        r'\s*->\s*(Execute\w*)\s*\(')
 CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
+# What writes from another file: a handler that makes one writes.
+OTHER_WRITERS = re.compile(r'\b(DossierUnione)\b')
+# A command named in a call that also takes its handler: a lambda or a member function.
+NAMED = re.compile(r'"((?:cmd|act)[A-Z]\w*)"')
+LAMBDA = re.compile(r'\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')
+MEMBER = re.compile(r'&\w+::(\w+)')
 DEFINITION = re.compile(r'^(?:[\w:<>*&]+[ \t]+)*[*&]?(?:\w+::)?(\w+)[ \t]*\([^;{}]*\)\s*(?:const\s*)?\{', re.MULTILINE)
 CLICK = re.compile(r'\.clic\s*=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')
 EXECUTE = re.compile(r'\b(act\w+)\s*->\s*OnExecute\s*=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')
@@ -49,13 +55,13 @@ EXCEPTIONS = [
 KEYWORDS = {'if', 'for', 'while', 'switch', 'return', 'catch', 'sizeof', 'static_cast', 'dynamic_cast'}
 
 
-def closing(code, opening):
-    """The index just after the brace that closes the one at `opening`."""
+def closing(code, opening, pair='{}'):
+    """The index just after the brace (or the other pair's mark) that closes the one at `opening`."""
     depth = 0
     for index in range(opening, len(code)):
-        if code[index] == '{':
+        if code[index] == pair[0]:
             depth += 1
-        elif code[index] == '}':
+        elif code[index] == pair[1]:
             depth -= 1
             if depth == 0:
                 return index + 1
@@ -80,6 +86,9 @@ def writes(body, bodies, seen=None):
     found = STATEMENT.search(body)
     if found:
         return found.group(1) or found.group(2)
+    other = OTHER_WRITERS.search(body)
+    if other:
+        return other.group(1)
     for call in CALL.finditer(body):
         name = call.group(1)
         if name in bodies and name not in seen:
@@ -103,9 +112,59 @@ def enclosing_options(code, position):
     return ''
 
 
+def enclosing_call(code, position):
+    """The name, the argument text and the opening of the call whose parentheses hold the position."""
+    depth = 0
+    for index in range(position - 1, -1, -1):
+        if code[index] == ')':
+            depth += 1
+        elif code[index] == '(':
+            if depth == 0:
+                name = re.search(r'(\w+)\s*$', code[:index])
+                return (name.group(1) if name else '', code[index:closing(code, index, '()')], index)
+            depth -= 1
+    return ('', '', position)
+
+
+def helper_declares(code, name):
+    """Whether the file's helper of that name (a function or a lambda held by a variable) declares its rows as
+    writing."""
+    for match in re.finditer(r'\b' + re.escape(name) + r'\s*=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?[^{;]*\{', code):
+        start = match.end() - 1
+        if re.search(r'\.scrive\s*=\s*true', code[start:closing(code, start)]):
+            return True
+    return False
+
+
+def passed_handlers(raw, code, bodies, declared):
+    """Commands whose handler is given to a call with their name: ("cmdX", call start, the statement)
+    for each one that writes without a declaration."""
+    found = []
+    for named in NAMED.finditer(raw):
+        name, args, opening = enclosing_call(code, named.start())
+        if not args or CLICK.search(args) or EXECUTE.search(args):
+            continue
+        statement = None
+        for lam in LAMBDA.finditer(args):
+            start = lam.end() - 1
+            statement = statement or writes(args[start:closing(args, start)], bodies)
+        for member in MEMBER.finditer(args):
+            if member.group(1) in bodies:
+                statement = statement or writes(bodies[member.group(1)], bodies)
+        if not statement:
+            continue
+        wrapped = re.search(r'DichiaraScrittura\s*\(\s*$', code[:opening - len(name)])
+        if (re.search(r'\.scrive\s*=\s*true', args) or wrapped or named.group(1) in declared or
+                helper_declares(code, name)):
+            continue
+        found.append((named.group(1), opening, statement))
+    return found
+
+
 def check_file(root, rel):
     with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        code = CATCH_CHECK.blank(file.read())
+        raw = file.read()
+    code = CATCH_CHECK.blank(raw)
     bodies = functions(code)
     declared = set(DECLARED.findall(code)) | BASE_ACTIONS
     problems = []
@@ -122,6 +181,10 @@ def check_file(root, rel):
         if statement and not re.search(r'\.scrive\s*=\s*true', enclosing_options(code, match.start())):
             problems.append(f'{rel}:{line(match.start())}: the click runs {statement} but its row is not declared '
                             f'as writing (.scrive = true)')
+    for command, opening, statement in passed_handlers(raw, code, bodies, declared):
+        if any(rel == path and text == command for path, text, _ in EXCEPTIONS):
+            continue
+        problems.append(f'{rel}:{line(opening)}: {command} runs {statement} but is not declared as writing')
     for match in EXECUTE.finditer(code):
         start = match.end() - 1
         statement = writes(code[start:closing(code, start)], bodies)

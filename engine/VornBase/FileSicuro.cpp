@@ -166,6 +166,11 @@ bool ScriviFileSicuro(const std::string& path, const std::function<bool(int fd)>
     return WriteSafely(path, scrivi, -1);
 }
 
+bool ScriviFileSicuro(const std::string& path, const std::function<bool(int fd)>& scrivi, int modoNuovo)
+{
+    return WriteSafely(path, scrivi, modoNuovo);
+}
+
 ScrittureSicure::~ScrittureSicure()
 {
     for (const Pending& file : pending_) {
@@ -175,12 +180,12 @@ ScrittureSicure::~ScrittureSicure()
 }
 
 bool ScrittureSicure::Scrivi(const std::string& path, const std::string& label,
-                             const std::function<bool(int fd)>& scrivi)
+                             const std::function<bool(int fd)>& scrivi, int modoNuovo)
 {
     Temporary temporary(path);
     if (temporary.Descriptor() < 0)
         return false;
-    if (!scrivi(temporary.Descriptor()) || !GiveRights(path, temporary.Descriptor(), -1))
+    if (!scrivi(temporary.Descriptor()) || !GiveRights(path, temporary.Descriptor(), modoNuovo))
         return false;
     const off_t size = ::lseek(temporary.Descriptor(), 0, SEEK_END);
     // The data starts on its way to the disk while the next files are written.

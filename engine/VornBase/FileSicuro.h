@@ -15,6 +15,8 @@ namespace vornbase {
 // the descriptor of the temporary file, open for reading and writing. False from scrivi (or an exception) leaves the
 // old file as it was.
 [[nodiscard]] bool ScriviFileSicuro(const std::string& path, const std::function<bool(int fd)>& scrivi);
+// The same, a new file taking that mode (0600: its owner's alone, as it was while written).
+[[nodiscard]] bool ScriviFileSicuro(const std::string& path, const std::function<bool(int fd)>& scrivi, int modoNuovo);
 
 // Safe writes of many files that reach the disk together. Each file is written whole to a temporary beside it;
 // as more wait, the data of the oldest is flushed and each of them renamed into place; at the end every file left
@@ -28,9 +30,9 @@ public:
     ~ScrittureSicure();
 
     // Writes the file through scrivi, as the single safe write does; false (and nothing left of it) when it cannot
-    // be written whole. The label names it in the list that Concludi gives.
+    // be written whole. The label names it in the list that Concludi gives; a new file takes modoNuovo when given.
     [[nodiscard]] bool Scrivi(const std::string& path, const std::string& label,
-                              const std::function<bool(int fd)>& scrivi);
+                              const std::function<bool(int fd)>& scrivi, int modoNuovo = -1);
     // Puts every file written into place and on disk: the labels of those that could not take their name.
     [[nodiscard]] std::vector<std::string> Concludi();
 

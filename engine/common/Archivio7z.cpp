@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -40,7 +43,14 @@ bool Estrai(const QString& programma, const QString& archivio, const QString& ca
     QProcess processo;
     processo.setProcessChannelMode(QProcess::MergedChannels);
     processo.setStandardOutputFile(QProcess::nullDevice());
-    processo.setChildProcessModifier([] { setsid(); });
+    // 7-Zip ends with the program, and what it unpacks is its owner's alone from the first byte.
+    const pid_t genitore = getpid();
+    processo.setChildProcessModifier([genitore] {
+        setsid();
+        umask(077);
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != genitore)
+            _exit(127);
+    });
     processo.start(programma, {QStringLiteral("x"), archivio, QStringLiteral("-o") + cartella, QStringLiteral("-y")});
     if (!processo.waitForStarted())
         return false;

@@ -252,6 +252,8 @@ bool RunTool(std::vector<std::string> arguments, const PgTarget& target, const s
         // (psql's transaction is rolled back with its connection), a dump does not go on alone.
         if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
             _exit(127);
+        // The copies and scripts the tools write are their owner's alone from the first byte.
+        umask(077);
         const int in = open("/dev/null", O_RDONLY);
         const int out = open("/dev/null", O_WRONLY);
         const int err = logPath.empty() ? open("/dev/null", O_WRONLY)

@@ -292,7 +292,9 @@ condavero::Elemento TfrmDocumenti::PaginaUnione()
         Componente<QToolBar>(nullptr, nullptr, [this](QToolBar& barra) {
             Azione(&barra, "actCreaUnione", "crea unione", "Crea la stampa di unione",
                    &TfrmDocumenti::actCreaUnioneExecute);
-            Azione(&barra, "actFascicola", "fascicola", "Fascicola il documento", &TfrmDocumenti::actFascicolaExecute);
+            // It makes the dossiers' rows.
+            DichiaraScrittura(
+                Azione(&barra, "actFascicola", "fascicola", "Fascicola il documento", &TfrmDocumenti::actFascicolaExecute));
             condavero::ComponiBarra(barra, nullptr, {
                 condavero::Pezzo({condavero::TipoRiga::TestoFisso, nullptr, "da pagina"}),
                 Componente<vcl::TEdit>("txtDaPagina", &txtDaPagina,
@@ -337,6 +339,8 @@ vcl::TAction* TfrmDocumenti::Azione(QToolBar* barra, const char* nome, const cha
 
 void TfrmDocumenti::FormCreate()
 {
+    // The operators' right of the documents.
+    HelpKeyword = QStringLiteral("Documenti");
     RegistraDataSet(tblDocumenti.get());
     TfrmMDIScheda::FormCreate();
 }

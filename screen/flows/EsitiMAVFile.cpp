@@ -22,6 +22,7 @@
 #include "engine/ports/Dialogs.h"
 #include "engine/recalc/Ricalcolo.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -67,15 +68,19 @@ clsString BloccoEsito(const clsString& testo)
 }
 
 // The index of the first line with a byte that no flow record carries (a control or non-ASCII byte); -1 when
-// every line is plain text.
-int RigaNonStampabile(const vornbase::clsCStrings& linee)
+// every line is plain text. dove gets its column and byte.
+int RigaNonStampabile(const vornbase::clsCStrings& linee, std::string& dove)
 {
     for (int i = 0; i < linee.Count(); ++i) {
         const clsString* riga = linee.GetItem(i);
         for (int j = 0; riga != nullptr && j < riga->Length(); ++j) {
             const auto c = static_cast<unsigned char>(riga->Buffer()[j]);
-            if (c < 32 || c >= 127)
+            if (c < 32 || c >= 127) {
+                char codice[8];
+                std::snprintf(codice, sizeof codice, "0x%02X", c);
+                dove = "colonna " + std::to_string(j + 1) + ": il byte " + codice + " non \xE8 un carattere del tracciato";
                 return i;
+            }
         }
     }
     return -1;
@@ -141,12 +146,16 @@ int ImportaEsitoMAV(const clsString& percorso)
     // The whole file is read and checked before anything is stored.
     const vornbase::clsCStrings linee = vornbase::clsCStrings::InitLines(testo);
     cbi::clsMAV lettore(clsString(""));
-    int guasta = RigaNonStampabile(linee);
-    if (guasta < 0)
+    std::string dove;
+    int guasta = RigaNonStampabile(linee, dove);
+    if (guasta < 0) {
         guasta = lettore.ReadFlow(linee);
+        dove = lettore.Refusal;
+    }
     if (guasta >= 0) {
-        condavero::MostraMessaggio(clsString("Il file di esiti \xE8 danneggiato alla riga ") + (guasta + 1) +
-                                       ": non ho registrato nulla.",
+        condavero::MostraMessaggio(clsString::FromStdString("Il file di esiti \xE8 danneggiato alla riga " +
+                                                            std::to_string(guasta + 1) + (dove.empty() ? "" : ", ") +
+                                                            dove + ": non ho registrato nulla."),
                                    true, false);
         return 0;
     }

@@ -40,9 +40,30 @@ CASES = [
     ('screen/forms/accounting/Rate.cpp', 'a statement in a comment and a string, and a click that only reads',
      'void PiantaSei()\n{\n    // .clic = [this] { DbExecute("x"); }\n'
      '    Riga({Comando, "cmdSei", "DbExecute(x)", {}, {.clic = [this] { SelectInt("select 1"); }}});\n}', False),
+    ('screen/forms/registry/Fornitori.cpp', 'a handler given to a helper with the command\'s name',
+     'void PiantaSette()\n{\n    const auto fa = [](const char* nome, std::function<void()> clic) { return nome; };\n'
+     '    fa("cmdSette", [this] { DbExecute("delete from Fornitori"); }); // CLIC\n}', True),
+    ('screen/forms/registry/Condomini.cpp', 'a member function given with the action\'s name',
+     'void TfrmCondomini::PiantaOttoFa()\n{\n    DbExecute("delete from Condomini");\n}\n'
+     'void PiantaOtto()\n{\n    Azione(&barra, "actOtto", "otto", nullptr, &TfrmCondomini::PiantaOttoFa); // CLIC\n}',
+     True),
+    ('screen/forms/registry/Unita.cpp', 'a handler that makes a dossier of the merge',
+     'void PiantaNove()\n{\n    fa("cmdNove", [this] { DossierUnione fascicoli; }); // CLIC\n}', True),
+    ('screen/forms/registry/Tipi.cpp', 'the same handlers declared',
+     'void PiantaDieci()\n{\n    DichiaraScrittura(Azione(&barra, "actDieci", "d", nullptr, &TfrmTipi::PiantaDieci));\n'
+     '    const auto scrive = [](const char* nome, std::function<void()> clic) {\n'
+     '        return Pezzo({Comando, nome, "", {}, {.clic = std::move(clic), .scrive = true}});\n    };\n'
+     '    scrive("cmdDieci", [this] { DbExecute("delete from Tipi"); });\n}', False),
 ]
 # A real button whose declaration is taken off.
 UNDECLARED = ('screen/forms/registry/Persone.cpp', '"cmdTipoPagamentoATutti"')
+# Real commands given to helpers, with the text that declares them and the text it becomes once taken off.
+HELPERS = [
+    ('screen/app/shell/ManutenzioneAzioni.cpp', '.clic = std::move(clic), .scrive = true}',
+     '.clic = std::move(clic)}', ['cmdUUEncode', 'cmdUUDecode']),
+    ('screen/dossiers/Documenti.cpp', 'DichiaraScrittura(\n                Azione(&barra, "actFascicola"',
+     '(\n                Azione(&barra, "actFascicola"', ['actFascicola']),
+]
 
 
 def copy_tree(root, target):
@@ -117,6 +138,20 @@ class WriteRightCheckTest(unittest.TestCase):
             for what, place in expected.items():
                 self.assertTrue(any(line.startswith(place) for line in found), f'{what}: {place} not in {found}')
             self.assertEqual(len(found), len(expected), f'only the planted writers are reported: {found}')
+
+    def test_the_maintenance_and_documents_commands_undeclared_are_reported(self):
+        with tempfile.TemporaryDirectory() as folder:
+            tree = Tree(folder)
+            for rel, declared, undeclared, _ in HELPERS:
+                text = tree.read(rel)
+                self.assertIn(declared, text, rel)
+                tree.write(rel, text.replace(declared, undeclared))
+            code, found = tree.check()
+            self.assertEqual(code, 1)
+            for rel, _, _, commands in HELPERS:
+                for command in commands:
+                    self.assertTrue(any(line.startswith(rel + ':') and f' {command} runs ' in line for line in found),
+                                    f'{command} not in {found}')
 
 
 def main():

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 #include "engine/VornBase/cbi/clsCBI.h"
 
@@ -48,8 +49,10 @@ public:
     // -1 when every line was read; otherwise the index of the line that was refused: a line that is not a
     // whole record, a record out of place, a malformed field, or a trailer that disagrees with its flow.
     virtual int ReadReportFlow(const vornbase::clsCStrings& lines);
-    // One new flow of the paid forms; -1, or the index of a damaged line.
+    // One new flow of the paid forms; -1, or the index of a damaged line, with Refusal naming its column and value.
     virtual int ReadOutcomeFlow(const vornbase::clsCStrings& lines);
+    // "colonna 37: '00000abc00' non è un importo valido"; empty when the read refused nothing or said no more.
+    std::string Refusal;
 };
 
 } // namespace cbi

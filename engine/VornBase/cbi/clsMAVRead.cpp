@@ -285,6 +285,13 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
 int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
 {
     clsFlussoCBI* flow = NewFlow(ReadFlowOf(*this));
+    Refusal.clear();
+    // The line refused, its field named by column with the value as written.
+    const auto refuse = [this](int index, const clsRecord& record, int position, int width, const char* reason) {
+        Refusal = "colonna " + std::to_string(position) + ": '" + Field(record, position, width).ToStdString() +
+                  "' " + reason;
+        return index;
+    };
     for (int index = 0; index < lines.Count(); ++index) {
         const clsString* text = lines.GetItem(index);
         if (IsBlankLine(text))
@@ -293,15 +300,20 @@ int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
         const clsString formType = Field(record, 34, 3);
         if (formType == clsString("999"))
             continue;
-        if (record.Length() < outcomeWidth)
+        if (record.Length() < outcomeWidth) {
+            Refusal = "il record ha " + std::to_string(record.Length()) + " caratteri invece di " +
+                      std::to_string(outcomeWidth);
             return index;
+        }
         if (!FieldIs(record, 55, 1, "2"))
             continue;
         const long long amount = WholeNumber(record, 37, 10);
+        if (amount < 0)
+            return refuse(index, record, 37, 10, "non \xE8 un importo valido");
         const long long day = WholeNumber(record, 56, 6);
         vornbase::clsDateTime paid;
-        if (amount < 0 || day < 0 || !paid.SetShortYMD(static_cast<int>(day)))
-            return index;
+        if (day < 0 || !paid.SetShortYMD(static_cast<int>(day)))
+            return refuse(index, record, 56, 6, "non \xE8 una data valida (aammgg)");
         clsString code = Field(record, 62, 16);
         if (formType == clsString("451") || formType == clsString("123") || Number(record, 56, 2) > 35)
             code.Clear();
@@ -319,7 +331,7 @@ int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
         const long long id = code.IsEmpty() ? 0 : WholeNumber(clsRecord(code), 1, code.Length());
         receipt->id = id > 0 ? static_cast<int>(id) : 0;
         if (!AddToTotal(*flow, amount))
-            return index;
+            return refuse(index, record, 37, 10, "supera i limiti ammessi");
     }
     SetTotalAmount(*flow);
     return -1;

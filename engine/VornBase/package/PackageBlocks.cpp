@@ -270,8 +270,9 @@ PackageHandle OpenPackageFile(const std::string& path, int mode)
 {
     switch (mode) {
     case 0: return open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    case 1: return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    case 2: return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A package and what it unpacks hold archives: their owner's alone from the first byte.
+    case 1: return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    case 2: return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     default: return InvalidPackageHandle;
     }
 }
@@ -661,7 +662,7 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
                             int lockAttempts, bool* extracted)
 {
     return Extract(package, header, lockAttempts, extracted, [&](const std::function<bool(int)>& scrivi) {
-        return ScriviFileSicuro(output, scrivi);
+        return ScriviFileSicuro(output, scrivi, 0600);
     });
 }
 
@@ -669,7 +670,7 @@ std::int64_t ReadPackedFile(PackageHandle package, const std::string& output, Pa
                             int lockAttempts, ScrittureSicure& writes, const std::string& label, bool* extracted)
 {
     return Extract(package, header, lockAttempts, extracted, [&](const std::function<bool(int)>& scrivi) {
-        return writes.Scrivi(output, label, scrivi);
+        return writes.Scrivi(output, label, scrivi, 0600);
     });
 }
 

@@ -104,7 +104,7 @@ std::int64_t PackEntries(const std::string& packagePath, const std::vector<Packa
             offset = header.Position + packed;
         }
         return true;
-    });
+    }, 0600);
     return written ? std::int64_t(offset) : -1;
 }
 

@@ -127,7 +127,9 @@ TfrmManutenzioneArchivi::TfrmManutenzioneArchivi(QWidget* owner) : TfrmDefaultFo
             {"tbsAzioni", "Azioni", PaginaAzioni(), &tbsAzioni},
         }, {.in = &pag, .allunga = 1, .schede = QTabWidget::South}),
     }));
-    cmdMostra->HelpKeyword = QStringLiteral("ManutenzioneArchivi");
+    // The right the writing actions ask for.
+    HelpKeyword = QStringLiteral("ManutenzioneArchivi");
+    cmdMostra->HelpKeyword = HelpKeyword;
 
     OnShow = [this](QObject*) { FormShow(); };
     vcl::TCloseEvent chiusura = OnClose;
@@ -188,9 +190,9 @@ void TfrmManutenzioneArchivi::FormShow()
     sql->ReadOnly = !scrive;
     if (!scrive && Lettura() != nullptr)
         sql->SetConnection(&lettura_->Connessione());
-    for (vcl::TButton* azione : {cmdEsportaArchivi, cmdCreaPagamenti, cmdForzaVersione, cmdRiscriviTabelle,
-                                 cmdAcquisisciMovimenti, cmdTest, cmdAggiornamentiFiscali, cmdEstraIndici,
-                                 cmdVerificaDistruttivaSP})
+    for (vcl::TButton* azione : {cmdEsportaArchivi, cmdUUEncode, cmdUUDecode, cmdCreaPagamenti, cmdForzaVersione,
+                                 cmdRiscriviTabelle, cmdAcquisisciMovimenti, cmdTest, cmdAggiornamentiFiscali,
+                                 cmdEstraIndici, cmdVerificaDistruttivaSP})
         azione->SetEnabled(scrive);
 }
 

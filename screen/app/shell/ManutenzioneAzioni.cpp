@@ -142,8 +142,9 @@ int ScriviPagineJpeg(const QString& pdf, std::vector<int> pagine, const QString&
 condavero::Elemento TfrmManutenzioneArchivi::PaginaAzioni()
 {
     using enum condavero::TipoRiga;
+    // Every action writes the archive or files beside it: under a reading right the form refuses it.
     const auto azione = [](const char* nome, const char* testo, vcl::TButton** membro, std::function<void()> clic) {
-        return condavero::Pezzo({Comando, nome, testo, {}, {.in = membro, .clic = std::move(clic)}});
+        return condavero::Pezzo({Comando, nome, testo, {}, {.in = membro, .clic = std::move(clic), .scrive = true}});
     };
     return condavero::Linea({
         condavero::Colonna({

@@ -692,7 +692,7 @@ TEST_P(BackupTest, DossiersArePackedWhole)
     EXPECT_EQ(Content(Root + "/fuori/2026/Rossi/fattura.xml"), "<f/>");
 }
 
-TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLog)
+TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsWriteForTheOwnerOnly)
 {
     if (!IsPostgres())
         GTEST_SKIP() << "SQLite has no password";
@@ -705,6 +705,7 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLog)
         std::ofstream script(tools + "/" + tool);
         script << "#!/bin/sh\n"
                   "{ echo \"ARGS: $*\"; tr '\\0' ' ' < /proc/$$/cmdline; echo; env | grep -v '^PGPASSFILE='\n"
+                  "  echo \"UMASK: $(umask)\"\n"
                   "  if [ -n \"$PGPASSFILE\" ]; then echo \"MODE: $(stat -c %a \"$PGPASSFILE\")\";\n"
                   "    printf 'FILE: %s\\n' \"$(cat \"$PGPASSFILE\")\"; echo \"PATH: $PGPASSFILE\"; fi\n"
                   "} >> \""
@@ -731,12 +732,17 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLog)
         lines.push_back(record.substr(start, end - start));
     }
     int passFiles = 0;
+    int umasks = 0;
     for (const std::string& line : lines) {
         if (line.rfind("FILE: ", 0) == 0) {
             EXPECT_EQ(line, "FILE: *:*:*:*:Segr\\:et0\\\\x");
             ++passFiles;
         } else if (line.rfind("MODE: ", 0) == 0) {
             EXPECT_EQ(line, "MODE: 600");
+        } else if (line.rfind("UMASK: ", 0) == 0) {
+            // What the tools write (the plain copy, the restore's script) is their owner's from the first byte.
+            EXPECT_EQ(line, "UMASK: 0077");
+            ++umasks;
         } else if (line.rfind("PATH: ", 0) == 0) {
             EXPECT_FALSE(fs::exists(line.substr(6))) << "the password file is gone";
         } else {
@@ -745,6 +751,7 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLog)
         }
     }
     EXPECT_EQ(passFiles, 2);
+    EXPECT_GT(umasks, 0);
     EXPECT_TRUE(FilesHolding(Root + "/Priv", "Segr").empty());
     EXPECT_FALSE(FilesHolding(Root + "/Priv", "messaggio dello strumento").empty()) << "the tool's log is kept";
 

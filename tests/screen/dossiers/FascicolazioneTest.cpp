@@ -1,6 +1,7 @@
 #include "FascicoliFixture.h"
 #include "PrintTestDevice.h"
 
+#include "engine/state/Gestione.h"
 #include "engine/state/DataModuli.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
@@ -275,6 +276,24 @@ TEST_P(UnioneFascicoliTest, EachPersonsLetterIsAPdfContentOfTheCondominiumsPosta
     EXPECT_EQ(Messaggi.back(), "Si \xC3\xA8 verificato un errore!\n\nfase=8\n\nNon ho potuto salvare il documento nel "
                                "fascicolo.");
     EXPECT_EQ(Int("select count(*) from ContenutiFascicolo"), 3) << "nothing stored for the new dossier";
+}
+
+TEST_P(UnioneFascicoliTest, UnderAReadingRightTheMergeMakesNoDossier)
+{
+    Exec("delete from Fascicoli");
+    Lettera(4, QStringLiteral("Gentile #PER_NOMINATIVO#"));
+    const std::string diritto = Form->HelpKeyword.toStdString();
+    ASSERT_FALSE(diritto.empty());
+    Gestione.Rights.Clear();
+    Gestione.Rights.AddEntry(clsString(diritto.c_str()), clsString("R"));
+    auto* azione = Form->findChild<vcl::TAction*>(QStringLiteral("actFascicola"));
+    ASSERT_NE(azione, nullptr);
+    RispondiMessaggio();
+    azione->Execute();
+    Gestione.Rights.Clear();
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(), "Non sei abilitato all'uso di \"" + diritto + "\"");
+    EXPECT_EQ(Int("select count(*) from Fascicoli"), 0);
 }
 
 TEST_P(UnioneFascicoliTest, TwoCondominiumsGiveTwoDossiers)

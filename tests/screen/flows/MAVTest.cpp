@@ -434,9 +434,19 @@ TEST_P(MAVTest, ADamagedOutcomeIsRefusedWithItsLineAndNothingIsStored)
         {"short header", " IM" + std::string(50, 'x') + "\r\n",
          "Il file di esiti è danneggiato alla riga 1: non ho registrato nulla."},
         {"a damaged third record", RigaEsito("2", "0000000000000123") + "\r\n" + RigaEsito("2", "00000123").substr(0, 60),
-         "Il file di esiti è danneggiato alla riga 3: non ho registrato nulla."},
+         "Il file di esiti è danneggiato alla riga 3, il record ha 60 caratteri invece di 77: non ho registrato "
+         "nulla."},
         {"a control byte", RigaEsito("2", "0000000000000123") + RigaEsito("1", "000000000000\x01" "123"),
-         "Il file di esiti è danneggiato alla riga 2: non ho registrato nulla."},
+         "Il file di esiti è danneggiato alla riga 2, colonna 74: il byte 0x01 non è un carattere del tracciato: "
+         "non ho registrato nulla."},
+        {"an amount of letters", RigaEsito("2", "0000000000000123") + std::string(33, '1') + "896" + "00000abc00" +
+                                     std::string(8, '5') + "2250314" + "0000000000000123\r\n",
+         "Il file di esiti è danneggiato alla riga 2, colonna 37: '00000abc00' non è un importo valido: non ho "
+         "registrato nulla."},
+        {"a day no month has", std::string(33, '1') + "896" + "0000004000" + std::string(8, '5') + "2251340" +
+                                   "0000000000000123\r\n",
+         "Il file di esiti è danneggiato alla riga 1, colonna 56: '251340' non è una data valida (aammgg): non ho "
+         "registrato nulla."},
         {"random bytes", ByteCasuali(4096), nullptr},
         {"no paid form", RigaEsito("1", "0000000000000123"), "Il file non contiene esiti MAV: non ho registrato nulla."},
         {"an empty file", std::string(), "Il file di esiti \u00e8 vuoto: non ho registrato nulla."},

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using namespace vornbase;
 
 namespace {
@@ -117,6 +119,22 @@ TEST(PackageWalkTest, TreePacksAndUnpacksByteIdentical)
     EXPECT_TRUE(report.IsComplete());
     for (const auto& file : files)
         EXPECT_EQ(ReadBytes(folder.File("out/" + file.relative)), file.content) << file.name;
+}
+
+TEST(PackageWalkTest, ThePackageAndWhatItUnpacksAreTheOwnersOnlyWhateverTheUmask)
+{
+    const mode_t previous = ::umask(022);
+    TempFolder folder;
+    WriteBytes(folder.File("a.txt"), Bytes(300, 'a'));
+    ASSERT_GT(PackEntries(folder.File("p.pkg"), {{"a.txt", folder.File("a.txt")}}, 2, {}, nullptr, nullptr, nullptr),
+              8);
+    fs::create_directories(folder.File("out"));
+    PackageReport report;
+    EXPECT_GT(UnpackEntries(folder.File("p.pkg"), {}, Into(folder.File("out")), &report), 8);
+    ::umask(previous);
+    EXPECT_TRUE(report.IsComplete());
+    for (const std::string& file : {folder.File("p.pkg"), folder.File("out/a.txt")})
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
 }
 
 TEST(PackageWalkTest, CraftedNamesWriteNothingOutsideTheTarget)

@@ -152,10 +152,13 @@ TEST_P(ConsoleTest, UnderAReadingRightTheConsoleReadsButNeverWrites)
     Gestione.Rights.AddEntry(clsString("ManutenzioneArchivi"), clsString("R"));
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
-    for (const vcl::TButton* azione : {form->cmdCreaPagamenti, form->cmdForzaVersione, form->cmdRiscriviTabelle,
-                                       form->cmdAcquisisciMovimenti, form->cmdTest, form->cmdAggiornamentiFiscali,
-                                       form->cmdVerificaDistruttivaSP})
+    // Every writing action, the Base64 conversions of the entries' texts too, stays off: the form refuses its click.
+    for (vcl::TButton* azione : {form->cmdUUEncode, form->cmdUUDecode, form->cmdCreaPagamenti, form->cmdForzaVersione,
+                                 form->cmdRiscriviTabelle, form->cmdAcquisisciMovimenti, form->cmdTest,
+                                 form->cmdAggiornamentiFiscali, form->cmdVerificaDistruttivaSP}) {
+        azione->setEnabled(true);
         EXPECT_FALSE(azione->Enabled()) << azione->Name().toStdString();
+    }
     for (const char* scrittura : {"update Condomini set Nome='Altro' where idCondominio=1",
                                   "delete from Condomini where idCondominio=1"}) {
         form->memSql->SetText(QString::fromLatin1(scrittura));
