@@ -95,7 +95,7 @@ bool Orario(std::string_view testo)
         const std::string_view cifre = testo.substr(inizio, fine - inizio);
         if (parte > 2 || cifre.empty() || cifre.size() > 2 || (parte > 0 && cifre.size() != 2) ||
             !std::all_of(cifre.begin(), cifre.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            std::stoi(std::string(cifre)) > (parte == 0 ? 23 : 59))
+            !vornbase::LeggiIntero(cifre, 0, parte == 0 ? 23 : 59))
             return false;
         if (fine == testo.size())
             return parte > 0;
@@ -103,7 +103,7 @@ bool Orario(std::string_view testo)
     }
 }
 
-// A date of the exports: day first whatever the system's settings ("dd/mm/yyyy", "dd/mm/yy" in this century,
+// A date of the exports: day first whatever the system's settings ("dd/mm/yyyy", "dd/mm/yy" as every reader takes it,
 // '/', '-' or '.' between), a time of day after a blank; anything else after it, or an unreadable cell, stops
 // the file at its column.
 db::TDateTime LeggiData(const Riga& riga, int colonna)
