@@ -330,7 +330,7 @@ void TfrmMain::Esporta(bool tutti)
     ChiudiAltreFinestre(nullptr);
     condavero::MostraAvanzamento(clsString("Attendi..."));
     vcl::TSaveDialog dlgSaveLgs;
-    dlgSaveLgs.Title = QStringLiteral("Esporta condominio (Maiusc sinistro premuto: codifica UTF-8)");
+    dlgSaveLgs.Title = QStringLiteral("Esporta condominio (per la codifica UTF-8 tieni premuto Maiusc sinistro)");
     dlgSaveLgs.Filter = QStringLiteral("Archivio condominio (*.qfa)|*.qfa|Tutti i file (*.*)|*.*");
     dlgSaveLgs.DefaultExt = QStringLiteral("qfa");
     dlgSaveLgs.OverwritePrompt = true;

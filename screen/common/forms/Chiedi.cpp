@@ -19,7 +19,9 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <tuple>
 
 namespace condavero {
 
@@ -342,8 +344,15 @@ void TfrmChiediDalAl::Conferma()
 {
     db::TDateTime dal;
     db::TDateTime al;
-    if (!LeggiDataTesto(txtDal->Text(), dal) || !LeggiDataTesto(txtAl->Text(), al))
-        return;
+    // A date that cannot be read keeps the dialog open and says which one it is.
+    for (const auto& [edit, date, nome] : {std::tuple{txtDal, &dal, "Dal"}, std::tuple{txtAl, &al, "Al"}})
+        if (!LeggiDataTesto(edit->Text(), *date)) {
+            const std::string testo = std::string("La data \"") + nome +
+                                      "\" non \xE8 valida: scrivila come gg/mm/aaaa o scegli un periodo qui sotto.";
+            MostraMessaggio(vornbase::clsString(testo.c_str()), true, false);
+            edit->setFocus();
+            return;
+        }
     Dal = dal;
     Al = al;
     ConfermaBase();

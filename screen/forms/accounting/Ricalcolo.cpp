@@ -84,6 +84,13 @@ std::vector<vornbase::clsCStrings>& StoricoLog()
     return storico;
 }
 
+// The year each of those runs was for.
+std::vector<int>& EserciziLog()
+{
+    static std::vector<int> esercizi;
+    return esercizi;
+}
+
 int indiceLog = 0;
 bool animazioneAvviata = false;
 QElapsedTimer animazione;
@@ -116,6 +123,7 @@ int& IndiceLogRicalcolo()
 void AzzeraStoricoRicalcolo()
 {
     StoricoLog().clear();
+    EserciziLog().clear();
     indiceLog = 0;
 }
 
@@ -297,8 +305,10 @@ void TfrmRicalcolo::FormShow()
         tblGestioniView->EnableControls();
         condavero::MostraEccezione(errore);
     }
-    if (bAutomatico) {
-        // This run's window: nothing of the last run's log or bar, which would look finished.
+    const bool altroEsercizio = indiceLog >= 0 && indiceLog < static_cast<int>(EserciziLog().size()) &&
+                                EserciziLog()[static_cast<std::size_t>(indiceLog)] != Gestione.idEsercizio;
+    if (bAutomatico || altroEsercizio) {
+        // This run's window, or this year's: nothing of the last run's log or bar, which would look finished.
         indiceLog = static_cast<int>(StoricoLog().size());
         lst->clear();
         bar->SetPosition(0);
@@ -436,6 +446,7 @@ void TfrmRicalcolo::cmdRicalcolaClick()
             Gestione.RigheLog.AddCopies(clsString("errore\t") + condavero::TestoEccezione(errore), 1);
         }
         StoricoLog().push_back(Gestione.RigheLog);
+        EserciziLog().push_back(Gestione.idEsercizio);
         indiceLog = static_cast<int>(StoricoLog().size()) - 1;
         MostraLog();
         Gestione.RigheLog.Clear();

@@ -191,7 +191,7 @@ TEST_P(ComandiTest, TheExportProposesTheNameInCapitalsAsksUnderShiftAndAlwaysOpe
         support::Answer(
             [&](vcl::TModalCall& call) {
                 proposto = call.Value.toStdString();
-                EXPECT_EQ(call.Caption.toStdString(), "Esporta condominio (Maiusc sinistro premuto: codifica UTF-8)");
+                EXPECT_EQ(call.Caption.toStdString(), "Esporta condominio (per la codifica UTF-8 tieni premuto Maiusc sinistro)");
                 if (caso.Annulla)
                     return call.Cancel;
                 call.Value = file;

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 using namespace condavero;
 using formstest::Giorno;
 
@@ -66,9 +68,17 @@ TEST_F(ChiediTest, PeriodArrowsAndEmptyDates)
             form.txtAl->SetText(QString());
             form.updAl->Su->Click();
             EXPECT_EQ(form.txtAl->Text(), QStringLiteral("//")) << "an empty date stays empty";
+            std::vector<QString> detti;
+            support::Answer([&detti](vcl::TModalCall& call) {
+                detti.push_back(call.Text);
+                return static_cast<int>(vcl::mrOk);
+            });
             form.cmdChiediOk->Click();
             EXPECT_FALSE(form.bConfermato) << "an empty date keeps the dialog open";
             EXPECT_TRUE(form.isVisible());
+            ASSERT_EQ(detti.size(), 1u);
+            EXPECT_EQ(detti.front(), QString::fromUtf8("La data \"Al\" non è valida: scrivila come gg/mm/aaaa o "
+                                                       "scegli un periodo qui sotto."));
             form.txtAl->SetText(QStringLiteral("28/02/2025"));
             form.updAl->Giu->Click();
             support::Grab(&form, QStringLiteral("chiedi-dal-al"));

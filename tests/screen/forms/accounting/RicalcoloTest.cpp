@@ -337,6 +337,18 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
     EXPECT_EQ(Messaggi[0], "Ricalcolo completato");
     EXPECT_EQ(Messaggi[1], "Ricalcolo completato");
     EXPECT_EQ(Messaggi[2], "Errore durante il ricalcolo");
+
+    // Shown for another year the window holds nothing of this year's runs, which stay a click or two back.
+    const int esercizio = Gestione.idEsercizio;
+    Gestione.idEsercizio = esercizio + 1000;
+    Apri([&](TfrmRicalcolo& form) {
+        support::Activate(&form);
+        EXPECT_EQ(form.lst->topLevelItemCount(), 0);
+        support::Click(form.cmdToolsPrevForm);
+        support::Click(form.cmdToolsPrevForm);
+        EXPECT_GE(form.lst->topLevelItemCount(), 4);
+    });
+    Gestione.idEsercizio = esercizio;
 }
 
 // With no account chosen there is nothing to run: the form says so instead of calling it a failed run.
