@@ -12,9 +12,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,9 +29,9 @@ public:
 
 using bench::Secondi;
 
-void MakeArchive()
+void MakeArchive(std::string* impronta = nullptr)
 {
-    if (!bench::ArchivioInMemoria())
+    if (!bench::ArchivioInMemoria(impronta))
         throw std::runtime_error("archive not created");
 }
 
@@ -79,12 +82,29 @@ std::string ArchiveScript()
     return script;
 }
 
-void ReplayScript(const std::string& script)
+void ReplayScript(const std::string& script, std::string* impronta = nullptr)
 {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     const bool done = sqlite3_exec(db, ("begin;\n" + script + "commit;").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     const std::string error = done ? std::string() : sqlite3_errmsg(db);
+    if (done && impronta != nullptr) {
+        const auto riga = [db](const std::string& sql) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+            const long long n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+            sqlite3_finalize(s);
+            return n;
+        };
+        std::vector<std::string> tabelle;
+        sqlite3_stmt* nomi = nullptr;
+        sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' and name not like 'sqlite%'", -1,
+                           &nomi, nullptr);
+        while (sqlite3_step(nomi) == SQLITE_ROW)
+            tabelle.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(nomi, 0)));
+        sqlite3_finalize(nomi);
+        *impronta = bench::ImprontaArchivio(riga, tabelle);
+    }
     sqlite3_close(db);
     if (!done)
         throw std::runtime_error("script refused: " + error);
@@ -95,8 +115,15 @@ void NewArchive(benchmark::State& state)
     BenchHost host;
     SetUpgradeHost(&host);
     const std::string script = ArchiveScript();
-    MakeArchive();
-    ReplayScript(script);
+    // Both ways make the same archive: its objects and its rows.
+    std::string archivio;
+    std::string piano;
+    MakeArchive(&archivio);
+    ReplayScript(script, &piano);
+    if (archivio != piano || archivio.find("table 0;") != std::string::npos) {
+        std::fprintf(stderr, "ERRORE: the archives differ: %s / %s\n", archivio.c_str(), piano.c_str());
+        std::exit(1);
+    }
     double archive = 0;
     double floor = 0;
     for (auto _ : state) {

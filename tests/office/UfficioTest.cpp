@@ -205,6 +205,7 @@ protected:
                 case 'R': r.Ricalcoli.push_back(riga.substr(2)); break;
                 case 'D': r.Dialoghi.push_back(riga.substr(2)); break;
                 case 'L': r.Letture.push_back(riga.substr(2)); break;
+                case 'T': break;
                 default: r.Errori.push_back(riga); break;
                 }
             }
