@@ -3,7 +3,6 @@
 // transaction. Both in memory, in turns; the ratio is printed as a counter.
 #include "bench/support/ArchivioBench.h"
 #include "engine/schema/Archive.h"
-#include "engine/schema/NuovoArchivio.h"
 #include "engine/schema/UpgradeHost.h"
 
 #include <benchmark/benchmark.h>
@@ -53,8 +52,10 @@ std::string ArchiveScript()
     const std::string path =
         (std::filesystem::temp_directory_path() / ("condavero-bench-schema-" + std::to_string(getpid()) + ".db"))
             .string();
+    // The same archive the program makes, in a file the script is read from.
     std::filesystem::remove(path);
-    if (!schema::CreaFileArchivio(path))
+    std::fclose(std::fopen(path.c_str(), "wb"));
+    if (!bench::ArchivioIn(path))
         throw std::runtime_error("archive file not created");
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -33,10 +33,10 @@ template <class Riga> std::string ImprontaArchivio(Riga&& riga, const std::vecto
     return impronta + "rows " + std::to_string(righe);
 }
 
-// Makes the archive in a new SQLite database in memory, dropped at once; whether it was made. With `impronta`, what it
-// holds.
-inline bool ArchivioInMemoria(std::string* impronta = nullptr) {
-  db::TADOConnection connection("Provider=SQLite;Data Source=:memory:");
+// Makes the archive in a new SQLite database (an empty file, or ":memory:" for one in memory dropped at once); whether
+// it was made. With `impronta`, what it holds.
+inline bool ArchivioIn(const std::string& database, std::string* impronta = nullptr) {
+  db::TADOConnection connection("Provider=SQLite;Data Source=" + database);
   connection.Open();
   std::unique_ptr<clsEngineADO> engine =
       NewEngineADO(connection.ConnectionString);
@@ -58,6 +58,8 @@ inline bool ArchivioInMemoria(std::string* impronta = nullptr) {
   }
   return made;
 }
+
+inline bool ArchivioInMemoria(std::string* impronta = nullptr) { return ArchivioIn(":memory:", impronta); }
 
 class ArchivioBench {
 public:

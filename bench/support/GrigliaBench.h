@@ -73,7 +73,8 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages
             fermata = grid.Row() == before;
         }
     });
-    if (fermata || grid.RowCount() != GrigliaRighe || pages == 0) {
+    // A grid that counts its title row holds one row more.
+    if (fermata || grid.RowCount() < GrigliaRighe || grid.RowCount() > GrigliaRighe + 1 || pages == 0) {
         std::printf("ERRORE: the grid stopped at row %d of %d (%d rows expected) after %d pages\n", grid.Row(),
                     grid.RowCount(), GrigliaRighe, pages);
         return -1;

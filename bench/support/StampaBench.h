@@ -138,8 +138,15 @@ inline bool StesseRighe(const std::vector<std::string>& stampa, const std::vecto
     return false;
 }
 
+// The name without the role a report writes after it ("Rossi (p)").
+inline std::string SenzaRuolo(const std::string& testo)
+{
+    const std::size_t aperta = testo.rfind(" (");
+    return aperta != std::string::npos && !testo.empty() && testo.back() == ')' ? testo.substr(0, aperta) : testo;
+}
+
 // The report and its floor name the same `persone` persons in the same order: the floor's by the first of every
-// `campi` texts it read, the report's by the first cell of each row that names one of them.
+// `campi` texts it read, the report's by the first cell of each row that names one of them (its role aside).
 inline bool StessePersone(const Testi& griglia, const std::vector<std::string>& letti, std::size_t campi,
                           int persone)
 {
@@ -151,7 +158,7 @@ inline bool StessePersone(const Testi& griglia, const std::vector<std::string>& 
     std::vector<std::string> stampa;
     for (const auto& riga : griglia)
         for (std::size_t c = 0; c < riga.size(); ++c)
-            if (const std::string nome = PrimaRiga(riga, c); nomi.contains(nome)) {
+            if (const std::string nome = SenzaRuolo(PrimaRiga(riga, c)); nomi.contains(nome)) {
                 if (stampa.empty() || stampa.back() != nome)
                     stampa.push_back(nome);
                 break;

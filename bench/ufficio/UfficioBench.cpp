@@ -10,8 +10,8 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/schema/Archive.h"
+#include "tests/office/postazione/Ufficio.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +31,6 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -70,7 +69,7 @@ std::string ConCatalogo(const std::string& stringa, const std::string& catalogo)
     return out + "Initial Catalog=" + catalogo;
 }
 
-// The archive with the office tests' condominium: three units on one table, a bank account, a collection causal.
+// The archive with the office tests' condominium.
 bool CreaModello(const std::string& stringa)
 {
     {
@@ -86,43 +85,7 @@ bool CreaModello(const std::string& stringa)
     const bool fatto = schema::CreaArchivio();
     if (fatto) {
         CreaVisteContesto();
-        for (const char* sql : {
-                 "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
-                 "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-                 "values(2,1,'2023','2023-01-01','2023-12-31')",
-                 "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes) "
-                 "values(3,1,2,'Ordinaria',1,'2023-01-01','2023-12-31')",
-                 "insert into Persone(idPersona,idCondominio,Nominativo) values(101,1,'Uno')",
-                 "insert into Persone(idPersona,idCondominio,Nominativo) values(102,1,'Due')",
-                 "insert into Persone(idPersona,idCondominio,Nominativo) values(103,1,'Tre')",
-                 "insert into Unita(idUnita,idCondominio,Sigla) values(1,1,'A1')",
-                 "insert into Unita(idUnita,idCondominio,Sigla) values(2,1,'A2')",
-                 "insert into Unita(idUnita,idCondominio,Sigla) values(3,1,'A3')",
-                 "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
-                 "values(1,1,101,'2023-01-01','2023-12-31')",
-                 "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
-                 "values(2,2,102,'2023-01-01','2023-12-31')",
-                 "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
-                 "values(3,3,103,'2023-01-01','2023-12-31')",
-                 "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(10,1,'0','Tutti',10)",
-                 "insert into GruppiUnita(idGruppo,idUnita) values(10,1)",
-                 "insert into GruppiUnita(idGruppo,idUnita) values(10,2)",
-                 "insert into GruppiUnita(idGruppo,idUnita) values(10,3)",
-                 "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10,1)",
-                 "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10,2)",
-                 "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10,3)",
-                 "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(20,2,'Generale','M',0)",
-                 "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,"
-                 "Segno) values(30,2,'Pulizie','U',20,10,100,0,0,-1)",
-                 "insert into Causali(idCausale,Nome,Segno,bRitenuta,bSaldo) values(41,'Incasso',1,0,0)",
-                 "insert into Conti(idConto,idCondominio,Nome,Tipo,Saldo) values(30,1,'Banca',0,0)",
-                 "update Gruppi set bPrincipale=1 where idGruppo=10",
-             })
-            c.Execute(sql);
-        for (int tipo = 0; tipo < 2; ++tipo)
-            for (const auto& [unita, lettura] : {std::pair{1, 500}, std::pair{2, 300}, std::pair{3, 200}})
-                c.Execute("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," +
-                          std::to_string(unita) + "," + std::to_string(tipo) + "," + std::to_string(lettura) + ")");
+        ufficio::ScriviArchivio(c);
     }
     engine->SetConnection(nullptr);
     sqlEngine = nullptr;
@@ -134,34 +97,10 @@ pid_t Avvia(const std::filesystem::path& cartella, const std::string& stringa, c
             int quanti, std::vector<std::string>& esiti)
 {
     const std::filesystem::path casa = cartella / ("postazione" + std::to_string(numero));
-    std::filesystem::create_directories(casa / "config");
-    std::filesystem::create_directories(casa / "data");
     esiti.push_back((casa / "esito.txt").string());
-    std::vector<std::string> argomenti = {CONDAVERO_POSTAZIONE, ruolo, stringa, std::to_string(numero),
-                                          std::to_string(quanti), esiti.back()};
-    std::vector<std::string> ambiente;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string voce = *e;
-        if (voce.rfind("XDG_CONFIG_HOME=", 0) != 0 && voce.rfind("XDG_DATA_HOME=", 0) != 0 &&
-            voce.rfind("HOME=", 0) != 0)
-            ambiente.push_back(voce);
-    }
-    ambiente.push_back("HOME=" + casa.string());
-    ambiente.push_back("XDG_CONFIG_HOME=" + (casa / "config").string());
-    ambiente.push_back("XDG_DATA_HOME=" + (casa / "data").string());
-    std::vector<char*> argv;
-    for (std::string& a : argomenti)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& a : ambiente)
-        envp.push_back(a.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
-        Controlla(false, std::string("la postazione non parte: ") + argv[0]);
-        return 0;
-    }
+    const pid_t pid = ufficio::AvviaPostazione(
+        casa, {CONDAVERO_POSTAZIONE, ruolo, stringa, std::to_string(numero), std::to_string(quanti), esiti.back()});
+    Controlla(pid > 0, std::string("la postazione non parte: ") + CONDAVERO_POSTAZIONE);
     return pid;
 }
 
