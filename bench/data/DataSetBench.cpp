@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,15 @@ struct Totals {
     std::int64_t Sum = 0;
     double Amount = 0;
     std::size_t Length = 0;
+    std::size_t Rows = 0;
 };
+
+// What each benchmark's last run read or wrote, compared side by side after the runs.
+std::map<std::string, Totals>& Kept()
+{
+    static std::map<std::string, Totals> kept;
+    return kept;
+}
 
 void Check(bool ok, const char* what)
 {
@@ -73,14 +82,16 @@ void RawScanSqlite(benchmark::State& state)
             const std::string text(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)),
                                    static_cast<std::size_t>(sqlite3_column_bytes(stmt, 3)));
             totals.Length += text.size();
+            ++totals.Rows;
         }
         sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(totals);
+        Kept()["RawScanSqlite"] = totals;
     }
     sqlite3_close(handle);
 }
 
-void DataSetScan(benchmark::State& state, const std::string& connectionString, bool forwardOnly)
+void DataSetScan(benchmark::State& state, const std::string& name, const std::string& connectionString,
+                 bool forwardOnly)
 {
     db::TADOConnection connection(connectionString);
     db::TADOQuery query;
@@ -99,20 +110,30 @@ void DataSetScan(benchmark::State& state, const std::string& connectionString, b
             totals.Sum += id->AsLargeInt() + n->AsLargeInt();
             totals.Amount += x->AsFloat();
             totals.Length += t->AsString().size();
+            ++totals.Rows;
         }
         query.Close();
-        benchmark::DoNotOptimize(totals);
+        Kept()[name] = totals;
     }
 }
 
 void DataSetScanSqlite(benchmark::State& state)
 {
-    DataSetScan(state, "Provider=SQLite;Data Source=" + g_sqlitePath, false);
+    DataSetScan(state, "DataSetScanSqlite", "Provider=SQLite;Data Source=" + g_sqlitePath, false);
 }
 
 void ForwardScanSqlite(benchmark::State& state)
 {
-    DataSetScan(state, "Provider=SQLite;Data Source=" + g_sqlitePath, true);
+    DataSetScan(state, "ForwardScanSqlite", "Provider=SQLite;Data Source=" + g_sqlitePath, true);
+}
+
+std::size_t StoredRows(sqlite3* handle)
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(handle, "select count(*) from BenchInsert", -1, &stmt, nullptr);
+    const std::size_t rows = sqlite3_step(stmt) == SQLITE_ROW ? static_cast<std::size_t>(sqlite3_column_int64(stmt, 0)) : 0;
+    sqlite3_finalize(stmt);
+    return rows;
 }
 
 void RawInsertSqlite(benchmark::State& state)
@@ -142,12 +163,13 @@ void RawInsertSqlite(benchmark::State& state)
         }
         sqlite3_finalize(stmt);
         sqlite3_exec(handle, "commit", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(totals);
+        totals.Rows = StoredRows(handle);
+        Kept()["RawInsertSqlite"] = totals;
     }
     sqlite3_close(handle);
 }
 
-void DataSetInsert(benchmark::State& state, const std::string& connectionString)
+void DataSetInsert(benchmark::State& state, const std::string& name, const std::string& connectionString)
 {
     db::TADOConnection connection(connectionString);
     db::TADOTable table;
@@ -174,13 +196,15 @@ void DataSetInsert(benchmark::State& state, const std::string& connectionString)
         }
         connection.CommitTrans();
         table.Close();
-        benchmark::DoNotOptimize(totals);
+        const db::ResultSet stored = connection.Query("select count(*) from BenchInsert");
+        totals.Rows = stored.RowCount() == 1 ? static_cast<std::size_t>(stored.Cells[0].ToInt64()) : 0;
+        Kept()[name] = totals;
     }
 }
 
 void DataSetInsertSqlite(benchmark::State& state)
 {
-    DataSetInsert(state, "Provider=SQLite;Data Source=" + g_sqlitePath);
+    DataSetInsert(state, "DataSetInsertSqlite", "Provider=SQLite;Data Source=" + g_sqlitePath);
 }
 
 // ---- PostgreSQL
@@ -206,21 +230,22 @@ void RawScanPostgres(benchmark::State& state)
             totals.Amount += std::strtod(PQgetvalue(res, r, 2), nullptr);
             const std::string text(PQgetvalue(res, r, 3), static_cast<std::size_t>(PQgetlength(res, r, 3)));
             totals.Length += text.size();
+            ++totals.Rows;
         }
         PQclear(res);
-        benchmark::DoNotOptimize(totals);
+        Kept()["RawScanPostgres"] = totals;
     }
     PQfinish(conn);
 }
 
 void DataSetScanPostgres(benchmark::State& state)
 {
-    DataSetScan(state, g_pg, false);
+    DataSetScan(state, "DataSetScanPostgres", g_pg, false);
 }
 
 void ForwardScanPostgres(benchmark::State& state)
 {
-    DataSetScan(state, g_pg, true);
+    DataSetScan(state, "ForwardScanPostgres", g_pg, true);
 }
 
 void RawInsertPostgres(benchmark::State& state)
@@ -249,14 +274,17 @@ void RawInsertPostgres(benchmark::State& state)
             PQclear(res);
         }
         PQclear(PQexec(conn, "commit"));
-        benchmark::DoNotOptimize(totals);
+        PGresult* count = PQexec(conn, "select count(*) from BenchInsert");
+        totals.Rows = PQresultStatus(count) == PGRES_TUPLES_OK ? std::strtoull(PQgetvalue(count, 0, 0), nullptr, 10) : 0;
+        PQclear(count);
+        Kept()["RawInsertPostgres"] = totals;
     }
     PQfinish(conn);
 }
 
 void DataSetInsertPostgres(benchmark::State& state)
 {
-    DataSetInsert(state, g_pg);
+    DataSetInsert(state, "DataSetInsertPostgres", g_pg);
 }
 
 // Keeps the best time of each benchmark's repetitions, so that the ratios printed after the table compare the
@@ -304,6 +332,36 @@ private:
     std::map<std::string, double> times_;
 };
 
+// Each side against the raw calls of the same work: the same rows, sums and text lengths; none may have done nothing.
+bool SameWork()
+{
+    bool ok = true;
+    int compared = 0;
+    const char* pairs[][2] = {{"RawScanSqlite", "DataSetScanSqlite"},     {"RawScanSqlite", "ForwardScanSqlite"},
+                              {"RawInsertSqlite", "DataSetInsertSqlite"}, {"RawScanPostgres", "DataSetScanPostgres"},
+                              {"RawScanPostgres", "ForwardScanPostgres"}, {"RawInsertPostgres", "DataSetInsertPostgres"}};
+    for (const auto& [raw, set] : pairs) {
+        // A side left out by a filter on the command line leaves its pair out; one side alone is a failure.
+        if (Kept().count(raw) == 0 && Kept().count(set) == 0)
+            continue;
+        ++compared;
+        const Totals& a = Kept()[raw];
+        const Totals& b = Kept()[set];
+        const std::size_t rows = std::string(raw).find("Scan") != std::string::npos ? kScanRows : kInsertRows;
+        if (a.Rows != rows || b.Rows != rows || a.Sum != b.Sum || a.Length != b.Length ||
+            std::abs(a.Amount - b.Amount) > 1e-6 * std::abs(a.Amount) || a.Amount == 0) {
+            std::printf("ERRORE: %s e %s non hanno fatto lo stesso lavoro: righe %zu / %zu (attese %zu), somme %lld / "
+                        "%lld, importi %.4f / %.4f, lunghezze %zu / %zu\n",
+                        set, raw, b.Rows, a.Rows, rows, static_cast<long long>(b.Sum), static_cast<long long>(a.Sum),
+                        b.Amount, a.Amount, b.Length, a.Length);
+            ok = false;
+        }
+    }
+    if (compared == 0)
+        std::printf("ERRORE: nessun confronto fatto\n");
+    return ok && compared > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -342,7 +400,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    const bool ok = SameWork();
     std::filesystem::remove_all(folder);
     benchmark::Shutdown();
-    return 0;
+    return ok ? 0 : 1;
 }

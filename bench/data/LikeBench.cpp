@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -20,9 +22,21 @@ std::string AccentedText()
     return text;
 }
 
+// Both sides give the same answer on the text (no match), and the driver's LIKE finds the pattern once the text
+// holds it: a LIKE that answers without looking ends the bench with status 1.
+void SameAnswer(const char* pattern, const std::string& text, const std::string& matching)
+{
+    if (db::LikeNoCase(pattern, text) == (sqlite3_strlike(pattern, text.c_str(), 0) == 0) &&
+        db::LikeNoCase(pattern, matching))
+        return;
+    std::fprintf(stderr, "ERRORE: il LIKE del driver risponde diversamente su '%s'\n", pattern);
+    std::exit(1);
+}
+
 void LikeManyWildcardsNoMatch(benchmark::State& state)
 {
     const std::string text(200, 'a');
+    SameAnswer(kManyWildcards, text, text + "b");
     for (auto _ : state)
         benchmark::DoNotOptimize(db::LikeNoCase(kManyWildcards, text));
 }
@@ -37,6 +51,7 @@ void RawManyWildcardsNoMatch(benchmark::State& state)
 void LikeAccentedWords(benchmark::State& state)
 {
     const std::string text = AccentedText();
+    SameAnswer(kAccented, text, text + "zz");
     for (auto _ : state)
         benchmark::DoNotOptimize(db::LikeNoCase(kAccented, text));
 }

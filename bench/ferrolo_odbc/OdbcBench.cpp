@@ -59,27 +59,34 @@ bool MakeFile(const std::string& path)
     return ok;
 }
 
-// The command: every column of every row as text. The bytes read, -1 on failure.
-long long ReadThroughCommand(const std::string& path)
+// What a side read: its rows and the bytes of their texts; -1 bytes on failure.
+struct Read {
+    long long Rows = 0;
+    long long Bytes = -1;
+};
+
+// The command: every column of every row as text.
+Read ReadThroughCommand(const std::string& path)
 {
     kvodbc::clsOdbcConnection connection;
     if (!connection.Connect(clsString("SQLite3"), clsString(), clsString(("Database=" + path + ";").c_str()),
                             clsString(), clsString(), clsString(), clsString()))
-        return -1;
+        return {};
     const std::unique_ptr<kvodbc::clsOdbcSql> query = connection.OpenSql(clsString(Select));
     if (!query)
-        return -1;
-    long long bytes = 0;
+        return {};
+    Read read{0, 0};
     const int columns = query->GetColumnCount();
     while (query->Fetch()) {
+        ++read.Rows;
         for (int c = 0; c < columns; ++c)
-            bytes += query->GetColumn(c)->GetText().Length();
+            read.Bytes += query->GetColumn(c)->GetText().Length();
     }
-    return bytes;
+    return read;
 }
 
 // The plain loop: SQLGetData of every column as characters.
-long long ReadThroughLoop(const std::string& path)
+Read ReadThroughLoop(const std::string& path)
 {
     SQLHENV env = nullptr;
     SQLHDBC dbc = nullptr;
@@ -88,19 +95,20 @@ long long ReadThroughLoop(const std::string& path)
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
     std::string text = "DRIVER={SQLite3};Database=" + path + ";";
-    long long bytes = -1;
+    Read read;
     if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
                                        nullptr, SQL_DRIVER_NOPROMPT))
         && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement))
         && SQL_SUCCEEDED(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(Select)), SQL_NTS))) {
-        bytes = 0;
+        read.Bytes = 0;
         char buffer[256];
         while (SQL_SUCCEEDED(SQLFetch(statement))) {
+            ++read.Rows;
             for (SQLUSMALLINT c = 1; c <= 6; ++c) {
                 SQLLEN length = 0;
                 if (SQL_SUCCEEDED(SQLGetData(statement, c, SQL_C_CHAR, buffer, sizeof buffer, &length))
                     && length > 0)
-                    bytes += length;
+                    read.Bytes += length;
             }
         }
     }
@@ -109,7 +117,7 @@ long long ReadThroughLoop(const std::string& path)
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return bytes;
+    return read;
 }
 
 } // namespace
@@ -126,17 +134,21 @@ int main()
     ::setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
     const std::string path = (folder / "rate.db").string();
     int status = 1;
-    if (MakeFile(path) && ReadThroughLoop(path) > 0) {
+    if (MakeFile(path) && ReadThroughLoop(path).Bytes > 0) {
         auto start = std::chrono::steady_clock::now();
-        const long long loopBytes = ReadThroughLoop(path);
+        const Read loopRead = ReadThroughLoop(path);
         const double loop = Seconds(std::chrono::steady_clock::now() - start);
         start = std::chrono::steady_clock::now();
-        const long long commandBytes = ReadThroughCommand(path);
+        const Read commandRead = ReadThroughCommand(path);
         const double command = Seconds(std::chrono::steady_clock::now() - start);
-        std::printf("%d rows x 6 columns: loop %.3f s (%lld bytes), clsOdbcSql %.3f s (%lld bytes)\n", Rows, loop,
-                    loopBytes, command, commandBytes);
+        std::printf("%d rows x 6 columns: loop %.3f s (%lld rows, %lld bytes), clsOdbcSql %.3f s (%lld rows, %lld "
+                    "bytes)\n",
+                    Rows, loop, loopRead.Rows, loopRead.Bytes, command, commandRead.Rows, commandRead.Bytes);
         std::printf("throughput of clsOdbcSql over the loop: %.2f (target >= 0.8)\n", loop / command);
-        status = commandBytes > 0 ? 0 : 1;
+        // Both sides read every row and the same bytes.
+        status = loopRead.Rows == Rows && commandRead.Rows == Rows && loopRead.Bytes == commandRead.Bytes ? 0 : 1;
+        if (status != 0)
+            std::printf("ERRORE: clsOdbcSql e il ciclo non hanno letto le stesse righe\n");
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -2,6 +2,7 @@
 // run of each and their ratios. Both sides read the result's rows.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -74,7 +75,20 @@ void Exec(sqlite3* db, const char* sql)
 }
 
 // Every row of the statement, with a copy of one text column and one number read; the row count.
-int SqliteRows(sqlite3* db, const char* sql, int textColumn, int numberColumn)
+// What a side read: its rows, the length of one text column and the sum of one number column.
+struct Letto {
+    int Rows = 0;
+    std::size_t Length = 0;
+    double Sum = 0;
+};
+
+bool Uguali(const Letto& a, const Letto& b)
+{
+    return a.Rows > 0 && a.Rows == b.Rows && a.Length == b.Length &&
+           std::abs(a.Sum - b.Sum) <= 1e-9 * std::max(1.0, std::abs(a.Sum));
+}
+
+Letto SqliteRows(sqlite3* db, const char* sql, int textColumn, int numberColumn)
 {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
@@ -89,10 +103,10 @@ int SqliteRows(sqlite3* db, const char* sql, int textColumn, int numberColumn)
         ++rows;
     }
     sqlite3_finalize(statement);
-    return length + static_cast<std::size_t>(sum) > 0 ? rows : rows;
+    return {rows, length, sum};
 }
 
-int EngineRows(clsArchivio& archive, const char* sql, int textColumn, int numberColumn)
+Letto EngineRows(clsArchivio& archive, const char* sql, int textColumn, int numberColumn)
 {
     const int id = archive.SqlQuery(clsString(sql), false, clsString());
     clsRowSet* result = archive.GetRowSet(id);
@@ -105,7 +119,7 @@ int EngineRows(clsArchivio& archive, const char* sql, int textColumn, int number
         ++rows;
     }
     archive.SqlClose(id);
-    return length + static_cast<std::size_t>(sum) > 0 ? rows : rows;
+    return {rows, length, sum};
 }
 
 } // namespace
@@ -200,18 +214,23 @@ int main(int argc, char** argv)
 
     const char* select = "select * from T where Importo>10 and Tipo=2 order by Nome";
     const char* joinSql = "select * from A left join B on A.K=B.K";
-    int engineRows = 0;
-    int sqliteRows = 0;
+    Letto engineRows;
+    Letto sqliteRows;
     const auto [engineSelect, sqliteSelect] = BestOfEach(
         runs, [&] { engineRows = EngineRows(archive, select, 2, 3); }, [&] { sqliteRows = SqliteRows(db, select, 2, 3); });
     std::printf("%s\n  %d rows: engine %.2f ms (%d rows), SQLite %.2f ms (%d rows), ratio %.2f (target 1.5)\n",
-                select, count, engineSelect * 1000, engineRows, sqliteSelect * 1000, sqliteRows,
+                select, count, engineSelect * 1000, engineRows.Rows, sqliteSelect * 1000, sqliteRows.Rows,
                 engineSelect / sqliteSelect);
+    // Both sides read the same rows: their number, one text column's length and one number column's sum.
+    bool uguali = Uguali(engineRows, sqliteRows);
     const auto [engineJoin, sqliteJoin] = BestOfEach(
         runs, [&] { engineRows = EngineRows(archive, joinSql, 2, 5); }, [&] { sqliteRows = SqliteRows(db, joinSql, 2, 5); });
     std::printf("%s\n  %d x %d rows: engine %.2f ms (%d rows), SQLite %.2f ms (%d rows), ratio %.2f (target 2)\n",
-                joinSql, joinCount, joinCount, engineJoin * 1000, engineRows, sqliteJoin * 1000, sqliteRows,
+                joinSql, joinCount, joinCount, engineJoin * 1000, engineRows.Rows, sqliteJoin * 1000, sqliteRows.Rows,
                 engineJoin / sqliteJoin);
+    uguali = Uguali(engineRows, sqliteRows) && uguali;
+    if (!uguali)
+        std::printf("ERRORE: il motore e SQLite non hanno letto le stesse righe\n");
     sqlite3_close(db);
-    return 0;
+    return uguali ? 0 : 1;
 }

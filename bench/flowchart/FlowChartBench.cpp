@@ -70,8 +70,10 @@ double Chart(const std::string& text, QImage& image)
     chart.PaintTo(painter);
     painter.end();
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
-    if (chart.GetBoxCount() != kColumns * kRows || chart.GetBox(0)->Links().size() != 2)
-        std::printf("the chart read %d boxes\n", chart.GetBoxCount());
+    if (chart.GetBoxCount() != kColumns * kRows || chart.GetBox(0)->Links().size() != 2) {
+        std::printf("ERRORE: the chart read %d boxes\n", chart.GetBoxCount());
+        return -1;
+    }
     return seconds;
 }
 
@@ -118,7 +120,18 @@ double Plain(const std::string& text, QImage& image)
         painter.drawText(box.frame, Qt::AlignCenter, box.text);
     }
     painter.end();
-    return Seconds(std::chrono::steady_clock::now() - start);
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    return boxes.size() == static_cast<std::size_t>(kColumns * kRows) ? seconds : -1;
+}
+
+// The pixels of the image that are not white, one in 7 of each row looked at.
+long Ink(const QImage& image)
+{
+    long ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = y % 7; x < image.width(); x += 7)
+            ink += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    return ink;
 }
 
 }  // namespace
@@ -132,11 +145,25 @@ int main(int argc, char** argv)
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     double chart = 1e9;
     double plain = 1e9;
+    bool riuscito = true;
+    long inkChart = 0;
+    long inkPlain = 0;
     for (int turn = 0; turn < turns; ++turn) {
-        chart = std::min(chart, Chart(text, image));
-        plain = std::min(plain, Plain(text, image));
+        const double c = Chart(text, image);
+        inkChart = Ink(image);
+        const double p = Plain(text, image);
+        inkPlain = Ink(image);
+        riuscito = c >= 0 && p >= 0 && riuscito;
+        chart = std::min(chart, c);
+        plain = std::min(plain, p);
     }
     std::printf("boxes: %d\nflow chart: %.3f s\nplain:      %.3f s\nratio:      %.2fx (goal at most 2x)\n",
                 kColumns * kRows, chart, plain, chart / plain);
+    // Both sides read every box and painted them: about as much of the image is drawn on.
+    std::printf("pixels drawn (one in 7): chart %ld, plain %ld\n", inkChart, inkPlain);
+    if (!riuscito || inkPlain == 0 || inkChart * 2 < inkPlain) {
+        std::printf("ERRORE: a side did not read or paint every box\n");
+        return 1;
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "screen/print/PrinterUtils.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -106,12 +107,16 @@ int main(int argc, char** argv)
     const double riferimento = Seconds(inizio);
     std::printf("merge of %d letters: %.3f s, plain loop %.3f s, ratio %.2f (target <= 1.5)\n", kLettere, nostra,
                 riferimento, nostra / riferimento);
-    if (unione.toPlainText() != semplice.toPlainText())
-        std::printf("warning: the two merges differ\n");
+    // Both merges hold the same text, and some.
+    bool uguali = !semplice.toPlainText().isEmpty() && unione.toPlainText() == semplice.toPlainText();
+    if (!uguali)
+        std::printf("ERRORE: the two merges differ\n");
 
     inizio = std::chrono::steady_clock::now();
-    if (!condavero::ExportRichViewToPdf(&unione, 210, 297, cartella.filePath(QStringLiteral("unione.pdf"))))
-        std::printf("PDF not written\n");
+    if (!condavero::ExportRichViewToPdf(&unione, 210, 297, cartella.filePath(QStringLiteral("unione.pdf")))) {
+        std::printf("ERRORE: PDF not written\n");
+        uguali = false;
+    }
     const double pdf = Seconds(inizio);
     inizio = std::chrono::steady_clock::now();
     QPdfWriter scrittore(cartella.filePath(QStringLiteral("riferimento.pdf")));
@@ -121,5 +126,12 @@ int main(int argc, char** argv)
     const double stampa = Seconds(inizio);
     std::printf("PDF of the merge: %.3f s, QTextDocument::print %.3f s, ratio %.2f (target <= 1.2)\n", pdf, stampa,
                 pdf / stampa);
-    return 0;
+    // Both files written, with every page: of similar size.
+    const qint64 nostro = QFileInfo(cartella.filePath(QStringLiteral("unione.pdf"))).size();
+    const qint64 suo = QFileInfo(cartella.filePath(QStringLiteral("riferimento.pdf"))).size();
+    if (nostro <= 0 || suo <= 0 || nostro * 4 < suo) {
+        std::printf("ERRORE: PDF sizes %lld and %lld bytes\n", static_cast<long long>(nostro), static_cast<long long>(suo));
+        uguali = false;
+    }
+    return uguali ? 0 : 1;
 }

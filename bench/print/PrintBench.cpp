@@ -8,6 +8,7 @@
 #include "screen/controls/DrawTextCodec.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -66,9 +67,11 @@ int main(int argc, char** argv)
     const double gridSeconds = Seconds(start);
 
     std::vector<std::vector<Placed>> byPage(static_cast<std::size_t>(grid.TotalPages()));
+    int placedCells = 0;
     for (int r = 0; r < grid.GetRows(); ++r) {
         for (const auto& cell : grid.Row(r)->Cells) {
             if (cell->Page >= 0 && cell->Page < grid.TotalPages()) {
+                ++placedCells;
                 byPage[static_cast<std::size_t>(cell->Page)].push_back(
                     {cell->Page, cell->Rect, condavero::DrawingText(cell->Text)});
             }
@@ -94,5 +97,12 @@ int main(int argc, char** argv)
     const double plainSeconds = Seconds(start);
     std::printf("pages %d; grid to PDF %.2f s; plain QPainter %.2f s; ratio %.2f\n", pages, gridSeconds, plainSeconds,
                 gridSeconds / plainSeconds);
+    // The grid printed every page it laid out, with every cell on one, into a file: the floor drew the same cells.
+    const qint64 written = QFileInfo(gridFile).size();
+    if (pages <= 0 || pages != grid.TotalPages() || placedCells != kRows * kColumns || written <= 0) {
+        std::printf("ERRORE: %d pages printed of %d, %d cells placed of %d, %lld bytes written\n", pages,
+                    grid.TotalPages(), placedCells, kRows * kColumns, static_cast<long long>(written));
+        return 1;
+    }
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,16 +79,21 @@ int main(int argc, char** argv)
     return bench::SuArchivioNuovo(argc, argv, "bench-tabellone", [](bench::ArchivioBench&) {
         PopolaTabelle();
         int fatte = 0;
+        bool uguali = true;
         for (const int persone : kPersone) {
             PopolaPersone(fatte + 1, persone);
             fatte = persone;
             bench::ContestoGestione3();
-            const auto [righe, tabellone] = bench::CostruisciStampa<clsStampaGridTabelloneConsuntivo>();
-            const auto [testi, query] = bench::LeggiInStringhe(kImporti, {"Nominativo", "Totale"});
+            bench::Testi griglia;
+            const auto [righe, tabellone] = bench::CostruisciStampa<clsStampaGridTabelloneConsuntivo>(1, &griglia);
+            std::vector<std::string> letti;
+            const auto [testi, query] = bench::LeggiInStringhe(kImporti, {"Nominativo", "Totale"}, &letti);
             std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into "
                         "strings %.2f s; ratio %.2f\n",
                         persone, kTabelle, righe, testi, tabellone, query, tabellone / query);
+            // Both sides give every person, the spreadsheet in its statement's order.
+            uguali = bench::StessePersone(griglia, letti, 2, persone) && uguali;
         }
-        return 0;
+        return uguali ? 0 : 1;
     });
 }

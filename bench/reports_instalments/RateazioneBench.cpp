@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,11 +52,16 @@ int main(int argc, char** argv)
     return bench::SuArchivioNuovo(argc, argv, "bench-rateazione", [](bench::ArchivioBench&) {
         Popola();
         bench::ContestoGestione3();
-        const auto [righe, piano] = bench::CostruisciStampa<clsStampaGridRateazionePersonale>();
-        const auto [testi, query] = bench::LeggiInStringhe(kSomme, {"Nominativo", "SommaRate"});
+        bench::Testi griglia;
+        const auto [righe, piano] = bench::CostruisciStampa<clsStampaGridRateazionePersonale>(1, &griglia);
+        std::vector<std::string> letti;
+        const auto [testi, query] = bench::LeggiInStringhe(kSomme, {"Nominativo", "SommaRate"}, &letti);
         std::printf("persons %d, due dates %d, grid rows %d, strings %zu; plan %.2f s; set-based sums into strings "
                     "%.2f s; ratio %.2f (target within 5)\n",
                     kPersone, kScadenze, righe, testi, piano, query, piano / query);
-        return 0;
+        // Both sides give every person with every due date, the plan its persons in the floor's order.
+        const bool uguali = testi == static_cast<std::size_t>(2 * kPersone * kScadenze) &&
+                            bench::StessePersone(griglia, letti, 2, kPersone);
+        return uguali ? 0 : 1;
     });
 }

@@ -1,7 +1,7 @@
-// The condominium registry of 2,000 holdings of 1,000 units, 200 of them held by co-obligated groups of two members,
-// built into the grid device, against the plain way to print the same rows: the registry's statements through raw
-// sqlite3 read into strings, a row of cells per holding and per member. Warm, interleaved, wall and processor time,
-// on an SQLite archive of its own.
+// The condominium registry of 200, 1,000 and 2,000 units (two holdings each, one unit in five held by a co-obligated
+// group of two members) built into the grid device, against the plain way to print the same rows: the registry's
+// statements (holdings joined to persons on each of their three keys) through raw sqlite3 read into strings, a row of
+// cells per holding and per member. Warm, interleaved, wall and processor time, on an SQLite archive of its own.
 #include "bench/support/PianoBench.h"
 #include "bench/support/StampaBench.h"
 #include "screen/reports/registry/clsStampaGridAnagrafe.h"
@@ -20,17 +20,18 @@ constexpr auto& Esegui = bench::EseguiOEsci;
 using bench::Prepara;
 using bench::Testo;
 
-constexpr int kUnita = 1000;
-constexpr int kGruppi = 200;
+constexpr int kUnita[] = {200, 1000, 2000};
 
-// Every unit sold in mid-2024: the seller's holding and the buyer's; one unit in five held by a group.
-void Popola()
+// Units `da` to `a`, each sold in mid-2024: the seller's holding and the buyer's; one unit in five held by a group.
+void Popola(int da, int a)
 {
     Esegui("begin");
-    Esegui("insert into Condomini(idCondominio,Nome,Ordine) values(1,'Condominio Bench',1)");
-    Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'2024','2024-01-01',"
-           "'2024-12-31')");
-    int persona = 0;
+    if (da == 1) {
+        Esegui("insert into Condomini(idCondominio,Nome,Ordine) values(1,'Condominio Bench',1)");
+        Esegui("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(2,1,'2024','2024-01-01',"
+               "'2024-12-31')");
+    }
+    static int persona = 0;
     const auto nuovaPersona = [&](bool gruppo) {
         ++persona;
         const std::string id = std::to_string(persona);
@@ -39,18 +40,16 @@ void Popola()
                ",1,'Via " + id + "','10100','Torino','TO'," + (gruppo ? "1" : "0") + ")");
         return persona;
     };
-    int gruppi = 0;
-    for (int u = 1; u <= kUnita; ++u) {
+    for (int u = da; u <= a; ++u) {
         const std::string unita = std::to_string(u);
         Esegui("insert into Unita(idUnita,idCondominio,Interno,Ordine) values(" + unita + ",1,'" + unita + "'," +
                unita + ")");
         Esegui("insert into Subalterni(idSubalterno,idCondominio,idUnita,Ordine,Foglio,Mappale,Subalterno,Categoria) "
                "values(" + unita + ",1," + unita + ",1,10,'" + unita + "'," + unita + ",'A/2')");
         const int venditore = nuovaPersona(false);
-        const bool gruppo = u % 5 == 0 && gruppi < kGruppi;
+        const bool gruppo = u % 5 == 0;
         const int acquirente = nuovaPersona(gruppo);
         if (gruppo) {
-            ++gruppi;
             for (int membro = 0; membro < 2; ++membro)
                 Esegui("insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore) values(1," +
                        std::to_string(acquirente) + "," + std::to_string(nuovaPersona(false)) + "," +
@@ -80,10 +79,13 @@ const char* kRighe =
     "Unita.idUnita,Subalterni.ComuneSub,Subalterni.SezioneAmministrativa,Subalterni.SezioneUrbana,Subalterni.Foglio,"
     "Subalterni.Mappale,Subalterni.Subalterno,Subalterni.SubalternoBarra,Subalterni.Vani,Subalterni.m2,"
     "Subalterni.Categoria,Subalterni.Rendita,Subalterni.DataDal,Subalterni.DataAl,Subalterni.Indirizzo as "
-    "SubIndirizzo,Subalterni.Annotazioni from Persone left join Subentri on Persone.idPersona=Subentri.idProprietario "
-    "or Persone.idPersona=Subentri.idAffittuario or Persone.idPersona=Subentri.idUsufruttuario left join Unita on "
-    "Subentri.idUnita=Unita.idUnita left join Subalterni on Subalterni.idUnita=Subentri.idUnita where "
-    "Subentri.idSubentro is not NULL and Persone.idCondominio=1 and (Persone.Residente is null or "
+    "SubIndirizzo,Subalterni.Annotazioni from Persone inner join (select idSubentro,idProprietario as idTitolare "
+    "from Subentri where idProprietario in (select idPersona from Persone where idCondominio=1) union select "
+    "idSubentro,idAffittuario from Subentri where idAffittuario in (select idPersona from Persone where "
+    "idCondominio=1) union select idSubentro,idUsufruttuario from Subentri where idUsufruttuario in (select idPersona "
+    "from Persone where idCondominio=1)) Titoli on Titoli.idTitolare=Persone.idPersona inner join Subentri on "
+    "Subentri.idSubentro=Titoli.idSubentro left join Unita on Subentri.idUnita=Unita.idUnita left join Subalterni on "
+    "Subalterni.idUnita=Subentri.idUnita where Persone.idCondominio=1 and (Persone.Residente is null or "
     "Persone.Residente<>2) and (Subentri.UniDal is null or Subentri.UniDal<='2024-12-31') and (Subentri.UniAl is "
     "null or Subentri.UniAl>='2024-01-01') order by Persone.Ordine,Persone.Nominativo,Persone.idPersona,"
     "Unita.Ordine,Unita.Interno,Subentri.UniDal,Subentri.idSubentro,Subalterni.Ordine,Subalterni.idSubalterno";
@@ -148,22 +150,31 @@ std::vector<Riga> RighePiane(const std::string& file)
 int main(int argc, char** argv)
 {
     return bench::SuArchivioNuovo(argc, argv, "bench-anagrafe", [](bench::ArchivioBench& archivio) {
-        Popola();
         Gestione.idCondominio = 1;
         Gestione.idEsercizio = 2;
         Gestione.Fine = 45657;
         const std::string file = archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString();
-        const bench::Confronto c =
-            bench::ConfrontaStampa<clsStampaGridAnagrafe>(1, bench::Periodo2024, [&] { return RighePiane(file); });
-        // A holding or a member of a group by its residence, in order; a further holding of the same person has none.
-        const auto residenza = [](const std::vector<std::string>& riga) { return bench::PrimaRiga(riga, 1); };
-        const bool uguali = bench::StesseRighe(bench::Chiavi(c.Griglia, residenza), bench::Chiavi(c.Piane, residenza));
-        std::printf("units %d, groups %d; registry %.3f s (cpu %.3f s), %d grid rows; floor, the same statements "
-                    "through raw sqlite3 read into rows of strings, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu "
-                    "%.2f, target within 2)%s\n",
-                    kUnita, kGruppi, c.Stampa.Muro, c.Stampa.Cpu, c.Righe, c.Piano.Muro, c.Piano.Cpu, c.RighePiane,
-                    c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu, uguali ? "" : "  FAILED");
-        if (!uguali)
+        bool tutte = true;
+        int fatte = 0;
+        for (const int unita : kUnita) {
+            Popola(fatte + 1, unita);
+            fatte = unita;
+            const bench::Confronto c = bench::ConfrontaStampa<clsStampaGridAnagrafe>(1, bench::Periodo2024,
+                                                                                   [&] { return RighePiane(file); });
+            // A holding or a member of a group by its residence, in order; a further holding of the same person has
+            // none.
+            const auto residenza = [](const std::vector<std::string>& riga) { return bench::PrimaRiga(riga, 1); };
+            const bool uguali =
+                bench::StesseRighe(bench::Chiavi(c.Griglia, residenza), bench::Chiavi(c.Piane, residenza));
+            std::printf("units %d, groups %d; registry %.3f s (cpu %.3f s), %d grid rows; floor, the same statements "
+                        "through raw sqlite3 read into rows of strings, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu "
+                        "%.2f, target within 2)%s\n",
+                        unita, unita / 5, c.Stampa.Muro, c.Stampa.Cpu, c.Righe, c.Piano.Muro, c.Piano.Cpu,
+                        c.RighePiane, c.Stampa.Muro / c.Piano.Muro, c.Stampa.Cpu / c.Piano.Cpu,
+                        uguali ? "" : "  FAILED");
+            tutte = uguali && tutte;
+        }
+        if (!tutte)
             return 1;
         return 0;
     });

@@ -3,7 +3,6 @@
 // transaction. Both in memory, in turns; the ratio is printed as a counter.
 #include "bench/support/ArchivioBench.h"
 #include "engine/schema/Archive.h"
-#include "engine/schema/NuovoArchivio.h"
 #include "engine/schema/UpgradeHost.h"
 
 #include <benchmark/benchmark.h>
@@ -12,9 +11,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,9 +28,9 @@ public:
 
 using bench::Secondi;
 
-void MakeArchive()
+void MakeArchive(std::string* impronta = nullptr)
 {
-    if (!bench::ArchivioInMemoria())
+    if (!bench::ArchivioInMemoria(impronta))
         throw std::runtime_error("archive not created");
 }
 
@@ -50,8 +52,10 @@ std::string ArchiveScript()
     const std::string path =
         (std::filesystem::temp_directory_path() / ("condavero-bench-schema-" + std::to_string(getpid()) + ".db"))
             .string();
+    // The same archive the program makes, in a file the script is read from.
     std::filesystem::remove(path);
-    if (!schema::CreaFileArchivio(path))
+    std::fclose(std::fopen(path.c_str(), "wb"));
+    if (!bench::ArchivioIn(path))
         throw std::runtime_error("archive file not created");
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -79,12 +83,29 @@ std::string ArchiveScript()
     return script;
 }
 
-void ReplayScript(const std::string& script)
+void ReplayScript(const std::string& script, std::string* impronta = nullptr)
 {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     const bool done = sqlite3_exec(db, ("begin;\n" + script + "commit;").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     const std::string error = done ? std::string() : sqlite3_errmsg(db);
+    if (done && impronta != nullptr) {
+        const auto riga = [db](const std::string& sql) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+            const long long n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+            sqlite3_finalize(s);
+            return n;
+        };
+        std::vector<std::string> tabelle;
+        sqlite3_stmt* nomi = nullptr;
+        sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' and name not like 'sqlite%'", -1,
+                           &nomi, nullptr);
+        while (sqlite3_step(nomi) == SQLITE_ROW)
+            tabelle.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(nomi, 0)));
+        sqlite3_finalize(nomi);
+        *impronta = bench::ImprontaArchivio(riga, tabelle);
+    }
     sqlite3_close(db);
     if (!done)
         throw std::runtime_error("script refused: " + error);
@@ -95,8 +116,15 @@ void NewArchive(benchmark::State& state)
     BenchHost host;
     SetUpgradeHost(&host);
     const std::string script = ArchiveScript();
-    MakeArchive();
-    ReplayScript(script);
+    // Both ways make the same archive: its objects and its rows.
+    std::string archivio;
+    std::string piano;
+    MakeArchive(&archivio);
+    ReplayScript(script, &piano);
+    if (archivio != piano || archivio.find("table 0;") != std::string::npos) {
+        std::fprintf(stderr, "ERRORE: the archives differ: %s / %s\n", archivio.c_str(), piano.c_str());
+        std::exit(1);
+    }
     double archive = 0;
     double floor = 0;
     for (auto _ : state) {

@@ -13,12 +13,30 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bench {
 
-// Makes the archive in a new SQLite database in memory, dropped at once; whether it was made.
-inline bool ArchivioInMemoria() {
-  db::TADOConnection connection("Provider=SQLite;Data Source=:memory:");
+// What an SQLite archive holds, to compare two ways of making it: its tables, indexes, triggers and views, and the
+// rows of every table. `riga` runs a statement of one number.
+template <class Riga> std::string ImprontaArchivio(Riga&& riga, const std::vector<std::string>& tabelle)
+{
+    std::string impronta;
+    for (const char* tipo : {"table", "index", "trigger", "view"})
+        impronta += std::string(tipo) + " " +
+                    std::to_string(riga(std::string("select count(*) from sqlite_master where type='") + tipo +
+                                        "' and name not like 'sqlite%'")) +
+                    "; ";
+    long long righe = 0;
+    for (const std::string& tabella : tabelle)
+        righe += riga("select count(*) from \"" + tabella + "\"");
+    return impronta + "rows " + std::to_string(righe);
+}
+
+// Makes the archive in a new SQLite database (an empty file, or ":memory:" for one in memory dropped at once); whether
+// it was made. With `impronta`, what it holds.
+inline bool ArchivioIn(const std::string& database, std::string* impronta = nullptr) {
+  db::TADOConnection connection("Provider=SQLite;Data Source=" + database);
   connection.Open();
   std::unique_ptr<clsEngineADO> engine =
       NewEngineADO(connection.ConnectionString);
@@ -26,8 +44,22 @@ inline bool ArchivioInMemoria() {
   sqlEngine = engine.get();
   const bool made = schema::CreaArchivio();
   sqlEngine = nullptr;
+  if (made && impronta != nullptr) {
+    const auto riga = [&connection](const std::string& sql) {
+      const db::ResultSet r = connection.Query(sql);
+      return r.RowCount() == 1 ? static_cast<long long>(r.Cells[0].ToInt64()) : -1LL;
+    };
+    std::vector<std::string> tabelle;
+    const db::ResultSet nomi = connection.Query(
+        "select name from sqlite_master where type='table' and name not like 'sqlite%'");
+    for (std::size_t i = 0; i < nomi.RowCount(); ++i)
+      tabelle.push_back(nomi.Cells[i].ToString());
+    *impronta = ImprontaArchivio(riga, tabelle);
+  }
   return made;
 }
+
+inline bool ArchivioInMemoria(std::string* impronta = nullptr) { return ArchivioIn(":memory:", impronta); }
 
 class ArchivioBench {
 public:

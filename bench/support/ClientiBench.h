@@ -67,8 +67,9 @@ inline bool Replay(int port, const std::vector<vornbase::clsString>& requests)
     return true;
 }
 
-// Requests a second of the clients' works, each on a thread of its own.
-inline double Rate(const std::vector<std::function<bool()>>& works, long long requests)
+// Requests a second of the clients' works, each on a thread of its own; `riuscito`, when given, turns false when a
+// work failed.
+inline double Rate(const std::vector<std::function<bool()>>& works, long long requests, bool* riuscito = nullptr)
 {
     std::atomic<int> failures{0};
     const auto start = std::chrono::steady_clock::now();
@@ -80,6 +81,8 @@ inline double Rate(const std::vector<std::function<bool()>>& works, long long re
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (failures != 0)
         std::printf("  %d clients failed\n", failures.load());
+    if (riuscito != nullptr && failures != 0)
+        *riuscito = false;
     return static_cast<double>(works.size()) * static_cast<double>(requests) / seconds;
 }
 

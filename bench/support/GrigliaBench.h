@@ -55,7 +55,8 @@ inline void RiempiPagine(ferrolo::TFerroloArchive& archive)
     }
 }
 
-// Pages down the grid to its last row, painting each page; the seconds taken, -1 when the grid stops short.
+// Pages down the grid to its last row, painting each page; the seconds taken, -1 when the grid stops short or does not
+// hold every row.
 template <class Griglia>
 double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages)
 {
@@ -72,9 +73,13 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages
             fermata = grid.Row() == before;
         }
     });
-    if (fermata)
-        std::printf("the grid stopped at row %d of %d\n", grid.Row(), grid.RowCount());
-    return fermata ? -1 : tempo.Muro;
+    // A grid that counts its title row holds one row more.
+    if (fermata || grid.RowCount() < GrigliaRighe || grid.RowCount() > GrigliaRighe + 1 || pages == 0) {
+        std::printf("ERRORE: the grid stopped at row %d of %d (%d rows expected) after %d pages\n", grid.Row(),
+                    grid.RowCount(), GrigliaRighe, pages);
+        return -1;
+    }
+    return tempo.Muro;
 }
 
 // The floor: the same texts in a QTableView, paged as many times.
@@ -117,13 +122,16 @@ inline int ConfrontaGriglia(int argc, char** argv, const char* nome,
     double grid = 1e9;
     double view = 1e9;
     int pages = 0;
+    bool riuscito = true;
     for (int turn = 0; turn < turns; ++turn) {
-        grid = std::min(grid, griglia(archive, pages));
+        const double giro = griglia(archive, pages);
+        riuscito = giro >= 0 && riuscito;
+        grid = std::min(grid, giro);
         view = std::min(view, SfogliaVista(pages));
     }
     std::printf("pages: %d\n%-13s %.3f s\nQTableView:   %.3f s\nratio:        %.2fx (goal at most 1.5x)\n", pages,
                 nome, grid, view, grid / view);
-    return 0;
+    return riuscito ? 0 : 1;
 }
 
 }  // namespace bench

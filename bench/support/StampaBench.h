@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +136,38 @@ inline bool StesseRighe(const std::vector<std::string>& stampa, const std::vecto
                 stampa.size(), piano.size(), i, i < stampa.size() ? stampa[i].c_str() : "",
                 i < piano.size() ? piano[i].c_str() : "");
     return false;
+}
+
+// The name without the role a report writes after it ("Rossi (p)").
+inline std::string SenzaRuolo(const std::string& testo)
+{
+    const std::size_t aperta = testo.rfind(" (");
+    return aperta != std::string::npos && !testo.empty() && testo.back() == ')' ? testo.substr(0, aperta) : testo;
+}
+
+// The report and its floor name the same `persone` persons in the same order: the floor's by the first of every
+// `campi` texts it read, the report's by the first cell of each row that names one of them (its role aside).
+inline bool StessePersone(const Testi& griglia, const std::vector<std::string>& letti, std::size_t campi,
+                          int persone)
+{
+    std::vector<std::string> piano;
+    std::set<std::string> nomi;
+    for (std::size_t i = 0; i < letti.size(); i += campi)
+        if (nomi.insert(letti[i]).second || piano.back() != letti[i])
+            piano.push_back(letti[i]);
+    std::vector<std::string> stampa;
+    for (const auto& riga : griglia)
+        for (std::size_t c = 0; c < riga.size(); ++c)
+            if (const std::string nome = SenzaRuolo(PrimaRiga(riga, c)); nomi.contains(nome)) {
+                if (stampa.empty() || stampa.back() != nome)
+                    stampa.push_back(nome);
+                break;
+            }
+    if (piano.size() != static_cast<std::size_t>(persone)) {
+        std::printf("persons DIFFERENT: the floor read %zu, %d expected\n", piano.size(), persone);
+        return false;
+    }
+    return StesseRighe(stampa, piano);
 }
 
 // Builds the report of that class into a fresh preview, every row of its `scelte` pickers ticked (the first, the

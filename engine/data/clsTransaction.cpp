@@ -60,7 +60,7 @@ bool clsTransaction::Commit()
         } else {
             // PostgreSQL answers COMMIT of a transaction spoilt by a failed statement with a silent rollback: a
             // query first tells the two apart.
-            if (connection_->ProviderName() == "PostgreSQL")
+            if (!verificata_ && connection_->ProviderName() == "PostgreSQL")
                 connection_->Query("select 1");
             connection_->CommitTrans();
         }
@@ -70,6 +70,22 @@ bool clsTransaction::Commit()
         return false;
     }
     open_ = false;
+    return true;
+}
+
+bool clsTransaction::Verifica()
+{
+    if (!open_ || connection_->Failures() != failures_)
+        return false;
+    if (!Nested() && connection_->ProviderName() == "PostgreSQL") {
+        try {
+            connection_->Query("select 1");
+        } catch (const std::exception& error) {
+            error_ = error.what();
+            return false;
+        }
+        verificata_ = true;
+    }
     return true;
 }
 
@@ -103,6 +119,8 @@ namespace {
 struct Termine {
     int Aperti = 0;
     std::vector<std::pair<std::string, std::function<void()>>> Lavori;
+    // Statements left to the end, run before the work.
+    std::vector<std::pair<std::string, std::string>> Istruzioni;
 };
 
 std::map<const db::TADOConnection*, Termine>& Termini()
@@ -114,35 +132,54 @@ std::map<const db::TADOConnection*, Termine>& Termini()
 class clsScopoPost : public db::TWorkScope {
 public:
     explicit clsScopoPost(db::TADOConnection& connection)
-        : connection_(connection), termine_(Termini()[&connection]), segno_(termine_.Lavori.size()), scope_(&connection)
+        : connection_(connection), termine_(Termini()[&connection]), segno_(termine_.Lavori.size()),
+          segnoIstruzioni_(termine_.Istruzioni.size()), scope_(&connection)
     {
         ++termine_.Aperti;
     }
     ~clsScopoPost() override
     {
         // A post undone takes back the work it left to the end.
-        if (!confermato_ && termine_.Lavori.size() > segno_)
-            termine_.Lavori.resize(segno_);
+        if (!confermato_) {
+            if (termine_.Lavori.size() > segno_)
+                termine_.Lavori.resize(segno_);
+            if (termine_.Istruzioni.size() > segnoIstruzioni_)
+                termine_.Istruzioni.resize(segnoIstruzioni_);
+        }
         if (--termine_.Aperti == 0)
             Termini().erase(&connection_);
     }
     void Commit() override
     {
-        // The outermost post runs what its posts left to the end as its last statements before the commit.
-        if (termine_.Aperti == 1) {
+        // The outermost post runs what its posts left to the end as its last statements before the commit, the
+        // transaction found sound first: nothing but their statements and the commit is left while they hold
+        // their rows.
+        if (termine_.Aperti == 1 && (!termine_.Lavori.empty() || !termine_.Istruzioni.empty())) {
+            if (!scope_.Verifica())
+                Rifiuta();
+            // The statements first: a post that writes both takes the shared rows in one order, the account's row
+            // before the counter's, so that no two posts wait on each other.
+            for (const auto& istruzione : std::exchange(termine_.Istruzioni, {}))
+                (void)connection_.Execute(istruzione.second);
             for (std::size_t i = 0; i < termine_.Lavori.size(); ++i)
                 termine_.Lavori[i].second();
             termine_.Lavori.clear();
         }
         if (!scope_.Commit())
-            throw db::EDatabaseError(scope_.Error().empty() ? "Operazione annullata" : scope_.Error());
+            Rifiuta();
         confermato_ = true;
     }
 
 private:
+    [[noreturn]] void Rifiuta() const
+    {
+        throw db::EDatabaseError(scope_.Error().empty() ? "Operazione annullata" : scope_.Error());
+    }
+
     db::TADOConnection& connection_;
     Termine& termine_;
     std::size_t segno_;
+    std::size_t segnoIstruzioni_;
     clsTransaction scope_;
     bool confermato_ = false;
 };
@@ -157,6 +194,17 @@ bool AlTerminePost(db::TADOConnection& connection, const std::string& chiave, st
     auto& lavori = termine->second.Lavori;
     if (chiave.empty() || std::none_of(lavori.begin(), lavori.end(), [&](const auto& l) { return l.first == chiave; }))
         lavori.emplace_back(chiave, std::move(lavoro));
+    return true;
+}
+
+bool AlTerminePost(db::TADOConnection& connection, const std::string& chiave, const std::string& istruzione)
+{
+    const auto termine = Termini().find(&connection);
+    if (termine == Termini().end())
+        return false;
+    auto& istruzioni = termine->second.Istruzioni;
+    if (std::none_of(istruzioni.begin(), istruzioni.end(), [&](const auto& i) { return i.first == chiave; }))
+        istruzioni.emplace_back(chiave, istruzione);
     return true;
 }
 

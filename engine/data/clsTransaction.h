@@ -24,6 +24,9 @@ public:
     // spoils the transaction), makes the commit fail: the work is then undone and Error() holds the database's text
     // of that failure. A failure inside a nested scope that was undone does not count.
     bool Commit();
+    // Whether the work so far can be kept, as Commit finds it; a Commit after it asks the database no more, so that
+    // the last statements of the work are followed by the commit alone.
+    bool Verifica();
     // Undoes the work; nothing after Commit.
     void Rollback();
     bool Nested() const { return !savepoint_.empty(); }
@@ -38,6 +41,7 @@ private:
     std::string savepoint_;
     std::string error_;
     bool open_ = false;
+    bool verificata_ = false;
 };
 
 // Makes every post and delete of the data sets on the connection one unit of work with what their events write:
@@ -50,6 +54,10 @@ void PostInTransazione(db::TADOConnection& connection);
 // is under way.
 [[nodiscard]] bool AlTerminePost(db::TADOConnection& connection, const std::string& chiave,
                                  std::function<void()> lavoro);
+// A statement left to the end of the post under way, run before the work left there; under a key, once. False when
+// no post is under way.
+[[nodiscard]] bool AlTerminePost(db::TADOConnection& connection, const std::string& chiave,
+                                 const std::string& istruzione);
 
 // Runs the work in a scope: kept when it answers true, undone when it answers false or raises (the exception
 // passes on).

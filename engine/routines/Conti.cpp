@@ -20,6 +20,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
@@ -78,7 +79,12 @@ void SpostaSaldo(int idConto, db::Currency delta)
                       " where idConto=" + Id(idConto);
     // A signed amount pasted after a plus sign.
     sql = condavero::SostituisciTesto(sql, "+-", "-");
-    EseguiRegola(sql);
+    // Inside a post the balance moves as the post ends: the account's row, shared by every workstation posting on
+    // it, is held for the post's last statements only.
+    static unsigned progressivo = 0;
+    db::TADOConnection* connection = sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr;
+    if (connection == nullptr || !AlTerminePost(*connection, "Conti " + std::to_string(++progressivo), sql))
+        EseguiRegola(sql);
 }
 
 bool bControlloMovCC = false;

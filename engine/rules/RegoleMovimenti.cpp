@@ -155,16 +155,16 @@ void SegnaDaRicalcolare(int idGestione)
 {
     if (idGestione == 0 || sqlEngine == nullptr)
         return;
-    const auto segna = [idGestione] {
-        if (DbExecute("update Gestioni set bErroreRiparto=" + sqlEngine->SqlTrue() +
-                      " where idGestione=" + std::to_string(idGestione)) < 0)
-            vornbase::TracciaErrore("SegnaDaRicalcolare", sqlEngine->LastError());
-    };
-    // Inside a post the account's row is written once, as the post ends.
+    // The account's row is written only when the flag changes, and inside a post once, as the post ends (a failure
+    // undoes the post): posts beside one another do not queue on it.
+    const std::string segna = "update Gestioni set bErroreRiparto=" + sqlEngine->SqlTrue() + " where idGestione=" +
+                              std::to_string(idGestione) + " and (bErroreRiparto is null or bErroreRiparto<>" +
+                              sqlEngine->SqlTrue() + ")";
     db::TADOConnection* connection = sqlEngine->GetConnection();
-    if (connection == nullptr ||
-        !AlTerminePost(*connection, "Gestioni " + std::to_string(idGestione), segna))
-        segna();
+    if (connection == nullptr || !AlTerminePost(*connection, "Gestioni " + std::to_string(idGestione), segna)) {
+        if (DbExecute(segna) < 0)
+            vornbase::TracciaErrore("SegnaDaRicalcolare", sqlEngine->LastError());
+    }
     if (idGestione == Gestione.idGestione && !Gestione.bErroreRiparto) {
         Gestione.bErroreRiparto = true;
         AggiornaTitoloPrincipale();

@@ -340,10 +340,21 @@ bool clsGestione::NumeraAlTermine(db::TDataSet* dataSet, const char* campo, cons
     const std::string dove = std::string(" where ") + campo + "=" + std::to_string(segnaposto) +
                              " and Tipo=" + std::to_string(GetFieldAsInt(dataSet, "Tipo")) + " and idEsercizio in (" +
                              std::to_string(ese) + "," + std::to_string(GetFieldAsInt(dataSet, "idEsercizio")) + ")";
-    const auto numera = [this, dataSet, campo, contatore, segnaposto, cond, ese, ges, dove] {
-        const int numero = ProssimoContatore(contatore, cond, ese, ges);
-        if (DbExecute("update Movimenti set " + std::string(campo) + "=" + std::to_string(numero) + dove) <= 0)
-            throw db::EDatabaseError("Numero non assegnato: il Movimento da numerare non \xE8 nell'archivio");
+    const auto numera = [this, connection, dataSet, campo, contatore, segnaposto, cond, ese, ges, dove] {
+        std::int64_t numero = -1;
+        // On PostgreSQL one statement advances the counter and gives its value to the rows: one round trip between
+        // the counter's row lock and the commit.
+        if (SuPostgres(*connection))
+            numero = Massimo(connection->Query(
+                "with n as (update ContatoriGestione set Valore=coalesce(Valore,0)+1 where idGestione=" +
+                std::to_string(ges) + " and Contatore=" + Quoted(contatore) + " returning Valore) update Movimenti set " +
+                campo + "=n.Valore from n" + dove + " returning n.Valore"));
+        // A counter not made yet, or SQLite: the counter first, then the rows.
+        if (numero <= 0) {
+            numero = ProssimoContatore(contatore, cond, ese, ges);
+            if (connection->Execute("update Movimenti set " + std::string(campo) + "=" + std::to_string(numero) + dove) <= 0)
+                throw db::EDatabaseError("Numero non assegnato: il Movimento da numerare non \xE8 nell'archivio");
+        }
         dataSet->ReplaceHeldValue(campo, db::Value(segnaposto), db::Value(numero));
     };
     if (!AlTerminePost(*connection, std::string(), numera))
@@ -363,10 +374,12 @@ void clsGestione::NumeraMovimento(db::TDataSet* dataSet)
 
 void clsGestione::NumeraRicevuta(db::TDataSet* dataSet)
 {
-    if (GetFieldAsInt(dataSet, "Ricevuta") != 0)
+    const int ricevuta = GetFieldAsInt(dataSet, "Ricevuta");
+    if (ricevuta != 0 && ricevuta != kRicevutaRichiesta)
         return;
+    // Asked for before its post, the receipt is numbered by the entry's rules as the post ends.
     if (!NumeraAlTermine(dataSet, "Ricevuta", clsString("R")))
-        SetFieldAsInt(dataSet, "Ricevuta", ProssimoContatore(clsString("R"), 0, 0, 0));
+        SetFieldAsInt(dataSet, "Ricevuta", kRicevutaRichiesta);
 }
 
 void clsGestione::AzzeraContatoriMovimenti()

@@ -68,7 +68,9 @@ public:
     // Inside a post the number is handed out as the post's last statement before its commit, so that the
     // counter's row stays locked for milliseconds and the numbers follow the order of the commits.
     void NumeraMovimento(db::TDataSet* dataSet);
+    // Outside a post it marks the receipt as asked for: the entry's post numbers it.
     void NumeraRicevuta(db::TDataSet* dataSet);
+    static constexpr int kRicevutaRichiesta = -1;
     void AzzeraContatoriMovimenti();
 
     // Progress log of the recalculation.

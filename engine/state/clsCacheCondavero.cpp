@@ -159,14 +159,24 @@ const vornbase::clsStrings& clsCacheCondavero::DatiMovimento(int idMovimento)
         "select Numero,idEsercizio,idGestione,idPersona,idUnita,idFornitore from Movimenti where idMovimento=" +
             std::to_string(idMovimento),
         false));
+    // An entry whose post is under way has no number yet: its texts are not kept.
+    bool provvisorio = false;
     if (riga != nullptr && !riga->IsEmpty()) {
         db::TDataSet* r = riga.get();
-        nuovi->Put(clsString("calMovimento"), clsString(std::to_string(GetFieldAsInt(r, "Numero")).c_str()));
+        const int numero = GetFieldAsInt(r, "Numero");
+        provvisorio = numero < 0;
+        nuovi->Put(clsString("calMovimento"), provvisorio ? clsString() : clsString(std::to_string(numero).c_str()));
         nuovi->Put(clsString("calPersona"), TestoLookup(2, GetFieldAsInt(r, "idPersona")));
         nuovi->Put(clsString("calUnita"), TestoLookup(3, GetFieldAsInt(r, "idUnita")));
         nuovi->Put(clsString("calEsercizio"), TestoLookup(7, GetFieldAsInt(r, "idEsercizio")));
         nuovi->Put(clsString("calGestione"), TestoLookup(8, GetFieldAsInt(r, "idGestione")));
         nuovi->Put(clsString("calFornitore"), TestoLookup(1, GetFieldAsInt(r, "idFornitore")));
+    }
+    if (provvisorio) {
+        static vornbase::clsStrings senzaNumero;
+        senzaNumero = std::move(*nuovi);
+        TestiMovimenti.erase(idMovimento);
+        return senzaNumero;
     }
     dati = std::move(nuovi);
     return *dati;

@@ -2,6 +2,7 @@
 // entries and collections side by side while another workstation recalculates the account, and a post while
 // another workstation holds a read open.
 #include "tests/engine/rules/ArchivioFixture.h"
+#include "tests/office/postazione/Ufficio.h"
 
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
@@ -16,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -24,7 +24,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 namespace contesto::test {
 namespace {
@@ -58,48 +57,7 @@ protected:
                    ("ufficio_" + std::to_string(getpid()) + "_" + GetParam());
         std::filesystem::remove_all(Cartella);
         std::filesystem::create_directories(Cartella);
-        // A condominium of three units on one allocation table, a bank account and a collection causal.
-        PreparaArchivio([](db::TADOConnection& c) {
-            for (const char* sql : {
-                     "insert into Condomini(idCondominio,Nome) values(1,'Primo')",
-                     "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-                     "values(2,1,'2023','2023-01-01','2023-12-31')",
-                     "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes) "
-                     "values(3,1,2,'Ordinaria',1,'2023-01-01','2023-12-31')",
-                     "insert into Persone(idPersona,idCondominio,Nominativo) values(101,1,'Uno')",
-                     "insert into Persone(idPersona,idCondominio,Nominativo) values(102,1,'Due')",
-                     "insert into Persone(idPersona,idCondominio,Nominativo) values(103,1,'Tre')",
-                     "insert into Unita(idUnita,idCondominio,Sigla) values(1,1,'A1')",
-                     "insert into Unita(idUnita,idCondominio,Sigla) values(2,1,'A2')",
-                     "insert into Unita(idUnita,idCondominio,Sigla) values(3,1,'A3')",
-                     "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
-                     "values(1,1,101,'2023-01-01','2023-12-31')",
-                     "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
-                     "values(2,2,102,'2023-01-01','2023-12-31')",
-                     "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
-                     "values(3,3,103,'2023-01-01','2023-12-31')",
-                     "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(10,1,'0','Tutti',10)",
-                     "insert into GruppiUnita(idGruppo,idUnita) values(10,1)",
-                     "insert into GruppiUnita(idGruppo,idUnita) values(10,2)",
-                     "insert into GruppiUnita(idGruppo,idUnita) values(10,3)",
-                     "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10,1)",
-                     "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10,2)",
-                     "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10,3)",
-                     "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) "
-                     "values(20,2,'Generale','M',0)",
-                     "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,"
-                     "Segno) values(30,2,'Pulizie','U',20,10,100,0,0,-1)",
-                     "insert into Causali(idCausale,Nome,Segno,bRitenuta,bSaldo) values(41,'Incasso',1,0,0)",
-                     "insert into Conti(idConto,idCondominio,Nome,Tipo,Saldo) values(30,1,'Banca',0,0)",
-                 })
-                c.Execute(sql);
-            c.Execute("update Gruppi set bPrincipale=1 where idGruppo=10");
-            for (int tipo = 0; tipo < 2; ++tipo)
-                for (const auto& [unita, lettura] : {std::pair{1, 500}, std::pair{2, 300}, std::pair{3, 200}})
-                    c.Execute("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," +
-                              std::to_string(unita) + "," + std::to_string(tipo) + "," + std::to_string(lettura) +
-                              ")");
-        });
+        PreparaArchivio(ufficio::ScriviArchivio);
         Connessione = std::make_unique<db::TADOConnection>(ConnectionString);
         Connessione->Open();
         Engine->SetConnection(Connessione.get());
@@ -124,41 +82,17 @@ protected:
     Postazione& Avvia(const std::string& ruolo, int numero, int quanti)
     {
         const std::filesystem::path casa = Cartella / ("postazione" + std::to_string(numero));
-        std::filesystem::create_directories(casa / "config");
-        std::filesystem::create_directories(casa / "data");
         Postazione p;
         p.Esito = (casa / "esito.txt").string();
-        std::vector<std::string> argomenti = {CONDAVERO_POSTAZIONE, ruolo, ConnectionString, std::to_string(numero),
-                                              std::to_string(quanti), p.Esito};
-        std::vector<std::string> ambiente;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string voce = *e;
-            if (voce.rfind("XDG_CONFIG_HOME=", 0) != 0 && voce.rfind("XDG_DATA_HOME=", 0) != 0 &&
-                voce.rfind("HOME=", 0) != 0)
-                ambiente.push_back(voce);
-        }
-        ambiente.push_back("HOME=" + casa.string());
-        ambiente.push_back("XDG_CONFIG_HOME=" + (casa / "config").string());
-        ambiente.push_back("XDG_DATA_HOME=" + (casa / "data").string());
-        std::vector<char*> argv;
-        for (std::string& a : argomenti)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& a : ambiente)
-            envp.push_back(a.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t azioni;
-        posix_spawn_file_actions_init(&azioni);
         int tubo[2] = {-1, -1};
         if (ruolo == "legge") {
             EXPECT_EQ(pipe(tubo), 0);
-            posix_spawn_file_actions_adddup2(&azioni, tubo[0], STDIN_FILENO);
-            posix_spawn_file_actions_addclose(&azioni, tubo[1]);
         }
-        const int rc = posix_spawn(&p.Pid, argv[0], &azioni, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&azioni);
-        EXPECT_EQ(rc, 0) << "the workstation does not start: " << argv[0];
+        p.Pid = ufficio::AvviaPostazione(casa,
+                                         {CONDAVERO_POSTAZIONE, ruolo, ConnectionString, std::to_string(numero),
+                                          std::to_string(quanti), p.Esito},
+                                         tubo[0], tubo[1]);
+        EXPECT_GT(p.Pid, 0) << "the workstation does not start: " << CONDAVERO_POSTAZIONE;
         if (tubo[0] >= 0) {
             close(tubo[0]);
             p.Ingresso = tubo[1];
@@ -205,6 +139,7 @@ protected:
                 case 'R': r.Ricalcoli.push_back(riga.substr(2)); break;
                 case 'D': r.Dialoghi.push_back(riga.substr(2)); break;
                 case 'L': r.Letture.push_back(riga.substr(2)); break;
+                case 'T': break;
                 default: r.Errori.push_back(riga); break;
                 }
             }

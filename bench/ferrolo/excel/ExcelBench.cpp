@@ -2,6 +2,7 @@
 // libxlsxwriter writing the same cells directly. Runs in turns, best of each, and the ratio.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,15 +121,30 @@ int main(int argc, char** argv)
     double bridge = 1e9;
     double direct = 1e9;
     double constant = 1e9;
+    bool riuscito = true;
     for (int turn = 0; turn < turns; ++turn) {
-        bridge = std::min(bridge, Bridge(archive, folder + "/ponte.xlsx"));
-        direct = std::min(direct, Direct(folder + "/diretto.xlsx", false));
-        constant = std::min(constant, Direct(folder + "/costante.xlsx", true));
+        const double b = Bridge(archive, folder + "/ponte.xlsx");
+        const double d = Direct(folder + "/diretto.xlsx", false);
+        const double c = Direct(folder + "/costante.xlsx", true);
+        riuscito = b >= 0 && d >= 0 && c >= 0 && riuscito;
+        bridge = std::min(bridge, b);
+        direct = std::min(direct, d);
+        constant = std::min(constant, c);
+    }
+    // Both workbooks in the same mode hold the same cells: of about the same size.
+    std::error_code nessuno;
+    const auto ponte = std::filesystem::file_size(folder + "/ponte.xlsx", nessuno);
+    const auto costante = std::filesystem::file_size(folder + "/costante.xlsx", nessuno);
+    std::printf("workbooks: bridge %ju bytes, libxlsxwriter in constant memory %ju bytes\n",
+                static_cast<std::uintmax_t>(ponte), static_cast<std::uintmax_t>(costante));
+    if (!riuscito || nessuno || ponte * 10 < costante * 9 || costante == 0) {
+        std::printf("ERRORE: the workbooks differ or one was not written\n");
+        riuscito = false;
     }
     std::filesystem::remove_all(folder);
     std::printf("cells: %d\nbridge:                          %.3f s\nlibxlsxwriter:                   %.3f s\n"
                 "libxlsxwriter, constant memory:  %.3f s\nratio:  %.2fx, against the same mode %.2fx (goal at most "
                 "1.3x)\n",
                 Rows * Columns, bridge, direct, constant, bridge / direct, bridge / constant);
-    return 0;
+    return riuscito ? 0 : 1;
 }

@@ -71,7 +71,11 @@ public:
         vornbase::clsStrings tables;
         const bool listed = client_.ListTables(tables, -1, false, true) > 0;
         tcp_.Sent = nullptr;
-        return open_ && listed && total > 0;
+        // Every row read, with its value as the archive holds it (Valore is i * 7 % 1000 of row i).
+        long long atteso = 0;
+        for (int i = 0; i < kRows; ++i)
+            atteso += i * 7 % 1000;
+        return open_ && listed && total == atteso && total > 0;
     }
 
 private:
@@ -102,7 +106,7 @@ int main(int argc, char** argv)
     bench::EchoServer echo;
 
     std::vector<clsString> requests;
-    Form(server.BoundPort()).Read(&requests);
+    bool riuscito = Form(server.BoundPort()).Read(&requests) && !requests.empty();
     std::printf("%zu requests a form\n", requests.size());
     std::printf("%-8s %14s %14s %7s\n", "clients", "remote/s", "echo/s", "ratio");
     const auto count = static_cast<long long>(requests.size());
@@ -115,12 +119,14 @@ int main(int argc, char** argv)
             reads.emplace_back([form = forms.back().get()] { return form->Read(nullptr); });
             replays.emplace_back([&] { return Replay(echo.Port(), requests); });
         }
-        const double remote = Rate(reads, count);
-        const double plain = Rate(replays, count);
+        const double remote = Rate(reads, count, &riuscito);
+        const double plain = Rate(replays, count, &riuscito);
         std::printf("%-8d %14.0f %14.0f %7.2f\n", clients, remote, plain, remote / plain);
     }
     server.SetConnected(false);
     std::error_code error;
     fs::remove_all(folder, error);
-    return 0;
+    if (!riuscito)
+        std::printf("ERRORE: a client did not read every row or the echo did not answer every request\n");
+    return riuscito ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,9 @@ clsString Payload(int size)
     return clsString(std::string(text.Text(), static_cast<std::size_t>(size)).c_str());
 }
 
+// Requests answered with anything but the text sent, in every run of both sides.
+std::atomic<int> sbagliate{0};
+
 double RequestsPerSecond(int port, int clients, int requests, const clsString& payload)
 {
     std::atomic<int> failures{0};
@@ -76,7 +80,9 @@ double RequestsPerSecond(int port, int clients, int requests, const clsString& p
                 }
                 client.Packet.SkipHeader();
                 client.Packet.UnPack_string(back);
-                if (back.Length() != payload.Length())
+                // The whole text comes back, not its length alone.
+                if (back.Length() != payload.Length() || std::string(back.Text(), static_cast<std::size_t>(back.Length())) !=
+                                                             std::string(payload.Text(), static_cast<std::size_t>(payload.Length())))
                     ++failures;
             }
         });
@@ -85,7 +91,8 @@ double RequestsPerSecond(int port, int clients, int requests, const clsString& p
         caller.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (failures != 0)
-        std::printf("  %d failed requests\n", failures.load());
+        std::printf("  ERRORE: %d failed requests\n", failures.load());
+    sbagliate += failures.load();
     return clients * requests / seconds;
 }
 
@@ -109,5 +116,5 @@ int main()
     const bench::Tempo inattivo = bench::Misura([] { std::this_thread::sleep_for(std::chrono::seconds(2)); });
     std::printf("idle server: %.1f %% of one processor over %.1f s (goal under 5 %%)\n",
                 100 * inattivo.Cpu / inattivo.Muro, inattivo.Muro);
-    return 0;
+    return sbagliate == 0 ? 0 : 1;
 }

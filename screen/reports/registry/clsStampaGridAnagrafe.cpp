@@ -82,6 +82,18 @@ std::map<int, double> LeggiMillesimi()
     return millesimi;
 }
 
+// Each holding with each person of the condominium it names, once even when it names one person twice: owner,
+// tenant and usufructuary each joined on its own key, so that the join is one lookup a holding.
+std::string TitolariSubentri(const std::string& condominio)
+{
+    std::string sql;
+    for (const char* colonna : {"idProprietario", "idAffittuario", "idUsufruttuario"})
+        sql += std::string(sql.empty() ? "" : " union ") + "select idSubentro," + colonna +
+               " as idTitolare from Subentri where " + colonna +
+               " in (select idPersona from Persone where idCondominio=" + condominio + ")";
+    return sql;
+}
+
 }  // namespace
 
 void clsStampaGridAnagrafe::ImpostaStili()
@@ -179,10 +191,10 @@ void clsStampaGridAnagrafe::CreaRighe()
             "Subalterni.SezioneUrbana,Subalterni.Foglio,Subalterni.Mappale,Subalterni.Subalterno,"
             "Subalterni.SubalternoBarra,Subalterni.Vani,Subalterni.m2,Subalterni.Categoria,Subalterni.Rendita,"
             "Subalterni.DataDal,Subalterni.DataAl,Subalterni.Indirizzo as SubIndirizzo,Subalterni.Annotazioni "
-            "from Persone left join Subentri on Persone.idPersona=Subentri.idProprietario or "
-            "Persone.idPersona=Subentri.idAffittuario or Persone.idPersona=Subentri.idUsufruttuario left join "
-            "Unita on Subentri.idUnita=Unita.idUnita left join Subalterni on Subalterni.idUnita=Subentri.idUnita "
-            "where Subentri.idSubentro is not NULL and Persone.idCondominio=" + condominio;
+            "from Persone inner join (" + TitolariSubentri(condominio) +
+            ") Titoli on Titoli.idTitolare=Persone.idPersona inner join Subentri on "
+            "Subentri.idSubentro=Titoli.idSubentro left join Unita on Subentri.idUnita=Unita.idUnita left join "
+            "Subalterni on Subalterni.idUnita=Subentri.idUnita where Persone.idCondominio=" + condominio;
         if (!cessati)
             sql += " and (Persone.Residente is null or Persone.Residente<>2)";
         sql += " and (Subentri.UniDal is null or Subentri.UniDal<=" + DbDate(al, false) +

@@ -670,6 +670,80 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
               0);
 }
 
+// The counter and the account's row are written as the post's last statements: its rules see neither touched yet;
+// the entry, its expense entry and its receipt take their numbers in order, shown and kept; a post undone at its
+// end keeps none, and the next one takes the number it left.
+TEST_P(RegoleMovimentiTest, NumbersAndTheRecalculationFlagAreWrittenAsThePostEnds)
+{
+    Archivio();
+    Exec("update Gestioni set bErroreRiparto=" + Engine->SqlFalse() + " where idGestione=3");
+    db::TADOTable* consuntivo = Consuntivo();
+    const db::TDataSetNotifyEvent regole = consuntivo->AfterPost;
+    std::vector<long long> visti;
+    bool rifiuta = false;
+    consuntivo->AfterPost = [&](db::TDataSet* ds) {
+        regole(ds);
+        visti.push_back(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"));
+        visti.push_back(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()));
+        if (rifiuta)
+            throw db::EDatabaseError("rifiutato");
+    };
+    const auto registra = [&](int capitolo) {
+        consuntivo->Append();
+        SetFieldAsInt(consuntivo, "idCapitolo", capitolo);
+        SetFieldAsInt(consuntivo, "idPersona", 70);
+        SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(1000000));
+        consuntivo->Post();
+        return GetFieldAsInt(consuntivo, "idMovimento");
+    };
+    const int primo = registra(10);
+    EXPECT_EQ(visti, (std::vector<long long>{0, 0}));
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 1);
+    EXPECT_EQ(Int("select Numero from Movimenti where idMovimento=" + std::to_string(primo)), 1);
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 1);
+
+    // The collection, changed and given its expense entry inside its rules: 2 and 3.
+    visti.clear();
+    const int incasso = registra(14);
+    EXPECT_EQ(visti, std::vector<long long>(6, 1));
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 2);
+    EXPECT_EQ(Int("select Numero from Movimenti where idMovimentoBaseSpese=" + std::to_string(incasso) +
+                  " and idMovimento<>" + std::to_string(incasso)),
+              3);
+
+    rifiuta = true;
+    EXPECT_THROW(registra(10), db::EDatabaseError);
+    consuntivo->Cancel();
+    rifiuta = false;
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"), 3);
+    const int quarto = registra(10);
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 4);
+    EXPECT_EQ(Int("select count(*) from Movimenti where Numero<=0"), 0);
+
+    // The number held is the one stored: the entry is changed again without a conflict.
+    consuntivo->Edit();
+    SetFieldAsString(consuntivo, "NoteBrevi", "di nuovo");
+    consuntivo->Post();
+    EXPECT_EQ(Text("select NoteBrevi from Movimenti where idMovimento=" + std::to_string(quarto)), "di nuovo");
+
+    // Receipts: asked for on the entry, numbered by its post; an undone post keeps none.
+    for (const int id : {primo, quarto}) {
+        ASSERT_TRUE(LocateId(consuntivo, "idMovimento", id));
+        consuntivo->Edit();
+        Gestione.NumeraRicevuta(consuntivo);
+        rifiuta = id == quarto;
+        if (rifiuta) {
+            EXPECT_THROW(consuntivo->Post(), db::EDatabaseError);
+            rifiuta = false;
+        }
+        consuntivo->Post();
+    }
+    EXPECT_EQ(Int("select Ricevuta from Movimenti where idMovimento=" + std::to_string(primo)), 1);
+    EXPECT_EQ(Int("select Ricevuta from Movimenti where idMovimento=" + std::to_string(quarto)), 2);
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Ricevuta"), 2);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='R'"), 2);
+}
+
 TEST_P(RegoleMovimentiTest, ARegistrationWithoutTheIgnoreFlagCountsInTheBalance)
 {
     Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(34,1,'Senza flag',1)",

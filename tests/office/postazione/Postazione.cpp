@@ -1,9 +1,10 @@
 // One workstation of an office, as a process of its own over the program's data modules: it posts actual entries
 // and collections, recalculates the account, or holds a read open as a print does. What it did goes to a file,
 // one line each:
-//   M <idMovimento> <amount in ten-thousandths>   an entry kept
-//   C <idMovCC> <amount in ten-thousandths>       a collection kept
+//   M <idMovimento> <amount in ten-thousandths> <microseconds of the post>   an entry kept
+//   C <idMovCC> <amount in ten-thousandths> <microseconds of the post>       a collection kept
 //   X <message>                                   a post refused, nothing kept
+//   T <start> <end>                               the posts' first start and last end, microseconds of the clock
 //   R 1 | R 0 <log>                               a recalculation complete, or not with its log
 //   D <caption> <text>                            a dialog the workstation was shown
 // Usage: postazione registra|ricalcola|legge <connection string> <workstation number> <count> <output file>
@@ -22,6 +23,7 @@
 #include "engine/ports/Modal.h"
 #include "engine/recalc/Ricalcolo.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -66,8 +68,15 @@ db::TADOTable* Tabella(db::TDataModule* modulo, const char* nome)
 }
 
 // Posts the data set's new row; false, with the refusal written, when it is not kept.
+long long Microsecondi()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 bool Registra(db::TDataSet* dati, const char* chiave, char tipo, long long importo)
 {
+    const long long inizio = Microsecondi();
     try {
         dati->Post();
     } catch (const std::exception& e) {
@@ -75,7 +84,8 @@ bool Registra(db::TDataSet* dati, const char* chiave, char tipo, long long impor
         dati->Cancel();
         return false;
     }
-    Scrivi(std::string(1, tipo) + " " + std::to_string(GetFieldAsInt(dati, chiave)) + " " + std::to_string(importo));
+    Scrivi(std::string(1, tipo) + " " + std::to_string(GetFieldAsInt(dati, chiave)) + " " + std::to_string(importo) +
+           " " + std::to_string(Microsecondi() - inizio));
     return true;
 }
 
@@ -87,6 +97,7 @@ void Registrazioni(int postazione, int quanti)
     damCondominio->tblConti->Open();
     db::TADOTable* incassi = Tabella(damCondominio, "tblMovCC");
     incassi->SetFiltered(false);
+    const long long inizio = Microsecondi();
     for (int i = 1; i <= quanti; ++i) {
         // Amounts in cents that no two posts share: a lost or doubled one shows in the sums.
         const long long centesimi = (postazione * 1000LL + i) * 100LL + (i * 7 + postazione) % 100;
@@ -103,6 +114,7 @@ void Registrazioni(int postazione, int quanti)
         SetFieldAsCurrency(incassi, "Importo", db::Currency::FromScaled(centesimi / 2 * 100));
         (void)Registra(incassi, "idMovCC", 'C', centesimi / 2 * 100);
     }
+    Scrivi("T " + std::to_string(inizio) + " " + std::to_string(Microsecondi()));
 }
 
 void Ricalcoli(int quanti)

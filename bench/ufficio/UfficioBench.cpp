@@ -1,0 +1,345 @@
+// An office on PostgreSQL: 8, 20 and 32 workstations, each a process of the program's data modules (the office
+// tests' workstation), posting entries and collections while another recalculates the account; then one
+// recalculates alone. Prints entries per second, the entry's wait (p50, p99, max), refused posts and refused
+// recalculations against the goals (p99 <= 300 ms and max < 1 s at 32; at 32 at least 0.9 of the rate at 8; no
+// refused post). Fails (status 1) when a number repeats, is 0 or leaves a gap, a sum differs from what the
+// workstations kept, a recalculation is refused without saying why, or nothing was posted. Needs CONDAVERO_PG
+// (scripts/with-postgres.sh); an argument gives the entries each workstation posts (30).
+#include "bench/support/DatabaseBench.h"
+#include "engine/data/ContextViews.h"
+#include "engine/data/clsEngineADO.h"
+#include "engine/platform/db/ADO.h"
+#include "engine/schema/Archive.h"
+#include "tests/office/postazione/Ufficio.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+
+namespace {
+
+constexpr int kRicalcoli = 4;
+
+struct Esito {
+    std::vector<long long> Attese;
+    long long Movimenti = 0;
+    long long SommaMovimenti = 0;
+    long long Incassi = 0;
+    long long SommaIncassi = 0;
+    std::set<long long> IdMovimenti;
+    std::vector<std::string> Rifiuti;
+    std::vector<std::string> Ricalcoli;
+    std::vector<std::string> Errori;
+    long long Inizio = 0;
+    long long Fine = 0;
+};
+
+bool fallito = false;
+
+void Controlla(bool vero, const std::string& cosa)
+{
+    if (vero)
+        return;
+    std::printf("ERRORE: %s\n", cosa.c_str());
+    fallito = true;
+}
+
+std::string ConCatalogo(const std::string& stringa, const std::string& catalogo)
+{
+    std::string out;
+    for (const auto& [chiave, valore] : db::SplitConnectionString(stringa))
+        if (!db::PostgresHasKeyword(chiave + "=" + valore, "dbname"))
+            out += chiave + "=" + valore + ";";
+    return out + "Initial Catalog=" + catalogo;
+}
+
+// The archive with the office tests' condominium.
+bool CreaModello(const std::string& stringa)
+{
+    {
+        db::TADOConnection nuova(stringa);
+        nuova.Open();
+        nuova.Execute("create extension if not exists citext");
+    }
+    std::unique_ptr<clsEngineADO> engine = NewEngineADO(stringa);
+    sqlEngine = engine.get();
+    db::TADOConnection c(stringa);
+    c.Open();
+    engine->SetConnection(&c);
+    const bool fatto = schema::CreaArchivio();
+    if (fatto) {
+        CreaVisteContesto();
+        ufficio::ScriviArchivio(c);
+    }
+    engine->SetConnection(nullptr);
+    sqlEngine = nullptr;
+    return fatto;
+}
+
+// Starts a workstation in a home of its own; its pid.
+pid_t Avvia(const std::filesystem::path& cartella, const std::string& stringa, const std::string& ruolo, int numero,
+            int quanti, std::vector<std::string>& esiti)
+{
+    const std::filesystem::path casa = cartella / ("postazione" + std::to_string(numero));
+    esiti.push_back((casa / "esito.txt").string());
+    const pid_t pid = ufficio::AvviaPostazione(
+        casa, {CONDAVERO_POSTAZIONE, ruolo, stringa, std::to_string(numero), std::to_string(quanti), esiti.back()});
+    Controlla(pid > 0, std::string("la postazione non parte: ") + CONDAVERO_POSTAZIONE);
+    return pid;
+}
+
+void Attendi(std::vector<pid_t>& pid)
+{
+    for (pid_t p : pid) {
+        int stato = 0;
+        Controlla(p > 0 && waitpid(p, &stato, 0) == p && WIFEXITED(stato) && WEXITSTATUS(stato) == 0,
+                  "una postazione non finisce bene");
+    }
+    pid.clear();
+}
+
+void Leggi(const std::string& file, Esito& e)
+{
+    std::ifstream in(file);
+    std::string riga;
+    while (std::getline(in, riga)) {
+        if (riga.empty())
+            continue;
+        std::istringstream parti(riga.substr(1));
+        long long id = 0;
+        long long importo = 0;
+        long long attesa = 0;
+        switch (riga[0]) {
+        case 'M':
+            parti >> id >> importo >> attesa;
+            Controlla(e.IdMovimenti.insert(id).second, "un Movimento tenuto due volte: " + riga);
+            ++e.Movimenti;
+            e.SommaMovimenti += importo;
+            e.Attese.push_back(attesa);
+            break;
+        case 'C':
+            parti >> id >> importo;
+            ++e.Incassi;
+            e.SommaIncassi += importo;
+            break;
+        case 'T': {
+            long long inizio = 0;
+            long long fine = 0;
+            parti >> inizio >> fine;
+            e.Inizio = e.Inizio == 0 ? inizio : std::min(e.Inizio, inizio);
+            e.Fine = std::max(e.Fine, fine);
+            break;
+        }
+        case 'X': e.Rifiuti.push_back(riga.substr(2)); break;
+        case 'R': e.Ricalcoli.push_back(riga.substr(2)); break;
+        default: e.Errori.push_back(riga); break;
+        }
+    }
+}
+
+double Quantile(std::vector<long long> attese, double q)
+{
+    if (attese.empty())
+        return 0;
+    std::sort(attese.begin(), attese.end());
+    const auto i = static_cast<std::size_t>(q * static_cast<double>(attese.size() - 1) + 0.5);
+    return static_cast<double>(attese[std::min(i, attese.size() - 1)]) / 1000.0;
+}
+
+// Samples the server's sessions inside a statement or a transaction every 20 ms while the office posts: what they
+// wait on (the lock, the processor, or the workstation: "cliente") and the statement they run or ran last, the most
+// frequent printed after the run.
+class Campioni {
+public:
+    explicit Campioni(const std::string& stringa)
+        : filo_([this, stringa] {
+              db::TADOConnection c(stringa);
+              c.Open();
+              while (!fine_) {
+                  const db::ResultSet r = c.Query(
+                      "select case when state='active' then coalesce(wait_event_type,'CPU')||':'||"
+                      "coalesce(wait_event,'-') else 'cliente' end||' '||left(regexp_replace(query,'[0-9]+','N','g'),"
+                      "70) from pg_stat_activity where state in('active','idle in transaction') and "
+                      "pid<>pg_backend_pid() and datname=current_database()");
+                  for (std::size_t i = 0; i < r.RowCount(); ++i)
+                      ++conta_[r.Cells[i].ToString()];
+                  ++giri_;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~Campioni()
+    {
+        fine_ = true;
+        filo_.join();
+        std::vector<std::pair<long, std::string>> ordine;
+        long tutti = 0;
+        for (const auto& [chiave, n] : conta_) {
+            ordine.emplace_back(n, chiave);
+            tutti += n;
+        }
+        std::sort(ordine.rbegin(), ordine.rend());
+        std::printf("  sessioni al lavoro in %ld campioni: %ld; le pi\xC3\xB9 frequenti:\n", giri_, tutti);
+        for (std::size_t i = 0; i < ordine.size() && i < 8; ++i)
+            std::printf("    %5ld  %s\n", ordine[i].first, ordine[i].second.c_str());
+    }
+
+private:
+    std::atomic<bool> fine_{false};
+    std::map<std::string, long> conta_;
+    long giri_ = 0;
+    std::thread filo_;
+};
+
+struct Misura {
+    double AlSecondo = 0;
+    double P99 = 0;
+    double Max = 0;
+    std::size_t Rifiutati = 0;
+};
+
+Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni, int quanti)
+{
+    const std::string nome = modello + "_" + std::to_string(postazioni);
+    {
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("create database " + nome + " template " + modello);
+    }
+    const std::string stringa = ConCatalogo(pg, nome);
+    const std::filesystem::path cartella =
+        std::filesystem::temp_directory_path() / ("bench_ufficio_" + std::to_string(getpid()) + "_" + nome);
+    std::filesystem::create_directories(cartella);
+    std::vector<std::string> esiti;
+    std::vector<pid_t> pid;
+    {
+        const Campioni campioni(stringa);
+        pid.push_back(Avvia(cartella, stringa, "ricalcola", 0, kRicalcoli, esiti));
+        for (int n = 1; n <= postazioni; ++n)
+            pid.push_back(Avvia(cartella, stringa, "registra", n, quanti, esiti));
+        Attendi(pid);
+    }
+    pid.push_back(Avvia(cartella, stringa, "ricalcola", postazioni + 1, 1, esiti));
+    Attendi(pid);
+    Esito e;
+    for (const std::string& file : esiti)
+        Leggi(file, e);
+
+    Misura m;
+    const double secondi = static_cast<double>(e.Fine - e.Inizio) / 1e6;
+    m.AlSecondo = secondi > 0 ? static_cast<double>(e.Movimenti) / secondi : 0;
+    m.P99 = Quantile(e.Attese, 0.99);
+    m.Max = Quantile(e.Attese, 1.0);
+    m.Rifiutati = e.Rifiuti.size();
+    std::size_t ricalcoliRifiutati = 0;
+    for (const std::string& r : e.Ricalcoli)
+        if (r != "1") {
+            ++ricalcoliRifiutati;
+            Controlla(r.find("altre postazioni stanno registrando") != std::string::npos,
+                      "un ricalcolo non completato senza dire perch\xC3\xA9: " + r);
+        }
+    std::printf("%2d postazioni: %6.1f movimenti/s, attesa p50 %6.1f ms, p99 %6.1f ms, max %6.1f ms, "
+                "registrazioni rifiutate %zu, ricalcoli rifiutati %zu di %zu\n",
+                postazioni, m.AlSecondo, Quantile(e.Attese, 0.5), m.P99, m.Max, m.Rifiutati, ricalcoliRifiutati,
+                e.Ricalcoli.size());
+    for (const std::string& r : e.Rifiuti)
+        std::printf("  rifiutata: %s\n", r.c_str());
+    for (const std::string& r : e.Errori)
+        Controlla(false, "la postazione dice: " + r);
+
+    // What the archive holds against what the workstations kept.
+    {
+        db::TADOConnection c(stringa);
+        c.Open();
+        const auto intero = [&c](const std::string& sql) {
+            const db::ResultSet r = c.Query(sql);
+            return r.RowCount() == 0 || r.Cells[0].IsNull() ? -1LL : r.Cells[0].ToInt64();
+        };
+        const std::string consuntivo = " from Movimenti where idGestione=3 and Tipo=1";
+        Controlla(e.Movimenti > 0, "nessun Movimento registrato");
+        Controlla(intero("select count(*)" + consuntivo) == e.Movimenti, "i Movimenti nell'archivio non sono i tenuti");
+        Controlla(intero("select count(distinct Numero)" + consuntivo) == e.Movimenti, "un Numero ripetuto");
+        Controlla(intero("select count(*)" + consuntivo + " and (Numero is null or Numero<=0)") == 0,
+                  "un Numero 0 o mancante");
+        Controlla(intero("select min(Numero)" + consuntivo) == 1 && intero("select max(Numero)" + consuntivo) == e.Movimenti,
+                  "i Numeri hanno un buco");
+        Controlla(intero("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'") == e.Movimenti,
+                  "il contatore non \xC3\xA8 all'ultimo Numero");
+        Controlla(intero("select round(sum(Importo)*10000)" + consuntivo) == e.SommaMovimenti,
+                  "la somma dei Movimenti differisce");
+        Controlla(intero("select count(*) from MovCC") == e.Incassi, "gli incassi nell'archivio non sono i tenuti");
+        Controlla(intero("select round(sum(Importo)*10000) from MovCC where idConto=30") == e.SommaIncassi,
+                  "la somma degli incassi differisce");
+        Controlla(intero("select round(Saldo*10000) from Conti where idConto=30") == e.SommaIncassi,
+                  "il saldo della banca differisce");
+        Controlla(!e.Ricalcoli.empty() && e.Ricalcoli.back() == "1", "il ricalcolo da solo non \xC3\xA8 completo");
+        Controlla(intero("select abs(round(sum(SaldoPro+SaldoAff+SaldoUsu)*10000)) from SubentriSaldi where Tipo=1 "
+                         "and idGestione=3") == e.SommaMovimenti,
+                  "il riparto non ripartisce ogni centesimo");
+    }
+    std::filesystem::remove_all(cartella);
+    db::TADOConnection admin(pg);
+    admin.Open();
+    admin.Execute("drop database " + nome + " with (force)");
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* pg = std::getenv("CONDAVERO_PG");
+    if (pg == nullptr || *pg == 0) {
+        std::printf("CONDAVERO_PG non impostata: il banco gira sotto scripts/with-postgres.sh\n");
+        return 1;
+    }
+    const int quanti = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const std::string modello = "benchufficio" + std::to_string(getpid());
+    {
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("create database " + modello);
+    }
+    if (!CreaModello(ConCatalogo(pg, modello))) {
+        std::printf("ERRORE: l'archivio non si crea\n");
+        return 1;
+    }
+    std::vector<Misura> misure;
+    for (int postazioni : {8, 20, 32})
+        misure.push_back(Ufficio(pg, modello, postazioni, quanti));
+    {
+        db::TADOConnection admin(pg);
+        admin.Open();
+        admin.Execute("drop database " + modello + " with (force)");
+    }
+    const Misura& a8 = misure.front();
+    const Misura& a32 = misure.back();
+    const double quota = a8.AlSecondo > 0 ? a32.AlSecondo / a8.AlSecondo : 0;
+    std::printf("a 32 postazioni: p99 %.1f ms (obiettivo <= 300) %s, max %.1f ms (obiettivo < 1000) %s, "
+                "%.2f del ritmo a 8 (obiettivo >= 0.9) %s\n",
+                a32.P99, a32.P99 <= 300 ? "raggiunto" : "mancato", a32.Max, a32.Max < 1000 ? "raggiunto" : "mancato",
+                quota, quota >= 0.9 ? "raggiunto" : "mancato");
+    std::size_t rifiutati = 0;
+    for (const Misura& m : misure)
+        rifiutati += m.Rifiutati;
+    std::printf("registrazioni rifiutate in tutto: %zu (obiettivo 0) %s\n", rifiutati,
+                rifiutati == 0 ? "raggiunto" : "mancato");
+    return fallito ? 1 : 0;
+}
