@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Plants, one at a time, the faults listed in scripts/mutanti.json and says whether a test caught each.
 
-Each fault names a source file, a text that occurs exactly once in it, its replacement, and the test program that
-must fail with the fault in place. For each one the script saves the file, plants the fault, builds only that
+Each fault names a source file, a text that occurs exactly once in it, its replacement, the test program that
+must fail with the fault in place and, where given, the test expected to catch it. For each one the script saves the file, plants the fault, builds only that
 program in the build folder, runs its CTest entries (the program and its shards), puts the file back and prints
 "caught" (the program failed), "missed" (it passed), or why the fault could not be tried. Each program is first
 run as the sources stand: one that fails already has its faults left untried. The tree is restored

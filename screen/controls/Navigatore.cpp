@@ -45,6 +45,14 @@ void TDBNavigator::Esegui(TNavigateBtn quale)
     if (set == nullptr)
         return;
     try {
+        // On a read-only data set the writing buttons neither ask nor try.
+        const bool scrive = quale == TNavigateBtn::nbInsert || quale == TNavigateBtn::nbDelete ||
+                            quale == TNavigateBtn::nbEdit || quale == TNavigateBtn::nbPost;
+        if (scrive && !set->CanModify()) {
+            if (OnSolaLettura)
+                OnSolaLettura();
+            return;
+        }
         bool continua = true;
         if (BeforeAction)
             BeforeAction(quale, continua);

@@ -26,6 +26,8 @@ public:
     std::function<void(TNavigateBtn quale)> OnClick;
     // The deletion asks its question first.
     bool ConfermaCancellazione = true;
+    // Called instead of a writing button's work on a read-only data set: the card says why.
+    std::function<void()> OnSolaLettura;
 
 private:
     db::TDataSource* source_;

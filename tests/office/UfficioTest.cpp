@@ -3,6 +3,7 @@
 // another workstation holds a read open.
 #include "tests/engine/rules/ArchivioFixture.h"
 #include "tests/office/postazione/Ufficio.h"
+#include "tests/support/Attesa.h"
 
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
@@ -232,17 +233,16 @@ TEST_P(UfficioTest, APostGoesThroughWhileAnotherWorkstationReads)
     const std::string esito = lettore.Esito;
     std::string prima;
     int statoLettore = 0;
-    while (prima.empty()) {
+    ASSERT_TRUE(support::Attendi("the reader's first line", [&] {
         std::ifstream file(esito);
         std::getline(file, prima);
         // A reader that ended without opening its read has nothing more to say.
         if (prima.empty() && waitpid(lettore.Pid, &statoLettore, WNOHANG) == lettore.Pid) {
             lettore.Pid = 0;
-            break;
+            return true;
         }
-        if (prima.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        return !prima.empty();
+    }));
     ASSERT_EQ(prima, "L aperta");
     Avvia("registra", 2, 2);
     // The poster ends while the read is still open.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -46,10 +48,18 @@ bool PooledThreadLeft()
     return false;
 }
 
-void WaitForPooledThreadsToExit()
+// False when a pooled thread is still there after a minute.
+bool WaitForPooledThreadsToExit()
 {
-    while (PooledThreadLeft())
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (PooledThreadLeft()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            std::fprintf(stderr, "a pooled thread was still running a minute after the tests\n");
+            return false;
+        }
         std::this_thread::yield();
+    }
+    return true;
 }
 
 }  // namespace
@@ -75,6 +85,5 @@ int main(int argc, char** argv)
         support::CheckModalAnswersAfterEachTest();
         result = RUN_ALL_TESTS();
     }
-    WaitForPooledThreadsToExit();
-    return result;
+    return WaitForPooledThreadsToExit() ? result : 1;
 }

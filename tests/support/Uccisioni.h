@@ -1,5 +1,7 @@
 #pragma once
 // Runs killed at random points, and what they leave behind: files with their modes, processes still running.
+#include "tests/support/Attesa.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -85,11 +87,14 @@ inline pid_t UccidiDopo(const std::function<void()>& lavoro, long long byte)
         ::_exit(0);
     }
     int stato = 0;
-    while (ByteLavorati(figlio) < byte) {
-        if (::waitpid(figlio, &stato, WNOHANG) == figlio)
-            return figlio;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    bool finito = false;
+    // A child that neither works nor ends fails the test at the deadline, and is killed.
+    static_cast<void>(Attendi("the child's work of " + std::to_string(byte) + " bytes, or its end", [&] {
+        finito = ::waitpid(figlio, &stato, WNOHANG) == figlio;
+        return finito || ByteLavorati(figlio) >= byte;
+    }));
+    if (finito)
+        return figlio;
     ::kill(figlio, SIGKILL);
     ::waitpid(figlio, &stato, 0);
     return figlio;

@@ -528,6 +528,7 @@ TDBNavigator* NavigatoreScheda(QWidget* padre, db::TDataSource* sorgente, const 
     navigatore->BeforeAction = [](TNavigateBtn quale, bool&) {
         ConfermaEliminazioneScheda(quale == TNavigateBtn::nbDelete);
     };
+    navigatore->OnSolaLettura = [navigatore] { static_cast<void>(ScritturaConsentita(navigatore)); };
     return navigatore;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
+#include "tests/support/Attesa.h"
 #include "tests/support/Permessi.h"
 #include "tests/support/LimiteFile.h"
 #include "tests/support/ModalTest.h"
@@ -692,6 +693,42 @@ TEST_P(BackupTest, DossiersArePackedWhole)
     EXPECT_EQ(Content(Root + "/fuori/2026/Rossi/fattura.xml"), "<f/>");
 }
 
+// A dossiers' backup that the disk cannot hold leaves no part of its package among the copies, also with a stick
+// folder there; with room the package is there whole.
+TEST_P(BackupTest, ADossiersBackupTheDiskCannotHoldLeavesNoPartOfItsPackage)
+{
+    fs::create_directories(Root + "/Chiavetta");
+    fs::create_directories(Root + "/Archivi/Fascicoli");
+    std::mt19937 caso(7);
+    std::string verbale(200000, ' ');
+    for (char& c : verbale)
+        c = static_cast<char>('a' + caso() % 26);
+    std::ofstream(Root + "/Archivi/Fascicoli/verbale.txt") << verbale;
+    const auto pacchetti = [this] {
+        std::vector<std::string> trovati;
+        for (const char* cartella : {"/Chiavetta", "/Priv"})
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root + cartella))
+                if (entry.is_regular_file())
+                    trovati.push_back(entry.path().string());
+        return trovati;
+    };
+    {
+        const support::FileSizeLimit pieno(4096);
+        ASSERT_TRUE(pieno.Set());
+        EXPECT_EQ(Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr)), "");
+    }
+    EXPECT_EQ(pacchetti(), std::vector<std::string>{}) << "a half-written package stays";
+    const std::string package = Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr));
+    EXPECT_EQ(pacchetti(), std::vector<std::string>{package});
+    vornbase::PackageReport report;
+    vornbase::clsCStrings names;
+    fs::create_directories(Root + "/fuori");
+    vornbase::clsPackage::Unpack(clsString::FromStdString(package), clsString::FromStdString(Root + "/fuori"),
+                                 clsString(), &names, &report);
+    EXPECT_TRUE(report.IsComplete());
+    EXPECT_EQ(Content(Root + "/fuori/verbale.txt"), verbale);
+}
+
 TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsWriteForTheOwnerOnly)
 {
     if (!IsPostgres())
@@ -914,9 +951,9 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
         }
         const std::string prefisso = std::string("condavero-ripristino-") + std::to_string(figlio) + "-";
         bool ucciso = false;
-        while (!ucciso) {
+        const bool visto = support::Attendi("the restore's end or its unpacking of the backup", [&] {
             if (waitpid(figlio, &stato, WNOHANG) == figlio)
-                break;
+                return true;
             std::error_code errore;
             for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path()))
                 if (!ucciso && entry.path().filename().string().rfind(prefisso, 0) == 0)
@@ -925,6 +962,11 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
                             kill(figlio, SIGKILL);
                             ucciso = true;
                         }
+            return ucciso;
+        });
+        if (!visto) {
+            kill(figlio, SIGKILL);
+            ucciso = true;
         }
         if (ucciso) {
             waitpid(figlio, &stato, 0);

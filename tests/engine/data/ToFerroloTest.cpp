@@ -445,6 +445,20 @@ TEST_P(ToFerroloTest, AnExportThatCannotFinishLeavesTheTargetAsItWas)
     EXPECT_TRUE(fs::is_empty(Folder.Path()));
 }
 
+// The finished archive is copied beside the user's target, in the user's own folder, and renamed over it: a copy
+// that cannot take the target's place (a folder of that name) leaves nothing beside it.
+TEST_P(ToFerroloTest, AFinalCopyThatCannotTakeTheTargetsPlaceLeavesNothingBesideIt)
+{
+    Persona(12, "P");
+    fs::create_directories(Archivio);
+    EXPECT_FALSE(Export(kPersone));
+    std::vector<std::string> accanto;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder.Path()))
+        accanto.push_back(entry.path().filename().string());
+    EXPECT_EQ(accanto, std::vector<std::string>{"copia.fer"}) << "a half-written copy stays beside the target";
+    EXPECT_TRUE(fs::is_directory(Archivio));
+}
+
 INSTANTIATE_TEST_SUITE_P(Archivi, ToFerroloTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 INSTANTIATE_TEST_SUITE_P(Archivi, ToFerroloImportTest, ::testing::Values("SQLite", "PostgreSQL"),
                          db::test::BackendName);

@@ -198,6 +198,21 @@ std::string Documento(const std::string& prezzo, const std::string& imponibile, 
            "</FatturaElettronica>";
 }
 
+// A document dated the 29th of February of a century's year reads only when the year divides by 400.
+TEST(FattModello, ADocumentOfTheTwentyNinthOfFebruaryOfACenturyReadsEveryFourHundredYears)
+{
+    for (const auto& [data, esiste] : {std::pair{"1900-02-29", false}, std::pair{"2000-02-29", true},
+                                       std::pair{"2100-02-29", false}, std::pair{"2400-02-29", true}}) {
+        clsXML doc;
+        ASSERT_GT(doc.Parse(clsString(Documento("5.00", "6.00", data).c_str())), 0) << data;
+        clsFattLotto lotto;
+        EXPECT_EQ(lotto.ReadXml(&doc), esiste) << data;
+        EXPECT_EQ(lotto.Errore, esiste ? std::string() : std::string("elemento DatiGeneraliDocumento/Data: '") + data +
+                                                            "' non \xE8 una data valida")
+            << data;
+    }
+}
+
 TEST(FattModello, AnUnreadableAmountDateOrNumberRefusesTheDocumentNamingTheElement)
 {
     const struct {

@@ -68,10 +68,13 @@ public:
         const std::lock_guard<std::mutex> guard(lock_);
         return {lastCode_, lastShared_};
     }
-    void WaitUntilHeld()
+    [[nodiscard]] bool WaitUntilHeld()
     {
         std::unique_lock<std::mutex> guard(lock_);
-        changed_.wait(guard, [&] { return held_; });
+        const bool held = changed_.wait_for(guard, support::AttesaMassima, [&] { return held_; });
+        if (!held)
+            ADD_FAILURE() << "waited in vain for the count to be held";
+        return held;
     }
     void Release()
     {
@@ -134,7 +137,7 @@ TEST_F(RemoteConcurrency, ReadsOfTwoConnectionsRunAtTheSameTime)
     int heldCount = -1;
     holding.HoldNextCount();
     std::thread reader([&] { heldCount = first.Client.SqlGetRowCount(held); });
-    holding.WaitUntilHeld();
+    EXPECT_TRUE(holding.WaitUntilHeld());
     const clsOverlappingRead reads[] = {
         {"a text by row",
          [](TFerroloClient& c, int q) { return T(c.SqlGetTextFieldByNameRow(q, 1, clsString("Nome"), -1)); },

@@ -69,13 +69,17 @@ public:
         std::unique_lock<std::mutex> hold(lock_);
         entered_ = true;
         changed_.notify_all();
-        changed_.wait(hold, [this] { return released_; });
+        // A test that failed before letting it go lets it go at the deadline.
+        changed_.wait_for(hold, support::AttesaMassima, [this] { return released_; });
         return TFerroloArchive::SqlGetRowCount(query);
     }
-    void WaitEntered()
+    [[nodiscard]] bool WaitEntered()
     {
         std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [this] { return entered_; });
+        const bool entered = changed_.wait_for(hold, support::AttesaMassima, [this] { return entered_; });
+        if (!entered)
+            ADD_FAILURE() << "waited in vain for the row count to be entered";
+        return entered;
     }
     void Release()
     {
@@ -105,7 +109,7 @@ TEST_F(RemoteEndToEnd, AServerStuckInACallGivesNoConnection)
     } catch (const std::exception& failure) {
         raised = failure.what();
     }
-    lento->WaitEntered();
+    EXPECT_TRUE(lento->WaitEntered());
     EXPECT_EQ(raised, "no connection");
     EXPECT_FALSE(remote.Tcp.Connected()) << "a late reply cannot answer the next request";
     lento->Release();
@@ -128,7 +132,7 @@ TEST_F(RemoteEndToEnd, AServerThatGoesInACallGivesNoConnection)
             raised = failure.what();
         }
     });
-    lento->WaitEntered();
+    EXPECT_TRUE(lento->WaitEntered());
     // The connection goes while the call is on, as when the server's process ends: the reply never comes.
     const vsockets::clsConnection connection = server->SocketServer()->ClientAt(0);
     ASSERT_TRUE(connection);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -734,6 +736,8 @@ TEST_F(RemoteHost, AConnectionWithoutAThreadIsRefusedAndLogged)
     WriteSettings(Section(0, 0) + "NoUsers=1\n");
     const pid_t child = ::fork();
     if (child == 0) {
+        // A host left by a test killed at its time limit goes with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         TFerrPalvero host("palvero");
         host.Start();
         host.SetConnected(true);
@@ -744,6 +748,16 @@ TEST_F(RemoteHost, AConnectionWithoutAThreadIsRefusedAndLogged)
         const rlim_t bytes = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + (2 << 20));
         const rlimit limit{bytes, bytes};
         ::setrlimit(RLIMIT_AS, &limit);
+        // The stacks the test's earlier threads left to the thread library come with the fork, and a thread started
+        // on one needs no address space: idle threads take them all, so that the host's next thread finds none.
+        for (;;) {
+            pthread_t idle;
+            if (::pthread_create(&idle, nullptr, [](void*) -> void* {
+                    for (;;)
+                        ::pause();
+                }, nullptr) != 0)
+                break;
+        }
         for (;;)
             ::pause();
     }
@@ -770,6 +784,7 @@ TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
     const auto startHost = [] {
         const pid_t child = ::fork();
         if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             TFerrPalvero host("palvero");
             host.Start();
             host.SetConnected(true);
@@ -842,11 +857,12 @@ TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
         });
         const long long from = support::ByteLavorati(child);
         const long long until = from + static_cast<long long>(draw() % 12000);
-        while (support::ByteLavorati(child) < until)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const bool worked =
+            WaitUntil("the host's work before it is killed", [&] { return support::ByteLavorati(child) >= until; });
         ::kill(child, SIGKILL);
         stopped = true;
         writer.join();
+        ASSERT_TRUE(worked);
     }
     const clsKilled last{startHost()};
     {

@@ -8,6 +8,7 @@
 #include "programs/main/Programma.h"
 #include "screen/app/shell/Operatori.h"
 #include "screen/common/forms/Mdi.h"
+#include "screen/controls/Navigatore.h"
 #include "screen/controls/VornButton.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
@@ -88,8 +89,10 @@ protected:
         // Every question answered yes, every box confirmed as proposed; forms, files and pickers cancelled.
         vcl::SetModalAnswerer([this](vcl::TModalCall& call, const vcl::TModalShow&) {
             Domande.push_back(call.Text.toStdString());
-            if (call.Kind == QLatin1String("MessageBox"))
+            if (call.Kind == QLatin1String("MessageBox")) {
+                Messaggi.push_back(call.Text.toStdString());
                 return static_cast<int>(vcl::IDYES);
+            }
             if (call.Kind == QLatin1String("InputBox"))
                 return static_cast<int>(vcl::IDOK);
             return call.Cancel;
@@ -131,10 +134,12 @@ protected:
         return IstanzaForm(nome);
     }
 
-    // Presses the command and fails, naming the form and the command, when the archive's rows changed.
+    // Presses the command and fails, naming the form and the command, when the archive's rows changed, or when a
+    // command that writes says anything but the refusal.
     void Premi(const std::string& form, const std::string& comando, const std::function<void()>& premi,
-               Archivio& prima)
+               Archivio& prima, bool scrive = false)
     {
+        Messaggi.clear();
         try {
             premi();
         } catch (const std::exception&) {
@@ -145,9 +150,15 @@ protected:
         const std::string cambiate = Cambiate(prima, dopo);
         EXPECT_EQ(cambiate, "") << form << " " << comando << " scrive sotto \"R\"";
         prima = std::move(dopo);
+        if (scrive)
+            for (const std::string& messaggio : Messaggi)
+                EXPECT_EQ(messaggio.rfind("Non sei abilitato all'uso di \"", 0), 0u)
+                    << form << " " << comando << " sotto \"R\" dice altro che il rifiuto: " << messaggio;
     }
 
     std::vector<std::string> Domande;
+    // The message boxes of the command being pressed.
+    std::vector<std::string> Messaggi;
 };
 
 TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
@@ -186,12 +197,15 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
                 continue;
             ++premuti;
             // A writing button shows disabled: what its click runs is run all the same, and refused.
+            // A writing button left enabled under "R" is a fault, whatever its click then does.
+            EXPECT_FALSE(scrive && pulsante->Enabled()) << form << " " << pulsante->Name().toStdString()
+                                                        << " scrive ed e' abilitato sotto \"R\"";
             Premi(form, pulsante->Name().toStdString(), [&pulsante, scrive] {
                 if (scrive && !pulsante->Enabled())
                     pulsante->OnClick(pulsante.data());
                 else
                     pulsante->Click();
-            }, prima);
+            }, prima, scrive);
         }
         std::vector<QPointer<vcl::TAction>> azioni;
         if (!aperta.isNull())
@@ -214,6 +228,35 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
         support::ProcessEvents();
     }
     EXPECT_GT(premuti, 300);
+}
+
+// Under reading only a card's navigators neither ask to add or delete a row nor do it; a card's own says why.
+TEST_P(SchedeDirittiTest, UnderReadingOnlyACardsNavigatorsRefuseTheirWritingButtons)
+{
+    Diritti("R");
+    for (const char* nome : {"frmMovCC", "frmCondomini"}) {
+        SCOPED_TRACE(nome);
+        vcl::TForm* scheda = Apri(clsString(nome));
+        ASSERT_NE(scheda, nullptr);
+        const Archivio prima = Righe(Connessione());
+        std::vector<condavero::TDBNavigator*> navigatori;
+        for (vcl::TPanel* pannello : scheda->findChildren<vcl::TPanel*>())
+            if (auto* navigatore = dynamic_cast<condavero::TDBNavigator*>(pannello))
+                navigatori.push_back(navigatore);
+        EXPECT_FALSE(navigatori.empty());
+        for (condavero::TDBNavigator* navigatore : navigatori)
+            for (const auto quale : {condavero::TNavigateBtn::nbDelete, condavero::TNavigateBtn::nbInsert}) {
+                Messaggi.clear();
+                navigatore->Bottone(quale)->Click();
+                support::ProcessEvents();
+                for (const std::string& messaggio : Messaggi)
+                    EXPECT_EQ(messaggio, "Non sei abilitato all'uso di \"" + scheda->HelpKeyword.toStdString() + "\"")
+                        << navigatore->Name().toStdString();
+            }
+        EXPECT_EQ(Cambiate(prima, Righe(Connessione())), "");
+        ChiudiTutteLeForm();
+        support::ProcessEvents();
+    }
 }
 
 TEST_P(SchedeDirittiTest, WithoutARightNoFormOpens)

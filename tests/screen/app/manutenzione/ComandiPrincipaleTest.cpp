@@ -21,6 +21,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/Attesa.h"
 #include "tests/support/GuiTest.h"
 
 #include "engine/VornBase/clsStrings.h"
@@ -956,8 +957,10 @@ TEST_P(ComandiTest, TheDownloadProgressShowsKibibytesAndPercentInTheStatus)
     EXPECT_EQ(finestra->barStato->Position(), 512 * 1024 + 10);
     EXPECT_EQ(finestra->barStato->maximum(), 1024 * 1024);
     // The status shows its texts a moment apart: wait for it.
-    while (finestra->lblStato0->Caption() != QStringLiteral("byte trasferiti: 512/1024 Kib - 50%"))
+    EXPECT_TRUE(support::Attendi("the status text of half the download", [&] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return finestra->lblStato0->Caption() == QStringLiteral("byte trasferiti: 512/1024 Kib - 50%");
+    })) << finestra->lblStato0->Caption().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ComandiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
