@@ -859,14 +859,18 @@ void TfrmMain::NuovoCondominioExecute()
 {
     timNews->SetEnabled(false);
     ChiudiAltreFinestre(nullptr);
-    if (!bCreazioneFacilitata && damCondavero != nullptr &&
+    // Without a current condominium the wizard would work on nothing: it is asked for as a new one.
+    const bool senzaCondominio = damCondavero == nullptr || damCondavero->tblCondomini->IsEmpty();
+    if ((!bCreazioneFacilitata || senzaCondominio) && damCondavero != nullptr &&
         condavero::MostraMessageBox("Vuoi creare un nuovo Condominio?", false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
                                     std::string()) == vcl::IDYES) {
         damCondavero->tblCondomini->Append();
         damCondavero->tblCondomini->Post();
     }
-    ApriForm(clsString("frmWizardCondominioNew"));
-    ChiudiForm(clsString("frmWizardCondominioNew"));
+    if (damCondavero != nullptr && !damCondavero->tblCondomini->IsEmpty()) {
+        ApriForm(clsString("frmWizardCondominioNew"));
+        ChiudiForm(clsString("frmWizardCondominioNew"));
+    }
     timNews->SetEnabled(true);
     condavero::MostraEsito(true);
 }

@@ -412,33 +412,41 @@ void TfrmMdi::FormClose()
     }
 }
 
-bool TfrmMdi::FormCloseQuery()
+bool ConfermaPrimaDiChiudere(const QString& titolo, const std::vector<db::TDataSet*>& dati)
 {
     std::vector<db::TDataSet*> aperti;
-    for (const auto& [nome, dati] : DataSetRegistrati)
-        if (IsEditing(dati) && std::find(aperti.begin(), aperti.end(), dati) == aperti.end())
-            aperti.push_back(dati);
+    for (db::TDataSet* set : dati)
+        if (IsEditing(set) && std::find(aperti.begin(), aperti.end(), set) == aperti.end())
+            aperti.push_back(set);
     if (aperti.empty())
         return true;
     const int risposta =
-        MostraMessageBox("In \"" + FromQtString(Caption()).Trim().ToStdString() +
+        MostraMessageBox("In \"" + FromQtString(titolo).Trim().ToStdString() +
                              "\" ci sono dati inseriti o modificati e non ancora confermati.\n\nLi confermo prima "
                              "di chiudere?",
                          false, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string());
     if (risposta != vcl::IDYES && risposta != vcl::IDNO)
         return false;
     try {
-        for (db::TDataSet* dati : aperti)
+        for (db::TDataSet* set : aperti)
             if (risposta == vcl::IDYES)
-                PostIfEditing(dati);
-            else if (IsEditing(dati))
-                dati->Cancel();
+                PostIfEditing(set);
+            else if (IsEditing(set))
+                set->Cancel();
     } catch (const std::exception& error) {
         // What could not be confirmed stays on the card, to be mended or dropped.
         MostraEccezione(error);
         return false;
     }
     return true;
+}
+
+bool TfrmMdi::FormCloseQuery()
+{
+    std::vector<db::TDataSet*> dati;
+    for (const auto& [nome, set] : DataSetRegistrati)
+        dati.push_back(set);
+    return ConfermaPrimaDiChiudere(Caption(), dati);
 }
 
 void TfrmMdi::FormDestroy()

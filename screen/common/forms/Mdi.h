@@ -52,6 +52,9 @@ bool SoloLetturaPer(const QWidget* componente);
 vornbase::clsString CodificaOpzioni(const std::string& lines);
 std::string DecodificaOpzioni(const vornbase::clsString& stored);
 
+// Closing with data typed and not confirmed: asks whether to confirm them, drop them or stay (false).
+bool ConfermaPrimaDiChiudere(const QString& titolo, const std::vector<db::TDataSet*>& dati);
+
 class TfrmMdi : public TfrmDefaultForm {
 public:
     explicit TfrmMdi(QWidget* owner = nullptr);

@@ -234,6 +234,12 @@ TfrmWizardCondominioNew::TfrmWizardCondominioNew(QWidget* owner)
     if (damCondavero != nullptr)
         sceltaFornitoriPrecedente_ = std::exchange(damCondavero->SceltaFornitoriCondominio, 1);
     OnShow = [this](QObject*) { FormShow(); };
+    OnCloseQuery = [this](QObject*, bool& chiudere) {
+        chiudere = condavero::ConfermaPrimaDiChiudere(
+            Caption(), {tblTipoFornitori, tblFornitori, tblCondomini, tblPersone, tblUnita.get(), tblCapitoli.get(),
+                        tblProprietari.get(), tblAffittuari.get(), tblUsufruttuari.get(), tblGruppiPrincipali.get(),
+                        tblEsercizi, tblGestioni, tblTabelle, tblMovimentiConsuntivo, tblGruppi, tblConti});
+    };
     OnClose = [this](QObject*, vcl::TCloseAction& azione) {
         FormClose();
         azione = vcl::caFree;

@@ -1,12 +1,17 @@
 #include "CapitoliFixture.h"
 
 #include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
+#include "screen/controls/VornDBGrid.h"
 #include "screen/forms/accounting/Registro.h"
 #include "engine/platform/db/ADO.h"
+#include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+
+#include <QAbstractItemModel>
 
 #include <set>
 #include <string>
@@ -46,6 +51,17 @@ protected:
         for (form.Master()->First(); !form.Master()->Eof(); form.Master()->Next())
             ids.insert(GetFieldAsInt(form.Master(), "idMovCC"));
         return ids;
+    }
+    // The dates the grid paints.
+    static QStringList Date(TfrmRegistro& form)
+    {
+        QAbstractItemModel* griglia = form.dbg->model();
+        QStringList date;
+        for (int c = 0; c < griglia->columnCount(); ++c)
+            if (griglia->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Data"))
+                for (int r = 0; r < griglia->rowCount(); ++r)
+                    date << griglia->index(r, c).data().toString();
+        return date;
     }
     void Seriale(const std::string& testo)
     {
@@ -98,6 +114,47 @@ TEST_P(RegistroFormTest, TheFlagsHideTheVerifiedAndTheCurrentYear)
     form->ckDaAltriEsercizi->SetChecked(false);
     form->ckDaVerificareClick();
     EXPECT_EQ(Visibili(*form), tutte);
+}
+
+// The open register follows the year the user moves to, and back, without "rileggi".
+TEST_P(RegistroFormTest, TheOpenRegisterFollowsTheChangeOfYear)
+{
+    const int primo = idEsercizio;
+    const int vecchia = Registrazione("2026-01-10", false, primo);
+    Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values(" + std::to_string(idCondominio) +
+         ",'2027','2027-01-01','2027-12-31')");
+    const int secondo = static_cast<int>(Int("select max(idEsercizio) from Esercizi"));
+    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato,Ordine) values(" +
+         std::to_string(idCondominio) + "," + std::to_string(secondo) + ",'Ordinaria 2027',1,1)");
+    idEsercizio = secondo;
+    const int nuova = Registrazione("2027-01-16", false, secondo);
+    RefreshDataSet(damCondominio->tblEsercizi);
+    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", primo));
+    TfrmRegistro* form = Apri();
+    ASSERT_EQ(Visibili(*form), (std::set<int>{vecchia}));
+    // As the years' form moves: its list's controls held while the cursor moves.
+    damCondominio->tblEsercizi->DisableControls();
+    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", secondo));
+    damCondominio->tblEsercizi->EnableControls();
+    ASSERT_EQ(Gestione.idEsercizio, secondo);
+    EXPECT_EQ(Visibili(*form), (std::set<int>{nuova}));
+    EXPECT_EQ(Date(*form), (QStringList{"16/01/2027"}));
+    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", primo));
+    EXPECT_EQ(Visibili(*form), (std::set<int>{vecchia}));
+    EXPECT_EQ(Date(*form), (QStringList{"10/01/2026"}));
+}
+
+// A ticked filter and "rileggi" leave nothing to confirm when the form closes.
+TEST_P(RegistroFormTest, AFilterAndRileggiLeaveNothingToConfirm)
+{
+    Registrazione("2026-01-10", true, idEsercizio);
+    Registrazione("2026-01-11", false, idEsercizio);
+    TfrmRegistro* form = Apri();
+    support::Click(form->ckDaVerificare);
+    ASSERT_TRUE(form->ckDaVerificare->Checked());
+    form->actRefresh->trigger();
+    for (const auto& [nome, dati] : form->DataSetRegistrati)
+        EXPECT_FALSE(IsEditing(dati)) << nome;
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RegistroFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -266,6 +266,43 @@ TEST_P(CondominiTest, CreazioneFacilitataLeavesNoMdiChildAndAsksForTheWizard)
     sqlEngine = motore;
 }
 
+// On an empty list "creazione facilitata" asks for a new condominium and the wizard opens only on one.
+TEST_P(CondominiTest, CreazioneFacilitataOnAnEmptyListAsksForANewCondominium)
+{
+    auto* principale = new TfrmMain();
+    principale->AfterConstruction();
+    vcl::Application()->SetMainForm(principale);
+    principale->timNews->SetEnabled(false);
+    int aperte = 0;
+    RegistraForm(clsString("frmWizardCondominioNew"), [&aperte]() -> vcl::TForm* {
+        ++aperte;
+        return nullptr;
+    });
+    damCondavero->tblCondomini->SetFiltered(false);
+    damCondavero->tblCondomini->OnFilterRecord = [](db::TDataSet*, bool& accetta) { accetta = false; };
+    damCondavero->tblCondomini->SetFiltered(true);
+    ASSERT_TRUE(damCondavero->tblCondomini->IsEmpty());
+    const long long prima = Int("select count(*) from Condomini");
+    Rispondi(vcl::IDNO);
+    principale->bCreazioneFacilitata = true;
+    principale->NuovoCondominioExecute();
+    EXPECT_EQ(Domande, (std::vector<std::string>{"Vuoi creare un nuovo Condominio?"}));
+    EXPECT_EQ(aperte, 0) << "no wizard without a condominium";
+    EXPECT_EQ(Int("select count(*) from Condomini"), prima);
+    damCondavero->tblCondomini->SetFiltered(false);
+    damCondavero->tblCondomini->OnFilterRecord = nullptr;
+    principale->bCreazioneFacilitata = true;
+    principale->NuovoCondominioExecute();
+    EXPECT_EQ(Domande.size(), 1u) << "with a condominium the wizard opens on it, unasked";
+    EXPECT_EQ(aperte, 1);
+    EXPECT_EQ(Int("select count(*) from Condomini"), prima);
+    vcl::Application()->SetMainForm(nullptr);
+    clsEngine* motore = sqlEngine;
+    sqlEngine = nullptr;
+    delete principale;
+    sqlEngine = motore;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 TEST_P(CondominiTest, ADeletionNotConfirmedExactlyDeletesNothingAndSaysOk)

@@ -11,6 +11,7 @@
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FormScelta.h"
 #include "screen/controls/VornDBGrid.h"
+#include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/platform/vcl/TabBar.h"
 #include "tests/support/GuiTest.h"
@@ -636,6 +637,36 @@ TEST_P(WizardFormTest, TheFinalReadingOfAFixedTableShowsItsBudgetValues)
     form->cmbLettureClick();
     EXPECT_EQ(griglia->Cell(colonnaFissa, 1).toStdString(), "450");
     Chiudi(form);
+}
+
+// "chiudi" with a typed name not confirmed asks: "annulla" stays, "no" drops it, "sì" writes it.
+TEST_P(WizardFormTest, ClosingWithATypedNameAsksWhetherToConfirmIt)
+{
+    const std::string nome = "select Nome from Condomini where idCondominio=" + Condominio();
+    const std::string prima = Text(nome);
+    const auto digita = [](TfrmWizardCondominioNew* form) {
+        form->VaiAPagina(1);
+        form->txtNome->setFocus();
+        form->txtNome->selectAll();
+        QTest::keyClicks(form->txtNome, QStringLiteral("Residenza Nuova"));
+    };
+    TfrmWizardCondominioNew* form = Apri();
+    digita(form);
+    RispondiDomanda(vcl::IDCANCEL);
+    form->cmdTlbAnnullaClick();
+    support::ProcessEvents();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find("non ancora confermati"), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(frmWizardCondominioNew, form) << "annulla stays on the wizard";
+    RispondiDomanda(vcl::IDNO);
+    Chiudi(form);
+    EXPECT_EQ(Text(nome), prima);
+
+    form = Apri();
+    digita(form);
+    RispondiDomanda(vcl::IDYES);
+    Chiudi(form);
+    EXPECT_EQ(Text(nome), "Residenza Nuova");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, WizardFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
