@@ -75,6 +75,13 @@ std::string FrameLengthAs(const vsockets::clsTcpPacket& packet, std::uint64_t ab
     return bytes + frame.substr(at);
 }
 
+// True when the server has sent a byte on the connection (its end alone is no answer).
+bool Answered(int descriptor)
+{
+    char byte = 0;
+    return ::recv(descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+}
+
 // True when the server closed the connection without sending a byte; waits for the server to act.
 bool ClosedWithoutReply(int descriptor)
 {
@@ -129,7 +136,10 @@ TEST(HostileClients, EachIsRefusedWhileAGoodClientKeepsItsAnswers)
         const int errors = server.ErrorCount();
         const int descriptor = RawConnect(port);
         Send(descriptor, c.bytes);
-        EXPECT_TRUE(nettest::WaitUntil("server.ErrorCount() > errors", [&] { return server.ErrorCount() > errors; })) << c.name;
+        // A request served instead of refused ends the wait as well: its reply is there.
+        ASSERT_TRUE(nettest::WaitUntil(std::string("the server refusing or answering ") + c.name,
+                                       [&] { return server.ErrorCount() > errors || Answered(descriptor); }));
+        EXPECT_GT(server.ErrorCount(), errors) << c.name << ": answered, not refused";
         if (c.closes) {
             EXPECT_TRUE(ClosedWithoutReply(descriptor)) << c.name;
         }
