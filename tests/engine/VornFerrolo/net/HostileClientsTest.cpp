@@ -44,17 +44,7 @@ void Send(int descriptor, const std::string& bytes)
     EXPECT_EQ(::send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
 }
 
-// A well-formed frame of the packet's bytes.
-std::string Frame(const vsockets::clsTcpPacket& packet)
-{
-    clsString block;
-    block.AssignBytes(packet.Buffer(), packet.Length());
-    block.CompressLZ(false, 9, 2);
-    clsString frame;
-    frame.AppendVarint(static_cast<std::uint32_t>(block.Length()));
-    frame.Append(block);
-    return std::string(frame.Buffer(), static_cast<std::size_t>(frame.Length()));
-}
+using nettest::Frame;
 
 // The packet's frame with its length plus what lies beyond 32 bits, written in so many bytes.
 std::string FrameLengthAs(const vsockets::clsTcpPacket& packet, std::uint64_t above, int width)

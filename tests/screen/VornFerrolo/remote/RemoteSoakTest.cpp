@@ -1,4 +1,5 @@
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
+#include "tests/engine/VornFerrolo/net/NetTestSupport.h"
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
@@ -95,12 +96,7 @@ bool GuessFrom(int port, const std::string& address, const std::string& name)
     packet.Pack_string(clsString());
     packet.Pack_string(clsString::FromStdString(name));
     packet.Pack_string(clsString("sbagliata"));
-    clsString block;
-    block.AssignBytes(packet.Buffer(), packet.Length());
-    block.CompressLZ(false, 9, 2);
-    clsString frame;
-    frame.AppendVarint(static_cast<std::uint32_t>(block.Length()));
-    frame.Append(block);
+    const std::string frame = nettest::Frame(packet);
     const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -114,8 +110,8 @@ bool GuessFrom(int port, const std::string& address, const std::string& name)
     char byte = 0;
     const bool done = ::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
                       ::connect(descriptor, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0 &&
-                      ::send(descriptor, frame.Buffer(), static_cast<std::size_t>(frame.Length()), MSG_NOSIGNAL) ==
-                          frame.Length() &&
+                      ::send(descriptor, frame.data(), frame.size(), MSG_NOSIGNAL) ==
+                          static_cast<ssize_t>(frame.size()) &&
                       ::recv(descriptor, &byte, 1, 0) >= 0;
     ::close(descriptor);
     return done;
