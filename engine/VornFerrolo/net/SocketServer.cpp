@@ -19,6 +19,24 @@ namespace {
 // The accept loop's wait: a connection wakes it at once, a stop request within this many microseconds.
 constexpr std::int64_t kAcceptWait = 20'000;
 
+// An accepted descriptor, closed unless a connection took it.
+class clsAccepted {
+public:
+    explicit clsAccepted(int descriptor) noexcept : descriptor_(descriptor) {}
+    ~clsAccepted()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    clsAccepted(const clsAccepted&) = delete;
+    clsAccepted& operator=(const clsAccepted&) = delete;
+    int Get() const noexcept { return descriptor_; }
+    void Release() noexcept { descriptor_ = -1; }
+
+private:
+    int descriptor_;
+};
+
 }  // namespace
 
 clsSocketServer::clsSocketServer(const clsString& address, int systemSocket)
@@ -103,16 +121,16 @@ clsConnection clsSocketServer::Accept()
             return nullptr;
         sockaddr_in peer{};
         socklen_t size = sizeof peer;
-        const int descriptor =
-            ::accept4(SystemSocket(), reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (descriptor < 0)
+        clsAccepted descriptor(
+            ::accept4(SystemSocket(), reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (descriptor.Get() < 0)
             return nullptr;
-        NoDelay(descriptor);
-        clsConnection connection = NewClient(descriptor);
-        if (!connection) {
-            ::close(descriptor);
+        NoDelay(descriptor.Get());
+        // A factory that throws or makes nothing has not taken the descriptor; a connection made has.
+        clsConnection connection = NewClient(descriptor.Get());
+        if (!connection)
             return nullptr;
-        }
+        descriptor.Release();
         changed_ = true;
         connection->SetPeer(peer.sin_addr.s_addr, ntohs(peer.sin_port));
         connection->Limits = Limits;

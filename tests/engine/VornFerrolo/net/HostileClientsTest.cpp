@@ -44,17 +44,7 @@ void Send(int descriptor, const std::string& bytes)
     EXPECT_EQ(::send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
 }
 
-// A well-formed frame of the packet's bytes.
-std::string Frame(const vsockets::clsTcpPacket& packet)
-{
-    clsString block;
-    block.AssignBytes(packet.Buffer(), packet.Length());
-    block.CompressLZ(false, 9, 2);
-    clsString frame;
-    frame.AppendVarint(static_cast<std::uint32_t>(block.Length()));
-    frame.Append(block);
-    return std::string(frame.Buffer(), static_cast<std::size_t>(frame.Length()));
-}
+using nettest::Frame;
 
 // The packet's frame with its length plus what lies beyond 32 bits, written in so many bytes.
 std::string FrameLengthAs(const vsockets::clsTcpPacket& packet, std::uint64_t above, int width)
@@ -73,6 +63,13 @@ std::string FrameLengthAs(const vsockets::clsTcpPacket& packet, std::uint64_t ab
     for (int i = 0; i < width; ++i, length >>= 7)
         bytes.push_back(static_cast<char>((length & 127) | (i + 1 < width ? 128 : 0)));
     return bytes + frame.substr(at);
+}
+
+// True when the server has sent a byte on the connection (its end alone is no answer).
+bool Answered(int descriptor)
+{
+    char byte = 0;
+    return ::recv(descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
 }
 
 // True when the server closed the connection without sending a byte; waits for the server to act.
@@ -129,7 +126,10 @@ TEST(HostileClients, EachIsRefusedWhileAGoodClientKeepsItsAnswers)
         const int errors = server.ErrorCount();
         const int descriptor = RawConnect(port);
         Send(descriptor, c.bytes);
-        EXPECT_TRUE(nettest::WaitUntil("server.ErrorCount() > errors", [&] { return server.ErrorCount() > errors; })) << c.name;
+        // A request served instead of refused ends the wait as well: its reply is there.
+        ASSERT_TRUE(nettest::WaitUntil(std::string("the server refusing or answering ") + c.name,
+                                       [&] { return server.ErrorCount() > errors || Answered(descriptor); }));
+        EXPECT_GT(server.ErrorCount(), errors) << c.name << ": answered, not refused";
         if (c.closes) {
             EXPECT_TRUE(ClosedWithoutReply(descriptor)) << c.name;
         }

@@ -2,8 +2,10 @@
 // Waits for other threads' work and collected log lines for the socket tests. A wait ends when the work is done;
 // work that does not come in time fails the test, naming what was awaited.
 #include "engine/VornBase/clsString.h"
+#include "engine/VornFerrolo/net/TcpPacket.h"
 #include "tests/support/Attesa.h"
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <source_location>
@@ -16,6 +18,18 @@ namespace nettest {
                                    std::source_location where = std::source_location::current())
 {
     return support::Attendi(what, condition, support::AttesaMassima, where);
+}
+
+// A well-formed frame of the packet's bytes, as a peer writes it by hand.
+inline std::string Frame(const vsockets::clsTcpPacket& packet)
+{
+    vornbase::clsString block;
+    block.AssignBytes(packet.Buffer(), packet.Length());
+    block.CompressLZ(false, 9, 2);
+    vornbase::clsString frame;
+    frame.AppendVarint(static_cast<std::uint32_t>(block.Length()));
+    frame.Append(block);
+    return std::string(frame.Buffer(), static_cast<std::size_t>(frame.Length()));
 }
 
 class Lines {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <vector>
 
 using vornbase::clsString;
@@ -37,10 +38,19 @@ protected:
     bool StartsConnectionThreads() const override { return false; }
 };
 
+// Its factory makes no connection, or throws.
 class RefusingServer : public clsSocketServer {
 public:
-    RefusingServer() : clsSocketServer(clsString("127.0.0.1:0"), -1) {}
-    clsConnection NewClient(int) override { return nullptr; }
+    explicit RefusingServer(bool throws) : clsSocketServer(clsString("127.0.0.1:0"), -1), throws_(throws) {}
+    clsConnection NewClient(int) override
+    {
+        if (throws_)
+            throw std::bad_alloc();
+        return nullptr;
+    }
+
+private:
+    bool throws_;
 };
 
 std::unique_ptr<clsSocketClient> ConnectTo(int port)
@@ -163,21 +173,24 @@ TEST(SocketServer, ReceivedPacketsGoToTheBinaryLog)
 
 TEST(SocketServer, FactoryWithoutConnectionRejects)
 {
-    nettest::Lines lines;
-    RefusingServer server;
-    server.LogSink = lines.Sink();
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(nettest::WaitUntil("lines.Has(\"listening on 127.0.0.1:0\")", [&] { return lines.Has("listening on 127.0.0.1:0"); }));
-    const int port = server.LocalPort();
-    auto client = ConnectTo(port);
-    ASSERT_TRUE(nettest::WaitUntil("lines.Has(\"!!! client rejected !!!\")", [&] { return lines.Has("!!! client rejected !!!"); }));
-    EXPECT_TRUE(lines.Has("serving incoming client request..."));
-    // The refused connection was closed again: the client reads its end.
-    EXPECT_TRUE(nettest::WaitUntil("the client's end closed", [&] {
-        client->ReadText(false);
-        return !client->IsValid();
-    }));
-    EXPECT_EQ(server.ClientCount(), 0);
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "the factory throws" : "the factory makes nothing");
+        nettest::Lines lines;
+        RefusingServer server(throws);
+        server.LogSink = lines.Sink();
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(nettest::WaitUntil("lines.Has(\"listening on 127.0.0.1:0\")", [&] { return lines.Has("listening on 127.0.0.1:0"); }));
+        const int port = server.LocalPort();
+        auto client = ConnectTo(port);
+        ASSERT_TRUE(nettest::WaitUntil("lines.Has(\"!!! client rejected !!!\")", [&] { return lines.Has("!!! client rejected !!!"); }));
+        EXPECT_TRUE(lines.Has("serving incoming client request..."));
+        // The refused connection was closed again: the client reads its end.
+        EXPECT_TRUE(nettest::WaitUntil("the client's end closed", [&] {
+            client->ReadText(false);
+            return !client->IsValid();
+        }));
+        EXPECT_EQ(server.ClientCount(), 0);
+    }
 }
 
 TEST(SocketServer, OwnLoopServesRawTextAndEndsOnExit)

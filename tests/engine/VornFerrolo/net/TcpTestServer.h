@@ -2,10 +2,13 @@
 // A test server component: listens through clsFerroloServer and answers each request "int n, string s, int 0"
 // with "int 0, int 2n, int length of s"; a negative n raises, so the request is counted as an error and gets no
 // reply. Its socket server's log lines are dropped.
+#include "NetTestSupport.h"
+
 #include "engine/VornFerrolo/net/VornTcp.h"
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace nettest {
 
@@ -50,7 +53,13 @@ inline void Request(vsockets::clsTcpPacket& packet, int n, const vornbase::clsSt
 inline int Ask(vsockets::TVornTcpClient& client, int n)
 {
     Request(client.Packet, n);
-    if (!client.SendPacket(&client.Packet, false) || !client.GetPacket(&client.Packet))
+    if (!client.SendPacket(&client.Packet, false))
+        return -1;
+    // A reply's first byte has no deadline of its own: one that never comes fails here.
+    if (!WaitUntil("the reply to " + std::to_string(n), [&] {
+            return !client.Socket()->IsValid() || client.Socket()->WaitReadable(false);
+        }) ||
+        !client.GetPacket(&client.Packet))
         return -1;
     try {
         client.Packet.SkipHeader();

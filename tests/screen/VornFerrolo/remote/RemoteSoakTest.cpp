@@ -1,4 +1,5 @@
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
+#include "tests/engine/VornFerrolo/net/NetTestSupport.h"
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 #include <iterator>
 #include <string>
@@ -84,6 +86,36 @@ public:
 private:
     int descriptor_;
 };
+
+// One wrong login from a connection of the given local address; true when the server answered or closed it.
+bool GuessFrom(int port, const std::string& address, const std::string& name)
+{
+    clsTcpPacket packet;
+    packet.Reset();
+    packet.Pack_int(25);
+    packet.Pack_string(clsString());
+    packet.Pack_string(clsString::FromStdString(name));
+    packet.Pack_string(clsString("sbagliata"));
+    const std::string frame = nettest::Frame(packet);
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = ::inet_addr(address.c_str());
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(static_cast<std::uint16_t>(port));
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const timeval deadline{20, 0};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &deadline, sizeof deadline);
+    char byte = 0;
+    const bool done = ::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+                      ::connect(descriptor, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0 &&
+                      ::send(descriptor, frame.data(), frame.size(), MSG_NOSIGNAL) ==
+                          static_cast<ssize_t>(frame.size()) &&
+                      ::recv(descriptor, &byte, 1, 0) >= 0;
+    ::close(descriptor);
+    return done;
+}
 
 class RemoteSoak : public RemoteFixture {
 protected:
@@ -551,6 +583,50 @@ TEST_F(RemoteSoak, MadeUpNamesLeaveAnAccountsTurns)
     EXPECT_EQ(server->AccountDelay("anna", "10.0.0.99"), delay) << "the made-up names reset the account's turns";
     EXPECT_TRUE(login("anna", "primavera", 50));
     EXPECT_EQ(server->AccountDelay("anna", "10.0.0.99").count(), 0);
+}
+
+// While other addresses guess an account's password, the address the account used before logs in with it.
+TEST_F(RemoteSoak, AGuessingFloodFromOthersLeavesAnAccountsOwnAddressItsLogin)
+{
+    StartWithUsers();
+    {
+        clsRemote earlier;
+        ASSERT_TRUE(Link(earlier, "anna", "primavera"));
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> guesses{0};
+    std::vector<std::thread> flood;
+    for (int i = 0; i < 24; ++i) {
+        flood.emplace_back([&, address = "127.0.0." + std::to_string(2 + i)] {
+            while (!stop) {
+                if (GuessFrom(port, address, "anna"))
+                    ++guesses;
+            }
+        });
+    }
+    // The guesses come one a turn, each turn as long as the throttle makes it.
+    const bool waiting = WaitUntil("the account's turns at their longest", [&] {
+        return server->AccountDelay("anna", "127.0.0.200") >= std::chrono::seconds(5);
+    });
+    bool inTime = false;
+    bool admitted = false;
+    if (waiting) {
+        auto login = std::async(std::launch::async, [&] {
+            clsRemote anna;
+            return Link(anna, "anna", "primavera") && Rows(anna) == 3;
+        });
+        // Generous for a sanitized build on a busy machine (the aim is 2 s), and shorter than one of the turns.
+        inTime = login.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        stop = true;
+        admitted = login.get();
+    }
+    stop = true;
+    for (auto& each : flood)
+        each.join();
+    ASSERT_TRUE(waiting);
+    EXPECT_GT(guesses.load(), 3);
+    EXPECT_TRUE(inTime) << "the account's own address waited for the others' guesses";
+    EXPECT_TRUE(admitted) << "the account's own address refused";
 }
 
 // An office starting together: sixty-four clients with the right password log in at once, none of them closed to
