@@ -232,9 +232,6 @@ void ControllaMovimento(db::TDataSet* dataSet, int, int, int)
     }
     if (GetFieldAsInt(dataSet, "Numero") == 0)
         Gestione.NumeraMovimento(dataSet);
-    if (dataSet->FindField("Ricevuta") != nullptr &&
-        GetFieldAsInt(dataSet, "Ricevuta") == clsGestione::kRicevutaRichiesta)
-        Gestione.NumeraRicevuta(dataSet);
 }
 
 bool ControllaDataMovimento(db::TDataSet*, const clsString&)

@@ -374,12 +374,11 @@ void clsGestione::NumeraMovimento(db::TDataSet* dataSet)
 
 void clsGestione::NumeraRicevuta(db::TDataSet* dataSet)
 {
-    const int ricevuta = GetFieldAsInt(dataSet, "Ricevuta");
-    if (ricevuta != 0 && ricevuta != kRicevutaRichiesta)
+    if (GetFieldAsInt(dataSet, "Ricevuta") != 0 || NumeraAlTermine(dataSet, "Ricevuta", clsString("R")))
         return;
-    // Asked for before its post, the receipt is numbered by the entry's rules as the post ends.
-    if (!NumeraAlTermine(dataSet, "Ricevuta", clsString("R")))
-        SetFieldAsInt(dataSet, "Ricevuta", kRicevutaRichiesta);
+    // Asked for outside a post, whatever data set holds the entry: numbered at once.
+    const int numero = ProssimoContatore(clsString("R"), 0, 0, 0);
+    SetFieldAsInt(dataSet, "Ricevuta", numero == 0 ? 1 : numero);
 }
 
 void clsGestione::AzzeraContatoriMovimenti()

@@ -68,9 +68,8 @@ public:
     // Inside a post the number is handed out as the post's last statement before its commit, so that the
     // counter's row stays locked for milliseconds and the numbers follow the order of the commits.
     void NumeraMovimento(db::TDataSet* dataSet);
-    // Outside a post it marks the receipt as asked for: the entry's post numbers it.
+    // Inside a post the same; outside one the receipt is numbered at once.
     void NumeraRicevuta(db::TDataSet* dataSet);
-    static constexpr int kRicevutaRichiesta = -1;
     void AzzeraContatoriMovimenti();
 
     // Progress log of the recalculation.

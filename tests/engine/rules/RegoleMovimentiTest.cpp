@@ -726,7 +726,7 @@ TEST_P(RegoleMovimentiTest, NumbersAndTheRecalculationFlagAreWrittenAsThePostEnd
     consuntivo->Post();
     EXPECT_EQ(Text("select NoteBrevi from Movimenti where idMovimento=" + std::to_string(quarto)), "di nuovo");
 
-    // Receipts: asked for on the entry, numbered by its post; an undone post keeps none.
+    // Receipts: asked for on the entry, each its own number; a post undone and made again keeps its number.
     for (const int id : {primo, quarto}) {
         ASSERT_TRUE(LocateId(consuntivo, "idMovimento", id));
         consuntivo->Edit();
