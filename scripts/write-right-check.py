@@ -35,8 +35,8 @@ STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql)\s*\(|'
                        r'\b(?:sqlEngine|[Ee]ngine\w*|\w*[Cc]onnessione\w*|\w*[Cc]onnection\w*)(?:\s*\(\s*\))?'
                        r'\s*->\s*(Execute\w*)\s*\(')
 CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
-# What writes from another file: a handler that makes one writes.
-OTHER_WRITERS = re.compile(r'\b(DossierUnione)\b')
+# What writes from another file: a handler that makes one or calls it writes.
+OTHER_WRITERS = re.compile(r'\b(DossierUnione|AccorpaDocumentiFascicolo)\b')
 # A command named in a call that also takes its handler: a lambda or a member function.
 NAMED = re.compile(r'"((?:cmd|act)[A-Z]\w*)"')
 LAMBDA = re.compile(r'\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')

@@ -48,7 +48,7 @@ void TDBNavigator::Esegui(TNavigateBtn quale)
         // On a read-only data set the writing buttons neither ask nor try.
         const bool scrive = quale == TNavigateBtn::nbInsert || quale == TNavigateBtn::nbDelete ||
                             quale == TNavigateBtn::nbEdit || quale == TNavigateBtn::nbPost;
-        if (scrive && !set->CanModify()) {
+        if (scrive && (!set->CanModify() || (SolaLettura && SolaLettura()))) {
             if (OnSolaLettura)
                 OnSolaLettura();
             return;

@@ -18,6 +18,7 @@ public:
     // The button of the action.
     vcl::TButton* Bottone(TNavigateBtn quale) const { return bottoni_[static_cast<int>(quale)]; }
     void SetVisibile(TNavigateBtn quale, bool visibile);
+    db::TDataSource* DataSource() const { return source_; }
     // Runs the action as its button does; errors reach the exception box.
     void Esegui(TNavigateBtn quale);
     // Runs before an action; clearing `continua` stops it.
@@ -26,7 +27,9 @@ public:
     std::function<void(TNavigateBtn quale)> OnClick;
     // The deletion asks its question first.
     bool ConfermaCancellazione = true;
-    // Called instead of a writing button's work on a read-only data set: the card says why.
+    // Whether the writing buttons are refused whatever the data set: the form holding it may only read.
+    std::function<bool()> SolaLettura;
+    // Called instead of a writing button's work on a read-only data set or under SolaLettura: the card says why.
     std::function<void()> OnSolaLettura;
 
 private:

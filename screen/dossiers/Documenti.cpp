@@ -260,10 +260,12 @@ void TfrmDocumenti::BarraCarattere(QToolBar& barra)
 
 void TfrmDocumenti::BarraParagrafo(QToolBar& barra)
 {
-    Azione(&barra, "actNew", "Nuovo", "Nuovo documento", &TfrmDocumenti::NuovoDocumento);
-    Azione(&barra, "actDownloadFromWEB", "Scarica", "Scarica il testo predefinito",
-           &TfrmDocumenti::actDownloadFromWEBExecute);
-    Azione(&barra, "actLoadRtf", "Carica documento", "Carica il documento RTF", &TfrmDocumenti::actLoadRtfExecute);
+    // They replace the document's text.
+    DichiaraScrittura(Azione(&barra, "actNew", "Nuovo", "Nuovo documento", &TfrmDocumenti::NuovoDocumento));
+    DichiaraScrittura(Azione(&barra, "actDownloadFromWEB", "Scarica", "Scarica il testo predefinito",
+                             &TfrmDocumenti::actDownloadFromWEBExecute));
+    DichiaraScrittura(Azione(&barra, "actLoadRtf", "Carica documento", "Carica il documento RTF",
+                             &TfrmDocumenti::actLoadRtfExecute));
     Azione(&barra, "actSalvaRTF", "Salva RTF", "Salva il documento come RTF", &TfrmDocumenti::actSalvaRTFExecute);
     Azione(&barra, "actStampaRtf", "Stampa", "Stampa il documento originale", &TfrmDocumenti::cmdStampaRtfClick);
     Azione(&barra, "actCreaTabella", "Crea Tabella", nullptr, &TfrmDocumenti::actCreaTabellaExecute);

@@ -240,7 +240,7 @@ condavero::Elemento TfrmFascicoli::PaginaGenerali()
             {Comando, "cmdDoduvOzudadi", "DoduvOzudadi", {},
                       {.in = &cmdDoduvOzudadi, .clic = [this] { cmdDoduvOzudadiClick(); }, .accanto = true}},
             {Comando, "cmdAccorpa",      "zippa",        {},
-                      {.in = &cmdAccorpa, .clic = [this] { cmdAccorpaClick(); }, .accanto = true}},
+                      {.in = &cmdAccorpa, .clic = [this] { cmdAccorpaClick(); }, .scrive = true, .accanto = true}},
             {Comando, "cmdFascicoli",    "fascicoli",    {},
                       {.in = &cmdFascicoli, .clic = [this] { cmdFascicoliClick(); }, .accanto = true}},
             {Comando, "cmdReInvia",      "riattiva",     {},

@@ -55,8 +55,9 @@ CASES = [
      '        return Pezzo({Comando, nome, "", {}, {.clic = std::move(clic), .scrive = true}});\n    };\n'
      '    scrive("cmdDieci", [this] { DbExecute("delete from Tipi"); });\n}', False),
 ]
-# A real button whose declaration is taken off.
-UNDECLARED = ('screen/forms/registry/Persone.cpp', '"cmdTipoPagamentoATutti"')
+# Real buttons whose declaration is taken off: one that runs a statement, one that zips a dossier's documents.
+UNDECLARED = [('screen/forms/registry/Persone.cpp', '"cmdTipoPagamentoATutti"'),
+              ('screen/dossiers/FormFascicoli.cpp', '"cmdAccorpa"')]
 # Real commands given to helpers, with the text that declares them and the text it becomes once taken off.
 HELPERS = [
     ('screen/app/shell/ManutenzioneAzioni.cpp', '.clic = std::move(clic), .scrive = true}',
@@ -132,7 +133,8 @@ class WriteRightCheckTest(unittest.TestCase):
                 line = tree.plant(rel, code)
                 if reported:
                     expected[what] = f'{rel}:{line}:'
-            expected['a real button undeclared'] = f'{UNDECLARED[0]}:{tree.undeclare(*UNDECLARED)}:'
+            for rel, name in UNDECLARED:
+                expected[name + ' undeclared'] = f'{rel}:{tree.undeclare(rel, name)}:'
             code, found = tree.check()
             self.assertEqual(code, 1)
             for what, place in expected.items():

@@ -8,6 +8,7 @@
 #include "engine/common/clsVCLApplication.h"
 #include "engine/common/ServiziApplicazione.h"
 #include "screen/common/forms/Scheda.h"
+#include "screen/controls/Navigatore.h"
 #include "screen/controls/VornButton.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/controls/VornGridContainer.h"
@@ -528,8 +529,17 @@ void TfrmMdi::ApplicaDiritto()
     }
     if (!solaLettura_.empty())
         return;
-    for (const auto& [name, set] : DataSetRegistrati) {
-        if (set == nullptr)
+    // The registered data sets, and the details the form's navigators move through.
+    std::vector<db::TCustomADODataSet*> insiemi;
+    for (const auto& [name, set] : DataSetRegistrati)
+        insiemi.push_back(set);
+    for (vcl::TPanel* pannello : findChildren<vcl::TPanel*>())
+        if (const auto* navigatore = dynamic_cast<const TDBNavigator*>(pannello);
+            navigatore != nullptr && navigatore->DataSource() != nullptr)
+            insiemi.push_back(dynamic_cast<db::TCustomADODataSet*>(navigatore->DataSource()->DataSet()));
+    for (db::TCustomADODataSet* set : insiemi) {
+        if (set == nullptr || std::any_of(solaLettura_.begin(), solaLettura_.end(),
+                                          [set](const auto& stato) { return stato.first == set; }))
             continue;
         solaLettura_.emplace_back(set, set->ReadOnly);
         set->ReadOnly = true;

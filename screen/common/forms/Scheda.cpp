@@ -84,6 +84,13 @@ private:
     QWidget* componente_;
 };
 
+// Under reading only the navigator's writing buttons neither ask nor try, whatever its data set, and say why.
+void SecondoIlDiritto(TDBNavigator* navigatore)
+{
+    navigatore->SolaLettura = [navigatore] { return SoloLetturaPer(navigatore); };
+    navigatore->OnSolaLettura = [navigatore] { static_cast<void>(ScritturaConsentita(navigatore)); };
+}
+
 // A click that writes asks the form's right first.
 std::function<void()> ClicCheScrive(QWidget* fatto, std::function<void()> clic)
 {
@@ -165,6 +172,7 @@ QWidget* Crea(QWidget* padre, db::TDataSource* sorgenteScheda, const RigaScheda&
             auto* navigatore = new TDBNavigator(padre, sorgente);
             navigatore->SetName(QString::fromLatin1(riga.nome));
             navigatore->ConfermaCancellazione = opzioni.chiedeRiga;
+            SecondoIlDiritto(navigatore);
             fatto = navigatore;
         }
         break;
@@ -528,7 +536,7 @@ TDBNavigator* NavigatoreScheda(QWidget* padre, db::TDataSource* sorgente, const 
     navigatore->BeforeAction = [](TNavigateBtn quale, bool&) {
         ConfermaEliminazioneScheda(quale == TNavigateBtn::nbDelete);
     };
-    navigatore->OnSolaLettura = [navigatore] { static_cast<void>(ScritturaConsentita(navigatore)); };
+    SecondoIlDiritto(navigatore);
     return navigatore;
 }
 

@@ -116,17 +116,17 @@ void TfrmCapitoli::CreaPaginaSuddivisione()
                     condavero::Linea({
                         condavero::Pezzo({Comando, "cmdSalvaFormule", "salva", {},
                                           {.in = &cmdSalvaFormule,
-                                           .clic = comando(&TfrmCapitoli::cmdSalvaFormuleClick)}}),
+                                           .clic = comando(&TfrmCapitoli::cmdSalvaFormuleClick), .scrive = true}}),
                         condavero::Pezzo({Comando, "cmdCreaFormule", " crea formule ", {},
                                           {.in = &cmdCreaFormule, .clic = comando(&TfrmCapitoli::cmdCreaFormuleClick),
-                                           .suggerimento = "Imposta i dati per il calcolo dell'acqua a fasce di "
+                                           .scrive = true, .suggerimento = "Imposta i dati per il calcolo dell'acqua a fasce di "
                                                            "consumo"}}),
                         condavero::Pezzo({Comando, "cmdCopiaFormule", " copia formule ", {},
                                           {.in = &cmdCopiaFormule,
                                            .clic = comando(&TfrmCapitoli::cmdCopiaFormuleClick)}}),
                         condavero::Pezzo({Comando, "cmdIncollaFormule", " incolla formule ", {},
                                           {.in = &cmdIncollaFormule,
-                                           .clic = comando(&TfrmCapitoli::cmdIncollaFormuleClick)}}),
+                                           .clic = comando(&TfrmCapitoli::cmdIncollaFormuleClick), .scrive = true}}),
                     }, {.compatta = true}),
                     condavero::Componente<QTableWidget>("grdScript", &grdScript, [](QTableWidget& griglia) {
                         griglia.setRowCount(kRigheFormule);

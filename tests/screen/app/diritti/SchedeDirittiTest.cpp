@@ -12,6 +12,7 @@
 #include "screen/controls/VornButton.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSource.h"
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -67,6 +68,26 @@ std::string Cambiate(const Archivio& prima, const Archivio& dopo)
             cambiate += " " + tabella + " (" + std::to_string(erano) + " -> " + std::to_string(righe.size()) + ")";
     }
     return cambiate;
+}
+
+// The commands that may ask or tell under reading only, for they write nothing to the archive.
+bool Legge(const std::string& form, const std::string& comando)
+{
+    static const std::map<std::string, std::string> leggono = {
+        // Asks before running what is typed, on a connection that cannot write under reading only.
+        {"frmManutenzioneArchivi cmdEsegui", "la console di supporto"},
+        // Asks which year to show, a preference of the operator's.
+        {"frmEstratti cmdSceltaEsercizio", "l'esercizio mostrato"},
+    };
+    return leggono.count(form + " " + comando) != 0;
+}
+
+// The button's name; a navigator's, which have none, by the navigator's and the hint.
+std::string Nome(const vcl::TButton& pulsante)
+{
+    if (!pulsante.Name().isEmpty() || pulsante.parentWidget() == nullptr)
+        return pulsante.Name().toStdString();
+    return pulsante.parentWidget()->objectName().toStdString() + " " + pulsante.toolTip().toStdString();
 }
 
 // The keywords of every right: the operators' form's and the factory's.
@@ -150,10 +171,12 @@ protected:
         const std::string cambiate = Cambiate(prima, dopo);
         EXPECT_EQ(cambiate, "") << form << " " << comando << " scrive sotto \"R\"";
         prima = std::move(dopo);
-        if (scrive)
-            for (const std::string& messaggio : Messaggi)
-                EXPECT_EQ(messaggio.rfind("Non sei abilitato all'uso di \"", 0), 0u)
-                    << form << " " << comando << " sotto \"R\" dice altro che il rifiuto: " << messaggio;
+        if (!scrive && Legge(form, comando))
+            return;
+        for (const std::string& messaggio : Messaggi) {
+            EXPECT_EQ(messaggio.rfind("Non sei abilitato all'uso di \"", 0), 0u)
+                << form << " " << comando << " sotto \"R\" dice altro che il rifiuto: " << messaggio;
+        }
     }
 
     std::vector<std::string> Domande;
@@ -183,6 +206,13 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
                 EXPECT_TRUE(set == nullptr || set->ReadOnly) << form << " " << dati;
             for (const vcl::TAction* azione : {scheda->actConferma, scheda->actInserisci, scheda->actDelete})
                 EXPECT_FALSE(azione->Enabled()) << form << " " << azione->Name().toStdString();
+            // Nor the rows of its details, which its navigators and grids show.
+            for (vcl::TPanel* pannello : scheda->findChildren<vcl::TPanel*>())
+                if (auto* navigatore = dynamic_cast<condavero::TDBNavigator*>(pannello);
+                    navigatore != nullptr && navigatore->DataSource() != nullptr) {
+                    const db::TDataSet* set = navigatore->DataSource()->DataSet();
+                    EXPECT_TRUE(set == nullptr || !set->CanModify()) << form << " " << navigatore->Name().toStdString();
+                }
         }
         std::vector<QPointer<vcl::TButton>> pulsanti;
         for (vcl::TButton* pulsante : aperta->findChildren<vcl::TButton*>())
@@ -200,7 +230,7 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
             // A writing button left enabled under "R" is a fault, whatever its click then does.
             EXPECT_FALSE(scrive && pulsante->Enabled()) << form << " " << pulsante->Name().toStdString()
                                                         << " scrive ed e' abilitato sotto \"R\"";
-            Premi(form, pulsante->Name().toStdString(), [&pulsante, scrive] {
+            Premi(form, Nome(*pulsante), [&pulsante, scrive] {
                 if (scrive && !pulsante->Enabled())
                     pulsante->OnClick(pulsante.data());
                 else
