@@ -239,6 +239,8 @@ TEST_P(Acquisizione, TheStatedTotalIsStoredAndTheSummariesThatDifferAreNamedInAW
     const std::string totale = "<ImportoTotaleDocumento>34.32</ImportoTotaleDocumento>";
     const std::pair<std::string, std::string> imponibileSenzaArrotondamento = {"<ImponibileImporto>28.13<",
                                                                                 "<ImponibileImporto>28.48<"};
+    const std::string secondoRiepilogo = "<DatiRiepilogo><AliquotaIVA>10.00</AliquotaIVA><ImponibileImporto>5.00"
+                                         "</ImponibileImporto><Imposta>0.50</Imposta></DatiRiepilogo>";
     const auto avviso = [](const char* indicato, const char* riepiloghi, const char* registrato) {
         return std::string("Attenzione: la fattura R7 indica un totale di ") + indicato +
                ", imponibile, imposta e arrotondamento danno " + riepiloghi + ": registrato " + registrato +
@@ -249,6 +251,7 @@ TEST_P(Acquisizione, TheStatedTotalIsStoredAndTheSummariesThatDifferAreNamedInAW
         std::string Testo;
         long long Centesimi;
         std::string Avviso;
+        long long Iva = 619;
     };
     const std::vector<Caso> casi = {
         {"come indicato", campione, 3432, ""},
@@ -263,13 +266,17 @@ TEST_P(Acquisizione, TheStatedTotalIsStoredAndTheSummariesThatDifferAreNamedInAW
         {"senza totale", variante({{totale, ""}}), 3432, ""},
         {"senza totale, imponibile senza arrotondamento", variante({{totale, ""}, imponibileSenzaArrotondamento}), 3467,
          ""},
+        // A second summary at 10 %: 5,00 taxable and 0,50 tax join the first's 28,13 and 6,19.
+        {"due riepiloghi", variante({{totale, ""}, {"</DatiRiepilogo>", "</DatiRiepilogo>" + secondoRiepilogo}}),
+         3982, "", 669},
     };
     for (const Caso& caso : casi) {
         Svuota();
         const std::vector<std::string> messaggi = Importa(Cartella({{"r.xml", caso.Testo}}));
         EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Numero='R7'"), caso.Centesimi) << caso.Nome;
         EXPECT_EQ(Int("select round(ContributoCassa*100) from FattureElettroniche"), 600) << caso.Nome;
-        EXPECT_EQ(Int("select round(NettoFornitore*100) from FattureElettroniche"), caso.Centesimi - 619 - 600)
+        EXPECT_EQ(Int("select round(IVA*100) from FattureElettroniche"), caso.Iva) << caso.Nome;
+        EXPECT_EQ(Int("select round(NettoFornitore*100) from FattureElettroniche"), caso.Centesimi - caso.Iva - 600)
             << caso.Nome;
         bool avvisato = false;
         for (const std::string& messaggio : messaggi)
