@@ -282,6 +282,8 @@ TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
     }
     clsRemote anna;
     ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    // A sheet of 250,000 cells takes the sanitized host most of the client's usual half minute on two busy cores.
+    anna.Client.ReplyTimeout = 300000;
     const auto cells = [&] { return anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")); };
     int filled = 0;
     for (int sheet = 1; sheet <= 18; ++sheet) {
