@@ -1,3 +1,5 @@
+#include "bench/support/EsitiBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -87,11 +89,47 @@ bool Riferimento(const std::string& name)
     return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// A benchmark's name without the run's settings ("/iterations:1").
+std::string Base(const std::string& name)
+{
+    return name.substr(0, name.find('/'));
+}
+
+// Every benchmark run produced something, a pair the same thing, and none found its work wrong.
+bool Confronta(const std::vector<std::vector<std::string>>& groups)
+{
+    const bench::Esiti& esiti = bench::TuttiGliEsiti();
+    bool ok = esiti.difetti.empty();
+    for (const std::string& difetto : esiti.difetti)
+        std::printf("ERRORE: %s\n", difetto.c_str());
+    for (const std::vector<std::string>& group : groups) {
+        for (const std::string& name : group) {
+            const auto found = esiti.risultati.find(Base(name));
+            if (found == esiti.risultati.end() || found->second.empty()) {
+                std::printf("ERRORE: %s produced nothing\n", name.c_str());
+                ok = false;
+            }
+        }
+        if (group.size() != 2 || !esiti.risultati.contains(Base(group[0])) ||
+            !esiti.risultati.contains(Base(group[1])))
+            continue;
+        const std::string& own = esiti.risultati.at(Base(group[0]));
+        const std::string& ref = esiti.risultati.at(Base(group[1]));
+        if (own != ref) {
+            std::printf("ERRORE: %s and %s differ: %.200s / %.200s\n", group[0].c_str(), group[1].c_str(),
+                        own.c_str(), ref.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 // Each benchmark "Name" with a companion "Name_Reference" is run beside it: the two alternate, their order swapped
 // each round, after a round that only warms them; the least processor and wall time of the measured rounds are
-// printed, and the ratio on processor time with the one on wall time beside.
+// printed, and the ratio on processor time with the one on wall time beside. Status 1 when a benchmark produced
+// nothing, found its own work wrong, or differs from its reference.
 int main(int argc, char** argv)
 {
     bool list = false;
@@ -159,5 +197,5 @@ int main(int argc, char** argv)
                         Minimo(own->second.Cpu) / cpu, Minimo(own->second.Wall) / wall);
     }
     benchmark::Shutdown();
-    return 0;
+    return Confronta(groups) ? 0 : 1;
 }

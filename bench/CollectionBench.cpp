@@ -8,6 +8,7 @@
 
 #include "engine/VornBase/clsCollection.h"
 #include "engine/VornBase/clsString.h"
+#include "bench/support/EsitiBench.h"
 
 namespace {
 
@@ -69,6 +70,15 @@ void SortedCollectionFind(benchmark::State& state)
         benchmark::DoNotOptimize(collection.Get(&queries[next]));
         next = next + 1 == queries.size() ? 0 : next + 1;
     }
+    // Every query looked up once more: the values found, in query order.
+    long long found = 0;
+    long long sum = 0;
+    for (vornbase::clsString& query : queries)
+        if (const int* value = collection.Get(&query)) {
+            ++found;
+            sum += *value;
+        }
+    bench::Esito(__func__, std::to_string(found) + " found, sum " + std::to_string(sum));
 }
 
 void SortedCollectionFind_Reference(benchmark::State& state)
@@ -87,6 +97,14 @@ void SortedCollectionFind_Reference(benchmark::State& state)
         benchmark::DoNotOptimize(map.find(queries[next]));
         next = next + 1 == queries.size() ? 0 : next + 1;
     }
+    long long found = 0;
+    long long sum = 0;
+    for (const std::string& query : queries)
+        if (const auto value = map.find(query); value != map.end()) {
+            ++found;
+            sum += value->second;
+        }
+    bench::Esito(__func__, std::to_string(found) + " found, sum " + std::to_string(sum));
 }
 
 } // namespace

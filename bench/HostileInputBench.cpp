@@ -3,6 +3,7 @@
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/package/PackageBlocks.h"
 #include "engine/VornBase/package/PackageWalk.h"
+#include "bench/support/EsitiBench.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,6 +35,20 @@ void Write(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The answer a benchmark's input must get: a fault noted when it got another.
+void Atteso(const std::string& name, long long answer, bool expected, const std::string& what)
+{
+    bench::Esito(name, std::to_string(answer));
+    if (!expected)
+        bench::Difetto(name, "answered " + std::to_string(answer) + ", not " + what);
+}
+
 // Each level holds two copies of the level before, forty class directives in all.
 std::string DoublingClasses()
 {
@@ -53,6 +69,9 @@ void XmlDoublingClasses(benchmark::State& state)
         vornbase::clsXML doc;
         benchmark::DoNotOptimize(doc.Parse(text, nullptr, true, false, true));
     }
+    vornbase::clsXML doc;
+    const int answer = doc.Parse(text, nullptr, true, false, true);
+    Atteso(__func__, answer, answer < 0, "refused");
 }
 
 void XmlIncludesBranchingIntoThemselves(benchmark::State& state)
@@ -64,6 +83,9 @@ void XmlIncludesBranchingIntoThemselves(benchmark::State& state)
         vornbase::clsXML doc;
         benchmark::DoNotOptimize(doc.LoadFromFile(file.string().c_str(), false, nullptr, true));
     }
+    vornbase::clsXML doc;
+    const int answer = doc.LoadFromFile(file.string().c_str(), false, nullptr, true);
+    Atteso(__func__, answer, answer < 0, "refused");
 }
 
 void FormFileNestedDeeply(benchmark::State& state)
@@ -79,6 +101,9 @@ void FormFileNestedDeeply(benchmark::State& state)
         vornbase::clsXML doc;
         benchmark::DoNotOptimize(doc.LoadFormFile(file.string().c_str()));
     }
+    vornbase::clsXML doc;
+    const int answer = doc.LoadFormFile(file.string().c_str());
+    Atteso(__func__, answer, answer == -2, "refused as nested too deeply (-2)");
 }
 
 // A package of one entry whose packed size would take the walk back onto itself.
@@ -104,6 +129,11 @@ void PackageWalkThatWouldWrap(benchmark::State& state)
         vornbase::PackageReport report;
         benchmark::DoNotOptimize(vornbase::UnpackEntries(package.string(), {}, into, &report));
     }
+    fs::remove(out / "a.txt");
+    vornbase::PackageReport report;
+    const std::int64_t answer = vornbase::UnpackEntries(package.string(), {}, into, &report);
+    Atteso(__func__, answer, answer >= 0 && answer < std::int64_t(fs::file_size(package)) && !fs::exists(out / "a.txt"),
+           "the walk stopped before the damaged entry, nothing written");
 }
 
 // Unpacking a megabyte of stored blocks, byte sum and CRC checked.
@@ -126,6 +156,10 @@ void PackageUnpackStoredMegabyte(benchmark::State& state)
         benchmark::DoNotOptimize(vornbase::UnpackEntries(package.string(), {1, 2, 3}, into, &report));
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * (1 << 20));
+    fs::remove(out / "random.bin");
+    vornbase::PackageReport report;
+    const std::int64_t answer = vornbase::UnpackEntries(package.string(), {1, 2, 3}, into, &report);
+    Atteso(__func__, answer, answer > 0 && Read(out / "random.bin") == bytes, "the megabyte given back as it was");
 }
 
 BENCHMARK(XmlDoublingClasses)->Unit(benchmark::kMillisecond);

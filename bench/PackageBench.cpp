@@ -2,11 +2,13 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/package/PackageWalk.h"
 #include "engine/VornBase/package/clsPackage.h"
+#include "bench/support/EsitiBench.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -110,6 +112,32 @@ double RawZlibUnpack(const std::vector<vornbase::PackageSource>& sources, const 
     return Seconds(start);
 }
 
+// The files each side unpacked, against their sources byte by byte: the program's under out/, zlib's as raw<i>.
+void Confronta(const std::vector<vornbase::PackageSource>& sources, const fs::path& root)
+{
+    std::size_t same = 0;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::vector<char> source = ReadFile(sources[i].Path);
+        std::string name = sources[i].Name;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        const fs::path own = root / "out" / name;
+        const fs::path raw = root / "raw" / ("raw" + std::to_string(i));
+        if (!fs::exists(own) || ReadFile(own) != source) {
+            bench::Difetto("BM_PackageAgainstZlib", "the package gave back " + name + " other than it was");
+            return;
+        }
+        if (!fs::exists(raw) || ReadFile(raw) != source) {
+            bench::Difetto("BM_PackageAgainstZlib", "zlib gave back " + name + " other than it was");
+            return;
+        }
+        ++same;
+        bytes += source.size();
+    }
+    bench::Esito("BM_PackageAgainstZlib", std::to_string(same) + " files of " + std::to_string(bytes) +
+                                              " bytes given back by both");
+}
+
 void BM_PackageAgainstZlib(benchmark::State& state)
 {
     const fs::path root = fs::temp_directory_path() / ("condavero-bench-" + std::to_string(std::random_device{}()));
@@ -143,6 +171,7 @@ void BM_PackageAgainstZlib(benchmark::State& state)
         state.counters["unpack_ratio"] = rawUnpack / unpack;
         state.counters["package_MB"] = double(length) / (1u << 20);
         std::printf("package/zlib throughput: pack %.3f, unpack %.3f\n", rawPack / pack, rawUnpack / unpack);
+        Confronta(sources, root);
     }
     fs::remove_all(root);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/VornBase/clsString.h"
+#include "bench/support/EsitiBench.h"
 
 namespace {
 
@@ -24,57 +25,91 @@ std::string MakeText()
     return text;
 }
 
+// The order a comparison gives, as one letter.
+std::string Sign(int compared)
+{
+    return compared < 0 ? "<" : compared > 0 ? ">" : "=";
+}
+
 const std::string& Text()
 {
     static const std::string text = MakeText();
     return text;
 }
 
+clsString AppendChars(const std::string& text)
+{
+    clsString s;
+    for (char c : text)
+        s.AppendChar(static_cast<unsigned char>(c));
+    return s;
+}
+
 void StringAppendChar(benchmark::State& state)
 {
     const std::string& text = Text();
     for (auto _ : state) {
-        clsString s;
-        for (char c : text)
-            s.AppendChar(static_cast<unsigned char>(c));
+        clsString s = AppendChars(text);
         benchmark::DoNotOptimize(s.Buffer());
     }
+    bench::Esito(__func__, AppendChars(text).Buffer());
 }
 BENCHMARK(StringAppendChar);
+
+std::string PushChars(const std::string& text)
+{
+    std::string s;
+    for (char c : text)
+        s.push_back(c);
+    return s;
+}
 
 void StringAppendChar_Reference(benchmark::State& state)
 {
     const std::string& text = Text();
     for (auto _ : state) {
-        std::string s;
-        for (char c : text)
-            s.push_back(c);
+        std::string s = PushChars(text);
         benchmark::DoNotOptimize(s.data());
     }
+    bench::Esito(__func__, PushChars(text));
 }
 BENCHMARK(StringAppendChar_Reference);
+
+clsString AppendPieces(const clsString& piece)
+{
+    clsString s;
+    for (int i = 0; i < 100; ++i)
+        s.Append(piece);
+    return s;
+}
 
 void StringAppend(benchmark::State& state)
 {
     const clsString piece("Rossi Mario, ");
     for (auto _ : state) {
-        clsString s;
-        for (int i = 0; i < 100; ++i)
-            s.Append(piece);
+        clsString s = AppendPieces(piece);
         benchmark::DoNotOptimize(s.Buffer());
     }
+    bench::Esito(__func__, AppendPieces(piece).Buffer());
 }
 BENCHMARK(StringAppend);
+
+std::string AppendPieces(const std::string& piece)
+{
+    std::string s;
+    for (int i = 0; i < 100; ++i)
+        s.append(piece);
+    return s;
+}
 
 void StringAppend_Reference(benchmark::State& state)
 {
     const std::string piece("Rossi Mario, ");
     for (auto _ : state) {
-        std::string s;
-        for (int i = 0; i < 100; ++i)
-            s.append(piece);
+        std::string s = AppendPieces(piece);
         benchmark::DoNotOptimize(s.data());
     }
+    bench::Esito(__func__, AppendPieces(piece));
 }
 BENCHMARK(StringAppend_Reference);
 
@@ -90,6 +125,12 @@ void StringAssign(benchmark::State& state)
         i = (i + 1) % 3;
         benchmark::DoNotOptimize(target.Buffer());
     }
+    std::string assigned;
+    for (const clsString& source : sources) {
+        target.AssignString(source);
+        assigned += std::string(target.Buffer()) + "|";
+    }
+    bench::Esito(__func__, assigned);
 }
 BENCHMARK(StringAssign);
 
@@ -103,6 +144,12 @@ void StringAssign_Reference(benchmark::State& state)
         i = (i + 1) % 3;
         benchmark::DoNotOptimize(target.data());
     }
+    std::string assigned;
+    for (const std::string& source : sources) {
+        target = source;
+        assigned += target + "|";
+    }
+    bench::Esito(__func__, assigned);
 }
 BENCHMARK(StringAssign_Reference);
 
@@ -114,6 +161,7 @@ void StringCompare(benchmark::State& state)
     b.Buffer()[textLength - 2] = '#';
     for (auto _ : state)
         benchmark::DoNotOptimize(a.Compare(b, true));
+    bench::Esito(__func__, Sign(a.Compare(b, true)) + Sign(b.Compare(a, true)) + Sign(a.Compare(a, true)));
 }
 BENCHMARK(StringCompare);
 
@@ -124,6 +172,7 @@ void StringCompare_Reference(benchmark::State& state)
     b[textLength - 2] = '#';
     for (auto _ : state)
         benchmark::DoNotOptimize(a.compare(b));
+    bench::Esito(__func__, Sign(a.compare(b)) + Sign(b.compare(a)) + Sign(a.compare(a)));
 }
 BENCHMARK(StringCompare_Reference);
 
@@ -134,6 +183,7 @@ void StringCompareKey(benchmark::State& state)
     const clsString b("Rossi Mario, interno 13");
     for (auto _ : state)
         benchmark::DoNotOptimize(a.Compare(b, true));
+    bench::Esito(__func__, Sign(a.Compare(b, true)) + Sign(b.Compare(a, true)) + Sign(a.Compare(a, true)));
 }
 BENCHMARK(StringCompareKey);
 
@@ -143,6 +193,7 @@ void StringCompareKey_Reference(benchmark::State& state)
     const std::string b("Rossi Mario, interno 13");
     for (auto _ : state)
         benchmark::DoNotOptimize(a.compare(b));
+    bench::Esito(__func__, Sign(a.compare(b)) + Sign(b.compare(a)) + Sign(a.compare(a)));
 }
 BENCHMARK(StringCompareKey_Reference);
 
@@ -152,6 +203,7 @@ void StringFind(benchmark::State& state)
     const clsString needle("interno");
     for (auto _ : state)
         benchmark::DoNotOptimize(haystack.Find(needle));
+    bench::Esito(__func__, "at " + std::to_string(haystack.Find(needle)));
 }
 BENCHMARK(StringFind);
 
@@ -161,6 +213,7 @@ void StringFind_Reference(benchmark::State& state)
     const std::string needle("interno");
     for (auto _ : state)
         benchmark::DoNotOptimize(haystack.find(needle));
+    bench::Esito(__func__, "at " + std::to_string(haystack.find(needle)));
 }
 BENCHMARK(StringFind_Reference);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/VornBase/clsXML.h"
+#include "bench/support/EsitiBench.h"
 
 namespace {
 
@@ -113,8 +114,96 @@ std::size_t WalkPugi(const pugi::xml_node& node)
     return seen;
 }
 
-// The document read into our tree, walked when asked, and dropped, each iteration.
-void ReadOurTree(benchmark::State& state, const std::string& source, bool walk)
+// What a tree holds, the same for the three readers: its elements, their attributes (namespace declarations
+// included) with the bytes of their values, and the bytes of the texts of the elements without element children.
+struct Firma {
+    std::size_t elements = 0;
+    std::size_t attributes = 0;
+    std::size_t attributeBytes = 0;
+    std::size_t textBytes = 0;
+
+    std::string Text() const
+    {
+        return std::to_string(elements) + " elements, " + std::to_string(attributes) + " attributes of " +
+               std::to_string(attributeBytes) + " bytes, " + std::to_string(textBytes) + " bytes of text";
+    }
+};
+
+bool OurElement(const clsXML& node)
+{
+    return node.GetType() == clsXML::kElement || node.GetType() == clsXML::kEmptyElement ||
+           node.GetType() == clsXML::kTextElement;
+}
+
+void SignOurs(const clsXML& node, Firma& firma)
+{
+    bool leaf = true;
+    for (int i = 0; i < node.ChildCount(); ++i)
+        if (OurElement(*node.ChildAt(i))) {
+            leaf = false;
+            SignOurs(*node.ChildAt(i), firma);
+        }
+    if (!OurElement(node))
+        return;
+    ++firma.elements;
+    for (const auto& attribute : node.Attributes()) {
+        ++firma.attributes;
+        firma.attributeBytes += static_cast<std::size_t>(attribute.value.Length());
+    }
+    if (leaf)
+        firma.textBytes += static_cast<std::size_t>(node.GetValue().Length());
+}
+
+void SignPugi(const pugi::xml_node& node, Firma& firma)
+{
+    bool leaf = true;
+    for (const pugi::xml_node& child : node.children())
+        if (child.type() == pugi::node_element) {
+            leaf = false;
+            SignPugi(child, firma);
+        }
+    if (node.type() != pugi::node_element)
+        return;
+    ++firma.elements;
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        ++firma.attributes;
+        firma.attributeBytes += std::strlen(attribute.value());
+    }
+    if (leaf)
+        firma.textBytes += std::strlen(node.child_value());
+}
+
+void SignLibxml(const xmlNode* node, Firma& firma)
+{
+    for (; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        ++firma.elements;
+        for (const xmlNs* ns = node->nsDef; ns != nullptr; ns = ns->next) {
+            ++firma.attributes;
+            firma.attributeBytes += std::strlen(reinterpret_cast<const char*>(ns->href));
+        }
+        for (const xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+            ++firma.attributes;
+            xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attribute));
+            firma.attributeBytes += std::strlen(reinterpret_cast<const char*>(value));
+            xmlFree(value);
+        }
+        bool leaf = true;
+        for (const xmlNode* child = node->children; child != nullptr; child = child->next)
+            leaf = leaf && child->type != XML_ELEMENT_NODE;
+        if (leaf) {
+            xmlChar* text = xmlNodeGetContent(node);
+            firma.textBytes += std::strlen(reinterpret_cast<const char*>(text));
+            xmlFree(text);
+        } else {
+            SignLibxml(node->children, firma);
+        }
+    }
+}
+
+// The document read into our tree, walked when asked, and dropped, each iteration; then read once more and signed.
+void ReadOurTree(benchmark::State& state, const char* name, const std::string& source, bool walk)
 {
     clsString text;
     text.Assign(static_cast<int>(source.size()), source.data());
@@ -127,9 +216,15 @@ void ReadOurTree(benchmark::State& state, const std::string& source, bool walk)
             benchmark::DoNotOptimize(WalkOurs(doc));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+    clsXML doc;
+    if (doc.Parse(text) < 0)
+        bench::Difetto(name, "our reader refused the document");
+    Firma firma;
+    SignOurs(doc, firma);
+    bench::Esito(name, firma.Text());
 }
 
-void ReadPugiTree(benchmark::State& state, const std::string& text, bool walk)
+void ReadPugiTree(benchmark::State& state, const char* name, const std::string& text, bool walk)
 {
     {
         pugi::xml_document warm;
@@ -142,16 +237,17 @@ void ReadPugiTree(benchmark::State& state, const std::string& text, bool walk)
             benchmark::DoNotOptimize(WalkPugi(doc));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-void ReadOurTree(benchmark::State& state)
-{
-    ReadOurTree(state, Document(), false);
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size()))
+        bench::Difetto(name, "pugixml refused the document");
+    Firma firma;
+    SignPugi(doc, firma);
+    bench::Esito(name, firma.Text());
 }
 
 void XmlRead(benchmark::State& state)
 {
-    ReadOurTree(state);
+    ReadOurTree(state, __func__, Document(), false);
 }
 BENCHMARK(XmlRead)->Unit(benchmark::kMillisecond);
 
@@ -165,57 +261,65 @@ void XmlRead_Reference(benchmark::State& state)
         xmlFreeDoc(doc);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_HUGE);
+    Firma firma;
+    if (doc == nullptr)
+        bench::Difetto(__func__, "libxml2 refused the document");
+    else
+        SignLibxml(xmlDocGetRootElement(doc), firma);
+    xmlFreeDoc(doc);
+    bench::Esito(__func__, firma.Text());
 }
 BENCHMARK(XmlRead_Reference)->Unit(benchmark::kMillisecond);
 
 // The same read against pugixml's tree.
 void XmlTree(benchmark::State& state)
 {
-    ReadOurTree(state);
+    ReadOurTree(state, __func__, Document(), false);
 }
 BENCHMARK(XmlTree)->Unit(benchmark::kMillisecond);
 
 void XmlTree_Reference(benchmark::State& state)
 {
-    ReadPugiTree(state, Document(), false);
+    ReadPugiTree(state, __func__, Document(), false);
 }
 BENCHMARK(XmlTree_Reference)->Unit(benchmark::kMillisecond);
 
 // Read and every node looked at, against pugixml doing the same.
 void XmlTreeWalk(benchmark::State& state)
 {
-    ReadOurTree(state, Document(), true);
+    ReadOurTree(state, __func__, Document(), true);
 }
 BENCHMARK(XmlTreeWalk)->Unit(benchmark::kMillisecond);
 
 void XmlTreeWalk_Reference(benchmark::State& state)
 {
-    ReadPugiTree(state, Document(), true);
+    ReadPugiTree(state, __func__, Document(), true);
 }
 BENCHMARK(XmlTreeWalk_Reference)->Unit(benchmark::kMillisecond);
 
 // Rows of five attributes, read and dropped, then read and walked.
 void XmlTreeRows(benchmark::State& state)
 {
-    ReadOurTree(state, RowsDocument(), false);
+    ReadOurTree(state, __func__, RowsDocument(), false);
 }
 BENCHMARK(XmlTreeRows)->Unit(benchmark::kMillisecond);
 
 void XmlTreeRows_Reference(benchmark::State& state)
 {
-    ReadPugiTree(state, RowsDocument(), false);
+    ReadPugiTree(state, __func__, RowsDocument(), false);
 }
 BENCHMARK(XmlTreeRows_Reference)->Unit(benchmark::kMillisecond);
 
 void XmlTreeRowsWalk(benchmark::State& state)
 {
-    ReadOurTree(state, RowsDocument(), true);
+    ReadOurTree(state, __func__, RowsDocument(), true);
 }
 BENCHMARK(XmlTreeRowsWalk)->Unit(benchmark::kMillisecond);
 
 void XmlTreeRowsWalk_Reference(benchmark::State& state)
 {
-    ReadPugiTree(state, RowsDocument(), true);
+    ReadPugiTree(state, __func__, RowsDocument(), true);
 }
 BENCHMARK(XmlTreeRowsWalk_Reference)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // points on the same image: one run each, after a first paint of the chart has loaded its fonts.
 
 #include "screen/controls/VornGraphic.h"
+#include "bench/support/EsitiBench.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -28,6 +30,32 @@ QImage Page()
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
+}
+
+// The positions of the points: 95% of the area, centred, the vertical axis upwards.
+QPoint Position(int serie, int i)
+{
+    return QPoint(static_cast<int>(0.025 * width + 0.95 * width * i / points),
+                  static_cast<int>(0.975 * height - 0.95 * height * Value(serie, i) / 1000));
+}
+
+// The points of both series with ink on them or on a pixel beside them; the background is the corner's colour.
+std::string PointsInked(const char* name, const QImage& image)
+{
+    const QRgb background = image.pixel(0, 0);
+    int inked = 0;
+    for (int s = 0; s < series; ++s)
+        for (int i = 0; i < points; ++i) {
+            const QPoint p = Position(s, i);
+            bool ink = false;
+            for (int dy = -1; dy <= 1 && !ink; ++dy)
+                for (int dx = -1; dx <= 1 && !ink; ++dx)
+                    ink = image.valid(p.x() + dx, p.y() + dy) && image.pixel(p.x() + dx, p.y() + dy) != background;
+            inked += ink ? 1 : 0;
+        }
+    if (inked == 0)
+        bench::Difetto(name, "nothing drawn");
+    return std::to_string(inked) + " of " + std::to_string(series * points) + " points painted";
 }
 
 void ChartPaint(benchmark::State& state)
@@ -52,23 +80,24 @@ void ChartPaint(benchmark::State& state)
         QPainter painter(&image);
         chart.PaintTo(painter);
     }
+    bench::Esito("ChartPaint", PointsInked("ChartPaint", image));
 }
 
 void QtPolyline(benchmark::State& state)
 {
     QImage image = Page();
-    // The positions the chart gives the points: 95% of the area, centred, the vertical axis upwards.
+    // The positions the chart gives the points.
     std::vector<QPolygon> lines(series);
     for (int s = 0; s < series; ++s)
         for (int i = 0; i < points; ++i)
-            lines[s] << QPoint(static_cast<int>(0.025 * width + 0.95 * width * i / points),
-                               static_cast<int>(0.975 * height - 0.95 * height * Value(s, i) / 1000));
+            lines[s] << Position(s, i);
     for (auto _ : state) {
         QPainter painter(&image);
         painter.setPen(Qt::black);
         for (const QPolygon& line : lines)
             painter.drawPolyline(line);
     }
+    bench::Esito("QtPolyline", PointsInked("QtPolyline", image));
 }
 
 BENCHMARK(ChartPaint)->Iterations(1)->Unit(benchmark::kMillisecond);

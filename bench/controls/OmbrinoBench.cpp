@@ -5,8 +5,11 @@
 #include "screen/controls/VornOmbrino.h"
 #include "screen/platform/audio/Audio.h"
 #include "engine/VornBase/clsString.h"
+#include "bench/support/EsitiBench.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QImage>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +47,18 @@ struct Modulo {
     QLabel* numero = nullptr;
 };
 
+// The pictures that read back as the form's size, each other than the one before.
+std::string Pictures(const char* name, const std::vector<QImage>& images, const QSize& size)
+{
+    int read = 0;
+    for (std::size_t i = 0; i < images.size(); ++i)
+        read += images[i].size() == size && (i == 0 || images[i] != images[i - 1]) ? 1 : 0;
+    if (read == 0)
+        bench::Difetto(name, "no picture written");
+    return std::to_string(read) + " pictures of " + std::to_string(size.width()) + " x " +
+           std::to_string(size.height());
+}
+
 void OmbrinoPushFrame(benchmark::State& state)
 {
     Modulo modulo;
@@ -54,22 +71,41 @@ void OmbrinoPushFrame(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < captures; ++i) {
             modulo.numero->setText(QStringLiteral("Cattura %1").arg(i));
-            benchmark::DoNotOptimize(ombrino.PushFrame(i * 100, false));
+            // After the frame the opening wrote at 1 ms, as a recording's clock runs.
+            benchmark::DoNotOptimize(ombrino.PushFrame((i + 1) * 100, false));
         }
-    ombrino.CloseInput();
+    // The recording saved and its pictures exported, in the order they were taken.
+    ombrino.CloseOutput();
+    condavero::TVornOmbrino lettore(nullptr);
+    lettore.AudioFactory = [] { return std::unique_ptr<audio::TAudioDevice>(); };
+    lettore.SetArchive(ombrino.Archive());
+    const QString uscita = cartella.filePath(QStringLiteral("out"));
+    QDir().mkpath(uscita);
+    if (!lettore.ExportFrames(vornbase::clsString((uscita + QStringLiteral("/f")).toLocal8Bit().constData())))
+        bench::Difetto("OmbrinoPushFrame", "the recording does not read back");
+    lettore.CloseInput();
+    std::vector<QImage> images;
+    for (const QString& file : QDir(uscita).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        images.emplace_back(QDir(uscita).filePath(file));
+    bench::Esito("OmbrinoPushFrame", Pictures("OmbrinoPushFrame", images, modulo.form.size()));
 }
 
 void GrabJpeg(benchmark::State& state)
 {
     Modulo modulo;
+    std::vector<QByteArray> saved;
     for (auto _ : state)
         for (int i = 0; i < captures; ++i) {
             modulo.numero->setText(QStringLiteral("Cattura %1").arg(i));
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
             modulo.form.grab().toImage().save(&buffer, "JPG", 75);
-            benchmark::DoNotOptimize(buffer.data().size());
+            saved.push_back(buffer.data());
         }
+    std::vector<QImage> images;
+    for (const QByteArray& bytes : saved)
+        images.push_back(QImage::fromData(bytes, "JPG"));
+    bench::Esito("GrabJpeg", Pictures("GrabJpeg", images, modulo.form.size()));
 }
 
 BENCHMARK(OmbrinoPushFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "screen/controls/TextDraw.h"
 #include "screen/platform/vcl/TCanvas.h"
 #include "engine/VornBase/clsString.h"
+#include "bench/support/EsitiBench.h"
 
 #include <QFont>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +48,30 @@ QRect CellRect(int i)
     return QRect((slot % columns) * cellWidth, (slot / columns) * cellHeight, cellWidth, cellHeight);
 }
 
+// The cells of the page with something drawn in them.
+int InkedCells(const QImage& image)
+{
+    int inked = 0;
+    for (int slot = 0; slot < columns * rows; ++slot) {
+        const QRect r = CellRect(slot);
+        bool ink = false;
+        for (int y = r.top(); y <= r.bottom() && !ink; ++y)
+            for (int x = r.left(); x <= r.right() && !ink; ++x)
+                ink = image.pixel(x, y) != qRgb(255, 255, 255);
+        inked += ink ? 1 : 0;
+    }
+    return inked;
+}
+
+std::string Drawn(const char* name, int lines, const QImage& image)
+{
+    const int inked = InkedCells(image);
+    if (lines == 0 || inked == 0)
+        bench::Difetto(name, "nothing drawn");
+    return std::to_string(lines) + " lines, " + std::to_string(inked) + " of " + std::to_string(columns * rows) +
+           " cells inked";
+}
+
 void TextDrawCells(benchmark::State& state)
 {
     QImage image = Page();
@@ -63,11 +90,13 @@ void TextDrawCells(benchmark::State& state)
         }
     }
     state.counters["lines per cell"] = double(lines) / cells;
+    bench::Esito("TextDrawCells", Drawn("TextDrawCells", lines, image));
 }
 
 void QtWordWrapCells(benchmark::State& state)
 {
     QImage image = Page();
+    int lines = 0;
     std::vector<QString> strings;
     for (const char* text : texts)
         strings.push_back(QString::fromLatin1(text));
@@ -77,9 +106,15 @@ void QtWordWrapCells(benchmark::State& state)
         font.setPixelSize(13);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        for (int i = 0; i < cells; ++i)
-            painter.drawText(CellRect(i), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strings[i % strings.size()]);
+        const int lineHeight = painter.fontMetrics().height();
+        for (int i = 0; i < cells; ++i) {
+            QRect drawn;
+            painter.drawText(CellRect(i), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                             strings[i % strings.size()], &drawn);
+            lines += (drawn.height() + lineHeight / 2) / lineHeight;
+        }
     }
+    bench::Esito("QtWordWrapCells", Drawn("QtWordWrapCells", lines, image));
 }
 
 BENCHMARK(TextDrawCells)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -96,5 +131,24 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    // Each benchmark against its plain side: the same work done, and some done.
+    const bench::Esiti& esiti = bench::TuttiGliEsiti();
+    bool ok = esiti.difetti.empty();
+    for (const std::string& difetto : esiti.difetti)
+        std::printf("ERRORE: %s\n", difetto.c_str());
+    const char* pairs[][2] = {{"TextDrawCells", "QtWordWrapCells"},
+                              {"ChartPaint", "QtPolyline"},
+                              {"OmbrinoPushFrame", "GrabJpeg"}};
+    for (const auto& pair : pairs) {
+        const auto own = esiti.risultati.find(pair[0]);
+        const auto plain = esiti.risultati.find(pair[1]);
+        if (own == esiti.risultati.end() || plain == esiti.risultati.end())
+            continue; // not selected by the filter
+        if (own->second != plain->second) {
+            std::printf("ERRORE: %s and %s differ: %s / %s\n", pair[0], pair[1], own->second.c_str(),
+                        plain->second.c_str());
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
 }
