@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,17 +78,32 @@ void Exec(sqlite3* db, const char* sql)
 }
 
 // Every row of the statement, with a copy of one text column and one number read; the row count.
-// What a side read: its rows, the length of one text column and the sum of one number column.
+// What a side read: its rows, the length of one text column, the sum of one number column, and the order of the
+// texts as a hash that follows it.
 struct Letto {
     int Rows = 0;
     std::size_t Length = 0;
     double Sum = 0;
+    std::uint64_t Order = 0;
 };
 
-bool Uguali(const Letto& a, const Letto& b)
+std::uint64_t Following(std::uint64_t order, std::string_view text)
 {
-    return a.Rows > 0 && a.Rows == b.Rows && a.Length == b.Length &&
-           std::abs(a.Sum - b.Sum) <= 1e-9 * std::max(1.0, std::abs(a.Sum));
+    return order * 1099511628211u + std::hash<std::string_view>{}(text);
+}
+
+// The same rows; in the same order when the statement names one. What differs is printed.
+bool Uguali(const Letto& a, const Letto& b, bool ordered)
+{
+    const bool uguali = a.Rows > 0 && a.Rows == b.Rows && a.Length == b.Length &&
+                        std::abs(a.Sum - b.Sum) <= 1e-9 * std::max(1.0, std::abs(a.Sum)) &&
+                        (!ordered || a.Order == b.Order);
+    if (!uguali)
+        std::printf("  DIFFERENT: engine %d rows, texts %zu bytes, sum %.2f; SQLite %d rows, texts %zu bytes, sum %.2f;"
+                    " texts in the same order: %s\n",
+                    a.Rows, a.Length, a.Sum, b.Rows, b.Length, b.Sum,
+                    !ordered ? "not asked" : a.Order == b.Order ? "yes" : "no");
+    return uguali;
 }
 
 Letto SqliteRows(sqlite3* db, const char* sql, int textColumn, int numberColumn)
@@ -95,15 +113,17 @@ Letto SqliteRows(sqlite3* db, const char* sql, int textColumn, int numberColumn)
     int rows = 0;
     std::size_t length = 0;
     double sum = 0;
+    std::uint64_t order = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(statement, textColumn);
         const std::string copy(text != nullptr ? reinterpret_cast<const char*>(text) : "");
         length += copy.size();
+        order = Following(order, copy);
         sum += sqlite3_column_double(statement, numberColumn);
         ++rows;
     }
     sqlite3_finalize(statement);
-    return {rows, length, sum};
+    return {rows, length, sum, order};
 }
 
 Letto EngineRows(clsArchivio& archive, const char* sql, int textColumn, int numberColumn)
@@ -113,13 +133,16 @@ Letto EngineRows(clsArchivio& archive, const char* sql, int textColumn, int numb
     int rows = 0;
     std::size_t length = 0;
     double sum = 0;
+    std::uint64_t order = 0;
     for (int row = 0; result != nullptr && row < result->GetRowCount(); ++row) {
-        length += static_cast<std::size_t>(result->GetTextFieldByColumn(textColumn, row, 0).Length());
+        const clsString text = result->GetTextFieldByColumn(textColumn, row, 0);
+        length += static_cast<std::size_t>(text.Length());
+        order = Following(order, std::string_view(text.Text(), static_cast<std::size_t>(text.Length())));
         sum += result->GetDoubleFieldByColumn(numberColumn, row, 0);
         ++rows;
     }
     archive.SqlClose(id);
-    return {rows, length, sum};
+    return {rows, length, sum, order};
 }
 
 } // namespace
@@ -221,14 +244,14 @@ int main(int argc, char** argv)
     std::printf("%s\n  %d rows: engine %.2f ms (%d rows), SQLite %.2f ms (%d rows), ratio %.2f (target 1.5)\n",
                 select, count, engineSelect * 1000, engineRows.Rows, sqliteSelect * 1000, sqliteRows.Rows,
                 engineSelect / sqliteSelect);
-    // Both sides read the same rows: their number, one text column's length and one number column's sum.
-    bool uguali = Uguali(engineRows, sqliteRows);
+    // Both sides read the same rows: their number, one text column's length and order, one number column's sum.
+    bool uguali = Uguali(engineRows, sqliteRows, true);
     const auto [engineJoin, sqliteJoin] = BestOfEach(
         runs, [&] { engineRows = EngineRows(archive, joinSql, 2, 5); }, [&] { sqliteRows = SqliteRows(db, joinSql, 2, 5); });
     std::printf("%s\n  %d x %d rows: engine %.2f ms (%d rows), SQLite %.2f ms (%d rows), ratio %.2f (target 2)\n",
                 joinSql, joinCount, joinCount, engineJoin * 1000, engineRows.Rows, sqliteJoin * 1000, sqliteRows.Rows,
                 engineJoin / sqliteJoin);
-    uguali = Uguali(engineRows, sqliteRows) && uguali;
+    uguali = Uguali(engineRows, sqliteRows, false) && uguali;
     if (!uguali)
         std::printf("ERRORE: il motore e SQLite non hanno letto le stesse righe\n");
     sqlite3_close(db);

@@ -1,6 +1,7 @@
 // 1,000 letters merged into the merge view (template copied, macros filled, page appended with its page break)
 // against a plain loop that copies the QTextDocument and replaces the same placeholders with QTextDocument::find;
 // then the 1,000 pages written to PDF against QTextDocument::print on a QPdfWriter. One run of each.
+#include "bench/support/PdfTestiBench.h"
 #include "engine/data/clsMacros.h"
 #include "screen/dossiers/MacroDocumento.h"
 #include "screen/dossiers/UnioneStampa.h"
@@ -126,11 +127,17 @@ int main(int argc, char** argv)
     const double stampa = Seconds(inizio);
     std::printf("PDF of the merge: %.3f s, QTextDocument::print %.3f s, ratio %.2f (target <= 1.2)\n", pdf, stampa,
                 pdf / stampa);
-    // Both files written, with every page: of similar size.
+    // Both files written, of similar size, and read back with the same letters on each page, the floor's page
+    // numbers aside.
     const qint64 nostro = QFileInfo(cartella.filePath(QStringLiteral("unione.pdf"))).size();
     const qint64 suo = QFileInfo(cartella.filePath(QStringLiteral("riferimento.pdf"))).size();
     if (nostro <= 0 || suo <= 0 || nostro * 4 < suo) {
         std::printf("ERRORE: PDF sizes %lld and %lld bytes\n", static_cast<long long>(nostro), static_cast<long long>(suo));
+        uguali = false;
+    }
+    if (!bench::StessiPdf(cartella.filePath(QStringLiteral("unione.pdf")),
+                          cartella.filePath(QStringLiteral("riferimento.pdf")), true, true)) {
+        std::printf("ERRORE: the merge's PDF and QTextDocument::print's do not read the same\n");
         uguali = false;
     }
     return uguali ? 0 : 1;

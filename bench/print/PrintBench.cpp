@@ -1,6 +1,7 @@
 // A 10,000-row, 8-column grid laid out and written to PDF against plain QPainter calls writing the same texts
 // into the same places of a QPdfWriter, the lean way: each text of one line drawn at its baseline, no layout. One run of each; an optional argument keeps the grid's PDF there.
 #include "bench/support/PdfPianoBench.h"
+#include "bench/support/PdfTestiBench.h"
 #include "screen/print/PrintOutput.h"
 #include "screen/print/VornGrid.h"
 #include "screen/print/VornStyle.h"
@@ -97,11 +98,16 @@ int main(int argc, char** argv)
     const double plainSeconds = Seconds(start);
     std::printf("pages %d; grid to PDF %.2f s; plain QPainter %.2f s; ratio %.2f\n", pages, gridSeconds, plainSeconds,
                 gridSeconds / plainSeconds);
-    // The grid printed every page it laid out, with every cell on one, into a file: the floor drew the same cells.
+    // The grid printed every page it laid out, with every cell on one, into a file: the floor drew the same cells,
+    // and both files read back with the same words on each page.
     const qint64 written = QFileInfo(gridFile).size();
     if (pages <= 0 || pages != grid.TotalPages() || placedCells != kRows * kColumns || written <= 0) {
         std::printf("ERRORE: %d pages printed of %d, %d cells placed of %d, %lld bytes written\n", pages,
                     grid.TotalPages(), placedCells, kRows * kColumns, static_cast<long long>(written));
+        return 1;
+    }
+    if (!bench::StessiPdf(gridFile, dir.filePath(QStringLiteral("piano.pdf")), true)) {
+        std::printf("ERRORE: the grid's PDF and the floor's do not read the same\n");
         return 1;
     }
     return 0;

@@ -91,8 +91,9 @@ int main(int argc, char** argv)
             std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into "
                         "strings %.2f s; ratio %.2f\n",
                         persone, kTabelle, righe, testi, tabellone, query, tabellone / query);
-            // Both sides give every person, the spreadsheet in its statement's order.
-            uguali = bench::StessePersone(griglia, letti, 2, persone) && uguali;
+            // Both sides give every person, the spreadsheet in its statement's order, with the floor's amounts.
+            uguali = bench::StessePersone(griglia, letti, 2, persone) && bench::StessiImporti(griglia, letti, 2, 1) &&
+                     uguali;
         }
         return uguali ? 0 : 1;
     });

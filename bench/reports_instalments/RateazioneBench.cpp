@@ -59,9 +59,11 @@ int main(int argc, char** argv)
         std::printf("persons %d, due dates %d, grid rows %d, strings %zu; plan %.2f s; set-based sums into strings "
                     "%.2f s; ratio %.2f (target within 5)\n",
                     kPersone, kScadenze, righe, testi, piano, query, piano / query);
-        // Both sides give every person with every due date, the plan its persons in the floor's order.
+        // Both sides give every person with every due date, the plan its persons in the floor's order with the
+        // floor's sums.
         const bool uguali = testi == static_cast<std::size_t>(2 * kPersone * kScadenze) &&
-                            bench::StessePersone(griglia, letti, 2, kPersone);
+                            bench::StessePersone(griglia, letti, 2, kPersone) &&
+                            bench::StessiImporti(griglia, letti, 2, 1);
         return uguali ? 0 : 1;
     });
 }

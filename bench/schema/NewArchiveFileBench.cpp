@@ -23,9 +23,10 @@ public:
 
 using bench::Secondi;
 
+// The same work as the file's: the archive at the program's number, its base rows and the context's views.
 void InMemory()
 {
-    if (!bench::ArchivioInMemoria()) {
+    if (!bench::ArchivioInMemoria(nullptr, true)) {
         std::fprintf(stderr, "bench: the archive in memory was not made\n");
         std::exit(1);
     }
@@ -51,6 +52,18 @@ void NewArchiveFileAgainstMemory(benchmark::State& state)
             std::exit(1);
         }
         file += Secondi(start);
+    }
+    // The file holds what the archive in memory does, and some.
+    std::string inMemory;
+    if (!bench::ArchivioInMemoria(&inMemory, true)) {
+        std::fprintf(stderr, "bench: the archive in memory was not made\n");
+        std::exit(1);
+    }
+    const std::string inFile = bench::ImprontaFile(path);
+    if (inFile != inMemory || inFile.find("table 0;") != std::string::npos) {
+        std::fprintf(stderr, "ERRORE: the archive file and the one in memory differ: %s / %s\n", inFile.c_str(),
+                     inMemory.c_str());
+        std::exit(1);
     }
     std::filesystem::remove(path);
     SetUpgradeHost(nullptr);

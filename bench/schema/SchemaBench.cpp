@@ -125,6 +125,13 @@ void NewArchive(benchmark::State& state)
         std::fprintf(stderr, "ERRORE: the archives differ: %s / %s\n", archivio.c_str(), piano.c_str());
         std::exit(1);
     }
+    // And the archive ran every step: it stores the program's number.
+    const std::string numero = "; number " + std::to_string(schema::kNumeroProgramma);
+    if (!archivio.ends_with(numero)) {
+        std::fprintf(stderr, "ERRORE: the archive is not at the program's number%s: %s\n", numero.c_str(),
+                     archivio.c_str());
+        std::exit(1);
+    }
     double archive = 0;
     double floor = 0;
     for (auto _ : state) {

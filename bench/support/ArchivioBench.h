@@ -3,6 +3,7 @@
 // reaches through sqlEngine, released at the end of the run.
 #pragma once
 #include "bench/support/TempoBench.h"
+#include "engine/data/ContextViews.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/schema/Archive.h"
@@ -30,36 +31,55 @@ template <class Riga> std::string ImprontaArchivio(Riga&& riga, const std::vecto
     long long righe = 0;
     for (const std::string& tabella : tabelle)
         righe += riga("select count(*) from \"" + tabella + "\"");
-    return impronta + "rows " + std::to_string(righe);
+    return impronta + "rows " + std::to_string(righe) + "; number " +
+           std::to_string(riga("select max(Numero) from Versioni"));
+}
+
+inline std::string ImprontaConnessione(db::TADOConnection& connection) {
+  const auto riga = [&connection](const std::string& sql) {
+    const db::ResultSet r = connection.Query(sql);
+    return r.RowCount() == 1 ? static_cast<long long>(r.Cells[0].ToInt64()) : -1LL;
+  };
+  std::vector<std::string> tabelle;
+  const db::ResultSet nomi =
+      connection.Query("select name from sqlite_master where type='table' and name not like 'sqlite%'");
+  for (std::size_t i = 0; i < nomi.RowCount(); ++i)
+    tabelle.push_back(nomi.Cells[i].ToString());
+  return ImprontaArchivio(riga, tabelle);
 }
 
 // Makes the archive in a new SQLite database (an empty file, or ":memory:" for one in memory dropped at once); whether
-// it was made. With `impronta`, what it holds.
-inline bool ArchivioIn(const std::string& database, std::string* impronta = nullptr) {
+// it was made. With `impronta`, what it holds. `completo`: as a new archive file is made, at the program's number
+// with its base rows and the context's views.
+inline bool ArchivioIn(const std::string& database, std::string* impronta = nullptr, bool completo = false) {
   db::TADOConnection connection("Provider=SQLite;Data Source=" + database);
   connection.Open();
   std::unique_ptr<clsEngineADO> engine =
       NewEngineADO(connection.ConnectionString);
   engine->SetConnection(&connection);
   sqlEngine = engine.get();
-  const bool made = schema::CreaArchivio();
-  sqlEngine = nullptr;
-  if (made && impronta != nullptr) {
-    const auto riga = [&connection](const std::string& sql) {
-      const db::ResultSet r = connection.Query(sql);
-      return r.RowCount() == 1 ? static_cast<long long>(r.Cells[0].ToInt64()) : -1LL;
-    };
-    std::vector<std::string> tabelle;
-    const db::ResultSet nomi = connection.Query(
-        "select name from sqlite_master where type='table' and name not like 'sqlite%'");
-    for (std::size_t i = 0; i < nomi.RowCount(); ++i)
-      tabelle.push_back(nomi.Cells[i].ToString());
-    *impronta = ImprontaArchivio(riga, tabelle);
+  bool made = schema::CreaArchivio();
+  if (completo) {
+    made = made && schema::LeggiNumeroArchivio() == schema::kNumeroProgramma && schema::InserisciRigheBase();
+    if (made)
+      CreaVisteContesto();
   }
+  sqlEngine = nullptr;
+  if (made && impronta != nullptr)
+    *impronta = ImprontaConnessione(connection);
   return made;
 }
 
-inline bool ArchivioInMemoria(std::string* impronta = nullptr) { return ArchivioIn(":memory:", impronta); }
+// What the archive file holds, as ImprontaArchivio gives it.
+inline std::string ImprontaFile(const std::string& file) {
+  db::TADOConnection connection("Provider=SQLite;Data Source=" + file);
+  connection.Open();
+  return ImprontaConnessione(connection);
+}
+
+inline bool ArchivioInMemoria(std::string* impronta = nullptr, bool completo = false) {
+  return ArchivioIn(":memory:", impronta, completo);
+}
 
 class ArchivioBench {
 public:

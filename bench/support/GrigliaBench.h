@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -55,16 +56,28 @@ inline void RiempiPagine(ferrolo::TFerroloArchive& archive)
     }
 }
 
+// The dark pixels of a painted page: its texts.
+inline long Inchiostro(const QImage& image)
+{
+    long ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+    return ink;
+}
+
 // Pages down the grid to its last row, painting each page; the seconds taken, -1 when the grid stops short or does not
-// hold every row.
+// hold every row. The texts drawn on its first and last pages into `ink`.
 template <class Griglia>
-double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages)
+double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages, std::pair<long, long>& ink)
 {
     QImage image(grid.size(), QImage::Format_RGB32);
     bool fermata = false;
     pages = 0;
+    QImage first;
     const Tempo tempo = Misura([&] {
         grid.render(&image);
+        first = image.copy();
         while (!fermata && grid.Row() < grid.RowCount() - 1) {
             const int before = grid.Row();
             paginaGiu();
@@ -73,6 +86,7 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages
             fermata = grid.Row() == before;
         }
     });
+    ink = {Inchiostro(first), Inchiostro(image)};
     // A grid that counts its title row holds one row more.
     if (fermata || grid.RowCount() < GrigliaRighe || grid.RowCount() > GrigliaRighe + 1 || pages == 0) {
         std::printf("ERRORE: the grid stopped at row %d of %d (%d rows expected) after %d pages\n", grid.Row(),
@@ -82,8 +96,9 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages
     return tempo.Muro;
 }
 
-// The floor: the same texts in a QTableView, paged as many times.
-inline double SfogliaVista(int pages)
+// The floor: the same texts in a QTableView, paged as many times; the texts drawn on its first and last pages into
+// `ink`.
+inline double SfogliaVista(int pages, std::pair<long, long>& ink)
 {
     TestiTabella model(GrigliaColonne, {}, {});
     for (int r = 0; r < GrigliaRighe; ++r) {
@@ -98,19 +113,23 @@ inline double SfogliaVista(int pages)
     view.show();
     QImage image(view.size(), QImage::Format_RGB32);
     QScrollBar* bar = view.verticalScrollBar();
-    return Misura([&] {
-               view.render(&image);
-               for (int page = 0; page < pages; ++page) {
-                   bar->setValue(bar->value() + bar->pageStep());
-                   view.render(&image);
-               }
-           })
-        .Muro;
+    QImage first;
+    const double muro = Misura([&] {
+                            view.render(&image);
+                            first = image.copy();
+                            for (int page = 0; page < pages; ++page) {
+                                bar->setValue(bar->value() + bar->pageStep());
+                                view.render(&image);
+                            }
+                        }).Muro;
+    ink = {Inchiostro(first), Inchiostro(image)};
+    return muro;
 }
 
 // Runs the grid (argv[1] turns, 3 by default) against the floor, best of each, and prints the ratio.
-inline int ConfrontaGriglia(int argc, char** argv, const char* nome,
-                            const std::function<double(ferrolo::TFerroloArchive&, int&)>& griglia)
+using GiroGriglia = std::function<double(ferrolo::TFerroloArchive&, int&, std::pair<long, long>&)>;
+
+inline int ConfrontaGriglia(int argc, char** argv, const char* nome, const GiroGriglia& griglia)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
@@ -123,14 +142,24 @@ inline int ConfrontaGriglia(int argc, char** argv, const char* nome,
     double view = 1e9;
     int pages = 0;
     bool riuscito = true;
+    std::pair<long, long> inkGrid;
+    std::pair<long, long> inkView;
     for (int turn = 0; turn < turns; ++turn) {
-        const double giro = griglia(archive, pages);
+        const double giro = griglia(archive, pages, inkGrid);
         riuscito = giro >= 0 && riuscito;
         grid = std::min(grid, giro);
-        view = std::min(view, SfogliaVista(pages));
+        view = std::min(view, SfogliaVista(pages, inkView));
     }
     std::printf("pages: %d\n%-13s %.3f s\nQTableView:   %.3f s\nratio:        %.2fx (goal at most 1.5x)\n", pages,
                 nome, grid, view, grid / view);
+    // Both drew the rows' texts on their first and last pages: about as much of them.
+    std::printf("dark pixels, first and last page: grid %ld, %ld; view %ld, %ld\n", inkGrid.first, inkGrid.second,
+                inkView.first, inkView.second);
+    if (inkView.first == 0 || inkView.second == 0 || inkGrid.first * 2 < inkView.first ||
+        inkGrid.second * 2 < inkView.second) {
+        std::printf("ERRORE: the grid drew much less text than the view\n");
+        riuscito = false;
+    }
     return riuscito ? 0 : 1;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -168,6 +169,84 @@ inline bool StessePersone(const Testi& griglia, const std::vector<std::string>& 
         return false;
     }
     return StesseRighe(stampa, piano);
+}
+
+// An amount as cents: the report's "1.234,50" (`italiano`) or the statement's "1234.5"; -1 for a text that is not.
+inline long long Centesimi(const std::string& testo, bool italiano)
+{
+    const char decimale = italiano ? ',' : '.';
+    long long intero = 0;
+    long long frazione = 0;
+    int cifreFrazione = -1;
+    bool cifre = false;
+    bool meno = false;
+    for (const char c : testo) {
+        if (c == '-' && !cifre && !meno) {
+            meno = true;
+        } else if (c >= '0' && c <= '9') {
+            cifre = true;
+            if (cifreFrazione < 0)
+                intero = intero * 10 + (c - '0');
+            else if (cifreFrazione < 2)
+                frazione = frazione * 10 + (c - '0'), ++cifreFrazione;
+            else
+                return -1;
+        } else if (c == decimale && cifreFrazione < 0) {
+            cifreFrazione = 0;
+        } else if (!(italiano && c == '.' && cifreFrazione < 0) && c != ' ') {
+            return -1;
+        }
+    }
+    if (!cifre)
+        return -1;
+    for (; cifreFrazione < 2; ++cifreFrazione)
+        frazione *= 10;
+    const long long valore = intero * 100 + frazione;
+    return meno ? -valore : valore;
+}
+
+// The report gives each person the amounts its floor read, in order: the floor's by every `campi` texts (the name
+// first, the amount at `importo`), the report's in the last cells of the row naming the person. The first
+// difference is printed.
+inline bool StessiImporti(const Testi& griglia, const std::vector<std::string>& letti, std::size_t campi,
+                          std::size_t importo)
+{
+    std::vector<std::pair<std::string, std::vector<long long>>> piano;
+    for (std::size_t i = 0; i + importo < letti.size(); i += campi) {
+        if (piano.empty() || piano.back().first != letti[i])
+            piano.push_back({letti[i], {}});
+        piano.back().second.push_back(Centesimi(letti[i + importo], false));
+    }
+    std::set<std::string> nomi;
+    for (const auto& persona : piano)
+        nomi.insert(persona.first);
+    std::map<std::string, const std::vector<std::string>*> righe;
+    for (const auto& riga : griglia)
+        for (std::size_t c = 0; c < riga.size(); ++c)
+            if (const std::string nome = SenzaRuolo(PrimaRiga(riga, c)); nomi.contains(nome)) {
+                righe.emplace(nome, &riga);
+                break;
+            }
+    for (const auto& [nome, importi] : piano) {
+        const auto riga = righe.find(nome);
+        std::vector<long long> stampati;
+        if (riga != righe.end() && riga->second->size() >= importi.size())
+            for (std::size_t c = riga->second->size() - importi.size(); c < riga->second->size(); ++c)
+                stampati.push_back(Centesimi((*riga->second)[c], true));
+        if (stampati != importi) {
+            std::size_t c = 0;
+            while (c < stampati.size() && stampati[c] == importi[c])
+                ++c;
+            const std::string stampato = riga == righe.end() ? "no row"
+                                         : c < stampati.size()
+                                             ? "'" + (*riga->second)[riga->second->size() - importi.size() + c] + "'"
+                                             : "too few cells";
+            std::printf("amounts DIFFERENT for %s, amount %zu of %zu: the report %s, the floor %lld cents\n",
+                        nome.c_str(), c + 1, importi.size(), stampato.c_str(), importi[c < importi.size() ? c : 0]);
+            return false;
+        }
+    }
+    return !piano.empty();
 }
 
 // Builds the report of that class into a fresh preview, every row of its `scelte` pickers ticked (the first, the

@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv)
 {
-    return bench::ConfrontaGriglia(argc, argv, "bound grid:", [](ferrolo::TFerroloArchive& archive, int& pages) {
+    return bench::ConfrontaGriglia(argc, argv, "bound grid:",
+                                   [](ferrolo::TFerroloArchive& archive, int& pages, std::pair<long, long>& ink) {
         ferrolo::TFerroloDataSet ds(nullptr);
         ferrolo::TFerroloDataSource source(nullptr);
         ferrolo::TFerroloGrid grid(nullptr);
@@ -25,6 +26,6 @@ int main(int argc, char** argv)
         return bench::Sfoglia(grid, [&] {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
             QApplication::sendEvent(&grid, &key);
-        }, pages);
+        }, pages, ink);
     });
 }

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv)
 {
-    return bench::ConfrontaGriglia(argc, argv, "row-set grid:", [](ferrolo::TFerroloArchive& archive, int& pages) {
+    return bench::ConfrontaGriglia(argc, argv, "row-set grid:",
+                                   [](ferrolo::TFerroloArchive& archive, int& pages, std::pair<long, long>& ink) {
         ferrolo::TFerroloDataSet ds(nullptr);
         ferrolo::TFerroloDataSource source(nullptr);
         ferrolo::TFerrGridTcp grid(nullptr);
@@ -25,6 +26,6 @@ int main(int argc, char** argv)
         return bench::Sfoglia(grid, [&] {
             int key = vcl::VK_NEXT;
             grid.EditorKeyDown(key, Qt::NoModifier);
-        }, pages);
+        }, pages, ink);
     });
 }
