@@ -134,6 +134,25 @@ long Ink(const QImage& image)
     return ink;
 }
 
+// The boxes whose frame shows their fill colour inside, on either side of a text.
+int BoxesFilled(const QImage& image)
+{
+    int filled = 0;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const int left = column * kWidth / kColumns + 2;
+            const int top = row * kHeight / kRows + 2;
+            bool cyan = false;
+            for (int y = top + 1; y < top + 8 && !cyan; ++y)
+                for (int x = left + 1; x < left + 13 && !cyan; ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    cyan = qRed(pixel) < 64 && qGreen(pixel) > 192 && qBlue(pixel) > 192;
+                }
+            filled += cyan ? 1 : 0;
+        }
+    return filled;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -148,20 +167,26 @@ int main(int argc, char** argv)
     bool riuscito = true;
     long inkChart = 0;
     long inkPlain = 0;
+    int boxesChart = 0;
+    int boxesPlain = 0;
     for (int turn = 0; turn < turns; ++turn) {
         const double c = Chart(text, image);
         inkChart = Ink(image);
+        boxesChart = BoxesFilled(image);
         const double p = Plain(text, image);
         inkPlain = Ink(image);
+        boxesPlain = BoxesFilled(image);
         riuscito = c >= 0 && p >= 0 && riuscito;
         chart = std::min(chart, c);
         plain = std::min(plain, p);
     }
     std::printf("boxes: %d\nflow chart: %.3f s\nplain:      %.3f s\nratio:      %.2fx (goal at most 2x)\n",
                 kColumns * kRows, chart, plain, chart / plain);
-    // Both sides read every box and painted them: about as much of the image is drawn on.
-    std::printf("pixels drawn (one in 7): chart %ld, plain %ld\n", inkChart, inkPlain);
-    if (!riuscito || inkPlain == 0 || inkChart * 2 < inkPlain) {
+    // Both sides read every box and painted each: about as much of the image is drawn on, every box filled.
+    std::printf("pixels drawn (one in 7): chart %ld, plain %ld; boxes painted: chart %d, plain %d\n", inkChart,
+                inkPlain, boxesChart, boxesPlain);
+    if (!riuscito || inkPlain == 0 || inkChart * 2 < inkPlain || boxesChart != kColumns * kRows ||
+        boxesPlain != kColumns * kRows) {
         std::printf("ERRORE: a side did not read or paint every box\n");
         return 1;
     }
