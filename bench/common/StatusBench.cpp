@@ -76,6 +76,7 @@ int main(int argc, char** argv)
         (std::filesystem::temp_directory_path() / ("bench-status-" + std::to_string(getpid()) + ".db")).string();
     double plain = 0;
     double withStatus = 0;
+    bool riuscito = true;
     // Opening never makes a missing archive: the file comes first.
     std::ofstream(file).close();
     {
@@ -98,6 +99,19 @@ int main(int argc, char** argv)
         connection.BeginTrans();
         withStatus = Loop(connection, true);
         connection.CommitTrans();
+        // Every loop did its updates, and the status area showed the texts.
+        const db::ResultSet somma = connection.Query("select sum(Saldo) from Conti");
+        const double atteso = 3 * kRows * 1.25;
+        if (somma.RowCount() != 1 || somma.Cells[0].ToDouble() != atteso) {
+            std::printf("ERRORE: the accounts hold %s, %.2f expected\n",
+                        somma.RowCount() == 1 ? somma.Cells[0].ToString().c_str() : "nothing", atteso);
+            riuscito = false;
+        }
+        app.processEvents();
+        if (label0->text().isEmpty() && label1->text().isEmpty()) {
+            std::printf("ERRORE: the status area showed no text\n");
+            riuscito = false;
+        }
     }
     // The status calls alone, for the cost per row apart from the database's own variation, and with a text
     // built per row.
@@ -119,5 +133,5 @@ int main(int argc, char** argv)
                 "status calls alone:     %.0f ns a row (%.0f ns with a text built per row)\n"
                 "ratio: %.3f (target at most 1.05)\n",
                 plain, withStatus, alone * 1e9 / kRows, built * 1e9 / kRows, withStatus / plain);
-    return 0;
+    return riuscito ? 0 : 1;
 }

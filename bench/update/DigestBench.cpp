@@ -70,5 +70,6 @@ int main()
                 "same digest:              %s\npeak memory growth:       %ld KiB\n"
                 "ratio: %.3f (target at most 1.2)\n",
                 ours, openssl, digest == reference ? "yes" : "NO", growth, ours / openssl);
-    return digest == reference ? 0 : 1;
+    // Both read the whole file: openssl's answer is a digest of 32 digits.
+    return reference.size() == 32 && digest == reference ? 0 : 1;
 }

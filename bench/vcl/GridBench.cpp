@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -73,18 +74,24 @@ void Build(Fixture& f)
     f.Table->show();
 }
 
+// What each side showed in its last run; whether the data set followed the grid.
+bench::Sfogliate g_grid;
+bench::Sfogliate g_table;
+bool g_seguito = true;
+
 void DBGridPaging(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(bench::PagineGiu(*g_fixture->Grid, kRows));
-    if (g_fixture->Query.RecNo() != kRows)
+        g_grid = bench::PagineGiu(*g_fixture->Grid, kRows);
+    g_seguito = g_fixture->Query.RecNo() == kRows;
+    if (!g_seguito)
         state.SkipWithError("the data set did not follow the grid");
 }
 
 void DBGridPaging_Reference(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(bench::PagineGiu(*g_fixture->Table, kRows));
+        g_table = bench::PagineGiu(*g_fixture->Table, kRows);
 }
 
 }  // namespace
@@ -103,5 +110,9 @@ int main(int argc, char** argv)
         ->Iterations(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    // The same rows' heights and widths: as many pages each.
+    const bool alike = bench::StesseSfogliate(g_grid, g_table, true);
+    if (!g_seguito)
+        std::printf("ERRORE: the data set did not follow the grid\n");
+    return alike && g_seguito ? 0 : 1;
 }

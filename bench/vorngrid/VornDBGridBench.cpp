@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -44,12 +45,19 @@ void Build(Fixture& f)
     }
 }
 
-void Run(benchmark::State& state, vcl::TDBGrid& grid)
+// What each grid showed in its last run; whether the data set followed both.
+bench::Sfogliate g_striped;
+bench::Sfogliate g_plain;
+bool g_seguito = true;
+
+void Run(benchmark::State& state, vcl::TDBGrid& grid, bench::Sfogliate& shown)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(bench::PagineGiu(grid, kRows));
-    if (g_fixture->Query.RecNo() != kRows)
+        shown = bench::PagineGiu(grid, kRows);
+    if (g_fixture->Query.RecNo() != kRows) {
+        g_seguito = false;
         state.SkipWithError("the data set did not follow the grid");
+    }
 }
 
 }  // namespace
@@ -63,14 +71,17 @@ int main(int argc, char** argv)
     Build(fixture);
     g_fixture = &fixture;
     benchmark::RegisterBenchmark("VornDBGridPaging",
-                                 [](benchmark::State& state) { Run(state, *g_fixture->Striped); })
+                                 [](benchmark::State& state) { Run(state, *g_fixture->Striped, g_striped); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("VornDBGridPaging_Reference",
-                                 [](benchmark::State& state) { Run(state, *g_fixture->Plain); })
+                                 [](benchmark::State& state) { Run(state, *g_fixture->Plain, g_plain); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    const bool alike = bench::StesseSfogliate(g_striped, g_plain, true);
+    if (!g_seguito)
+        std::printf("ERRORE: the data set did not follow a grid\n");
+    return alike && g_seguito ? 0 : 1;
 }
