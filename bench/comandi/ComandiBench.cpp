@@ -19,6 +19,11 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -93,7 +98,14 @@ int main(int argc, char** argv)
     int copiate = 0;
     vcl::QueueAnswer([](vcl::TModalCall&) { return static_cast<int>(vcl::IDOK); });
     const bench::Tempo copia = bench::Misura([&] { copiate = CopiaRegistrazioniConto(1); });
-    std::printf("registrazioni %d (lette %d, copiate %d)\n", kRegistrazioni, lette, copiate);
+    // Every registration read by the floor and copied to the clipboard by the command, one line each.
+    const QStringList appunti = QGuiApplication::clipboard()->text().split(QChar(u'\n'));
+    const auto copiateNegliAppunti = std::count_if(appunti.begin(), appunti.end(), [](const QString& riga) {
+        return riga.contains(QStringLiteral("\"Registrazione "));
+    });
+    std::printf("registrazioni %d (lette %d, copiate %d, %lld righe negli appunti)\n", kRegistrazioni, lette, copiate,
+                static_cast<long long>(copiateNegliAppunti));
+    bool ok = lette == kRegistrazioni && copiate == kRegistrazioni && copiateNegliAppunti == kRegistrazioni;
     std::printf("lettura forward-only %.3f s (cpu %.3f), copia negli appunti %.3f s (cpu %.3f), rapporto %.2f (cpu "
                 "%.2f; <= 1.5)\n",
                 lettura.Muro, lettura.Cpu, copia.Muro, copia.Cpu, copia.Muro / lettura.Muro, copia.Cpu / lettura.Cpu);
@@ -104,16 +116,25 @@ int main(int argc, char** argv)
     bool spostati = false;
     const bench::Tempo sposta = bench::Misura([&] { spostati = SpostaMovimenti(1, 2, ids); });
     const long long inArrivo = SelectInt("select count(*) from Movimenti where idGestione=2");
+    const long long fatturePartite = SelectInt("select count(*) from FattureElettroniche where idGestione=2");
     const bench::Tempo insieme = bench::Misura([] {
         Esegui("begin");
         Esegui("update Movimenti set idGestione=1 where idGestione=2");
         Esegui("update FattureElettroniche set idGestione=1 where idGestione=2");
         Esegui("commit");
     });
-    std::printf("movimenti %d (spostati %s, %lld nella destinazione)\n", kMovimenti, spostati ? "si" : "no", inArrivo);
+    const long long fattureInArrivo = SelectInt("select count(*) from FattureElettroniche where idGestione=1");
+    const long long tornati = SelectInt("select count(*) from Movimenti where idGestione=1");
+    std::printf("movimenti %d (spostati %s, %lld nella destinazione, %lld riportati dall'aggiornamento unico; fatture "
+                "%lld)\n",
+                kMovimenti, spostati ? "si" : "no", inArrivo, tornati, fattureInArrivo);
+    ok = ok && spostati && inArrivo == kMovimenti && fatturePartite == kMovimenti / 10 && tornati == kMovimenti &&
+         fattureInArrivo == kMovimenti / 10;
     std::printf("aggiornamento unico %.3f s (cpu %.3f), spostamento a blocchi di 50 %.3f s (cpu %.3f), rapporto %.2f "
                 "(cpu %.2f; <= 3)\n",
                 insieme.Muro, insieme.Cpu, sposta.Muro, sposta.Cpu, sposta.Muro / insieme.Muro,
                 sposta.Cpu / insieme.Cpu);
-    return 0;
+    if (!ok)
+        std::printf("ERRORE: a side did not copy or move every row\n");
+    return ok ? 0 : 1;
 }

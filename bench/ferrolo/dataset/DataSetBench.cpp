@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         engine = std::min(engine, Engine(archive, engineCheck));
         component = std::min(component, Component(archive, componentCheck));
     }
-    if (engineCheck != componentCheck) {
+    if (engineCheck != componentCheck || engineCheck == 0) {
         std::printf("the two sides read different values (%f, %f)\n", engineCheck, componentCheck);
         return 1;
     }
