@@ -102,5 +102,10 @@ int main(int argc, char** argv)
     std::printf("engine parser:  %12.0f per second (sum of results %.4f)\n", engineRate, engineCheck);
     std::printf("muparser:       %12.0f per second (sum of results %.4f)\n", referenceRate, referenceCheck);
     std::printf("ratio engine/muparser: %.2f\n", engineRate / referenceRate);
+    // Both computed every formula to the same results.
+    if (referenceCheck == 0 || std::abs(engineCheck - referenceCheck) > 1e-9 * std::abs(referenceCheck)) {
+        std::printf("ERRORE: the sums of the results differ\n");
+        return 1;
+    }
     return 0;
 }
