@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -105,6 +106,59 @@ double Direct(const std::string& file, bool constantMemory)
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
+// A part of the workbook's zip as unzip gives it; empty when there is none.
+std::string Parte(const std::string& file, const char* part)
+{
+    std::string text;
+    FILE* pipe = popen(("unzip -p '" + file + "' " + part + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return text;
+    char buffer[65536];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, read);
+    pclose(pipe);
+    return text;
+}
+
+// The text between the first <t...> and </t> from `from` up to `end`.
+std::string Testo(const std::string& xml, std::size_t from, std::size_t end)
+{
+    const std::size_t open = xml.find("<t", from);
+    const std::size_t start = open == std::string::npos ? open : xml.find('>', open);
+    const std::size_t close = start == std::string::npos ? start : xml.find("</t>", start);
+    return close == std::string::npos || close > end ? std::string() : xml.substr(start + 1, close - start - 1);
+}
+
+// The texts of the first sheet's cells in the order written, shared or inline.
+std::vector<std::string> Celle(const std::string& file)
+{
+    const std::string sheet = Parte(file, "xl/worksheets/sheet1.xml");
+    const std::string shared = Parte(file, "xl/sharedStrings.xml");
+    std::vector<std::string> strings;
+    for (std::size_t at = shared.find("<si>"); at != std::string::npos; at = shared.find("<si>", at + 4))
+        strings.push_back(Testo(shared, at, shared.find("</si>", at)));
+    std::vector<std::string> cells;
+    for (std::size_t at = sheet.find("<c "); at != std::string::npos; at = sheet.find("<c ", at + 3)) {
+        const std::size_t tag = sheet.find('>', at);
+        const std::size_t end = sheet.find("</c>", at);
+        if (tag == std::string::npos || end == std::string::npos)
+            break;
+        if (sheet.compare(tag - 1, 1, "/") == 0) {
+            cells.emplace_back();
+            continue;
+        }
+        const std::string head = sheet.substr(at, tag - at);
+        if (head.find("t=\"s\"") != std::string::npos) {
+            const std::size_t v = sheet.find("<v>", tag);
+            const std::size_t index = v < end ? std::strtoul(sheet.c_str() + v + 3, nullptr, 10) : strings.size();
+            cells.push_back(index < strings.size() ? strings[index] : std::string());
+        } else {
+            cells.push_back(Testo(sheet, tag, end));
+        }
+    }
+    return cells;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -139,6 +193,19 @@ int main(int argc, char** argv)
                 static_cast<std::uintmax_t>(ponte), static_cast<std::uintmax_t>(costante));
     if (!riuscito || nessuno || ponte * 10 < costante * 9 || costante == 0) {
         std::printf("ERRORE: the workbooks differ or one was not written\n");
+        riuscito = false;
+    }
+    // And they read back with the same texts in the same cells.
+    const std::vector<std::string> celleNostre = Celle(folder + "/ponte.xlsx");
+    const std::vector<std::string> celleSue = Celle(folder + "/costante.xlsx");
+    std::size_t prima = 0;
+    while (prima < celleNostre.size() && prima < celleSue.size() && celleNostre[prima] == celleSue[prima])
+        ++prima;
+    std::printf("cells read back: bridge %zu, libxlsxwriter %zu\n", celleNostre.size(), celleSue.size());
+    if (celleSue.size() != static_cast<std::size_t>(Rows * Columns) || celleNostre != celleSue) {
+        std::printf("ERRORE: the cells differ from cell %zu: '%s' / '%s'\n", prima + 1,
+                    prima < celleNostre.size() ? celleNostre[prima].c_str() : "",
+                    prima < celleSue.size() ? celleSue[prima].c_str() : "");
         riuscito = false;
     }
     std::filesystem::remove_all(folder);
