@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "bench/support/PagineBench.h"
 #include "bench/support/TempoBench.h"
 #include "bench/support/TestiBench.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
@@ -56,16 +57,6 @@ inline void RiempiPagine(ferrolo::TFerroloArchive& archive)
     }
 }
 
-// The dark pixels of a painted page: its texts.
-inline long Inchiostro(const QImage& image)
-{
-    long ink = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ink += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
-    return ink;
-}
-
 // Pages down the grid to its last row, painting each page; the seconds taken, -1 when the grid stops short or does not
 // hold every row. The texts drawn on its first and last pages into `ink`.
 template <class Griglia>
@@ -86,7 +77,7 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages
             fermata = grid.Row() == before;
         }
     });
-    ink = {Inchiostro(first), Inchiostro(image)};
+    ink = {Scuri(first), Scuri(image)};
     // A grid that counts its title row holds one row more.
     if (fermata || grid.RowCount() < GrigliaRighe || grid.RowCount() > GrigliaRighe + 1 || pages == 0) {
         std::printf("ERRORE: the grid stopped at row %d of %d (%d rows expected) after %d pages\n", grid.Row(),
@@ -122,7 +113,7 @@ inline double SfogliaVista(int pages, std::pair<long, long>& ink)
                                 view.render(&image);
                             }
                         }).Muro;
-    ink = {Inchiostro(first), Inchiostro(image)};
+    ink = {Scuri(first), Scuri(image)};
     return muro;
 }
 

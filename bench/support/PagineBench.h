@@ -17,6 +17,7 @@ struct Sfogliate {
     long InkLast = 0;
 };
 
+// The dark pixels of a painted page: its texts.
 inline long Scuri(const QImage& image)
 {
     long ink = 0;
