@@ -2,6 +2,7 @@
 // rows into a file in one transaction and reading them back into memory. Runs in turns, best of each, and the ratios.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -153,6 +154,46 @@ std::vector<Row> SqliteLoad(const std::string& file)
     return rows;
 }
 
+bool operator==(const Row& a, const Row& b)
+{
+    return a.name == b.name && a.city == b.city && a.code == b.code && a.number == b.number &&
+           a.quantity == b.quantity && a.amountCents == b.amountCents && a.paidCents == b.paidCents && a.day == b.day;
+}
+
+// The rows as the loaded archive holds them, read back field by field.
+std::vector<Row> ArchiveRows(const clsRowSet& table)
+{
+    std::vector<Row> rows;
+    const auto text = [&table](int column, int row) {
+        return table.GetTextFieldByColumn(column, row, 0).ToStdString();
+    };
+    const auto cents = [&table](int column, int row) {
+        return std::llround(table.GetDoubleFieldByColumn(column, row, 0) * 100);
+    };
+    // The date as written, year-month-day.
+    const auto day = [&table](int column, int row) {
+        const std::string ymd = table.GetDateFieldByColumn(column, row, 0).FormatDateYMD(0).ToStdString();
+        return ymd.size() == 8 ? ymd.substr(0, 4) + "-" + ymd.substr(4, 2) + "-" + ymd.substr(6, 2) : ymd;
+    };
+    for (int row = 0; row < table.GetRowCount(); ++row)
+        rows.push_back(Row{text(0, row), text(1, row), text(2, row), table.GetIntFieldByColumn(3, row, 0),
+                           table.GetIntFieldByColumn(4, row, 0), cents(5, row), cents(6, row), day(7, row)});
+    return rows;
+}
+
+// The side gave back every row as it was written; the first that differs is printed.
+bool Whole(const char* side, const std::vector<Row>& back, const std::vector<Row>& rows)
+{
+    std::size_t i = 0;
+    while (i < back.size() && i < rows.size() && back[i] == rows[i])
+        ++i;
+    if (i == rows.size() && back.size() == rows.size())
+        return true;
+    std::fprintf(stderr, "ERRORE: %s gave back %zu rows, the first different at %zu: %s\n", side, back.size(), i,
+                 i < back.size() ? (back[i].name + " " + back[i].day).c_str() : "none");
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -192,16 +233,16 @@ int main(int argc, char** argv)
         const clsRowSet* table = loaded.FindRowSet(clsString("Rate"));
         load = std::min(load, Seconds(std::chrono::steady_clock::now() - start));
         if (result != 1 || table == nullptr || table->GetRowCount() != Rows
-            || table->GetIntFieldByColumn(3, Rows - 1, 0) != rows.back().number) {
+            || table->GetIntFieldByColumn(3, Rows - 1, 0) != rows.back().number
+            || !Whole("the archive", ArchiveRows(*table), rows)) {
             std::fprintf(stderr, "the archive did not load whole\n");
             return 1;
         }
         start = std::chrono::steady_clock::now();
         const std::vector<Row> back = SqliteLoad(sqliteFile);
         sqliteLoad = std::min(sqliteLoad, Seconds(std::chrono::steady_clock::now() - start));
-        if (back.size() != rows.size()) {
+        if (!Whole("SQLite", back, rows))
             return 1;
-        }
     }
     std::printf("rows %d, file %lld bytes (SQLite %lld bytes), best of %d\n", Rows,
                 static_cast<long long>(std::filesystem::file_size(archiveFile)),
