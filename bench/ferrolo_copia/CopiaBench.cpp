@@ -17,7 +17,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -131,6 +133,30 @@ void ImportaDiretto(const std::string& database, const std::string& archivio)
     archive.SqlClose(query);
 }
 
+// What the persons of the database hold, their keys aside (the import gives new ones): their count and a hash of
+// every other column, in their order.
+std::string Impronta(const std::string& database)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(database.c_str(), &db);
+    sqlite3_stmt* righe = nullptr;
+    sqlite3_prepare_v2(db, "select idCondominio, Nome, Indirizzo, Ordine, date(Nato) from Persone order by Ordine, Nome",
+                       -1, &righe, nullptr);
+    std::size_t contate = 0;
+    std::size_t hash = 0;
+    while (sqlite3_step(righe) == SQLITE_ROW) {
+        ++contate;
+        for (int c = 0; c < 5; ++c) {
+            const unsigned char* testo = sqlite3_column_text(righe, c);
+            hash = hash * 1099511628211u +
+                   std::hash<std::string_view>{}(testo != nullptr ? reinterpret_cast<const char*>(testo) : "\x01");
+        }
+    }
+    sqlite3_finalize(righe);
+    sqlite3_close(db);
+    return std::to_string(contate) + " persons, " + std::to_string(hash);
+}
+
 void Svuota(const std::string& database)
 {
     sqlite3* db = nullptr;
@@ -164,6 +190,7 @@ int main()
     });
     const bench::Tempo diretto = bench::Misura([&] { EsportaDiretto(database, archivio + ".diretto"); });
 
+    const std::string scritte = Impronta(database);
     connessione.Execute("delete from Persone");
     bool importato = false;
     const bench::Tempo importa = bench::Misura([&] {
@@ -171,9 +198,11 @@ int main()
         importato = copia.CopyTables(motore.get(), script, {}, opzioni, true, false, "", "", &connessione, false);
     });
     const std::int64_t righe = connessione.Query("select count(*) from Persone").Cells[0].ToInt64();
+    const std::string copiate = Impronta(database);
     connessione.Close();
     Svuota(database);
     const bench::Tempo inserisci = bench::Misura([&] { ImportaDiretto(database, archivio); });
+    const std::string inserite = Impronta(database);
 
     std::printf("export of %d persons: copier %.2f s (cpu %.2f), raw reads with row calls %.2f s (cpu %.2f): "
                 "%.2fx\n",
@@ -185,6 +214,12 @@ int main()
     if (!esportato || !importato || righe != kPersone) {
         std::fprintf(stderr, "copy failed: export %d, import %d, %lld rows\n", esportato, importato,
                      static_cast<long long>(righe));
+        return 1;
+    }
+    // Both imports gave back the persons written, field by field.
+    if (copiate != scritte || inserite != scritte) {
+        std::fprintf(stderr, "ERRORE: persons written %s, imported by the copier %s, by the prepared inserts %s\n",
+                     scritte.c_str(), copiate.c_str(), inserite.c_str());
         return 1;
     }
     return 0;
