@@ -136,6 +136,15 @@ std::size_t StoredRows(sqlite3* handle)
     return rows;
 }
 
+// The identity the insert gave the i-th row of a run counted from the run's first: a PostgreSQL identity goes on
+// after a delete, so runs and sides compare by the identities' steps, each one more than the one before.
+std::int64_t Numerato(int i, std::int64_t id, std::int64_t& first)
+{
+    if (i == 0)
+        first = id;
+    return id - first + 1;
+}
+
 void RawInsertSqlite(benchmark::State& state)
 {
     sqlite3* handle = nullptr;
@@ -148,13 +157,14 @@ void RawInsertSqlite(benchmark::State& state)
         sqlite3_prepare_v2(handle, "insert into BenchInsert (n, x, t) values (?1, ?2, ?3) returning id, n, x, t", -1,
                            &stmt, nullptr);
         Totals totals;
+        std::int64_t first = 0;
         for (int i = 0; i < kInsertRows; ++i) {
             const std::string text = "Condominio " + std::to_string(i);
             sqlite3_bind_int64(stmt, 1, i);
             sqlite3_bind_double(stmt, 2, i * 0.25);
             sqlite3_bind_text(stmt, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
             Check(sqlite3_step(stmt) == SQLITE_ROW, "sqlite insert");
-            totals.Sum += sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1);
+            totals.Sum += Numerato(i, sqlite3_column_int64(stmt, 0), first) + sqlite3_column_int64(stmt, 1);
             totals.Amount += sqlite3_column_double(stmt, 2);
             const std::string stored(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)),
                                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, 3)));
@@ -184,13 +194,14 @@ void DataSetInsert(benchmark::State& state, const std::string& name, const std::
         db::TField* t = table.FieldByName("t");
         connection.BeginTrans();
         Totals totals;
+        std::int64_t first = 0;
         for (int i = 0; i < kInsertRows; ++i) {
             table.Append();
             n->SetAsInteger(i);
             x->SetAsFloat(i * 0.25);
             t->SetAsString("Condominio " + std::to_string(i));
             table.Post();
-            totals.Sum += id->AsLargeInt() + n->AsLargeInt();
+            totals.Sum += Numerato(i, id->AsLargeInt(), first) + n->AsLargeInt();
             totals.Amount += x->AsFloat();
             totals.Length += t->AsString().size();
         }
@@ -258,6 +269,7 @@ void RawInsertPostgres(benchmark::State& state)
         PQclear(PQexec(conn, "delete from BenchInsert"));
         PQclear(PQexec(conn, "begin"));
         Totals totals;
+        std::int64_t first = 0;
         for (int i = 0; i < kInsertRows; ++i) {
             const std::string n = std::to_string(i);
             char x[40];
@@ -266,7 +278,7 @@ void RawInsertPostgres(benchmark::State& state)
             const char* values[] = {n.c_str(), x, t.c_str()};
             PGresult* res = PQexecPrepared(conn, "ins", 3, values, nullptr, nullptr, 0);
             Check(PQresultStatus(res) == PGRES_TUPLES_OK, "postgres insert");
-            totals.Sum += std::strtoll(PQgetvalue(res, 0, 0), nullptr, 10);
+            totals.Sum += Numerato(i, std::strtoll(PQgetvalue(res, 0, 0), nullptr, 10), first);
             totals.Sum += std::strtoll(PQgetvalue(res, 0, 1), nullptr, 10);
             totals.Amount += std::strtod(PQgetvalue(res, 0, 2), nullptr);
             const std::string stored(PQgetvalue(res, 0, 3), static_cast<std::size_t>(PQgetlength(res, 0, 3)));
