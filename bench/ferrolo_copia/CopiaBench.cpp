@@ -140,7 +140,8 @@ std::string Impronta(const std::string& database)
     sqlite3* db = nullptr;
     sqlite3_open(database.c_str(), &db);
     sqlite3_stmt* righe = nullptr;
-    sqlite3_prepare_v2(db, "select idCondominio, Nome, Indirizzo, Ordine, date(Nato) from Persone order by Ordine, Nome",
+    sqlite3_prepare_v2(db,
+                       "select idCondominio, Nome, Indirizzo, Ordine, date(Nato) from Persone order by Ordine, Nome",
                        -1, &righe, nullptr);
     std::size_t contate = 0;
     std::size_t hash = 0;
