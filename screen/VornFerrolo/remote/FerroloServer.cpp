@@ -492,7 +492,7 @@ void TFerroloServer::SetConnected(bool value)
     }
     if (!value && journal_.IsOpen()) {
         Lock();
-        if ((journal_.Size() > 0 || owed_) && !Checkpoint())
+        if ((journal_.Size() > 0 || owed_ || ledgerOwed_) && !Checkpoint())
             Log(clsString("journal\tnot folded: the archive could not be saved"));
         journal_.Close();
         UnLock();
@@ -871,6 +871,7 @@ bool TFerroloServer::SaveArchive()
     DiskWritten();
     engine.RestoreFileName(engine.GetFileName(), false);
     archiveBytes_ = FileBytes(archive_->GetArchive());
+    ledgerOwed_ = false;
     return true;
 }
 
@@ -1406,8 +1407,9 @@ bool TFerroloServer::AccountExport(const clsTcpPacket& packet, int code, const s
     const clsString key = clsString::FromStdString(kExportKey + std::filesystem::path(file).filename().string());
     clsRowSet* ledger = who.front() != '#' ? Ledger() : nullptr;
     if (ledger != nullptr) {
+        // Saved with the next save of the archive, at the latest at the stop: an export is no change of the rows.
         ledger->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(who), true);
-        archive_->Engine().SetModified();
+        ledgerOwed_ = true;
     } else if (auto& exports = spent_[who].exports; std::find(exports.begin(), exports.end(), file) == exports.end()) {
         exports.push_back(file);
     }

@@ -250,6 +250,8 @@ private:
     std::atomic<bool> diskFailing_{false};
     // Under the lock: changes a save that failed left in memory only.
     bool owed_ = false;
+    // Under the lock: the exports' owners noted in the ledger since the last save.
+    bool ledgerOwed_ = false;
     int state_ = 0;
     std::string passwordHash_;
     mutable std::mutex accessLock_;

@@ -139,10 +139,10 @@ protected:
         server->SetUser("anna", "primavera");
         server->SetUser("bruno", "estate");
     }
-    // The host stopped and a new one started over the archive's file as it saved it, with the same users.
+    // The host stopped and a new one started over the archive's file as it left it, with the same users.
     void Rehost()
     {
-        ASSERT_TRUE(server->SaveArchive());
+        server->SetConnected(false);
         server.reset();
         serverArchive = std::make_unique<TFerroloArchive>("server archive");
         serverArchive->BlobFolder = Path("blob");
@@ -601,8 +601,10 @@ TEST_F(RemoteSoak, UpdatesThatGrowValuesStopAtTheBytesAddedWhenTheyAreMade)
 TEST_F(RemoteSoak, AddedRowsAndExportsStayCountedAcrossARestartOfTheHost)
 {
     StartWithUsers();
-    // As the host keeps them: an export over a file keeps the earlier one as a numbered copy.
+    // As the host runs: each write on disk before its answer, an export over a file keeping the earlier one as a
+    // numbered copy.
     const auto bounds = [&] {
+        server->SaveEachWrite = true;
         serverArchive->BackupOnSaving = true;
         server->UserBounds.AddedRows = 3;
         server->UserBounds.Exports = 2;
@@ -625,7 +627,6 @@ TEST_F(RemoteSoak, AddedRowsAndExportsStayCountedAcrossARestartOfTheHost)
         for (int key = 10; key < 13; ++key)
             EXPECT_EQ(insert(anna, key), "") << key;
         EXPECT_EQ(exported(anna, "a1.qfa"), "");
-        EXPECT_EQ(exported(anna, "a2.qfa"), "");
     }
     Rehost();
     bounds();
@@ -633,6 +634,13 @@ TEST_F(RemoteSoak, AddedRowsAndExportsStayCountedAcrossARestartOfTheHost)
         clsRemote anna;
         ASSERT_TRUE(Link(anna, "anna", "primavera"));
         EXPECT_EQ(insert(anna, 13), "5") << "one row past the bound set before the restart";
+        EXPECT_EQ(exported(anna, "a2.qfa"), "") << "the second file, and the last write before the stop";
+    }
+    Rehost();
+    bounds();
+    {
+        clsRemote anna;
+        ASSERT_TRUE(Link(anna, "anna", "primavera"));
         EXPECT_EQ(exported(anna, "a3.qfa"), "5") << "a third file";
         EXPECT_FALSE(fs::exists(folder / "a3.qfa"));
         // The copy is counted with its file.
