@@ -633,8 +633,8 @@ TEST_F(RemoteSoak, AddedRowsAndExportsStayCountedAcrossARestartOfTheHost)
     {
         clsRemote anna;
         ASSERT_TRUE(Link(anna, "anna", "primavera"));
+        EXPECT_EQ(exported(anna, "a2.qfa"), "") << "the second file, and no other write before the stop";
         EXPECT_EQ(insert(anna, 13), "5") << "one row past the bound set before the restart";
-        EXPECT_EQ(exported(anna, "a2.qfa"), "") << "the second file, and the last write before the stop";
     }
     Rehost();
     bounds();
