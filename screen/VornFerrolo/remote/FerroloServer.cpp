@@ -361,10 +361,24 @@ void ForgetEmptySheets(clsRowSet& cells)
 }  // namespace
 
 // While it watches, the first change of each row that was in a table before the mark keeps a copy of its values and
-// their bytes; rows made later are the request's own, and a row that goes is forgotten.
+// their bytes; rows made later are the request's own, and a row that goes is forgotten. Once the rows changed so far
+// grew the archive's own tables past `mostOwn` bytes, or all the archive's tables past `mostAll`, the next row's
+// change raises clsPassed: a request cannot grow the values without bound before it is counted. The tables apart
+// (a user's own, in memory only) count for neither.
 class TFerroloServer::clsRowsBefore final : public RowWatcher {
 public:
-    explicit clsRowsBefore(std::uint32_t mark) : mark_(mark) { watch_.emplace(this); }
+    class clsPassed : public std::runtime_error {
+    public:
+        clsPassed() : std::runtime_error("oltre il limite") {}
+    };
+
+    // The bounds' keys name the bounds the two figures come from.
+    clsRowsBefore(std::uint32_t mark, std::vector<clsRowSet*> apart, std::int64_t mostOwn, const char* ownBound,
+                  std::int64_t mostAll)
+        : mark_(mark), apart_(std::move(apart)), mostOwn_(mostOwn), mostAll_(mostAll), ownBound_(ownBound)
+    {
+        watch_.emplace(this);
+    }
     ~clsRowsBefore() { watch_.reset(); }
     clsRowsBefore(const clsRowsBefore&) = delete;
     clsRowsBefore& operator=(const clsRowsBefore&) = delete;
@@ -376,15 +390,37 @@ public:
             kept_.contains(&row))
             return;
         const clsRowWatch aside(nullptr);
+        // The row changed before this one is done: its growth is added up.
+        if (last_ != nullptr) {
+            const auto found = kept_.find(last_);
+            const std::int64_t grown = RowBytes(*last_) - found->second.bytes;
+            if (std::find(apart_.begin(), apart_.end(), found->second.table) == apart_.end()) {
+                grownAll_ += grown;
+                grownOwn_ += OwnerOf(*found->second.table).empty() ? grown : 0;
+            }
+            last_ = nullptr;
+        }
+        if (grownOwn_ > mostOwn_ || grownAll_ > mostAll_) {
+            passed_ = grownOwn_ > mostOwn_ ? ownBound_ : "MaxArchiveBytes";
+            throw clsPassed();
+        }
         auto copy = std::make_unique<clsRowData>(table, false);
         for (int column = 0; column < row.GetFieldCount(); ++column) {
             const clsField* value = row.GetField(column);
             copy->AppendField(value != nullptr ? value->Clone() : nullptr);
         }
         kept_.emplace(&row, clsKept{table, std::move(copy), RowBytes(row)});
+        last_ = &row;
     }
-    void Gone(const clsRowData& row) noexcept override { kept_.erase(const_cast<clsRowData*>(&row)); }
+    void Gone(const clsRowData& row) noexcept override
+    {
+        kept_.erase(const_cast<clsRowData*>(&row));
+        if (last_ == &row)
+            last_ = nullptr;
+    }
     void Stop() { watch_.reset(); }
+    // The bound a change passed, which stopped the request; none.
+    const char* Passed() const { return passed_; }
     // By table, the bytes the changed rows' values hold now beyond what they held.
     std::map<clsRowSet*, std::int64_t> Grown() const
     {
@@ -407,6 +443,14 @@ private:
         std::int64_t bytes;
     };
     std::uint32_t mark_;
+    std::vector<clsRowSet*> apart_;
+    std::int64_t mostOwn_;
+    std::int64_t mostAll_;
+    const char* ownBound_;
+    const char* passed_ = nullptr;
+    std::int64_t grownOwn_ = 0;
+    std::int64_t grownAll_ = 0;
+    clsRowData* last_ = nullptr;
     std::unordered_map<clsRowData*, clsKept> kept_;
     // Ends before the copies go.
     std::optional<clsRowWatch> watch_;
@@ -657,14 +701,17 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         bool answered = false;
         std::optional<clsRowsBefore> changed;
         if (counted)
-            changed.emplace(before.lastObject);
-        {
+            WatchChanges(*packet, before, changed);
+        try {
             // However a request names them, the linked databases' secrets, other users' tables and the tables
             // other accounts own stay here.
             const clsArchivio::clsPeerScope peer(true, clsString::FromStdString(account));
             answered = EvaluateCommand(*this, *archive_, *packet, code);
             if (peer.Reached())
                 throw clsNotAllowed();
+        } catch (const clsRowsBefore::clsPassed&) {
+            // Stopped where its values passed a bound: counted below, and refused.
+            answered = true;
         }
         if (changed)
             changed->Stop();
@@ -1159,6 +1206,8 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         else if (archiveAdded > 0 && ArchiveBytes() + archiveAdded > MaxArchiveBytes)
             passed = "MaxArchiveBytes";
     }
+    if (passed == nullptr)
+        passed = changed.Passed();
     if (passed != nullptr) {
         // The rows the request made go again, and the values it changed are as they were.
         changed.Undo();
@@ -1393,6 +1442,19 @@ bool TFerroloServer::WithinExports(clsTcpPacket& packet, int code, std::string& 
         return true;
     LogOverLimit(packet, code, passed);
     return false;
+}
+
+void TFerroloServer::WatchChanges(const clsTcpPacket& packet, const clsHeld& before,
+                                  std::optional<clsRowsBefore>& changed)
+{
+    const clsUser* current = archive_->Engine().GetCurrentUser();
+    const clsSpent spent = Spent(Counted(packet.UserId));
+    const clsSpent all = AllSpent();
+    const std::int64_t user = UserBounds.AddedBytes - spent.bytes;
+    const std::int64_t server = ServerBounds.AddedBytes - all.bytes;
+    changed.emplace(before.lastObject, current != nullptr ? current->Tables() : std::vector<clsRowSet*>(),
+                    std::min(user, server), user <= server ? "MaxUserAddedBytes" : "MaxAddedBytes",
+                    MaxArchiveBytes - ArchiveBytes());
 }
 
 bool TFerroloServer::AccountExport(const clsTcpPacket& packet, int code, const std::string& file, bool existed)

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -205,8 +206,11 @@ private:
     // Whether the request may run within the bounds, by what it could add at most; the read position is kept.
     // Raises clsNotAllowed for cells of another account's sheet.
     bool WithinBounds(vsockets::clsTcpPacket& packet, int code, const clsHeld& before);
-    // The rows already in a table that a request changes, as they were before it.
+    // The rows already in a table that a request changes, as they were before it; a request whose values grow past
+    // what its user may still add is stopped.
     class clsRowsBefore;
+    void WatchChanges(const vsockets::clsTcpPacket& packet, const clsHeld& before,
+                      std::optional<clsRowsBefore>& changed);
     // After a request: what it added is counted; false when it passed a bound, the rows and queries it made gone
     // and the values it changed as they were.
     bool Account(const vsockets::clsTcpPacket& packet, int code, const clsHeld& before, clsRowsBefore& changed);

@@ -596,6 +596,36 @@ TEST_F(RemoteSoak, UpdatesThatGrowValuesStopAtTheBytesAddedWhenTheyAreMade)
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
+// An update of many rows stops at the row where its values pass the user's bytes, holding no more memory than that,
+// and leaves every row as it was.
+TEST_F(RemoteSoak, AnUpdateOfManyRowsStopsWhereItsValuesPassTheBytes)
+{
+    StartWithUsers();
+    serverArchive->SetUserId(0);
+    vornbase::clsCStrings lines;
+    for (int key = 10; key < 210; ++key) {
+        lines.AddCopies(clsString::FromStdString(std::to_string(key)), 1);
+        lines.AddCopies(clsString("Neri"), 1);
+    }
+    serverArchive->AddRecords(clsString("Persone"), clsString("idPersona,Nome"), lines);
+    server->UserBounds.AddedBytes = 3 << 20;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const std::string big(1 << 20, 'x');
+    const std::int64_t resident = ResidentBytes();
+    EXPECT_EQ(Raised([&] {
+                  anna.Client.SqlExecute(clsString("update Persone set Nome = '") + clsString(big.c_str()) + "'");
+              }),
+              "5");
+    // The request's own copies of its megabyte aside, far less than the 200 MB the update would make.
+    EXPECT_LT(ResidentBytes() - resident, std::int64_t{100} << 20) << "200 values of 1 MB were never made";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where Nome = 'Neri'")), 200);
+    EXPECT_EQ(T(serverArchive->QueryStr(clsString("select Nome from Persone where idPersona = 1"), clsString(), false)),
+              "Rossi");
+    EXPECT_NE(LogText().find("over limit\tMaxUserAddedBytes\tanna\t"), std::string::npos);
+}
+
 // What an account added to the archive's tables and the files its exports keep on disk, numbered copies included,
 // stay counted when the host starts again.
 TEST_F(RemoteSoak, AddedRowsAndExportsStayCountedAcrossARestartOfTheHost)
