@@ -305,15 +305,14 @@ int clsArchivio::GetStatistic(int kind) const
     if (systemUser_ == nullptr || (kind != 0 && kind != 1)) {
         return 0;
     }
-    const std::vector<clsRowSet*> tables = systemUser_->Tables();
-    if (kind == 0) {
-        return static_cast<int>(tables.size());
+    // A peer counts neither the tables nor the rows of another account's tables.
+    int count = 0;
+    for (const clsRowSet* table : systemUser_->Tables()) {
+        if (!OwnedByAnother(table)) {
+            count += kind == 0 ? 1 : table->GetRowCount();
+        }
     }
-    int rows = 0;
-    for (const clsRowSet* table : tables) {
-        rows += table->GetRowCount();
-    }
-    return rows;
+    return count;
 }
 
 clsString clsArchivio::GetTableFolderPath(const clsString& table)

@@ -108,10 +108,10 @@ KeyLookup clsArchivio::LookupByKey(const clsString& table, std::span<const KeyEq
     return rowSet != nullptr ? rowSet->LookupByKey(keys, readField, value) : KeyLookup::Unsure;
 }
 
+// The statements that change rows mark the archive changed themselves: a select run here saves nothing.
 bool clsArchivio::SqlExecute(const clsString& statement, bool firstMatch)
 {
     try {
-        SetModified();
         const int id = SqlQuery(statement, firstMatch, clsString());
         if (id < 0) {
             return false;
@@ -126,7 +126,6 @@ bool clsArchivio::SqlExecute(const clsString& statement, bool firstMatch)
 int clsArchivio::SqlExecuteCount(const clsString& statement)
 {
     try {
-        SetModified();
         const int id = SqlQuery(statement, false, clsString());
         if (id < 0) {
             return -2;

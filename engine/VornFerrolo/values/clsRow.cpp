@@ -3,6 +3,7 @@
 #include "engine/VornFerrolo/values/EngineServices.h"
 #include "engine/VornFerrolo/values/clsFieldCollection.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/RowWatch.h"
 #include "engine/VornFerrolo/values/clsTField.h"
 #include "engine/VornFerrolo/values/clsTFormulaField.h"
 
@@ -18,6 +19,8 @@
 namespace ferrolo {
 
 namespace {
+
+thread_local RowWatcher* rowWatcher = nullptr;
 
 constexpr int MarkerRow = 'T';
 constexpr int MarkerDeleted = 'E';
@@ -259,11 +262,25 @@ clsRowData::clsRowData(clsRowSet* rowSet, bool createValues) : clsRow(rowSet)
 
 clsRowData::~clsRowData()
 {
+    if (rowWatcher != nullptr)
+        rowWatcher->Gone(*this);
     values_.clear();
+}
+
+clsRowWatch::clsRowWatch(RowWatcher* watcher) noexcept : previous_(rowWatcher)
+{
+    rowWatcher = watcher;
+}
+
+clsRowWatch::~clsRowWatch()
+{
+    rowWatcher = previous_;
 }
 
 void clsRowData::NoteChange() const
 {
+    if (rowWatcher != nullptr)
+        rowWatcher->Changing(const_cast<clsRowData&>(*this));
     if (rowSet_)
         rowSet_->NoteRowsChanged();
 }

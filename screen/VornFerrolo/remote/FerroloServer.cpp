@@ -11,6 +11,7 @@
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "engine/VornBase/Scrambler.h"
 #include "engine/VornFerrolo/values/clsSqlRowSet.h"
+#include "engine/VornFerrolo/values/RowWatch.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -24,6 +25,8 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
+#include <unordered_map>
 
 namespace ferrolo {
 
@@ -241,6 +244,10 @@ struct clsStillOwed {
 
 // The property of the cells' table that names the account owning a sheet, followed by the sheet's id.
 constexpr char kSheetOwner[] = "@Owner.";
+// The ledger's properties: "rows bytes" an account added, followed by its name; the account that last exported a
+// file, followed by the file's name.
+constexpr char kAddedKey[] = "@Added.";
+constexpr char kExportKey[] = "@Export.";
 // What a row costs in memory beside its values' bytes: the row, each value, a query's reference to a row.
 constexpr std::int64_t kRowBytes = static_cast<std::int64_t>(sizeof(clsRowData)) + 24;
 constexpr std::int64_t kValueBytes = 64;
@@ -278,6 +285,21 @@ std::int64_t QueryBytes(const clsRowSet& query)
         const clsRow* each = query.GetRow(row);
         if (each != nullptr)
             bytes += each->GetDataRowSet() == &query ? RowBytes(*each) : kReferenceBytes;
+    }
+    return bytes;
+}
+
+// A file and the numbered copies ("name.~r_n") that exports over it keep beside it.
+std::int64_t BytesWithCopies(const std::string& file)
+{
+    namespace fs = std::filesystem;
+    const fs::path own(file);
+    const std::string start = own.stem().string() + ".~";
+    std::int64_t bytes = FileBytes(file);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(own.parent_path(), error)) {
+        if (entry.path().filename().string().rfind(start, 0) == 0 && entry.is_regular_file(error))
+            bytes += FileBytes(entry.path().string());
     }
     return bytes;
 }
@@ -337,6 +359,102 @@ void ForgetEmptySheets(clsRowSet& cells)
 }
 
 }  // namespace
+
+// While it watches, the first change of each row that was in a table before the mark keeps a copy of its values and
+// their bytes; rows made later are the request's own, and a row that goes is forgotten. Once the rows changed so far
+// grew the archive's own tables past `mostOwn` bytes, or all the archive's tables past `mostAll`, the next row's
+// change raises clsPassed: a request cannot grow the values without bound before it is counted. The tables apart
+// (a user's own, in memory only) count for neither.
+class TFerroloServer::clsRowsBefore final : public RowWatcher {
+public:
+    class clsPassed : public std::runtime_error {
+    public:
+        clsPassed() : std::runtime_error("oltre il limite") {}
+    };
+
+    // The bounds' keys name the bounds the two figures come from.
+    clsRowsBefore(std::uint32_t mark, std::vector<clsRowSet*> apart, std::int64_t mostOwn, const char* ownBound,
+                  std::int64_t mostAll)
+        : mark_(mark), apart_(std::move(apart)), mostOwn_(mostOwn), mostAll_(mostAll), ownBound_(ownBound)
+    {
+        watch_.emplace(this);
+    }
+    ~clsRowsBefore() { watch_.reset(); }
+    clsRowsBefore(const clsRowsBefore&) = delete;
+    clsRowsBefore& operator=(const clsRowsBefore&) = delete;
+
+    void Changing(clsRowData& row) override
+    {
+        clsRowSet* table = row.GetDataRowSet();
+        if (!IsTable(table) || row.GetIdObj() == 0 || static_cast<std::uint32_t>(row.GetIdObj()) > mark_ ||
+            kept_.contains(&row))
+            return;
+        const clsRowWatch aside(nullptr);
+        // The row changed before this one is done: its growth is added up.
+        if (last_ != nullptr) {
+            const auto found = kept_.find(last_);
+            const std::int64_t grown = RowBytes(*last_) - found->second.bytes;
+            if (std::find(apart_.begin(), apart_.end(), found->second.table) == apart_.end()) {
+                grownAll_ += grown;
+                grownOwn_ += OwnerOf(*found->second.table).empty() ? grown : 0;
+            }
+            last_ = nullptr;
+        }
+        if (grownOwn_ > mostOwn_ || grownAll_ > mostAll_) {
+            passed_ = grownOwn_ > mostOwn_ ? ownBound_ : "MaxArchiveBytes";
+            throw clsPassed();
+        }
+        auto copy = std::make_unique<clsRowData>(table, false);
+        for (int column = 0; column < row.GetFieldCount(); ++column) {
+            const clsField* value = row.GetField(column);
+            copy->AppendField(value != nullptr ? value->Clone() : nullptr);
+        }
+        kept_.emplace(&row, clsKept{table, std::move(copy), RowBytes(row)});
+        last_ = &row;
+    }
+    void Gone(const clsRowData& row) noexcept override
+    {
+        kept_.erase(const_cast<clsRowData*>(&row));
+        if (last_ == &row)
+            last_ = nullptr;
+    }
+    void Stop() { watch_.reset(); }
+    // The bound a change passed, which stopped the request; none.
+    const char* Passed() const { return passed_; }
+    // By table, the bytes the changed rows' values hold now beyond what they held.
+    std::map<clsRowSet*, std::int64_t> Grown() const
+    {
+        std::map<clsRowSet*, std::int64_t> grown;
+        for (const auto& [row, kept] : kept_)
+            grown[kept.table] += RowBytes(*row) - kept.bytes;
+        return grown;
+    }
+    void Undo()
+    {
+        Stop();
+        for (auto& [row, kept] : kept_)
+            row->CopyFrom(kept.copy.get(), 0, false);
+    }
+
+private:
+    struct clsKept {
+        clsRowSet* table;
+        std::unique_ptr<clsRowData> copy;
+        std::int64_t bytes;
+    };
+    std::uint32_t mark_;
+    std::vector<clsRowSet*> apart_;
+    std::int64_t mostOwn_;
+    std::int64_t mostAll_;
+    const char* ownBound_;
+    const char* passed_ = nullptr;
+    std::int64_t grownOwn_ = 0;
+    std::int64_t grownAll_ = 0;
+    clsRowData* last_ = nullptr;
+    std::unordered_map<clsRowData*, clsKept> kept_;
+    // Ends before the copies go.
+    std::optional<clsRowWatch> watch_;
+};
 
 int ReplayJournal(TFerroloArchive& archive)
 {
@@ -418,7 +536,7 @@ void TFerroloServer::SetConnected(bool value)
     }
     if (!value && journal_.IsOpen()) {
         Lock();
-        if ((journal_.Size() > 0 || owed_) && !Checkpoint())
+        if ((journal_.Size() > 0 || owed_ || ledgerOwed_) && !Checkpoint())
             Log(clsString("journal\tnot folded: the archive could not be saved"));
         journal_.Close();
         UnLock();
@@ -581,18 +699,27 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const std::map<int, std::string> owners = counted ? TableOwners() : std::map<int, std::string>();
         touchedQuery = -1;
         bool answered = false;
-        {
+        std::optional<clsRowsBefore> changed;
+        if (counted)
+            WatchChanges(*packet, before, changed);
+        try {
             // However a request names them, the linked databases' secrets, other users' tables and the tables
             // other accounts own stay here.
             const clsArchivio::clsPeerScope peer(true, clsString::FromStdString(account));
             answered = EvaluateCommand(*this, *archive_, *packet, code);
             if (peer.Reached())
                 throw clsNotAllowed();
+        } catch (const clsRowsBefore::clsPassed&) {
+            // Stopped where its values passed a bound: counted below, and refused.
+            answered = true;
         }
+        if (changed)
+            changed->Stop();
         if (answered && counted)
             KeepOwners(owners, account);
         if (answered && counted &&
-            (!Account(*packet, code, before) || (!file.empty() && !AccountExport(*packet, code, file, existed)))) {
+            (!Account(*packet, code, before, *changed) ||
+             (!file.empty() && !AccountExport(*packet, code, file, existed)))) {
             packet->Reset();
             packet->Pack_int(kOverLimit);
             return true;
@@ -791,6 +918,7 @@ bool TFerroloServer::SaveArchive()
     DiskWritten();
     engine.RestoreFileName(engine.GetFileName(), false);
     archiveBytes_ = FileBytes(archive_->GetArchive());
+    ledgerOwed_ = false;
     return true;
 }
 
@@ -976,7 +1104,7 @@ bool TFerroloServer::WithinBounds(clsTcpPacket& packet, int code, const clsHeld&
     return true;
 }
 
-bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld& before)
+bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld& before, clsRowsBefore& changed)
 {
     clsArchivio& engine = archive_->Engine();
     clsUser* current = engine.GetCurrentUser();
@@ -1003,13 +1131,16 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     if (current == nullptr)
         return true;
 
-    // The rows the request added: to the user's own tables, or to the archive's.
+    // The rows the request added: to the user's own tables, or to the archive's; and what it added to the values
+    // of the rows already there.
     std::vector<std::pair<clsRowSet*, int>> grown;
     std::int64_t ownAdded = 0;
     std::int64_t rowsAdded = 0;
     std::int64_t bytesAdded = 0;
+    std::int64_t archiveAdded = 0;
+    const std::vector<clsRowSet*> ownTables = current->Tables();
     // Rows are appended: those past the table's earlier count.
-    const auto look = [&](clsRowSet* table, bool own) {
+    const auto look = [&](clsRowSet* table, bool own, bool archived) {
         const auto found = before.rows.find(table);
         const int was = found != before.rows.end() ? found->second : 0;
         if (!IsTable(table) || table->GetRowCount() <= was)
@@ -1019,29 +1150,38 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
             const clsRow* each = table->GetRow(row);
             if (each == nullptr || static_cast<std::uint32_t>(table->GetRowIdObj(row)) <= before.lastObject)
                 continue;
-            if (own) {
-                ++ownAdded;
-            } else {
-                ++rowsAdded;
-                bytesAdded += RowBytes(*each);
-            }
+            const std::int64_t bytes = own && !archived ? 0 : RowBytes(*each);
+            ownAdded += own ? 1 : 0;
+            rowsAdded += own ? 0 : 1;
+            bytesAdded += own ? 0 : bytes;
+            archiveAdded += archived ? bytes : 0;
         }
     };
     // The cells of a sheet request have bounds of their own.
     const clsRowSet* sheetCells =
         AddsCells(code) && system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
-    for (clsRowSet* table : current->Tables())
-        look(table, true);
+    for (clsRowSet* table : ownTables)
+        look(table, true, false);
     if (system != nullptr && system != current) {
         for (clsRowSet* table : system->Tables()) {
             if (table != sheetCells)
-                look(table, IsTable(table) && !OwnerOf(*table).empty());
+                look(table, IsTable(table) && !OwnerOf(*table).empty(), true);
         }
     }
+    std::int64_t valuesGrown = 0;
+    std::int64_t archiveGrown = 0;
+    for (const auto& [table, bytes] : changed.Grown()) {
+        if (std::find(ownTables.begin(), ownTables.end(), table) != ownTables.end())
+            continue;
+        archiveGrown += bytes;
+        valuesGrown += OwnerOf(*table).empty() ? bytes : 0;
+    }
+    bytesAdded += std::max<std::int64_t>(valuesGrown, 0);
+    archiveAdded += std::max<std::int64_t>(archiveGrown, 0);
     const char* passed = nullptr;
     if (ownAdded > 0) {
         counts.ownRows = 0;
-        for (const clsRowSet* table : current->Tables())
+        for (const clsRowSet* table : ownTables)
             counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;
         std::int64_t all = OwnedRows(std::string());
         for (const auto& [user, each] : held_)
@@ -1051,37 +1191,37 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         else if (all > ServerBounds.OwnRows)
             passed = "MaxOwnRows";
     }
-    clsSpent& spent = spent_[Counted(packet.UserId)];
-    if (passed == nullptr && rowsAdded > 0) {
-        clsSpent all;
-        for (const auto& [who, each] : spent_) {
-            all.rows += each.rows;
-            all.bytes += each.bytes;
-        }
-        if (spent.rows + rowsAdded > UserBounds.AddedRows)
+    const std::string who = Counted(packet.UserId);
+    if (passed == nullptr && (rowsAdded > 0 || bytesAdded > 0 || archiveAdded > 0)) {
+        const clsSpent spent = Spent(who);
+        const clsSpent all = AllSpent();
+        if (rowsAdded > 0 && spent.rows + rowsAdded > UserBounds.AddedRows)
             passed = "MaxUserAddedRows";
-        else if (spent.bytes + bytesAdded > UserBounds.AddedBytes)
+        else if (bytesAdded > 0 && spent.bytes + bytesAdded > UserBounds.AddedBytes)
             passed = "MaxUserAddedBytes";
-        else if (all.rows + rowsAdded > ServerBounds.AddedRows)
+        else if (rowsAdded > 0 && all.rows + rowsAdded > ServerBounds.AddedRows)
             passed = "MaxAddedRows";
-        else if (all.bytes + bytesAdded > ServerBounds.AddedBytes)
+        else if (bytesAdded > 0 && all.bytes + bytesAdded > ServerBounds.AddedBytes)
             passed = "MaxAddedBytes";
-        else if (ArchiveBytes() + bytesAdded > MaxArchiveBytes)
+        else if (archiveAdded > 0 && ArchiveBytes() + archiveAdded > MaxArchiveBytes)
             passed = "MaxArchiveBytes";
     }
+    if (passed == nullptr)
+        passed = changed.Passed();
     if (passed != nullptr) {
-        // The rows the request made go again.
+        // The rows the request made go again, and the values it changed are as they were.
+        changed.Undo();
         for (const auto& [table, was] : grown)
             DropRowsAfter(*table, before.lastObject, was);
         counts.ownRows = 0;
-        for (const clsRowSet* table : current->Tables())
+        for (const clsRowSet* table : ownTables)
             counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;
         LogOverLimit(packet, code, passed);
         return false;
     }
-    spent.rows += rowsAdded;
-    spent.bytes += bytesAdded;
-    archiveBytes_ = ArchiveBytes() + bytesAdded;
+    if (rowsAdded > 0 || bytesAdded > 0)
+        Spend(who, rowsAdded, bytesAdded);
+    archiveBytes_ = ArchiveBytes() + archiveAdded;
 
     // The queries the request opened, and the one it named, are measured again.
     const std::vector<int> now = current->QueryIds();
@@ -1272,10 +1412,11 @@ bool TFerroloServer::WithinExports(clsTcpPacket& packet, int code, std::string& 
     if (!FileInFolder(name))
         return true;
     file = name;
-    const clsSpent& spent = spent_[Counted(packet.UserId)];
+    const std::vector<std::string> exports = ExportsOf(Counted(packet.UserId));
     std::int64_t bytes = 0;
-    for (const auto& [each, size] : spent.exports)
-        bytes += each == file ? 0 : size;
+    for (const std::string& each : exports)
+        bytes += BytesWithCopies(each);
+    const bool again = std::find(exports.begin(), exports.end(), file) != exports.end();
     // An export writes at most the archive.
     const std::int64_t most = code == 27 ? ArchiveBytes() : 0;
     std::error_code error;
@@ -1289,7 +1430,7 @@ bool TFerroloServer::WithinExports(clsTcpPacket& packet, int code, std::string& 
         }
     }
     const char* passed = nullptr;
-    if (!spent.exports.contains(file) && static_cast<std::int64_t>(spent.exports.size()) >= UserBounds.Exports)
+    if (!again && static_cast<std::int64_t>(exports.size()) >= UserBounds.Exports)
         passed = "MaxUserExports";
     else if (bytes + most > UserBounds.ExportBytes || bytes >= UserBounds.ExportBytes)
         passed = "MaxUserExportBytes";
@@ -1303,24 +1444,144 @@ bool TFerroloServer::WithinExports(clsTcpPacket& packet, int code, std::string& 
     return false;
 }
 
+void TFerroloServer::WatchChanges(const clsTcpPacket& packet, const clsHeld& before,
+                                  std::optional<clsRowsBefore>& changed)
+{
+    const clsUser* current = archive_->Engine().GetCurrentUser();
+    const clsSpent spent = Spent(Counted(packet.UserId));
+    const clsSpent all = AllSpent();
+    const std::int64_t user = UserBounds.AddedBytes - spent.bytes;
+    const std::int64_t server = ServerBounds.AddedBytes - all.bytes;
+    changed.emplace(before.lastObject, current != nullptr ? current->Tables() : std::vector<clsRowSet*>(),
+                    std::min(user, server), user <= server ? "MaxUserAddedBytes" : "MaxAddedBytes",
+                    MaxArchiveBytes - ArchiveBytes());
+}
+
 bool TFerroloServer::AccountExport(const clsTcpPacket& packet, int code, const std::string& file, bool existed)
 {
-    clsSpent& spent = spent_[Counted(packet.UserId)];
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return true;
-    spent.exports[file] = FileBytes(file);
+    // The copies an export over the file keeps are as few as a save keeps before they are counted.
+    if (code == 27)
+        PruneBackupsOf(file);
+    const std::string who = Counted(packet.UserId);
+    const clsString key = clsString::FromStdString(kExportKey + std::filesystem::path(file).filename().string());
+    clsRowSet* ledger = who.front() != '#' ? Ledger() : nullptr;
+    if (ledger != nullptr) {
+        // Saved with the next save of the archive, at the latest at the stop: an export is no change of the rows.
+        ledger->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(who), true);
+        ledgerOwed_ = true;
+    } else if (auto& exports = spent_[who].exports; std::find(exports.begin(), exports.end(), file) == exports.end()) {
+        exports.push_back(file);
+    }
     std::int64_t bytes = 0;
-    for (const auto& [each, size] : spent.exports)
-        bytes += size;
+    for (const std::string& each : ExportsOf(who))
+        bytes += BytesWithCopies(each);
     if (bytes <= UserBounds.ExportBytes)
         return true;
     if (!existed) {
         std::filesystem::remove(file, error);
-        spent.exports.erase(file);
+        if (ledger != nullptr)
+            ledger->TableInfo().Formulas.Remove(&key);
+        else
+            std::erase(spent_[who].exports, file);
     }
     LogOverLimit(packet, code, "MaxUserExportBytes");
     return false;
+}
+
+std::vector<std::string> TFerroloServer::ExportsOf(const std::string& who)
+{
+    std::vector<std::string> files;
+    const clsRowSet* ledger = who.front() != '#' ? Ledger() : nullptr;
+    if (ledger == nullptr) {
+        const auto found = spent_.find(who);
+        if (found != spent_.end())
+            files = found->second.exports;
+    } else {
+        const clsString prefix(kExportKey);
+        const vornbase::clsStrings& properties = ledger->TableInfo().Formulas;
+        for (int i = 0; i < properties.Count(); ++i) {
+            const clsString key = properties.GetKeyAt(i, clsString());
+            std::string name = key.Mid(prefix.Length()).ToStdString();
+            if (key.Left(prefix.Length()).Compare(prefix, false) == 0 &&
+                properties.GetValueAt(i).ToStdString() == who && FileInFolder(name))
+                files.push_back(name);
+        }
+    }
+    std::error_code error;
+    std::erase_if(files, [&](const std::string& file) { return !std::filesystem::exists(file, error); });
+    return files;
+}
+
+clsRowSet* TFerroloServer::Ledger() const
+{
+    const clsUser* system = archive_->Engine().GetSystemUser();
+    return system != nullptr ? system->FindTable(clsString("ZSYSODBC")) : nullptr;
+}
+
+namespace {
+
+// "rows bytes" as the ledger keeps them.
+std::pair<std::int64_t, std::int64_t> ParseSpent(const clsString& text)
+{
+    long long rows = 0;
+    long long bytes = 0;
+    if (std::sscanf(text.Text(), "%lld %lld", &rows, &bytes) != 2)
+        return {0, 0};
+    return {rows, bytes};
+}
+
+}  // namespace
+
+TFerroloServer::clsSpent TFerroloServer::Spent(const std::string& who) const
+{
+    const clsRowSet* ledger = who.front() != '#' ? Ledger() : nullptr;
+    if (ledger == nullptr) {
+        const auto found = spent_.find(who);
+        return found != spent_.end() ? found->second : clsSpent();
+    }
+    clsSpent spent;
+    std::tie(spent.rows, spent.bytes) =
+        ParseSpent(ledger->TableInfo().Formulas.GetValue(clsString::FromStdString(kAddedKey + who)));
+    return spent;
+}
+
+TFerroloServer::clsSpent TFerroloServer::AllSpent() const
+{
+    clsSpent all;
+    for (const auto& [who, each] : spent_) {
+        all.rows += each.rows;
+        all.bytes += each.bytes;
+    }
+    if (const clsRowSet* ledger = Ledger()) {
+        const clsString prefix(kAddedKey);
+        const vornbase::clsStrings& properties = ledger->TableInfo().Formulas;
+        for (int i = 0; i < properties.Count(); ++i) {
+            if (properties.GetKeyAt(i, clsString()).Left(prefix.Length()).Compare(prefix, false) != 0)
+                continue;
+            const auto [rows, bytes] = ParseSpent(properties.GetValueAt(i));
+            all.rows += rows;
+            all.bytes += bytes;
+        }
+    }
+    return all;
+}
+
+void TFerroloServer::Spend(const std::string& who, std::int64_t rows, std::int64_t bytes)
+{
+    clsRowSet* ledger = who.front() != '#' ? Ledger() : nullptr;
+    if (ledger == nullptr) {
+        spent_[who].rows += rows;
+        spent_[who].bytes += bytes;
+        return;
+    }
+    // Saved with the request's own change of the archive.
+    const clsSpent spent = Spent(who);
+    const std::string text = std::to_string(spent.rows + rows) + " " + std::to_string(spent.bytes + bytes);
+    ledger->TableInfo().Formulas.AddEntry(clsString::FromStdString(kAddedKey + who), clsString::FromStdString(text),
+                                          true);
 }
 
 std::int64_t TFerroloServer::ArchiveBytes()

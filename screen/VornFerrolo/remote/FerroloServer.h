@@ -14,6 +14,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,9 +131,10 @@ public:
     // together may: Cells, the cells of its sheets in the archive (a sheet is the account's that first added cells
     // to it; all: every cell of the archive's sheets); VariableBytes, its variables; Queries and QueryBytes, its
     // open queries and the bytes they hold; OwnRows, the rows of the tables it made; AddedRows and AddedBytes, the
-    // rows it added to the archive's own tables since the start; Exports and ExportBytes, the files its exports
-    // wrote (all: the files of the server's folder). Without users each connection has bounds of its own. A
-    // request that would pass one is answered kOverLimit, logged, and keeps nothing.
+    // rows it added to the archive's own tables and the bytes its rows and its changes of their values added, kept
+    // in the archive; Exports and ExportBytes, the files its exports wrote and their numbered copies on disk (all:
+    // the files of the server's folder). Without users each connection has bounds of its own. A request that would
+    // pass one is answered kOverLimit, logged, and keeps nothing.
     struct clsBounds {
         std::int64_t Cells;
         std::int64_t VariableBytes;
@@ -153,7 +155,7 @@ public:
                                                    2000,           std::int64_t{8} << 30};
     clsBounds UserBounds = DefaultUserBounds;
     clsBounds ServerBounds = DefaultServerBounds;
-    // The archive's size: its file at the last save and the rows added since.
+    // The archive's size: its file at the last save and the rows and values added since.
     static constexpr std::int64_t DefaultArchiveBytes = std::int64_t{2} << 30;
     std::int64_t MaxArchiveBytes = DefaultArchiveBytes;
 
@@ -204,8 +206,14 @@ private:
     // Whether the request may run within the bounds, by what it could add at most; the read position is kept.
     // Raises clsNotAllowed for cells of another account's sheet.
     bool WithinBounds(vsockets::clsTcpPacket& packet, int code, const clsHeld& before);
-    // After a request: what it added is counted; false when it passed a bound, the rows and queries it made gone.
-    bool Account(const vsockets::clsTcpPacket& packet, int code, const clsHeld& before);
+    // The rows already in a table that a request changes, as they were before it; a request whose values grow past
+    // what its user may still add is stopped.
+    class clsRowsBefore;
+    void WatchChanges(const vsockets::clsTcpPacket& packet, const clsHeld& before,
+                      std::optional<clsRowsBefore>& changed);
+    // After a request: what it added is counted; false when it passed a bound, the rows and queries it made gone
+    // and the values it changed as they were.
+    bool Account(const vsockets::clsTcpPacket& packet, int code, const clsHeld& before, clsRowsBefore& changed);
     clsHeld Measure(vsockets::clsTcpPacket& packet, int code) const;
     std::int64_t SheetCells() const;
     // The account of the archive user; empty without users.
@@ -226,7 +234,16 @@ private:
     bool WithinExports(vsockets::clsTcpPacket& packet, int code, std::string& file);
     // After an export: its file counted; false when it passed the bytes, a new file removed again.
     bool AccountExport(const vsockets::clsTcpPacket& packet, int code, const std::string& file, bool existed);
-    // The archive's file at the last save and the rows added since.
+    // The files the exports of an account (or connection) wrote that are on disk, as paths in the folder.
+    std::vector<std::string> ExportsOf(const std::string& who);
+    // What an account (or connection) added to the archive's tables, and all of them together.
+    struct clsSpent;
+    clsSpent Spent(const std::string& who) const;
+    clsSpent AllSpent() const;
+    void Spend(const std::string& who, std::int64_t rows, std::int64_t bytes);
+    // Where the accounts' additions and exports are kept: the definition of a table no peer reads or exports.
+    clsRowSet* Ledger() const;
+    // The archive's file at the last save and the rows and values added since.
     std::int64_t ArchiveBytes();
     // The one log line of a refused request.
     void LogOverLimit(const vsockets::clsTcpPacket& packet, int code, const char* bound);
@@ -237,6 +254,8 @@ private:
     std::atomic<bool> diskFailing_{false};
     // Under the lock: changes a save that failed left in memory only.
     bool owed_ = false;
+    // Under the lock: the exports' owners noted in the ledger since the last save.
+    bool ledgerOwed_ = false;
     int state_ = 0;
     std::string passwordHash_;
     mutable std::mutex accessLock_;
@@ -262,11 +281,12 @@ private:
     std::map<int, clsCounts> held_;
     // All the logins of the user's account together; a user without an account alone.
     clsCounts AccountCounts(int user) const;
-    // Under the lock, by Counted: the rows and bytes added to the archive's tables, and its exports' files.
+    // Under the lock, by Counted, for a connection without an account (or an archive without the ledger): the
+    // rows and bytes added to the archive's tables, and the files its exports wrote.
     struct clsSpent {
         std::int64_t rows = 0;
         std::int64_t bytes = 0;
-        std::map<std::string, std::int64_t> exports;
+        std::vector<std::string> exports;
     };
     std::map<std::string, clsSpent> spent_;
     std::int64_t archiveBytes_ = -1;

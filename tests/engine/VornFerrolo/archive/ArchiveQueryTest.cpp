@@ -322,8 +322,24 @@ TEST(ArchiveQueries, ExecuteSetsTheModifiedFlag)
     const int tables = archive.GetRowSetCount() + 1;
     AddT(archive);
     EXPECT_FALSE(archive.GetModified());
-    EXPECT_TRUE(archive.SqlExecute(clsString("delete from T where Id=1"), false));
-    EXPECT_TRUE(archive.GetModified());
+    // A select changes nothing, so that it saves nothing.
+    const struct {
+        const char* statement;
+        bool changes;
+    } cases[] = {
+        {"select * from T where Tipo=1", false},
+        {"update T set Nome='Neri' where Id=2", true},
+        {"insert into T (Id, Nome) values (7, 'Verdi')", true},
+        {"delete from T where Id=1", true},
+    };
+    for (const auto& each : cases) {
+        archive.RestoreFileName(archive.GetFileName(), false);
+        EXPECT_TRUE(archive.SqlExecute(clsString(each.statement), false)) << each.statement;
+        EXPECT_EQ(archive.GetModified(), each.changes) << each.statement;
+        archive.RestoreFileName(archive.GetFileName(), false);
+        EXPECT_GE(archive.SqlExecuteCount(clsString(each.statement)), 0) << each.statement;
+        EXPECT_EQ(archive.GetModified(), each.changes) << each.statement;
+    }
     EXPECT_FALSE(archive.SqlExecute(clsString("delete T"), false));
     EXPECT_EQ(archive.GetRowSetCount(), tables);
 }

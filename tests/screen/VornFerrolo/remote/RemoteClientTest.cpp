@@ -628,6 +628,9 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
     clsStrings names;
     bob.Client.ListTables(names, -1, false, true);
     EXPECT_EQ(T(names.GetValue(clsString("Priv"))), "") << "bob's list leaves it out";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(bob.Client.GetStatistic(0), serverArchive->GetStatistic(0) - 1) << "nor do bob's counts";
+    EXPECT_EQ(bob.Client.GetStatistic(1), serverArchive->GetStatistic(1) - 1);
     EXPECT_GE(bob.Client.SqlAddField(people, clsString("Doppio"), 'L', clsString(), true), 0) << "a field of bob's query";
     EXPECT_EQ(bob.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (9, 'Bob')")), 1)
         << "the archive's rows are everyone's";
@@ -637,6 +640,7 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
     clsRemote alice;
     ASSERT_TRUE(link(alice, "alice"));
     EXPECT_EQ(alice.Client.SqlExecuteCount(clsString("select * from Priv where Testo = 'segreto'")), 1);
+    EXPECT_EQ(alice.Client.GetStatistic(1), serverArchive->GetStatistic(1));
     EXPECT_EQ(Raised([&] { alice.Client.RemoveTable(clsString("Persone"), false); }), "4");
     clsTableInfo forged = Definition("Priv");
     EXPECT_TRUE(alice.Client.SetTableInfo(forged)) << "a definition without its owner";

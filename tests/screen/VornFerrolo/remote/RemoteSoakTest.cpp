@@ -139,6 +139,28 @@ protected:
         server->SetUser("anna", "primavera");
         server->SetUser("bruno", "estate");
     }
+    // The host stopped and a new one started over the archive's file as it left it, with the same users.
+    void Rehost()
+    {
+        server->SetConnected(false);
+        server.reset();
+        serverArchive = std::make_unique<TFerroloArchive>("server archive");
+        serverArchive->BlobFolder = Path("blob");
+        serverArchive->SetArchive(Path("server.qfa"));
+        serverArchive->SetConnected(true);
+        ASSERT_TRUE(serverArchive->GetConnected());
+        server = std::make_unique<TFerroloServer>("server");
+        server->Host = "127.0.0.1";
+        server->Port = 0;
+        server->Folder = folder.string();
+        server->SetFerroloArchive(serverArchive.get());
+        server->SetConnected(true);
+        ASSERT_TRUE(server->Connected());
+        port = server->BoundPort();
+        server->LogFile = Path("server.log");
+        server->SetUser("anna", "primavera");
+        server->SetUser("bruno", "estate");
+    }
     std::string LogText() const
     {
         std::ifstream log(Path("server.log"), std::ios::binary);
@@ -527,6 +549,146 @@ TEST_F(RemoteSoak, ExportsUnderNewNamesStopAtTheirBounds)
     EXPECT_EQ(exported(bruno, "b2.qfa"), "");
     EXPECT_EQ(exported(bruno, "b3.qfa"), "5") << "a third archive passes the bytes";
     EXPECT_FALSE(fs::exists(folder / "b3.qfa"));
+}
+
+// An update that grows the values of the archive's rows is counted when it is made, against the user's bytes and
+// the archive's size; the one that would pass them leaves the rows as they were.
+TEST_F(RemoteSoak, UpdatesThatGrowValuesStopAtTheBytesAddedWhenTheyAreMade)
+{
+    StartWithUsers();
+    const std::string big(60 << 10, 'x');
+    server->UserBounds.AddedBytes = 5 * (60 << 10) / 2;
+    const auto update = [&](clsRemote& remote, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("update Persone set Nome = '") + clsString(big.c_str()) +
+                                     "' where idPersona = " + key);
+        });
+    };
+    const auto name = [&](int key) {
+        serverArchive->SetUserId(0);
+        return T(serverArchive->QueryStr(clsString("select Nome from Persone where idPersona = ") + key,
+                                         clsString(), false));
+    };
+    {
+        clsRemote anna;
+        ASSERT_TRUE(Link(anna, "anna", "primavera"));
+        EXPECT_EQ(update(anna, 1), "");
+    }
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(update(anna, 2), "") << "two values of 60 KB within two and a half";
+    EXPECT_EQ(update(anna, 3), "5") << "a third passes them";
+    EXPECT_EQ(name(3), "Verdi") << "the refused update changed nothing";
+    EXPECT_EQ(name(2).size(), big.size());
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    EXPECT_EQ(update(bruno, 3), "") << "bruno's bytes are his own";
+    server->UserBounds.AddedBytes = std::int64_t{1} << 30;
+    server->MaxArchiveBytes = static_cast<std::int64_t>(fs::file_size(Path("server.qfa"))) + 4 * (60 << 10);
+    const std::string bigger(120 << 10, 'y');
+    EXPECT_EQ(Raised([&] {
+                  bruno.Client.SqlExecute(clsString("update Persone set Nome = '") + clsString(bigger.c_str()) + "'");
+              }),
+              "5") << "three values grown by 60 KB pass the archive's size, unsaved";
+    EXPECT_EQ(name(1).size(), big.size());
+    const std::string text = LogText();
+    for (const char* line : {"over limit\tMaxUserAddedBytes\tanna\t", "over limit\tMaxArchiveBytes\tbruno\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// An update of many rows stops at the row where its values pass the user's bytes, holding no more memory than that,
+// and leaves every row as it was.
+TEST_F(RemoteSoak, AnUpdateOfManyRowsStopsWhereItsValuesPassTheBytes)
+{
+    StartWithUsers();
+    serverArchive->SetUserId(0);
+    vornbase::clsCStrings lines;
+    for (int key = 10; key < 210; ++key) {
+        lines.AddCopies(clsString::FromStdString(std::to_string(key)), 1);
+        lines.AddCopies(clsString("Neri"), 1);
+    }
+    serverArchive->AddRecords(clsString("Persone"), clsString("idPersona,Nome"), lines);
+    server->UserBounds.AddedBytes = 3 << 20;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const std::string big(1 << 20, 'x');
+    const std::int64_t resident = ResidentBytes();
+    EXPECT_EQ(Raised([&] {
+                  anna.Client.SqlExecute(clsString("update Persone set Nome = '") + clsString(big.c_str()) + "'");
+              }),
+              "5");
+    // The request's own copies of its megabyte aside, far less than the 200 MB the update would make.
+    EXPECT_LT(ResidentBytes() - resident, std::int64_t{100} << 20) << "200 values of 1 MB were never made";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where Nome = 'Neri'")), 200);
+    EXPECT_EQ(T(serverArchive->QueryStr(clsString("select Nome from Persone where idPersona = 1"), clsString(), false)),
+              "Rossi");
+    EXPECT_NE(LogText().find("over limit\tMaxUserAddedBytes\tanna\t"), std::string::npos);
+}
+
+// What an account added to the archive's tables and the files its exports keep on disk, numbered copies included,
+// stay counted when the host starts again.
+TEST_F(RemoteSoak, AddedRowsAndExportsStayCountedAcrossARestartOfTheHost)
+{
+    StartWithUsers();
+    // As the host runs: each write on disk before its answer, an export over a file keeping the earlier one as a
+    // numbered copy.
+    const auto bounds = [&] {
+        server->SaveEachWrite = true;
+        serverArchive->BackupOnSaving = true;
+        server->UserBounds.AddedRows = 3;
+        server->UserBounds.Exports = 2;
+    };
+    bounds();
+    const auto insert = [&](clsRemote& remote, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'N')");
+        });
+    };
+    const auto exported = [&](clsRemote& remote, const std::string& name) {
+        return Raised([&] {
+            if (!remote.Client.ExportArchive(name, ""))
+                throw std::runtime_error("false");
+        });
+    };
+    {
+        clsRemote anna;
+        ASSERT_TRUE(Link(anna, "anna", "primavera"));
+        for (int key = 10; key < 13; ++key)
+            EXPECT_EQ(insert(anna, key), "") << key;
+        EXPECT_EQ(exported(anna, "a1.qfa"), "");
+    }
+    Rehost();
+    bounds();
+    {
+        clsRemote anna;
+        ASSERT_TRUE(Link(anna, "anna", "primavera"));
+        EXPECT_EQ(exported(anna, "a2.qfa"), "") << "the second file, and no other write before the stop";
+        EXPECT_EQ(insert(anna, 13), "5") << "one row past the bound set before the restart";
+    }
+    Rehost();
+    bounds();
+    {
+        clsRemote anna;
+        ASSERT_TRUE(Link(anna, "anna", "primavera"));
+        EXPECT_EQ(exported(anna, "a3.qfa"), "5") << "a third file";
+        EXPECT_FALSE(fs::exists(folder / "a3.qfa"));
+        // The copy is counted with its file.
+        server->UserBounds.ExportBytes = static_cast<std::int64_t>(fs::file_size(folder / "a1.qfa")) * 7 / 2;
+        EXPECT_EQ(exported(anna, "a1.qfa"), "") << "a file it wrote before, and its copy";
+    }
+    Rehost();
+    bounds();
+    server->UserBounds.ExportBytes = static_cast<std::int64_t>(fs::file_size(folder / "a1.qfa")) * 7 / 2;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(exported(anna, "a2.qfa"), "5") << "three files on disk and a fourth would pass the bytes";
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    EXPECT_EQ(insert(bruno, 20), "") << "bruno's rows are his own";
+    EXPECT_EQ(exported(bruno, "b1.qfa"), "");
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 7);
 }
 
 // Seventy sockets that never log in hold a few slots only: the administrator, and a user, still log in.
