@@ -4,6 +4,7 @@
 #include "CapitoliFixture.h"
 
 #include "engine/state/Gestione.h"
+#include "engine/state/Principale.h"
 #include "programs/main/Programma.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FinestraPrincipale.h"
@@ -14,6 +15,9 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/common/FormMessaggio.h"
 #include "screen/forms/accounting/Apertura.h"
+#include "screen/forms/accounting/Registro.h"
+#include "screen/forms/accounting/Esercizi.h"
+#include "screen/controls/VornDBGrid.h"
 #include "screen/forms/accounting/Ricalcolo.h"
 #include "screen/flows/FormEstratti.h"
 #include "engine/data/FieldUtilities.h"
@@ -338,6 +342,89 @@ TEST_P(FinestreVereTest, AFormRaisedAgainOverAnotherIsRepainted)
     const QImage schermo(CartellaFoto() + QStringLiteral("/gruppi-di-nuovo.png"));
     ASSERT_FALSE(schermo.isNull());
     EXPECT_LT(Diverso(schermo, albero, principale_), 0.02);
+}
+
+// The register as a user walks it: the filter ticked and "rileggi" pressed with the mouse leave nothing to confirm
+// when "ricalcolo" closes the windows.
+TEST_P(FinestreVereTest, TheRegisterAfterAFilterAndRileggiAsksNothingAtTheRecalculation)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    for (const char* riga : {"'2025-01-10',10,1", "'2025-01-11',20,0"})
+        Exec("insert into MovCC(idCondominio,idEsercizioReg,idEsercizio,Data,Importo,Verificato) values(" +
+             std::to_string(idCondominio) + "," + std::to_string(idEsercizio) + "," + std::to_string(idEsercizio) +
+             "," + riga + ")");
+    ASSERT_TRUE(ApriForm(clsString("frmRegistro")));
+    TfrmRegistro* registro = frmRegistro;
+    ASSERT_NE(registro, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(registro));
+    QTest::qWait(300);
+    support::Click(registro->ckDaVerificare);
+    ASSERT_TRUE(registro->ckDaVerificare->Checked());
+    auto* rileggi = registro->findChild<QWidget*>(QStringLiteral("cmdRefresh"));
+    ASSERT_NE(rileggi, nullptr);
+    ASSERT_TRUE(rileggi->isVisible());
+    support::Click(rileggi);
+    QTest::qWait(300);
+    Foto(principale_, QStringLiteral("registro-filtro-rileggi"));
+    // The recalculation's own window is left unanswered; any other question is the fault.
+    std::vector<std::string> domande;
+    vcl::SetModalAnswerer([&domande](vcl::TModalCall& call, const vcl::TModalShow&) {
+        if (dynamic_cast<TfrmRicalcolo*>(call.Window) == nullptr)
+            domande.push_back(call.Text.toStdString());
+        return call.Cancel;
+    });
+    auto* ricalcolo = principale_->findChild<QWidget*>(QStringLiteral("cmdRicalcolo"));
+    ASSERT_NE(ricalcolo, nullptr);
+    support::Click(ricalcolo);
+    QTest::qWait(300);
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    EXPECT_EQ(domande, std::vector<std::string>{});
+    EXPECT_EQ(frmRegistro, nullptr);
+}
+
+// The register open while the user moves to the next year in the years' list, with the mouse: raised again, it
+// lists that year's registrations at once.
+TEST_P(FinestreVereTest, TheOpenRegisterListsTheYearChosenInTheYearsList)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    const std::string condominio = std::to_string(idCondominio);
+    Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine,Ordine) values(" + condominio +
+         ",'Esercizio 2027','2027-01-01','2027-12-31',2)");
+    const int secondo = static_cast<int>(Int("select max(idEsercizio) from Esercizi"));
+    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato,Ordine) values(" + condominio + "," +
+         std::to_string(secondo) + ",'Ordinaria 2027',1,1)");
+    for (const auto& [anno, data] : {std::pair{idEsercizio, "2026-03-10"}, std::pair{secondo, "2027-01-16"}})
+        Exec("insert into MovCC(idCondominio,idEsercizioReg,idEsercizio,Data,Importo,Verificato) values(" +
+             condominio + "," + std::to_string(anno) + "," + std::to_string(anno) + ",'" + data + "',10,0)");
+    RefreshDataSet(damCondominio->tblEsercizi);
+    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", idEsercizio));
+    ASSERT_TRUE(MostraPrincipale());
+    ASSERT_TRUE(ApriForm(clsString("frmRegistro")));
+    ASSERT_NE(frmRegistro, nullptr);
+    QTest::qWait(300);
+    ASSERT_TRUE(ApriForm(clsString("frmEsercizi")));
+    ASSERT_NE(frmEsercizi, nullptr);
+    QTest::qWait(300);
+    condavero::TVornDBGrid* anni = frmEsercizi->dbg;
+    ASSERT_NE(anni, nullptr);
+    const QModelIndex riga = anni->model()->index(1, 1);
+    ASSERT_TRUE(riga.isValid());
+    support::Click(anni->viewport(), anni->visualRect(riga).center());
+    QTest::qWait(300);
+    ASSERT_EQ(Gestione.idEsercizio, secondo);
+    ASSERT_TRUE(ApriForm(clsString("frmRegistro")));
+    QTest::qWait(300);
+    Foto(principale_, QStringLiteral("registro-anno-cambiato"));
+    QStringList date;
+    QAbstractItemModel* elenco = frmRegistro->dbg->model();
+    for (int c = 0; c < elenco->columnCount(); ++c)
+        if (elenco->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Data"))
+            for (int r = 0; r < elenco->rowCount(); ++r)
+                date << elenco->index(r, c).data().toString();
+    EXPECT_EQ(date, QStringList{QStringLiteral("16/01/2027")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, FinestreVereTest, ::testing::Values("SQLite"), contesto::test::BackendName);
