@@ -12,6 +12,7 @@
 #include "engine/data/clsEngine.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/common/FormMessaggio.h"
 #include "screen/forms/accounting/Apertura.h"
@@ -24,9 +25,11 @@
 #include "engine/state/DataModuli.h"
 #include "engine/state/Fabbrica.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/ports/Modal.h"
 #include "tests/support/GuiTest.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -40,6 +43,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -302,6 +306,61 @@ TEST_P(FinestreVereTest, TheChooserOfAStatementRowOpensAboveTheWindowOfTheRows)
     EXPECT_GT(sopra - pila.begin(), sotto - pila.begin()) << "the chooser opens under the window of the rows";
     EXPECT_LT(Nero(QStringLiteral("estratto-scelta-capitolo")), 0.5);
     EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
+    righe->Close();
+}
+
+// The file and print dialogs opened while the window of the rows stays on top open above it and painted.
+TEST_P(FinestreVereTest, TheFileAndPrintDialogsOfTheRowsWindowOpenAboveIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    Exec("insert into Estratti(idEstratto,idCondominio,Nome,TipoEstratto) values(9," + std::to_string(idCondominio) +
+         ",'Gennaio','S')");
+    db::TADOTable* estratti = damCondominio->FindComponent<db::TADOTable>("tblEstratti");
+    ASSERT_NE(estratti, nullptr);
+    RefreshDataSet(estratti);
+    ASSERT_TRUE(LocateId(estratti, "idEstratto", 9));
+    ASSERT_TRUE(ApriForm(clsString("frmMovimentiEstratto")));
+    auto* righe = frmMovimentiEstratto;
+    ASSERT_NE(righe, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(righe));
+    QTest::qWait(300);
+    // Each from the window of the rows and from the main window under it.
+    QWidget* const principale = principale_;
+    const std::pair<const char*, std::function<void()>> dialoghi[] = {
+        {"file", [righe] { vcl::TOpenDialog().Execute(righe); }},
+        {"stampa", [righe] { vcl::TPrintDialog().Execute(righe); }},
+        {"file-principale", [principale] { vcl::TOpenDialog().Execute(principale); }},
+        {"stampa-principale", [principale] { vcl::TPrintDialog().Execute(principale); }},
+    };
+    for (const auto& [nome, apri] : dialoghi) {
+        SCOPED_TRACE(nome);
+        const QString foto = QStringLiteral("estratto-dialogo-") + QString::fromLatin1(nome);
+        std::vector<WId> pila;
+        WId dialogo = 0;
+        vcl::SetModalAnswerer([&](vcl::TModalCall&, const vcl::TModalShow& mostra) {
+            QTimer::singleShot(800, [&] {
+                QWidget* aperto = QApplication::activeModalWidget();
+                if (aperto == nullptr)
+                    return;
+                dialogo = aperto->winId();
+                pila = Pila();
+                Foto(aperto, foto);
+                aperto->close();
+            });
+            return mostra();
+        });
+        apri();
+        vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+        ASSERT_NE(dialogo, 0u);
+        const auto sopra = std::find(pila.begin(), pila.end(), dialogo);
+        const auto sotto = std::find(pila.begin(), pila.end(), righe->winId());
+        ASSERT_NE(sopra, pila.end());
+        ASSERT_NE(sotto, pila.end());
+        EXPECT_GT(sopra - pila.begin(), sotto - pila.begin()) << "the dialog opens under the window of the rows";
+        EXPECT_LT(Nero(foto), 0.5);
+    }
     righe->Close();
 }
 
