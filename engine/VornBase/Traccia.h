@@ -8,5 +8,12 @@ namespace vornbase {
 void TracciaEccezione(const char* where) noexcept;
 // Writes a failure that raised nothing to the same sink as "# where: what"; it never throws.
 void TracciaErrore(const char* where, const std::string& what) noexcept;
+// From the program's start the traces wait in memory until TracciaSuFile names its log.
+void TracciaTrattieni() noexcept;
+// The traces waiting and every later one are appended to the file; a file past kMassimoTraccia bytes is renamed to
+// path + ".1" (replacing the older one) first. When it cannot be opened the traces go to standard error, the first
+// saying so.
+void TracciaSuFile(const std::string& path) noexcept;
+inline constexpr long long kMassimoTraccia = 4LL * 1024 * 1024;
 
 }  // namespace vornbase

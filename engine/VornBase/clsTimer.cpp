@@ -114,7 +114,7 @@ clsString clsTimer::RateText(std::int64_t items, const clsString& unit) const
 }
 
 clsTSafeOutput::clsTSafeOutput(bool direct, std::ostream& stream)
-    : lines_(std::make_unique<clsCStrings>()), direct_(direct), stream_(stream),
+    : lines_(std::make_unique<clsCStrings>()), direct_(direct), stream_(&stream),
       mutex_(std::make_unique<clsMutex>())
 {
 }
@@ -132,13 +132,13 @@ clsTSafeOutput& clsTSafeOutput::Print(const clsString& text, bool endLine)
     if (direct_) {
         try {
             if (!text.IsEmpty())
-                stream_.write(text.Text(), text.Length());
+                stream_->write(text.Text(), text.Length());
             if (endLine)
-                stream_ << '\n' << std::flush;
+                *stream_ << '\n' << std::flush;
         } catch (...) {
             // Diagnostics must never break the caller.
         }
-        stream_.clear();
+        stream_->clear();
         return *this;
     }
     clsString* last = lines_->Last();
@@ -155,21 +155,44 @@ void clsTSafeOutput::Flush()
 {
     if (!mutex_->TryLock())
         return;
-    if (lines_->Count() > 0) {
-        try {
-            for (int i = 0; i < lines_->Count(); ++i) {
-                const clsString* line = lines_->GetItem(i);
-                if (line && !line->IsEmpty())
-                    stream_.write(line->Text(), line->Length()) << '\n';
-            }
-            stream_ << std::flush;
-        } catch (...) {
-            // Diagnostics must never break the caller.
-        }
-        stream_.clear();
-        lines_->Clear(true, false);
-    }
+    WriteLines();
     mutex_->Unlock();
+}
+
+void clsTSafeOutput::WriteLines()
+{
+    if (lines_->Count() == 0)
+        return;
+    try {
+        for (int i = 0; i < lines_->Count(); ++i) {
+            const clsString* line = lines_->GetItem(i);
+            if (line && !line->IsEmpty())
+                stream_->write(line->Text(), line->Length()) << '\n';
+        }
+        *stream_ << std::flush;
+    } catch (...) {
+        // Diagnostics must never break the caller.
+    }
+    stream_->clear();
+    lines_->Clear(true, false);
+}
+
+void clsTSafeOutput::Hold()
+{
+    clsMutexLock lock(*mutex_);
+    if (lock.Locked())
+        direct_ = false;
+}
+
+void clsTSafeOutput::Redirect(std::unique_ptr<std::ostream> stream)
+{
+    clsMutexLock lock(*mutex_);
+    if (!lock.Locked() || stream == nullptr)
+        return;
+    owned_ = std::move(stream);
+    stream_ = owned_.get();
+    direct_ = true;
+    WriteLines();
 }
 
 clsTSafeOutput& clsTSafeOutput::Shared()

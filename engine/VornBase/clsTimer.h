@@ -59,14 +59,22 @@ public:
     clsTSafeOutput& Print(const clsString& text, bool endLine = true);
     // Never waits: when another thread holds the sink nothing happens.
     void Flush();
+    // From now on the lines wait in memory until Redirect.
+    void Hold();
+    // The lines waiting and every later one go straight to the stream, which the sink keeps from now on.
+    void Redirect(std::unique_ptr<std::ostream> stream);
 
     // The process-wide sink, writing directly to the standard output.
     static clsTSafeOutput& Shared();
 
 private:
+    // Writes the lines waiting and forgets them; called holding the lock.
+    void WriteLines();
+
     std::unique_ptr<clsCStrings> lines_;
     bool direct_;
-    std::ostream& stream_;
+    std::ostream* stream_;
+    std::unique_ptr<std::ostream> owned_;
     std::unique_ptr<clsMutex> mutex_;
 };
 

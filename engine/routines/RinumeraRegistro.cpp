@@ -10,6 +10,7 @@
 #include "engine/common/Progress.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
 #include "engine/data/SchemaEdit.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsSmartDataSet.h"
@@ -117,6 +118,31 @@ void RinumeraMovimenti(int tipo, OrdineRinumera ordine, bool esercizio)
         }
     }
     condavero::MostraMessaggio(clsString("Ok"), false, false);
+}
+
+int RegistraSenzaRegistro(int idEsercizio)
+{
+    const std::string anno = std::to_string(idEsercizio);
+    std::vector<int> senzaRegistro;
+    {
+        std::unique_ptr<db::TDataSet> righe(DbQuery(
+            "select idMovCC from MovCC inner join Esercizi on MovCC.idCondominio=Esercizi.idCondominio and MovCC.Data "
+            "between Esercizi.Inizio and Esercizi.Fine where Esercizi.idEsercizio=" + anno +
+                " and MovCC.idEsercizioReg is null order by MovCC.Data,idMovCC",
+            true));
+        if (righe == nullptr)
+            throw std::runtime_error(sqlEngine->LastError());
+        for (clsSmartDataSet riga(righe.get()); !riga.Eof(); riga.Next())
+            senzaRegistro.push_back(riga.GetInt("idMovCC"));
+    }
+    if (senzaRegistro.empty())
+        return 0;
+    int progressivo = SelectInt("select max(Progressivo) from MovCC where idEsercizioReg=" + anno);
+    for (const int id : senzaRegistro)
+        if (DbExecute("update MovCC set idEsercizioReg=" + anno + ",Progressivo=" + std::to_string(++progressivo) +
+                      " where idMovCC=" + std::to_string(id)) != 1)
+            throw std::runtime_error(sqlEngine->LastError());
+    return static_cast<int>(senzaRegistro.size());
 }
 
 int RinumeraRegistroCC(bool tutti)

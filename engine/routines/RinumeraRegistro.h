@@ -6,6 +6,11 @@
 // or -1 when the rewrite failed: then nothing is changed and the failure is in the recalculation log.
 int RinumeraRegistroCC(bool tutti);
 
+// Gives the registrations dated in the year that are in no register (made before the year existed) the year as
+// their register and the numbers after its last, in date order; inside the caller's unit of work. The number of
+// registrations given; throws on a failed write.
+int RegistraSenzaRegistro(int idEsercizio);
+
 // The orders of the entries' renumbering, as stored by the renumbering form.
 enum class OrdineRinumera { Inserimento = 0, Numero = 1, DataRegistrazione = 2, DataPagamento = 3 };
 

@@ -12,6 +12,7 @@
 #include "engine/routines/Movimenti.h"
 #include "engine/routines/RegoleCapitoli.h"
 #include "engine/routines/RiassegnaVociCapitoli.h"
+#include "engine/routines/RinumeraRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
@@ -750,6 +751,8 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
             if (nuovo == 0 || nuovo == vecchio)
                 throw std::runtime_error("Si \xE8 verificato un problema nella creazione del nuovo Esercizio.");
             ImpostaEsercizioGestione(GestioneNuova, nuovo, 0);
+            // Payments posted before the year existed, dated in it, go into its register now.
+            RegistraSenzaRegistro(nuovo);
             passo("esercizio");
             if (bCopiaTabelle)
                 apertura.Tabelle(nuovo, bCopiaLetture);

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    InstallaTracceProgramma();
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
     PreparaProgramma(std::vector<std::string>(argv, argv + argc));

@@ -3,6 +3,7 @@
 #include "screen/print/PrintOutput.h"
 
 #include "engine/ports/Modal.h"
+#include "screen/platform/vcl/Forms.h"
 #include "screen/platform/vcl/Graphics.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -25,7 +26,7 @@ bool ExecutePrinterSetup(QPageSetupDialog* dialog)
     call.Caption = dialog->windowTitle();
     call.Window = dialog;
     call.Cancel = 0;
-    const auto show = [dialog] { return dialog->exec(); };
+    const auto show = [dialog] { return vcl::EseguiInCima(*dialog); };
     const int result = vcl::Modal(call, show);
     return result == QDialog::Accepted;
 }

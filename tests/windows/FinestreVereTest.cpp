@@ -4,6 +4,7 @@
 #include "CapitoliFixture.h"
 
 #include "engine/state/Gestione.h"
+#include "engine/state/Principale.h"
 #include "programs/main/Programma.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FinestraPrincipale.h"
@@ -11,18 +12,24 @@
 #include "engine/data/clsEngine.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
+#include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/common/FormMessaggio.h"
 #include "screen/forms/accounting/Apertura.h"
+#include "screen/forms/accounting/Registro.h"
+#include "screen/forms/accounting/Esercizi.h"
+#include "screen/controls/VornDBGrid.h"
 #include "screen/forms/accounting/Ricalcolo.h"
 #include "screen/flows/FormEstratti.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Fabbrica.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/ports/Dialogs.h"
 #include "engine/ports/Modal.h"
 #include "tests/support/GuiTest.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -36,6 +43,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -301,6 +309,61 @@ TEST_P(FinestreVereTest, TheChooserOfAStatementRowOpensAboveTheWindowOfTheRows)
     righe->Close();
 }
 
+// The file and print dialogs opened while the window of the rows stays on top open above it and painted.
+TEST_P(FinestreVereTest, TheFileAndPrintDialogsOfTheRowsWindowOpenAboveIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    Exec("insert into Estratti(idEstratto,idCondominio,Nome,TipoEstratto) values(9," + std::to_string(idCondominio) +
+         ",'Gennaio','S')");
+    db::TADOTable* estratti = damCondominio->FindComponent<db::TADOTable>("tblEstratti");
+    ASSERT_NE(estratti, nullptr);
+    RefreshDataSet(estratti);
+    ASSERT_TRUE(LocateId(estratti, "idEstratto", 9));
+    ASSERT_TRUE(ApriForm(clsString("frmMovimentiEstratto")));
+    auto* righe = frmMovimentiEstratto;
+    ASSERT_NE(righe, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(righe));
+    QTest::qWait(300);
+    // Each from the window of the rows and from the main window under it.
+    QWidget* const principale = principale_;
+    const std::pair<const char*, std::function<void()>> dialoghi[] = {
+        {"file", [righe] { vcl::TOpenDialog().Execute(righe); }},
+        {"stampa", [righe] { vcl::TPrintDialog().Execute(righe); }},
+        {"file-principale", [principale] { vcl::TOpenDialog().Execute(principale); }},
+        {"stampa-principale", [principale] { vcl::TPrintDialog().Execute(principale); }},
+    };
+    for (const auto& [nome, apri] : dialoghi) {
+        SCOPED_TRACE(nome);
+        const QString foto = QStringLiteral("estratto-dialogo-") + QString::fromLatin1(nome);
+        std::vector<WId> pila;
+        WId dialogo = 0;
+        vcl::SetModalAnswerer([&](vcl::TModalCall&, const vcl::TModalShow& mostra) {
+            QTimer::singleShot(800, [&] {
+                QWidget* aperto = QApplication::activeModalWidget();
+                if (aperto == nullptr)
+                    return;
+                dialogo = aperto->winId();
+                pila = Pila();
+                Foto(aperto, foto);
+                aperto->close();
+            });
+            return mostra();
+        });
+        apri();
+        vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+        ASSERT_NE(dialogo, 0u);
+        const auto sopra = std::find(pila.begin(), pila.end(), dialogo);
+        const auto sotto = std::find(pila.begin(), pila.end(), righe->winId());
+        ASSERT_NE(sopra, pila.end());
+        ASSERT_NE(sotto, pila.end());
+        EXPECT_GT(sopra - pila.begin(), sotto - pila.begin()) << "the dialog opens under the window of the rows";
+        EXPECT_LT(Nero(foto), 0.5);
+    }
+    righe->Close();
+}
+
 // The share of the pixels of a widget that the display shows otherwise than the widget paints itself.
 double Diverso(const QImage& schermo, QWidget* widget, const QWidget* finestra)
 {
@@ -338,6 +401,89 @@ TEST_P(FinestreVereTest, AFormRaisedAgainOverAnotherIsRepainted)
     const QImage schermo(CartellaFoto() + QStringLiteral("/gruppi-di-nuovo.png"));
     ASSERT_FALSE(schermo.isNull());
     EXPECT_LT(Diverso(schermo, albero, principale_), 0.02);
+}
+
+// The register as a user walks it: the filter ticked and "rileggi" pressed with the mouse leave nothing to confirm
+// when "ricalcolo" closes the windows.
+TEST_P(FinestreVereTest, TheRegisterAfterAFilterAndRileggiAsksNothingAtTheRecalculation)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    for (const char* riga : {"'2025-01-10',10,1", "'2025-01-11',20,0"})
+        Exec("insert into MovCC(idCondominio,idEsercizioReg,idEsercizio,Data,Importo,Verificato) values(" +
+             std::to_string(idCondominio) + "," + std::to_string(idEsercizio) + "," + std::to_string(idEsercizio) +
+             "," + riga + ")");
+    ASSERT_TRUE(ApriForm(clsString("frmRegistro")));
+    TfrmRegistro* registro = frmRegistro;
+    ASSERT_NE(registro, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(registro));
+    QTest::qWait(300);
+    support::Click(registro->ckDaVerificare);
+    ASSERT_TRUE(registro->ckDaVerificare->Checked());
+    auto* rileggi = registro->findChild<QWidget*>(QStringLiteral("cmdRefresh"));
+    ASSERT_NE(rileggi, nullptr);
+    ASSERT_TRUE(rileggi->isVisible());
+    support::Click(rileggi);
+    QTest::qWait(300);
+    Foto(principale_, QStringLiteral("registro-filtro-rileggi"));
+    // The recalculation's own window is left unanswered; any other question is the fault.
+    std::vector<std::string> domande;
+    vcl::SetModalAnswerer([&domande](vcl::TModalCall& call, const vcl::TModalShow&) {
+        if (dynamic_cast<TfrmRicalcolo*>(call.Window) == nullptr)
+            domande.push_back(call.Text.toStdString());
+        return call.Cancel;
+    });
+    auto* ricalcolo = principale_->findChild<QWidget*>(QStringLiteral("cmdRicalcolo"));
+    ASSERT_NE(ricalcolo, nullptr);
+    support::Click(ricalcolo);
+    QTest::qWait(300);
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    EXPECT_EQ(domande, std::vector<std::string>{});
+    EXPECT_EQ(frmRegistro, nullptr);
+}
+
+// The register open while the user moves to the next year in the years' list, with the mouse: raised again, it
+// lists that year's registrations at once.
+TEST_P(FinestreVereTest, TheOpenRegisterListsTheYearChosenInTheYearsList)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    const std::string condominio = std::to_string(idCondominio);
+    Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine,Ordine) values(" + condominio +
+         ",'Esercizio 2027','2027-01-01','2027-12-31',2)");
+    const int secondo = static_cast<int>(Int("select max(idEsercizio) from Esercizi"));
+    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato,Ordine) values(" + condominio + "," +
+         std::to_string(secondo) + ",'Ordinaria 2027',1,1)");
+    for (const auto& [anno, data] : {std::pair{idEsercizio, "2026-03-10"}, std::pair{secondo, "2027-01-16"}})
+        Exec("insert into MovCC(idCondominio,idEsercizioReg,idEsercizio,Data,Importo,Verificato) values(" +
+             condominio + "," + std::to_string(anno) + "," + std::to_string(anno) + ",'" + data + "',10,0)");
+    RefreshDataSet(damCondominio->tblEsercizi);
+    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", idEsercizio));
+    ASSERT_TRUE(MostraPrincipale());
+    ASSERT_TRUE(ApriForm(clsString("frmRegistro")));
+    ASSERT_NE(frmRegistro, nullptr);
+    QTest::qWait(300);
+    ASSERT_TRUE(ApriForm(clsString("frmEsercizi")));
+    ASSERT_NE(frmEsercizi, nullptr);
+    QTest::qWait(300);
+    condavero::TVornDBGrid* anni = frmEsercizi->dbg;
+    ASSERT_NE(anni, nullptr);
+    const QModelIndex riga = anni->model()->index(1, 1);
+    ASSERT_TRUE(riga.isValid());
+    support::Click(anni->viewport(), anni->visualRect(riga).center());
+    QTest::qWait(300);
+    ASSERT_EQ(Gestione.idEsercizio, secondo);
+    ASSERT_TRUE(ApriForm(clsString("frmRegistro")));
+    QTest::qWait(300);
+    Foto(principale_, QStringLiteral("registro-anno-cambiato"));
+    QStringList date;
+    QAbstractItemModel* elenco = frmRegistro->dbg->model();
+    for (int c = 0; c < elenco->columnCount(); ++c)
+        if (elenco->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Data"))
+            for (int r = 0; r < elenco->rowCount(); ++r)
+                date << elenco->index(r, c).data().toString();
+    EXPECT_EQ(date, QStringList{QStringLiteral("16/01/2027")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, FinestreVereTest, ::testing::Values("SQLite"), contesto::test::BackendName);

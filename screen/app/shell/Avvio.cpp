@@ -1,5 +1,6 @@
 #include "screen/app/shell/Avvio.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsRandom.h"
 #include "engine/state/DataModuli.h"
 #include "engine/rules/ModuliDati.h"
@@ -23,8 +24,10 @@
 #include "engine/schema/UpgradeHost.h"
 
 #include <QGuiApplication>
+#include <QtGlobal>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 using vornbase::clsString;
@@ -91,6 +94,17 @@ void InstallaServiziAggiornamento()
     servizi.RipristinaTipiCapitolo = [] { RipristinaTipiCapitolo(); };
 }
 
+void InstallaTracceProgramma()
+{
+    vornbase::TracciaTrattieni();
+    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& testo) {
+        vornbase::TracciaErrore("Qt", testo.toStdString());
+        // The program ends after a fatal message: its reason is shown where the program was started too.
+        if (tipo == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", testo.toLocal8Bit().constData());
+    });
+}
+
 int WinMain(vcl::TApplication& app)
 {
     // Either Shift key held at launch hands over to the set-up tool.
@@ -112,6 +126,8 @@ int WinMain(vcl::TApplication& app)
             sqlEngine->LoadSettings();
         }
         sqlEngine->CreateFolders();
+        if (!sqlEngine->LogFolder().IsEmpty())
+            vornbase::TracciaSuFile((sqlEngine->LogFolder() + "/Condavero.log").SystemPath());
         sqlEngine->RemoveInterruptedWork();
         app.Title = QStringLiteral("Condavero");
         std::unique_ptr<TfrmMain> principale(app.CreateForm<TfrmMain>());

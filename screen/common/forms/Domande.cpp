@@ -8,10 +8,8 @@
 #include "screen/common/forms/ChiediOperatore.h"
 #include "screen/platform/vcl/Application.h"
 
-#include <QCoreApplication>
 
 #include <exception>
-#include <memory>
 
 using vornbase::clsString;
 
@@ -27,8 +25,8 @@ template <class Form> Form& Dialogo(Form*& variabile)
 {
     if (variabile == nullptr) {
         variabile = new Form();
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QObject::destroyed, [&variabile] {
+        if (vcl::TApplication* app = vcl::Application())
+            app->AtEnd([&variabile] {
                 delete variabile;
                 variabile = nullptr;
             });
@@ -50,12 +48,11 @@ template <class Form> bool Rifiutato(Form*& variabile)
     return true;
 }
 
+TfrmChiediPercentuali* frmChiediPercentualiTenuta = nullptr;
+
 TfrmChiediPercentuali* frmChiediPercentuali()
 {
-    static std::unique_ptr<TfrmChiediPercentuali> form;
-    if (form == nullptr)
-        form = std::make_unique<TfrmChiediPercentuali>();
-    return form.get();
+    return &Dialogo(frmChiediPercentualiTenuta);
 }
 
 class FinestreDomande : public PortaDomande {

@@ -58,6 +58,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 
 TApplication::~TApplication()
 {
+    while (!atEnd_.empty()) {
+        const std::function<void()> action = std::move(atEnd_.back());
+        atEnd_.pop_back();
+        action();
+    }
     SetUrlOpener(nullptr);
     SetModalAnswerer(nullptr);
     removeEventFilter(filter_);

@@ -60,6 +60,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Runs first in the application's end, while it is whole: windows kept until the end are freed there, not
+    // once the application's loop and timers are gone. Last registered, first run.
+    void AtEnd(std::function<void()> action) { atEnd_.push_back(std::move(action)); }
+
 private:
     class MessageFilter;
 
@@ -68,6 +72,7 @@ private:
     bool terminated_ = false;
     TForm* mainForm_ = nullptr;
     MessageFilter* filter_ = nullptr;
+    std::vector<std::function<void()>> atEnd_;
 };
 
 // The application; null before it is built.

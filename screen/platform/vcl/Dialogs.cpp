@@ -59,8 +59,7 @@ public:
         const std::size_t defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
         if (defaultIndex < list.size())
             box.setDefaultButton(list[defaultIndex].Qt);
-        InCimaPerIlModale(&box);
-        const int chosen = box.exec();
+        const int chosen = EseguiInCima(box);
         for (const Button& button : list)
             if (button.Qt == chosen)
                 return button.Id;
@@ -69,18 +68,28 @@ public:
 
     int ShowInputQuery(TModalCall& call, bool masked) override
     {
-        bool ok = false;
-        const QLineEdit::EchoMode echo = masked ? QLineEdit::Password : QLineEdit::Normal;
-        const QString text = QInputDialog::getText(OwnerWindow(), call.Caption, call.Text, echo, call.Value, &ok);
-        call.Value = text;
-        return ok ? IDOK : IDCANCEL;
+        QInputDialog dialog(OwnerWindow());
+        dialog.setWindowTitle(call.Caption);
+        dialog.setLabelText(call.Text);
+        dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+        dialog.setTextValue(call.Value);
+        if (EseguiInCima(dialog) != QDialog::Accepted)
+            return IDCANCEL;
+        call.Value = dialog.textValue();
+        return IDOK;
     }
 
     int ShowSelectDirectory(TModalCall& call, const QString& root) override
     {
-        call.Value = QFileDialog::getExistingDirectory(OwnerWindow(), call.Caption,
-                                                       call.Value.isEmpty() ? root : call.Value);
-        return call.Value.isEmpty() ? IDCANCEL : IDOK;
+        QFileDialog dialog(OwnerWindow(), call.Caption, call.Value.isEmpty() ? root : call.Value);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if (EseguiInCima(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            call.Value.clear();
+            return IDCANCEL;
+        }
+        call.Value = dialog.selectedFiles().front();
+        return IDOK;
     }
 
     int ShowFileDialog(TModalCall& call, TOpenDialog& file, bool saving, QWidget* parent) override
@@ -98,7 +107,7 @@ public:
             dialog.selectNameFilter(filters[file.FilterIndex - 1]);
         if (!file.FileName.isEmpty())
             dialog.selectFile(file.FileName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (EseguiInCima(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return IDCANCEL;
         call.Values = dialog.selectedFiles();
         call.Value = call.Values.front();
@@ -138,7 +147,7 @@ bool TPrintDialog::Execute(QWidget* parent)
             if (FromPage > 0)
                 dialog.setPrintRange(QAbstractPrintDialog::PageRange);
         }
-        if (dialog.exec() != QDialog::Accepted)
+        if (EseguiInCima(dialog) != QDialog::Accepted)
             return IDCANCEL;
         call.Value = printer.printerName();
         const bool range = dialog.printRange() == QAbstractPrintDialog::PageRange;
@@ -162,10 +171,11 @@ bool TFontDialog::Execute(QWidget* parent)
 {
     TModalCall call = ModalCall("FontDialog", QString(), QString(), Font.toString(), IDCANCEL);
     const int result = Modal(call, [&] {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, Font, parent != nullptr ? parent : OwnerWindow());
-        call.Value = chosen.toString();
-        return ok ? IDOK : IDCANCEL;
+        QFontDialog dialog(Font, parent != nullptr ? parent : OwnerWindow());
+        if (EseguiInCima(dialog) != QDialog::Accepted)
+            return IDCANCEL;
+        call.Value = dialog.selectedFont().toString();
+        return IDOK;
     });
     if (result != IDOK)
         return false;
@@ -179,7 +189,8 @@ bool TColorDialog::Execute(QWidget* parent)
 {
     TModalCall call = ModalCall("ColorDialog", QString(), QString(), Color.name(), IDCANCEL);
     const int result = Modal(call, [&] {
-        const QColor chosen = QColorDialog::getColor(Color, parent != nullptr ? parent : OwnerWindow());
+        QColorDialog dialog(Color, parent != nullptr ? parent : OwnerWindow());
+        const QColor chosen = EseguiInCima(dialog) == QDialog::Accepted ? dialog.selectedColor() : QColor();
         call.Value = chosen.isValid() ? chosen.name() : QString();
         return chosen.isValid() ? IDOK : IDCANCEL;
     });

@@ -3,6 +3,7 @@
 #include "screen/platform/vcl/Application.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -146,18 +147,34 @@ void ModaleInCima()
         modale->raise();
 }
 
+// A visible window of the program that stays on top, other than `tranne`; null when there is none.
+QWidget* FinestraInCima(const QWidget* tranne)
+{
+    for (QWidget* finestra : QApplication::topLevelWidgets())
+        if (finestra != tranne && finestra->isVisible() && finestra->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return finestra;
+    return nullptr;
+}
+
 }  // namespace
 
 bool InCimaPerIlModale(QWidget* modale)
 {
-    if (modale == nullptr || modale->isVisible() || modale->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    if (modale == nullptr || modale->isVisible() || modale->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
+        FinestraInCima(modale) == nullptr)
         return false;
-    for (const QWidget* finestra : QApplication::topLevelWidgets())
-        if (finestra != modale && finestra->isVisible() && finestra->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-            modale->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-            return true;
-        }
-    return false;
+    modale->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return true;
+}
+
+int EseguiInCima(QDialog& dialogo)
+{
+    // Owned by the window on top, the dialog opens over it whatever the window manager does with a dialog of the
+    // main window under it.
+    if (InCimaPerIlModale(&dialogo))
+        if (QWidget* sopra = FinestraInCima(&dialogo); sopra != nullptr && dialogo.parentWidget() != sopra)
+            dialogo.setParent(sopra, dialogo.windowFlags());
+    return dialogo.exec();
 }
 
 void TForm::SetWindowState(TWindowState state)

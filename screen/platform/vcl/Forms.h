@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 
+class QDialog;
 class QEventLoop;
 class QMdiArea;
 class QMenuBar;
@@ -31,6 +32,8 @@ QWidget* OwnerWindow(const QWidget* dialog = nullptr);
 // A modal window about to show while a window of the program stays on top goes on top as well, so that it opens
 // above it (under it the user can neither see nor answer it); true when the hint was added for this showing.
 bool InCimaPerIlModale(QWidget* modale);
+// Runs the dialog modally, above an always-on-top window of the program as InCimaPerIlModale puts it; its result.
+int EseguiInCima(QDialog& dialogo);
 
 using TCloseEvent = std::function<void(QObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(QObject* sender, bool& canClose)>;

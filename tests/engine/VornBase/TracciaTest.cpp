@@ -1,7 +1,11 @@
 #include "engine/VornBase/Traccia.h"
 
+#include "TextTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -44,6 +48,39 @@ TEST(Traccia, AFailureWithoutExceptionReachesTheTraceWithItsPlace)
 {
     EXPECT_EQ(Captured([] { vornbase::TracciaErrore("Backup", "permessi non impostati su /tmp/a.bak"); }),
               "# Backup: permessi non impostati su /tmp/a.bak\n");
+}
+
+// In a process of its own, as the program does: the traces wait from the start, then go to the log after what it
+// held, nothing to the terminal. The log keeps its lines up to its limit; one byte past it, it becomes ".1".
+TEST(Traccia, TheProgramsTracesWaitForTheLogAndGoThereNotToTheTerminal)
+{
+    for (const long long prima : {0LL, vornbase::kMassimoTraccia, vornbase::kMassimoTraccia + 1}) {
+        const vornbase::testing::TempFolder cartella;
+        const std::string log = cartella.File("Condavero.log");
+        const std::string vecchio = std::string(static_cast<std::size_t>(prima), 'x');
+        if (prima > 0)
+            vornbase::testing::WriteAll(log, vecchio);
+        EXPECT_EXIT(
+            {
+                const std::string terminale = Captured([&log] {
+                    vornbase::TracciaTrattieni();
+                    vornbase::TracciaErrore("Avvio", "prima del log");
+                    vornbase::TracciaSuFile(log);
+                    vornbase::TracciaErrore("Avvio", "dopo");
+                });
+                std::exit(terminale.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << prima;
+        // The old lines are compared by their length: the test's message names the case, not megabytes of text.
+        const std::string nuove = "# Avvio: prima del log\n# Avvio: dopo\n";
+        const bool ruotato = prima > vornbase::kMassimoTraccia;
+        const std::string scritto = vornbase::testing::ReadAll(log);
+        const std::string ruotati = vornbase::testing::ReadAll(log + ".1");
+        EXPECT_EQ(scritto.size(), (ruotato ? 0 : vecchio.size()) + nuove.size()) << prima;
+        EXPECT_TRUE(scritto.ends_with(nuove) && scritto.starts_with(ruotato ? nuove : vecchio)) << prima;
+        EXPECT_TRUE(ruotati == (ruotato ? vecchio : std::string())) << prima;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/state/Gestione.h"
 #include "engine/routines/Esercizio.h"
 #include "engine/routines/Movimenti.h"
+#include "engine/routines/PagamentiMovimenti.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
@@ -21,6 +22,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -408,6 +410,44 @@ TEST_P(AperturaTest, DueDatesAndExceptionsFollowTheirAccounts)
 
 // Without any ordinary account created there is no default target: "Vecchia" is named and nothing of it is
 // carried, its exception dropped.
+// Payments posted while their year did not exist are in no register; the opening puts them into the new year's
+// register in date order, and the registers then hold what the account's balance counts.
+TEST_P(AperturaTest, PaymentsPostedBeforeTheYearExistedGoIntoItsRegisterInDateOrder)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo,Saldo) values(70,1,'Banca',0,0)",
+              "insert into Causali(idCausale,Nome,Segno,bRitenuta) values(80,'Versamento F24',-1,1)",
+              "insert into Causali(idCausale,Nome,Segno,bRitenuta) values(81,'Bonifico',-1,0)"});
+    const int movimento = static_cast<int>(Int("select min(idMovimento) from Movimenti"));
+    for (const auto& [giorno, importo, causale] :
+         {std::tuple{Giorno(2024, 12, 10), 3615700, 81}, {Giorno(2025, 2, 17), 50000, 81},
+          {Giorno(2025, 1, 16), 200000, 80}, {Giorno(2024, 12, 31), 10000, 81}})
+        ASSERT_TRUE(InserisciMovCC(2, movimento, 70, causale, giorno, db::Currency::FromScaled(importo),
+                                   vornbase::clsString(), vornbase::clsString("pagamento"), false));
+    const auto registro = [this](long long anno) {
+        std::string righe;
+        const std::string dove = "MovCC where idEsercizioReg=" + std::to_string(anno) + " and Progressivo=";
+        for (long long n = 1; n <= Int("select count(*) from MovCC where idEsercizioReg=" + std::to_string(anno));
+             ++n)
+            righe += std::to_string(n) + " " + Data("Data", dove + std::to_string(n)) + " " +
+                     std::to_string(SelectCurrency("select Importo from " + dove + std::to_string(n)).Val) + ";";
+        return righe;
+    };
+    const auto saldiUguali = [this] {
+        EXPECT_EQ(SelectCurrency("select sum(MovCC.Importo*Causali.Segno) from MovCC inner join Causali on "
+                                 "MovCC.idCausale=Causali.idCausale where MovCC.idEsercizioReg is not null and "
+                                 "MovCC.idConto=70")
+                      .Val,
+                  SelectCurrency("select Saldo from Conti where idConto=70").Val);
+    };
+    EXPECT_EQ(registro(2), "1 2024-12-10 3615700;2 2024-12-31 10000;");
+    EXPECT_EQ(Int("select count(*) from MovCC where idEsercizioReg is null and Progressivo is null"), 2);
+    ASSERT_TRUE(Apri()) << (Messaggi.empty() ? "" : Messaggi[0]);
+    EXPECT_EQ(registro(Nuovo()), "1 2025-01-16 200000;2 2025-02-17 50000;");
+    EXPECT_EQ(registro(2), "1 2024-12-10 3615700;2 2024-12-31 10000;");
+    EXPECT_EQ(SelectCurrency("select Saldo from Conti where idConto=70").Val, -3875700);
+    saldiUguali();
+}
+
 TEST_P(AperturaTest, AnAccountLeftWithoutTargetIsNamedAndNotCarried)
 {
     Archivio({"update Gestioni set bCreaGestione=0 where idGestione=5"});

@@ -241,7 +241,18 @@ protected:
 
 TEST_F(AvvioProgrammaTest, AFreshHomeGetsItsSettingsFoldersAndArchiveAndTheNextStartAsksNothing)
 {
+    // Nothing on the terminal: the program's traces and Qt's messages go to its log.
+    InstallaTracceProgramma();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     PrimoESecondoAvvio("Provider=SQLite;Data Source=" + Archivi() + "/condavero.db", true);
+    qWarning("avviso dopo l'avvio");
+    const std::string terminale = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    qInstallMessageHandler(nullptr);
+    EXPECT_EQ(terminale, "");
+    QFile log(QString::fromStdString(data_ + "/Vorn/Condavero/Priv/Logs/Condavero.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("# Qt: avviso dopo l'avvio\n"));
     for (const char* cartella : {"Archivi", "Net", "Priv", "Priv/Logs", "Backup", "Archivi/Flussi"})
         EXPECT_TRUE(QFileInfo(QString::fromStdString(data_ + "/Vorn/Condavero/" + cartella)).isDir()) << cartella;
     EXPECT_EQ(Impostazione("Logs"), data_ + "/Vorn/Condavero/Priv/Logs");

@@ -132,16 +132,21 @@ TEST_P(RegistroFormTest, TheOpenRegisterFollowsTheChangeOfYear)
     ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", primo));
     TfrmRegistro* form = Apri();
     ASSERT_EQ(Visibili(*form), (std::set<int>{vecchia}));
-    // As the years' form moves: its list's controls held while the cursor moves.
-    damCondominio->tblEsercizi->DisableControls();
-    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", secondo));
-    damCondominio->tblEsercizi->EnableControls();
-    ASSERT_EQ(Gestione.idEsercizio, secondo);
-    EXPECT_EQ(Visibili(*form), (std::set<int>{nuova}));
-    EXPECT_EQ(Date(*form), (QStringList{"16/01/2027"}));
-    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", primo));
-    EXPECT_EQ(Visibili(*form), (std::set<int>{vecchia}));
-    EXPECT_EQ(Date(*form), (QStringList{"10/01/2026"}));
+    // As the years' form moves, its list's controls held while the cursor moves, and as its grid moves it.
+    for (const bool trattenuti : {true, false}) {
+        SCOPED_TRACE(trattenuti);
+        if (trattenuti)
+            damCondominio->tblEsercizi->DisableControls();
+        ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", secondo));
+        if (trattenuti)
+            damCondominio->tblEsercizi->EnableControls();
+        ASSERT_EQ(Gestione.idEsercizio, secondo);
+        EXPECT_EQ(Visibili(*form), (std::set<int>{nuova}));
+        EXPECT_EQ(Date(*form), (QStringList{"16/01/2027"}));
+        ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", primo));
+        EXPECT_EQ(Visibili(*form), (std::set<int>{vecchia}));
+        EXPECT_EQ(Date(*form), (QStringList{"10/01/2026"}));
+    }
 }
 
 // A ticked filter and "rileggi" leave nothing to confirm when the form closes.
