@@ -50,8 +50,10 @@ def restore_left_copies(spare):
 
 
 def run(command, cwd, log):
+    # Compiled afresh: the shared compiler cache has handed back the object of a file as it stood a moment before.
+    environment = dict(os.environ, CCACHE_DISABLE='1')
     with open(log, 'w', encoding='utf-8') as out:
-        return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
+        return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT, env=environment).returncode
 
 
 def failures(log):
