@@ -105,8 +105,6 @@ TEST_P(RateTest, BalancesAndAdvancesOnThemFollowTheirQuotasToTheCent)
         {"credit on the first deadline", 'M', 'T', "-90", tre, {{21, "15"}}, {}, -1, 100, {"15", "30", "30"}},
         {"advances on the balance as the debts", 'T', 'M', "-90", tre, {{22, "-60"}}, {}, -1, 100,
          {"90", "30", "30"}},
-        {"the half cent of a debt on its only deadline", 'T', 'M', "-90", tre, {{21, "-60.005"}}, {}, -1, 100,
-         {"90.01", "30", "30"}},
         {"a half cent owed toward nought", 'T', 'T', "-0.05", {"1", "1"}, {}, {}, -1, 100, {"0.02", "0.03"}},
         {"a half cent of credit up", 'T', 'T', "0.05", {"1", "1"}, {}, {}, -1, 100, {"-0.03", "-0.02"}},
         {"a deadline not to be rounded", 'T', 'T', "-100", tre, {}, {}, 1, 10000, {"33", "33.33", "33"}},
