@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Plants, one at a time, the faults listed in scripts/mutanti.json and says whether a test caught each.
 
-Each fault names a source file, a text that occurs exactly once in it, its replacement, the test program that
-must fail with the fault in place and, where given, the test expected to catch it. For each one the script saves the file, plants the fault, builds only that
+Each fault names its area of the code, a source file, a text that occurs exactly once in it, its replacement, the
+test program that must fail with the fault in place and, where given, the test expected to catch it. For each one the script saves the file, plants the fault, builds only that
 program in the build folder, runs its CTest entries (the program and its shards), puts the file back and prints
 "caught" (the program failed), "missed" (it passed), or why the fault could not be tried. Each program is first
 run as the sources stand: one that fails already has its faults left untried. The tree is restored
 whatever happens: a copy of the file waits in the build folder until it is back, and a later run puts back any
-copy an interrupted run left. At the end the programs are built again from the restored sources.
+copy an interrupted run left. At the end the programs are built again from the restored sources, and the faults
+caught are counted area by area.
 
 A tool for writing tests, run by hand; it is not part of ./test.sh. Around scripts/with-postgres.sh the programs'
 PostgreSQL cases run too.
@@ -49,8 +50,10 @@ def restore_left_copies(spare):
 
 
 def run(command, cwd, log):
+    # Compiled afresh: the shared compiler cache has handed back the object of a file as it stood a moment before.
+    environment = dict(os.environ, CCACHE_DISABLE='1')
     with open(log, 'w', encoding='utf-8') as out:
-        return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
+        return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT, env=environment).returncode
 
 
 def failures(log):
@@ -127,6 +130,7 @@ def main():
     # An interruption still puts the file back (the finally of try_fault).
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(130))
     missed = 0
+    areas = {}
     programs = []
     for fault in faults:
         if fault['program'] not in programs:
@@ -141,6 +145,9 @@ def main():
         else:
             outcome, lines = try_fault(fault, build, spare, args.jobs)
         missed += outcome != 'caught'
+        tally = areas.setdefault(fault.get('area', '-'), [0, 0])
+        tally[0] += outcome == 'caught'
+        tally[1] += 1
         print('%-8s %s (%s, %s)' % (outcome, fault['name'], fault['file'], fault['program']), flush=True)
         for line in lines:
             print('         ' + line[:240], flush=True)
@@ -148,6 +155,8 @@ def main():
     for program in programs:
         run(['cmake', '--build', build, '--target', program, '-j', str(args.jobs)], ROOT,
             os.path.join(spare, 'rebuild.log'))
+    for area, (caught, listed) in sorted(areas.items()):
+        print('%-40s %d of %d caught' % (area, caught, listed))
     print('%d of %d caught' % (len(faults) - missed, len(faults)))
     return 1 if missed else 0
 

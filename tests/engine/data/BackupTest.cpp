@@ -452,6 +452,27 @@ TEST_P(BackupTest, APasswordBackupLeavesNoPlainCopyBesideItsPackageEvenWhenPacki
     EXPECT_EQ(files(), std::vector<std::string>{plain});
 }
 
+// Takes the database's copy away as its packing begins: the package then lacks it.
+void RemoveDatabaseCopy(void*, int, int)
+{
+    for (const fs::path& work : WorkFolders())
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(work))
+            if (entry.path().extension() == ".bak")
+                fs::remove(entry.path());
+}
+
+// A package that lacks the database's copy is no backup: it is reported as failed and nothing is kept.
+TEST_P(BackupTest, APackageWithoutTheDatabasesCopyIsReportedAndNotKept)
+{
+    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), RemoveDatabaseCopy,
+                                         nullptr)),
+              "");
+    EXPECT_EQ(App->Messages, std::vector<std::string>{"E:Non posso eseguire il backup!"});
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root))
+        EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
+    EXPECT_TRUE(WorkFolders().empty());
+}
+
 TEST_P(BackupTest, AMasterBackupBesideTheRealOneIsNeverRestored)
 {
     const Snapshot before = Take();
@@ -729,6 +750,54 @@ TEST_P(BackupTest, ADossiersBackupTheDiskCannotHoldLeavesNoPartOfItsPackage)
     EXPECT_EQ(Content(Root + "/fuori/verbale.txt"), verbale);
 }
 
+// Takes every dossier away as the packing begins: none of them is in the package.
+void RemoveDossiers(void* folder, int, int)
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*static_cast<std::string*>(folder)))
+        if (entry.is_regular_file())
+            fs::remove(entry.path());
+}
+
+// A dossiers' package that lacks the files it listed is no backup: nothing is given back and nothing is kept.
+TEST_P(BackupTest, ADossiersPackageWithoutTheFilesItListedIsNotKept)
+{
+    std::string dossiers = Root + "/Archivi/Fascicoli";
+    fs::create_directories(dossiers + "/2026");
+    std::ofstream(dossiers + "/verbale.txt") << "verbale";
+    std::ofstream(dossiers + "/2026/fattura.xml") << "<f/>";
+    EXPECT_EQ(Std(Engine->BackupDossiers(clsString("C1"), clsString(), RemoveDossiers, &dossiers)), "");
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root + "/Priv"))
+        EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
+}
+
+// Puts a folder where the package's copy into the stick folder is begun, once the database's copy is made: the
+// copy into place then fails.
+void BlockCopyIntoPlace(void* stick, int, int)
+{
+    for (const fs::path& work : WorkFolders())
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(work))
+            if (entry.path().extension() == ".bak")
+                fs::create_directories(*static_cast<std::string*>(stick) + "/." +
+                                       entry.path().stem().string() + ".dat.parziale-" + std::to_string(getpid()));
+}
+
+// A copy into the stick folder that fails is reported, and leaves nothing beside the user's own files there.
+TEST_P(BackupTest, ACopyIntoTheStickFolderThatFailsLeavesNothingThere)
+{
+    std::string stick = Root + "/Chiavetta";
+    fs::create_directories(stick);
+    std::ofstream(stick + "/mio.txt") << "mio";
+    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), BlockCopyIntoPlace,
+                                         &stick)),
+              "");
+    EXPECT_EQ(App->Messages, std::vector<std::string>{"E:Non posso eseguire il backup!"});
+    std::vector<std::string> there;
+    for (const fs::directory_entry& entry : fs::directory_iterator(stick))
+        there.push_back(entry.path().filename().string());
+    EXPECT_EQ(there, std::vector<std::string>{"mio.txt"});
+    EXPECT_TRUE(WorkFolders().empty());
+}
+
 TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsWriteForTheOwnerOnly)
 {
     if (!IsPostgres())
@@ -979,6 +1048,42 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
         EXPECT_EQ(Take(), before) << "the archive is whole";
     }
     EXPECT_GT(ripristiniUccisi, 0) << "no restore was killed while it unpacked";
+}
+
+// The next start sweeps the copies the backups of a gone process began in the copies' folders and in the stick
+// folder; a living process's copy, a finished backup and the user's own file stay.
+TEST_P(BackupTest, TheNextStartSweepsTheCopiesAGoneBackupBeganInEveryBackupsFolder)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const pid_t living = fork();
+    if (living == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string copies = Root + "/Priv/Copie/20260101120000";
+    const std::string stick = Root + "/Chiavetta";
+    const struct {
+        std::string File;
+        bool Stays;
+    } cases[] = {
+        {copies + "/.condavero_sql.X.20260101120000.dat.parziale-" + std::to_string(gone), false},
+        {stick + "/.condavero_sql.X.20260101120000.dat.parziale-" + std::to_string(gone), false},
+        {stick + "/.condavero_sql.X.20260101120001.dat.parziale-" + std::to_string(living), true},
+        {copies + "/condavero_sql.X.20260101120000.dat", true},
+        {stick + "/mio.txt", true},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(fs::path(c.File).parent_path());
+        std::ofstream(c.File) << "parte";
+    }
+    Engine->RemoveInterruptedWork();
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(c.File), c.Stays) << c.File;
+    kill(living, SIGKILL);
+    waitpid(living, nullptr, 0);
 }
 
 // The files below the folder that were not in the list before, with their modes.

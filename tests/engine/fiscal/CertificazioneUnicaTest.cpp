@@ -285,6 +285,63 @@ TEST_P(CertificazioneUnicaTest, OneFileWalkedRecordByRecord)
     EXPECT_EQ(Utf8(cu.File.GetValueAt(1)), elenco);
 }
 
+// The sums not subject to the withholding (point 5) and the other sums (points 6 and 7) each in its own field of the
+// module; the taxable amount must be the gross less both, or the supplier is named with the four figures.
+TEST_P(CertificazioneUnicaTest, TheSumsNotSubjectAndTheOtherSumsGoInTheirOwnFields)
+{
+    struct Caso {
+        int id;
+        std::string ditta, cf;
+        double nonSoggetto;
+        std::string codice;
+        double altro, imponibile, ritenuta;
+        std::vector<CampoNP> campi;
+    };
+    const std::vector<Caso> casi = {
+        {201, "A Solo esente", "00743110157", 150, "null", 0, 850, 170,
+         {{"AU001001", "A"}, {"AU001004", Destra("1000,00")}, {"AU001005", Destra("150,00")},
+          {"AU001008", Destra("850,00")}, {"AU001009", Destra("170,00")}}},
+        {202, "B Solo altro", "80000000028", 0, "1", 50, 950, 190,
+         {{"AU001001", "A"}, {"AU001004", Destra("1000,00")}, {"AU001006", Destra("1")},
+          {"AU001007", Destra("50,00")}, {"AU001008", Destra("950,00")}, {"AU001009", Destra("190,00")}}},
+        {203, "C Esente e altro", "RSSMRA85T10A562S", 150, "8", 50, 800, 160,
+         {{"AU001001", "A"}, {"AU001004", Destra("1000,00")}, {"AU001005", Destra("150,00")},
+          {"AU001006", Destra("8")}, {"AU001007", Destra("50,00")}, {"AU001008", Destra("800,00")},
+          {"AU001009", Destra("160,00")}}},
+        {204, "D Imponibile errato", "RSSMRA85T50A562W", 150, "1", 50, 900, 180,
+         {{"AU001001", "A"}, {"AU001004", Destra("1000,00")}, {"AU001005", Destra("150,00")},
+          {"AU001006", Destra("1")}, {"AU001007", Destra("50,00")}, {"AU001008", Destra("900,00")},
+          {"AU001009", Destra("180,00")}}},
+    };
+    Condominio(101, "Alfa", "97000000014");
+    std::vector<RecordAtteso> attesi = {{{}, {}}, {{}, {}}};
+    for (const Caso& caso : casi) {
+        if (caso.cf.size() == 16)
+            Persona(caso.id, caso.ditta, caso.cf, "Rossi", "Mario");
+        else
+            Fornitore(caso.id, caso.ditta, caso.cf);
+        Mov m(caso.id, 101, caso.id);
+        m.Importi(1000, caso.imponibile, caso.ritenuta);
+        m.CU05 = caso.nonSoggetto;
+        m.CU06 = caso.codice;
+        m.CU07 = caso.altro;
+        Movimento(m);
+        attesi.push_back({{}, {}});
+        attesi.push_back({RecordH("97000000014", 1, caso.cf, caso.id - 200), caso.campi});
+    }
+    attesi.push_back({RecordZ(1, 4, 4), {}});
+    clsCU cu(900, clsString(kProduttore.c_str()));
+    Periodo(cu);
+    ScegliTuttiIFornitori();
+    ASSERT_EQ(cu.CreaFileCU(), 2);
+    Percorri(cu.File.GetValueAt(0).ToStdString(), attesi, "H");
+    EXPECT_EQ(Errori(cu), (std::vector<std::string>{
+                              "------: Alfa",
+                              "ERRORE: Fornitore \"D IMPONIBILE ERRATO\" - CF=RSSMRA85T50A562W (id=204): l'imponibile "
+                              "ritenuta (campo 8) deve corrispondere al lordo (campo 4) - non_soggetto (campo 5) - "
+                              "altro (campo 7); campo 8 = 900 <> 800 [ 1000 - 150 - 50 ] )"}));
+}
+
 TEST_P(CertificazioneUnicaTest, AccentedNamesAreWrittenInPlainCapitals)
 {
     Condominio(101, "Citt\xE0 Giardino", "97000000014", ",Comune,Indirizzo",

@@ -58,6 +58,31 @@ TEST_P(AllocazioneTest, ExpenseAndIncomeKeepTheirSigns)
     EXPECT_EQ(Importo("select ImportoAff from Importi where idTabella=21"), 800000);
 }
 
+// The kinds F, I (interest) and U charge the units, every other kind credits them.
+TEST_P(AllocazioneTest, EachKindOfChapterChargesOrCreditsByItsLetter)
+{
+    const struct {
+        const char* Tipo;
+        long long ImportoPro;
+    } casi[] = {{"U", -1000000}, {"F", -1000000}, {"I", -1000000}, {"E", 1000000}};
+    Base();
+    int tabella = 21;
+    for (const auto& caso : casi) {
+        const std::string t = std::to_string(tabella);
+        Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(" + t + ",2,'T" + t + "','M')",
+             "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+             "values(" + t + ",2,'C" + t + "','" + caso.Tipo + "'," + t + ",10,100,0,0,1)"});
+        Movimento(tabella, 1, tabella, "100");
+        ++tabella;
+    }
+    Contesto("1");
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    tabella = 21;
+    for (const auto& caso : casi)
+        EXPECT_EQ(Importo("select ImportoPro from Importi where idTabella=" + std::to_string(tabella++)), caso.ImportoPro)
+            << caso.Tipo;
+}
+
 TEST_P(AllocazioneTest, EqualSharesAddUpAndAPersonWithoutSharesGetsItsRole)
 {
     Base();
@@ -81,26 +106,41 @@ TEST_P(AllocazioneTest, EqualSharesAddUpAndAPersonWithoutSharesGetsItsRole)
     EXPECT_EQ(Importo("select ImportoPro from Importi where idUnita=2"), -400000);
 }
 
-// A budget row of an advance table gets a companion row whose missing ids are 0: it keeps zero amounts, and the
-// budget amount is counted once.
+// A budget row of an advance table (A) or of advances on the balances (O) gets a companion row whose missing ids are
+// 0: it keeps zero amounts, and the budget amount is counted once.
 TEST_P(AllocazioneTest, CompanionRowsOfAdvanceTablesHoldZeroIdsAndNoAmount)
 {
     Base();
-    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(22,2,'Acconti','A')",
-         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
-         "values(33,2,'Acconto','A',22,10,100,0,0,1)"});
-    Movimento(1, 0, 33, "30");
-    Movimento(2, 1, 33, "20");
+    const struct {
+        const char* Tipo;
+        int Tabella, Capitolo;
+    } casi[] = {{"A", 22, 33}, {"O", 23, 34}};
+    int numero = 1;
+    for (const auto& caso : casi) {
+        const std::string t = std::to_string(caso.Tabella);
+        const std::string c = std::to_string(caso.Capitolo);
+        Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(" + t + ",2,'Acconti " + caso.Tipo + "','" +
+                 caso.Tipo + "')",
+             "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+             "values(" + c + ",2,'Acconto " + caso.Tipo + "','" + caso.Tipo + "'," + t + ",10,100,0,0,1)"});
+        Movimento(numero++, 0, caso.Capitolo, "30");
+        Movimento(numero++, 1, caso.Capitolo, "20");
+    }
     Contesto("0,1");
     ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
-    EXPECT_EQ(Int("select count(*) from Importi where idTabella=22 and Tipo=0 and idUnita is null and idGruppo=10"), 1);
-    // The companion names unit 0, so the final group reset cleared its group.
-    EXPECT_EQ(Int("select count(*) from Importi where idTabella=22 and Tipo=0 and idUnita=0 and idLavoro=0 and "
-                  "idPersona=0 and idGruppo is null and ImportoPro=0 and ImportoAff=0 and ImportoUsu=0"),
-              1);
-    // An advance enters the rows of both types, once each.
-    EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where idTabella=22 and Tipo=0"), 500000);
-    EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where idTabella=22 and Tipo=1"), 500000);
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Tipo);
+        const std::string tabella = "idTabella=" + std::to_string(caso.Tabella);
+        EXPECT_EQ(Int("select count(*) from Importi where " + tabella + " and Tipo=0 and idUnita is null and idGruppo=10"),
+                  1);
+        // The companion names unit 0, so the final group reset cleared its group.
+        EXPECT_EQ(Int("select count(*) from Importi where " + tabella + " and Tipo=0 and idUnita=0 and idLavoro=0 and "
+                      "idPersona=0 and idGruppo is null and ImportoPro=0 and ImportoAff=0 and ImportoUsu=0"),
+                  1);
+        // An advance enters the rows of both types, once each.
+        EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where " + tabella + " and Tipo=0"), 500000);
+        EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where " + tabella + " and Tipo=1"), 500000);
+    }
 }
 
 TEST_P(AllocazioneTest, GroupSumsFollowThePathAndTotalsAddUp)

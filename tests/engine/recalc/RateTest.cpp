@@ -78,6 +78,60 @@ TEST_P(RateTest, SplitCarryForwardAndRounding)
     }
 }
 
+struct CasoSaldi {
+    const char* Nome;
+    char Positivi, Negativi;
+    const char* Preventivo;
+    std::vector<std::string> Valori;
+    // Rows of the previous balances' table (21) and of the advances on them (22).
+    std::vector<std::pair<int, std::string>> Saldi;
+    std::vector<std::string> QuoteNegativi;
+    int NonArrotondare;
+    long long ArrRate;
+    std::vector<std::string> Rata;
+};
+
+// The kinds of amount by the year's letters and the deadlines' quotas, to the cent by the rules: each share to the
+// cent (a positive half up, a negative half toward zero) and the rest on the last deadline that took a share.
+TEST_P(RateTest, BalancesAndAdvancesOnThemFollowTheirQuotasToTheCent)
+{
+    const std::vector<std::string> tre = {"1", "1", "1"};
+    const std::vector<CasoSaldi> casi = {
+        {"debts on the first deadline", 'T', 'M', "-90", tre, {{21, "-60"}}, {}, -1, 100, {"90", "30", "30"}},
+        {"debts on every deadline", 'T', 'T', "-90", tre, {{21, "-60"}}, {}, -1, 100, {"50", "50", "50"}},
+        {"debts not charged", 'T', 'N', "-90", tre, {{21, "-60"}}, {}, -1, 100, {"30", "30", "30"}},
+        {"debts by the deadlines' quotas", 'T', 'P', "-90", tre, {{21, "-60"}}, {"0", "1", "3"}, -1, 100,
+         {"30", "45", "75"}},
+        {"credit on the first deadline", 'M', 'T', "-90", tre, {{21, "15"}}, {}, -1, 100, {"15", "30", "30"}},
+        {"advances on the balance as the debts", 'T', 'M', "-90", tre, {{22, "-60"}}, {}, -1, 100,
+         {"90", "30", "30"}},
+        {"a half cent owed toward nought", 'T', 'T', "-0.05", {"1", "1"}, {}, {}, -1, 100, {"0.02", "0.03"}},
+        {"a half cent of credit up", 'T', 'T', "0.05", {"1", "1"}, {}, {}, -1, 100, {"-0.03", "-0.02"}},
+        {"a deadline not to be rounded", 'T', 'T', "-100", tre, {}, {}, 1, 10000, {"33", "33.33", "33"}},
+    };
+    Piano("0", {});
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Saldi','S',0)",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(22,2,'Acconti saldi','O',0)"});
+    for (const CasoSaldi& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        Scadenze(caso.Preventivo, caso.Valori);
+        for (const auto& [tabella, saldo] : caso.Saldi)
+            Exec("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+                 "values(0,3,1," + std::to_string(tabella) + ",10,101," + saldo + ",0)");
+        for (std::size_t i = 0; i < caso.QuoteNegativi.size(); ++i)
+            Exec("update Rate set ValoreSaldiNegativi=" + caso.QuoteNegativi[i] +
+                 " where idRata=" + std::to_string(51 + i));
+        if (caso.NonArrotondare >= 0)
+            Exec("update Rate set bNonArrotondare=1 where idRata=" + std::to_string(51 + caso.NonArrotondare));
+        Gestione.SaldiPositivi = caso.Positivi;
+        Gestione.SaldiNegativi = caso.Negativi;
+        Gestione.ArrRate = db::Currency::FromScaled(caso.ArrRate);
+        Gestione.TipoArrRate = 0;
+        ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+        EXPECT_EQ(Colonna("Rata"), caso.Rata);
+    }
+}
+
 TEST_P(RateTest, TheBudgetShareKeepsTheBalancesSignAndALockedInstalmentIsTakenOff)
 {
     Piano("-100", {"1", "1", "1"});

@@ -233,6 +233,7 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         bool Approvata;
         int Favorevoli, Votanti;
         std::int64_t MillesimiFavorevoli, MillesimiVotanti;
+        const char* Peso = "200";
     };
     const Caso casi[] = {
         {1, "FFF", true, 3, 3, 6000000, 6000000},  // above two thirds
@@ -243,6 +244,7 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         {2, "FFC", true, 2, 3, 4000000, 6000000},  // exactly two thirds with "greater or equal"
         {2, "AAA", false, 0, 0, 0, 0},
         {4, "CAA", false, 0, 1, 0, 2000000},       // no favourable vote, no approval
+        {4, "FAA", false, 1, 1, 0, 0, "0"},        // divisor 0: a favourable vote that weighs nothing is not enough
     };
     Archivio();
     Exec("delete from DelibereAssemblea");
@@ -256,7 +258,7 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         for (int p = 0; p < 3; ++p)
             Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
                  "values(" + std::to_string(delibera) + "," + std::to_string(110 + p) + ",'" + caso.Voti[p] +
-                 "',100,200)");
+                 "',100," + caso.Peso + ")");
         ++delibera;
     }
     ASSERT_TRUE(VerificaApprovazioneDelibere(100));
