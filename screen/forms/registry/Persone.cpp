@@ -298,7 +298,7 @@ condavero::Elemento TfrmPersone::PaginaCoobbligati()
             {Elenco,     "lkcmbPersonaSlave", "Persona", "idPersonaSlave",
                          {.lista = {coPersone, "IdPersona", "Nominativo"}}},
             {Comando,    "cmdSceltaPersona",  "...",     {},
-                         {.in = &cmdSceltaPersona, .clic = [this] { cmdSceltaPersonaClick(); }, .accanto = true}},
+                         {.in = &cmdSceltaPersona, .clic = [this] { cmdSceltaPersonaClick(); }, .scrive = true, .accanto = true}},
             {Campo,      "txtValore",         "Quota",   "Valore"},
         }),
         condavero::Griglia("dbgCoPersone", datCoPersone.get(), {{"calPersona", "Persona", 200}, {"Valore", "Quota", 70}},
