@@ -32,7 +32,9 @@ def load(name, file):
 FORM_KIT = load('form_kit_check', 'form-kit-check.py')
 CATCH_CHECK = FORM_KIT.CATCH_CHECK
 
-STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql)\s*\(|'
+STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql|'
+                       # The field helpers that edit, add, save or copy a data set's rows.
+                       r'EditRecord|AppendRecord|PostIfEditing|PostDataSource|CopyRecords)\s*\(|'
                        r'\b(?:sqlEngine|[Ee]ngine\w*|\w*[Cc]onnessione\w*|\w*[Cc]onnection\w*)(?:\s*\(\s*\))?'
                        r'\s*->\s*(Execute\w*)\s*\(|'
                        # A data set's own writing, called without arguments (a list's Delete and Insert take an index).
@@ -62,6 +64,10 @@ EXCEPTIONS = [
      'the wizard is no record form: the action asks ScritturaConsentita before it adds a row'),
     ('screen/forms/registry/WizardCondominioNew.cpp', 'actElimina',
      'the wizard is no record form: the action asks ScritturaConsentita before it deletes a row'),
+    ('screen/dossiers/Documenti.cpp', 'actCreaUnione',
+     'makes the merge to be printed; it saves first what is being typed, which under reading only is nothing'),
+    ('screen/print/preview/AnteprimaStili.cpp', 'cmdApplicaClick(true)',
+     'the automatic zoom of what the preview shows, on the page\'s tab, which saves nothing'),
 ]
 KEYWORDS = {'if', 'for', 'while', 'switch', 'return', 'catch', 'sizeof', 'static_cast', 'dynamic_cast'}
 

@@ -41,7 +41,8 @@ TfrmFascicolazioneRapida::TfrmFascicolazioneRapida(QWidget* owner) : vcl::TForm(
         Pezzo({Comando, "cmdCrea",              "  Crea un nuovo Fascicolo",           {},
                {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); }, .scrive = true, .altezzaMinima = 36}}),
         Pezzo({Comando, "cmdStampaSuEsistente", "Stampa su di un Fascicolo esistente", {},
-               {.in = &cmdStampaSuEsistente, .clic = [this] { cmdStampaSuEsistenteClick(); }, .scrive = true, .altezzaMinima = 36}}),
+               {.in = &cmdStampaSuEsistente, .clic = [this] { cmdStampaSuEsistenteClick(); },
+                .scrive = true, .altezzaMinima = 36}}),
         Pezzo({Comando, "cmdNonStampare",       "  Annulla e torna alla Stampa",       {},
                {.in = &cmdNonStampare, .clic = [this] { cmdNonStampareClick(); }, .altezzaMinima = 36}}),
     }));

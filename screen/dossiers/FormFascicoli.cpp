@@ -419,7 +419,8 @@ condavero::Elemento TfrmFascicoli::PaginaContenuti()
                     {Campo,   "txtDescrizioneMAV", {},    "Descrizione",
                               {.in = &txtDescrizioneMAV, .solaLettura = true, .intera = true}},
                     {Comando, "cmdSceltaMAV",      "...", {},
-                              {.in = &cmdSceltaMAV, .clic = [this] { cmdSceltaMAVClick(); }, .scrive = true, .accanto = true}},
+                              {.in = &cmdSceltaMAV, .clic = [this] { cmdSceltaMAVClick(); },
+                               .scrive = true, .accanto = true}},
                 }),
                 condavero::Modulo(datRigheMAV.get(), {
                     {Navigatore, "dbnavRigheMAV", {}, {}, {.in = &dbnavRigheMAV, .chiedeRiga = true}},

@@ -65,6 +65,9 @@ CASES = [
      'void PiantaDodici()\n{\n'
      '    Riga({Comando, "cmdDodici", "d", {}, {.clic = [this] { PiantaCancella(); }}}); // CLIC\n}',
      True),
+    ('screen/forms/accounting/Registro.cpp', 'a click that edits its row through the field helpers',
+     'void PiantaQuindici()\n{\n'
+     '    Riga({Comando, "cmdQuindici", "q", {}, {.clic = [this] { EditRecord(Master()); }}}); // CLIC\n}', True),
     ('screen/flows/FormMAV.cpp', 'an action that appends to a data set',
      'void PiantaTredici()\n{\n    actTredici->OnExecute = [this](QObject*) { righe.Append(); }; // CLIC\n}', True),
     ('screen/forms/accounting/Lavori.cpp', 'a list\'s Delete of an index, and a helper whose flag declares by default',
