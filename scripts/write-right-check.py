@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Checks that a form's command that writes by statement is declared as writing, so that the record form refuses it
+"""Checks that a form's command that writes is declared as writing, so that the record form refuses it
 to an operator who may only read (TfrmMdi::ScritturaNegata).
 
 In a form file, read with comments and strings blanked out, a handler is the body of a row's `.clic = [..] {...}` or
 of an action's `actX->OnExecute = [..](..) {...}`, with the bodies of the file's own functions it calls (followed
 through the file). The check fails on a handler that runs a statement (DbExecute and its kin, an engine's or a
-connection's Execute) when its row lacks `.scrive = true`, or its action is neither one of the record form's own
-writing actions nor given to `DichiaraScrittura`. Each finding is printed as "file:line: what" and the check exits
-with 1. The few handlers listed in EXCEPTIONS, each with its reason, are left out.
+connection's Execute) or writes through a data set (its Edit, Insert, Append, Post or Delete) when its row lacks
+`.scrive = true`, or its action is neither one of the record form's own writing actions nor given to
+`DichiaraScrittura`. Each finding is printed as "file:line: what" and the check exits with 1. The few handlers
+listed in EXCEPTIONS, each with its reason, are left out.
 
 Usage: write-right-check.py [--root FOLDER]
 """
@@ -31,9 +32,13 @@ def load(name, file):
 FORM_KIT = load('form_kit_check', 'form-kit-check.py')
 CATCH_CHECK = FORM_KIT.CATCH_CHECK
 
-STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql)\s*\(|'
+STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql|'
+                       # The field helpers that edit, add, save or copy a data set's rows.
+                       r'EditRecord|AppendRecord|PostIfEditing|PostDataSource|CopyRecords)\s*\(|'
                        r'\b(?:sqlEngine|[Ee]ngine\w*|\w*[Cc]onnessione\w*|\w*[Cc]onnection\w*)(?:\s*\(\s*\))?'
-                       r'\s*->\s*(Execute\w*)\s*\(')
+                       r'\s*->\s*(Execute\w*)\s*\(|'
+                       # A data set's own writing, called without arguments (a list's Delete and Insert take an index).
+                       r'\b\w+(?:\s*\(\s*\))?\s*(?:->|\.)\s*(Post|Insert|Delete|Append|Edit)\s*\(\s*\)')
 CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
 # What writes from another file: a handler that makes one or calls it writes.
 OTHER_WRITERS = re.compile(r'\b(DossierUnione|AccorpaDocumentiFascicolo)\b')
@@ -51,6 +56,18 @@ DECLARED = re.compile(r'DichiaraScrittura\s*\(\s*(act\w+)\s*\)')
 EXCEPTIONS = [
     ('screen/app/shell/ManutenzioneArchivi.cpp', 'cmdEseguiClick()',
      'the support console runs what is typed: under reading only on a connection that cannot write, its own guard'),
+    ('screen/forms/accounting/Apertura.cpp', 'cmdGestioni',
+     'a label, not a row: its click asks ScritturaConsentita before it changes the management\'s target'),
+    ('screen/forms/accounting/SuddivisioneCapitolo.cpp', 'cmdCopiaFormule',
+     'copies the formulas, a reading; it saves them first only when the form may write'),
+    ('screen/forms/registry/WizardCondominioNew.cpp', 'actAggiungi',
+     'the wizard is no record form: the action asks ScritturaConsentita before it adds a row'),
+    ('screen/forms/registry/WizardCondominioNew.cpp', 'actElimina',
+     'the wizard is no record form: the action asks ScritturaConsentita before it deletes a row'),
+    ('screen/dossiers/Documenti.cpp', 'actCreaUnione',
+     'makes the merge to be printed; it saves first what is being typed, which under reading only is nothing'),
+    ('screen/print/preview/AnteprimaStili.cpp', 'cmdApplicaClick(true)',
+     'the automatic zoom of what the preview shows, on the page\'s tab, which saves nothing'),
 ]
 KEYWORDS = {'if', 'for', 'while', 'switch', 'return', 'catch', 'sizeof', 'static_cast', 'dynamic_cast'}
 
@@ -85,7 +102,7 @@ def writes(body, bodies, seen=None):
     seen = set() if seen is None else seen
     found = STATEMENT.search(body)
     if found:
-        return found.group(1) or found.group(2)
+        return next(group for group in found.groups() if group)
     other = OTHER_WRITERS.search(body)
     if other:
         return other.group(1)
@@ -128,10 +145,20 @@ def enclosing_call(code, position):
 
 def helper_declares(code, name):
     """Whether the file's helper of that name (a function or a lambda held by a variable) declares its rows as
-    writing."""
-    for match in re.finditer(r'\b' + re.escape(name) + r'\s*=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?[^{;]*\{', code):
-        start = match.end() - 1
-        if re.search(r'\.scrive\s*=\s*true', code[start:closing(code, start)]):
+    writing: `.scrive = true`, or `.scrive = flag` with its parameter `bool flag = true`."""
+    for match in re.finditer(r'\b' + re.escape(name) + r'\s*=\s*\[[^\]]*\]\s*', code):
+        parameters = ''
+        after = match.end()
+        if code.startswith('(', after):
+            after = closing(code, after, '()')
+            parameters = code[match.end():after]
+        body = re.match(r'[^{;]*\{', code[after:])
+        if not body:
+            continue
+        start = after + body.end() - 1
+        declared = re.search(r'\.scrive\s*=\s*(\w+)', code[start:closing(code, start)])
+        if declared and (declared.group(1) == 'true' or
+                         re.search(r'\bbool\s+' + declared.group(1) + r'\s*=\s*true\b', parameters)):
             return True
     return False
 

@@ -39,9 +39,10 @@ TfrmFascicolazioneRapida::TfrmFascicolazioneRapida(QWidget* owner) : vcl::TForm(
     using condavero::Pezzo;
     condavero::ComponiForm(this, nullptr, condavero::Colonna({
         Pezzo({Comando, "cmdCrea",              "  Crea un nuovo Fascicolo",           {},
-               {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); }, .altezzaMinima = 36}}),
+               {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); }, .scrive = true, .altezzaMinima = 36}}),
         Pezzo({Comando, "cmdStampaSuEsistente", "Stampa su di un Fascicolo esistente", {},
-               {.in = &cmdStampaSuEsistente, .clic = [this] { cmdStampaSuEsistenteClick(); }, .altezzaMinima = 36}}),
+               {.in = &cmdStampaSuEsistente, .clic = [this] { cmdStampaSuEsistenteClick(); },
+                .scrive = true, .altezzaMinima = 36}}),
         Pezzo({Comando, "cmdNonStampare",       "  Annulla e torna alla Stampa",       {},
                {.in = &cmdNonStampare, .clic = [this] { cmdNonStampareClick(); }, .altezzaMinima = 36}}),
     }));

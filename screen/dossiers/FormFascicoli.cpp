@@ -384,7 +384,7 @@ condavero::Elemento TfrmFascicoli::PaginaContenuti()
                 condavero::Modulo(contenuti, {
                     {Campo,   "txtDocumento",      {},    "Documento", {.in = &txtDocumento, .intera = true}},
                     {Comando, "cmdCercaDocumento", "...", {},
-                              {.in = &cmdCercaDocumento, .clic = [this] { cmdCercaDocumentoClick(); },
+                              {.in = &cmdCercaDocumento, .clic = [this] { cmdCercaDocumentoClick(); }, .scrive = true,
                                .accanto = true}},
                 }),
                 condavero::Pezzo({TestoFisso, nullptr, "Destinatari esclusivi"}),
@@ -419,7 +419,8 @@ condavero::Elemento TfrmFascicoli::PaginaContenuti()
                     {Campo,   "txtDescrizioneMAV", {},    "Descrizione",
                               {.in = &txtDescrizioneMAV, .solaLettura = true, .intera = true}},
                     {Comando, "cmdSceltaMAV",      "...", {},
-                              {.in = &cmdSceltaMAV, .clic = [this] { cmdSceltaMAVClick(); }, .accanto = true}},
+                              {.in = &cmdSceltaMAV, .clic = [this] { cmdSceltaMAVClick(); },
+                               .scrive = true, .accanto = true}},
                 }),
                 condavero::Modulo(datRigheMAV.get(), {
                     {Navigatore, "dbnavRigheMAV", {}, {}, {.in = &dbnavRigheMAV, .chiedeRiga = true}},

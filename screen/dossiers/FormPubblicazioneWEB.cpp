@@ -153,7 +153,7 @@ condavero::Elemento TfrmPubblicazioneWEB::PaginaDocumento(const condavero::Lista
         condavero::Modulo({
             {Campo, "txtTitolo", "Titolo", "Titolo", {.in = &txtTitolo, .suggerimento = "titolo del documento"}},
             {Comando, "cmdFile", "...", {},
-             {.in = &cmdFile, .clic = [this] { cmdFileClick(); }, .accanto = true,
+             {.in = &cmdFile, .clic = [this] { cmdFileClick(); }, .scrive = true, .accanto = true,
               .suggerimento = "aggiunge un documento da un file esterno"}},
             {Elenco, "lkcmbPersona", "Persona", "idPersona",
              {.in = &lkcmbPersona, .lista = persone,
@@ -226,7 +226,7 @@ condavero::Elemento TfrmPubblicazioneWEB::PaginaNote(const condavero::ListaScelt
             {Comando, "cmdCercaPersonaNotaWEB", "...", {},
              {.in = &cmdCercaPersonaNotaWEB, .clic = [this] { cmdCercaPersonaNotaWEBClick(); }, .accanto = true}},
             {Comando, "cmdCercaPersona", "?", {},
-             {.in = &cmdCercaPersona, .clic = [this] { cmdCercaPersonaClick(); }, .accanto = true}},
+             {.in = &cmdCercaPersona, .clic = [this] { cmdCercaPersonaClick(); }, .scrive = true, .accanto = true}},
             {Comando, "cmdCreaNote", "crea", {},
              {.in = &cmdCreaNote, .clic = [this] { cmdCreaNoteClick(); }, .scrive = true, .accanto = true}},
             {Navigatore, "navNote", nullptr},

@@ -294,7 +294,7 @@ TfrmEstratti::TfrmEstratti(QWidget* owner) : TfrmMDIScheda(owner), datConti(std:
         {Elenco,  "cmbConto",        "Conto", "idConto",
                   {.in = &cmbConto, .lista = {datConti.get(), "idConto", "Nome"}}},
         {Comando, "cmdConto",        "...",   {},
-                  {.in = &cmdConto, .clic = [this] { cmdContoClick(); }, .accanto = true,
+                  {.in = &cmdConto, .clic = [this] { cmdContoClick(); }, .scrive = true, .accanto = true,
                    .larghezzaMassima = kLarghezzaScelta}},
         {Righe,   "memAiuto",        nullptr, {},             {.in = &memAiuto, .solaLettura = true, .intera = true}},
     }));

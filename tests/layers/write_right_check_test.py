@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The writing rights check on a copy of the source tree: a click or an action planted in a form file that runs a
-statement, itself or through a function of the file, without being declared as writing fails the check with a line
-naming the file and the line of the click; the same declared, a statement only written in a comment or a string, and
-a click that runs none are not reported; a declaration taken off a form's real button is reported.
+statement or writes through a data set, itself or through a function of the file, without being declared as writing
+fails the check with a line naming the file and the line of the click; the same declared, a statement only written
+in a comment or a string, a list's row removed, and a click that runs none are not reported; a declaration taken off
+a form's real button is reported.
 
 Usage: write_right_check_test.py --root SOURCE_TREE
 """
@@ -54,10 +55,33 @@ CASES = [
      '    const auto scrive = [](const char* nome, std::function<void()> clic) {\n'
      '        return Pezzo({Comando, nome, "", {}, {.clic = std::move(clic), .scrive = true}});\n    };\n'
      '    scrive("cmdDieci", [this] { DbExecute("delete from Tipi"); });\n}', False),
+    ('screen/forms/accounting/Esercizi.cpp', 'a click that writes through its form\'s data set',
+     'void PiantaUndici()\n{\n    Riga({Comando, "cmdUndici", "u", {},\n'
+     '          {.clic = [this] { Master()->Edit(); SetFieldAsInt(Master(), "Ordine", 1); Master()->Post(); }}});'
+     ' // CLIC\n}',
+     True),
+    ('screen/forms/accounting/Gestioni.cpp', 'a click whose function of the file deletes a data set\'s row',
+     'void TfrmGestioni::PiantaCancella()\n{\n    tblGestioni->Delete();\n}\n'
+     'void PiantaDodici()\n{\n'
+     '    Riga({Comando, "cmdDodici", "d", {}, {.clic = [this] { PiantaCancella(); }}}); // CLIC\n}',
+     True),
+    ('screen/forms/accounting/Registro.cpp', 'a click that edits its row through the field helpers',
+     'void PiantaQuindici()\n{\n'
+     '    Riga({Comando, "cmdQuindici", "q", {}, {.clic = [this] { EditRecord(Master()); }}}); // CLIC\n}', True),
+    ('screen/flows/FormMAV.cpp', 'an action that appends to a data set',
+     'void PiantaTredici()\n{\n    actTredici->OnExecute = [this](QObject*) { righe.Append(); }; // CLIC\n}', True),
+    ('screen/forms/accounting/Lavori.cpp', 'a list\'s Delete of an index, and a helper whose flag declares by default',
+     'void PiantaQuattordici()\n{\n'
+     '    Riga({Comando, "cmdQuattordici", "q", {}, {.clic = [this] { lista->Delete(0); }}});\n'
+     '    const auto comando = [](const char* nome, std::function<void()> clic, bool scrive = true) {\n'
+     '        return Pezzo({Comando, nome, "", {}, {.clic = std::move(clic), .scrive = scrive}});\n    };\n'
+     '    comando("cmdQuattordici", [this] { tblLavori->Post(); });\n}', False),
 ]
-# Real buttons whose declaration is taken off: one that runs a statement, one that zips a dossier's documents.
+# Real buttons whose declaration is taken off: one that runs a statement, one that zips a dossier's documents, one
+# that posts its card's row.
 UNDECLARED = [('screen/forms/registry/Persone.cpp', '"cmdTipoPagamentoATutti"'),
-              ('screen/dossiers/FormFascicoli.cpp', '"cmdAccorpa"')]
+              ('screen/dossiers/FormFascicoli.cpp', '"cmdAccorpa"'),
+              ('screen/forms/registry/Fornitori.cpp', '"cmdCopiaPIVA"')]
 # Real commands given to helpers, with the text that declares them and the text it becomes once taken off.
 HELPERS = [
     ('screen/app/shell/ManutenzioneAzioni.cpp', '.clic = std::move(clic), .scrive = true}',

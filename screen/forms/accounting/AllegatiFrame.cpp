@@ -56,7 +56,7 @@ TfraAllegati::TfraAllegati(QWidget* parent)
              Pezzo({Campo, "txtAllLink", {}, "Collegamento", {.in = &txtAllLink}})},
             {Spazio(0), Linea({
                 Pezzo({Comando, "cmdAllCollegamento", "Scegli File...", {},
-                       {.in = &cmdAllCollegamento, .clic = [this] { cmdAllCollegamentoClick(); },
+                       {.in = &cmdAllCollegamento, .clic = [this] { cmdAllCollegamentoClick(); }, .scrive = true,
                         .suggerimento = "scegli il file da allegare"}}),
                 Pezzo({Comando, "cmdApriAllegato", "Apri l'allegato", {},
                        {.in = &cmdApriAllegato, .clic = [this] { cmdApriAllegatoClick(); }}}),

@@ -10,6 +10,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"
 #include "screen/common/forms/Chiedi.h"
+#include "screen/common/forms/Mdi.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/Pictures.h"
 #include "engine/data/DbFunctions.h"
@@ -114,13 +115,13 @@ TfrmApertura::TfrmApertura(QWidget* owner) : TfrmDefaultForm(owner)
                         {Edit,    "txtInizio",    "Inizio",      {}, {.in = &txtInizio, .larghezza = 110}},
                         {Edit,    "txtFine",      "Fine",        {}, {.in = &txtFine, .larghezza = 110}},
                         {Comando, "cmdCrea",      "C&rea il nuovo Esercizio", {},
-                                  {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); },
+                                  {.in = &cmdCrea, .clic = [this] { cmdCreaClick(); }, .scrive = true,
                                    .suggerimento = "Crea il nuovo Esercizio, copiando solo le Gestioni chiuse"}},
                     }), &tabNuovo},
                     {"tabDerivato", "Esercizio &derivato gi\u00e0 aperto", condavero::Colonna({
                         Pezzo({Etichetta, "lblAllEsercizio", "All'Esercizio...", {}, {.in = &lblAllEsercizio}}),
                         Pezzo({Comando, "cmdAggiorna", "&Aggiorna l'Esercizio derivato", {},
-                               {.in = &cmdAggiorna, .clic = [this] { cmdCreaClick(); },
+                               {.in = &cmdAggiorna, .clic = [this] { cmdCreaClick(); }, .scrive = true,
                                 .suggerimento = "Aggiorna l'Esercizio derivato, copiando solo i saldi"}}),
                         condavero::Spazio(1),
                     }), &tabDerivato},
@@ -201,7 +202,10 @@ void TfrmApertura::PannelloGestione(QWidget* pannello)
                 scegli.SetCaption(QStringLiteral(" ..."));
                 scegli.setCursor(Qt::PointingHandCursor);
                 scegli.setToolTip(QStringLiteral("riporta saldi"));
-                scegli.OnClick = [this](QObject*) { cmdGestioniClick(); };
+                scegli.OnClick = [this, &scegli](QObject*) {
+                    if (condavero::ScritturaConsentita(&scegli))
+                        cmdGestioniClick();
+                };
             }),
         }),
         Componente<vcl::TDBCheckBox>("ckCreaGestione", nullptr, [](vcl::TDBCheckBox& crea) {

@@ -294,11 +294,8 @@ void TfrmRicalcolo::FormShow()
         RileggiGestioni();
         db::TDataSet* ds = tblGestioniView.get();
         ds->DisableControls();
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            ds->Edit();
+        for (ds->First(); !ds->Eof(); ds->Next())
             ApplicaScelta();
-            ds->Post();
-        }
         ds->EnableControls();
         RileggiGestioni();
     } catch (const std::exception& errore) {

@@ -105,7 +105,7 @@ void TfrmCapitoli::CreaPaginaSuddivisione()
                           {.lista = condavero::ListaDi(fonti_, tblCapitoliView.get(), "idCapitolo", "Nome")}},
                 {Comando, "cmdSottoCapitolo",  "...",               {},
                           {.in = &cmdSottoCapitolo, .clic = comando(&TfrmCapitoli::cmdSottoCapitoloClick),
-                           .accanto = true}},
+                           .scrive = true, .accanto = true}},
             }),
             condavero::Pagine("pagSuddivisione", {
                 {"tbsSemplice", "Suddivisione semplice", condavero::Modulo({
@@ -214,7 +214,9 @@ void TfrmCapitoli::cmdSalvaFormuleClick()
 
 void TfrmCapitoli::cmdCopiaFormuleClick()
 {
-    cmdSalvaFormuleClick();
+    // Under reading only the formulas are copied as they are stored.
+    if (!SoloLettura())
+        cmdSalvaFormuleClick();
     condavero::CopiaNegliAppunti(GetFieldAsString(DerivatiCapitolo(), "Script"));
     condavero::MostraMessaggio(clsString("Ho incollato le formule negli appunti di Windows"), false, false);
 }

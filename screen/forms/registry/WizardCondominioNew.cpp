@@ -14,6 +14,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilText.h"
+#include "screen/common/forms/Mdi.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/controls/VornTreeView.h"
@@ -718,6 +719,8 @@ void TfrmWizardCondominioNew::actConfermaExecute()
 
 void TfrmWizardCondominioNew::actAggiungiExecute()
 {
+    if (!condavero::ScritturaConsentita(this))
+        return;
     switch (pagWizard->ActivePageIndex()) {
     case 0:
         AggiungiFornitore();
@@ -906,6 +909,8 @@ int TfrmWizardCondominioNew::CreaTabella(const clsString& nome)
 
 void TfrmWizardCondominioNew::actEliminaExecute()
 {
+    if (!condavero::ScritturaConsentita(this))
+        return;
     db::TDataSet* dataSet = nullptr;
     clsString domanda;
     switch (pagWizard->ActivePageIndex()) {

@@ -152,10 +152,10 @@ condavero::Elemento TfrmAnteprima::CreaSchedaParametri()
             {"tbsCelle", "Celle", Colonna({
                  condavero::Linea({
                      Pezzo({Comando, "cmdCreaTesto", "+testo", {},
-                            {.clic = [this] { cmdCreaTestoClick(false); },
+                            {.clic = [this] { cmdCreaTestoClick(false); }, .scrive = true,
                              .suggerimento = "crea una cella in base alle coordinate indicate sopra"}}),
                      Pezzo({Comando, "cmdCreaImmagine", "+img", {},
-                            {.clic = [this] { cmdCreaTestoClick(true); },
+                            {.clic = [this] { cmdCreaTestoClick(true); }, .scrive = true,
                              .suggerimento = "crea una cella e chiede di selezionare un'immagine"}}),
                      condavero::Spazio(0),
                  }),

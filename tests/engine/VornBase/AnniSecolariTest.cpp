@@ -1,4 +1,6 @@
 #include "engine/VornBase/LetturaTesto.h"
+#include "engine/VornBase/clsDateTime.h"
+#include "engine/VornBase/clsString.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,28 @@ TEST(AnniSecolari, TheTwentyNinthOfFebruaryOfACenturyExistsOnlyEveryFourHundredY
             std::string prima = testo;
             prima.replace(prima.find("29"), 2, "28");
             EXPECT_TRUE(vornbase::LeggiData(prima, scrittura.lettura).has_value()) << "'" << prima << "'";
+        }
+}
+
+// The program's own dates read from text take the same calendar: its day-first, dotted, ISO and day-month-name
+// spellings.
+TEST(AnniSecolari, TheProgramsDatesTakeTheSameCenturyYears)
+{
+    const struct {
+        int anno;
+        bool esiste;
+    } anni[] = {{1900, false}, {2000, true}, {2100, false}, {2400, true}};
+    for (const char* forma : {"29/02/%d", "29.02.%d", "29-02-%d", "%d-02-29", "29 feb %d"})
+        for (const auto& anno : anni) {
+            char testo[32];
+            std::snprintf(testo, sizeof testo, forma, anno.anno);
+            vornbase::clsDateTime data;
+            ASSERT_EQ(data.Parse(vornbase::clsString(testo)), anno.esiste) << "'" << testo << "'";
+            if (anno.esiste) {
+                EXPECT_EQ(data.GetYear(), anno.anno) << testo;
+                EXPECT_EQ(data.GetMonth(), 2) << testo;
+                EXPECT_EQ(data.GetDay(), 29) << testo;
+            }
         }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -40,6 +41,15 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
         {"1.234.567,8", 12345678000},
         {"12,3400", 123400},
         {"999.999.999.999,99", 9999999999999900},
+        // The largest amount read, and the smallest one past it.
+        {"999.999.999.999,9999", 9999999999999999, 4},
+        {"-999.999.999.999,9999", -9999999999999999, 4},
+        {"1.000.000.000.000,0000", kNo, 4},
+        {"999999999999.9999", 9999999999999999, 4, FormaNumero::Xml},
+        {"1000000000000.0000", kNo, 4, FormaNumero::Xml},
+        {"12", 120000, 0},
+        {"12,5", kNo, 0},
+        {"1,2345", 12345, 4},
         {"1 234,56", kNo},
         {"1'234,56", kNo},
         {"(50,00)", kNo},
@@ -82,6 +92,8 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
     EXPECT_EQ(vornbase::ImportoNonValido("1000000000000.00", FormaNumero::Xml),
               "'1000000000000.00' supera i limiti ammessi");
     EXPECT_EQ(vornbase::LeggiNumero("1.23456789", FormaNumero::Xml).value_or(0), 1.23456789);
+    EXPECT_EQ(vornbase::LeggiNumero("999999999999.5", FormaNumero::Xml).value_or(0), 999999999999.5);
+    EXPECT_FALSE(vornbase::LeggiNumero("1000000000000", FormaNumero::Xml).has_value());
     EXPECT_FALSE(vornbase::LeggiNumero("1.2x", FormaNumero::Xml).has_value());
 }
 
@@ -110,11 +122,27 @@ TEST(LetturaTestoTest, DatesAreDaysThatExist)
         {"15/03/99", "1999-03-15"},
         {"01/01/1900", "1900-01-01"},
         {"31/12/1899", ""},
+        {"31/12/9999", "9999-12-31"},
+        {"01/01/10000", ""},
+        {"31/01/2024", "2024-01-31"},
+        {"32/01/2024", ""},
+        {"30/04/2024", "2024-04-30"},
+        {"10/12/2024", "2024-12-10"},
+        {"001/02/2024", ""},
+        {"01/002/2024", ""},
         {"01/01/0001", ""},
         {"0001-01-01", ""},
         {"2023-02-01", "2023-02-01", FormaData::Xml},
         {"2023-02-01Z", "2023-02-01", FormaData::Xml},
         {"2023-02-01+01:00", "2023-02-01", FormaData::Xml},
+        {"2023-02-01+14:00", "2023-02-01", FormaData::Xml},
+        {"2023-02-01+15:00", "", FormaData::Xml},
+        {"2023-02-01-01:59", "2023-02-01", FormaData::Xml},
+        {"2023-02-01-01:60", "", FormaData::Xml},
+        {"1900-01-01", "1900-01-01", FormaData::Xml},
+        {"1899-12-31", "", FormaData::Xml},
+        {"9999-12-31", "9999-12-31", FormaData::Xml},
+        {"10000-01-01", "", FormaData::Xml},
         {"2023-02-31", "", FormaData::Xml},
         {"2023-2-1", "", FormaData::Xml},
         {"01/02/2023", "", FormaData::Xml},
@@ -168,6 +196,11 @@ TEST(LetturaTestoTest, IntegersAreDigitsInsideTheirLimits)
     EXPECT_EQ(vornbase::LeggiIntero("-7", -10, 10).value_or(0), -7);
     EXPECT_EQ(vornbase::LeggiIntero("007", 0, 10).value_or(-1), 7);
     EXPECT_EQ(vornbase::LeggiIntero("+4", 0, 10).value_or(-1), 4);
+    // Each limit is taken, one past it refused; eighteen digits at most.
+    EXPECT_EQ(vornbase::LeggiIntero("100", 0, 100).value_or(-1), 100);
+    EXPECT_EQ(vornbase::LeggiIntero("0", 0, 100).value_or(-1), 0);
+    EXPECT_EQ(vornbase::LeggiIntero("999999999999999999", 0, INT64_MAX).value_or(-1), 999999999999999999);
+    EXPECT_FALSE(vornbase::LeggiIntero("1000000000000000000", 0, INT64_MAX).has_value());
     for (const char* rifiutato : {"101", "-1", "4 2", "42abc", "+-4", "+", "", "-", "1.0", "99999999999999999999"}) {
         EXPECT_FALSE(vornbase::LeggiIntero(rifiutato, 0, 100).has_value()) << rifiutato;
     }
@@ -175,8 +208,10 @@ TEST(LetturaTestoTest, IntegersAreDigitsInsideTheirLimits)
 
 TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
 {
+    // The shortest and the longest an IBAN may be: 15 and 34 characters.
     for (const char* buono : {"IT60X0542811101000000123456", "it 60 x 05428 11101 000000123456",
-                              "GB82WEST12345698765432", "DE89370400440532013000"}) {
+                              "GB82WEST12345698765432", "DE89370400440532013000", "NO9386011117947",
+                              "LC45HEMM00000000000000000000000000"}) {
         EXPECT_TRUE(vornbase::IbanValido(buono)) << buono;
     }
     for (const char* cattivo : {"IT61X0542811101000000123456", "IT60X0542811101000000123457",
@@ -195,6 +230,9 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
         {"IT60X05428111010000001234567",
          "'IT60X05428111010000001234567' non \xE8 un IBAN: ha 28 caratteri, un IBAN italiano ne ha 27."},
         {"GB82WEST1234", "'GB82WEST1234' non \xE8 un IBAN: ha 12 caratteri, un IBAN ne ha da 15 a 34."},
+        {"NO698601111794", "'NO698601111794' non \xE8 un IBAN: ha 14 caratteri, un IBAN ne ha da 15 a 34."},
+        {"LC41HEMM000000000000000000000000000",
+         "'LC41HEMM000000000000000000000000000' non \xE8 un IBAN: ha 35 caratteri, un IBAN ne ha da 15 a 34."},
         {"1T60X0542811101000000123456", "'1T60X0542811101000000123456' non \xE8 un IBAN: non comincia con le due "
                                         "lettere del paese."},
         {"ITX60542811101000000123456", "'ITX60542811101000000123456' non \xE8 un IBAN: dopo il paese non ha le due "

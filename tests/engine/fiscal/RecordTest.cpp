@@ -60,6 +60,11 @@ TEST(ClsCUTest, ClosingPadsToTheControlCharacterAndNeverWritesPastIt)
     pieno.AddBlanks(1889);
     ASSERT_TRUE(cu.ChiudiRecord(pieno));
     EXPECT_EQ(pieno.Length(), 1898);
+    // One column past the fields' end is refused, as it stands.
+    clsRecordADE oltre;
+    oltre.AddBlanks(1890);
+    EXPECT_FALSE(cu.ChiudiRecord(oltre));
+    EXPECT_EQ(oltre.Length(), 1890);
 
     // A field past column 1889 cannot be closed: the record stays as it is, to be reported.
     clsRecordADE lungo;

@@ -424,6 +424,7 @@ TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirD
         {"quantita_vuota.xml", variante("A3", {{"<Quantita>5.00<", "<Quantita><"}}), ""},
         {"zeri.xml", variante("A4", {{"<ImponibileImporto>5.00<", "<ImponibileImporto>5.000<"}}), ""},
         {"prezzo_8.xml", variante("A5", {{"<PrezzoUnitario>1.00<", "<PrezzoUnitario>1.00000000<"}}), ""},
+        {"prezzo_8_cifre.xml", variante("A7", {{"<PrezzoUnitario>1.00<", "<PrezzoUnitario>1.00000001<"}}), ""},
         {"totale.xml", variante("A6", {{"</Numero>", "</Numero><ImportoTotaleDocumento>6.10</ImportoTotaleDocumento>"}}), ""},
     };
     std::vector<std::pair<std::string, std::string>> files;
@@ -439,7 +440,7 @@ TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirD
     }
     // Nothing of a refused document; the others to the cent, the line numbers as written.
     EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero like 'V%'"), 0);
-    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero like 'A%' and round(Importo*100)=610"), 6);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero like 'A%' and round(Importo*100)=610"), 7);
     EXPECT_EQ(Text("select Ordine from RigheFattureElettroniche r join FattureElettroniche f on "
                    "f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='A1'"),
               "1");

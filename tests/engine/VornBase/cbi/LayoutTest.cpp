@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -393,6 +394,106 @@ TEST(LayoutCBI, EveryColumnOfAnF24Flow)
         {"EF", 115, 120, "blanks", Spaces(6)},
     };
     Verifica(cbitest::Records(f24.currentFlow->recordText), colonne);
+}
+
+// A text of the width given, of letters told apart by their place.
+std::string Lettere(int larghezza)
+{
+    std::string testo;
+    for (int i = 0; i < larghezza; ++i)
+        testo += static_cast<char>('A' + i % 26);
+    return testo;
+}
+
+// The records of a one-line flow of each kind, with the field set by `imposta`.
+std::vector<std::string> Mav(const std::function<void(cbi::clsRigaIncassi&)>& imposta)
+{
+    TempFolder folder;
+    cbi::clsMAV mav(cbitest::FolderText(folder));
+    mav.accountIban.Assign("IT60X0542811101000000123456");
+    cbitest::FixedFlow(mav);
+    auto* riga = new cbi::clsRigaIncassi();
+    riga->amount = 1000;
+    riga->debtorName = "ROSSI MARIO";
+    riga->dueDate = clsDateTime::InitFromParts(2024, 2, 15);
+    imposta(*riga);
+    mav.currentFlow->dispositions.AddValue(riga);
+    EXPECT_EQ(mav.WriteFlow(), 1);
+    return cbitest::Records(mav.currentFlow->recordText);
+}
+
+std::vector<std::string> F24(const std::function<void(cbi::clsRigaF24&)>& imposta)
+{
+    TempFolder folder;
+    cbi::clsF24 f24(cbitest::FolderText(folder), clsDateTime::InitFromParts(2025, 2, 16),
+                    Iban("IT40S0760103200000012345678"), Iban("IT60X0542811101000000123456"));
+    cbitest::FixedFlow(f24);
+    auto* pagamento = new cbi::clsRigaF24();
+    pagamento->debtorFiscalCode = "80098765432";
+    pagamento->taxRows.AddValue(Tributo("1040", 1, 2025, 15000, 0));
+    pagamento->amount = 15000;
+    imposta(*pagamento);
+    f24.currentFlow->dispositions.AddValue(pagamento);
+    EXPECT_EQ(f24.WriteFlow(), 1);
+    return cbitest::Records(f24.currentFlow->recordText);
+}
+
+std::string Record(const std::vector<std::string>& records, const std::string& codice)
+{
+    for (const std::string& r : records)
+        if (cbitest::At(r, 2, 3) == codice)
+            return r;
+    ADD_FAILURE() << "record " << codice << " not written";
+    return std::string(120, ' ');
+}
+
+// A text that fills its field is written whole; one character more is left out, and no neighbour moves.
+TEST(LayoutCBI, ATextFillsItsFieldAndOneCharacterMoreIsLeftOut)
+{
+    using Testo = void (*)(cbi::clsRigaIncassi&, const clsString&);
+    const struct {
+        const char* campo;
+        Testo imposta;
+        const char* record;
+        int da;
+        int larghezza;
+    } mav[] = {
+        {"debtor name", [](cbi::clsRigaIncassi& r, const clsString& t) { r.debtorName = t; }, "30", 11, 60},
+        {"debtor fiscal code", [](cbi::clsRigaIncassi& r, const clsString& t) { r.debtorFiscalCode = t; }, "30", 71,
+         16},
+        {"address", [](cbi::clsRigaIncassi& r, const clsString& t) { r.address = t; }, "40", 11, 30},
+        {"second address line", [](cbi::clsRigaIncassi& r, const clsString& t) { r.addressLine2 = t; }, "40", 71, 28},
+        {"description", [](cbi::clsRigaIncassi& r, const clsString& t) { r.description = t; }, "50", 11, 80},
+    };
+    for (const auto& c : mav) {
+        const std::string pieno = Lettere(c.larghezza);
+        const auto scritti = Mav([&](cbi::clsRigaIncassi& r) { c.imposta(r, clsString(pieno.c_str())); });
+        EXPECT_EQ(cbitest::At(Record(scritti, c.record), c.da, c.da + c.larghezza - 1), pieno) << c.campo;
+        const auto oltre = Mav([&](cbi::clsRigaIncassi& r) { c.imposta(r, clsString((pieno + "Z").c_str())); });
+        EXPECT_EQ(oltre, scritti) << c.campo << " of " << c.larghezza + 1 << " characters";
+    }
+    using TestoF24 = void (*)(cbi::clsRigaF24&, const clsString&);
+    const struct {
+        const char* campo;
+        TestoF24 imposta;
+        const char* record;
+        int da;
+        int larghezza;
+    } f24[] = {
+        {"debtor name", [](cbi::clsRigaF24& r, const clsString& t) { r.debtorName = t; }, "10", 27, 44},
+        {"birth town", [](cbi::clsRigaF24& r, const clsString& t) { r.birthTown = t; }, "10", 72, 25},
+        {"town", [](cbi::clsRigaF24& r, const clsString& t) { r.town = t; }, "20", 11, 25},
+        {"address", [](cbi::clsRigaF24& r, const clsString& t) { r.address = t; }, "20", 38, 35},
+        {"co-obligated fiscal code", [](cbi::clsRigaF24& r, const clsString& t) { r.coObligatedFiscalCode = t; },
+         "20", 82, 16},
+    };
+    for (const auto& c : f24) {
+        const std::string pieno = Lettere(c.larghezza);
+        const auto scritti = F24([&](cbi::clsRigaF24& r) { c.imposta(r, clsString(pieno.c_str())); });
+        EXPECT_EQ(cbitest::At(Record(scritti, c.record), c.da, c.da + c.larghezza - 1), pieno) << c.campo;
+        const auto oltre = F24([&](cbi::clsRigaF24& r) { c.imposta(r, clsString((pieno + "Z").c_str())); });
+        EXPECT_EQ(oltre, scritti) << c.campo << " of " << c.larghezza + 1 << " characters";
+    }
 }
 
 }  // namespace

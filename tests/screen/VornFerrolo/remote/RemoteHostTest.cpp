@@ -696,6 +696,45 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
     host.SetConnected(false);
 }
 
+// Without the setting a save keeps ten backups: the tenth is kept, the one after it takes the oldest's place.
+TEST_F(RemoteHost, SavesKeepTenBackupsByDefaultAndDropTheOldest)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0));
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    TFerroloArchive* archive = host.GetFerroloArchive();
+    ASSERT_TRUE(archive->BackupOnSaving);
+    // Each backup by its modification time; a name a removed backup left free may be given again.
+    const auto backups = [this] {
+        std::vector<fs::file_time_type> times;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("host.~", 0) == 0)
+                times.push_back(entry.last_write_time());
+        std::sort(times.begin(), times.end());
+        return times;
+    };
+    std::vector<fs::file_time_type> before;
+    for (int save = 0; save < 12; ++save) {
+        host.Lock();
+        archive->SetUserId(0);
+        archive->SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + (10 + save) + ",'X',1)");
+        host.UnLock();
+        host.Save();
+        const std::vector<fs::file_time_type> now = backups();
+        ASSERT_EQ(now.size(), std::min<std::size_t>(save + 1, 10)) << "after save " << save + 1;
+        // Past the tenth, the oldest goes and the others stay.
+        if (before.size() == 10) {
+            EXPECT_EQ(std::vector<fs::file_time_type>(now.begin(), now.end() - 1),
+                      std::vector<fs::file_time_type>(before.begin() + 1, before.end()))
+                << "after save " << save + 1;
+        }
+        before = now;
+    }
+    host.SetConnected(false);
+}
+
 // Exports over one name and timed backups keep as few earlier copies as saves do.
 TEST_F(RemoteHost, ExportsAndTimedBackupsKeepFewCopies)
 {

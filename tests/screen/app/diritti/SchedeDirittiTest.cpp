@@ -3,6 +3,7 @@
 // the same after each press; without a right no form opens; with the right to write the same buttons write.
 #include "CapitoliFixture.h"
 
+#include "engine/state/DataModuli.h"
 #include "engine/state/Fabbrica.h"
 #include "engine/state/Gestione.h"
 #include "programs/main/Programma.h"
@@ -10,6 +11,7 @@
 #include "screen/common/forms/Mdi.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornButton.h"
+#include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
@@ -107,6 +109,12 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         PreparaProgramma({"Condavero"});
+        // A supplier of the condominium, so that the suppliers' cards have a row for their buttons to act on.
+        Exec("insert into Fornitori(idFornitore,Ditta,bFornitoreOk,Ordine,PIVA) values(80,'Tubi Rossi'," +
+             Engine->SqlTrue() + ",1,'12345678903')");
+        Exec("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + std::to_string(idCondominio) +
+             ",80)");
+        RefreshDataSet(damCondavero->tblFornitori);
         // Every question answered yes, every box confirmed as proposed; forms, files and pickers cancelled.
         vcl::SetModalAnswerer([this](vcl::TModalCall& call, const vcl::TModalShow&) {
             Domande.push_back(call.Text.toStdString());
@@ -114,6 +122,9 @@ protected:
                 Messaggi.push_back(call.Text.toStdString());
                 return static_cast<int>(vcl::IDYES);
             }
+            // The program's own message windows, an error's among them.
+            if (call.Kind == QLatin1String("ShowModal") && !call.Text.isEmpty())
+                Finestre.push_back(call.Text.toStdString());
             if (call.Kind == QLatin1String("InputBox"))
                 return static_cast<int>(vcl::IDOK);
             return call.Cancel;
@@ -155,12 +166,14 @@ protected:
         return IstanzaForm(nome);
     }
 
-    // Presses the command and fails, naming the form and the command, when the archive's rows changed, or when a
-    // command that writes says anything but the refusal.
+    // Presses the command and fails, naming the form and the command, when the archive's rows changed, when a
+    // command that writes says anything but the refusal, or when any command was stopped only by a read-only data
+    // set or connection: it tried to write.
     void Premi(const std::string& form, const std::string& comando, const std::function<void()>& premi,
                Archivio& prima, bool scrive = false)
     {
         Messaggi.clear();
+        Finestre.clear();
         try {
             premi();
         } catch (const std::exception&) {
@@ -171,6 +184,9 @@ protected:
         const std::string cambiate = Cambiate(prima, dopo);
         EXPECT_EQ(cambiate, "") << form << " " << comando << " scrive sotto \"R\"";
         prima = std::move(dopo);
+        for (const std::string& finestra : Finestre)
+            EXPECT_EQ(finestra.find("sola lettura"), std::string::npos)
+                << form << " " << comando << " sotto \"R\" prova a scrivere: " << finestra;
         if (!scrive && Legge(form, comando))
             return;
         for (const std::string& messaggio : Messaggi) {
@@ -182,6 +198,8 @@ protected:
     std::vector<std::string> Domande;
     // The message boxes of the command being pressed.
     std::vector<std::string> Messaggi;
+    // The texts of the program's message windows it showed.
+    std::vector<std::string> Finestre;
 };
 
 TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
