@@ -178,14 +178,13 @@ bool Misura(const std::string& casa, double& prima, double& minima)
             std::printf("moduli non avviati\n");
             return false;
         }
+        Righe lette;
+        const bench::Tempo apriSql = bench::Misura([&lette] { lette = LeggiConSql(); });
+        const bench::Tempo apriMaschera = bench::Misura([] {
+            ApriForm(vornbase::clsString("frmMovimentiConsuntivo"));
+            QApplication::processEvents();
+        });
         auto inizio = std::chrono::steady_clock::now();
-        const Righe lette = LeggiConSql();
-        const double apriSql = Secondi(inizio);
-
-        inizio = std::chrono::steady_clock::now();
-        ApriForm(vornbase::clsString("frmMovimentiConsuntivo"));
-        QApplication::processEvents();
-        const double apriMaschera = Secondi(inizio);
         auto* form = dynamic_cast<condavero::TfrmMovimenti*>(IstanzaForm(vornbase::clsString("frmMovimentiConsuntivo")));
         if (form == nullptr || form->Master() == nullptr) {
             std::printf("maschera non aperta\n");
@@ -231,7 +230,9 @@ bool Misura(const std::string& casa, double& prima, double& minima)
         const int da123 = SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1 and Importo=123 and "
                                     "idMovimento>" + std::to_string(ultimo));
         std::printf("movimenti: %d letti con SQL, %d nella maschera\n", lette.Quante, righeMaschera);
-        Stampa("apertura della maschera:", apriMaschera, apriSql);
+        Stampa("apertura della maschera:", apriMaschera.Muro, apriSql.Muro);
+        std::printf("%-38s maschera %.3f s, SQL %.4f s, rapporto %.1f sul tempo del processore\n", "", apriMaschera.Cpu,
+                    apriSql.Cpu, apriSql.Cpu > 0 ? apriMaschera.Cpu / apriSql.Cpu : 0.0);
         Stampa("registrazione di un movimento:", registraMaschera, registraSql);
         std::printf("%-38s maschera %.3f s\n", "la prima registrazione:", prima);
         minima = registraMaschera;
