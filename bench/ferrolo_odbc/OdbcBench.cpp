@@ -1,6 +1,8 @@
 // 100,000 rows of 6 columns fetched through the engine's ODBC command, every value read as text, against a plain
-// unixODBC loop (SQLExecDirect, SQLFetch, SQLGetData of each column) on the same SQLite file. One run of each after
-// a warm-up read; the ratio is the command's throughput over the loop's.
+// unixODBC loop (SQLExecDirect, every column bound as characters into arrays of 256 rows, SQLFetch a block at a
+// time) on the same SQLite file. One run of each after a warm-up read; the ratio is the command's throughput over
+// the loop's. Fails (status 1) when either side read no row or they read different rows or bytes.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -77,17 +80,25 @@ Read ReadThroughCommand(const std::string& path)
         return {};
     Read read{0, 0};
     const int columns = query->GetColumnCount();
+    // One text a column, its room reused from row to row.
+    std::vector<clsString> texts(static_cast<std::size_t>(columns));
     while (query->Fetch()) {
         ++read.Rows;
-        for (int c = 0; c < columns; ++c)
-            read.Bytes += query->GetColumn(c)->GetText().Length();
+        for (int c = 0; c < columns; ++c) {
+            clsString& text = texts[static_cast<std::size_t>(c)];
+            query->GetColumn(c)->ReadText(text);
+            read.Bytes += text.Length();
+        }
     }
     return read;
 }
 
-// The plain loop: SQLGetData of every column as characters.
+// The plain loop the fast way: every column bound as characters into arrays of rows, a block of rows a fetch.
 Read ReadThroughLoop(const std::string& path)
 {
+    constexpr SQLULEN Block = 256;
+    constexpr SQLLEN Width = 256;
+    constexpr SQLUSMALLINT Columns = 6;
     SQLHENV env = nullptr;
     SQLHDBC dbc = nullptr;
     SQLHSTMT statement = nullptr;
@@ -95,20 +106,29 @@ Read ReadThroughLoop(const std::string& path)
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
     std::string text = "DRIVER={SQLite3};Database=" + path + ";";
+    std::vector<char> values(Columns * Block * Width);
+    std::vector<SQLLEN> lengths(Columns * Block);
+    SQLULEN fetched = 0;
     Read read;
-    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
-                                       nullptr, SQL_DRIVER_NOPROMPT))
-        && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement))
-        && SQL_SUCCEEDED(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(Select)), SQL_NTS))) {
+    bool ok = SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr,
+                                             0, nullptr, SQL_DRIVER_NOPROMPT))
+              && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement))
+              && SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE,
+                                              reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
+              && SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(Block),
+                                              0))
+              && SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0));
+    for (SQLUSMALLINT c = 0; ok && c < Columns; ++c)
+        ok = SQL_SUCCEEDED(SQLBindCol(statement, c + 1, SQL_C_CHAR, values.data() + c * Block * Width, Width,
+                                      lengths.data() + c * Block));
+    if (ok && SQL_SUCCEEDED(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(Select)), SQL_NTS))) {
         read.Bytes = 0;
-        char buffer[256];
         while (SQL_SUCCEEDED(SQLFetch(statement))) {
-            ++read.Rows;
-            for (SQLUSMALLINT c = 1; c <= 6; ++c) {
-                SQLLEN length = 0;
-                if (SQL_SUCCEEDED(SQLGetData(statement, c, SQL_C_CHAR, buffer, sizeof buffer, &length))
-                    && length > 0)
-                    read.Bytes += length;
+            read.Rows += static_cast<long long>(fetched);
+            for (SQLULEN i = 0; i < Columns * fetched; ++i) {
+                const SQLLEN length = lengths[i % Columns * Block + i / Columns];
+                if (length > 0)
+                    read.Bytes += std::min(length, Width - 1);
             }
         }
     }

@@ -1,9 +1,11 @@
 // What a user waits for in the actual-entries form on 5,000, 10,000 and 40,000 entries, each against plain SQL on the
 // same rows: opening the form (against one query reading the account's entries) and posting new entries one at a
-// time (against one insert of the same row each). On an SQLite archive made for each size; prints the times, the
+// time (against the post's work by plain statements in one transaction: the number from the account's counter, the
+// row, the rules' writes, then the row read back). On an SQLite archive made for each size; prints the times, the
 // ratios (target at most 3), the first post and the least of ten, and the post at the largest size against the
-// smallest (goal at most 1.3). Both sides must have read the same rows and written theirs. The program runs in a home
-// of its own under the temporary folder; a number as first argument makes only that many entries (for profiling runs).
+// smallest (goal at most 1.3). Both sides must have read the same rows and written theirs, numbered once each from
+// the one counter without a gap. The program runs in a home of its own under the temporary folder; a number as
+// first argument makes only that many entries (for profiling runs).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
 #include "bench/support/ProgrammaBench.h"
@@ -18,6 +20,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
 #include "screen/forms/accounting/Movimenti.h"
 #include "screen/forms/accounting/RegistraMovimenti.h"
 #include "engine/platform/db/ADO.h"
@@ -109,6 +112,45 @@ Righe LeggiMaschera(db::TDataSet* master)
     return righe;
 }
 
+// One entry posted the plain way, doing the post's work: in one transaction the number reserved from the account's
+// counter (made at the entries' highest number when missing) and the row written with it, the rows the rules
+// write (the derived entries cleared, the deadlines given the supplier, the account marked to recalculate when
+// not yet marked), then the row read back whole. Its number; 0 when any part failed.
+int RegistraConSql()
+{
+    db::TADOConnection* c = sqlEngine->GetConnection();
+    const std::string contatore = " from ContatoriGestione where idGestione=3 and Contatore='M1'";
+    const std::string avanza = "update ContatoriGestione set Valore=coalesce(Valore,0)+1 where idGestione=3 and "
+                               "Contatore='M1' returning Valore";
+    std::int64_t numero = 0;
+    std::int64_t id = 0;
+    {
+        clsTransaction scope(c);
+        db::ResultSet r = c->Query(avanza);
+        if (r.RowCount() == 0) {
+            c->Execute("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) select "
+                       "1,2,3,'M1',coalesce(max(Numero),0) from Movimenti where Tipo=1 and idGestione=3 and not "
+                       "exists(select 1" + contatore + ")");
+            r = c->Query(avanza);
+        }
+        numero = r.RowCount() == 1 ? r.Cells[0].ToInt64() : 0;
+        const db::ResultSet nuovo = c->Query(
+            "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Numero,Derivato,Data) "
+            "values(2,3,1,10,50,123," + std::to_string(numero) + ",0,'2025-03-02') returning idMovimento");
+        id = nuovo.RowCount() == 1 ? nuovo.Cells[0].ToInt64() : 0;
+        const std::string I = std::to_string(id);
+        c->Execute("delete from Movimenti where idGestione=3 and idMovimentoBase=" + I + " and Derivato>0");
+        c->Execute("update Scadenze set idFornitore=50 where idMovimento=" + I);
+        const std::string vero = sqlEngine->SqlTrue();
+        c->Execute("update Gestioni set bErroreRiparto=" + vero + " where idGestione=3 and (bErroreRiparto is null or "
+                   "bErroreRiparto<>" + vero + ")");
+        if (numero <= 0 || id <= 0 || !scope.Commit())
+            return 0;
+    }
+    const db::ResultSet riga = c->Query("select * from Movimenti where idMovimento=" + std::to_string(id));
+    return riga.RowCount() == 1 && riga.Columns.size() > 10 ? static_cast<int>(numero) : 0;
+}
+
 void Stampa(const char* cosa, double maschera, double sql)
 {
     std::printf("%-38s maschera %.3f s, SQL %.4f s, rapporto %.1f (obiettivo <= 3)\n", cosa, maschera, sql,
@@ -136,14 +178,13 @@ bool Misura(const std::string& casa, double& prima, double& minima)
             std::printf("moduli non avviati\n");
             return false;
         }
+        Righe lette;
+        const bench::Tempo apriSql = bench::Misura([&lette] { lette = LeggiConSql(); });
+        const bench::Tempo apriMaschera = bench::Misura([] {
+            ApriForm(vornbase::clsString("frmMovimentiConsuntivo"));
+            QApplication::processEvents();
+        });
         auto inizio = std::chrono::steady_clock::now();
-        const Righe lette = LeggiConSql();
-        const double apriSql = Secondi(inizio);
-
-        inizio = std::chrono::steady_clock::now();
-        ApriForm(vornbase::clsString("frmMovimentiConsuntivo"));
-        QApplication::processEvents();
-        const double apriMaschera = Secondi(inizio);
         auto* form = dynamic_cast<condavero::TfrmMovimenti*>(IstanzaForm(vornbase::clsString("frmMovimentiConsuntivo")));
         if (form == nullptr || form->Master() == nullptr) {
             std::printf("maschera non aperta\n");
@@ -163,9 +204,7 @@ bool Misura(const std::string& casa, double& prima, double& minima)
         const int ultimo = SelectInt("select max(idMovimento) from Movimenti");
         for (int giro = 0; giro < kRegistrazioni; ++giro) {
             inizio = std::chrono::steady_clock::now();
-            scritto = scritto && DbExecute("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,"
-                                           "Importo,Numero,Derivato,Data) values(2,3,1,10,50,123,0,0,"
-                                           "'2025-03-02')") == 1;
+            scritto = RegistraConSql() > 0 && scritto;
             registraSql = std::min(registraSql, Secondi(inizio));
 
             inizio = std::chrono::steady_clock::now();
@@ -183,10 +222,17 @@ bool Misura(const std::string& casa, double& prima, double& minima)
                          GetFieldAsInt(master, "idMovimento") != 0;
         }
         const int scritte = SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1");
+        // Both sides numbered from the one counter: every number once, none missing.
+        const bool numerati =
+            SelectInt("select count(distinct Numero) from Movimenti where idGestione=3 and Tipo=1 and Numero>0") ==
+                scritte &&
+            SelectInt("select max(Numero) from Movimenti where idGestione=3 and Tipo=1") == scritte;
         const int da123 = SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1 and Importo=123 and "
                                     "idMovimento>" + std::to_string(ultimo));
         std::printf("movimenti: %d letti con SQL, %d nella maschera\n", lette.Quante, righeMaschera);
-        Stampa("apertura della maschera:", apriMaschera, apriSql);
+        Stampa("apertura della maschera:", apriMaschera.Muro, apriSql.Muro);
+        std::printf("%-38s maschera %.3f s, SQL %.4f s, rapporto %.1f sul tempo del processore\n", "", apriMaschera.Cpu,
+                    apriSql.Cpu, apriSql.Cpu > 0 ? apriMaschera.Cpu / apriSql.Cpu : 0.0);
         Stampa("registrazione di un movimento:", registraMaschera, registraSql);
         std::printf("%-38s maschera %.3f s\n", "la prima registrazione:", prima);
         minima = registraMaschera;
@@ -202,6 +248,7 @@ bool Misura(const std::string& casa, double& prima, double& minima)
                 (registrato || errore("la maschera non ha registrato i suoi movimenti")) &&
                 (scritte == esistenti + 2 * kRegistrazioni || errore("l'archivio non ha tutti i movimenti scritti")) &&
                 (da123 == 2 * kRegistrazioni || errore("i movimenti scritti non hanno l'importo 123")) &&
+                (numerati || errore("i Numeri dei movimenti scritti si ripetono o hanno un buco")) &&
                 (master->RecordCount() == righeMaschera + kRegistrazioni ||
                  errore("la maschera non mostra i movimenti registrati"));
         ChiudiTutteLeForm();

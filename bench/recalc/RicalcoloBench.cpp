@@ -1,12 +1,13 @@
 // The recalculation of a generated condominium, on SQLite and, with CONDAVERO_PG, on PostgreSQL, at seven sizes
-// (entries growing from 2,500 to 40,000 at 200 units, units growing at 5,000 entries), against two floors: one
-// insert-select that writes the same unit totals into a scratch table, and the writing steps of the allocation (the
-// readings' sums, both passes of the allocation, the totals and the balances, the reminders) done by set-based
-// statements into the same tables, their rows checked against the run's to the cent. The goal is on those steps
-// against their floor at every size; the other steps have no floor and are only reported. Warm; prints processor and
-// wall times, the ratios, the time per entry x unit, each step's milliseconds and step 9's growth per doubling of the
-// entries (goal at most x2.2). On PostgreSQL every table of the generated archive has its
-// statistics, as the server's automatic analysis leaves an archive in use.
+// (entries growing from 2,500 to 40,000 at 200 units, units growing at 5,000 entries), against one insert-select
+// that writes the same unit totals into a scratch table, and PostgreSQL against SQLite (goal at most 2x). The rows
+// the writing steps of the allocation leave (the readings' sums, both passes of the allocation, the totals and the
+// balances, the reminders) are checked to the cent against the same work done by set-based statements into the same
+// tables; those statements are slower than the steps, which read each table once in order, divide the cents in
+// memory and write in batches, so they check rows and are not timed. Warm; prints processor and wall times, the
+// ratios, the time per entry x unit, each step's milliseconds and step 9's growth per doubling of the entries (goal
+// at most x2.2). On PostgreSQL every table of the generated archive has its statistics, as the server's automatic
+// analysis leaves an archive in use.
 #include "bench/support/EseguiBench.h"
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
@@ -50,9 +51,6 @@ using bench::Misura;
 using bench::Tempo;
 
 using Chiave = std::tuple<int, int, int, int>;
-
-// The goal of the covered steps against their set-based floor, on wall time.
-constexpr double kObiettivoPassi = 2;
 
 // The two works alternate, each once unmeasured to warm the caches, then twice measured; the least of each.
 std::pair<Tempo, Tempo> Affianca(const std::function<void()>& nostro, const std::function<void()>& base)
@@ -110,7 +108,7 @@ void StatisticheComeInUso()
     EseguiBench("analyze");
 }
 
-// The tables the floor writes, compared with the run's.
+// The tables the set-based statements write, compared with the run's.
 constexpr const char* kTabelleRiparto[] = {"Importi", "Totali", "SubentriSaldi", "SaldiTabelle", "Solleciti"};
 
 // The account's rows of those tables removed, before each side's first, unmeasured pass: a side that wrote nothing
@@ -127,10 +125,9 @@ struct Esito {
     Tempo Allocazione;
     Tempo Base;
     Tempo Intero;
-    // The steps the set-based floor does (the readings' sums, both passes of the allocation, the totals and the
-    // balances, the reminders), in the run and in the floor.
+    // The steps the set-based statements check (the readings' sums, both passes of the allocation, the totals and
+    // the balances, the reminders).
     Tempo Ripartiti;
-    Tempo Pavimento;
     // Step 9's milliseconds in the run of the least wall time.
     double Periodi = 0;
 };
@@ -254,7 +251,8 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     esito.Ripartiti = SommaPassi(passi, {6, 7, 10, 11, 12, 17, 18, 19, 22});
     esito.Periodi = passi.size() >= 9 ? passi[8] : 0;
 
-    // The floor of those steps on the state the run left, into the same tables; its rows against the run's.
+    // Those steps again by set-based statements on the state the run left, into the same tables; their rows against
+    // the run's.
     const std::vector<std::string> importi = bench::RigheRiparto("Importi");
     const std::vector<std::string> totali = bench::RigheRiparto("Totali");
     const std::vector<std::string> parziali = bench::RigheRiparto("SubentriSaldi");
@@ -264,7 +262,7 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
                                          std::pair{"SubentriSaldi", &parziali}, std::pair{"SaldiTabelle", &saldi},
                                          std::pair{"Solleciti", &solleciti}})
         if (righe->empty()) {
-            std::printf("%-10s the run wrote no rows of %s for the floor to match\n", nome.c_str(), tabella);
+            std::printf("%-10s the run wrote no rows of %s for the set-based statements to match\n", nome.c_str(), tabella);
             ok = false;
         }
     bench::ContestoPavimento contesto{1, 2, 3, nome == "PostgreSQL", Gestione.Inizio, Gestione.Fine};
@@ -272,7 +270,7 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
         clsTransaction scope(*engine);
         try {
             // The server would compile the allocation's statements (estimated dear for their correlated role
-            // checks, which never run) for longer than they take: the floor runs without its compiler.
+            // checks, which never run) for longer than they take: the statements run without its compiler.
             if (contesto.Postgres && DbExecute("set local jit=off") < 0)
                 throw std::runtime_error(sqlEngine->LastError());
             bench::PavimentoLetture(contesto);
@@ -284,7 +282,7 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
             bench::PavimentoSaldi(contesto, "0,1");
             bench::PavimentoSolleciti(contesto);
         } catch (const std::exception& e) {
-            std::printf("%-10s floor FAILED: %s\n", nome.c_str(), e.what());
+            std::printf("%-10s set-based statements FAILED: %s\n", nome.c_str(), e.what());
             ok = false;
             return;
         }
@@ -292,9 +290,6 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
     };
     SvuotaRiparto();
     pavimento();
-    esito.Pavimento = Misura(pavimento);
-    const Tempo ancora = Misura(pavimento);
-    esito.Pavimento = {std::min(esito.Pavimento.Muro, ancora.Muro), std::min(esito.Pavimento.Cpu, ancora.Cpu)};
     for (const auto& [tabella, attese] : {std::pair{"Importi", &importi}, std::pair{"Totali", &totali},
                                           std::pair{"SubentriSaldi", &parziali}, std::pair{"SaldiTabelle", &saldi},
                                           std::pair{"Solleciti", &solleciti}}) {
@@ -306,10 +301,10 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
         for (std::size_t i = 0; i < std::max(righe.size(), attese->size()); ++i)
             if (i >= righe.size() || i >= attese->size() || righe[i] != (*attese)[i]) {
                 if (++diverse <= 3)
-                    std::printf("    run   %s\n    floor %s\n", i < attese->size() ? (*attese)[i].c_str() : "",
+                    std::printf("    run        %s\n    set-based  %s\n", i < attese->size() ? (*attese)[i].c_str() : "",
                                 i < righe.size() ? righe[i].c_str() : "");
             }
-        std::printf("%-10s floor's %s DIFFERENT from the run's: %zu rows against %zu, %zu differ\n", nome.c_str(),
+        std::printf("%-10s the set-based statements' %s DIFFERENT from the run's: %zu rows against %zu, %zu differ\n", nome.c_str(),
                     tabella, righe.size(), attese->size(), diverse);
     }
     const double volume = static_cast<double>(unita) * movimenti;
@@ -317,11 +312,9 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
                 "allocation %.3f s (cpu %.3f s), floor %.3f s (cpu %.3f s)%s\n",
                 nome.c_str(), unita, movimenti, esito.Intero.Muro, esito.Intero.Cpu, esito.Intero.Muro * 1e9 / volume,
                 allocazione.Muro, allocazione.Cpu, diretta.Muro, diretta.Cpu, ok ? "" : "  FAILED");
-    // The goal is on the steps the floor covers; the others have no floor and are only reported.
-    std::printf("%-10s steps 6-7, 10-12, 17-19, 22 %.3f s, their set-based floor %.3f s (cpu %.3f s): ratio %.2f on "
-                "wall time (goal at most %.0f); the other steps, without a floor, %.3f s\n",
-                nome.c_str(), esito.Ripartiti.Muro, esito.Pavimento.Muro, esito.Pavimento.Cpu,
-                esito.Ripartiti.Muro / esito.Pavimento.Muro, kObiettivoPassi,
+    std::printf("%-10s steps 6-7, 10-12, 17-19, 22 %.3f s, their rows %s the set-based statements' to the cent; the "
+                "other steps %.3f s\n",
+                nome.c_str(), esito.Ripartiti.Muro, ok ? "equal to" : "DIFFERENT from",
                 esito.Intero.Muro - esito.Ripartiti.Muro);
     std::printf("%-10s steps ms:", nome.c_str());
     for (std::size_t i = 0; i < passi.size(); ++i)
@@ -360,9 +353,9 @@ int main(int argc, char** argv)
     const char* pg = std::getenv("CONDAVERO_PG");
     const bool conPg = pg != nullptr && *pg != 0;
     std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind; "
-                "set-based floor: the readings' sums, the allocation, the totals and the balances (steps 6-7, 10-12, "
-                "17-19) and the reminders (22) by set-based statements, the same rows of Importi, Totali, "
-                "SubentriSaldi, SaldiTabelle and Solleciti\n");
+                "checked: the readings' sums, the allocation, the totals and the balances (steps 6-7, 10-12, 17-19) "
+                "and the reminders (22) done again by set-based statements (not timed) must leave the run's rows of "
+                "Importi, Totali, SubentriSaldi, SaldiTabelle and Solleciti\n");
     for (const Dimensione& dim : dimensioni) {
         const std::string file = "/tmp/bench_recalc_" + std::to_string(getpid()) + ".db";
         std::remove(file.c_str());

@@ -15,6 +15,8 @@
 #include "engine/ports/Modal.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -36,10 +38,63 @@ void Scrivi(db::TDataSet* ds, const char* campo, const char* testo)
         field->SetAsString(testo);
 }
 
-void ScriviImporto(db::TDataSet* ds, const char* campo, db::Currency importo)
+// The entry's fields the calculation reads and writes, found once for each set of fields of a data set: the
+// amounts only once an entry of the actual account asks for them.
+constexpr const char* kImporti[] = {"Importo", "Ritenuta", "Pagato", "PagatoRit", "PagatoEse", "AccontiEse",
+                                    "PagatoRitEse", "PagatoGes", "AccontiGes", "PagatoRitGes"};
+constexpr const char* kRisultati[] = {"calDaPagare", "calPagatoTot", "calDaPagareRit", "calDaPagareEse",
+                                      "calDaPagareRitEse", "calDaPagareGes", "calDaPagareRitGes", "calDifferenza"};
+
+struct CampiMovimento {
+    std::uint64_t Versione = 0;
+    db::TField* Numero = nullptr;
+    db::TField* Derivato = nullptr;
+    db::TField* Tipo = nullptr;
+    db::TField* calNumero = nullptr;
+    db::TField* calDaPagareNetto = nullptr;
+    bool ConImporti = false;
+    std::array<db::TField*, 10> Importi{};
+    std::array<db::TField*, 8> Risultati{};
+};
+
+const CampiMovimento& Campi(db::TDataSet* ds, bool importi)
 {
-    if (db::TField* field = ds->FindField(campo))
-        field->SetAsString(importo.ToString());
+    static CampiMovimento campi;
+    if (campi.Versione != ds->FieldsVersion()) {
+        campi = {};
+        campi.Numero = ds->FindField("Numero");
+        campi.Derivato = ds->FindField("Derivato");
+        campi.Tipo = ds->FindField("Tipo");
+        campi.calNumero = ds->FindField("calNumero");
+        campi.calDaPagareNetto = ds->FindField("calDaPagareNetto");
+        campi.Versione = ds->FieldsVersion();
+    }
+    if (importi && !campi.ConImporti) {
+        for (std::size_t i = 0; i < campi.Importi.size(); ++i)
+            campi.Importi[i] = ds->FindField(kImporti[i]);
+        for (std::size_t i = 0; i < campi.Risultati.size(); ++i)
+            campi.Risultati[i] = ds->FindField(kRisultati[i]);
+        campi.ConImporti = true;
+    }
+    return campi;
+}
+
+// A field found once, or missing: then it fails as its name does.
+db::TField* Campo(db::TDataSet* ds, db::TField* field, const char* nome)
+{
+    return field != nullptr ? field : ds->FieldByName(nome);
+}
+
+int Intero(db::TDataSet* ds, db::TField* field, const char* nome)
+{
+    field = Campo(ds, field, nome);
+    return field->IsNull() ? 0 : field->AsInteger();
+}
+
+void ScriviImporto(db::TField* field, std::int64_t importo)
+{
+    if (field != nullptr)
+        field->SetAsString(db::Currency::FromScaled(importo).ToString());
 }
 
 }  // namespace
@@ -210,27 +265,35 @@ void CalcolaCampiMovimento(db::TDataSet* ds)
         CacheCondavero.CampoLookup(ds, "idFornitore", "calFornitore", "Fornitori", "Ditta", "idFornitore");
         CacheCondavero.CampoLookup(ds, "idTabella", "calTabella", "Tabelle", "Nome", "idTabella", "Capitoli",
                                    "idCapitolo");
-        std::string numero = std::to_string(GetFieldAsInt(ds, "Numero"));
-        if (const int derivato = GetFieldAsInt(ds, "Derivato"); derivato != 0) {
+        const CampiMovimento& campi = Campi(ds, false);
+        std::string numero = std::to_string(Intero(ds, campi.Numero, "Numero"));
+        if (const int derivato = Intero(ds, campi.Derivato, "Derivato"); derivato != 0) {
             numero += '/';
             numero += std::to_string(derivato);
         }
-        Scrivi(ds, "calNumero", numero.c_str());
-        if (GetFieldAsInt(ds, "Tipo") != 1 || ds->FindField("calDaPagareNetto") == nullptr)
+        if (campi.calNumero != nullptr)
+            campi.calNumero->SetAsString(numero);
+        if (Intero(ds, campi.Tipo, "Tipo") != 1 || campi.calDaPagareNetto == nullptr)
             return;
-        const auto v = [ds](const char* campo) { return GetFieldAsCurrency(ds, campo).Val; };
-        const auto c = [](std::int64_t valore) { return db::Currency::FromScaled(valore); };
-        const std::int64_t importo = v("Importo"), ritenuta = v("Ritenuta"), pagato = v("Pagato"),
-                           pagatoRit = v("PagatoRit");
-        ScriviImporto(ds, "calDaPagareNetto", c(importo - ritenuta));
-        ScriviImporto(ds, "calDaPagare", c(importo - ritenuta - pagato));
-        ScriviImporto(ds, "calPagatoTot", c(pagato + pagatoRit));
-        ScriviImporto(ds, "calDaPagareRit", c(ritenuta - pagatoRit));
-        ScriviImporto(ds, "calDaPagareEse", c(importo - ritenuta - v("PagatoEse") - v("AccontiEse")));
-        ScriviImporto(ds, "calDaPagareRitEse", c(ritenuta - v("PagatoRitEse")));
-        ScriviImporto(ds, "calDaPagareGes", c(importo - ritenuta - v("PagatoGes") - v("AccontiGes")));
-        ScriviImporto(ds, "calDaPagareRitGes", c(ritenuta - v("PagatoRitGes")));
-        ScriviImporto(ds, "calDifferenza", c(importo - pagato - pagatoRit));
+        const CampiMovimento& importi = Campi(ds, true);
+        // A missing amount fails where it is read, and the fields written so far stay.
+        const auto v = [ds, &importi](std::size_t i) {
+            db::TField* field = Campo(ds, importi.Importi[i], kImporti[i]);
+            return field->IsNull() ? std::int64_t{0} : DbFieldCurrency(field).Val;
+        };
+        const auto scrivi = [&importi](std::size_t i, std::int64_t importo) {
+            ScriviImporto(importi.Risultati[i], importo);
+        };
+        const std::int64_t importo = v(0), ritenuta = v(1), pagato = v(2), pagatoRit = v(3);
+        ScriviImporto(importi.calDaPagareNetto, importo - ritenuta);
+        scrivi(0, importo - ritenuta - pagato);
+        scrivi(1, pagato + pagatoRit);
+        scrivi(2, ritenuta - pagatoRit);
+        scrivi(3, importo - ritenuta - v(4) - v(5));
+        scrivi(4, ritenuta - v(6));
+        scrivi(5, importo - ritenuta - v(7) - v(8));
+        scrivi(6, ritenuta - v(9));
+        scrivi(7, importo - pagato - pagatoRit);
     } catch (const std::exception&) {
         // The remaining fields stay as they are.
         vornbase::TracciaEccezione("CalcolaCampiMovimento");

@@ -283,9 +283,13 @@ bool clsOdbcConnection::ConnectWith(const clsString& connectionString)
         result_ = failed;
         return false;
     }
-    SQLUSMALLINT getData = 0;
-    if (SQL_SUCCEEDED(SQLGetInfo(dbc_, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)))
+    // The answer is a 32-bit mask.
+    SQLUINTEGER getData = 0;
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc_, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr))) {
         anyColumn_ = (getData & SQL_GD_ANY_COLUMN) != 0;
+        boundAgain_ = anyColumn_ && (getData & SQL_GD_BOUND) != 0;
+        blocks_ = boundAgain_ && (getData & SQL_GD_BLOCK) != 0;
+    }
     return true;
 }
 
@@ -305,6 +309,8 @@ void clsOdbcConnection::Disconnect()
     env_ = nullptr;
     ok_ = false;
     anyColumn_ = false;
+    boundAgain_ = false;
+    blocks_ = false;
 }
 
 bool clsOdbcConnection::Commit()

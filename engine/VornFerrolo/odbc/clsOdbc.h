@@ -154,6 +154,9 @@ public:
     void* ConnectionHandle() const noexcept { return dbc_; }
     // True when the driver reads unbound columns before bound ones.
     bool ReadsAnyColumn() const noexcept { return anyColumn_; }
+    // True when the driver reads a bound column again after the fetch, and on a row of a fetched block.
+    bool ReadsBoundColumns() const noexcept { return boundAgain_; }
+    bool ReadsBlocks() const noexcept { return blocks_; }
     // The text with the password of the settings written as "***".
     clsString Hide(const clsString& text) const;
 
@@ -169,6 +172,8 @@ private:
     void* env_ = nullptr;
     void* dbc_ = nullptr;
     bool anyColumn_ = false;
+    bool boundAgain_ = false;
+    bool blocks_ = false;
     clsString connectionString_;
     std::vector<std::unique_ptr<clsOdbcStatement>> pool_;
     clsString lastError_;

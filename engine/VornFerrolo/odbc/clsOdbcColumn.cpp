@@ -37,10 +37,10 @@ bool IsBinary(short type)
 }
 
 template <class T>
-T Read(const std::vector<char>& buffer)
+T Read(const char* bytes)
 {
     T value{};
-    std::memcpy(&value, buffer.data(), sizeof value);
+    std::memcpy(&value, bytes, sizeof value);
     return value;
 }
 
@@ -112,12 +112,12 @@ short clsOdbcColumn::CType() const noexcept
     }
 }
 
-void clsOdbcColumn::AllocateBuffer()
+void clsOdbcColumn::AllocateBuffer(std::size_t rows)
 {
     FreeBuffer();
     std::size_t size = 0;
     if (IsCharacter()) {
-        // The buffer grows to the longest value read.
+        // A longer value is read whole aside.
         size = FirstPiece;
     } else if (IsDateLike(sqlType_) || IsBinary(sqlType_)) {
         size = 64;
@@ -130,16 +130,24 @@ void clsOdbcColumn::AllocateBuffer()
         default: size = 0;
         }
     }
-    if (size > 0)
-        buffer_.assign(size + 1, '\0');
+    if (size == 0)
+        return;
+    // A block's values lie one beside the other: a fixed-size value takes its type's size, text its room and end.
+    width_ = CType() == SQL_C_CHAR ? size + 1 : size;
+    buffer_.assign(width_ * std::max<std::size_t>(rows, 1), '\0');
+    indicators_.assign(std::max<std::size_t>(rows, 1), SQL_NULL_DATA);
 }
 
 void clsOdbcColumn::FreeBuffer()
 {
     buffer_.clear();
     buffer_.shrink_to_fit();
+    indicators_.clear();
+    whole_.clear();
+    width_ = 0;
+    value_ = nullptr;
     length_ = 0;
-    indicator_ = SQL_NULL_DATA;
+    null_ = true;
     bound_ = false;
 }
 
@@ -148,8 +156,29 @@ bool clsOdbcColumn::Bind(void* statementHandle)
     if (buffer_.empty() || CType() == 0)
         return false;
     bound_ = SetResult(SQLBindCol(statementHandle, static_cast<SQLUSMALLINT>(number_), CType(), buffer_.data(),
-                                  static_cast<SQLLEN>(buffer_.size() - 1), &indicator_));
+                                  static_cast<SQLLEN>(width_), indicators_.data()));
     return bound_;
+}
+
+bool clsOdbcColumn::UseRow(void* statementHandle, std::size_t row, bool position)
+{
+    if (buffer_.empty())
+        return true;
+    const SQLLEN indicator = indicators_[row];
+    null_ = indicator == SQL_NULL_DATA;
+    value_ = buffer_.data() + row * width_;
+    length_ = 0;
+    if (null_ || !IsCharacter())
+        return true;
+    if (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) < width_) {
+        length_ = static_cast<std::size_t>(indicator);
+        return true;
+    }
+    // Cut to its slot: that row's value is read again, whole.
+    if (position
+        && !SetResult(SQLSetPos(statementHandle, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+        return false;
+    return ReadWhole(statementHandle);
 }
 
 bool clsOdbcColumn::ReadValue(void* statementHandle)
@@ -157,84 +186,98 @@ bool clsOdbcColumn::ReadValue(void* statementHandle)
     length_ = 0;
     if (buffer_.empty())
         return true;
-    const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(number_);
+    value_ = buffer_.data();
     if (!IsCharacter()) {
-        return SetResult(SQLGetData(statementHandle, number, CType(), buffer_.data(),
-                                    static_cast<SQLLEN>(buffer_.size() - 1), &indicator_));
+        const bool read = SetResult(SQLGetData(statementHandle, static_cast<SQLUSMALLINT>(number_), CType(),
+                                               buffer_.data(), static_cast<SQLLEN>(width_), indicators_.data()));
+        null_ = indicators_[0] == SQL_NULL_DATA;
+        return read;
     }
+    return ReadWhole(statementHandle);
+}
+
+bool clsOdbcColumn::ReadWhole(void* statementHandle)
+{
     // Character data is read whole: a first piece of a small size (drivers may fill the whole room they are
     // given), then the rest at once when the driver tells its length, else in growing pieces.
-    std::size_t room = std::min(buffer_.size(), FirstPiece + 1);
+    const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(number_);
+    std::vector<char>& into = bound_ ? whole_ : buffer_;
+    if (into.size() < FirstPiece + 1)
+        into.resize(FirstPiece + 1);
+    std::size_t length = 0;
+    std::size_t room = FirstPiece + 1;
+    null_ = false;
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(statementHandle, number, SQL_C_CHAR, buffer_.data() + length_,
+        const SQLRETURN rc = SQLGetData(statementHandle, number, SQL_C_CHAR, into.data() + length,
                                         static_cast<SQLLEN>(room), &indicator);
         if (rc == SQL_NO_DATA)
-            return SetResult(SQL_SUCCESS);
+            break;
         if (!SetResult(rc))
             return false;
         if (indicator == SQL_NULL_DATA) {
-            indicator_ = SQL_NULL_DATA;
-            length_ = 0;
-            return true;
+            null_ = true;
+            break;
         }
-        indicator_ = 0;
         const bool more = rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL
                                                           || static_cast<std::size_t>(indicator) >= room);
         if (!more) {
-            length_ += static_cast<std::size_t>(indicator);
-            return true;
+            length += static_cast<std::size_t>(indicator);
+            break;
         }
-        length_ += room - 1;
-        const std::size_t rest = indicator == SQL_NO_TOTAL ? length_ : static_cast<std::size_t>(indicator) - (room - 1);
-        if (buffer_.size() < length_ + rest + 1)
-            buffer_.resize(length_ + rest + 1);
+        length += room - 1;
+        const std::size_t rest = indicator == SQL_NO_TOTAL ? length : static_cast<std::size_t>(indicator) - (room - 1);
+        if (into.size() < length + rest + 1)
+            into.resize(length + rest + 1);
         room = rest + 1;
     }
+    value_ = into.data();
+    length_ = null_ ? 0 : length;
+    return SetResult(SQL_SUCCESS);
 }
 
 bool clsOdbcColumn::IsNull() const noexcept
 {
-    return buffer_.empty() || indicator_ == SQL_NULL_DATA;
+    return buffer_.empty() || null_;
 }
 
 clsString clsOdbcColumn::GetText() const
 {
     clsString text;
-    if (IsNull())
-        return text;
-    if (IsCharacter()) {
-        const std::size_t length = bound_ ? std::min<std::size_t>(static_cast<std::size_t>(indicator_),
-                                                                  buffer_.size() - 1)
-                                          : length_;
-        text.Assign(static_cast<int>(length), buffer_.data());
-        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
-        // Plain ASCII reads the same in both encodings.
-        for (std::size_t i = 0; i < length; ++i) {
-            if (bytes[i] >= 0x80)
-                return text.FromUtf8();
-        }
-        return text;
+    ReadText(text);
+    return text;
+}
+
+void clsOdbcColumn::ReadText(clsString& text) const
+{
+    if (IsNull() || IsBinary(sqlType_)) {
+        text.Truncate(0);
+        return;
     }
-    if (IsBinary(sqlType_))
-        return text;
-    if (IsDateLike(sqlType_))
-        return text.Assign(static_cast<int>(::strnlen(buffer_.data(), buffer_.size())), buffer_.data());
+    if (IsCharacter()) {
+        text.Assign(static_cast<int>(length_), value_);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(value_);
+        // Plain ASCII reads the same in both encodings.
+        for (std::size_t i = 0; i < length_; ++i) {
+            if (bytes[i] >= 0x80) {
+                text = text.FromUtf8();
+                return;
+            }
+        }
+        return;
+    }
+    if (IsDateLike(sqlType_)) {
+        text.Assign(static_cast<int>(::strnlen(value_, width_)), value_);
+        return;
+    }
     switch (CType()) {
-    case SQL_C_DOUBLE:
-        return text.AssignDoubleDefault(Read<double>(buffer_));
-    case SQL_C_SBIGINT:
-        return text.AssignInt64(Read<std::int64_t>(buffer_));
-    case SQL_C_LONG:
-        return text.AssignInt64(Read<std::int32_t>(buffer_));
-    case SQL_C_SHORT:
-        return text.AssignInt64(Read<std::int16_t>(buffer_));
-    case SQL_C_BIT:
-        return text.AssignInt64(Read<unsigned char>(buffer_));
-    case SQL_C_STINYINT:
-        return text.AssignInt64(Read<signed char>(buffer_));
-    default:
-        return text;
+    case SQL_C_DOUBLE: text.AssignDoubleDefault(Read<double>(value_)); break;
+    case SQL_C_SBIGINT: text.AssignInt64(Read<std::int64_t>(value_)); break;
+    case SQL_C_LONG: text.AssignInt64(Read<std::int32_t>(value_)); break;
+    case SQL_C_SHORT: text.AssignInt64(Read<std::int16_t>(value_)); break;
+    case SQL_C_BIT: text.AssignInt64(Read<unsigned char>(value_)); break;
+    case SQL_C_STINYINT: text.AssignInt64(Read<signed char>(value_)); break;
+    default: text.Truncate(0);
     }
 }
 

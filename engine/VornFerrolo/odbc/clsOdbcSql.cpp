@@ -6,6 +6,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -70,8 +71,12 @@ bool clsOdbcSql::Execute()
     prepared_ = false;
     SQLHSTMT handle = statement_->Handle();
     SQLFreeStmt(handle, SQL_CLOSE);
+    if (allBound_)
+        Unblock(handle);
     unbound_.clear();
     columns_.Clear(true);
+    fetched_ = 0;
+    row_ = 0;
     if (listTables_) {
         const clsString every("%");
         SetResult(SQLTables(handle, nullptr, 0, StatementBytes(every), SQL_NTS, StatementBytes(every), SQL_NTS, nullptr,
@@ -92,7 +97,7 @@ bool clsOdbcSql::Execute()
             }
         }
         const bool bindFixed = connection_->ReadsAnyColumn();
-        if (SQL_SUCCEEDED(SQLFreeStmt(handle, SQL_UNBIND))) {
+        if (SQL_SUCCEEDED(SQLFreeStmt(handle, SQL_UNBIND)) && !BindAll(handle)) {
             for (int i = 0; i < columns_.Count(); ++i) {
                 clsOdbcColumn* column = columns_.GetAt(i);
                 if (column == nullptr)
@@ -116,6 +121,8 @@ void clsOdbcSql::Close()
             SQLFreeStmt(handle, SQL_CLOSE);
             SQLFreeStmt(handle, SQL_UNBIND);
             SQLFreeStmt(handle, SQL_RESET_PARAMS);
+            if (allBound_)
+                Unblock(handle);
         }
         statement_->SetFree(true);
         statement_ = nullptr;
@@ -124,16 +131,97 @@ void clsOdbcSql::Close()
     unbound_.clear();
     columns_.Clear(true);
     parameters_.clear();
+    allBound_ = false;
+    block_ = 1;
+    fetched_ = 0;
+    row_ = 0;
+}
+
+bool clsOdbcSql::BindAll(void* handle)
+{
+    if (!connection_->ReadsBoundColumns() || listTables_ || columns_.Count() == 0)
+        return false;
+    std::size_t width = 0;
+    for (int i = 0; i < columns_.Count(); ++i) {
+        const clsOdbcColumn* column = columns_.GetAt(i);
+        if (column == nullptr || column->CType() == 0 || !column->HasBuffer())
+            return false;
+        width += column->IsCharacter() ? 264 : 16;
+    }
+    // Blocks of about 256 KiB, at most 256 rows.
+    const std::size_t rows = connection_->ReadsBlocks() ? std::clamp<std::size_t>((256 * 1024) / width, 1, 256) : 1;
+    SQLULEN given = 1;
+    if (rows > 1
+        && (!SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROW_BIND_TYPE,
+                                          reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
+            || !SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))
+            || !SQL_SUCCEEDED(SQLGetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, &given, 0, nullptr)) || given < 1
+            || given > rows))
+        given = 1;
+    allBound_ = true;
+    block_ = given;
+    status_.assign(block_, SQL_ROW_NOROW);
+    bool bound = SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(block_), 0))
+                 && SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0))
+                 && SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROW_STATUS_PTR, status_.data(), 0));
+    for (int i = 0; bound && i < columns_.Count(); ++i) {
+        clsOdbcColumn* column = columns_.GetAt(i);
+        column->AllocateBuffer(block_);
+        bound = column->Bind(handle);
+    }
+    if (bound)
+        return true;
+    // A row at a time, character values read after the fetch, after all.
+    SQLFreeStmt(handle, SQL_UNBIND);
+    for (int i = 0; i < columns_.Count(); ++i)
+        columns_.GetAt(i)->AllocateBuffer();
+    Unblock(handle);
+    return false;
+}
+
+void clsOdbcSql::Unblock(void* handle)
+{
+    SQLSetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+    SQLSetStmtAttr(handle, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    SQLSetStmtAttr(handle, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    allBound_ = false;
+    block_ = 1;
 }
 
 bool clsOdbcSql::Fetch()
 {
     if (statement_ == nullptr || statement_->Handle() == nullptr)
         return SetResult(code::InvalidHandle);
-    if (!SetResult(SQLFetch(statement_->Handle())))
+    SQLHSTMT handle = statement_->Handle();
+    if (allBound_) {
+        if (row_ + 1 < fetched_) {
+            ++row_;
+        } else {
+            fetched_ = 0;
+            row_ = 0;
+            if (!SetResult(SQLFetch(handle)))
+                return false;
+            if (fetched_ == 0)
+                return SetResult(SQL_NO_DATA);
+        }
+        if (status_[row_] == SQL_ROW_ERROR)
+            return SetResult(SQL_ERROR);
+        for (int i = 0; i < columns_.Count(); ++i) {
+            clsOdbcColumn* column = columns_.GetAt(i);
+            if (!column->UseRow(handle, row_, block_ > 1))
+                return SetResult(column->GetResult());
+        }
+        return SetResult(SQL_SUCCESS);
+    }
+    if (!SetResult(SQLFetch(handle)))
         return false;
+    for (int i = 0; i < columns_.Count(); ++i) {
+        clsOdbcColumn* column = columns_.GetAt(i);
+        if (column->IsBound())
+            column->UseRow(handle, 0, false);
+    }
     for (clsOdbcColumn* column : unbound_) {
-        if (!column->ReadValue(statement_->Handle()))
+        if (!column->ReadValue(handle))
             return SetResult(column->GetResult());
     }
     return true;

@@ -24,16 +24,22 @@ public:
     // Stores both and describes the column.
     bool Attach(clsOdbcStatement* statement, int number);
     bool Describe();
-    // Character columns are read whole after each fetch; the others have a buffer of their type's size.
-    void AllocateBuffer();
+    // Room for a block of rows: character values get a first piece (longer ones are read on), the others their
+    // type's size.
+    void AllocateBuffer(std::size_t rows = 1);
     void FreeBuffer();
     // Binds the buffer, for the columns that have one.
     bool Bind(void* statementHandle);
     // Reads the value of the current row into the buffer; for the columns that are not bound.
     bool ReadValue(void* statementHandle);
+    // Makes the row of the fetched block the current value; a character value longer than its piece is read whole,
+    // the statement positioned on that row first when the block has more than one.
+    bool UseRow(void* statementHandle, std::size_t row, bool position);
     bool IsNull() const noexcept;
     // The value as text in Windows-1252; empty for null and binary values.
     clsString GetText() const;
+    // The same into a text kept by the caller, whose room is reused.
+    void ReadText(clsString& text) const;
     clsString GetErrorText() override;
 
     const clsString& GetName() const noexcept { return name_; }
@@ -51,12 +57,21 @@ public:
     bool IsBound() const noexcept { return bound_; }
 
 private:
+    // Reads a character value whole from the start into `whole_`.
+    bool ReadWhole(void* statementHandle);
+
     clsOdbcStatement* statement_ = nullptr;
     int number_ = 0;
+    // One slot of `width_` bytes a row of the block.
     std::vector<char> buffer_;
-    // The bytes read into the buffer (character columns).
+    std::size_t width_ = 0;
+    std::vector<long> indicators_;
+    // The current value: its bytes, their length (character columns) and whether it is null.
+    const char* value_ = nullptr;
     std::size_t length_ = 0;
-    long indicator_ = 0;
+    bool null_ = true;
+    // A character value longer than its slot.
+    std::vector<char> whole_;
     clsString name_;
     short nameLength_ = 0;
     short sqlType_ = 0;
@@ -101,6 +116,11 @@ public:
     bool IsListTables() const noexcept { return listTables_; }
 
 private:
+    // Binds every column, into arrays of rows when the driver reads a bound row of a block again; false when it
+    // reads no bound column again.
+    bool BindAll(void* handle);
+    // Back to a row at a time, as the pool's next command expects.
+    void Unblock(void* handle);
     bool BindParameter(int number, short cType, short sqlType, std::uint64_t columnSize, const void* value,
                        std::size_t size, bool nullTerminated);
 
@@ -115,6 +135,13 @@ private:
     vornbase::clsCollection<clsOdbcColumn, clsString> columns_;
     // The columns read after each fetch, in column order.
     std::vector<clsOdbcColumn*> unbound_;
+    // Every column bound, fetched a block of rows at a time where the driver allows: the rows the last fetch gave and
+    // the current one.
+    bool allBound_ = false;
+    std::size_t block_ = 1;
+    unsigned long fetched_ = 0;
+    std::size_t row_ = 0;
+    std::vector<unsigned short> status_;
 };
 
 } // namespace kvodbc

@@ -497,7 +497,7 @@ int CompareLowered(std::string_view lowered, std::string_view name)
 
 }  // namespace
 
-TField* TDataSet::FindField(const std::string& name) const
+TField* TDataSet::FindField(std::string_view name) const
 {
     // Names with accented letters are compared one by one, as they fold beyond the plain letters.
     if (!PlainLetters(name)) {
@@ -508,9 +508,12 @@ TField* TDataSet::FindField(const std::string& name) const
     }
     if (!byNameValid_) {
         byName_.clear();
+        accentedNames_ = false;
         for (const auto& field : fields_) {
-            if (!PlainLetters(field->name_))
+            if (!PlainLetters(field->name_)) {
+                accentedNames_ = true;
                 continue;
+            }
             std::string lowered = field->name_;
             std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerPlain);
             byName_.emplace_back(std::move(lowered), field.get());
@@ -519,11 +522,13 @@ TField* TDataSet::FindField(const std::string& name) const
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         byNameValid_ = true;
     }
-    const auto found = std::lower_bound(byName_.begin(), byName_.end(), name, [](const auto& entry, const std::string& n) {
+    const auto found = std::lower_bound(byName_.begin(), byName_.end(), name, [](const auto& entry, std::string_view n) {
         return CompareLowered(entry.first, n) < 0;
     });
     if (found != byName_.end() && CompareLowered(found->first, name) == 0)
         return found->second;
+    if (!accentedNames_)
+        return nullptr;
     for (const auto& field : fields_)
         if (!PlainLetters(field->name_) && CompareTextNoCase(field->name_, name) == 0)
             return field.get();

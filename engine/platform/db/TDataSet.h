@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -121,7 +122,7 @@ public:
 
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField* Fields(int index) const;
-    TField* FindField(const std::string& name) const;
+    TField* FindField(std::string_view name) const;
     // Changes whenever a field is made or dropped; never the same for two data sets.
     std::uint64_t FieldsVersion() const { return fieldsVersion_; }
     // Raises the field-not-found error when the data set has no such field.
@@ -316,6 +317,8 @@ private:
     // The fields with plain-letter names by their lower-case name, first field first; made again after a change.
     mutable std::vector<std::pair<std::string, TField*>> byName_;
     mutable bool byNameValid_ = false;
+    // Some field's name has accented letters: a name not found among the plain ones is looked for among them.
+    mutable bool accentedNames_ = false;
     std::uint64_t fieldsVersion_ = NewFieldsVersion();
     int calcCount_ = 0;
     std::unique_ptr<RowStore> rows_ = std::make_unique<RowStore>();

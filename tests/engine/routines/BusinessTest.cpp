@@ -14,6 +14,8 @@
 #include "engine/ports/Dialogs.h"
 #include "tests/support/ModalTest.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,6 +178,39 @@ TEST_P(EsercizioTest, TheAccountsStateTextsAndTheEntryNumber)
     EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calStato")), "");
     EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calToGes")), "A");
     EXPECT_EQ(Utf8(GetFieldAsString(&gestioni, "calTipoConsuntivo")), "1");
+}
+
+TEST_P(EsercizioTest, EachDataSetOfEntriesShowsItsOwnAmountsWhateverItsFields)
+{
+    Connection.Execute("insert into Gestioni(Numero,Derivato,Tipo,Importo,Ritenuta,Pagato,PagatoRit,PagatoEse,"
+                       "AccontiEse,idMovimento) values(12,0,1,100,20,50,10,5,5,1)");
+    // Other fields in another order, the amounts of the year missing: what comes before them is shown.
+    Ddl("create table Altre (idAltra %ID%, Pagato numeric(19,4), Tipo integer, Importo numeric(19,4), "
+        "idMovimento integer, Numero integer, Ritenuta numeric(19,4), Derivato integer, PagatoRit numeric(19,4))");
+    Connection.Execute("insert into Altre(Pagato,Tipo,Importo,idMovimento,Numero,Ritenuta,Derivato,PagatoRit) "
+                       "values(1,1,300,2,7,0,2,0)");
+    db::TADOTable gestioni;
+    db::TADOTable altre;
+    for (auto [tabella, nome] : {std::pair{&gestioni, "Gestioni"}, std::pair{&altre, "Altre"}}) {
+        tabella->SetConnection(&Connection);
+        tabella->SetTableName(nome);
+        for (const char* campo : {"calNumero", "calDaPagareNetto", "calDaPagare", "calDaPagareEse", "calDifferenza"})
+            tabella->AddCalcField(campo, db::TFieldType::ftString);
+        tabella->OnCalcFields = [](db::TDataSet* ds) { CalcolaCampiMovimento(ds); };
+    }
+    gestioni.Open();
+    altre.Open();
+    const auto campi = [](db::TDataSet* ds) {
+        std::string testo;
+        for (const char* campo : {"calNumero", "calDaPagareNetto", "calDaPagare", "calDaPagareEse", "calDifferenza"})
+            testo += Utf8(GetFieldAsString(ds, campo)) + "|";
+        return testo;
+    };
+    EXPECT_EQ(campi(&gestioni), "12|80|30|70|40|");
+    EXPECT_EQ(campi(&altre), "7/2|300|299|||");
+    gestioni.Close();
+    gestioni.Open();
+    EXPECT_EQ(campi(&gestioni), "12|80|30|70|40|");
 }
 
 class CondominiTest : public db::test::DbTest {

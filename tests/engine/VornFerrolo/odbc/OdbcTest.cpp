@@ -195,6 +195,16 @@ TEST(OdbcSql, TextIsReadWholeAndInWindows1252)
     EXPECT_EQ(FirstColumn(connection, "select Id from Testi where Corto like '\xE8\x80%'"), "1");
 }
 
+TEST(OdbcSql, EveryRowReadsItsOwnValuesShortLongOrNull)
+{
+    clsOdbcConnection connection;
+    Connect(connection, "rows.db",
+            "create table Righe(Id integer primary key, Testo text);"
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<600) insert into Righe select i,"
+            " case when i%7=0 then null else substr(replace(hex(zeroblob(700)),'00','ab'),1,i*37%700) end from n;");
+    EXPECT_EQ(ReadsEveryRowWhole(connection, "select Id, Testo from Righe order by Id"), "");
+}
+
 TEST(OdbcConnection, ExecuteStatementCommitsOrRollsBack)
 {
     clsOdbcConnection connection;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/VornBase/clsString.h"
+#include "engine/VornFerrolo/odbc/clsOdbcSql.h"
 
 namespace odbctest {
 
@@ -71,6 +72,31 @@ inline std::string ReadValue(const std::string& path, const std::string& select)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return value;
+}
+
+// The rows of `select` (an id from 1 to 600 and a text: null at every seventh, else "abab..." of (id*37)%700
+// characters, longer and shorter than a first piece, across blocks of rows) read through the command; empty when
+// every row came with its own values, else the first that did not.
+inline std::string ReadsEveryRowWhole(kvodbc::clsOdbcConnection& connection, const std::string& select)
+{
+    const std::unique_ptr<kvodbc::clsOdbcSql> query = connection.OpenSql(clsString(select.c_str()));
+    if (!query)
+        return "not opened: " + Str(connection.GetLastError());
+    int expected = 0;
+    while (query->Fetch()) {
+        ++expected;
+        std::string text;
+        for (int n = 0; expected % 7 != 0 && n < expected * 37 % 700; ++n)
+            text += n % 2 == 0 ? 'a' : 'b';
+        const kvodbc::clsOdbcColumn* value = query->GetColumn(1);
+        if (Str(query->GetColumn(0)->GetText()) != std::to_string(expected) || Str(value->GetText()) != text
+            || value->IsNull() != (expected % 7 == 0))
+            return "row " + std::to_string(expected) + ": " + Str(query->GetColumn(0)->GetText()) + " "
+                   + std::to_string(value->GetText().Length()) + " characters";
+    }
+    if (query->GetResult() != kvodbc::code::NoData)
+        return "broke off after row " + std::to_string(expected);
+    return expected == 600 ? std::string() : std::to_string(expected) + " rows";
 }
 
 inline clsString SqliteOptions(const std::string& path)

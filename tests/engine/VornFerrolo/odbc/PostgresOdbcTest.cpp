@@ -86,4 +86,9 @@ TEST(PostgresOdbc, ALinkedTableReadsThroughPsqlOdbc)
     ASSERT_EQ(query.Execute(clsString("select * from odbc_conti where Importo<2"), 0, false), 1);
     EXPECT_EQ(Str(query.GetTextFieldByName(clsString("Id"), 0, -1)), "1");
     EXPECT_TRUE(database->ExecuteStatement(clsString("drop table odbc_conti"), true));
+
+    // Blocks of rows: each row its own values, a text longer than its room read whole.
+    EXPECT_EQ(ReadsEveryRowWhole(*database, "select i, case when i%7=0 then null else substr(repeat('ab',700),1,"
+                                            "i*37%700) end from generate_series(1,600) i order by i"),
+              "");
 }
