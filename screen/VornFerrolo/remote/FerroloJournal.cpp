@@ -137,29 +137,37 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
     std::memcpy(scan.follows.data(), bytes.data() + sizeof kMagic, scan.follows.size());
     std::size_t at = kHeaderBytes;
     const auto place = [](std::size_t where) { return "at byte " + std::to_string(where); };
+    // A write cut short by a stop leaves the zeros written ahead at the end of what it wrote; the zeros ahead are on
+    // disk before a record goes over them, so the records never reach the file's end.
+    const auto shortWrite = [&](std::size_t last) { return Zeros(bytes, last); };
     while (at < bytes.size()) {
         const unsigned char* head = bytes.data() + at;
         const std::size_t left = bytes.size() - at;
         if (left < kRecordHead || std::all_of(head, head + kRecordHead, [](unsigned char b) { return b == 0; })) {
-            // The zeros written ahead, or a head cut short.
+            // The zeros written ahead, or the file cut inside a head.
             if (left < kRecordHead && !Zeros(bytes, at))
-                scan.cut = "record " + place(at) + " cut short";
+                scan.damage = "the file ends inside the record " + place(at) + ": it was cut";
             else if (!Zeros(bytes, at))
                 scan.damage = "bytes after the end of its records " + place(at);
             break;
         }
         const std::size_t length = Get(head, 4);
         if (Get(head + 8, 4) != Checksum(head, 8)) {
-            (Zeros(bytes, at + kRecordHead) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
+            (shortWrite(at + kRecordHead - 1) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
             break;
         }
         if (length > left - kRecordHead) {
-            scan.cut = "record " + place(at) + " cut short (" + std::to_string(length) + " bytes, " +
-                       std::to_string(left - kRecordHead) + " there)";
+            scan.damage = "the file ends inside the record " + place(at) + " (" + std::to_string(length) +
+                          " bytes, " + std::to_string(left - kRecordHead) + " there): it was cut";
+            break;
+        }
+        if (length == left - kRecordHead) {
+            scan.damage = "the file ends with the record " + place(at) + ", without the zeros after the records: it "
+                          "was cut";
             break;
         }
         if (Get(head + 4, 4) != Checksum(head + kRecordHead, length)) {
-            (Zeros(bytes, at + kRecordHead + length) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
+            (shortWrite(at + kRecordHead + length - 1) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
             break;
         }
         scan.records.emplace_back(reinterpret_cast<const char*>(head + kRecordHead), length);
@@ -269,14 +277,17 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
         replay(record);
     follows_ = scan.follows;
     // A record cut short by a stop in its middle was never acknowledged.
-    const bool cut = !Zeros(bytes, scan.end);
-    if (cut && (::ftruncate(fd_, static_cast<off_t>(scan.end)) != 0 || ::fdatasync(fd_) != 0)) {
-        error_ = errno;
-        Close();
-        return false;
+    // Zeros over it, so that the records still end before the file does.
+    if (!Zeros(bytes, scan.end)) {
+        const std::vector<unsigned char> zeros(bytes.size() - scan.end, 0);
+        if (!WriteAt(fd_, zeros.data(), zeros.size(), static_cast<off_t>(scan.end)) || ::fdatasync(fd_) != 0) {
+            error_ = errno;
+            Close();
+            return false;
+        }
     }
     size_ = scan.end - kHeaderBytes;
-    ahead_ = cut ? scan.end : bytes.size();
+    ahead_ = bytes.size();
     return true;
 }
 
@@ -318,9 +329,11 @@ std::uint64_t clsJournal::Append(std::string_view record)
     Put(bytes, Checksum(bytes.data(), 8), 4);
     bytes.insert(bytes.end(), data, data + record.size());
     const auto at = static_cast<off_t>(kHeaderBytes + size_);
-    if (kHeaderBytes + size_ + bytes.size() > ahead_) {
-        const std::vector<unsigned char> zeros(std::max(kAhead, bytes.size()), 0);
-        if (!WriteAt(fd_, zeros.data(), zeros.size(), at)) {
+    // Zeros follow every record; they are on disk before a record goes over them, so that a file ending inside
+    // or right after a record was cut.
+    if (kHeaderBytes + size_ + bytes.size() >= ahead_) {
+        const std::vector<unsigned char> zeros(std::max(kAhead, bytes.size() + 1), 0);
+        if (!WriteAt(fd_, zeros.data(), zeros.size(), at) || ::fdatasync(fd_) != 0) {
             error_ = errno;
             return 0;
         }
