@@ -287,7 +287,10 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
         }
     }
     size_ = scan.end - kHeaderBytes;
+    const std::lock_guard<std::mutex> guard(mutex_);
     ahead_ = bytes.size();
+    aheadOnDisk_ = ahead_;
+    ++epoch_;
     return true;
 }
 
@@ -329,15 +332,27 @@ std::uint64_t clsJournal::Append(std::string_view record)
     Put(bytes, Checksum(bytes.data(), 8), 4);
     bytes.insert(bytes.end(), data, data + record.size());
     const auto at = static_cast<off_t>(kHeaderBytes + size_);
+    const std::uint64_t end = kHeaderBytes + size_ + bytes.size();
     // Zeros follow every record; they are on disk before a record goes over them, so that a file ending inside
-    // or right after a record was cut.
-    if (kHeaderBytes + size_ + bytes.size() >= ahead_) {
-        const std::vector<unsigned char> zeros(std::max(kAhead, bytes.size() + 1), 0);
+    // or right after a record was cut. They are written half their length ahead, for the writers' next sync to
+    // take them; past the zeros on disk this append writes and syncs them itself.
+    if (end >= aheadOnDisk_) {
+        const std::size_t length = std::max(kAhead, bytes.size() + 1);
+        const std::vector<unsigned char> zeros(length, 0);
         if (!WriteAt(fd_, zeros.data(), zeros.size(), at) || ::fdatasync(fd_) != 0) {
             error_ = errno;
             return 0;
         }
-        ahead_ = kHeaderBytes + size_ + zeros.size();
+        const std::lock_guard<std::mutex> guard(mutex_);
+        ahead_ = end - bytes.size() + length;
+        aheadOnDisk_ = ahead_;
+    } else if (ahead_ - end < kAhead / 2) {
+        // Where these cannot be written, the append past the zeros on disk tries again and says why.
+        const std::vector<unsigned char> zeros(kAhead, 0);
+        if (WriteAt(fd_, zeros.data(), zeros.size(), static_cast<off_t>(ahead_))) {
+            const std::lock_guard<std::mutex> guard(mutex_);
+            ahead_ += kAhead;
+        }
     }
     if (!WriteAt(fd_, bytes.data(), bytes.size(), at)) {
         error_ = errno;
@@ -369,6 +384,8 @@ bool clsJournal::Durable(std::uint64_t position)
         // This writer syncs for all those waiting: every record appended so far.
         syncing_ = true;
         const std::uint64_t upto = appended_.load();
+        const std::uint64_t ahead = ahead_;
+        const std::uint64_t epoch = epoch_;
         const int fd = fd_;
         lock.unlock();
         const bool synced = ::fdatasync(fd) == 0;
@@ -377,6 +394,9 @@ bool clsJournal::Durable(std::uint64_t position)
         syncing_ = false;
         if (synced && upto > durable_.load())
             durable_ = upto;
+        // Unless the journal started again meanwhile.
+        if (synced && epoch == epoch_)
+            aheadOnDisk_ = std::max(aheadOnDisk_.load(), ahead);
         if (!synced) {
             error_ = why;
             failed_ = true;
@@ -414,7 +434,10 @@ bool clsJournal::WriteHeader()
         return false;
     }
     size_ = 0;
+    const std::lock_guard<std::mutex> guard(mutex_);
     ahead_ = kHeaderBytes;
+    aheadOnDisk_ = ahead_;
+    ++epoch_;
     return true;
 }
 

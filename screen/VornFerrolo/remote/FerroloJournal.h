@@ -70,8 +70,11 @@ private:
     std::string refusal_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
-    // Where the zeros written ahead of the records end.
+    // Where the zeros written ahead of the records end, and those a sync took; changed under the mutex.
     std::uint64_t ahead_ = 0;
+    std::atomic<std::uint64_t> aheadOnDisk_{0};
+    // Counts the journal's starts: a sync begun before one takes no zeros of the file as it was.
+    std::uint64_t epoch_ = 0;
     std::mutex mutex_;
     std::condition_variable synced_;
     bool syncing_ = false;

@@ -203,6 +203,24 @@ TEST(RemoteJournal, ZerosAlwaysFollowTheLastRecord)
                   static_cast<int>(count));
         EXPECT_EQ(seen, std::vector<std::string>(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(count)));
     }
+    // Small records synced now and then go over the zeros the syncs took, 3 MiB of them.
+    fs::remove(clsJournal::FileOf(archive));
+    clsJournal journal;
+    ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    const std::string record(88, 'z');
+    const int records = (3 << 20) / 100;
+    for (int i = 0; i < records; ++i) {
+        const std::uint64_t end = journal.Append(record);
+        ASSERT_NE(end, 0u);
+        if (i % 50 == 0) {
+            ASSERT_TRUE(journal.Durable(end));
+        }
+    }
+    ASSERT_TRUE(journal.Durable(journal.Appended()));
+    journal.Close();
+    int seen = 0;
+    EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view each) { seen += each == record ? 1 : 0; }), records);
+    EXPECT_EQ(seen, records);
     fs::remove_all(folder);
 }
 
