@@ -1,11 +1,11 @@
 // The engine server as a host runs it, with logins and every limit on: 1, 8, 32 and 64 clients each read a table
 // of 10^3 rows field by field (SqlGetIntFieldByName, SqlNext) on a connection of its own, against the same requests
-// sent to the plain loopback echo server; then 8 and 64 clients write rows into an archive of 10^5 rows, each
-// write on disk before its answer (a synced record of the archive's journal) and, beside it, the same writes kept in
-// memory only.
+// sent to the plain loopback echo server; then 8 and 64 clients write rows into an archive of 10^5 rows for 2.5 s,
+// each write on disk before its answer (a synced record of the archive's journal) and, beside it, for as long, the
+// same writes kept in memory only.
 // Goals: the rate at 32 and 64 clients at least 0.8 of the rate at 8, and at least 0.5 of the echo's rate; the
 // saved writes at least 0.5 of the rate without saves. Fails when a server client read other values than the
-// table's, an echo client missed a reply, or a write was refused or lost.
+// table's, an echo client missed a reply, a write was refused or lost, or a side of the writes wrote nothing.
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/remote/FerroloClient.h"
@@ -15,8 +15,10 @@
 #include "bench/support/ClientiBench.h"
 #include "bench/support/EchoServer.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -39,8 +41,8 @@ using vornbase::clsString;
 
 constexpr int kRows = 1000;
 constexpr int kWriteRows = 100000;
-// Writes of each client, on disk before their answers or not.
-constexpr int kWrites = 50;
+// How long each side of the writes runs, its writers inserting until then: enough for a steady rate.
+constexpr auto kWriting = std::chrono::milliseconds(2500);
 
 // The sum of the table's values, as MakeArchive writes them.
 long long Expected()
@@ -60,6 +62,32 @@ std::function<bool()> Counted(std::function<bool()> work, std::atomic<int>& fail
             ++failed;
         return done;
     };
+}
+
+// The median time of writing a record into zeros written ahead and syncing it, as the journal does.
+double SyncMilliseconds(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::vector<char> zeros(1 << 20, 0);
+    const std::string record(80, 'x');
+    std::vector<double> times;
+    if (fd >= 0 && ::pwrite(fd, zeros.data(), zeros.size(), 0) == static_cast<ssize_t>(zeros.size()) &&
+        ::fdatasync(fd) == 0) {
+        for (int i = 0; i < 200; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            if (::pwrite(fd, record.data(), record.size(), static_cast<off_t>(i * record.size())) < 0 ||
+                ::fdatasync(fd) != 0)
+                break;
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(file.c_str());
+    if (times.empty())
+        return 0;
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
 }
 
 // One client on its own connection, logged in.
@@ -87,15 +115,18 @@ public:
         client_.SqlClose(query);
         return total == Expected();
     }
-    bool Write(int first, int count)
+    // Inserts rows of ids from `first` until the time is over; how many, -1 when one was refused.
+    int Write(int first, std::chrono::steady_clock::time_point until)
     {
-        for (int i = 0; i < count; ++i) {
-            const clsString insert = clsString("insert into Scritte (idRiga,Valore,Testo) values(") + (first + i) +
-                                     ",1,'nuova')";
+        int written = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            const clsString insert = clsString("insert into Scritte (idRiga,Valore,Testo) values(") +
+                                     (first + written) + ",1,'nuova')";
             if (!linked_ || client_.SqlExecute(insert) != 1)
-                return false;
+                return -1;
+            ++written;
         }
-        return true;
+        return written;
     }
 
 private:
@@ -177,12 +208,22 @@ int main()
         server.UnLock();
         std::printf("%d rows in the written table\n", target->GetRowCount());
     }
-    std::printf("%-8s %14s %14s %7s\n", "writers", "saved/s", "unsaved/s", "ratio");
-    int next = 1000000;
-    // The writes on disk once the saved ones of the last round were answered.
-    int durable = 0;
+    // What the disk gives: a writer waits at least a sync of its record, so that no more than this many writers
+    // over a sync's time can be on disk a second.
+    const double sync = SyncMilliseconds((folder / "sync.prova").string());
+    std::printf("a sync of the disk takes %.2f ms (median): at most %.0f and %.0f saved writes/s at 8 and 64 writers\n",
+                sync, 8000 / sync, 64000 / sync);
+    std::printf("%-8s %14s %14s %7s %10s %10s\n", "writers", "saved/s", "unsaved/s", "ratio", "saved", "unsaved");
+    // Each writer's ids start at a multiple of this.
+    constexpr int kSpan = 1000000;
+    int first = kSpan;
+    // All rows written, and those on disk once the saved ones of the last round were answered.
+    long long added = 0;
+    long long durable = 0;
+    bool worked = true;
     for (const int clients : {8, 64}) {
         double rates[2] = {};
+        long long rows[2] = {};
         for (const bool saved : {true, false}) {
             server.SaveEachWrite = saved;
             // The writes kept in memory by the round before are on disk before the round starts.
@@ -195,33 +236,49 @@ int main()
                     return 1;
                 }
             }
-            const int each = kWrites;
             std::vector<std::unique_ptr<Reader>> writers;
-            std::vector<std::function<bool()>> writes;
-            for (int c = 0; c < clients; ++c) {
+            std::vector<int> written(static_cast<std::size_t>(clients), 0);
+            for (int c = 0; c < clients; ++c)
                 writers.push_back(std::make_unique<Reader>(server.BoundPort()));
-                writes.push_back(
-                    Counted([writer = writers.back().get(), next, each] { return writer->Write(next, each); },
-                            failedServer));
-                next += each;
+            const auto start = std::chrono::steady_clock::now();
+            std::vector<std::thread> threads;
+            for (int c = 0; c < clients; ++c)
+                threads.emplace_back([&, c] {
+                    written[static_cast<std::size_t>(c)] =
+                        writers[static_cast<std::size_t>(c)]->Write(first + c * kSpan, start + kWriting);
+                });
+            for (auto& thread : threads)
+                thread.join();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            first += clients * kSpan;
+            long long& side = rows[saved ? 0 : 1];
+            for (const int each : written) {
+                if (each < 0)
+                    ++failedServer;
+                side += std::max(each, 0);
             }
-            rates[saved ? 0 : 1] = Rate(writes, each);
+            rates[saved ? 0 : 1] = static_cast<double>(side) / seconds;
+            added += side;
             if (saved)
-                durable = next - 1000000;
+                durable = added;
+            worked = worked && side > 0;
         }
-        std::printf("%-8d %14.0f %14.0f %7.3f\n", clients, rates[0], rates[1], rates[0] / rates[1]);
+        std::printf("%-8d %14.0f %14.0f %7.3f %10lld %10lld\n", clients, rates[0], rates[1], rates[0] / rates[1],
+                    rows[0], rows[1]);
     }
     // Every write is there, once.
     server.Lock();
     archive.SetUserId(0);
     const int written = archive.SqlExecuteCount(clsString("select * from Scritte"));
     server.UnLock();
-    bool whole = written == kWriteRows + next - 1000000 && failedServer == 0 && failedEcho == 0;
+    bool whole = written == kWriteRows + added && failedServer == 0 && failedEcho == 0 && worked;
+    if (!worked)
+        std::printf("FAILED: a side of the writes wrote no row\n");
     if (failedServer != 0 || failedEcho != 0)
         std::printf("FAILED: %d server clients and %d echo clients did not finish their work\n", failedServer.load(),
                     failedEcho.load());
-    if (written != kWriteRows + next - 1000000)
-        std::printf("FAILED: the written table holds %d rows, not %d\n", written, kWriteRows + next - 1000000);
+    if (written != kWriteRows + added)
+        std::printf("FAILED: the written table holds %d rows, not %lld\n", written, kWriteRows + added);
     // What a start after a crash would find: the file with its journal.
     {
         ferrolo::TFerroloArchive fresh("fresh");
@@ -231,7 +288,8 @@ int main()
         fresh.SetUserId(0);
         const int onDisk = fresh.SqlExecuteCount(clsString("select * from Scritte"));
         if (onDisk < kWriteRows + durable) {
-            std::printf("FAILED: the file and its journal hold %d rows, not at least %d\n", onDisk, kWriteRows + durable);
+            std::printf("FAILED: the file and its journal hold %d rows, not at least %lld\n", onDisk,
+                        kWriteRows + durable);
             whole = false;
         }
     }

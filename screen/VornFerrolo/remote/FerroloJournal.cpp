@@ -137,29 +137,37 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
     std::memcpy(scan.follows.data(), bytes.data() + sizeof kMagic, scan.follows.size());
     std::size_t at = kHeaderBytes;
     const auto place = [](std::size_t where) { return "at byte " + std::to_string(where); };
+    // A write cut short by a stop leaves the zeros written ahead at the end of what it wrote; the zeros ahead are on
+    // disk before a record goes over them, so the records never reach the file's end.
+    const auto shortWrite = [&](std::size_t last) { return Zeros(bytes, last); };
     while (at < bytes.size()) {
         const unsigned char* head = bytes.data() + at;
         const std::size_t left = bytes.size() - at;
         if (left < kRecordHead || std::all_of(head, head + kRecordHead, [](unsigned char b) { return b == 0; })) {
-            // The zeros written ahead, or a head cut short.
+            // The zeros written ahead, or the file cut inside a head.
             if (left < kRecordHead && !Zeros(bytes, at))
-                scan.cut = "record " + place(at) + " cut short";
+                scan.damage = "the file ends inside the record " + place(at) + ": it was cut";
             else if (!Zeros(bytes, at))
                 scan.damage = "bytes after the end of its records " + place(at);
             break;
         }
         const std::size_t length = Get(head, 4);
         if (Get(head + 8, 4) != Checksum(head, 8)) {
-            (Zeros(bytes, at + kRecordHead) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
+            (shortWrite(at + kRecordHead - 1) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
             break;
         }
         if (length > left - kRecordHead) {
-            scan.cut = "record " + place(at) + " cut short (" + std::to_string(length) + " bytes, " +
-                       std::to_string(left - kRecordHead) + " there)";
+            scan.damage = "the file ends inside the record " + place(at) + " (" + std::to_string(length) +
+                          " bytes, " + std::to_string(left - kRecordHead) + " there): it was cut";
+            break;
+        }
+        if (length == left - kRecordHead) {
+            scan.damage = "the file ends with the record " + place(at) + ", without the zeros after the records: it "
+                          "was cut";
             break;
         }
         if (Get(head + 4, 4) != Checksum(head + kRecordHead, length)) {
-            (Zeros(bytes, at + kRecordHead + length) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
+            (shortWrite(at + kRecordHead + length - 1) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
             break;
         }
         scan.records.emplace_back(reinterpret_cast<const char*>(head + kRecordHead), length);
@@ -269,14 +277,20 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
         replay(record);
     follows_ = scan.follows;
     // A record cut short by a stop in its middle was never acknowledged.
-    const bool cut = !Zeros(bytes, scan.end);
-    if (cut && (::ftruncate(fd_, static_cast<off_t>(scan.end)) != 0 || ::fdatasync(fd_) != 0)) {
-        error_ = errno;
-        Close();
-        return false;
+    // Zeros over it, so that the records still end before the file does.
+    if (!Zeros(bytes, scan.end)) {
+        const std::vector<unsigned char> zeros(bytes.size() - scan.end, 0);
+        if (!WriteAt(fd_, zeros.data(), zeros.size(), static_cast<off_t>(scan.end)) || ::fdatasync(fd_) != 0) {
+            error_ = errno;
+            Close();
+            return false;
+        }
     }
     size_ = scan.end - kHeaderBytes;
-    ahead_ = cut ? scan.end : bytes.size();
+    const std::lock_guard<std::mutex> guard(mutex_);
+    ahead_ = bytes.size();
+    aheadOnDisk_ = ahead_;
+    ++epoch_;
     return true;
 }
 
@@ -318,13 +332,27 @@ std::uint64_t clsJournal::Append(std::string_view record)
     Put(bytes, Checksum(bytes.data(), 8), 4);
     bytes.insert(bytes.end(), data, data + record.size());
     const auto at = static_cast<off_t>(kHeaderBytes + size_);
-    if (kHeaderBytes + size_ + bytes.size() > ahead_) {
-        const std::vector<unsigned char> zeros(std::max(kAhead, bytes.size()), 0);
-        if (!WriteAt(fd_, zeros.data(), zeros.size(), at)) {
+    const std::uint64_t end = kHeaderBytes + size_ + bytes.size();
+    // Zeros follow every record; they are on disk before a record goes over them, so that a file ending inside
+    // or right after a record was cut. They are written half their length ahead, for the writers' next sync to
+    // take them; past the zeros on disk this append writes and syncs them itself.
+    if (end >= aheadOnDisk_) {
+        const std::size_t length = std::max(kAhead, bytes.size() + 1);
+        const std::vector<unsigned char> zeros(length, 0);
+        if (!WriteAt(fd_, zeros.data(), zeros.size(), at) || ::fdatasync(fd_) != 0) {
             error_ = errno;
             return 0;
         }
-        ahead_ = kHeaderBytes + size_ + zeros.size();
+        const std::lock_guard<std::mutex> guard(mutex_);
+        ahead_ = end - bytes.size() + length;
+        aheadOnDisk_ = ahead_;
+    } else if (ahead_ - end < kAhead / 2) {
+        // Where these cannot be written, the append past the zeros on disk tries again and says why.
+        const std::vector<unsigned char> zeros(kAhead, 0);
+        if (WriteAt(fd_, zeros.data(), zeros.size(), static_cast<off_t>(ahead_))) {
+            const std::lock_guard<std::mutex> guard(mutex_);
+            ahead_ += kAhead;
+        }
     }
     if (!WriteAt(fd_, bytes.data(), bytes.size(), at)) {
         error_ = errno;
@@ -356,6 +384,8 @@ bool clsJournal::Durable(std::uint64_t position)
         // This writer syncs for all those waiting: every record appended so far.
         syncing_ = true;
         const std::uint64_t upto = appended_.load();
+        const std::uint64_t ahead = ahead_;
+        const std::uint64_t epoch = epoch_;
         const int fd = fd_;
         lock.unlock();
         const bool synced = ::fdatasync(fd) == 0;
@@ -364,6 +394,9 @@ bool clsJournal::Durable(std::uint64_t position)
         syncing_ = false;
         if (synced && upto > durable_.load())
             durable_ = upto;
+        // Unless the journal started again meanwhile.
+        if (synced && epoch == epoch_)
+            aheadOnDisk_ = std::max(aheadOnDisk_.load(), ahead);
         if (!synced) {
             error_ = why;
             failed_ = true;
@@ -401,7 +434,10 @@ bool clsJournal::WriteHeader()
         return false;
     }
     size_ = 0;
+    const std::lock_guard<std::mutex> guard(mutex_);
     ahead_ = kHeaderBytes;
+    aheadOnDisk_ = ahead_;
+    ++epoch_;
     return true;
 }
 

@@ -3,11 +3,12 @@
 // of the save of the archive's file it follows (the mark the file ends with) and holds records appended in the order
 // the writes ran, each its length and two checksums (of its bytes, and of its length and the first) and its bytes.
 // A record is on disk once a sync covers it; one sync covers every record appended before it, so writers waiting
-// together pay one; zeros written ahead of the records keep a sync from changing the file's size.
+// together pay one; zeros written ahead of the records, on disk before a record goes over them, keep a sync from
+// changing the file's size, and always follow the last record.
 // At its opening a journal that follows the archive's file is replayed; one whose records the file holds (its mark
-// says it folded them) starts again; one with records that follows another file, or whose records are damaged
-// before their end, is refused and left as it is. A record cut short or damaged at the end was never answered: it
-// goes, with a note of its place.
+// says it folded them) starts again; one with records that follows another file, whose records are damaged before
+// their end, or whose file ends inside or right after a record (it was cut), is refused and left as it is. A last
+// record that a write cut short left ending in the zeros was never answered: it goes, with a note of its place.
 #include "engine/VornFerrolo/archive/FileMark.h"
 
 #include <atomic>
@@ -69,8 +70,11 @@ private:
     std::string refusal_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
-    // Where the zeros written ahead of the records end.
+    // Where the zeros written ahead of the records end, and those a sync took; changed under the mutex.
     std::uint64_t ahead_ = 0;
+    std::atomic<std::uint64_t> aheadOnDisk_{0};
+    // Counts the journal's starts: a sync begun before one takes no zeros of the file as it was.
+    std::uint64_t epoch_ = 0;
     std::mutex mutex_;
     std::condition_variable synced_;
     bool syncing_ = false;

@@ -506,7 +506,7 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
     }
     const std::vector<std::size_t> ends = JournalRecordEnds((crash / "host.qfa.giornale").string());
     ASSERT_EQ(ends.size(), 3u);
-    enum class Change { None, CopiedAndTouched, Flipped, Cut, SavedSince };
+    enum class Change { None, CopiedAndTouched, Flipped, WrittenShort, Cut, SavedSince };
     const struct {
         const char* name;
         Change change;
@@ -517,7 +517,8 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
         {"as it was", Change::None, true, 3, "journal\treplayed\t3"},
         {"copied with cp -a and touched", Change::CopiedAndTouched, true, 3, "journal\treplayed\t3"},
         {"a byte of the second record flipped", Change::Flipped, false, 0, "journal\trefused\t"},
-        {"the journal cut in its last record", Change::Cut, true, 2, "journal\tdropped\t"},
+        {"the last record written short of its bytes", Change::WrittenShort, true, 2, "journal\tdropped\t"},
+        {"the journal cut in its last record", Change::Cut, false, 0, "journal\trefused\t"},
         {"the archive saved since without it", Change::SavedSince, false, 0, "journal\trefused\t"},
     };
     for (const auto& each : cases) {
@@ -535,6 +536,11 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
             std::fstream bytes(journal, std::ios::in | std::ios::out | std::ios::binary);
             bytes.seekp(static_cast<std::streamoff>(ends[1] - 5));
             bytes.put('#');
+        }
+        if (each.change == Change::WrittenShort) {
+            std::fstream bytes(journal, std::ios::in | std::ios::out | std::ios::binary);
+            bytes.seekp(static_cast<std::streamoff>(ends[2] - 3));
+            bytes << std::string(3, '\0');
         }
         if (each.change == Change::Cut)
             fs::resize_file(journal, ends[2] - 3);
@@ -575,7 +581,7 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
                 EXPECT_EQ(journalBytes(), before) << "a refused journal is left as it is";
                 continue;
             }
-            if (each.change == Change::Cut) {
+            if (each.change == Change::WrittenShort) {
                 EXPECT_NE(line.find("at byte " + std::to_string(ends[1])), std::string::npos) << line;
             }
             EXPECT_EQ(host.GetFerroloArchive()->SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")),

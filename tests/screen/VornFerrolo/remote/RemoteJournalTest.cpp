@@ -31,32 +31,38 @@ std::string Bytes(const std::string& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A journal of three records, then damaged as a crash or the disk would leave it, or its archive's file copied,
-// touched or saved anew: the records are replayed whole, or a record cut or damaged at the end goes with a note of
-// its place, or the journal is refused and left as it is; a record appended after a new opening follows.
+// A journal of three records, then damaged as a crash, the disk or a cut would leave it, or its archive's file
+// copied, touched or saved anew: the records are replayed whole, or a last record a write cut short goes with a note
+// of its place, or the journal is refused and left as it is; a record appended after a new opening follows.
 TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
 {
     const fs::path folder = fs::path(::testing::TempDir()) / ("giornale_" + std::to_string(::getpid()));
     enum class Archive { Same, CopiedAndTouched, SavedSince, SavedFoldingIt };
     const struct {
         const char* name;
-        // Bytes cut from the end, the byte changed counted from the end (0 none).
+        // The file cut this many bytes before the records' end (-1 not cut); the records' last bytes written as
+        // zeros, as a write cut short leaves them; the byte changed counted from the records' end (0 none).
         int cut;
+        int zeroed;
         int changed;
         Archive archive;
         // -1: refused.
         int replayed;
         const char* note;
     } cases[] = {
-        {"whole", 0, 0, Archive::Same, 3, ""},
-        {"the archive's file copied and touched", 0, 0, Archive::CopiedAndTouched, 3, ""},
-        {"last record cut in its bytes", 1, 0, Archive::Same, 2, "journal\tdropped"},
-        {"last record cut in its length", 10, 0, Archive::Same, 2, "journal\tdropped"},
-        {"a byte of the last record changed", 0, 1, Archive::Same, 2, "journal\tdropped"},
-        {"a byte of the second record changed", 0, 16, Archive::Same, -1, ""},
-        {"the length of the second record changed", 0, 30, Archive::Same, -1, ""},
-        {"the archive saved after it", 0, 0, Archive::SavedSince, -1, ""},
-        {"the archive saved with its records", 0, 0, Archive::SavedFoldingIt, 0, "journal\tfolded already"},
+        {"whole", -1, 0, 0, Archive::Same, 3, ""},
+        {"the archive's file copied and touched", -1, 0, 0, Archive::CopiedAndTouched, 3, ""},
+        {"last record written short of its last byte", -1, 1, 0, Archive::Same, 2, "journal\tdropped"},
+        {"last record written short of its bytes", -1, 3, 0, Archive::Same, 2, "journal\tdropped"},
+        {"last record written up to its length only", -1, 11, 0, Archive::Same, 2, "journal\tdropped"},
+        {"the file cut in the last record's bytes", 1, 0, 0, Archive::Same, -1, ""},
+        {"the file cut in the last record's length", 10, 0, 0, Archive::Same, -1, ""},
+        {"the file cut right after the last record", 0, 0, 0, Archive::Same, -1, ""},
+        {"a byte of the last record changed", -1, 0, 1, Archive::Same, -1, ""},
+        {"a byte of the second record changed", -1, 0, 16, Archive::Same, -1, ""},
+        {"the length of the second record changed", -1, 0, 30, Archive::Same, -1, ""},
+        {"the archive saved after it", -1, 0, 0, Archive::SavedSince, -1, ""},
+        {"the archive saved with its records", -1, 0, 0, Archive::SavedFoldingIt, 0, "journal\tfolded already"},
     };
     const std::vector<std::string> written{"uno", "due", "tre"};
     for (const auto& each : cases) {
@@ -84,8 +90,13 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
         EXPECT_TRUE(seen.empty());
         EXPECT_TRUE(notes.empty());
         const std::string file = clsJournal::FileOf(archive);
-        if (each.cut > 0)
+        if (each.cut >= 0)
             fs::resize_file(file, size - static_cast<std::uintmax_t>(each.cut));
+        if (each.zeroed > 0) {
+            std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+            bytes.seekp(static_cast<std::streamoff>(size) - each.zeroed);
+            bytes << std::string(static_cast<std::size_t>(each.zeroed), '\0');
+        }
         if (each.changed > 0) {
             std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
             bytes.seekg(static_cast<std::streamoff>(size) - each.changed);
@@ -122,6 +133,11 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
             EXPECT_EQ(notes[0].rfind(each.note, 0), 0u) << notes[0];
             EXPECT_NE(notes[0].find(file), std::string::npos) << notes[0];
         }
+        // What the opening dropped stays dropped; the records still end before the file does.
+        journal.Close();
+        seen.clear();
+        EXPECT_EQ(clsJournal::Read(archive, collect), std::max(each.replayed, 0));
+        ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
         ASSERT_TRUE(journal.Durable(journal.Append("quattro")));
         journal.Close();
         seen.clear();
@@ -159,6 +175,52 @@ TEST(RemoteJournal, ARestartFollowsTheSavedFile)
     std::ofstream(archive, std::ios::binary | std::ios::trunc) << "archivio";
     ASSERT_TRUE(journal.Restart());
     EXPECT_FALSE(journal.Follows());
+    fs::remove_all(folder);
+}
+
+// However long a record is and wherever it ends, zeros follow it in the file: a file ending with a record was cut.
+TEST(RemoteJournal, ZerosAlwaysFollowTheLastRecord)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / ("giornale_z_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string archive = (folder / "a.qfa").string();
+    WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+    // The first record's zeros reach 1 MiB past it: the second ends just there; the third is longer than that.
+    const std::vector<std::string> written{"uno", std::string((1u << 20) - 15 - 12, 'x'), std::string(3u << 20, 'y')};
+    for (std::size_t count = 1; count <= written.size(); ++count) {
+        SCOPED_TRACE(count);
+        fs::remove(clsJournal::FileOf(archive));
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+        std::uint64_t end = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            end = journal.Append(written[i]);
+        ASSERT_TRUE(journal.Durable(end));
+        journal.Close();
+        std::vector<std::string> seen;
+        EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view record) { seen.emplace_back(record); }),
+                  static_cast<int>(count));
+        EXPECT_EQ(seen, std::vector<std::string>(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(count)));
+    }
+    // Small records synced now and then go over the zeros the syncs took, 3 MiB of them.
+    fs::remove(clsJournal::FileOf(archive));
+    clsJournal journal;
+    ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    const std::string record(88, 'z');
+    const int records = (3 << 20) / 100;
+    for (int i = 0; i < records; ++i) {
+        const std::uint64_t end = journal.Append(record);
+        ASSERT_NE(end, 0u);
+        if (i % 50 == 0) {
+            ASSERT_TRUE(journal.Durable(end));
+        }
+    }
+    ASSERT_TRUE(journal.Durable(journal.Appended()));
+    journal.Close();
+    int seen = 0;
+    EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view each) { seen += each == record ? 1 : 0; }), records);
+    EXPECT_EQ(seen, records);
     fs::remove_all(folder);
 }
 
