@@ -91,9 +91,13 @@ db::Value ServerValue(std::string_view text, TFieldType type)
     case TFieldType::ftBlob:
         if (text.size() >= 2 && text[0] == '\\' && text[1] == 'x') {
             Blob blob;
-            blob.Bytes.reserve((text.size() - 2) / 2);
-            for (std::size_t i = 2; i + 1 < text.size(); i += 2)
-                blob.Bytes.push_back(static_cast<unsigned char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
+            const std::size_t size = (text.size() - 2) / 2;
+            blob.Bytes.resize(size);
+            // Written through the pointers: a large blob reads in the Debug build as fast as the digits allow.
+            const char* hex = text.data() + 2;
+            unsigned char* bytes = blob.Bytes.data();
+            for (std::size_t i = 0; i < size; ++i)
+                bytes[i] = static_cast<unsigned char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
             return db::Value(std::move(blob));
         }
         break;

@@ -875,7 +875,8 @@ private:
         }
         auto found = cache_.find(sql);
         if (found == cache_.end()) {
-            if (cache_.size() >= 128)
+            // Room for a walk over every table of the archive, one statement each, as on PostgreSQL.
+            if (cache_.size() >= 256)
                 DropIdleStatements();
             ParsedSql parsed = ParseSqlParameters(sql, Placeholder::Question);
             RefuseNul(parsed.Text);

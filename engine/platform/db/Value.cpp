@@ -200,7 +200,10 @@ std::string Value::ToString() const
         std::string operator()(Currency v) const { return v.ToString(); }
         std::string operator()(const std::string& v) const { return v; }
         std::string operator()(TDateTime v) const { return FormatItalianDateTime(v, HasTime(v)); }
-        std::string operator()(const Blob& v) const { return std::string(v.Bytes.begin(), v.Bytes.end()); }
+        std::string operator()(const Blob& v) const
+        {
+            return std::string(reinterpret_cast<const char*>(v.Bytes.data()), v.Bytes.size());
+        }
     };
     return std::visit(Visitor{}, data_);
 }

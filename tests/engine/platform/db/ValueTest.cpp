@@ -136,6 +136,7 @@ TEST(ValueTest, Conversions)
     EXPECT_EQ(Value(12.3456).ToCurrency().Val, 123456);
     EXPECT_TRUE(Value(std::int64_t{1}).ToBool());
     EXPECT_EQ(Value().ToString(), "");
+    EXPECT_EQ(Value(Blob{{'a', 0, 255, 'z'}}).ToString(), std::string("a\0\xffz", 4)) << "a blob's text is its bytes";
     EXPECT_THROW(Value("abc").ToInt64(), std::exception);
     EXPECT_EQ(CompareValues(Value(std::int64_t{2}), Value(2.0), false), 0);
     EXPECT_LT(CompareValues(Value(), Value(std::int64_t{0}), false), 0);
