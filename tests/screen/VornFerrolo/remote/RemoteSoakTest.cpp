@@ -139,6 +139,17 @@ protected:
         server->SetUser("anna", "primavera");
         server->SetUser("bruno", "estate");
     }
+    // As many persons "Neri" more in the archive's table, from the key 10 on.
+    void AddPeople(int count)
+    {
+        serverArchive->SetUserId(0);
+        vornbase::clsCStrings lines;
+        for (int key = 10; key < 10 + count; ++key) {
+            lines.AddCopies(clsString::FromStdString(std::to_string(key)), 1);
+            lines.AddCopies(clsString("Neri"), 1);
+        }
+        serverArchive->AddRecords(clsString("Persone"), clsString("idPersona,Nome"), lines);
+    }
     // The host stopped and a new one started over the archive's file as it left it, with the same users.
     void Rehost()
     {
@@ -149,14 +160,7 @@ protected:
         serverArchive->SetArchive(Path("server.qfa"));
         serverArchive->SetConnected(true);
         ASSERT_TRUE(serverArchive->GetConnected());
-        server = std::make_unique<TFerroloServer>("server");
-        server->Host = "127.0.0.1";
-        server->Port = 0;
-        server->Folder = folder.string();
-        server->SetFerroloArchive(serverArchive.get());
-        server->SetConnected(true);
-        ASSERT_TRUE(server->Connected());
-        port = server->BoundPort();
+        Serve();
         server->LogFile = Path("server.log");
         server->SetUser("anna", "primavera");
         server->SetUser("bruno", "estate");
@@ -428,13 +432,7 @@ TEST_F(RemoteSoak, AUsersSheetsStayItsOwnAcrossReconnectsAndRestarts)
 TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
 {
     StartWithUsers();
-    serverArchive->SetUserId(0);
-    vornbase::clsCStrings lines;
-    for (int key = 10; key < 100010; ++key) {
-        lines.AddCopies(clsString::FromStdString(std::to_string(key)), 1);
-        lines.AddCopies(clsString("Neri"), 1);
-    }
-    serverArchive->AddRecords(clsString("Persone"), clsString("idPersona,Nome"), lines);
+    AddPeople(100000);
     ASSERT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 100003);
     const clsString all("select * from Persone");
     clsRemote anna;
@@ -601,13 +599,7 @@ TEST_F(RemoteSoak, UpdatesThatGrowValuesStopAtTheBytesAddedWhenTheyAreMade)
 TEST_F(RemoteSoak, AnUpdateOfManyRowsStopsWhereItsValuesPassTheBytes)
 {
     StartWithUsers();
-    serverArchive->SetUserId(0);
-    vornbase::clsCStrings lines;
-    for (int key = 10; key < 210; ++key) {
-        lines.AddCopies(clsString::FromStdString(std::to_string(key)), 1);
-        lines.AddCopies(clsString("Neri"), 1);
-    }
-    serverArchive->AddRecords(clsString("Persone"), clsString("idPersona,Nome"), lines);
+    AddPeople(200);
     server->UserBounds.AddedBytes = 3 << 20;
     clsRemote anna;
     ASSERT_TRUE(Link(anna, "anna", "primavera"));

@@ -110,6 +110,11 @@ protected:
     {
         serverArchive = archive ? std::move(archive) : std::make_unique<TFerroloArchive>("server archive");
         Load(*serverArchive, "server.qfa");
+        Serve();
+    }
+    // A new server switched on over the server's archive.
+    void Serve()
+    {
         server = std::make_unique<TFerroloServer>("server");
         server->Host = "127.0.0.1";
         server->Port = 0;
