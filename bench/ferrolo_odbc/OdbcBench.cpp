@@ -1,7 +1,8 @@
 // 100,000 rows of 6 columns fetched through the engine's ODBC command, every value read as text, against a plain
 // unixODBC loop (SQLExecDirect, every column bound as characters into arrays of 256 rows, SQLFetch a block at a
-// time) on the same SQLite file. One run of each after a warm-up read; the ratio is the command's throughput over
-// the loop's. Fails (status 1) when either side read no row or they read different rows or bytes.
+// time) on the same SQLite file. After a warm-up read each side runs three times in turn; the ratio is the command's
+// throughput over the loop's on the least time of each. Fails (status 1) when either side read no row or they read
+// different rows or bytes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -155,18 +156,27 @@ int main()
     const std::string path = (folder / "rate.db").string();
     int status = 1;
     if (MakeFile(path) && ReadThroughLoop(path).Bytes > 0) {
-        auto start = std::chrono::steady_clock::now();
-        const Read loopRead = ReadThroughLoop(path);
-        const double loop = Seconds(std::chrono::steady_clock::now() - start);
-        start = std::chrono::steady_clock::now();
-        const Read commandRead = ReadThroughCommand(path);
-        const double command = Seconds(std::chrono::steady_clock::now() - start);
+        // Each side three times, in turn; the least time of each, every run's rows checked.
+        double loop = 1e30;
+        double command = 1e30;
+        Read loopRead;
+        Read commandRead;
+        bool same = true;
+        for (int round = 0; round < 3; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            loopRead = ReadThroughLoop(path);
+            loop = std::min(loop, Seconds(std::chrono::steady_clock::now() - start));
+            start = std::chrono::steady_clock::now();
+            commandRead = ReadThroughCommand(path);
+            command = std::min(command, Seconds(std::chrono::steady_clock::now() - start));
+            same = same && loopRead.Rows == Rows && commandRead.Rows == Rows && loopRead.Bytes == commandRead.Bytes;
+        }
         std::printf("%d rows x 6 columns: loop %.3f s (%lld rows, %lld bytes), clsOdbcSql %.3f s (%lld rows, %lld "
                     "bytes)\n",
                     Rows, loop, loopRead.Rows, loopRead.Bytes, command, commandRead.Rows, commandRead.Bytes);
         std::printf("throughput of clsOdbcSql over the loop: %.2f (target >= 0.8)\n", loop / command);
         // Both sides read every row and the same bytes.
-        status = loopRead.Rows == Rows && commandRead.Rows == Rows && loopRead.Bytes == commandRead.Bytes ? 0 : 1;
+        status = same ? 0 : 1;
         if (status != 0)
             std::printf("ERRORE: clsOdbcSql e il ciclo non hanno letto le stesse righe\n");
     }
