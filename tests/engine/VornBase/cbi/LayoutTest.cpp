@@ -406,7 +406,7 @@ std::string Lettere(int larghezza)
 }
 
 // The records of a one-line flow of each kind, with the field set by `imposta`.
-std::vector<std::string> Mav(const std::function<void(cbi::clsRigaIncassi&)>& imposta)
+std::vector<std::string> FlussoMav(const std::function<void(cbi::clsRigaIncassi&)>& imposta)
 {
     TempFolder folder;
     cbi::clsMAV mav(cbitest::FolderText(folder));
@@ -422,7 +422,7 @@ std::vector<std::string> Mav(const std::function<void(cbi::clsRigaIncassi&)>& im
     return cbitest::Records(mav.currentFlow->recordText);
 }
 
-std::vector<std::string> F24(const std::function<void(cbi::clsRigaF24&)>& imposta)
+std::vector<std::string> FlussoF24(const std::function<void(cbi::clsRigaF24&)>& imposta)
 {
     TempFolder folder;
     cbi::clsF24 f24(cbitest::FolderText(folder), clsDateTime::InitFromParts(2025, 2, 16),
@@ -447,53 +447,50 @@ std::string Record(const std::vector<std::string>& records, const std::string& c
     return std::string(120, ' ');
 }
 
+// A text field of a disposition: where its record holds it.
+template <class Riga> struct CampoTesto {
+    const char* campo;
+    void (*imposta)(Riga&, const clsString&);
+    const char* record;
+    int da;
+    int larghezza;
+};
+
+// Each field given exactly its width is written whole; given one character more, the flow is the same.
+template <class Riga, std::size_t N>
+void RiempieIlCampo(const CampoTesto<Riga> (&campi)[N],
+                    std::vector<std::string> (*scrivi)(const std::function<void(Riga&)>&))
+{
+    for (const CampoTesto<Riga>& c : campi) {
+        const std::string pieno = Lettere(c.larghezza);
+        const auto scritti = scrivi([&](Riga& r) { c.imposta(r, clsString(pieno.c_str())); });
+        EXPECT_EQ(cbitest::At(Record(scritti, c.record), c.da, c.da + c.larghezza - 1), pieno) << c.campo;
+        const auto oltre = scrivi([&](Riga& r) { c.imposta(r, clsString((pieno + "Z").c_str())); });
+        EXPECT_EQ(oltre, scritti) << c.campo << " of " << c.larghezza + 1 << " characters";
+    }
+}
+
 // A text that fills its field is written whole; one character more is left out, and no neighbour moves.
 TEST(LayoutCBI, ATextFillsItsFieldAndOneCharacterMoreIsLeftOut)
 {
-    using Testo = void (*)(cbi::clsRigaIncassi&, const clsString&);
-    const struct {
-        const char* campo;
-        Testo imposta;
-        const char* record;
-        int da;
-        int larghezza;
-    } mav[] = {
-        {"debtor name", [](cbi::clsRigaIncassi& r, const clsString& t) { r.debtorName = t; }, "30", 11, 60},
-        {"debtor fiscal code", [](cbi::clsRigaIncassi& r, const clsString& t) { r.debtorFiscalCode = t; }, "30", 71,
-         16},
-        {"address", [](cbi::clsRigaIncassi& r, const clsString& t) { r.address = t; }, "40", 11, 30},
-        {"second address line", [](cbi::clsRigaIncassi& r, const clsString& t) { r.addressLine2 = t; }, "40", 71, 28},
-        {"description", [](cbi::clsRigaIncassi& r, const clsString& t) { r.description = t; }, "50", 11, 80},
+    using Mav = cbi::clsRigaIncassi;
+    const CampoTesto<Mav> mav[] = {
+        {"debtor name", [](Mav& r, const clsString& t) { r.debtorName = t; }, "30", 11, 60},
+        {"debtor fiscal code", [](Mav& r, const clsString& t) { r.debtorFiscalCode = t; }, "30", 71, 16},
+        {"address", [](Mav& r, const clsString& t) { r.address = t; }, "40", 11, 30},
+        {"second address line", [](Mav& r, const clsString& t) { r.addressLine2 = t; }, "40", 71, 28},
+        {"description", [](Mav& r, const clsString& t) { r.description = t; }, "50", 11, 80},
     };
-    for (const auto& c : mav) {
-        const std::string pieno = Lettere(c.larghezza);
-        const auto scritti = Mav([&](cbi::clsRigaIncassi& r) { c.imposta(r, clsString(pieno.c_str())); });
-        EXPECT_EQ(cbitest::At(Record(scritti, c.record), c.da, c.da + c.larghezza - 1), pieno) << c.campo;
-        const auto oltre = Mav([&](cbi::clsRigaIncassi& r) { c.imposta(r, clsString((pieno + "Z").c_str())); });
-        EXPECT_EQ(oltre, scritti) << c.campo << " of " << c.larghezza + 1 << " characters";
-    }
-    using TestoF24 = void (*)(cbi::clsRigaF24&, const clsString&);
-    const struct {
-        const char* campo;
-        TestoF24 imposta;
-        const char* record;
-        int da;
-        int larghezza;
-    } f24[] = {
-        {"debtor name", [](cbi::clsRigaF24& r, const clsString& t) { r.debtorName = t; }, "10", 27, 44},
-        {"birth town", [](cbi::clsRigaF24& r, const clsString& t) { r.birthTown = t; }, "10", 72, 25},
-        {"town", [](cbi::clsRigaF24& r, const clsString& t) { r.town = t; }, "20", 11, 25},
-        {"address", [](cbi::clsRigaF24& r, const clsString& t) { r.address = t; }, "20", 38, 35},
-        {"co-obligated fiscal code", [](cbi::clsRigaF24& r, const clsString& t) { r.coObligatedFiscalCode = t; },
-         "20", 82, 16},
+    RiempieIlCampo(mav, &FlussoMav);
+    using F24 = cbi::clsRigaF24;
+    const CampoTesto<F24> f24[] = {
+        {"debtor name", [](F24& r, const clsString& t) { r.debtorName = t; }, "10", 27, 44},
+        {"birth town", [](F24& r, const clsString& t) { r.birthTown = t; }, "10", 72, 25},
+        {"town", [](F24& r, const clsString& t) { r.town = t; }, "20", 11, 25},
+        {"address", [](F24& r, const clsString& t) { r.address = t; }, "20", 38, 35},
+        {"co-obligated fiscal code", [](F24& r, const clsString& t) { r.coObligatedFiscalCode = t; }, "20", 82, 16},
     };
-    for (const auto& c : f24) {
-        const std::string pieno = Lettere(c.larghezza);
-        const auto scritti = F24([&](cbi::clsRigaF24& r) { c.imposta(r, clsString(pieno.c_str())); });
-        EXPECT_EQ(cbitest::At(Record(scritti, c.record), c.da, c.da + c.larghezza - 1), pieno) << c.campo;
-        const auto oltre = F24([&](cbi::clsRigaF24& r) { c.imposta(r, clsString((pieno + "Z").c_str())); });
-        EXPECT_EQ(oltre, scritti) << c.campo << " of " << c.larghezza + 1 << " characters";
-    }
+    RiempieIlCampo(f24, &FlussoF24);
 }
 
 }  // namespace

@@ -81,6 +81,16 @@ protected:
             n += line.rfind(start, 0) == 0 ? 1 : 0;
         return n;
     }
+    // A row added to the host's archive, then a save.
+    static void SaveWithARow(TFerrPalvero& host, int id)
+    {
+        host.Lock();
+        host.GetFerroloArchive()->SetUserId(0);
+        host.GetFerroloArchive()->SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + id +
+                                             ",'X',1)");
+        host.UnLock();
+        host.Save();
+    }
     // A port that nothing listens on now.
     static int FreePort()
     {
@@ -689,11 +699,7 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
     TFerroloArchive* archive = host.GetFerroloArchive();
     ASSERT_TRUE(archive->BackupOnSaving);
     for (int save = 0; save < 6; ++save) {
-        host.Lock();
-        archive->SetUserId(0);
-        archive->SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + (10 + save) + ",'X',1)");
-        host.UnLock();
-        host.Save();
+        SaveWithARow(host, 10 + save);
     }
     int backups = 0;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -723,11 +729,7 @@ TEST_F(RemoteHost, SavesKeepTenBackupsByDefaultAndDropTheOldest)
     };
     std::vector<fs::file_time_type> before;
     for (int save = 0; save < 12; ++save) {
-        host.Lock();
-        archive->SetUserId(0);
-        archive->SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + (10 + save) + ",'X',1)");
-        host.UnLock();
-        host.Save();
+        SaveWithARow(host, 10 + save);
         const std::vector<fs::file_time_type> now = backups();
         ASSERT_EQ(now.size(), std::min<std::size_t>(save + 1, 10)) << "after save " << save + 1;
         // Past the tenth, the oldest goes and the others stay.
