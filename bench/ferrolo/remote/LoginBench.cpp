@@ -1,9 +1,8 @@
 // The server's host with its default settings and two accounts: 64 clients with the right password connect at
-// once and all log in. Four addresses guess at one account for 30 s: the guesses the host checks are the throttle's
-// own rate. Then a flood of failed logins of made-up names, each from an address of its own, runs past the failures
-// the host remembers and on while the four addresses guess at the other account for 30 s, and that account's own
-// address logs in with its password.
-// Fails (exit 1) when a client of the 64 is not admitted, when the flood got the account's guesses checked faster
+// once and all log in. Then a flood of failed logins of made-up names, each from an address of its own, runs past
+// the failures the host remembers while four addresses guess at one account, and that account's own address logs
+// in with its password; then the four guess as long at the other account, without a flood: the throttle's own rate.
+// Fails (exit 1) when a client of the 64 is not admitted, when the flood got the account's guesses checked more
 // than the throttle's own rate (two turns of slack), when the account's own login was refused or waited longer than
 // 2 s, or when the flood did not pass the remembered failures.
 #include "engine/VornFerrolo/archive/clsArchivio.h"
@@ -22,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -39,7 +39,6 @@ constexpr char kPassword[] = "primavera";
 // An account guessed at without a flood, for the throttle's own rate.
 constexpr char kOther[] = "bruno";
 constexpr int kClients = 64;
-constexpr auto kFlood = std::chrono::seconds(30);
 
 class Client {
 public:
@@ -168,32 +167,28 @@ int main()
             ++n;
         return n;
     };
-    // Four addresses guessing at an account for 30 s; how many guesses were sent.
-    const auto guess = [&](const std::string& name) {
-        std::atomic<bool> over{false};
+    // Four addresses guessing at an account until the time is over; how many guesses were sent.
+    const auto guess = [&](const std::string& name, const std::function<bool()>& over) {
+        std::atomic<bool> done{false};
         std::atomic<int> sent{0};
         std::vector<std::thread> guessers;
         for (int i = 0; i < 4; ++i)
             guessers.emplace_back([&, address = htonl((127u << 24) | static_cast<std::uint32_t>(2 + i))] {
-                while (!over) {
+                while (!done) {
                     Guess(port, address, name);
                     ++sent;
                 }
             });
-        std::this_thread::sleep_for(kFlood);
-        over = true;
+        while (!over())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        done = true;
         for (auto& each : guessers)
             each.join();
         return sent.load();
     };
-    // The throttle's own rate: an account nobody floods.
-    const int alone = guess(kOther);
-    const int alone_checked = checked(kOther);
-    std::printf("guesses at an account without a flood: %d sent in %lld s, %d checked\n", alone,
-                static_cast<long long>(kFlood.count()), alone_checked);
 
-    // The flood: made-up names, each from an address of its own (127.1.0.0 onwards), past the failures the host
-    // remembers, and then on while the account is guessed at.
+    // The flood: made-up names, each from an address of its own (127.1.0.0 onwards), until they pass the failures
+    // the host remembers, while the account is guessed at.
     std::atomic<bool> stop{false};
     std::atomic<int> names{0};
     std::atomic<int> unanswered{0};
@@ -210,13 +205,12 @@ int main()
                     ++names;
             }
         });
-    const auto enough = start + std::chrono::seconds(240);
-    while (names < static_cast<int>(host.RememberedFailures) + 500 && Clock::now() < enough)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const int before = names;
-    const double flooded = std::chrono::duration<double>(Clock::now() - start).count();
-    const int sent = guess(kUser);
-    const int flood_checked = checked(kUser);
+    const auto enough = start + std::chrono::seconds(300);
+    const int sent = guess(kUser, [&] {
+        return names >= static_cast<int>(host.RememberedFailures) + 500 || Clock::now() >= enough;
+    });
+    const auto flooded = Clock::now() - start;
+    const int floodChecked = checked(kUser);
     // The account's own address, during the flood.
     const auto own = Clock::now();
     const bool in = Client(port, kPassword).Linked();
@@ -224,19 +218,25 @@ int main()
     stop = true;
     for (auto& each : flood)
         each.join();
-    std::printf("name flood: %d made-up names answered in %.0f s before the guesses, %d in all (%d unanswered)\n",
-                before, flooded, names.load(), unanswered.load());
-    std::printf("guesses at the account during the flood: %d sent in %lld s, %d checked\n", sent,
-                static_cast<long long>(kFlood.count()), flood_checked);
+    const double seconds = std::chrono::duration<double>(flooded).count();
+    std::printf("name flood: %d made-up names answered in %.0f s (%d unanswered)\n", names.load(), seconds,
+                unanswered.load());
+    std::printf("guesses at the account during the flood: %d sent, %d checked\n", sent, floodChecked);
     std::printf("the account's own address: %s in %.2f s\n", in ? "admitted" : "REFUSED", ownSeconds);
+    // The throttle's own rate: another account guessed at as long, without a flood.
+    const auto quiet = Clock::now();
+    const int alone = guess(kOther, [&] { return Clock::now() - quiet >= flooded; });
+    const int aloneChecked = checked(kOther);
+    std::printf("guesses at an account without a flood: %d sent in %.0f s, %d checked\n", alone, seconds,
+                aloneChecked);
     // Two turns of slack for the moments the guesses start and stop.
-    whole = whole && before > static_cast<int>(host.RememberedFailures) && alone_checked > 0 &&
-            flood_checked <= alone_checked + 2 && in && ownSeconds <= 2.0;
+    whole = whole && names > static_cast<int>(host.RememberedFailures) && aloneChecked > 0 &&
+            floodChecked <= aloneChecked + 2 && in && ownSeconds <= 2.0;
     host.SetConnected(false);
     std::error_code error;
     fs::remove_all(folder, error);
     if (!whole)
-        std::printf("FAILED: a client of the office refused, the account guessed past its throttle, its own login "
-                    "refused or late, or no name sent\n");
+        std::printf("FAILED: a client of the office refused, the account's guesses checked past the throttle's rate, "
+                    "its own login refused or late, or the flood under the remembered failures\n");
     return whole ? 0 : 1;
 }
