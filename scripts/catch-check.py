@@ -45,8 +45,10 @@ ERROR_LISTS = ('errori', 'errors', 'messaggi')
 SINK = (
     ('engine/VornBase/Traccia.cpp', 'void TracciaEccezione('),
     ('engine/VornBase/Traccia.cpp', 'void TracciaErrore('),
+    ('engine/VornBase/Traccia.cpp', 'void TracciaTrattieni('),
+    ('engine/VornBase/Traccia.cpp', 'void TracciaSuFile('),
     ('engine/VornBase/clsTimer.cpp', 'clsTSafeOutput& clsTSafeOutput::Print('),
-    ('engine/VornBase/clsTimer.cpp', 'void clsTSafeOutput::Flush('),
+    ('engine/VornBase/clsTimer.cpp', 'void clsTSafeOutput::WriteLines('),
 )
 
 CATCH = re.compile(r'\bcatch\s*\(')

@@ -135,6 +135,23 @@ protected:
         return true;
     }
 
+    // The statement "Gennaio" of the condominium (id 9) and the window of its rows, shown and staying on top; null
+    // when it does not open.
+    TfrmMovimentiEstratto* RigheEstratto()
+    {
+        Exec("insert into Estratti(idEstratto,idCondominio,Nome,TipoEstratto) values(9," +
+             std::to_string(idCondominio) + ",'Gennaio','S')");
+        db::TADOTable* estratti = damCondominio->FindComponent<db::TADOTable>("tblEstratti");
+        if (estratti == nullptr)
+            return nullptr;
+        RefreshDataSet(estratti);
+        if (!LocateId(estratti, "idEstratto", 9) || !ApriForm(clsString("frmMovimentiEstratto")) ||
+            frmMovimentiEstratto == nullptr || !QTest::qWaitForWindowExposed(frmMovimentiEstratto))
+            return nullptr;
+        QTest::qWait(300);
+        return frmMovimentiEstratto;
+    }
+
     TfrmMain* principale_ = nullptr;
 };
 
@@ -264,20 +281,10 @@ TEST_P(FinestreVereTest, TheChooserOfAStatementRowOpensAboveTheWindowOfTheRows)
         GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
     ASSERT_TRUE(MostraPrincipale());
     NuovoCapitolo("Spese bancarie", "U", "P", NuovaTabella("Generale"));
-    const std::string condominio = std::to_string(idCondominio);
-    Exec("insert into Estratti(idEstratto,idCondominio,Nome,TipoEstratto) values(9," + condominio +
-         ",'Gennaio','S')");
     Exec("insert into RigheEstratto(idRigaEstratto,idEstratto,DataValuta,Importo,Dare,Avere,Causale,Descrizione,"
          "bIgnoraRiga) values(1,9,'2025-02-05',-7.5,7.5,0,'48','Bolli',0)");
-    db::TADOTable* estratti = damCondominio->FindComponent<db::TADOTable>("tblEstratti");
-    ASSERT_NE(estratti, nullptr);
-    RefreshDataSet(estratti);
-    ASSERT_TRUE(LocateId(estratti, "idEstratto", 9));
-    ASSERT_TRUE(ApriForm(clsString("frmMovimentiEstratto")));
-    auto* righe = frmMovimentiEstratto;
+    auto* righe = RigheEstratto();
     ASSERT_NE(righe, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(righe));
-    QTest::qWait(300);
 
     std::vector<QString> titoli;
     std::vector<WId> pila;
@@ -315,17 +322,8 @@ TEST_P(FinestreVereTest, TheFileAndPrintDialogsOfTheRowsWindowOpenAboveIt)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
     ASSERT_TRUE(MostraPrincipale());
-    Exec("insert into Estratti(idEstratto,idCondominio,Nome,TipoEstratto) values(9," + std::to_string(idCondominio) +
-         ",'Gennaio','S')");
-    db::TADOTable* estratti = damCondominio->FindComponent<db::TADOTable>("tblEstratti");
-    ASSERT_NE(estratti, nullptr);
-    RefreshDataSet(estratti);
-    ASSERT_TRUE(LocateId(estratti, "idEstratto", 9));
-    ASSERT_TRUE(ApriForm(clsString("frmMovimentiEstratto")));
-    auto* righe = frmMovimentiEstratto;
+    auto* righe = RigheEstratto();
     ASSERT_NE(righe, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(righe));
-    QTest::qWait(300);
     // Each from the window of the rows and from the main window under it.
     QWidget* const principale = principale_;
     const std::pair<const char*, std::function<void()>> dialoghi[] = {

@@ -8,7 +8,6 @@
 #include "screen/common/forms/ChiediOperatore.h"
 #include "screen/platform/vcl/Application.h"
 
-
 #include <exception>
 
 using vornbase::clsString;

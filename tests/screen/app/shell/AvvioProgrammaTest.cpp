@@ -127,6 +127,18 @@ protected:
 
     std::string Archivi() const { return data_ + "/Vorn/Condavero/Archivi"; }
 
+    // What the program's runs write on the terminal, its traces sent as the program sends them.
+    static std::string Terminale(const std::function<void()>& avvii)
+    {
+        InstallaTracceProgramma();
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        avvii();
+        std::string scritto = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+        qInstallMessageHandler(nullptr);
+        return scritto;
+    }
+
     // The checks of a first start, then a second start that asks nothing and runs no step. The first start offers
     // the manual only when it is installed in the program folder.
     void PrimoESecondoAvvio(const std::string& stringaAttesa, bool manuale)
@@ -242,14 +254,11 @@ protected:
 TEST_F(AvvioProgrammaTest, AFreshHomeGetsItsSettingsFoldersAndArchiveAndTheNextStartAsksNothing)
 {
     // Nothing on the terminal: the program's traces and Qt's messages go to its log.
-    InstallaTracceProgramma();
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    PrimoESecondoAvvio("Provider=SQLite;Data Source=" + Archivi() + "/condavero.db", true);
-    qWarning("avviso dopo l'avvio");
-    const std::string terminale = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-    qInstallMessageHandler(nullptr);
-    EXPECT_EQ(terminale, "");
+    EXPECT_EQ(Terminale([this] {
+                  PrimoESecondoAvvio("Provider=SQLite;Data Source=" + Archivi() + "/condavero.db", true);
+                  qWarning("avviso dopo l'avvio");
+              }),
+              "");
     QFile log(QString::fromStdString(data_ + "/Vorn/Condavero/Priv/Logs/Condavero.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("# Qt: avviso dopo l'avvio\n"));
@@ -283,7 +292,7 @@ TEST_F(AvvioProgrammaTest, AnEmptyPostgreSQLDatabaseGetsTheArchiveAtTheFirstStar
         nuova.Execute("create extension citext");
     }
     Gestione.WriteSetting(clsString("SQL-Server"), clsString(stringa.c_str()));
-    PrimoESecondoAvvio(stringa, false);
+    EXPECT_EQ(Terminale([&] { PrimoESecondoAvvio(stringa, false); }), "");
     db::TADOConnection admin(pg);
     admin.Open();
     admin.Execute("drop database " + nome);
