@@ -225,6 +225,40 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
     EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA 'DUE' \"TRE\"");
 }
 
+// The income-tax withholdings, of persons (RT01) and of companies (RT02), add up under the reason of the first of
+// them; the social-security ones (RT03, RT04) stay out. The taxable amount of the withholding is the invoice's, or 0
+// without a rate.
+TEST_P(Acquisizione, TheIncomeTaxWithholdingsAddUpUnderTheReasonOfTheFirst)
+{
+    const auto gruppo = [](const char* tipo, const char* importo, const char* causale) {
+        return std::string("<DatiRitenuta><TipoRitenuta>") + tipo + "</TipoRitenuta><ImportoRitenuta>" + importo +
+               "</ImportoRitenuta><AliquotaRitenuta>20.00</AliquotaRitenuta><CausalePagamento>" + causale +
+               "</CausalePagamento></DatiRitenuta>";
+    };
+    const struct {
+        const char* Nome;
+        std::string Gruppi;
+        long long Centesimi;
+        const char* Causale;
+        long long Imponibile;
+    } casi[] = {
+        {"persone e societa", gruppo("RT02", "80.00", "A") + gruppo("RT01", "120.00", "Q"), 20000, "A", 500},
+        {"due di persone tra una previdenziale", gruppo("RT01", "30.00", "A") + gruppo("RT03", "10.00", "B") +
+                                                    gruppo("RT01", "70.00", "A"),
+         10000, "A", 500},
+        {"senza ritenuta", "", 0, "", 0},
+    };
+    for (const auto& caso : casi) {
+        Svuota();
+        const std::vector<std::string> messaggi =
+            Importa(Cartella({{"a.xml", Variante("<Numero>123</Numero>", "<Numero>123</Numero>" + caso.Gruppi)}}));
+        EXPECT_EQ(Int("select round(Ritenuta*100) from FattureElettroniche"), caso.Centesimi)
+            << caso.Nome << ": " << (messaggi.empty() ? "" : messaggi.back());
+        EXPECT_EQ(Text("select CausalePagamento from FattureElettroniche"), caso.Causale) << caso.Nome;
+        EXPECT_EQ(Int("select round(ImponibileRitenuta*100) from FattureElettroniche"), caso.Imponibile) << caso.Nome;
+    }
+}
+
 TEST_P(Acquisizione, TheStatedTotalIsStoredAndTheSummariesThatDifferAreNamedInAWarning)
 {
     // Summaries with a rounding of -0.35 already inside their taxable amount; two pension-fund groups.
