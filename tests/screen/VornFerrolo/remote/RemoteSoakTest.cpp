@@ -267,7 +267,9 @@ TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
     server->MaxClients = 8;
     server->ReservedClients = 1;
     server->Administrator = "capo";
-    server->IdleTimeout = 2000;
+    // Longer than the steady client's longest pause between its requests (another user's login among them) on a
+    // sanitized build sharing two cores with other programs.
+    server->IdleTimeout = 8000;
     clsRemote steady;
     ASSERT_TRUE(Link(steady, "anna", "primavera"));
     {
