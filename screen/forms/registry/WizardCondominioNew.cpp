@@ -39,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <QCoreApplication>
 #include <QToolBar>
 
 #include <utility>
@@ -73,6 +74,34 @@ void RiapriTenendo(db::TDataSet* dataSet)
 
 }  // namespace
 
+// The characters typed in a cell editor pass through the grid's OnKeyPress, as those typed on the grid do (a point
+// becomes the decimal comma).
+class TTastiEditor : public QObject {
+public:
+    TTastiEditor(TWizardGriglia* griglia, QObject* editor) : QObject(editor), griglia_(griglia) {}
+    bool eventFilter(QObject* editor, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress || !griglia_->OnKeyPress)
+            return false;
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if (tasto->text().size() != 1 || tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)
+            return false;
+        QChar carattere = tasto->text().at(0);
+        const QChar prima = carattere;
+        vcl::Guarded(griglia_, [&] { griglia_->OnKeyPress(carattere); });
+        if (carattere == prima)
+            return false;
+        if (!carattere.isNull()) {
+            QKeyEvent sostituto(tasto->type(), 0, tasto->modifiers(), QString(carattere));
+            QCoreApplication::sendEvent(editor, &sostituto);
+        }
+        return true;
+    }
+
+private:
+    TWizardGriglia* griglia_;
+};
+
 // The cell editor: every change of its text reaches the grid's OnSetEditText.
 class TWizardEditor : public QStyledItemDelegate {
 public:
@@ -80,6 +109,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
+        editor->installEventFilter(new TTastiEditor(griglia_, editor));
         const int col = index.column();
         const int row = index.row();
         QObject::connect(editor, &QLineEdit::textEdited, editor, [this, col, row](const QString& testo) {
@@ -163,6 +193,18 @@ void TWizardGriglia::keyPressEvent(QKeyEvent* event)
     else if (event->text().size() == 1)
         tasto = event->text().at(0);
     if (!tasto.isNull() && OnKeyPress) {
+        // Enter in an open cell editor: its delegate commits and closes the editor by a queued call, and the move
+        // waits for it, or the editor would be closed twice.
+        if (tasto == QChar(13) && state() == QAbstractItemView::EditingState) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QChar invio(13);
+                    vcl::Guarded(this, [&] { OnKeyPress(invio); });
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         const QChar prima = tasto;
         vcl::Guarded(this, [&] { OnKeyPress(tasto); });
         if (tasto.isNull())

@@ -13,12 +13,15 @@
 #include "tests/support/Scratch.h"
 
 #include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
 #include <QDir>
 #include <QGuiApplication>
 #include <QFile>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace wizard::test {
 namespace {
@@ -249,6 +252,46 @@ TEST_P(WizardIncollaTest, PastedUnitsGetTheirReadingsAndTheirGroupRow)
         ASSERT_TRUE(LocateId(form->tblUnita.get(), "idUnita", std::stoi(unita)));
         EXPECT_EQ(contesto::test::Utf8(GetFieldAsString(form->tblUnita.get(), "calProprietario")), "Rossi");
     }
+}
+
+std::vector<std::string> avvisiQt;
+
+// Readings typed with the keys, each ended by Enter: stored (a typed point is the decimal comma), the cursor one row
+// down and from the last row to the top, and no word from Qt about an editor that is no longer the grid's.
+TEST_P(WizardIncollaTest, ReadingsTypedWithEnterAreStoredAndMoveDownQuietly)
+{
+    int unita[2];
+    for (int i = 0; i < 2; ++i)
+        unita[i] = Unita(std::to_string(5 + i), 0);
+    const int tabella = Tabella("Scale");
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(4);
+    support::Activate(form);
+    avvisiQt.clear();
+    const QtMessageHandler prima = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& testo) {
+        avvisiQt.push_back(testo.toStdString());
+    });
+    form->grdTabelle->SelectCell(2, 1);
+    std::vector<int> righe;
+    for (const char* testo : {"7", "3.5"}) {
+        // The keys go to the cell's editor, which the move to the cell has opened, or a click opens.
+        support::ProcessEvents();
+        auto* editor = form->grdTabelle->findChild<QLineEdit*>();
+        if (editor == nullptr) {
+            form->grdTabelle->edit(form->grdTabelle->currentIndex());
+            editor = form->grdTabelle->findChild<QLineEdit*>();
+        }
+        ASSERT_NE(editor, nullptr) << testo;
+        QTest::keyClicks(editor, QString::fromLatin1(testo));
+        QTest::keyClick(editor, Qt::Key_Return);
+        support::ProcessEvents();
+        righe.push_back(form->grdTabelle->Row());
+    }
+    qInstallMessageHandler(prima);
+    EXPECT_EQ(avvisiQt, std::vector<std::string>{});
+    EXPECT_DOUBLE_EQ(Valore(Lettura(tabella, unita[0])), 7);
+    EXPECT_DOUBLE_EQ(Valore(Lettura(tabella, unita[1])), 3.5);
+    EXPECT_EQ(righe, (std::vector<int>{2, 1}));
 }
 
 TEST_P(WizardIncollaTest, AReadingsPasteTakesEveryLineEndAndTheTypedCellsFollowTheDatabase)
