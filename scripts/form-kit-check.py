@@ -49,6 +49,8 @@ EXCEPTIONS = [
      'the editor of a grid cell, made by the cell delegate when Qt asks for it as the cell is edited'),
     ('screen/forms/registry/WizardCondominioNew.cpp', 'createEditor(', 'the same delegate: Qt calls it'),
     ('screen/forms/registry/WizardCondominioNew.cpp', 'new TWizardEditor(this)', 'the delegate is no component'),
+    ('screen/forms/registry/WizardCondominioNew.cpp', 'new TTastiEditor(',
+     'the cell editor\'s key filter is no component'),
     ('screen/app/shell/FinestraPrincipale.cpp', 'new condavero::TVornButton(parent)',
      'the big bar\'s button, made by Qt when the action shows on a tool bar'),
     ('screen/app/shell/FinestraPrincipale.cpp', 'createWidget(', 'the same action: Qt calls it'),
