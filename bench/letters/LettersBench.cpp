@@ -3,6 +3,7 @@
 // then the 1,000 pages written to PDF against QTextDocument::print on a QPdfWriter. One run of each.
 #include "bench/support/PdfTestiBench.h"
 #include "engine/data/clsMacros.h"
+#include "screen/common/PorteComuni.h"
 #include "screen/dossiers/MacroDocumento.h"
 #include "screen/dossiers/UnioneStampa.h"
 #include "screen/print/PrinterUtils.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The program's messages and dialogs, as the program installs them.
+    condavero::InstallaPorteComuni();
     QTemporaryDir cartella;
     QTextDocument modello;
     Modello(modello);
