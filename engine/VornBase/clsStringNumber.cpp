@@ -30,6 +30,13 @@ int WriteDigits(char* out, std::uint64_t magnitude, bool negative, int base, int
         ThrowRuntimeError("Base>1");
     }
     const int minimum = std::clamp(width, 0, 64);
+    if (base == 10 && minimum <= 1 && !letters) {
+        int n = 0;
+        if (negative) {
+            out[n++] = '-';
+        }
+        return static_cast<int>(std::to_chars(out + n, out + kDigitsRoom, magnitude).ptr - out);
+    }
     char digits[kDigitsRoom];
     int count = 0;
     std::uint64_t rest = magnitude;
@@ -427,36 +434,43 @@ clsString& clsString::AssignDouble(double value, int precision, bool comma, bool
     const int decimals = precision == -1 ? 10 : (precision < 0 ? 6 : precision);
     char work[512];
     const auto [end, error] = std::to_chars(work, work + sizeof work, value, std::chars_format::fixed, decimals);
-    std::string text = error == std::errc{} ? std::string(work, end) : std::string("0");
+    size_t size = error == std::errc{} ? static_cast<size_t>(end - work) : 0;
+    if (size == 0) {
+        work[size++] = '0';
+    }
     const char decimalMark = comma ? ',' : '.';
-    size_t mark = text.rfind('.');
+    const char* point = static_cast<const char*>(std::memchr(work, '.', size));
+    size_t mark = point ? static_cast<size_t>(point - work) : std::string::npos;
     if (comma && mark != std::string::npos) {
-        text[mark] = ',';
+        work[mark] = ',';
     }
     if (precision == -1 && mark != std::string::npos) {
-        const size_t lastKept = text.find_last_not_of('0');
-        text.erase(lastKept == mark ? mark : lastKept + 1);
-        if (text.size() <= mark) {
+        size_t lastKept = size - 1;
+        while (work[lastKept] == '0') {
+            --lastKept;
+        }
+        size = lastKept == mark ? mark : lastKept + 1;
+        if (size <= mark) {
             mark = std::string::npos;
         }
     }
     if (grouping) {
-        const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
-        const size_t integerEnd = mark == std::string::npos ? text.size() : mark;
+        const size_t first = size > 0 && work[0] == '-' ? 1 : 0;
+        const size_t integerEnd = mark == std::string::npos ? size : mark;
         if (integerEnd > first + 3) {
-            std::string grouped = text.substr(0, first);
+            std::string grouped(work, first);
             const char thousands = decimalMark == ',' ? '.' : ',';
             for (size_t i = first; i < integerEnd; ++i) {
                 if (i > first && (integerEnd - i) % 3 == 0) {
                     grouped.push_back(thousands);
                 }
-                grouped.push_back(text[i]);
+                grouped.push_back(work[i]);
             }
-            grouped.append(text, integerEnd, std::string::npos);
-            text = std::move(grouped);
+            grouped.append(work + integerEnd, size - integerEnd);
+            return Assign(static_cast<int>(grouped.size()), grouped.data(), 0);
         }
     }
-    return Assign(static_cast<int>(text.size()), text.data(), 0);
+    return Assign(static_cast<int>(size), work, 0);
 }
 
 clsString& clsString::AssignDoubleDefault(const double& value) {

@@ -290,6 +290,11 @@ bool clsOdbcConnection::ConnectWith(const clsString& connectionString)
         boundAgain_ = anyColumn_ && (getData & SQL_GD_BOUND) != 0;
         blocks_ = boundAgain_ && (getData & SQL_GD_BLOCK) != 0;
     }
+    SQLUINTEGER staticCursor = 0;
+    staticRows_ = boundAgain_
+                  && SQL_SUCCEEDED(SQLGetInfo(dbc_, SQL_STATIC_CURSOR_ATTRIBUTES1, &staticCursor, sizeof staticCursor,
+                                              nullptr))
+                  && (staticCursor & SQL_CA1_ABSOLUTE) != 0;
     return true;
 }
 
@@ -311,6 +316,7 @@ void clsOdbcConnection::Disconnect()
     anyColumn_ = false;
     boundAgain_ = false;
     blocks_ = false;
+    staticRows_ = false;
 }
 
 bool clsOdbcConnection::Commit()

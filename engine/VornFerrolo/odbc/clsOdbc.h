@@ -157,6 +157,8 @@ public:
     // True when the driver reads a bound column again after the fetch, and on a row of a fetched block.
     bool ReadsBoundColumns() const noexcept { return boundAgain_; }
     bool ReadsBlocks() const noexcept { return blocks_; }
+    // True when the driver reads a bound column again and a static cursor fetches a row by its number.
+    bool FetchesStaticRows() const noexcept { return staticRows_; }
     // The text with the password of the settings written as "***".
     clsString Hide(const clsString& text) const;
 
@@ -174,6 +176,7 @@ private:
     bool anyColumn_ = false;
     bool boundAgain_ = false;
     bool blocks_ = false;
+    bool staticRows_ = false;
     clsString connectionString_;
     std::vector<std::unique_ptr<clsOdbcStatement>> pool_;
     clsString lastError_;

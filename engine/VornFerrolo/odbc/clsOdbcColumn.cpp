@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace kvodbc {
@@ -34,6 +35,24 @@ bool IsDateLike(short type)
 bool IsBinary(short type)
 {
     return type == sqltype::Binary || type == sqltype::VarBinary || type == sqltype::LongVarBinary;
+}
+
+// No byte with its high bit set, eight at a time.
+bool IsAscii(const char* bytes, std::size_t length) noexcept
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & HighBits) != 0)
+            return false;
+    }
+    for (; i < length; ++i) {
+        if ((static_cast<unsigned char>(bytes[i]) & 0x80) != 0)
+            return false;
+    }
+    return true;
 }
 
 template <class T>
@@ -160,25 +179,21 @@ bool clsOdbcColumn::Bind(void* statementHandle)
     return bound_;
 }
 
-bool clsOdbcColumn::UseRow(void* statementHandle, std::size_t row, bool position)
+bool clsOdbcColumn::UseRow(std::size_t row) noexcept
 {
     if (buffer_.empty())
-        return true;
+        return false;
     const SQLLEN indicator = indicators_[row];
     null_ = indicator == SQL_NULL_DATA;
     value_ = buffer_.data() + row * width_;
     length_ = 0;
     if (null_ || !IsCharacter())
-        return true;
+        return false;
     if (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) < width_) {
         length_ = static_cast<std::size_t>(indicator);
-        return true;
-    }
-    // Cut to its slot: that row's value is read again, whole.
-    if (position
-        && !SetResult(SQLSetPos(statementHandle, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
         return false;
-    return ReadWhole(statementHandle);
+    }
+    return true;
 }
 
 bool clsOdbcColumn::ReadValue(void* statementHandle)
@@ -256,14 +271,9 @@ void clsOdbcColumn::ReadText(clsString& text) const
     }
     if (IsCharacter()) {
         text.Assign(static_cast<int>(length_), value_);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(value_);
         // Plain ASCII reads the same in both encodings.
-        for (std::size_t i = 0; i < length_; ++i) {
-            if (bytes[i] >= 0x80) {
-                text = text.FromUtf8();
-                return;
-            }
-        }
+        if (!IsAscii(value_, length_))
+            text = text.FromUtf8();
         return;
     }
     if (IsDateLike(sqlType_)) {

@@ -76,7 +76,9 @@ bool clsOdbcSql::Execute()
     unbound_.clear();
     columns_.Clear(true);
     fetched_ = 0;
+    first_ = 1;
     row_ = 0;
+    scrolled_ = false;
     if (listTables_) {
         const clsString every("%");
         SetResult(SQLTables(handle, nullptr, 0, StatementBytes(every), SQL_NTS, StatementBytes(every), SQL_NTS, nullptr,
@@ -134,7 +136,9 @@ void clsOdbcSql::Close()
     allBound_ = false;
     block_ = 1;
     fetched_ = 0;
+    first_ = 1;
     row_ = 0;
+    scrolled_ = false;
 }
 
 bool clsOdbcSql::BindAll(void* handle)
@@ -148,8 +152,15 @@ bool clsOdbcSql::BindAll(void* handle)
             return false;
         width += column->IsCharacter() ? 264 : 16;
     }
+    // A row of a block is read again positioned on, or on a static cursor fetched alone by its number.
+    SQLULEN cursor = SQL_CURSOR_FORWARD_ONLY;
+    byNumber_ = !connection_->ReadsBlocks() && connection_->FetchesStaticRows()
+                && SQL_SUCCEEDED(SQLGetStmtAttr(handle, SQL_ATTR_CURSOR_TYPE, &cursor, 0, nullptr))
+                && cursor == SQL_CURSOR_STATIC;
     // Blocks of about 256 KiB, at most 256 rows.
-    const std::size_t rows = connection_->ReadsBlocks() ? std::clamp<std::size_t>((256 * 1024) / width, 1, 256) : 1;
+    const std::size_t rows = connection_->ReadsBlocks() || byNumber_
+                                 ? std::clamp<std::size_t>((256 * 1024) / width, 1, 256)
+                                 : 1;
     SQLULEN given = 1;
     if (rows > 1
         && (!SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROW_BIND_TYPE,
@@ -186,6 +197,27 @@ void clsOdbcSql::Unblock(void* handle)
     SQLSetStmtAttr(handle, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
     allBound_ = false;
     block_ = 1;
+    byNumber_ = false;
+}
+
+bool clsOdbcSql::PositionOnRow(void* handle)
+{
+    if (block_ == 1)
+        return true;
+    if (!byNumber_)
+        return SetResult(
+            SQLSetPos(handle, static_cast<SQLSETPOSIROW>(row_ + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE));
+    // The row alone lands in the first slot, already used; the later rows of the block stay.
+    const unsigned long fetched = fetched_;
+    const bool single =
+        SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0));
+    const bool positioned =
+        single && SetResult(SQLFetchScroll(handle, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(first_ + row_)));
+    const bool restored =
+        SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(block_), 0));
+    fetched_ = fetched;
+    scrolled_ = true;
+    return positioned && (restored || SetResult(code::Error));
 }
 
 bool clsOdbcSql::Fetch()
@@ -197,18 +229,28 @@ bool clsOdbcSql::Fetch()
         if (row_ + 1 < fetched_) {
             ++row_;
         } else {
+            const unsigned long next = first_ + fetched_;
             fetched_ = 0;
             row_ = 0;
-            if (!SetResult(SQLFetch(handle)))
+            first_ = next;
+            const SQLRETURN rc = scrolled_ ? SQLFetchScroll(handle, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(next))
+                                           : SQLFetch(handle);
+            scrolled_ = false;
+            if (!SetResult(rc))
                 return false;
             if (fetched_ == 0)
                 return SetResult(SQL_NO_DATA);
         }
         if (status_[row_] == SQL_ROW_ERROR)
             return SetResult(SQL_ERROR);
-        for (int i = 0; i < columns_.Count(); ++i) {
+        bool cut = false;
+        for (int i = 0; i < columns_.Count(); ++i)
+            cut = columns_.GetAt(i)->UseRow(row_) || cut;
+        if (cut && !PositionOnRow(handle))
+            return false;
+        for (int i = 0; cut && i < columns_.Count(); ++i) {
             clsOdbcColumn* column = columns_.GetAt(i);
-            if (!column->UseRow(handle, row_, block_ > 1))
+            if (column->UseRow(row_) && !column->ReadWhole(handle))
                 return SetResult(column->GetResult());
         }
         return SetResult(SQL_SUCCESS);
@@ -218,7 +260,7 @@ bool clsOdbcSql::Fetch()
     for (int i = 0; i < columns_.Count(); ++i) {
         clsOdbcColumn* column = columns_.GetAt(i);
         if (column->IsBound())
-            column->UseRow(handle, 0, false);
+            column->UseRow(0);
     }
     for (clsOdbcColumn* column : unbound_) {
         if (!column->ReadValue(handle))

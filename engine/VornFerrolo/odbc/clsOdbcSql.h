@@ -32,9 +32,11 @@ public:
     bool Bind(void* statementHandle);
     // Reads the value of the current row into the buffer; for the columns that are not bound.
     bool ReadValue(void* statementHandle);
-    // Makes the row of the fetched block the current value; a character value longer than its piece is read whole,
-    // the statement positioned on that row first when the block has more than one.
-    bool UseRow(void* statementHandle, std::size_t row, bool position);
+    // Makes the row of the fetched block the current value; true when it is a character value cut to its slot,
+    // to be read whole with the statement on that row.
+    bool UseRow(std::size_t row) noexcept;
+    // Reads a character value whole from the start.
+    bool ReadWhole(void* statementHandle);
     bool IsNull() const noexcept;
     // The value as text in Windows-1252; empty for null and binary values.
     clsString GetText() const;
@@ -57,9 +59,6 @@ public:
     bool IsBound() const noexcept { return bound_; }
 
 private:
-    // Reads a character value whole from the start into `whole_`.
-    bool ReadWhole(void* statementHandle);
-
     clsOdbcStatement* statement_ = nullptr;
     int number_ = 0;
     // One slot of `width_` bytes a row of the block.
@@ -121,6 +120,8 @@ private:
     bool BindAll(void* handle);
     // Back to a row at a time, as the pool's next command expects.
     void Unblock(void* handle);
+    // The statement on the current row of the block, for its cut values to be read whole.
+    bool PositionOnRow(void* handle);
     bool BindParameter(int number, short cType, short sqlType, std::uint64_t columnSize, const void* value,
                        std::size_t size, bool nullTerminated);
 
@@ -135,12 +136,17 @@ private:
     vornbase::clsCollection<clsOdbcColumn, clsString> columns_;
     // The columns read after each fetch, in column order.
     std::vector<clsOdbcColumn*> unbound_;
-    // Every column bound, fetched a block of rows at a time where the driver allows: the rows the last fetch gave and
-    // the current one.
+    // Every column bound, fetched a block of rows at a time where the driver allows: the rows the last fetch gave, the
+    // number of its first row in the result (from 1) and the current one.
     bool allBound_ = false;
     std::size_t block_ = 1;
     unsigned long fetched_ = 0;
+    unsigned long first_ = 1;
     std::size_t row_ = 0;
+    // A row of the block is read again fetched alone by its number (a static cursor), else positioned on.
+    bool byNumber_ = false;
+    // A row was fetched alone: the next block is fetched by its number.
+    bool scrolled_ = false;
     std::vector<unsigned short> status_;
 };
 

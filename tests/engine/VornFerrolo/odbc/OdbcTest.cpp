@@ -180,10 +180,10 @@ TEST(OdbcSql, TextIsReadWholeAndInWindows1252)
         big[i] = static_cast<char>('b' + (i / 1000) % 20);
     clsOdbcConnection connection;
     Connect(connection, "text.db",
-            "create table Testi(Id integer, Testo text, Corto varchar(4));"
+            "create table Testi(Id integer, Testo text, Corto varchar(4), Breve text);"
             "insert into Testi values(1, '" + big + "', 'è€ più lungo del dichiarato" + std::string(400, '.')
-                + "');");
-    const std::unique_ptr<clsOdbcSql> query = connection.OpenSql(clsString("select Testo, Corto from Testi"));
+                + "', 'Città');");
+    const std::unique_ptr<clsOdbcSql> query = connection.OpenSql(clsString("select Testo, Corto, Breve from Testi"));
     ASSERT_NE(query, nullptr);
     ASSERT_TRUE(query->Fetch());
     const clsString whole = query->GetColumn(0)->GetText();
@@ -191,6 +191,8 @@ TEST(OdbcSql, TextIsReadWholeAndInWindows1252)
     EXPECT_TRUE(Str(whole) == big);
     // A column declared shorter than its values is read whole too.
     EXPECT_EQ(Str(query->GetColumn(1)->GetText()), "\xE8\x80 pi\xF9 lungo del dichiarato" + std::string(400, '.'));
+    // A short value whose last letter is accented.
+    EXPECT_EQ(Str(query->GetColumn(2)->GetText()), "Citt\xE0");
     // Statements go out in UTF-8: the Windows-1252 text finds its row.
     EXPECT_EQ(FirstColumn(connection, "select Id from Testi where Corto like '\xE8\x80%'"), "1");
 }
