@@ -567,6 +567,21 @@ void TfrmMovimenti::ApplicaFiltro()
                                   true, ckMostraDerivati->Checked());
 }
 
+void TfrmMovimenti::CaricaOpzioni()
+{
+    TfrmMDIScheda::CaricaOpzioni();
+    // The entries open filtered as the options keep them: read once, not again at the show.
+    bFiltraCapitoli = std::atoi(Opzioni.GetValue(clsString("FiltraCapitoli")).ToStdString().c_str()) != 0;
+    bMostraDerivati = std::atoi(Opzioni.GetValue(clsString("MostraDerivati")).ToStdString().c_str()) != 0;
+    {
+        const QSignalBlocker a(ckFiltraCapitoli);
+        const QSignalBlocker b(ckMostraDerivati);
+        ckFiltraCapitoli->SetChecked(bFiltraCapitoli);
+        ckMostraDerivati->SetChecked(bMostraDerivati);
+    }
+    ApplicaFiltro();
+}
+
 void TfrmMovimenti::FormShow()
 {
     const auto letto = [this](const char* chiave) { return Opzioni.GetValue(clsString(chiave)).ToStdString(); };
@@ -580,14 +595,8 @@ void TfrmMovimenti::FormShow()
         // Kept at once: the form shown again while it opens does not ask again.
         Opzioni.AddEntry(clsString("SaltaData"), clsString(bSaltaData ? "1" : "0"), true);
     }
-    bFiltraCapitoli = std::atoi(letto("FiltraCapitoli").c_str()) != 0;
-    bMostraDerivati = std::atoi(letto("MostraDerivati").c_str()) != 0;
     {
-        const QSignalBlocker a(ckFiltraCapitoli);
-        const QSignalBlocker b(ckMostraDerivati);
         const QSignalBlocker c(frameMovimenti->ckSaltaData);
-        ckFiltraCapitoli->SetChecked(bFiltraCapitoli);
-        ckMostraDerivati->SetChecked(bMostraDerivati);
         frameMovimenti->ckSaltaData->SetChecked(bSaltaData);
     }
     try {

@@ -45,6 +45,7 @@ public:
 
     void RiordinaRiga(int step) override;
     void CambioScheda(db::TField* field) override;
+    void CaricaOpzioni() override;
     void SalvaOpzioni() override;
     void AttivaDettagli();
     void CaricaFiltroTabelle();

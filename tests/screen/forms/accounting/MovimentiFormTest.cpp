@@ -123,10 +123,21 @@ TEST_P(MovimentiTest, OpeningTheActualEntriesReadsThemOnce)
         ++letture;
     };
     TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
-    movimenti->AfterOpen = prima;
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(letture, 1);
     EXPECT_EQ(form->Master()->RecordCount(), 5);
+    // A filter ticked and kept in the options: the next opening reads them filtered, once.
+    for (vcl::TCheckBox* TfrmMovimenti::*casella :
+         {&TfrmMovimenti::ckMostraDerivati, &TfrmMovimenti::ckFiltraCapitoli}) {
+        (form->*casella)->click();
+        Chiudi("frmMovimentiConsuntivo");
+        letture = 0;
+        form = Apri("frmMovimentiConsuntivo", false);
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE((form->*casella)->Checked());
+        EXPECT_EQ(letture, 1);
+    }
+    movimenti->AfterOpen = prima;
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, MovimentiTest, ::testing::Values("SQLite", "PostgreSQL"),
