@@ -3,7 +3,6 @@
 #include "engine/rules/VerificaArchivio.h"
 #include "engine/routines/Esercizio.h"
 #include "engine/routines/Principale.h"
-#include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/data/FieldReaders.h"
@@ -111,8 +110,6 @@ clsModuliDati::clsModuliDati()
     std::unique_ptr<TdamCondavero> condavero(new TdamCondavero());
     std::unique_ptr<TdamCondominio> condominio(new TdamCondominio());
     new TdamEsercizio();
-    // The context last seen set up the modules that went: these have their cursors to set up.
-    AzzeraUltimiIdContesto();
     static_cast<void>(condominio.release());
     static_cast<void>(condavero.release());
 }

@@ -1,6 +1,5 @@
 #include "ArchivioFixture.h"
 
-#include "engine/rules/ModuliDati.h"
 #include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
@@ -191,20 +190,6 @@ TEST_P(ContestoTest, BeforeTheYearModuleTheSwitchStopsAndLeavesTheLastIds)
     EXPECT_EQ(ids[0], -1);
     EXPECT_EQ(ids[1], -1);
     EXPECT_EQ(ids[2], -1);
-}
-
-TEST_P(ContestoTest, NewDataModulesSetTheAccountsEntriesUpAgainOnTheSameIds)
-{
-    DueContesti();
-    Start();
-    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
-    Moduli.reset();
-    Moduli = std::make_unique<clsModuliDati>();
-    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
-    // Ordered and linked as the switch sets them, not as the new module declares them.
-    EXPECT_EQ(damEsercizio->tblMovimentiConsuntivo->IndexFieldNames(),
-              "idEsercizio;Tipo;idGestione;Numero;Derivato;idMovimento");
-    EXPECT_EQ(damEsercizio->tblMovimentiPreventivo->MasterFields, "idEsercizio;Tipo;idGestione");
 }
 
 TEST_P(ContestoTest, AnAccountLosesALinkToItselfAndAnExpenseChapterForInstalments)

@@ -114,30 +114,33 @@ TEST_P(MovimentiTest, OpeningTheActualEntriesReadsThemOnce)
     Archivio();
     for (int numero = 1; numero <= 5; ++numero)
         Movimento(1, 10, "100", numero);
-    db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
-    const auto prima = movimenti->AfterOpen;
     int letture = 0;
-    movimenti->AfterOpen = [&letture, prima](db::TDataSet* dataSet) {
-        if (prima)
-            prima(dataSet);
-        ++letture;
+    const auto conta = [&letture] {
+        db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
+        movimenti->AfterOpen = [&letture, prima = movimenti->AfterOpen](db::TDataSet* dataSet) {
+            if (prima)
+                prima(dataSet);
+            ++letture;
+        };
     };
+    conta();
     TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(letture, 1);
     EXPECT_EQ(form->Master()->RecordCount(), 5);
-    // A filter ticked and kept in the options: the next opening reads them filtered, once.
+    // A filter ticked and kept in the options; the program started again on the same account: the opening reads
+    // the entries filtered, once.
     for (vcl::TCheckBox* TfrmMovimenti::*casella :
          {&TfrmMovimenti::ckMostraDerivati, &TfrmMovimenti::ckFiltraCapitoli}) {
         (form->*casella)->click();
-        Chiudi("frmMovimentiConsuntivo");
+        Riavvia();
+        conta();
         letture = 0;
         form = Apri("frmMovimentiConsuntivo", false);
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE((form->*casella)->Checked());
         EXPECT_EQ(letture, 1);
     }
-    movimenti->AfterOpen = prima;
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, MovimentiTest, ::testing::Values("SQLite", "PostgreSQL"),
