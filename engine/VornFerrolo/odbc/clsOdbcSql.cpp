@@ -209,10 +209,10 @@ bool clsOdbcSql::PositionOnRow(void* handle)
             SQLSetPos(handle, static_cast<SQLSETPOSIROW>(row_ + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE));
     // The row alone lands in the first slot, already used; the later rows of the block stay.
     const unsigned long fetched = fetched_;
-    const bool single =
-        SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0));
     const bool positioned =
-        single && SetResult(SQLFetchScroll(handle, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(first_ + row_)));
+        SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0))
+            ? SetResult(SQLFetchScroll(handle, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(first_ + row_)))
+            : SetResult(code::Error);
     const bool restored =
         SQL_SUCCEEDED(SQLSetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(block_), 0));
     fetched_ = fetched;
