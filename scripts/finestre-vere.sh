@@ -2,8 +2,8 @@
 # Runs a GUI test program on a real X display: a private Xvfb screen of 1366x768 with the openbox window manager.
 # Usage: finestre-vere.sh PROGRAM [ARGS...]; CONDAVERO_SHOTS names the folder of the screenshots, CONDAVERO_SCREEN
 # another screen size (1920x1080). The tests read the screen from the root window through the server (Qt's
-# grabWindow): `xwd -root` draws black every window mapped after the first once they use a colormap of their own, as
-# Qt's windows do, while the screen shows them painted. Keys go to the program with xdotool, as a keyboard's do.
+# grabWindow): the picture `xwd -root` makes shows Qt's windows opened after the first one black, while the screen
+# (a GetImage of the root window) shows them painted. Keys go to the program with xdotool, as a keyboard's do.
 set -euo pipefail
 
 program="$1"
