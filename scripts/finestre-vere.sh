@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs a GUI test program on a real X display: a private Xvfb screen of 1366x768 with the openbox window manager.
 # Usage: finestre-vere.sh PROGRAM [ARGS...]; CONDAVERO_SHOTS names the folder of the screenshots, CONDAVERO_SCREEN
-# another screen size (1920x1080).
+# another screen size (1920x1080). The tests read the screen from the root window through the server (Qt's
+# grabWindow): the picture `xwd -root` makes shows Qt's windows opened after the first one black, while the screen
+# (a GetImage of the root window) shows them painted. Keys go to the program with xdotool, as a keyboard's do.
 set -euo pipefail
 
 program="$1"
 shift
-for tool in Xvfb openbox xwd xwdtopnm pnmtopng; do
+for tool in Xvfb openbox xwd xwdtopnm pnmtopng xdotool; do
   command -v "$tool" >/dev/null || { echo "manca $tool: il test delle finestre vere non gira"; exit 1; }
 done
 

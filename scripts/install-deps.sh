@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libpq-dev postgresql postgresql-contrib
   libzip-dev libmuparser-dev libpugixml-dev
   unixodbc-dev libsqliteodbc odbc-postgresql
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libemf2svg-dev libwmf-dev libgl-dev fonts-dejavu-core fonts-liberation2 xvfb xauth x11-utils openbox x11-apps netpbm zbar-tools poppler-utils
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libemf2svg-dev libwmf-dev libgl-dev fonts-dejavu-core fonts-liberation2 xvfb xauth x11-utils openbox x11-apps xdotool netpbm zbar-tools poppler-utils
   python3-stdnum
   libcurl4-openssl-dev python3-aiosmtpd qt6-pdf-dev openssl qt6-translations-l10n
   libespeak-ng-dev espeak-ng-data sox

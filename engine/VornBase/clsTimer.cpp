@@ -141,7 +141,19 @@ clsTSafeOutput& clsTSafeOutput::Print(const clsString& text, bool endLine)
         stream_->clear();
         return *this;
     }
+    const bool starts = !lineOpen_;
+    lineOpen_ = !endLine;
     clsString* last = lines_->Last();
+    // A line's first text brings its line end with it.
+    const std::size_t bytes = static_cast<std::size_t>(text.Length()) +
+                              ((last == nullptr || last->IsEmpty()) && !text.IsEmpty() ? 1 : 0);
+    if (full_ || heldBytes_ + bytes > kMassimoInAttesa) {
+        if (starts || !full_)
+            ++droppedLines_;
+        full_ = true;
+        return *this;
+    }
+    heldBytes_ += bytes;
     if (last)
         last->Append(text);
     else
@@ -161,7 +173,7 @@ void clsTSafeOutput::Flush()
 
 void clsTSafeOutput::WriteLines()
 {
-    if (lines_->Count() == 0)
+    if (lines_->Count() == 0 && droppedLines_ == 0)
         return;
     try {
         for (int i = 0; i < lines_->Count(); ++i) {
@@ -169,12 +181,19 @@ void clsTSafeOutput::WriteLines()
             if (line && !line->IsEmpty())
                 stream_->write(line->Text(), line->Length()) << '\n';
         }
+        if (droppedLines_ > 0)
+            *stream_ << "# tracce in attesa del log: righe scartate " << droppedLines_ << " (se ne tengono al più "
+                     << kMassimoInAttesa << " byte)\n";
         *stream_ << std::flush;
     } catch (...) {
         // Diagnostics must never break the caller.
     }
     stream_->clear();
     lines_->Clear(true, false);
+    heldBytes_ = 0;
+    droppedLines_ = 0;
+    full_ = false;
+    lineOpen_ = false;
 }
 
 void clsTSafeOutput::Hold()

@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -61,6 +62,9 @@ public:
     void Flush();
     // From now on the lines wait in memory until Redirect.
     void Hold();
+    // The bytes the waiting lines may fill: the first lines are kept, the later ones counted, and a last line says
+    // how many were dropped.
+    static constexpr std::size_t kMassimoInAttesa = 64 * 1024;
     // The lines waiting and every later one go straight to the stream, which the sink keeps from now on.
     void Redirect(std::unique_ptr<std::ostream> stream);
 
@@ -72,6 +76,10 @@ private:
     void WriteLines();
 
     std::unique_ptr<clsCStrings> lines_;
+    std::size_t heldBytes_ = 0;
+    std::size_t droppedLines_ = 0;
+    bool full_ = false;
+    bool lineOpen_ = false;
     bool direct_;
     std::ostream* stream_;
     std::unique_ptr<std::ostream> owned_;

@@ -1,6 +1,7 @@
 // The main program Condavero.
 #include "programs/main/Programma.h"
 #include "screen/common/PorteComuni.h"
+#include "screen/common/Tracce.h"
 #include "screen/platform/vcl/Application.h"
 
 #include <string>

@@ -2,6 +2,7 @@
 #include "screen/setuptool/Quarnevolo.h"
 
 #include "screen/common/PorteComuni.h"
+#include "screen/common/Tracce.h"
 
 #include "screen/platform/vcl/Application.h"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    InstallaTracceProgramma();
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();
     return QuarnevoloMain(app, std::vector<std::string>(argv + 1, argv + argc));

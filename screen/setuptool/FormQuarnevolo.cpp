@@ -247,6 +247,9 @@ void TfrmMainQuarnevolo::FormShow()
         return;
     }
     motore_->LoadSettings();
+    // The tool's traces go beside the program's, in its own log.
+    if (!motore_->LogFolder().IsEmpty())
+        vornbase::TracciaSuFile((motore_->LogFolder() + "/Quarnevolo.log").SystemPath());
     motore_->RemoveInterruptedWork();
     panNav->SetCaption(QStringLiteral("Configurazione di ") + ToQt(NomeApplicazione()) +
                        QStringLiteral(" - computer: ") + ToQt(condavero::NomeComputer()));

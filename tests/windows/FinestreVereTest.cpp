@@ -36,10 +36,16 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <QImage>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QToolBar>
 
 #include <algorithm>
@@ -482,6 +488,209 @@ TEST_P(FinestreVereTest, TheOpenRegisterListsTheYearChosenInTheYearsList)
             for (int r = 0; r < elenco->rowCount(); ++r)
                 date << elenco->index(r, c).data().toString();
     EXPECT_EQ(date, QStringList{QStringLiteral("16/01/2027")});
+}
+
+// What an X tool prints about a window; empty when it does not answer within its deadline.
+QString Chiedi(const QString& strumento, const QStringList& argomenti)
+{
+    QProcess processo;
+    processo.start(strumento, argomenti);
+    if (!processo.waitForFinished(10000)) {
+        processo.kill();
+        processo.waitForFinished(1000);
+        return {};
+    }
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// The value of a window's property as xprop prints it after "= ".
+QString Proprieta(WId finestra, const char* nome)
+{
+    const QString testo = Chiedi(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(finestra),
+                                                            QString::fromLatin1(nome)});
+    const int uguale = testo.indexOf(QStringLiteral(" = "));
+    return uguale < 0 ? QString() : testo.mid(uguale + 3).trimmed();
+}
+
+// A window of another process as the display shows it.
+struct FinestraX {
+    WId id = 0;
+    QString titolo;
+    QRect posto;
+};
+
+// The shown windows of the process `pid` from the bottom up.
+std::vector<FinestraX> FinestreDi(qint64 pid)
+{
+    std::vector<FinestraX> finestre;
+    for (WId id : Pila()) {
+        if (Proprieta(id, "_NET_WM_PID").toLongLong() != pid)
+            continue;
+        FinestraX finestra{id, Proprieta(id, "_NET_WM_NAME"), {}};
+        finestra.titolo.remove(QLatin1Char('"'));
+        int x = 0, y = 0, larga = 0, alta = 0;
+        for (const QString& riga : Chiedi(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)})
+                                       .split(QLatin1Char('\n'))) {
+            const QString valore = riga.section(QLatin1Char(':'), 1).trimmed();
+            if (riga.contains(QStringLiteral("Absolute upper-left X")))
+                x = valore.toInt();
+            else if (riga.contains(QStringLiteral("Absolute upper-left Y")))
+                y = valore.toInt();
+            else if (riga.trimmed().startsWith(QStringLiteral("Width:")))
+                larga = valore.toInt();
+            else if (riga.trimmed().startsWith(QStringLiteral("Height:")))
+                alta = valore.toInt();
+        }
+        finestra.posto = QRect(x, y, larga, alta);
+        finestre.push_back(finestra);
+    }
+    return finestre;
+}
+
+// The window's own picture (xwd -id) and the screen's at its place, read from the root window by the server: xwd
+// -root draws the windows mapped after the first black whenever they use a colormap of their own, as Qt's do.
+std::pair<QImage, QImage> FotoDi(const FinestraX& finestra, const QString& nome)
+{
+    const QString file = CartellaFoto() + QLatin1Char('/') + nome;
+    const QString comando = QStringLiteral("xwd -silent -id %1 | xwdtopnm 2>/dev/null | pnmtopng > '%2.png'")
+                                .arg(finestra.id)
+                                .arg(file);
+    QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), comando});
+    const QImage schermo = QGuiApplication::primaryScreen()
+                               ->grabWindow(0, finestra.posto.x(), finestra.posto.y(), finestra.posto.width(),
+                                            finestra.posto.height())
+                               .toImage();
+    schermo.save(file + QStringLiteral("-schermo.png"));
+    return {QImage(file + QStringLiteral(".png")), schermo};
+}
+
+// The share of light pixels of a picture, the background of a painted dialog: neither the black of a window never
+// painted nor what lay under it (the dark workspace, another window's title) passes for it.
+double ChiaroDi(const QImage& immagine)
+{
+    if (immagine.isNull() || immagine.width() * immagine.height() == 0)
+        return 0.0;
+    long long chiari = 0;
+    for (int y = 0; y < immagine.height(); ++y)
+        for (int x = 0; x < immagine.width(); ++x)
+            chiari += qGray(immagine.pixel(x, y)) > 200 ? 1 : 0;
+    return static_cast<double>(chiari) / (static_cast<double>(immagine.width()) * immagine.height());
+}
+
+// The share of pixels two pictures of one window show otherwise; pictures of different sizes differ whole.
+double DiversiDi(const QImage& una, const QImage& altra)
+{
+    if (una.isNull() || una.size() != altra.size())
+        return 1.0;
+    long long diversi = 0;
+    for (int y = 0; y < una.height(); ++y)
+        for (int x = 0; x < una.width(); ++x)
+            diversi += (una.pixel(x, y) & 0xFFFFFF) != (altra.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+    return static_cast<double>(diversi) / (static_cast<double>(una.width()) * una.height());
+}
+
+// Painted on the screen at its place as the window paints itself; waits for the first paint up to its deadline.
+bool DipintaSulloSchermo(const FinestraX& finestra, const QString& nome, std::string& perche)
+{
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        const auto [propria, schermo] = FotoDi(finestra, nome);
+        const double chiaro = ChiaroDi(schermo);
+        const double diversi = DiversiDi(propria, schermo);
+        if (chiaro > 0.5 && diversi < 0.02)
+            return true;
+        if (attesa.elapsed() > 20000) {
+            perche = "chiaro sullo schermo " + std::to_string(chiaro) + ", diverso dalla finestra " +
+                     std::to_string(diversi);
+            return false;
+        }
+        QTest::qWait(250);
+    }
+}
+
+// The program's first start on a new home, on the display: each consent asked at the start opens above "Notizie dal
+// WEB", painted on the screen at its place; the user answers it with the Enter key; "Notizie dal WEB" is painted
+// after the last one and the consent is recorded.
+TEST(PrimoAvvioVeroTest, TheConsentsOfTheFirstStartArePaintedAboveTheNewsAndAnsweredWithTheKeyboard)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("HOME"), casa.path());
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path() + QStringLiteral("/.config"));
+    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), casa.path() + QStringLiteral("/.local/share"));
+    ambiente.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
+    QProcess programma;
+    programma.setProcessEnvironment(ambiente);
+    programma.start(QStringLiteral(CONDAVERO_PROGRAMMA), {});
+    ASSERT_TRUE(programma.waitForStarted(10000));
+    const auto fine = qScopeGuard([&programma] {
+        programma.kill();
+        programma.waitForFinished(10000);
+    });
+
+    const QString notizie = QStringLiteral("Notizie dal WEB");
+    int consensi = 0;
+    QElapsedTimer attesa;
+    attesa.start();
+    // "Notizie dal WEB" shows a moment before the consent it asks: it is the end once it stays on top.
+    QElapsedTimer notizieInCima;
+    // The sanitized build creates its archive slowly: the first window may take a minute.
+    while (attesa.elapsed() < 180000 && programma.state() == QProcess::Running) {
+        const std::vector<FinestraX> finestre = FinestreDi(programma.processId());
+        const auto sotto = std::find_if(finestre.begin(), finestre.end(),
+                                        [&](const FinestraX& f) { return f.titolo == notizie; });
+        if (finestre.size() < 2 || sotto == finestre.end()) {
+            QTest::qWait(250);
+            continue;
+        }
+        const FinestraX& cima = finestre.back();
+        if (cima.titolo == notizie) {
+            if (!notizieInCima.isValid())
+                notizieInCima.start();
+            if (notizieInCima.elapsed() > 3000)
+                break;
+            QTest::qWait(250);
+            continue;
+        }
+        notizieInCima.invalidate();
+        ++consensi;
+        SCOPED_TRACE("consenso " + std::to_string(consensi));
+        ASSERT_LE(consensi, 5) << "i consensi non finiscono";
+        std::string perche;
+        EXPECT_TRUE(DipintaSulloSchermo(cima, QStringLiteral("primo-avvio-consenso-%1").arg(consensi), perche))
+            << perche;
+        // A moment later the window on top is still the consent, painted, "Notizie dal WEB" under it.
+        QTest::qWait(1000);
+        EXPECT_TRUE(DipintaSulloSchermo(cima, QStringLiteral("primo-avvio-consenso-%1-dopo").arg(consensi), perche))
+            << perche;
+        const std::vector<FinestraX> ora = FinestreDi(programma.processId());
+        ASSERT_FALSE(ora.empty());
+        EXPECT_EQ(ora.back().id, cima.id);
+        const auto dopo = std::find_if(ora.begin(), ora.end(), [&](const FinestraX& f) { return f.titolo == notizie; });
+        EXPECT_LT(dopo - ora.begin(), static_cast<std::ptrdiff_t>(ora.size()) - 1);
+        // The key goes where the keyboard's focus is, as the user's does.
+        Chiedi(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        // Answered, the consent goes away.
+        QElapsedTimer chiusa;
+        chiusa.start();
+        while (chiusa.elapsed() < 20000 && programma.state() == QProcess::Running &&
+               !FinestreDi(programma.processId()).empty() && FinestreDi(programma.processId()).back().id == cima.id)
+            QTest::qWait(200);
+    }
+    ASSERT_EQ(programma.state(), QProcess::Running) << programma.readAllStandardError().toStdString();
+    EXPECT_GE(consensi, 1);
+    const std::vector<FinestraX> finestre = FinestreDi(programma.processId());
+    ASSERT_FALSE(finestre.empty());
+    ASSERT_EQ(finestre.back().titolo, notizie);
+    std::string perche;
+    EXPECT_TRUE(DipintaSulloSchermo(finestre.back(), QStringLiteral("primo-avvio-notizie"), perche)) << perche;
+    QFile impostazioni(casa.path() + QStringLiteral("/.config/Vorn/Condavero.ini"));
+    ASSERT_TRUE(impostazioni.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(impostazioni.readAll()).contains(QStringLiteral("privacy=6")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, FinestreVereTest, ::testing::Values("SQLite"), contesto::test::BackendName);

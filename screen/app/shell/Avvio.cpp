@@ -24,10 +24,8 @@
 #include "engine/schema/UpgradeHost.h"
 
 #include <QGuiApplication>
-#include <QtGlobal>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 using vornbase::clsString;
@@ -92,17 +90,6 @@ void InstallaServiziAggiornamento()
     servizi.Messaggio = [](const std::string& testo) { condavero::MostraMessaggio(clsString(testo.c_str()), false, false); };
     servizi.Oggi = [] { return db::TDateTime{std::floor(db::Now().Val)}; };
     servizi.RipristinaTipiCapitolo = [] { RipristinaTipiCapitolo(); };
-}
-
-void InstallaTracceProgramma()
-{
-    vornbase::TracciaTrattieni();
-    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& testo) {
-        vornbase::TracciaErrore("Qt", testo.toStdString());
-        // The program ends after a fatal message: its reason is shown where the program was started too.
-        if (tipo == QtFatalMsg)
-            std::fprintf(stderr, "%s\n", testo.toLocal8Bit().constData());
-    });
 }
 
 int WinMain(vcl::TApplication& app)

@@ -5,9 +5,6 @@ namespace vcl {
 class TApplication;
 }
 
-// The program's traces, Qt's messages included, wait from here until the start names the log, then go to
-// "Condavero.log" in the folder `Logs`: nothing reaches the terminal. Called first, before the application object.
-void InstallaTracceProgramma();
 // Always 0. The name and the factories' registrations are the caller's, before the call.
 int WinMain(vcl::TApplication& app);
 // The program's answers for the archive upgrade: dialogs through the program's boxes, the main window, the

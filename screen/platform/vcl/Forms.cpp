@@ -6,10 +6,12 @@
 #include <QDialog>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 
@@ -473,6 +475,32 @@ bool TForm::event(QEvent* event)
         break;
     }
     return TWidget<QWidget>::event(event);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!modal_ || !invio || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        TWidget<QWidget>::keyPressEvent(event);
+        return;
+    }
+    const auto premibile = [this](const QPushButton* button) {
+        return button != nullptr && button->window() == this && button->isVisible() && button->isEnabled();
+    };
+    auto* premuto = qobject_cast<QPushButton*>(focusWidget());
+    if (!premibile(premuto)) {
+        const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+        const auto predefinito = std::find_if(buttons.begin(), buttons.end(), [&](const QPushButton* button) {
+            return button->isDefault() && premibile(button);
+        });
+        premuto = predefinito != buttons.end() ? *predefinito : nullptr;
+    }
+    if (premuto == nullptr) {
+        TWidget<QWidget>::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    premuto->click();
 }
 
 void TForm::showEvent(QShowEvent* event)

@@ -104,6 +104,8 @@ protected:
     void BeforeDestruction();
     bool PreviewsKeys() const override { return KeyPreview; }
     bool event(QEvent* event) override;
+    // In a modal form Enter presses the focused button, else the default one, as in a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -180,3 +180,34 @@ TEST(TSafeOutput, FlushNeverWaitsForABusySink)
     sink.Flush();
     EXPECT_EQ(stream.str(), "x\n");
 }
+
+// The lines waiting for the log keep their first bytes up to the limit: filled to the byte they are all written;
+// one byte past it, the line that does not fit is dropped and a last line counts it.
+TEST(TSafeOutput, TheWaitingLinesAreBoundedInBytes)
+{
+    const std::size_t riga = 1024;
+    const std::size_t righe = clsTSafeOutput::kMassimoInAttesa / riga;
+    ASSERT_EQ(righe * riga, clsTSafeOutput::kMassimoInAttesa);
+    for (const std::size_t oltre : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(oltre);
+        std::ostringstream stream;
+        clsTSafeOutput sink(false, stream);
+        std::string atteso;
+        for (std::size_t i = 0; i < righe; ++i) {
+            // Each line with its line end takes `riga` bytes, the first `oltre` more.
+            const std::string testo(riga - 1 + (i == 0 ? oltre : 0), static_cast<char>('a' + i % 26));
+            sink.Print(clsString(testo.c_str()), true);
+            if (oltre == 0 || i + 1 < righe)
+                atteso += testo + "\n";
+        }
+        if (oltre > 0)
+            atteso += "# tracce in attesa del log: righe scartate 1 (se ne tengono al più 65536 byte)\n";
+        sink.Flush();
+        EXPECT_EQ(stream.str().size(), atteso.size());
+        EXPECT_TRUE(stream.str() == atteso);
+        // Written, the sink keeps the next lines again.
+        sink.Print(clsString("dopo"), true);
+        sink.Flush();
+        EXPECT_TRUE(stream.str() == atteso + "dopo\n");
+    }
+}

@@ -7,6 +7,7 @@
 #include "engine/data/clsEngine.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/VornFerrolo/net/VornTcp.h"
+#include "engine/VornBase/Traccia.h"
 #include "tests/support/GuiTest.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace setuptool::test {
 namespace {
@@ -82,6 +85,32 @@ TEST_F(QuarnevoloTest, FirstOpeningCompletesAndStampsBeforeAnyClick)
     EXPECT_TRUE(sqlEngine->LoadSettings());
     EXPECT_EQ(form.txtArchivi->Text(), QString::fromStdString(base + "Archivi"));
     EXPECT_TRUE(Avvii(0).empty());
+}
+
+// The tool's traces and Qt's messages wait from its start, then go to "Quarnevolo.log" in the folder `Logs`, after
+// what they held: nothing reaches the terminal.
+TEST_F(QuarnevoloTest, TheToolsTracesGoToItsLogNotToTheTerminal)
+{
+    Programma("Condavero");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    // As the tool's start installs them.
+    vornbase::TracciaTrattieni();
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& testo) {
+        vornbase::TracciaErrore("Qt", testo.toStdString());
+    });
+    vornbase::TracciaErrore("Quarnevolo", "prima del log");
+    Apri();
+    qWarning("avviso dopo il log");
+    qInstallMessageHandler(nullptr);
+    const std::string terminale =
+        ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(terminale, "");
+    std::ifstream file(data_ + "/Vorn/Condavero/Priv/Logs/Quarnevolo.log");
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t prima = log.find("# Quarnevolo: prima del log\n");
+    EXPECT_NE(prima, std::string::npos) << log;
+    EXPECT_NE(log.find("# Qt: avviso dopo il log\n", prima), std::string::npos) << log;
 }
 
 TEST_F(QuarnevoloTest, SaveWritesEverythingAndStartsAfterYes)

@@ -6,6 +6,7 @@
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FinestraPrincipale.h"
 #include "screen/app/shell/Registrazioni.h"
+#include "screen/common/Tracce.h"
 #include "engine/state/Shell.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/data/clsEngineADO.h"

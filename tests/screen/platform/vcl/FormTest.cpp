@@ -310,6 +310,43 @@ TEST(FormTest, ShowModalAnsweredFillsAnEditAndClicksOk)
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
 }
 
+// As in a dialog: Enter presses the focused button, else the default one; a form not modal keeps Enter.
+TEST(FormTest, EnterInAModalFormPressesTheFocusedButtonElseTheDefaultOne)
+{
+    TForm dialog;
+    TEdit* nome = AddEdit(&dialog, QStringLiteral("edtNome"), 10);
+    auto* apri = new TButton(&dialog);
+    apri->SetDefault(true);
+    apri->ModalResult = mrOk;
+    auto* aggiorna = new TButton(&dialog);
+    aggiorna->ModalResult = mrRetry;
+    const struct {
+        QWidget* fuoco;
+        bool predefinitoAcceso;
+        int atteso;
+    } casi[] = {{nome, true, mrOk}, {aggiorna, true, mrRetry}, {nome, false, mrCancel}};
+    for (const auto& caso : casi) {
+        apri->setEnabled(caso.predefinitoAcceso);
+        support::Answer([&](TModalCall&) {
+            caso.fuoco->setFocus();
+            support::Key(caso.fuoco, Qt::Key_Return);
+            return dialog.ModalResult() == mrNone ? static_cast<int>(mrCancel) : static_cast<int>(mrNone);
+        });
+        EXPECT_EQ(dialog.ShowModal(), caso.atteso) << caso.fuoco->metaObject()->className();
+    }
+
+    TForm scheda;
+    TEdit* campo = AddEdit(&scheda, QStringLiteral("edtCampo"), 10);
+    auto* cerca = new TButton(&scheda);
+    cerca->SetDefault(true);
+    int premuto = 0;
+    QObject::connect(cerca, &QPushButton::clicked, [&] { ++premuto; });
+    support::Activate(&scheda);
+    campo->setFocus();
+    support::Key(campo, Qt::Key_Return);
+    EXPECT_EQ(premuto, 0);
+}
+
 TEST(FormTest, MessageBoxGivesTheAnsweredButton)
 {
     support::Answer([](TModalCall& call) {
