@@ -4,7 +4,8 @@
 // each write on disk before its answer (a synced record of the archive's journal) and, beside it, for as long, the
 // same writes kept in memory only.
 // Goals: the rate at 32 and 64 clients at least 0.8 of the rate at 8, and at least 0.5 of the echo's rate; the
-// saved writes at least 0.5 of the rate without saves. Fails when a server client read other values than the
+// saved writes at least 0.5 of the rate without saves, beside the ratio a writer waiting one sync of the disk's median
+// time beside its round trip without saves would reach. Fails when a server client read other values than the
 // table's, an echo client missed a reply, a write was refused or lost, or a side of the writes wrote nothing.
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
@@ -213,7 +214,9 @@ int main()
     const double sync = SyncMilliseconds((folder / "sync.prova").string());
     std::printf("a sync of the disk takes %.2f ms (median): at most %.0f and %.0f saved writes/s at 8 and 64 writers\n",
                 sync, 8000 / sync, 64000 / sync);
-    std::printf("%-8s %14s %14s %7s %10s %10s\n", "writers", "saved/s", "unsaved/s", "ratio", "saved", "unsaved");
+    // A saved write waits a sync beside the round trip of a write kept in memory: the ratio at one sync of the median.
+    std::printf("%-8s %14s %14s %7s %10s %10s %7s\n", "writers", "saved/s", "unsaved/s", "ratio", "saved", "unsaved",
+                "1 sync");
     // Each writer's ids start at a multiple of this.
     constexpr int kSpan = 1000000;
     int first = kSpan;
@@ -263,8 +266,10 @@ int main()
                 durable = added;
             worked = worked && side > 0;
         }
-        std::printf("%-8d %14.0f %14.0f %7.3f %10lld %10lld\n", clients, rates[0], rates[1], rates[0] / rates[1],
-                    rows[0], rows[1]);
+        // A writer's round trip without saves, in seconds.
+        const double trip = rates[1] > 0 ? clients / rates[1] : 0;
+        std::printf("%-8d %14.0f %14.0f %7.3f %10lld %10lld %7.2f\n", clients, rates[0], rates[1], rates[0] / rates[1],
+                    rows[0], rows[1], trip > 0 ? trip / (sync / 1000 + trip) : 0.0);
     }
     // Every write is there, once.
     server.Lock();

@@ -29,6 +29,8 @@ constexpr std::size_t kHeaderBytes = sizeof kMagic + sizeof(filemark::clsNumber)
 constexpr std::size_t kRecordHead = 12;
 // The file is written with zeros this far ahead of its records, so that a sync of a record changes no size.
 constexpr std::size_t kAhead = 1 << 20;
+// Syncs that may run at once.
+constexpr int kSyncs = 2;
 
 std::uint32_t Checksum(const unsigned char* bytes, std::size_t n)
 {
@@ -249,6 +251,19 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
     {
         const std::lock_guard<std::mutex> guard(mutex_);
         fd_ = fd;
+        // A write that failed is told to every descriptor open before it, at its next sync.
+        for (int i = 0; i < kSyncs; ++i) {
+            const int each = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (each < 0)
+                break;
+            syncFds_.push_back(each);
+            spare_.push_back(each);
+        }
+    }
+    if (syncFds_.empty()) {
+        error_ = errno;
+        Close();
+        return false;
     }
     if (!existed && !atomicfile::Sync(atomicfile::FolderOf(file_), true)) {
         Close();
@@ -276,6 +291,7 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
     for (const std::string_view record : scan.records)
         replay(record);
     follows_ = scan.follows;
+    seen_ = {};
     // A record cut short by a stop in its middle was never acknowledged.
     // Zeros over it, so that the records still end before the file does.
     if (!Zeros(bytes, scan.end)) {
@@ -297,13 +313,22 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
 void clsJournal::Close()
 {
     int fd = -1;
+    std::vector<int> syncFds;
     {
-        // A sync may be reading it.
-        const std::lock_guard<std::mutex> guard(mutex_);
+        // No sync starts after this; those running use their descriptors until they end.
+        std::unique_lock<std::mutex> lock(mutex_);
         std::swap(fd, fd_);
+        synced_.notify_all();
+        synced_.wait(lock, [&] { return syncs_.empty(); });
+        std::swap(syncFds, syncFds_);
+        spare_.clear();
+        seen_ = {};
     }
+    synced_.notify_all();
     if (fd >= 0)
         ::close(fd);
+    for (const int each : syncFds)
+        ::close(each);
     size_ = 0;
 }
 
@@ -316,8 +341,24 @@ bool clsJournal::Follows() const
 {
     if (fd_ < 0 || failed_)
         return false;
+    // The mark is read again only when the file is another or was written since it was read.
+    struct stat status {};
+    if (::stat(archive_.c_str(), &status) != 0)
+        return false;
+    const clsSeen now{true,
+                      static_cast<unsigned long long>(status.st_dev),
+                      static_cast<unsigned long long>(status.st_ino),
+                      static_cast<long long>(status.st_size),
+                      static_cast<long long>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+                      static_cast<long long>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec,
+                      false};
+    if (seen_.valid && seen_.device == now.device && seen_.inode == now.inode && seen_.size == now.size &&
+        seen_.modified == now.modified && seen_.changed == now.changed)
+        return seen_.follows;
     const std::optional<filemark::clsMark> mark = filemark::Read(archive_);
-    return mark && mark->save == follows_;
+    seen_ = now;
+    seen_.follows = mark && mark->save == follows_;
+    return seen_.follows;
 }
 
 std::uint64_t clsJournal::Append(std::string_view record)
@@ -377,33 +418,49 @@ bool clsJournal::Durable(std::uint64_t position)
     while (durable_.load() < position) {
         if (failed_ || fd_ < 0)
             return false;
-        if (syncing_) {
+        // A sync running covers it, or as many run as may: their end is awaited.
+        if ((!syncs_.empty() && syncs_.back().upto >= position) || spare_.empty()) {
             synced_.wait(lock);
             continue;
         }
-        // This writer syncs for all those waiting: every record appended so far.
-        syncing_ = true;
-        const std::uint64_t upto = appended_.load();
-        const std::uint64_t ahead = ahead_;
-        const std::uint64_t epoch = epoch_;
-        const int fd = fd_;
+        // This writer syncs every record appended so far, for all those waiting.
+        const int fd = spare_.back();
+        spare_.pop_back();
+        const std::uint64_t number = firstSync_ + syncs_.size();
+        syncs_.push_back({appended_.load(), ahead_, epoch_, false, 0});
         lock.unlock();
         const bool synced = ::fdatasync(fd) == 0;
-        const int why = errno;
+        const int why = synced ? 0 : errno;
         lock.lock();
-        syncing_ = false;
-        if (synced && upto > durable_.load())
-            durable_ = upto;
-        // Unless the journal started again meanwhile.
-        if (synced && epoch == epoch_)
-            aheadOnDisk_ = std::max(aheadOnDisk_.load(), ahead);
-        if (!synced) {
-            error_ = why;
-            failed_ = true;
-        }
+        spare_.push_back(fd);
+        clsSync& sync = syncs_[number - firstSync_];
+        sync.done = true;
+        sync.error = synced ? 0 : std::max(why, EIO);
+        CountSyncs();
         synced_.notify_all();
     }
     return true;
+}
+
+void clsJournal::CountSyncs()
+{
+    // A sync ended counts once those started before it ended too: a failure among them leaves the rest uncounted.
+    while (!syncs_.empty() && syncs_.front().done) {
+        const clsSync sync = syncs_.front();
+        syncs_.pop_front();
+        ++firstSync_;
+        if (sync.error != 0) {
+            error_ = sync.error;
+            failed_ = true;
+        }
+        if (failed_)
+            continue;
+        if (sync.upto > durable_.load())
+            durable_ = sync.upto;
+        // Unless the journal started again meanwhile.
+        if (sync.epoch == epoch_)
+            aheadOnDisk_ = std::max(aheadOnDisk_.load(), sync.ahead);
+    }
 }
 
 bool clsJournal::Restart()
@@ -426,6 +483,7 @@ bool clsJournal::Restart()
 bool clsJournal::WriteHeader()
 {
     follows_ = SaveOf(archive_);
+    seen_ = {};
     std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
     header.insert(header.end(), follows_.begin(), follows_.end());
     Put(header, Checksum(header.data(), header.size()), 4);

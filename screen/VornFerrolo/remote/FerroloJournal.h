@@ -3,7 +3,8 @@
 // of the save of the archive's file it follows (the mark the file ends with) and holds records appended in the order
 // the writes ran, each its length and two checksums (of its bytes, and of its length and the first) and its bytes.
 // A record is on disk once a sync covers it; one sync covers every record appended before it, so writers waiting
-// together pay one; zeros written ahead of the records, on disk before a record goes over them, keep a sync from
+// together pay one; a record appended while a sync runs starts another beside it, each on a descriptor of its own so
+// that each sees a failed write, and syncs count in the order they started; zeros written ahead of the records, on disk before a record goes over them, keep a sync from
 // changing the file's size, and always follow the last record.
 // At its opening a journal that follows the archive's file is replayed; one whose records the file holds (its mark
 // says it folded them) starts again; one with records that follows another file, whose records are damaged before
@@ -14,10 +15,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ferrolo {
 
@@ -43,7 +46,8 @@ public:
     const std::string& Refusal() const { return refusal_; }
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
-    // Whether the journal follows the archive's file as it is on disk now and its records are written whole.
+    // Whether the journal follows the archive's file as it is on disk now and its records are written whole. Called
+    // by one writer at a time, as Append.
     bool Follows() const;
     // The save of the archive's file it follows: what a save of everything it holds writes as folded.
     const filemark::clsNumber& Followed() const { return follows_; }
@@ -63,7 +67,25 @@ public:
     int Error() const { return error_.load(); }
 
 private:
+    // A sync started and not yet counted: what it covers, the zeros written ahead then, the start it belongs to.
+    struct clsSync {
+        std::uint64_t upto = 0;
+        std::uint64_t ahead = 0;
+        std::uint64_t epoch = 0;
+        bool done = false;
+        int error = 0;
+    };
+    // The identity and times of the archive's file when its mark was last read, and whether it was followed then.
+    struct clsSeen {
+        bool valid = false;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, modified = 0, changed = 0;
+        bool follows = false;
+    };
+
     [[nodiscard]] bool WriteHeader();
+    // Counts the syncs done, in the order they started, up to the first still running.
+    void CountSyncs();
 
     std::string archive_;
     std::string file_;
@@ -77,7 +99,12 @@ private:
     std::uint64_t epoch_ = 0;
     std::mutex mutex_;
     std::condition_variable synced_;
-    bool syncing_ = false;
+    // The syncs running or waiting to be counted, in the order they started, and the descriptors free for one.
+    std::deque<clsSync> syncs_;
+    std::uint64_t firstSync_ = 0;
+    std::vector<int> spare_;
+    std::vector<int> syncFds_;
+    mutable clsSeen seen_;
     std::atomic<bool> failed_{false};
     std::atomic<int> error_{0};
     filemark::clsNumber follows_{};

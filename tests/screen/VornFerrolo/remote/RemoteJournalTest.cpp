@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -159,8 +162,10 @@ TEST(RemoteJournal, ARestartFollowsTheSavedFile)
     WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
     clsJournal journal;
     ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    EXPECT_TRUE(journal.Follows());
     const std::uint64_t end = journal.Append("uno");
     ASSERT_NE(end, 0u);
+    // Saved in place, as long as before: only its times tell.
     WriteArchive(archive, {filemark::NewNumber(), journal.Followed()});
     EXPECT_FALSE(journal.Follows());
     ASSERT_TRUE(journal.Restart());
@@ -221,6 +226,52 @@ TEST(RemoteJournal, ZerosAlwaysFollowTheLastRecord)
     int seen = 0;
     EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view each) { seen += each == record ? 1 : 0; }), records);
     EXPECT_EQ(seen, records);
+    fs::remove_all(folder);
+}
+
+// Writers on threads of their own append and wait together, syncs running beside each other: each is answered, and
+// the journal holds every record once, in the order they were appended.
+TEST(RemoteJournal, WritersWaitingTogetherAreAllAnswered)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / ("giornale_w_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string archive = (folder / "a.qfa").string();
+    WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+    clsJournal journal;
+    ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    constexpr int kWriters = 8;
+    constexpr int kEach = 150;
+    std::mutex appending;
+    std::vector<std::string> order;
+    std::atomic<int> answered{0};
+    const auto write = [&](int writer) {
+        for (int i = 0; i < kEach; ++i) {
+            std::uint64_t end = 0;
+            {
+                const std::lock_guard<std::mutex> guard(appending);
+                order.push_back(std::to_string(writer) + "." + std::to_string(i));
+                end = journal.Append(order.back());
+            }
+            if (end != 0 && journal.Durable(end))
+                ++answered;
+        }
+    };
+    std::vector<std::future<void>> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.push_back(std::async(std::launch::async, write, w));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool ended = true;
+    for (auto& each : writers)
+        ended = each.wait_until(deadline) == std::future_status::ready && ended;
+    // A closing journal lets go of the writers still waiting.
+    journal.Close();
+    ASSERT_TRUE(ended) << "a writer never got its answer";
+    EXPECT_EQ(answered.load(), kWriters * kEach);
+    std::vector<std::string> seen;
+    EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view record) { seen.emplace_back(record); }),
+              kWriters * kEach);
+    EXPECT_EQ(seen, order);
     fs::remove_all(folder);
 }
 
