@@ -121,8 +121,21 @@ bool clsRow::IsChanged() const { return (flags_ & FlagChanged) != 0; }
 void clsRow::SetChanged() { flags_ |= FlagChanged; }
 void clsRow::ClearChanged() { flags_ &= ~FlagChanged; }
 bool clsRow::IsDeleted() const { return (flags_ & FlagDeleted) != 0; }
-void clsRow::SetDeleted() { flags_ |= FlagDeleted | FlagChanged; }
-void clsRow::Undelete() { flags_ = (flags_ & ~FlagDeleted) | FlagChanged; }
+// What its row set keeps about its rows holds no more.
+void clsRow::SetDeleted()
+{
+    flags_ |= FlagDeleted | FlagChanged;
+    if (clsRowSet* rows = GetDataRowSet())
+        rows->NoteRowsChanged();
+}
+
+void clsRow::Undelete()
+{
+    flags_ = (flags_ & ~FlagDeleted) | FlagChanged;
+    if (clsRowSet* rows = GetDataRowSet())
+        rows->NoteRowsChanged();
+}
+
 bool clsRow::IsHidden() const { return (flags_ & FlagHidden) != 0; }
 void clsRow::SetHidden() { flags_ |= FlagHidden | FlagChanged; }
 void clsRow::ClearHidden() { flags_ = (flags_ & ~FlagHidden) | FlagChanged; }

@@ -11,6 +11,7 @@
 #include "engine/VornBase/clsStrings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
 
 namespace ferrolo {
@@ -28,9 +29,16 @@ const clsString& RowIdName()
     return name;
 }
 
+std::uint64_t NextSerial() noexcept
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 } // namespace
 
-clsRowSet::clsRowSet(ArchiveServices* archive, int kind) : archive_(archive), info_(this), kind_(kind)
+clsRowSet::clsRowSet(ArchiveServices* archive, int kind)
+    : archive_(archive), info_(this), kind_(kind), serial_(NextSerial())
 {
     idObj_ = archive ? archive->NextObjectId() : -1;
 }

@@ -278,6 +278,13 @@ public:
 
     // Every change of the rows or of their values; what the row set keeps about them holds while no change comes.
     void NoteRowsChanged() noexcept { ++changes_; }
+    // Which row set this is and how many changes its rows have had: an equal mark means the same rows and values.
+    struct ChangeMark {
+        std::uint64_t rowSet = 0;
+        std::uint64_t changes = 0;
+        bool operator==(const ChangeMark&) const = default;
+    };
+    ChangeMark Changes() const noexcept { return {serial_, changes_}; }
 
 private:
     // The rows worked on: every slot, or the listed ones.
@@ -319,6 +326,8 @@ private:
     int kind_ = 0;
     bool passThrough_ = false;
     std::uint64_t changes_ = 0;
+    // No other row set of the process, earlier or later, has the same.
+    std::uint64_t serial_;
     std::vector<std::unique_ptr<RowKeyIndex>> keyIndexes_;
 };
 

@@ -39,7 +39,6 @@ constexpr int kFirstCode = 3;
 constexpr int kLastCode = 208;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
-constexpr int kIterations = 120000;
 constexpr char kHashPrefix[] = "pbkdf2-sha256$";
 constexpr char kUserHashPrefix[] = "$pbkdf2-sha256$";
 constexpr char kExportsFolder[] = "esportazioni";
@@ -341,19 +340,12 @@ int SheetOf(const clsString& key)
 }
 
 // The owners of sheets that hold no cell any more go, so that their entries stay as few as the sheets.
-void ForgetEmptySheets(clsRowSet& cells)
+void ForgetEmptySheets(clsRowSet& cells, const std::map<int, std::int64_t>& present)
 {
-    const int column = cells.GetFieldIndex(clsString("idSheet"));
-    std::vector<int> present;
-    for (int row = 0; row < cells.GetRowCount(); ++row) {
-        if (!cells.GetDeleted(row))
-            present.push_back(cells.GetIntFieldByColumn(column, row, -1));
-    }
-    std::sort(present.begin(), present.end());
     vornbase::clsStrings& properties = cells.TableInfo().Formulas;
     for (int i = properties.Count() - 1; i >= 0; --i) {
         const int sheet = SheetOf(properties.GetKeyAt(i, clsString()));
-        if (sheet >= 0 && !std::binary_search(present.begin(), present.end(), sheet))
+        if (sheet >= 0 && !present.contains(sheet))
             properties.RemoveAt(i);
     }
 }
@@ -463,14 +455,14 @@ int ReplayJournal(TFerroloArchive& archive)
     return clsJournal::Read(archive.GetArchive(), [&](std::string_view record) { ReplayRecord(archive, record); });
 }
 
-std::string UserPasswordHash(const std::string& name, const std::string& password)
+std::string UserPasswordHash(const std::string& name, const std::string& password, int rounds)
 {
     unsigned char salt[kSaltBytes];
     if (RAND_bytes(salt, kSaltBytes) != 1)
         throw std::runtime_error("Generatore casuale non disponibile");
     unsigned char hash[kHashBytes];
-    Derive(name + '\t' + password, salt, kIterations, hash);
-    return std::string(kUserHashPrefix) + std::to_string(kIterations) + "$" + Hex(salt, kSaltBytes) + "$" +
+    Derive(name + '\t' + password, salt, rounds, hash);
+    return std::string(kUserHashPrefix) + std::to_string(rounds) + "$" + Hex(salt, kSaltBytes) + "$" +
            Hex(hash, kHashBytes);
 }
 
@@ -1119,7 +1111,7 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         if (clsRowSet* table = system->FindTable(clsString("ZSYST_CELLS"))) {
             const clsString key = SheetKey(before.sheet);
             if (table->TableInfo().Formulas.GetValue(key).IsEmpty()) {
-                ForgetEmptySheets(*table);
+                ForgetEmptySheets(*table, CellsBySheet(*table));
                 table->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(account), true);
                 engine.SetModified();
             }
@@ -1281,24 +1273,31 @@ std::int64_t TFerroloServer::AccountCells(const std::string& account) const
     const clsRowSet* cells = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
     if (cells == nullptr || account.empty())
         return 0;
+    const std::map<int, std::int64_t>& bySheet = CellsBySheet(*cells);
     const vornbase::clsStrings& properties = cells->TableInfo().Formulas;
-    std::vector<int> sheets;
-    for (int i = 0; i < properties.Count(); ++i) {
-        const int sheet = SheetOf(properties.GetKeyAt(i, clsString()));
-        if (sheet >= 0 && properties.GetValueAt(i).ToStdString() == account)
-            sheets.push_back(sheet);
-    }
-    if (sheets.empty())
-        return 0;
-    std::sort(sheets.begin(), sheets.end());
-    const int column = cells->GetFieldIndex(clsString("idSheet"));
     std::int64_t count = 0;
-    for (int row = 0; row < cells->GetRowCount(); ++row) {
-        if (!cells->GetDeleted(row) &&
-            std::binary_search(sheets.begin(), sheets.end(), cells->GetIntFieldByColumn(column, row, -1)))
-            ++count;
+    for (int i = 0; i < properties.Count(); ++i) {
+        const auto found = bySheet.find(SheetOf(properties.GetKeyAt(i, clsString())));
+        if (found != bySheet.end() && properties.GetValueAt(i).ToStdString() == account)
+            count += found->second;
     }
     return count;
+}
+
+const std::map<int, std::int64_t>& TFerroloServer::CellsBySheet(const clsRowSet& cells) const
+{
+    const clsRowSet::ChangeMark mark = cells.Changes();
+    if (mark.rowSet == sheetCells_.table && mark.changes == sheetCells_.changes)
+        return sheetCells_.bySheet;
+    sheetCells_.bySheet.clear();
+    const int column = cells.GetFieldIndex(clsString("idSheet"));
+    for (int row = 0; row < cells.GetRowCount(); ++row) {
+        if (!cells.GetDeleted(row))
+            ++sheetCells_.bySheet[cells.GetIntFieldByColumn(column, row, -1)];
+    }
+    sheetCells_.table = mark.rowSet;
+    sheetCells_.changes = mark.changes;
+    return sheetCells_.bySheet;
 }
 
 std::int64_t TFerroloServer::OwnedRows(const std::string& account) const
@@ -1672,8 +1671,8 @@ void TFerroloServer::SetPassword(const std::string& password)
     if (RAND_bytes(salt, kSaltBytes) != 1)
         throw std::runtime_error("Generatore casuale non disponibile");
     unsigned char hash[kHashBytes];
-    Derive(password, salt, kIterations, hash);
-    passwordHash_ = std::string(kHashPrefix) + std::to_string(kIterations) + "$" + Hex(salt, kSaltBytes) + "$" +
+    Derive(password, salt, kHashRounds, hash);
+    passwordHash_ = std::string(kHashPrefix) + std::to_string(kHashRounds) + "$" + Hex(salt, kSaltBytes) + "$" +
                     Hex(hash, kHashBytes);
 }
 

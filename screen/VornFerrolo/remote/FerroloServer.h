@@ -41,8 +41,10 @@ constexpr int kRequestFailed = 3;
 constexpr int kNotAllowed = 4;
 constexpr int kOverLimit = 5;
 
-// The stored form of a user's password, as the operators' are kept: a salted slow hash of name and password.
-std::string UserPasswordHash(const std::string& name, const std::string& password);
+// The stored form of a user's password, as the operators' are kept: a salted slow hash of name and password. The
+// hash keeps its rounds, and is checked with them.
+constexpr int kHashRounds = 120000;
+std::string UserPasswordHash(const std::string& name, const std::string& password, int rounds = kHashRounds);
 [[nodiscard]] bool UserPasswordMatches(const std::string& stored, const std::string& name, const std::string& password);
 
 class TFerroloServer : public vsockets::TVornTcpServer {
@@ -222,6 +224,8 @@ private:
     std::string Counted(int user) const;
     // The cells of the sheets the account owns, as the archive holds them.
     std::int64_t AccountCells(const std::string& account) const;
+    // The cells of each sheet that holds any, read again only once the cells' table has changed.
+    const std::map<int, std::int64_t>& CellsBySheet(const clsRowSet& cells) const;
     // The rows of the archive's tables the account owns, or of all owned tables for an empty account.
     std::int64_t OwnedRows(const std::string& account) const;
     // Raises clsNotAllowed when the request would remove or alter one of the archive's own tables and the
@@ -279,6 +283,13 @@ private:
         std::map<int, std::int64_t> queryBytes;
     };
     std::map<int, clsCounts> held_;
+    // Under the lock: the cells of each sheet, as the table was at its mark.
+    struct clsSheetCells {
+        std::uint64_t table = 0;
+        std::uint64_t changes = 0;
+        std::map<int, std::int64_t> bySheet;
+    };
+    mutable clsSheetCells sheetCells_;
     // All the logins of the user's account together; a user without an account alone.
     clsCounts AccountCounts(int user) const;
     // Under the lock, by Counted, for a connection without an account (or an archive without the ledger): the

@@ -193,7 +193,8 @@ protected:
 TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
+    // What two hundred logins at the default rounds would prove the sixty-four logging in at once prove.
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
     server->SetUser("capo", "inverno");
     server->MaxSheetCells = 10000;
     clsRemote steady;
@@ -427,6 +428,37 @@ TEST_F(RemoteSoak, AUsersSheetsStayItsOwnAcrossReconnectsAndRestarts)
     const std::string text = LogText();
     EXPECT_NE(text.find("over limit\tMaxUserCells\tanna\t"), std::string::npos);
     EXPECT_NE(text.find("over limit\tMaxCells\tbruno\t"), std::string::npos);
+}
+
+// The cells the host removes or moves to another sheet beside the users' requests count at the next request.
+TEST_F(RemoteSoak, AUsersCellsFollowWhatTheHostChangesBesideItsRequests)
+{
+    StartWithUsers();
+    server->UserBounds.Cells = 300;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto fill = [&](int sheet, int rows) { return Raised([&] { anna.Client.FillSheet(sheet, rows, 10); }); };
+    const auto host = [&](const char* sql) {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecute(clsString(sql));
+    };
+    const auto cells = [&](const char* where) {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS where ") + where);
+    };
+    ASSERT_EQ(fill(1, 10), "");
+    ASSERT_EQ(fill(2, 10), "");
+    EXPECT_EQ(fill(3, 11), "5") << "310 cells";
+    ASSERT_EQ(host("delete from ZSYST_CELLS where idSheet = 1"), 1);
+    ASSERT_EQ(cells("idSheet = 1"), 0);
+    EXPECT_EQ(fill(3, 20), "") << "the removed cells are room again";
+    EXPECT_EQ(fill(4, 1), "5") << "at the bound";
+    // Sheet 1 went with its cells: the cells moved to it are no one's.
+    ASSERT_EQ(host("update ZSYST_CELLS set idSheet = 1 where idSheet = 3"), 1);
+    ASSERT_EQ(cells("idSheet = 1"), 200);
+    EXPECT_EQ(fill(4, 20), "");
+    EXPECT_EQ(fill(5, 1), "5");
+    EXPECT_EQ(cells("idSheet > 0"), 500);
 }
 
 // Queries of a 100,000-row table stop at the bytes the user's queries may hold, counted for all its connections;
