@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr const char* kTransazioneAnnullata =
+    "Un'istruzione non riuscita ha annullato il lavoro nel database: non ho salvato nulla.";
+
 // Savepoint names differ at every depth; the number only has to be unique among the open ones.
 std::string NextSavepoint()
 {
@@ -58,10 +61,12 @@ bool clsTransaction::Commit()
         if (Nested()) {
             connection_->Execute("RELEASE SAVEPOINT " + savepoint_);
         } else {
-            // PostgreSQL answers COMMIT of a transaction spoilt by a failed statement with a silent rollback: a
-            // query first tells the two apart.
-            if (!verificata_ && connection_->ProviderName() == "PostgreSQL")
-                connection_->Query("select 1");
+            // PostgreSQL answers COMMIT of a transaction spoilt by a failed statement with a silent rollback.
+            if (connection_->TransactionSpoilt()) {
+                error_ = kTransazioneAnnullata;
+                Undo();
+                return false;
+            }
             connection_->CommitTrans();
         }
     } catch (const std::exception& error) {
@@ -77,14 +82,9 @@ bool clsTransaction::Verifica()
 {
     if (!open_ || connection_->Failures() != failures_)
         return false;
-    if (!Nested() && connection_->ProviderName() == "PostgreSQL") {
-        try {
-            connection_->Query("select 1");
-        } catch (const std::exception& error) {
-            error_ = error.what();
-            return false;
-        }
-        verificata_ = true;
+    if (!Nested() && connection_->TransactionSpoilt()) {
+        error_ = kTransazioneAnnullata;
+        return false;
     }
     return true;
 }

@@ -247,6 +247,11 @@ bool TADOConnection::InTransaction() const
     return driver_ && driver_->InTransaction();
 }
 
+bool TADOConnection::TransactionSpoilt() const
+{
+    return driver_ && driver_->TransactionSpoilt();
+}
+
 std::uint64_t TADOConnection::Conflicts() const
 {
     return driver_ ? driver_->Conflicts() : 0;

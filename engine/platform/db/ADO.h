@@ -39,6 +39,8 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
+    // Driver::TransactionSpoilt of the open connection.
+    bool TransactionSpoilt() const;
     // Driver::Conflicts of the open connection; 0 when closed.
     std::uint64_t Conflicts() const;
     // How many statements run through Execute or Query have failed on the connection, and the database's text of

@@ -289,6 +289,11 @@ public:
             Execute("ROLLBACK", {});
     }
     bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+    bool TransactionSpoilt() const override
+    {
+        const PGTransactionStatusType status = PQtransactionStatus(conn_);
+        return status == PQTRANS_INERROR || status == PQTRANS_UNKNOWN;
+    }
 
     // A view over a single table that shows the table's key columns under their own names is known by that key.
     std::vector<std::string> PrimaryKey(const std::string& table) override

@@ -907,6 +907,23 @@ TEST_P(RegoleMovimentiTest, AFailureInTheWithholdingPaymentsUndoesThePostWhole)
     consuntivo->Cancel();
 }
 
+// An entry of an automatically paid chapter is paid as it is saved, and shows itself paid.
+TEST_P(RegoleMovimentiTest, AnAutomaticallyPaidEntryShowsItsPaymentOnceSaved)
+{
+    Archivio({});
+    db::TADOTable* consuntivo = Consuntivo();
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 15);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(70000));
+    ConfermaData(Titoli, QStringLiteral("20/03/2025"));
+    consuntivo->Post();
+    EXPECT_EQ(Titoli, std::vector<std::string>{"Registro il pagamento o l'incasso"});
+    const std::string id = std::to_string(GetFieldAsInt(consuntivo, "idMovimento"));
+    EXPECT_EQ(Int("select count(*) from MovCC where Importo*10000=70000 and Data='2025-03-20' and idMovimento=" + id), 1);
+    EXPECT_EQ(Int("select Pagato*10000 from Movimenti where idMovimento=" + id), 70000);
+    EXPECT_EQ(Saldo(30), -70000);
+}
+
 // The supplier kinds a new archive holds: works withhold 4 % under 1019 or 1020, professionals 20 % under 1040, on
 // the taxable amount of a gross 1,220.00 with 22 % VAT.
 TEST_P(RegoleMovimentiTest, TheNewArchivesSupplierKindsGiveTheirWithholding)
