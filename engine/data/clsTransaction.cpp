@@ -121,6 +121,8 @@ struct Termine {
     std::vector<std::pair<std::string, std::function<void()>>> Lavori;
     // Statements left to the end, run before the work.
     std::vector<std::pair<std::string, std::string>> Istruzioni;
+    // While the last work of an outermost transaction runs: its last statement may take the commit with it.
+    bool Ultimo = false;
 };
 
 std::map<const db::TADOConnection*, Termine>& Termini()
@@ -161,8 +163,11 @@ public:
             // before the counter's, so that no two posts wait on each other.
             for (const auto& istruzione : std::exchange(termine_.Istruzioni, {}))
                 (void)connection_.Execute(istruzione.second);
-            for (std::size_t i = 0; i < termine_.Lavori.size(); ++i)
+            for (std::size_t i = 0; i < termine_.Lavori.size(); ++i) {
+                termine_.Ultimo = i + 1 == termine_.Lavori.size() && !scope_.Nested();
                 termine_.Lavori[i].second();
+                termine_.Ultimo = false;
+            }
             termine_.Lavori.clear();
         }
         if (!scope_.Commit())
@@ -185,6 +190,12 @@ private:
 };
 
 }  // namespace
+
+bool CommitConUltimaIstruzione(const db::TADOConnection& connection)
+{
+    const auto termine = Termini().find(&connection);
+    return termine != Termini().end() && termine->second.Ultimo;
+}
 
 bool AlTerminePost(db::TADOConnection& connection, const std::string& chiave, std::function<void()> lavoro)
 {

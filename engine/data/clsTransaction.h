@@ -58,6 +58,10 @@ void PostInTransazione(db::TADOConnection& connection);
 [[nodiscard]] bool AlTerminePost(db::TADOConnection& connection, const std::string& chiave,
                                  const std::string& istruzione);
 
+// Inside the last work left to the end of an outermost post: whether that work's last statement may commit the
+// transaction with it (db::TADOConnection::QueryAndCommit), nothing of the post running after it.
+bool CommitConUltimaIstruzione(const db::TADOConnection& connection);
+
 // Runs the work in a scope: kept when it answers true, undone when it answers false or raises (the exception
 // passes on).
 template <class Work>

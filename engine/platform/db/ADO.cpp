@@ -216,6 +216,17 @@ ResultSet TADOConnection::Query(const std::string& sql, const Params& params)
     }
 }
 
+ResultSet TADOConnection::QueryAndCommit(const std::string& sql, const Params& params)
+{
+    NoteDataChanged();
+    try {
+        return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).QueryAndCommit(sql, params);
+    } catch (const std::exception& error) {
+        NoteFailure(error);
+        throw;
+    }
+}
+
 void TADOConnection::NoteFailure(const std::exception& error)
 {
     ++failures_;

@@ -35,6 +35,8 @@ public:
     // Runs a statement that returns no rows; the number of rows it changed.
     std::int64_t Execute(const std::string& sql, const Params& params = {});
     ResultSet Query(const std::string& sql, const Params& params = {});
+    // Driver::QueryAndCommit: the statement, then the commit of the open transaction.
+    ResultSet QueryAndCommit(const std::string& sql, const Params& params = {});
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();

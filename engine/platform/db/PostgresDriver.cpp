@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace db {
 
@@ -282,7 +283,22 @@ public:
     }
 
     void BeginTransaction() override { Execute("BEGIN", {}); }
-    void Commit() override { Execute("COMMIT", {}); }
+    // A COMMIT with no transaction open, as after QueryAndCommit, would do nothing.
+    void Commit() override
+    {
+        if (InTransaction())
+            Execute("COMMIT", {});
+    }
+    ResultSet QueryAndCommit(const std::string& sql, const Params& params) override
+    {
+        commitAfter_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        try {
+            return Fetch(sql, params, true);
+        } catch (...) {
+            commitAfter_ = false;
+            throw;
+        }
+    }
     void Rollback() override
     {
         if (InTransaction())
@@ -408,6 +424,7 @@ private:
         const bool rollback = sql.size() >= 8 && FoldText(sql.substr(0, 8)) == "rollback";
         if (rollback)
             statementTimeout_ = -1;
+        const bool commit = std::exchange(commitAfter_, false);
         const bool setTimeout = !rollback && wantedTimeout_ >= 0 && wantedTimeout_ != statementTimeout_ &&
                                 PQtransactionStatus(conn_) != PQTRANS_INERROR;
         auto found = prepared_.find(sql);
@@ -428,7 +445,7 @@ private:
         spellings_ = &p.Spellings;
         PGresult* res = nullptr;
         try {
-            res = Send(p, parsedText, setTimeout ? wantedTimeout_ : -1, params);
+            res = Send(p, parsedText, setTimeout ? wantedTimeout_ : -1, params, commit);
         } catch (...) {
             // A text refused before the server prepared it is not kept as prepared.
             if (!parsedText.empty()) {
@@ -469,8 +486,11 @@ private:
     // One statement's round trip: the session's time limit when it changes, and the preparation of a text not
     // prepared yet, go ahead of it on the wire. Outside a transaction the setting ends with a sync of its own, as
     // when sent alone, so that the statement still runs as the only one of its implicit transaction. `text`: the
-    // statement to prepare first (empty: prepared); `timeout`: milliseconds to set first (negative: none).
-    PGresult* Send(const Prepared& p, const std::string& text, int timeout, const Params& params)
+    // statement to prepare first (empty: prepared); `timeout`: milliseconds to set first (negative: none); with
+    // `commit` the statement (and its preparation) runs under a savepoint and the transaction's COMMIT follows, in
+    // the same sync: a failed statement commits nothing and is taken back to its savepoint; a failed COMMIT undoes
+    // the transaction, as a COMMIT does.
+    PGresult* Send(const Prepared& p, const std::string& text, int timeout, const Params& params, bool commit)
     {
         std::vector<std::string> texts(p.Names.size());
         std::vector<const char*> values(p.Names.size(), nullptr);
@@ -496,7 +516,7 @@ private:
             values[i] = texts[i].c_str();
         }
         const int count = static_cast<int>(values.size());
-        if (timeout < 0 && text.empty())
+        if (timeout < 0 && text.empty() && !commit)
             return PQexecPrepared(conn_, p.Name.c_str(), count, values.data(), lengths.data(), formats.data(), 0);
         const bool syncSetting = timeout >= 0 && !InTransaction();
         if (PQenterPipelineMode(conn_) != 1)
@@ -504,27 +524,41 @@ private:
         const std::string set = "set statement_timeout = " + std::to_string(timeout);
         const bool sent =
             (timeout < 0 ||
-             PQsendQueryParams(conn_, set.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) &&
+             Queue(set.c_str())) &&
             (!syncSetting || PQpipelineSync(conn_) == 1) &&
+            (!commit || Queue("SAVEPOINT condavero_commit")) &&
             (text.empty() || PQsendPrepare(conn_, p.Name.c_str(), text.c_str(), 0, nullptr) == 1) &&
             PQsendQueryPrepared(conn_, p.Name.c_str(), count, values.data(), lengths.data(), formats.data(),
                                 0) == 1 &&
+            (!commit || (Queue("RELEASE SAVEPOINT condavero_commit") && Queue("COMMIT"))) &&
             PQpipelineSync(conn_) == 1;
         // Every part is read back before the first failure among them is told.
         ResultHandle setting(timeout >= 0 && sent ? TakeResult() : nullptr);
         if (syncSetting && sent)
             TakeSync();
+        ResultHandle savepoint(commit && sent ? TakeResult() : nullptr);
         ResultHandle preparation(!text.empty() && sent ? TakeResult() : nullptr);
         PGresult* res = sent ? TakeResult() : nullptr;
+        ResultHandle released(commit && sent ? TakeResult() : nullptr);
+        ResultHandle committed(commit && sent ? TakeResult() : nullptr);
         if (sent)
             TakeSync();
         PQexitPipelineMode(conn_);
         if (res == nullptr || (timeout >= 0 && setting.Res == nullptr) ||
-            (!text.empty() && preparation.Res == nullptr)) {
+            (!text.empty() && preparation.Res == nullptr) || (commit && committed.Res == nullptr)) {
             PQclear(res);
             Fail(nullptr);
         }
-        for (const ResultHandle* part : {&setting, &preparation})
+        // A failed statement is told as such: what should have followed it did not run, and the transaction goes
+        // back to where it was before it.
+        const ExecStatusType status = PQresultStatus(res);
+        const bool done = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        if (commit && !done && savepoint.Res != nullptr && PQresultStatus(savepoint.Res) == PGRES_COMMAND_OK) {
+            const ResultHandle back(PQexec(conn_, "ROLLBACK TO SAVEPOINT condavero_commit"));
+            const ResultHandle release(PQexec(conn_, "RELEASE SAVEPOINT condavero_commit"));
+        }
+        for (const ResultHandle* part : {&setting, &preparation, &savepoint, done ? &released : &setting,
+                                         done ? &committed : &setting})
             if (part->Res != nullptr && PQresultStatus(part->Res) != PGRES_COMMAND_OK) {
                 PQclear(res);
                 Fail(part->Res);
@@ -533,6 +567,9 @@ private:
             statementTimeout_ = timeout;
         return res;
     }
+
+    // A statement without parameters put in the pipeline.
+    bool Queue(const char* sql) { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; }
 
     // The result of the pipeline's next statement, the rest of its results read and dropped.
     PGresult* TakeResult()
@@ -613,6 +650,8 @@ private:
     int statementTimeout_ = -1;
     // -1: the session's own.
     int wantedTimeout_ = -1;
+    // The next statement's COMMIT goes with it (QueryAndCommit).
+    bool commitAfter_ = false;
 };
 
 }  // namespace

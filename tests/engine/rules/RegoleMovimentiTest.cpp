@@ -11,6 +11,7 @@
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/schema/Archive.h"
@@ -742,6 +743,31 @@ TEST_P(RegoleMovimentiTest, NumbersAndTheRecalculationFlagAreWrittenAsThePostEnd
     EXPECT_EQ(Int("select Ricevuta from Movimenti where idMovimento=" + std::to_string(quarto)), 2);
     EXPECT_EQ(GetFieldAsInt(consuntivo, "Ricevuta"), 2);
     EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='R'"), 2);
+}
+
+// A post inside its caller's unit of work commits nothing of its own: undone with it, it leaves no entry and no
+// number taken.
+TEST_P(RegoleMovimentiTest, APostInsideAnOpenUnitOfWorkIsUndoneWithIt)
+{
+    Archivio();
+    db::TADOTable* consuntivo = Consuntivo();
+    const auto registra = [consuntivo] {
+        consuntivo->Append();
+        SetFieldAsInt(consuntivo, "idCapitolo", 10);
+        SetFieldAsInt(consuntivo, "idPersona", 70);
+        SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(1000000));
+        consuntivo->Post();
+    };
+    registra();
+    {
+        clsTransaction lavoro(*Engine);
+        registra();
+        lavoro.Rollback();
+    }
+    EXPECT_EQ(Int("select count(*) from Movimenti where Tipo=1 and Numero=2"), 0);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"), 1);
+    registra();
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 2);
 }
 
 TEST_P(RegoleMovimentiTest, ARegistrationWithoutTheIgnoreFlagCountsInTheBalance)

@@ -389,6 +389,31 @@ TEST_P(ConnectionTest, ANewTimeOutTravelsWithItsStatement)
     EXPECT_EQ(mostrato(), std::to_string(secondi) + "s");
 }
 
+// The last statement of a transaction takes its commit with it: kept when it ran; when it failed nothing is kept
+// and the transaction goes on as before it.
+TEST_P(ConnectionTest, AStatementTakesTheCommitWithIt)
+{
+    Ddl("create table Voci (idVoce %ID%, Nome %TEXT%)");
+    Connection.BeginTrans();
+    Connection.Execute("insert into Voci (Nome) values ('prima')");
+    const ResultSet tenuta = Connection.QueryAndCommit("select count(*) from Voci");
+    ASSERT_EQ(tenuta.RowCount(), 1u);
+    EXPECT_EQ(tenuta.Cells[0].ToInt64(), 1);
+    EXPECT_FALSE(Connection.InTransaction());
+    ASSERT_NO_THROW(Connection.CommitTrans());
+    Connection.BeginTrans();
+    Connection.Execute("insert into Voci (Nome) values ('seconda')");
+    Connection.CommandTimeout = 17;
+    EXPECT_THROW(Connection.QueryAndCommit("select Nome from Manca"), ESqlError);
+    if (IsPostgres()) {
+        EXPECT_THROW(Connection.QueryAndCommit("select 1/count(*) from Voci where Nome='nessuna'"), ESqlError);
+    }
+    EXPECT_TRUE(Connection.InTransaction());
+    Connection.Execute("insert into Voci (Nome) values ('terza')");
+    Connection.CommitTrans();
+    EXPECT_EQ(Count("select count(*) from Voci"), 3);
+}
+
 TEST_P(ConnectionTest, AFailedStatementInATransactionStillRollsBackToItsSavepoint)
 {
     Ddl("create table Voci (idVoce %ID%, Nome %TEXT%)");
