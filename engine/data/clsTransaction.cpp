@@ -161,8 +161,15 @@ public:
                 Rifiuta();
             // The statements first: a post that writes both takes the shared rows in one order, the account's row
             // before the counter's, so that no two posts wait on each other.
-            for (const auto& istruzione : std::exchange(termine_.Istruzioni, {}))
-                (void)connection_.Execute(istruzione.second);
+            // With no work after them, on PostgreSQL the last takes the commit with it in one round trip.
+            const auto istruzioni = std::exchange(termine_.Istruzioni, {});
+            for (std::size_t i = 0; i < istruzioni.size(); ++i) {
+                if (i + 1 == istruzioni.size() && termine_.Lavori.empty() && !scope_.Nested() &&
+                    connection_.ProviderName() == "PostgreSQL")
+                    (void)connection_.QueryAndCommit(istruzioni[i].second);
+                else
+                    (void)connection_.Execute(istruzioni[i].second);
+            }
             for (std::size_t i = 0; i < termine_.Lavori.size(); ++i) {
                 termine_.Ultimo = i + 1 == termine_.Lavori.size() && !scope_.Nested();
                 termine_.Lavori[i].second();

@@ -745,11 +745,22 @@ TEST_P(RegoleMovimentiTest, NumbersAndTheRecalculationFlagAreWrittenAsThePostEnd
     EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='R'"), 2);
 }
 
-// A post inside its caller's unit of work commits nothing of its own: undone with it, it leaves no entry and no
-// number taken.
+// A post inside its caller's unit of work commits nothing of its own: undone with it, it leaves no entry, no
+// number taken and no balance moved.
 TEST_P(RegoleMovimentiTest, APostInsideAnOpenUnitOfWorkIsUndoneWithIt)
 {
     Archivio();
+    damCondominio->tblConti->Open();
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->SetFiltered(false);
+    const auto incassa = [movcc] {
+        movcc->Append();
+        SetFieldAsInt(movcc, "idConto", 30);
+        SetFieldAsInt(movcc, "idCausale", 41);
+        SetFieldAsDateTime(movcc, "Data", Giorno(2025, 3, 10).Val);
+        SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(1000000));
+        movcc->Post();
+    };
     db::TADOTable* consuntivo = Consuntivo();
     const auto registra = [consuntivo] {
         consuntivo->Append();
@@ -759,15 +770,21 @@ TEST_P(RegoleMovimentiTest, APostInsideAnOpenUnitOfWorkIsUndoneWithIt)
         consuntivo->Post();
     };
     registra();
+    incassa();
     {
         clsTransaction lavoro(*Engine);
         registra();
+        incassa();
         lavoro.Rollback();
     }
     EXPECT_EQ(Int("select count(*) from Movimenti where Tipo=1 and Numero=2"), 0);
     EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"), 1);
+    EXPECT_EQ(Saldo(30), 1000000);
+    EXPECT_EQ(Int("select count(*) from MovCC"), 1);
     registra();
     EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 2);
+    incassa();
+    EXPECT_EQ(Saldo(30), 2000000);
 }
 
 TEST_P(RegoleMovimentiTest, ARegistrationWithoutTheIgnoreFlagCountsInTheBalance)
