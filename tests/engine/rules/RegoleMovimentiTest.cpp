@@ -131,6 +131,16 @@ protected:
         return tabella;
     }
     long long Saldo(int conto) { return Int("select Saldo*10000 from Conti where idConto=" + std::to_string(conto)); }
+    // A collection of 100.00 on the bank account on 10/03/2025.
+    static void Incassa(db::TADOTable* movcc)
+    {
+        movcc->Append();
+        SetFieldAsInt(movcc, "idConto", 30);
+        SetFieldAsInt(movcc, "idCausale", 41);
+        SetFieldAsDateTime(movcc, "Data", Giorno(2025, 3, 10).Val);
+        SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(1000000));
+        movcc->Post();
+    }
     long long Calcolato(int conto) { return CalcolaSaldoConto(conto, db::TDateTime(), false).Val; }
 
     static db::TDateTime DataCampoTest(db::TDataSet* dataSet, const char* campo)
@@ -148,12 +158,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
     movcc->SetFiltered(false);
 
-    movcc->Append();
-    SetFieldAsInt(movcc, "idConto", 30);
-    SetFieldAsInt(movcc, "idCausale", 41);
-    SetFieldAsDateTime(movcc, "Data", Giorno(2025, 3, 10).Val);
-    SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(1000000));
-    movcc->Post();
+    Incassa(movcc);
     const int id = GetFieldAsInt(movcc, "idMovCC");
     ASSERT_NE(id, 0);
     EXPECT_EQ(Saldo(30), 1000000);
@@ -753,14 +758,6 @@ TEST_P(RegoleMovimentiTest, APostInsideAnOpenUnitOfWorkIsUndoneWithIt)
     damCondominio->tblConti->Open();
     db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
     movcc->SetFiltered(false);
-    const auto incassa = [movcc] {
-        movcc->Append();
-        SetFieldAsInt(movcc, "idConto", 30);
-        SetFieldAsInt(movcc, "idCausale", 41);
-        SetFieldAsDateTime(movcc, "Data", Giorno(2025, 3, 10).Val);
-        SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(1000000));
-        movcc->Post();
-    };
     db::TADOTable* consuntivo = Consuntivo();
     const auto registra = [consuntivo] {
         consuntivo->Append();
@@ -770,11 +767,11 @@ TEST_P(RegoleMovimentiTest, APostInsideAnOpenUnitOfWorkIsUndoneWithIt)
         consuntivo->Post();
     };
     registra();
-    incassa();
+    Incassa(movcc);
     {
         clsTransaction lavoro(*Engine);
         registra();
-        incassa();
+        Incassa(movcc);
         lavoro.Rollback();
     }
     EXPECT_EQ(Int("select count(*) from Movimenti where Tipo=1 and Numero=2"), 0);
@@ -783,7 +780,7 @@ TEST_P(RegoleMovimentiTest, APostInsideAnOpenUnitOfWorkIsUndoneWithIt)
     EXPECT_EQ(Int("select count(*) from MovCC"), 1);
     registra();
     EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 2);
-    incassa();
+    Incassa(movcc);
     EXPECT_EQ(Saldo(30), 2000000);
 }
 
