@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr const char* kTransazioneAnnullata =
+    "Un'istruzione non riuscita ha annullato il lavoro nel database: non ho salvato nulla.";
+
 // Savepoint names differ at every depth; the number only has to be unique among the open ones.
 std::string NextSavepoint()
 {
@@ -58,10 +61,12 @@ bool clsTransaction::Commit()
         if (Nested()) {
             connection_->Execute("RELEASE SAVEPOINT " + savepoint_);
         } else {
-            // PostgreSQL answers COMMIT of a transaction spoilt by a failed statement with a silent rollback: a
-            // query first tells the two apart.
-            if (!verificata_ && connection_->ProviderName() == "PostgreSQL")
-                connection_->Query("select 1");
+            // PostgreSQL answers COMMIT of a transaction spoilt by a failed statement with a silent rollback.
+            if (connection_->TransactionSpoilt()) {
+                error_ = kTransazioneAnnullata;
+                Undo();
+                return false;
+            }
             connection_->CommitTrans();
         }
     } catch (const std::exception& error) {
@@ -77,14 +82,9 @@ bool clsTransaction::Verifica()
 {
     if (!open_ || connection_->Failures() != failures_)
         return false;
-    if (!Nested() && connection_->ProviderName() == "PostgreSQL") {
-        try {
-            connection_->Query("select 1");
-        } catch (const std::exception& error) {
-            error_ = error.what();
-            return false;
-        }
-        verificata_ = true;
+    if (!Nested() && connection_->TransactionSpoilt()) {
+        error_ = kTransazioneAnnullata;
+        return false;
     }
     return true;
 }
@@ -121,6 +121,8 @@ struct Termine {
     std::vector<std::pair<std::string, std::function<void()>>> Lavori;
     // Statements left to the end, run before the work.
     std::vector<std::pair<std::string, std::string>> Istruzioni;
+    // While the last work of an outermost transaction runs: its last statement may take the commit with it.
+    bool Ultimo = false;
 };
 
 std::map<const db::TADOConnection*, Termine>& Termini()
@@ -159,10 +161,20 @@ public:
                 Rifiuta();
             // The statements first: a post that writes both takes the shared rows in one order, the account's row
             // before the counter's, so that no two posts wait on each other.
-            for (const auto& istruzione : std::exchange(termine_.Istruzioni, {}))
-                (void)connection_.Execute(istruzione.second);
-            for (std::size_t i = 0; i < termine_.Lavori.size(); ++i)
+            // With no work after them, on PostgreSQL the last takes the commit with it in one round trip.
+            const auto istruzioni = std::exchange(termine_.Istruzioni, {});
+            for (std::size_t i = 0; i < istruzioni.size(); ++i) {
+                if (i + 1 == istruzioni.size() && termine_.Lavori.empty() && !scope_.Nested() &&
+                    connection_.ProviderName() == "PostgreSQL")
+                    (void)connection_.QueryAndCommit(istruzioni[i].second);
+                else
+                    (void)connection_.Execute(istruzioni[i].second);
+            }
+            for (std::size_t i = 0; i < termine_.Lavori.size(); ++i) {
+                termine_.Ultimo = i + 1 == termine_.Lavori.size() && !scope_.Nested();
                 termine_.Lavori[i].second();
+                termine_.Ultimo = false;
+            }
             termine_.Lavori.clear();
         }
         if (!scope_.Commit())
@@ -185,6 +197,12 @@ private:
 };
 
 }  // namespace
+
+bool CommitConUltimaIstruzione(const db::TADOConnection& connection)
+{
+    const auto termine = Termini().find(&connection);
+    return termine != Termini().end() && termine->second.Ultimo;
+}
 
 bool AlTerminePost(db::TADOConnection& connection, const std::string& chiave, std::function<void()> lavoro)
 {

@@ -24,8 +24,8 @@ public:
     // spoils the transaction), makes the commit fail: the work is then undone and Error() holds the database's text
     // of that failure. A failure inside a nested scope that was undone does not count.
     bool Commit();
-    // Whether the work so far can be kept, as Commit finds it; a Commit after it asks the database no more, so that
-    // the last statements of the work are followed by the commit alone.
+    // Whether the work so far can be kept, as Commit finds it, without a statement of its own: the last statements
+    // of the work are followed by the commit alone.
     bool Verifica();
     // Undoes the work; nothing after Commit.
     void Rollback();
@@ -41,7 +41,6 @@ private:
     std::string savepoint_;
     std::string error_;
     bool open_ = false;
-    bool verificata_ = false;
 };
 
 // Makes every post and delete of the data sets on the connection one unit of work with what their events write:
@@ -58,6 +57,10 @@ void PostInTransazione(db::TADOConnection& connection);
 // no post is under way.
 [[nodiscard]] bool AlTerminePost(db::TADOConnection& connection, const std::string& chiave,
                                  const std::string& istruzione);
+
+// Inside the last work left to the end of an outermost post: whether that work's last statement may commit the
+// transaction with it (db::TADOConnection::QueryAndCommit), nothing of the post running after it.
+bool CommitConUltimaIstruzione(const db::TADOConnection& connection);
 
 // Runs the work in a scope: kept when it answers true, undone when it answers false or raises (the exception
 // passes on).

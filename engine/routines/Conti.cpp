@@ -30,6 +30,7 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -119,14 +120,17 @@ db::TDateTime GiornoNellEsercizio()
     return oggi;
 }
 
-bool ConfermaDataRegistrazione(int idCondominio, int idEsercizio, db::TDateTime data, int idMovCC)
+namespace {
+
+// As ConfermaDataRegistrazione; `registro` is given the year whose register takes the day (0: none).
+bool ConfermaRegistro(int idCondominio, int idEsercizio, db::TDateTime data, int idMovCC, int& registro)
 {
     const std::string giorno = DbDate(data, false);
     const std::string condominio = Id(idCondominio);
     std::string domanda;
     std::unique_ptr<db::TDataSet> esercizio(DbQuery(
         "select Descrizione,Inizio,Fine from Esercizi where idEsercizio=" + Id(idEsercizio), false));
-    int registro = 0;
+    registro = 0;
     std::string nomeRegistro;
     {
         std::unique_ptr<db::TDataSet> anno(DbQuery("select idEsercizio,Descrizione from Esercizi where idCondominio=" +
@@ -173,6 +177,14 @@ bool ConfermaDataRegistrazione(int idCondominio, int idEsercizio, db::TDateTime 
                                        vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES;
 }
 
+}  // namespace
+
+bool ConfermaDataRegistrazione(int idCondominio, int idEsercizio, db::TDateTime data, int idMovCC)
+{
+    int registro = 0;
+    return ConfermaRegistro(idCondominio, idEsercizio, data, idMovCC, registro);
+}
+
 bool InizializzaMovCC(db::TDataSet* dataSet)
 {
     ImpostaInt(dataSet, "idCondominio", Gestione.idCondominio);
@@ -201,20 +213,26 @@ bool ControllaMovCC(db::TDataSet* dataSet)
     if (dataSet->FindField("Data") != nullptr && !IsFieldNull(dataSet, "Data"))
         ImpostaData(dataSet, "Data", data);
     const std::string testoData = IsFieldNull(dataSet, "Data") ? std::string() : DbDate(data, false);
-    // A new date is asked about where it leaves the year or comes before registrations already numbered.
+    // A new date is asked about where it leaves the year or comes before registrations already numbered; a new
+    // registration's date is always new.
     const int id = CampoInt(dataSet, "idMovCC");
+    std::optional<int> registroTrovato;
     if (!testoData.empty() && dataSet->FindField("Progressivo") != nullptr &&
-        SelectInt("select count(*) from MovCC where idMovCC=" + Id(id) + " and Data=" + testoData) == 0) {
+        (id == 0 || SelectInt("select count(*) from MovCC where idMovCC=" + Id(id) + " and Data=" + testoData) == 0)) {
         const int esercizio = CampoInt(dataSet, "idEsercizio");
-        if (!ConfermaDataRegistrazione(CampoInt(dataSet, "idCondominio"),
-                                       esercizio != 0 ? esercizio : Gestione.idEsercizio, data, id))
+        int registro = 0;
+        if (!ConfermaRegistro(CampoInt(dataSet, "idCondominio"), esercizio != 0 ? esercizio : Gestione.idEsercizio,
+                              data, id, registro))
             db::Abort();
+        registroTrovato = registro;
     }
     if (!testoData.empty() && dataSet->FindField("idEsercizioReg") != nullptr) {
         const std::string condominio = Id(CampoInt(dataSet, "idCondominio"));
         const int prima = CampoInt(dataSet, "idEsercizioReg");
-        const int registro = SelectInt("select idEsercizio from Esercizi where idCondominio=" + condominio +
-                                       " and Inizio<=" + testoData + " and Fine>=" + testoData);
+        const int registro = registroTrovato ? *registroTrovato
+                                             : SelectInt("select idEsercizio from Esercizi where idCondominio=" +
+                                                         condominio + " and Inizio<=" + testoData +
+                                                         " and Fine>=" + testoData);
         ImpostaId(dataSet, "idEsercizioReg", registro);
         // A new registration, or one moved to another register, follows that register's last, as a payment does.
         if (registro != 0 && dataSet->FindField("Progressivo") != nullptr &&

@@ -25,6 +25,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using vornbase::clsString;
@@ -105,7 +106,8 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
                             const db::TDateTime* data, const clsString& nota, bool aggiorna, int idCapitolo,
                             int idGestione)
 {
-    const int causaleRitenuta = SelectInt("select idCausale from Causali where bRitenuta=" + sqlEngine->SqlTrue());
+    // The withholding's causal, read when a withholding is first to be paid.
+    std::optional<int> causaleRitenuta;
     bool dataRegistrazione = automatico;
     bool dataPagatoRitenuta = false;
     if (damCondavero != nullptr && damCondavero->tblDefaults != nullptr && damCondavero->tblDefaults->Active()) {
@@ -207,6 +209,8 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
             }
         }
         if (ritenutaDaPagare.Val != 0) {
+            if (!causaleRitenuta)
+                causaleRitenuta = SelectInt("select idCausale from Causali where bRitenuta=" + sqlEngine->SqlTrue());
             db::TDateTime dataRitenuta = dataPagatoRitenuta ? quando : DataVersamentoRitenuta(quando);
             if (dataRitenuta.Val <= 0)
                 dataRitenuta = Oggi();
@@ -236,7 +240,7 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
                 clsString descrizione = Gestione.LeggiParametro(clsString("NotaVersamentoRitenuta"));
                 descrizione = Sostituisci(descrizione, "#codtributo#", codice);
                 descrizione = completa(descrizione);
-                if (!InserisciMovCC(esercizio, movimento, conto, causaleRitenuta, dataRitenuta, importo, codice,
+                if (!InserisciMovCC(esercizio, movimento, conto, *causaleRitenuta, dataRitenuta, importo, codice,
                                     descrizione, aggiorna))
                     throw db::EDatabaseError(sqlEngine->LastError());
                 registrato = true;
@@ -245,7 +249,9 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
         if (registrato)
             condavero::MostraAvanzamento(clsString("registrato pagamento o incasso"));
     }
-    AggiornaPagamenti(Gestione, idMovimento, idCapitolo);
+    // The payments were brought up to date above: only a registration made here moves them again.
+    if (registrato)
+        AggiornaPagamenti(Gestione, idMovimento, idCapitolo);
     return registrato;
 }
 

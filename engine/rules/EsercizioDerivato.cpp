@@ -5,15 +5,18 @@
 #include "engine/state/Gestione.h"
 #include "engine/routines/Conti.h"
 #include "engine/common/UtilDialogs.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
+#include "engine/platform/db/TDataSet.h"
 #include "engine/ports/Modal.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QCoreApplication>
 #include <QTimer>
-
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -74,12 +77,17 @@ void NotaModificaEsercizioRiportato(int idGestione)
 {
     if (idGestione == 0 || sqlEngine == nullptr)
         return;
-    const int esercizio = SelectInt("select idEsercizio from Gestioni where idGestione=" + std::to_string(idGestione));
-    if (esercizio == 0 || Avvisati().contains(esercizio))
+    // The account's year and the year it was carried to, in one read.
+    std::unique_ptr<db::TDataSet> anni(
+        DbQuery("select g.idEsercizio as Esercizio,d.idEsercizio as Derivato from Gestioni g left join Esercizi e on "
+                "e.idEsercizio=g.idEsercizio left join Esercizi d on d.idEsercizio=e.idToEse and "
+                "d.idCondominio=e.idCondominio where g.idGestione=" + std::to_string(idGestione),
+                false));
+    if (anni == nullptr || anni->Eof())
         return;
-    const int derivato = SelectInt("select d.idEsercizio from Esercizi e inner join Esercizi d on d.idEsercizio=e.idToEse "
-                                   "and d.idCondominio=e.idCondominio where e.idEsercizio=" + std::to_string(esercizio));
-    if (derivato == 0 || derivato == esercizio)
+    const int esercizio = GetFieldAsInt(anni.get(), "Esercizio");
+    const int derivato = GetFieldAsInt(anni.get(), "Derivato");
+    if (esercizio == 0 || Avvisati().contains(esercizio) || derivato == 0 || derivato == esercizio)
         return;
     Avvisati().insert(esercizio);
     InAttesa().push_back(esercizio);

@@ -342,15 +342,31 @@ bool clsGestione::NumeraAlTermine(db::TDataSet* dataSet, const char* campo, cons
                              std::to_string(ese) + "," + std::to_string(GetFieldAsInt(dataSet, "idEsercizio")) + ")";
     const auto numera = [this, connection, dataSet, campo, contatore, segnaposto, cond, ese, ges, dove] {
         std::int64_t numero = -1;
+        bool conCommit = false;
         // On PostgreSQL one statement advances the counter and gives its value to the rows: one round trip between
-        // the counter's row lock and the commit.
-        if (SuPostgres(*connection))
-            numero = Massimo(connection->Query(
+        // the counter's row lock and the commit; as the post's last statement, with the commit in that round trip.
+        if (SuPostgres(*connection)) {
+            const std::string numerati =
                 "with n as (update ContatoriGestione set Valore=coalesce(Valore,0)+1 where idGestione=" +
-                std::to_string(ges) + " and Contatore=" + Quoted(contatore) + " returning Valore) update Movimenti set " +
-                campo + "=n.Valore from n" + dove + " returning n.Valore"));
-        // A counter not made yet, or SQLite: the counter first, then the rows.
-        if (numero <= 0) {
+                std::to_string(ges) + " and Contatore=" + Quoted(contatore) + " returning Valore), r as (update " +
+                "Movimenti set " + campo + "=n.Valore from n" + dove + " returning n.Valore) ";
+            if (CommitConUltimaIstruzione(*connection)) {
+                // No counter's row, or no row to number, divides by zero: nothing is committed, the transaction is
+                // as before the statement and the counter is made below.
+                try {
+                    numero = Massimo(connection->QueryAndCommit(numerati + "select max(Valore)+0*(1/count(*)) from r"));
+                    conCommit = true;
+                } catch (const db::ESqlError& e) {
+                    if (e.SqlState() != "22012")
+                        throw;
+                    connection->ForgetFailuresSince(connection->Failures() - 1);
+                }
+            } else {
+                numero = Massimo(connection->Query(numerati + "select Valore from r"));
+            }
+        }
+        // A counter not made yet, or SQLite: the counter first, then the rows (never after the commit).
+        if (numero <= 0 && !conCommit) {
             numero = ProssimoContatore(contatore, cond, ese, ges);
             if (connection->Execute("update Movimenti set " + std::string(campo) + "=" + std::to_string(numero) + dove) <= 0)
                 throw db::EDatabaseError("Numero non assegnato: il Movimento da numerare non \xE8 nell'archivio");

@@ -216,6 +216,17 @@ ResultSet TADOConnection::Query(const std::string& sql, const Params& params)
     }
 }
 
+ResultSet TADOConnection::QueryAndCommit(const std::string& sql, const Params& params)
+{
+    NoteDataChanged();
+    try {
+        return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).QueryAndCommit(sql, params);
+    } catch (const std::exception& error) {
+        NoteFailure(error);
+        throw;
+    }
+}
+
 void TADOConnection::NoteFailure(const std::exception& error)
 {
     ++failures_;
@@ -245,6 +256,11 @@ void TADOConnection::RollbackTrans()
 bool TADOConnection::InTransaction() const
 {
     return driver_ && driver_->InTransaction();
+}
+
+bool TADOConnection::TransactionSpoilt() const
+{
+    return driver_ && driver_->TransactionSpoilt();
 }
 
 std::uint64_t TADOConnection::Conflicts() const

@@ -35,10 +35,14 @@ public:
     // Runs a statement that returns no rows; the number of rows it changed.
     std::int64_t Execute(const std::string& sql, const Params& params = {});
     ResultSet Query(const std::string& sql, const Params& params = {});
+    // Driver::QueryAndCommit: the statement, then the commit of the open transaction.
+    ResultSet QueryAndCommit(const std::string& sql, const Params& params = {});
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
+    // Driver::TransactionSpoilt of the open connection.
+    bool TransactionSpoilt() const;
     // Driver::Conflicts of the open connection; 0 when closed.
     std::uint64_t Conflicts() const;
     // How many statements run through Execute or Query have failed on the connection, and the database's text of

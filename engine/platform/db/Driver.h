@@ -69,6 +69,18 @@ public:
     // The longest a statement may run, in milliseconds (0: no limit); PostgreSQL cancels it, SQLite waits that
     // long for another workstation's lock (no longer than kLockWaitMilliseconds, as PostgreSQL's lock time-out).
     virtual void SetCommandTimeout(int milliseconds) = 0;
+    // Whether the open transaction can no longer be kept: PostgreSQL spoils it at a failed statement and answers
+    // its COMMIT with a rollback. Known without asking the server.
+    virtual bool TransactionSpoilt() const { return false; }
+    // The statement, then the open transaction's commit; PostgreSQL sends both in one round trip, so that the rows
+    // the statement locks are held for that one. When the statement fails nothing is committed and the transaction
+    // is as it was before the statement, still open.
+    virtual ResultSet QueryAndCommit(const std::string& sql, const Params& params)
+    {
+        ResultSet rows = Query(sql, params);
+        Commit();
+        return rows;
+    }
 
     // How many statements another workstation's work has kept out so far: a lock not granted in time, a deadlock,
     // a snapshot read that others changed meanwhile. A run compares it before and after to know it must start again.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace db {
 
@@ -282,13 +283,33 @@ public:
     }
 
     void BeginTransaction() override { Execute("BEGIN", {}); }
-    void Commit() override { Execute("COMMIT", {}); }
+    // A COMMIT with no transaction open, as after QueryAndCommit, would do nothing.
+    void Commit() override
+    {
+        if (InTransaction())
+            Execute("COMMIT", {});
+    }
+    ResultSet QueryAndCommit(const std::string& sql, const Params& params) override
+    {
+        commitAfter_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        try {
+            return Fetch(sql, params, true);
+        } catch (...) {
+            commitAfter_ = false;
+            throw;
+        }
+    }
     void Rollback() override
     {
         if (InTransaction())
             Execute("ROLLBACK", {});
     }
     bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+    bool TransactionSpoilt() const override
+    {
+        const PGTransactionStatusType status = PQtransactionStatus(conn_);
+        return status == PQTRANS_INERROR || status == PQTRANS_UNKNOWN;
+    }
 
     // A view over a single table that shows the table's key columns under their own names is known by that key.
     std::vector<std::string> PrimaryKey(const std::string& table) override
@@ -342,18 +363,9 @@ public:
 
     std::string ProviderName() const override { return "PostgreSQL"; }
 
-    // The session's statement_timeout, set again only when it changes. A failed transaction takes no setting: only
-    // its rollback may run.
-    void SetCommandTimeout(int milliseconds) override
-    {
-        if (milliseconds == statementTimeout_ || PQtransactionStatus(conn_) == PQTRANS_INERROR)
-            return;
-        const std::string set = "set statement_timeout = " + std::to_string(milliseconds);
-        const ResultHandle res(PQexec(conn_, set.c_str()));
-        if (PQresultStatus(res.Res) != PGRES_COMMAND_OK)
-            Fail(res.Res);
-        statementTimeout_ = milliseconds;
-    }
+    // The limit of the statements that follow: the session's statement_timeout is set again only when it changes,
+    // sent with the next statement (see Run).
+    void SetCommandTimeout(int milliseconds) override { wantedTimeout_ = milliseconds; }
 
     void RegisterFunction(const std::string&, int, SqlFunction) override
     {
@@ -407,10 +419,16 @@ private:
         // The server's texts end at a NUL: a text holding one is refused whole, never kept cut short.
         if (sql.find('\0') != std::string::npos)
             throw ESqlError(kNulMessage, 0, "22021", false);
-        // A rollback takes back the settings made since the transaction or savepoint began.
-        if (sql.size() >= 8 && FoldText(sql.substr(0, 8)) == "rollback")
+        // A rollback takes back the settings made since the transaction or savepoint began; it needs no limit of
+        // its own, and a failed transaction takes no setting.
+        const bool rollback = sql.size() >= 8 && FoldText(sql.substr(0, 8)) == "rollback";
+        if (rollback)
             statementTimeout_ = -1;
+        const bool commit = std::exchange(commitAfter_, false);
+        const bool setTimeout = !rollback && wantedTimeout_ >= 0 && wantedTimeout_ != statementTimeout_ &&
+                                PQtransactionStatus(conn_) != PQTRANS_INERROR;
         auto found = prepared_.find(sql);
+        std::string parsedText;
         if (found == prepared_.end()) {
             // DEALLOCATE takes the transaction's snapshot, after which its isolation can no longer be set: a
             // transaction's own settings leave the cache as it is, the next statement empties it.
@@ -420,38 +438,22 @@ private:
             Prepared p{std::string("c"), std::move(parsed.Names), false, SpellingsInText(sql)};
             p.DistinctNames = NamesDistinctNoCase(p.Names);
             p.Name += std::to_string(++counter_);
-            ResultHandle res(PQprepare(conn_, p.Name.c_str(), parsed.Text.c_str(), 0, nullptr));
-            if (PQresultStatus(res.Res) != PGRES_COMMAND_OK)
-                Fail(res.Res);
+            parsedText = std::move(parsed.Text);
             found = prepared_.emplace(sql, std::move(p)).first;
         }
         const Prepared& p = found->second;
         spellings_ = &p.Spellings;
-        std::vector<std::string> texts(p.Names.size());
-        std::vector<const char*> values(p.Names.size(), nullptr);
-        std::vector<int> lengths(p.Names.size(), 0);
-        std::vector<int> formats(p.Names.size(), 0);
-        const std::vector<const Value*> matched = MatchParameters(p.Names, p.DistinctNames, params);
-        for (std::size_t i = 0; i < p.Names.size(); ++i) {
-            const Value* value = matched[i];
-            if (value == nullptr)
-                DatabaseError("Manca il valore del parametro '" + p.Names[i] + "'");
-            if (value->IsNull())
-                continue;
-            if (value->Is<Blob>()) {
-                const auto& bytes = value->Get<Blob>().Bytes;
-                values[i] = reinterpret_cast<const char*>(bytes.data());
-                lengths[i] = static_cast<int>(bytes.size());
-                formats[i] = 1;
-                continue;
+        PGresult* res = nullptr;
+        try {
+            res = Send(p, parsedText, setTimeout ? wantedTimeout_ : -1, params, commit);
+        } catch (...) {
+            // A text refused before the server prepared it is not kept as prepared.
+            if (!parsedText.empty()) {
+                prepared_.erase(found);
+                spellings_ = nullptr;
             }
-            texts[i] = ParameterText(*value);
-            if (texts[i].find('\0') != std::string::npos)
-                throw ESqlError(kNulMessage, 0, "22021", false);
-            values[i] = texts[i].c_str();
+            throw;
         }
-        PGresult* res = PQexecPrepared(conn_, p.Name.c_str(), static_cast<int>(values.size()), values.data(),
-                                       lengths.data(), formats.data(), 0);
         const ExecStatusType status = PQresultStatus(res);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return res;
@@ -481,15 +483,122 @@ private:
         return v.ToString();
     }
 
+    // One statement's round trip: the session's time limit when it changes, and the preparation of a text not
+    // prepared yet, go ahead of it on the wire. Outside a transaction the setting ends with a sync of its own, as
+    // when sent alone, so that the statement still runs as the only one of its implicit transaction. `text`: the
+    // statement to prepare first (empty: prepared); `timeout`: milliseconds to set first (negative: none); with
+    // `commit` the statement (and its preparation) runs under a savepoint and the transaction's COMMIT follows, in
+    // the same sync: a failed statement commits nothing and is taken back to its savepoint; a failed COMMIT undoes
+    // the transaction, as a COMMIT does.
+    PGresult* Send(const Prepared& p, const std::string& text, int timeout, const Params& params, bool commit)
+    {
+        std::vector<std::string> texts(p.Names.size());
+        std::vector<const char*> values(p.Names.size(), nullptr);
+        std::vector<int> lengths(p.Names.size(), 0);
+        std::vector<int> formats(p.Names.size(), 0);
+        const std::vector<const Value*> matched = MatchParameters(p.Names, p.DistinctNames, params);
+        for (std::size_t i = 0; i < p.Names.size(); ++i) {
+            const Value* value = matched[i];
+            if (value == nullptr)
+                DatabaseError("Manca il valore del parametro '" + p.Names[i] + "'");
+            if (value->IsNull())
+                continue;
+            if (value->Is<Blob>()) {
+                const auto& bytes = value->Get<Blob>().Bytes;
+                values[i] = reinterpret_cast<const char*>(bytes.data());
+                lengths[i] = static_cast<int>(bytes.size());
+                formats[i] = 1;
+                continue;
+            }
+            texts[i] = ParameterText(*value);
+            if (texts[i].find('\0') != std::string::npos)
+                throw ESqlError(kNulMessage, 0, "22021", false);
+            values[i] = texts[i].c_str();
+        }
+        const int count = static_cast<int>(values.size());
+        if (timeout < 0 && text.empty() && !commit)
+            return PQexecPrepared(conn_, p.Name.c_str(), count, values.data(), lengths.data(), formats.data(), 0);
+        const bool syncSetting = timeout >= 0 && !InTransaction();
+        if (PQenterPipelineMode(conn_) != 1)
+            Fail(nullptr);
+        const std::string set = "set statement_timeout = " + std::to_string(timeout);
+        const bool sent =
+            (timeout < 0 ||
+             Queue(set.c_str())) &&
+            (!syncSetting || PQpipelineSync(conn_) == 1) &&
+            (!commit || Queue("SAVEPOINT condavero_commit")) &&
+            (text.empty() || PQsendPrepare(conn_, p.Name.c_str(), text.c_str(), 0, nullptr) == 1) &&
+            PQsendQueryPrepared(conn_, p.Name.c_str(), count, values.data(), lengths.data(), formats.data(),
+                                0) == 1 &&
+            (!commit || (Queue("RELEASE SAVEPOINT condavero_commit") && Queue("COMMIT"))) &&
+            PQpipelineSync(conn_) == 1;
+        // Every part is read back before the first failure among them is told.
+        ResultHandle setting(timeout >= 0 && sent ? TakeResult() : nullptr);
+        if (syncSetting && sent)
+            TakeSync();
+        ResultHandle savepoint(commit && sent ? TakeResult() : nullptr);
+        ResultHandle preparation(!text.empty() && sent ? TakeResult() : nullptr);
+        PGresult* res = sent ? TakeResult() : nullptr;
+        ResultHandle released(commit && sent ? TakeResult() : nullptr);
+        ResultHandle committed(commit && sent ? TakeResult() : nullptr);
+        if (sent)
+            TakeSync();
+        PQexitPipelineMode(conn_);
+        if (res == nullptr || (timeout >= 0 && setting.Res == nullptr) ||
+            (!text.empty() && preparation.Res == nullptr) || (commit && committed.Res == nullptr)) {
+            PQclear(res);
+            Fail(nullptr);
+        }
+        // A failed statement is told as such: what should have followed it did not run, and the transaction goes
+        // back to where it was before it.
+        const ExecStatusType status = PQresultStatus(res);
+        const bool done = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        if (commit && !done && savepoint.Res != nullptr && PQresultStatus(savepoint.Res) == PGRES_COMMAND_OK) {
+            const ResultHandle back(PQexec(conn_, "ROLLBACK TO SAVEPOINT condavero_commit"));
+            const ResultHandle release(PQexec(conn_, "RELEASE SAVEPOINT condavero_commit"));
+        }
+        for (const ResultHandle* part : {&setting, &preparation, &savepoint, done ? &released : &setting,
+                                         done ? &committed : &setting})
+            if (part->Res != nullptr && PQresultStatus(part->Res) != PGRES_COMMAND_OK) {
+                PQclear(res);
+                Fail(part->Res);
+            }
+        if (timeout >= 0)
+            statementTimeout_ = timeout;
+        return res;
+    }
+
+    // A statement without parameters put in the pipeline.
+    bool Queue(const char* sql) { return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; }
+
+    // The result of the pipeline's next statement, the rest of its results read and dropped.
+    PGresult* TakeResult()
+    {
+        PGresult* first = PQgetResult(conn_);
+        if (first != nullptr && PQresultStatus(first) == PGRES_PIPELINE_SYNC) {
+            PQclear(first);
+            return nullptr;
+        }
+        if (first != nullptr)
+            while (PGresult* more = PQgetResult(conn_))
+                PQclear(more);
+        return first;
+    }
+
+    void TakeSync()
+    {
+        const ResultHandle sync(PQgetResult(conn_));
+    }
+
     void Deallocate(const std::string& name)
     {
         ResultHandle res(PQexec(conn_, ("DEALLOCATE " + name).c_str()));
     }
 
+    // Every statement the session prepared is the driver's own: one round trip drops them all.
     void DropPrepared()
     {
-        for (const auto& [sql, p] : prepared_)
-            Deallocate(p.Name);
+        ResultHandle res(PQexec(conn_, "DEALLOCATE ALL"));
         prepared_.clear();
         spellings_ = nullptr;
     }
@@ -539,6 +648,10 @@ private:
     unsigned long counter_ = 0;
     // -1: not known (never set, or taken back by a rollback).
     int statementTimeout_ = -1;
+    // -1: the session's own.
+    int wantedTimeout_ = -1;
+    // The next statement's COMMIT goes with it (QueryAndCommit).
+    bool commitAfter_ = false;
 };
 
 }  // namespace

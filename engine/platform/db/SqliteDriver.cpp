@@ -561,7 +561,12 @@ public:
             Execute("BEGIN", {});
         }
     }
-    void Commit() override { Execute("COMMIT", {}); }
+    // Nothing to commit after QueryAndCommit.
+    void Commit() override
+    {
+        if (InTransaction())
+            Execute("COMMIT", {});
+    }
     void Rollback() override
     {
         if (InTransaction())

@@ -91,6 +91,29 @@ TEST_P(TransactionTest, AFailedStatementInsideMakesTheCommitFailOnBothDatabases)
     EXPECT_EQ(Values(), "3");
 }
 
+// A statement that failed out of the scope's sight still spoils PostgreSQL's transaction: neither the check nor the
+// commit takes it for kept, and nothing is; SQLite keeps the work.
+TEST_P(TransactionTest, ATransactionTheDatabaseSpoiltIsNeverTakenForKept)
+{
+    for (const bool verifica : {false, true}) {
+        {
+            clsTransaction scope(*Engine);
+            ASSERT_EQ(DbExecute("insert into T (a) values(1)"), 1);
+            EXPECT_ANY_THROW(Connection.GetDriver().Execute("insert into Nessuna values(1)", {}));
+            if (verifica) {
+                EXPECT_EQ(scope.Verifica(), !IsPostgres());
+            }
+            EXPECT_EQ(scope.Commit(), !IsPostgres());
+            if (IsPostgres()) {
+                EXPECT_NE(scope.Error().find("non ho salvato nulla"), std::string::npos) << scope.Error();
+            }
+        }
+        EXPECT_EQ(Values(), IsPostgres() ? "<null>" : "1") << verifica;
+        EXPECT_FALSE(Connection.InTransaction());
+        ASSERT_GE(DbExecute("delete from T"), 0);
+    }
+}
+
 TEST_P(TransactionTest, ABatchInsideAScopeIsASavepoint)
 {
     clsTransaction scope(*Engine);

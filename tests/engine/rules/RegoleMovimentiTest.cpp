@@ -11,6 +11,7 @@
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/schema/Archive.h"
@@ -130,6 +131,16 @@ protected:
         return tabella;
     }
     long long Saldo(int conto) { return Int("select Saldo*10000 from Conti where idConto=" + std::to_string(conto)); }
+    // A collection of 100.00 on the bank account on 10/03/2025.
+    static void Incassa(db::TADOTable* movcc)
+    {
+        movcc->Append();
+        SetFieldAsInt(movcc, "idConto", 30);
+        SetFieldAsInt(movcc, "idCausale", 41);
+        SetFieldAsDateTime(movcc, "Data", Giorno(2025, 3, 10).Val);
+        SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(1000000));
+        movcc->Post();
+    }
     long long Calcolato(int conto) { return CalcolaSaldoConto(conto, db::TDateTime(), false).Val; }
 
     static db::TDateTime DataCampoTest(db::TDataSet* dataSet, const char* campo)
@@ -147,12 +158,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
     movcc->SetFiltered(false);
 
-    movcc->Append();
-    SetFieldAsInt(movcc, "idConto", 30);
-    SetFieldAsInt(movcc, "idCausale", 41);
-    SetFieldAsDateTime(movcc, "Data", Giorno(2025, 3, 10).Val);
-    SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(1000000));
-    movcc->Post();
+    Incassa(movcc);
     const int id = GetFieldAsInt(movcc, "idMovCC");
     ASSERT_NE(id, 0);
     EXPECT_EQ(Saldo(30), 1000000);
@@ -744,6 +750,40 @@ TEST_P(RegoleMovimentiTest, NumbersAndTheRecalculationFlagAreWrittenAsThePostEnd
     EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='R'"), 2);
 }
 
+// A post inside its caller's unit of work commits nothing of its own: undone with it, it leaves no entry, no
+// number taken and no balance moved.
+TEST_P(RegoleMovimentiTest, APostInsideAnOpenUnitOfWorkIsUndoneWithIt)
+{
+    Archivio();
+    damCondominio->tblConti->Open();
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->SetFiltered(false);
+    db::TADOTable* consuntivo = Consuntivo();
+    const auto registra = [consuntivo] {
+        consuntivo->Append();
+        SetFieldAsInt(consuntivo, "idCapitolo", 10);
+        SetFieldAsInt(consuntivo, "idPersona", 70);
+        SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(1000000));
+        consuntivo->Post();
+    };
+    registra();
+    Incassa(movcc);
+    {
+        clsTransaction lavoro(*Engine);
+        registra();
+        Incassa(movcc);
+        lavoro.Rollback();
+    }
+    EXPECT_EQ(Int("select count(*) from Movimenti where Tipo=1 and Numero=2"), 0);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"), 1);
+    EXPECT_EQ(Saldo(30), 1000000);
+    EXPECT_EQ(Int("select count(*) from MovCC"), 1);
+    registra();
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), 2);
+    Incassa(movcc);
+    EXPECT_EQ(Saldo(30), 2000000);
+}
+
 TEST_P(RegoleMovimentiTest, ARegistrationWithoutTheIgnoreFlagCountsInTheBalance)
 {
     Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(34,1,'Senza flag',1)",
@@ -905,6 +945,23 @@ TEST_P(RegoleMovimentiTest, AFailureInTheWithholdingPaymentsUndoesThePostWhole)
     EXPECT_EQ(Int("select count(*) from Movimenti"), 1);
     EXPECT_EQ(Int("select count(*) from ContatoriGestione"), contatore);
     consuntivo->Cancel();
+}
+
+// An entry of an automatically paid chapter is paid as it is saved, and shows itself paid.
+TEST_P(RegoleMovimentiTest, AnAutomaticallyPaidEntryShowsItsPaymentOnceSaved)
+{
+    Archivio({});
+    db::TADOTable* consuntivo = Consuntivo();
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 15);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(70000));
+    ConfermaData(Titoli, QStringLiteral("20/03/2025"));
+    consuntivo->Post();
+    EXPECT_EQ(Titoli, std::vector<std::string>{"Registro il pagamento o l'incasso"});
+    const std::string id = std::to_string(GetFieldAsInt(consuntivo, "idMovimento"));
+    EXPECT_EQ(Int("select count(*) from MovCC where Importo*10000=70000 and Data='2025-03-20' and idMovimento=" + id), 1);
+    EXPECT_EQ(Int("select Pagato*10000 from Movimenti where idMovimento=" + id), 70000);
+    EXPECT_EQ(Saldo(30), -70000);
 }
 
 // The supplier kinds a new archive holds: works withhold 4 % under 1019 or 1020, professionals 20 % under 1040, on

@@ -2,6 +2,7 @@
 
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/Driver.h"
+#include "engine/platform/db/TextFold.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,61 @@ TEST_P(ConnectionTest, DataSetsTheirOwnTimeOutAndARollbackGetsItBack)
     EXPECT_EQ(mostrato(), "7s");
     Connection.RollbackTrans();
     EXPECT_EQ(mostrato(), "7s");
+}
+
+// The time-out goes to the server with the statement that needs it: a statement that must run alone still does,
+// and a refused one tells its own fault, inside a transaction or not.
+TEST_P(ConnectionTest, ANewTimeOutTravelsWithItsStatement)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "il tempo massimo di un'istruzione si legge solo su PostgreSQL";
+    Ddl("create table Voci (idVoce %ID%, Nome %TEXT%)");
+    const auto mostrato = [this] { return Connection.Query("show statement_timeout").Cells.front().ToString(); };
+    int secondi = 20;
+    for (const bool transazione : {false, true}) {
+        Connection.CommandTimeout = ++secondi;
+        if (transazione)
+            Connection.BeginTrans();
+        const std::string tabella = std::string("Manca") + (transazione ? "Dentro" : "Fuori");
+        try {
+            Connection.Execute("insert into " + tabella + " (Nome) values ('x')");
+            ADD_FAILURE() << tabella;
+        } catch (const ESqlError& e) {
+            EXPECT_NE(std::string(e.what()).find(FoldText(tabella)), std::string::npos) << e.what();
+        }
+        if (transazione)
+            Connection.RollbackTrans();
+        Connection.CommandTimeout = ++secondi;
+        EXPECT_EQ(mostrato(), std::to_string(secondi) + "s") << transazione;
+    }
+    Connection.CommandTimeout = ++secondi;
+    ASSERT_NO_THROW(Connection.Execute("vacuum Voci"));
+    EXPECT_EQ(mostrato(), std::to_string(secondi) + "s");
+}
+
+// The last statement of a transaction takes its commit with it: kept when it ran; when it failed nothing is kept
+// and the transaction goes on as before it.
+TEST_P(ConnectionTest, AStatementTakesTheCommitWithIt)
+{
+    Ddl("create table Voci (idVoce %ID%, Nome %TEXT%)");
+    Connection.BeginTrans();
+    Connection.Execute("insert into Voci (Nome) values ('prima')");
+    const ResultSet tenuta = Connection.QueryAndCommit("select count(*) from Voci");
+    ASSERT_EQ(tenuta.RowCount(), 1u);
+    EXPECT_EQ(tenuta.Cells[0].ToInt64(), 1);
+    EXPECT_FALSE(Connection.InTransaction());
+    ASSERT_NO_THROW(Connection.CommitTrans());
+    Connection.BeginTrans();
+    Connection.Execute("insert into Voci (Nome) values ('seconda')");
+    Connection.CommandTimeout = 17;
+    EXPECT_THROW(Connection.QueryAndCommit("select Nome from Manca"), ESqlError);
+    if (IsPostgres()) {
+        EXPECT_THROW(Connection.QueryAndCommit("select 1/count(*) from Voci where Nome='nessuna'"), ESqlError);
+    }
+    EXPECT_TRUE(Connection.InTransaction());
+    Connection.Execute("insert into Voci (Nome) values ('terza')");
+    Connection.CommitTrans();
+    EXPECT_EQ(Count("select count(*) from Voci"), 3);
 }
 
 TEST_P(ConnectionTest, AFailedStatementInATransactionStillRollsBackToItsSavepoint)
