@@ -47,7 +47,12 @@ set(CONDAVERO_UNITY_SKIP
   tests/engine/VornFerrolo/values/TableRecordTest.cpp
   tests/engine/rules/RegoleTest.cpp
   tests/screen/app/shell/AvvioProgrammaTest.cpp
-  tests/engine/schema/SchemaEditTest.cpp)
+  tests/engine/schema/SchemaEditTest.cpp
+  tests/screen/controls/ImageSizerTest.cpp
+  tests/screen/dossiers/PortaleWebTest.cpp
+  tests/screen/einvoice/StrumentiTest.cpp
+  tests/screen/VornFerrolo/remote/RemoteSoakTest.cpp
+  tests/engine/rules/RegoleMovimentiTest.cpp)
 
 # Batches the given sources of a target, leaving out those in CONDAVERO_UNITY_SKIP and those with definitions of their
 # own (a folder of this machine given to one source only). Each batch is a file of the build tree that includes its
@@ -126,8 +131,8 @@ function(condavero_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   condavero_without_fixtures(sources)
   add_executable(${name} ${sources})
-  # Test files are smaller than library sources and a program has few of them: smaller batches keep both cores busy.
-  condavero_unity(${name} 4 ${sources})
+  # Test files are smaller than library sources: batches of the same size keep the largest ones within a minute.
+  condavero_unity(${name} 8 ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
   if(NOT ARG_LABELS)
     set(ARG_LABELS fast)

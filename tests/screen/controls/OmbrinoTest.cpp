@@ -5,6 +5,7 @@
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "screen/platform/audio/Audio.h"
 #include "screen/platform/vcl/CustomControls.h"
+#include "screen/platform/vcl/TCanvas.h"
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>

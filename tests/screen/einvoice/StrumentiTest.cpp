@@ -9,6 +9,7 @@
 #include "engine/common/UtilFiles.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"
 #include "screen/einvoice/FattureElettroniche.h"
 #include "screen/einvoice/ServizioFatture.h"
