@@ -34,6 +34,17 @@ std::string Bytes(const std::string& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A folder of its own for the test, holding an archive's file with its mark; the file's path.
+std::string NewArchive(const std::string& name)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string archive = (folder / "a.qfa").string();
+    WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+    return archive;
+}
+
 // A journal of three records, then damaged as a crash, the disk or a cut would leave it, or its archive's file
 // copied, touched or saved anew: the records are replayed whole, or a last record a write cut short goes with a note
 // of its place, or the journal is refused and left as it is; a record appended after a new opening follows.
@@ -155,11 +166,8 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
 // After a save the journal starts again, empty, following the saved file; what was appended counts as on disk.
 TEST(RemoteJournal, ARestartFollowsTheSavedFile)
 {
-    const fs::path folder = fs::path(::testing::TempDir()) / ("giornale_r_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string archive = (folder / "a.qfa").string();
-    WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+    const std::string archive = NewArchive("giornale_r");
+    const fs::path folder = fs::path(archive).parent_path();
     clsJournal journal;
     ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
     EXPECT_TRUE(journal.Follows());
@@ -186,11 +194,8 @@ TEST(RemoteJournal, ARestartFollowsTheSavedFile)
 // However long a record is and wherever it ends, zeros follow it in the file: a file ending with a record was cut.
 TEST(RemoteJournal, ZerosAlwaysFollowTheLastRecord)
 {
-    const fs::path folder = fs::path(::testing::TempDir()) / ("giornale_z_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string archive = (folder / "a.qfa").string();
-    WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+    const std::string archive = NewArchive("giornale_z");
+    const fs::path folder = fs::path(archive).parent_path();
     // The first record's zeros reach 1 MiB past it: the second ends just there; the third is longer than that.
     const std::vector<std::string> written{"uno", std::string((1u << 20) - 15 - 12, 'x'), std::string(3u << 20, 'y')};
     for (std::size_t count = 1; count <= written.size(); ++count) {
@@ -233,11 +238,8 @@ TEST(RemoteJournal, ZerosAlwaysFollowTheLastRecord)
 // the journal holds every record once, in the order they were appended.
 TEST(RemoteJournal, WritersWaitingTogetherAreAllAnswered)
 {
-    const fs::path folder = fs::path(::testing::TempDir()) / ("giornale_w_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string archive = (folder / "a.qfa").string();
-    WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+    const std::string archive = NewArchive("giornale_w");
+    const fs::path folder = fs::path(archive).parent_path();
     clsJournal journal;
     ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
     constexpr int kWriters = 8;
