@@ -523,10 +523,22 @@ std::vector<std::string> SchemaColumns(clsEngine& engine, const std::string& tab
 
 bool SchemaColumnExists(clsEngine& engine, const std::string& table, const std::string& column)
 {
-    for (const std::string& name : SchemaColumns(engine, table))
-        if (SameName(name, column))
-            return true;
-    return false;
+    // Asked of the catalogue for that one column: a step checks each column it adds, and reading the whole list
+    // each time costs as much as the step's work.
+    try {
+        db::TADOConnection& connection = Connection(engine);
+        const db::ResultSet rs =
+            SchemaIsPostgres(engine)
+                ? connection.Query("select count(*) from information_schema.columns where "
+                                   "table_schema=current_schema() and table_name=lower(:t) and "
+                                   "lower(column_name)=lower(:c)",
+                                   {{"t", db::Value(table)}, {"c", db::Value(column)}})
+                : connection.Query("select count(*) from pragma_table_info(:t) where name=:c collate nocase",
+                                   {{"t", db::Value(table)}, {"c", db::Value(column)}});
+        return !rs.Cells.empty() && rs.Cells[0].ToInt64() > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::vector<SchemaIndex> SchemaIndexes(clsEngine& engine, const std::string& table)
