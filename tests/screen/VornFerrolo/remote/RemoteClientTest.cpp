@@ -638,6 +638,19 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
         EXPECT_EQ(answer(code, "Priv"), missing);
         ASSERT_TRUE(bob.Tcp.Connected());
     }
+    // Nor does bob's export hold it, named or not.
+    for (const char* tables : {"Priv", "", "Persone, Priv"}) {
+        SCOPED_TRACE(tables);
+        ASSERT_TRUE(bob.Client.ExportArchive("bob.qfa", tables));
+        TFerroloArchive exported("esportato");
+        exported.BlobFolder = Path("blob");
+        exported.SetArchive((folder / "bob.qfa").string());
+        exported.SetConnected(true);
+        ASSERT_TRUE(exported.GetConnected());
+        exported.SetUserId(0);
+        EXPECT_LE(exported.SqlExecuteCount(clsString("select * from Priv")), 0);
+        exported.SetConnected(false);
+    }
     // A name alice holds bob cannot take, as a name taken by anyone.
     ASSERT_TRUE(bob.Client.CreateTable(Definition("Mia")));
     const std::function<std::string(const char*)> takes[] = {
