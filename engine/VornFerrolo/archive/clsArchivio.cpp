@@ -110,6 +110,23 @@ bool clsArchivio::OwnedByAnother(const clsRowSet* rowSet) const
     return !owner.IsEmpty() && owner.Compare(peerState.account, true) != 0;
 }
 
+void clsArchivio::HideOtherOwners(clsTableInfo& definition)
+{
+    if (!peerState.on) {
+        return;
+    }
+    // "@Owner" of the table, "@Owner.<n>" of what it holds for an account.
+    const clsString prefix(kOwnerProperty);
+    vornbase::clsStrings& properties = definition.Formulas;
+    for (int i = properties.Count() - 1; i >= 0; --i) {
+        const clsString key = properties.GetKeyAt(i, clsString());
+        if (key.Left(prefix.Length()).Compare(prefix, false) == 0
+            && properties.GetValueAt(i).Compare(peerState.account, true) != 0) {
+            properties.RemoveAt(i);
+        }
+    }
+}
+
 bool clsArchivio::Reaches(const clsRowSet* rowSet) const
 {
     if (!peerState.on || rowSet == nullptr || rowSet->GetKind() != clsRowSet::KindTable) {
@@ -289,7 +306,11 @@ clsRowSet* clsArchivio::FindRowSet(const clsString& name, bool ownOnly) const
     if (found == nullptr && !ownOnly && systemUser_ != nullptr && systemUser_ != current) {
         found = systemUser_->FindTable(name);
     }
-    // By whatever spelling the name came, the table is refused once it is resolved.
+    // By whatever spelling the name came, the table is refused once it is resolved; another account's table is
+    // not there for the peer, as a table never made.
+    if (peerState.on && !SecretName(name) && OwnedByAnother(found)) {
+        return nullptr;
+    }
     if (peerState.on && (SecretName(name) || !Reaches(found))) {
         peerState.reached = true;
         throw clsOutOfReach();
@@ -309,6 +330,9 @@ clsRowSet* clsArchivio::FindRowSetById(unsigned objectId) const
     }
     for (const auto& rowSet : rowSets_) {
         if (rowSet != nullptr && static_cast<unsigned>(rowSet->GetIdObj()) == objectId) {
+            if (OwnedByAnother(rowSet.get())) {
+                return nullptr;
+            }
             if (!Reaches(rowSet.get())) {
                 peerState.reached = true;
                 throw clsOutOfReach();

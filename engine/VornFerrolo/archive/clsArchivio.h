@@ -150,6 +150,8 @@ public:
     bool Reaches(const clsRowSet* rowSet) const;
     // Whether, inside a peer scope, the table belongs to an account other than the peer's.
     bool OwnedByAnother(const clsRowSet* rowSet) const;
+    // Inside a peer scope, a definition given out loses the owners' entries naming other accounts.
+    static void HideOtherOwners(clsTableInfo& definition);
     // The table's object id, 0 when absent.
     unsigned GetTableId(const vornbase::clsString& name) const;
 

@@ -135,7 +135,9 @@ int clsArchivio::WriteArchiveTo(const clsString& path, bool whole, bool folderMo
             skip = skip || folder == 2 || folder == 5;
             structureOnly = folder != 0 && folder != 1 && folder != 4;
         } else {
-            skip = skip || table->IsCorrupted() || (!names.empty() && !ListHolds(names, table->GetName()));
+            // A peer's chosen tables never hold another account's.
+            skip = skip || table->IsCorrupted()
+                   || (!names.empty() && (!ListHolds(names, table->GetName()) || OwnedByAnother(table)));
         }
         // A table that cannot be written fails the save: the old file stays.
         ok = skip ? varint(clsRowSet::RecordSkip) : table->WriteTable(file, key_, structureOnly, changesOnly) == 1;

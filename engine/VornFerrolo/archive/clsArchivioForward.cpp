@@ -26,6 +26,13 @@ R On(clsRowSet* rowSet, R fallback, F operation)
     return rowSet != nullptr ? operation(*rowSet) : fallback;
 }
 
+// A definition as a peer is shown it.
+int Shown(int result, clsTableInfo& definition)
+{
+    clsArchivio::HideOtherOwners(definition);
+    return result;
+}
+
 } // namespace
 
 int clsArchivio::SqlReload(int id)
@@ -797,7 +804,7 @@ int clsArchivio::SqlAddMasterSource(int id, const clsMaster& master)
 
 int clsArchivio::GetTableInfo(const clsString& table, clsTableInfo& definition) const
 {
-    return On(FindRowSet(table), 0, [&](clsRowSet& r) { return r.GetTableInfo(definition); });
+    return On(FindRowSet(table), 0, [&](clsRowSet& r) { return Shown(r.GetTableInfo(definition), definition); });
 }
 
 int clsArchivio::SetTableInfo(const clsTableInfo& definition)
@@ -812,7 +819,7 @@ int clsArchivio::SqlGetTableInfo(int id, clsTableInfo& definition) const
 {
     clsRowSet* rowSet = GetRowSet(id);
     return On(rowSet != nullptr ? rowSet : FindRowSet(definition.TableName), 0,
-              [&](clsRowSet& r) { return r.GetTableInfo(definition); });
+              [&](clsRowSet& r) { return Shown(r.GetTableInfo(definition), definition); });
 }
 
 int clsArchivio::SqlSetTableInfo(int id, const clsTableInfo& definition)
@@ -828,7 +835,7 @@ int clsArchivio::SqlGetSourceTableInfo(int id, clsTableInfo& definition) const
 {
     clsRowSet* rowSet = GetRowSet(id);
     return On(rowSet != nullptr ? rowSet : FindRowSet(definition.TableName), 0,
-              [&](clsRowSet& r) { return r.GetSourceTableInfo(definition); });
+              [&](clsRowSet& r) { return Shown(r.GetSourceTableInfo(definition), definition); });
 }
 
 int clsArchivio::ExchangeFields(const clsString& table, int a, int b)

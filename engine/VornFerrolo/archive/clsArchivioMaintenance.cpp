@@ -27,7 +27,9 @@ int clsArchivio::CreateTable(const clsTableInfo& definition)
         return 0;
     }
     SetModified();
-    if (FindRowSet(definition.TableName) != nullptr) {
+    // A name another account holds is taken too, though the peer does not see its table.
+    if (FindRowSet(definition.TableName) != nullptr
+        || (systemUser_ != nullptr && systemUser_->FindTable(definition.TableName) != nullptr)) {
         return 0;
     }
     auto table = std::make_unique<clsRowSet>(this, clsRowSet::KindTable);
@@ -97,7 +99,7 @@ int clsArchivio::MoveTables(const clsString& from, const clsString& to)
     const int target = GetFolderId(to);
     int moved = 0;
     for (clsRowSet* table : systemUser_->Tables()) {
-        if (table->GetFolderId() == source) {
+        if (table->GetFolderId() == source && !OwnedByAnother(table)) {
             table->TableInfo().FolderId = target;
             ++moved;
         }

@@ -247,7 +247,8 @@ bool clsArchivio::RenameTable(const clsString& oldName, const clsString& newName
 {
     SetModified();
     clsRowSet* table = FindRowSet(oldName);
-    if (table == nullptr || FindRowSet(newName) != nullptr) {
+    if (table == nullptr || FindRowSet(newName) != nullptr
+        || (systemUser_ != nullptr && systemUser_->FindTable(newName) != nullptr)) {
         return false;
     }
     table->SetName(newName);

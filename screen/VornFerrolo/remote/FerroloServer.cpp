@@ -146,9 +146,9 @@ std::string Address(const clsString& peer)
     return text.substr(0, text.rfind(':'));
 }
 
-// The tables an export of the list writes ("" all of them), without the linked databases' table and the tables
-// other accounts own; empty when the list named such tables alone.
-std::string ExportedTables(const clsArchivio& engine, const std::string& list, const std::string& account)
+// The tables an export of the list writes ("" all of them), without the linked databases' table; empty when the
+// list named it alone. The engine leaves out the tables other accounts own, as tables never made.
+std::string ExportedTables(const clsArchivio& engine, const std::string& list)
 {
     std::vector<std::string> names;
     for (std::size_t start = 0; start <= list.size();) {
@@ -166,14 +166,9 @@ std::string ExportedTables(const clsArchivio& engine, const std::string& list, c
                 names.push_back(table->GetName().ToStdString());
         }
     }
-    const clsUser* system = engine.GetSystemUser();
     std::string tables;
     for (const std::string& name : names) {
-        const clsString text = clsString::FromStdString(name);
-        const clsRowSet* table = system != nullptr ? system->FindTable(text) : nullptr;
-        const std::string owner =
-            table != nullptr ? clsArchivio::TableOwner(table->TableInfo()).ToStdString() : std::string();
-        if (text.Compare(clsString("ZSYSODBC"), false) != 0 && (owner.empty() || owner == account))
+        if (clsString::FromStdString(name).Compare(clsString("ZSYSODBC"), false) != 0)
             tables += (tables.empty() ? "" : ",") + name;
     }
     return tables;
@@ -337,6 +332,37 @@ int SheetOf(const clsString& key)
 {
     const clsString prefix(kSheetOwner);
     return key.Left(prefix.Length()).Compare(prefix, false) == 0 ? std::atoi(key.Mid(prefix.Length()).Text()) : -1;
+}
+
+// The owners of the sheets, by sheet, as the cells' table keeps them.
+std::map<int, clsString> SheetOwners(const clsArchivio& engine)
+{
+    std::map<int, clsString> owners;
+    const clsUser* system = engine.GetSystemUser();
+    const clsRowSet* cells = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+    const vornbase::clsStrings* properties = cells != nullptr ? &cells->TableInfo().Formulas : nullptr;
+    for (int i = 0; properties != nullptr && i < properties->Count(); ++i) {
+        const int sheet = SheetOf(properties->GetKeyAt(i, clsString()));
+        if (sheet >= 0)
+            owners[sheet] = properties->GetValueAt(i);
+    }
+    return owners;
+}
+
+// A definition of the cells' table a peer set, shown without other accounts' sheets, keeps their owners.
+void KeepSheetOwners(clsArchivio& engine, const std::map<int, clsString>& before)
+{
+    const clsUser* system = engine.GetSystemUser();
+    clsRowSet* cells = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+    if (cells == nullptr)
+        return;
+    vornbase::clsStrings& properties = cells->TableInfo().Formulas;
+    for (const auto& [sheet, owner] : before) {
+        if (properties.GetValue(SheetKey(sheet)) != owner) {
+            properties.AddEntry(SheetKey(sheet), owner, true);
+            engine.SetModified();
+        }
+    }
 }
 
 // The owners of sheets that hold no cell any more go, so that their entries stay as few as the sheets.
@@ -648,8 +674,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         std::string exported;
         if (code == 27) {
             exported = UnPackText(*packet);
-            const std::string tables =
-                ExportedTables(archive_->Engine(), UnPackText(*packet), AccountOf(packet->UserId));
+            const std::string tables = ExportedTables(archive_->Engine(), UnPackText(*packet));
             CheckEnd(*packet);
             if (tables.empty())
                 throw clsNotAllowed();
@@ -689,6 +714,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         std::error_code missing;
         const bool existed = !file.empty() && std::filesystem::exists(file, missing);
         const std::map<int, std::string> owners = counted ? TableOwners() : std::map<int, std::string>();
+        const std::map<int, clsString> sheets = counted ? SheetOwners(engine) : std::map<int, clsString>();
         touchedQuery = -1;
         bool answered = false;
         std::optional<clsRowsBefore> changed;
@@ -707,8 +733,10 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (changed)
             changed->Stop();
-        if (answered && counted)
+        if (answered && counted) {
             KeepOwners(owners, account);
+            KeepSheetOwners(engine, sheets);
+        }
         if (answered && counted &&
             (!Account(*packet, code, before, *changed) ||
              (!file.empty() && !AccountExport(*packet, code, file, existed)))) {

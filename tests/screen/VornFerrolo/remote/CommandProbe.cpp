@@ -88,12 +88,18 @@ clsString clsSamples::String(const std::string& name) const
         {"filter", "idPersona > 1"}, {"key", "1"}, {"shown", "Rossi"}, {"text", "a=1"}, {"value", "Zeta"},
         {"values", "Zeta"}, {"newName", "Copia"}, {"folder", "Cartella"}, {"folders", "Cartella"},
         {"from", "Cartella"}, {"to", "Altra"}, {"result", "prima"}, {"message", "prima"}, {"name", "b"}};
-    return clsString::FromStdString(Lookup(samples, name, "x"));
+    std::string sample = Lookup(samples, name, "x");
+    const std::string shared = "Persone";
+    if (name == "table" || name == "tables" || name == "joinTable" || name == "select" || name == "statement") {
+        if (const auto at = sample.find(shared); at != std::string::npos)
+            sample.replace(at, shared.size(), Table);
+    }
+    return clsString::FromStdString(sample);
 }
 
 std::string clsSamples::Text(const std::string& name) const
 {
-    return name == "fileName" ? "copia.qfa" : name == "user" ? "*" : "";
+    return name == "fileName" ? "copia.qfa" : name == "user" ? "*" : name == "tables" ? Exported : "";
 }
 
 vornbase::clsStrings clsSamples::Strings(const std::string& name) const
@@ -123,9 +129,9 @@ std::vector<vornbase::clsStrings> clsSamples::Records(const std::string& name) c
 
 clsTableInfo clsSamples::TableInfo(const std::string&) const
 {
-    return clsTableInfo(nullptr, clsString("Nuova"), clsString("idNuova,Testo"), clsString("LT"), clsString("idNuova"),
-                        clsString(), clsString(), false, nullptr, 0, 0, 0, false, clsString(), false, clsString(),
-                        clsString(), clsString(), clsString());
+    return clsTableInfo(nullptr, clsString::FromStdString(Defined), clsString("idNuova,Testo"), clsString("LT"),
+                        clsString("idNuova"), clsString(), clsString(), false, nullptr, 0, 0, 0, false, clsString(),
+                        false, clsString(), clsString(), clsString(), clsString());
 }
 
 clsMaster clsSamples::Master(const std::string&) const

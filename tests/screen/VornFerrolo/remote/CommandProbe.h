@@ -27,6 +27,10 @@ class clsTableInfo;
 class clsSamples {
 public:
     int Query = 0;
+    // The table the names, statements and selects name; the table a definition defines; the tables an export lists.
+    std::string Table = "Persone";
+    std::string Defined = "Nuova";
+    std::string Exported;
 
     int Int(const std::string& name) const;
     bool Bool(const std::string& name) const;

@@ -1,3 +1,4 @@
+#include "tests/screen/VornFerrolo/remote/CommandProbe.h"
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
 #include "engine/VornBase/clsCStrings.h"
@@ -607,24 +608,61 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
     Restart();
     clsRemote bob;
     ASSERT_TRUE(link(bob, "bob"));
-    clsTableInfo definition;
     const int people = bob.Client.SqlQuery(clsString("select * from Persone"), clsString());
-    const std::function<void()> intrusions[] = {
-        [&] { bob.Client.SqlQuery(clsString("select * from Priv"), clsString()); },
-        [&] { bob.Client.SqlExecute(clsString("update Priv set Testo = 'mio'")); },
-        [&] { bob.Client.SqlExecute(clsString("delete from Priv")); },
-        [&] { bob.Client.GetTableInfo(clsString("Priv"), definition); },
-        [&] { bob.Client.RemoveTable(clsString("Priv"), false); },
-        [&] { bob.Client.AddField(clsString("Priv"), clsString("Altro"), 'T', clsString()); },
-        [&] { bob.Client.ExportArchive("bob.qfa", "Priv"); },
+    const std::function<void()> alterations[] = {
         [&] { bob.Client.RemoveTable(clsString("Persone"), false); },
         [&] { bob.Client.RenameTable(clsString("Persone"), clsString("Gente")); },
         [&] { bob.Client.RemoveField(clsString("Persone"), clsString("Eta")); },
         [&] { bob.Client.SetTableInfo(Definition("Persone")); },
         [&] { bob.Client.SqlExchangeFields(people, 0, 1); },
     };
-    for (const auto& intrusion : intrusions)
-        EXPECT_EQ(Raised(intrusion), "4");
+    for (const auto& alteration : alterations)
+        EXPECT_EQ(Raised(alteration), "4");
+    // Alice's table is not there for bob: every command naming it answers as for a table never made.
+    const auto answer = [&](int code, const char* table) {
+        ferrolo::clsSamples samples;
+        samples.Query = people;
+        samples.Table = samples.Exported = table;
+        samples.Defined = code == 31 ? table : samples.Defined;
+        try {
+            return ferrolo::CallCommand(bob.Client, code, samples);
+        } catch (const std::exception& failure) {
+            return std::string("raised ") + failure.what();
+        }
+    };
+    for (const int code : {13,  14,  15,  21,  27,  30,  31,  33,  49,  50,  53,  54,  55,  56,  59,
+                           67,  68,  69,  77,  78,  80,  81,  82,  83,  101, 102, 103, 111, 113, 114,
+                           116, 118, 122, 123, 124, 125, 126, 127, 128, 129, 130, 199}) {
+        SCOPED_TRACE(code);
+        const std::string missing = answer(code, "Nessuna");
+        EXPECT_EQ(answer(code, "Priv"), missing);
+        ASSERT_TRUE(bob.Tcp.Connected());
+    }
+    // Nor does bob's export hold it, named or not.
+    for (const char* tables : {"Priv", "", "Persone, Priv"}) {
+        SCOPED_TRACE(tables);
+        ASSERT_TRUE(bob.Client.ExportArchive("bob.qfa", tables));
+        TFerroloArchive exported("esportato");
+        exported.BlobFolder = Path("blob");
+        exported.SetArchive((folder / "bob.qfa").string());
+        exported.SetConnected(true);
+        ASSERT_TRUE(exported.GetConnected());
+        exported.SetUserId(0);
+        EXPECT_LE(exported.SqlExecuteCount(clsString("select * from Priv")), 0);
+        exported.SetConnected(false);
+    }
+    // A name alice holds bob cannot take, as a name taken by anyone.
+    ASSERT_TRUE(bob.Client.CreateTable(Definition("Mia")));
+    const std::function<std::string(const char*)> takes[] = {
+        [&](const char* name) { return std::to_string(bob.Client.CreateTable(Definition(name))); },
+        [&](const char* name) { return std::to_string(bob.Client.RenameTable(clsString("Mia"), clsString(name))); },
+        [&](const char* name) {
+            return std::to_string(bob.Client.DuplicateTable(clsString("Mia"), clsString(name), true));
+        },
+    };
+    for (const auto& take : takes)
+        EXPECT_EQ(take("Priv"), take("Persone"));
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from Mia")), 0) << "bob's own table stays as it was";
     clsStrings names;
     bob.Client.ListTables(names, -1, false, true);
     EXPECT_EQ(T(names.GetValue(clsString("Priv"))), "") << "bob's list leaves it out";
@@ -634,8 +672,7 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
     EXPECT_GE(bob.Client.SqlAddField(people, clsString("Doppio"), 'L', clsString(), true), 0) << "a field of bob's query";
     EXPECT_EQ(bob.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (9, 'Bob')")), 1)
         << "the archive's rows are everyone's";
-    EXPECT_TRUE(bob.Client.CreateTable(Definition("Priv2")));
-    EXPECT_EQ(bob.Client.RemoveTable(clsString("Priv2"), false), 1) << "bob's own table bob removes";
+    EXPECT_EQ(bob.Client.RemoveTable(clsString("Mia"), false), 1) << "bob's own table bob removes";
 
     clsRemote alice;
     ASSERT_TRUE(link(alice, "alice"));
@@ -646,11 +683,65 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
     EXPECT_TRUE(alice.Client.SetTableInfo(forged)) << "a definition without its owner";
     clsRemote capo;
     ASSERT_TRUE(link(capo, "capo"));
-    EXPECT_EQ(Raised([&] { capo.Client.SqlQuery(clsString("select * from Priv"), clsString()); }), "4")
+    EXPECT_EQ(Raised([&] { capo.Client.SqlQuery(clsString("select * from Priv"), clsString()); }),
+              Raised([&] { capo.Client.SqlQuery(clsString("select * from Nessuna"), clsString()); }))
         << "the table keeps its owner";
     EXPECT_GE(capo.Client.AddField(clsString("Persone"), clsString("Note"), 'T', clsString()), 0);
     EXPECT_EQ(capo.Client.RenameTable(clsString("Persone"), clsString("Gente")), 1);
     EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from Gente")), 4);
+}
+
+// A definition a user is shown names no other account: the cells' table shows the user's own sheets' owner only,
+// and the administrator's definition set back keeps the others' sheets theirs.
+TEST_F(RemoteClient, ADefinitionShowsNoOtherAccountsSheets)
+{
+    StartServer();
+    for (const char* name : {"alice", "bob", "capo"})
+        server->SetUser(name, "parola");
+    server->Administrator = "capo";
+    serverArchive->SetUserId(0);
+    for (const char* sheet : {"1", "2"})
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    const auto link = [&](clsRemote& remote, const char* name) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                           clsString("parola"));
+    };
+    clsRemote alice;
+    clsRemote bob;
+    clsRemote capo;
+    ASSERT_TRUE(link(alice, "alice"));
+    ASSERT_TRUE(link(bob, "bob"));
+    ASSERT_TRUE(link(capo, "capo"));
+    ASSERT_EQ(alice.Client.FillSheet(1, 2, 2), 4);
+    ASSERT_EQ(bob.Client.FillSheet(2, 2, 2), 4);
+    const auto owners = [](const clsTableInfo& definition) {
+        std::string shown;
+        for (int i = 0; i < definition.Formulas.Count(); ++i)
+            shown += T(definition.Formulas.GetKeyAt(i, clsString())) + "=" + T(definition.Formulas.GetValueAt(i)) + ";";
+        return shown;
+    };
+    const auto shown = [&](clsRemote& remote) {
+        clsTableInfo definition;
+        EXPECT_TRUE(remote.Client.GetTableInfo(clsString("ZSYST_CELLS"), definition));
+        clsTableInfo ofQuery;
+        const int query = remote.Client.SqlQuery(clsString("select * from ZSYST_CELLS"), clsString());
+        EXPECT_TRUE(remote.Client.SqlGetSourceTableInfo(query, ofQuery));
+        EXPECT_EQ(owners(ofQuery), owners(definition));
+        return owners(definition);
+    };
+    EXPECT_EQ(shown(bob), "@Owner.2=bob;");
+    EXPECT_EQ(shown(alice), "@Owner.1=alice;");
+    EXPECT_EQ(shown(capo), "");
+    serverArchive->SetUserId(0);
+    clsTableInfo kept;
+    ASSERT_TRUE(serverArchive->GetTableInfo(clsString("ZSYST_CELLS"), kept));
+    EXPECT_EQ(owners(kept), "@Owner.1=alice;@Owner.2=bob;");
+
+    clsTableInfo definition;
+    ASSERT_TRUE(capo.Client.GetTableInfo(clsString("ZSYST_CELLS"), definition));
+    EXPECT_TRUE(capo.Client.SetTableInfo(definition));
+    EXPECT_EQ(Raised([&] { bob.Client.FillSheet(1, 3, 3); }), "4") << "alice's sheet stays hers";
+    EXPECT_EQ(shown(alice), "@Owner.1=alice;");
 }
 
 // Each connection reaches only the users and queries its logins made; they go when it goes.
