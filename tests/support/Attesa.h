@@ -14,9 +14,10 @@ namespace support {
 // Long enough for a sanitized build on a busy machine.
 inline constexpr std::chrono::seconds AttesaMassima{120};
 
-[[nodiscard]] inline bool Attendi(const std::string& cosa, const std::function<bool()>& condizione,
-                                  std::chrono::milliseconds limite = AttesaMassima,
-                                  std::source_location dove = std::source_location::current())
+// As Attendi, looking again every `passo`: for conditions costly to look at (a screen's picture, a process's windows).
+[[nodiscard]] inline bool AttendiOgni(const std::string& cosa, const std::function<bool()>& condizione,
+                                      std::chrono::milliseconds limite, std::chrono::milliseconds passo,
+                                      std::source_location dove = std::source_location::current())
 {
     const auto fine = std::chrono::steady_clock::now() + limite;
     while (!condizione()) {
@@ -26,9 +27,16 @@ inline constexpr std::chrono::seconds AttesaMassima{120};
                 << " s invano: " << cosa;
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(passo);
     }
     return true;
+}
+
+[[nodiscard]] inline bool Attendi(const std::string& cosa, const std::function<bool()>& condizione,
+                                  std::chrono::milliseconds limite = AttesaMassima,
+                                  std::source_location dove = std::source_location::current())
+{
+    return AttendiOgni(cosa, condizione, limite, std::chrono::milliseconds(1), dove);
 }
 
 }  // namespace support

@@ -27,6 +27,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Dialogs.h"
 #include "engine/ports/Modal.h"
+#include "tests/support/Attesa.h"
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
@@ -44,7 +45,6 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QToolBar>
 
@@ -592,21 +592,20 @@ double DiversiDi(const QImage& una, const QImage& altra)
 // Painted on the screen at its place as the window paints itself; waits for the first paint up to its deadline.
 bool DipintaSulloSchermo(const FinestraX& finestra, const QString& nome, std::string& perche)
 {
-    QElapsedTimer attesa;
-    attesa.start();
-    for (;;) {
-        const auto [propria, schermo] = FotoDi(finestra, nome);
-        const double chiaro = ChiaroDi(schermo);
-        const double diversi = DiversiDi(propria, schermo);
-        if (chiaro > 0.5 && diversi < 0.02)
-            return true;
-        if (attesa.elapsed() > 20000) {
-            perche = "chiaro sullo schermo " + std::to_string(chiaro) + ", diverso dalla finestra " +
-                     std::to_string(diversi);
-            return false;
-        }
-        QTest::qWait(250);
-    }
+    double chiaro = 0;
+    double diversi = 1;
+    const bool dipinta = support::AttendiOgni(
+        "la finestra dipinta sullo schermo",
+        [&] {
+            const auto [propria, schermo] = FotoDi(finestra, nome);
+            chiaro = ChiaroDi(schermo);
+            diversi = DiversiDi(propria, schermo);
+            return chiaro > 0.5 && diversi < 0.02;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(250));
+    if (!dipinta)
+        perche = "chiaro sullo schermo " + std::to_string(chiaro) + ", diverso dalla finestra " + std::to_string(diversi);
+    return dipinta;
 }
 
 // The program's first start on a new home, on the display: each consent asked at the start opens above "Notizie dal
@@ -633,33 +632,33 @@ TEST(PrimoAvvioVeroTest, TheConsentsOfTheFirstStartArePaintedAboveTheNewsAndAnsw
     });
 
     const QString notizie = QStringLiteral("Notizie dal WEB");
+    const QString fileImpostazioni = casa.path() + QStringLiteral("/.config/Vorn/Condavero.ini");
+    const auto consensoScritto = [&] {
+        QFile impostazioni(fileImpostazioni);
+        return impostazioni.open(QIODevice::ReadOnly) &&
+               QString::fromUtf8(impostazioni.readAll()).contains(QStringLiteral("privacy=6"));
+    };
     int consensi = 0;
-    QElapsedTimer attesa;
-    attesa.start();
-    // "Notizie dal WEB" shows a moment before the consent it asks: it is the end once it stays on top.
-    QElapsedTimer notizieInCima;
-    // The sanitized build creates its archive slowly: the first window may take a minute.
-    while (attesa.elapsed() < 180000 && programma.state() == QProcess::Running) {
+    // Each step: the consent on top checked and answered. "Notizie dal WEB" shows a moment before the consent it
+    // asks: the end is Notizie on top once the consents are recorded. The sanitized build creates its archive
+    // slowly: the first window may take a minute.
+    const auto passo = [&] {
+        if (programma.state() != QProcess::Running)
+            return true;
         const std::vector<FinestraX> finestre = FinestreDi(programma.processId());
         const auto sotto = std::find_if(finestre.begin(), finestre.end(),
                                         [&](const FinestraX& f) { return f.titolo == notizie; });
-        if (finestre.size() < 2 || sotto == finestre.end()) {
-            QTest::qWait(250);
-            continue;
-        }
+        if (finestre.size() < 2 || sotto == finestre.end())
+            return false;
         const FinestraX& cima = finestre.back();
-        if (cima.titolo == notizie) {
-            if (!notizieInCima.isValid())
-                notizieInCima.start();
-            if (notizieInCima.elapsed() > 3000)
-                break;
-            QTest::qWait(250);
-            continue;
-        }
-        notizieInCima.invalidate();
+        if (cima.titolo == notizie)
+            return consensoScritto();
         ++consensi;
         SCOPED_TRACE("consenso " + std::to_string(consensi));
-        ASSERT_LE(consensi, 5) << "i consensi non finiscono";
+        if (consensi > 5) {
+            ADD_FAILURE() << "i consensi non finiscono";
+            return true;
+        }
         std::string perche;
         EXPECT_TRUE(DipintaSulloSchermo(cima, QStringLiteral("primo-avvio-consenso-%1").arg(consensi), perche))
             << perche;
@@ -668,19 +667,27 @@ TEST(PrimoAvvioVeroTest, TheConsentsOfTheFirstStartArePaintedAboveTheNewsAndAnsw
         EXPECT_TRUE(DipintaSulloSchermo(cima, QStringLiteral("primo-avvio-consenso-%1-dopo").arg(consensi), perche))
             << perche;
         const std::vector<FinestraX> ora = FinestreDi(programma.processId());
-        ASSERT_FALSE(ora.empty());
+        if (ora.empty()) {
+            ADD_FAILURE() << "nessuna finestra dopo il consenso";
+            return true;
+        }
         EXPECT_EQ(ora.back().id, cima.id);
         const auto dopo = std::find_if(ora.begin(), ora.end(), [&](const FinestraX& f) { return f.titolo == notizie; });
         EXPECT_LT(dopo - ora.begin(), static_cast<std::ptrdiff_t>(ora.size()) - 1);
         // The key goes where the keyboard's focus is, as the user's does.
         Chiedi(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         // Answered, the consent goes away.
-        QElapsedTimer chiusa;
-        chiusa.start();
-        while (chiusa.elapsed() < 20000 && programma.state() == QProcess::Running &&
-               !FinestreDi(programma.processId()).empty() && FinestreDi(programma.processId()).back().id == cima.id)
-            QTest::qWait(200);
-    }
+        EXPECT_TRUE(support::AttendiOgni(
+            "il consenso chiuso dal tasto Invio",
+            [&] {
+                const std::vector<FinestraX> dopoInvio = FinestreDi(programma.processId());
+                return programma.state() != QProcess::Running || dopoInvio.empty() || dopoInvio.back().id != cima.id;
+            },
+            std::chrono::seconds(20), std::chrono::milliseconds(200)));
+        return false;
+    };
+    EXPECT_TRUE(support::AttendiOgni("i consensi del primo avvio, poi Notizie in cima", passo, std::chrono::minutes(3),
+                                 std::chrono::milliseconds(250)));
     ASSERT_EQ(programma.state(), QProcess::Running) << programma.readAllStandardError().toStdString();
     EXPECT_GE(consensi, 1);
     const std::vector<FinestraX> finestre = FinestreDi(programma.processId());
@@ -688,9 +695,7 @@ TEST(PrimoAvvioVeroTest, TheConsentsOfTheFirstStartArePaintedAboveTheNewsAndAnsw
     ASSERT_EQ(finestre.back().titolo, notizie);
     std::string perche;
     EXPECT_TRUE(DipintaSulloSchermo(finestre.back(), QStringLiteral("primo-avvio-notizie"), perche)) << perche;
-    QFile impostazioni(casa.path() + QStringLiteral("/.config/Vorn/Condavero.ini"));
-    ASSERT_TRUE(impostazioni.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(impostazioni.readAll()).contains(QStringLiteral("privacy=6")));
+    EXPECT_TRUE(consensoScritto());
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, FinestreVereTest, ::testing::Values("SQLite"), contesto::test::BackendName);

@@ -1,5 +1,6 @@
 #include "screen/VornFerrolo/remote/FerroloJournal.h"
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
+#include "tests/support/Attesa.h"
 
 #include <gtest/gtest.h>
 
@@ -262,10 +263,11 @@ TEST(RemoteJournal, WritersWaitingTogetherAreAllAnswered)
     std::vector<std::future<void>> writers;
     for (int w = 0; w < kWriters; ++w)
         writers.push_back(std::async(std::launch::async, write, w));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool ended = true;
-    for (auto& each : writers)
-        ended = each.wait_until(deadline) == std::future_status::ready && ended;
+    const bool ended = support::Attendi("every writer answered", [&] {
+        return std::all_of(writers.begin(), writers.end(), [](const std::future<void>& each) {
+            return each.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    });
     // A closing journal lets go of the writers still waiting.
     journal.Close();
     ASSERT_TRUE(ended) << "a writer never got its answer";
