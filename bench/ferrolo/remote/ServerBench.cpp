@@ -214,9 +214,10 @@ int main()
     const double sync = SyncMilliseconds((folder / "sync.prova").string());
     std::printf("a sync of the disk takes %.2f ms (median): at most %.0f and %.0f saved writes/s at 8 and 64 writers\n",
                 sync, 8000 / sync, 64000 / sync);
-    // A saved write waits a sync beside the round trip of a write kept in memory: the ratio at one sync of the median.
-    std::printf("%-8s %14s %14s %7s %10s %10s %7s\n", "writers", "saved/s", "unsaved/s", "ratio", "saved", "unsaved",
-                "1 sync");
+    // A saved write waits a sync beside the round trip of a write kept in memory: the ratio at one sync of the median,
+    // measured again right before the saved writes, as the disk shared with other jobs varies.
+    std::printf("%-8s %14s %14s %7s %10s %10s %8s %7s\n", "writers", "saved/s", "unsaved/s", "ratio", "saved", "unsaved",
+                "sync ms", "1 sync");
     // Each writer's ids start at a multiple of this.
     constexpr int kSpan = 1000000;
     int first = kSpan;
@@ -227,6 +228,7 @@ int main()
     for (const int clients : {8, 64}) {
         double rates[2] = {};
         long long rows[2] = {};
+        double syncNow = 0;
         for (const bool saved : {true, false}) {
             server.SaveEachWrite = saved;
             // The writes kept in memory by the round before are on disk before the round starts.
@@ -238,6 +240,7 @@ int main()
                     std::printf("the archive could not be saved\n");
                     return 1;
                 }
+                syncNow = SyncMilliseconds((folder / "sync.prova").string());
             }
             std::vector<std::unique_ptr<Reader>> writers;
             std::vector<int> written(static_cast<std::size_t>(clients), 0);
@@ -268,8 +271,8 @@ int main()
         }
         // A writer's round trip without saves, in seconds.
         const double trip = rates[1] > 0 ? clients / rates[1] : 0;
-        std::printf("%-8d %14.0f %14.0f %7.3f %10lld %10lld %7.2f\n", clients, rates[0], rates[1], rates[0] / rates[1],
-                    rows[0], rows[1], trip > 0 ? trip / (sync / 1000 + trip) : 0.0);
+        std::printf("%-8d %14.0f %14.0f %7.3f %10lld %10lld %8.2f %7.2f\n", clients, rates[0], rates[1],
+                    rates[0] / rates[1], rows[0], rows[1], syncNow, trip > 0 ? trip / (syncNow / 1000 + trip) : 0.0);
     }
     // Every write is there, once.
     server.Lock();
