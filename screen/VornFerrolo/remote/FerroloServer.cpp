@@ -474,6 +474,108 @@ private:
     std::optional<clsRowWatch> watch_;
 };
 
+class TFerroloServer::clsVeil {
+public:
+    // The owners are the sheets' as the archive keeps them; without a sheet another account owns, nothing goes.
+    clsVeil(const TFerroloServer& server, const std::map<int, clsString>& owners, const std::string& account)
+        : server_(server)
+    {
+        const clsUser* system = server.archive_->Engine().GetSystemUser();
+        cells_ = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+        const clsString own = clsString::FromStdString(account);
+        for (const auto& [sheet, owner] : owners) {
+            if (!owner.IsEmpty() && owner.Compare(own, true) != 0)
+                apart_.push_back(sheet);
+        }
+        if (cells_ == nullptr || apart_.empty())
+            return;
+        serial_ = cells_->Changes().rowSet;
+        server.CellsBySheet(*cells_);
+        const std::vector<int>& ofRow = server.sheetCells_.ofRow;
+        std::vector<bool> aside(ofRow.size(), false);
+        for (std::size_t row = 0; row < ofRow.size(); ++row)
+            aside[row] = Apart(ofRow[row]);
+        vornbase::clsStrings& properties = cells_->TableInfo().Formulas;
+        kept_.CopyFrom(properties);
+        for (int i = properties.Count() - 1; i >= 0; --i) {
+            if (Apart(SheetOf(properties.GetKeyAt(i, clsString()))))
+                properties.RemoveAt(i);
+        }
+        shown_.CopyFrom(properties);
+        unveiled_ = cells_->Changes();
+        aside_ = cells_->SetAside(aside);
+        veiled_ = cells_->Changes();
+        active_ = true;
+    }
+    ~clsVeil()
+    {
+        try {
+            Lift();
+        } catch (...) {
+            vornbase::TracciaEccezione("TFerroloServer::clsVeil");
+        }
+    }
+    clsVeil(const clsVeil&) = delete;
+    clsVeil& operator=(const clsVeil&) = delete;
+
+    // The cells come back; true when the request left a cell in a sheet apart, made there or moved there.
+    bool Lift()
+    {
+        if (!active_)
+            return false;
+        active_ = false;
+        // A table the request removed takes its cells with it.
+        const clsUser* system = server_.archive_->Engine().GetSystemUser();
+        const std::vector<clsRowSet*> tables = system != nullptr ? system->Tables() : std::vector<clsRowSet*>();
+        if (std::find(tables.begin(), tables.end(), cells_) == tables.end() || cells_->Changes().rowSet != serial_)
+            return false;
+        const bool changed = cells_->Changes() != veiled_;
+        bool trespassed = false;
+        const int column = cells_->GetFieldIndex(clsString("idSheet"));
+        for (int row = 0; changed && !trespassed && row < cells_->GetRowCount(); ++row)
+            trespassed = cells_->GetRow(row) != nullptr && Apart(cells_->GetIntFieldByColumn(column, row, -1));
+        cells_->PutBack(std::move(aside_));
+        vornbase::clsStrings& properties = cells_->TableInfo().Formulas;
+        if (Same(properties, shown_)) {
+            properties.CopyFrom(kept_);
+        } else {
+            for (int i = 0; i < kept_.Count(); ++i) {
+                const clsString key = kept_.GetKeyAt(i, clsString());
+                if (Apart(SheetOf(key)))
+                    properties.AddEntry(key, kept_.GetValueAt(i), true);
+            }
+        }
+        // Rows as they were: what is known of them holds.
+        if (!changed && server_.sheetCells_.table == serial_ && server_.sheetCells_.changes == unveiled_.changes)
+            server_.sheetCells_.changes = cells_->Changes().changes;
+        return trespassed;
+    }
+
+private:
+    bool Apart(int sheet) const { return std::find(apart_.begin(), apart_.end(), sheet) != apart_.end(); }
+    static bool Same(const vornbase::clsStrings& a, const vornbase::clsStrings& b)
+    {
+        if (a.Count() != b.Count())
+            return false;
+        for (int i = 0; i < a.Count(); ++i) {
+            if (a.GetKeyAt(i, clsString()) != b.GetKeyAt(i, clsString()) || a.GetValueAt(i) != b.GetValueAt(i))
+                return false;
+        }
+        return true;
+    }
+
+    const TFerroloServer& server_;
+    clsRowSet* cells_ = nullptr;
+    std::uint64_t serial_ = 0;
+    std::vector<int> apart_;
+    vornbase::clsStrings kept_;
+    vornbase::clsStrings shown_;
+    clsRowSet::clsAside aside_;
+    clsRowSet::ChangeMark unveiled_;
+    clsRowSet::ChangeMark veiled_;
+    bool active_ = false;
+};
+
 int ReplayJournal(TFerroloArchive& archive)
 {
     if (!archive.GetConnected() || archive.GetArchive().empty())
@@ -720,6 +822,19 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         std::optional<clsRowsBefore> changed;
         if (counted)
             WatchChanges(*packet, before, changed);
+        // The cells of other accounts' sheets stay apart, but from a save, which writes the archive whole.
+        std::optional<clsVeil> veil;
+        if (counted && code != 26)
+            veil.emplace(*this, sheets, account);
+        // A request that leaves a cell in a sheet apart is undone.
+        const auto trespassed = [&] {
+            if (changed)
+                changed->Stop();
+            if (!veil || !veil->Lift())
+                return false;
+            RollBack(before, *changed);
+            return true;
+        };
         try {
             // However a request names them, the linked databases' secrets, other users' tables and the tables
             // other accounts own stay here.
@@ -730,9 +845,12 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         } catch (const clsRowsBefore::clsPassed&) {
             // Stopped where its values passed a bound: counted below, and refused.
             answered = true;
+        } catch (...) {
+            trespassed();
+            throw;
         }
-        if (changed)
-            changed->Stop();
+        if (trespassed())
+            throw clsNotAllowed();
         if (answered && counted) {
             KeepOwners(owners, account);
             KeepSheetOwners(engine, sheets);
@@ -1153,7 +1271,6 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
 
     // The rows the request added: to the user's own tables, or to the archive's; and what it added to the values
     // of the rows already there.
-    std::vector<std::pair<clsRowSet*, int>> grown;
     std::int64_t ownAdded = 0;
     std::int64_t rowsAdded = 0;
     std::int64_t bytesAdded = 0;
@@ -1165,7 +1282,6 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         const int was = found != before.rows.end() ? found->second : 0;
         if (!IsTable(table) || table->GetRowCount() <= was)
             return;
-        grown.emplace_back(table, was);
         for (int row = was; row < table->GetRowCount(); ++row) {
             const clsRow* each = table->GetRow(row);
             if (each == nullptr || static_cast<std::uint32_t>(table->GetRowIdObj(row)) <= before.lastObject)
@@ -1229,10 +1345,7 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     if (passed == nullptr)
         passed = changed.Passed();
     if (passed != nullptr) {
-        // The rows the request made go again, and the values it changed are as they were.
-        changed.Undo();
-        for (const auto& [table, was] : grown)
-            DropRowsAfter(*table, before.lastObject, was);
+        RollBack(before, changed);
         counts.ownRows = 0;
         for (const clsRowSet* table : ownTables)
             counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;
@@ -1295,6 +1408,25 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     return false;
 }
 
+void TFerroloServer::RollBack(const clsHeld& before, clsRowsBefore& changed)
+{
+    changed.Undo();
+    const clsArchivio& engine = archive_->Engine();
+    std::vector<clsRowSet*> tables = engine.GetSystemUser() != nullptr ? engine.GetSystemUser()->Tables()
+                                                                         : std::vector<clsRowSet*>();
+    if (const clsUser* current = engine.GetCurrentUser(); current != nullptr && current != engine.GetSystemUser()) {
+        const std::vector<clsRowSet*> own = current->Tables();
+        tables.insert(tables.end(), own.begin(), own.end());
+    }
+    // Rows are appended: those past the table's earlier count.
+    for (clsRowSet* table : tables) {
+        const auto found = before.rows.find(table);
+        const int was = found != before.rows.end() ? found->second : 0;
+        if (IsTable(table) && table->GetRowCount() > was)
+            DropRowsAfter(*table, before.lastObject, was);
+    }
+}
+
 std::int64_t TFerroloServer::AccountCells(const std::string& account) const
 {
     const clsUser* system = archive_->Engine().GetSystemUser();
@@ -1318,10 +1450,15 @@ const std::map<int, std::int64_t>& TFerroloServer::CellsBySheet(const clsRowSet&
     if (mark.rowSet == sheetCells_.table && mark.changes == sheetCells_.changes)
         return sheetCells_.bySheet;
     sheetCells_.bySheet.clear();
+    sheetCells_.ofRow.assign(static_cast<std::size_t>(cells.GetRowCount()), 0);
     const int column = cells.GetFieldIndex(clsString("idSheet"));
     for (int row = 0; row < cells.GetRowCount(); ++row) {
+        if (cells.GetRow(row) == nullptr)
+            continue;
+        const int sheet = cells.GetIntFieldByColumn(column, row, -1);
+        sheetCells_.ofRow[static_cast<std::size_t>(row)] = sheet;
         if (!cells.GetDeleted(row))
-            ++sheetCells_.bySheet[cells.GetIntFieldByColumn(column, row, -1)];
+            ++sheetCells_.bySheet[sheet];
     }
     sheetCells_.table = mark.rowSet;
     sheetCells_.changes = mark.changes;

@@ -226,6 +226,11 @@ private:
     std::int64_t AccountCells(const std::string& account) const;
     // The cells of each sheet that holds any, read again only once the cells' table has changed.
     const std::map<int, std::int64_t>& CellsBySheet(const clsRowSet& cells) const;
+    // While it lives, the cells of the sheets other accounts own, and their owners' entries, are out of the cells'
+    // table: a request reads, changes, removes and exports only the cells of the sheets its account may see.
+    class clsVeil;
+    // The request's changes undone: the rows it made go, the values it changed are as they were.
+    void RollBack(const clsHeld& before, clsRowsBefore& changed);
     // The rows of the archive's tables the account owns, or of all owned tables for an empty account.
     std::int64_t OwnedRows(const std::string& account) const;
     // Raises clsNotAllowed when the request would remove or alter one of the archive's own tables and the
@@ -283,11 +288,12 @@ private:
         std::map<int, std::int64_t> queryBytes;
     };
     std::map<int, clsCounts> held_;
-    // Under the lock: the cells of each sheet, as the table was at its mark.
+    // Under the lock: the cells of each sheet, and the sheet of each row, as the table was at its mark.
     struct clsSheetCells {
         std::uint64_t table = 0;
         std::uint64_t changes = 0;
         std::map<int, std::int64_t> bySheet;
+        std::vector<int> ofRow;
     };
     mutable clsSheetCells sheetCells_;
     // All the logins of the user's account together; a user without an account alone.

@@ -744,6 +744,139 @@ TEST_F(RemoteClient, ADefinitionShowsNoOtherAccountsSheets)
     EXPECT_EQ(shown(alice), "@Owner.1=alice;");
 }
 
+// A sheet's cells are its account's: another account's every way to the cells' table finds none of them, as of a
+// sheet never made, and leaves them as they were; the account's own keep working.
+TEST_F(RemoteClient, AnotherAccountsSheetCellsAreNotThere)
+{
+    StartServer();
+    for (const char* name : {"alice", "bob", "capo"})
+        server->SetUser(name, "parola");
+    server->Administrator = "capo";
+    serverArchive->SetUserId(0);
+    for (const char* sheet : {"1", "2"})
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    const auto link = [&](clsRemote& remote, const char* name) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                           clsString("parola"));
+    };
+    clsRemote alice;
+    clsRemote bob;
+    clsRemote capo;
+    ASSERT_TRUE(link(alice, "alice"));
+    ASSERT_TRUE(link(bob, "bob"));
+    ASSERT_TRUE(link(capo, "capo"));
+    ASSERT_EQ(alice.Client.FillSheet(1, 2, 3), 6);
+    ASSERT_EQ(alice.Client.SqlExecuteCount(clsString("update ZSYST_CELLS set Value='segreto' where idSheet=1")), 6);
+    ASSERT_EQ(bob.Client.FillSheet(2, 2, 2), 4);
+    const auto alices = [&] {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=1 and Value='segreto'"));
+    };
+    int cellsTable = -1;
+    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
+        const ferrolo::clsRowSet* rowSet = serverArchive->Engine().GetRowSet(id);
+        if (rowSet != nullptr && rowSet->GetKind() == ferrolo::clsRowSet::KindTable &&
+            T(rowSet->GetName()) == "ZSYST_CELLS")
+            cellsTable = id;
+    }
+    ASSERT_GE(cellsTable, 0);
+    const auto text = [](const clsString& statement) { return T(statement); };
+    // Each way to alice's sheet 1 answers bob as one to sheet 9, which was never made.
+    const std::function<std::string(clsRemote&, const std::string&)> ways[] = {
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.SqlExecuteCount(clsString::FromStdString(
+                "select * from ZSYST_CELLS where idSheet = " + s)));
+        },
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.QueryInt(
+                clsString::FromStdString("select idCell from ZSYST_CELLS where idSheet=" + s), -1, false));
+        },
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.SqlExecuteCount(clsString::FromStdString(
+                "select ZSYST_CELLS.Value from ZSYST_CELLS inner join ZSYST_SHEETS on "
+                "ZSYST_CELLS.idSheet=ZSYST_SHEETS.idSheet where ZSYST_CELLS.idSheet=" + s)));
+        },
+        [&](clsRemote& r, const std::string& s) {
+            return text(r.Client.Compute(
+                clsString::FromStdString("FGET(\"select Value from ZSYST_CELLS where idSheet=" + s + "\")")));
+        },
+        [](clsRemote& r, const std::string& s) {
+            std::vector<int> ids;
+            const int found = r.Client.ListRecords(clsString("ZSYST_CELLS"), clsString("idSheet"), std::stoi(s),
+                                                   clsString("idCell"), ids, clsString());
+            return std::to_string(found) + "/" + std::to_string(ids.size());
+        },
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.SqlExecuteCount(
+                clsString::FromStdString("update ZSYST_CELLS set Value='bob' where idSheet=" + s)));
+        },
+        [](clsRemote& r, const std::string& s) {
+            r.Client.SetTextFields(clsString("ZSYST_CELLS"), clsString("Value"),
+                                   clsString::FromStdString("idSheet=" + s), clsString("bob"));
+            return std::string();
+        },
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.SqlExecuteCount(
+                clsString::FromStdString("delete from ZSYST_CELLS where idSheet=" + s)));
+        },
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.RemoveSheetElements(std::stoi(s), 1, 1, 1, 1)) + "/" +
+                   std::to_string(r.Client.HideShowSheetElements(std::stoi(s), 1, 2, 1, 3));
+        },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        SCOPED_TRACE(way);
+        EXPECT_EQ(ways[way](bob, "1"), ways[way](bob, "9"));
+        EXPECT_EQ(ways[way](capo, "1"), ways[way](capo, "9")) << "nor does the administrator";
+        EXPECT_EQ(alices(), 6);
+    }
+    // Nor do bob's ways to the whole table, by name or by number, show or touch them.
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 4);
+    EXPECT_EQ(bob.Client.SqlGetRowCount(cellsTable), 4);
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(bob.Client.GetStatistic(1), serverArchive->GetStatistic(1) - 6) << "bob's count of rows";
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("update ZSYST_CELLS set Value='bob'")), 4);
+    EXPECT_GE(bob.Client.ComputeSheets(), 0);
+    EXPECT_EQ(Raised([&] {
+                  bob.Client.SqlExecute(clsString("insert into ZSYST_CELLS (idSheet, Row, Column) values (1, 5, 5)"));
+              }),
+              "4")
+        << "a cell bob would add to alice's sheet";
+    EXPECT_EQ(Raised([&] { bob.Client.SqlExecute(clsString("update ZSYST_CELLS set idSheet=1 where idSheet=2")); }),
+              "4")
+        << "or move into it";
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=2 and Value='bob'")), 4)
+        << "a refused change leaves bob's own cells as they were";
+    ASSERT_TRUE(bob.Client.ExportArchive("bob.qfa", ""));
+    {
+        TFerroloArchive exported("esportato");
+        exported.BlobFolder = Path("blob");
+        exported.SetArchive((folder / "bob.qfa").string());
+        exported.SetConnected(true);
+        ASSERT_TRUE(exported.GetConnected());
+        exported.SetUserId(0);
+        EXPECT_EQ(exported.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 4);
+        EXPECT_EQ(exported.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=1")), 0);
+        clsTableInfo definition;
+        ASSERT_TRUE(exported.GetTableInfo(clsString("ZSYST_CELLS"), definition));
+        EXPECT_EQ(T(definition.Formulas.GetValue(clsString("@Owner.1"))), "") << "nor alice's name";
+        EXPECT_EQ(T(definition.Formulas.GetValue(clsString("@Owner.2"))), "bob");
+        exported.SetConnected(false);
+    }
+    EXPECT_EQ(bob.Client.SqlExecute(clsString("delete from ZSYST_CELLS")), 1);
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 0);
+    EXPECT_EQ(alices(), 6);
+    EXPECT_EQ(alice.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS where Value='segreto'")), 6)
+        << "alice keeps all hers";
+    EXPECT_EQ(alice.Client.FillSheet(1, 3, 3), 3);
+    EXPECT_EQ(alice.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 9);
+    serverArchive->SetUserId(0);
+    clsTableInfo kept;
+    ASSERT_TRUE(serverArchive->GetTableInfo(clsString("ZSYST_CELLS"), kept));
+    EXPECT_EQ(T(kept.Formulas.GetValue(clsString("@Owner.1"))), "alice");
+    EXPECT_EQ(T(kept.Formulas.GetValue(clsString("@Owner.2"))), "bob");
+}
+
 // Each connection reaches only the users and queries its logins made; they go when it goes.
 TEST_F(RemoteClient, AConnectionsUsersAndQueriesAreItsOwn)
 {
