@@ -1544,6 +1544,13 @@ void TFerroloServer::CheckAlteration(clsTcpPacket& packet, int code, const std::
         }
         break;
     }
+    case 60: {
+        // Closing a table, not a query, takes it out of the archive.
+        const clsRowSet* closed = engine.GetRowSet(packet.UnPack_int());
+        if (closed != nullptr && closed->GetQueryId() < 0)
+            targets.push_back(closed);
+        break;
+    }
     case 57: {
         clsString from;
         packet.UnPack_string(from);

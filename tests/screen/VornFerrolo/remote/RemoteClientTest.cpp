@@ -609,15 +609,25 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
     clsRemote bob;
     ASSERT_TRUE(link(bob, "bob"));
     const int people = bob.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    serverArchive->SetUserId(0);
+    int archived = -1;
+    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
+        const ferrolo::clsRowSet* rowSet = serverArchive->Engine().GetRowSet(id);
+        if (rowSet != nullptr && rowSet->GetKind() == ferrolo::clsRowSet::KindTable && T(rowSet->GetName()) == "Persone")
+            archived = id;
+    }
+    ASSERT_GE(archived, 0);
     const std::function<void()> alterations[] = {
         [&] { bob.Client.RemoveTable(clsString("Persone"), false); },
         [&] { bob.Client.RenameTable(clsString("Persone"), clsString("Gente")); },
         [&] { bob.Client.RemoveField(clsString("Persone"), clsString("Eta")); },
         [&] { bob.Client.SetTableInfo(Definition("Persone")); },
         [&] { bob.Client.SqlExchangeFields(people, 0, 1); },
+        [&] { bob.Client.SqlClose(archived); },
     };
     for (const auto& alteration : alterations)
         EXPECT_EQ(Raised(alteration), "4");
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from Persone")), 3);
     // Alice's table is not there for bob: every command naming it answers as for a table never made.
     const auto answer = [&](int code, const char* table) {
         ferrolo::clsSamples samples;
@@ -636,6 +646,36 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
         SCOPED_TRACE(code);
         const std::string missing = answer(code, "Nessuna");
         EXPECT_EQ(answer(code, "Priv"), missing);
+        ASSERT_TRUE(bob.Tcp.Connected());
+    }
+    // Nor by its number: each command taking a row set's number answers for alice's table as for a number never
+    // given.
+    serverArchive->SetUserId(0);
+    int priv = -1;
+    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
+        const ferrolo::clsRowSet* rowSet = serverArchive->Engine().GetRowSet(id);
+        if (rowSet != nullptr && rowSet->GetKind() == ferrolo::clsRowSet::KindTable && T(rowSet->GetName()) == "Priv")
+            priv = id;
+    }
+    ASSERT_GE(priv, 0);
+    const int never = serverArchive->Engine().GetRowSetCount() + 1000;
+    const auto byNumber = [&](int code, int number) {
+        ferrolo::clsSamples samples;
+        samples.Query = number;
+        try {
+            return ferrolo::CallCommand(bob.Client, code, samples);
+        } catch (const std::exception& failure) {
+            return std::string("raised ") + failure.what();
+        }
+    };
+    for (const int code : {23,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  60,  61,  62,  63,  64,  65,  66,
+                           70,  71,  72,  73,  74,  75,  76,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,
+                           95,  96,  97,  98,  99,  100, 104, 105, 106, 107, 108, 109, 110, 112, 115, 116, 117, 119,
+                           120, 121, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146,
+                           147, 148, 149, 150, 151, 152, 153, 154, 155, 157, 173, 177, 178, 179, 180, 181, 182, 183,
+                           184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 200, 201}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(byNumber(code, priv), byNumber(code, never));
         ASSERT_TRUE(bob.Tcp.Connected());
     }
     // Nor does bob's export hold it, named or not.
