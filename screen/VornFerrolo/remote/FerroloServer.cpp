@@ -380,9 +380,10 @@ void ForgetEmptySheets(clsRowSet& cells, const std::map<int, std::int64_t>& pres
 
 // While it watches, the first change of each row that was in a table before the mark keeps a copy of its values and
 // their bytes; rows made later are the request's own, and a row that goes is forgotten. Once the rows changed so far
-// grew the archive's own tables past `mostOwn` bytes, or all the archive's tables past `mostAll`, the next row's
-// change raises clsPassed: a request cannot grow the values without bound before it is counted. The tables apart
-// (a user's own, in memory only) count for neither.
+// grew the archive's own tables past `mostOwn` bytes, all the archive's tables past `mostAll`, or the user's own
+// tables past `mostMine`, the next row's change raises clsPassed: a request cannot grow the values without bound
+// before it is counted. The user's own are the tables apart (in memory only), which count for neither of the
+// first two, and those its account owns.
 class TFerroloServer::clsRowsBefore final : public RowWatcher {
 public:
     class clsPassed : public std::runtime_error {
@@ -391,9 +392,14 @@ public:
     };
 
     // The bounds' keys name the bounds the two figures come from.
-    clsRowsBefore(std::uint32_t mark, std::vector<clsRowSet*> apart, std::int64_t mostOwn, const char* ownBound,
-                  std::int64_t mostAll)
-        : mark_(mark), apart_(std::move(apart)), mostOwn_(mostOwn), mostAll_(mostAll), ownBound_(ownBound)
+    struct clsMost {
+        std::int64_t bytes;
+        const char* bound;
+    };
+    clsRowsBefore(std::uint32_t mark, std::vector<clsRowSet*> apart, std::string account, clsMost own,
+                  std::int64_t mostAll, clsMost mine)
+        : mark_(mark), apart_(std::move(apart)), account_(std::move(account)), mostOwn_(own.bytes), mostAll_(mostAll),
+          mostMine_(mine.bytes), ownBound_(own.bound), mineBound_(mine.bound)
     {
         watch_.emplace(this);
     }
@@ -412,14 +418,17 @@ public:
         if (last_ != nullptr) {
             const auto found = kept_.find(last_);
             const std::int64_t grown = RowBytes(*last_) - found->second.bytes;
-            if (std::find(apart_.begin(), apart_.end(), found->second.table) == apart_.end()) {
+            const std::string owner = OwnerOf(*found->second.table);
+            const bool apart = std::find(apart_.begin(), apart_.end(), found->second.table) != apart_.end();
+            if (!apart) {
                 grownAll_ += grown;
-                grownOwn_ += OwnerOf(*found->second.table).empty() ? grown : 0;
+                grownOwn_ += owner.empty() ? grown : 0;
             }
+            grownMine_ += apart || (!account_.empty() && owner == account_) ? grown : 0;
             last_ = nullptr;
         }
-        if (grownOwn_ > mostOwn_ || grownAll_ > mostAll_) {
-            passed_ = grownOwn_ > mostOwn_ ? ownBound_ : "MaxArchiveBytes";
+        if (grownOwn_ > mostOwn_ || grownAll_ > mostAll_ || grownMine_ > mostMine_) {
+            passed_ = grownOwn_ > mostOwn_ ? ownBound_ : grownAll_ > mostAll_ ? "MaxArchiveBytes" : mineBound_;
             throw clsPassed();
         }
         auto copy = std::make_unique<clsRowData>(table, false);
@@ -462,12 +471,16 @@ private:
     };
     std::uint32_t mark_;
     std::vector<clsRowSet*> apart_;
+    std::string account_;
     std::int64_t mostOwn_;
     std::int64_t mostAll_;
+    std::int64_t mostMine_;
     const char* ownBound_;
+    const char* mineBound_;
     const char* passed_ = nullptr;
     std::int64_t grownOwn_ = 0;
     std::int64_t grownAll_ = 0;
+    std::int64_t grownMine_ = 0;
     clsRowData* last_ = nullptr;
     std::unordered_map<clsRowData*, clsKept> kept_;
     // Ends before the copies go.
@@ -914,7 +927,7 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     if (user >= 0) {
         connectionUsers_[packet.Peer.ToStdString()].push_back(user);
         // The bounds of an account hold for all its connections; without users each connection has its own.
-        held_[user] = clsCounts{HasUsers() ? text1 : std::string(), 0, 0, 0, {}};
+        held_[user] = clsCounts{HasUsers() ? text1 : std::string(), 0, 0, 0, 0, {}};
     }
     packet.Reset();
     packet.Pack_int(0);
@@ -1133,14 +1146,18 @@ TFerroloServer::clsHeld TFerroloServer::Measure(clsTcpPacket& packet, int code) 
     held.cells = SheetCells();
     const clsArchivio& engine = archive_->Engine();
     const clsUser* current = engine.GetCurrentUser();
+    const auto note = [&](const clsRowSet* table) {
+        held.rows[table] = table != nullptr ? table->GetRowCount() : 0;
+        held.marks[table] = table != nullptr ? table->Changes().changes : 0;
+    };
     if (current != nullptr) {
         held.queries = current->QueryIds();
         for (const clsRowSet* table : current->Tables())
-            held.rows[table] = table != nullptr ? table->GetRowCount() : 0;
+            note(table);
     }
     if (const clsUser* system = engine.GetSystemUser()) {
         for (const clsRowSet* table : system->Tables())
-            held.rows[table] = table != nullptr ? table->GetRowCount() : 0;
+            note(table);
     }
     const auto found = held_.find(packet.UserId);
     held.variableBytes = found != held_.end() ? found->second.variableBytes : 0;
@@ -1168,6 +1185,7 @@ TFerroloServer::clsCounts TFerroloServer::AccountCounts(int user) const
             all.cells += counts.cells;
             all.variableBytes += counts.variableBytes;
             all.ownRows += counts.ownRows;
+            all.ownBytes += counts.ownBytes;
         }
     }
     return all;
@@ -1276,6 +1294,8 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     std::int64_t bytesAdded = 0;
     std::int64_t archiveAdded = 0;
     const std::vector<clsRowSet*> ownTables = current->Tables();
+    // What the request added to each of the tables of the user's own and its account's.
+    clsGrowth growth;
     // Rows are appended: those past the table's earlier count.
     const auto look = [&](clsRowSet* table, bool own, bool archived) {
         const auto found = before.rows.find(table);
@@ -1286,7 +1306,11 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
             const clsRow* each = table->GetRow(row);
             if (each == nullptr || static_cast<std::uint32_t>(table->GetRowIdObj(row)) <= before.lastObject)
                 continue;
-            const std::int64_t bytes = own && !archived ? 0 : RowBytes(*each);
+            const std::int64_t bytes = RowBytes(*each);
+            if (own) {
+                ++growth[table].first;
+                growth[table].second += bytes;
+            }
             ownAdded += own ? 1 : 0;
             rowsAdded += own ? 0 : 1;
             bytesAdded += own ? 0 : bytes;
@@ -1307,7 +1331,10 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     std::int64_t valuesGrown = 0;
     std::int64_t archiveGrown = 0;
     for (const auto& [table, bytes] : changed.Grown()) {
-        if (std::find(ownTables.begin(), ownTables.end(), table) != ownTables.end())
+        const bool apart = std::find(ownTables.begin(), ownTables.end(), table) != ownTables.end();
+        if (apart || (!account.empty() && OwnerOf(*table) == account))
+            growth[table].second += bytes;
+        if (apart)
             continue;
         archiveGrown += bytes;
         valuesGrown += OwnerOf(*table).empty() ? bytes : 0;
@@ -1315,17 +1342,33 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     bytesAdded += std::max<std::int64_t>(valuesGrown, 0);
     archiveAdded += std::max<std::int64_t>(archiveGrown, 0);
     const char* passed = nullptr;
-    if (ownAdded > 0) {
+    const std::int64_t ownBytesWere = counts.ownBytes;
+    if (ownAdded > 0 || !growth.empty()) {
         counts.ownRows = 0;
-        for (const clsRowSet* table : ownTables)
+        counts.ownBytes = 0;
+        for (const clsRowSet* table : ownTables) {
             counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;
+            counts.ownBytes += IsTable(table) ? TableBytes(*table, before, growth, false) : 0;
+        }
         std::int64_t all = OwnedRows(std::string());
-        for (const auto& [user, each] : held_)
+        std::int64_t allBytes = OwnedBytes(std::string(), before, growth, false);
+        for (const auto& [user, each] : held_) {
             all += each.ownRows;
-        if (AccountCounts(packet.UserId).ownRows + (account.empty() ? 0 : OwnedRows(account)) > UserBounds.OwnRows)
+            allBytes += each.ownBytes;
+        }
+        const clsCounts mine = AccountCounts(packet.UserId);
+        const bool grew = ownAdded > 0 || std::any_of(growth.begin(), growth.end(), [](const auto& each) {
+                              return each.second.second > 0;
+                          });
+        if (ownAdded > 0 && mine.ownRows + (account.empty() ? 0 : OwnedRows(account)) > UserBounds.OwnRows)
             passed = "MaxUserOwnRows";
-        else if (all > ServerBounds.OwnRows)
+        else if (ownAdded > 0 && all > ServerBounds.OwnRows)
             passed = "MaxOwnRows";
+        else if (grew && mine.ownBytes + (account.empty() ? 0 : OwnedBytes(account, before, growth, false)) >
+                             UserBounds.OwnBytes)
+            passed = "MaxUserOwnBytes";
+        else if (grew && allBytes > ServerBounds.OwnBytes)
+            passed = "MaxOwnBytes";
     }
     const std::string who = Counted(packet.UserId);
     if (passed == nullptr && (rowsAdded > 0 || bytesAdded > 0 || archiveAdded > 0)) {
@@ -1349,9 +1392,24 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         counts.ownRows = 0;
         for (const clsRowSet* table : ownTables)
             counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;
+        counts.ownBytes = ownBytesWere;
+        // The tables are as they were: so is what they hold.
+        for (const auto& [table, added] : growth) {
+            const auto known = tableBytes_.find(table->Changes().rowSet);
+            const auto mark = before.marks.find(table);
+            if (known != tableBytes_.end() && mark != before.marks.end() && known->second.changes == mark->second &&
+                LiveRows(*table) == known->second.live)
+                known->second.changes = table->Changes().changes;
+        }
         LogOverLimit(packet, code, passed);
         return false;
     }
+    for (const clsRowSet* table : ownTables) {
+        if (IsTable(table))
+            TableBytes(*table, before, growth, true);
+    }
+    if (!account.empty() && !growth.empty())
+        OwnedBytes(account, before, growth, true);
     if (rowsAdded > 0 || bytesAdded > 0)
         Spend(who, rowsAdded, bytesAdded);
     archiveBytes_ = ArchiveBytes() + archiveAdded;
@@ -1477,6 +1535,61 @@ std::int64_t TFerroloServer::OwnedRows(const std::string& account) const
             rows += LiveRows(*table);
     }
     return rows;
+}
+
+std::int64_t TFerroloServer::TableBytes(const clsRowSet& table, const clsHeld& before, const clsGrowth& growth,
+                                        bool keep)
+{
+    const clsRowSet::ChangeMark mark = table.Changes();
+    const auto known = tableBytes_.find(mark.rowSet);
+    if (known != tableBytes_.end() && known->second.changes == mark.changes)
+        return known->second.bytes;
+    clsTableBytes now{mark.changes, LiveRows(table), 0};
+    const auto was = before.marks.find(&table);
+    const auto added = growth.find(&table);
+    const std::int64_t rows = added != growth.end() ? added->second.first : 0;
+    // Known as the request found it, and grown by rows appended and values changed only: the figure follows.
+    const bool follows = known != tableBytes_.end() && was != before.marks.end() &&
+                         known->second.changes == was->second && now.live == known->second.live + rows;
+    if (follows) {
+        now.bytes = known->second.bytes + (added != growth.end() ? added->second.second : 0);
+    } else {
+        for (int row = 0; row < table.GetRowCount(); ++row) {
+            const clsRow* each = table.GetRow(row);
+            now.bytes += each != nullptr && !each->IsDeleted() ? RowBytes(*each) : 0;
+        }
+    }
+    // A figure read whole holds for the table as it is; one that follows, once the request is taken.
+    if (keep || !follows) {
+        tableBytes_[mark.rowSet] = now;
+        // The figures of tables gone go too.
+        if (tableBytes_.size() > 2 * static_cast<std::size_t>(archive_->Engine().GetRowSetCount()) + 64) {
+            std::map<std::uint64_t, clsTableBytes> live;
+            for (int id = 0; id < archive_->Engine().GetRowSetCount(); ++id) {
+                const clsRowSet* each = archive_->Engine().GetRowSet(id);
+                const auto found = each != nullptr ? tableBytes_.find(each->Changes().rowSet) : tableBytes_.end();
+                if (found != tableBytes_.end())
+                    live.insert(*found);
+            }
+            tableBytes_ = std::move(live);
+        }
+    }
+    return now.bytes;
+}
+
+std::int64_t TFerroloServer::OwnedBytes(const std::string& account, const clsHeld& before, const clsGrowth& growth,
+                                        bool keep)
+{
+    const clsUser* system = archive_->Engine().GetSystemUser();
+    std::int64_t bytes = 0;
+    for (const clsRowSet* table : system != nullptr ? system->Tables() : std::vector<clsRowSet*>()) {
+        if (!IsTable(table))
+            continue;
+        const std::string owner = OwnerOf(*table);
+        if (!owner.empty() && (account.empty() || owner == account))
+            bytes += TableBytes(*table, before, growth, keep);
+    }
+    return bytes;
 }
 
 std::map<int, std::string> TFerroloServer::TableOwners() const
@@ -1623,9 +1736,18 @@ void TFerroloServer::WatchChanges(const clsTcpPacket& packet, const clsHeld& bef
     const clsSpent all = AllSpent();
     const std::int64_t user = UserBounds.AddedBytes - spent.bytes;
     const std::int64_t server = ServerBounds.AddedBytes - all.bytes;
-    changed.emplace(before.lastObject, current != nullptr ? current->Tables() : std::vector<clsRowSet*>(),
-                    std::min(user, server), user <= server ? "MaxUserAddedBytes" : "MaxAddedBytes",
-                    MaxArchiveBytes - ArchiveBytes());
+    // What the user's own tables may still grow by: its account's over its connections, and all of them.
+    const std::string account = AccountOf(packet.UserId);
+    std::int64_t allOwn = OwnedBytes(std::string(), before, {}, false);
+    for (const auto& [id, each] : held_)
+        allOwn += each.ownBytes;
+    const std::int64_t mine = UserBounds.OwnBytes - AccountCounts(packet.UserId).ownBytes -
+                              (account.empty() ? 0 : OwnedBytes(account, before, {}, false));
+    const std::int64_t others = ServerBounds.OwnBytes - allOwn;
+    changed.emplace(before.lastObject, current != nullptr ? current->Tables() : std::vector<clsRowSet*>(), account,
+                    clsRowsBefore::clsMost{std::min(user, server), user <= server ? "MaxUserAddedBytes" : "MaxAddedBytes"},
+                    MaxArchiveBytes - ArchiveBytes(),
+                    clsRowsBefore::clsMost{std::min(mine, others), mine <= others ? "MaxUserOwnBytes" : "MaxOwnBytes"});
 }
 
 bool TFerroloServer::AccountExport(const clsTcpPacket& packet, int code, const std::string& file, bool existed)
@@ -1815,6 +1937,15 @@ std::vector<int> TFerroloServer::UsersOf(const std::string& peer) const
     std::vector<int> users = found != connectionUsers_.end() ? found->second : std::vector<int>();
     self.UnLock();
     return users;
+}
+
+std::int64_t TFerroloServer::OwnBytesHeld(int user)
+{
+    Lock();
+    const std::string account = AccountOf(user);
+    const std::int64_t bytes = AccountCounts(user).ownBytes + (account.empty() ? 0 : OwnedBytes(account, {}, {}, false));
+    UnLock();
+    return bytes;
 }
 
 std::int64_t TFerroloServer::QueryBytesHeld(int user) const
