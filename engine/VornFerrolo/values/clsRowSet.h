@@ -134,8 +134,8 @@ public:
     };
     // The rows flagged (one flag a row, in order) go aside: the row set holds the others alone, in their order.
     clsAside SetAside(const std::vector<bool>& aside);
-    // The rows set aside come back to their places among the others as these are now; rows the others gained
-    // follow them all, places they lost go.
+    // The rows set aside come back to their places; the others, as they are now, fill the other places in their
+    // order, those beyond them follow, places left over go.
     void PutBack(clsAside aside);
 
     // Cursor
