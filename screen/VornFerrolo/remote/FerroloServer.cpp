@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -396,10 +397,11 @@ public:
         std::int64_t bytes;
         const char* bound;
     };
+    // What the user's own tables may grow by is asked once one of them grows.
     clsRowsBefore(std::uint32_t mark, std::vector<clsRowSet*> apart, std::string account, clsMost own,
-                  std::int64_t mostAll, clsMost mine)
+                  std::int64_t mostAll, std::function<clsMost()> mine)
         : mark_(mark), apart_(std::move(apart)), account_(std::move(account)), mostOwn_(own.bytes), mostAll_(mostAll),
-          mostMine_(mine.bytes), ownBound_(own.bound), mineBound_(mine.bound)
+          ownBound_(own.bound), mine_(std::move(mine))
     {
         watch_.emplace(this);
     }
@@ -424,11 +426,16 @@ public:
                 grownAll_ += grown;
                 grownOwn_ += owner.empty() ? grown : 0;
             }
-            grownMine_ += apart || (!account_.empty() && owner == account_) ? grown : 0;
+            if (apart || (!account_.empty() && owner == account_)) {
+                grownMine_ += grown;
+                if (!mostMine_)
+                    mostMine_ = mine_();
+            }
             last_ = nullptr;
         }
-        if (grownOwn_ > mostOwn_ || grownAll_ > mostAll_ || grownMine_ > mostMine_) {
-            passed_ = grownOwn_ > mostOwn_ ? ownBound_ : grownAll_ > mostAll_ ? "MaxArchiveBytes" : mineBound_;
+        const bool mine = mostMine_ && grownMine_ > mostMine_->bytes;
+        if (grownOwn_ > mostOwn_ || grownAll_ > mostAll_ || mine) {
+            passed_ = grownOwn_ > mostOwn_ ? ownBound_ : grownAll_ > mostAll_ ? "MaxArchiveBytes" : mostMine_->bound;
             throw clsPassed();
         }
         auto copy = std::make_unique<clsRowData>(table, false);
@@ -474,9 +481,9 @@ private:
     std::string account_;
     std::int64_t mostOwn_;
     std::int64_t mostAll_;
-    std::int64_t mostMine_;
     const char* ownBound_;
-    const char* mineBound_;
+    std::function<clsMost()> mine_;
+    std::optional<clsMost> mostMine_;
     const char* passed_ = nullptr;
     std::int64_t grownOwn_ = 0;
     std::int64_t grownAll_ = 0;
@@ -1559,8 +1566,8 @@ std::int64_t TFerroloServer::TableBytes(const clsRowSet& table, const clsHeld& b
             now.bytes += each != nullptr && !each->IsDeleted() ? RowBytes(*each) : 0;
         }
     }
-    // A figure read whole holds for the table as it is; one that follows, once the request is taken.
-    if (keep || !follows) {
+    // A figure that follows holds once the request is taken; one read whole, for the table as the request found it.
+    if (keep || (!follows && (was == before.marks.end() || was->second == mark.changes))) {
         tableBytes_[mark.rowSet] = now;
         // The figures of tables gone go too.
         if (tableBytes_.size() > 2 * static_cast<std::size_t>(archive_->Engine().GetRowSetCount()) + 64) {
@@ -1738,16 +1745,18 @@ void TFerroloServer::WatchChanges(const clsTcpPacket& packet, const clsHeld& bef
     const std::int64_t server = ServerBounds.AddedBytes - all.bytes;
     // What the user's own tables may still grow by: its account's over its connections, and all of them.
     const std::string account = AccountOf(packet.UserId);
-    std::int64_t allOwn = OwnedBytes(std::string(), before, {}, false);
-    for (const auto& [id, each] : held_)
-        allOwn += each.ownBytes;
-    const std::int64_t mine = UserBounds.OwnBytes - AccountCounts(packet.UserId).ownBytes -
-                              (account.empty() ? 0 : OwnedBytes(account, before, {}, false));
-    const std::int64_t others = ServerBounds.OwnBytes - allOwn;
+    const auto mine = [this, &before, account, user = packet.UserId] {
+        std::int64_t all = OwnedBytes(std::string(), before, {}, false);
+        for (const auto& [id, each] : held_)
+            all += each.ownBytes;
+        const std::int64_t left = UserBounds.OwnBytes - AccountCounts(user).ownBytes -
+                                  (account.empty() ? 0 : OwnedBytes(account, before, {}, false));
+        const std::int64_t others = ServerBounds.OwnBytes - all;
+        return clsRowsBefore::clsMost{std::min(left, others), left <= others ? "MaxUserOwnBytes" : "MaxOwnBytes"};
+    };
     changed.emplace(before.lastObject, current != nullptr ? current->Tables() : std::vector<clsRowSet*>(), account,
                     clsRowsBefore::clsMost{std::min(user, server), user <= server ? "MaxUserAddedBytes" : "MaxAddedBytes"},
-                    MaxArchiveBytes - ArchiveBytes(),
-                    clsRowsBefore::clsMost{std::min(mine, others), mine <= others ? "MaxUserOwnBytes" : "MaxOwnBytes"});
+                    MaxArchiveBytes - ArchiveBytes(), mine);
 }
 
 bool TFerroloServer::AccountExport(const clsTcpPacket& packet, int code, const std::string& file, bool existed)

@@ -242,7 +242,7 @@ private:
     // The rows of the archive's tables the account owns, or of all owned tables for an empty account.
     std::int64_t OwnedRows(const std::string& account) const;
     // What a table's live rows hold, by what the request added to it (rows, bytes) when it was known before; the
-    // figure is kept once `keep`.
+    // figure is kept once `keep`, or when read whole from the table as the request found it.
     using clsGrowth = std::map<const clsRowSet*, std::pair<std::int64_t, std::int64_t>>;
     std::int64_t TableBytes(const clsRowSet& table, const clsHeld& before, const clsGrowth& growth, bool keep);
     // The same for the archive's tables the account owns, or all owned tables for an empty account.
