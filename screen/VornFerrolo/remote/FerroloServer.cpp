@@ -1530,17 +1530,25 @@ const std::map<int, std::int64_t>& TFerroloServer::CellsBySheet(const clsRowSet&
     return sheetCells_.bySheet;
 }
 
-std::int64_t TFerroloServer::OwnedRows(const std::string& account) const
+std::vector<const clsRowSet*> TFerroloServer::OwnedTables(const std::string& account) const
 {
     const clsUser* system = archive_->Engine().GetSystemUser();
-    std::int64_t rows = 0;
+    std::vector<const clsRowSet*> owned;
     for (const clsRowSet* table : system != nullptr ? system->Tables() : std::vector<clsRowSet*>()) {
         if (!IsTable(table))
             continue;
         const std::string owner = OwnerOf(*table);
         if (!owner.empty() && (account.empty() || owner == account))
-            rows += LiveRows(*table);
+            owned.push_back(table);
     }
+    return owned;
+}
+
+std::int64_t TFerroloServer::OwnedRows(const std::string& account) const
+{
+    std::int64_t rows = 0;
+    for (const clsRowSet* table : OwnedTables(account))
+        rows += LiveRows(*table);
     return rows;
 }
 
@@ -1587,15 +1595,9 @@ std::int64_t TFerroloServer::TableBytes(const clsRowSet& table, const clsHeld& b
 std::int64_t TFerroloServer::OwnedBytes(const std::string& account, const clsHeld& before, const clsGrowth& growth,
                                         bool keep)
 {
-    const clsUser* system = archive_->Engine().GetSystemUser();
     std::int64_t bytes = 0;
-    for (const clsRowSet* table : system != nullptr ? system->Tables() : std::vector<clsRowSet*>()) {
-        if (!IsTable(table))
-            continue;
-        const std::string owner = OwnerOf(*table);
-        if (!owner.empty() && (account.empty() || owner == account))
-            bytes += TableBytes(*table, before, growth, keep);
-    }
+    for (const clsRowSet* table : OwnedTables(account))
+        bytes += TableBytes(*table, before, growth, keep);
     return bytes;
 }
 

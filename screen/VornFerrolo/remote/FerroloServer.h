@@ -239,7 +239,8 @@ private:
     class clsVeil;
     // The request's changes undone: the rows it made go, the values it changed are as they were.
     void RollBack(const clsHeld& before, clsRowsBefore& changed);
-    // The rows of the archive's tables the account owns, or of all owned tables for an empty account.
+    // The archive's tables the account owns, or all owned tables for an empty account; and their rows.
+    std::vector<const clsRowSet*> OwnedTables(const std::string& account) const;
     std::int64_t OwnedRows(const std::string& account) const;
     // What a table's live rows hold, by what the request added to it (rows, bytes) when it was known before; the
     // figure is kept once `keep`, or when read whole from the table as the request found it.

@@ -41,7 +41,45 @@ std::string Raised(const std::function<void()>& call)
     return std::string();
 }
 
-class RemoteClient : public RemoteFixture {};
+class RemoteClient : public RemoteFixture {
+protected:
+    // The file of an export, loaded as an archive of its own, read as that archive's own user.
+    void OpenExported(TFerroloArchive& exported, const char* name)
+    {
+        exported.BlobFolder = Path("blob");
+        exported.SetArchive((folder / name).string());
+        exported.SetConnected(true);
+        ASSERT_TRUE(exported.GetConnected());
+        exported.SetUserId(0);
+    }
+    // The row set's number of the archive's table, as the server holds it; -1 without one.
+    int TableNumber(const char* name)
+    {
+        serverArchive->SetUserId(0);
+        for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
+            const ferrolo::clsRowSet* rowSet = serverArchive->Engine().GetRowSet(id);
+            if (rowSet != nullptr && rowSet->GetKind() == ferrolo::clsRowSet::KindTable && T(rowSet->GetName()) == name)
+                return id;
+        }
+        return -1;
+    }
+    // The server with the accounts alice, bob and the administrator capo, each linked, and the sheets 1 and 2.
+    void StartWithAccounts(clsRemote& alice, clsRemote& bob, clsRemote& capo)
+    {
+        StartServer();
+        for (const char* name : {"alice", "bob", "capo"})
+            server->SetUser(name, "parola");
+        server->Administrator = "capo";
+        serverArchive->SetUserId(0);
+        for (const char* sheet : {"1", "2"})
+            ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"),
+                      1);
+        const std::pair<clsRemote*, const char*> accounts[] = {{&alice, "alice"}, {&bob, "bob"}, {&capo, "capo"}};
+        for (const auto& [remote, name] : accounts)
+            ASSERT_TRUE(remote->Client.ImpostaClient(&remote->Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                                     clsString("parola")));
+    }
+};
 
 // As the archive's own user, whoever the last request ran as.
 int Rows(TFerroloArchive& archive)
@@ -545,11 +583,7 @@ TEST_F(RemoteClient, TheLinkedDatabasesTableNeverReachesAPeer)
         SCOPED_TRACE(tables);
         ASSERT_TRUE(remote.Client.ExportArchive("uscita.qfa", tables));
         TFerroloArchive exported("esportato");
-        exported.BlobFolder = Path("blob");
-        exported.SetArchive((folder / "uscita.qfa").string());
-        exported.SetConnected(true);
-        ASSERT_TRUE(exported.GetConnected());
-        exported.SetUserId(0);
+        OpenExported(exported, "uscita.qfa");
         EXPECT_EQ(exported.SqlExecuteCount(clsString("select * from Persone")), 3);
         EXPECT_LE(exported.SqlExecuteCount(clsString("select * from ZSYSODBC")), 0);
         exported.SetConnected(false);
@@ -609,13 +643,7 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
     clsRemote bob;
     ASSERT_TRUE(link(bob, "bob"));
     const int people = bob.Client.SqlQuery(clsString("select * from Persone"), clsString());
-    serverArchive->SetUserId(0);
-    int archived = -1;
-    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
-        const ferrolo::clsRowSet* rowSet = serverArchive->Engine().GetRowSet(id);
-        if (rowSet != nullptr && rowSet->GetKind() == ferrolo::clsRowSet::KindTable && T(rowSet->GetName()) == "Persone")
-            archived = id;
-    }
+    const int archived = TableNumber("Persone");
     ASSERT_GE(archived, 0);
     const std::function<void()> alterations[] = {
         [&] { bob.Client.RemoveTable(clsString("Persone"), false); },
@@ -629,9 +657,9 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
         EXPECT_EQ(Raised(alteration), "4");
     EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from Persone")), 3);
     // Alice's table is not there for bob: every command naming it answers as for a table never made.
-    const auto answer = [&](int code, const char* table) {
+    const auto answer = [&](int code, const char* table, int number) {
         ferrolo::clsSamples samples;
-        samples.Query = people;
+        samples.Query = number;
         samples.Table = samples.Exported = table;
         samples.Defined = code == 31 ? table : samples.Defined;
         try {
@@ -644,30 +672,15 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
                            67,  68,  69,  77,  78,  80,  81,  82,  83,  101, 102, 103, 111, 113, 114,
                            116, 118, 122, 123, 124, 125, 126, 127, 128, 129, 130, 199}) {
         SCOPED_TRACE(code);
-        const std::string missing = answer(code, "Nessuna");
-        EXPECT_EQ(answer(code, "Priv"), missing);
+        const std::string missing = answer(code, "Nessuna", people);
+        EXPECT_EQ(answer(code, "Priv", people), missing);
         ASSERT_TRUE(bob.Tcp.Connected());
     }
     // Nor by its number: each command taking a row set's number answers for alice's table as for a number never
     // given.
-    serverArchive->SetUserId(0);
-    int priv = -1;
-    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
-        const ferrolo::clsRowSet* rowSet = serverArchive->Engine().GetRowSet(id);
-        if (rowSet != nullptr && rowSet->GetKind() == ferrolo::clsRowSet::KindTable && T(rowSet->GetName()) == "Priv")
-            priv = id;
-    }
+    const int priv = TableNumber("Priv");
     ASSERT_GE(priv, 0);
     const int never = serverArchive->Engine().GetRowSetCount() + 1000;
-    const auto byNumber = [&](int code, int number) {
-        ferrolo::clsSamples samples;
-        samples.Query = number;
-        try {
-            return ferrolo::CallCommand(bob.Client, code, samples);
-        } catch (const std::exception& failure) {
-            return std::string("raised ") + failure.what();
-        }
-    };
     for (const int code : {23,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  60,  61,  62,  63,  64,  65,  66,
                            70,  71,  72,  73,  74,  75,  76,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,
                            95,  96,  97,  98,  99,  100, 104, 105, 106, 107, 108, 109, 110, 112, 115, 116, 117, 119,
@@ -675,7 +688,7 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
                            147, 148, 149, 150, 151, 152, 153, 154, 155, 157, 173, 177, 178, 179, 180, 181, 182, 183,
                            184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 200, 201}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(byNumber(code, priv), byNumber(code, never));
+        EXPECT_EQ(answer(code, "Persone", priv), answer(code, "Persone", never));
         ASSERT_TRUE(bob.Tcp.Connected());
     }
     // Nor does bob's export hold it, named or not.
@@ -683,11 +696,7 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
         SCOPED_TRACE(tables);
         ASSERT_TRUE(bob.Client.ExportArchive("bob.qfa", tables));
         TFerroloArchive exported("esportato");
-        exported.BlobFolder = Path("blob");
-        exported.SetArchive((folder / "bob.qfa").string());
-        exported.SetConnected(true);
-        ASSERT_TRUE(exported.GetConnected());
-        exported.SetUserId(0);
+        OpenExported(exported, "bob.qfa");
         EXPECT_LE(exported.SqlExecuteCount(clsString("select * from Priv")), 0);
         exported.SetConnected(false);
     }
@@ -735,23 +744,10 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
 // and the administrator's definition set back keeps the others' sheets theirs.
 TEST_F(RemoteClient, ADefinitionShowsNoOtherAccountsSheets)
 {
-    StartServer();
-    for (const char* name : {"alice", "bob", "capo"})
-        server->SetUser(name, "parola");
-    server->Administrator = "capo";
-    serverArchive->SetUserId(0);
-    for (const char* sheet : {"1", "2"})
-        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
-    const auto link = [&](clsRemote& remote, const char* name) {
-        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
-                                           clsString("parola"));
-    };
     clsRemote alice;
     clsRemote bob;
     clsRemote capo;
-    ASSERT_TRUE(link(alice, "alice"));
-    ASSERT_TRUE(link(bob, "bob"));
-    ASSERT_TRUE(link(capo, "capo"));
+    StartWithAccounts(alice, bob, capo);
     ASSERT_EQ(alice.Client.FillSheet(1, 2, 2), 4);
     ASSERT_EQ(bob.Client.FillSheet(2, 2, 2), 4);
     const auto owners = [](const clsTableInfo& definition) {
@@ -788,23 +784,10 @@ TEST_F(RemoteClient, ADefinitionShowsNoOtherAccountsSheets)
 // sheet never made, and leaves them as they were; the account's own keep working.
 TEST_F(RemoteClient, AnotherAccountsSheetCellsAreNotThere)
 {
-    StartServer();
-    for (const char* name : {"alice", "bob", "capo"})
-        server->SetUser(name, "parola");
-    server->Administrator = "capo";
-    serverArchive->SetUserId(0);
-    for (const char* sheet : {"1", "2"})
-        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
-    const auto link = [&](clsRemote& remote, const char* name) {
-        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
-                                           clsString("parola"));
-    };
     clsRemote alice;
     clsRemote bob;
     clsRemote capo;
-    ASSERT_TRUE(link(alice, "alice"));
-    ASSERT_TRUE(link(bob, "bob"));
-    ASSERT_TRUE(link(capo, "capo"));
+    StartWithAccounts(alice, bob, capo);
     ASSERT_EQ(alice.Client.FillSheet(1, 2, 3), 6);
     ASSERT_EQ(alice.Client.SqlExecuteCount(clsString("update ZSYST_CELLS set Value='segreto' where idSheet=1")), 6);
     ASSERT_EQ(bob.Client.FillSheet(2, 2, 2), 4);
@@ -812,13 +795,7 @@ TEST_F(RemoteClient, AnotherAccountsSheetCellsAreNotThere)
         serverArchive->SetUserId(0);
         return serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=1 and Value='segreto'"));
     };
-    int cellsTable = -1;
-    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
-        const ferrolo::clsRowSet* rowSet = serverArchive->Engine().GetRowSet(id);
-        if (rowSet != nullptr && rowSet->GetKind() == ferrolo::clsRowSet::KindTable &&
-            T(rowSet->GetName()) == "ZSYST_CELLS")
-            cellsTable = id;
-    }
+    const int cellsTable = TableNumber("ZSYST_CELLS");
     ASSERT_GE(cellsTable, 0);
     const auto text = [](const clsString& statement) { return T(statement); };
     // Each way to alice's sheet 1 answers bob as one to sheet 9, which was never made.
@@ -890,11 +867,7 @@ TEST_F(RemoteClient, AnotherAccountsSheetCellsAreNotThere)
     ASSERT_TRUE(bob.Client.ExportArchive("bob.qfa", ""));
     {
         TFerroloArchive exported("esportato");
-        exported.BlobFolder = Path("blob");
-        exported.SetArchive((folder / "bob.qfa").string());
-        exported.SetConnected(true);
-        ASSERT_TRUE(exported.GetConnected());
-        exported.SetUserId(0);
+        OpenExported(exported, "bob.qfa");
         EXPECT_EQ(exported.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 4);
         EXPECT_EQ(exported.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=1")), 0);
         clsTableInfo definition;
