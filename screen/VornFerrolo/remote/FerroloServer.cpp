@@ -1154,8 +1154,8 @@ TFerroloServer::clsHeld TFerroloServer::Measure(clsTcpPacket& packet, int code) 
     const clsArchivio& engine = archive_->Engine();
     const clsUser* current = engine.GetCurrentUser();
     const auto note = [&](const clsRowSet* table) {
-        held.rows[table] = table != nullptr ? table->GetRowCount() : 0;
-        held.marks[table] = table != nullptr ? table->Changes().changes : 0;
+        held.tables[table] = table != nullptr ? clsHeld::clsSeen{table->GetRowCount(), table->Changes().changes}
+                                              : clsHeld::clsSeen{};
     };
     if (current != nullptr) {
         held.queries = current->QueryIds();
@@ -1305,8 +1305,8 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     clsGrowth growth;
     // Rows are appended: those past the table's earlier count.
     const auto look = [&](clsRowSet* table, bool own, bool archived) {
-        const auto found = before.rows.find(table);
-        const int was = found != before.rows.end() ? found->second : 0;
+        const auto found = before.tables.find(table);
+        const int was = found != before.tables.end() ? found->second.rows : 0;
         if (!IsTable(table) || table->GetRowCount() <= was)
             return;
         for (int row = was; row < table->GetRowCount(); ++row) {
@@ -1403,8 +1403,8 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         // The tables are as they were: so is what they hold.
         for (const auto& [table, added] : growth) {
             const auto known = tableBytes_.find(table->Changes().rowSet);
-            const auto mark = before.marks.find(table);
-            if (known != tableBytes_.end() && mark != before.marks.end() && known->second.changes == mark->second &&
+            const auto seen = before.tables.find(table);
+            if (known != tableBytes_.end() && seen != before.tables.end() && known->second.changes == seen->second.mark &&
                 LiveRows(*table) == known->second.live)
                 known->second.changes = table->Changes().changes;
         }
@@ -1485,8 +1485,8 @@ void TFerroloServer::RollBack(const clsHeld& before, clsRowsBefore& changed)
     }
     // Rows are appended: those past the table's earlier count.
     for (clsRowSet* table : tables) {
-        const auto found = before.rows.find(table);
-        const int was = found != before.rows.end() ? found->second : 0;
+        const auto found = before.tables.find(table);
+        const int was = found != before.tables.end() ? found->second.rows : 0;
         if (IsTable(table) && table->GetRowCount() > was)
             DropRowsAfter(*table, before.lastObject, was);
     }
@@ -1560,12 +1560,12 @@ std::int64_t TFerroloServer::TableBytes(const clsRowSet& table, const clsHeld& b
     if (known != tableBytes_.end() && known->second.changes == mark.changes)
         return known->second.bytes;
     clsTableBytes now{mark.changes, LiveRows(table), 0};
-    const auto was = before.marks.find(&table);
+    const auto was = before.tables.find(&table);
     const auto added = growth.find(&table);
     const std::int64_t rows = added != growth.end() ? added->second.first : 0;
     // Known as the request found it, and grown by rows appended and values changed only: the figure follows.
-    const bool follows = known != tableBytes_.end() && was != before.marks.end() &&
-                         known->second.changes == was->second && now.live == known->second.live + rows;
+    const bool follows = known != tableBytes_.end() && was != before.tables.end() &&
+                         known->second.changes == was->second.mark && now.live == known->second.live + rows;
     if (follows) {
         now.bytes = known->second.bytes + (added != growth.end() ? added->second.second : 0);
     } else {
@@ -1575,7 +1575,7 @@ std::int64_t TFerroloServer::TableBytes(const clsRowSet& table, const clsHeld& b
         }
     }
     // A figure that follows holds once the request is taken; one read whole, for the table as the request found it.
-    if (keep || (!follows && (was == before.marks.end() || was->second == mark.changes))) {
+    if (keep || (!follows && (was == before.tables.end() || was->second.mark == mark.changes))) {
         tableBytes_[mark.rowSet] = now;
         // The figures of tables gone go too.
         if (tableBytes_.size() > 2 * static_cast<std::size_t>(archive_->Engine().GetRowSetCount()) + 64) {

@@ -209,8 +209,11 @@ private:
         std::uint32_t lastObject = 0;
         // The rows of every table the request could add to, with the mark of their changes, and the sheet it adds
         // cells to.
-        std::map<const clsRowSet*, int> rows;
-        std::map<const clsRowSet*, std::uint64_t> marks;
+        struct clsSeen {
+            int rows = 0;
+            std::uint64_t mark = 0;
+        };
+        std::map<const clsRowSet*, clsSeen> tables;
         int sheet = -1;
     };
     // Whether the request may run within the bounds, by what it could add at most; the read position is kept.
