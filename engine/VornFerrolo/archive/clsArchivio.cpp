@@ -357,7 +357,9 @@ int clsArchivio::GetUserRelease(clsString& built) const
 
 clsRowSet* clsArchivio::GetRowSet(int id) const
 {
-    return id >= 0 && id < GetRowSetCount() ? rowSets_[static_cast<std::size_t>(id)].get() : nullptr;
+    clsRowSet* rowSet = id >= 0 && id < GetRowSetCount() ? rowSets_[static_cast<std::size_t>(id)].get() : nullptr;
+    // Another account's table is not there for the peer by its number either.
+    return rowSet != nullptr && rowSet->GetKind() == clsRowSet::KindTable && OwnedByAnother(rowSet) ? nullptr : rowSet;
 }
 
 int clsArchivio::NextObjectId()

@@ -141,6 +141,7 @@ public:
     // Row sets: the archive owns them; a row set's index is its id.
     int AddRowSet(const vornbase::clsString& name, std::unique_ptr<clsRowSet> rowSet);
     clsRowSet* FindRowSet(const vornbase::clsString& name, bool ownOnly = false) const override;
+    // None inside a peer scope for a table another account owns, as for a number never given.
     clsRowSet* GetRowSet(int id) const;
     clsRowSet* GetQueryRowSet(int queryId) const override;
     int GetRowSetCount() const noexcept { return static_cast<int>(rowSets_.size()); }

@@ -295,6 +295,50 @@ bool clsRowSet::DeleteRows(const std::vector<int>& rows)
 
 bool clsRowSet::RemoveRow(int row) { return DeleteRow(row, true); }
 
+clsRowSet::clsAside clsRowSet::SetAside(const std::vector<bool>& aside)
+{
+    clsAside kept;
+    kept.current_ = current_;
+    kept.places_ = std::move(rows_);
+    rows_.clear();
+    rows_.reserve(kept.places_.size());
+    for (std::size_t place = 0; place < kept.places_.size(); ++place) {
+        if (place < aside.size() && aside[place] && kept.places_[place] != nullptr) {
+            ++kept.count_;
+            continue;
+        }
+        kept.shown_.push_back(place);
+        rows_.push_back(std::move(kept.places_[place]));
+    }
+    current_ = -1;
+    NoteRowsChanged();
+    return kept;
+}
+
+void clsRowSet::PutBack(clsAside aside)
+{
+    std::vector<std::unique_ptr<clsRow>> shown = std::move(rows_);
+    rows_ = std::move(aside.places_);
+    std::size_t next = 0;
+    for (; next < shown.size() && next < aside.shown_.size(); ++next)
+        rows_[aside.shown_[next]] = std::move(shown[next]);
+    if (next < aside.shown_.size()) {
+        std::vector<bool> lost(rows_.size(), false);
+        for (std::size_t each = next; each < aside.shown_.size(); ++each)
+            lost[aside.shown_[each]] = true;
+        std::size_t kept = 0;
+        for (std::size_t place = 0; place < rows_.size(); ++place) {
+            if (!lost[place])
+                rows_[kept++] = std::move(rows_[place]);
+        }
+        rows_.resize(kept);
+    }
+    for (; next < shown.size(); ++next)
+        rows_.push_back(std::move(shown[next]));
+    current_ = aside.current_ < static_cast<int>(rows_.size()) ? aside.current_ : -1;
+    NoteRowsChanged();
+}
+
 bool clsRowSet::GetDeleted(int row) const
 {
     const clsRow* found = GetRow(row);

@@ -119,6 +119,25 @@ public:
     int NewObjectId();
     bool ReserveObjectId(int idObj);
 
+    // Rows taken out of a row set for a while, kept in their places.
+    class clsAside {
+    public:
+        std::size_t Count() const noexcept { return count_; }
+
+    private:
+        friend class clsRowSet;
+        // Every place of the rows as they were: those set aside, and the others' places empty.
+        std::vector<std::unique_ptr<clsRow>> places_;
+        std::vector<std::size_t> shown_;
+        std::size_t count_ = 0;
+        int current_ = -1;
+    };
+    // The rows flagged (one flag a row, in order) go aside: the row set holds the others alone, in their order.
+    clsAside SetAside(const std::vector<bool>& aside);
+    // The rows set aside come back to their places; the others, as they are now, fill the other places in their
+    // order, those beyond them follow, places left over go.
+    void PutBack(clsAside aside);
+
     // Cursor
     int GetCurrentRow() const noexcept { return current_; }
     int SetCurrentRow(int row);

@@ -391,12 +391,12 @@ bool TFerrPalvero::GetSetting()
                       number("MaxUserQueries", user.Queries),     number("MaxUserOwnRows", user.OwnRows),
                       number("MaxUserQueryBytes", user.QueryBytes), number("MaxUserAddedRows", user.AddedRows),
                       number("MaxUserAddedBytes", user.AddedBytes), number("MaxUserExports", user.Exports),
-                      number("MaxUserExportBytes", user.ExportBytes)};
+                      number("MaxUserExportBytes", user.ExportBytes), number("MaxUserOwnBytes", user.OwnBytes)};
         ServerBounds = {number("MaxCells", all.Cells),         number("MaxVariableBytes", all.VariableBytes),
                         number("MaxQueries", all.Queries),     number("MaxOwnRows", all.OwnRows),
                         number("MaxQueryBytes", all.QueryBytes), number("MaxAddedRows", all.AddedRows),
                         number("MaxAddedBytes", all.AddedBytes), number("MaxExports", all.Exports),
-                        number("MaxExportBytes", all.ExportBytes)};
+                        number("MaxExportBytes", all.ExportBytes), number("MaxOwnBytes", all.OwnBytes)};
         MaxArchiveBytes = number("MaxArchiveBytes", DefaultArchiveBytes);
         ClearUsers();
         for (const auto& [name, value] : section) {

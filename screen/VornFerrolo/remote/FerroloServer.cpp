@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -380,9 +381,10 @@ void ForgetEmptySheets(clsRowSet& cells, const std::map<int, std::int64_t>& pres
 
 // While it watches, the first change of each row that was in a table before the mark keeps a copy of its values and
 // their bytes; rows made later are the request's own, and a row that goes is forgotten. Once the rows changed so far
-// grew the archive's own tables past `mostOwn` bytes, or all the archive's tables past `mostAll`, the next row's
-// change raises clsPassed: a request cannot grow the values without bound before it is counted. The tables apart
-// (a user's own, in memory only) count for neither.
+// grew the archive's own tables past `mostOwn` bytes, all the archive's tables past `mostAll`, or the user's own
+// tables past `mostMine`, the next row's change raises clsPassed: a request cannot grow the values without bound
+// before it is counted. The user's own are the tables apart (in memory only), which count for neither of the
+// first two, and those its account owns.
 class TFerroloServer::clsRowsBefore final : public RowWatcher {
 public:
     class clsPassed : public std::runtime_error {
@@ -391,9 +393,15 @@ public:
     };
 
     // The bounds' keys name the bounds the two figures come from.
-    clsRowsBefore(std::uint32_t mark, std::vector<clsRowSet*> apart, std::int64_t mostOwn, const char* ownBound,
-                  std::int64_t mostAll)
-        : mark_(mark), apart_(std::move(apart)), mostOwn_(mostOwn), mostAll_(mostAll), ownBound_(ownBound)
+    struct clsMost {
+        std::int64_t bytes;
+        const char* bound;
+    };
+    // What the user's own tables may grow by is asked once one of them grows.
+    clsRowsBefore(std::uint32_t mark, std::vector<clsRowSet*> apart, std::string account, clsMost own,
+                  std::int64_t mostAll, std::function<clsMost()> mine)
+        : mark_(mark), apart_(std::move(apart)), account_(std::move(account)), mostOwn_(own.bytes), mostAll_(mostAll),
+          ownBound_(own.bound), mine_(std::move(mine))
     {
         watch_.emplace(this);
     }
@@ -412,14 +420,22 @@ public:
         if (last_ != nullptr) {
             const auto found = kept_.find(last_);
             const std::int64_t grown = RowBytes(*last_) - found->second.bytes;
-            if (std::find(apart_.begin(), apart_.end(), found->second.table) == apart_.end()) {
+            const std::string owner = OwnerOf(*found->second.table);
+            const bool apart = std::find(apart_.begin(), apart_.end(), found->second.table) != apart_.end();
+            if (!apart) {
                 grownAll_ += grown;
-                grownOwn_ += OwnerOf(*found->second.table).empty() ? grown : 0;
+                grownOwn_ += owner.empty() ? grown : 0;
+            }
+            if (apart || (!account_.empty() && owner == account_)) {
+                grownMine_ += grown;
+                if (!mostMine_)
+                    mostMine_ = mine_();
             }
             last_ = nullptr;
         }
-        if (grownOwn_ > mostOwn_ || grownAll_ > mostAll_) {
-            passed_ = grownOwn_ > mostOwn_ ? ownBound_ : "MaxArchiveBytes";
+        const bool mine = mostMine_ && grownMine_ > mostMine_->bytes;
+        if (grownOwn_ > mostOwn_ || grownAll_ > mostAll_ || mine) {
+            passed_ = grownOwn_ > mostOwn_ ? ownBound_ : grownAll_ > mostAll_ ? "MaxArchiveBytes" : mostMine_->bound;
             throw clsPassed();
         }
         auto copy = std::make_unique<clsRowData>(table, false);
@@ -462,16 +478,122 @@ private:
     };
     std::uint32_t mark_;
     std::vector<clsRowSet*> apart_;
+    std::string account_;
     std::int64_t mostOwn_;
     std::int64_t mostAll_;
     const char* ownBound_;
+    std::function<clsMost()> mine_;
+    std::optional<clsMost> mostMine_;
     const char* passed_ = nullptr;
     std::int64_t grownOwn_ = 0;
     std::int64_t grownAll_ = 0;
+    std::int64_t grownMine_ = 0;
     clsRowData* last_ = nullptr;
     std::unordered_map<clsRowData*, clsKept> kept_;
     // Ends before the copies go.
     std::optional<clsRowWatch> watch_;
+};
+
+class TFerroloServer::clsVeil {
+public:
+    // The owners are the sheets' as the archive keeps them; without a sheet another account owns, nothing goes.
+    clsVeil(const TFerroloServer& server, const std::map<int, clsString>& owners, const std::string& account)
+        : server_(server)
+    {
+        const clsUser* system = server.archive_->Engine().GetSystemUser();
+        cells_ = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+        const clsString own = clsString::FromStdString(account);
+        for (const auto& [sheet, owner] : owners) {
+            if (!owner.IsEmpty() && owner.Compare(own, true) != 0)
+                apart_.push_back(sheet);
+        }
+        if (cells_ == nullptr || apart_.empty())
+            return;
+        serial_ = cells_->Changes().rowSet;
+        server.CellsBySheet(*cells_);
+        const std::vector<int>& ofRow = server.sheetCells_.ofRow;
+        std::vector<bool> aside(ofRow.size(), false);
+        for (std::size_t row = 0; row < ofRow.size(); ++row)
+            aside[row] = Apart(ofRow[row]);
+        vornbase::clsStrings& properties = cells_->TableInfo().Formulas;
+        kept_.CopyFrom(properties);
+        for (int i = properties.Count() - 1; i >= 0; --i) {
+            if (Apart(SheetOf(properties.GetKeyAt(i, clsString()))))
+                properties.RemoveAt(i);
+        }
+        shown_.CopyFrom(properties);
+        unveiled_ = cells_->Changes();
+        aside_ = cells_->SetAside(aside);
+        veiled_ = cells_->Changes();
+        active_ = true;
+    }
+    ~clsVeil()
+    {
+        try {
+            Lift();
+        } catch (...) {
+            vornbase::TracciaEccezione("TFerroloServer::clsVeil");
+        }
+    }
+    clsVeil(const clsVeil&) = delete;
+    clsVeil& operator=(const clsVeil&) = delete;
+
+    // The cells come back; true when the request left a cell in a sheet apart, made there or moved there.
+    bool Lift()
+    {
+        if (!active_)
+            return false;
+        active_ = false;
+        // A table the request removed takes its cells with it.
+        const clsUser* system = server_.archive_->Engine().GetSystemUser();
+        const std::vector<clsRowSet*> tables = system != nullptr ? system->Tables() : std::vector<clsRowSet*>();
+        if (std::find(tables.begin(), tables.end(), cells_) == tables.end() || cells_->Changes().rowSet != serial_)
+            return false;
+        const bool changed = cells_->Changes() != veiled_;
+        bool trespassed = false;
+        const int column = cells_->GetFieldIndex(clsString("idSheet"));
+        for (int row = 0; changed && !trespassed && row < cells_->GetRowCount(); ++row)
+            trespassed = cells_->GetRow(row) != nullptr && Apart(cells_->GetIntFieldByColumn(column, row, -1));
+        cells_->PutBack(std::move(aside_));
+        vornbase::clsStrings& properties = cells_->TableInfo().Formulas;
+        if (Same(properties, shown_)) {
+            properties.CopyFrom(kept_);
+        } else {
+            for (int i = 0; i < kept_.Count(); ++i) {
+                const clsString key = kept_.GetKeyAt(i, clsString());
+                if (Apart(SheetOf(key)))
+                    properties.AddEntry(key, kept_.GetValueAt(i), true);
+            }
+        }
+        // Rows as they were: what is known of them holds.
+        if (!changed && server_.sheetCells_.table == serial_ && server_.sheetCells_.changes == unveiled_.changes)
+            server_.sheetCells_.changes = cells_->Changes().changes;
+        return trespassed;
+    }
+
+private:
+    bool Apart(int sheet) const { return std::find(apart_.begin(), apart_.end(), sheet) != apart_.end(); }
+    static bool Same(const vornbase::clsStrings& a, const vornbase::clsStrings& b)
+    {
+        if (a.Count() != b.Count())
+            return false;
+        for (int i = 0; i < a.Count(); ++i) {
+            if (a.GetKeyAt(i, clsString()) != b.GetKeyAt(i, clsString()) || a.GetValueAt(i) != b.GetValueAt(i))
+                return false;
+        }
+        return true;
+    }
+
+    const TFerroloServer& server_;
+    clsRowSet* cells_ = nullptr;
+    std::uint64_t serial_ = 0;
+    std::vector<int> apart_;
+    vornbase::clsStrings kept_;
+    vornbase::clsStrings shown_;
+    clsRowSet::clsAside aside_;
+    clsRowSet::ChangeMark unveiled_;
+    clsRowSet::ChangeMark veiled_;
+    bool active_ = false;
 };
 
 int ReplayJournal(TFerroloArchive& archive)
@@ -720,6 +842,19 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         std::optional<clsRowsBefore> changed;
         if (counted)
             WatchChanges(*packet, before, changed);
+        // The cells of other accounts' sheets stay apart, but from a save, which writes the archive whole.
+        std::optional<clsVeil> veil;
+        if (counted && code != 26)
+            veil.emplace(*this, sheets, account);
+        // A request that leaves a cell in a sheet apart is undone.
+        const auto trespassed = [&] {
+            if (changed)
+                changed->Stop();
+            if (!veil || !veil->Lift())
+                return false;
+            RollBack(before, *changed);
+            return true;
+        };
         try {
             // However a request names them, the linked databases' secrets, other users' tables and the tables
             // other accounts own stay here.
@@ -730,9 +865,12 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         } catch (const clsRowsBefore::clsPassed&) {
             // Stopped where its values passed a bound: counted below, and refused.
             answered = true;
+        } catch (...) {
+            trespassed();
+            throw;
         }
-        if (changed)
-            changed->Stop();
+        if (trespassed())
+            throw clsNotAllowed();
         if (answered && counted) {
             KeepOwners(owners, account);
             KeepSheetOwners(engine, sheets);
@@ -796,7 +934,7 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     if (user >= 0) {
         connectionUsers_[packet.Peer.ToStdString()].push_back(user);
         // The bounds of an account hold for all its connections; without users each connection has its own.
-        held_[user] = clsCounts{HasUsers() ? text1 : std::string(), 0, 0, 0, {}};
+        held_[user] = clsCounts{HasUsers() ? text1 : std::string(), 0, 0, 0, 0, {}};
     }
     packet.Reset();
     packet.Pack_int(0);
@@ -1015,14 +1153,18 @@ TFerroloServer::clsHeld TFerroloServer::Measure(clsTcpPacket& packet, int code) 
     held.cells = SheetCells();
     const clsArchivio& engine = archive_->Engine();
     const clsUser* current = engine.GetCurrentUser();
+    const auto note = [&](const clsRowSet* table) {
+        held.tables[table] = table != nullptr ? clsHeld::clsSeen{table->GetRowCount(), table->Changes().changes}
+                                              : clsHeld::clsSeen{};
+    };
     if (current != nullptr) {
         held.queries = current->QueryIds();
         for (const clsRowSet* table : current->Tables())
-            held.rows[table] = table != nullptr ? table->GetRowCount() : 0;
+            note(table);
     }
     if (const clsUser* system = engine.GetSystemUser()) {
         for (const clsRowSet* table : system->Tables())
-            held.rows[table] = table != nullptr ? table->GetRowCount() : 0;
+            note(table);
     }
     const auto found = held_.find(packet.UserId);
     held.variableBytes = found != held_.end() ? found->second.variableBytes : 0;
@@ -1050,6 +1192,7 @@ TFerroloServer::clsCounts TFerroloServer::AccountCounts(int user) const
             all.cells += counts.cells;
             all.variableBytes += counts.variableBytes;
             all.ownRows += counts.ownRows;
+            all.ownBytes += counts.ownBytes;
         }
     }
     return all;
@@ -1153,24 +1296,28 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
 
     // The rows the request added: to the user's own tables, or to the archive's; and what it added to the values
     // of the rows already there.
-    std::vector<std::pair<clsRowSet*, int>> grown;
     std::int64_t ownAdded = 0;
     std::int64_t rowsAdded = 0;
     std::int64_t bytesAdded = 0;
     std::int64_t archiveAdded = 0;
     const std::vector<clsRowSet*> ownTables = current->Tables();
+    // What the request added to each of the tables of the user's own and its account's.
+    clsGrowth growth;
     // Rows are appended: those past the table's earlier count.
     const auto look = [&](clsRowSet* table, bool own, bool archived) {
-        const auto found = before.rows.find(table);
-        const int was = found != before.rows.end() ? found->second : 0;
+        const auto found = before.tables.find(table);
+        const int was = found != before.tables.end() ? found->second.rows : 0;
         if (!IsTable(table) || table->GetRowCount() <= was)
             return;
-        grown.emplace_back(table, was);
         for (int row = was; row < table->GetRowCount(); ++row) {
             const clsRow* each = table->GetRow(row);
             if (each == nullptr || static_cast<std::uint32_t>(table->GetRowIdObj(row)) <= before.lastObject)
                 continue;
-            const std::int64_t bytes = own && !archived ? 0 : RowBytes(*each);
+            const std::int64_t bytes = RowBytes(*each);
+            if (own) {
+                ++growth[table].first;
+                growth[table].second += bytes;
+            }
             ownAdded += own ? 1 : 0;
             rowsAdded += own ? 0 : 1;
             bytesAdded += own ? 0 : bytes;
@@ -1191,7 +1338,10 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     std::int64_t valuesGrown = 0;
     std::int64_t archiveGrown = 0;
     for (const auto& [table, bytes] : changed.Grown()) {
-        if (std::find(ownTables.begin(), ownTables.end(), table) != ownTables.end())
+        const bool apart = std::find(ownTables.begin(), ownTables.end(), table) != ownTables.end();
+        if (apart || (!account.empty() && OwnerOf(*table) == account))
+            growth[table].second += bytes;
+        if (apart)
             continue;
         archiveGrown += bytes;
         valuesGrown += OwnerOf(*table).empty() ? bytes : 0;
@@ -1199,17 +1349,33 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     bytesAdded += std::max<std::int64_t>(valuesGrown, 0);
     archiveAdded += std::max<std::int64_t>(archiveGrown, 0);
     const char* passed = nullptr;
-    if (ownAdded > 0) {
+    const std::int64_t ownBytesWere = counts.ownBytes;
+    if (ownAdded > 0 || !growth.empty()) {
         counts.ownRows = 0;
-        for (const clsRowSet* table : ownTables)
+        counts.ownBytes = 0;
+        for (const clsRowSet* table : ownTables) {
             counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;
+            counts.ownBytes += IsTable(table) ? TableBytes(*table, before, growth, false) : 0;
+        }
         std::int64_t all = OwnedRows(std::string());
-        for (const auto& [user, each] : held_)
+        std::int64_t allBytes = OwnedBytes(std::string(), before, growth, false);
+        for (const auto& [user, each] : held_) {
             all += each.ownRows;
-        if (AccountCounts(packet.UserId).ownRows + (account.empty() ? 0 : OwnedRows(account)) > UserBounds.OwnRows)
+            allBytes += each.ownBytes;
+        }
+        const clsCounts mine = AccountCounts(packet.UserId);
+        const bool grew = ownAdded > 0 || std::any_of(growth.begin(), growth.end(), [](const auto& each) {
+                              return each.second.second > 0;
+                          });
+        if (ownAdded > 0 && mine.ownRows + (account.empty() ? 0 : OwnedRows(account)) > UserBounds.OwnRows)
             passed = "MaxUserOwnRows";
-        else if (all > ServerBounds.OwnRows)
+        else if (ownAdded > 0 && all > ServerBounds.OwnRows)
             passed = "MaxOwnRows";
+        else if (grew && mine.ownBytes + (account.empty() ? 0 : OwnedBytes(account, before, growth, false)) >
+                             UserBounds.OwnBytes)
+            passed = "MaxUserOwnBytes";
+        else if (grew && allBytes > ServerBounds.OwnBytes)
+            passed = "MaxOwnBytes";
     }
     const std::string who = Counted(packet.UserId);
     if (passed == nullptr && (rowsAdded > 0 || bytesAdded > 0 || archiveAdded > 0)) {
@@ -1229,16 +1395,28 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     if (passed == nullptr)
         passed = changed.Passed();
     if (passed != nullptr) {
-        // The rows the request made go again, and the values it changed are as they were.
-        changed.Undo();
-        for (const auto& [table, was] : grown)
-            DropRowsAfter(*table, before.lastObject, was);
+        RollBack(before, changed);
         counts.ownRows = 0;
         for (const clsRowSet* table : ownTables)
             counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;
+        counts.ownBytes = ownBytesWere;
+        // The tables are as they were: so is what they hold.
+        for (const auto& [table, added] : growth) {
+            const auto known = tableBytes_.find(table->Changes().rowSet);
+            const auto seen = before.tables.find(table);
+            if (known != tableBytes_.end() && seen != before.tables.end() && known->second.changes == seen->second.mark &&
+                LiveRows(*table) == known->second.live)
+                known->second.changes = table->Changes().changes;
+        }
         LogOverLimit(packet, code, passed);
         return false;
     }
+    for (const clsRowSet* table : ownTables) {
+        if (IsTable(table))
+            TableBytes(*table, before, growth, true);
+    }
+    if (!account.empty() && !growth.empty())
+        OwnedBytes(account, before, growth, true);
     if (rowsAdded > 0 || bytesAdded > 0)
         Spend(who, rowsAdded, bytesAdded);
     archiveBytes_ = ArchiveBytes() + archiveAdded;
@@ -1295,6 +1473,25 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     return false;
 }
 
+void TFerroloServer::RollBack(const clsHeld& before, clsRowsBefore& changed)
+{
+    changed.Undo();
+    const clsArchivio& engine = archive_->Engine();
+    std::vector<clsRowSet*> tables = engine.GetSystemUser() != nullptr ? engine.GetSystemUser()->Tables()
+                                                                         : std::vector<clsRowSet*>();
+    if (const clsUser* current = engine.GetCurrentUser(); current != nullptr && current != engine.GetSystemUser()) {
+        const std::vector<clsRowSet*> own = current->Tables();
+        tables.insert(tables.end(), own.begin(), own.end());
+    }
+    // Rows are appended: those past the table's earlier count.
+    for (clsRowSet* table : tables) {
+        const auto found = before.tables.find(table);
+        const int was = found != before.tables.end() ? found->second.rows : 0;
+        if (IsTable(table) && table->GetRowCount() > was)
+            DropRowsAfter(*table, before.lastObject, was);
+    }
+}
+
 std::int64_t TFerroloServer::AccountCells(const std::string& account) const
 {
     const clsUser* system = archive_->Engine().GetSystemUser();
@@ -1318,28 +1515,90 @@ const std::map<int, std::int64_t>& TFerroloServer::CellsBySheet(const clsRowSet&
     if (mark.rowSet == sheetCells_.table && mark.changes == sheetCells_.changes)
         return sheetCells_.bySheet;
     sheetCells_.bySheet.clear();
+    sheetCells_.ofRow.assign(static_cast<std::size_t>(cells.GetRowCount()), 0);
     const int column = cells.GetFieldIndex(clsString("idSheet"));
     for (int row = 0; row < cells.GetRowCount(); ++row) {
+        if (cells.GetRow(row) == nullptr)
+            continue;
+        const int sheet = cells.GetIntFieldByColumn(column, row, -1);
+        sheetCells_.ofRow[static_cast<std::size_t>(row)] = sheet;
         if (!cells.GetDeleted(row))
-            ++sheetCells_.bySheet[cells.GetIntFieldByColumn(column, row, -1)];
+            ++sheetCells_.bySheet[sheet];
     }
     sheetCells_.table = mark.rowSet;
     sheetCells_.changes = mark.changes;
     return sheetCells_.bySheet;
 }
 
-std::int64_t TFerroloServer::OwnedRows(const std::string& account) const
+std::vector<const clsRowSet*> TFerroloServer::OwnedTables(const std::string& account) const
 {
     const clsUser* system = archive_->Engine().GetSystemUser();
-    std::int64_t rows = 0;
+    std::vector<const clsRowSet*> owned;
     for (const clsRowSet* table : system != nullptr ? system->Tables() : std::vector<clsRowSet*>()) {
         if (!IsTable(table))
             continue;
         const std::string owner = OwnerOf(*table);
         if (!owner.empty() && (account.empty() || owner == account))
-            rows += LiveRows(*table);
+            owned.push_back(table);
     }
+    return owned;
+}
+
+std::int64_t TFerroloServer::OwnedRows(const std::string& account) const
+{
+    std::int64_t rows = 0;
+    for (const clsRowSet* table : OwnedTables(account))
+        rows += LiveRows(*table);
     return rows;
+}
+
+std::int64_t TFerroloServer::TableBytes(const clsRowSet& table, const clsHeld& before, const clsGrowth& growth,
+                                        bool keep)
+{
+    const clsRowSet::ChangeMark mark = table.Changes();
+    const auto known = tableBytes_.find(mark.rowSet);
+    if (known != tableBytes_.end() && known->second.changes == mark.changes)
+        return known->second.bytes;
+    clsTableBytes now{mark.changes, LiveRows(table), 0};
+    const auto was = before.tables.find(&table);
+    const auto added = growth.find(&table);
+    const std::int64_t rows = added != growth.end() ? added->second.first : 0;
+    // Known as the request found it, and grown by rows appended and values changed only: the figure follows.
+    const bool follows = known != tableBytes_.end() && was != before.tables.end() &&
+                         known->second.changes == was->second.mark && now.live == known->second.live + rows;
+    if (follows) {
+        now.bytes = known->second.bytes + (added != growth.end() ? added->second.second : 0);
+    } else {
+        for (int row = 0; row < table.GetRowCount(); ++row) {
+            const clsRow* each = table.GetRow(row);
+            now.bytes += each != nullptr && !each->IsDeleted() ? RowBytes(*each) : 0;
+        }
+    }
+    // A figure that follows holds once the request is taken; one read whole, for the table as the request found it.
+    if (keep || (!follows && (was == before.tables.end() || was->second.mark == mark.changes))) {
+        tableBytes_[mark.rowSet] = now;
+        // The figures of tables gone go too.
+        if (tableBytes_.size() > 2 * static_cast<std::size_t>(archive_->Engine().GetRowSetCount()) + 64) {
+            std::map<std::uint64_t, clsTableBytes> live;
+            for (int id = 0; id < archive_->Engine().GetRowSetCount(); ++id) {
+                const clsRowSet* each = archive_->Engine().GetRowSet(id);
+                const auto found = each != nullptr ? tableBytes_.find(each->Changes().rowSet) : tableBytes_.end();
+                if (found != tableBytes_.end())
+                    live.insert(*found);
+            }
+            tableBytes_ = std::move(live);
+        }
+    }
+    return now.bytes;
+}
+
+std::int64_t TFerroloServer::OwnedBytes(const std::string& account, const clsHeld& before, const clsGrowth& growth,
+                                        bool keep)
+{
+    std::int64_t bytes = 0;
+    for (const clsRowSet* table : OwnedTables(account))
+        bytes += TableBytes(*table, before, growth, keep);
+    return bytes;
 }
 
 std::map<int, std::string> TFerroloServer::TableOwners() const
@@ -1405,6 +1664,13 @@ void TFerroloServer::CheckAlteration(clsTcpPacket& packet, int code, const std::
             packet.UnPack_clsTableInfo(definition);
             targets.push_back(engine.FindRowSet(definition.TableName));
         }
+        break;
+    }
+    case 60: {
+        // Closing a table, not a query, takes it out of the archive.
+        const clsRowSet* closed = engine.GetRowSet(packet.UnPack_int());
+        if (closed != nullptr && closed->GetQueryId() < 0)
+            targets.push_back(closed);
         break;
     }
     case 57: {
@@ -1479,9 +1745,20 @@ void TFerroloServer::WatchChanges(const clsTcpPacket& packet, const clsHeld& bef
     const clsSpent all = AllSpent();
     const std::int64_t user = UserBounds.AddedBytes - spent.bytes;
     const std::int64_t server = ServerBounds.AddedBytes - all.bytes;
-    changed.emplace(before.lastObject, current != nullptr ? current->Tables() : std::vector<clsRowSet*>(),
-                    std::min(user, server), user <= server ? "MaxUserAddedBytes" : "MaxAddedBytes",
-                    MaxArchiveBytes - ArchiveBytes());
+    // What the user's own tables may still grow by: its account's over its connections, and all of them.
+    const std::string account = AccountOf(packet.UserId);
+    const auto mine = [this, &before, account, user = packet.UserId] {
+        std::int64_t all = OwnedBytes(std::string(), before, {}, false);
+        for (const auto& [id, each] : held_)
+            all += each.ownBytes;
+        const std::int64_t left = UserBounds.OwnBytes - AccountCounts(user).ownBytes -
+                                  (account.empty() ? 0 : OwnedBytes(account, before, {}, false));
+        const std::int64_t others = ServerBounds.OwnBytes - all;
+        return clsRowsBefore::clsMost{std::min(left, others), left <= others ? "MaxUserOwnBytes" : "MaxOwnBytes"};
+    };
+    changed.emplace(before.lastObject, current != nullptr ? current->Tables() : std::vector<clsRowSet*>(), account,
+                    clsRowsBefore::clsMost{std::min(user, server), user <= server ? "MaxUserAddedBytes" : "MaxAddedBytes"},
+                    MaxArchiveBytes - ArchiveBytes(), mine);
 }
 
 bool TFerroloServer::AccountExport(const clsTcpPacket& packet, int code, const std::string& file, bool existed)
@@ -1671,6 +1948,15 @@ std::vector<int> TFerroloServer::UsersOf(const std::string& peer) const
     std::vector<int> users = found != connectionUsers_.end() ? found->second : std::vector<int>();
     self.UnLock();
     return users;
+}
+
+std::int64_t TFerroloServer::OwnBytesHeld(int user)
+{
+    Lock();
+    const std::string account = AccountOf(user);
+    const std::int64_t bytes = AccountCounts(user).ownBytes + (account.empty() ? 0 : OwnedBytes(account, {}, {}, false));
+    UnLock();
+    return bytes;
 }
 
 std::int64_t TFerroloServer::QueryBytesHeld(int user) const

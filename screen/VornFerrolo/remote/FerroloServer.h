@@ -132,7 +132,8 @@ public:
     // What one account's requests may hold at most, all its connections together and over time, and what all
     // together may: Cells, the cells of its sheets in the archive (a sheet is the account's that first added cells
     // to it; all: every cell of the archive's sheets); VariableBytes, its variables; Queries and QueryBytes, its
-    // open queries and the bytes they hold; OwnRows, the rows of the tables it made; AddedRows and AddedBytes, the
+    // open queries and the bytes they hold; OwnRows and OwnBytes, the rows of the tables it made (its own copies
+    // for its connections, and those it created in the archive) and the bytes they hold; AddedRows and AddedBytes, the
     // rows it added to the archive's own tables and the bytes its rows and its changes of their values added, kept
     // in the archive; Exports and ExportBytes, the files its exports wrote and their numbered copies on disk (all:
     // the files of the server's folder). Without users each connection has bounds of its own. A request that would
@@ -147,14 +148,17 @@ public:
         std::int64_t AddedBytes;
         std::int64_t Exports;
         std::int64_t ExportBytes;
+        std::int64_t OwnBytes;
     };
     // Eight users at their bounds fit a machine of 24 GiB.
     static constexpr clsBounds DefaultUserBounds{500000,         std::int64_t{16} << 20, 1000, 200000,
                                                  std::int64_t{256} << 20, 1000000, std::int64_t{128} << 20,
-                                                 200,            std::int64_t{1} << 30};
+                                                 200,            std::int64_t{1} << 30,
+                                                 std::int64_t{256} << 20};
     static constexpr clsBounds DefaultServerBounds{4000000,        std::int64_t{256} << 20, 10000, 2000000,
                                                    std::int64_t{2} << 30, 8000000, std::int64_t{1} << 30,
-                                                   2000,           std::int64_t{8} << 30};
+                                                   2000,           std::int64_t{8} << 30,
+                                                   std::int64_t{2} << 30};
     clsBounds UserBounds = DefaultUserBounds;
     clsBounds ServerBounds = DefaultServerBounds;
     // The archive's size: its file at the last save and the rows and values added since.
@@ -170,6 +174,8 @@ public:
     std::vector<int> UsersOf(const std::string& peer) const;
     // The bytes the open queries of the user's account hold, as the bounds count them.
     std::int64_t QueryBytesHeld(int user) const;
+    // The bytes the rows of the tables of the user's own and its account's hold, as the bounds count them.
+    std::int64_t OwnBytesHeld(int user);
 
     // Makes a file name of a request the path of that plain name inside the server's folder, made when missing;
     // false for a name with a separator, "." or "..", an empty one, or one of the files the server keeps.
@@ -201,8 +207,13 @@ private:
         std::int64_t variableBytes = 0;
         std::vector<int> queries;
         std::uint32_t lastObject = 0;
-        // The rows of every table the request could add to, and the sheet it adds cells to.
-        std::map<const clsRowSet*, int> rows;
+        // The rows of every table the request could add to, with the mark of their changes, and the sheet it adds
+        // cells to.
+        struct clsSeen {
+            int rows = 0;
+            std::uint64_t mark = 0;
+        };
+        std::map<const clsRowSet*, clsSeen> tables;
         int sheet = -1;
     };
     // Whether the request may run within the bounds, by what it could add at most; the read position is kept.
@@ -226,8 +237,20 @@ private:
     std::int64_t AccountCells(const std::string& account) const;
     // The cells of each sheet that holds any, read again only once the cells' table has changed.
     const std::map<int, std::int64_t>& CellsBySheet(const clsRowSet& cells) const;
-    // The rows of the archive's tables the account owns, or of all owned tables for an empty account.
+    // While it lives, the cells of the sheets other accounts own, and their owners' entries, are out of the cells'
+    // table: a request reads, changes, removes and exports only the cells of the sheets its account may see.
+    class clsVeil;
+    // The request's changes undone: the rows it made go, the values it changed are as they were.
+    void RollBack(const clsHeld& before, clsRowsBefore& changed);
+    // The archive's tables the account owns, or all owned tables for an empty account; and their rows.
+    std::vector<const clsRowSet*> OwnedTables(const std::string& account) const;
     std::int64_t OwnedRows(const std::string& account) const;
+    // What a table's live rows hold, by what the request added to it (rows, bytes) when it was known before; the
+    // figure is kept once `keep`, or when read whole from the table as the request found it.
+    using clsGrowth = std::map<const clsRowSet*, std::pair<std::int64_t, std::int64_t>>;
+    std::int64_t TableBytes(const clsRowSet& table, const clsHeld& before, const clsGrowth& growth, bool keep);
+    // The same for the archive's tables the account owns, or all owned tables for an empty account.
+    std::int64_t OwnedBytes(const std::string& account, const clsHeld& before, const clsGrowth& growth, bool keep);
     // Raises clsNotAllowed when the request would remove or alter one of the archive's own tables and the
     // account is not the administrator.
     void CheckAlteration(vsockets::clsTcpPacket& packet, int code, const std::string& account) const;
@@ -280,16 +303,25 @@ private:
         std::int64_t cells = 0;
         std::int64_t variableBytes = 0;
         std::int64_t ownRows = 0;
+        std::int64_t ownBytes = 0;
         std::map<int, std::int64_t> queryBytes;
     };
     std::map<int, clsCounts> held_;
-    // Under the lock: the cells of each sheet, as the table was at its mark.
+    // Under the lock: the cells of each sheet, and the sheet of each row, as the table was at its mark.
     struct clsSheetCells {
         std::uint64_t table = 0;
         std::uint64_t changes = 0;
         std::map<int, std::int64_t> bySheet;
+        std::vector<int> ofRow;
     };
     mutable clsSheetCells sheetCells_;
+    // Under the lock, by table: the bytes of its live rows, as it was at its mark.
+    struct clsTableBytes {
+        std::uint64_t changes = 0;
+        std::int64_t live = 0;
+        std::int64_t bytes = 0;
+    };
+    std::map<std::uint64_t, clsTableBytes> tableBytes_;
     // All the logins of the user's account together; a user without an account alone.
     clsCounts AccountCounts(int user) const;
     // Under the lock, by Counted, for a connection without an account (or an archive without the ledger): the

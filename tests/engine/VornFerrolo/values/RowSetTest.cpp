@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 using namespace ferrolo;
 using vornbase::clsCStrings;
 using valuestest::FakeArchive;
@@ -291,6 +294,49 @@ TEST_F(RowSetTest, FolderTest)
     EXPECT_TRUE(table.IsInFolder(5));
     EXPECT_TRUE(table.IsInFolder(1));
     EXPECT_FALSE(table.IsInFolder(3));
+}
+
+// Rows set aside come back to their places, whatever the others went through meanwhile: a row lost, a row added.
+TEST_F(RowSetTest, RowsSetAsideComeBackToTheirPlaces)
+{
+    const auto values = [&] {
+        std::string shown;
+        for (int row = 0; row < table.GetRowCount(); ++row)
+            shown += table.GetRow(row) != nullptr ? std::to_string(table.GetIntFieldByName("n", row, 0)) + " " : "- ";
+        return shown;
+    };
+    struct {
+        const char* meanwhile;
+        std::function<void()> change;
+        const char* after;
+    } const cases[] = {
+        {"nothing", [] {}, "10 20 30 40 50 60 "},
+        {"a row lost and one added",
+         [&] {
+             table.DeleteRow(1, true);
+             ASSERT_TRUE(table.SelectWhere(clsString("n>0"), false, false, true));
+             table.SetIntFieldByName("n", table.NewDataRow(false), 70, 0);
+         },
+         "10 20 50 40 60 70 "},
+        {"a row lost",
+         [&] {
+             table.DeleteRow(1, true);
+             ASSERT_TRUE(table.SelectWhere(clsString("n>0"), false, false, true));
+         },
+         "10 20 50 40 60 "},
+        {"a row emptied", [&] { table.DeleteRow(0, true); }, "- 20 30 40 50 60 "},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.meanwhile);
+        table.ClearRows();
+        Fill(table, 6);
+        clsRowSet::clsAside aside = table.SetAside({false, true, false, true});
+        EXPECT_EQ(aside.Count(), 2u);
+        EXPECT_EQ(values(), "10 30 50 60 ");
+        each.change();
+        table.PutBack(std::move(aside));
+        EXPECT_EQ(values(), each.after);
+    }
 }
 
 } // namespace

@@ -41,7 +41,45 @@ std::string Raised(const std::function<void()>& call)
     return std::string();
 }
 
-class RemoteClient : public RemoteFixture {};
+class RemoteClient : public RemoteFixture {
+protected:
+    // The file of an export, loaded as an archive of its own, read as that archive's own user.
+    void OpenExported(TFerroloArchive& exported, const char* name)
+    {
+        exported.BlobFolder = Path("blob");
+        exported.SetArchive((folder / name).string());
+        exported.SetConnected(true);
+        ASSERT_TRUE(exported.GetConnected());
+        exported.SetUserId(0);
+    }
+    // The row set's number of the archive's table, as the server holds it; -1 without one.
+    int TableNumber(const char* name)
+    {
+        serverArchive->SetUserId(0);
+        for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
+            const ferrolo::clsRowSet* rowSet = serverArchive->Engine().GetRowSet(id);
+            if (rowSet != nullptr && rowSet->GetKind() == ferrolo::clsRowSet::KindTable && T(rowSet->GetName()) == name)
+                return id;
+        }
+        return -1;
+    }
+    // The server with the accounts alice, bob and the administrator capo, each linked, and the sheets 1 and 2.
+    void StartWithAccounts(clsRemote& alice, clsRemote& bob, clsRemote& capo)
+    {
+        StartServer();
+        for (const char* name : {"alice", "bob", "capo"})
+            server->SetUser(name, "parola");
+        server->Administrator = "capo";
+        serverArchive->SetUserId(0);
+        for (const char* sheet : {"1", "2"})
+            ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"),
+                      1);
+        const std::pair<clsRemote*, const char*> accounts[] = {{&alice, "alice"}, {&bob, "bob"}, {&capo, "capo"}};
+        for (const auto& [remote, name] : accounts)
+            ASSERT_TRUE(remote->Client.ImpostaClient(&remote->Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                                     clsString("parola")));
+    }
+};
 
 // As the archive's own user, whoever the last request ran as.
 int Rows(TFerroloArchive& archive)
@@ -545,11 +583,7 @@ TEST_F(RemoteClient, TheLinkedDatabasesTableNeverReachesAPeer)
         SCOPED_TRACE(tables);
         ASSERT_TRUE(remote.Client.ExportArchive("uscita.qfa", tables));
         TFerroloArchive exported("esportato");
-        exported.BlobFolder = Path("blob");
-        exported.SetArchive((folder / "uscita.qfa").string());
-        exported.SetConnected(true);
-        ASSERT_TRUE(exported.GetConnected());
-        exported.SetUserId(0);
+        OpenExported(exported, "uscita.qfa");
         EXPECT_EQ(exported.SqlExecuteCount(clsString("select * from Persone")), 3);
         EXPECT_LE(exported.SqlExecuteCount(clsString("select * from ZSYSODBC")), 0);
         exported.SetConnected(false);
@@ -609,19 +643,23 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
     clsRemote bob;
     ASSERT_TRUE(link(bob, "bob"));
     const int people = bob.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    const int archived = TableNumber("Persone");
+    ASSERT_GE(archived, 0);
     const std::function<void()> alterations[] = {
         [&] { bob.Client.RemoveTable(clsString("Persone"), false); },
         [&] { bob.Client.RenameTable(clsString("Persone"), clsString("Gente")); },
         [&] { bob.Client.RemoveField(clsString("Persone"), clsString("Eta")); },
         [&] { bob.Client.SetTableInfo(Definition("Persone")); },
         [&] { bob.Client.SqlExchangeFields(people, 0, 1); },
+        [&] { bob.Client.SqlClose(archived); },
     };
     for (const auto& alteration : alterations)
         EXPECT_EQ(Raised(alteration), "4");
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from Persone")), 3);
     // Alice's table is not there for bob: every command naming it answers as for a table never made.
-    const auto answer = [&](int code, const char* table) {
+    const auto answer = [&](int code, const char* table, int number) {
         ferrolo::clsSamples samples;
-        samples.Query = people;
+        samples.Query = number;
         samples.Table = samples.Exported = table;
         samples.Defined = code == 31 ? table : samples.Defined;
         try {
@@ -634,8 +672,23 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
                            67,  68,  69,  77,  78,  80,  81,  82,  83,  101, 102, 103, 111, 113, 114,
                            116, 118, 122, 123, 124, 125, 126, 127, 128, 129, 130, 199}) {
         SCOPED_TRACE(code);
-        const std::string missing = answer(code, "Nessuna");
-        EXPECT_EQ(answer(code, "Priv"), missing);
+        const std::string missing = answer(code, "Nessuna", people);
+        EXPECT_EQ(answer(code, "Priv", people), missing);
+        ASSERT_TRUE(bob.Tcp.Connected());
+    }
+    // Nor by its number: each command taking a row set's number answers for alice's table as for a number never
+    // given.
+    const int priv = TableNumber("Priv");
+    ASSERT_GE(priv, 0);
+    const int never = serverArchive->Engine().GetRowSetCount() + 1000;
+    for (const int code : {23,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  60,  61,  62,  63,  64,  65,  66,
+                           70,  71,  72,  73,  74,  75,  76,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,
+                           95,  96,  97,  98,  99,  100, 104, 105, 106, 107, 108, 109, 110, 112, 115, 116, 117, 119,
+                           120, 121, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146,
+                           147, 148, 149, 150, 151, 152, 153, 154, 155, 157, 173, 177, 178, 179, 180, 181, 182, 183,
+                           184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 200, 201}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(answer(code, "Persone", priv), answer(code, "Persone", never));
         ASSERT_TRUE(bob.Tcp.Connected());
     }
     // Nor does bob's export hold it, named or not.
@@ -643,11 +696,7 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
         SCOPED_TRACE(tables);
         ASSERT_TRUE(bob.Client.ExportArchive("bob.qfa", tables));
         TFerroloArchive exported("esportato");
-        exported.BlobFolder = Path("blob");
-        exported.SetArchive((folder / "bob.qfa").string());
-        exported.SetConnected(true);
-        ASSERT_TRUE(exported.GetConnected());
-        exported.SetUserId(0);
+        OpenExported(exported, "bob.qfa");
         EXPECT_LE(exported.SqlExecuteCount(clsString("select * from Priv")), 0);
         exported.SetConnected(false);
     }
@@ -695,23 +744,10 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
 // and the administrator's definition set back keeps the others' sheets theirs.
 TEST_F(RemoteClient, ADefinitionShowsNoOtherAccountsSheets)
 {
-    StartServer();
-    for (const char* name : {"alice", "bob", "capo"})
-        server->SetUser(name, "parola");
-    server->Administrator = "capo";
-    serverArchive->SetUserId(0);
-    for (const char* sheet : {"1", "2"})
-        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
-    const auto link = [&](clsRemote& remote, const char* name) {
-        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
-                                           clsString("parola"));
-    };
     clsRemote alice;
     clsRemote bob;
     clsRemote capo;
-    ASSERT_TRUE(link(alice, "alice"));
-    ASSERT_TRUE(link(bob, "bob"));
-    ASSERT_TRUE(link(capo, "capo"));
+    StartWithAccounts(alice, bob, capo);
     ASSERT_EQ(alice.Client.FillSheet(1, 2, 2), 4);
     ASSERT_EQ(bob.Client.FillSheet(2, 2, 2), 4);
     const auto owners = [](const clsTableInfo& definition) {
@@ -742,6 +778,116 @@ TEST_F(RemoteClient, ADefinitionShowsNoOtherAccountsSheets)
     EXPECT_TRUE(capo.Client.SetTableInfo(definition));
     EXPECT_EQ(Raised([&] { bob.Client.FillSheet(1, 3, 3); }), "4") << "alice's sheet stays hers";
     EXPECT_EQ(shown(alice), "@Owner.1=alice;");
+}
+
+// A sheet's cells are its account's: another account's every way to the cells' table finds none of them, as of a
+// sheet never made, and leaves them as they were; the account's own keep working.
+TEST_F(RemoteClient, AnotherAccountsSheetCellsAreNotThere)
+{
+    clsRemote alice;
+    clsRemote bob;
+    clsRemote capo;
+    StartWithAccounts(alice, bob, capo);
+    ASSERT_EQ(alice.Client.FillSheet(1, 2, 3), 6);
+    ASSERT_EQ(alice.Client.SqlExecuteCount(clsString("update ZSYST_CELLS set Value='segreto' where idSheet=1")), 6);
+    ASSERT_EQ(bob.Client.FillSheet(2, 2, 2), 4);
+    const auto alices = [&] {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=1 and Value='segreto'"));
+    };
+    const int cellsTable = TableNumber("ZSYST_CELLS");
+    ASSERT_GE(cellsTable, 0);
+    const auto text = [](const clsString& statement) { return T(statement); };
+    // Each way to alice's sheet 1 answers bob as one to sheet 9, which was never made.
+    const std::function<std::string(clsRemote&, const std::string&)> ways[] = {
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.SqlExecuteCount(clsString::FromStdString(
+                "select * from ZSYST_CELLS where idSheet = " + s)));
+        },
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.QueryInt(
+                clsString::FromStdString("select idCell from ZSYST_CELLS where idSheet=" + s), -1, false));
+        },
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.SqlExecuteCount(clsString::FromStdString(
+                "select ZSYST_CELLS.Value from ZSYST_CELLS inner join ZSYST_SHEETS on "
+                "ZSYST_CELLS.idSheet=ZSYST_SHEETS.idSheet where ZSYST_CELLS.idSheet=" + s)));
+        },
+        [&](clsRemote& r, const std::string& s) {
+            return text(r.Client.Compute(
+                clsString::FromStdString("FGET(\"select Value from ZSYST_CELLS where idSheet=" + s + "\")")));
+        },
+        [](clsRemote& r, const std::string& s) {
+            std::vector<int> ids;
+            const int found = r.Client.ListRecords(clsString("ZSYST_CELLS"), clsString("idSheet"), std::stoi(s),
+                                                   clsString("idCell"), ids, clsString());
+            return std::to_string(found) + "/" + std::to_string(ids.size());
+        },
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.SqlExecuteCount(
+                clsString::FromStdString("update ZSYST_CELLS set Value='bob' where idSheet=" + s)));
+        },
+        [](clsRemote& r, const std::string& s) {
+            r.Client.SetTextFields(clsString("ZSYST_CELLS"), clsString("Value"),
+                                   clsString::FromStdString("idSheet=" + s), clsString("bob"));
+            return std::string();
+        },
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.SqlExecuteCount(
+                clsString::FromStdString("delete from ZSYST_CELLS where idSheet=" + s)));
+        },
+        [](clsRemote& r, const std::string& s) {
+            return std::to_string(r.Client.RemoveSheetElements(std::stoi(s), 1, 1, 1, 1)) + "/" +
+                   std::to_string(r.Client.HideShowSheetElements(std::stoi(s), 1, 2, 1, 3));
+        },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        SCOPED_TRACE(way);
+        EXPECT_EQ(ways[way](bob, "1"), ways[way](bob, "9"));
+        EXPECT_EQ(ways[way](capo, "1"), ways[way](capo, "9")) << "nor does the administrator";
+        EXPECT_EQ(alices(), 6);
+    }
+    // Nor do bob's ways to the whole table, by name or by number, show or touch them.
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 4);
+    EXPECT_EQ(bob.Client.SqlGetRowCount(cellsTable), 4);
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(bob.Client.GetStatistic(1), serverArchive->GetStatistic(1) - 6) << "bob's count of rows";
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("update ZSYST_CELLS set Value='bob'")), 4);
+    EXPECT_GE(bob.Client.ComputeSheets(), 0);
+    EXPECT_EQ(Raised([&] {
+                  bob.Client.SqlExecute(clsString("insert into ZSYST_CELLS (idSheet, Row, Column) values (1, 5, 5)"));
+              }),
+              "4")
+        << "a cell bob would add to alice's sheet";
+    EXPECT_EQ(Raised([&] { bob.Client.SqlExecute(clsString("update ZSYST_CELLS set idSheet=1 where idSheet=2")); }),
+              "4")
+        << "or move into it";
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=2 and Value='bob'")), 4)
+        << "a refused change leaves bob's own cells as they were";
+    ASSERT_TRUE(bob.Client.ExportArchive("bob.qfa", ""));
+    {
+        TFerroloArchive exported("esportato");
+        OpenExported(exported, "bob.qfa");
+        EXPECT_EQ(exported.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 4);
+        EXPECT_EQ(exported.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=1")), 0);
+        clsTableInfo definition;
+        ASSERT_TRUE(exported.GetTableInfo(clsString("ZSYST_CELLS"), definition));
+        EXPECT_EQ(T(definition.Formulas.GetValue(clsString("@Owner.1"))), "") << "nor alice's name";
+        EXPECT_EQ(T(definition.Formulas.GetValue(clsString("@Owner.2"))), "bob");
+        exported.SetConnected(false);
+    }
+    EXPECT_EQ(bob.Client.SqlExecute(clsString("delete from ZSYST_CELLS")), 1);
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 0);
+    EXPECT_EQ(alices(), 6);
+    EXPECT_EQ(alice.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS where Value='segreto'")), 6)
+        << "alice keeps all hers";
+    EXPECT_EQ(alice.Client.FillSheet(1, 3, 3), 3);
+    EXPECT_EQ(alice.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 9);
+    serverArchive->SetUserId(0);
+    clsTableInfo kept;
+    ASSERT_TRUE(serverArchive->GetTableInfo(clsString("ZSYST_CELLS"), kept));
+    EXPECT_EQ(T(kept.Formulas.GetValue(clsString("@Owner.1"))), "alice");
+    EXPECT_EQ(T(kept.Formulas.GetValue(clsString("@Owner.2"))), "bob");
 }
 
 // Each connection reaches only the users and queries its logins made; they go when it goes.

@@ -150,7 +150,7 @@ TEST_F(RemoteHost, ASectionNamedTwiceIsReadAndWrittenAsOne)
     InFolder here(folder);
     const std::string old = ferrolo::UserPasswordHash("anna", "primavera");
     WriteSettings(Section(0, 0) + "MaxUserCells=1000\nMaxUserQueryBytes=4096\nLoginTimeout=3\n:altra\nPort=1\n:\nUser=anna:" +
-                  old + "\nMaxQueries=7\nMaxArchiveBytes=9\n");
+                  old + "\nMaxQueries=7\nMaxArchiveBytes=9\nMaxUserOwnBytes=8192\n");
     TFerrPalvero host("palvero");
     host.Start();
     EXPECT_EQ(host.UserBounds.Cells, 1000);
@@ -159,6 +159,8 @@ TEST_F(RemoteHost, ASectionNamedTwiceIsReadAndWrittenAsOne)
     EXPECT_EQ(host.UserBounds.QueryBytes, 4096);
     EXPECT_EQ(host.UserBounds.AddedBytes, TFerrPalvero::DefaultUserBounds.AddedBytes);
     EXPECT_EQ(host.MaxArchiveBytes, 9);
+    EXPECT_EQ(host.UserBounds.OwnBytes, 8192);
+    EXPECT_EQ(host.ServerBounds.OwnBytes, TFerrPalvero::DefaultServerBounds.OwnBytes);
     EXPECT_EQ(host.LoginTimeout, 3000);
     EXPECT_TRUE(host.Admits("anna", "primavera"));
     ASSERT_TRUE(host.SetUserPassword("anna", "autunno"));

@@ -388,6 +388,77 @@ TEST_F(RemoteSoak, AUsersOwnTablesStopAtTheirBound)
     EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 3) << "the archive's table is apart";
 }
 
+// The rows of the tables an account made stop at their bound in bytes too, counted from the archive for the tables
+// it created there: a reconnect or a restart gives none back, a row removed makes room; a refused request keeps
+// nothing and is logged.
+TEST_F(RemoteSoak, AnAccountsOwnTablesStopAtTheirBytes)
+{
+    const auto OwnDefinition = [](const char* table) {
+        return ferrolo::clsTableInfo(nullptr, clsString(table), clsString("idX,Testo"), clsString("LT"),
+                                     clsString("idX"), clsString(), clsString(), false, nullptr, 0, 0, 0, false,
+                                     clsString(), false, clsString(), clsString(), clsString(), clsString());
+    };
+    StartWithUsers();
+    const std::string big(60 << 10, 'x');
+    const auto insert = [&](clsRemote& remote, const char* table, int key, std::size_t less = 0) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into ") + table + " (idX, Testo) values (" + key + ", '" +
+                                     clsString(big.substr(less).c_str()) + "')");
+        });
+    };
+    const auto user = [&](clsRemote& remote) {
+        return server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort())).front();
+    };
+    const auto rows = [&](const char* table) {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from ") + table);
+    };
+    std::int64_t one = 0;
+    {
+        clsRemote anna;
+        ASSERT_TRUE(Link(anna, "anna", "primavera"));
+        ASSERT_TRUE(anna.Client.CreateTable(OwnDefinition("Mia")));
+        ASSERT_EQ(insert(anna, "Mia", 1), "");
+        one = server->OwnBytesHeld(user(anna));
+        ASSERT_GT(one, 60 << 10);
+        server->UserBounds.OwnBytes = 3 * one - 1;
+        EXPECT_EQ(insert(anna, "Mia", 2), "");
+        EXPECT_EQ(insert(anna, "Mia", 3), "5") << "one byte past the bound";
+        server->UserBounds.OwnBytes = 3 * one;
+        EXPECT_EQ(insert(anna, "Mia", 3), "") << "at the bound";
+        EXPECT_EQ(server->OwnBytesHeld(user(anna)), 3 * one);
+        EXPECT_EQ(insert(anna, "Mia", 4), "5") << "one row past it";
+    }
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(insert(anna, "Mia", 4), "5") << "a new connection of the account";
+    ASSERT_TRUE(anna.Client.CreateUserTables(clsString("Persone")));
+    EXPECT_EQ(Raised([&] {
+                  anna.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (9, '") +
+                                         clsString(big.c_str()) + "')");
+              }),
+              "5")
+        << "its own copies count with them";
+    EXPECT_EQ(Raised([&] { anna.Client.SqlExecute(clsString("update Mia set Testo = Testo & Testo where idX = 1")); }),
+              "5")
+        << "nor do its values grow";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = '") + clsString(big.c_str()) + "'"),
+              3)
+        << "a refused update leaves the rows as they were";
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_TRUE(bruno.Client.CreateTable(OwnDefinition("Sua")));
+    EXPECT_EQ(insert(bruno, "Sua", 1), "") << "another account has bytes of its own";
+    Restart();
+    clsRemote again;
+    ASSERT_TRUE(Link(again, "anna", "primavera"));
+    EXPECT_EQ(insert(again, "Mia", 4), "5") << "the saved rows are still counted";
+    ASSERT_EQ(again.Client.SqlExecute(clsString("delete from Mia where idX = 1")), 1);
+    EXPECT_EQ(insert(again, "Mia", 4, 100), "") << "a removed row makes room";
+    EXPECT_EQ(rows("Mia"), 3);
+    EXPECT_NE(LogText().find("over limit\tMaxUserOwnBytes\tanna\t"), std::string::npos);
+}
+
 // The cells of a user's sheets are counted from the archive: reconnecting and restarting give it none more, and
 // its sheets leave the others the room of the server's bound.
 TEST_F(RemoteSoak, AUsersSheetsStayItsOwnAcrossReconnectsAndRestarts)
