@@ -257,20 +257,28 @@ std::string EditedText(const std::string& name, const std::string& create, const
 bool RecreateEmptySqliteTable(db::TADOConnection& connection, const std::string& table,
                               const std::vector<ColumnEdit>& edits)
 {
-    // The table, its indexes, and every view and trigger, in one reading of the schema.
+    // The table, its indexes, every view and trigger and the table of counters, in one reading of the schema.
     const db::ResultSet schema = connection.Query(
         "select type,tbl_name,sql from sqlite_master where sql is not null and ((type in('table','index') and "
-        "tbl_name=:t collate nocase) or type in('view','trigger')) order by rowid",
+        "tbl_name=:t collate nocase) or type in('view','trigger') or (type='table' and name='sqlite_sequence')) "
+        "order by rowid",
         {{"t", db::Value(table)}});
     std::string name;
     std::string create;
     int tables = 0;
-    for (std::size_t row = 0; row < schema.RowCount(); ++row)
-        if (schema.Cells[row * 3].ToString() == "table") {
-            name = schema.Cells[row * 3 + 1].ToString();
-            create = schema.Cells[row * 3 + 2].ToString();
-            ++tables;
+    bool counters = false;
+    for (std::size_t row = 0; row < schema.RowCount(); ++row) {
+        if (schema.Cells[row * 3].ToString() != "table")
+            continue;
+        const std::string found = schema.Cells[row * 3 + 1].ToString();
+        if (found == "sqlite_sequence") {
+            counters = true;
+            continue;
         }
+        name = found;
+        create = schema.Cells[row * 3 + 2].ToString();
+        ++tables;
+    }
     if (tables != 1)
         return false;
     // Its indexes, then its own triggers, are made again after it.
@@ -292,9 +300,8 @@ bool RecreateEmptySqliteTable(db::TADOConnection& connection, const std::string&
     const std::string edited = EditedText(name, create, edits);
     // Dropping the table drops its counter row: it comes back as it was, so a key once given is not given again.
     const db::ResultSet counter =
-        SqliteSequence(connection, name) < 0
-            ? db::ResultSet()
-            : connection.Query("select name,seq from sqlite_sequence where name=:t", {{"t", db::Value(name)}});
+        counters ? connection.Query("select name,seq from sqlite_sequence where name=:t", {{"t", db::Value(name)}})
+                 : db::ResultSet();
     connection.Execute("drop table \"" + name + "\"");
     connection.Execute(edited);
     for (const std::string& dependent : dependents)

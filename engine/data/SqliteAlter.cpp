@@ -41,11 +41,20 @@ std::string WordAt(const std::string& text, std::size_t at, std::size_t end)
     return text.substr(at, last - at);
 }
 
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
 // Words that begin a table constraint after a comma of the column list.
 bool StartsConstraint(const std::string& word)
 {
-    const std::string w = Upper(word);
-    return w == "CONSTRAINT" || w == "PRIMARY" || w == "UNIQUE" || w == "CHECK" || w == "FOREIGN";
+    for (const char* keyword : {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"})
+        if (SameName(word, keyword))
+            return true;
+    return false;
 }
 
 // Whether the text from `at` to `end` is a plain column definition: a name, type words with an optional
@@ -188,19 +197,21 @@ std::optional<Layout> Parse(const std::string& create)
     return layout;
 }
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    return Upper(a) == Upper(b);
-}
-
 // Whether the text between from and to holds the name as a whole word.
 bool Names(const std::string& text, std::size_t from, std::size_t to, const std::string& name)
 {
-    const std::string upper = Upper(text.substr(from, to - from));
-    const std::string wanted = Upper(name);
-    for (std::size_t pos = upper.find(wanted); pos != std::string::npos; pos = upper.find(wanted, pos + 1))
-        if ((pos == 0 || !Word(upper[pos - 1])) && (pos + wanted.size() == upper.size() || !Word(upper[pos + wanted.size()])))
+    for (std::size_t at = from; at < to;) {
+        if (!Word(text[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < to && Word(text[end]))
+            ++end;
+        if (SameName(text.substr(at, end - at), name))
             return true;
+        at = end;
+    }
     return false;
 }
 
