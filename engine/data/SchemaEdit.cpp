@@ -80,7 +80,7 @@ bool Exists(clsEngine& engine, db::TADOConnection& connection, const std::string
                                {{"n", db::Value(name)}})
             : connection.Query(std::string("select count(*) from sqlite_master where type='") +
                                    (kind == 'r' ? "table" : kind == 'v' ? "view" : "index") +
-                                   "' and lower(name)=lower(:n)",
+                                   "' and name=:n collate nocase",
                                {{"n", db::Value(name)}});
     return !rs.Cells.empty() && rs.Cells[0].ToInt64() > 0;
 }
