@@ -628,8 +628,12 @@ int SchemaAddColumns(clsEngine& engine, const std::string& table,
                      const std::vector<std::pair<std::string, std::string>>& columns)
 {
     return Atomic(engine, [&](db::TADOConnection& connection) {
+        // The table's columns read once: a step adds tens of them at a time.
+        const std::vector<std::string> present = SchemaColumns(engine, table);
         for (const auto& column : columns)
-            Richiedi(!SchemaColumnExists(engine, table, column.first), "column exists");
+            Richiedi(std::none_of(present.begin(), present.end(),
+                                  [&](const std::string& name) { return SameName(name, column.first); }),
+                     "column exists");
         if (!SchemaIsPostgres(engine) && std::none_of(columns.begin(), columns.end(), [](const auto& column) {
                 return SchemaIsIdentityType(column.second);
             })) {
@@ -653,8 +657,10 @@ int SchemaDropColumns(clsEngine& engine, const std::string& table, const std::ve
 {
     return Atomic(engine, [&](db::TADOConnection& connection) {
         std::vector<ColumnEdit> edits;
+        const std::vector<std::string> present = SchemaColumns(engine, table);
         for (const std::string& column : columns) {
-            if (!SchemaColumnExists(engine, table, column))
+            if (std::none_of(present.begin(), present.end(),
+                             [&](const std::string& name) { return SameName(name, column); }))
                 throw std::runtime_error("no such column");
             DropIndexesOf(engine, connection, table, column);
             edits.push_back({true, column});
