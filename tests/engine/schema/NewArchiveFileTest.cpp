@@ -233,6 +233,11 @@ TEST_F(NewArchiveFileTest, KilledAtAnyMomentTheNameIsAbsentOrComplete)
             FAIL() << "seed " << seed;
         }
         running = WIFSTOPPED(status);
+        if (running && std::chrono::steady_clock::now() - start > support::AttesaMassima) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the helper did not end within " << support::AttesaMassima.count() << " s, seed " << seed;
+        }
         if (running) {
             ++looks;
             if (fs::exists(whole)) {
