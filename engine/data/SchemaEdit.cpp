@@ -3,6 +3,7 @@
 #include "engine/common/Progress.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/EngineDialects.h"
+#include "engine/data/SqliteAlter.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
@@ -16,6 +17,7 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -78,7 +80,7 @@ bool Exists(clsEngine& engine, db::TADOConnection& connection, const std::string
                                {{"n", db::Value(name)}})
             : connection.Query(std::string("select count(*) from sqlite_master where type='") +
                                    (kind == 'r' ? "table" : kind == 'v' ? "view" : "index") +
-                                   "' and lower(name)=lower(:n)",
+                                   "' and name=:n collate nocase",
                                {{"n", db::Value(name)}});
     return !rs.Cells.empty() && rs.Cells[0].ToInt64() > 0;
 }
@@ -210,35 +212,22 @@ bool NamesIdentifier(const std::string& sql, const std::string& name)
     return false;
 }
 
-// An empty SQLite table that no view or trigger of another table names is made again from its edited text instead
-// of being altered in place: SQLite reads its whole schema again after each ALTER, a create reads only the new
-// table. The edited text is what the ALTERs give in a database of its own that holds only this table, so it is the
-// text the ALTERs would have left. False when the table does not qualify (the caller alters it); raises on failure.
-bool RecreateEmptySqliteTable(db::TADOConnection& connection, const std::string& table,
-                              const std::vector<std::string>& alters)
+// One change of a column list: a definition to add, or the name of a column to drop.
+struct ColumnEdit {
+    bool Drop = false;
+    std::string Text;
+};
+
+// The table's text after the edits, as the ALTERs leave it in a database of its own that holds only this table.
+// Written directly when every edit is a plain one; else the ALTERs run there. Raises when one fails.
+std::string EditedText(const std::string& name, const std::string& create, const std::vector<ColumnEdit>& edits)
 {
-    const db::ResultSet own = connection.Query(
-        "select name,sql from sqlite_master where type='table' and name=:t collate nocase", {{"t", db::Value(table)}});
-    if (own.RowCount() != 1)
-        return false;
-    const std::string name = own.Cells[0].ToString();
-    // Its indexes and its own triggers are made again after it.
-    std::vector<std::string> dependents = Strings(
-        connection.Query("select sql from sqlite_master where type='index' and tbl_name=:t collate nocase and "
-                         "sql is not null order by rowid",
-                         {{"t", db::Value(name)}}),
-        0);
-    const db::ResultSet others =
-        connection.Query("select type,tbl_name,sql from sqlite_master where type in('view','trigger') order by rowid");
-    for (std::size_t row = 0; row < others.RowCount(); ++row) {
-        const std::string sql = others.Cells[row * 3 + 2].ToString();
-        if (others.Cells[row * 3].ToString() == "trigger" && SameName(others.Cells[row * 3 + 1].ToString(), name))
-            dependents.push_back(sql);
-        else if (NamesIdentifier(sql, name))
-            return false;
-    }
-    if (!SqliteTableEmpty(connection, table))
-        return false;
+    std::optional<std::string> text = create;
+    for (const ColumnEdit& edit : edits)
+        if (text)
+            text = edit.Drop ? SqliteTextDropColumn(*text, edit.Text) : SqliteTextAddColumn(*text, edit.Text);
+    if (text)
+        return *text;
     // One scratch database per thread, kept open: a new one costs more than the work. Its transaction is always
     // rolled back, so it holds nothing between calls.
     thread_local db::TADOConnection scratch("Provider=SQLite;Data Source=:memory:");
@@ -247,9 +236,9 @@ bool RecreateEmptySqliteTable(db::TADOConnection& connection, const std::string&
     scratch.BeginTrans();
     db::ResultSet edited;
     try {
-        scratch.Execute(own.Cells[1].ToString());
-        for (const std::string& alter : alters)
-            scratch.Execute(alter);
+        scratch.Execute(create);
+        for (const ColumnEdit& edit : edits)
+            scratch.Execute("alter table \"" + name + "\" " + (edit.Drop ? "drop column " : "add column ") + edit.Text);
         edited = scratch.Query("select sql from sqlite_master where type='table' and name=:t",
                                {{"t", db::Value(name)}});
     } catch (const std::exception&) {
@@ -259,13 +248,62 @@ bool RecreateEmptySqliteTable(db::TADOConnection& connection, const std::string&
     scratch.RollbackTrans();
     if (edited.RowCount() != 1)
         throw std::runtime_error("no edited table");
+    return edited.Cells[0].ToString();
+}
+
+// An empty SQLite table that no view or trigger of another table names is made again from its edited text instead
+// of being altered in place: SQLite reads its whole schema again after each ALTER, a create reads only the new
+// table. False when the table does not qualify (the caller alters it); raises on failure.
+bool RecreateEmptySqliteTable(db::TADOConnection& connection, const std::string& table,
+                              const std::vector<ColumnEdit>& edits)
+{
+    // The table, its indexes, every view and trigger and the table of counters, in one reading of the schema.
+    const db::ResultSet schema = connection.Query(
+        "select type,tbl_name,sql from sqlite_master where sql is not null and ((type in('table','index') and "
+        "tbl_name=:t collate nocase) or type in('view','trigger') or (type='table' and name='sqlite_sequence')) "
+        "order by rowid",
+        {{"t", db::Value(table)}});
+    std::string name;
+    std::string create;
+    int tables = 0;
+    bool counters = false;
+    for (std::size_t row = 0; row < schema.RowCount(); ++row) {
+        if (schema.Cells[row * 3].ToString() != "table")
+            continue;
+        const std::string found = schema.Cells[row * 3 + 1].ToString();
+        if (found == "sqlite_sequence") {
+            counters = true;
+            continue;
+        }
+        name = found;
+        create = schema.Cells[row * 3 + 2].ToString();
+        ++tables;
+    }
+    if (tables != 1)
+        return false;
+    // Its indexes, then its own triggers, are made again after it.
+    std::vector<std::string> dependents;
+    std::vector<std::string> triggers;
+    for (std::size_t row = 0; row < schema.RowCount(); ++row) {
+        const std::string type = schema.Cells[row * 3].ToString();
+        const std::string sql = schema.Cells[row * 3 + 2].ToString();
+        if (type == "index")
+            dependents.push_back(sql);
+        else if (type == "trigger" && SameName(schema.Cells[row * 3 + 1].ToString(), name))
+            triggers.push_back(sql);
+        else if (type != "table" && NamesIdentifier(sql, name))
+            return false;
+    }
+    dependents.insert(dependents.end(), triggers.begin(), triggers.end());
+    if (!SqliteTableEmpty(connection, table))
+        return false;
+    const std::string edited = EditedText(name, create, edits);
     // Dropping the table drops its counter row: it comes back as it was, so a key once given is not given again.
     const db::ResultSet counter =
-        SqliteSequence(connection, name) < 0
-            ? db::ResultSet()
-            : connection.Query("select name,seq from sqlite_sequence where name=:t", {{"t", db::Value(name)}});
+        counters ? connection.Query("select name,seq from sqlite_sequence where name=:t", {{"t", db::Value(name)}})
+                 : db::ResultSet();
     connection.Execute("drop table \"" + name + "\"");
-    connection.Execute(edited.Cells[0].ToString());
+    connection.Execute(edited);
     for (const std::string& dependent : dependents)
         connection.Execute(dependent);
     for (std::size_t row = 0; row < counter.RowCount(); ++row)
@@ -590,16 +628,19 @@ int SchemaAddColumns(clsEngine& engine, const std::string& table,
                      const std::vector<std::pair<std::string, std::string>>& columns)
 {
     return Atomic(engine, [&](db::TADOConnection& connection) {
+        // The table's columns read once: a step adds tens of them at a time.
+        const std::vector<std::string> present = SchemaColumns(engine, table);
         for (const auto& column : columns)
-            Richiedi(!SchemaColumnExists(engine, table, column.first), "column exists");
+            Richiedi(std::none_of(present.begin(), present.end(),
+                                  [&](const std::string& name) { return SameName(name, column.first); }),
+                     "column exists");
         if (!SchemaIsPostgres(engine) && std::none_of(columns.begin(), columns.end(), [](const auto& column) {
                 return SchemaIsIdentityType(column.second);
             })) {
-            std::vector<std::string> alters;
+            std::vector<ColumnEdit> edits;
             for (const auto& [name, word] : columns)
-                alters.push_back("alter table " + table + " add column " + name + " " +
-                                 SchemaColumnType(engine, word));
-            if (RecreateEmptySqliteTable(connection, table, alters))
+                edits.push_back({false, name + " " + SchemaColumnType(engine, word)});
+            if (RecreateEmptySqliteTable(connection, table, edits))
                 return;
         }
         for (const auto& [name, word] : columns) {
@@ -615,17 +656,19 @@ int SchemaAddColumns(clsEngine& engine, const std::string& table,
 int SchemaDropColumns(clsEngine& engine, const std::string& table, const std::vector<std::string>& columns)
 {
     return Atomic(engine, [&](db::TADOConnection& connection) {
-        std::vector<std::string> alters;
+        std::vector<ColumnEdit> edits;
+        const std::vector<std::string> present = SchemaColumns(engine, table);
         for (const std::string& column : columns) {
-            if (!SchemaColumnExists(engine, table, column))
+            if (std::none_of(present.begin(), present.end(),
+                             [&](const std::string& name) { return SameName(name, column); }))
                 throw std::runtime_error("no such column");
             DropIndexesOf(engine, connection, table, column);
-            alters.push_back("alter table " + table + " drop column " + column);
+            edits.push_back({true, column});
         }
-        if (!SchemaIsPostgres(engine) && RecreateEmptySqliteTable(connection, table, alters))
+        if (!SchemaIsPostgres(engine) && RecreateEmptySqliteTable(connection, table, edits))
             return;
-        for (const std::string& alter : alters)
-            connection.Execute(alter);
+        for (const ColumnEdit& edit : edits)
+            connection.Execute("alter table " + table + " drop column " + edit.Text);
     });
 }
 

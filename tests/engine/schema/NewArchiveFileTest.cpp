@@ -2,6 +2,7 @@
 #include "engine/schema/Archive.h"
 #include "engine/schema/NuovoArchivio.h"
 #include "engine/schema/UpgradeHost.h"
+#include "tests/support/Attesa.h"
 #include "tests/support/Permessi.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <random>
 #include <string>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -71,6 +74,14 @@ std::string Views(const std::string& path)
     }
     sqlite3_close(db);
     return names;
+}
+
+// Reads away the events waiting on a file descriptor that does not block.
+void Drain(int fd)
+{
+    char buffer[4096];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
 }
 
 class NewArchiveFileTest : public ::testing::Test {
@@ -192,29 +203,65 @@ TEST_F(NewArchiveFileTest, AKilledCreationsTemporaryFileGoesAtTheNextOneAndALivi
     EXPECT_EQ(Check(Root + "/condavero.db"), Complete);
 }
 
-// Killed at 20 random moments, the process leaves the name absent or a complete archive, never a partial one.
+// A kill leaves the files as they are at its moment. The creation is stopped at random moments about every 25 ms
+// and as soon as a name appears in the folder, and the name looked at while nothing moves: absent or complete, as a
+// kill there would leave it. Then the process is killed for real at random moments.
 TEST_F(NewArchiveFileTest, KilledAtAnyMomentTheNameIsAbsentOrComplete)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t whole = Start(Root + "/intero.db");
-    int status = 0;
-    ASSERT_EQ(waitpid(whole, &status, 0), whole);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto duration = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(Check(Root + "/intero.db"), Complete);
-
     const unsigned seed = std::random_device()();
     std::mt19937 random(seed);
+    const std::string whole = Root + "/intero.db";
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Root.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    std::uniform_int_distribution<int> gap(0, 50);
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration stopped{};
+    const pid_t child = Start(whole);
+    int status = 0;
+    int looks = 0;
+    for (bool running = true; running;) {
+        pollfd events{watch, POLLIN, 0};
+        if (poll(&events, 1, gap(random)) > 0)
+            Drain(watch);
+        const auto stop = std::chrono::steady_clock::now();
+        kill(child, SIGSTOP);
+        if (!support::Attendi("the helper's stop or end",
+                              [&] { return waitpid(child, &status, WNOHANG | WUNTRACED) == child; })) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "seed " << seed;
+        }
+        running = WIFSTOPPED(status);
+        if (running && std::chrono::steady_clock::now() - start > support::AttesaMassima) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the helper did not end within " << support::AttesaMassima.count() << " s, seed " << seed;
+        }
+        if (running) {
+            ++looks;
+            if (fs::exists(whole)) {
+                EXPECT_EQ(Check(whole), Complete) << "look " << looks << ", seed " << seed;
+            }
+            kill(child, SIGCONT);
+            stopped += std::chrono::steady_clock::now() - stop;
+        }
+    }
+    close(watch);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(Check(whole), Complete);
+    const auto duration = std::chrono::steady_clock::now() - start - stopped;
+
     std::uniform_int_distribution<long long> moment(
         0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 11 / 10);
     int absent = 0;
     int complete = 0;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const std::string path = Root + "/ucciso" + std::to_string(i) + ".db";
-        const pid_t child = Start(path);
+        const pid_t killed = Start(path);
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+        kill(killed, SIGKILL);
+        waitpid(killed, &status, 0);
         if (!fs::exists(path)) {
             ++absent;
             continue;
@@ -222,7 +269,8 @@ TEST_F(NewArchiveFileTest, KilledAtAnyMomentTheNameIsAbsentOrComplete)
         EXPECT_EQ(Check(path), Complete) << "moment " << i << ", seed " << seed;
         ++complete;
     }
-    EXPECT_EQ(absent + complete, 20);
+    EXPECT_EQ(absent + complete, 4);
+    RecordProperty("looks", looks);
     RecordProperty("absent", absent);
     RecordProperty("complete", complete);
 }
