@@ -8,6 +8,9 @@ endif()
 # then read once per batch instead of once per file, which makes a clean build several times cheaper. A source whose
 # file-local names clash with those of another source of its target is listed here and compiled on its own.
 option(CONDAVERO_UNITY "Compile the sources of each library and test program in batches" ON)
+# A batch of sixteen reads the headers and makes the templates and inline functions they share once where two batches
+# of eight made them twice: on two cores the whole build is the sum of its batches, the longest of them far shorter.
+set(CONDAVERO_UNITY_BATCH 16)
 set(CONDAVERO_UNITY_SKIP
   engine/VornBase/clsStringSyllables.cpp
   engine/VornBase/clsXMLRead.cpp
@@ -52,7 +55,12 @@ set(CONDAVERO_UNITY_SKIP
   tests/screen/dossiers/PortaleWebTest.cpp
   tests/screen/einvoice/StrumentiTest.cpp
   tests/screen/VornFerrolo/remote/RemoteSoakTest.cpp
-  tests/engine/rules/RegoleMovimentiTest.cpp)
+  tests/engine/rules/RegoleMovimentiTest.cpp
+  engine/VornFerrolo/values/clsTableInfo.cpp
+  engine/data/IndexDefs.cpp
+  engine/schema/Steps2016.cpp
+  engine/recalc/VerificaArchivi.cpp
+  engine/rules/RegoleMovimenti.cpp)
 
 # Batches the given sources of a target, leaving out those in CONDAVERO_UNITY_SKIP and those with definitions of their
 # own (a folder of this machine given to one source only). Each batch is a file of the build tree that includes its
@@ -74,22 +82,37 @@ function(_condavero_unity name batch_size sources)
     endif()
   endforeach()
   list(LENGTH batched count)
-  set(batch 0)
+  if(count EQUAL 0)
+    return()
+  endif()
+  # The sources are spread evenly over as few batches as the size allows: no batch of one or two left at the end.
+  math(EXPR batches "(${count} + ${batch_size} - 1) / ${batch_size}")
+  # The moc output of a target's headers joins its last batch instead of being a source of its own, which would read
+  # the precompiled header again for a file that is often empty. It is named relative to the batch, so that the batch
+  # reads the same in any build folder.
+  get_target_property(automoc ${name} AUTOMOC)
+  set(mocs ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp)
+  if(automoc)
+    set_source_files_properties(${mocs} PROPERTIES HEADER_FILE_ONLY ON GENERATED ON)
+  endif()
   set(index 0)
-  while(index LESS count)
+  foreach(batch RANGE 1 ${batches})
     set(text "")
-    math(EXPR end "${index} + ${batch_size}")
-    while(index LESS end AND index LESS count)
+    math(EXPR end "${count} * ${batch} / ${batches}")
+    while(index LESS end)
       list(GET batched ${index} path)
       string(APPEND text "#include \"${path}\"\n")
       set_source_files_properties(${PROJECT_SOURCE_DIR}/${path} PROPERTIES HEADER_FILE_ONLY ON)
       math(EXPR index "${index} + 1")
     endwhile()
-    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity/unity_${batch}.cpp)
+    if(automoc AND batch EQUAL batches)
+      string(APPEND text "#include \"../${name}_autogen/mocs_compilation.cpp\"\n")
+    endif()
+    math(EXPR number "${batch} - 1")
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity/unity_${number}.cpp)
     file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
     target_sources(${name} PRIVATE ${file})
-    math(EXPR batch "${batch} + 1")
-  endwhile()
+  endforeach()
 endfunction()
 
 # One static library per folder: every .cpp directly in the folder is a source.
@@ -98,7 +121,7 @@ function(condavero_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
-  condavero_unity(${name} 8 ${sources})
+  condavero_unity(${name} ${CONDAVERO_UNITY_BATCH} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LINKS)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
@@ -131,8 +154,7 @@ function(condavero_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   condavero_without_fixtures(sources)
   add_executable(${name} ${sources})
-  # Test files are smaller than library sources: batches of the same size keep the largest ones within a minute.
-  condavero_unity(${name} 8 ${sources})
+  condavero_unity(${name} ${CONDAVERO_UNITY_BATCH} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
   if(NOT ARG_LABELS)
     set(ARG_LABELS fast)

@@ -9,6 +9,7 @@
 #include "engine/routines/Subentri.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
+#include "engine/common/UtilDialogs.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/Pictures.h"
 #include "screen/controls/VornDBGrid.h"

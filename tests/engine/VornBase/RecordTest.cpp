@@ -13,7 +13,7 @@ using vornbase::clsString;
 
 namespace {
 
-std::string Bytes(const clsString& text)
+std::string RawBytes(const clsString& text)
 {
     return std::string(text.Text(), static_cast<std::size_t>(text.Length()));
 }
@@ -22,7 +22,7 @@ std::string Built(const std::function<void(clsRecord&)>& build)
 {
     clsRecord record;
     build(record);
-    return Bytes(record);
+    return RawBytes(record);
 }
 
 const clsString code("AU001001");
@@ -80,13 +80,13 @@ TEST(Record, PutFieldOverwritesInPlace)
 {
     clsRecord empty;
     EXPECT_EQ(empty.PutField(10, 5, clsString("AB")), 15);
-    EXPECT_EQ(Bytes(empty), std::string(10, ' ') + "AB   ");
+    EXPECT_EQ(RawBytes(empty), std::string(10, ' ') + "AB   ");
 
     clsRecord full(clsString("012345678901234567890123456789"));
     EXPECT_EQ(full.PutField(10, 5, clsString("ABCDEFG")), 30);
-    EXPECT_EQ(Bytes(full), "0123456789ABCDE567890123456789");
+    EXPECT_EQ(RawBytes(full), "0123456789ABCDE567890123456789");
     EXPECT_EQ(full.PutField(28, 5, clsString("xy")), 33);
-    EXPECT_EQ(Bytes(full), "0123456789ABCDE5678901234567xy   ");
+    EXPECT_EQ(RawBytes(full), "0123456789ABCDE5678901234567xy   ");
 }
 
 TEST(Record, ReadField)
@@ -96,18 +96,18 @@ TEST(Record, ReadField)
     record.AddText(2, clsString("Z"), ' ');
     record.PutField(3, 6, clsString(" ab"));
     int position = 118;
-    EXPECT_EQ(Bytes(record.ReadField(position, 5)), "Z");
+    EXPECT_EQ(RawBytes(record.ReadField(position, 5)), "Z");
     EXPECT_EQ(position, 123);
     EXPECT_EQ(record.ReadField(position, 5).Length(), 0);
     EXPECT_EQ(position, 128);
     position = 3;
-    EXPECT_EQ(Bytes(record.ReadFieldTo(position, 9)), " ab");
+    EXPECT_EQ(RawBytes(record.ReadFieldTo(position, 9)), " ab");
     EXPECT_EQ(position, 9);
     EXPECT_EQ(record.ReadField(position, 0).Length(), 0);
     EXPECT_EQ(position, 9);
     record.TrimOnRead = false;
     position = 3;
-    EXPECT_EQ(Bytes(record.ReadField(position, 6)), " ab   ");
+    EXPECT_EQ(RawBytes(record.ReadField(position, 6)), " ab   ");
     const clsRecord copy(record);
     EXPECT_FALSE(copy.TrimOnRead);
     position = -4;
@@ -176,10 +176,10 @@ TEST(IBAN, AssignNormalises)
     for (const auto& c : cases) {
         clsIBAN iban;
         iban.Assign(clsString(c.text));
-        EXPECT_EQ(Bytes(iban), c.iban) << c.text;
+        EXPECT_EQ(RawBytes(iban), c.iban) << c.text;
         EXPECT_EQ(iban.GetABI(), c.abi) << c.text;
         EXPECT_EQ(iban.GetCAB(), c.cab) << c.text;
-        EXPECT_EQ(Bytes(iban.GetAccount()), c.account) << c.text;
+        EXPECT_EQ(RawBytes(iban.GetAccount()), c.account) << c.text;
     }
 }
 
@@ -187,10 +187,10 @@ TEST(IBAN, Parts)
 {
     clsIBAN iban;
     iban.SetItalian(clsString("60"), clsString("X"), 5428, 11101, clsString("123456"));
-    EXPECT_EQ(Bytes(iban), "IT60X0542811101123456");
-    EXPECT_EQ(Bytes(iban.GetCountry()), "IT");
-    EXPECT_EQ(Bytes(iban.GetCheckDigits()), "60");
-    EXPECT_EQ(Bytes(iban.GetCIN()), "X");
+    EXPECT_EQ(RawBytes(iban), "IT60X0542811101123456");
+    EXPECT_EQ(RawBytes(iban.GetCountry()), "IT");
+    EXPECT_EQ(RawBytes(iban.GetCheckDigits()), "60");
+    EXPECT_EQ(RawBytes(iban.GetCIN()), "X");
     iban.SetParts(clsString("DE"), clsString("89"), clsString("3704-0044"));
-    EXPECT_EQ(Bytes(iban), "DE8937040044");
+    EXPECT_EQ(RawBytes(iban), "DE8937040044");
 }

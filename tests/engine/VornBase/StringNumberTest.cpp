@@ -13,7 +13,7 @@ using namespace vornbase;
 
 namespace {
 
-std::string Bytes(const clsString& text) {
+std::string RawBytes(const clsString& text) {
     return text.Buffer() ? std::string(text.Buffer(), static_cast<size_t>(text.Length())) : std::string();
 }
 
@@ -104,7 +104,7 @@ TEST(StringNumber, NumbersIgnoreTheUserLocale) {
     }
     EXPECT_EQ(clsString("2.5").ToDouble(), 2.5);
     clsString text;
-    EXPECT_EQ(Bytes(text.AssignDouble(2.5)), "2.5");
+    EXPECT_EQ(RawBytes(text.AssignDouble(2.5)), "2.5");
     std::setlocale(LC_ALL, previous.c_str());
 }
 
@@ -222,12 +222,12 @@ TEST(StringNumber, AssignDoubleTable) {
     };
     for (const Row& row : rows) {
         clsString text;
-        EXPECT_EQ(Bytes(text.AssignDouble(row.value, row.precision, row.comma, row.grouping)), row.expected)
+        EXPECT_EQ(RawBytes(text.AssignDouble(row.value, row.precision, row.comma, row.grouping)), row.expected)
             << row.value << " precision " << row.precision;
     }
     clsString text;
-    EXPECT_EQ(Bytes(text.AssignDoubleDefault(0.25)), "0.25");
-    EXPECT_EQ(Bytes(clsString::FormatDouble(1234.5, 2, true)), "1.234,50");
+    EXPECT_EQ(RawBytes(text.AssignDoubleDefault(0.25)), "0.25");
+    EXPECT_EQ(RawBytes(clsString::FormatDouble(1234.5, 2, true)), "1.234,50");
 }
 
 TEST(StringNumber, IntegerWritersTable) {
@@ -271,7 +271,7 @@ TEST(StringNumber, IntegerWritersTable) {
          "-1111111111111111111111111111111111111111111111111111111111111111"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(Bytes(row.write()), row.expected) << row.name;
+        EXPECT_EQ(RawBytes(row.write()), row.expected) << row.name;
 }
 
 TEST(StringNumber, ParseCellReferenceTable) {

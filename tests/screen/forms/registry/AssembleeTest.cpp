@@ -9,6 +9,7 @@
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
+#include "engine/data/clsEngine.h"
 #include "screen/forms/registry/Assemblee.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/rtf/DBRichEdit.h"
