@@ -113,13 +113,15 @@ void ArchivioTest::SetUp()
         if (pg == nullptr || *pg == 0)
             GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
         Database = "ctx" + std::to_string(getpid()) + "_" + std::to_string(counter);
-        db::TADOConnection admin(pg);
-        admin.Open();
-        admin.Execute("create database " + Database);
         ConnectionString = ConCatalogo(pg, Database);
-        db::TADOConnection nuova(ConnectionString);
-        nuova.Open();
-        nuova.Execute("create extension if not exists citext");
+        if (!ArchivioSubito) {
+            db::TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("create database " + Database);
+            db::TADOConnection nuova(ConnectionString);
+            nuova.Open();
+            nuova.Execute("create extension if not exists citext");
+        }
     } else {
         File = ::testing::TempDir() + "contesto_" + std::to_string(getpid()) + "_" + std::to_string(counter) + ".db";
         std::remove(File.c_str());
@@ -206,7 +208,7 @@ void ArchivioTest::PreparaArchivio(const std::function<void(db::TADOConnection&)
         }();
         db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
         admin.Open();
-        admin.Execute("drop database " + Database + " with (force)");
+        admin.Execute("drop database if exists " + Database + " with (force)");
         admin.Execute("create database " + Database + " template " + modello);
     } else {
         static const std::string modello = [this] {
