@@ -5,11 +5,12 @@
 # failure stands as it is.
 set -uo pipefail
 # The tests' scratch files (SQLite archives, packages, temporary folders) live in memory when the machine has a
-# tmpfs: the archives' commits then wait on no disk.
+# tmpfs: the archives' commits then wait on no disk. The programs of the run make their model archives there once,
+# for all of them.
 if [ -z "${TEST_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
   scratch=$(mktemp -d /dev/shm/condavero-tests.XXXXXX) && {
     trap 'rm -rf "$scratch"' EXIT
-    export TEST_TMPDIR="$scratch/" TMPDIR="$scratch"
+    export TEST_TMPDIR="$scratch/" TMPDIR="$scratch" CONDAVERO_MODELLI="$scratch"
   }
 fi
 ctest "$@" && exit 0

@@ -447,9 +447,10 @@ private:
         try {
             res = Send(p, parsedText, setTimeout ? wantedTimeout_ : -1, params, commit);
         } catch (...) {
-            // A text refused before the server prepared it is not kept as prepared.
+            // A text refused before the server prepared it is not kept as prepared; a lost connection has already
+            // emptied the cache, the entry with it.
             if (!parsedText.empty()) {
-                prepared_.erase(found);
+                prepared_.erase(sql);
                 spellings_ = nullptr;
             }
             throw;

@@ -14,9 +14,13 @@
 #include "engine/platform/db/Driver.h"
 #include "tests/support/ModalTest.h"
 
+#include <sys/file.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace contesto::test {
@@ -66,6 +70,35 @@ void CreaIn(clsEngineADO& engine, const std::string& connectionString)
     ASSERT_TRUE(fatto);
 }
 
+// The folder in which the programs of one run share their model archives (scripts/ctest-run.sh names it); without
+// it each process makes its own.
+std::string CartellaModelli()
+{
+    const char* cartella = std::getenv("CONDAVERO_MODELLI");
+    return cartella != nullptr ? cartella : "";
+}
+
+// While it lives, the run's models are this process's to look at and make: the other processes wait.
+class BloccoModelli {
+public:
+    explicit BloccoModelli(const std::string& cartella)
+        : descrittore_(cartella.empty() ? -1 : ::open((cartella + "/modelli.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (!cartella.empty() && (descrittore_ < 0 || ::flock(descrittore_, LOCK_EX) != 0))
+            ADD_FAILURE() << "the lock of the model archives cannot be taken in " << cartella;
+    }
+    ~BloccoModelli()
+    {
+        if (descrittore_ >= 0)
+            ::close(descrittore_);
+    }
+    BloccoModelli(const BloccoModelli&) = delete;
+    BloccoModelli& operator=(const BloccoModelli&) = delete;
+
+private:
+    int descrittore_;
+};
+
 }  // namespace
 
 ArchivioTest::ArchivioTest() = default;
@@ -80,13 +113,15 @@ void ArchivioTest::SetUp()
         if (pg == nullptr || *pg == 0)
             GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
         Database = "ctx" + std::to_string(getpid()) + "_" + std::to_string(counter);
-        db::TADOConnection admin(pg);
-        admin.Open();
-        admin.Execute("create database " + Database);
         ConnectionString = ConCatalogo(pg, Database);
-        db::TADOConnection nuova(ConnectionString);
-        nuova.Open();
-        nuova.Execute("create extension if not exists citext");
+        if (!ArchivioSubito) {
+            db::TADOConnection admin(pg);
+            admin.Open();
+            admin.Execute("create database " + Database);
+            db::TADOConnection nuova(ConnectionString);
+            nuova.Open();
+            nuova.Execute("create extension if not exists citext");
+        }
     } else {
         File = ::testing::TempDir() + "contesto_" + std::to_string(getpid()) + "_" + std::to_string(counter) + ".db";
         std::remove(File.c_str());
@@ -132,41 +167,66 @@ void ArchivioTest::TearDown()
 void ArchivioTest::PreparaArchivio(const std::function<void(db::TADOConnection&)>& poi)
 {
     if (IsPostgres()) {
-        // The archive is made once per run in a database of its own; each test's database is a copy of it.
+        // The archive is made once per run in a database of its own, shared by the run's programs when they share a
+        // folder of models; each test's database is a copy of it.
         static const std::string modello = [this] {
             const char* pg = std::getenv("CONDAVERO_PG");
-            const std::string nome = "ctx" + std::to_string(getpid()) + "_modello";
+            const std::string cartella = CartellaModelli();
+            const std::string nome = cartella.empty() ? "ctx" + std::to_string(getpid()) + "_modello"
+                                                      : "ctx_modello_" + std::to_string(std::hash<std::string>{}(cartella));
+            const BloccoModelli blocco(cartella);
             db::TADOConnection admin(pg);
             admin.Open();
-            admin.Execute("create database " + nome);
-            const std::string stringa = ConCatalogo(pg, nome);
+            if (!cartella.empty() &&
+                admin.Query("select count(*) from pg_database where datname = '" + nome + "'").Cells[0].ToInt64() == 1)
+                return nome;
+            // Made under another name and renamed once whole: a process killed on the way leaves no model.
+            const std::string parziale = nome + "_parziale";
+            admin.Execute("drop database if exists " + parziale + " with (force)");
+            admin.Execute("create database " + parziale);
+            const std::string stringa = ConCatalogo(pg, parziale);
             {
                 db::TADOConnection nuova(stringa);
                 nuova.Open();
                 nuova.Execute("create extension if not exists citext");
             }
             CreaIn(*Engine, stringa);
-            std::atexit([] {
-                try {
-                    db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
-                    admin.Open();
-                    admin.Execute("drop database if exists ctx" + std::to_string(getpid()) + "_modello with (force)");
-                } catch (const std::exception&) {
-                    // The cluster is thrown away after the run.
-                }
-            });
+            if (::testing::Test::HasFatalFailure())
+                return parziale;
+            admin.Execute("alter database " + parziale + " rename to " + nome);
+            if (cartella.empty())
+                std::atexit([] {
+                    try {
+                        db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
+                        admin.Open();
+                        admin.Execute("drop database if exists ctx" + std::to_string(getpid()) + "_modello with (force)");
+                    } catch (const std::exception&) {
+                        // The cluster is thrown away after the run.
+                    }
+                });
             return nome;
         }();
         db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
         admin.Open();
-        admin.Execute("drop database " + Database + " with (force)");
+        admin.Execute("drop database if exists " + Database + " with (force)");
         admin.Execute("create database " + Database + " template " + modello);
     } else {
         static const std::string modello = [this] {
-            const std::string nome = ::testing::TempDir() + "contesto_modello_" + std::to_string(getpid()) + ".db";
-            std::fclose(std::fopen(nome.c_str(), "wb"));
-            CreaIn(*Engine, "Provider=SQLite;Data Source=" + nome);
-            std::atexit([] { std::remove((::testing::TempDir() + "contesto_modello_" + std::to_string(getpid()) + ".db").c_str()); });
+            const std::string cartella = CartellaModelli();
+            const std::string nome = cartella.empty()
+                                         ? ::testing::TempDir() + "contesto_modello_" + std::to_string(getpid()) + ".db"
+                                         : cartella + "/contesto_modello.db";
+            const BloccoModelli blocco(cartella);
+            if (!cartella.empty() && std::filesystem::exists(nome))
+                return nome;
+            const std::string parziale = nome + ".parziale";
+            std::fclose(std::fopen(parziale.c_str(), "wb"));
+            CreaIn(*Engine, "Provider=SQLite;Data Source=" + parziale);
+            if (::testing::Test::HasFatalFailure())
+                return parziale;
+            std::filesystem::rename(parziale, nome);
+            if (cartella.empty())
+                std::atexit([] { std::remove((::testing::TempDir() + "contesto_modello_" + std::to_string(getpid()) + ".db").c_str()); });
             return nome;
         }();
         std::ifstream da(modello, std::ios::binary);

@@ -39,6 +39,8 @@ protected:
     long long Int(const std::string& sql);
     void Exec(const std::string& sql);
 
+    // Set by a fixture whose SetUp calls PreparaArchivio at once: the empty database is then not made before.
+    bool ArchivioSubito = false;
     std::string ConnectionString;
     std::string Database;
     std::string File;

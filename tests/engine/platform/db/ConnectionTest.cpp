@@ -321,6 +321,27 @@ TEST_P(ConnectionTest, LostConnectionIsReportedNotTakenForAnEmptyResult)
     EXPECT_FALSE(table.Active());
 }
 
+// A statement the session has not prepared yet, sent after the server ended the session, is told as a lost
+// connection; the next one too.
+TEST_P(ConnectionTest, ANewStatementAfterTheServerEndedTheSessionIsToldAsALostConnection)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "una connessione SQLite non si perde";
+    const std::string pid = Connection.Query("select pg_backend_pid()", {}).Cells[0].ToString();
+    TADOConnection other(Connection.ConnectionString);
+    other.Open();
+    ASSERT_TRUE(other.Query("select pg_terminate_backend(" + pid + ", 60000)", {}).Cells[0].ToBool());
+    for (const char* sql : {"select 1 as prima", "select 2 as seconda"}) {
+        try {
+            Connection.Execute(sql);
+            ADD_FAILURE() << sql << " ran on a session the server ended";
+        } catch (const ESqlError& e) {
+            EXPECT_TRUE(e.ConnectionLost()) << sql;
+            EXPECT_NE(std::string(e.what()).find("Connessione al database persa"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_P(ConnectionTest, TableNamesAndProvider)
 {
     Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");

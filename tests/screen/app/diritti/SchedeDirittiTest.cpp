@@ -33,20 +33,61 @@ namespace {
 
 using vornbase::clsString;
 
-using Archivio = std::map<std::string, std::vector<std::string>>;
+// A table's rows: how many, and their texts in order, each after its length.
+struct Tabella {
+    long long Righe = 0;
+    std::string Testo;
+    bool operator==(const Tabella&) const = default;
+};
 
-// Every row of every table, each as its cells' text, in order. Left out: where each condominium's year and account
-// were left, which the program keeps as any operator moves through them.
+// Every row of every table. Left out: where each condominium's year and account were left, which the program keeps
+// as any operator moves through them.
+struct Archivio {
+    std::map<std::string, Tabella> Tabelle;
+    // SQLite's counts of the rows the connection wrote, of the other connections' commits and of the schema's
+    // changes: while they stay the same no row has changed.
+    std::string Scritture;
+};
+
+std::string Scritture(db::TADOConnection& connessione)
+{
+    if (connessione.ProviderName() != "SQLite")
+        return std::string();
+    const db::ResultSet letto = connessione.Query("select total_changes(), (select data_version from pragma_data_version), "
+                                                  "(select schema_version from pragma_schema_version)");
+    return letto.Cells[0].ToString() + " " + letto.Cells[1].ToString() + " " + letto.Cells[2].ToString();
+}
+
+// On PostgreSQL the server writes each table's rows as the text of an array in order, in one statement for the whole
+// archive.
+std::map<std::string, Tabella> TabellePostgres(db::TADOConnection& connessione, const std::vector<std::string>& tabelle)
+{
+    std::string sql;
+    for (const std::string& tabella : tabelle) {
+        if (!sql.empty())
+            sql += " union all ";
+        sql += "select '" + tabella + "', count(*), array_agg(t::text order by t::text)::text from " + tabella + " t";
+    }
+    const db::ResultSet letto = connessione.Query(sql);
+    std::map<std::string, Tabella> righe;
+    for (std::size_t r = 0; r < letto.RowCount(); ++r)
+        righe[letto.Cells[3 * r].ToString()] = {letto.Cells[3 * r + 1].ToInt64(), letto.Cells[3 * r + 2].ToString()};
+    return righe;
+}
+
 Archivio Righe(db::TADOConnection& connessione)
 {
+    Archivio archivio{{}, Scritture(connessione)};
     std::vector<std::string> tabelle;
     connessione.GetTableNames(tabelle, false);
-    Archivio righe;
+    std::erase(tabelle, "Ultimi");
+    if (connessione.ProviderName() == "PostgreSQL") {
+        archivio.Tabelle = TabellePostgres(connessione, tabelle);
+        return archivio;
+    }
     for (const std::string& tabella : tabelle) {
-        if (tabella == "Ultimi")
-            continue;
         const db::ResultSet letto = connessione.Query("select * from " + tabella);
-        std::vector<std::string>& testi = righe[tabella];
+        std::vector<std::string> testi;
         const std::size_t colonne = letto.Columns.size();
         for (std::size_t r = 0; r < letto.RowCount(); ++r) {
             std::string riga;
@@ -55,19 +96,31 @@ Archivio Righe(db::TADOConnection& connessione)
             testi.push_back(std::move(riga));
         }
         std::sort(testi.begin(), testi.end());
+        Tabella& righe = archivio.Tabelle[tabella];
+        righe.Righe = static_cast<long long>(testi.size());
+        for (const std::string& riga : testi)
+            righe.Testo += std::to_string(riga.size()) + ':' + riga;
     }
-    return righe;
+    return archivio;
+}
+
+// The archive's rows as they are now: those given when SQLite counts no write since.
+Archivio Righe(db::TADOConnection& connessione, const Archivio& prima)
+{
+    if (!prima.Scritture.empty() && Scritture(connessione) == prima.Scritture)
+        return prima;
+    return Righe(connessione);
 }
 
 // The tables whose rows differ, with how many rows each had and has.
 std::string Cambiate(const Archivio& prima, const Archivio& dopo)
 {
     std::string cambiate;
-    for (const auto& [tabella, righe] : dopo) {
-        const auto trovata = prima.find(tabella);
-        const std::size_t erano = trovata != prima.end() ? trovata->second.size() : 0;
-        if (trovata == prima.end() || trovata->second != righe)
-            cambiate += " " + tabella + " (" + std::to_string(erano) + " -> " + std::to_string(righe.size()) + ")";
+    for (const auto& [tabella, righe] : dopo.Tabelle) {
+        const auto trovata = prima.Tabelle.find(tabella);
+        const long long erano = trovata != prima.Tabelle.end() ? trovata->second.Righe : 0;
+        if (trovata == prima.Tabelle.end() || trovata->second != righe)
+            cambiate += " " + tabella + " (" + std::to_string(erano) + " -> " + std::to_string(righe.Righe) + ")";
     }
     return cambiate;
 }
@@ -180,7 +233,7 @@ protected:
             // The program shows it in the error box, as a click's error: what counts is the rows.
         }
         support::ProcessEvents();
-        Archivio dopo = Righe(Connessione());
+        Archivio dopo = Righe(Connessione(), prima);
         const std::string cambiate = Cambiate(prima, dopo);
         EXPECT_EQ(cambiate, "") << form << " " << comando << " scrive sotto \"R\"";
         prima = std::move(dopo);
@@ -216,7 +269,7 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
             continue;
         }
         // What the form's opening wrote is no press's.
-        prima = Righe(Connessione());
+        prima = Righe(Connessione(), prima);
         // A card's rows cannot be typed into, nor confirmed, added or deleted.
         if (auto* scheda = dynamic_cast<condavero::TfrmMdi*>(aperta.data())) {
             EXPECT_TRUE(scheda->SoloLettura()) << form;

@@ -30,6 +30,7 @@ public slots:
 
 class RipartizioneTest : public contesto::test::ArchivioTest {
 protected:
+    RipartizioneTest() { ArchivioSubito = true; }
     void SetUp() override;
     void TearDown() override;
 
