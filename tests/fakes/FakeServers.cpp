@@ -1,5 +1,7 @@
 #include "tests/fakes/FakeServers.h"
 
+#include "engine/VornBase/HexDigits.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -33,13 +35,10 @@ std::string Script(const std::string& name)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    throw std::invalid_argument(std::string("cifra esadecimale non valida: ") + c);
+    const int value = vornbase::hex::DigitValue(static_cast<unsigned char>(c));
+    if (value < 0)
+        throw std::invalid_argument(std::string("cifra esadecimale non valida: ") + c);
+    return value;
 }
 
 // The bytes of a field the fakes' scripts wrote as hex digits, two a byte; megabytes of an upload among them.
