@@ -94,7 +94,7 @@ endfunction()
 
 # The sanitized Debug build compiles the program's own code (the libraries and the programs that do not link
 # GoogleTest) at -Og and the test sources at -O0: the tests take a tenth to a third less processor time, the build
-# costs as much as at -O0 (-O1 would cost half as much again), and the sanitizers' frame pointers keep reports whole.
+# costs as much as at -O0 (-O1 costs a third more), and the frame pointers of the sanitizer flags keep reports whole.
 function(condavero_program_code name)
   if(CONDAVERO_SANITIZE)
     target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-Og>)
