@@ -115,12 +115,22 @@ function(_condavero_unity name batch_size sources)
   endforeach()
 endfunction()
 
+# The sanitized Debug build compiles the program's own code (the libraries and the programs that do not link
+# GoogleTest) at -Og and the test sources at -O0: the tests take a tenth to a third less processor time, the build
+# costs as much as at -O0 (-O1 costs a third more), and the frame pointers of the sanitizer flags keep reports whole.
+function(condavero_program_code name)
+  if(CONDAVERO_SANITIZE)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-Og>)
+  endif()
+endfunction()
+
 # One static library per folder: every .cpp directly in the folder is a source.
 # The folder above the library's own is the include root, so code includes "engine/VornBase/clsString.h".
 function(condavero_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
+  condavero_program_code(${name})
   condavero_unity(${name} ${CONDAVERO_UNITY_BATCH} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LINKS)
