@@ -3,6 +3,7 @@
 //   into the same texts (goal: at most 1.5x);
 // - "Sposta Movimenti" of 10,000 actual entries (50 ids a statement, derived entries and e-invoices following, one
 //   unit of work) against one set-based update of the same rows (goal: at most 3x).
+#include "bench/support/CasaBench.h"
 #include "bench/support/ArchivioBench.h"
 #include "bench/support/TempoBench.h"
 
@@ -83,6 +84,9 @@ int Lettura()
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-comandi");
+    if (!casa)
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);

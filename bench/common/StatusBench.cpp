@@ -1,5 +1,7 @@
 // 10^5 small SQLite updates, each followed by a status text and a step of the bar on a live main window, against
 // the same loop without them. One run of each; prints both times and their ratio.
+#include "bench/support/CasaBench.h"
+
 #include "engine/common/Progress.h"
 #include "screen/common/Stato.h"
 
@@ -57,6 +59,9 @@ double Loop(db::TADOConnection& connection, bool status)
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-status");
+    if (!casa)
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);

@@ -3,6 +3,7 @@
 // transaction per document; one run each. Prints both times and the share of the reference's speed; fails when
 // either side stored nothing or other invoices and lines than the other.
 #include "engine/VornBase/clsCStrings.h"
+#include "bench/support/CasaBench.h"
 #include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/state/DataModuli.h"
@@ -164,6 +165,9 @@ std::string Fatture(const std::string& database, const std::string& fatture, con
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-einvoice");
+    if (!casa)
+        return 1;
     const std::string cartella = bench::CartellaPropria("einvoice");
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();

@@ -3,6 +3,8 @@
 // way (one transaction, one prepared insert per table bound row by row) and one select of the listed fields. One run
 // of each, the texts listed compared; prints both and the ratio picker / SQLite (target: at most 2, and the picker
 // under 0.3 s).
+#include "bench/support/CasaBench.h"
+
 #include "engine/state/Scelte.h"
 #include "screen/app/shell/FormScelta.h"
 #include "screen/app/shell/PorteShell.h"
@@ -55,6 +57,9 @@ void Inserisci(sqlite3* db, const char* insert, const char* const* righe)
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-fisco");
+    if (!casa)
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);

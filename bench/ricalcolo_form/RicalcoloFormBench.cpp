@@ -4,6 +4,7 @@
 // that fails with a box the user reads for half a second: the seconds the window shows must leave that wait out.
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
+#include "bench/support/CasaBench.h"
 #include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
 #include "engine/state/DataModuli.h"
@@ -70,6 +71,9 @@ bool TogliRisultati()
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-ricalcoloform");
+    if (!casa)
+        return 1;
     const std::string cartella = bench::CartellaPropria("ricalcolo_form");
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();

@@ -2,6 +2,7 @@
 // same statements in a plain loop over the engine, each on a new SQLite file. One run of each; prints both and
 // the ratios loop / runner on the clock and on the processor (target: at least 0.9).
 #include "screen/setuptool/FormQuarnevolo.h"
+#include "bench/support/CasaBench.h"
 #include "bench/support/TempoBench.h"
 
 #include "engine/VornBase/clsString.h"
@@ -67,6 +68,9 @@ std::int64_t Conta(db::TADOConnection& connessione)
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-scripttwin");
+    if (!casa)
+        return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();

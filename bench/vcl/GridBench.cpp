@@ -1,5 +1,6 @@
 // Paging through 10^4 rows: the data-aware grid over a data set against a plain QTableView over a
 // lean table model holding the same texts. Each page is painted before the next PageDown.
+#include "bench/support/CasaBench.h"
 #include "bench/support/PagineBench.h"
 #include "bench/support/TestiBench.h"
 #include "engine/platform/db/ADO.h"
@@ -98,6 +99,9 @@ void DBGridPaging_Reference(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-grid");
+    if (!casa)
+        return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     vcl::TApplication app(argc, argv);

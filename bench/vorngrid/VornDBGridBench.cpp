@@ -1,5 +1,6 @@
 // Paging through 10^4 rows: the striped grid, whose cells TextDraw paints, against the platform's plain data
 // grid on the same data set. Each page is painted before the next PageDown. One run each.
+#include "bench/support/CasaBench.h"
 #include "bench/support/PagineBench.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/platform/db/ADO.h"
@@ -64,6 +65,9 @@ void Run(benchmark::State& state, vcl::TDBGrid& grid, bench::Sfogliate& shown)
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-vorndbgrid");
+    if (!casa)
+        return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     vcl::TApplication app(argc, argv);

@@ -3,6 +3,7 @@
 // by plain statements (the numbers reserved once, one prepared insert per entry and per registration, the account's
 // balance moved once, in one transaction), the rows of both sides compared; a units export of 2,000 owners against
 // pasting the same person and unit lines. Prints processor and wall times and their ratios.
+#include "bench/support/CasaBench.h"
 #include "bench/support/EseguiBench.h"
 #include "bench/support/AvvioBench.h"
 #include "engine/state/DataModuli.h"
@@ -309,6 +310,9 @@ void Stampa(const char* nome, const Esito& e)
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-importa");
+    if (!casa)
+        return 1;
     const std::string cartella = bench::CartellaPropria("importa");
     QDir().mkpath(QString::fromStdString(cartella));
     vcl::TApplication app(argc, argv);

@@ -3,6 +3,7 @@
 // then their readings and group rows by one insert-select each; 1,000
 // readings typed into the grid against the same statements run through DbExecute. Prints processor and wall times
 // and their ratios.
+#include "bench/support/CasaBench.h"
 #include "bench/support/EseguiBench.h"
 #include "bench/support/AvvioBench.h"
 #include "bench/support/TempoBench.h"
@@ -86,6 +87,9 @@ int Gruppo()
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-wizard");
+    if (!casa)
+        return 1;
     const std::string cartella = bench::CartellaPropria("wizard");
     vcl::TApplication app(argc, argv);
     condavero::InstallaPorteComuni();

@@ -1,6 +1,7 @@
 // The selection form over 100,000 rows of an in-memory SQLite table, one run each:
 // - loading the rows into the form against a forward-only read of the same query (target: ratio >= 0.7);
 // - one keystroke in the first find box against a plain case-folded substring scan of the same texts (target: <= 2x).
+#include "bench/support/CasaBench.h"
 #include "bench/support/EseguiBench.h"
 #include "screen/app/shell/FormScelta.h"
 #include "engine/data/DbFunctions.h"
@@ -36,6 +37,9 @@ const char* const kNomi[] = {"Rossi", "Bianchi", "Verdi", "Neri", "Gialli", "Esp
 
 int main(int argc, char** argv)
 {
+    const auto casa = bench::CasaPropria(argv, "bench-scelta");
+    if (!casa)
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TApplication app(argc, argv);
