@@ -215,51 +215,45 @@ TEST_F(NewArchiveFileTest, KilledAtAnyMomentTheNameIsAbsentOrComplete)
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, Root.c_str(), IN_CREATE | IN_MOVED_TO), 0);
     std::uniform_int_distribution<int> gap(0, 50);
-    const auto start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration stopped{};
     const pid_t child = Start(whole);
     int status = 0;
     int looks = 0;
-    for (bool running = true; running;) {
+    bool gone = false;
+    // One look: a pause of a random gap or until a name appears, the helper stopped, the name looked at.
+    const auto look = [&] {
         pollfd events{watch, POLLIN, 0};
         if (poll(&events, 1, gap(random)) > 0)
             Drain(watch);
-        const auto stop = std::chrono::steady_clock::now();
         kill(child, SIGSTOP);
-        if (!support::Attendi("the helper's stop or end",
-                              [&] { return waitpid(child, &status, WNOHANG | WUNTRACED) == child; })) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            FAIL() << "seed " << seed;
+        gone = !support::Attendi("the helper's stop or end",
+                                 [&] { return waitpid(child, &status, WNOHANG | WUNTRACED) == child; });
+        if (gone || !WIFSTOPPED(status))
+            return true;
+        ++looks;
+        if (fs::exists(whole)) {
+            EXPECT_EQ(Check(whole), Complete) << "look " << looks << ", seed " << seed;
         }
-        running = WIFSTOPPED(status);
-        if (running && std::chrono::steady_clock::now() - start > support::AttesaMassima) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            FAIL() << "the helper did not end within " << support::AttesaMassima.count() << " s, seed " << seed;
-        }
-        if (running) {
-            ++looks;
-            if (fs::exists(whole)) {
-                EXPECT_EQ(Check(whole), Complete) << "look " << looks << ", seed " << seed;
-            }
-            kill(child, SIGCONT);
-            stopped += std::chrono::steady_clock::now() - stop;
-        }
+        kill(child, SIGCONT);
+        return false;
+    };
+    if (!support::AttendiOgni("the helper's end", look, support::AttesaMassima, std::chrono::milliseconds(0)) || gone) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "seed " << seed;
     }
     close(watch);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_EQ(Check(whole), Complete);
-    const auto duration = std::chrono::steady_clock::now() - start - stopped;
 
-    std::uniform_int_distribution<long long> moment(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 11 / 10);
+    // Killed for real after as many gaps as a random share, up to 1.1 times, of the looks the whole creation took.
+    std::uniform_int_distribution<int> moment(0, looks * 11 / 10);
     int absent = 0;
     int complete = 0;
     for (int i = 0; i < 4; ++i) {
         const std::string path = Root + "/ucciso" + std::to_string(i) + ".db";
         const pid_t killed = Start(path);
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        for (int gaps = moment(random); gaps > 0; --gaps)
+            std::this_thread::sleep_for(std::chrono::milliseconds(gap(random)));
         kill(killed, SIGKILL);
         waitpid(killed, &status, 0);
         if (!fs::exists(path)) {
