@@ -1,5 +1,6 @@
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/RowKeyIndex.h"
 
 #include "engine/VornFerrolo/values/EngineServices.h"
@@ -52,12 +53,22 @@ void clsRowSet::Clear()
 {
     NoteRowsChanged();
     rows_.clear();
+    GiveBackRowBytes(charged_);
+    charged_ = 0;
     source_ = nullptr;
     columnMap_.clear();
     elementSelection_.clear();
     info_ = clsTableInfo();
     linkedFields_.clear();
     current_ = -1;
+}
+
+void clsRowSet::Charge(std::int64_t bytes)
+{
+    if (clsRowBudget* budget = clsRowBudget::Current()) {
+        budget->Spend(bytes);
+        charged_ += bytes;
+    }
 }
 
 // The table definition

@@ -328,6 +328,8 @@ private:
     // The index of the rows by the column's key when it holds: made when the same column is looked up a second
     // time with no change between, so that a table changed between lookups is read as before.
     const RowKeyIndex* KeyIndex(int column, char type);
+    // Counts the bytes of rows about to be made against the thread's row budget; Clear gives them back.
+    void Charge(std::int64_t bytes);
 
     ArchiveServices* archive_ = nullptr;
     std::vector<std::unique_ptr<clsRow>> rows_;
@@ -345,6 +347,8 @@ private:
     int kind_ = 0;
     bool passThrough_ = false;
     std::uint64_t changes_ = 0;
+    // What the rows it holds were counted for against a row budget.
+    std::int64_t charged_ = 0;
     // No other row set of the process, earlier or later, has the same.
     std::uint64_t serial_;
     std::vector<std::unique_ptr<RowKeyIndex>> keyIndexes_;

@@ -1,6 +1,7 @@
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
 #include "engine/VornFerrolo/values/EngineServices.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/RowKeys.h"
 #include "engine/VornFerrolo/values/SqlText.h"
 
@@ -49,17 +50,23 @@ struct SortedRows {
     std::vector<const clsRowData*> data;
 };
 
+// What sorting the rows holds while it runs is counted in held, the keys' texts as they are read.
 SortedRows SortRows(const std::vector<std::unique_ptr<clsRow>>& rows, const std::vector<int>& columns,
-                    const std::vector<char>& types, std::string& texts)
+                    const std::vector<char>& types, std::string& texts, clsHeldBytes& held)
 {
     const std::size_t width = columns.size();
+    held.Take(static_cast<std::int64_t>(rows.size() * (width * sizeof(rowkeys::Key) + sizeof(const clsRowData*) +
+                                                       sizeof(std::size_t))));
     SortedRows sorted;
     sorted.keys.resize(rows.size() * width);
     sorted.data.resize(rows.size());
+    std::size_t counted = texts.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         sorted.data[i] = rows[i]->GetDataRow();
         for (std::size_t k = 0; k < width; ++k)
             sorted.keys[i * width + k] = rowkeys::Read(rows[i]->GetField(columns[k]), types[k], texts);
+        held.Take(static_cast<std::int64_t>(texts.size() - counted));
+        counted = texts.size();
     }
     rowkeys::Finish(sorted.keys, texts);
     sorted.order.resize(rows.size());
@@ -127,9 +134,14 @@ int clsRowSet::Sort(const clsString& fields)
             std::size_t index;
         };
         const std::size_t width = keys.size();
+        // What the sort holds while it runs counts against the row budget, before any row moves.
+        clsHeldBytes held;
+        held.Take(static_cast<std::int64_t>(rows_.size() * (sizeof(Entry) + (width - 1) * sizeof(rowkeys::Key) +
+                                                            sizeof(std::unique_ptr<clsRow>))));
         std::vector<Entry> order(rows_.size());
         std::vector<rowkeys::Key> others(rows_.size() * (width - 1));
         std::string texts;
+        std::size_t counted = 0;
         for (std::size_t k = 0; k < width; ++k) {
             const int column = std::abs(keys[k]) - 1;
             const char type = GetFieldTypeByColumn(column);
@@ -140,6 +152,8 @@ int clsRowSet::Sort(const clsString& fields)
                     order[i] = Entry{key, i};
                 else
                     others[i * (width - 1) + k - 1] = key;
+                held.Take(static_cast<std::int64_t>(texts.size() - counted));
+                counted = texts.size();
             }
         }
         for (Entry& entry : order) {
@@ -243,6 +257,11 @@ int clsRowSet::DistinctRows(const clsString& keys, const clsString& mergeField, 
     if (merge >= 0)
         sortFields.AppendSeparated(mergeField, ",");
     Sort(sortFields);
+    // The rows that go into the row before them with the same keys, found first: what the merged texts add counts
+    // against the row budget before any row changes, and each merged text is made once.
+    std::vector<std::pair<clsRow*, clsRow*>> merged;
+    clsHeldBytes held;
+    std::int64_t growth = 0;
     clsRow* group = nullptr;
     for (const auto& entry : rows_) {
         clsRow* row = entry.get();
@@ -255,11 +274,24 @@ int clsRowSet::DistinctRows(const clsString& keys, const clsString& mergeField, 
             group = row;
             continue;
         }
-        if (merge >= 0) {
-            const clsString joined = group->GetTextValue(merge, 0) + separator + row->GetTextValue(merge, 0);
-            group->SetTextValue(merge, joined, 0);
+        held.Take(static_cast<std::int64_t>(sizeof(merged.front())));
+        if (merge >= 0)
+            growth += separator.Length() + row->GetTextValue(merge, 0).Length();
+        merged.emplace_back(group, row);
+    }
+    Charge(growth);
+    for (std::size_t at = 0; at < merged.size();) {
+        clsRow* into = merged[at].first;
+        clsString joined = merge >= 0 ? into->GetTextValue(merge, 0) : clsString();
+        for (; at < merged.size() && merged[at].first == into; ++at) {
+            if (merge >= 0) {
+                joined.Append(separator);
+                joined.Append(merged[at].second->GetTextValue(merge, 0));
+            }
+            merged[at].second->SetDeleted();
         }
-        row->SetDeleted();
+        if (merge >= 0)
+            into->SetTextValue(merge, joined, 0);
     }
     PackRows();
     return GetRowCount();
@@ -336,8 +368,10 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                 }
                 std::string leftTexts;
                 std::string rightTexts;
-                const SortedRows leftSorted = SortRows(left, leftColumns, leftTypes, leftTexts);
-                const SortedRows rightSorted = SortRows(right->rows_, rightColumns, rightTypes, rightTexts);
+                // The keys and the pairs are held while the join runs; each pair counts its row before it is made.
+                clsHeldBytes held;
+                const SortedRows leftSorted = SortRows(left, leftColumns, leftTypes, leftTexts, held);
+                const SortedRows rightSorted = SortRows(right->rows_, rightColumns, rightTypes, rightTexts, held);
                 // Keys of two types are never equal: they order by type letter.
                 auto compare = [&](std::size_t i, std::size_t j) {
                     const rowkeys::Key* a = leftSorted.keys.data() + leftSorted.order[i] * width;
@@ -353,6 +387,25 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                 // The pairs of rows in the result's order, then the rows built from them.
                 std::vector<std::pair<std::size_t, std::size_t>> pairs;
                 constexpr std::size_t none = static_cast<std::size_t>(-1);
+                const std::int64_t fixedCost = kRowCostBytes + kValueCostBytes * GetFieldCount() +
+                                               static_cast<std::int64_t>(sizeof(pairs.front()));
+                // The bytes of each source row's values, read once each.
+                std::vector<std::int64_t> leftCost(left.size(), -1);
+                std::vector<std::int64_t> rightCost(right->rows_.size(), -1);
+                const auto cost = [](std::vector<std::int64_t>& costs, const std::vector<std::unique_ptr<clsRow>>& rows,
+                                     std::size_t at) {
+                    if (at == none)
+                        return std::int64_t{0};
+                    std::int64_t& known = costs[at];
+                    if (known < 0)
+                        known = RowCost(*rows[at]) - kRowCostBytes - kValueCostBytes * rows[at]->GetFieldCount();
+                    return known;
+                };
+                const auto pair = [&](std::size_t i, std::size_t j) {
+                    Charge(fixedCost + cost(leftCost, left, i) + cost(rightCost, right->rows_, j));
+                    pairs.emplace_back(i, j);
+                };
+                held.Take(static_cast<std::int64_t>((left.size() + right->rows_.size()) * sizeof(std::int64_t)));
                 pairs.reserve(left.size() + (kind == 2 ? right->rows_.size() : 0));
                 // Both lists are sorted by their keys: equal keys meet as runs.
                 const std::size_t leftCount = left.size();
@@ -363,11 +416,11 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                     const int c = l >= leftCount ? 1 : (r >= rightCount ? -1 : compare(l, r));
                     if (c < 0) {
                         if (kind == 1)
-                            pairs.emplace_back(leftSorted.order[l], none);
+                            pair(leftSorted.order[l], none);
                         ++l;
                     } else if (c > 0) {
                         if (kind == 2)
-                            pairs.emplace_back(none, rightSorted.order[r]);
+                            pair(none, rightSorted.order[r]);
                         ++r;
                     } else {
                         std::size_t lEnd = l;
@@ -379,11 +432,11 @@ int clsRowSet::Join(int kind, const clsString& list, const clsString& leftKeys, 
                         if (kind == 2) {
                             for (std::size_t j = r; j < rEnd; ++j)
                                 for (std::size_t i = l; i < lEnd; ++i)
-                                    pairs.emplace_back(leftSorted.order[i], rightSorted.order[j]);
+                                    pair(leftSorted.order[i], rightSorted.order[j]);
                         } else {
                             for (std::size_t i = l; i < lEnd; ++i)
                                 for (std::size_t j = r; j < rEnd; ++j)
-                                    pairs.emplace_back(leftSorted.order[i], rightSorted.order[j]);
+                                    pair(leftSorted.order[i], rightSorted.order[j]);
                         }
                         l = lEnd;
                         r = rEnd;

@@ -1,6 +1,7 @@
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
 #include "engine/VornFerrolo/values/EngineServices.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/RowKeyIndex.h"
 #include "engine/VornFerrolo/values/RowKeys.h"
 #include "engine/VornFerrolo/values/SqlText.h"
@@ -496,10 +497,12 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
             rows_.reserve(rows_.size() + static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             clsRow* row = searched->rows_[static_cast<std::size_t>(i)].get();
-            if (deleteRows)
+            if (deleteRows) {
                 searched->DeleteRow(i, false);
-            else if (row && !row->IsDeleted() && !row->IsHidden())
+            } else if (row && !row->IsDeleted() && !row->IsHidden()) {
+                Charge(kReferenceCostBytes);
                 AddRowReference(row->GetDataRow());
+            }
         }
         return true;
     }
@@ -538,8 +541,10 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
             return true;
         if (deleteRows)
             searched->DeleteRow(i, false);
-        else if (clsRowData* data = row->GetDataRow())
+        else if (clsRowData* data = row->GetDataRow()) {
+            Charge(kReferenceCostBytes);
             matches.push_back(std::make_unique<clsRowReference>(this, data));
+        }
         return !firstOnly;
     };
     // A lookup of one value in a table's own rows reads only the rows that hold it, in their order.
@@ -653,11 +658,18 @@ bool clsRowSet::ReadLinked(const clsRowSet& table, const clsString& condition)
     std::vector<kvodbc::clsOdbcColumn*> columns;
     for (int column = 0; column < GetFieldCount(); ++column)
         columns.push_back(result->GetColumn(table.GetFieldIndex(GetFieldName(column))));
+    std::vector<clsString> texts(columns.size());
     while (result->Fetch()) {
+        std::int64_t bytes = kRowCostBytes + kValueCostBytes * static_cast<std::int64_t>(columns.size());
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            texts[column] = columns[column] ? columns[column]->GetText() : clsString();
+            bytes += texts[column].Length();
+        }
+        Charge(bytes);
         clsRowData* row = CreateDataRow();
         for (std::size_t column = 0; column < columns.size(); ++column) {
             if (columns[column])
-                row->SetTextValue(static_cast<int>(column), columns[column]->GetText(), 0);
+                row->SetTextValue(static_cast<int>(column), texts[column], 0);
         }
     }
     // A read that broke off is no result.
