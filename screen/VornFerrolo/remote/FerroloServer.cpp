@@ -11,6 +11,7 @@
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "engine/VornBase/Scrambler.h"
 #include "engine/VornFerrolo/values/clsSqlRowSet.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/RowWatch.h"
 
 #include <openssl/crypto.h>
@@ -243,10 +244,9 @@ constexpr char kSheetOwner[] = "@Owner.";
 // file, followed by the file's name.
 constexpr char kAddedKey[] = "@Added.";
 constexpr char kExportKey[] = "@Export.";
-// What a row costs in memory beside its values' bytes: the row, each value, a query's reference to a row.
-constexpr std::int64_t kRowBytes = static_cast<std::int64_t>(sizeof(clsRowData)) + 24;
-constexpr std::int64_t kValueBytes = 64;
-constexpr std::int64_t kReferenceBytes = static_cast<std::int64_t>(sizeof(clsRowReference)) + 24;
+// What a row costs in memory, as the row sets count what they make.
+constexpr std::int64_t kRowBytes = kRowCostBytes;
+constexpr std::int64_t kReferenceBytes = kReferenceCostBytes;
 
 // The requests that add variables: what they add is at most their own bytes; a push copies them all.
 bool AddsVariables(int code)
@@ -267,9 +267,7 @@ bool IsTable(const clsRowSet* rowSet)
 
 std::int64_t RowBytes(const clsRow& row)
 {
-    clsString values;
-    row.AppendToBuffer(values, vornbase::ScrambleKey{});
-    return kRowBytes + kValueBytes * row.GetFieldCount() + values.Length();
+    return RowCost(row);
 }
 
 // What a query holds: its own rows whole, a reference for each row of its table.
@@ -855,6 +853,11 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             RollBack(before, *changed);
             return true;
         };
+        // The row sets the request builds stop as they grow past what its account, and all, may still hold.
+        const char* room = nullptr;
+        std::optional<clsRowBudget> budget;
+        if (counted)
+            budget.emplace(QueryRoom(packet->UserId, room));
         try {
             // However a request names them, the linked databases' secrets, other users' tables and the tables
             // other accounts own stay here.
@@ -864,6 +867,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
                 throw clsNotAllowed();
         } catch (const clsRowsBefore::clsPassed&) {
             // Stopped where its values passed a bound: counted below, and refused.
+            answered = true;
+        } catch (const clsRowBudget::clsPassed&) {
             answered = true;
         } catch (...) {
             trespassed();
@@ -876,7 +881,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             KeepSheetOwners(engine, sheets);
         }
         if (answered && counted &&
-            (!Account(*packet, code, before, *changed) ||
+            (!Account(*packet, code, before, *changed, budget && budget->Passed() ? room : nullptr) ||
              (!file.empty() && !AccountExport(*packet, code, file, existed)))) {
             packet->Reset();
             packet->Pack_int(kOverLimit);
@@ -1267,7 +1272,42 @@ bool TFerroloServer::WithinBounds(clsTcpPacket& packet, int code, const clsHeld&
     return true;
 }
 
-bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld& before, clsRowsBefore& changed)
+std::int64_t TFerroloServer::QueryRoom(int user, const char*& bound) const
+{
+    const std::string account = AccountOf(user);
+    std::int64_t all = 0;
+    std::int64_t mine = 0;
+    for (const auto& [id, each] : held_) {
+        for (const auto& [query, bytes] : each.queryBytes) {
+            all += bytes;
+            mine += id == user || (!account.empty() && each.account == account) ? bytes : 0;
+        }
+    }
+    const std::int64_t left = UserBounds.QueryBytes - mine;
+    const std::int64_t others = ServerBounds.QueryBytes - all;
+    bound = left <= others ? "MaxUserQueryBytes" : "MaxQueryBytes";
+    return std::max<std::int64_t>(std::min(left, others), 0);
+}
+
+void TFerroloServer::DropQueries(const clsHeld& before, clsCounts& counts)
+{
+    clsArchivio& engine = archive_->Engine();
+    const clsUser* current = engine.GetCurrentUser();
+    if (current == nullptr)
+        return;
+    const std::vector<int> now = current->QueryIds();
+    for (const int id : now) {
+        if (std::find(before.queries.begin(), before.queries.end(), id) == before.queries.end()) {
+            counts.queryBytes.erase(id);
+            archive_->SqlClose(id);
+        } else if (id == touchedQuery && engine.GetRowSet(id) != nullptr) {
+            counts.queryBytes[id] = QueryBytes(*engine.GetRowSet(id));
+        }
+    }
+}
+
+bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld& before, clsRowsBefore& changed,
+                             const char* stopped)
 {
     clsArchivio& engine = archive_->Engine();
     clsUser* current = engine.GetCurrentUser();
@@ -1394,8 +1434,12 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     }
     if (passed == nullptr)
         passed = changed.Passed();
+    if (passed == nullptr)
+        passed = stopped;
     if (passed != nullptr) {
         RollBack(before, changed);
+        if (passed == stopped)
+            DropQueries(before, counts);
         counts.ownRows = 0;
         for (const clsRowSet* table : ownTables)
             counts.ownRows += IsTable(table) ? LiveRows(*table) : 0;

@@ -225,9 +225,13 @@ private:
     void WatchChanges(const vsockets::clsTcpPacket& packet, const clsHeld& before,
                       std::optional<clsRowsBefore>& changed);
     // After a request: what it added is counted; false when it passed a bound, the rows and queries it made gone
-    // and the values it changed as they were.
-    bool Account(const vsockets::clsTcpPacket& packet, int code, const clsHeld& before, clsRowsBefore& changed);
+    // and the values it changed as they were. Stopped names the bound its row sets passed as they grew.
+    bool Account(const vsockets::clsTcpPacket& packet, int code, const clsHeld& before, clsRowsBefore& changed,
+                 const char* stopped);
     clsHeld Measure(vsockets::clsTcpPacket& packet, int code) const;
+    // The bytes the user's row sets may still hold in queries, within its account's bound and all's; the bound
+    // that leaves less.
+    std::int64_t QueryRoom(int user, const char*& bound) const;
     std::int64_t SheetCells() const;
     // The account of the archive user; empty without users.
     std::string AccountOf(int user) const;
@@ -324,6 +328,8 @@ private:
     std::map<std::uint64_t, clsTableBytes> tableBytes_;
     // All the logins of the user's account together; a user without an account alone.
     clsCounts AccountCounts(int user) const;
+    // After a request its row sets stopped: the queries it opened go, the one it named is measured as it is left.
+    void DropQueries(const clsHeld& before, clsCounts& counts);
     // Under the lock, by Counted, for a connection without an account (or an archive without the ledger): the
     // rows and bytes added to the archive's tables, and the files its exports wrote.
     struct clsSpent {

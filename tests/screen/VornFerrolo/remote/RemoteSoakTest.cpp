@@ -568,6 +568,98 @@ TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
     EXPECT_EQ(Raised([&] { bruno.Client.SqlQuery(all, clsString()); }), "5") << "all the queries' bound";
 }
 
+// Persons in the archive's table from the key 10 on, their ages running 0..39; and an account's own table
+// "Carico" whose clients run 0..39 as well: each age meets count / 40 persons and clients / 40 clients.
+void AddAgedPeople(TFerroloArchive& archive, int count)
+{
+    archive.SetUserId(0);
+    vornbase::clsCStrings lines;
+    for (int key = 10; key < 10 + count; ++key) {
+        for (const std::string& value : {std::to_string(key), std::string("Neri"), std::to_string(key % 40)})
+            lines.AddCopies(clsString::FromStdString(value), 1);
+    }
+    archive.AddRecords(clsString("Persone"), clsString("idPersona,Nome,Eta"), lines);
+}
+
+void AddLoad(TFerroloClient& client, int clients)
+{
+    ASSERT_TRUE(client.CreateTable(ferrolo::clsTableInfo(nullptr, clsString("Carico"), clsString("idCarico,Cliente"),
+                                                         clsString("LL"), clsString("idCarico"), clsString(),
+                                                         clsString(), false, nullptr, 0, 0, 0, false, clsString(),
+                                                         false, clsString(), clsString(), clsString(), clsString())));
+    vornbase::clsCStrings lines;
+    for (int key = 1; key <= clients; ++key) {
+        lines.AddCopies(clsString::FromStdString(std::to_string(key)), 1);
+        lines.AddCopies(clsString::FromStdString(std::to_string(key % 40)), 1);
+    }
+    ASSERT_GT(client.AddRecords(clsString("Carico"), clsString("idCarico,Cliente"), lines), 0);
+}
+
+// A join of the archive's persons with an account's own rows, and the count of it, stop at the bytes the account's
+// queries may hold while they are built, not after: the host's memory and its counted bytes stay as they were, and
+// another account is served meanwhile.
+TEST_F(RemoteSoak, AJoinAndItsCountStopAtTheBytesWhileTheyAreBuilt)
+{
+    StartWithUsers();
+    AddAgedPeople(*serverArchive, 5000);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    AddLoad(anna.Client, 2000);
+    const int annaUser = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    server->UserBounds.QueryBytes = 8 << 20;
+    const clsString join("select * from Persone inner join Carico on Persone.Eta=Carico.Cliente");
+    // One age: 125 persons by 50 clients.
+    const clsString small = join + clsString(" having Eta=3");
+    EXPECT_EQ(anna.Client.SqlExecuteCount(small), 125 * 50) << "a join within the bound";
+    const std::int64_t held = server->QueryBytesHeld(annaUser);
+    const std::int64_t resident = ResidentBytes();
+    // The whole join makes 250,000 rows: far more than 100 MB.
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        clsRemote bruno;
+        EXPECT_TRUE(Link(bruno, "bruno", "estate"));
+        EXPECT_EQ(Rows(bruno), 5003) << "another account is served";
+        done = true;
+    });
+    EXPECT_EQ(Raised([&] { anna.Client.SqlQuery(join, clsString()); }), "5");
+    EXPECT_EQ(Raised([&] { anna.Client.SqlExecuteCount(join); }), "5") << "the count is bounded too";
+    EXPECT_TRUE(WaitUntil("the other account's answer", [&] { return done.load(); }));
+    other.join();
+    EXPECT_LT(ResidentBytes() - resident, std::int64_t{48} << 20) << "the rows past the bound were never made";
+    EXPECT_EQ(server->QueryBytesHeld(annaUser), held);
+    EXPECT_NE(LogText().find("over limit\tMaxUserQueryBytes\tanna\t"), std::string::npos);
+    server->UserBounds.QueryBytes = ferrolo::TFerroloServer::DefaultUserBounds.QueryBytes;
+    server->ServerBounds.QueryBytes = 8 << 20;
+    EXPECT_EQ(Raised([&] { anna.Client.SqlExecuteCount(join); }), "5") << "all the queries' bound";
+    EXPECT_NE(LogText().find("over limit\tMaxQueryBytes\tanna\t"), std::string::npos);
+}
+
+// A sort or a group of a query stops at the bytes it would hold while it runs, before any row moves or goes.
+TEST_F(RemoteSoak, ASortOrAGroupStopsAtTheBytesBeforeItChangesARow)
+{
+    StartWithUsers();
+    AddAgedPeople(*serverArchive, 5000);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int annaUser = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    const std::int64_t held = server->QueryBytesHeld(annaUser);
+    // Room for far less than a sort key for each of the 5,003 rows.
+    server->UserBounds.QueryBytes = held + 5003 * 4;
+    const auto first = [&] { return anna.Client.SqlGetIntFieldByNameRow(query, 0, clsString("idPersona"), 0); };
+    EXPECT_EQ(Raised([&] { anna.Client.SqlSort(query, clsString("Eta desc")); }), "5");
+    EXPECT_EQ(first(), 1) << "the rows in their order";
+    EXPECT_EQ(Raised([&] { anna.Client.SqlDistinctRows(query, clsString("Eta"), true, {}); }), "5");
+    EXPECT_EQ(anna.Client.SqlGetRowCount(query), 5003);
+    EXPECT_EQ(server->QueryBytesHeld(annaUser), held);
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 5003) << "no row of the table goes";
+    server->UserBounds.QueryBytes = held + (std::int64_t{4} << 20);
+    EXPECT_EQ(Raised([&] { anna.Client.SqlSort(query, clsString("Eta desc")); }), "") << "within the bound";
+    EXPECT_EQ(anna.Client.SqlGetIntFieldByNameRow(query, 0, clsString("Eta"), 0), 52);
+}
+
 // Rows added to the archive's own tables stop at the user's bounds in rows and bytes, over its connections, and
 // at the archive's size; a refused insert keeps nothing.
 TEST_F(RemoteSoak, InsertsIntoTheArchivesTablesStopAtTheirBounds)
