@@ -1,0 +1,214 @@
+// The requests that hold the engine server longest, with its default bounds, over an archive of 10^5 rows: a join of
+// those rows with 6,400 rows of a user's own table (640,000 pairs), as a query and as a count, then a save and an
+// export of the archive grown to about 270 MB. Another user, on a thread of its own, reads ten rows again and again.
+// Goals: the join and its count refused at the user's bound (the code kOverLimit) with the process under 1 GB at its
+// peak, the other user answered within 1 s while each request runs; the slowest answer and the peak are reported.
+// Fails (exit 1) when the join or the count was answered, the save or the export failed, or the other user missed an
+// answer or read other rows.
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
+#include "screen/VornFerrolo/components/FerroloArchive.h"
+#include "screen/VornFerrolo/remote/FerroloClient.h"
+#include "screen/VornFerrolo/remote/FerroloServer.h"
+#include "bench/support/ClientiBench.h"
+
+#include "engine/VornBase/clsCStrings.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using benchclienti::MakeArchive;
+using vornbase::clsString;
+
+constexpr int kRows = 100000;
+constexpr int kOwnRows = 6400;
+// The rows of 100 KB that grow the archive to about 270 MB.
+constexpr int kHeavyRows = 2700;
+
+struct Client {
+    Client(int port, const char* name, const char* password)
+    {
+        linked = client.ImpostaClient(&tcp, clsString("127.0.0.1:") + port, clsString(name), clsString(password));
+        client.ReplyTimeout = 300000;
+    }
+    ~Client() { client.SetVornTcpClient(nullptr); }
+    vsockets::TVornTcpClient tcp{"tcp"};
+    ferrolo::TFerroloClient client{"client"};
+    bool linked = false;
+};
+
+std::string Raised(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return std::string();
+}
+
+std::int64_t PeakResident()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmHWM:") {
+            std::int64_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
+// The peak starts again from what the process holds now.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The other user's reads, each timed, while a request runs.
+class Other {
+public:
+    explicit Other(int port) : bruno_(port, "bruno", "estate")
+    {
+        thread_ = std::thread([this] {
+            while (!done_) {
+                const auto start = std::chrono::steady_clock::now();
+                int rows = -1;
+                const std::string raised = Raised([&] {
+                    rows = bruno_.client.SqlExecuteCount(clsString("select * from Righe where idRiga <= 10"));
+                });
+                const double took =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                slowest_ = std::max(slowest_.load(), took);
+                ++(bruno_.linked && raised.empty() && rows == 10 ? served_ : missed_);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~Other() { Stop(); }
+    void Stop()
+    {
+        done_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    double Slowest() const { return slowest_; }
+    int Served() const { return served_; }
+    int Missed() const { return missed_; }
+
+private:
+    Client bruno_;
+    std::atomic<bool> done_{false};
+    std::atomic<double> slowest_{0};
+    std::atomic<int> served_{0};
+    std::atomic<int> missed_{0};
+    std::thread thread_;
+};
+
+}  // namespace
+
+int main()
+{
+    const fs::path folder = fs::temp_directory_path() / ("bench_held_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string file = (folder / "righe.qfa").string();
+    MakeArchive(file, kRows, 1);
+
+    ferrolo::TFerroloArchive archive("server archive");
+    archive.SetArchive(file);
+    archive.SetConnected(true);
+    ferrolo::TFerroloServer server("server");
+    server.Host = "127.0.0.1";
+    server.SetUser("anna", "primavera");
+    server.SetUser("bruno", "estate");
+    server.SaveEachWrite = true;
+    server.KeptBackups = 2;
+    server.Folder = (folder / "esportazioni").string();
+    server.LogFile = (folder / "server.log").string();
+    server.SetFerroloArchive(&archive);
+    server.SetConnected(true);
+    const int port = server.BoundPort();
+
+    Client anna(port, "anna", "primavera");
+    bool failed = !anna.linked;
+    failed = failed || !anna.client.CreateTable(ferrolo::clsTableInfo(
+                           nullptr, clsString("Carico"), clsString("idCarico,Cliente"), clsString("LL"),
+                           clsString("idCarico"), clsString(), clsString(), false, nullptr, 0, 0, 0, false, clsString(),
+                           false, clsString(), clsString(), clsString(), clsString()));
+    vornbase::clsCStrings lines;
+    for (int key = 1; key <= kOwnRows; ++key) {
+        lines.AddCopies(clsString() + key, 1);
+        lines.AddCopies(clsString() + (key % 1000 + 1), 1);
+    }
+    failed = failed || anna.client.AddRecords(clsString("Carico"), clsString("idCarico,Cliente"), lines) <= 0;
+    if (failed) {
+        std::printf("FAILED: the user's own table could not be made\n");
+        return 1;
+    }
+    std::printf("%-44s %10s %8s %10s %12s %8s\n", "request", "answer", "s", "peak MB", "other's ms", "served");
+    const clsString join("select * from Righe inner join Carico on Righe.Valore=Carico.Cliente");
+    const auto measure = [&](const char* name, const std::function<std::string()>& request, const std::string& wanted) {
+        ResetPeak();
+        Other other(port);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto start = std::chrono::steady_clock::now();
+        const std::string answer = request();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        other.Stop();
+        std::printf("%-44s %10s %8.2f %10.0f %12.1f %8d\n", name, answer.c_str(), seconds,
+                    static_cast<double>(PeakResident()) / (1 << 20), other.Slowest(), other.Served());
+        if (answer != wanted || other.Missed() != 0 || other.Served() == 0) {
+            std::printf("FAILED: %s answered %s (%s wanted), the other user missed %d answers\n", name, answer.c_str(),
+                        wanted.c_str(), other.Missed());
+            failed = true;
+        }
+    };
+    measure("join as a query", [&] { return Raised([&] { anna.client.SqlQuery(join, clsString()); }); }, "5");
+    measure("join as a count", [&] { return Raised([&] { anna.client.SqlExecuteCount(join); }); }, "5");
+
+    // The archive grown by rows of 100 KB, as the host's own.
+    {
+        server.Lock();
+        archive.SetUserId(0);
+        auto table = std::make_unique<ferrolo::clsRowSet>(&archive.Engine(), ferrolo::clsRowSet::KindTable);
+        table->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Pesante"), clsString("idPeso,Testo"),
+                                                  clsString("LT"), clsString("idPeso"), clsString(), clsString(), false,
+                                                  nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
+                                                  clsString(), clsString()));
+        const std::string text(100 << 10, 'p');
+        for (int i = 0; i < kHeavyRows; ++i) {
+            const int row = table->NewDataRow(false);
+            table->SetIntFieldByColumn(0, row, i + 1, 0);
+            table->SetTextFieldByColumn(1, row, clsString::FromStdString(text + std::to_string(i)), 0);
+        }
+        archive.Engine().AddRowSet(clsString("Pesante"), std::move(table));
+        failed = failed || !server.Checkpoint();
+        server.UnLock();
+        std::printf("the archive holds %.0f MB\n", static_cast<double>(fs::file_size(file)) / (1 << 20));
+    }
+    measure("save", [&] { return anna.client.Save(false) ? std::string("saved") : std::string("failed"); }, "saved");
+    measure("export", [&] {
+        return anna.client.ExportArchive("copia.qfa", "") ? std::string("exported") : std::string("failed");
+    }, "exported");
+    server.SetConnected(false);
+    std::error_code error;
+    fs::remove_all(folder, error);
+    return failed ? 1 : 0;
+}
