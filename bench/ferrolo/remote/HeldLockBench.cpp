@@ -1,5 +1,6 @@
 // The requests that hold the engine server longest, with its default bounds, over an archive of 10^5 rows: a join of
-// those rows with 6,400 rows of a user's own table (640,000 pairs), as a query and as a count, then a save and an
+// those rows with 6,400 rows of a user's own table (640,000 pairs), as a query and as a count, the same join of
+// fewer rows just within the bound (about 400,000 rows made and kept), then a save and an
 // export of the archive grown to about 270 MB. Another user, on a thread of its own, reads ten rows again and again.
 // Goals: the join and its count refused at the user's bound (the code kOverLimit) with the process under 1 GB at its
 // peak, the other user answered within 1 s while each request runs; the slowest answer and the peak are reported.
@@ -182,6 +183,19 @@ int main()
     };
     measure("join as a query", [&] { return Raised([&] { anna.client.SqlQuery(join, clsString()); }); }, "5");
     measure("join as a count", [&] { return Raised([&] { anna.client.SqlExecuteCount(join); }); }, "5");
+    // The persons of the values up to the limit, each met by every client of its value: near the bound.
+    constexpr int kLimit = 620;
+    int clients = 0;
+    for (int key = 1; key <= kOwnRows; ++key)
+        clients += key % 1000 + 1 <= kLimit ? 1 : 0;
+    const clsString within = join + clsString(" having Valore<=") + kLimit;
+    measure("join within the bound", [&] {
+        int query = -1;
+        const std::string raised = Raised([&] { query = anna.client.SqlQuery(within, clsString()); });
+        const int rows = query >= 0 ? anna.client.SqlGetRowCount(query) : -1;
+        anna.client.SqlClose(query);
+        return raised.empty() ? std::to_string(rows) : raised;
+    }, std::to_string(clients * (kRows / 1000)));
 
     // The archive grown by rows of 100 KB, as the host's own.
     {
