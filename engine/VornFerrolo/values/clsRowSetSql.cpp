@@ -552,21 +552,30 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
     const RowKeyIndex* index =
         keyed >= 0 ? searched->KeyIndex(program.KeyColumn(keyed), program.KeyType(keyed)) : nullptr;
     const auto candidates = index ? index->Find(program.KeyValue(keyed)) : std::nullopt;
-    if (candidates) {
-        for (const int* at = candidates->first; at != candidates->second && visit(*at); ++at) {
+    // The parser's state and the searched row set's current row come back however the search ends.
+    const auto restore = [&] {
+        if (program.hasFormula && parser) {
+            parser->LinkScopeRowSet(nullptr);
+            parser->PopVariables();
+            searched->current_ = savedCurrent;
         }
-    } else {
-        for (int i = 0; i < count && visit(i); ++i) {
+    };
+    try {
+        if (candidates) {
+            for (const int* at = candidates->first; at != candidates->second && visit(*at); ++at) {
+            }
+        } else {
+            for (int i = 0; i < count && visit(i); ++i) {
+            }
         }
+    } catch (...) {
+        restore();
+        throw;
     }
     rows_.reserve(rows_.size() + matches.size());
     std::move(matches.begin(), matches.end(), std::back_inserter(rows_));
     NoteRowsChanged();
-    if (program.hasFormula && parser) {
-        parser->LinkScopeRowSet(nullptr);
-        parser->PopVariables();
-        searched->current_ = savedCurrent;
-    }
+    restore();
     if (filter)
         PackRows();
     return true;

@@ -163,3 +163,17 @@ TEST(RowBudget, AMergedGroupCountsItsTexts)
     // Each of the 40 rows of A merges its three rows of B: two separators each, beyond what the sort held.
     EXPECT_GE(peak(std::string(2000, '+')) - peak(std::string(1000, '+')), 40 * 2 * 1000);
 }
+
+// A select whose condition computes a formula, stopped at its budget, leaves the table's current row as it was.
+TEST(RowBudget, AStoppedSearchPutsBackTheTablesCurrentRow)
+{
+    clsArchivio archive;
+    AddKeyedTables(archive);
+    clsRowSet* a = archive.FindRowSet(clsString("A"));
+    a->SetCurrentRow(5);
+    const clsRowBudget budget(ferrolo::kReferenceCostBytes * 3);
+    clsSqlRowSet query(&archive);
+    EXPECT_EQ(query.Execute(clsString("select * from A where K = {1+1}"), 0, false), -1);
+    EXPECT_TRUE(budget.Passed());
+    EXPECT_EQ(a->GetCurrentRow(), 5);
+}
