@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <random>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -280,6 +282,34 @@ TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
         EXPECT_EQ(file.find(".ripristino-"), std::string::npos) << file;
     EXPECT_EQ(Take(), before);
     EXPECT_EQ(Take().at("persone").size(), 301u);
+}
+
+// Two backups made within one second are both kept: the second takes a name beside the first, which stays as it was.
+TEST_P(BackupTest, TwoBackupsOfOneSecondAreBothKept)
+{
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string first, second, firstBytes;
+    // Started just after a second turns, both fall in it unless the machine is very slow: tried until they do.
+    ASSERT_TRUE(support::AttendiOgni(
+        "two backups in the same second",
+        [&] {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::this_thread::sleep_for(std::chrono::seconds(1) -
+                                        (now - std::chrono::duration_cast<std::chrono::seconds>(now)));
+            first = Backup();
+            firstBytes = bytes(first);
+            second = Backup();
+            return !first.empty() && !second.empty() && fs::path(first).parent_path() == fs::path(second).parent_path();
+        },
+        support::AttesaMassima, std::chrono::milliseconds(1)));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, first.substr(0, first.size() - 4) + "-1.dat");
+    EXPECT_FALSE(firstBytes.empty());
+    EXPECT_EQ(bytes(first), firstBytes) << "the first backup is replaced by the second";
+    EXPECT_FALSE(bytes(second).empty());
 }
 
 // Runs the system's 7-Zip in the folder: true when it ended well.
