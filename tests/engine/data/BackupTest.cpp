@@ -1184,6 +1184,32 @@ TEST_P(BackupTest, BackupsAndRestoresKilledAtRandomLeaveNoFileAndNoProcess)
 }
 
 // A copy that the disk has no room for leaves neither the copy nor its journal beside the target.
+// A finished file put in place of one of the user's keeps that file's permissions; a new one is its owner's alone.
+// Either way nothing is left beside it.
+TEST(PlaceFinishedFileTest, AReplacedFileKeepsItsModeANewOneIsTheOwnersAlone)
+{
+    const TemporaryFolder work("condavero-esporta-");
+    ASSERT_FALSE(work.Path().empty());
+    const std::string source = work.Path() + "/finito";
+    std::ofstream(source) << "nuovo";
+    const TemporaryFolder target("condavero-prova-");
+    const support::Umask umask(0);
+    for (const auto& [before, after] : {std::pair{-1, 0600}, std::pair{0640, 0640}, std::pair{0604, 0604}}) {
+        SCOPED_TRACE(before);
+        const std::string file = target.Path() + "/archivio.qfa";
+        fs::remove(file);
+        if (before >= 0) {
+            std::ofstream(file) << "vecchio";
+            fs::permissions(file, static_cast<fs::perms>(before));
+        }
+        ASSERT_TRUE(PlaceFinishedFile(work, source, file));
+        EXPECT_EQ(support::Modo(file), static_cast<unsigned>(after));
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "nuovo");
+        EXPECT_EQ(support::FileSotto(target.Path()).size(), 1u) << "nothing beside it";
+    }
+}
+
 TEST(SqliteCopyTest, ACopyOnAFullDiskLeavesNoFileAndNoJournal)
 {
     std::string cartella = std::filesystem::temp_directory_path().string() + "/condavero-copia-XXXXXX";
