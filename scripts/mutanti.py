@@ -3,7 +3,7 @@
 
 Each fault names its area of the code, a source file, a text that occurs exactly once in it, its replacement, the
 test program that must fail with the fault in place and, where given, the test expected to catch it. For each one the script saves the file, plants the fault, builds only that
-program in the build folder, runs its CTest entries (the program and its shards), puts the file back and prints
+program in the build folder (a fault with "build": false names a CTest entry that runs a script: nothing is built), runs its CTest entries (the program and its shards), puts the file back and prints
 "caught" (the program failed), "missed" (it passed), or why the fault could not be tried. Each program is first
 run as the sources stand: one that fails already has its faults left untried. The tree is restored
 whatever happens: a copy of the file waits in the build folder until it is back, and a later run puts back any
@@ -70,22 +70,29 @@ def failures(log):
     return lines
 
 
-def program_passes(program, build, spare, jobs):
+def built(program, build, jobs, log, scripts):
+    """Builds the program, unless its entries run a script."""
+    return program in scripts or run(['cmake', '--build', build, '--target', program, '-j', str(jobs)], ROOT, log) == 0
+
+
+def program_passes(program, build, spare, jobs, scripts):
     """Builds the program from the sources as they are and runs its CTest entries."""
     log = os.path.join(spare, re.sub(r'[^A-Za-z0-9]+', '_', program) + '.base.log')
-    if run(['cmake', '--build', build, '--target', program, '-j', str(jobs)], ROOT, log) != 0:
+    if not built(program, build, jobs, log, scripts):
         return False
     entries = '^' + re.escape(program) + '(-[0-9]+)?$'
     return run(['ctest', '-R', entries, '-j', str(jobs), '--output-on-failure'], build, log) == 0
 
 
-def try_fault(fault, build, spare, jobs):
+def try_fault(fault, build, spare, jobs, scripts):
     source = os.path.join(ROOT, fault['file'])
     if not os.path.isfile(source):
         return 'no file', []
     with open(source, encoding='utf-8', errors='surrogateescape', newline='') as f:
         original = f.read()
     found = original.count(fault['text'])
+    if found == 0:
+        return 'text not found', []
     if found != 1:
         return 'text found %d times' % found, []
     stem = re.sub(r'[^A-Za-z0-9]+', '_', fault['name'])
@@ -98,7 +105,7 @@ def try_fault(fault, build, spare, jobs):
     try:
         with open(source, 'w', encoding='utf-8', errors='surrogateescape', newline='') as f:
             f.write(original.replace(fault['text'], fault['replacement']))
-        if run(['cmake', '--build', build, '--target', program, '-j', str(jobs)], ROOT, log) != 0:
+        if not built(program, build, jobs, log, scripts):
             return 'does not build', []
         entries = '^' + re.escape(program) + '(-[0-9]+)?$'
         passed = run(['ctest', '-R', entries, '-j', str(jobs), '--output-on-failure'], build, log) == 0
@@ -136,14 +143,15 @@ def main():
         if fault['program'] not in programs:
             programs.append(fault['program'])
     # A program that fails without any fault tells nothing about one: its faults are not tried.
-    failing = [p for p in programs if not program_passes(p, build, spare, args.jobs)]
+    scripts = {fault['program'] for fault in faults if not fault.get('build', True)}
+    failing = [p for p in programs if not program_passes(p, build, spare, args.jobs, scripts)]
     for program in failing:
         print('%s fails without any fault planted; its faults are not tried' % program, flush=True)
     for fault in faults:
         if fault['program'] in failing:
             outcome, lines = 'not tried', []
         else:
-            outcome, lines = try_fault(fault, build, spare, args.jobs)
+            outcome, lines = try_fault(fault, build, spare, args.jobs, scripts)
         missed += outcome != 'caught'
         tally = areas.setdefault(fault.get('area', '-'), [0, 0])
         tally[0] += outcome == 'caught'
@@ -153,6 +161,8 @@ def main():
             print('         ' + line[:240], flush=True)
     # The programs again as the restored sources make them.
     for program in programs:
+        if program in scripts:
+            continue
         run(['cmake', '--build', build, '--target', program, '-j', str(args.jobs)], ROOT,
             os.path.join(spare, 'rebuild.log'))
     for area, (caught, listed) in sorted(areas.items()):

@@ -77,6 +77,17 @@ CASES = [
      '        return Pezzo({Comando, nome, "", {}, {.clic = std::move(clic), .scrive = scrive}});\n    };\n'
      '    comando("cmdQuattordici", [this] { tblLavori->Post(); });\n}', False),
 ]
+# Every other way a click writes, each alone in a click of its own: a data set's own writing and the field helpers, the
+# statements of the engine and of a connection.
+WRITERS = ['tblGruppi->Insert()', 'Master()->Append()', 'Master().Post()', 'tblGruppi->Delete()', 'tblGruppi->Edit()',
+           'AppendRecord(Master())', 'PostIfEditing(Master())', 'PostDataSource(Master())',
+           'CopyRecords(Master(), tblGruppi)', 'DbExecuteSql("delete from Gruppi")',
+           'ExecuteCount("delete from Gruppi")', 'EseguiSql("delete from Gruppi")',
+           'engine->Execute("delete from Gruppi")', 'Connessione()->ExecuteDirect("delete from Gruppi")',
+           'sqlEngine->ExecuteSql("delete from Gruppi")']
+CASES += [('screen/forms/registry/Gruppi.cpp', f'a click that writes by {writer}',
+           f'void PiantaScrive{n}()\n{{\n    Riga({{Comando, "cmdScrive{n}", "s", {{}}, '
+           f'{{.clic = [this] {{ {writer}; }}}}}}); // CLIC\n}}', True) for n, writer in enumerate(WRITERS)]
 # Real buttons whose declaration is taken off: one that runs a statement, one that zips a dossier's documents, one
 # that posts its card's row.
 UNDECLARED = [('screen/forms/registry/Persone.cpp', '"cmdTipoPagamentoATutti"'),

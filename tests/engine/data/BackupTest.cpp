@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <random>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -280,6 +282,34 @@ TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
         EXPECT_EQ(file.find(".ripristino-"), std::string::npos) << file;
     EXPECT_EQ(Take(), before);
     EXPECT_EQ(Take().at("persone").size(), 301u);
+}
+
+// Two backups made within one second are both kept: the second takes a name beside the first, which stays as it was.
+TEST_P(BackupTest, TwoBackupsOfOneSecondAreBothKept)
+{
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string first, second, firstBytes;
+    // Started just after a second turns, both fall in it unless the machine is very slow: tried until they do.
+    ASSERT_TRUE(support::AttendiOgni(
+        "two backups in the same second",
+        [&] {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::this_thread::sleep_for(std::chrono::seconds(1) -
+                                        (now - std::chrono::duration_cast<std::chrono::seconds>(now)));
+            first = Backup();
+            firstBytes = bytes(first);
+            second = Backup();
+            return !first.empty() && !second.empty() && fs::path(first).parent_path() == fs::path(second).parent_path();
+        },
+        support::AttesaMassima, std::chrono::milliseconds(1)));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, first.substr(0, first.size() - 4) + "-1.dat");
+    EXPECT_FALSE(firstBytes.empty());
+    EXPECT_EQ(bytes(first), firstBytes) << "the first backup is replaced by the second";
+    EXPECT_FALSE(bytes(second).empty());
 }
 
 // Runs the system's 7-Zip in the folder: true when it ended well.
@@ -1154,6 +1184,32 @@ TEST_P(BackupTest, BackupsAndRestoresKilledAtRandomLeaveNoFileAndNoProcess)
 }
 
 // A copy that the disk has no room for leaves neither the copy nor its journal beside the target.
+// A finished file put in place of one of the user's keeps that file's permissions; a new one is its owner's alone.
+// Either way nothing is left beside it.
+TEST(PlaceFinishedFileTest, AReplacedFileKeepsItsModeANewOneIsTheOwnersAlone)
+{
+    const TemporaryFolder work("condavero-esporta-");
+    ASSERT_FALSE(work.Path().empty());
+    const std::string source = work.Path() + "/finito";
+    std::ofstream(source) << "nuovo";
+    const TemporaryFolder target("condavero-prova-");
+    const support::Umask umask(0);
+    for (const auto& [before, after] : {std::pair{-1, 0600}, std::pair{0640, 0640}, std::pair{0604, 0604}}) {
+        SCOPED_TRACE(before);
+        const std::string file = target.Path() + "/archivio.qfa";
+        fs::remove(file);
+        if (before >= 0) {
+            std::ofstream(file) << "vecchio";
+            fs::permissions(file, static_cast<fs::perms>(before));
+        }
+        ASSERT_TRUE(PlaceFinishedFile(work, source, file));
+        EXPECT_EQ(support::Modo(file), static_cast<unsigned>(after));
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "nuovo");
+        EXPECT_EQ(support::FileSotto(target.Path()).size(), 1u) << "nothing beside it";
+    }
+}
+
 TEST(SqliteCopyTest, ACopyOnAFullDiskLeavesNoFileAndNoJournal)
 {
     std::string cartella = std::filesystem::temp_directory_path().string() + "/condavero-copia-XXXXXX";

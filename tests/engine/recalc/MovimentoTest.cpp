@@ -197,7 +197,7 @@ TEST(Rata, AddingAKindRecomputesItsTotals)
     EXPECT_EQ(r.Totale, 6.00);
     clsRateUnita unita;
     clsRatePersona& p = unita.Persona(7, 4);
-    EXPECT_EQ(p.Scadenze.size(), 4u);
+    ASSERT_EQ(p.Scadenze.size(), 4u);
     EXPECT_EQ(&unita.Persona(7, 4), &p);
     EXPECT_EQ(p.Scadenze[3].Totale, 0);
 }

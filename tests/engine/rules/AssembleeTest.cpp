@@ -15,6 +15,7 @@
 #include "engine/schema/LaterSteps.h"
 #include "tests/support/ModalTest.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -233,7 +234,8 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         bool Approvata;
         int Favorevoli, Votanti;
         std::int64_t MillesimiFavorevoli, MillesimiVotanti;
-        const char* Peso = "200";
+        std::array<const char*, 3> Pesi = {"200", "200", "200"};
+        const char* Tabella = "20";  // null: the meeting's table
     };
     const Caso casi[] = {
         {1, "FFF", true, 3, 3, 6000000, 6000000},  // above two thirds
@@ -244,28 +246,38 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         {2, "FFC", true, 2, 3, 4000000, 6000000},  // exactly two thirds with "greater or equal"
         {2, "AAA", false, 0, 0, 0, 0},
         {4, "CAA", false, 0, 1, 0, 2000000},       // no favourable vote, no approval
-        {4, "FAA", false, 1, 1, 0, 0, "0"},        // divisor 0: a favourable vote that weighs nothing is not enough
+        {4, "FAA", false, 1, 1, 0, 0, {"0", "0", "0"}}, // divisor 0: a favourable vote that weighs nothing is not enough
+        // Heads and thousandths asked in different fractions: each side against its own.
+        {8, "FFC", true, 2, 3, 6000000, 7000000, {"300", "300", "100"}},  // half the heads, over two thirds
+        {8, "FFC", false, 2, 3, 4000000, 7000000, {"200", "200", "300"}}, // half the heads, 4/7 of the thousandths
+        {9, "FFC", false, 2, 3, 2000000, 3000000, {"100", "100", "100"}}, // half the thousandths, two thirds of heads
+        {1, "FFF", true, 3, 3, 6000000, 6000000, {"200", "200", "200"}, "null"},
+        {1, "FFC", false, 2, 3, 4000000, 6000000, {"200", "200", "200"}, "null"},
     };
-    Archivio();
+    Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+              "values(8,'Meta teste, due terzi millesimi',2,3,1,2,0)",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+              "values(9,'Due terzi teste, meta millesimi',1,2,2,3,0)"});
     Exec("delete from DelibereAssemblea");
     for (int p = 0; p < 3; ++p)
         Partecipante(110 + p, 50 + p, 1);
     int delibera = 200;
     for (const Caso& caso : casi) {
         Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
-             "values(" + std::to_string(delibera) + ",100,20," + std::to_string(caso.Tipo) + "," +
+             "values(" + std::to_string(delibera) + ",100," + caso.Tabella + "," + std::to_string(caso.Tipo) + "," +
              (caso.Approvata ? "0" : "1") + ")");
         for (int p = 0; p < 3; ++p)
             Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
                  "values(" + std::to_string(delibera) + "," + std::to_string(110 + p) + ",'" + caso.Voti[p] +
-                 "',100," + caso.Peso + ")");
+                 "',100," + caso.Pesi[static_cast<std::size_t>(p)] + ")");
         ++delibera;
     }
     ASSERT_TRUE(VerificaApprovazioneDelibere(100));
     delibera = 200;
     for (const Caso& caso : casi) {
         const std::string riga = " from DelibereAssemblea where idDeliberaAssemblea=" + std::to_string(delibera++);
-        SCOPED_TRACE(std::to_string(caso.Tipo) + " " + caso.Voti);
+        SCOPED_TRACE(std::to_string(caso.Tipo) + " " + caso.Voti + " pesi " + caso.Pesi[0] + "/" + caso.Pesi[1] + "/" +
+                     caso.Pesi[2] + " tabella " + caso.Tabella);
         EXPECT_EQ(SelectBool("select Approvata" + riga), caso.Approvata);
         EXPECT_EQ(Int("select PersoneFavorevoli" + riga), caso.Favorevoli);
         EXPECT_EQ(Int("select PersoneVotanti" + riga), caso.Votanti);

@@ -323,7 +323,8 @@ TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegi
 }
 
 // A registration dated on a year's first or last day, at any hour, goes into that year's register after its last
-// number; one moved into another year takes that register's next number, one moved inside its year keeps its own.
+// number; one moved into another year takes that register's next number, one moved inside its year or edited on its
+// own day keeps its own.
 TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsRegister)
 {
     std::vector<std::string> righe = {
@@ -382,6 +383,9 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         {903, Giorno(2026, 12, 31), true, "4 n. 5"},   // into 2026 after its last
         {902, Giorno(2025, 12, 31), false, "2 n. 1"},  // inside its own year: its number stays
         {901, Giorno(2025, 1, 1), false, "2 n. 5"},    // from 2024 into 2025 after its last
+        // Edited again on the same day, a year's last or first: register and number stay.
+        {903, Giorno(2026, 12, 31), false, "4 n. 5"},
+        {901, Giorno(2025, 1, 1), false, "2 n. 5"},
     };
     for (const auto& spostata : spostate) {
         SCOPED_TRACE(spostata.Id);
@@ -390,6 +394,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         ASSERT_TRUE(LocateId(movcc, "idMovCC", spostata.Id));
         movcc->Edit();
         SetFieldAsDateTime(movcc, "Data", spostata.Data.Val);
+        SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(120000));
         movcc->Post();
         EXPECT_EQ(registro(spostata.Id), spostata.Atteso);
     }

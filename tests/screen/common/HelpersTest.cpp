@@ -318,7 +318,7 @@ TEST_F(FileHelpers, FilesInMemoryAndVerifiedCopies)
     Write("dati", std::string(13, 'x'));
     bytes = LeggiFileInMemoria(Folder.File("dati"), length);
     EXPECT_EQ(length, 13);
-    EXPECT_EQ(bytes.size(), 16u);
+    ASSERT_EQ(bytes.size(), 16u);
     EXPECT_EQ(bytes[13], 0);
     bytes = LeggiFileInMemoria(Folder.File("manca"), length);
     EXPECT_TRUE(bytes.empty());

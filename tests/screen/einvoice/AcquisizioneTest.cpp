@@ -504,6 +504,14 @@ TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMade
         {"corta.xml", Variante("<IdCodice>01234567890<", "<IdCodice>0123456789<"),
          "Attenzione: la Partita IVA del fornitore IT0123456789 non \xC3\xA8 valida e non viene registrata. File: corta.xml",
          "", ""},
+        {"lettera.xml", Variante("<IdCodice>01234567890<", "<IdCodice>0123456789O<"),
+         "Attenzione: la Partita IVA del fornitore IT0123456789O non \xC3\xA8 valida e non viene registrata. File: "
+         "lettera.xml",
+         "", ""},
+        {"lunga.xml", Variante("<IdCodice>01234567890<", "<IdCodice>012345678901<"),
+         "Attenzione: la Partita IVA del fornitore IT012345678901 non \xC3\xA8 valida e non viene registrata. File: "
+         "lunga.xml",
+         "", ""},
         {"paese.xml", Variante("<IdPaese>IT</IdPaese>", "<IdPaese>1T</IdPaese>"),
          "Attenzione: la Partita IVA del fornitore 1T01234567890 non \xC3\xA8 valida e non viene registrata. File: "
          "paese.xml",

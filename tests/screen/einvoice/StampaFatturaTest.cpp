@@ -89,9 +89,10 @@ TEST_P(StampaFattura, EachInvoiceOfALotPrintsItsOwnLinesAndTotals)
     ASSERT_NE(anteprima, nullptr);
     EXPECT_EQ(Celle(anteprima, 0),
               (std::vector<std::string>{"Cedente/prestatore (fornitore)", "Cessionario/committente (cliente)"}));
-    EXPECT_NE(Celle(anteprima, 1)[0].find(" Denominazione: SOCIETA' ALPHA SRL§ Indirizzo: VIALE ROMA 543"),
-              std::string::npos)
-        << Celle(anteprima, 1)[0];
+    const std::vector<std::string> parti = Celle(anteprima, 1);
+    ASSERT_FALSE(parti.empty());
+    EXPECT_NE(parti[0].find(" Denominazione: SOCIETA' ALPHA SRL§ Indirizzo: VIALE ROMA 543"), std::string::npos)
+        << parti[0];
     EXPECT_EQ(Celle(anteprima, 3), (std::vector<std::string>{"TD01", "", "123", "18/12/2014", ""}));
     EXPECT_EQ(anteprima->grd->Row(3)->SpaceBeforeDmm, 0);
     EXPECT_EQ(anteprima->grd->Row(2)->SpaceBeforeDmm, 20);
@@ -102,8 +103,10 @@ TEST_P(StampaFattura, EachInvoiceOfALotPrintsItsOwnLinesAndTotals)
     EXPECT_EQ(prima[2], "5");
     EXPECT_EQ(prima[3], "1,00");
     EXPECT_EQ(prima[6], "22");
-    EXPECT_EQ(Celle(anteprima, 6)[2], "10");
-    EXPECT_EQ(Celle(anteprima, 6)[3], "2,00");
+    const std::vector<std::string> dopo = Celle(anteprima, 6);
+    ASSERT_EQ(dopo.size(), 8u);
+    EXPECT_EQ(dopo[2], "10");
+    EXPECT_EQ(dopo[3], "2,00");
     int riepilogo = -1;
     for (int i = 0; i < anteprima->grd->GetRows(); ++i)
         if (!Celle(anteprima, i).empty() && Celle(anteprima, i)[0] == "RIEPILOGHI IVA E TOTALI")

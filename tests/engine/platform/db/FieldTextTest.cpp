@@ -308,6 +308,14 @@ TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
     EXPECT_EQ(F("Momento")->AsDateTime(), Date(2025, 4, 6, 9, 15));
     EXPECT_EQ(F("Nome")->AsString(), "Bianchi");
     EXPECT_TRUE(F("Piccolo")->IsNull()) << "a blank text clears a number";
+    // A box of blanks empties its number, amount or date.
+    const char* vuotati[] = {"Intero", "Reale", "Soldi", "Giorno", "Momento"};
+    Tipi.Edit();
+    for (const char* name : vuotati)
+        F(name)->SetText(" \t ");
+    Tipi.Post();
+    for (const char* name : vuotati)
+        EXPECT_TRUE(F(name)->IsNull()) << name << ": a box of blanks";
 
     Tipi.Edit();
     const std::pair<const char*, const char*> refused[] = {

@@ -41,6 +41,13 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace recalc::test {
 namespace {
 
@@ -656,6 +663,36 @@ TEST_P(TrasferimentoTest, AnExportKilledAtRandomLeavesAWholeArchiveOrNothingAfte
                 << voce.path();
         EXPECT_EQ(support::ProcessiRimasti(), std::vector<std::string>{});
     }
+
+    // Killed while it writes the archive beside the chosen name. Its half-written file is a pipe of one page that
+    // nobody reads: the child stands in the middle of writing it until it is killed.
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        static_cast<void>(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+        ::_exit(0);
+    }
+    const std::string parziale =
+        Cartella.Path() + "/." + fs::path(Archivio).filename().string() + ".parziale-" + std::to_string(figlio);
+    const bool tubo = ::mkfifo(parziale.c_str(), 0600) == 0;
+    const int lettore = tubo ? ::open(parziale.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    bool scritto = false;
+    if (lettore >= 0 && ::fcntl(lettore, F_SETPIPE_SZ, 4096) >= 0) {
+        pollfd attesa{lettore, POLLIN, 0};
+        scritto = support::Attendi("the child's first bytes beside the chosen name",
+                                   [&] { return ::poll(&attesa, 1, 0) > 0; });
+    }
+    ::kill(figlio, SIGKILL);
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    if (lettore >= 0)
+        ::close(lettore);
+    ASSERT_TRUE(tubo && scritto) << "the child never wrote beside the chosen name";
+    ASSERT_TRUE(fs::exists(parziale));
+    Connessione->Close();
+    Connessione->Open();
+    sqlEngine->RemoveInterruptedWork();
+    EXPECT_EQ(nuovi(), std::vector<std::string>{}) << "a half-written file is left beside the chosen name";
+    EXPECT_EQ(support::ProcessiRimasti(), std::vector<std::string>{});
 }
 
 // The set-up's build: nothing without the reference archive; with it, the package of the reference folder and the

@@ -178,7 +178,7 @@ TEST_P(StatoPatrimonialeTest, AnyAnswerButTwoYesesOnlySaysFinished)
     Rispondi(vcl::IDYES);
     Rispondi();
     form->cmdVerificaDistruttivaSPClick();
-    EXPECT_EQ(Domande.size(), 6u);
+    ASSERT_EQ(Domande.size(), 6u);
     EXPECT_EQ(Domande.back(), "Finito");
 }
 

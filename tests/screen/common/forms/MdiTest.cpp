@@ -191,7 +191,7 @@ TEST_P(MdiTest, RecordCardOpensItsDataSetsAndKeepsItsWidths)
     RispondiBox(vcl::IDYES, questions);
     form->SpostaRiga(1);
     form->SpostaRiga(-1);
-    EXPECT_EQ(questions.size(), 2u);
+    ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions.front(), QStringLiteral("Vuoi spostare la riga?\n\nNB: potrebbero venire rinumerate tutte!"));
     EXPECT_EQ(form->Spostamenti, std::vector<int>({1, -1}));
 
