@@ -530,10 +530,11 @@ TEST_P(Acquisizione, ALineTotalRoundedToItsCentIsNamedInAWarningWithTheFigureSto
     }
     const std::vector<std::string> messaggi = Importa(Cartella(files));
     for (const auto& caso : casi) {
-        EXPECT_EQ(Int(std::string("select round(r.Totale*100) from RigheFattureElettroniche r join FattureElettroniche f "
+        // Stored to the cent: nothing beyond it.
+        EXPECT_EQ(Int(std::string("select round(r.Totale*10000) from RigheFattureElettroniche r join FattureElettroniche f "
                                   "on f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='") +
                       caso.numero + "'"),
-                  caso.centesimi)
+                  caso.centesimi * 100)
             << caso.numero;
         const std::string riga = std::string("Attenzione: la riga 1 della fattura ") + caso.numero + " ";
         EXPECT_EQ(Contiene(messaggi, riga), !caso.avviso.empty()) << caso.numero;

@@ -551,7 +551,7 @@ TEST_P(MAVTest, ADueDateTheFlowsTwoDigitsCannotGiveBackWritesNoFlowAndIsNamed)
     for (const int mav : {12, 57}) {
         SCOPED_TRACE(mav);
         try {
-            ScriviFile(mav, false, false);
+            CreaFlussoMAV(Gestione, mav, 0, false, true, clsString(Cartella.c_str()));
             ADD_FAILURE() << "nessun errore";
         } catch (const std::exception& e) {
             EXPECT_EQ(std::string(e.what()), atteso);
