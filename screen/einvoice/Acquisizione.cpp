@@ -3,6 +3,7 @@
 #include "screen/einvoice/FattureElettroniche.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/fatturapa/FattLettura.h"
 #include "engine/VornBase/fatturapa/clsFattSet.h"
@@ -177,7 +178,10 @@ std::int64_t CentesimiRiga(double valore, bool& arrotondato)
         testo.erase(0, 1);
     const std::size_t punto = std::min(testo.find('.'), testo.size());
     const std::string decimali = punto < testo.size() ? testo.substr(punto + 1) : std::string();
-    std::int64_t centesimi = std::stoll(testo.substr(0, punto)) * 100 + std::stoll((decimali + "00").substr(0, 2));
+    const auto cifre = [](const std::string& numero) {
+        return vornbase::LeggiIntero(numero, 0, INT64_MAX / 1000).value_or(0);
+    };
+    std::int64_t centesimi = cifre(testo.substr(0, punto)) * 100 + cifre((decimali + "00").substr(0, 2));
     arrotondato = decimali.size() > 2;
     if (arrotondato && decimali[2] >= '5')
         ++centesimi;

@@ -236,7 +236,7 @@ std::string ScadenzaNonScrivibile(const clsString& persona, const vornbase::clsD
     if (cbi::ShortDateReadsBack(scadenza))
         return std::string();
     vornbase::clsDateTime riletta;
-    (void)riletta.SetDMY(std::stoi(scadenza.FormatDateDDMMYY().ToStdString()));
+    (void)riletta.SetDMY(scadenza.GetDay() * 10000 + scadenza.GetMonth() * 100 + scadenza.GetYear() % 100);
     return "Non ho creato il flusso: la rata di " + persona.ToStdString() + " scade il " +
            scadenza.FormatDateDMY(false).ToStdString() +
            ", una data che il tracciato scrive con due cifre dell'anno e che si rileggerebbe come " +

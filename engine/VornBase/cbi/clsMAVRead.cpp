@@ -3,6 +3,8 @@
 #include "engine/VornBase/clsCStrings.h"
 
 #include <climits>
+#include <utility>
+#include <vector>
 
 using vornbase::clsCStrings;
 using vornbase::clsRecord;
@@ -131,6 +133,15 @@ struct FlowTally {
     long long credits = 0;
 };
 
+// "il pagamento di 40,00 del 14/03/2025", without the date when the record has none.
+std::string Payment(const clsRigaIncassi& receipt)
+{
+    clsString figure;
+    figure.AssignDouble(receipt.amount / 100.0, 2, true, false);
+    return "il pagamento di " + figure.ToStdString() +
+           (receipt.paymentDate.IsEmpty() ? std::string() : " del " + receipt.paymentDate.FormatDateDMY(false).ToStdString());
+}
+
 // The field as written, blanks included.
 std::string Written(const clsString& line, int position, int width)
 {
@@ -142,6 +153,9 @@ std::string Written(const clsString& line, int position, int width)
 int clsMAV::ReadReportFlow(const clsCStrings& lines)
 {
     Refusal.clear();
+    Skipped.clear();
+    // Every record 14 read, with its line: one that names no MAV row is listed at the end.
+    std::vector<std::pair<const clsRigaIncassi*, int>> receipts;
     const clsString* text = nullptr;
     // The line refused, its record, field and value named.
     const auto refuse = [this, &text](int index, int position, int width, const std::string& reason) {
@@ -241,6 +255,7 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
                     return refuseRecord(index, "la disposizione non si aggiunge al flusso");
                 }
                 line = receipt;
+                receipts.emplace_back(receipt, index);
                 ++currentFlow->recordCounter;
                 ++tally.dispositions;
                 currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
@@ -314,6 +329,10 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
         return lastLine;
     }
     SetTotalAmount(*currentFlow);
+    for (const auto& [receipt, index] : receipts)
+        if (receipt->id == 0)
+            Skipped.push_back("riga " + std::to_string(index + 1) + ", record 14: " + Payment(*receipt) +
+                              " non indica una riga MAV: manca il suo record 51");
     return -1;
 }
 
@@ -369,10 +388,7 @@ int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
         const long long id = code.IsEmpty() ? 0 : WholeNumber(clsRecord(code), 1, code.Length());
         receipt->id = id > 0 ? static_cast<int>(id) : 0;
         if (receipt->id == 0) {
-            clsString figure;
-            figure.AssignDouble(amount / 100.0, 2, true, false);
-            const std::string payment = "il pagamento di " + figure.ToStdString() + " del " +
-                                        paid.FormatDateDMY(false).ToStdString();
+            const std::string payment = Payment(*receipt);
             const std::string place = "riga " + std::to_string(index + 1) + ", colonna ";
             if (noCodeForm)
                 Skipped.push_back(place + "34: " + payment + " \xE8 di un modulo " + formType.ToStdString() +

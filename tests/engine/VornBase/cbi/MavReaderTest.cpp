@@ -448,6 +448,20 @@ TEST(MavReader, APaidFormThatNamesNoRowIsListedWithItsLineAndPayment)
     EXPECT_EQ(LineAt(mav, 1, 5)->id, 5);
 }
 
+TEST(MavReader, AReportRecord14WithoutItsRecord51IsListed)
+{
+    std::vector<std::string> records = WrittenFlow();
+    cbi::clsMAV whole("/received");
+    ASSERT_EQ(whole.ReadFlow(Lines(records)), -1);
+    EXPECT_TRUE(whole.Skipped.empty());
+    records.erase(records.begin() + 6);
+    records.back() = Replaced(records.back(), 83, "0000015");
+    cbi::clsMAV mav("/received");
+    ASSERT_EQ(mav.ReadFlow(Lines(records)), -1);
+    EXPECT_EQ(mav.Skipped, std::vector<std::string>{"riga 2, record 14: il pagamento di -10,00 non indica una riga MAV: "
+                                                    "manca il suo record 51"});
+}
+
 TEST(MavReader, OutcomeLinesAddUpInOneFlow)
 {
     const std::vector<std::string> records = {
