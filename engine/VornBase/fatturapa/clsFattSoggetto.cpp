@@ -61,9 +61,11 @@ bool clsFattDatiTrasmissione::WriteXml(clsXML* node)
 
 bool clsFattAnagrafica::ReadXml(clsXML* node)
 {
-    Denominazione = Testo(node, "Denominazione", Valore::Richiesto);
-    Nome = Testo(node, "Nome", Valore::Richiesto);
-    Cognome = Testo(node, "Cognome", Valore::Richiesto);
+    // The name of a company, or that of a person: the one given must be whole, the other may stand blank.
+    const bool persona = ConValore(node, "Nome") || ConValore(node, "Cognome");
+    Denominazione = Testo(node, "Denominazione", persona ? Valore::Facoltativo : Valore::Richiesto);
+    Nome = Testo(node, "Nome", persona ? Valore::Richiesto : Valore::Facoltativo);
+    Cognome = Testo(node, "Cognome", persona ? Valore::Richiesto : Valore::Facoltativo);
     Titolo = Testo(node, "Titolo");
     CodEORI = Testo(node, "CodEORI");
     return true;

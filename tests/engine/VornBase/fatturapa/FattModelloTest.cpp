@@ -503,6 +503,13 @@ TEST(FattModello, BlankRequiredTextAndValuesBeyondTheSchemaRefuseTheDocumentNami
         {"<IdCodice>01234567890<", "<IdCodice><", "elemento IdTrasmittente/IdCodice" + manca},
         {"<Denominazione>SOCIETA' ALPHA SRL<", "<Denominazione> <", "elemento Anagrafica/Denominazione" + manca},
         {"<Comune>SASSARI<", "<Comune><", "elemento Sede/Comune" + manca},
+        // A company's name or a person's: the one given whole.
+        {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>",
+         "<Denominazione> </Denominazione><Nome>MARIO</Nome><Cognome>ROSSI</Cognome>", ""},
+        {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>",
+         "<Denominazione>SOCIETA' ALPHA SRL</Denominazione><Nome> </Nome><Cognome></Cognome>", ""},
+        {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>",
+         "<Nome>MARIO</Nome><Cognome> </Cognome>", "elemento Anagrafica/Cognome" + manca},
         {"<RegimeFiscale>RF19<", "<RegimeFiscale><", "elemento DatiAnagrafici/RegimeFiscale" + manca},
         // Blank, an optional element is absent.
         {"<Provincia>SS<", "<Provincia> <", ""},
