@@ -168,6 +168,9 @@ clsString TestoImporto(double valore)
     return clsString::FromStdString(db::formats::FormatCurrency("#,##0.00", Valuta(valore)));
 }
 
+// The characters a line's description keeps in its column; the whole text stays in the document.
+constexpr int kDescrizioneRiga = 254;
+
 // A line's total as its column keeps it: to the cent, halves away from zero, from the decimals the document wrote
 // (a price carries up to 8). The cents, and whether anything was rounded.
 std::int64_t CentesimiRiga(double valore, bool& arrotondato)
@@ -535,7 +538,12 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
                              ":Prezzo,:Sconto,:Aliquota,:Totale,:Ordine)");
             riga.SetParamIntText("idFattura", idFattura);
             riga.SetParamText("Codice", TestoCodiceArticolo(linea->CodiceArticolo));
-            riga.SetParamText("Descrizione", linea->Descrizione.Left(254));
+            riga.SetParamText("Descrizione", linea->Descrizione.Left(kDescrizioneRiga));
+            if (linea->Descrizione.Length() > kDescrizioneRiga)
+                messaggi.AddCopies(clsString("Attenzione: la riga ") + linea->NumeroLinea + " della fattura " + numero +
+                                       " ha una descrizione di " + linea->Descrizione.Length() +
+                                       " caratteri: registrati i primi " + kDescrizioneRiga + ". File: " + nomeFile,
+                                   1);
             riga.SetParam("Qta", vornbase::TestoNumeroFattura(linea->Quantita));
             riga.SetParamText("UM", Pulito(linea->UnitaMisura));
             riga.SetParam("Prezzo", vornbase::TestoNumeroFattura(linea->PrezzoUnitario));

@@ -507,13 +507,14 @@ TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirD
               500);
 }
 
-TEST_P(Acquisizione, ALineTotalRoundedToItsCentIsNamedInAWarningWithTheFigureStored)
+TEST_P(Acquisizione, ALineValueRoundedOrCutToItsColumnIsNamedInAWarningWithWhatIsStored)
 {
     const struct {
         const char* numero;
         const char* totale;
         long long centesimi;
         std::string avviso;  // empty: none
+        std::string descrizione = "DESCRIZIONE DELLA FORNITURA";
     } casi[] = {
         {"R1", "5.00", 500, ""},
         {"R2", "5.0000", 500, ""},
@@ -521,11 +522,15 @@ TEST_P(Acquisizione, ALineTotalRoundedToItsCentIsNamedInAWarningWithTheFigureSto
         {"R4", "4.99499999", 499, "ha un totale di 4,99499999: registrato 4,99"},
         {"R5", "-4.995", -500, "ha un totale di -4,995: registrato -5,00"},
         {"R6", "1234.5678", 123457, "ha un totale di 1234,5678: registrato 1.234,57"},
+        // The description its column cuts is named too.
+        {"R7", "5.00", 500, "ha una descrizione di 255 caratteri: registrati i primi 254", std::string(255, 'd')},
+        {"R8", "5.00", 500, "", std::string(254, 'd')},
     };
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& caso : casi) {
         std::string testo = Variante("<Numero>123<", std::string("<Numero>") + caso.numero + "<");
         testo.replace(testo.find("<PrezzoTotale>5.00<"), 19, std::string("<PrezzoTotale>") + caso.totale + "<");
+        testo.replace(testo.find("DESCRIZIONE DELLA FORNITURA"), 27, caso.descrizione);
         files.emplace_back(std::string(caso.numero) + ".xml", testo);
     }
     const std::vector<std::string> messaggi = Importa(Cartella(files));
@@ -535,6 +540,11 @@ TEST_P(Acquisizione, ALineTotalRoundedToItsCentIsNamedInAWarningWithTheFigureSto
                                   "on f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='") +
                       caso.numero + "'"),
                   caso.centesimi * 100)
+            << caso.numero;
+        EXPECT_EQ(Int(std::string("select length(r.Descrizione) from RigheFattureElettroniche r join FattureElettroniche "
+                                  "f on f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='") +
+                      caso.numero + "'"),
+                  static_cast<long long>(std::min<std::size_t>(caso.descrizione.size(), 254)))
             << caso.numero;
         const std::string riga = std::string("Attenzione: la riga 1 della fattura ") + caso.numero + " ";
         EXPECT_EQ(Contiene(messaggi, riga), !caso.avviso.empty()) << caso.numero;
