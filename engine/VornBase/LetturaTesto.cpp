@@ -377,6 +377,17 @@ std::string IbanNonValido(std::string_view testo)
     return "L'IBAN " + scritto + " non \xE8 valido: le cifre di controllo non corrispondono.";
 }
 
+std::string IbanNonItaliano(std::string_view testo)
+{
+    if (!IbanValido(testo))
+        return IbanNonValido(testo);
+    const std::string iban = IbanCompatto(testo);
+    if (iban.compare(0, 2, "IT") == 0)
+        return std::string();
+    return "L'IBAN " + std::string(SenzaSpazi(testo)) + " \xE8 di un conto estero (" + iban.substr(0, 2) +
+           "): il flusso vale solo per i conti italiani.";
+}
+
 std::string_view SenzaSpaziAttorno(std::string_view testo)
 {
     return SenzaSpazi(testo);

@@ -53,6 +53,9 @@ bool IbanValido(std::string_view testo);
 // "L'IBAN IT61X... non è valido: le cifre di controllo non corrispondono."; for a text without an IBAN's form what
 // it lacks: "'IT60X0542' non è un IBAN: ha 9 caratteri, un IBAN italiano ne ha 27."
 std::string IbanNonValido(std::string_view testo);
+// For an account an Italian flow debits or credits: empty for a valid Italian IBAN, else why not, with the IBAN
+// ("L'IBAN DE89... è di un conto estero (DE): il flusso vale solo per i conti italiani.").
+std::string IbanNonItaliano(std::string_view testo);
 
 // The text without the blanks around it (blank, tab, no-break space).
 std::string_view SenzaSpaziAttorno(std::string_view testo);

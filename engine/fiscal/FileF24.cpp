@@ -136,10 +136,11 @@ int clsCU::ScriviRecordF24(const clsDateTime& DataPagamento, db::TDataSet* righe
     // Every condominium's IBAN is checked before any file is made.
     if (righe != nullptr) {
         for (righe->First(); !righe->Eof(); righe->Next())
-            if (const std::string iban = GetFieldAsString(righe, "CondIBAN").ToStdString(); !vornbase::IbanValido(iban)) {
+            if (const std::string errato = vornbase::IbanNonItaliano(GetFieldAsString(righe, "CondIBAN").ToStdString());
+                !errato.empty()) {
                 Errori.AddEntry(clsString("Errore"), clsString("Flusso F24 non scritto: il conto del condominio ") +
                                                          GetFieldAsString(righe, "CondNome").Trim() + ": " +
-                                                         clsString(vornbase::IbanNonValido(iban).c_str()));
+                                                         clsString(errato.c_str()));
                 AggiungiElencoErrori();
                 return 0;
             }

@@ -87,9 +87,13 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
     cbi::clsMAV mav(clsString(g.ReadSetting(clsString("Flussi"), clsString())));
     const int errore = mav.ReadFlow(vornbase::clsCStrings::InitLines(testo));
     if (errore >= 0) {
-        condavero::MostraMessaggio(clsString("Errore nella riga ") + (errore + 1) + " del file di flusso!", true, false);
+        condavero::MostraMessaggio(clsString("Errore nella riga ") + (errore + 1) + " del file di flusso!" +
+                                       (mav.Refusal.empty() ? "" : "\n") + mav.Refusal.c_str(),
+                                   true, false);
         return 0;
     }
+    // The paid forms that mark no row are listed, so that no payment is lost without a word.
+    std::vector<std::string> saltati = mav.Skipped;
     // Only the condominium's own rows: an id of another condominium's flow is never touched.
     const std::string proprie = " and idGestione in(select idGestione from Gestioni where idCondominio=" +
                                 std::to_string(g.idCondominio) + ")";
@@ -101,6 +105,15 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
             const auto* incasso = dynamic_cast<const cbi::clsRigaIncassi*>(flusso->dispositions.GetAt(j));
             if (incasso == nullptr || incasso->id == 0)
                 continue;
+            if (recalc::SelezionaIntero("select count(*) from RigheMAV where idRigaMAV=" + std::to_string(incasso->id) +
+                                        proprie) == 0) {
+                clsString importo;
+                importo.AssignDouble(incasso->amount / 100.0, 2, true, false);
+                saltati.push_back("il pagamento di " + importo.ToStdString() + " del " +
+                                  incasso->paymentDate.FormatDateDMY(false).ToStdString() + " per la riga MAV " +
+                                  std::to_string(incasso->id) + ", che non \xE8 di questo condominio");
+                continue;
+            }
             condavero::MostraAvanzamento(clsString("flusso N.") + (i + 1) + "/" + n + ": riga " + (j + 1) + "/" + m);
             if (DbExecute("update RigheMAV set idEsitoMAV=" + std::to_string(idEsito) + ",TipoEsito='P',ImportoIncasso=" +
                       sqlEngine->SqlCurrency(db::Currency::FromScaled(static_cast<std::int64_t>(incasso->amount) * 100)) +
@@ -110,6 +123,15 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
                           " where idRigaMAV=" + std::to_string(incasso->id) + proprie) < 0)
                 return -1;
         }
+    }
+    if (!saltati.empty()) {
+        std::string elenco;
+        for (const std::string& saltato : saltati)
+            elenco += "\n" + saltato;
+        condavero::MostraMessaggio(clsString("Dell'esito #") + idEsito + " non ho registrato " +
+                                       static_cast<int>(saltati.size()) +
+                                       (saltati.size() == 1 ? " pagamento:" : " pagamenti:") + elenco.c_str(),
+                                   true, false);
     }
     return 0;
 }

@@ -41,7 +41,9 @@ void IbanConto(db::TDataSet* dataSet)
     if (!iban.IsEmpty() && !vornbase::IbanValido(iban.ToStdString()))
         regole::Errore(vornbase::IbanNonValido(iban.ToStdString()));
     vornbase::clsIBAN parti;
-    parti.Assign(iban);
+    // Bank, branch and account are an Italian IBAN's: another country's gives none of them.
+    if (iban.Left(2).Upper() == clsString("IT"))
+        parti.Assign(iban);
     SetFieldAsInt(dataSet, "ABI", parti.GetABI());
     SetFieldAsInt(dataSet, "CAB", parti.GetCAB());
     SetFieldAsClsString(dataSet, "NumeroConto", parti.GetAccount());

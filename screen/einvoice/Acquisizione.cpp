@@ -3,6 +3,7 @@
 #include "screen/einvoice/FattureElettroniche.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/fatturapa/FattLettura.h"
 #include "engine/VornBase/fatturapa/clsFattSet.h"
@@ -21,7 +22,9 @@
 #include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/ItalianFormats.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -163,6 +166,29 @@ db::Currency Valuta(double valore)
 clsString TestoImporto(double valore)
 {
     return clsString::FromStdString(db::formats::FormatCurrency("#,##0.00", Valuta(valore)));
+}
+
+// The characters a line's description keeps in its column; the whole text stays in the document.
+constexpr int kDescrizioneRiga = 254;
+
+// A line's total as its column keeps it: to the cent, halves away from zero, from the decimals the document wrote
+// (a price carries up to 8). The cents, and whether anything was rounded.
+std::int64_t CentesimiRiga(double valore, bool& arrotondato)
+{
+    std::string testo = vornbase::TestoNumeroFattura(valore).ToStdString();
+    const bool negativo = !testo.empty() && testo.front() == '-';
+    if (negativo)
+        testo.erase(0, 1);
+    const std::size_t punto = std::min(testo.find('.'), testo.size());
+    const std::string decimali = punto < testo.size() ? testo.substr(punto + 1) : std::string();
+    const auto cifre = [](const std::string& numero) {
+        return vornbase::LeggiIntero(numero, 0, INT64_MAX / 1000).value_or(0);
+    };
+    std::int64_t centesimi = cifre(testo.substr(0, punto)) * 100 + cifre((decimali + "00").substr(0, 2));
+    arrotondato = decimali.size() > 2;
+    if (arrotondato && decimali[2] >= '5')
+        ++centesimi;
+    return negativo ? -centesimi : centesimi;
 }
 
 bool SoloCifre(const clsString& testo, int lunghezza)
@@ -512,13 +538,29 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
                              ":Prezzo,:Sconto,:Aliquota,:Totale,:Ordine)");
             riga.SetParamIntText("idFattura", idFattura);
             riga.SetParamText("Codice", TestoCodiceArticolo(linea->CodiceArticolo));
-            riga.SetParamText("Descrizione", linea->Descrizione.Left(254));
+            riga.SetParamText("Descrizione", linea->Descrizione.Left(kDescrizioneRiga));
+            if (linea->Descrizione.Length() > kDescrizioneRiga)
+                messaggi.AddCopies(clsString("Attenzione: la riga ") + linea->NumeroLinea + " della fattura " + numero +
+                                       " ha una descrizione di " + linea->Descrizione.Length() +
+                                       " caratteri: registrati i primi " + kDescrizioneRiga + ". File: " + nomeFile,
+                                   1);
             riga.SetParam("Qta", vornbase::TestoNumeroFattura(linea->Quantita));
             riga.SetParamText("UM", Pulito(linea->UnitaMisura));
             riga.SetParam("Prezzo", vornbase::TestoNumeroFattura(linea->PrezzoUnitario));
             riga.SetParam("Sconto", vornbase::TestoNumeroFattura(linea->ScontoMaggiorazione.Percentuale * 100));
             riga.SetParam("Aliquota", vornbase::TestoNumeroFattura(linea->AliquotaIVA));
-            riga.SetParam("Totale", vornbase::TestoNumeroFattura(linea->PrezzoTotale));
+            bool arrotondato = false;
+            const db::Currency totaleRiga =
+                db::Currency::FromScaled(CentesimiRiga(linea->PrezzoTotale, arrotondato) * 100);
+            const clsString testoTotale(db::formats::FormatCurrency("#,##0.00", totaleRiga).c_str());
+            if (arrotondato)
+                messaggi.AddCopies(clsString("Attenzione: la riga ") + linea->NumeroLinea + " della fattura " + numero +
+                                       " ha un totale di " +
+                                       vornbase::TestoNumeroFattura(linea->PrezzoTotale).Replaced(clsString("."),
+                                                                                                  clsString(",")) +
+                                       ": registrato " + testoTotale + ". File: " + nomeFile,
+                                   1);
+            riga.SetParam("Totale", vornbase::TestoImportoFattura(totaleRiga.ToDouble()));
             riga.SetParamIntText("Ordine", linea->NumeroLinea);
             if (riga.Execute() < 0)
                 throw DocumentoRifiutato("la riga " + std::to_string(linea->NumeroLinea) + " della fattura " +

@@ -213,8 +213,9 @@ int RecuperaFlussoInviato(const clsString& percorso)
     condavero::MostraAvanzamento(clsString("elaboro il flusso..."));
     const int errore = lettore.ReadFlow(vornbase::clsCStrings::InitLines(LeggiByte(percorso)));
     if (errore >= 0) {
-        condavero::MostraMessaggio(clsString("Errore nella riga ") + (errore + 1) + " del file di flusso!", true,
-                                   false);
+        condavero::MostraMessaggio(clsString("Errore nella riga ") + (errore + 1) + " del file di flusso!" +
+                                       (lettore.Refusal.empty() ? "" : "\n") + lettore.Refusal.c_str(),
+                                   true, false);
         return -1;
     }
     const int totale = lettore.CountDispositions();

@@ -136,12 +136,14 @@ int CreaFlussoF24(const vornbase::clsDateTime& pagamento, db::TDataSet* righe, s
         return 0;
     // Every IBAN the flow writes is checked before any file is made.
     std::string errato;
-    if (!vornbase::IbanValido(iban.ToStdString()))
-        errato = "la banca proponente: " + vornbase::IbanNonValido(iban.ToStdString());
+    // The flow is Italian: its bank codes are those of Italian IBANs.
+    errato = vornbase::IbanNonItaliano(iban.ToStdString());
+    if (!errato.empty())
+        errato = "la banca proponente: " + errato;
     for (righe->First(); errato.empty() && !righe->Eof(); righe->Next())
-        if (const std::string conto = GetFieldAsString(righe, "CondIBAN").ToStdString(); !vornbase::IbanValido(conto))
-            errato = "il conto del condominio " + GetFieldAsString(righe, "CondNome").Trim().ToStdString() + ": " +
-                     vornbase::IbanNonValido(conto);
+        if (const std::string conto = vornbase::IbanNonItaliano(GetFieldAsString(righe, "CondIBAN").ToStdString());
+            !conto.empty())
+            errato = "il conto del condominio " + GetFieldAsString(righe, "CondNome").Trim().ToStdString() + ": " + conto;
     if (!errato.empty()) {
         ErroreFiscale("Non ho creato il flusso F24: " + errato);
         return 0;

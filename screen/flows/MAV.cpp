@@ -138,6 +138,9 @@ void RiempiFlussoMAV(const clsGestione& g, int idMav, clsFlussoMAV& mav, clsStri
     if (const std::string iban = flusso.GetString("IBAN").ToStdString(); !vornbase::IbanValido(iban))
         throw std::runtime_error("Non ho creato il flusso: il conto " + flusso.GetString("Nome").Trim().ToStdString() +
                                  " della distinta ha un IBAN errato. " + vornbase::IbanNonValido(iban));
+    else if (const std::string estero = vornbase::IbanNonItaliano(iban); !estero.empty())
+        throw std::runtime_error("Non ho creato il flusso: il conto " + flusso.GetString("Nome").Trim().ToStdString() +
+                                 " della distinta non \xE8 italiano. " + estero);
     const clsString condominio = NomeCondominioMAV(g.idCondominio);
     mav.senderCode = flusso.GetString("CodiceSIA").Trim();
     mav.companyCode = flusso.GetString("CodiceAzienda").Trim();
@@ -228,6 +231,18 @@ clsString CartellaDisposizioniMAV()
     return cartella.IsEmpty() ? CartellaFlussi() : cartella;
 }
 
+std::string ScadenzaNonScrivibile(const clsString& persona, const vornbase::clsDateTime& scadenza)
+{
+    if (cbi::ShortDateReadsBack(scadenza))
+        return std::string();
+    vornbase::clsDateTime riletta;
+    (void)riletta.SetDMY(scadenza.GetDay() * 10000 + scadenza.GetMonth() * 100 + scadenza.GetYear() % 100);
+    return "Non ho creato il flusso: la rata di " + persona.ToStdString() + " scade il " +
+           scadenza.FormatDateDMY(false).ToStdString() +
+           ", una data che il tracciato scrive con due cifre dell'anno e che si rileggerebbe come " +
+           riletta.FormatDateDMY(false).ToStdString() + ".";
+}
+
 clsString TestoRigaMAV(const clsString& testo, const clsString& condominio, const vornbase::clsDateTime& scadenza)
 {
     clsString riga = testo;
@@ -251,6 +266,11 @@ bool CreaFlussoMAV(clsGestione& g, int idMav, int idRata, bool creaRighe, bool s
         return true;
     }
     ScriviLogRicalcolo(clsString("Creazione flusso..."));
+    if (tipo != clsString("8") && tipo != clsString("S"))
+        for (int i = 0; i < mav.currentFlow->dispositions.Count(); ++i)
+            if (const cbi::clsRigaCBI* riga = mav.currentFlow->dispositions.GetAt(i); riga != nullptr && riga->amount > 0)
+                if (const std::string errore = ScadenzaNonScrivibile(riga->debtorName, riga->dueDate); !errore.empty())
+                    throw std::runtime_error(errore);
     bool fatto = false;
     if (tipo == clsString("8") || tipo == clsString("S")) {
         std::filesystem::create_directories(CartellaFlussi().SystemPath(), ignorato);

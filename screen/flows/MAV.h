@@ -30,6 +30,10 @@ bool CreaFlussoMAV(clsGestione& gestione, int idMav, int idRata, bool creaRighe,
 // name, total and count on the writer's current flow. A flow without notices writes no file.
 bool EsportaRigheMAV(clsFlussoMAV& flusso, int idMav, const vornbase::clsString& cartella, char layout);
 
+// Empty when the row's due date, written with the two digits of its year, reads back as itself; else why the flow
+// is not written: "Non ho creato il flusso: la rata di ROSSI MARIO scade il 15/03/2047, ...".
+std::string ScadenzaNonScrivibile(const vornbase::clsString& persona, const vornbase::clsDateTime& scadenza);
+
 // The row text: the flow's text with "#CONDOMINIO#" and "#SCADENZA#" (dd/mm/yy) in place.
 vornbase::clsString TestoRigaMAV(const vornbase::clsString& testo, const vornbase::clsString& condominio,
                                  const vornbase::clsDateTime& scadenza);

@@ -9,6 +9,7 @@
 #include "engine/data/clsSmartDataSet.h"
 #include "engine/platform/db/ItalianFormats.h"
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -106,6 +107,8 @@ bool EsportaRigheMAV(clsFlussoMAV& flusso, int idMav, const clsString& cartella,
                                    scadenza.IsEmpty() ? clsString() : scadenza.FormatDateDMY(false), clsString(),
                                    clsString(), clsString()});
         } else {
+            if (const std::string errore = ScadenzaNonScrivibile(nome, scadenza); !errore.empty())
+                throw std::runtime_error(errore);
             AggiungiRiga(tabella, {clsString() + numero,
                                    scadenza.IsEmpty() ? clsString("000000") : scadenza.FormatDateDDMMYY(),
                                    importoTesto, Primi(testo, 110), codice, Primi(nome, 90), Primi(indirizzo, 30),

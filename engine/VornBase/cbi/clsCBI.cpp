@@ -1,5 +1,7 @@
 #include "engine/VornBase/cbi/clsCBI.h"
 
+#include "engine/VornBase/LetturaTesto.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -127,6 +129,11 @@ void RemoveFlowFile(clsFlussoCBI& flow)
 
 } // namespace
 
+bool ShortDateReadsBack(const clsDateTime& date)
+{
+    return date.IsEmpty() || vornbase::AnnoDaDueCifre(date.GetYear() % 100) == date.GetYear();
+}
+
 clsString BankText(const clsString& text)
 {
     clsString plain;
@@ -231,6 +238,9 @@ int clsCBI::WriteFlow()
     for (int i = 0; i < flow->dispositions.Count(); ++i) {
         const clsRigaCBI* line = flow->dispositions.GetAt(i);
         anyAmount = anyAmount || (line != nullptr && line->amount > 0);
+        // A due date the flow would give back in another century is never sent.
+        if (line != nullptr && line->amount > 0 && !ShortDateReadsBack(line->dueDate))
+            return 0;
     }
     // The support name is settled before the records that carry it are written.
     if (anyAmount && !CreateFlowFile(*flow, recordCode))

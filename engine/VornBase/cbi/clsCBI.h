@@ -156,6 +156,10 @@ protected:
     clsRigaCBI* CurrentLine() const;
 };
 
+// Whether a date written ddmmyy reads back as itself, its year as AnnoDaDueCifre takes two digits; an empty
+// date does.
+bool ShortDateReadsBack(const vornbase::clsDateTime& date);
+
 // Width of every record, without the CR LF that follows it.
 inline constexpr int recordWidth = 120;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/VornBase/cbi/clsCBI.h"
 
@@ -47,12 +48,17 @@ public:
     // A first line starting with a blank and "IM" is a report flow; anything else the outcome layout.
     int ReadFlow(const vornbase::clsCStrings& lines) override;
     // -1 when every line was read; otherwise the index of the line that was refused: a line that is not a
-    // whole record, a record out of place, a malformed field, or a trailer that disagrees with its flow.
+    // whole record, a record out of place, a malformed field, or a trailer that disagrees with its flow. Refusal
+    // names the record, the column and the value.
     virtual int ReadReportFlow(const vornbase::clsCStrings& lines);
     // One new flow of the paid forms; -1, or the index of a damaged line, with Refusal naming its column and value.
+    // A paid form that names no MAV row is kept with id 0 and listed in Skipped.
     virtual int ReadOutcomeFlow(const vornbase::clsCStrings& lines);
-    // "colonna 37: '00000abc00' non è un importo valido"; empty when the read refused nothing or said no more.
+    // "record 14, colonna 97: '3' invece di '4'", "colonna 37: '00000abc00' non è un importo valido"; empty when
+    // the read refused nothing.
     std::string Refusal;
+    // "riga 3, colonna 62: il pagamento di 40,00 del 14/03/2025 non indica una riga MAV: '12AB'".
+    std::vector<std::string> Skipped;
 };
 
 } // namespace cbi

@@ -3,6 +3,8 @@
 #include "engine/VornBase/clsCStrings.h"
 
 #include <climits>
+#include <utility>
+#include <vector>
 
 using vornbase::clsCStrings;
 using vornbase::clsRecord;
@@ -27,8 +29,13 @@ bool FieldIs(const clsRecord& record, int position, int width, const char* text)
     return Field(record, position, width).Compare(clsString(text), false) == 0;
 }
 
-// A numeric field that holds anything else than digits after its leading blanks: its record is unreadable.
-struct NotANumber {};
+// A numeric field that holds anything else than digits after its leading blanks, or a date that does not exist:
+// its record is unreadable.
+struct NotANumber {
+    int position;
+    int width;
+    const char* reason;
+};
 
 // The value of the field's digits, leading blanks skipped; 0 for a blank field.
 long long Number(const clsRecord& record, int position, int width)
@@ -41,7 +48,7 @@ long long Number(const clsRecord& record, int position, int width)
     for (; i < field.Length(); ++i) {
         const char c = field.Buffer()[i];
         if (c < '0' || c > '9')
-            throw NotANumber{};
+            throw NotANumber{position, width, "non \xE8 un numero"};
         value = value * 10 + (c - '0');
     }
     return value;
@@ -52,7 +59,7 @@ void ReadDate(vornbase::clsDateTime& date, const clsRecord& record, int position
 {
     const long long n = Number(record, position, 6);
     if (n != 0 && !date.SetDMY(static_cast<int>(n)))
-        throw NotANumber{};
+        throw NotANumber{position, 6, "non \xE8 una data valida (ggmmaa)"};
 }
 
 // An amount or id field made only of digits, whole and within an int; -1 otherwise.
@@ -126,16 +133,45 @@ struct FlowTally {
     long long credits = 0;
 };
 
+// "il pagamento di 40,00 del 14/03/2025", without the date when the record has none.
+std::string Payment(const clsRigaIncassi& receipt)
+{
+    clsString figure;
+    figure.AssignDouble(receipt.amount / 100.0, 2, true, false);
+    return "il pagamento di " + figure.ToStdString() +
+           (receipt.paymentDate.IsEmpty() ? std::string() : " del " + receipt.paymentDate.FormatDateDMY(false).ToStdString());
+}
+
+// The field as written, blanks included.
+std::string Written(const clsString& line, int position, int width)
+{
+    return line.Mid(position - 1, width).ToStdString();
+}
+
 } // namespace
 
 int clsMAV::ReadReportFlow(const clsCStrings& lines)
 {
+    Refusal.clear();
+    Skipped.clear();
+    // Every record 14 read, with its line: one that names no MAV row is listed at the end.
+    std::vector<std::pair<const clsRigaIncassi*, int>> receipts;
+    const clsString* text = nullptr;
+    // The line refused, its record, field and value named.
+    const auto refuse = [this, &text](int index, int position, int width, const std::string& reason) {
+        Refusal = "record " + Written(*text, 2, 2) + ", colonna " + std::to_string(position) + ": '" +
+                  Written(*text, position, width) + "' " + reason;
+        return index;
+    };
+    const auto refuseRecord = [this, &text](int index, const std::string& reason) {
+        Refusal = "record " + Written(*text, 2, 2) + ": " + reason;
+        return index;
+    };
     clsRigaIncassi* line = nullptr;
     // Between a header and its trailer.
     bool open = false;
     FlowTally tally;
     int lastLine = -1;
-    // Header and trailer name the sender, its bank and the flow.
     // Header and trailer name the sender, its bank and the flow; false for a support name that is no file name.
     const auto readIdentification = [this](const clsRecord& record) {
         senderCode = Field(record, 4, 5);
@@ -148,13 +184,16 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
         return true;
     };
     for (int index = 0; index < lines.Count(); ++index) {
-        const clsString* text = lines.GetItem(index);
+        text = lines.GetItem(index);
         if (IsBlankLine(text))
             continue;
         lastLine = index;
         const clsRecord record(*text);
-        if (text->Length() != recordWidth || record.Length() != recordWidth)
+        if (text->Length() != recordWidth || record.Length() != recordWidth) {
+            Refusal = "il record ha " + std::to_string(text->Length()) + " caratteri invece di " +
+                      std::to_string(recordWidth);
             return index;
+        }
         try {
             // A record kind of letters ("IM", "EF" and others) reads as code 0.
             const long long kind = WholeNumber(record, 2, 2);
@@ -163,26 +202,34 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
                 if (FieldIs(record, 2, 2, "IM")) {
                     // A header before the trailer of the previous flow: that flow is incomplete.
                     if (open)
-                        return index;
+                        return refuseRecord(index, "un nuovo flusso prima del record EF che chiude il precedente");
                     NewFlow(ReadFlowOf(*this));
                     currentFlow->recordCounter = 1;
-                    if (!readIdentification(record) || !FieldIs(record, 114, 1, "E"))
-                        return index;
+                    if (!readIdentification(record))
+                        return refuse(index, 20, 20, "non \xE8 un nome di supporto valido");
+                    if (!FieldIs(record, 114, 1, "E"))
+                        return refuse(index, 114, 1, "invece di 'E'");
                     open = true;
                     line = nullptr;
                     tally = FlowTally{1, 0, 0, 0};
                 } else if (FieldIs(record, 2, 2, "EF")) {
                     if (!open)
-                        return index;
+                        return refuseRecord(index, "chiude un flusso senza il suo record IM");
                     ++currentFlow->recordCounter;
                     ++tally.records;
                     SetTotalAmount(*currentFlow);
-                    const bool agrees = Number(record, 46, 7) == tally.dispositions &&
-                                        Number(record, 53, 15) == tally.debits &&
-                                        Number(record, 68, 15) == tally.credits &&
-                                        Number(record, 83, 7) == tally.records;
-                    if (!readIdentification(record) || !agrees)
-                        return index;
+                    const struct {
+                        int position;
+                        int width;
+                        long long expected;
+                    } counts[] = {{46, 7, tally.dispositions}, {53, 15, tally.debits}, {68, 15, tally.credits},
+                                  {83, 7, tally.records}};
+                    for (const auto& count : counts)
+                        if (Number(record, count.position, count.width) != count.expected)
+                            return refuse(index, count.position, count.width,
+                                          "non corrisponde al flusso, che d\xE0 " + std::to_string(count.expected));
+                    if (!readIdentification(record))
+                        return refuse(index, 20, 20, "non \xE8 un nome di supporto valido");
                     open = false;
                     line = nullptr;
                 } else if (open) {
@@ -195,7 +242,7 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
             if (!open) {
                 // Records belong between a header and its trailer.
                 if (known)
-                    return index;
+                    return refuseRecord(index, "fuori da un flusso: manca il record IM che lo apre");
                 continue;
             }
             ++tally.records;
@@ -205,9 +252,10 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
                 auto* receipt = new clsRigaIncassi();
                 if (currentFlow->dispositions.AddValue(receipt) < 0) {
                     delete receipt;
-                    return index;
+                    return refuseRecord(index, "la disposizione non si aggiunge al flusso");
                 }
                 line = receipt;
+                receipts.emplace_back(receipt, index);
                 ++currentFlow->recordCounter;
                 ++tally.dispositions;
                 currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
@@ -217,22 +265,22 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
                 receipt->causalCode = Field(record, 29, 5);
                 const long long amount = WholeNumber(record, 34, 13);
                 if (amount < 0)
-                    return index;
+                    return refuse(index, 34, 13, "non \xE8 un importo valido");
                 const bool debit = FieldIs(record, 47, 1, "-");
                 receipt->amount = static_cast<int>(debit ? -amount : amount);
                 SetBankParts(receipt->debtorAccount, Number(record, 48, 5), Number(record, 53, 5),
                              Field(record, 58, 12));
                 receipt->siaCode = Field(record, 92, 5);
                 if (!FieldIs(record, 97, 1, "4"))
-                    return index;
+                    return refuse(index, 97, 1, "invece di '4'");
                 const long long debtorCode = Number(record, 98, 16);
                 if (debtorCode > INT_MAX)
-                    return index;
+                    return refuse(index, 98, 16, "supera i limiti ammessi");
                 receipt->debtorCode = static_cast<int>(debtorCode);
                 if (!FieldIs(record, 120, 1, "E"))
-                    return index;
+                    return refuse(index, 120, 1, "invece di 'E'");
                 if (!AddToTotal(*currentFlow, receipt->amount))
-                    return index;
+                    return refuse(index, 34, 13, "porta il totale del flusso oltre i limiti ammessi");
                 (debit ? tally.debits : tally.credits) += amount;
                 continue;
             }
@@ -244,7 +292,7 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
             }
             // The records that complete a disposition need its record 14 in the same flow.
             if (line == nullptr)
-                return index;
+                return refuseRecord(index, "manca il record 14 della sua disposizione");
             ++currentFlow->recordCounter;
             currentFlow->dispositionCounter = static_cast<int>(Number(record, 4, 7));
             if (code == 30) {
@@ -265,20 +313,26 @@ int clsMAV::ReadReportFlow(const clsCStrings& lines)
             } else if (code == 51) {
                 const long long id = Number(record, 11, 10);
                 if (id > INT_MAX)
-                    return index;
+                    return refuse(index, 11, 10, "supera i limiti ammessi");
                 if (id != 0)
                     line->id = static_cast<int>(id);
             } else {
                 line->formType = Field(record, 94, 1);
             }
-        } catch (const NotANumber&) {
-            return index;
+        } catch (const NotANumber& field) {
+            return refuse(index, field.position, field.width, field.reason);
         }
     }
     // A flow that ends without its trailer is incomplete.
-    if (open)
+    if (open) {
+        Refusal = "il flusso finisce senza il record EF che lo chiude";
         return lastLine;
+    }
     SetTotalAmount(*currentFlow);
+    for (const auto& [receipt, index] : receipts)
+        if (receipt->id == 0)
+            Skipped.push_back("riga " + std::to_string(index + 1) + ", record 14: " + Payment(*receipt) +
+                              " non indica una riga MAV: manca il suo record 51");
     return -1;
 }
 
@@ -286,6 +340,7 @@ int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
 {
     clsFlussoCBI* flow = NewFlow(ReadFlowOf(*this));
     Refusal.clear();
+    Skipped.clear();
     // The line refused, its field named by column with the value as written.
     const auto refuse = [this](int index, const clsRecord& record, int position, int width, const char* reason) {
         Refusal = "colonna " + std::to_string(position) + ": '" + Field(record, position, width).ToStdString() +
@@ -315,7 +370,9 @@ int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
         if (day < 0 || !paid.SetShortYMD(static_cast<int>(day)))
             return refuse(index, record, 56, 6, "non \xE8 una data valida (aammgg)");
         clsString code = Field(record, 62, 16);
-        if (formType == clsString("451") || formType == clsString("123") || Number(record, 56, 2) > 35)
+        const bool noCodeForm = formType == clsString("451") || formType == clsString("123");
+        const bool noCodeDate = Number(record, 56, 2) > 35;
+        if (noCodeForm || noCodeDate)
             code.Clear();
         auto* receipt = new clsRigaIncassi();
         if (flow->dispositions.AddValue(receipt) < 0) {
@@ -330,6 +387,19 @@ int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
         // Only a code made of digits names an instalment; anything else must not match one by accident.
         const long long id = code.IsEmpty() ? 0 : WholeNumber(clsRecord(code), 1, code.Length());
         receipt->id = id > 0 ? static_cast<int>(id) : 0;
+        if (receipt->id == 0) {
+            const std::string payment = Payment(*receipt);
+            const std::string place = "riga " + std::to_string(index + 1) + ", colonna ";
+            if (noCodeForm)
+                Skipped.push_back(place + "34: " + payment + " \xE8 di un modulo " + formType.ToStdString() +
+                                  ", che non indica la riga MAV");
+            else if (noCodeDate)
+                Skipped.push_back(place + "56: " + payment + " ha una data ('" + Field(record, 56, 6).ToStdString() +
+                                  "') con cui il codice della riga MAV non vale");
+            else
+                Skipped.push_back(place + "62: " + payment + " non indica una riga MAV: '" +
+                                  Field(record, 62, 16).ToStdString() + "'");
+        }
         if (!AddToTotal(*flow, amount))
             return refuse(index, record, 37, 10, "supera i limiti ammessi");
     }

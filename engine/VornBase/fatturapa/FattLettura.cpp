@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -71,12 +72,6 @@ clsXML* Figlio(clsXML* node, const char* name)
     return nullptr;
 }
 
-clsString Testo(clsXML* node, const char* name)
-{
-    clsXML* child = Figlio(node, name);
-    return child != nullptr ? child->GetValue() : clsString();
-}
-
 namespace {
 
 [[noreturn]] void Rifiuta(clsXML* node, const char* name, const std::string& motivo)
@@ -114,17 +109,86 @@ bool ConValore(clsXML* node, const char* name)
     return !TestoDi(node, name, fatt::Valore::Facoltativo).empty();
 }
 
-double Importo(clsXML* node, const char* name, int decimali, fatt::Valore valore)
+clsString Testo(clsXML* node, const char* name, fatt::Valore valore)
 {
-    const std::string text = TestoDi(node, name, valore);
-    if (text.empty())
+    clsXML* child = Figlio(node, name);
+    if (child == nullptr)
+        return clsString();
+    (void)TestoDi(node, name, valore);
+    return child->GetValue();
+}
+
+std::string ConArticolo(long long numero)
+{
+    if (numero <= 0)
+        return "di " + std::to_string(numero);
+    if (numero == 1)
+        return "dell'1";
+    // The article goes by the sound of the first word: "otto", "undici", "ottanta", "ottocento", "un milione".
+    long long primo = numero;
+    while (primo >= 1000)
+        primo /= 1000;
+    const bool vocale = primo == 1 ? numero >= 1'000'000
+                                   : primo == 8 || primo == 11 || (primo >= 80 && primo <= 89) ||
+                                         (primo >= 800 && primo <= 899);
+    return (vocale ? "degli " : "dei ") + std::to_string(numero);
+}
+
+namespace {
+
+// The digits before the decimal point, sign and leading zeros left out.
+int CifreIntere(const std::string& text)
+{
+    std::size_t inizio = text.find_first_not_of("+-");
+    if (inizio == std::string::npos)
         return 0;
+    const std::size_t punto = std::min(text.find('.'), text.size());
+    while (inizio < punto && text[inizio] == '0')
+        ++inizio;
+    return static_cast<int>(punto - inizio);
+}
+
+// The number with the decimals and integer digits the schema gives the element; the text read too.
+std::optional<double> Numero(clsXML* node, const char* name, int decimali, int cifre, fatt::Valore valore,
+                             std::string& text)
+{
+    text = TestoDi(node, name, valore);
+    if (text.empty())
+        return std::nullopt;
     const std::optional<double> value = LeggiNumero(text, FormaNumero::Xml);
     if (!value)
         Rifiuta(node, name, ImportoNonValido(text, FormaNumero::Xml));
     if (Decimali(text) > decimali)
-        Rifiuta(node, name, "'" + text + "' ha pi\xF9 dei " + std::to_string(decimali) + " decimali ammessi");
-    return *value;
+        Rifiuta(node, name, "'" + text + "' ha pi\xF9 " + ConArticolo(decimali) + " decimali ammessi");
+    if (CifreIntere(text) > cifre)
+        Rifiuta(node, name, "'" + text + "' ha pi\xF9 di " + std::to_string(cifre) + " cifre intere");
+    return value;
+}
+
+} // namespace
+
+double Importo(clsXML* node, const char* name, int decimali, fatt::Valore valore)
+{
+    std::string text;
+    return Numero(node, name, decimali, kCifreImporto, valore, text).value_or(0);
+}
+
+double Aliquota(clsXML* node, const char* name, fatt::Valore valore)
+{
+    std::string text;
+    const std::optional<double> value = Numero(node, name, kDecimaliImporto, kCifreImporto, valore, text);
+    if (value && (text.front() == '-' || *value > 100))
+        Rifiuta(node, name, "'" + text + "' non \xE8 un'aliquota tra 0 e 100");
+    return value.value_or(0);
+}
+
+double Quantita(clsXML* node, const char* name)
+{
+    std::string text;
+    const std::optional<double> value = Numero(node, name, kDecimaliPrezzo, kCifreQuantita, Valore::Facoltativo, text);
+    if (value && text.front() == '-')
+        Rifiuta(node, name, "'" + text + "' non \xE8 una quantit\xE0 valida: \xE8 negativa");
+    return value.value_or(0);
 }
 
 clsDateTime Data(clsXML* node, const char* name, fatt::Valore valore)
@@ -136,6 +200,16 @@ clsDateTime Data(clsXML* node, const char* name, fatt::Valore valore)
     if (!date)
         Rifiuta(node, name, DataNonValida(text));
     return clsDateTime::InitFromParts(date->anno, date->mese, date->giorno);
+}
+
+clsDateTime DataDocumento(clsXML* node, const char* name)
+{
+    const clsDateTime date = Data(node, name, Valore::Richiesto);
+    if (!date.IsEmpty() && date.GetYear() < 1970)
+        Rifiuta(node, name,
+                "'" + std::string(SenzaSpaziAttorno(Testo(node, name).ToStdString())) +
+                    "' \xE8 anteriore al 1970-01-01, la prima data ammessa");
+    return date;
 }
 
 int Intero(clsXML* node, const char* name, int minimo, int massimo, fatt::Valore valore)

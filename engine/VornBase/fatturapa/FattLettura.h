@@ -13,19 +13,32 @@ namespace fatt {
 
 // The first direct child of that name (letter case ignored); null when absent.
 clsXML* Figlio(clsXML* node, const char* name);
-clsString Testo(clsXML* node, const char* name);
 // Whether the schema requires the element's value: a required element there but blank refuses the document, an
 // optional blank one reads as absent.
 enum class Valore { Facoltativo, Richiesto };
+// The element's text as written; empty when absent.
+clsString Testo(clsXML* node, const char* name, Valore valore = Valore::Facoltativo);
 // The schema's decimals: amounts and rates, then prices and quantities; line numbers.
 inline constexpr int kDecimaliImporto = 2;
 inline constexpr int kDecimaliPrezzo = 8;
 inline constexpr int kLineaMassima = 9999;
+// The schema's integer digits: 11 for amounts and prices, 12 for quantities.
+inline constexpr int kCifreImporto = 11;
+inline constexpr int kCifreQuantita = 12;
 // The element's number, date or integer read whole (LetturaTesto.h); 0 or no date when absent. An amount with more
-// decimals than the schema gives the element (2 for amounts and rates, 8 for prices and quantities), an integer
-// outside its limits or any other text throws ErroreLettura naming the element and the value as written.
+// decimals than the schema gives the element (2 for amounts and rates, 8 for prices and quantities) or more integer
+// digits, an integer outside its limits or any other text throws ErroreLettura naming the element and the value as
+// written.
 double Importo(clsXML* node, const char* name, int decimali, Valore valore = Valore::Facoltativo);
+// A rate: 2 decimals, from 0 to 100.
+double Aliquota(clsXML* node, const char* name, Valore valore = Valore::Facoltativo);
+// A quantity: 8 decimals, 12 integer digits, never negative.
+double Quantita(clsXML* node, const char* name);
 clsDateTime Data(clsXML* node, const char* name, Valore valore = Valore::Facoltativo);
+// The document's date: required, from 1970-01-01 as the schema sets.
+clsDateTime DataDocumento(clsXML* node, const char* name);
+// "dei 2", "degli 8", "degli 11": the number with the plural article that goes before it.
+std::string ConArticolo(long long numero);
 int Intero(clsXML* node, const char* name, int minimo, int massimo, Valore valore = Valore::Facoltativo);
 // Whether the element is there with a value that is not blank.
 bool ConValore(clsXML* node, const char* name);

@@ -18,10 +18,10 @@ constexpr int kDescrizioneMax = 1000;
 
 bool clsFattDatiRitenuta::ReadXml(clsXML* node)
 {
-    TipoRitenuta = Testo(node, "TipoRitenuta");
-    CausalePagamento = Testo(node, "CausalePagamento");
+    TipoRitenuta = Testo(node, "TipoRitenuta", Valore::Richiesto);
+    CausalePagamento = Testo(node, "CausalePagamento", Valore::Richiesto);
     ImportoRitenuta = Importo(node, "ImportoRitenuta", kDecimaliImporto, Valore::Richiesto);
-    AliquotaRitenuta = Importo(node, "AliquotaRitenuta", kDecimaliImporto, Valore::Richiesto);
+    AliquotaRitenuta = Aliquota(node, "AliquotaRitenuta", Valore::Richiesto);
     return true;
 }
 
@@ -37,7 +37,7 @@ bool clsFattDatiRitenuta::WriteXml(clsXML* node)
 
 bool clsFattDatiBollo::ReadXml(clsXML* node)
 {
-    BolloVirtuale = Testo(node, "BolloVirtuale");
+    BolloVirtuale = Testo(node, "BolloVirtuale", Valore::Richiesto);
     ImportoBollo = Importo(node, "ImportoBollo", kDecimaliImporto, Valore::Richiesto);
     return true;
 }
@@ -51,11 +51,11 @@ bool clsFattDatiBollo::WriteXml(clsXML* node)
 
 bool clsFattDatiCassaPrevidenziale::ReadXml(clsXML* node)
 {
-    TipoCassa = Testo(node, "TipoCassa");
-    AlCassa = Importo(node, "AlCassa", kDecimaliImporto, Valore::Richiesto);
+    TipoCassa = Testo(node, "TipoCassa", Valore::Richiesto);
+    AlCassa = Aliquota(node, "AlCassa", Valore::Richiesto);
     ImportoContributoCassa = Importo(node, "ImportoContributoCassa", kDecimaliImporto, Valore::Richiesto);
     ImponibileCassa = Importo(node, "ImponibileCassa", kDecimaliImporto);
-    AliquotaIVA = Importo(node, "AliquotaIVA", kDecimaliImporto, Valore::Richiesto);
+    AliquotaIVA = Aliquota(node, "AliquotaIVA", Valore::Richiesto);
     // The element is the flag "SI", no amount: the model keeps none.
     Ritenuta = 0;
     Natura = Testo(node, "Natura");
@@ -79,7 +79,7 @@ bool clsFattDatiCassaPrevidenziale::WriteXml(clsXML* node)
 
 bool clsFattDatiDDT::ReadXml(clsXML* node)
 {
-    NumeroDDT = Testo(node, "NumeroDDT");
+    NumeroDDT = Testo(node, "NumeroDDT", Valore::Richiesto);
     DataDDT = Data(node, "DataDDT", Valore::Richiesto);
     RiferimentoNumeroLinea = Intero(node, "RiferimentoNumeroLinea", 1, kLineaMassima);
     return true;
@@ -97,7 +97,7 @@ bool clsFattDatiDDT::WriteXml(clsXML* node)
 bool clsFattDatiDocumentiCorrelati::ReadXml(clsXML* node)
 {
     RiferimentoNumeroLinea = Testo(node, "RiferimentoNumeroLinea");
-    IdDocumento = Testo(node, "IdDocumento");
+    IdDocumento = Testo(node, "IdDocumento", Valore::Richiesto);
     Data = fatt::Data(node, "Data");
     NumItem = Testo(node, "NumItem");
     CodiceCommessaConvenzione = Testo(node, "CodiceCommessaConvenzione");
@@ -140,12 +140,12 @@ bool clsFattDatiTrasporto::WriteXml(clsXML*)
 
 bool clsFattDatiGeneraliDocumento::ReadXml(clsXML* node)
 {
-    TipoDocumento = Testo(node, "TipoDocumento");
-    Divisa = Testo(node, "Divisa");
-    Data = fatt::Data(node, "Data", Valore::Richiesto);
-    Numero = Testo(node, "Numero");
-    // Optional, but there it must give the total.
-    ImportoTotaleDocumento = Importo(node, "ImportoTotaleDocumento", kDecimaliImporto, Valore::Richiesto);
+    TipoDocumento = Testo(node, "TipoDocumento", Valore::Richiesto);
+    Divisa = Testo(node, "Divisa", Valore::Richiesto);
+    Data = DataDocumento(node, "Data");
+    Numero = Testo(node, "Numero", Valore::Richiesto);
+    // Optional: blank, it is absent.
+    ImportoTotaleDocumento = Importo(node, "ImportoTotaleDocumento", kDecimaliImporto);
     ConImportoTotale = ConValore(node, "ImportoTotaleDocumento");
     Arrotondamento = Importo(node, "Arrotondamento", kDecimaliImporto);
     Causale = Testo(node, "Causale");
@@ -236,17 +236,17 @@ bool clsFattLinea::ReadXml(clsXML* node)
     NumeroLinea = Intero(node, "NumeroLinea", 1, kLineaMassima, Valore::Richiesto);
     TipoCessionePrestazione = Testo(node, "TipoCessionePrestazione");
     LeggiRecord(node, "CodiceArticolo", CodiceArticolo);
-    Descrizione = Testo(node, "Descrizione");
+    Descrizione = Testo(node, "Descrizione", Valore::Richiesto);
     if (Descrizione.Length() > kDescrizioneMax)
         Descrizione = Descrizione.Left(kDescrizioneMax);
-    Quantita = Importo(node, "Quantita", kDecimaliPrezzo);
+    Quantita = fatt::Quantita(node, "Quantita");
     UnitaMisura = Testo(node, "UnitaMisura");
     DataInizioPeriodo = Data(node, "DataInizioPeriodo");
     DataFinePeriodo = Data(node, "DataFinePeriodo");
     PrezzoUnitario = Importo(node, "PrezzoUnitario", kDecimaliPrezzo, Valore::Richiesto);
     LeggiRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
     PrezzoTotale = Importo(node, "PrezzoTotale", kDecimaliPrezzo, Valore::Richiesto);
-    AliquotaIVA = Importo(node, "AliquotaIVA", kDecimaliImporto, Valore::Richiesto);
+    AliquotaIVA = Aliquota(node, "AliquotaIVA", Valore::Richiesto);
     // The element is the flag "SI", no amount: the model keeps none.
     Ritenuta = 0;
     Natura = Testo(node, "Natura");
@@ -286,11 +286,11 @@ bool clsFattLinea::WriteXml(clsXML* node)
 
 bool clsFattAllegato::ReadXml(clsXML* node)
 {
-    NomeAttachment = Testo(node, "NomeAttachment");
+    NomeAttachment = Testo(node, "NomeAttachment", Valore::Richiesto);
     AlgoritmoCompressione = Testo(node, "AlgoritmoCompressione");
     FormatoAttachment = Testo(node, "FormatoAttachment");
     DescrizioneAttachment = Testo(node, "DescrizioneAttachment");
-    Attachment = Testo(node, "Attachment");
+    Attachment = Testo(node, "Attachment", Valore::Richiesto);
     Attachment.DecodeBase64();
     return true;
 }

@@ -9,8 +9,8 @@ using namespace fatt;
 
 bool clsFattIdFiscale::ReadXml(clsXML* node)
 {
-    IdPaese = Testo(node, "IdPaese");
-    IdCodice = Testo(node, "IdCodice");
+    IdPaese = Testo(node, "IdPaese", Valore::Richiesto);
+    IdCodice = Testo(node, "IdCodice", Valore::Richiesto);
     return true;
 }
 
@@ -40,9 +40,9 @@ bool clsFattContatti::WriteXml(clsXML* node)
 bool clsFattDatiTrasmissione::ReadXml(clsXML* node)
 {
     LeggiRecord(node, "IdTrasmittente", IdTrasmittente);
-    ProgressivoInvio = Testo(node, "ProgressivoInvio");
-    FormatoTrasmissione = Testo(node, "FormatoTrasmissione");
-    CodiceDestinatario = Testo(node, "CodiceDestinatario");
+    ProgressivoInvio = Testo(node, "ProgressivoInvio", Valore::Richiesto);
+    FormatoTrasmissione = Testo(node, "FormatoTrasmissione", Valore::Richiesto);
+    CodiceDestinatario = Testo(node, "CodiceDestinatario", Valore::Richiesto);
     PECDestinatario = Testo(node, "PECDestinatario");
     LeggiRecord(node, "ContattiTrasmittente", ContattiTrasmittente);
     return true;
@@ -61,9 +61,11 @@ bool clsFattDatiTrasmissione::WriteXml(clsXML* node)
 
 bool clsFattAnagrafica::ReadXml(clsXML* node)
 {
-    Denominazione = Testo(node, "Denominazione");
-    Nome = Testo(node, "Nome");
-    Cognome = Testo(node, "Cognome");
+    // The name of a company, or that of a person: the one given must be whole, the other may stand blank.
+    const bool persona = ConValore(node, "Nome") || ConValore(node, "Cognome");
+    Denominazione = Testo(node, "Denominazione", persona ? Valore::Facoltativo : Valore::Richiesto);
+    Nome = Testo(node, "Nome", persona ? Valore::Richiesto : Valore::Facoltativo);
+    Cognome = Testo(node, "Cognome", persona ? Valore::Richiesto : Valore::Facoltativo);
     Titolo = Testo(node, "Titolo");
     CodEORI = Testo(node, "CodEORI");
     return true;
@@ -88,7 +90,7 @@ bool clsFattDatiAnagrafici::ReadXml(clsXML* node)
     ProvinciaAlbo = Testo(node, "ProvinciaAlbo");
     NumeroIscrizioneAlbo = Testo(node, "NumeroIscrizioneAlbo");
     DataIscrizioneAlbo = Data(node, "DataIscrizioneAlbo");
-    RegimeFiscale = Testo(node, "RegimeFiscale");
+    RegimeFiscale = Testo(node, "RegimeFiscale", Valore::Richiesto);
     return true;
 }
 
@@ -107,12 +109,12 @@ bool clsFattDatiAnagrafici::WriteXml(clsXML* node)
 
 bool clsFattIndirizzo::ReadXml(clsXML* node)
 {
-    Indirizzo = Testo(node, "Indirizzo");
+    Indirizzo = Testo(node, "Indirizzo", Valore::Richiesto);
     NumeroCivico = Testo(node, "NumeroCivico");
-    CAP = Testo(node, "CAP");
-    Comune = Testo(node, "Comune");
+    CAP = Testo(node, "CAP", Valore::Richiesto);
+    Comune = Testo(node, "Comune", Valore::Richiesto);
     Provincia = Testo(node, "Provincia");
-    Nazione = Testo(node, "Nazione");
+    Nazione = Testo(node, "Nazione", Valore::Richiesto);
     return true;
 }
 
@@ -130,11 +132,11 @@ bool clsFattIndirizzo::WriteXml(clsXML* node)
 
 bool clsFattIscrizioneREA::ReadXml(clsXML* node)
 {
-    Ufficio = Testo(node, "Ufficio");
-    NumeroREA = Testo(node, "NumeroREA");
+    Ufficio = Testo(node, "Ufficio", Valore::Richiesto);
+    NumeroREA = Testo(node, "NumeroREA", Valore::Richiesto);
     CapitaleSociale = Importo(node, "CapitaleSociale", kDecimaliImporto);
     SocioUnico = Testo(node, "SocioUnico");
-    StatoLiquidazione = Testo(node, "StatoLiquidazione");
+    StatoLiquidazione = Testo(node, "StatoLiquidazione", Valore::Richiesto);
     return true;
 }
 
@@ -172,8 +174,8 @@ bool clsFattSoggetto::WriteXml(clsXML* node)
 
 bool clsFattCodiceArticolo::ReadXml(clsXML* node)
 {
-    CodiceTipo = Testo(node, "CodiceTipo");
-    CodiceValore = Testo(node, "CodiceValore");
+    CodiceTipo = Testo(node, "CodiceTipo", Valore::Richiesto);
+    CodiceValore = Testo(node, "CodiceValore", Valore::Richiesto);
     return true;
 }
 
@@ -186,8 +188,8 @@ bool clsFattCodiceArticolo::WriteXml(clsXML* node)
 
 bool clsFattScontoMaggiorazione::ReadXml(clsXML* node)
 {
-    Tipo = Testo(node, "Tipo");
-    Percentuale = fatt::Importo(node, "Percentuale", kDecimaliImporto);
+    Tipo = Testo(node, "Tipo", Valore::Richiesto);
+    Percentuale = fatt::Aliquota(node, "Percentuale");
     Importo = fatt::Importo(node, "Importo", kDecimaliPrezzo);
     return true;
 }
@@ -202,7 +204,7 @@ bool clsFattScontoMaggiorazione::WriteXml(clsXML* node)
 
 bool clsFattAltriDatiGestionali::ReadXml(clsXML* node)
 {
-    TipoDato = Testo(node, "TipoDato");
+    TipoDato = Testo(node, "TipoDato", Valore::Richiesto);
     RiferimentoTesto = Testo(node, "RiferimentoTesto");
     RiferimentoNumero = Importo(node, "RiferimentoNumero", kDecimaliPrezzo);
     RiferimentoData = Data(node, "RiferimentoData");
@@ -222,7 +224,7 @@ bool clsFattAltriDatiGestionali::WriteXml(clsXML* node)
 
 bool clsFattDatiRiepilogo::ReadXml(clsXML* node)
 {
-    AliquotaIVA = Importo(node, "AliquotaIVA", kDecimaliImporto, Valore::Richiesto);
+    AliquotaIVA = Aliquota(node, "AliquotaIVA", Valore::Richiesto);
     SpeseAccessorie = Importo(node, "SpeseAccessorie", kDecimaliImporto);
     Arrotondamento = Importo(node, "Arrotondamento", kDecimaliPrezzo);
     ImponibileImporto = Importo(node, "ImponibileImporto", kDecimaliImporto, Valore::Richiesto);

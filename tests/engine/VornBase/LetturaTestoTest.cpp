@@ -246,6 +246,25 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
     }
 }
 
+TEST(LetturaTestoTest, AnItalianFlowTakesOnlyAValidItalianIban)
+{
+    const struct {
+        const char* iban;
+        const char* messaggio;
+    } casi[] = {
+        {"IT60X0542811101000000123456", ""},
+        {" it60x0542811101000000123456 ", ""},
+        {"DE89370400440532013000",
+         "L'IBAN DE89370400440532013000 \xE8 di un conto estero (DE): il flusso vale solo per i conti italiani."},
+        {"SM86U0322509800000000270100",
+         "L'IBAN SM86U0322509800000000270100 \xE8 di un conto estero (SM): il flusso vale solo per i conti italiani."},
+        {"IT61X0542811101000000123456",
+         "L'IBAN IT61X0542811101000000123456 non \xE8 valido: le cifre di controllo non corrispondono."},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(vornbase::IbanNonItaliano(caso.iban), caso.messaggio) << caso.iban;
+}
+
 TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
 {
     using Righe = vornbase::RigheCSV;

@@ -262,6 +262,8 @@ TEST_P(FileF24Test, AWrongIbanOfACondominiumWritesNoFileAndIsNamed)
                                         "non corrispondono."},
         {"IT02L12345", "'IT02L12345' non \xE8 un IBAN: ha 10 caratteri, un IBAN italiano ne ha 27."},
         {"", "'' non \xE8 un IBAN: non comincia con le due lettere del paese."},
+        {"DE89370400440532013000",
+         "L'IBAN DE89370400440532013000 \xE8 di un conto estero (DE): il flusso vale solo per i conti italiani."},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.iban);

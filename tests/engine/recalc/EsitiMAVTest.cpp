@@ -80,6 +80,7 @@ TEST_P(EsitiMAVTest, AnOutcomeMarksItsCondominiumsRowsAndUnknownProfilesAreSetAs
     Start();
     contesto::test::RispondiMessaggio(Messaggi);
     contesto::test::RispondiMessaggio(Messaggi);
+    contesto::test::RispondiMessaggio(Messaggi);
     EXPECT_EQ(ElaboraEsitiMAV(Gestione), 0);
     EXPECT_EQ(Int("select idEsitoMAV from RigheMAV where idRigaMAV=7"), 1);
     EXPECT_EQ(Text("select TipoEsito from RigheMAV where idRigaMAV=7"), "P");
@@ -97,6 +98,11 @@ TEST_P(EsitiMAVTest, AnOutcomeMarksItsCondominiumsRowsAndUnknownProfilesAreSetAs
     EXPECT_NE(primo, std::string::npos) << tutti;
     EXPECT_EQ(tutti.find("ignoto", primo + 1), std::string::npos) << tutti;
     EXPECT_NE(tutti.find("#4 non"), std::string::npos) << tutti;
+    // The paid form of the other condominium's row is named, not lost without a word.
+    EXPECT_NE(tutti.find("Dell'esito #1 non ho registrato 1 pagamento:\nil pagamento di 5,00 del 11/05/2023 per la riga "
+                         "MAV 8, che non \xC3\xA8 di questo condominio|"),
+              std::string::npos)
+        << tutti;
 }
 
 TEST_P(EsitiMAVTest, AnOutcomeWhoseRowFailsMarksNoneOfItsRowsAndADamagedOneNamesItsLineFromOne)

@@ -484,6 +484,14 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     EXPECT_EQ(Int("select ABI from Conti where idConto=30"), 5428);
     EXPECT_EQ(Int("select CAB from Conti where idConto=30"), 11101);
     EXPECT_EQ(Text("select NumeroConto from Conti where idConto=30"), "000000123456");
+    // Another country's IBAN carries no Italian bank codes.
+    conti->Edit();
+    SetFieldAsString(conti, "IBAN", "DE89370400440532013000");
+    conti->Post();
+    EXPECT_EQ(Text("select IBAN from Conti where idConto=30"), "DE89370400440532013000");
+    EXPECT_EQ(Int("select ABI from Conti where idConto=30"), 0);
+    EXPECT_EQ(Int("select CAB from Conti where idConto=30"), 0);
+    EXPECT_EQ(Text("select NumeroConto from Conti where idConto=30"), "");
     // A digit mistyped: told at once, before a flow can carry it.
     Messaggi.clear();
     RispondiMessaggio(Messaggi);

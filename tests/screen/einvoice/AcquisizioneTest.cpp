@@ -430,8 +430,20 @@ TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirD
         std::string testo;
         std::string messaggio;  // empty: stored
     } casi[] = {
-        {"totale_vuoto.xml", variante("V1", {{"</Numero>", "</Numero><ImportoTotaleDocumento> </ImportoTotaleDocumento>"}}),
-         "elemento DatiGeneraliDocumento/ImportoTotaleDocumento" + manca},
+        {"tipo_vuoto.xml", variante("V1", {{"<TipoDocumento>TD01<", "<TipoDocumento> <"}}),
+         "elemento DatiGeneraliDocumento/TipoDocumento" + manca},
+        {"numero_vuoto.xml", variante(" ", {}), "elemento DatiGeneraliDocumento/Numero" + manca},
+        {"divisa_vuota.xml", variante("V13", {{"<Divisa>EUR<", "<Divisa><"}}), "elemento DatiGeneraliDocumento/Divisa" + manca},
+        {"descrizione_vuota.xml", variante("V14", {{"<Descrizione>DESCRIZIONE DELLA FORNITURA<", "<Descrizione>  <"}}),
+         "elemento DettaglioLinee/Descrizione" + manca},
+        {"aliquota_oltre.xml", variante("V15", {{"<AliquotaIVA>22.00<", "<AliquotaIVA>100.01<"}}),
+         "elemento DettaglioLinee/AliquotaIVA: '100.01' non \xC3\xA8 un'aliquota tra 0 e 100"},
+        {"aliquota_mille.xml", variante("V16", {{"<AliquotaIVA>22.00<", "<AliquotaIVA>1000.00<"}}),
+         "elemento DettaglioLinee/AliquotaIVA: '1000.00' non \xC3\xA8 un'aliquota tra 0 e 100"},
+        {"aliquota_negativa.xml", variante("V17", {{"<AliquotaIVA>22.00<", "<AliquotaIVA>-22.00<"}}),
+         "elemento DettaglioLinee/AliquotaIVA: '-22.00' non \xC3\xA8 un'aliquota tra 0 e 100"},
+        {"quantita_negativa.xml", variante("V18", {{"<Quantita>5.00<", "<Quantita>-5.00<"}}),
+         "elemento DettaglioLinee/Quantita: '-5.00' non \xC3\xA8 una quantit\xC3\xA0 valida: \xC3\xA8 negativa"},
         {"data_vuota.xml", variante("V2", {{"<Data>2014-12-18<", "<Data><"}}), "elemento DatiGeneraliDocumento/Data" + manca},
         {"imponibile_vuoto.xml", variante("V3", {{"<ImponibileImporto>5.00<", "<ImponibileImporto>  <"}}),
          "elemento DatiRiepilogo/ImponibileImporto" + manca},
@@ -451,7 +463,7 @@ TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirD
         {"aliquota_3.xml", variante("V11", {{"<AliquotaIVA>22.00<", "<AliquotaIVA>22.001<"}}),
          "elemento DettaglioLinee/AliquotaIVA: '22.001' ha pi\xC3\xB9 dei 2 decimali ammessi"},
         {"prezzo_9.xml", variante("V12", {{"<PrezzoUnitario>1.00<", "<PrezzoUnitario>1.000000001<"}}),
-         "elemento DettaglioLinee/PrezzoUnitario: '1.000000001' ha pi\xC3\xB9 dei 8 decimali ammessi"},
+         "elemento DettaglioLinee/PrezzoUnitario: '1.000000001' ha pi\xC3\xB9 degli 8 decimali ammessi"},
         // What the schema takes is taken.
         {"linea_segno.xml", variante("A1", {{"<NumeroLinea>1<", "<NumeroLinea>+1<"}}), ""},
         {"linea_massima.xml", variante("A2", {{"<NumeroLinea>1<", "<NumeroLinea>9999<"}}), ""},
@@ -460,6 +472,10 @@ TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirD
         {"prezzo_8.xml", variante("A5", {{"<PrezzoUnitario>1.00<", "<PrezzoUnitario>1.00000000<"}}), ""},
         {"prezzo_8_cifre.xml", variante("A7", {{"<PrezzoUnitario>1.00<", "<PrezzoUnitario>1.00000001<"}}), ""},
         {"totale.xml", variante("A6", {{"</Numero>", "</Numero><ImportoTotaleDocumento>6.10</ImportoTotaleDocumento>"}}), ""},
+        // Blank, the optional total is absent: the summaries give it.
+        {"totale_vuoto.xml", variante("A8", {{"</Numero>", "</Numero><ImportoTotaleDocumento> </ImportoTotaleDocumento>"}}),
+         ""},
+        {"aliquota_cento.xml", variante("A9", {{"<AliquotaIVA>22.00<", "<AliquotaIVA>100.00<"}}), ""},
     };
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& caso : casi)
@@ -473,8 +489,10 @@ TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirD
         }
     }
     // Nothing of a refused document; the others to the cent, the line numbers as written.
-    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero like 'V%'"), 0);
-    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero like 'A%' and round(Importo*100)=610"), 7);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero like 'V%' or Numero like ' %' or Numero=''"
+                  " or Numero is null"),
+              0);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero like 'A%' and round(Importo*100)=610"), 9);
     EXPECT_EQ(Text("select Ordine from RigheFattureElettroniche r join FattureElettroniche f on "
                    "f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='A1'"),
               "1");
@@ -487,6 +505,52 @@ TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirD
     EXPECT_EQ(Int("select round(Qta*100) from RigheFattureElettroniche r join FattureElettroniche f on "
                   "f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='A4'"),
               500);
+}
+
+TEST_P(Acquisizione, ALineValueRoundedOrCutToItsColumnIsNamedInAWarningWithWhatIsStored)
+{
+    const struct {
+        const char* numero;
+        const char* totale;
+        long long centesimi;
+        std::string avviso;  // empty: none
+        std::string descrizione = "DESCRIZIONE DELLA FORNITURA";
+    } casi[] = {
+        {"R1", "5.00", 500, ""},
+        {"R2", "5.0000", 500, ""},
+        {"R3", "4.995", 500, "ha un totale di 4,995: registrato 5,00"},
+        {"R4", "4.99499999", 499, "ha un totale di 4,99499999: registrato 4,99"},
+        {"R5", "-4.995", -500, "ha un totale di -4,995: registrato -5,00"},
+        {"R6", "1234.5678", 123457, "ha un totale di 1234,5678: registrato 1.234,57"},
+        // The description its column cuts is named too.
+        {"R7", "5.00", 500, "ha una descrizione di 255 caratteri: registrati i primi 254", std::string(255, 'd')},
+        {"R8", "5.00", 500, "", std::string(254, 'd')},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& caso : casi) {
+        std::string testo = Variante("<Numero>123<", std::string("<Numero>") + caso.numero + "<");
+        testo.replace(testo.find("<PrezzoTotale>5.00<"), 19, std::string("<PrezzoTotale>") + caso.totale + "<");
+        testo.replace(testo.find("DESCRIZIONE DELLA FORNITURA"), 27, caso.descrizione);
+        files.emplace_back(std::string(caso.numero) + ".xml", testo);
+    }
+    const std::vector<std::string> messaggi = Importa(Cartella(files));
+    for (const auto& caso : casi) {
+        // Stored to the cent: nothing beyond it.
+        EXPECT_EQ(Int(std::string("select round(r.Totale*10000) from RigheFattureElettroniche r join FattureElettroniche f "
+                                  "on f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='") +
+                      caso.numero + "'"),
+                  caso.centesimi * 100)
+            << caso.numero;
+        EXPECT_EQ(Int(std::string("select length(r.Descrizione) from RigheFattureElettroniche r join FattureElettroniche "
+                                  "f on f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='") +
+                      caso.numero + "'"),
+                  static_cast<long long>(std::min<std::size_t>(caso.descrizione.size(), 254)))
+            << caso.numero;
+        const std::string riga = std::string("Attenzione: la riga 1 della fattura ") + caso.numero + " ";
+        EXPECT_EQ(Contiene(messaggi, riga), !caso.avviso.empty()) << caso.numero;
+        if (!caso.avviso.empty())
+            EXPECT_TRUE(Contiene(messaggi, riga + caso.avviso + ". File: " + caso.numero + ".xml")) << caso.numero;
+    }
 }
 
 TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMadeFromIt)

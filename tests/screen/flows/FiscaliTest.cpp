@@ -550,6 +550,9 @@ TEST_P(FiscaliTest, AWrongIbanOfTheProposingBankOrOfACondominiumWritesNoBankF24F
         support::Click(form->cmdCreaFlusso);
         support::CheckModalAnswers();
     };
+    crea(QStringLiteral("DE89370400440532013000"));
+    EXPECT_TRUE(contiene("Non ho creato il flusso F24: la banca proponente: L'IBAN DE89370400440532013000 \xC3\xA8 di "
+                         "un conto estero (DE): il flusso vale solo per i conti italiani."));
     crea(QStringLiteral("IT60X0542811101000000123457"));
     EXPECT_TRUE(contiene("Non ho creato il flusso F24: la banca proponente: L'IBAN "
                                    "IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non "

@@ -22,6 +22,7 @@
 #include "tests/support/GuiTest.h"
 #include "tests/support/Scratch.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -336,14 +337,19 @@ TEST_P(MAVTest, AnAccountWithoutBankCoordinatesRefusesAndKeepsTheRows)
 
 TEST_P(MAVTest, AWrongIbanOfTheFlowsAccountWritesNoFlowAndIsNamed)
 {
+    const std::string errato = "Non ho creato il flusso: il conto Banca della distinta ha un IBAN errato. ";
     const struct {
         const char* iban;
-        const char* motivo;
+        std::string messaggio;
     } casi[] = {
         {"IT60X0542811101000000123457",
-         "L'IBAN IT60X0542811101000000123457 non \xE8 valido: le cifre di controllo non corrispondono."},
-        {"IT60X05428111010000001234", "'IT60X05428111010000001234' non \xE8 un IBAN: ha 25 caratteri, un IBAN "
-                                      "italiano ne ha 27."},
+         errato + "L'IBAN IT60X0542811101000000123457 non \xE8 valido: le cifre di controllo non corrispondono."},
+        {"IT60X05428111010000001234", errato + "'IT60X05428111010000001234' non \xE8 un IBAN: ha 25 caratteri, un IBAN "
+                                               "italiano ne ha 27."},
+        // Valid, but of a German bank: its digits are no Italian bank's codes.
+        {"DE89370400440532013000", "Non ho creato il flusso: il conto Banca della distinta non \xE8 italiano. L'IBAN "
+                                   "DE89370400440532013000 \xE8 di un conto estero (DE): il flusso vale solo per i "
+                                   "conti italiani."},
     };
     Archivio({RataTotale(42, 80, 51, "100"), Flusso(13, "M", 5)});
     for (const auto& caso : casi) {
@@ -353,9 +359,7 @@ TEST_P(MAVTest, AWrongIbanOfTheFlowsAccountWritesNoFlowAndIsNamed)
             CreaFlussoMAV(Gestione, 13, 0, true, true, clsString(Cartella.c_str()));
             ADD_FAILURE() << "nessun errore";
         } catch (const std::exception& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      std::string("Non ho creato il flusso: il conto Banca della distinta ha un IBAN errato. ") +
-                          caso.motivo);
+            EXPECT_EQ(std::string(e.what()), caso.messaggio);
         }
         EXPECT_EQ(FileFlusso(13), "<null>");
         EXPECT_EQ(Int("select count(*) from RigheMav where idMav=13 and FrecciaStringa is not null"), 0);
@@ -432,7 +436,16 @@ TEST_P(MAVTest, ADamagedOutcomeIsRefusedWithItsLineAndNothingIsStored)
     };
     const std::vector<Caso> casi = {
         {"short header", " IM" + std::string(50, 'x') + "\r\n",
-         "Il file di esiti è danneggiato alla riga 1: non ho registrato nulla."},
+         "Il file di esiti è danneggiato alla riga 1, il record ha 53 caratteri invece di 120: non ho registrato "
+         "nulla."},
+        {"a record 14 without its 4", [] {
+             std::string r14(120, '0');
+             r14.replace(0, 3, " 14");
+             r14[96] = '3';
+             return " IM" + std::string(110, ' ') + "E" + std::string(6, ' ') + "\r\n" + r14 + "\r\n";
+         }(),
+         "Il file di esiti è danneggiato alla riga 2, record 14, colonna 97: '3' invece di '4': non ho registrato "
+         "nulla."},
         {"a damaged third record", RigaEsito("2", "0000000000000123") + "\r\n" + RigaEsito("2", "00000123").substr(0, 60),
          "Il file di esiti è danneggiato alla riga 3, il record ha 60 caratteri invece di 77: non ho registrato "
          "nulla."},
@@ -473,6 +486,82 @@ TEST_P(MAVTest, ADamagedOutcomeIsRefusedWithItsLineAndNothingIsStored)
     std::ofstream(sano, std::ios::binary) << RigaEsito("2", "0000000000000123");
     EXPECT_GT(ImportaEsitoMAV(clsString(sano.c_str())), 0);
     EXPECT_EQ(Int("select count(*) from RigheMav where idRigaMav=123 and TipoEsito='P'"), 1);
+}
+
+TEST_P(MAVTest, AnOutcomesPaidFormsThatMarkNoRowAreListedAndTheOthersRegistered)
+{
+    Archivio({Flusso(16, "M", 5), Riga(123, 16, 42, "40", "2025-01-31")});
+    std::filesystem::create_directories(Cartella);
+    const auto riga = [](const std::string& modulo, const std::string& data, const std::string& codice) {
+        return std::string(33, '1') + modulo + "0000004000" + std::string(8, '5') + "2" + data + codice + "\r\n";
+    };
+    const std::string file = Cartella + "/esiti.cbi";
+    std::ofstream(file, std::ios::binary) << riga("896", "250314", "0000000000000123")
+                                          << riga("896", "250314", "00000000000012AB")
+                                          << riga("896", "991231", "0000000000000123")
+                                          << riga("451", "250314", "0000000000000123")
+                                          << riga("896", "250314", "0000000000000999");
+    contesto::test::RispondiMessaggio(Messaggi);
+    const int esito = ImportaEsitoMAV(clsString(file.c_str()));
+    ASSERT_GT(esito, 0);
+    EXPECT_EQ(Int("select count(*) from RigheMav where idRigaMav=123 and TipoEsito='P' and idEsitoMAV=" +
+                  std::to_string(esito)),
+              1);
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi.back(),
+              "Dell'esito #" + std::to_string(esito) +
+                  " non ho registrato 4 pagamenti:\n"
+                  "riga 2, colonna 62: il pagamento di 40,00 del 14/03/2025 non indica una riga MAV: "
+                  "'00000000000012AB'\n"
+                  "riga 3, colonna 56: il pagamento di 40,00 del 31/12/1999 ha una data ('991231') con cui il codice "
+                  "della riga MAV non vale\n"
+                  "riga 4, colonna 34: il pagamento di 40,00 del 14/03/2025 è di un modulo 451, che non indica la riga "
+                  "MAV\n"
+                  "il pagamento di 40,00 del 14/03/2025 per la riga MAV 999, che non è di questo condominio");
+}
+
+// The year a due date may reach: the last one the two digits of the flow give back.
+int UltimoAnnoDelFlusso()
+{
+    const std::time_t adesso = std::time(nullptr);
+    std::tm locale{};
+    localtime_r(&adesso, &locale);
+    return locale.tm_year + 1900 + 20;
+}
+
+TEST_P(MAVTest, ADueDateTheFlowsTwoDigitsCannotGiveBackWritesNoFlowAndIsNamed)
+{
+    const std::string ultimo = std::to_string(UltimoAnnoDelFlusso());
+    const std::string oltre = std::to_string(UltimoAnnoDelFlusso() + 1);
+    Archivio({Riga(123, 12, 42, "101.5", ultimo + "-01-31"), Flusso(12, "M", 5), Flusso(57, "S", 5),
+              Riga(124, 57, 42, "10", oltre + "-01-31"), Flusso(58, "8", 5), Riga(125, 58, 42, "20", oltre + "-01-31")});
+    // The last year is written and read back as itself.
+    ASSERT_TRUE(ScriviFile(12, false));
+    const std::string scritto = FileFlusso(12);
+    EXPECT_EQ(Righe(scritto)[1].substr(22, 6), "3101" + ultimo.substr(2));
+    cbi::clsMAV lettore(clsString(""));
+    ASSERT_EQ(lettore.ReadFlow(vornbase::clsCStrings::InitLines(clsString(Contenuto(scritto).c_str()))), -1);
+    EXPECT_EQ(dynamic_cast<const cbi::clsRigaIncassi*>(lettore.flows.GetAt(1)->dispositions.GetAt(0))->dueDate.GetYear(),
+              UltimoAnnoDelFlusso());
+
+    const std::string atteso = "Non ho creato il flusso: la rata di Rossi Mario scade il 31/01/" + oltre +
+                               ", una data che il tracciato scrive con due cifre dell'anno e che si rileggerebbe come "
+                               "31/01/" + std::to_string(UltimoAnnoDelFlusso() + 1 - 100) + ".";
+    Exec("update RigheMav set Scadenza='" + oltre + "-01-31' where idRigaMav=123");
+    for (const int mav : {12, 57}) {
+        SCOPED_TRACE(mav);
+        try {
+            CreaFlussoMAV(Gestione, mav, 0, false, true, clsString(Cartella.c_str()));
+            ADD_FAILURE() << "nessun errore";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), atteso);
+        }
+    }
+    EXPECT_EQ(FileFlusso(12), scritto);
+    EXPECT_EQ(FileFlusso(57), "<null>");
+    // The postal slips write the year whole.
+    ASSERT_TRUE(ScriviFile(58, false, false));
+    EXPECT_NE(Contenuto(FileFlusso(58)).find("31/01/" + oltre), std::string::npos);
 }
 
 TEST_P(MAVTest, AnOutcomeWhoseRowFailsLeavesNeitherTheOutcomeNorAnyPaidRow)
@@ -622,7 +711,7 @@ TEST_P(MAVTest, ADamagedFlowSentElsewhereNamesItsLineFromOne)
     contesto::test::RispondiMessaggio(Messaggi);
     EXPECT_EQ(RecuperaFlussoInviato(clsString(file.c_str())), -1);
     ASSERT_FALSE(Messaggi.empty());
-    EXPECT_EQ(Messaggi.back(), "Errore nella riga 1 del file di flusso!");
+    EXPECT_EQ(Messaggi.back(), "Errore nella riga 1 del file di flusso!\nil record ha 53 caratteri invece di 120");
 }
 
 TEST_P(MAVTest, BankCodesAreAddedOnceWhateverTheirCase)

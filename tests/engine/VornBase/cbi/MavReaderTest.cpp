@@ -275,6 +275,62 @@ TEST(MavReader, RefusesWhatDisagreesWithTheLayoutOrItsTrailer)
     }
 }
 
+// What the refusal says: the record, the column and the value as written.
+TEST(MavReader, ARefusedLineIsNamedByRecordColumnAndValue)
+{
+    using Edit = std::function<void(std::vector<std::string>&)>;
+    const struct {
+        const char* what;
+        Edit edit;
+        std::function<std::string(const std::vector<std::string>&)> refusal;
+    } rows[] = {
+        {"record 14 without 4 at 97", [](auto& r) { r[1] = Replaced(r[1], 97, "3"); },
+         [](auto&) { return "record 14, colonna 97: '3' invece di '4'"; }},
+        {"record 14 without E at 120", [](auto& r) { r[8] = Replaced(r[8], 120, " "); },
+         [](auto&) { return "record 14, colonna 120: ' ' invece di 'E'"; }},
+        {"header without E at 114", [](auto& r) { r[0] = Replaced(r[0], 114, "X"); },
+         [](auto&) { return "record IM, colonna 114: 'X' invece di 'E'"; }},
+        {"short record", [](auto& r) { r[3].pop_back(); },
+         [](auto&) { return "il record ha 119 caratteri invece di 120"; }},
+        {"amount with a letter", [](auto& r) { r[1] = Replaced(r[1], 40, "A"); },
+         [](auto& r) { return "record 14, colonna 34: '" + r[1].substr(33, 13) + "' non \xE8 un importo valido"; }},
+        {"payment date with a letter", [](auto& r) { r[1] = Replaced(r[1], 11, "1403X5"); },
+         [](auto&) { return "record 14, colonna 11: '1403X5' non \xE8 un numero"; }},
+        {"a day that does not exist", [](auto& r) { r[1] = Replaced(r[1], 17, "310225"); },
+         [](auto&) { return "record 14, colonna 17: '310225' non \xE8 una data valida (ggmmaa)"; }},
+        {"debtor code beyond an int", [](auto& r) { r[1] = Replaced(r[1], 98, "0000009999999999"); },
+         [](auto&) { return "record 14, colonna 98: '0000009999999999' supera i limiti ammessi"; }},
+        {"record 51 with an id beyond an int", [](auto& r) { r[6] = Replaced(r[6], 11, "9999999999"); },
+         [](auto&) { return "record 51, colonna 11: '9999999999' supera i limiti ammessi"; }},
+        {"trailer total", [](auto& r) { r.back() = Replaced(r.back(), 53, "000000000003551"); },
+         [](auto&) { return "record EF, colonna 53: '000000000003551' non corrisponde al flusso, che d\xE0 3550"; }},
+        {"trailer record count", [](auto& r) { r.back() = Replaced(r.back(), 83, "0000015"); },
+         [](auto&) { return "record EF, colonna 83: '0000015' non corrisponde al flusso, che d\xE0 16"; }},
+        {"support name leading out of the folder", [](auto& r) { r[0] = Replaced(r[0], 20, "../../etc/passwd"); },
+         [](auto&) { return "record IM, colonna 20: '../../etc/passwd    ' non \xE8 un nome di supporto valido"; }},
+        {"record 30 before any record 14", [](auto& r) { r.erase(r.begin() + 1); },
+         [](auto&) { return "record 30: manca il record 14 della sua disposizione"; }},
+        {"a second header before the trailer", [](auto& r) { r.insert(r.begin() + 8, r[0]); },
+         [](auto&) { return "record IM: un nuovo flusso prima del record EF che chiude il precedente"; }},
+        {"a record after the trailer", [](auto& r) { r.push_back(r[1]); },
+         [](auto&) { return "record 14: fuori da un flusso: manca il record IM che lo apre"; }},
+        {"a trailer without header", [](auto& r) { r.push_back(r.back()); },
+         [](auto&) { return "record EF: chiude un flusso senza il suo record IM"; }},
+        {"no trailer", [](auto& r) { r.pop_back(); },
+         [](auto&) { return "il flusso finisce senza il record EF che lo chiude"; }},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> records = WrittenFlow();
+        row.edit(records);
+        cbi::clsMAV mav("/received");
+        EXPECT_GE(mav.ReadFlow(Lines(records)), 0) << row.what;
+        EXPECT_EQ(mav.Refusal, row.refusal(records)) << row.what;
+    }
+    cbi::clsMAV whole("/received");
+    EXPECT_EQ(whole.ReadFlow(Lines(WrittenFlow())), -1);
+    EXPECT_EQ(whole.Refusal, "");
+}
+
 // Regression: records 30 to 70 after a new header filled the last line of the previous flow.
 TEST(MavReader, ARecordAfterANewHeaderNeverFillsThePreviousFlow)
 {
@@ -362,6 +418,48 @@ TEST(MavReader, ReadsTheOutcomeLayout)
         EXPECT_EQ(Str(line->causalCode), "07100") << row.what;
         EXPECT_EQ(flow.total, row.amount) << row.what;
     }
+}
+
+TEST(MavReader, APaidFormThatNamesNoRowIsListedWithItsLineAndPayment)
+{
+    const std::vector<std::string> records = {
+        OutcomeLine("896", "0000001000", '2', "250314", "0000000000000001"),
+        OutcomeLine("896", "0000001050", '2', "250314", "12AB            "),
+        OutcomeLine("896", "0000000500", '1', "250314", "12AB            "),
+        OutcomeLine("896", "0000002000", '2', "991231", "0000000000000003"),
+        OutcomeLine("451", "0000000001", '2', "250315", "0000000000000004"),
+        OutcomeLine("896", "0000123456", '2', "250314", "                "),
+        OutcomeLine("896", "0000000100", '2', "350314", "0000000000000005"),
+        OutcomeLine("896", "0000000200", '2', "360314", "0000000000000006"),
+    };
+    cbi::clsMAV mav("/received");
+    ASSERT_EQ(mav.ReadFlow(Lines(records)), -1);
+    EXPECT_EQ(mav.CountDispositions(), 7);
+    const std::vector<std::string> expected = {
+        "riga 2, colonna 62: il pagamento di 10,50 del 14/03/2025 non indica una riga MAV: '12AB'",
+        "riga 4, colonna 56: il pagamento di 20,00 del 31/12/1999 ha una data ('991231') con cui il codice della "
+        "riga MAV non vale",
+        "riga 5, colonna 34: il pagamento di 0,01 del 15/03/2025 \xE8 di un modulo 451, che non indica la riga MAV",
+        "riga 6, colonna 62: il pagamento di 1234,56 del 14/03/2025 non indica una riga MAV: ''",
+        "riga 8, colonna 56: il pagamento di 2,00 del 14/03/2036 ha una data ('360314') con cui il codice della "
+        "riga MAV non vale",
+    };
+    EXPECT_EQ(mav.Skipped, expected);
+    EXPECT_EQ(LineAt(mav, 1, 5)->id, 5);
+}
+
+TEST(MavReader, AReportRecord14WithoutItsRecord51IsListed)
+{
+    std::vector<std::string> records = WrittenFlow();
+    cbi::clsMAV whole("/received");
+    ASSERT_EQ(whole.ReadFlow(Lines(records)), -1);
+    EXPECT_TRUE(whole.Skipped.empty());
+    records.erase(records.begin() + 6);
+    records.back() = Replaced(records.back(), 83, "0000015");
+    cbi::clsMAV mav("/received");
+    ASSERT_EQ(mav.ReadFlow(Lines(records)), -1);
+    EXPECT_EQ(mav.Skipped, std::vector<std::string>{"riga 2, record 14: il pagamento di -10,00 non indica una riga MAV: "
+                                                    "manca il suo record 51"});
 }
 
 TEST(MavReader, OutcomeLinesAddUpInOneFlow)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -444,6 +445,38 @@ TEST(MavWriter, Record70NeedsADisposition)
     mav.WriteRecord51();
     EXPECT_TRUE(mav.currentFlow->recordText.IsEmpty());
     EXPECT_EQ(mav.currentFlow->recordCounter, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The last year the two digits of a flow give back: twenty years after this one.
+int LastYearOfTheFlow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900 + 20;
+}
+
+TEST(MavWriter, ADueDateItsTwoDigitsCannotGiveBackWritesNoFlow)
+{
+    const struct {
+        int year;
+        int written;
+    } cases[] = {{LastYearOfTheFlow(), 1}, {LastYearOfTheFlow() + 1, 0}, {LastYearOfTheFlow() - 99, 1},
+                 {LastYearOfTheFlow() - 100, 0}};
+    for (const auto& row : cases) {
+        TempFolder folder;
+        MavFixture fixture(cbitest::FolderText(folder));
+        AddLine(fixture.mav, 1000)->dueDate = vornbase::clsDateTime::InitFromParts(row.year, 3, 15);
+        EXPECT_EQ(fixture.mav.WriteFlow(), row.written) << row.year;
+        EXPECT_EQ(cbitest::Files(folder).size(), static_cast<std::size_t>(row.written)) << row.year;
+        EXPECT_EQ(cbi::ShortDateReadsBack(vornbase::clsDateTime::InitFromParts(row.year, 3, 15)), row.written == 1)
+            << row.year;
+    }
+    EXPECT_TRUE(cbi::ShortDateReadsBack(vornbase::clsDateTime()));
 }
 
 } // namespace

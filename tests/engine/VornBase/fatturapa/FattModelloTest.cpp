@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace vornbase {
@@ -465,6 +467,124 @@ TEST(FattModello, JsonArraysBecomeOneElementPerItem)
             testo += Str(xml->ChildAt(0)->ChildAt(i)->ToText(clsString(), true));
         EXPECT_EQ(testo, caso.Xml) << caso.Json;
     }
+}
+
+} // namespace
+} // namespace vornbase
+
+namespace vornbase {
+namespace {
+
+// The first official sample with one change, as a document ready to read.
+std::string Campione(const std::string& da, const std::string& a)
+{
+    std::ifstream in("../../data/fatturapa/IT01234567890_FPR01.xml", std::ios::binary);
+    std::string testo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t dove = testo.find(da);
+    EXPECT_NE(dove, std::string::npos) << da;
+    if (dove != std::string::npos)
+        testo.replace(dove, da.size(), a);
+    return testo;
+}
+
+TEST(FattModello, BlankRequiredTextAndValuesBeyondTheSchemaRefuseTheDocumentNamingTheElement)
+{
+    const std::string manca = ": il valore manca ma il formato lo richiede";
+    const struct {
+        std::string da;
+        std::string a;
+        std::string errore;  // empty when the document reads
+    } casi[] = {
+        {"<Numero>123<", "<Numero> <", "elemento DatiGeneraliDocumento/Numero" + manca},
+        {"<TipoDocumento>TD01<", "<TipoDocumento><", "elemento DatiGeneraliDocumento/TipoDocumento" + manca},
+        {"<Divisa>EUR<", "<Divisa>\t<", "elemento DatiGeneraliDocumento/Divisa" + manca},
+        {"<Descrizione>DESCRIZIONE DELLA FORNITURA<", "<Descrizione>  <", "elemento DettaglioLinee/Descrizione" + manca},
+        {"<CodiceDestinatario>ABC1234<", "<CodiceDestinatario><", "elemento DatiTrasmissione/CodiceDestinatario" + manca},
+        {"<IdCodice>01234567890<", "<IdCodice><", "elemento IdTrasmittente/IdCodice" + manca},
+        {"<Denominazione>SOCIETA' ALPHA SRL<", "<Denominazione> <", "elemento Anagrafica/Denominazione" + manca},
+        {"<Comune>SASSARI<", "<Comune><", "elemento Sede/Comune" + manca},
+        // A company's name or a person's: the one given whole.
+        {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>",
+         "<Denominazione> </Denominazione><Nome>MARIO</Nome><Cognome>ROSSI</Cognome>", ""},
+        {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>",
+         "<Denominazione>SOCIETA' ALPHA SRL</Denominazione><Nome> </Nome><Cognome></Cognome>", ""},
+        {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>",
+         "<Nome>MARIO</Nome><Cognome> </Cognome>", "elemento Anagrafica/Cognome" + manca},
+        {"<RegimeFiscale>RF19<", "<RegimeFiscale><", "elemento DatiAnagrafici/RegimeFiscale" + manca},
+        // Blank, an optional element is absent.
+        {"<Provincia>SS<", "<Provincia> <", ""},
+        {"<Quantita>5.00<", "<Quantita><", ""},
+        // Rates from 0 to 100, quantities never negative.
+        {"<AliquotaIVA>22.00<", "<AliquotaIVA>100.00<", ""},
+        {"<AliquotaIVA>22.00<", "<AliquotaIVA>0.00<", ""},
+        {"<AliquotaIVA>22.00<", "<AliquotaIVA>100.01<",
+         "elemento DettaglioLinee/AliquotaIVA: '100.01' non \xE8 un'aliquota tra 0 e 100"},
+        {"<AliquotaIVA>22.00<", "<AliquotaIVA>1000.00<",
+         "elemento DettaglioLinee/AliquotaIVA: '1000.00' non \xE8 un'aliquota tra 0 e 100"},
+        {"<AliquotaIVA>22.00<", "<AliquotaIVA>-22.00<",
+         "elemento DettaglioLinee/AliquotaIVA: '-22.00' non \xE8 un'aliquota tra 0 e 100"},
+        {"<AliquotaIVA>22.00<", "<AliquotaIVA>-0.00<",
+         "elemento DettaglioLinee/AliquotaIVA: '-0.00' non \xE8 un'aliquota tra 0 e 100"},
+        {"<AliquotaIVA>22.00</AliquotaIVA>\n      </DettaglioLinee>\n      <DatiRiepilogo>\n        <AliquotaIVA>22.00<",
+         "<AliquotaIVA>22.00</AliquotaIVA>\n      </DettaglioLinee>\n      <DatiRiepilogo>\n        <AliquotaIVA>100.01<",
+         "elemento DatiRiepilogo/AliquotaIVA: '100.01' non \xE8 un'aliquota tra 0 e 100"},
+        {"<Quantita>5.00<", "<Quantita>0.00<", ""},
+        {"<Quantita>5.00<", "<Quantita>999999999999.00<", ""},
+        {"<Quantita>5.00<", "<Quantita>-5.00<",
+         "elemento DettaglioLinee/Quantita: '-5.00' non \xE8 una quantit\xE0 valida: \xE8 negativa"},
+        {"<Quantita>5.00<", "<Quantita>-0.00<",
+         "elemento DettaglioLinee/Quantita: '-0.00' non \xE8 una quantit\xE0 valida: \xE8 negativa"},
+        // Amounts of 11 integer digits, with the decimals of their kind.
+        {"<PrezzoTotale>5.00<", "<PrezzoTotale>-99999999999.99<", ""},
+        {"<PrezzoTotale>5.00<", "<PrezzoTotale>100000000000.00<",
+         "elemento DettaglioLinee/PrezzoTotale: '100000000000.00' ha pi\xF9 di 11 cifre intere"},
+        {"<PrezzoTotale>5.00<", "<PrezzoTotale>-00099999999999.00<", ""},
+        {"<PrezzoTotale>5.00<", "<PrezzoTotale>5.123456789<",
+         "elemento DettaglioLinee/PrezzoTotale: '5.123456789' ha pi\xF9 degli 8 decimali ammessi"},
+        {"<ImponibileImporto>5.00<", "<ImponibileImporto>5.001<",
+         "elemento DatiRiepilogo/ImponibileImporto: '5.001' ha pi\xF9 dei 2 decimali ammessi"},
+        // The document's date from 1970.
+        {"<Data>2014-12-18<", "<Data>1970-01-01<", ""},
+        {"<Data>2014-12-18<", "<Data>1969-12-31<",
+         "elemento DatiGeneraliDocumento/Data: '1969-12-31' \xE8 anteriore al 1970-01-01, la prima data ammessa"},
+    };
+    for (const auto& caso : casi) {
+        clsXML doc;
+        ASSERT_GT(doc.Parse(clsString(Campione(caso.da, caso.a).c_str())), 0) << caso.a;
+        doc.RemoveNamespacePrefix(true);
+        clsFattLotto lotto;
+        EXPECT_EQ(lotto.ReadXml(&doc), caso.errore.empty()) << caso.a;
+        EXPECT_EQ(lotto.Errore, caso.errore) << caso.a;
+        EXPECT_EQ(lotto.FatturaElettronicaBody.Count(), caso.errore.empty() ? 1 : 0) << caso.a;
+    }
+}
+
+TEST(FattModello, ABlankOptionalTotalIsAbsent)
+{
+    for (const char* totale : {"<ImportoTotaleDocumento> </ImportoTotaleDocumento>", "<ImportoTotaleDocumento/>", ""}) {
+        clsXML doc;
+        ASSERT_GT(doc.Parse(clsString(Campione("</Numero>", std::string("</Numero>") + totale).c_str())), 0);
+        doc.RemoveNamespacePrefix(true);
+        clsFattLotto lotto;
+        ASSERT_TRUE(lotto.ReadXml(&doc)) << totale << lotto.Errore;
+        const clsFattDatiGeneraliDocumento& dati =
+            lotto.FatturaElettronicaBody.GetItem(0)->DatiGenerali.DatiGeneraliDocumento;
+        EXPECT_FALSE(dati.ConImportoTotale) << totale;
+        EXPECT_EQ(dati.ImportoTotaleDocumento, 0) << totale;
+    }
+}
+
+TEST(FattModello, TheArticleBeforeANumberGoesByItsSound)
+{
+    const std::pair<long long, const char*> casi[] = {
+        {1, "dell'1"},          {2, "dei 2"},           {8, "degli 8"},       {11, "degli 11"},
+        {12, "dei 12"},         {18, "dei 18"},         {80, "degli 80"},     {89, "degli 89"},
+        {90, "dei 90"},         {108, "dei 108"},       {800, "degli 800"},   {899, "degli 899"},
+        {900, "dei 900"},       {1000, "dei 1000"},     {8000, "degli 8000"}, {11000, "degli 11000"},
+        {12000, "dei 12000"},   {1000000, "degli 1000000"},
+    };
+    for (const auto& [numero, atteso] : casi)
+        EXPECT_EQ(fatt::ConArticolo(numero), atteso) << numero;
 }
 
 } // namespace
