@@ -379,8 +379,8 @@ void ForgetEmptySheets(clsRowSet& cells, const std::map<int, std::int64_t>& pres
 
 }  // namespace
 
-// While it watches, the first change of each row that was in a table before the mark keeps a copy of its values and
-// their bytes; rows made later are the request's own, and a row that goes is forgotten. Once the rows changed so far
+// While it watches, the first change of each row that was in a table before the mark (of its values, or its deletion)
+// keeps a copy of its values, their bytes and its deletion; rows made later are the request's own, and a row that goes is forgotten. Once the rows changed so far
 // grew the archive's own tables past `mostOwn` bytes, all the archive's tables past `mostAll`, or the user's own
 // tables past `mostMine`, the next row's change raises clsPassed: a request cannot grow the values without bound
 // before it is counted. The user's own are the tables apart (in memory only), which count for neither of the
@@ -443,7 +443,7 @@ public:
             const clsField* value = row.GetField(column);
             copy->AppendField(value != nullptr ? value->Clone() : nullptr);
         }
-        kept_.emplace(&row, clsKept{table, std::move(copy), RowBytes(row)});
+        kept_.emplace(&row, clsKept{table, std::move(copy), RowBytes(row), row.IsDeleted()});
         last_ = &row;
     }
     void Gone(const clsRowData& row) noexcept override
@@ -466,8 +466,13 @@ public:
     void Undo()
     {
         Stop();
-        for (auto& [row, kept] : kept_)
+        for (auto& [row, kept] : kept_) {
             row->CopyFrom(kept.copy.get(), 0, false);
+            if (kept.deleted && !row->IsDeleted())
+                row->SetDeleted();
+            else if (!kept.deleted && row->IsDeleted())
+                row->Undelete();
+        }
     }
 
 private:
@@ -475,6 +480,7 @@ private:
         clsRowSet* table;
         std::unique_ptr<clsRowData> copy;
         std::int64_t bytes;
+        bool deleted;
     };
     std::uint32_t mark_;
     std::vector<clsRowSet*> apart_;
@@ -875,6 +881,13 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             KeepOwners(owners, account);
             KeepSheetOwners(engine, sheets);
         }
+        // What the request is counted for goes again with it when the disk does not take it.
+        const std::string who = counted ? Counted(packet->UserId) : std::string();
+        const clsSpent spentWere = counted ? Spent(who) : clsSpent();
+        const std::optional<clsCounts> countsWere =
+            held_.contains(packet->UserId) ? std::optional<clsCounts>(held_[packet->UserId]) : std::nullopt;
+        const std::int64_t archiveBytesWere = archiveBytes_;
+        const bool owedWere = owed_;
         if (answered && counted &&
             (!Account(*packet, code, before, *changed) ||
              (!file.empty() && !AccountExport(*packet, code, file, existed)))) {
@@ -883,7 +896,18 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             return true;
         }
         // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
+        // A write the disk did not take is undone: no reader sees it, and no later save writes it.
         if (answered && durable && archive_->GetModified() && !Persist(*packet, record, clean)) {
+            RollBack(before, *changed);
+            const clsSpent spent = Spent(who);
+            if (spent.rows != spentWere.rows || spent.bytes != spentWere.bytes)
+                Spend(who, spentWere.rows - spent.rows, spentWere.bytes - spent.bytes);
+            if (countsWere)
+                held_[packet->UserId] = *countsWere;
+            archiveBytes_ = archiveBytesWere;
+            owed_ = owedWere;
+            if (clean)
+                engine.RestoreFileName(engine.GetFileName(), false);
             packet->Reset();
             packet->Pack_int(kRequestFailed);
         }

@@ -615,7 +615,7 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
 }
 
 // A disk that takes no more bytes (here a file size limit below where the journal and a save write): the writes are
-// refused with the error code 3 and the reads answered, once logged and without copies put aside; once the disk
+// refused with the error code 3, undone for every reader and for the next save, and the reads answered, once logged and without copies put aside; once the disk
 // takes bytes again the next write saves, the one after is journaled again, without a restart.
 TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
 {
@@ -656,10 +656,15 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     const std::string inserted = answer([&] { return insert(20); });
     const std::string updated =
         answer([&] { return remote.Client.SqlExecute(clsString("update Persone set Eta = 2 where idPersona = 1")); });
+    const std::string deleted =
+        answer([&] { return remote.Client.SqlExecute(clsString("delete from Persone where idPersona = 2")); });
     const auto rowsOf = [&](const char* select) {
         return remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString(select), clsString()));
     };
+    // A refused write is not there for any reader.
     const std::string rows = answer([&] { return rowsOf("select * from Persone where idPersona < 10"); });
+    const std::string refusedRows =
+        answer([&] { return rowsOf("select * from Persone where idPersona = 20 or Eta = 2"); });
     const std::string name = answer([&] {
         const int query = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 2"), clsString());
         return remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0).Length();
@@ -668,7 +673,9 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     std::signal(SIGXFSZ, ignored);
     EXPECT_EQ(inserted, "error 3");
     EXPECT_EQ(updated, "error 3");
+    EXPECT_EQ(deleted, "error 3");
     EXPECT_EQ(rows, "3") << "a read is answered";
+    EXPECT_EQ(refusedRows, "0");
     EXPECT_EQ(name, "7");
     EXPECT_EQ(Count("disk\t"), 1) << "the failure is logged once";
     EXPECT_EQ(insert(30), 1);
@@ -683,6 +690,9 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     fresh.SetConnected(true);
     EXPECT_EQ(ferrolo::ReplayJournal(fresh), 1);
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 30")), 2);
+    // The save after the refused writes wrote none of them.
+    EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona < 10 and Eta <> 2")), 3);
+    EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona = 20")), 0);
     host.SetConnected(false);
 }
 
