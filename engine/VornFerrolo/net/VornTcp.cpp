@@ -550,7 +550,6 @@ void TServerThread::AcceptOne()
     std::vector<clsString> ended;
     bool overLimit = false;
     bool unserved = false;
-    bool reserved = false;
     clsConnection connection;
     {
         // A connection and its thread are listed together: no one finds the first without the second.
@@ -570,7 +569,6 @@ void TServerThread::AcceptOne()
                 running = Taken(notLoggedIn);
         }
         overLimit = owner_ != nullptr && running >= owner_->MaxClients + std::max(owner_->ReservedClients, 0);
-        reserved = owner_ != nullptr && !overLimit && running >= owner_->MaxClients;
         std::shared_ptr<TClientThread> thread;
         try {
             thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);
@@ -586,11 +584,8 @@ void TServerThread::AcceptOne()
     // The log takes the owner's lock, which no one may wait for while holding the list's.
     for (const auto& peer : ended)
         owner_->Log(clsString("client not logged in closed\t") + peer);
-    if (!refused) {
-        if (reserved)
-            owner_->OnReservedSlot(connection->GetPeerId());
+    if (!refused)
         return;
-    }
     if (overLimit)
         owner_->Log(clsString("!!! client rejected !!!"));
     // No thread or no memory for it: the peer is told by the closed connection, the host by its log.

@@ -279,13 +279,12 @@ public:
     TServerThread* ServerThread() const noexcept { return thread_.get(); }
     clsSocketServer* SocketServer() const;
 
-    // A connection taken in one of the slots beyond MaxClients: the subclass decides whether it stays.
-    virtual void OnReservedSlot(const clsString&) {}
-
     std::string LogFile;
     // Connections served at once; one more is accepted, closed at once and logged.
     int MaxClients = 64;
-    // Slots beyond MaxClients, kept for the administrator (OnReservedSlot).
+    // Slots beyond MaxClients, kept for the administrator: where logins are needed, the subclass admits at most
+    // MaxClients logins of other users; the connections not logged in give way to any login (they go first when
+    // the slots are full).
     int ReservedClients = 0;
     // A connection waiting this many ms for its next request is closed and logged; 0: never.
     std::atomic<int> IdleTimeout{0};

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -714,7 +715,6 @@ bool TFerroloServer::Disconnect(const clsString& peer)
                     }
                     connectionUsers_.erase(found);
                 }
-                std::erase(reservedPeers_, name);
             }
         } catch (...) {
             // The clients go whatever the archive says.
@@ -943,18 +943,36 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     CheckEnd(packet);
     int user = -1;
     const std::string peerId = packet.Peer.ToStdString();
-    const bool reserved = std::find(reservedPeers_.begin(), reservedPeers_.end(), peerId) != reservedPeers_.end();
-    const bool allowed = (packet.Admitted || !LoginNeeded()) && (!reserved || text1 == Administrator);
-    if (reserved && !allowed)
-        Log(clsString::FromStdString("reserved slot refused\t" + text1 + "\t" + peerId));
+    const bool allowed = packet.Admitted || !LoginNeeded();
+    const bool unchecked = packet.Unchecked;
     packet.Admitted = false;
-    if (allowed) {
+    packet.Unchecked = false;
+    // Beyond MaxClients logged-in connections the slots left are the administrator's; connections that did not
+    // log in hold none of them.
+    const auto others = static_cast<int>(connectionUsers_.size()) - (connectionUsers_.contains(peerId) ? 1 : 0);
+    const int slots = MaxClients + (!Administrator.empty() && text1 == Administrator ? std::max(ReservedClients, 0) : 0);
+    const bool full = LoginNeeded() && allowed && others >= slots;
+    if (full)
+        Log(clsString::FromStdString("login refused, server full\t" + text1 + "\t" + peerId));
+    if (allowed && !full) {
         const vsockets::clsSocketServer* listening = SocketServer();
         const std::string peer = listening != nullptr ? listening->AddressText().ToStdString() : std::string();
-        user = archive_->Login(peer, text1, text2);
+        try {
+            user = archive_->Login(peer, text1, text2);
+        } catch (const std::bad_alloc&) {
+            vornbase::TracciaEccezione("TFerroloServer::Login");
+        }
+        if (user < 0)
+            Log(clsString::FromStdString("login refused, no memory to serve it\t" + text1 + "\t" + peerId));
+    }
+    // A login that could not be checked or served is answered as by a full server, never as a wrong password.
+    if (full || unchecked || (allowed && user < 0)) {
+        packet.Reset();
+        packet.Pack_int(kOverLimit);
+        return true;
     }
     packet.UserId = user;
-    packet.LoggedIn = allowed && user >= 0;
+    packet.LoggedIn = user >= 0;
     if (user >= 0) {
         connectionUsers_[packet.Peer.ToStdString()].push_back(user);
         // The bounds of an account hold for all its connections; without users each connection has its own.
@@ -1130,13 +1148,6 @@ void TFerroloServer::PruneBackupsOf(const std::string& file) const
     std::sort(backups.begin(), backups.end());
     for (std::size_t i = 0; i + static_cast<std::size_t>(KeptBackups) < backups.size(); ++i)
         fs::remove(backups[i].second, error);
-}
-
-void TFerroloServer::OnReservedSlot(const clsString& peer)
-{
-    Lock();
-    reservedPeers_.push_back(peer.ToStdString());
-    UnLock();
 }
 
 bool TFerroloServer::WithinLimits(clsTcpPacket& packet, int code) const
@@ -2127,6 +2138,7 @@ bool TFerroloServer::Reads(clsTcpPacket& packet)
 void TFerroloServer::Prepare(clsTcpPacket& packet)
 {
     packet.Admitted = false;
+    packet.Unchecked = false;
     packet.MaxElements = MaxRequestElements;
     packet.Rewind();
     packet.SkipHeader();
@@ -2156,12 +2168,21 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
         if (!queued) {
             Log(clsString::FromStdString("login refused, account waiting\t" + name + "\t" +
                                          packet.Peer.ToStdString()));
+            packet.Unchecked = true;
             return;
         }
     }
     if (wait.count() > 0)
         std::this_thread::sleep_for(wait);
-    const bool admitted = Admits(name, password);
+    bool admitted = false;
+    try {
+        admitted = Admits(name, password);
+    } catch (const std::exception&) {
+        // No memory for the hash: neither a failure of the account nor of the address.
+        vornbase::TracciaEccezione("TFerroloServer::Prepare");
+        packet.Unchecked = true;
+        return;
+    }
     {
         const std::lock_guard<std::mutex> guard(accessLock_);
         if (admitted) {

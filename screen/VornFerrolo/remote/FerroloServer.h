@@ -119,9 +119,8 @@ public:
     // The same for the numbered backups ("name.~r_n") that saves over the file left beside it.
     void PruneBackupsOf(const std::string& file) const;
 
-    // A connection in a reserved slot logs in as the administrator only.
-    void OnReservedSlot(const vornbase::clsString& peer) override;
-    // The user the reserved slots are kept for.
+    // The user the reserved slots are kept for: beyond MaxClients logged-in connections, only its logins are
+    // admitted; any other is answered kOverLimit, as by a full server.
     std::string Administrator;
     // A sheet request makes at most this many cells, and no sheet side beyond MaxSheetSide.
     int MaxSheetCells = 250000;
@@ -295,7 +294,6 @@ private:
     std::map<std::string, std::vector<std::string>> accountAddresses_;
     // Under the lock: the users each connection's logins made.
     std::map<std::string, std::vector<int>> connectionUsers_;
-    std::vector<std::string> reservedPeers_;
     // Under the lock, by archive user: its account, the cells its requests added (without an account), the bytes
     // of its variables, the rows of its own tables and the bytes of each of its open queries.
     struct clsCounts {

@@ -1007,7 +1007,9 @@ TEST_F(RemoteClient, TheReservedSlotTakesOnlyTheAdministrator)
     ASSERT_TRUE(link(anna, "anna", "primavera"));
     {
         clsRemote other;
-        EXPECT_FALSE(link(other, "anna", "primavera")) << "the last slot is the administrator's";
+        ASSERT_TRUE(other.Attach(port));
+        EXPECT_EQ(Raised([&] { other.Client.Login(std::string(), "anna", "primavera"); }), "5")
+            << "the last slot is the administrator's: a full server's answer, not a wrong password's";
     }
     // The refused connection's slot comes free once its thread has ended.
     ASSERT_TRUE(WaitUntil("one client running", [&] { return server->ServerThread()->RunningClients() == 1; }));
