@@ -271,7 +271,8 @@ public:
     // one kind (the text before its first tab) the first five of each LogInterval are written, the others counted
     // in one line once it is over. A log past MaxLogBytes becomes LogFile + ".1" and starts anew.
     void Log(const clsString& text);
-    std::int64_t MaxLogBytes = std::int64_t{64} << 20;
+    static constexpr std::int64_t DefaultLogBytes = std::int64_t{64} << 20;
+    std::int64_t MaxLogBytes = DefaultLogBytes;
     std::chrono::milliseconds LogInterval{10000};
     bool PopNewClients();
     int GetClientsList(vornbase::clsStrings& list) const;

@@ -384,6 +384,7 @@ bool TFerrPalvero::GetSetting()
         };
         LoginTimeout = static_cast<int>(1000 * number("LoginTimeout", kDefaultLoginSeconds));
         JournalBytes = number("JournalBytes", DefaultJournalBytes);
+        MaxLogBytes = number("MaxLogBytes", DefaultLogBytes);
         MaxNotLoggedIn = static_cast<int>(number("MaxNotLoggedIn", kDefaultNotLoggedIn));
         const clsBounds user = DefaultUserBounds;
         const clsBounds all = DefaultServerBounds;

@@ -1950,10 +1950,10 @@ void TFerroloServer::CheckRemoval(clsTcpPacket& packet, int code) const
         throw clsNotAllowed();
 }
 
-void TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
+int TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
 {
     if (archive_ == nullptr)
-        return;
+        return query;
     // The archive's tables are everyone's but the linked databases'; a table a user made, and a query, its user's.
     touchedQuery = query;
     const clsArchivio& engine = archive_->Engine();
@@ -1961,12 +1961,26 @@ void TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
     if (rowSet != nullptr && !engine.Reaches(rowSet))
         throw clsNotAllowed();
     if (!packet.LoggedIn || rowSet == nullptr || rowSet->GetQueryId() < 0)
-        return;
-    const clsUser* user = engine.GetCurrentUser();
-    const std::vector<int> none;
-    const auto& ids = user != nullptr ? user->QueryIds() : none;
-    if (std::find(ids.begin(), ids.end(), query) == ids.end())
+        return query;
+    const auto opened = [&](const clsUser* user) {
+        return user != nullptr && std::find(user->QueryIds().begin(), user->QueryIds().end(), query) !=
+                                      user->QueryIds().end();
+    };
+    if (opened(engine.GetCurrentUser()))
+        return query;
+    // Another connection of the account holds it; for another account it is not there, as a table of another's.
+    const std::string account = AccountOf(packet.UserId);
+    if (account.empty())
         throw clsNotAllowed();
+    for (const auto& [user, counts] : held_) {
+        if (user == packet.UserId || counts.account != account)
+            continue;
+        const clsArchivio::clsThreadUser asOther(engine, user);
+        if (opened(engine.GetCurrentUser()))
+            throw clsNotAllowed();
+    }
+    touchedQuery = -1;
+    return -1;
 }
 
 void TFerroloServer::CheckEnd(const clsTcpPacket& packet)

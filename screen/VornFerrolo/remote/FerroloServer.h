@@ -164,9 +164,11 @@ public:
     static constexpr std::int64_t DefaultArchiveBytes = std::int64_t{2} << 30;
     std::int64_t MaxArchiveBytes = DefaultArchiveBytes;
 
-    // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
-    // did not log in (a server without login) runs as the archive's own user and reaches every row set.
-    void CheckQuery(const vsockets::clsTcpPacket& packet, int query) const;
+    // The row set a request names, as its command is to take it: raises clsNotAllowed unless it was opened by the
+    // user of the request's connection or by another connection of its account; another account's query is a
+    // number never given (-1). A connection that did not log in (a server without login) runs as the archive's own
+    // user and reaches every row set.
+    int CheckQuery(const vsockets::clsTcpPacket& packet, int query) const;
     // Raises when the request holds bytes after the last item its command reads: such a request runs nothing.
     static void CheckEnd(const vsockets::clsTcpPacket& packet);
     // The users the logins of a connection made, by its peer id.

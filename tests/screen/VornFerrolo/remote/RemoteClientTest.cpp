@@ -890,6 +890,52 @@ TEST_F(RemoteClient, AnotherAccountsSheetCellsAreNotThere)
     EXPECT_EQ(T(kept.Formulas.GetValue(clsString("@Owner.2"))), "bob");
 }
 
+// Another account's query answers as a number never given; another connection of the same account's is refused.
+TEST_F(RemoteClient, AnotherAccountsQueryIsANumberNeverGiven)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("bruno", "estate");
+    const auto link = [&](clsRemote& remote, const char* name, const char* password) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                           clsString(password));
+    };
+    clsRemote anna;
+    clsRemote annaAgain;
+    clsRemote bruno;
+    ASSERT_TRUE(link(anna, "anna", "primavera"));
+    ASSERT_TRUE(link(annaAgain, "anna", "primavera"));
+    ASSERT_TRUE(link(bruno, "bruno", "estate"));
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    constexpr int kNeverGiven = 100000;
+    const auto answer = [](const std::function<std::string()>& call) {
+        try {
+            return call();
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    const std::function<std::string(clsRemote&, int)> ways[] = {
+        [](clsRemote& r, int q) { return std::to_string(r.Client.SqlGetRowCount(q)); },
+        [](clsRemote& r, int q) { return T(r.Client.SqlGetTextFieldByName(q, clsString("Nome"), 0)); },
+        [](clsRemote& r, int q) { return std::to_string(r.Client.SqlNext(q)); },
+        [](clsRemote& r, int q) {
+            r.Client.SqlSetTextFieldByName(q, clsString("Nome"), clsString("Neri"), 0);
+            return std::string("set");
+        },
+        [](clsRemote& r, int q) { return std::to_string(r.Client.SqlDeleteRow(q, 0)); },
+        [](clsRemote& r, int q) { return std::to_string(r.Client.SqlClose(q)); },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        SCOPED_TRACE(way);
+        EXPECT_EQ(answer([&] { return ways[way](bruno, query); }), answer([&] { return ways[way](bruno, kNeverGiven); }));
+        EXPECT_EQ(answer([&] { return ways[way](annaAgain, query); }), "error 4");
+    }
+    EXPECT_EQ(anna.Client.SqlGetRowCount(query), 3);
+    EXPECT_EQ(T(anna.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0)), "Rossi");
+}
+
 // Each connection reaches only the users and queries its logins made; they go when it goes.
 TEST_F(RemoteClient, AConnectionsUsersAndQueriesAreItsOwn)
 {

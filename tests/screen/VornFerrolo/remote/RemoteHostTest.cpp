@@ -150,9 +150,15 @@ TEST_F(RemoteHost, ASectionNamedTwiceIsReadAndWrittenAsOne)
     InFolder here(folder);
     const std::string old = ferrolo::UserPasswordHash("anna", "primavera");
     WriteSettings(Section(0, 0) + "MaxUserCells=1000\nMaxUserQueryBytes=4096\nLoginTimeout=3\n:altra\nPort=1\n:\nUser=anna:" +
-                  old + "\nMaxQueries=7\nMaxArchiveBytes=9\nMaxUserOwnBytes=8192\n");
+                  old + "\nMaxQueries=7\nMaxArchiveBytes=9\nMaxUserOwnBytes=8192\nMaxLogBytes=300\n");
     TFerrPalvero host("palvero");
     host.Start();
+    // Past its bytes the log is put aside as "<log>.1" and starts anew.
+    for (int kind = 0; kind < 10; ++kind)
+        host.Log(clsString("prova") + kind + "\t" + clsString::FromStdString(std::string(40, 'x')));
+    EXPECT_TRUE(fs::exists(Path("palvero.log.1")));
+    EXPECT_LE(fs::file_size(Path("palvero.log")), 300u);
+    EXPECT_LE(fs::file_size(Path("palvero.log.1")), 300u);
     EXPECT_EQ(host.UserBounds.Cells, 1000);
     EXPECT_EQ(host.UserBounds.Queries, TFerrPalvero::DefaultUserBounds.Queries);
     EXPECT_EQ(host.ServerBounds.Queries, 7) << "the second part of the section counts";
