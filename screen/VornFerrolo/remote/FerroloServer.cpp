@@ -1004,7 +1004,7 @@ bool TFerroloServer::OpenJournal()
                                          ? journal_.Refusal()
                                          : "journal\tcannot be opened\t" + clsJournal::FileOf(archive_->GetArchive()) +
                                                "\t" + std::strerror(journal_.Error())));
-        return false;
+        return ReplayBeforeDamage && !journal_.Refusal().empty() && ReplayDamaged() && OpenJournal();
     }
     // Whatever the archive's file holds after a save of this run holds the journal's records too.
     archive_->Engine().SetFoldedMark(journal_.Followed());
@@ -1015,6 +1015,37 @@ bool TFerroloServer::OpenJournal()
         if (!Checkpoint())
             Log(clsString("journal\tnot folded: the archive could not be saved"));
     }
+    return true;
+}
+
+bool TFerroloServer::ReplayDamaged()
+{
+    const std::string archive = archive_->GetArchive();
+    const std::optional<clsJournal::clsDamaged> damaged = clsJournal::Damaged(archive);
+    if (!damaged || (!damaged->follows && !damaged->folded))
+        return false;
+    // The records before the damage go into the archive's file first, marked as holding them: a stop before the
+    // journal is put aside replays them no second time.
+    std::size_t replayed = 0;
+    if (damaged->follows && !damaged->folded) {
+        for (const std::string& record : damaged->before)
+            ReplayRecord(*archive_, record);
+        replayed = damaged->before.size();
+        archive_->Engine().SetFoldedMark(damaged->save);
+        if (!SaveArchive()) {
+            Log(clsString("journal\tnot replayed: the archive could not be saved"));
+            return false;
+        }
+    }
+    const std::string aside = clsJournal::PutAside(archive);
+    if (aside.empty()) {
+        Log(clsString::FromStdString("journal\tcannot be put aside\t" + clsJournal::FileOf(archive) + "\t" +
+                                     std::strerror(errno)));
+        return false;
+    }
+    Log(clsString::FromStdString("journal\tput aside\t" + aside + "\treplayed before the damage " +
+                                 std::to_string(replayed) + ", whole after it left there " +
+                                 std::to_string(damaged->after)));
     return true;
 }
 

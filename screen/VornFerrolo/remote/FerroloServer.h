@@ -103,6 +103,9 @@ public:
     // a save of the archive (without a backup) that also folds the journal in. What a reply saw is on disk before
     // it goes. A failed save or sync answers kRequestFailed, the change kept in memory for the next save.
     bool SaveEachWrite = false;
+    // A journal refused for a damage is, at the start, replayed up to the damage into the archive, which is saved,
+    // and put aside whole ("<journal>.<date>"); otherwise the start stops.
+    bool ReplayBeforeDamage = false;
     // The journal is folded into the archive's file once its records pass this many bytes.
     static constexpr std::int64_t DefaultJournalBytes = std::int64_t{64} << 20;
     std::int64_t JournalBytes = DefaultJournalBytes;
@@ -190,6 +193,9 @@ private:
     bool Login(vsockets::clsTcpPacket& packet);
     // The journal of the archive opened, its records replayed and folded in; false when it cannot be had.
     bool OpenJournal();
+    // A damaged journal's records before the damage replayed and saved, and the journal put aside; false when it
+    // cannot be done (the journal stays where it is).
+    bool ReplayDamaged();
     // The journal's record of a request run as it came: empty for one whose replay could differ.
     std::string JournalRecord(vsockets::clsTcpPacket& packet, int code) const;
     // Makes the write durable: by its record when the archive was clean before it, else by a save.
