@@ -559,16 +559,19 @@ void TServerThread::AcceptOne()
             return;
         int notLoggedIn = 0;
         int running = Taken(notLoggedIn);
+        int full = owner_ != nullptr ? owner_->MaxClients + std::max(owner_->ReservedClients, 0) : 0;
         if (owner_ != nullptr && owner_->NeedsLogin()) {
-            // Connections that have not logged in hold few slots: the oldest long silent one makes room for the
-            // newest (the others go once silent for long, DropIdle), and a full server lets the oldest that says
-            // nothing go before it refuses a connection that may be a login.
-            const int full = owner_->MaxClients + std::max(owner_->ReservedClients, 0);
-            while (notLoggedIn > 0 && (notLoggedIn >= std::max(owner_->MaxNotLoggedIn.load(), 1) || running >= full) &&
+            // Connections that have not logged in hold few slots of their own beside those of the logins (which
+            // the owner bounds at login): the oldest long silent one makes room for the newest (the others go once
+            // silent for long, DropIdle), and a full server lets the oldest that says nothing go before it refuses
+            // a connection that may be a login.
+            const int waiting = std::max(owner_->MaxNotLoggedIn.load(), 1);
+            full += waiting;
+            while (notLoggedIn > 0 && (notLoggedIn >= waiting || running >= full) &&
                    EndOldestNotLoggedIn(ended, running >= full))
                 running = Taken(notLoggedIn);
         }
-        overLimit = owner_ != nullptr && running >= owner_->MaxClients + std::max(owner_->ReservedClients, 0);
+        overLimit = owner_ != nullptr && running >= full;
         std::shared_ptr<TClientThread> thread;
         try {
             thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);

@@ -281,11 +281,11 @@ public:
     clsSocketServer* SocketServer() const;
 
     std::string LogFile;
-    // Connections served at once; one more is accepted, closed at once and logged.
+    // Connections served at once; one more is accepted, closed at once and logged. Where logins are needed, those
+    // that have not logged in hold MaxNotLoggedIn slots of their own beside these.
     int MaxClients = 64;
     // Slots beyond MaxClients, kept for the administrator: where logins are needed, the subclass admits at most
-    // MaxClients logins of other users; the connections not logged in give way to any login (they go first when
-    // the slots are full).
+    // MaxClients logins of other users.
     int ReservedClients = 0;
     // A connection waiting this many ms for its next request is closed and logged; 0: never.
     std::atomic<int> IdleTimeout{0};

@@ -820,16 +820,17 @@ TEST_F(RemoteSoak, SeventyConnectionsWaitingToLogInLeaveTheAdministratorALogin)
     EXPECT_NE(text.find("client not logged in closed\t"), std::string::npos);
 }
 
-// A flood of connections that say nothing, faster than their silence closes them: the correct logins of a user
-// all get in meanwhile, and the administrator's too; none is answered as a wrong password.
+// A flood of connections that say nothing, 400 a second, faster than their silence closes them: every slot of the
+// users taken by correct logins of one of them meanwhile, and the administrator's login too; none is answered as a
+// wrong password.
 TEST_F(RemoteSoak, AFloodOfSilentConnectionsLeavesEveryCorrectLoginIn)
 {
     StartServer();
     server->SetUser("anna", "primavera");
     server->SetUser("capo", "inverno");
-    server->MaxClients = 12;
     server->ReservedClients = 1;
     server->Administrator = "capo";
+    ASSERT_EQ(server->MaxClients, 64);
     std::atomic<bool> stop{false};
     std::atomic<int> opened{0};
     std::thread flood([&] {
@@ -838,12 +839,13 @@ TEST_F(RemoteSoak, AFloodOfSilentConnectionsLeavesEveryCorrectLoginIn)
         for (std::size_t i = 0; !stop; i = (i + 1) % silent.size()) {
             silent[i] = std::make_unique<Silent>(port);
             ++opened;
+            std::this_thread::sleep_for(std::chrono::microseconds(2500));
         }
     });
     const bool flooding = WaitUntil("the slots filled by silent connections", [&] {
         return opened > 200 && server->ServerThread()->RunningClients() >= server->MaxClients;
     });
-    constexpr int kLogins = 8;
+    constexpr int kLogins = 64;
     std::vector<std::future<int>> logins;
     std::vector<std::unique_ptr<clsRemote>> users;
     for (int i = 0; i < kLogins; ++i) {
