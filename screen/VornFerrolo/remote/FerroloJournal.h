@@ -8,8 +8,9 @@
 // changing the file's size, and always follow the last record.
 // At its opening a journal that follows the archive's file is replayed; one whose records the file holds (its mark
 // says it folded them) starts again; one with records that follows another file, whose records are damaged before
-// their end, or whose file ends inside or right after a record (it was cut), is refused and left as it is. A last
-// record that a write cut short left ending in the zeros was never answered: it goes, with a note of its place.
+// their end, or whose file ends inside or right after a record (it was cut), is refused and left as it is, the refusal
+// counting the whole records before the damage and after it. A last record that a write cut short left ending in the
+// zeros from a sector's boundary was never answered: it goes, with a note of its place.
 #include "engine/VornFerrolo/archive/FileMark.h"
 
 #include <atomic>

@@ -381,11 +381,11 @@ void ForgetEmptySheets(clsRowSet& cells, const std::map<int, std::int64_t>& pres
 }  // namespace
 
 // While it watches, the first change of each row that was in a table before the mark (of its values, or its deletion)
-// keeps a copy of its values, their bytes and its deletion; rows made later are the request's own, and a row that goes is forgotten. Once the rows changed so far
-// grew the archive's own tables past `mostOwn` bytes, all the archive's tables past `mostAll`, or the user's own
-// tables past `mostMine`, the next row's change raises clsPassed: a request cannot grow the values without bound
-// before it is counted. The user's own are the tables apart (in memory only), which count for neither of the
-// first two, and those its account owns.
+// keeps a copy of its values, their bytes and whether it was deleted; rows made later are the request's own, and a row
+// that goes is forgotten. Once the rows changed so far grew the archive's own tables past `mostOwn` bytes, all the
+// archive's tables past `mostAll`, or the user's own tables past `mostMine`, the next row's change raises clsPassed: a
+// request cannot grow the values without bound before it is counted. The user's own are the tables apart (in memory
+// only), which count for neither of the first two, and those its account owns.
 class TFerroloServer::clsRowsBefore final : public RowWatcher {
 public:
     class clsPassed : public std::runtime_error {
@@ -950,7 +950,8 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     // Beyond MaxClients logged-in connections the slots left are the administrator's; connections that did not
     // log in hold none of them.
     const auto others = static_cast<int>(connectionUsers_.size()) - (connectionUsers_.contains(peerId) ? 1 : 0);
-    const int slots = MaxClients + (!Administrator.empty() && text1 == Administrator ? std::max(ReservedClients, 0) : 0);
+    const bool administrator = !Administrator.empty() && text1 == Administrator;
+    const int slots = MaxClients + (administrator ? std::max(ReservedClients, 0) : 0);
     const bool full = LoginNeeded() && allowed && others >= slots;
     if (full)
         Log(clsString::FromStdString("login refused, server full\t" + text1 + "\t" + peerId));

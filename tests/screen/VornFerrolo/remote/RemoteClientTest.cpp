@@ -929,7 +929,8 @@ TEST_F(RemoteClient, AnotherAccountsQueryIsANumberNeverGiven)
     };
     for (std::size_t way = 0; way < std::size(ways); ++way) {
         SCOPED_TRACE(way);
-        EXPECT_EQ(answer([&] { return ways[way](bruno, query); }), answer([&] { return ways[way](bruno, kNeverGiven); }));
+        EXPECT_EQ(answer([&] { return ways[way](bruno, query); }),
+                  answer([&] { return ways[way](bruno, kNeverGiven); }));
         EXPECT_EQ(answer([&] { return ways[way](annaAgain, query); }), "error 4");
     }
     EXPECT_EQ(anna.Client.SqlGetRowCount(query), 3);

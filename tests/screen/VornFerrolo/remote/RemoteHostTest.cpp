@@ -650,8 +650,9 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
 }
 
 // A disk that takes no more bytes (here a file size limit below where the journal and a save write): the writes are
-// refused with the error code 3, undone for every reader and for the next save, and the reads answered, once logged and without copies put aside; once the disk
-// takes bytes again the next write saves, the one after is journaled again, without a restart.
+// refused with the error code 3, undone for every reader and for the next save, and the reads answered, once logged and
+// without copies put aside; once the disk takes bytes again the next write saves, the one after is journaled again,
+// without a restart.
 TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
 {
     InFolder here(folder);
