@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -1066,6 +1068,36 @@ TEST_F(RemoteClient, TheReservedSlotTakesOnlyTheAdministrator)
     clsRemote late;
     EXPECT_FALSE(link(late, "capo", "inverno")) << "beyond the reserved slot nobody is served";
     EXPECT_EQ(anna.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+}
+
+// An archive whose logins fail, as the engine's do when no memory is left for a new user.
+class ArchiveWithoutMemory : public TFerroloArchive {
+public:
+    using TFerroloArchive::TFerroloArchive;
+    int Login(const std::string& user, const std::string& text1, const std::string& text2) override
+    {
+        return full ? -1 : TFerroloArchive::Login(user, text1, text2);
+    }
+    std::atomic<bool> full{true};
+};
+
+// A correct password the server has no memory to serve is answered as by a full server, never as a wrong one.
+TEST_F(RemoteClient, ALoginTheServerCannotServeIsAnsweredAsBusy)
+{
+    auto archive = std::make_unique<ArchiveWithoutMemory>("server archive");
+    ArchiveWithoutMemory& withoutMemory = *archive;
+    StartServer(std::move(archive));
+    server->LogFile = Path("server.log");
+    server->SetUser("anna", "primavera");
+    clsRemote anna;
+    ASSERT_TRUE(anna.Attach(port));
+    EXPECT_EQ(Raised([&] { anna.Client.Login(std::string(), "anna", "primavera"); }), "5");
+    EXPECT_EQ(anna.Client.Login(std::string(), "anna", "sbagliata"), -1) << "a wrong password is still one";
+    withoutMemory.full = false;
+    EXPECT_GE(anna.Client.Login(std::string(), "anna", "primavera"), 0);
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("login refused, no memory to serve it\tanna\t"), std::string::npos) << text;
 }
 
 TEST_F(RemoteClient, APeersTableTheLoaderWouldRefuseIsNeverMade)
