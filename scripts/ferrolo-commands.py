@@ -201,9 +201,10 @@ def client_file(commands):
 def server_case(command):
     lines = [f'    case {command.code}: {{']
     for parameter in command.parameters:
-        lines.append('        ' + LOCAL[parameter.kind].format(parameter.name))
         if parameter.name == 'query' and parameter.kind == 'int':
-            lines.append('        server.CheckQuery(packet, query);')
+            lines.append('        const int query = server.CheckQuery(packet, packet.UnPack_int());')
+        else:
+            lines.append('        ' + LOCAL[parameter.kind].format(parameter.name))
         if parameter.kind == 'file':
             lines.append(f'        if (!server.FileInFolder({parameter.name})) {{')
             lines.append('            Answer(packet);')

@@ -125,6 +125,9 @@ public:
     // were checked and found good before the request was evaluated.
     clsString Peer;
     bool Admitted = false;
+    // Whether they could not be checked (no memory for it, or the account's turns too far off): the login is answered
+    // as by a busy server.
+    bool Unchecked = false;
     // Whether the request is being evaluated under the server's shared lock, beside other readers.
     bool Shared = false;
     // Where the owner's journal must be on disk before the reply goes (what the request saw or wrote).

@@ -550,7 +550,6 @@ void TServerThread::AcceptOne()
     std::vector<clsString> ended;
     bool overLimit = false;
     bool unserved = false;
-    bool reserved = false;
     clsConnection connection;
     {
         // A connection and its thread are listed together: no one finds the first without the second.
@@ -560,17 +559,19 @@ void TServerThread::AcceptOne()
             return;
         int notLoggedIn = 0;
         int running = Taken(notLoggedIn);
+        int full = owner_ != nullptr ? owner_->MaxClients + std::max(owner_->ReservedClients, 0) : 0;
         if (owner_ != nullptr && owner_->NeedsLogin()) {
-            // Connections that have not logged in hold few slots: the oldest long silent one makes room for the
-            // newest (the others go once silent for long, DropIdle), and a full server lets the oldest that says
-            // nothing go before it refuses a connection that may be a login.
-            const int full = owner_->MaxClients + std::max(owner_->ReservedClients, 0);
-            while (notLoggedIn > 0 && (notLoggedIn >= std::max(owner_->MaxNotLoggedIn.load(), 1) || running >= full) &&
+            // Connections that have not logged in hold few slots of their own beside those of the logins (which
+            // the owner bounds at login): the oldest long silent one makes room for the newest (the others go once
+            // silent for long, DropIdle), and a full server lets the oldest that says nothing go before it refuses
+            // a connection that may be a login.
+            const int waiting = std::max(owner_->MaxNotLoggedIn.load(), 1);
+            full += waiting;
+            while (notLoggedIn > 0 && (notLoggedIn >= waiting || running >= full) &&
                    EndOldestNotLoggedIn(ended, running >= full))
                 running = Taken(notLoggedIn);
         }
-        overLimit = owner_ != nullptr && running >= owner_->MaxClients + std::max(owner_->ReservedClients, 0);
-        reserved = owner_ != nullptr && !overLimit && running >= owner_->MaxClients;
+        overLimit = owner_ != nullptr && running >= full;
         std::shared_ptr<TClientThread> thread;
         try {
             thread = overLimit ? nullptr : std::make_shared<TClientThread>(listening_, connection);
@@ -586,11 +587,8 @@ void TServerThread::AcceptOne()
     // The log takes the owner's lock, which no one may wait for while holding the list's.
     for (const auto& peer : ended)
         owner_->Log(clsString("client not logged in closed\t") + peer);
-    if (!refused) {
-        if (reserved)
-            owner_->OnReservedSlot(connection->GetPeerId());
+    if (!refused)
         return;
-    }
     if (overLimit)
         owner_->Log(clsString("!!! client rejected !!!"));
     // No thread or no memory for it: the peer is told by the closed connection, the host by its log.

@@ -271,7 +271,8 @@ public:
     // one kind (the text before its first tab) the first five of each LogInterval are written, the others counted
     // in one line once it is over. A log past MaxLogBytes becomes LogFile + ".1" and starts anew.
     void Log(const clsString& text);
-    std::int64_t MaxLogBytes = std::int64_t{64} << 20;
+    static constexpr std::int64_t DefaultLogBytes = std::int64_t{64} << 20;
+    std::int64_t MaxLogBytes = DefaultLogBytes;
     std::chrono::milliseconds LogInterval{10000};
     bool PopNewClients();
     int GetClientsList(vornbase::clsStrings& list) const;
@@ -279,13 +280,12 @@ public:
     TServerThread* ServerThread() const noexcept { return thread_.get(); }
     clsSocketServer* SocketServer() const;
 
-    // A connection taken in one of the slots beyond MaxClients: the subclass decides whether it stays.
-    virtual void OnReservedSlot(const clsString&) {}
-
     std::string LogFile;
-    // Connections served at once; one more is accepted, closed at once and logged.
+    // Connections served at once; one more is accepted, closed at once and logged. Where logins are needed, those
+    // that have not logged in hold MaxNotLoggedIn slots of their own beside these.
     int MaxClients = 64;
-    // Slots beyond MaxClients, kept for the administrator (OnReservedSlot).
+    // Slots beyond MaxClients, kept for the administrator: where logins are needed, the subclass admits at most
+    // MaxClients logins of other users.
     int ReservedClients = 0;
     // A connection waiting this many ms for its next request is closed and logged; 0: never.
     std::atomic<int> IdleTimeout{0};

@@ -298,6 +298,18 @@ void clsRowData::NoteChange() const
         rowSet_->NoteRowsChanged();
 }
 
+void clsRowData::SetDeleted()
+{
+    NoteChange();
+    clsRow::SetDeleted();
+}
+
+void clsRowData::Undelete()
+{
+    NoteChange();
+    clsRow::Undelete();
+}
+
 clsField* clsRowData::NewField(char type, const clsString& formula)
 {
     NoteChange();

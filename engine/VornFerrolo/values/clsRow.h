@@ -175,6 +175,9 @@ public:
     clsField* FieldAt(int column) const override;
     void Clear() override;
     bool CopyFrom(const clsRow* source, int firstColumn, bool copyId) override;
+    // A deletion, and its undoing, is a change the watcher is told of.
+    void SetDeleted() override;
+    void Undelete() override;
     int SetFieldByFormula(ArchiveServices* archive, clsRowSet* rowSet, const clsString& fieldName, char type,
                           const clsString& formula, bool create, bool quote, int column) override;
     clsRowSet* GetDataRowSet() const override;

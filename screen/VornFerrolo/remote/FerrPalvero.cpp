@@ -377,6 +377,7 @@ bool TFerrPalvero::GetSetting()
         IdleTimeout = 1000 * Decimal(Entry(section, "IdleTimeout").value_or(std::to_string(kDefaultIdleSeconds)));
         MaxSheetCells = Decimal(Entry(section, "MaxSheetCells").value_or(std::to_string(kDefaultSheetCells)));
         SaveEachWrite = Entry(section, "SaveEachWrite").value_or("1") != "0";
+        ReplayBeforeDamage = Entry(section, "ReplayBeforeDamage").value_or("0") == "1";
         KeptBackups = Decimal(Entry(section, "KeptBackups").value_or(std::to_string(kDefaultKeptBackups)));
         const auto number = [&](const char* key, std::int64_t fallback) {
             const auto value = Entry(section, key);
@@ -384,6 +385,7 @@ bool TFerrPalvero::GetSetting()
         };
         LoginTimeout = static_cast<int>(1000 * number("LoginTimeout", kDefaultLoginSeconds));
         JournalBytes = number("JournalBytes", DefaultJournalBytes);
+        MaxLogBytes = number("MaxLogBytes", DefaultLogBytes);
         MaxNotLoggedIn = static_cast<int>(number("MaxNotLoggedIn", kDefaultNotLoggedIn));
         const clsBounds user = DefaultUserBounds;
         const clsBounds all = DefaultServerBounds;

@@ -3,6 +3,7 @@
 #include "engine/VornFerrolo/archive/AtomicFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -31,6 +33,8 @@ constexpr std::size_t kRecordHead = 12;
 constexpr std::size_t kAhead = 1 << 20;
 // Syncs that may run at once.
 constexpr int kSyncs = 2;
+// A write stopped short reaches the file, and the disk, in whole sectors: what it left out starts at a boundary.
+constexpr std::size_t kSector = 512;
 
 std::uint32_t Checksum(const unsigned char* bytes, std::size_t n)
 {
@@ -109,7 +113,46 @@ bool Zeros(const std::vector<unsigned char>& bytes, std::size_t from)
                                                [](unsigned char byte) { return byte == 0; });
 }
 
-// What a journal's bytes hold: its whole records, what was cut at their end, or the damage that refuses it.
+// Whether the record from `start` was a write stopped short: from a sector's boundary inside it to the file's end,
+// through its byte at `last`, the bytes are the zeros written ahead. A record whose own last bytes read 0 without
+// such a boundary was written whole, and damaged since.
+bool CutShort(const std::vector<unsigned char>& bytes, std::size_t start, std::size_t last)
+{
+    if (!Zeros(bytes, last))
+        return false;
+    std::size_t zero = last;
+    while (zero > start + 1 && bytes[zero - 1] == 0)
+        --zero;
+    return (zero + kSector - 1) / kSector * kSector <= last;
+}
+
+bool RecordAt(const std::vector<unsigned char>& bytes, std::size_t at)
+{
+    const unsigned char* head = bytes.data() + at;
+    if (std::all_of(head, head + kRecordHead, [](unsigned char b) { return b == 0; }) ||
+        Get(head + 8, 4) != Checksum(head, 8))
+        return false;
+    const std::size_t length = Get(head, 4);
+    return length <= bytes.size() - at - kRecordHead && Get(head + 4, 4) == Checksum(head + kRecordHead, length);
+}
+
+// The whole records after a damage: each place from `from` on where a record's head and bytes check, in turn.
+int WholeAfter(const std::vector<unsigned char>& bytes, std::size_t from)
+{
+    int found = 0;
+    for (std::size_t at = from; at + kRecordHead <= bytes.size();) {
+        if (RecordAt(bytes, at)) {
+            ++found;
+            at += kRecordHead + Get(bytes.data() + at, 4);
+        } else {
+            ++at;
+        }
+    }
+    return found;
+}
+
+// What a journal's bytes hold: its whole records, what was cut at their end, or the damage that refuses it and the
+// whole records found after it.
 struct clsScan {
     filemark::clsNumber follows{};
     std::vector<std::string_view> records;
@@ -117,6 +160,7 @@ struct clsScan {
     std::size_t end = kHeaderBytes;
     std::string cut;
     std::string damage;
+    int after = 0;
 };
 
 clsScan Scan(const std::vector<unsigned char>& bytes)
@@ -132,8 +176,10 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
     }
     if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
         Get(bytes.data() + kHeaderBytes - 4, 4) != Checksum(bytes.data(), kHeaderBytes - 4)) {
-        if (!Zeros(bytes, kHeaderBytes))
+        if (!Zeros(bytes, kHeaderBytes)) {
             scan.damage = "its header is damaged";
+            scan.after = WholeAfter(bytes, kHeaderBytes);
+        }
         return scan;
     }
     std::memcpy(scan.follows.data(), bytes.data() + sizeof kMagic, scan.follows.size());
@@ -141,7 +187,7 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
     const auto place = [](std::size_t where) { return "at byte " + std::to_string(where); };
     // A write cut short by a stop leaves the zeros written ahead at the end of what it wrote; the zeros ahead are on
     // disk before a record goes over them, so the records never reach the file's end.
-    const auto shortWrite = [&](std::size_t last) { return Zeros(bytes, last); };
+    const auto shortWrite = [&](std::size_t last) { return CutShort(bytes, at, last); };
     while (at < bytes.size()) {
         const unsigned char* head = bytes.data() + at;
         const std::size_t left = bytes.size() - at;
@@ -176,6 +222,8 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
         at += kRecordHead + length;
     }
     scan.end = at;
+    if (!scan.damage.empty())
+        scan.after = WholeAfter(bytes, at + 1);
     return scan;
 }
 
@@ -187,7 +235,8 @@ clsVerdict Judge(const clsScan& scan, const std::string& archive, std::string& r
     const std::string file = clsJournal::FileOf(archive);
     if (!scan.damage.empty()) {
         refusal = "journal\trefused\t" + file + "\t" + archive + "\t" + scan.damage +
-                  "; the journal is left as it is";
+                  "; records before the damage " + std::to_string(scan.records.size()) + ", whole after it " +
+                  std::to_string(scan.after) + "; the journal is left as it is";
         return clsVerdict::Refused;
     }
     if (scan.records.empty())
@@ -235,6 +284,46 @@ int clsJournal::Read(const std::string& archive, const clsReplay& replay)
     default:
         return 0;
     }
+}
+
+std::optional<clsJournal::clsDamaged> clsJournal::Damaged(const std::string& archive)
+{
+    const int fd = ::open(FileOf(archive).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const std::vector<unsigned char> bytes = ReadAll(fd);
+    ::close(fd);
+    const clsScan scan = Scan(bytes);
+    const std::optional<filemark::clsMark> mark = filemark::Read(archive);
+    if (scan.damage.empty() || !mark || scan.follows == filemark::clsNumber{})
+        return std::nullopt;
+    clsDamaged damaged;
+    for (const std::string_view record : scan.records)
+        damaged.before.emplace_back(record);
+    damaged.after = scan.after;
+    damaged.follows = mark->save == scan.follows;
+    damaged.folded = mark->folded == scan.follows;
+    damaged.save = scan.follows;
+    return damaged;
+}
+
+std::string clsJournal::PutAside(const std::string& archive)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
+    const std::string file = FileOf(archive);
+    std::error_code error;
+    std::string aside = file + "." + date;
+    for (int n = 2; std::filesystem::exists(aside, error); ++n)
+        aside = file + "." + date + "-" + std::to_string(n);
+    // Never over another file: a name taken meanwhile leaves the journal where it is. The folder is synced by the
+    // opening of the journal that follows.
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0)
+        return std::string();
+    return aside;
 }
 
 bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const clsNote& note)

@@ -8,8 +8,9 @@
 // changing the file's size, and always follow the last record.
 // At its opening a journal that follows the archive's file is replayed; one whose records the file holds (its mark
 // says it folded them) starts again; one with records that follows another file, whose records are damaged before
-// their end, or whose file ends inside or right after a record (it was cut), is refused and left as it is. A last
-// record that a write cut short left ending in the zeros was never answered: it goes, with a note of its place.
+// their end, or whose file ends inside or right after a record (it was cut), is refused and left as it is, the refusal
+// counting the whole records before the damage and after it. A last record that a write cut short left ending in the
+// zeros from a sector's boundary was never answered: it goes, with a note of its place.
 #include "engine/VornFerrolo/archive/FileMark.h"
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,20 @@ public:
     // Gives each record the opening would replay to the replay, changing nothing; how many, -1 when the opening
     // would refuse the journal.
     static int Read(const std::string& archive, const clsReplay& replay);
+    // A journal refused for a damage: its records before the damage, the whole ones found after it, and whether the
+    // archive's file is the save it follows (the records are to be replayed) or holds them already. None for a
+    // journal refused for anything else, or not refused.
+    struct clsDamaged {
+        std::vector<std::string> before;
+        int after = 0;
+        bool follows = false;
+        bool folded = false;
+        filemark::clsNumber save{};
+    };
+    static std::optional<clsDamaged> Damaged(const std::string& archive);
+    // Moves the journal, whole, aside under its name followed by the date and time; the new name, empty when it
+    // could not be moved.
+    static std::string PutAside(const std::string& archive);
 
     // Opens the journal of the archive's file, made when missing, and gives each record that follows the file as it
     // is on disk to the replay, in order; the note gets what the opening dropped or found, with its place. False

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -377,12 +378,12 @@ void ForgetEmptySheets(clsRowSet& cells, const std::map<int, std::int64_t>& pres
 
 }  // namespace
 
-// While it watches, the first change of each row that was in a table before the mark keeps a copy of its values and
-// their bytes; rows made later are the request's own, and a row that goes is forgotten. Once the rows changed so far
-// grew the archive's own tables past `mostOwn` bytes, all the archive's tables past `mostAll`, or the user's own
-// tables past `mostMine`, the next row's change raises clsPassed: a request cannot grow the values without bound
-// before it is counted. The user's own are the tables apart (in memory only), which count for neither of the
-// first two, and those its account owns.
+// While it watches, the first change of each row that was in a table before the mark (of its values, or its deletion)
+// keeps a copy of its values, their bytes and whether it was deleted; rows made later are the request's own, and a row
+// that goes is forgotten. Once the rows changed so far grew the archive's own tables past `mostOwn` bytes, all the
+// archive's tables past `mostAll`, or the user's own tables past `mostMine`, the next row's change raises clsPassed: a
+// request cannot grow the values without bound before it is counted. The user's own are the tables apart (in memory
+// only), which count for neither of the first two, and those its account owns.
 class TFerroloServer::clsRowsBefore final : public RowWatcher {
 public:
     class clsPassed : public std::runtime_error {
@@ -441,7 +442,7 @@ public:
             const clsField* value = row.GetField(column);
             copy->AppendField(value != nullptr ? value->Clone() : nullptr);
         }
-        kept_.emplace(&row, clsKept{table, std::move(copy), RowBytes(row)});
+        kept_.emplace(&row, clsKept{table, std::move(copy), RowBytes(row), row.IsDeleted()});
         last_ = &row;
     }
     void Gone(const clsRowData& row) noexcept override
@@ -464,8 +465,13 @@ public:
     void Undo()
     {
         Stop();
-        for (auto& [row, kept] : kept_)
+        for (auto& [row, kept] : kept_) {
             row->CopyFrom(kept.copy.get(), 0, false);
+            if (kept.deleted && !row->IsDeleted())
+                row->SetDeleted();
+            else if (!kept.deleted && row->IsDeleted())
+                row->Undelete();
+        }
     }
 
 private:
@@ -473,6 +479,7 @@ private:
         clsRowSet* table;
         std::unique_ptr<clsRowData> copy;
         std::int64_t bytes;
+        bool deleted;
     };
     std::uint32_t mark_;
     std::vector<clsRowSet*> apart_;
@@ -706,7 +713,6 @@ bool TFerroloServer::Disconnect(const clsString& peer)
                     }
                     connectionUsers_.erase(found);
                 }
-                std::erase(reservedPeers_, name);
             }
         } catch (...) {
             // The clients go whatever the archive says.
@@ -880,6 +886,13 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             KeepOwners(owners, account);
             KeepSheetOwners(engine, sheets);
         }
+        // What the request is counted for goes again with it when the disk does not take it.
+        const std::string who = counted ? Counted(packet->UserId) : std::string();
+        const clsSpent spentWere = counted ? Spent(who) : clsSpent();
+        const std::optional<clsCounts> countsWere =
+            held_.contains(packet->UserId) ? std::optional<clsCounts>(held_[packet->UserId]) : std::nullopt;
+        const std::int64_t archiveBytesWere = archiveBytes_;
+        const bool owedWere = owed_;
         if (answered && counted &&
             (!Account(*packet, code, before, *changed, budget && budget->Passed() ? room : nullptr) ||
              (!file.empty() && !AccountExport(*packet, code, file, existed)))) {
@@ -888,7 +901,18 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             return true;
         }
         // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
+        // A write the disk did not take is undone: no reader sees it, and no later save writes it.
         if (answered && durable && archive_->GetModified() && !Persist(*packet, record, clean)) {
+            RollBack(before, *changed);
+            const clsSpent spent = Spent(who);
+            if (spent.rows != spentWere.rows || spent.bytes != spentWere.bytes)
+                Spend(who, spentWere.rows - spent.rows, spentWere.bytes - spent.bytes);
+            if (countsWere)
+                held_[packet->UserId] = *countsWere;
+            archiveBytes_ = archiveBytesWere;
+            owed_ = owedWere;
+            if (clean)
+                engine.RestoreFileName(engine.GetFileName(), false);
             packet->Reset();
             packet->Pack_int(kRequestFailed);
         }
@@ -924,18 +948,37 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     CheckEnd(packet);
     int user = -1;
     const std::string peerId = packet.Peer.ToStdString();
-    const bool reserved = std::find(reservedPeers_.begin(), reservedPeers_.end(), peerId) != reservedPeers_.end();
-    const bool allowed = (packet.Admitted || !LoginNeeded()) && (!reserved || text1 == Administrator);
-    if (reserved && !allowed)
-        Log(clsString::FromStdString("reserved slot refused\t" + text1 + "\t" + peerId));
+    const bool allowed = packet.Admitted || !LoginNeeded();
+    const bool unchecked = packet.Unchecked;
     packet.Admitted = false;
-    if (allowed) {
+    packet.Unchecked = false;
+    // Beyond MaxClients logged-in connections the slots left are the administrator's; connections that did not
+    // log in hold none of them.
+    const auto others = static_cast<int>(connectionUsers_.size()) - (connectionUsers_.contains(peerId) ? 1 : 0);
+    const bool administrator = !Administrator.empty() && text1 == Administrator;
+    const int slots = MaxClients + (administrator ? std::max(ReservedClients, 0) : 0);
+    const bool full = LoginNeeded() && allowed && others >= slots;
+    if (full)
+        Log(clsString::FromStdString("login refused, server full\t" + text1 + "\t" + peerId));
+    if (allowed && !full) {
         const vsockets::clsSocketServer* listening = SocketServer();
         const std::string peer = listening != nullptr ? listening->AddressText().ToStdString() : std::string();
-        user = archive_->Login(peer, text1, text2);
+        try {
+            user = archive_->Login(peer, text1, text2);
+        } catch (const std::bad_alloc&) {
+            vornbase::TracciaEccezione("TFerroloServer::Login");
+        }
+        if (user < 0)
+            Log(clsString::FromStdString("login refused, no memory to serve it\t" + text1 + "\t" + peerId));
+    }
+    // A login that could not be checked or served is answered as by a full server, never as a wrong password.
+    if (full || unchecked || (allowed && user < 0)) {
+        packet.Reset();
+        packet.Pack_int(kOverLimit);
+        return true;
     }
     packet.UserId = user;
-    packet.LoggedIn = allowed && user >= 0;
+    packet.LoggedIn = user >= 0;
     if (user >= 0) {
         connectionUsers_[packet.Peer.ToStdString()].push_back(user);
         // The bounds of an account hold for all its connections; without users each connection has its own.
@@ -967,7 +1010,7 @@ bool TFerroloServer::OpenJournal()
                                          ? journal_.Refusal()
                                          : "journal\tcannot be opened\t" + clsJournal::FileOf(archive_->GetArchive()) +
                                                "\t" + std::strerror(journal_.Error())));
-        return false;
+        return ReplayBeforeDamage && !journal_.Refusal().empty() && ReplayDamaged() && OpenJournal();
     }
     // Whatever the archive's file holds after a save of this run holds the journal's records too.
     archive_->Engine().SetFoldedMark(journal_.Followed());
@@ -978,6 +1021,37 @@ bool TFerroloServer::OpenJournal()
         if (!Checkpoint())
             Log(clsString("journal\tnot folded: the archive could not be saved"));
     }
+    return true;
+}
+
+bool TFerroloServer::ReplayDamaged()
+{
+    const std::string archive = archive_->GetArchive();
+    const std::optional<clsJournal::clsDamaged> damaged = clsJournal::Damaged(archive);
+    if (!damaged || (!damaged->follows && !damaged->folded))
+        return false;
+    // The records before the damage go into the archive's file first, marked as holding them: a stop before the
+    // journal is put aside replays them no second time.
+    std::size_t replayed = 0;
+    if (damaged->follows && !damaged->folded) {
+        for (const std::string& record : damaged->before)
+            ReplayRecord(*archive_, record);
+        replayed = damaged->before.size();
+        archive_->Engine().SetFoldedMark(damaged->save);
+        if (!SaveArchive()) {
+            Log(clsString("journal\tnot replayed: the archive could not be saved"));
+            return false;
+        }
+    }
+    const std::string aside = clsJournal::PutAside(archive);
+    if (aside.empty()) {
+        Log(clsString::FromStdString("journal\tcannot be put aside\t" + clsJournal::FileOf(archive) + "\t" +
+                                     std::strerror(errno)));
+        return false;
+    }
+    Log(clsString::FromStdString("journal\tput aside\t" + aside + "\treplayed before the damage " +
+                                 std::to_string(replayed) + ", whole after it left there " +
+                                 std::to_string(damaged->after)));
     return true;
 }
 
@@ -1111,13 +1185,6 @@ void TFerroloServer::PruneBackupsOf(const std::string& file) const
     std::sort(backups.begin(), backups.end());
     for (std::size_t i = 0; i + static_cast<std::size_t>(KeptBackups) < backups.size(); ++i)
         fs::remove(backups[i].second, error);
-}
-
-void TFerroloServer::OnReservedSlot(const clsString& peer)
-{
-    Lock();
-    reservedPeers_.push_back(peer.ToStdString());
-    UnLock();
 }
 
 bool TFerroloServer::WithinLimits(clsTcpPacket& packet, int code) const
@@ -1959,10 +2026,10 @@ void TFerroloServer::CheckRemoval(clsTcpPacket& packet, int code) const
         throw clsNotAllowed();
 }
 
-void TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
+int TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
 {
     if (archive_ == nullptr)
-        return;
+        return query;
     // The archive's tables are everyone's but the linked databases'; a table a user made, and a query, its user's.
     touchedQuery = query;
     const clsArchivio& engine = archive_->Engine();
@@ -1970,12 +2037,26 @@ void TFerroloServer::CheckQuery(const clsTcpPacket& packet, int query) const
     if (rowSet != nullptr && !engine.Reaches(rowSet))
         throw clsNotAllowed();
     if (!packet.LoggedIn || rowSet == nullptr || rowSet->GetQueryId() < 0)
-        return;
-    const clsUser* user = engine.GetCurrentUser();
-    const std::vector<int> none;
-    const auto& ids = user != nullptr ? user->QueryIds() : none;
-    if (std::find(ids.begin(), ids.end(), query) == ids.end())
+        return query;
+    const auto opened = [&](const clsUser* user) {
+        return user != nullptr && std::find(user->QueryIds().begin(), user->QueryIds().end(), query) !=
+                                      user->QueryIds().end();
+    };
+    if (opened(engine.GetCurrentUser()))
+        return query;
+    // Another connection of the account holds it; for another account it is not there, as a table of another's.
+    const std::string account = AccountOf(packet.UserId);
+    if (account.empty())
         throw clsNotAllowed();
+    for (const auto& [user, counts] : held_) {
+        if (user == packet.UserId || counts.account != account)
+            continue;
+        const clsArchivio::clsThreadUser asOther(engine, user);
+        if (opened(engine.GetCurrentUser()))
+            throw clsNotAllowed();
+    }
+    touchedQuery = -1;
+    return -1;
 }
 
 void TFerroloServer::CheckEnd(const clsTcpPacket& packet)
@@ -2147,6 +2228,7 @@ bool TFerroloServer::Reads(clsTcpPacket& packet)
 void TFerroloServer::Prepare(clsTcpPacket& packet)
 {
     packet.Admitted = false;
+    packet.Unchecked = false;
     packet.MaxElements = MaxRequestElements;
     packet.Rewind();
     packet.SkipHeader();
@@ -2176,12 +2258,21 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
         if (!queued) {
             Log(clsString::FromStdString("login refused, account waiting\t" + name + "\t" +
                                          packet.Peer.ToStdString()));
+            packet.Unchecked = true;
             return;
         }
     }
     if (wait.count() > 0)
         std::this_thread::sleep_for(wait);
-    const bool admitted = Admits(name, password);
+    bool admitted = false;
+    try {
+        admitted = Admits(name, password);
+    } catch (const std::exception&) {
+        // No memory for the hash: neither a failure of the account nor of the address.
+        vornbase::TracciaEccezione("TFerroloServer::Prepare");
+        packet.Unchecked = true;
+        return;
+    }
     {
         const std::lock_guard<std::mutex> guard(accessLock_);
         if (admitted) {

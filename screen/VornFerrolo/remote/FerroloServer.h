@@ -103,6 +103,9 @@ public:
     // a save of the archive (without a backup) that also folds the journal in. What a reply saw is on disk before
     // it goes. A failed save or sync answers kRequestFailed, the change kept in memory for the next save.
     bool SaveEachWrite = false;
+    // A journal refused for a damage is, at the start, replayed up to the damage into the archive, which is saved,
+    // and put aside whole ("<journal>.<date>"); otherwise the start stops.
+    bool ReplayBeforeDamage = false;
     // The journal is folded into the archive's file once its records pass this many bytes.
     static constexpr std::int64_t DefaultJournalBytes = std::int64_t{64} << 20;
     std::int64_t JournalBytes = DefaultJournalBytes;
@@ -119,9 +122,8 @@ public:
     // The same for the numbered backups ("name.~r_n") that saves over the file left beside it.
     void PruneBackupsOf(const std::string& file) const;
 
-    // A connection in a reserved slot logs in as the administrator only.
-    void OnReservedSlot(const vornbase::clsString& peer) override;
-    // The user the reserved slots are kept for.
+    // The user the reserved slots are kept for: beyond MaxClients logged-in connections, only its logins are
+    // admitted; any other is answered kOverLimit, as by a full server.
     std::string Administrator;
     // A sheet request makes at most this many cells, and no sheet side beyond MaxSheetSide.
     int MaxSheetCells = 250000;
@@ -165,9 +167,11 @@ public:
     static constexpr std::int64_t DefaultArchiveBytes = std::int64_t{2} << 30;
     std::int64_t MaxArchiveBytes = DefaultArchiveBytes;
 
-    // Raises clsNotAllowed unless the row set was opened by the user of the request's connection; a connection that
-    // did not log in (a server without login) runs as the archive's own user and reaches every row set.
-    void CheckQuery(const vsockets::clsTcpPacket& packet, int query) const;
+    // The row set a request names, as its command is to take it: raises clsNotAllowed unless it was opened by the
+    // user of the request's connection or by another connection of its account; another account's query is a
+    // number never given (-1). A connection that did not log in (a server without login) runs as the archive's own
+    // user and reaches every row set.
+    int CheckQuery(const vsockets::clsTcpPacket& packet, int query) const;
     // Raises when the request holds bytes after the last item its command reads: such a request runs nothing.
     static void CheckEnd(const vsockets::clsTcpPacket& packet);
     // The users the logins of a connection made, by its peer id.
@@ -189,6 +193,9 @@ private:
     bool Login(vsockets::clsTcpPacket& packet);
     // The journal of the archive opened, its records replayed and folded in; false when it cannot be had.
     bool OpenJournal();
+    // A damaged journal's records before the damage replayed and saved, and the journal put aside; false when it
+    // cannot be done (the journal stays where it is).
+    bool ReplayDamaged();
     // The journal's record of a request run as it came: empty for one whose replay could differ.
     std::string JournalRecord(vsockets::clsTcpPacket& packet, int code) const;
     // Makes the write durable: by its record when the archive was clean before it, else by a save.
@@ -299,7 +306,6 @@ private:
     std::map<std::string, std::vector<std::string>> accountAddresses_;
     // Under the lock: the users each connection's logins made.
     std::map<std::string, std::vector<int>> connectionUsers_;
-    std::vector<std::string> reservedPeers_;
     // Under the lock, by archive user: its account, the cells its requests added (without an account), the bytes
     // of its variables, the rows of its own tables and the bytes of each of its open queries.
     struct clsCounts {

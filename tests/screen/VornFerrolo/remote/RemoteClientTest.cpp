@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -890,6 +892,53 @@ TEST_F(RemoteClient, AnotherAccountsSheetCellsAreNotThere)
     EXPECT_EQ(T(kept.Formulas.GetValue(clsString("@Owner.2"))), "bob");
 }
 
+// Another account's query answers as a number never given; another connection of the same account's is refused.
+TEST_F(RemoteClient, AnotherAccountsQueryIsANumberNeverGiven)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("bruno", "estate");
+    const auto link = [&](clsRemote& remote, const char* name, const char* password) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                           clsString(password));
+    };
+    clsRemote anna;
+    clsRemote annaAgain;
+    clsRemote bruno;
+    ASSERT_TRUE(link(anna, "anna", "primavera"));
+    ASSERT_TRUE(link(annaAgain, "anna", "primavera"));
+    ASSERT_TRUE(link(bruno, "bruno", "estate"));
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    constexpr int kNeverGiven = 100000;
+    const auto answer = [](const std::function<std::string()>& call) {
+        try {
+            return call();
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    const std::function<std::string(clsRemote&, int)> ways[] = {
+        [](clsRemote& r, int q) { return std::to_string(r.Client.SqlGetRowCount(q)); },
+        [](clsRemote& r, int q) { return T(r.Client.SqlGetTextFieldByName(q, clsString("Nome"), 0)); },
+        [](clsRemote& r, int q) { return std::to_string(r.Client.SqlNext(q)); },
+        [](clsRemote& r, int q) {
+            r.Client.SqlSetTextFieldByName(q, clsString("Nome"), clsString("Neri"), 0);
+            return std::string("set");
+        },
+        [](clsRemote& r, int q) { return std::to_string(r.Client.SqlDeleteRow(q, 0)); },
+        [](clsRemote& r, int q) { return std::to_string(r.Client.SqlClose(q)); },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        SCOPED_TRACE(way);
+        EXPECT_EQ(answer([&] { return ways[way](bruno, query); }),
+                  answer([&] { return ways[way](bruno, kNeverGiven); }));
+        EXPECT_EQ(answer([&] { return ways[way](annaAgain, query); }), "error 4");
+    }
+    EXPECT_EQ(anna.Client.SqlGetRowCount(query), 3);
+    EXPECT_EQ(T(anna.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0)), "Rossi");
+}
+
 // Each connection reaches only the users and queries its logins made; they go when it goes.
 TEST_F(RemoteClient, AConnectionsUsersAndQueriesAreItsOwn)
 {
@@ -1007,7 +1056,9 @@ TEST_F(RemoteClient, TheReservedSlotTakesOnlyTheAdministrator)
     ASSERT_TRUE(link(anna, "anna", "primavera"));
     {
         clsRemote other;
-        EXPECT_FALSE(link(other, "anna", "primavera")) << "the last slot is the administrator's";
+        ASSERT_TRUE(other.Attach(port));
+        EXPECT_EQ(Raised([&] { other.Client.Login(std::string(), "anna", "primavera"); }), "5")
+            << "the last slot is the administrator's: a full server's answer, not a wrong password's";
     }
     // The refused connection's slot comes free once its thread has ended.
     ASSERT_TRUE(WaitUntil("one client running", [&] { return server->ServerThread()->RunningClients() == 1; }));
@@ -1017,6 +1068,36 @@ TEST_F(RemoteClient, TheReservedSlotTakesOnlyTheAdministrator)
     clsRemote late;
     EXPECT_FALSE(link(late, "capo", "inverno")) << "beyond the reserved slot nobody is served";
     EXPECT_EQ(anna.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+}
+
+// An archive whose logins fail, as the engine's do when no memory is left for a new user.
+class ArchiveWithoutMemory : public TFerroloArchive {
+public:
+    using TFerroloArchive::TFerroloArchive;
+    int Login(const std::string& user, const std::string& text1, const std::string& text2) override
+    {
+        return full ? -1 : TFerroloArchive::Login(user, text1, text2);
+    }
+    std::atomic<bool> full{true};
+};
+
+// A correct password the server has no memory to serve is answered as by a full server, never as a wrong one.
+TEST_F(RemoteClient, ALoginTheServerCannotServeIsAnsweredAsBusy)
+{
+    auto archive = std::make_unique<ArchiveWithoutMemory>("server archive");
+    ArchiveWithoutMemory& withoutMemory = *archive;
+    StartServer(std::move(archive));
+    server->LogFile = Path("server.log");
+    server->SetUser("anna", "primavera");
+    clsRemote anna;
+    ASSERT_TRUE(anna.Attach(port));
+    EXPECT_EQ(Raised([&] { anna.Client.Login(std::string(), "anna", "primavera"); }), "5");
+    EXPECT_EQ(anna.Client.Login(std::string(), "anna", "sbagliata"), -1) << "a wrong password is still one";
+    withoutMemory.full = false;
+    EXPECT_GE(anna.Client.Login(std::string(), "anna", "primavera"), 0);
+    std::ifstream log(Path("server.log"), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("login refused, no memory to serve it\tanna\t"), std::string::npos) << text;
 }
 
 TEST_F(RemoteClient, APeersTableTheLoaderWouldRefuseIsNeverMade)

@@ -150,9 +150,15 @@ TEST_F(RemoteHost, ASectionNamedTwiceIsReadAndWrittenAsOne)
     InFolder here(folder);
     const std::string old = ferrolo::UserPasswordHash("anna", "primavera");
     WriteSettings(Section(0, 0) + "MaxUserCells=1000\nMaxUserQueryBytes=4096\nLoginTimeout=3\n:altra\nPort=1\n:\nUser=anna:" +
-                  old + "\nMaxQueries=7\nMaxArchiveBytes=9\nMaxUserOwnBytes=8192\n");
+                  old + "\nMaxQueries=7\nMaxArchiveBytes=9\nMaxUserOwnBytes=8192\nMaxLogBytes=300\n");
     TFerrPalvero host("palvero");
     host.Start();
+    // Past its bytes the log is put aside as "<log>.1" and starts anew.
+    for (int kind = 0; kind < 10; ++kind)
+        host.Log(clsString("prova") + kind + "\t" + clsString::FromStdString(std::string(40, 'x')));
+    EXPECT_TRUE(fs::exists(Path("palvero.log.1")));
+    EXPECT_LE(fs::file_size(Path("palvero.log")), 300u);
+    EXPECT_LE(fs::file_size(Path("palvero.log.1")), 300u);
     EXPECT_EQ(host.UserBounds.Cells, 1000);
     EXPECT_EQ(host.UserBounds.Queries, TFerrPalvero::DefaultUserBounds.Queries);
     EXPECT_EQ(host.ServerBounds.Queries, 7) << "the second part of the section counts";
@@ -507,9 +513,11 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
         host.SetConnected(true);
         clsRemote remote;
         ASSERT_TRUE(remote.Link(hostPort));
+        // Records longer than a disk's sector, so that a write stopped short can end inside one.
+        const clsString name = clsString::FromStdString(std::string(400, 'n'));
         for (int key = 10; key < 13; ++key)
             ASSERT_EQ(remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + key +
-                                               ",'Neri',61)"),
+                                               ",'" + name + "',61)"),
                       1);
         // What the disk holds when the host is killed now.
         for (const char* name : {"host.qfa", "host.qfa.giornale"})
@@ -518,20 +526,37 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
     }
     const std::vector<std::size_t> ends = JournalRecordEnds((crash / "host.qfa.giornale").string());
     ASSERT_EQ(ends.size(), 3u);
-    enum class Change { None, CopiedAndTouched, Flipped, WrittenShort, Cut, SavedSince };
+    // A write stopped short leaves the zeros written ahead from a sector's boundary on.
+    const std::size_t sector = (ends[1] + 12 + 511) / 512 * 512;
+    ASSERT_LT(sector, ends[2] - 1);
+    enum class Change { None, CopiedAndTouched, Flipped, WrittenShort, LastByteZero, Cut, SavedSince };
     const struct {
         const char* name;
         Change change;
+        // "ReplayBeforeDamage=1" in the host's section.
+        bool replay;
         bool starts;
         int rows;
         const char* line;
+        // What the line tells of the records, when it tells it.
+        const char* counts;
     } cases[] = {
-        {"as it was", Change::None, true, 3, "journal\treplayed\t3"},
-        {"copied with cp -a and touched", Change::CopiedAndTouched, true, 3, "journal\treplayed\t3"},
-        {"a byte of the second record flipped", Change::Flipped, false, 0, "journal\trefused\t"},
-        {"the last record written short of its bytes", Change::WrittenShort, true, 2, "journal\tdropped\t"},
-        {"the journal cut in its last record", Change::Cut, false, 0, "journal\trefused\t"},
-        {"the archive saved since without it", Change::SavedSince, false, 0, "journal\trefused\t"},
+        {"as it was", Change::None, false, true, 3, "journal\treplayed\t3", ""},
+        {"copied with cp -a and touched", Change::CopiedAndTouched, false, true, 3, "journal\treplayed\t3", ""},
+        {"a byte of the second record flipped", Change::Flipped, false, false, 0, "journal\trefused\t",
+         "records before the damage 1, whole after it 1;"},
+        {"the same, replayed before the damage", Change::Flipped, true, true, 1, "journal\tput aside\t",
+         "replayed before the damage 1, whole after it left there 1"},
+        {"the last record written short from a sector's boundary", Change::WrittenShort, false, true, 2,
+         "journal\tdropped\t", ""},
+        {"the last record's last byte read as 0", Change::LastByteZero, false, false, 0, "journal\trefused\t",
+         "records before the damage 2, whole after it 0;"},
+        {"the same, replayed before the damage", Change::LastByteZero, true, true, 2, "journal\tput aside\t",
+         "replayed before the damage 2, whole after it left there 0"},
+        {"the journal cut in its last record", Change::Cut, false, false, 0, "journal\trefused\t",
+         "records before the damage 2, whole after it 0;"},
+        {"the archive saved since without it", Change::SavedSince, false, false, 0, "journal\trefused\t", ""},
+        {"the same, with the setting to replay", Change::SavedSince, true, false, 0, "journal\trefused\t", ""},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -549,10 +574,11 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
             bytes.seekp(static_cast<std::streamoff>(ends[1] - 5));
             bytes.put('#');
         }
-        if (each.change == Change::WrittenShort) {
+        if (each.change == Change::WrittenShort || each.change == Change::LastByteZero) {
+            const std::size_t from = each.change == Change::WrittenShort ? sector : ends[2] - 1;
             std::fstream bytes(journal, std::ios::in | std::ios::out | std::ios::binary);
-            bytes.seekp(static_cast<std::streamoff>(ends[2] - 3));
-            bytes << std::string(3, '\0');
+            bytes.seekp(static_cast<std::streamoff>(from));
+            bytes << std::string(ends[2] - from, '\0');
         }
         if (each.change == Change::Cut)
             fs::resize_file(journal, ends[2] - 3);
@@ -572,7 +598,7 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
         const int port = FreePort();
         std::ofstream(there / "palvero.ini", std::ios::binary)
             << ":\nIP=127.0.0.1\nPort=" << port << "\nArchive=" << archive << "\nLogFile=" << (there / "palvero.log").string()
-            << "\nNoUsers=1\n";
+            << "\nNoUsers=1\n" << (each.replay ? "ReplayBeforeDamage=1\n" : "");
         const auto logged = [&](const std::string& start) {
             std::ifstream file(there / "palvero.log", std::ios::binary);
             std::string line;
@@ -588,6 +614,7 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
             EXPECT_EQ(host.Connected(), each.starts);
             const std::string line = logged(each.line);
             EXPECT_FALSE(line.empty()) << each.line;
+            EXPECT_NE(line.find(each.counts), std::string::npos) << line;
             if (!each.starts) {
                 EXPECT_NE(line.find(journal + "\t" + archive), std::string::npos) << line;
                 EXPECT_EQ(journalBytes(), before) << "a refused journal is left as it is";
@@ -595,6 +622,14 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
             }
             if (each.change == Change::WrittenShort) {
                 EXPECT_NE(line.find("at byte " + std::to_string(ends[1])), std::string::npos) << line;
+            }
+            if (each.replay) {
+                // The journal is aside whole, under the name the line gives; a new one follows the saved file.
+                const std::string aside = line.substr(18, line.find('\t', 18) - 18);
+                EXPECT_EQ(aside.rfind(journal + ".", 0), 0u) << line;
+                std::ifstream file(aside, std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), before);
+                EXPECT_LT(fs::file_size(journal), before.size());
             }
             EXPECT_EQ(host.GetFerroloArchive()->SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")),
                       each.rows);
@@ -615,8 +650,9 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
 }
 
 // A disk that takes no more bytes (here a file size limit below where the journal and a save write): the writes are
-// refused with the error code 3 and the reads answered, once logged and without copies put aside; once the disk
-// takes bytes again the next write saves, the one after is journaled again, without a restart.
+// refused with the error code 3, undone for every reader and for the next save, and the reads answered, once logged and
+// without copies put aside; once the disk takes bytes again the next write saves, the one after is journaled again,
+// without a restart.
 TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
 {
     InFolder here(folder);
@@ -656,10 +692,15 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     const std::string inserted = answer([&] { return insert(20); });
     const std::string updated =
         answer([&] { return remote.Client.SqlExecute(clsString("update Persone set Eta = 2 where idPersona = 1")); });
+    const std::string deleted =
+        answer([&] { return remote.Client.SqlExecute(clsString("delete from Persone where idPersona = 2")); });
     const auto rowsOf = [&](const char* select) {
         return remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString(select), clsString()));
     };
+    // A refused write is not there for any reader.
     const std::string rows = answer([&] { return rowsOf("select * from Persone where idPersona < 10"); });
+    const std::string refusedRows =
+        answer([&] { return rowsOf("select * from Persone where idPersona = 20 or Eta = 2"); });
     const std::string name = answer([&] {
         const int query = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 2"), clsString());
         return remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), 0).Length();
@@ -668,7 +709,9 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     std::signal(SIGXFSZ, ignored);
     EXPECT_EQ(inserted, "error 3");
     EXPECT_EQ(updated, "error 3");
+    EXPECT_EQ(deleted, "error 3");
     EXPECT_EQ(rows, "3") << "a read is answered";
+    EXPECT_EQ(refusedRows, "0");
     EXPECT_EQ(name, "7");
     EXPECT_EQ(Count("disk\t"), 1) << "the failure is logged once";
     EXPECT_EQ(insert(30), 1);
@@ -683,6 +726,9 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     fresh.SetConnected(true);
     EXPECT_EQ(ferrolo::ReplayJournal(fresh), 1);
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 30")), 2);
+    // The save after the refused writes wrote none of them.
+    EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona < 10 and Eta <> 2")), 3);
+    EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona = 20")), 0);
     host.SetConnected(false);
 }
 

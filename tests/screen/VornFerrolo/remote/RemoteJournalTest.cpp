@@ -48,7 +48,9 @@ std::string NewArchive(const std::string& name)
 
 // A journal of three records, then damaged as a crash, the disk or a cut would leave it, or its archive's file
 // copied, touched or saved anew: the records are replayed whole, or a last record a write cut short goes with a note
-// of its place, or the journal is refused and left as it is; a record appended after a new opening follows.
+// of its place, or the journal is refused and left as it is, its refusal counting the whole records before the damage
+// and after it; a record appended after a new opening follows. The records lie at 28, 43 and 58 (the third 1015
+// bytes long, across two sectors' boundaries), and end at 1073.
 TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
 {
     const fs::path folder = fs::path(::testing::TempDir()) / ("giornale_" + std::to_string(::getpid()));
@@ -56,30 +58,40 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
     const struct {
         const char* name;
         // The file cut this many bytes before the records' end (-1 not cut); the records' last bytes written as
-        // zeros, as a write cut short leaves them; the byte changed counted from the records' end (0 none).
+        // zeros, as a write cut short leaves them from a sector's boundary, or as a damage leaves them; the byte
+        // changed counted from the records' end (0 none).
         int cut;
         int zeroed;
         int changed;
         Archive archive;
         // -1: refused.
         int replayed;
+        // The note, or what the refusal tells of the records.
         const char* note;
     } cases[] = {
         {"whole", -1, 0, 0, Archive::Same, 3, ""},
         {"the archive's file copied and touched", -1, 0, 0, Archive::CopiedAndTouched, 3, ""},
-        {"last record written short of its last byte", -1, 1, 0, Archive::Same, 2, "journal\tdropped"},
-        {"last record written short of its bytes", -1, 3, 0, Archive::Same, 2, "journal\tdropped"},
-        {"last record written up to its length only", -1, 11, 0, Archive::Same, 2, "journal\tdropped"},
-        {"the file cut in the last record's bytes", 1, 0, 0, Archive::Same, -1, ""},
-        {"the file cut in the last record's length", 10, 0, 0, Archive::Same, -1, ""},
+        {"last record written short from a sector's boundary", -1, 1073 - 1024, 0, Archive::Same, 2,
+         "journal\tdropped"},
+        {"last record written short from the first boundary", -1, 1073 - 512, 0, Archive::Same, 2,
+         "journal\tdropped"},
+        {"last record's last byte read as 0", -1, 1, 0, Archive::Same, -1,
+         "records before the damage 2, whole after it 0;"},
+        {"last record's last bytes read as 0, past no boundary", -1, 1073 - 1025, 0, Archive::Same, -1,
+         "records before the damage 2, whole after it 0;"},
+        {"the file cut in the last record's bytes", 1, 0, 0, Archive::Same, -1,
+         "records before the damage 2, whole after it 0;"},
+        {"the file cut in the last record's length", 1073 - 62, 0, 0, Archive::Same, -1, ""},
         {"the file cut right after the last record", 0, 0, 0, Archive::Same, -1, ""},
         {"a byte of the last record changed", -1, 0, 1, Archive::Same, -1, ""},
-        {"a byte of the second record changed", -1, 0, 16, Archive::Same, -1, ""},
-        {"the length of the second record changed", -1, 0, 30, Archive::Same, -1, ""},
+        {"a byte of the second record changed", -1, 0, 1073 - 56, Archive::Same, -1,
+         "records before the damage 1, whole after it 1;"},
+        {"the length of the second record changed", -1, 0, 1073 - 43, Archive::Same, -1,
+         "records before the damage 1, whole after it 1;"},
         {"the archive saved after it", -1, 0, 0, Archive::SavedSince, -1, ""},
         {"the archive saved with its records", -1, 0, 0, Archive::SavedFoldingIt, 0, "journal\tfolded already"},
     };
-    const std::vector<std::string> written{"uno", "due", "tre"};
+    const std::vector<std::string> written{"uno", "due", "tre" + std::string(1000, 't')};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         fs::remove_all(folder);
@@ -102,6 +114,7 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
             ASSERT_TRUE(journal.Durable(end));
             size = journal.End();
         }
+        ASSERT_EQ(size, 1073u);
         EXPECT_TRUE(seen.empty());
         EXPECT_TRUE(notes.empty());
         const std::string file = clsJournal::FileOf(archive);
@@ -139,6 +152,7 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
         if (each.replayed < 0) {
             EXPECT_FALSE(opened);
             EXPECT_NE(journal.Refusal().find(file + "\t" + archive), std::string::npos) << journal.Refusal();
+            EXPECT_NE(journal.Refusal().find(each.note), std::string::npos) << journal.Refusal();
             EXPECT_EQ(Bytes(file), before) << "a refused journal is left as it is";
             continue;
         }

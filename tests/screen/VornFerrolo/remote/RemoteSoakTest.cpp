@@ -259,7 +259,8 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
     EXPECT_LT(ResidentBytes() - memoryAtStart, std::int64_t{48} << 20);
 }
 
-// Idle sockets fill the slots; the administrator still gets in, and the idle ones go after the idle time.
+// Silent sockets fill the slots; a user and the administrator still get in, and the idle ones go after the idle
+// time.
 TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
 {
     StartServer();
@@ -279,10 +280,11 @@ TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
             silent.push_back(std::make_unique<Silent>(port));
         ASSERT_TRUE(WaitUntil("eight clients running", [&] { return server->ServerThread()->RunningClients() == 8; }));
         EXPECT_EQ(Rows(steady), 3);
-        clsRemote other;
-        EXPECT_FALSE(Link(other, "anna", "primavera")) << "every slot but the administrator's is taken";
-        // The refused connection leaves the reserved slot once its thread has ended.
-        ASSERT_TRUE(WaitUntil("eight clients running", [&] { return server->ServerThread()->RunningClients() == 8; }));
+        {
+            clsRemote other;
+            EXPECT_TRUE(Link(other, "anna", "primavera")) << "a silent connection gives way to a login";
+            EXPECT_EQ(Rows(other), 3);
+        }
         clsRemote capo;
         ASSERT_TRUE(Link(capo, "capo", "inverno"));
         EXPECT_EQ(Rows(capo), 3);
@@ -908,6 +910,62 @@ TEST_F(RemoteSoak, SeventyConnectionsWaitingToLogInLeaveTheAdministratorALogin)
     std::ifstream log(Path("server.log"), std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("client not logged in closed\t"), std::string::npos);
+}
+
+// A flood of connections that say nothing, 400 a second, faster than their silence closes them: every slot of the
+// users taken by correct logins of one of them meanwhile, and the administrator's login too; none is answered as a
+// wrong password.
+TEST_F(RemoteSoak, AFloodOfSilentConnectionsLeavesEveryCorrectLoginIn)
+{
+    StartServer();
+    server->SetUser("anna", "primavera");
+    server->SetUser("capo", "inverno");
+    server->ReservedClients = 1;
+    server->Administrator = "capo";
+    ASSERT_EQ(server->MaxClients, 64);
+    std::atomic<bool> stop{false};
+    std::atomic<int> opened{0};
+    std::thread flood([&] {
+        // The newest hundred kept open on this side; the server closes what it will.
+        std::vector<std::unique_ptr<Silent>> silent(100);
+        for (std::size_t i = 0; !stop; i = (i + 1) % silent.size()) {
+            silent[i] = std::make_unique<Silent>(port);
+            ++opened;
+            std::this_thread::sleep_for(std::chrono::microseconds(2500));
+        }
+    });
+    const bool flooding = WaitUntil("the slots filled by silent connections", [&] {
+        return opened > 200 && server->ServerThread()->RunningClients() >= server->MaxClients;
+    });
+    constexpr int kLogins = 64;
+    std::vector<std::future<int>> logins;
+    std::vector<std::unique_ptr<clsRemote>> users;
+    for (int i = 0; i < kLogins; ++i) {
+        users.push_back(std::make_unique<clsRemote>());
+        logins.push_back(std::async(std::launch::async, [&, remote = users.back().get()] {
+            if (!remote->Attach(port))
+                return -100;
+            try {
+                return remote->Client.Login(std::string(), "anna", "primavera");
+            } catch (const std::exception& error) {
+                return -1000 - std::atoi(error.what());
+            }
+        }));
+    }
+    std::vector<int> answers;
+    for (auto& each : logins)
+        answers.push_back(each.get());
+    clsRemote capo;
+    const bool administrator = capo.Attach(port) && capo.Client.Login(std::string(), "capo", "inverno") >= 0;
+    stop = true;
+    flood.join();
+    ASSERT_TRUE(flooding);
+    for (int i = 0; i < kLogins; ++i)
+        EXPECT_GE(answers[static_cast<std::size_t>(i)], 0) << "login " << i;
+    EXPECT_TRUE(administrator);
+    EXPECT_GT(opened.load(), 200);
+    for (const auto& remote : users)
+        EXPECT_EQ(Rows(*remote), 3);
 }
 
 // A flood of failed logins of made-up names leaves an account's turns as its own failures made them.
