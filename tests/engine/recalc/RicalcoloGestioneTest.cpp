@@ -289,10 +289,10 @@ TEST_P(RicalcoloGestioneTest, AMissingInterestChapterIsTheOnlyCauseNamed)
     std::vector<std::string> errori;
     for (std::size_t i = log.find("errore\t"); i != std::string::npos; i = log.find("errore\t", i + 1))
         errori.push_back(log.substr(i, log.find('\n', i) - i));
-    EXPECT_EQ(errori, (std::vector<std::string>{"errore\tManca il Capitolo per la registrazione degli Interessi di Mora",
-                                                "errore\tIl ricalcolo della Gestione non \xC3\xA8 stato completato "
-                                                "correttamente."}))
-        << log;
+    const std::vector<std::string> attesi = {
+        "errore\tManca il Capitolo per la registrazione degli Interessi di Mora",
+        "errore\tIl ricalcolo della Gestione non \xC3\xA8 stato completato correttamente."};
+    EXPECT_EQ(errori, attesi) << log;
     EXPECT_EQ(Int("select count(*) from SubentriSaldi"), 0);
     EXPECT_TRUE(Gestione.bErroreRiparto);
 }
