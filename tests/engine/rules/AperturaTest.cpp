@@ -425,7 +425,8 @@ TEST_P(AperturaTest, DueDatesAndExceptionsFollowTheirAccounts)
 // The new year's late interest, worked by hand: 2,5 % a year (the old year's rate, with its threshold of 3,00 and
 // 15 days of grace), an instalment of 1.460,00 due on 22/09/2025 and never paid, 100 days to the end of 2025:
 // 1.460,00 x 100 x 2,5 / (100 x 365) = 10,00. An interest end not after the start is the year's end, at the opening
-// and at every confirmation of the year card; an end after the start is kept as typed (25,00 over 146 days).
+// and at every confirmation of the year card; an end after the start is kept as typed (25,00 over 146 days). The
+// same data entered by hand into a year made new gives the same figure.
 TEST_P(AperturaTest, TheNewYearChargesInterestToItsEndAtTheOpeningAndOnTheCard)
 {
     Archivio();
@@ -479,6 +480,39 @@ TEST_P(AperturaTest, TheNewYearChargesInterestToItsEndAtTheOpeningAndOnTheCard)
         EXPECT_EQ(Data("FineInteressi", "Esercizi where idEsercizio=" + n), c.registrata) << nome;
         EXPECT_EQ(interesse(), c.centesimi) << nome;
     }
+
+    // The same data entered by hand into a year made new on the card (2026, of 365 days too): the same 10,00.
+    esercizi->Append();
+    SetFieldAsString(esercizi, "Descrizione", "Esercizio 2026");
+    SetFieldAsDateTime(esercizi, "Inizio", Giorno(2026, 1, 1).Val);
+    SetFieldAsDateTime(esercizi, "Fine", Giorno(2026, 12, 31).Val);
+    ClearField(esercizi, "FineInteressi");
+    SetFieldAsCurrency(esercizi, "Interessi", db::Currency::FromScaled(25000));
+    SetFieldAsCurrency(esercizi, "FrancGiorni", db::Currency::FromScaled(150000));
+    SetFieldAsCurrency(esercizi, "FrancImp", db::Currency::FromScaled(30000));
+    esercizi->Post();
+    const int amano = GetFieldAsInt(esercizi, "idEsercizio");
+    ASSERT_NE(amano, 0);
+    const std::string a = std::to_string(amano);
+    EXPECT_EQ(Data("FineInteressi", "Esercizi where idEsercizio=" + a), "2026-12-31");
+    db::TDataSet* gestioni = damCondominio->tblGestioni;
+    gestioni->Append();
+    gestioni->Post();
+    const long long conto = Int("select idGestione from Gestioni where idEsercizio=" + a);
+    ASSERT_NE(conto, 0);
+    const std::string g = std::to_string(conto);
+    Exec("insert into Capitoli(idEsercizio,Nome,Tipo,Segno,Ordine) values(" + a + ",'Interessi di mora','I',1,1)");
+    Exec("insert into Rate(idGestione,TipoRata,Data,Valore,NumeroRata) values(" + g + ",0,'2026-09-22',1,1)");
+    Exec("insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(" + g +
+         ",(select max(idRata) from Rate),1,101,1460)");
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(static_cast<int>(conto)));
+    Gestione.CalcolaInteressi = true;
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1);
+    EXPECT_EQ(SelectCurrency("select Importo from Movimenti where idGestione=" + g +
+                             " and idUnita=1 and idPersona=101")
+                      .Val /
+                  100,
+              1000);
 }
 
 // A new year sharing a day with another year of the condominium, or dated outside 1900-9999 (a digit left out),
