@@ -10,5 +10,8 @@ namespace vornbase {
 [[nodiscard]] bool CartellaPrivata(const std::string& path);
 // Gives the file mode 0600, whatever the umask made it or it had before. False when it cannot be set.
 [[nodiscard]] bool FilePrivato(const std::string& path);
+// Makes the file, when missing, with mode 0600 and gives it that mode when it was there, its content kept: written
+// then by any means, it is its owner's alone from its first byte. False when it cannot be made so.
+[[nodiscard]] bool CreaFilePrivato(const std::string& path);
 
 }  // namespace vornbase

@@ -1,5 +1,7 @@
 #include "engine/VornBase/Traccia.h"
 
+#include "engine/VornBase/FilePrivato.h"
+
 #include "engine/VornBase/clsTimer.h"
 
 #include <cstdint>
@@ -56,8 +58,10 @@ void TracciaSuFile(const std::string& path) noexcept
         std::error_code errore;
         if (std::filesystem::file_size(path, errore) > static_cast<std::uintmax_t>(kMassimoTraccia) && !errore)
             std::filesystem::rename(path, path + ".1", errore);
+        // The traces name the archive's people and figures: the file is its owner's alone from its first byte.
+        const bool privato = CreaFilePrivato(path);
         auto file = std::make_unique<std::ofstream>(path, std::ios::app | std::ios::binary);
-        if (!file->is_open()) {
+        if (!privato || !file->is_open()) {
             auto terminale = std::make_unique<std::ostream>(std::cerr.rdbuf());
             clsTSafeOutput::Shared().Redirect(std::move(terminale));
             TracciaErrore("TracciaSuFile", "il file delle tracce non si apre: " + path);

@@ -531,8 +531,11 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
             return clsString();
         const clsString note = clsString("\r\n_________________________ ") + NowText() + "\r\n" + description +
                                "\r\nemail = " + email + "\r\n";
-        std::ofstream out((ArchiveFolder() + "/a.txt").SystemPath(), std::ios::binary | std::ios::app);
-        out.write(note.Text(), note.Length());
+        const std::string nota = (ArchiveFolder() + "/a.txt").SystemPath();
+        if (vornbase::CreaFilePrivato(nota)) {
+            std::ofstream out(nota, std::ios::binary | std::ios::app);
+            out.write(note.Text(), note.Length());
+        }
     }
     const clsString namePart = application->Name + "_" + application->CustomerCode();
     const clsString result = BackupDatabase(namePart, password, exclusions, progress, userData);

@@ -3,6 +3,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
 #include "engine/platform/db/TextFold.h"
+#include "engine/VornBase/FilePrivato.h"
 
 #include <sqlite3.h>
 
@@ -490,7 +491,8 @@ bool DumpSqliteFile(const std::string& archive, const std::string& target)
         return false;
     // A journal left by an earlier copy would be taken for the new copy's own.
     RemoveDatabaseFile(target);
-    const bool copied = Copy(archive, target) && SyncPath(target, false);
+    // Made the owner's before the first page: the journal takes the copy's mode.
+    const bool copied = vornbase::CreaFilePrivato(target) && Copy(archive, target) && SyncPath(target, false);
     if (!copied)
         RemoveDatabaseFile(target);
     return copied;
@@ -564,9 +566,15 @@ bool RestorePostgres(const std::string& connectionString, const std::string& dat
         if (line.find(" EXTENSION ") == std::string::npos)
             kept += line + "\n";
     {
+        // The list and the script name the archive's tables: their owner's alone from the first byte.
+        if (!vornbase::CreaFilePrivato(list) || !vornbase::CreaFilePrivato(clear))
+            return false;
         std::ofstream out(list, std::ios::trunc);
         out << kept;
-        std::ofstream(clear, std::ios::trunc) << ClearSchema;
+        std::ofstream script(clear, std::ios::trunc);
+        script << ClearSchema;
+        if (!out.flush() || !script.flush())
+            return false;
     }
     return RunTool({"pg_restore", "--clean", "--if-exists", "--no-owner", "--use-list=" + list, "--file=" + script,
                     backup},

@@ -1,4 +1,5 @@
 #include "engine/data/clsTwin.h"
+#include "engine/VornBase/FilePrivato.h"
 
 #include "engine/VornBase/clsString.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
@@ -217,6 +218,9 @@ bool clsTwin::WriteScript(db::TADOConnection* connection, const std::string& scr
     condavero::clsMouseWait wait;
     bool written = false;
     try {
+        // The script holds the archive's rows: its owner's alone from its first byte.
+        if (!vornbase::CreaFilePrivato(scriptFile))
+            return false;
         std::ofstream out(scriptFile, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;

@@ -253,14 +253,13 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
                     if (o.bRinumeraRegistro && o.bUltima)
                         RinumeraRegistroCC(false);
                     scritto = stato == numero;
-                    // An incomplete run is undone before the checks, which read the account as it was; a complete
-                    // one is kept after them, so that they read the state it was computed from.
-                    if (!scritto)
+                    // An incomplete run is undone, and the checks are not run: they would compare the entries with
+                    // an allocation not made from them, and speak of a rounding where the steps named the cause. A
+                    // complete run is kept after them, so that they read the state it was computed from.
+                    if (!scritto) {
                         chiudi(false);
-                    // Kept out by other workstations: the checks would compare their new entries with the old
-                    // allocation.
-                    if (!scritto && conteso())
                         break;
+                    }
                 }
                 const auto inizioPasso = std::chrono::steady_clock::now();
                 stato += passo.Cancello(g) ? passo.Esegui(g) : 1;

@@ -8,6 +8,9 @@
 #include "engine/data/clsEngine.h"
 #include "engine/routines/Passo.h"
 
+#include <string>
+#include <vector>
+
 using vornbase::clsString;
 
 namespace {
@@ -27,6 +30,63 @@ std::string SaldiEsercizio(int idEsercizio, const std::string& tabelle)
 std::string Importo(db::Currency c)
 {
     return condavero::ImportoConValuta(c, false, "\x80");
+}
+
+// The entries of the type whose amount the allocation could not bring to anybody, each named with its cause: a
+// chapter without a table, an entry without a unit where neither the chapter's group nor a unit can take it, a
+// group with nothing to divide by in the chapter's table, a unit without owners.
+std::vector<clsString> CauseNonRipartiti(const clsGestione& g, int tipo)
+{
+    const std::string G = std::to_string(g.idGestione);
+    const std::string t = std::to_string(tipo);
+    const std::string T = sqlEngine->SqlTrue();
+    const std::string ripartiti = " from Movimenti inner join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo "
+                                  "left join Tabelle on Capitoli.idTabella=Tabelle.idTabella left join Gruppi on "
+                                  "Capitoli.idGruppo=Gruppi.idGruppo where Movimenti.idGestione=" + G +
+                                  " and Movimenti.Tipo=" + t + " and coalesce(Movimenti.bNonRipartire,0)<>" + T +
+                                  " and coalesce(Movimenti.bIgnora,0)<>" + T +
+                                  " and Capitoli.Tipo not in('V','P','B','D','M') and Movimenti.Importo<>0";
+    const std::string senzaUnita = " and Capitoli.idTabella is not null and Movimenti.idUnita is null";
+    struct Causa {
+        std::string condizione;
+        const char* testo;
+    };
+    const Causa cause[] = {
+        {" and Capitoli.idTabella is null", "il Capitolo non \xE8 associato ad una Tabella"},
+        {senzaUnita + " and Capitoli.Competenza='O'",
+         "il Capitolo ha competenza Personale e il Movimento non indica l'Unit\xE0 Immobiliare"},
+        {senzaUnita + " and Capitoli.Competenza<>'O' and Capitoli.idGruppo is null",
+         "il Movimento non indica l'Unit\xE0 Immobiliare e il Capitolo non ha un Gruppo"},
+        {senzaUnita + " and Capitoli.idGruppo is not null and Movimenti.idPersona is null and not exists(select 1 "
+                      "from Totali where Totali.idGestione=" + G + " and Totali.Tipo=" + t +
+                      " and Totali.idTabella=Capitoli.idTabella and Totali.idGruppo=Capitoli.idGruppo)",
+         "la Tabella non ha Millesimi o Letture per le Unit\xE0 del Gruppo"},
+        {" and Movimenti.idUnita is not null and Movimenti.idUnita not in(select idUnita from Subentri where idUnita "
+         "is not null)",
+         "l'Unit\xE0 Immobiliare non ha Subentri (proprietari, affittuari) a cui addebitarlo"},
+    };
+    std::vector<clsString> righe;
+    for (const Causa& c : cause) {
+        recalc::Righe r("select Movimenti.Numero,Movimenti.Derivato,Movimenti.Importo,Capitoli.Nome as Capitolo,"
+                        "Tabelle.Nome as Tabella,Gruppi.Nome as Gruppo" + ripartiti + c.condizione +
+                        " order by Movimenti.Numero,Movimenti.Derivato");
+        for (; !r.Eof(); r.Next()) {
+            clsString numero = clsString(std::to_string(r.GetInt("Numero")).c_str());
+            if (r.GetInt("Derivato") != 0)
+                numero += clsString("/") + r.GetInt("Derivato");
+            clsString dove = clsString(" sul Capitolo \"") + r.GetString("Capitolo").Trim() + "\"";
+            if (!r.GetString("Tabella").Trim().IsEmpty())
+                dove += clsString(" (Tabella \"") + r.GetString("Tabella").Trim() + "\"" +
+                        (r.GetString("Gruppo").Trim().IsEmpty() ? clsString()
+                                                                : clsString(", Gruppo \"") +
+                                                                      r.GetString("Gruppo").Trim() + "\"") +
+                        ")";
+            righe.push_back(clsString("Il Movimento n. ") + numero + " (" + (tipo == 0 ? "preventivo" : "consuntivo") +
+                            ") di " + condavero::TestoImportoEuro(r.GetCurrency("Importo"), true) + dove +
+                            " non \xE8 ripartito: " + c.testo + ".");
+        }
+    }
+    return righe;
 }
 
 }  // namespace
@@ -70,7 +130,14 @@ int VerificaTotali(clsGestione& g)
         std::int64_t differenza = ripartito.Val - totale.Val;
         if (differenza < 0)
             differenza = -differenza;
-        if (differenza > tolleranza.Val) {
+        // An amount that reached nobody is named with its entry, within the tolerance too; the rounding is
+        // spoken of only when no such entry explains the difference.
+        const std::vector<clsString> cause = CauseNonRipartiti(g, tipo);
+        for (const clsString& causa : cause)
+            g.LogRicalcolo(recalc::kLivelloErrore, causa);
+        if (!cause.empty())
+            risultato = 0;
+        else if (differenza > tolleranza.Val) {
             g.LogRicalcolo(recalc::kLivelloErrore,
                            clsString("Arrotondamento eccessivo nel ") + (tipo == 0 ? "Preventivo" : "Consuntivo") +
                                ": " + condavero::TestoImportoEuro(db::Currency::FromScaled(differenza), true) +

@@ -3,6 +3,7 @@
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/routines/RegoleCapitoli.h"
+#include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
@@ -13,8 +14,11 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -23,9 +27,24 @@ double Giorno(int anno, int mese, int giorno)
     return db::EncodeDateTime({anno, mese, giorno}).Val;
 }
 
+// The field's whole day on the data set's own scale; 0 when empty.
 double DataCampo(db::TDataSet* ds, const char* campo)
 {
-    return std::floor(GetFieldAsDateTime(ds, campo, 0).ToDouble());
+    const vornbase::clsDateTime data = GetFieldAsDateTime(ds, campo, 0);
+    return data.IsEmpty() ? 0 : Giorno(data.GetYear(), data.GetMonth(), data.GetDay());
+}
+
+std::string TestoGiorno(double giorno)
+{
+    const db::DateParts p = db::DecodeDateTime({giorno});
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", p.Day, p.Month, p.Year);
+    return testo;
+}
+
+std::string NomeEsercizio(const std::string& descrizione)
+{
+    return descrizione.empty() ? std::string("L'Esercizio") : "L'Esercizio \"" + descrizione + "\"";
 }
 
 }  // namespace
@@ -59,12 +78,81 @@ void InizializzaEsercizio(db::TDataSet* ds)
     }
 }
 
+namespace {
+
+// Why the day cannot be a year's start or end: missing, or outside the years 1900-9999.
+std::string GiornoFuori(const std::string& descrizione, double giorno, const char* nome)
+{
+    if (giorno == 0)
+        return NomeEsercizio(descrizione) + " non pu\xF2 essere registrato: manca la data " + nome + ".";
+    const int anno = db::DecodeDateTime({giorno}).Year;
+    if (anno < 1900 || anno > 9999)
+        return NomeEsercizio(descrizione) + " non pu\xF2 essere registrato: la data " + nome + " (" +
+               TestoGiorno(giorno) + ") non \xE8 tra il 1900 e il 9999.";
+    return std::string();
+}
+
+// Why the dates cannot be a year's: a day out of the centuries, or an end before the start.
+std::string DateFuori(const std::string& descrizione, double inizio, double fine)
+{
+    for (const auto& [giorno, nome] : {std::pair{inizio, "di inizio"}, std::pair{fine, "di fine"}})
+        if (std::string errore = GiornoFuori(descrizione, giorno, nome); !errore.empty())
+            return errore;
+    if (fine < inizio)
+        return NomeEsercizio(descrizione) + " non pu\xF2 essere registrato: la data di fine (" + TestoGiorno(fine) +
+               ") viene prima di quella di inizio (" + TestoGiorno(inizio) + ").";
+    return std::string();
+}
+
+// The other year of the condominium that shares a day with the span, named; empty when none does.
+std::string Sovrapposto(int idCondominio, int idEsercizio, const std::string& descrizione, double inizio, double fine)
+{
+    std::unique_ptr<db::TDataSet> altri(DbQuery(
+        "select Descrizione,Inizio,Fine from Esercizi where idCondominio=" + std::to_string(idCondominio) +
+            " and idEsercizio<>" + std::to_string(idEsercizio) + " and Inizio<=" +
+            DbDate(db::TDateTime{fine}, false) + " and Fine>=" + DbDate(db::TDateTime{inizio}, false) +
+            " order by Inizio",
+        false));
+    if (altri == nullptr)
+        throw std::runtime_error("Non riesco a leggere gli Esercizi del Condominio.");
+    if (altri->IsEmpty())
+        return std::string();
+    return NomeEsercizio(descrizione) + " (dal " + TestoGiorno(inizio) + " al " + TestoGiorno(fine) +
+           ") ha giorni in comune con l'Esercizio \"" + GetFieldAsString(altri.get(), "Descrizione").ToStdString() +
+           "\" (dal " + TestoGiorno(DataCampo(altri.get(), "Inizio")) + " al " +
+           TestoGiorno(DataCampo(altri.get(), "Fine")) +
+           "): gli Esercizi dello stesso Condominio non possono sovrapporsi.";
+}
+
+}  // namespace
+
+std::string ControllaPeriodoEsercizio(int idCondominio, int idEsercizio, const std::string& descrizione,
+                                      double inizio, double fine)
+{
+    inizio = std::floor(inizio);
+    fine = std::floor(fine);
+    const std::string fuori = DateFuori(descrizione, inizio, fine);
+    return !fuori.empty() ? fuori : Sovrapposto(idCondominio, idEsercizio, descrizione, inizio, fine);
+}
+
 void ControllaEsercizio(db::TDataSet* ds)
 {
     if (IsFieldNull(ds, "ArrRate") || GetFieldAsCurrency(ds, "ArrRate").Val <= 0)
         SetFieldAsCurrency(ds, "ArrRate", db::Currency::FromScaled(100));
     const double inizio = DataCampo(ds, "Inizio");
     double fine = DataCampo(ds, "Fine");
+    const int id = GetFieldAsInt(ds, "idEsercizio");
+    // The dates are checked when they are new: a year stored before keeps what it had for its other fields.
+    const bool nuove = ds->FindField("idCondominio") != nullptr &&
+                       (id == 0 || SelectInt("select count(*) from Esercizi where idEsercizio=" + std::to_string(id) +
+                                             " and Inizio=" + DbDate(db::TDateTime{inizio}, false) + " and Fine=" +
+                                             DbDate(db::TDateTime{fine}, false)) == 0);
+    const std::string descrizione =
+        ds->FindField("Descrizione") != nullptr ? GetFieldAsString(ds, "Descrizione").Trim().ToStdString() : "";
+    // A date typed out of the centuries is refused as typed, before the end is moved after the start.
+    for (const auto& [giorno, nome] : {std::pair{inizio, "di inizio"}, std::pair{fine, "di fine"}})
+        if (std::string errore = nuove ? GiornoFuori(descrizione, giorno, nome) : ""; !errore.empty())
+            throw std::runtime_error(errore);
     if (inizio >= fine) {
         const int anno = db::DecodeDateTime({inizio}).Year;
         SetFieldAsDateTime(ds, "Fine", Giorno(anno + 1, 12, 31));
@@ -72,7 +160,12 @@ void ControllaEsercizio(db::TDataSet* ds)
     }
     if (IsFieldNull(ds, "FineInteressi") || DataCampo(ds, "FineInteressi") <= inizio)
         SetFieldAsDateTime(ds, "FineInteressi", fine);
-    const int id = GetFieldAsInt(ds, "idEsercizio");
+    if (nuove) {
+        if (const std::string errore =
+                Sovrapposto(GetFieldAsInt(ds, "idCondominio"), id, descrizione, inizio, DataCampo(ds, "Fine"));
+            !errore.empty())
+            throw std::runtime_error(errore);
+    }
     if (id != 0 && GetFieldAsInt(ds, "idFromEse") == id)
         ClearField(ds, "idFromEse");
     if (id != 0 && GetFieldAsInt(ds, "idToEse") == id)

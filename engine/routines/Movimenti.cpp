@@ -31,6 +31,8 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <strings.h>
 
 using vornbase::clsString;
@@ -226,6 +228,12 @@ void ControllaMovimento(db::TDataSet* dataSet, int, int, int)
         else if (GetFieldAsInt(dataSet, "idPersona") != 0 && GetFieldAsInt(dataSet, "idUnita") == 0 &&
                  flags.bChiediUnita)
             ScegliUnitaPerPersona(dataSet, nullptr);
+        // A personal chapter's amount goes to its unit: without one it would reach nobody.
+        if (flags.Competenza == 'O' && flags.idGruppo == 0 && flags.bChiediUnita &&
+            GetFieldAsInt(dataSet, "idUnita") == 0)
+            throw std::runtime_error("Il Capitolo \"" + flags.Nome.ToStdString() +
+                                     "\" ha competenza Personale: il Movimento deve indicare la Persona e l'Unit\xE0 "
+                                     "Immobiliare a cui addebitarlo.");
         if (const int fattura = GetFieldAsInt(dataSet, "idFatturaElettronica"); fattura != 0)
             EseguiRegola("update FattureElettroniche set idCapitolo=" + Id(capitolo) +
                          " where idFatturaElettronica=" + Id(fattura));

@@ -265,6 +265,8 @@ void TdamApertura::Dichiara()
         gestioni->AddCalcField("Tipo", db::TFieldType::ftInteger);
 
     tblEserciziNew->OnNewRecord = [](db::TDataSet* ds) { InizializzaEsercizio(ds); };
+    // The new year passes the year's own check: its interest end is not left before its start.
+    tblEserciziNew->BeforePost = [](db::TDataSet* ds) { ControllaEsercizio(ds); };
     for (db::TADOTable* gestioni : {tblGestioni, tblGestioniNew})
         gestioni->OnNewRecord = [](db::TDataSet* ds) { InizializzaGestione(ds); };
     tblVociNew->OnNewRecord = [](db::TDataSet* ds) { InizializzaVoce(ds); };
@@ -691,6 +693,18 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
         return false;
     }
     const std::string v = std::to_string(vecchio);
+    // A new year's dates are refused before anything is recalculated or written.
+    const std::string seguente = std::to_string(SelectInt("select idToEse from Esercizi where idEsercizio=" + v));
+    if (SelectInt("select count(*) from Esercizi where idEsercizio=" + seguente + " and idCondominio=" +
+                  std::to_string(Gestione.idCondominio)) == 0) {
+        const std::string errore = ControllaPeriodoEsercizio(Gestione.idCondominio, 0,
+                                                             clsString(sDescrizione).Trim().ToStdString(), dInizio.Val,
+                                                             dFine.Val);
+        if (!errore.empty()) {
+            condavero::MostraMessaggio(clsString(errore.c_str()), true, false);
+            return false;
+        }
+    }
     clsApertura apertura(*this, dInizio);
     apertura.vecchio = vecchio;
     apertura.descrizioneVecchio =

@@ -1,4 +1,5 @@
 #include "engine/rules/VerificaArchivio.h"
+#include "engine/VornBase/FilePrivato.h"
 
 #include "engine/state/Gestione.h"
 #include "engine/state/Principale.h"
@@ -336,6 +337,9 @@ clsString ScriviFileErrori()
     if (Gestione.RigheLog.Count() == 0)
         return clsString();
     const clsString nome = condavero::NomeFileTemporaneo("CndvErr_", "txt", false);
+    // The log names the archive's people and figures: the file is its owner's alone from its first byte.
+    if (!vornbase::CreaFilePrivato(nome.SystemPath()))
+        return clsString();
     std::ofstream file(nome.SystemPath(), std::ios::binary | std::ios::trunc);
     for (int n = 0; n < Gestione.RigheLog.Count(); ++n) {
         const clsString* riga = Gestione.RigheLog.GetItem(n);

@@ -1,8 +1,8 @@
 #include "engine/vorncall/Web.h"
+#include "engine/VornBase/FilePrivato.h"
 
 #include "engine/vorncall/Curl.h"
 
-#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
@@ -55,10 +55,9 @@ public:
     {
         if (file.empty())
             return;
-        const bool existed = std::filesystem::exists(file);
+        if (!vornbase::CreaFilePrivato(file))
+            return;
         std::ofstream out(file, std::ios::binary | std::ios::app);
-        if (!existed)
-            chmod(file.c_str(), S_IRUSR | S_IWUSR);
         out << Masked(text);
     }
 };

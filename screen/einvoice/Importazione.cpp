@@ -1,5 +1,6 @@
 // Import of the invoice files of a folder (XML, signed envelopes, JSON) and of the lots of the outside service.
 #include "screen/einvoice/FattureElettroniche.h"
+#include "engine/VornBase/FilePrivato.h"
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
@@ -264,10 +265,11 @@ void TfrmFattureElettroniche::MostraScartati(const vornbase::clsCStrings& scarta
     // Beside the other traces, where "vedi tracce" looks.
     const std::filesystem::path traccia =
         std::filesystem::path(sqlEngine->LogFolder().ToUtf8().Text()) / "FattureElettroniche.txt";
+    const bool privato = vornbase::CreaFilePrivato(traccia.string());
     std::ofstream file(traccia, std::ios::app | std::ios::binary);
-    for (int i = 0; i < scartati.Count() && file; ++i)
+    for (int i = 0; privato && i < scartati.Count() && file; ++i)
         file << scartati.GetValue(i).ToUtf8().Text() << "\n";
-    if (!file)
+    if (!privato || !file)
         vornbase::TracciaErrore("TfrmFattureElettroniche::MostraScartati", traccia.string());
 }
 

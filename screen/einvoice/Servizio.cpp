@@ -1,6 +1,8 @@
 // The exchange with the outside e-invoice service: login, download in lots, marking the invoices held, the list of
 // those not yet marked and the synchronisation.
 #include "screen/einvoice/FattureElettroniche.h"
+#include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/Traccia.h"
 #include "screen/einvoice/ServizioFatture.h"
 
 #include "engine/VornBase/clsCStrings.h"
@@ -26,7 +28,6 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <openssl/rand.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,8 +125,11 @@ void AggiungiTraccia(const clsString& file, const std::string& testo)
     if (file.IsEmpty())
         return;
     const std::string percorso = file.SystemPath();
+    if (!vornbase::CreaFilePrivato(percorso)) {
+        vornbase::TracciaErrore("AggiungiTraccia", percorso);
+        return;
+    }
     std::ofstream out(percorso, std::ios::binary | std::ios::app);
-    chmod(percorso.c_str(), S_IRUSR | S_IWUSR);
     out << testo;
 }
 

@@ -1,4 +1,5 @@
 #include "screen/setuptool/Twin.h"
+#include "engine/VornBase/FilePrivato.h"
 #include "screen/setuptool/Connessioni.h"
 #include "screen/setuptool/FormQuarnevolo.h"
 
@@ -180,7 +181,12 @@ void TfrmMainQuarnevolo::AppendiErroriTwin(const vornbase::clsCStrings& errori) 
 {
     const clsString cartella = motore_ && !motore_->LogFolder().IsEmpty() ? motore_->LogFolder() : clsString(".");
     QDir().mkpath(ToQt(cartella));
-    std::ofstream file((cartella + "/TwinErrors.txt").SystemPath(), std::ios::binary | std::ios::app);
+    const std::string percorso = (cartella + "/TwinErrors.txt").SystemPath();
+    if (!vornbase::CreaFilePrivato(percorso)) {
+        vornbase::TracciaErrore("AppendiErroriTwin", percorso);
+        return;
+    }
+    std::ofstream file(percorso, std::ios::binary | std::ios::app);
     for (int i = 0; i < errori.Count(); ++i) {
         const clsString riga = errori.GetValue(i) + "\r\n";
         file.write(riga.Text(), riga.Length());

@@ -1,4 +1,5 @@
 #include "engine/VornFerrolo/net/VornTcp.h"
+#include "engine/VornBase/FilePrivato.h"
 
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsStrings.h"
@@ -752,7 +753,7 @@ void TVornTcpServer::WriteLog(const clsString& text)
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size + static_cast<std::uintmax_t>(line.Length()) > static_cast<std::uintmax_t>(MaxLogBytes))
         std::filesystem::rename(path, path + ".1", error);
-    if (std::FILE* file = std::fopen(path.c_str(), "ab+")) {
+    if (std::FILE* file = vornbase::CreaFilePrivato(path) ? std::fopen(path.c_str(), "ab+") : nullptr) {
         std::fwrite(line.Buffer(), 1, static_cast<std::size_t>(line.Length()), file);
         std::fclose(file);
     }

@@ -6,6 +6,7 @@
 #include "screen/app/shell/Fabbrica.h"
 #include "engine/state/Principale.h"
 #include "engine/state/ScelteRegistro.h"
+#include "engine/routines/Esercizio.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"
@@ -314,6 +315,16 @@ void TfrmApertura::cmdCreaClick()
     if (descrizione.isEmpty() && !tabDerivato->TabVisible()) {
         condavero::MostraMessaggio(clsString("Indica il nome del nuovo Esercizio."), true, false);
         return;
+    }
+    // A new year's dates are refused here, before any window is closed.
+    if (!tabDerivato->TabVisible()) {
+        const std::string errore =
+            ControllaPeriodoEsercizio(Gestione.idCondominio, 0, condavero::FromQtString(descrizione).ToStdString(),
+                                      inizio.Val, fine.Val);
+        if (!errore.empty()) {
+            condavero::MostraMessaggio(clsString(errore.c_str()), true, false);
+            return;
+        }
     }
     db::TDataSet* gestioni = damCondominio != nullptr ? damCondominio->tblGestioni : nullptr;
     if (gestioni != nullptr && gestioni->State() == db::TDataSetState::dsEdit)

@@ -1,6 +1,7 @@
 #include "engine/VornBase/Traccia.h"
 
 #include "TextTestSupport.h"
+#include "tests/support/Permessi.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,11 @@ TEST(Traccia, AFailureWithoutExceptionReachesTheTraceWithItsPlace)
 
 // In a process of its own, as the program does: the traces wait from the start, then go to the log after what it
 // held, nothing to the terminal. The log keeps its lines up to its limit; one byte past it, it becomes ".1".
+// The traces name the archive's people: the log is its owner's alone, a new one, a rotated one and one an older
+// run left readable, whatever the umask.
 TEST(Traccia, TheProgramsTracesWaitForTheLogAndGoThereNotToTheTerminal)
 {
+    const support::Umask umask(022);
     for (const long long prima : {0LL, vornbase::kMassimoTraccia, vornbase::kMassimoTraccia + 1}) {
         const vornbase::testing::TempFolder cartella;
         const std::string log = cartella.File("Condavero.log");
@@ -80,6 +84,7 @@ TEST(Traccia, TheProgramsTracesWaitForTheLogAndGoThereNotToTheTerminal)
         EXPECT_EQ(scritto.size(), (ruotato ? 0 : vecchio.size()) + nuove.size()) << prima;
         EXPECT_TRUE(scritto.ends_with(nuove) && scritto.starts_with(ruotato ? nuove : vecchio)) << prima;
         EXPECT_TRUE(ruotati == (ruotato ? vecchio : std::string())) << prima;
+        EXPECT_EQ(support::Modo(log), 0600u) << prima;
     }
 }
 

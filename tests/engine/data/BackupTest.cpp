@@ -832,6 +832,7 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsW
 {
     if (!IsPostgres())
         GTEST_SKIP() << "SQLite has no password";
+    const support::Umask umask(022);
     const std::string secret = "Segr:et0\\x";
     Connection.ConnectionString += ";Password=" + secret;
     // Stand-ins for the tools record what they were given.
@@ -842,6 +843,8 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsW
         script << "#!/bin/sh\n"
                   "{ echo \"ARGS: $*\"; tr '\\0' ' ' < /proc/$$/cmdline; echo; env | grep -v '^PGPASSFILE='\n"
                   "  echo \"UMASK: $(umask)\"\n"
+                  "  for a in \"$@\"; do case \"$a\" in --file=*) f=\"${a#--file=}\";\n"
+                  "    [ -e \"$f\" ] && echo \"READ: ${f##*/} $(stat -c %a \"$f\")\";; esac; done\n"
                   "  if [ -n \"$PGPASSFILE\" ]; then echo \"MODE: $(stat -c %a \"$PGPASSFILE\")\";\n"
                   "    printf 'FILE: %s\\n' \"$(cat \"$PGPASSFILE\")\"; echo \"PATH: $PGPASSFILE\"; fi\n"
                   "} >> \""
@@ -869,6 +872,7 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsW
     }
     int passFiles = 0;
     int umasks = 0;
+    int svuota = 0;
     for (const std::string& line : lines) {
         if (line.rfind("FILE: ", 0) == 0) {
             EXPECT_EQ(line, "FILE: *:*:*:*:Segr\\:et0\\\\x");
@@ -879,6 +883,10 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsW
             // What the tools write (the plain copy, the restore's script) is their owner's from the first byte.
             EXPECT_EQ(line, "UMASK: 0077");
             ++umasks;
+        } else if (line.rfind("READ: ", 0) == 0) {
+            // What the program wrote for the tools to read (the restore's clearing script) is the owner's too.
+            EXPECT_TRUE(line.ends_with(" 600")) << line;
+            svuota += line.rfind("READ: svuota.sql ", 0) == 0 ? 1 : 0;
         } else if (line.rfind("PATH: ", 0) == 0) {
             EXPECT_FALSE(fs::exists(line.substr(6))) << "the password file is gone";
         } else {
@@ -888,6 +896,7 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsW
     }
     EXPECT_EQ(passFiles, 2);
     EXPECT_GT(umasks, 0);
+    EXPECT_EQ(svuota, 1);
     EXPECT_TRUE(FilesHolding(Root + "/Priv", "Segr").empty());
     EXPECT_FALSE(FilesHolding(Root + "/Priv", "messaggio dello strumento").empty()) << "the tool's log is kept";
 
@@ -1235,6 +1244,47 @@ TEST(SqliteCopyTest, ACopyOnAFullDiskLeavesNoFileAndNoJournal)
     EXPECT_FALSE(copiato);
     for (const std::filesystem::directory_entry& voce : std::filesystem::directory_iterator(cartella))
         EXPECT_EQ(voce.path().string(), archivio);
+    std::filesystem::remove_all(cartella);
+}
+
+// The plain copy of an SQLite archive and its journal are their owner's alone from their first byte, whatever the
+// umask: a copy stopped at any point leaves nothing another user can read.
+TEST(SqliteCopyTest, TheCopyAndItsJournalAreTheOwnersFromTheirFirstByte)
+{
+    const support::Umask umask(022);
+    std::string cartella = std::filesystem::temp_directory_path().string() + "/condavero-copia-XXXXXX";
+    ASSERT_NE(mkdtemp(cartella.data()), nullptr);
+    const std::string archivio = cartella + "/condavero.db";
+    {
+        std::ofstream(archivio).close();
+        db::TADOConnection connessione("Provider=SQLite;Data Source=" + archivio);
+        connessione.Open();
+        connessione.Execute("create table Dati (Testo text)");
+        for (int i = 0; i < 40; ++i)
+            connessione.Execute("insert into Dati values (hex(randomblob(20000)))");
+    }
+    const std::string copia = cartella + "/copia.db";
+    const long long prima = support::ByteLavorati(::getpid());
+    ASSERT_TRUE(DumpSqliteFile(archivio, copia));
+    const long long lavoro = support::ByteLavorati(::getpid()) - prima;
+    EXPECT_EQ(support::Modo(copia), 0600u);
+    // Stopped at points all along the work: what is left (the copy, a journal beside it) is the owner's.
+    int lasciati = 0;
+    for (long long parte = 1; parte < 20; ++parte) {
+        const long long punto = lavoro * parte / 20;
+        std::filesystem::remove(copia);
+        const pid_t figlio = support::UccidiDopo([&] { static_cast<void>(DumpSqliteFile(archivio, copia)); }, punto);
+        int stato = 0;
+        ::waitpid(figlio, &stato, 0);
+        for (const std::filesystem::directory_entry& voce : std::filesystem::directory_iterator(cartella)) {
+            // The archive's own files keep the archive's mode.
+            if (voce.path().string().starts_with(archivio))
+                continue;
+            ++lasciati;
+            EXPECT_EQ(support::Modo(voce.path().string()), 0600u) << voce.path() << " " << punto;
+        }
+    }
+    EXPECT_GT(lasciati, 0);
     std::filesystem::remove_all(cartella);
 }
 

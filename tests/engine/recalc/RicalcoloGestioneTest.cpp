@@ -276,6 +276,101 @@ TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheCardsTakeNamesItsEntry)
     EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
 }
 
+// A run stopped by a step says the step's cause and only it: the closing checks would compare the entries with an
+// allocation not made from them.
+TEST_P(RicalcoloGestioneTest, AMissingInterestChapterIsTheOnlyCauseNamed)
+{
+    StradaMaestra();
+    Gestione.CalcolaInteressi = true;
+    Gestione.Interessi = db::Currency::FromScaled(100000);
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    // The errors of the log: the cause, then the run's end.
+    const std::string log = Utf8Log();
+    std::vector<std::string> errori;
+    for (std::size_t i = log.find("errore\t"); i != std::string::npos; i = log.find("errore\t", i + 1))
+        errori.push_back(log.substr(i, log.find('\n', i) - i));
+    const std::vector<std::string> attesi = {
+        "errore\tManca il Capitolo per la registrazione degli Interessi di Mora",
+        "errore\tIl ricalcolo della Gestione non \xC3\xA8 stato completato correttamente."};
+    EXPECT_EQ(errori, attesi) << log;
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi"), 0);
+    EXPECT_TRUE(Gestione.bErroreRiparto);
+}
+
+// An amount the allocation cannot bring to anybody is named with its entry and its cause, also within the
+// tolerance, and never as a rounding; each case on its own, the rest of the account allocated.
+TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause)
+{
+    StradaMaestra();
+    Sql({"insert into Unita(idUnita,idCondominio,Sigla) values(4,1,'A4')",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Scale','M',0)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,Competenza,ValPro,ValAff,ValUsu,Segno) "
+         "values(31,2,'Spese personali','U',20,'O',100,0,0,1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(32,2,'Senza tabella','U',10,100,0,0,1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,Competenza,ValPro,ValAff,ValUsu,Segno) "
+         "values(33,2,'Indefinito','U',20,'I',100,0,0,1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(35,2,'Ascensore','U',21,10,100,0,0,1)"});
+    struct Caso {
+        int capitolo;
+        const char* unita;
+        const char* persona;
+        const char* importo;
+        std::string riga;
+    };
+    const std::string inizio = "errore\tIl Movimento n. 2 (consuntivo) di ";
+    const Caso casi[] = {
+        {31, "null", "null", "12.5",
+         inizio + "12,50 \xE2\x82\xAC sul Capitolo \"Spese personali\" (Tabella \"Generale\") non \xC3\xA8 ripartito: "
+                  "il Capitolo ha competenza Personale e il Movimento non indica l'Unit\xC3\xA0 Immobiliare.\n"},
+        {31, "null", "101", "0.3",
+         inizio + "0,30 \xE2\x82\xAC sul Capitolo \"Spese personali\" (Tabella \"Generale\") non \xC3\xA8 ripartito: "
+                  "il Capitolo ha competenza Personale e il Movimento non indica l'Unit\xC3\xA0 Immobiliare.\n"},
+        {32, "null", "null", "12.5",
+         inizio + "12,50 \xE2\x82\xAC sul Capitolo \"Senza tabella\" non \xC3\xA8 ripartito: il Capitolo non \xC3\xA8 "
+                  "associato ad una Tabella.\n"},
+        {33, "null", "null", "12.5",
+         inizio + "12,50 \xE2\x82\xAC sul Capitolo \"Indefinito\" (Tabella \"Generale\") non \xC3\xA8 ripartito: il "
+                  "Movimento non indica l'Unit\xC3\xA0 Immobiliare e il Capitolo non ha un Gruppo.\n"},
+        {35, "null", "null", "12.5",
+         inizio + "12,50 \xE2\x82\xAC sul Capitolo \"Ascensore\" (Tabella \"Scale\", Gruppo \"Tutti\") non \xC3\xA8 "
+                  "ripartito: la Tabella non ha Millesimi o Letture per le Unit\xC3\xA0 del Gruppo.\n"},
+        {31, "4", "101", "12.5",
+         inizio + "12,50 \xE2\x82\xAC sul Capitolo \"Spese personali\" (Tabella \"Generale\") non \xC3\xA8 ripartito: "
+                  "l'Unit\xC3\xA0 Immobiliare non ha Subentri (proprietari, affittuari) a cui addebitarlo.\n"},
+    };
+    clsOpzioniRicalcolo seconda = Opzioni(1);
+    // Not the first account of a batch: the archive's checks do not run, the closing one does.
+    seconda.bPrima = false;
+    for (const Caso& c : casi) {
+        Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idUnita,"
+             "idPersona,Importo,Data) values(9,2,3,1,2,0," + std::to_string(c.capitolo) + "," + c.unita + "," +
+             c.persona + "," + c.importo + ",'2023-06-10')");
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(RicalcolaGestione(Gestione, seconda), 0) << c.riga;
+        const std::string log = Utf8Log();
+        EXPECT_NE(log.find(c.riga), std::string::npos) << log;
+        EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
+        // The rest is allocated as without the entry.
+        EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1 and idPersona=103"), -2000000) << c.riga;
+        Exec("delete from Movimenti where idMovimento=9");
+    }
+    // As the first account of a batch the archive's check names the personal entry, and the run stops there.
+    Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(9,2,3,1,2,0,31,12.5,'2023-06-10')");
+    Gestione.RigheLog.Clear();
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    const std::string log = Utf8Log();
+    EXPECT_NE(log.find("perch\xC3\xA9 il relativo Capitolo ha competenza Personale:\nerrore\tConsuntivo - N.2 - "
+                       "Spese personali\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
+    Exec("delete from Movimenti where idMovimento=9");
+    ASSERT_EQ(RicalcolaGestione(Gestione, seconda), 1) << Utf8Log();
+}
+
 TEST(RicalcoloLogTest, AnExceptionsTextIsConvertedOnceIntoTheLog)
 {
     // The data layer's words are UTF-8, the program's own Windows-1252.

@@ -7,6 +7,7 @@
 #include "engine/state/Operatori.h"
 #include "engine/routines/TitoloContesto.h"
 #include "engine/data/FieldReaders.h"
+#include "engine/VornBase/clsDateTime.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
@@ -146,6 +147,9 @@ TEST_P(EsercizioTest, TheYearsDatesAndRoundingAreMadeConsistent)
     esercizi.Post();
     EXPECT_EQ(GetFieldAsShortDateText(&esercizi, "Fine"), "31/12/25");
     EXPECT_EQ(GetFieldAsShortDateText(&esercizi, "FineInteressi"), "31/12/24");
+    // The years in full: a day written on another scale would fall centuries later.
+    EXPECT_EQ(GetFieldAsDateTime(&esercizi, "Fine", 0).GetYear(), 2025);
+    EXPECT_EQ(GetFieldAsDateTime(&esercizi, "FineInteressi", 0).GetYear(), 2024);
     EXPECT_EQ(GetFieldAsCurrency(&esercizi, "ArrRate").Val, 100);
     EXPECT_TRUE(IsFieldNull(&esercizi, "idFromEse"));
 }

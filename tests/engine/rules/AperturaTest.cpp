@@ -6,6 +6,8 @@
 #include "engine/routines/Esercizio.h"
 #include "engine/routines/Movimenti.h"
 #include "engine/routines/PagamentiMovimenti.h"
+#include "engine/recalc/Ricalcolo.h"
+#include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
@@ -173,6 +175,17 @@ protected:
         });
     }
 
+    // The opening with create mode's options from the dates given.
+    bool ApriDal(db::TDateTime inizio, db::TDateTime fine)
+    {
+        RispondiTutti();
+        const bool esito = modulo_->AperturaEsercizio(vornbase::clsString("Esercizio 2025"), inizio, fine, true, true,
+                                                      true, true, true, true, true, db::Currency::FromScaled(10000),
+                                                      true);
+        vcl::SetModalAnswerer({});
+        return esito;
+    }
+
     bool Apri(bool tabelle = true, bool capitoli = true, bool letture = true, bool saldi = true,
               bool eccezioni = true, bool voci = true, bool preventivo = true)
     {
@@ -241,7 +254,8 @@ TEST_P(AperturaTest, TheNewYearCopiesTheStructureOfTheOldOne)
     EXPECT_EQ(Text("select Descrizione from Esercizi where idEsercizio=" + n), "Esercizio 2025");
     EXPECT_EQ(Data("Inizio", "Esercizi where idEsercizio=" + n), "2025-01-01");
     EXPECT_EQ(Data("Fine", "Esercizi where idEsercizio=" + n), "2025-12-31");
-    EXPECT_EQ(Data("FineInteressi", "Esercizi where idEsercizio=" + n), "2024-11-30");
+    // The old interest end comes before the new start: the new year's interest runs to its end.
+    EXPECT_EQ(Data("FineInteressi", "Esercizi where idEsercizio=" + n), "2025-12-31");
     EXPECT_EQ(Int("select idToEse from Esercizi where idEsercizio=2"), Nuovo());
     EXPECT_EQ(Int("select Ordine from Esercizi where idEsercizio=" + n), 2);
     EXPECT_EQ(Int("select count(*) from Esercizi where idEsercizio=" + n +
@@ -406,6 +420,172 @@ TEST_P(AperturaTest, DueDatesAndExceptionsFollowTheirAccounts)
                   " and idEsercizio=" + n),
               Int("select idTabella from Tabelle where idFromTab=11"));
     EXPECT_EQ(Int("select count(*) from Eccezioni where Note='vecchia' and idGestione=" + ordinaria), 1);
+}
+
+// The new year's late interest, worked by hand: 2,5 % a year (the old year's rate, with its threshold of 3,00 and
+// 15 days of grace), an instalment of 1.460,00 due on 22/09/2025 and never paid, 100 days to the end of 2025:
+// 1.460,00 x 100 x 2,5 / (100 x 365) = 10,00. An interest end not after the start is the year's end, at the opening
+// and at every confirmation of the year card; an end after the start is kept as typed (25,00 over 146 days). The
+// same data entered by hand into a year made new gives the same figure.
+TEST_P(AperturaTest, TheNewYearChargesInterestToItsEndAtTheOpeningAndOnTheCard)
+{
+    Archivio();
+    ASSERT_TRUE(Apri());
+    const std::string n = std::to_string(Nuovo());
+    const long long ordinaria = Destinazione("Ordinaria");
+    const std::string o = std::to_string(ordinaria);
+    Exec("insert into Capitoli(idEsercizio,Nome,Tipo,Segno,Ordine) values(" + n + ",'Interessi di mora','I',1,9)");
+    Exec("insert into Rate(idGestione,TipoRata,Data,Valore,NumeroRata) values(" + o + ",0,'2025-09-22',1,3)");
+    Exec("insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(" + o +
+         ",(select max(idRata) from Rate)," + "1,101,1460)");
+    const auto interesse = [&] {
+        EXPECT_TRUE(Gestione.ImpostaGestioneCorrente(static_cast<int>(ordinaria)));
+        Gestione.CalcolaInteressi = true;
+        EXPECT_EQ(CalcolaInteressiMora(Gestione), 1);
+        return SelectCurrency("select Importo from Movimenti inner join Capitoli on "
+                              "Movimenti.idCapitolo=Capitoli.idCapitolo where Capitoli.Tipo='I' and idGestione=" +
+                              o + " and idUnita=1 and idPersona=101")
+                   .Val /
+               100;
+    };
+    EXPECT_EQ(Data("FineInteressi", "Esercizi where idEsercizio=" + n), "2025-12-31");
+    EXPECT_EQ(interesse(), 1000);
+
+    struct Caso {
+        bool tocca;
+        bool nulla;
+        db::TDateTime scritta;
+        std::string registrata;
+        long long centesimi;
+    };
+    const Caso casi[] = {
+        {false, false, {}, "2025-12-31", 1000},
+        {true, true, {}, "2025-12-31", 1000},
+        {true, false, Giorno(2024, 12, 31), "2025-12-31", 1000},
+        {true, false, Giorno(2025, 1, 1), "2025-12-31", 1000},
+        {true, false, Giorno(2025, 1, 2), "2025-01-02", 182500},
+        {true, false, Giorno(2024, 6, 15), "2025-12-31", 1000},
+        {true, false, Giorno(2025, 5, 26), "2025-05-26", 2500},
+    };
+    db::TDataSet* esercizi = damCondominio->tblEsercizi;
+    for (const Caso& c : casi) {
+        const std::string nome = c.tocca ? (c.nulla ? "vuota" : DbDate(c.scritta, false)) : "non toccata";
+        ASSERT_TRUE(LocateId(esercizi, "idEsercizio", static_cast<int>(Nuovo()))) << nome;
+        esercizi->Edit();
+        if (c.tocca && c.nulla)
+            ClearField(esercizi, "FineInteressi");
+        else if (c.tocca)
+            SetFieldAsDateTime(esercizi, "FineInteressi", c.scritta.Val);
+        esercizi->Post();
+        EXPECT_EQ(Data("FineInteressi", "Esercizi where idEsercizio=" + n), c.registrata) << nome;
+        EXPECT_EQ(interesse(), c.centesimi) << nome;
+    }
+
+    // The same data entered by hand into a year made new on the card (2026, of 365 days too): the same 10,00.
+    esercizi->Append();
+    SetFieldAsString(esercizi, "Descrizione", "Esercizio 2026");
+    SetFieldAsDateTime(esercizi, "Inizio", Giorno(2026, 1, 1).Val);
+    SetFieldAsDateTime(esercizi, "Fine", Giorno(2026, 12, 31).Val);
+    ClearField(esercizi, "FineInteressi");
+    SetFieldAsCurrency(esercizi, "Interessi", db::Currency::FromScaled(25000));
+    SetFieldAsCurrency(esercizi, "FrancGiorni", db::Currency::FromScaled(150000));
+    SetFieldAsCurrency(esercizi, "FrancImp", db::Currency::FromScaled(30000));
+    esercizi->Post();
+    const int amano = GetFieldAsInt(esercizi, "idEsercizio");
+    ASSERT_NE(amano, 0);
+    const std::string a = std::to_string(amano);
+    EXPECT_EQ(Data("FineInteressi", "Esercizi where idEsercizio=" + a), "2026-12-31");
+    db::TDataSet* gestioni = damCondominio->tblGestioni;
+    gestioni->Append();
+    gestioni->Post();
+    const long long conto = Int("select idGestione from Gestioni where idEsercizio=" + a);
+    ASSERT_NE(conto, 0);
+    const std::string g = std::to_string(conto);
+    Exec("insert into Capitoli(idEsercizio,Nome,Tipo,Segno,Ordine) values(" + a + ",'Interessi di mora','I',1,1)");
+    Exec("insert into Rate(idGestione,TipoRata,Data,Valore,NumeroRata) values(" + g + ",0,'2026-09-22',1,1)");
+    Exec("insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(" + g +
+         ",(select max(idRata) from Rate),1,101,1460)");
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(static_cast<int>(conto)));
+    Gestione.CalcolaInteressi = true;
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1);
+    EXPECT_EQ(SelectCurrency("select Importo from Movimenti where idGestione=" + g +
+                             " and idUnita=1 and idPersona=101")
+                      .Val /
+                  100,
+              1000);
+}
+
+// A new year sharing a day with another year of the condominium, or dated outside 1900-9999 (a digit left out),
+// is refused with the reason before anything is written, at the opening and on the year card.
+TEST_P(AperturaTest, AYearOverlappingAnotherOrOutsideTheCenturiesIsRefused)
+{
+    Archivio();
+    struct Caso {
+        db::TDateTime inizio, fine;
+        std::string messaggio;
+    };
+    const Caso casi[] = {
+        {Giorno(2023, 1, 1), Giorno(2025, 12, 31),
+         "L'Esercizio \"Esercizio 2025\" (dal 01/01/2023 al 31/12/2025) ha giorni in comune con l'Esercizio "
+         "\"Esercizio 2024\" (dal 01/01/2024 al 31/12/2024): gli Esercizi dello stesso Condominio non possono "
+         "sovrapporsi."},
+        {Giorno(2024, 12, 31), Giorno(2025, 12, 31),
+         "L'Esercizio \"Esercizio 2025\" (dal 31/12/2024 al 31/12/2025) ha giorni in comune con l'Esercizio "
+         "\"Esercizio 2024\" (dal 01/01/2024 al 31/12/2024): gli Esercizi dello stesso Condominio non possono "
+         "sovrapporsi."},
+        {Giorno(2023, 1, 1), Giorno(2024, 1, 1),
+         "L'Esercizio \"Esercizio 2025\" (dal 01/01/2023 al 01/01/2024) ha giorni in comune con l'Esercizio "
+         "\"Esercizio 2024\" (dal 01/01/2024 al 31/12/2024): gli Esercizi dello stesso Condominio non possono "
+         "sovrapporsi."},
+        {Giorno(202, 1, 1), Giorno(2028, 12, 31),
+         "L'Esercizio \"Esercizio 2025\" non pu\xC3\xB2 essere registrato: la data di inizio (01/01/0202) non \xC3\xA8 "
+         "tra il 1900 e il 9999."},
+        {Giorno(1899, 12, 31), Giorno(1900, 12, 31),
+         "L'Esercizio \"Esercizio 2025\" non pu\xC3\xB2 essere registrato: la data di inizio (31/12/1899) non \xC3\xA8 "
+         "tra il 1900 e il 9999."},
+        {Giorno(2025, 1, 1), Giorno(202, 12, 31),
+         "L'Esercizio \"Esercizio 2025\" non pu\xC3\xB2 essere registrato: la data di fine (31/12/0202) non \xC3\xA8 "
+         "tra il 1900 e il 9999."},
+    };
+    for (const Caso& c : casi) {
+        Messaggi.clear();
+        EXPECT_FALSE(ApriDal(c.inizio, c.fine)) << c.messaggio;
+        EXPECT_EQ(Messaggi, std::vector<std::string>{c.messaggio});
+        EXPECT_EQ(Int("select count(*) from Esercizi"), 1);
+        EXPECT_EQ(Int("select count(*) from Gestioni"), 3);
+    }
+    // The day after the old year's end is the first free one.
+    Messaggi.clear();
+    ASSERT_TRUE(ApriDal(Giorno(2025, 1, 1), Giorno(2025, 12, 31))) << (Messaggi.empty() ? "" : Messaggi[0]);
+
+    // On the year card: dates moved onto the other year, or a year of three digits, are not posted.
+    db::TDataSet* esercizi = damCondominio->tblEsercizi;
+    const std::string n = std::to_string(Nuovo());
+    for (const auto& [campo, giorno, parte] :
+         {std::tuple{"Inizio", Giorno(2024, 12, 31), std::string("ha giorni in comune con l'Esercizio \"Esercizio "
+                                                                 "2024\" (dal 01/01/2024 al 31/12/2024)")},
+          std::tuple{"Fine", Giorno(202, 12, 31), std::string("(31/12/0202)")},
+          std::tuple{"Inizio", Giorno(202, 1, 1), std::string("(01/01/0202)")}}) {
+        ASSERT_TRUE(LocateId(esercizi, "idEsercizio", static_cast<int>(Nuovo())));
+        esercizi->Edit();
+        SetFieldAsDateTime(esercizi, campo, giorno.Val);
+        std::string errore;
+        try {
+            esercizi->Post();
+        } catch (const std::exception& e) {
+            errore = e.what();
+        }
+        esercizi->Cancel();
+        EXPECT_NE(errore.find(parte), std::string::npos) << campo << ": " << errore;
+        EXPECT_EQ(Data("Inizio", "Esercizi where idEsercizio=" + n), "2025-01-01");
+        EXPECT_EQ(Data("Fine", "Esercizi where idEsercizio=" + n), "2025-12-31");
+    }
+    // Moved to a free span, one day past the old year's end, the card posts.
+    ASSERT_TRUE(LocateId(esercizi, "idEsercizio", static_cast<int>(Nuovo())));
+    esercizi->Edit();
+    SetFieldAsDateTime(esercizi, "Fine", Giorno(2026, 6, 30).Val);
+    esercizi->Post();
+    EXPECT_EQ(Data("Fine", "Esercizi where idEsercizio=" + n), "2026-06-30");
 }
 
 // Without any ordinary account created there is no default target: "Vecchia" is named and nothing of it is

@@ -689,6 +689,54 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
               0);
 }
 
+// An expense on a personal chapter reaches the allocation through its unit: without one the card refuses it, with
+// the chapter named, and nothing is stored; with the person and the unit it is stored with them.
+TEST_P(RegoleMovimentiTest, APersonalExpenseWithoutItsUnitIsRefusedAtTheCard)
+{
+    Archivio({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza,Ordine) values(20,2,'Spese personali',"
+              "'U','O',9)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza,Ordine) values(21,2,'Versamento unico',"
+              "'V','O',10)",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(71,1,'Bianchi')"});
+    db::TADOTable* consuntivo = Consuntivo();
+    // The person's picker cancelled; the unit's picker cancelled.
+    for (const int persona : {0, 71}) {
+        consuntivo->Append();
+        SetFieldAsInt(consuntivo, "idCapitolo", 20);
+        SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(125000));
+        if (persona != 0)
+            SetFieldAsInt(consuntivo, "idPersona", persona);
+        Scegli(Titoli, -1);
+        std::string errore;
+        try {
+            consuntivo->Post();
+        } catch (const std::runtime_error& e) {
+            errore = e.what();
+        }
+        EXPECT_EQ(errore, "Il Capitolo \"Spese personali\" ha competenza Personale: il Movimento deve indicare la "
+                          "Persona e l'Unit\xE0 Immobiliare a cui addebitarlo.")
+            << persona;
+        consuntivo->Cancel();
+        EXPECT_EQ(Int("select count(*) from Movimenti"), 0) << persona;
+    }
+    // A single payment on a personal chapter carries no unit, and is taken without one.
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 21);
+    SetFieldAsInt(consuntivo, "idPersona", 70);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(125000));
+    consuntivo->Post();
+    EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=21 and idUnita is null"), 1);
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 20);
+    SetFieldAsInt(consuntivo, "idPersona", 70);
+    SetFieldAsInt(consuntivo, "idUnita", 80);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(125000));
+    consuntivo->Post();
+    EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=20 and idPersona=70 and idUnita=80 and "
+                  "Importo=12.5"),
+              1);
+}
+
 // The counter and the account's row are written as the post's last statements: its rules see neither touched yet;
 // the entry, its expense entry and its receipt take their numbers in order, shown and kept; a post undone at its
 // end keeps none, and the next one takes the number it left.
