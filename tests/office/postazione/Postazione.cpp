@@ -148,6 +148,9 @@ void Ricalcoli(int quanti)
     if (!Via())
         return;
     for (int i = 0; i < quanti; ++i) {
+        // Spread over the others' posting: the later runs find more entries.
+        if (i > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
         clsOpzioniRicalcolo opzioni;
         opzioni.ImpostaStato(1);
         opzioni.bIntestazione = true;
