@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/Traccia.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DbError.h"
 
 #include <exception>
 #include <utility>
@@ -10,6 +11,8 @@ namespace {
 
 // The first key of the advisory locks of a condominium's writes; the second is the condominium's id.
 constexpr int kChiaveScritture = 7102;
+// Milliseconds a transaction waits for a run that rewrites an account of its condominium.
+constexpr int kAttesaRicalcolo = 120000;
 
 bool SuPostgres(const db::TADOConnection& connection)
 {
@@ -25,9 +28,14 @@ std::string Chiave(int idCondominio)
 
 void ScrittureCondominio(db::TADOConnection& connection, int idCondominio)
 {
-    connection.BeginStatement = idCondominio != 0 && SuPostgres(connection)
-                                    ? "select pg_advisory_xact_lock_shared(" + Chiave(idCondominio) + ")"
-                                    : std::string();
+    // A run under way is waited for as long as it may take, not for the wait of a row; the rest of the transaction
+    // waits for rows as before (the items are taken in order).
+    connection.BeginStatement =
+        idCondominio != 0 && SuPostgres(connection)
+            ? "select set_config('lock_timeout','" + std::to_string(kAttesaRicalcolo) +
+                  "',true),pg_advisory_xact_lock_shared(" + Chiave(idCondominio) + "),set_config('lock_timeout','" +
+                  std::to_string(db::kLockWaitMilliseconds) + "',true)"
+            : std::string();
 }
 
 clsScritturaEsclusiva::clsScritturaEsclusiva(db::TADOConnection* connection, int idCondominio)
