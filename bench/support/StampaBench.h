@@ -263,10 +263,24 @@ inline std::string Euro(long long centesimi)
     return (meno ? "-" : "") + intero + "," + frazione;
 }
 
-// The report's rows and its floor's hold the same texts, row by row and cell by cell: the first difference is
-// printed.
-inline bool StesseCelle(const Testi& stampa, const Testi& piano)
+// The rows without their trailing empty cells, and without the empty rows at their end: an empty cell and a
+// missing one print the same.
+inline Testi SenzaVuoti(Testi righe)
 {
+    for (auto& riga : righe)
+        while (!riga.empty() && riga.back().empty())
+            riga.pop_back();
+    while (!righe.empty() && righe.back().empty())
+        righe.pop_back();
+    return righe;
+}
+
+// The report's rows and its floor's hold the same texts, row by row and cell by cell (empty cells at a row's end
+// aside): the first difference is printed.
+inline bool StesseCelle(const Testi& grezza, const Testi& grezzo)
+{
+    const Testi stampa = SenzaVuoti(grezza);
+    const Testi piano = SenzaVuoti(grezzo);
     if (!stampa.empty() && stampa == piano)
         return true;
     std::size_t r = 0;
