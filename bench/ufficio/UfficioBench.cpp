@@ -1,6 +1,7 @@
 // An office on PostgreSQL: 8, 20 and 32 workstations, each a process of the program's data modules (the office
 // tests' workstation), all ready before any starts, posting entries and collections while another recalculates the
-// account; then one recalculates alone. Prints entries per second, the entry's wait (p50, p99, max), how many
+// account four times and one more recalculates it once three quarters of the entries are in; then one recalculates
+// alone. Prints entries per second, the entry's wait (p50, p99, max), how many
 // workstations posted at once, each recalculation's time, attempts and outcome beside the posts and alone, refused
 // posts and refused recalculations against the goals (p99 <= 300 ms and max < 1 s at 32; at 32 at least 0.9 of the
 // rate at 8; at least 28 of 32 posting at once; a recalculation beside 32 within 3 times its time alone, at its
@@ -322,6 +323,29 @@ Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni
             pid.push_back(Avvia(cartella, stringa, "registra", n, quanti, esiti, via));
         Via(esiti, via);
         const Campioni campioni(stringa);
+        // One more recalculation once three quarters of the entries are in, on an account near its full size while
+        // the others still post (given up after five minutes, or when the entries stop coming for ten seconds).
+        {
+            db::TADOConnection c(stringa);
+            c.Open();
+            const long long quota = 3LL * postazioni * quanti / 4;
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            long long prima = -1;
+            auto fermo = std::chrono::steady_clock::now();
+            for (;;) {
+                const db::ResultSet r = c.Query("select count(*) from Movimenti where idGestione=3 and Tipo=1");
+                const long long ora = r.RowCount() == 1 ? r.Cells[0].ToInt64() : 0;
+                if (ora != prima) {
+                    prima = ora;
+                    fermo = std::chrono::steady_clock::now();
+                }
+                if (ora >= quota || std::chrono::steady_clock::now() > limite ||
+                    std::chrono::steady_clock::now() - fermo > std::chrono::seconds(10))
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            pid.push_back(Avvia(cartella, stringa, "ricalcola", postazioni + 2, 1, esiti, via));
+        }
         Attendi(pid);
     }
     std::vector<std::string> solo;
