@@ -365,6 +365,9 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
         // The condominium's writes wait while the run holds its lock; the run waits only for those under way.
         if (!esclusiva) {
             try {
+                // A question about an open window is answered before the others' writes wait.
+                if (tentativo == 1)
+                    ChiudiAltreFinestre(nullptr);
                 esclusiva.emplace(connessione, g.idCondominio);
             } catch (const std::exception& e) {
                 vornbase::TracciaEccezione("RicalcolaGestione");
@@ -392,6 +395,15 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     AggiornaProgressivi(g);
     ScriviLogRicalcolo(clsString("ricalcolo completato in ") + static_cast<int>(Secondi() - inizio) + " secondi");
     const bool completo = stato == kCompleto;
+    // A run kept out by others found no error in the allocation: the flag stays as it was.
+    if (!conteso) {
+        g.bErroreRiparto = !completo;
+        EsitoObbligato(DbExecute(
+            "update Gestioni set bErroreRiparto=" + (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) +
+            " where idGestione=" + IdGestione(g)));
+    }
+    // The others' writes go on before the user is told.
+    esclusiva.reset();
     if (completo)
         g.SegnalaRicalcolo(kLivelloFine, clsString("Ricalcolo della Gestione completato correttamente."));
     else if (conteso)
@@ -401,13 +413,6 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
         g.SegnalaRicalcolo(recalc::kLivelloErrore,
                            clsString("Il ricalcolo della Gestione non \xE8 stato completato correttamente.\n"
                                      "Verifica e correggi gli errori elencati."));
-    // A run kept out by others found no error in the allocation: the flag stays as it was.
-    if (!conteso) {
-        g.bErroreRiparto = !completo;
-        EsitoObbligato(DbExecute(
-            "update Gestioni set bErroreRiparto=" + (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) +
-            " where idGestione=" + IdGestione(g)));
-    }
     if (g.DataSetGestioni != nullptr)
         RefreshDataSet(g.DataSetGestioni);
     return completo ? 1 : 0;
