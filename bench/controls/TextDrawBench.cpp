@@ -1,5 +1,6 @@
 // TextDraw of wrapped three-line cells on an image against QPainter::drawText with word wrap in the same
-// rectangles: 10^5 cells each, one run.
+// rectangles: 10^5 cells each, one run. Both sides must give the same lines, ink in the same cells and the same
+// lines of text drawn in each cell of the page.
 
 #include "screen/controls/TextDraw.h"
 #include "screen/platform/vcl/TCanvas.h"
@@ -63,13 +64,34 @@ int InkedCells(const QImage& image)
     return inked;
 }
 
+// The lines of text drawn in each cell of the page: bands of rows with ink, parted by rows without, a cell after
+// another in order.
+std::string InkedLines(const QImage& image)
+{
+    std::string out;
+    for (int slot = 0; slot < columns * rows; ++slot) {
+        const QRect r = CellRect(slot);
+        int bands = 0;
+        bool previous = false;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            bool ink = false;
+            for (int x = r.left(); x <= r.right() && !ink; ++x)
+                ink = image.pixel(x, y) != qRgb(255, 255, 255);
+            bands += ink && !previous ? 1 : 0;
+            previous = ink;
+        }
+        out += std::to_string(bands);
+    }
+    return out;
+}
+
 std::string Drawn(const char* name, int lines, const QImage& image)
 {
     const int inked = InkedCells(image);
     if (lines == 0 || inked == 0)
         bench::Difetto(name, "nothing drawn");
     return std::to_string(lines) + " lines, " + std::to_string(inked) + " of " + std::to_string(columns * rows) +
-           " cells inked";
+           " cells inked, lines drawn in each cell " + InkedLines(image);
 }
 
 void TextDrawCells(benchmark::State& state)

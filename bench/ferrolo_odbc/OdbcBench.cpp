@@ -2,9 +2,11 @@
 // unixODBC loop (SQLExecDirect, every column bound as characters into arrays of 256 rows, SQLFetch a block at a
 // time) on the same SQLite file. After a warm-up read each side runs three times in turn; the ratio is the command's
 // throughput over the loop's on the least time of each. Fails (status 1) when either side read no row or they read
-// different rows or bytes.
+// different texts: the warm-up keeps every text of both and compares them cell by cell, each timed run compares a
+// digest of every text in order.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,14 +65,28 @@ bool MakeFile(const std::string& path)
     return ok;
 }
 
-// What a side read: its rows and the bytes of their texts; -1 bytes on failure.
+// What a side read: its rows, the bytes of their texts (-1 on failure), a digest of every text in order, and the
+// texts themselves when asked.
 struct Read {
     long long Rows = 0;
     long long Bytes = -1;
+    std::uint64_t Digest = 1469598103934665603u;
+    std::vector<std::string>* Texts = nullptr;
+
+    void Add(const char* text, std::size_t length)
+    {
+        Bytes += static_cast<long long>(length);
+        for (std::size_t i = 0; i < length; ++i)
+            Digest = (Digest ^ static_cast<unsigned char>(text[i])) * 1099511628211u;
+        // The cell's end, so that "ab","c" and "a","bc" differ.
+        Digest = (Digest ^ 0x100u) * 1099511628211u;
+        if (Texts != nullptr)
+            Texts->emplace_back(text, length);
+    }
 };
 
 // The command: every column of every row as text.
-Read ReadThroughCommand(const std::string& path)
+Read ReadThroughCommand(const std::string& path, std::vector<std::string>* kept = nullptr)
 {
     kvodbc::clsOdbcConnection connection;
     if (!connection.Connect(clsString("SQLite3"), clsString(), clsString(("Database=" + path + ";").c_str()),
@@ -79,7 +95,9 @@ Read ReadThroughCommand(const std::string& path)
     const std::unique_ptr<kvodbc::clsOdbcSql> query = connection.OpenSql(clsString(Select));
     if (!query)
         return {};
-    Read read{0, 0};
+    Read read;
+    read.Bytes = 0;
+    read.Texts = kept;
     const int columns = query->GetColumnCount();
     // One text a column, its room reused from row to row.
     std::vector<clsString> texts(static_cast<std::size_t>(columns));
@@ -88,14 +106,14 @@ Read ReadThroughCommand(const std::string& path)
         for (int c = 0; c < columns; ++c) {
             clsString& text = texts[static_cast<std::size_t>(c)];
             query->GetColumn(c)->ReadText(text);
-            read.Bytes += text.Length();
+            read.Add(text.Text(), static_cast<std::size_t>(text.Length()));
         }
     }
     return read;
 }
 
 // The plain loop the fast way: every column bound as characters into arrays of rows, a block of rows a fetch.
-Read ReadThroughLoop(const std::string& path)
+Read ReadThroughLoop(const std::string& path, std::vector<std::string>* texts = nullptr)
 {
     constexpr SQLULEN Block = 256;
     constexpr SQLLEN Width = 256;
@@ -111,6 +129,7 @@ Read ReadThroughLoop(const std::string& path)
     std::vector<SQLLEN> lengths(Columns * Block);
     SQLULEN fetched = 0;
     Read read;
+    read.Texts = texts;
     bool ok = SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr,
                                              0, nullptr, SQL_DRIVER_NOPROMPT))
               && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement))
@@ -127,9 +146,10 @@ Read ReadThroughLoop(const std::string& path)
         while (SQL_SUCCEEDED(SQLFetch(statement))) {
             read.Rows += static_cast<long long>(fetched);
             for (SQLULEN i = 0; i < Columns * fetched; ++i) {
-                const SQLLEN length = lengths[i % Columns * Block + i / Columns];
-                if (length > 0)
-                    read.Bytes += std::min(length, Width - 1);
+                const SQLULEN cell = i % Columns * Block + i / Columns;
+                const SQLLEN length = lengths[cell];
+                read.Add(values.data() + cell * Width,
+                         length > 0 ? static_cast<std::size_t>(std::min(length, Width - 1)) : 0);
             }
         }
     }
@@ -155,7 +175,23 @@ int main()
     ::setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
     const std::string path = (folder / "rate.db").string();
     int status = 1;
-    if (MakeFile(path) && ReadThroughLoop(path).Bytes > 0) {
+    std::vector<std::string> loopTexts;
+    std::vector<std::string> commandTexts;
+    // The warm-up: every text of both sides kept and compared.
+    const bool made = MakeFile(path) && ReadThroughLoop(path, &loopTexts).Bytes > 0;
+    bool textsSame = made && ReadThroughCommand(path, &commandTexts).Rows == Rows && loopTexts == commandTexts;
+    if (made && !textsSame) {
+        std::size_t i = 0;
+        while (i < loopTexts.size() && i < commandTexts.size() && loopTexts[i] == commandTexts[i])
+            ++i;
+        std::printf("ERRORE: testi diversi alla riga %zu, colonna %zu: il ciclo '%s', clsOdbcSql '%s' (%zu e %zu "
+                    "testi)\n",
+                    i / 6 + 1, i % 6 + 1, i < loopTexts.size() ? loopTexts[i].c_str() : "",
+                    i < commandTexts.size() ? commandTexts[i].c_str() : "", loopTexts.size(), commandTexts.size());
+    }
+    loopTexts = {};
+    commandTexts = {};
+    if (made) {
         // Each side three times, in turn; the least time of each, every run's rows checked.
         double loop = 1e30;
         double command = 1e30;
@@ -169,14 +205,15 @@ int main()
             start = std::chrono::steady_clock::now();
             commandRead = ReadThroughCommand(path);
             command = std::min(command, Seconds(std::chrono::steady_clock::now() - start));
-            same = same && loopRead.Rows == Rows && commandRead.Rows == Rows && loopRead.Bytes == commandRead.Bytes;
+            same = same && loopRead.Rows == Rows && commandRead.Rows == Rows && loopRead.Bytes == commandRead.Bytes &&
+                   loopRead.Digest == commandRead.Digest;
         }
         std::printf("%d rows x 6 columns: loop %.3f s (%lld rows, %lld bytes), clsOdbcSql %.3f s (%lld rows, %lld "
                     "bytes)\n",
                     Rows, loop, loopRead.Rows, loopRead.Bytes, command, commandRead.Rows, commandRead.Bytes);
         std::printf("throughput of clsOdbcSql over the loop: %.2f (target >= 0.8)\n", loop / command);
-        // Both sides read every row and the same bytes.
-        status = same ? 0 : 1;
+        // Both sides read every row and the same texts.
+        status = same && textsSame ? 0 : 1;
         if (status != 0)
             std::printf("ERRORE: clsOdbcSql e il ciclo non hanno letto le stesse righe\n");
     }

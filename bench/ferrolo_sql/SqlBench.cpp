@@ -1,15 +1,13 @@
 // The engine's own SQL against SQLite in memory: the same statements over the same rows, run in turns, the best
-// run of each and their ratios. Both sides read the result's rows.
+// run of each and their ratios. Both sides read every cell of the result's rows, compared cell by cell.
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -77,72 +75,100 @@ void Exec(sqlite3* db, const char* sql)
     }
 }
 
-// Every row of the statement, with a copy of one text column and one number read; the row count.
-// What a side read: its rows, the length of one text column, the sum of one number column, and the order of the
-// texts as a hash that follows it.
+// What a side read: every cell of every row as text (numbers written alike on both sides), a row each.
 struct Letto {
-    int Rows = 0;
-    std::size_t Length = 0;
-    double Sum = 0;
-    std::uint64_t Order = 0;
+    std::vector<std::vector<std::string>> Righe;
 };
 
-std::uint64_t Following(std::uint64_t order, std::string_view text)
+// A number as both sides write it.
+std::string Numero(double valore)
 {
-    return order * 1099511628211u + std::hash<std::string_view>{}(text);
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%.17g", valore);
+    return testo;
 }
 
-// The same rows; in the same order when the statement names one. What differs is printed.
-bool Uguali(const Letto& a, const Letto& b, bool ordered)
+// The same rows, cell by cell, as the same multiset; when the statement orders them by a column (`ordine`, -1 for
+// none), that column in the same order (rows of one key may come in any order). The first difference is printed.
+bool Uguali(const Letto& motore, const Letto& sqlite, int ordine)
 {
-    const bool uguali = a.Rows > 0 && a.Rows == b.Rows && a.Length == b.Length &&
-                        std::abs(a.Sum - b.Sum) <= 1e-9 * std::max(1.0, std::abs(a.Sum)) &&
-                        (!ordered || a.Order == b.Order);
-    if (!uguali)
-        std::printf("  DIFFERENT: engine %d rows, texts %zu bytes, sum %.2f; SQLite %d rows, texts %zu bytes, sum %.2f;"
-                    " texts in the same order: %s\n",
-                    a.Rows, a.Length, a.Sum, b.Rows, b.Length, b.Sum,
-                    !ordered ? "not asked" : a.Order == b.Order ? "yes" : "no");
-    return uguali;
+    std::vector<std::vector<std::string>> a = motore.Righe;
+    std::vector<std::vector<std::string>> b = sqlite.Righe;
+    const auto chiavi = [ordine](const std::vector<std::vector<std::string>>& righe) {
+        std::vector<std::string> out;
+        for (const auto& riga : righe)
+            out.push_back(static_cast<std::size_t>(ordine) < riga.size() ? riga[static_cast<std::size_t>(ordine)] : "");
+        return out;
+    };
+    if (ordine >= 0 && chiavi(a) != chiavi(b)) {
+        std::printf("  DIFFERENT: the rows are not in the same order of column %d\n", ordine);
+        return false;
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (!a.empty() && a == b)
+        return true;
+    std::size_t r = 0;
+    while (r < a.size() && r < b.size() && a[r] == b[r])
+        ++r;
+    std::size_t c = 0;
+    while (r < a.size() && r < b.size() && c < a[r].size() && c < b[r].size() && a[r][c] == b[r][c])
+        ++c;
+    const auto cella = [&](const std::vector<std::vector<std::string>>& righe) {
+        return r >= righe.size() ? std::string("no row") : c >= righe[r].size() ? "no cell" : "'" + righe[r][c] + "'";
+    };
+    std::printf("  DIFFERENT: engine %zu rows, SQLite %zu rows; sorted row %zu, column %zu: engine %s, SQLite %s\n",
+                a.size(), b.size(), r, c, cella(a).c_str(), cella(b).c_str());
+    return false;
 }
 
-Letto SqliteRows(sqlite3* db, const char* sql, int textColumn, int numberColumn)
+// Every cell of the statement's rows: `tipi` gives each column's kind (L whole, F real, T text).
+Letto SqliteRows(sqlite3* db, const char* sql, const char* tipi)
 {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    int rows = 0;
-    std::size_t length = 0;
-    double sum = 0;
-    std::uint64_t order = 0;
+    Letto letto;
+    const int colonne = static_cast<int>(std::strlen(tipi));
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(statement, textColumn);
-        const std::string copy(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-        length += copy.size();
-        order = Following(order, copy);
-        sum += sqlite3_column_double(statement, numberColumn);
-        ++rows;
+        std::vector<std::string>& riga = letto.Righe.emplace_back();
+        riga.reserve(static_cast<std::size_t>(colonne));
+        for (int c = 0; c < colonne; ++c) {
+            if (tipi[c] == 'L') {
+                riga.push_back(std::to_string(sqlite3_column_int64(statement, c)));
+            } else if (tipi[c] == 'F') {
+                riga.push_back(Numero(sqlite3_column_double(statement, c)));
+            } else {
+                const unsigned char* text = sqlite3_column_text(statement, c);
+                riga.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+            }
+        }
     }
     sqlite3_finalize(statement);
-    return {rows, length, sum, order};
+    return letto;
 }
 
-Letto EngineRows(clsArchivio& archive, const char* sql, int textColumn, int numberColumn)
+Letto EngineRows(clsArchivio& archive, const char* sql, const char* tipi)
 {
     const int id = archive.SqlQuery(clsString(sql), false, clsString());
     clsRowSet* result = archive.GetRowSet(id);
-    int rows = 0;
-    std::size_t length = 0;
-    double sum = 0;
-    std::uint64_t order = 0;
+    Letto letto;
+    const int colonne = static_cast<int>(std::strlen(tipi));
     for (int row = 0; result != nullptr && row < result->GetRowCount(); ++row) {
-        const clsString text = result->GetTextFieldByColumn(textColumn, row, 0);
-        length += static_cast<std::size_t>(text.Length());
-        order = Following(order, std::string_view(text.Text(), static_cast<std::size_t>(text.Length())));
-        sum += result->GetDoubleFieldByColumn(numberColumn, row, 0);
-        ++rows;
+        std::vector<std::string>& riga = letto.Righe.emplace_back();
+        riga.reserve(static_cast<std::size_t>(colonne));
+        for (int c = 0; c < colonne; ++c) {
+            if (tipi[c] == 'L') {
+                riga.push_back(std::to_string(result->GetIntFieldByColumn(c, row, 0)));
+            } else if (tipi[c] == 'F') {
+                riga.push_back(Numero(result->GetDoubleFieldByColumn(c, row, 0)));
+            } else {
+                const clsString text = result->GetTextFieldByColumn(c, row, 0);
+                riga.emplace_back(text.Text(), static_cast<std::size_t>(text.Length()));
+            }
+        }
     }
     archive.SqlClose(id);
-    return {rows, length, sum, order};
+    return letto;
 }
 
 } // namespace
@@ -240,18 +266,22 @@ int main(int argc, char** argv)
     Letto engineRows;
     Letto sqliteRows;
     const auto [engineSelect, sqliteSelect] = BestOfEach(
-        runs, [&] { engineRows = EngineRows(archive, select, 2, 3); }, [&] { sqliteRows = SqliteRows(db, select, 2, 3); });
+        runs, [&] { engineRows = EngineRows(archive, select, "LLTFF"); },
+        [&] { sqliteRows = SqliteRows(db, select, "LLTFF"); });
     std::printf("%s\n  %d rows: engine %.2f ms (%d rows), SQLite %.2f ms (%d rows), ratio %.2f (target 1.5)\n",
-                select, count, engineSelect * 1000, engineRows.Rows, sqliteSelect * 1000, sqliteRows.Rows,
+                select, count, engineSelect * 1000, static_cast<int>(engineRows.Righe.size()), sqliteSelect * 1000,
+                static_cast<int>(sqliteRows.Righe.size()),
                 engineSelect / sqliteSelect);
-    // Both sides read the same rows: their number, one text column's length and order, one number column's sum.
-    bool uguali = Uguali(engineRows, sqliteRows, true);
+    // Both sides read the same rows, every cell of them.
+    bool uguali = Uguali(engineRows, sqliteRows, 2);
     const auto [engineJoin, sqliteJoin] = BestOfEach(
-        runs, [&] { engineRows = EngineRows(archive, joinSql, 2, 5); }, [&] { sqliteRows = SqliteRows(db, joinSql, 2, 5); });
+        runs, [&] { engineRows = EngineRows(archive, joinSql, "LLTLTF"); },
+        [&] { sqliteRows = SqliteRows(db, joinSql, "LLTLTF"); });
     std::printf("%s\n  %d x %d rows: engine %.2f ms (%d rows), SQLite %.2f ms (%d rows), ratio %.2f (target 2)\n",
-                joinSql, joinCount, joinCount, engineJoin * 1000, engineRows.Rows, sqliteJoin * 1000, sqliteRows.Rows,
+                joinSql, joinCount, joinCount, engineJoin * 1000, static_cast<int>(engineRows.Righe.size()),
+                sqliteJoin * 1000, static_cast<int>(sqliteRows.Righe.size()),
                 engineJoin / sqliteJoin);
-    uguali = Uguali(engineRows, sqliteRows, false) && uguali;
+    uguali = Uguali(engineRows, sqliteRows, -1) && uguali;
     if (!uguali)
         std::printf("ERRORE: il motore e SQLite non hanno letto le stesse righe\n");
     sqlite3_close(db);

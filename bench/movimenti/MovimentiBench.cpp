@@ -4,7 +4,8 @@
 // row, the rules' writes, then the row read back). On an SQLite archive made for each size; prints the times, the
 // ratios (target at most 3), the first post and the least of ten, and the post at the largest size against the
 // smallest (goal at most 1.3). Both sides must have read the same rows and written theirs, numbered once each from
-// the one counter without a gap. The program runs in a home of its own under the temporary folder; a number as
+// the one counter without a gap, each marking the account to recalculate (the mark taken off before each post), and
+// the same cells of their rows, derived entries and deadlines. The program runs in a home of its own under the temporary folder; a number as
 // first argument makes only that many entries (for profiling runs).
 #include "bench/support/CasaBench.h"
 #include "bench/support/DatabaseBench.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -114,9 +116,9 @@ Righe LeggiMaschera(db::TDataSet* master)
 
 // One entry posted the plain way, doing the post's work: in one transaction the number reserved from the account's
 // counter (made at the entries' highest number when missing) and the row written with it, the rows the rules
-// write (the derived entries cleared, the deadlines given the supplier, the account marked to recalculate when
-// not yet marked), then the row read back whole. Its number; 0 when any part failed.
-int RegistraConSql()
+// write (the derived entries cleared, the deadlines given the supplier, the payments from its registrations, the
+// account marked to recalculate when not yet marked), then the row read back whole. Its number; 0 when any part failed.
+int RegistraConSql(int& idScritto)
 {
     db::TADOConnection* c = sqlEngine->GetConnection();
     const std::string contatore = " from ContatoriGestione where idGestione=3 and Contatore='M1'";
@@ -134,21 +136,76 @@ int RegistraConSql()
             r = c->Query(avanza);
         }
         numero = r.RowCount() == 1 ? r.Cells[0].ToInt64() : 0;
+        const std::string no = sqlEngine->SqlFalse();
         const db::ResultSet nuovo = c->Query(
-            "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Numero,Derivato,Data) "
-            "values(2,3,1,10,50,123," + std::to_string(numero) + ",0,'2025-03-02') returning idMovimento");
+            "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Numero,Derivato,Data,"
+            "bForzaCertificazione,bIgnora,bNoAC,bNoCC,bNonRipartire,bNoStato) values(2,3,1,10,50,123," +
+            std::to_string(numero) + ",0,'2025-03-02'," + no + "," + no + "," + no + "," + no + "," + no + "," + no +
+            ") returning idMovimento");
         id = nuovo.RowCount() == 1 ? nuovo.Cells[0].ToInt64() : 0;
         const std::string I = std::to_string(id);
         c->Execute("delete from Movimenti where idGestione=3 and idMovimentoBase=" + I + " and Derivato>0");
         c->Execute("update Scadenze set idFornitore=50 where idMovimento=" + I);
+        // The payments from the entry's registrations.
+        const db::ResultSet pagato = c->Query("select coalesce(sum(Importo),0) from MovCC where idMovimento=" + I);
+        const std::string P = pagato.RowCount() == 1 ? pagato.Cells[0].ToString() : "0";
+        c->Execute("update Movimenti set Acconti=0,AccontiEse=0,AccontiGes=0,Pagato=" + P + ",PagatoEse=" + P +
+                   ",PagatoGes=" + P + ",PagatoRit=0,PagatoRitEse=0,PagatoRitGes=0 where idMovimento=" + I);
         const std::string vero = sqlEngine->SqlTrue();
         c->Execute("update Gestioni set bErroreRiparto=" + vero + " where idGestione=3 and (bErroreRiparto is null or "
                    "bErroreRiparto<>" + vero + ")");
         if (numero <= 0 || id <= 0 || !scope.Commit())
             return 0;
     }
+    idScritto = static_cast<int>(id);
     const db::ResultSet riga = c->Query("select * from Movimenti where idMovimento=" + std::to_string(id));
     return riga.RowCount() == 1 && riga.Columns.size() > 10 ? static_cast<int>(numero) : 0;
+}
+
+// Whether the account is marked to recalculate; the mark taken off before a post, so that each post's rules must
+// write it again.
+bool DaRicalcolare()
+{
+    return SelectInt("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + sqlEngine->SqlTrue()) == 1;
+}
+
+bool TogliSegno()
+{
+    Gestione.bErroreRiparto = false;
+    return DbExecute("update Gestioni set bErroreRiparto=" + sqlEngine->SqlFalse() + " where idGestione=3") == 1;
+}
+
+// The cells of an entry's row, by column, without those each side gives its own (the key, the number, the date);
+// with the entries derived from it and the deadlines on it.
+std::vector<std::pair<std::string, std::string>> Scritto(int id)
+{
+    std::vector<std::pair<std::string, std::string>> celle;
+    std::unique_ptr<db::TDataSet> riga(DbQuery("select * from Movimenti where idMovimento=" + std::to_string(id), false));
+    for (int i = 0; riga != nullptr && !riga->Eof() && i < riga->FieldCount(); ++i) {
+        std::string nome = riga->Fields(i)->FieldName();
+        std::transform(nome.begin(), nome.end(), nome.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (nome != "idmovimento" && nome != "numero" && nome != "data")
+            celle.emplace_back(nome, riga->Fields(i)->AsString());
+    }
+    const std::string I = std::to_string(id);
+    celle.emplace_back("derivati", std::to_string(SelectInt("select count(*) from Movimenti where idMovimentoBase=" + I)));
+    celle.emplace_back("scadenze", std::to_string(SelectInt("select count(*) from Scadenze where idMovimento=" + I)));
+    return celle;
+}
+
+// The two sides wrote the same cells; the first that differs is printed.
+bool StessoScritto(int maschera, int sql)
+{
+    const auto a = Scritto(maschera);
+    const auto b = Scritto(sql);
+    for (std::size_t i = 0; i < a.size() || i < b.size(); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i]) {
+            std::printf("FALLITO: il movimento della maschera e quello di SQL differiscono in %s: '%s' e '%s'\n",
+                        i < a.size() ? a[i].first.c_str() : b[i].first.c_str(), i < a.size() ? a[i].second.c_str() : "",
+                        i < b.size() ? b[i].second.c_str() : "");
+            return false;
+        }
+    return !a.empty();
 }
 
 void Stampa(const char* cosa, double maschera, double sql)
@@ -202,10 +259,15 @@ bool Misura(const std::string& casa, double& prima, double& minima)
         bool registrato = true;
         const int esistenti = SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1");
         const int ultimo = SelectInt("select max(idMovimento) from Movimenti");
+        bool segnati = true;
+        bool stessi = true;
         for (int giro = 0; giro < kRegistrazioni; ++giro) {
+            segnati = TogliSegno() && segnati;
+            int idSql = 0;
             inizio = std::chrono::steady_clock::now();
-            scritto = RegistraConSql() > 0 && scritto;
+            scritto = RegistraConSql(idSql) > 0 && scritto;
             registraSql = std::min(registraSql, Secondi(inizio));
+            segnati = DaRicalcolare() && TogliSegno() && segnati;
 
             inizio = std::chrono::steady_clock::now();
             form->actInserisci->trigger();
@@ -220,6 +282,8 @@ bool Misura(const std::string& casa, double& prima, double& minima)
             registraMaschera = std::min(registraMaschera, registrata);
             registrato = registrato && master->State() == db::TDataSetState::dsBrowse &&
                          GetFieldAsInt(master, "idMovimento") != 0;
+            segnati = DaRicalcolare() && segnati;
+            stessi = stessi && StessoScritto(GetFieldAsInt(master, "idMovimento"), idSql);
         }
         const int scritte = SelectInt("select count(*) from Movimenti where idGestione=3 and Tipo=1");
         // Both sides numbered from the one counter: every number once, none missing.
@@ -249,6 +313,8 @@ bool Misura(const std::string& casa, double& prima, double& minima)
                 (scritte == esistenti + 2 * kRegistrazioni || errore("l'archivio non ha tutti i movimenti scritti")) &&
                 (da123 == 2 * kRegistrazioni || errore("i movimenti scritti non hanno l'importo 123")) &&
                 (numerati || errore("i Numeri dei movimenti scritti si ripetono o hanno un buco")) &&
+                (segnati || errore("una registrazione non segna la Gestione da ricalcolare")) &&
+                (stessi || errore("i movimenti scritti dai due lati differiscono")) &&
                 (master->RecordCount() == righeMaschera + kRegistrazioni ||
                  errore("la maschera non mostra i movimenti registrati"));
         ChiudiTutteLeForm();

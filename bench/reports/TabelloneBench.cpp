@@ -8,6 +8,7 @@
 
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,59 @@ const char* kImporti =
     "Gruppi.Nome,SaldiTabelle.Tipo order by Gruppi.Path,Unita.Ordine,Interno,GruppiUnita.idUnita,Persone.Tipo,"
     "NomePrivacy,Nominativo,SaldiTabelle.idPersona,Tabelle.Ordine,Tabelle.Nome,SaldiTabelle.idTabella";
 
+// The spreadsheet's rows of the persons and of the group's totals, from the name on: the person's balance and
+// expense, then an amount a table; the totals row the same sums over the persons.
+bench::Testi RighePersone(const bench::Testi& griglia, const std::vector<std::string>& letti)
+{
+    std::set<std::string> nomi;
+    for (std::size_t i = 0; i < letti.size(); i += 2)
+        nomi.insert(letti[i]);
+    bench::Testi righe;
+    for (const auto& riga : griglia)
+        if (riga.size() > 1 && (nomi.contains(bench::SenzaRuolo(riga[1])) || riga[1] == "Totali Tutti")) {
+            righe.emplace_back(riga.begin() + 1, riga.end());
+            righe.back().front() = bench::SenzaRuolo(riga[1]);
+        }
+    return righe;
+}
+
+// The same rows the floor's way, from the amounts it read (name, amount, by person and table in order): the
+// person's balance and expense are the sum of its tables' amounts (the archive holds no payment).
+bench::Testi RighePiano(const std::vector<std::string>& letti)
+{
+    bench::Testi righe;
+    std::vector<long long> totali(3 + kTabelle, 0);
+    std::vector<long long> persona;
+    std::string nome;
+    const auto chiudi = [&] {
+        if (nome.empty())
+            return;
+        persona[1] = persona[2] = 0;
+        for (std::size_t c = 3; c < persona.size(); ++c)
+            persona[1] = persona[2] += persona[c];
+        std::vector<std::string>& riga = righe.emplace_back();
+        riga.push_back(nome);
+        for (std::size_t c = 1; c < persona.size(); ++c) {
+            riga.push_back(bench::Euro(persona[c]));
+            totali[c] += persona[c];
+        }
+    };
+    for (std::size_t i = 0; i + 1 < letti.size(); i += 2) {
+        if (letti[i] != nome) {
+            chiudi();
+            nome = letti[i];
+            persona.assign(3, 0);
+        }
+        persona.push_back(bench::Centesimi(letti[i + 1], false));
+    }
+    chiudi();
+    std::vector<std::string>& riga = righe.emplace_back();
+    riga.push_back("Totali Tutti");
+    for (std::size_t c = 1; c < totali.size(); ++c)
+        riga.push_back(bench::Euro(totali[c]));
+    return righe;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -91,9 +145,10 @@ int main(int argc, char** argv)
             std::printf("persons %d, tables %d, grid rows %d, strings %zu; spreadsheet %.2f s; amount query into "
                         "strings %.2f s; ratio %.2f\n",
                         persone, kTabelle, righe, testi, tabellone, query, tabellone / query);
-            // Both sides give every person, the spreadsheet in its statement's order, with the floor's amounts.
-            uguali = bench::StessePersone(griglia, letti, 2, persone) && bench::StessiImporti(griglia, letti, 2, 1) &&
-                     uguali;
+            // Both sides give every person, the spreadsheet in its statement's order, every cell of a person's row
+            // and of the group's totals the floor's.
+            uguali = bench::StessePersone(griglia, letti, 2, persone) &&
+                     bench::StesseCelle(RighePersone(griglia, letti), RighePiano(letti)) && uguali;
         }
         return uguali ? 0 : 1;
     });

@@ -45,6 +45,44 @@ const char* kSomme =
     "group by Persone.Ordine,Persone.idPersona,Nominativo,Rate.Data,Rate.idRata order by Persone.Ordine,"
     "Persone.idPersona,Rate.Data,Rate.idRata";
 
+// The plan's rows the floor's way, from the sums it read (name, instalment, budget, by person and due date in
+// order): each person's name, the instalments' total, the three balances (the archive holds none), the budget and
+// each due date's instalment; then the account's totals of every column.
+bench::Testi RighePiano(const std::vector<std::string>& letti)
+{
+    bench::Testi righe;
+    std::vector<long long> totali(6 + kScadenze, 0);
+    std::vector<long long> persona;
+    std::string nome;
+    const auto chiudi = [&] {
+        if (nome.empty())
+            return;
+        std::vector<std::string>& riga = righe.emplace_back();
+        riga.push_back(nome);
+        for (std::size_t c = 1; c < persona.size(); ++c) {
+            riga.push_back(bench::Euro(persona[c]));
+            totali[c] += persona[c];
+        }
+    };
+    for (std::size_t i = 0; i + 2 < letti.size(); i += 3) {
+        if (letti[i] != nome) {
+            chiudi();
+            nome = letti[i];
+            persona.assign(6, 0);
+        }
+        const long long rata = bench::Centesimi(letti[i + 1], false);
+        persona[1] += rata;
+        persona[5] += bench::Centesimi(letti[i + 2], false);
+        persona.push_back(rata);
+    }
+    chiudi();
+    std::vector<std::string>& riga = righe.emplace_back();
+    riga.push_back("Totali Gestione");
+    for (std::size_t c = 1; c < totali.size(); ++c)
+        riga.push_back(bench::Euro(totali[c]));
+    return righe;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -55,15 +93,14 @@ int main(int argc, char** argv)
         bench::Testi griglia;
         const auto [righe, piano] = bench::CostruisciStampa<clsStampaGridRateazionePersonale>(1, &griglia);
         std::vector<std::string> letti;
-        const auto [testi, query] = bench::LeggiInStringhe(kSomme, {"Nominativo", "SommaRate"}, &letti);
+        const auto [testi, query] =
+            bench::LeggiInStringhe(kSomme, {"Nominativo", "SommaRate", "SommaPreventivo"}, &letti);
         std::printf("persons %d, due dates %d, grid rows %d, strings %zu; plan %.2f s; set-based sums into strings "
                     "%.2f s; ratio %.2f (target within 5)\n",
                     kPersone, kScadenze, righe, testi, piano, query, piano / query);
-        // Both sides give every person with every due date, the plan its persons in the floor's order with the
-        // floor's sums.
-        const bool uguali = testi == static_cast<std::size_t>(2 * kPersone * kScadenze) &&
-                            bench::StessePersone(griglia, letti, 2, kPersone) &&
-                            bench::StessiImporti(griglia, letti, 2, 1);
+        // Both sides give every person with every due date, the plan every cell of the floor's rows.
+        const bool uguali = testi == static_cast<std::size_t>(3 * kPersone * kScadenze) &&
+                            bench::StesseCelle(griglia, RighePiano(letti));
         return uguali ? 0 : 1;
     });
 }

@@ -92,6 +92,19 @@ const char* kRighe =
 
 using Riga = std::vector<std::string>;
 
+// A stored date "2024-06-30" as the registry prints it: "30/06/24".
+std::string DataBreve(const std::string& data)
+{
+    return data.size() < 10 ? data : data.substr(8, 2) + "/" + data.substr(5, 2) + "/" + data.substr(2, 2);
+}
+
+// A stored whole number ("3.0" or "3") as the registry prints it: "3".
+std::string Intero(const std::string& numero)
+{
+    return numero.size() > 2 && numero.compare(numero.size() - 2, 2, ".0") == 0 ? numero.substr(0, numero.size() - 2)
+                                                                                : numero;
+}
+
 // The registry's rows by raw sqlite3 on the archive file: a row a holding, then a row a member of its group.
 std::vector<Riga> RighePiane(const std::string& file)
 {
@@ -107,7 +120,7 @@ std::vector<Riga> RighePiane(const std::string& file)
         membri[sqlite3_column_int64(gruppi, 0)].push_back(
             {Testo(gruppi, 1) + "\xA7" + Testo(gruppi, 2), Testo(gruppi, 8) + "\xA7" + Testo(gruppi, 5) + " " +
                                                                Testo(gruppi, 6) + " (" + Testo(gruppi, 7) + ")",
-             "Proprietario\xA7quota: " + Testo(gruppi, 3) + "/" + Testo(gruppi, 4)});
+             "Proprietario\xA7quota: " + Intero(Testo(gruppi, 3)) + "/" + Intero(Testo(gruppi, 4))});
     sqlite3_finalize(gruppi);
     sqlite3_stmt* riga = Prepara(db, kRighe);
     std::int64_t precedente = -1;
@@ -117,14 +130,16 @@ std::vector<Riga> RighePiane(const std::string& file)
         if (persona == precedente) {
             cella = {"", ""};
         } else {
-            cella = {Testo(riga, 2) + "\xA7" + Testo(riga, 3), Testo(riga, 7) + "\xA7" + Testo(riga, 4) + " " +
-                                                                  Testo(riga, 5) + " (" + Testo(riga, 6) + ")"};
+            // A group's holding names the group, not its code.
+            const std::string nome = Testo(riga, 9) == "1" ? "* coobbligati\xA7" + Testo(riga, 2)
+                                                            : Testo(riga, 2) + "\xA7" + Testo(riga, 3);
+            cella = {nome, Testo(riga, 7) + "\xA7" + Testo(riga, 4) + " " + Testo(riga, 5) + " (" + Testo(riga, 6) + ")"};
         }
         std::string periodo = "Proprietario";
         if (Testo(riga, 10) > primo)
-            periodo += "\xA7" "dal " + Testo(riga, 10);
+            periodo += "\xA7" "dal " + DataBreve(Testo(riga, 10));
         if (!Testo(riga, 11).empty())
-            periodo += "\xA7" "al " + Testo(riga, 11);
+            periodo += "\xA7" "al " + DataBreve(Testo(riga, 11));
         cella.push_back(periodo);
         cella.push_back(Testo(riga, 16) + "\xA7" + Testo(riga, 27));
         cella.push_back(Testo(riga, 18) + "\xA7" + Testo(riga, 19) + " " + Testo(riga, 20));
@@ -161,11 +176,8 @@ int main(int argc, char** argv)
             fatte = unita;
             const bench::Confronto c = bench::ConfrontaStampa<clsStampaGridAnagrafe>(1, bench::Periodo2024,
                                                                                    [&] { return RighePiane(file); });
-            // A holding or a member of a group by its residence, in order; a further holding of the same person has
-            // none.
-            const auto residenza = [](const std::vector<std::string>& riga) { return bench::PrimaRiga(riga, 1); };
-            const bool uguali =
-                bench::StesseRighe(bench::Chiavi(c.Griglia, residenza), bench::Chiavi(c.Piane, residenza));
+            // Every holding and every member of a group, in order, each cell of its row the floor's.
+            const bool uguali = bench::StesseCelle(c.Griglia, c.Piane);
             std::printf("units %d, groups %d; registry %.3f s (cpu %.3f s), %d grid rows; floor, the same statements "
                         "through raw sqlite3 read into rows of strings, %.3f s (cpu %.3f s), %zu rows; ratio %.2f (cpu "
                         "%.2f, target within 2)%s\n",

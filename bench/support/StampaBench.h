@@ -249,6 +249,55 @@ inline bool StessiImporti(const Testi& griglia, const std::vector<std::string>& 
     return !piano.empty();
 }
 
+// Cents as a report prints them: "-1.234,50".
+inline std::string Euro(long long centesimi)
+{
+    const bool meno = centesimi < 0;
+    const unsigned long long valore = meno ? static_cast<unsigned long long>(-centesimi)
+                                           : static_cast<unsigned long long>(centesimi);
+    std::string intero = std::to_string(valore / 100);
+    for (int at = static_cast<int>(intero.size()) - 3; at > 0; at -= 3)
+        intero.insert(static_cast<std::size_t>(at), ".");
+    char frazione[4];
+    std::snprintf(frazione, sizeof frazione, "%02llu", valore % 100);
+    return (meno ? "-" : "") + intero + "," + frazione;
+}
+
+// The rows without their trailing empty cells, and without the empty rows at their end: an empty cell and a
+// missing one print the same.
+inline Testi SenzaVuoti(Testi righe)
+{
+    for (auto& riga : righe)
+        while (!riga.empty() && riga.back().empty())
+            riga.pop_back();
+    while (!righe.empty() && righe.back().empty())
+        righe.pop_back();
+    return righe;
+}
+
+// The report's rows and its floor's hold the same texts, row by row and cell by cell (empty cells at a row's end
+// aside): the first difference is printed.
+inline bool StesseCelle(const Testi& grezza, const Testi& grezzo)
+{
+    const Testi stampa = SenzaVuoti(grezza);
+    const Testi piano = SenzaVuoti(grezzo);
+    if (!stampa.empty() && stampa == piano)
+        return true;
+    std::size_t r = 0;
+    while (r < stampa.size() && r < piano.size() && stampa[r] == piano[r])
+        ++r;
+    std::size_t c = 0;
+    while (r < stampa.size() && r < piano.size() && c < stampa[r].size() && c < piano[r].size() &&
+           stampa[r][c] == piano[r][c])
+        ++c;
+    const auto cella = [&](const Testi& righe) {
+        return r >= righe.size() ? std::string("no row") : c >= righe[r].size() ? "no cell" : "'" + righe[r][c] + "'";
+    };
+    std::printf("cells DIFFERENT: the report %zu rows, the floor %zu; row %zu, column %zu: report %s, floor %s\n",
+                stampa.size(), piano.size(), r, c, cella(stampa).c_str(), cella(piano).c_str());
+    return false;
+}
+
 // Builds the report of that class into a fresh preview, every row of its `scelte` pickers ticked (the first, the
 // management accounts); its grid rows and the seconds taken, the grid's texts into `testi` when given.
 template <class Stampa> std::pair<int, double> CostruisciStampa(int scelte = 1, Testi* testi = nullptr)

@@ -1,10 +1,13 @@
 // An office on PostgreSQL: 8, 20 and 32 workstations, each a process of the program's data modules (the office
-// tests' workstation), posting entries and collections while another recalculates the account; then one
-// recalculates alone. Prints entries per second, the entry's wait (p50, p99, max), refused posts and refused
-// recalculations against the goals (p99 <= 300 ms and max < 1 s at 32; at 32 at least 0.9 of the rate at 8; no
-// refused post). Fails (status 1) when a number repeats, is 0 or leaves a gap, a sum differs from what the
-// workstations kept, a recalculation is refused without saying why, or nothing was posted. Needs CONDAVERO_PG
-// (scripts/with-postgres.sh); an argument gives the entries each workstation posts (30).
+// tests' workstation), all ready before any starts, posting entries and collections while another recalculates the
+// account four times and one more recalculates it once three quarters of the entries are in; then one recalculates
+// alone. Prints entries per second, the entry's wait (p50, p99, max), how many
+// workstations posted at once, each recalculation's time, attempts and outcome beside the posts and alone, refused
+// posts and refused recalculations against the goals (p99 <= 300 ms and max < 1 s at 32; at 32 at least 0.9 of the
+// rate at 8; at least 28 of 32 posting at once; a recalculation beside 32 within 3 times its time alone, at its
+// first attempt; no refused post). Fails (status 1) when a number repeats, is 0 or leaves a gap, a sum differs from
+// what the workstations kept, a recalculation is refused without saying why, or nothing was posted. Needs
+// CONDAVERO_PG (scripts/with-postgres.sh); an argument gives the entries each workstation posts (30).
 #include "bench/support/DatabaseBench.h"
 #include "engine/data/ContextViews.h"
 #include "engine/data/clsEngineADO.h"
@@ -36,15 +39,28 @@ namespace {
 
 constexpr int kRicalcoli = 4;
 
+// A recalculation: complete or not, its attempts, its start and end in microseconds of the clock.
+struct Ricalcolo {
+    bool Completo = false;
+    int Tentativi = 0;
+    long long Inizio = 0;
+    long long Fine = 0;
+    std::string Log;
+};
+
 struct Esito {
     std::vector<long long> Attese;
+    // Each post's start and end, microseconds of the clock.
+    std::vector<std::pair<long long, long long>> Registrazioni;
+    // Each workstation's posting, first start to last end.
+    std::vector<std::pair<long long, long long>> Postazioni;
     long long Movimenti = 0;
     long long SommaMovimenti = 0;
     long long Incassi = 0;
     long long SommaIncassi = 0;
     std::set<long long> IdMovimenti;
     std::vector<std::string> Rifiuti;
-    std::vector<std::string> Ricalcoli;
+    std::vector<Ricalcolo> Ricalcoli;
     std::vector<std::string> Errori;
     long long Inizio = 0;
     long long Fine = 0;
@@ -92,14 +108,14 @@ bool CreaModello(const std::string& stringa)
     return fatto;
 }
 
-// Starts a workstation in a home of its own; its pid.
+// Starts a workstation in a home of its own, its work to begin once `via` exists; its pid.
 pid_t Avvia(const std::filesystem::path& cartella, const std::string& stringa, const std::string& ruolo, int numero,
-            int quanti, std::vector<std::string>& esiti)
+            int quanti, std::vector<std::string>& esiti, const std::string& via)
 {
     const std::filesystem::path casa = cartella / ("postazione" + std::to_string(numero));
     esiti.push_back((casa / "esito.txt").string());
-    const pid_t pid = ufficio::AvviaPostazione(
-        casa, {CONDAVERO_POSTAZIONE, ruolo, stringa, std::to_string(numero), std::to_string(quanti), esiti.back()});
+    const pid_t pid = ufficio::AvviaPostazione(casa, {CONDAVERO_POSTAZIONE, ruolo, stringa, std::to_string(numero),
+                                                      std::to_string(quanti), esiti.back(), via});
     Controlla(pid > 0, std::string("la postazione non parte: ") + CONDAVERO_POSTAZIONE);
     return pid;
 }
@@ -114,6 +130,54 @@ void Attendi(std::vector<pid_t>& pid)
     pid.clear();
 }
 
+// Waits until every workstation said it is ready, for at most two minutes; then starts them all.
+void Via(const std::vector<std::string>& esiti, const std::string& via)
+{
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (;;) {
+        std::size_t pronte = 0;
+        for (const std::string& file : esiti) {
+            std::ifstream in(file);
+            std::string riga;
+            while (std::getline(in, riga))
+                pronte += riga == "P" ? 1 : 0;
+        }
+        if (pronte == esiti.size())
+            break;
+        if (std::chrono::steady_clock::now() > limite) {
+            Controlla(false, "pronte " + std::to_string(pronte) + " postazioni di " + std::to_string(esiti.size()));
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::ofstream(via).put('\n');
+}
+
+// The most intervals open at one moment, and how many are open on average from the first start to the last end.
+std::pair<std::size_t, double> Insieme(const std::vector<std::pair<long long, long long>>& intervalli)
+{
+    std::vector<std::pair<long long, int>> eventi;
+    long long primo = 0;
+    long long ultimo = 0;
+    double durate = 0;
+    for (const auto& [inizio, fine] : intervalli) {
+        eventi.emplace_back(inizio, 1);
+        eventi.emplace_back(fine, -1);
+        primo = primo == 0 ? inizio : std::min(primo, inizio);
+        ultimo = std::max(ultimo, fine);
+        durate += static_cast<double>(fine - inizio);
+    }
+    // An end before a start at the same moment: touching intervals are not together.
+    std::sort(eventi.begin(), eventi.end());
+    std::size_t aperti = 0;
+    std::size_t massimo = 0;
+    for (const auto& [momento, passo] : eventi) {
+        aperti = passo > 0 ? aperti + 1 : aperti - 1;
+        massimo = std::max(massimo, aperti);
+    }
+    return {massimo, ultimo > primo ? durate / static_cast<double>(ultimo - primo) : 0};
+}
+
 void Leggi(const std::string& file, Esito& e)
 {
     std::ifstream in(file);
@@ -126,28 +190,44 @@ void Leggi(const std::string& file, Esito& e)
         long long importo = 0;
         long long attesa = 0;
         switch (riga[0]) {
-        case 'M':
-            parti >> id >> importo >> attesa;
+        case 'M': {
+            long long inizio = 0;
+            parti >> id >> importo >> attesa >> inizio;
             Controlla(e.IdMovimenti.insert(id).second, "un Movimento tenuto due volte: " + riga);
             ++e.Movimenti;
             e.SommaMovimenti += importo;
             e.Attese.push_back(attesa);
+            e.Registrazioni.emplace_back(inizio, inizio + attesa);
             break;
-        case 'C':
-            parti >> id >> importo;
+        }
+        case 'C': {
+            long long inizio = 0;
+            parti >> id >> importo >> attesa >> inizio;
             ++e.Incassi;
             e.SommaIncassi += importo;
+            e.Registrazioni.emplace_back(inizio, inizio + attesa);
             break;
+        }
         case 'T': {
             long long inizio = 0;
             long long fine = 0;
             parti >> inizio >> fine;
             e.Inizio = e.Inizio == 0 ? inizio : std::min(e.Inizio, inizio);
             e.Fine = std::max(e.Fine, fine);
+            e.Postazioni.emplace_back(inizio, fine);
             break;
         }
         case 'X': e.Rifiuti.push_back(riga.substr(2)); break;
-        case 'R': e.Ricalcoli.push_back(riga.substr(2)); break;
+        case 'R': {
+            Ricalcolo r;
+            int completo = 0;
+            parti >> completo >> r.Tentativi >> r.Inizio >> r.Fine;
+            r.Completo = completo == 1;
+            std::getline(parti, r.Log);
+            e.Ricalcoli.push_back(r);
+            break;
+        }
+        case 'P': break;
         default: e.Errori.push_back(riga); break;
         }
     }
@@ -209,10 +289,17 @@ private:
 };
 
 struct Misura {
+    int Postazioni = 0;
     double AlSecondo = 0;
     double P99 = 0;
     double Max = 0;
     std::size_t Rifiutati = 0;
+    std::size_t Insieme = 0;
+    // The longest recalculation beside the posts, against the one alone, in seconds; the most attempts one took.
+    double Ricalcolo = 0;
+    double DaSolo = 0;
+    int Tentativi = 0;
+    std::size_t RicalcoliRifiutati = 0;
 };
 
 Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni, int quanti)
@@ -229,36 +316,94 @@ Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni
     std::filesystem::create_directories(cartella);
     std::vector<std::string> esiti;
     std::vector<pid_t> pid;
+    const std::string via = (cartella / "via").string();
     {
-        const Campioni campioni(stringa);
-        pid.push_back(Avvia(cartella, stringa, "ricalcola", 0, kRicalcoli, esiti));
+        pid.push_back(Avvia(cartella, stringa, "ricalcola", 0, kRicalcoli, esiti, via));
         for (int n = 1; n <= postazioni; ++n)
-            pid.push_back(Avvia(cartella, stringa, "registra", n, quanti, esiti));
+            pid.push_back(Avvia(cartella, stringa, "registra", n, quanti, esiti, via));
+        Via(esiti, via);
+        const Campioni campioni(stringa);
+        // One more recalculation once three quarters of the entries are in, on an account near its full size while
+        // the others still post (given up after five minutes, or when the entries stop coming for ten seconds).
+        {
+            db::TADOConnection c(stringa);
+            c.Open();
+            const long long quota = 3LL * postazioni * quanti / 4;
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            long long prima = -1;
+            auto fermo = std::chrono::steady_clock::now();
+            for (;;) {
+                const db::ResultSet r = c.Query("select count(*) from Movimenti where idGestione=3 and Tipo=1");
+                const long long ora = r.RowCount() == 1 ? r.Cells[0].ToInt64() : 0;
+                if (ora != prima) {
+                    prima = ora;
+                    fermo = std::chrono::steady_clock::now();
+                }
+                if (ora >= quota || std::chrono::steady_clock::now() > limite ||
+                    std::chrono::steady_clock::now() - fermo > std::chrono::seconds(10))
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            pid.push_back(Avvia(cartella, stringa, "ricalcola", postazioni + 2, 1, esiti, via));
+        }
         Attendi(pid);
     }
-    pid.push_back(Avvia(cartella, stringa, "ricalcola", postazioni + 1, 1, esiti));
+    std::vector<std::string> solo;
+    const std::string viaSolo = (cartella / "via_solo").string();
+    pid.push_back(Avvia(cartella, stringa, "ricalcola", postazioni + 1, 1, solo, viaSolo));
+    Via(solo, viaSolo);
     Attendi(pid);
+    esiti.insert(esiti.end(), solo.begin(), solo.end());
     Esito e;
     for (const std::string& file : esiti)
         Leggi(file, e);
 
     Misura m;
+    m.Postazioni = postazioni;
     const double secondi = static_cast<double>(e.Fine - e.Inizio) / 1e6;
     m.AlSecondo = secondi > 0 ? static_cast<double>(e.Movimenti) / secondi : 0;
     m.P99 = Quantile(e.Attese, 0.99);
     m.Max = Quantile(e.Attese, 1.0);
     m.Rifiutati = e.Rifiuti.size();
-    std::size_t ricalcoliRifiutati = 0;
-    for (const std::string& r : e.Ricalcoli)
-        if (r != "1") {
-            ++ricalcoliRifiutati;
-            Controlla(r.find("altre postazioni stanno registrando") != std::string::npos,
-                      "un ricalcolo non completato senza dire perch\xC3\xA9: " + r);
+    for (const Ricalcolo& r : e.Ricalcoli)
+        if (!r.Completo) {
+            ++m.RicalcoliRifiutati;
+            Controlla(r.Log.find("altre postazioni stanno registrando") != std::string::npos,
+                      "un ricalcolo non completato senza dire perch\xC3\xA9: " + r.Log);
         }
+    const auto [postazioniInsieme, postazioniMedia] = Insieme(e.Postazioni);
+    const auto [registrazioniInsieme, registrazioniMedia] = Insieme(e.Registrazioni);
+    m.Insieme = postazioniInsieme;
     std::printf("%2d postazioni: %6.1f movimenti/s, attesa p50 %6.1f ms, p99 %6.1f ms, max %6.1f ms, "
                 "registrazioni rifiutate %zu, ricalcoli rifiutati %zu di %zu\n",
-                postazioni, m.AlSecondo, Quantile(e.Attese, 0.5), m.P99, m.Max, m.Rifiutati, ricalcoliRifiutati,
+                postazioni, m.AlSecondo, Quantile(e.Attese, 0.5), m.P99, m.Max, m.Rifiutati, m.RicalcoliRifiutati,
                 e.Ricalcoli.size());
+    std::printf("  registravano insieme: %zu postazioni al pi\xC3\xB9, %.1f in media; registrazioni in corso "
+                "insieme: %zu al pi\xC3\xB9, %.1f in media\n",
+                postazioniInsieme, postazioniMedia, registrazioniInsieme, registrazioniMedia);
+    const auto durata = [](const Ricalcolo& r) { return static_cast<double>(r.Fine - r.Inizio) / 1e6; };
+    m.DaSolo = e.Ricalcoli.empty() ? 0 : durata(e.Ricalcoli.back());
+    for (std::size_t i = 0; i < e.Ricalcoli.size(); ++i) {
+        const Ricalcolo& r = e.Ricalcoli[i];
+        const bool accanto = i + 1 < e.Ricalcoli.size();
+        // The posts that began while it ran, and the longest of them.
+        std::size_t durante = 0;
+        long long attesa = 0;
+        for (const auto& [inizio, fine] : e.Registrazioni)
+            if (inizio < r.Fine && fine > r.Inizio) {
+                ++durante;
+                attesa = std::max(attesa, fine - inizio);
+            }
+        if (accanto && durante > 0) {
+            m.Ricalcolo = std::max(m.Ricalcolo, durata(r));
+            m.Tentativi = std::max(m.Tentativi, r.Tentativi);
+        }
+        std::printf("  ricalcolo %s: %.3f s, %d tentativ%s, %s; registrazioni nel frattempo %zu, la pi\xC3\xB9 lunga "
+                    "%.1f ms\n",
+                    accanto ? "accanto alle registrazioni" : "da solo", durata(r), r.Tentativi,
+                    r.Tentativi == 1 ? "o" : "i", r.Completo ? "completo" : "non completo", durante,
+                    static_cast<double>(attesa) / 1000.0);
+    }
     for (const std::string& r : e.Rifiuti)
         std::printf("  rifiutata: %s\n", r.c_str());
     for (const std::string& r : e.Errori)
@@ -289,7 +434,7 @@ Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni
                   "la somma degli incassi differisce");
         Controlla(intero("select round(Saldo*10000) from Conti where idConto=30") == e.SommaIncassi,
                   "il saldo della banca differisce");
-        Controlla(!e.Ricalcoli.empty() && e.Ricalcoli.back() == "1", "il ricalcolo da solo non \xC3\xA8 completo");
+        Controlla(!e.Ricalcoli.empty() && e.Ricalcoli.back().Completo, "il ricalcolo da solo non \xC3\xA8 completo");
         Controlla(intero("select abs(round(sum(SaldoPro+SaldoAff+SaldoUsu)*10000)) from SubentriSaldi where Tipo=1 "
                          "and idGestione=3") == e.SommaMovimenti,
                   "il riparto non ripartisce ogni centesimo");
@@ -336,9 +481,20 @@ int main(int argc, char** argv)
                 "%.2f del ritmo a 8 (obiettivo >= 0.9) %s\n",
                 a32.P99, a32.P99 <= 300 ? "raggiunto" : "mancato", a32.Max, a32.Max < 1000 ? "raggiunto" : "mancato",
                 quota, quota >= 0.9 ? "raggiunto" : "mancato");
+    const double volte = a32.DaSolo > 0 ? a32.Ricalcolo / a32.DaSolo : 0;
+    std::printf("a 32 postazioni: %zu registravano insieme (obiettivo >= 28) %s; il ricalcolo accanto %.3f s, %.2f "
+                "volte da solo (obiettivo <= 3) %s, %d tentativ%s (obiettivo 1) %s\n",
+                a32.Insieme, a32.Insieme >= 28 ? "raggiunto" : "mancato", a32.Ricalcolo, volte,
+                volte > 0 && volte <= 3 ? "raggiunto" : "mancato", a32.Tentativi, a32.Tentativi == 1 ? "o" : "i",
+                a32.Tentativi == 1 ? "raggiunto" : "mancato");
     std::size_t rifiutati = 0;
-    for (const Misura& m : misure)
+    std::size_t ricalcoliRifiutati = 0;
+    for (const Misura& m : misure) {
         rifiutati += m.Rifiutati;
+        ricalcoliRifiutati += m.RicalcoliRifiutati;
+    }
+    std::printf("ricalcoli rifiutati in tutto: %zu (obiettivo 0) %s\n", ricalcoliRifiutati,
+                ricalcoliRifiutati == 0 ? "raggiunto" : "mancato");
     std::printf("registrazioni rifiutate in tutto: %zu (obiettivo 0) %s\n", rifiutati,
                 rifiutati == 0 ? "raggiunto" : "mancato");
     return fallito ? 1 : 0;

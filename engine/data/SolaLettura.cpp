@@ -21,7 +21,7 @@ clsSolaLettura::clsSolaLettura(db::TADOConnection* connessione) : connessione_(c
     }
     if (connessione_->InTransaction())
         throw std::runtime_error("La query non pu\xF2 essere eseguita dentro un'altra transazione.");
-    connessione_->BeginTrans();
+    connessione_->BeginTrans(false);
     try {
         connessione_->Execute("SET TRANSACTION READ ONLY");
     } catch (...) {

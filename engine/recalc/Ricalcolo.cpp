@@ -19,6 +19,7 @@
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
+#include "engine/data/BloccoScritture.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -160,6 +162,17 @@ const std::vector<Passo>& Passi()
 }
 
 }  // namespace
+
+namespace {
+
+int tentativiRicalcolo = 0;
+
+}  // namespace
+
+int TentativiRicalcolo()
+{
+    return tentativiRicalcolo;
+}
 
 std::vector<double>& TempiPassi()
 {
@@ -336,6 +349,7 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     bool salvato = false;
     // Whether the last attempt was kept out by other workstations' work, with nothing kept.
     bool conteso = false;
+    std::optional<clsScritturaEsclusiva> esclusiva;
     for (int tentativo = 1; tentativo <= kTentativi; ++tentativo) {
         if (tentativo > 1) {
             while (g.RigheLog.Count() > righeLog)
@@ -343,9 +357,28 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
             ScriviLogRicalcolo(clsString("altre postazioni stanno registrando: ricalcolo ripreso dall'inizio"));
             std::this_thread::sleep_for(std::chrono::milliseconds(kPausaTentativo * (tentativo - 1)));
         }
+        tentativiRicalcolo = tentativo;
         const std::uint64_t prima = conflitti();
         stato = 0;
         salvato = false;
+        // The condominium's writes wait while the run holds its lock; the run waits only for those under way.
+        if (!esclusiva) {
+            try {
+                // A question about an open window is answered before the others' writes wait.
+                if (tentativo == 1)
+                    ChiudiAltreFinestre(nullptr);
+                esclusiva.emplace(connessione, g.idCondominio);
+            } catch (const std::exception& e) {
+                vornbase::TracciaEccezione("RicalcolaGestione");
+                conteso = conflitti() != prima;
+                if (!conteso) {
+                    g.LogRicalcolo(recalc::kLivelloErrore, clsString("Errore durante il Ricalcolo della Gestione"));
+                    g.LogRicalcolo(recalc::kLivelloErrore, clsGestione::TestoErrore(e.what()));
+                    break;
+                }
+                continue;
+            }
+        }
         EseguiTentativo(g, stato, salvato, [&] { return conflitti() != prima; });
         conteso = stato != kCompleto && !salvato && conflitti() != prima;
         if (!conteso)
@@ -361,6 +394,15 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     AggiornaProgressivi(g);
     ScriviLogRicalcolo(clsString("ricalcolo completato in ") + static_cast<int>(Secondi() - inizio) + " secondi");
     const bool completo = stato == kCompleto;
+    // A run kept out by others found no error in the allocation: the flag stays as it was.
+    if (!conteso) {
+        g.bErroreRiparto = !completo;
+        EsitoObbligato(DbExecute(
+            "update Gestioni set bErroreRiparto=" + (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) +
+            " where idGestione=" + IdGestione(g)));
+    }
+    // The others' writes go on before the user is told.
+    esclusiva.reset();
     if (completo)
         g.SegnalaRicalcolo(kLivelloFine, clsString("Ricalcolo della Gestione completato correttamente."));
     else if (conteso)
@@ -370,13 +412,6 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
         g.SegnalaRicalcolo(recalc::kLivelloErrore,
                            clsString("Il ricalcolo della Gestione non \xE8 stato completato correttamente.\n"
                                      "Verifica e correggi gli errori elencati."));
-    // A run kept out by others found no error in the allocation: the flag stays as it was.
-    if (!conteso) {
-        g.bErroreRiparto = !completo;
-        EsitoObbligato(DbExecute(
-            "update Gestioni set bErroreRiparto=" + (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) +
-            " where idGestione=" + IdGestione(g)));
-    }
     if (g.DataSetGestioni != nullptr)
         RefreshDataSet(g.DataSetGestioni);
     return completo ? 1 : 0;

@@ -157,6 +157,8 @@ int RicalcolaGestione(clsGestione& gestione, const clsOpzioniRicalcolo& opzioni)
 bool RicalcolaGestioni(clsGestione& gestione, const std::vector<int>& ids, bool soloSaldiPersonali);
 // The milliseconds of each counted step of the last run, in step order.
 std::vector<double>& TempiPassi();
+// The attempts the last run took (0 before any).
+int TentativiRicalcolo();
 // Asks for the state of the current management account and stores it (0 when nothing is chosen).
 void ScegliStatoGestione(clsGestione& gestione);
 

@@ -8,6 +8,7 @@
 #include "engine/state/Condominio.h"
 #include "engine/state/Segnaposti.h"
 #include "engine/common/Utilitiescomuni.h"
+#include "engine/data/BloccoScritture.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -207,6 +208,8 @@ bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* es
         app.idCondominio = ids[0];
         app.idEsercizio = ids[1];
         app.idGestione = ids[2];
+        if (sqlEngine != nullptr && sqlEngine->GetConnection() != nullptr)
+            ScrittureCondominio(*sqlEngine->GetConnection(), app.idCondominio);
 
         app.idToEse = GetFieldAsInt(ese, "idToEse");
         app.idToGes = GetFieldAsInt(ges, "idToGes");

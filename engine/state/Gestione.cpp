@@ -23,6 +23,8 @@
 #include "engine/ports/Modal.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 #include <cmath>
 #include <stdexcept>
 
@@ -317,6 +319,16 @@ int clsGestione::ProssimoNumeroMovimento(int tipo, int idCond, int idEse, int id
 
 namespace {
 
+// The counters (connection, archive, account, name) this session found or made: their statement need not look
+// first.
+using ContatoreNoto = std::tuple<const db::TADOConnection*, std::string, int, std::string>;
+
+std::set<ContatoreNoto>& ContatoriNoti()
+{
+    static std::set<ContatoreNoto> noti;
+    return noti;
+}
+
 // A number no entry holds, for rows whose number is handed out as their save ends: unique in the transaction.
 int Segnaposto()
 {
@@ -350,9 +362,15 @@ bool clsGestione::NumeraAlTermine(db::TDataSet* dataSet, const char* campo, cons
                 "with n as (update ContatoriGestione set Valore=coalesce(Valore,0)+1 where idGestione=" +
                 std::to_string(ges) + " and Contatore=" + Quoted(contatore) + " returning Valore), r as (update " +
                 "Movimenti set " + campo + "=n.Valore from n" + dove + " returning n.Valore) ";
+            // The counter's row is made first when this session has not met it: the statement finds it.
+            const ContatoreNoto noto{connection, connection->ConnectionString, ges, contatore.ToStdString()};
+            if (ContatoriNoti().count(noto) == 0) {
+                CreaContatore(*connection, Quoted(contatore), cond, ese, ges);
+                ContatoriNoti().insert(noto);
+            }
             if (CommitConUltimaIstruzione(*connection)) {
-                // No counter's row, or no row to number, divides by zero: nothing is committed, the transaction is
-                // as before the statement and the counter is made below.
+                // No row to number (the counter's row taken away meanwhile, or the rows): the division by zero
+                // commits nothing, the transaction is as before the statement and the number is given below.
                 try {
                     numero = Massimo(connection->QueryAndCommit(numerati + "select max(Valore)+0*(1/count(*)) from r"));
                     conCommit = true;
@@ -360,6 +378,7 @@ bool clsGestione::NumeraAlTermine(db::TDataSet* dataSet, const char* campo, cons
                     if (e.SqlState() != "22012")
                         throw;
                     connection->ForgetFailuresSince(connection->Failures() - 1);
+                    ContatoriNoti().erase(noto);
                 }
             } else {
                 numero = Massimo(connection->Query(numerati + "select Valore from r"));
@@ -392,9 +411,18 @@ void clsGestione::NumeraRicevuta(db::TDataSet* dataSet)
 {
     if (GetFieldAsInt(dataSet, "Ricevuta") != 0 || NumeraAlTermine(dataSet, "Ricevuta", clsString("R")))
         return;
-    // Asked for outside a post, whatever data set holds the entry: numbered at once.
-    const int numero = ProssimoContatore(clsString("R"), 0, 0, 0);
-    SetFieldAsInt(dataSet, "Ricevuta", numero == 0 ? 1 : numero);
+    // Asked for outside a post, whatever data set holds the entry: the number is taken and the entry saved in one
+    // transaction, so that a save that fails takes the number back.
+    clsTransaction scope(sqlEngine->GetConnection());
+    SetFieldAsInt(dataSet, "Ricevuta", ProssimoContatore(clsString("R"), 0, 0, 0));
+    try {
+        dataSet->Post();
+    } catch (...) {
+        if (dataSet->State() == db::TDataSetState::dsEdit || dataSet->State() == db::TDataSetState::dsInsert)
+            SetFieldAsInt(dataSet, "Ricevuta", 0);
+        throw;
+    }
+    Conferma(scope);
 }
 
 void clsGestione::AzzeraContatoriMovimenti()

@@ -68,7 +68,8 @@ public:
     // Inside a post the number is handed out as the post's last statement before its commit, so that the
     // counter's row stays locked for milliseconds and the numbers follow the order of the commits.
     void NumeraMovimento(db::TDataSet* dataSet);
-    // Inside a post the same; outside one the receipt is numbered at once.
+    // Inside a post the same; outside one the number is taken and the entry saved in one transaction (a save that
+    // fails takes the number back).
     void NumeraRicevuta(db::TDataSet* dataSet);
     void AzzeraContatoriMovimenti();
 

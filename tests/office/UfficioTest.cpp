@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -79,8 +80,9 @@ protected:
         ArchivioTest::TearDown();
     }
 
-    // Starts a workstation with settings of its own; a reading one gets a pipe as its standard input.
-    Postazione& Avvia(const std::string& ruolo, int numero, int quanti)
+    // Starts a workstation with settings of its own; a reading one gets a pipe as its standard input. With `via`,
+    // it starts its work once that file exists.
+    Postazione& Avvia(const std::string& ruolo, int numero, int quanti, const std::string& via = std::string())
     {
         const std::filesystem::path casa = Cartella / ("postazione" + std::to_string(numero));
         Postazione p;
@@ -89,10 +91,11 @@ protected:
         if (ruolo == "legge") {
             EXPECT_EQ(pipe(tubo), 0);
         }
-        p.Pid = ufficio::AvviaPostazione(casa,
-                                         {CONDAVERO_POSTAZIONE, ruolo, ConnectionString, std::to_string(numero),
-                                          std::to_string(quanti), p.Esito},
-                                         tubo[0], tubo[1]);
+        std::vector<std::string> argomenti = {CONDAVERO_POSTAZIONE,   ruolo,  ConnectionString,
+                                              std::to_string(numero), std::to_string(quanti), p.Esito};
+        if (!via.empty())
+            argomenti.push_back(via);
+        p.Pid = ufficio::AvviaPostazione(casa, argomenti, tubo[0], tubo[1]);
         EXPECT_GT(p.Pid, 0) << "the workstation does not start: " << CONDAVERO_POSTAZIONE;
         if (tubo[0] >= 0) {
             close(tubo[0]);
@@ -102,18 +105,35 @@ protected:
         return Avviate.back();
     }
 
-    // Waits for every workstation started; each must end well.
+    // Waits for every workstation started; each must end well, within the wait's limit.
     void Attendi()
     {
         for (Postazione& p : Avviate) {
             if (p.Pid <= 0)
                 continue;
             int stato = 0;
-            const pid_t fatto = waitpid(p.Pid, &stato, 0);
+            const bool fatto = support::Attendi("the end of workstation " + p.Esito,
+                                                [&] { return waitpid(p.Pid, &stato, WNOHANG) == p.Pid; });
+            if (!fatto)
+                continue;
             p.Pid = 0;
-            EXPECT_TRUE(fatto > 0 && WIFEXITED(stato) && WEXITSTATUS(stato) == 0)
+            EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0)
                 << "workstation " << p.Esito << " ended with status " << stato;
         }
+    }
+
+    // How many workstations said they are ready.
+    std::size_t Pronte()
+    {
+        std::size_t pronte = 0;
+        for (const Postazione& p : Avviate) {
+            std::ifstream file(p.Esito);
+            std::string riga;
+            while (std::getline(file, riga))
+                if (riga == "P")
+                    ++pronte;
+        }
+        return pronte;
     }
 
     // What every workstation wrote.
@@ -140,7 +160,8 @@ protected:
                 case 'R': r.Ricalcoli.push_back(riga.substr(2)); break;
                 case 'D': r.Dialoghi.push_back(riga.substr(2)); break;
                 case 'L': r.Letture.push_back(riga.substr(2)); break;
-                case 'T': break;
+                case 'T':
+                case 'P': break;
                 default: r.Errori.push_back(riga); break;
                 }
             }
@@ -149,24 +170,45 @@ protected:
     }
 
     // The office: `posta` workstations post `quanti` entries and collections each while another recalculates the
-    // account four times; then one recalculates alone.
+    // account four times, all of them started together once ready; then one recalculates alone.
     void Ufficio(int posta, int quanti)
     {
-        Avvia("ricalcola", 0, 4);
+        const std::string via = (Cartella / "via").string();
+        Avvia("ricalcola", 0, 4, via);
         for (int n = 1; n <= posta; ++n)
-            Avvia("registra", n, quanti);
+            Avvia("registra", n, quanti, via);
+        ASSERT_TRUE(support::Attendi("every workstation ready",
+                                     [&] { return Pronte() == static_cast<std::size_t>(posta) + 1; }));
+        std::ofstream(via).put('\n');
         Attendi();
+        // The first recalculation ran while the others posted.
+        long long fineRegistrazioni = 0;
+        long long inizioRicalcolo = 0;
+        for (const Postazione& p : Avviate) {
+            std::ifstream file(p.Esito);
+            std::string riga;
+            while (std::getline(file, riga)) {
+                std::istringstream parti(riga.substr(std::min<std::size_t>(riga.size(), 1)));
+                long long a = 0;
+                long long b = 0;
+                long long c = 0;
+                if (riga[0] == 'T' && parti >> a >> b)
+                    fineRegistrazioni = std::max(fineRegistrazioni, b);
+                if (riga[0] == 'R' && inizioRicalcolo == 0 && parti >> a >> b >> c)
+                    inizioRicalcolo = c;
+            }
+        }
+        EXPECT_GT(inizioRicalcolo, 0);
+        EXPECT_LT(inizioRicalcolo, fineRegistrazioni) << "the recalculation began after the posts ended";
         Avvia("ricalcola", posta + 1, 1);
         Attendi();
         const Righe r = Leggi();
         EXPECT_TRUE(r.Errori.empty()) << r.Errori.front();
         EXPECT_TRUE(r.Dialoghi.empty()) << r.Dialoghi.front();
-        // A post may be refused while another workstation holds the account past the wait; then it says so.
-        for (const std::string& rifiuto : r.Rifiuti)
-            EXPECT_EQ(rifiuto.rfind("Un'altra postazione sta scrivendo nell'archivio", 0), 0u) << rifiuto;
-        EXPECT_GE(r.Movimenti.size() + r.Incassi.size() + r.Rifiuti.size(),
-                  static_cast<std::size_t>(2 * posta * quanti));
-        EXPECT_FALSE(r.Movimenti.empty());
+        // No post is refused: a recalculation under way holds them only while it runs.
+        EXPECT_TRUE(r.Rifiuti.empty()) << r.Rifiuti.front();
+        EXPECT_EQ(r.Movimenti.size(), static_cast<std::size_t>(posta * quanti));
+        EXPECT_EQ(r.Incassi.size(), static_cast<std::size_t>(posta * quanti));
 
         // Every entry kept is there with its own number, none 0, and nothing else is.
         const std::string consuntivo = " from Movimenti where idGestione=3 and Tipo=1";
@@ -192,18 +234,11 @@ protected:
         EXPECT_EQ(Int("select round(sum(Importo)*10000) from MovCC where idConto=30"), incassi);
         EXPECT_EQ(Int("select round(Saldo*10000) from Conti where idConto=30"), incassi);
 
-        // Each recalculation beside the posts is complete or says that others are posting; the one alone is
-        // complete, allocates every cent and leaves no error flag.
+        // Each recalculation, beside the posts or alone, is complete at its first attempt; the last allocates
+        // every cent and leaves no error flag.
         ASSERT_EQ(r.Ricalcoli.size(), 5u);
-        for (const std::string& esito : r.Ricalcoli) {
-            if (esito == "1")
-                continue;
-            EXPECT_NE(esito.find("altre postazioni stanno registrando"), std::string::npos) << esito;
-            EXPECT_EQ(esito.find("Errore durante il Ricalcolo"), std::string::npos) << esito;
-            EXPECT_EQ(esito.find("errori nell'impostazione"), std::string::npos) << esito;
-            EXPECT_EQ(esito.find("Arrotondamento"), std::string::npos) << esito;
-        }
-        EXPECT_EQ(r.Ricalcoli.back(), "1");
+        for (const std::string& esito : r.Ricalcoli)
+            EXPECT_EQ(esito.rfind("1 1 ", 0), 0u) << esito;
         EXPECT_EQ(Int("select abs(round(sum(SaldoPro+SaldoAff+SaldoUsu)*10000)) from SubentriSaldi where Tipo=1 and "
                       "idGestione=3"),
                   movimenti);
@@ -248,7 +283,7 @@ TEST_P(UfficioTest, APostGoesThroughWhileAnotherWorkstationReads)
     // The poster ends while the read is still open.
     const pid_t scrittore = Avviate.back().Pid;
     int stato = 0;
-    waitpid(scrittore, &stato, 0);
+    ASSERT_TRUE(support::Attendi("the poster's end", [&] { return waitpid(scrittore, &stato, WNOHANG) == scrittore; }));
     Avviate.back().Pid = 0;
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
     const Righe durante = Leggi();

@@ -236,9 +236,19 @@ void TADOConnection::NoteFailure(const std::exception& error)
         lastFailure_ = error.what();
 }
 
-void TADOConnection::BeginTrans()
+void TADOConnection::BeginTrans(bool writes)
 {
-    GetDriver().BeginTransaction();
+    Driver& driver = GetDriver();
+    driver.BeginTransaction();
+    if (!writes || BeginStatement.empty())
+        return;
+    try {
+        (void)Query(BeginStatement);
+    } catch (...) {
+        ForgetFailuresSince(failures_ - 1);
+        driver.Rollback();
+        throw;
+    }
 }
 
 void TADOConnection::CommitTrans()

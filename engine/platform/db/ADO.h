@@ -37,7 +37,8 @@ public:
     ResultSet Query(const std::string& sql, const Params& params = {});
     // Driver::QueryAndCommit: the statement, then the commit of the open transaction.
     ResultSet QueryAndCommit(const std::string& sql, const Params& params = {});
-    void BeginTrans();
+    // A transaction that only reads (`writes` false) does not run BeginStatement.
+    void BeginTrans(bool writes = true);
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
@@ -77,6 +78,9 @@ public:
     // Driver::SetCommandTimeout).
     int ConnectionTimeout = -1;
     int CommandTimeout = -1;
+    // When set, the first statement of every transaction, run as it begins (a lock its writes take); a failure
+    // undoes the transaction begun.
+    std::string BeginStatement;
     // When set, every post and delete of the data sets on the connection runs in the scope it gives.
     std::function<std::unique_ptr<TWorkScope>(TADOConnection&)> WorkScope;
     // When set, each data field of the data sets read on the connection passes through it once bound: the program

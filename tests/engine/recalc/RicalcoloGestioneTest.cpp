@@ -10,6 +10,7 @@
 #include "engine/routines/Passo.h"
 #include "engine/routines/Subentri.h"
 #include "engine/recalc/Ricalcolo.h"
+#include "tests/support/ModalTest.h"
 
 #include <algorithm>
 #include <memory>
@@ -186,6 +187,34 @@ TEST_P(RicalcoloGestioneTest, ARunDoesNotWaitForTheStatisticsAnotherRunHolds)
         altra.Execute("rollback");
     EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=101"), -6000000);
     EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=0 and idPersona=103"), -2400000);
+}
+
+// A run holds the condominium's writes only while it writes: when it tells the user how it ended, another
+// workstation's save of the condominium goes through at once, and the run's own transactions took no lock it kept.
+TEST_P(RicalcoloGestioneTest, TheOthersWritesGoOnWhileTheRunsMessageIsShown)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "the condominium's lock is PostgreSQL's";
+    StradaMaestra();
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    std::vector<std::string> libero;
+    support::Answer(
+        [&](vcl::TModalCall& call) {
+            libero.push_back(call.Text.toStdString());
+            const db::ResultSet r = altra.Query("select case when pg_try_advisory_lock_shared(7102," +
+                                                std::to_string(Gestione.idCondominio) + ") then 'libero' end");
+            libero.push_back(r.RowCount() == 1 ? r.Cells[0].ToString() : "");
+            return 1;
+        },
+        "messaggio");
+    clsOpzioniRicalcolo o = Opzioni(1);
+    o.bIntestazione = false;
+    ASSERT_EQ(RicalcolaGestione(Gestione, o), 1) << Utf8Log();
+    ASSERT_EQ(libero.size(), 2u);
+    EXPECT_EQ(libero[0], "Ricalcolo della Gestione completato correttamente.");
+    EXPECT_EQ(libero[1], "libero");
+    EXPECT_EQ(SelectInt("select count(*) from pg_locks where locktype='advisory' and pid=pg_backend_pid()"), 0);
 }
 
 TEST_P(RicalcoloGestioneTest, AfterTheStatisticsARunWaitsForOthersAsLongAsItsConnectionSays)

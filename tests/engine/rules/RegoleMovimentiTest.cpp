@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <vector>
 
@@ -793,22 +795,65 @@ TEST_P(RegoleMovimentiTest, NumbersAndTheRecalculationFlagAreWrittenAsThePostEnd
     consuntivo->Post();
     EXPECT_EQ(Text("select NoteBrevi from Movimenti where idMovimento=" + std::to_string(quarto)), "di nuovo");
 
-    // Receipts: asked for on the entry, each its own number; a post undone and made again keeps its number.
+    // Receipts: asked for on the entry, each its own number, taken with the entry's save: a save that fails
+    // takes its number back, and the next receipt has it.
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", quarto));
+    consuntivo->Edit();
+    rifiuta = true;
+    EXPECT_THROW(Gestione.NumeraRicevuta(consuntivo), db::EDatabaseError);
+    rifiuta = false;
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "Ricevuta"), 0);
+    consuntivo->Cancel();
+    EXPECT_EQ(Int("select coalesce(max(Valore),0) from ContatoriGestione where idGestione=3 and Contatore='R'"), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti where Ricevuta<>0"), 0);
     for (const int id : {primo, quarto}) {
         ASSERT_TRUE(LocateId(consuntivo, "idMovimento", id));
         consuntivo->Edit();
         Gestione.NumeraRicevuta(consuntivo);
-        rifiuta = id == quarto;
-        if (rifiuta) {
-            EXPECT_THROW(consuntivo->Post(), db::EDatabaseError);
-            rifiuta = false;
-        }
         consuntivo->Post();
     }
     EXPECT_EQ(Int("select Ricevuta from Movimenti where idMovimento=" + std::to_string(primo)), 1);
     EXPECT_EQ(Int("select Ricevuta from Movimenti where idMovimento=" + std::to_string(quarto)), 2);
     EXPECT_EQ(GetFieldAsInt(consuntivo, "Ricevuta"), 2);
     EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='R'"), 2);
+}
+
+// The first entry of an account with no counter yet makes the counter and takes number 1, and the server logs no
+// failed statement of the workstation's for it (its log, in the throw-away cluster's folder).
+TEST_P(RegoleMovimentiTest, ANewAccountsFirstEntryIsNumberedWithoutAFailingStatement)
+{
+    Archivio();
+    Exec("delete from ContatoriGestione where idGestione=3");
+    std::string log;
+    std::uintmax_t prima = 0;
+    std::string sessione;
+    if (IsPostgres()) {
+        const std::string chiave = "Data Source=";
+        const std::size_t inizio = ConnectionString.find(chiave);
+        ASSERT_NE(inizio, std::string::npos) << ConnectionString;
+        const std::size_t fine = ConnectionString.find(';', inizio);
+        log = ConnectionString.substr(inizio + chiave.size(), fine - inizio - chiave.size()) + "/server.log";
+        ASSERT_TRUE(std::filesystem::exists(log)) << log;
+        prima = std::filesystem::file_size(log);
+        sessione = "[" + std::to_string(Int("select pg_backend_pid()")) + "]";
+    }
+    db::TADOTable* consuntivo = Consuntivo();
+    for (const int atteso : {1, 2}) {
+        consuntivo->Append();
+        SetFieldAsInt(consuntivo, "idCapitolo", 10);
+        SetFieldAsInt(consuntivo, "idPersona", 70);
+        SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(1000000));
+        consuntivo->Post();
+        EXPECT_EQ(GetFieldAsInt(consuntivo, "Numero"), atteso);
+    }
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=3 and Contatore='M1'"), 2);
+    if (log.empty())
+        return;
+    std::ifstream file(log);
+    file.seekg(static_cast<std::streamoff>(prima));
+    std::string riga;
+    while (std::getline(file, riga))
+        EXPECT_FALSE(riga.find(sessione) != std::string::npos && riga.find("ERROR") != std::string::npos) << riga;
 }
 
 // A post inside its caller's unit of work commits nothing of its own: undone with it, it leaves no entry, no

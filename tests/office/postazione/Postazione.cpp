@@ -1,13 +1,16 @@
 // One workstation of an office, as a process of its own over the program's data modules: it posts actual entries
 // and collections, recalculates the account, or holds a read open as a print does. What it did goes to a file,
 // one line each:
-//   M <idMovimento> <amount in ten-thousandths> <microseconds of the post>   an entry kept
-//   C <idMovCC> <amount in ten-thousandths> <microseconds of the post>       a collection kept
+//   M <idMovimento> <amount in ten-thousandths> <microseconds of the post> <its start>   an entry kept
+//   C <idMovCC> <amount in ten-thousandths> <microseconds of the post> <its start>       a collection kept
 //   X <message>                                   a post refused, nothing kept
 //   T <start> <end>                               the posts' first start and last end, microseconds of the clock
-//   R 1 | R 0 <log>                               a recalculation complete, or not with its log
+//   R 1 <attempts> <start> <end> | R 0 <attempts> <start> <end> <log>
+//                                                 a recalculation complete, or not with its log
+//   P                                             ready: its tables open, waiting for the start
 //   D <caption> <text>                            a dialog the workstation was shown
 // Usage: postazione registra|ricalcola|legge <connection string> <workstation number> <count> <output file>
+//        [<start file>: once ready, the work starts when it exists]
 #include "engine/state/DataModuli.h"
 #include "engine/rules/ModuliDati.h"
 #include "engine/state/Gestione.h"
@@ -26,10 +29,12 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -85,7 +90,26 @@ bool Registra(db::TDataSet* dati, const char* chiave, char tipo, long long impor
         return false;
     }
     Scrivi(std::string(1, tipo) + " " + std::to_string(GetFieldAsInt(dati, chiave)) + " " + std::to_string(importo) +
-           " " + std::to_string(Microsecondi() - inizio));
+           " " + std::to_string(Microsecondi() - inizio) + " " + std::to_string(inizio));
+    return true;
+}
+
+std::string via;
+
+// Says it is ready and waits for the start file, when one is given: false, said, when it does not come in a minute.
+bool Via()
+{
+    Scrivi("P");
+    if (via.empty())
+        return true;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!std::filesystem::exists(via)) {
+        if (std::chrono::steady_clock::now() > limite) {
+            Scrivi("E il via non arriva: " + via);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
     return true;
 }
 
@@ -97,6 +121,8 @@ void Registrazioni(int postazione, int quanti)
     damCondominio->tblConti->Open();
     db::TADOTable* incassi = Tabella(damCondominio, "tblMovCC");
     incassi->SetFiltered(false);
+    if (!Via())
+        return;
     const long long inizio = Microsecondi();
     for (int i = 1; i <= quanti; ++i) {
         // Amounts in cents that no two posts share: a lost or doubled one shows in the sums.
@@ -119,13 +145,21 @@ void Registrazioni(int postazione, int quanti)
 
 void Ricalcoli(int quanti)
 {
+    if (!Via())
+        return;
     for (int i = 0; i < quanti; ++i) {
+        // Spread over the others' posting: the later runs find more entries.
+        if (i > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
         clsOpzioniRicalcolo opzioni;
         opzioni.ImpostaStato(1);
         opzioni.bIntestazione = true;
         Gestione.RigheLog.Clear();
+        const long long inizio = Microsecondi();
         const int completo = RicalcolaGestione(Gestione, opzioni);
-        Scrivi(completo == 1 ? std::string("R 1") : "R 0 " + Log());
+        const std::string tempi = std::to_string(TentativiRicalcolo()) + " " + std::to_string(inizio) + " " +
+                                  std::to_string(Microsecondi());
+        Scrivi(completo == 1 ? "R 1 " + tempi : "R 0 " + tempi + " " + Log());
     }
 }
 
@@ -151,10 +185,13 @@ void Lettura()
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "uso: postazione registra|ricalcola|legge <connessione> <numero> <quanti> <esito>\n");
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr,
+                     "uso: postazione registra|ricalcola|legge <connessione> <numero> <quanti> <esito> [<via>]\n");
         return 2;
     }
+    if (argc == 7)
+        via = argv[6];
     const std::string ruolo = argv[1];
     const std::string connessione = argv[2];
     const int postazione = std::stoi(argv[3]);
