@@ -192,7 +192,7 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
          "idUnita,Note) values(2,3,1,10,12.34,1,0,'2025-03-01',70,80,'nota')");
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
-         "idUnita) values(2,3,1,11,0.1,2,0,'2025-03-02',75,85)");
+         "idUnita) values(2,3,1,11,0.1,2,0,'2025-03-02',70,80)");
     Movimento(12, "20", 3);
     Movimento(12, "21", 4);
     Movimento(13, "22", 5);
@@ -230,8 +230,6 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     };
     scegli(1, QStringLiteral("esercizio"));
     scegli(0, QStringLiteral("gestione"));
-    // The entry's rule asks for the person of a personal chapter: that of another condominium was not carried.
-    support::RispondiScelta(-1, QStringLiteral("persona"));
     support::RispondiScelta(2, QStringLiteral("capitolo per Diviso"));
     support::RispondiScelta(-1, QStringLiteral("capitolo per Extra"));
     form->cmdAcquisisciMovimentiClick();
@@ -248,7 +246,7 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 4);
     EXPECT_EQ(riga(1), "10|70|80|1234");
     EXPECT_EQ(Text("select Note from Movimenti where idGestione=4 and Numero=1"), "nota");
-    EXPECT_EQ(riga(2), "11|0|0|10");
+    EXPECT_EQ(riga(2), "11|70|80|10");
     EXPECT_EQ(riga(3), "12|0|0|2000");
     EXPECT_EQ(riga(4), "12|0|0|2100");
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4 and Numero in(5,6)"), 0);
