@@ -441,7 +441,7 @@ public:
             const clsField* value = row.GetField(column);
             copy->AppendField(value != nullptr ? value->Clone() : nullptr);
         }
-        kept_.emplace(&row, clsKept{table, std::move(copy), RowBytes(row)});
+        kept_.emplace(&row, clsKept{table, std::move(copy), RowBytes(row), row.OwnFlags()});
         last_ = &row;
     }
     void Gone(const clsRowData& row) noexcept override
@@ -464,8 +464,16 @@ public:
     void Undo()
     {
         Stop();
-        for (auto& [row, kept] : kept_)
+        for (auto& [row, kept] : kept_) {
             row->CopyFrom(kept.copy.get(), 0, false);
+            // The marks too: a row the request deleted or hid is back as it was.
+            const bool deleted = (kept.flags & clsRow::FlagDeleted) != 0;
+            if (deleted != row->IsDeleted())
+                deleted ? row->SetDeleted() : row->Undelete();
+            const bool hidden = (kept.flags & clsRow::FlagHidden) != 0;
+            if (hidden != row->IsHidden())
+                hidden ? row->SetHidden() : row->ClearHidden();
+        }
     }
 
 private:
@@ -473,6 +481,7 @@ private:
         clsRowSet* table;
         std::unique_ptr<clsRowData> copy;
         std::int64_t bytes;
+        int flags;
     };
     std::uint32_t mark_;
     std::vector<clsRowSet*> apart_;
