@@ -304,24 +304,6 @@ void clsRowData::SetDeleted()
     clsRow::SetDeleted();
 }
 
-void clsRowData::Undelete()
-{
-    NoteChange();
-    clsRow::Undelete();
-}
-
-void clsRowData::SetHidden()
-{
-    NoteChange();
-    clsRow::SetHidden();
-}
-
-void clsRowData::ClearHidden()
-{
-    NoteChange();
-    clsRow::ClearHidden();
-}
-
 clsField* clsRowData::NewField(char type, const clsString& formula)
 {
     NoteChange();

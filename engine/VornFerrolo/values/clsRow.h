@@ -179,11 +179,8 @@ public:
     bool CopyFrom(const clsRow* source, int firstColumn, bool copyId) override;
     int SetFieldByFormula(ArchiveServices* archive, clsRowSet* rowSet, const clsString& fieldName, char type,
                           const clsString& formula, bool create, bool quote, int column) override;
-    // The watcher is told before the marks change, as before a value does.
+    // The watcher is told before the row is marked deleted, as before a value changes.
     void SetDeleted() override;
-    void Undelete() override;
-    void SetHidden() override;
-    void ClearHidden() override;
     clsRowSet* GetDataRowSet() const override;
     clsRowData* GetDataRow() override;
     bool ReadBinary(const vornbase::ScrambleKey& key, vornbase::clsFile& file, bool withState) override;

@@ -466,13 +466,9 @@ public:
         Stop();
         for (auto& [row, kept] : kept_) {
             row->CopyFrom(kept.copy.get(), 0, false);
-            // The marks too: a row the request deleted or hid is back as it was.
-            const bool deleted = (kept.flags & clsRow::FlagDeleted) != 0;
-            if (deleted != row->IsDeleted())
-                deleted ? row->SetDeleted() : row->Undelete();
-            const bool hidden = (kept.flags & clsRow::FlagHidden) != 0;
-            if (hidden != row->IsHidden())
-                hidden ? row->SetHidden() : row->ClearHidden();
+            // The deleted mark too: a row the request deleted is back.
+            if ((kept.flags & clsRow::FlagDeleted) == 0 && row->IsDeleted())
+                row->Undelete();
         }
     }
 
