@@ -107,6 +107,14 @@ TEST(RowOperations, AFoldOfAQueryLeavesItsTableAndTheArchiveAsTheyWere)
     EXPECT_EQ(archive.MergeColumn(clsString("N"), clsString("Note"), '+', true, {}), 3);
     EXPECT_TRUE(n->GetDeleted(1));
     EXPECT_TRUE(archive.GetModified());
+    // Lines that replace a merged query's rows replace its table's, as they do before any fold.
+    clsRowSet* m = AddTable(archive, "M", "Id,Note", "LT", {"1|a", "1|b"});
+    const int query = archive.SqlQuery(clsString("select * from M"), false, clsString());
+    ASSERT_EQ(archive.SqlMergeColumn(query, clsString("Note"), '+', true, {}), 2);
+    clsCStrings lines;
+    lines.AddCopies(clsString("3\td"), 1);
+    EXPECT_TRUE(archive.SqlMergeFromList(query, lines, false, false, true, false));
+    EXPECT_EQ(Column(*m, "Note"), "d");
 }
 
 TEST(RowOperations, MoveRowRenumbersTheOrderField)
