@@ -505,7 +505,9 @@ int clsArchivio::SqlDistinctRows(int id, const clsString& keys, const clsString&
                                  const clsString& separator, bool allRows, const std::vector<int>& rows)
 {
     return On(GetRowSet(id), 0, [&](clsRowSet& r) {
-        SetModified();
+        // A query folds its own rows: the archive stays as it was.
+        if (r.GetKind() == clsRowSet::KindTable)
+            SetModified();
         return r.DistinctRows(keys, mergeField, separator, allRows, rows);
     });
 }
@@ -740,7 +742,8 @@ int clsArchivio::SqlMergeColumn(int id, const clsString& name, char separator, b
                                 const std::vector<int>& rows)
 {
     return On(GetRowSet(id), 0, [&](clsRowSet& r) {
-        SetModified();
+        if (r.GetKind() == clsRowSet::KindTable)
+            SetModified();
         clsString text;
         text.AssignChar(separator);
         return r.MergeColumn(name, text, allRows, rows);

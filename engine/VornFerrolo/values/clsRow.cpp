@@ -837,7 +837,8 @@ bool clsRowReference::CopyFrom(const clsRow* source, int firstColumn, bool copyI
 bool clsRowReference::IsChanged() const { return target_ && target_->IsChanged(); }
 void clsRowReference::SetChanged() { if (target_) target_->SetChanged(); }
 void clsRowReference::ClearChanged() { if (target_) target_->ClearChanged(); }
-bool clsRowReference::IsDeleted() const { return target_ && target_->IsDeleted(); }
+// Deleted in the query alone, or in its table.
+bool clsRowReference::IsDeleted() const { return (flags_ & FlagDeleted) != 0 || (target_ && target_->IsDeleted()); }
 void clsRowReference::SetDeleted() { if (target_) target_->SetDeleted(); }
 void clsRowReference::Undelete() { if (target_) target_->Undelete(); }
 bool clsRowReference::IsHidden() const { return target_ && target_->IsHidden(); }

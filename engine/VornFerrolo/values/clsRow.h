@@ -144,6 +144,8 @@ public:
     int GetElementCount(int column) const;
     // The marks the row itself carries (a reference shows its target's marks through IsDeleted and IsHidden).
     int OwnFlags() const noexcept { return flags_; }
+    // Marks this row deleted in its own row set alone: a query's row leaves its table's row as it is.
+    void SetDeletedHere() noexcept { flags_ |= FlagDeleted; }
     std::uint64_t GetBlobId() const noexcept { return blobId_; }
     void SetBlobId(std::uint64_t id) noexcept { blobId_ = id; }
 
@@ -180,6 +182,8 @@ public:
     void Undelete() override;
     int SetFieldByFormula(ArchiveServices* archive, clsRowSet* rowSet, const clsString& fieldName, char type,
                           const clsString& formula, bool create, bool quote, int column) override;
+    // The watcher is told before the row is marked deleted, as before a value changes.
+    void SetDeleted() override;
     clsRowSet* GetDataRowSet() const override;
     clsRowData* GetDataRow() override;
     bool ReadBinary(const vornbase::ScrambleKey& key, vornbase::clsFile& file, bool withState) override;

@@ -102,11 +102,17 @@ std::vector<int> clsRowSet::ChosenRows(bool allRows, const std::vector<int>& row
 
 clsRowSet* clsRowSet::DataRowSet()
 {
+    // A query's rows of its own, left by a fold, hold no table's data: the next row tells.
+    bool own = false;
     for (const auto& row : rows_) {
-        if (row)
-            return row->GetDataRowSet() != nullptr ? row->GetDataRowSet() : this;
+        if (!row)
+            continue;
+        clsRowSet* data = row->GetDataRowSet();
+        if (data != nullptr && data != this)
+            return data;
+        own = true;
     }
-    return source_ ? source_ : this;
+    return own || !source_ ? this : source_;
 }
 
 int clsRowSet::Sort(const clsString& fields)
@@ -258,40 +264,65 @@ int clsRowSet::DistinctRows(const clsString& keys, const clsString& mergeField, 
         sortFields.AppendSeparated(mergeField, ",");
     Sort(sortFields);
     // The rows that go into the row before them with the same keys, found first: what the merged texts add counts
-    // against the row budget before any row changes, and each merged text is made once.
-    std::vector<std::pair<clsRow*, clsRow*>> merged;
+    // against the row budget before any row changes, and each merged text is made once. Each pair holds the slot of
+    // the row that starts the group and the row folded into it.
+    std::vector<std::pair<std::size_t, clsRow*>> merged;
     clsHeldBytes held;
     std::int64_t growth = 0;
-    clsRow* group = nullptr;
-    for (const auto& entry : rows_) {
-        clsRow* row = entry.get();
+    std::size_t group = rows_.size();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        clsRow* row = rows_[i].get();
         if (!row || (!allRows && !std::binary_search(chosenIds.begin(), chosenIds.end(), row->GetIdObj())))
             continue;
-        bool same = group != nullptr;
+        bool same = group < rows_.size();
         for (std::size_t k = 0; same && k < keyIndexes.size(); ++k)
-            same = row->CompareWithRow(keyIndexes[k], group, keyIndexes[k]) == 0;
+            same = row->CompareWithRow(keyIndexes[k], rows_[group].get(), keyIndexes[k]) == 0;
         if (!same) {
-            group = row;
+            group = i;
             continue;
         }
         held.Take(static_cast<std::int64_t>(sizeof(merged.front())));
-        if (merge >= 0)
+        if (merge >= 0) {
             growth += separator.Length() + row->GetTextValue(merge, 0).Length();
+            // A query's group row takes the joined text in a copy of its own.
+            if (merged.empty() || merged.back().first != group)
+                growth += rows_[group]->GetDataRowSet() != this ? RowCost(*rows_[group]) : 0;
+        }
         merged.emplace_back(group, row);
     }
     Charge(growth);
+    // A query folds its own rows: its table's rows, which other readers share, stay as they are.
+    const auto fold = [this](clsRow& row) {
+        if (row.GetDataRowSet() == this)
+            row.SetDeleted();
+        else
+            row.SetDeletedHere();
+    };
     for (std::size_t at = 0; at < merged.size();) {
-        clsRow* into = merged[at].first;
+        const std::size_t slot = merged[at].first;
+        clsRow* into = rows_[slot].get();
         clsString joined = merge >= 0 ? into->GetTextValue(merge, 0) : clsString();
-        for (; at < merged.size() && merged[at].first == into; ++at) {
+        for (; at < merged.size() && merged[at].first == slot; ++at) {
             if (merge >= 0) {
                 joined.Append(separator);
                 joined.Append(merged[at].second->GetTextValue(merge, 0));
             }
-            merged[at].second->SetDeleted();
+            fold(*merged[at].second);
         }
-        if (merge >= 0)
-            into->SetTextValue(merge, joined, 0);
+        if (merge < 0)
+            continue;
+        if (into->GetDataRowSet() != this) {
+            auto own = std::make_unique<clsRowData>(this, false);
+            own->ReserveValues(GetFieldCount());
+            for (int column = 0; column < GetFieldCount(); ++column) {
+                const clsField* value = into->GetField(column);
+                own->AppendField(value != nullptr ? value->Clone() : MakeField(GetFieldTypeByColumn(column)));
+            }
+            own->SetObjectId(into->GetIdObj());
+            rows_[slot] = std::move(own);
+            into = rows_[slot].get();
+        }
+        into->SetTextValue(merge, joined, 0);
     }
     PackRows();
     return GetRowCount();

@@ -1,8 +1,11 @@
+#include "ArchiveFilesSupport.h"
 #include "SqlTestSupport.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/values/clsSqlRowSet.h"
@@ -64,6 +67,54 @@ TEST(RowOperations, DistinctRowsFoldsOnlyTheChosenRows)
     EXPECT_EQ(Str(n->GetTextFieldByName(clsString("Note"), 0, 0)), "a+c");
     EXPECT_FALSE(n->GetDeleted(1));
     EXPECT_TRUE(n->GetDeleted(2));
+}
+
+// A distinct or a merged column of a query folds the query's rows: its table keeps every row and value, and the
+// archive is not marked changed; the same fold of the table is a change.
+TEST(RowOperations, AFoldOfAQueryLeavesItsTableAndTheArchiveAsTheyWere)
+{
+    const archivetest::TempFolder folder;
+    clsArchivio archive;
+    clsRowSet* n = AddTable(archive, "N", "Id,Note", "LT", {"1|a", "1|b", "2|c"});
+    ASSERT_EQ(archive.Save(folder.Name("n.qfa"), 0, 0, false, false, false, clsString()), 1);
+    ASSERT_EQ(archive.SaveToCurrentFile(false, true), 1);
+    ASSERT_FALSE(archive.GetModified());
+    struct Case {
+        const char* name;
+        std::function<int(int)> fold;
+        std::string notes;
+    };
+    const Case cases[] = {
+        {"distinct", [&](int q) { return archive.SqlDistinctRows(q, clsString("Id"), clsString(), clsString(), true, {}); },
+         "a,b,c"},
+        {"merged column", [&](int q) { return archive.SqlMergeColumn(q, clsString("Note"), '+', true, {}); }, "a+b,b,c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int query = archive.SqlQuery(clsString("select * from N"), false, clsString());
+        ASSERT_GE(query, 0);
+        EXPECT_EQ(c.fold(query), 3);
+        const clsRowSet* q = archive.GetQueryRowSet(query);
+        EXPECT_EQ(Column(*q, "Note"), c.notes);
+        EXPECT_TRUE(q->GetDeleted(1));
+        EXPECT_FALSE(q->GetDeleted(2));
+        EXPECT_EQ(Column(*n, "Note"), "a,b,c");
+        EXPECT_FALSE(n->GetDeleted(1));
+        EXPECT_EQ(archive.SqlExecuteCount(clsString("select * from N")), 3);
+        EXPECT_FALSE(archive.GetModified());
+        archive.SqlClose(query);
+    }
+    EXPECT_EQ(archive.MergeColumn(clsString("N"), clsString("Note"), '+', true, {}), 3);
+    EXPECT_TRUE(n->GetDeleted(1));
+    EXPECT_TRUE(archive.GetModified());
+    // Lines that replace a merged query's rows replace its table's, as they do before any fold.
+    clsRowSet* m = AddTable(archive, "M", "Id,Note", "LT", {"1|a", "1|b"});
+    const int query = archive.SqlQuery(clsString("select * from M"), false, clsString());
+    ASSERT_EQ(archive.SqlMergeColumn(query, clsString("Note"), '+', true, {}), 2);
+    clsCStrings lines;
+    lines.AddCopies(clsString("3\td"), 1);
+    EXPECT_TRUE(archive.SqlMergeFromList(query, lines, false, false, true, false));
+    EXPECT_EQ(Column(*m, "Note"), "d");
 }
 
 TEST(RowOperations, MoveRowRenumbersTheOrderField)

@@ -662,6 +662,92 @@ TEST_F(RemoteSoak, ASortOrAGroupStopsAtTheBytesBeforeItChangesARow)
     EXPECT_EQ(anna.Client.SqlGetIntFieldByNameRow(query, 0, clsString("Eta"), 0), 52);
 }
 
+// A query's rows as the peer reads them, "x" after a row the query marks deleted.
+std::string QueryRows(TFerroloClient& client, int query, const std::vector<const char*>& fields)
+{
+    std::string seen;
+    for (int row = 0; row < client.SqlGetRowCount(query); ++row) {
+        for (const char* field : fields)
+            seen += client.SqlGetTextFieldByNameRow(query, row, clsString(field), 0).ToStdString() + " ";
+        seen += client.SqlGetDeleted(query, row) ? "x;" : ";";
+    }
+    return seen;
+}
+
+// A distinct or a merged column of a peer's query folds the query's rows alone: the archive's table keeps every
+// row, for every reader and in the saved file, and the query answers the fold.
+TEST_F(RemoteSoak, AFoldOfAQueryLeavesTheArchivesTableAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* select;
+        std::vector<const char*> fields;
+        std::function<int(TFerroloClient&, int)> fold;
+        int result;
+        std::string answer;
+    };
+    const std::vector<const char*> all = {"idPersona", "Nome", "Eta"};
+    const std::vector<Case> cases = {
+        {"distinct", "select * from Persone", all,
+         [](TFerroloClient& c, int q) { return c.SqlDistinctRows(q, clsString("Nome"), true, {}); }, 5,
+         "2 Bianchi 35 ;4 Neri 40 ;1 Rossi 40 ;5 Rossi 41 x;3 Verdi 52 ;"},
+        {"distinct of chosen rows", "select * from Persone", all,
+         [](TFerroloClient& c, int q) { return c.SqlDistinctRows(q, clsString("Eta"), false, {0, 3}); }, 5,
+         "2 Bianchi 35 ;1 Rossi 40 ;4 Neri 40 x;5 Rossi 41 ;3 Verdi 52 ;"},
+        {"merged column", "select Eta, Nome from Persone", {"Eta", "Nome"},
+         [](TFerroloClient& c, int q) { return c.SqlMergeColumn(q, clsString("Nome"), ',', true, {}); }, 5,
+         "35 Bianchi ;40 Neri,Rossi ;40 Rossi x;41 Rossi ;52 Verdi ;"},
+    };
+    StartWithUsers();
+    serverArchive->SetUserId(0);
+    vornbase::clsCStrings lines;
+    for (const char* value : {"4", "Neri", "40", "5", "Rossi", "41"})
+        lines.AddCopies(clsString(value), 1);
+    serverArchive->AddRecords(clsString("Persone"), clsString("idPersona,Nome,Eta"), lines);
+    const auto table = [&](clsRemote& reader) {
+        const int query = reader.Client.SqlQuery(clsString("select * from Persone"), clsString());
+        const std::string rows = QueryRows(reader.Client, query, all);
+        reader.Client.SqlClose(query);
+        return rows;
+    };
+    const std::string whole = "1 Rossi 40 ;2 Bianchi 35 ;3 Verdi 52 ;4 Neri 40 ;5 Rossi 41 ;";
+    clsRemote anna;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_EQ(table(bruno), whole);
+    for (const Case& each : cases) {
+        const int query = anna.Client.SqlQuery(clsString(each.select), clsString());
+        ASSERT_GE(query, 0) << each.name;
+        EXPECT_EQ(each.fold(anna.Client, query), each.result) << each.name;
+        EXPECT_EQ(QueryRows(anna.Client, query, each.fields), each.answer) << each.name;
+        EXPECT_EQ(table(bruno), whole) << each.name << ": another reader";
+        EXPECT_EQ(table(anna), whole) << each.name << ": the folding peer's next query";
+        serverArchive->SetUserId(0);
+        EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 5) << each.name;
+        anna.Client.SqlClose(query);
+    }
+    ASSERT_TRUE(server->SaveArchive());
+    Rehost();
+    clsRemote carla;
+    ASSERT_TRUE(Link(carla, "anna", "primavera"));
+    EXPECT_EQ(table(carla), whole) << "after a save";
+}
+
+// A fold of the archive's table refused at the bytes it adds leaves the rows it had folded as they were.
+TEST_F(RemoteSoak, ARefusedFoldOfATableLeavesItsRowsThere)
+{
+    StartWithUsers();
+    serverArchive->SetUserId(0);
+    sqltest::AddTable(serverArchive->Engine(), "Voci", "Conto,Nota", "LT", {"1|a", "1|b", "2|c", "2|d"});
+    server->UserBounds.AddedBytes = 1;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(Raised([&] { anna.Client.MergeColumn(clsString("Voci"), clsString("Nota"), ',', true, {}); }), "5");
+    const int query = anna.Client.SqlQuery(clsString("select * from Voci"), clsString());
+    EXPECT_EQ(QueryRows(anna.Client, query, {"Conto", "Nota"}), "1 a ;1 b ;2 c ;2 d ;");
+}
+
 // Rows added to the archive's own tables stop at the user's bounds in rows and bytes, over its connections, and
 // at the archive's size; a refused insert keeps nothing.
 TEST_F(RemoteSoak, InsertsIntoTheArchivesTablesStopAtTheirBounds)
