@@ -483,6 +483,8 @@ std::string MotivoDataNonValida(std::string_view testo)
         return "manca la data";
     const std::size_t fine = FineData(testo);
     const std::string_view data = testo.substr(0, fine);
+    if (fine == testo.size() && LeggiData(data))
+        return std::string();
     if (LeggiData(data))
         return "dopo la data c'\xE8 '" + std::string(SenzaSpazi(testo.substr(fine + 1))) + "', che non \xE8 un'ora";
     const std::optional<DataLetta> campi = CampiPersone(data);

@@ -80,7 +80,7 @@ std::string ImportoNonValido(std::string_view testo, FormaNumero forma = FormaNu
 std::string MotivoImportoNonValido(std::string_view testo, FormaNumero forma = FormaNumero::Persone);
 std::string DataNonValida(std::string_view testo);
 // Why LeggiDataOra refuses the text: "l'anno 202 non è tra il 1900 e il 9999", "febbraio 1900 ha 28 giorni",
-// "dopo la data c'è 'abc', che non è un'ora", "va scritta giorno/mese/anno, come 15/03/2026".
+// "dopo la data c'è 'abc', che non è un'ora", "va scritta giorno/mese/anno, come 15/03/2026"; empty for a date.
 std::string MotivoDataNonValida(std::string_view testo);
 // "'16/12/202' non è una data valida: l'anno 202 non è tra il 1900 e il 9999"; "Manca la data" for a blank text.
 std::string DataNonValidaPerche(std::string_view testo);

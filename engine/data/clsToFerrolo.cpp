@@ -363,6 +363,7 @@ bool clsToFerrolo::CopyTables(clsEngine* engine, const std::vector<std::string>&
                               db::TADOConnection* connection, bool createArchive, const TProgresso& progress)
 {
     TableDefs.clear();
+    ErroreValore.clear();
     Engine = engine;
     macros_.clear();
     for (const std::string& line : macros) {
@@ -520,6 +521,9 @@ bool clsToFerrolo::CopyTables(clsEngine* engine, const std::vector<std::string>&
         return copia.archivio.Save(clsString::FromStdString(Testo1252(finito)), 0, ferrolo::keys::DefaultArchiveKey(),
                                    false, false, false, clsString()) != 0 &&
                data::PlaceFinishedFile(*lavoro, finito, clsString::FromStdString(copia.file).SystemPath());
+    } catch (const vornbase::ErroreLettura& errore) {
+        ErroreValore = errore.what();
+        return false;
     } catch (const std::exception&) {
         return false;
     }
