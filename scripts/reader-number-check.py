@@ -7,6 +7,11 @@ calls a C reading that stops at the first character it does not know (atoi, strt
 the base library's text readings that give a default for what they cannot read (clsString::ToDouble, ToInt, ToInt64
 with their default), or a Qt reading without its ok flag (toInt(), toDouble()...).
 
+Dates: anywhere in the tree a date is read from text only by the one reader (vornbase::LeggiData, LeggiDataOra). The
+date doors (DATE_DOORS: the dialogs' and the automatic date readers, the engine's text conversions) must reach it and
+read no digits themselves; no file reads a date with QDate/QDateTime::fromString, strptime, std::get_time, a sscanf of
+a date's format, or builds a date's year, month or day from a text's digits (std::stoi, atoi, substr...).
+
 Usage: reader-number-check.py [--root FOLDER]
 """
 
@@ -76,10 +81,173 @@ def sources(root):
                     yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
 
 
+# --- Dates read from text -------------------------------------------------------------------------------------------
+
+# The one reader of dates; it alone takes a date apart by hand.
+DATE_READER = 'engine/VornBase/LetturaTesto.cpp'
+# The folders searched for readings of dates.
+DATE_TREE = ('engine/', 'screen/', 'programs/')
+# The date doors: functions (by file) that read a date from text; each must reach the one reader.
+DATE_DOORS = {
+    'engine/common/UtilDate.cpp': ('LeggiDataAuto', 'DataVariabile', 'TestoInDataAuto', 'TestoInDataItaliana',
+                                   'TestoInDataIso', 'TestoInDataCompatta'),
+    'engine/common/Domande.cpp': ('LeggiDataTesto',),
+    'engine/VornBase/clsDateTime.cpp': ('clsDateTime::InitFromText', 'clsDateTime::Parse',
+                                        'clsDateTime::ParseMonthName'),
+}
+# The one reader's entries.
+DATE_ENTRIES = ('LeggiData', 'LeggiDataOra')
+# Readings of dates by other rules, anywhere (on the code with comments and strings blanked).
+DATE_FORBIDDEN = (
+    (re.compile(r'\b(?:QDate|QDateTime)\s*::\s*(fromString)\s*\('), 'QDate::fromString'),
+    (re.compile(r'(?<![\w.>])(?:std\s*::\s*)?(strptime|get_time)\s*\('), None),
+    # A year, month or day taken from a text's digits.
+    (re.compile(r'\.\s*(?:Year|Month|Day|anno|mese|giorno)\s*=\s*[^;]*?\b(stoi|stol|stoll|atoi|atol|atoll|strtol|'
+                r'LeadingInt|ToInt|toInt|substr|Mid)\s*\('), None),
+    (re.compile(r'\b(?:EncodeDateTime|InitFromParts|SetParts|Encode)\s*\([^;]*?\b(stoi|stol|stoll|atoi|atol|atoll|'
+                r'strtol|LeadingInt|substr)\s*\('), None),
+)
+# A sscanf of a date's format (on the code with comments blanked, strings kept).
+DATE_SSCANF = re.compile(r'\b(sscanf)\s*\([^;]*"[^"\n]*%\d*d\s*[/.\-]\s*%\d*d')
+# Digits read by hand inside a door.
+DATE_BY_HAND = (
+    re.compile(r"-\s*'(0)'"),
+    re.compile(r'\b(Tokens|NextPiece|LeadingInt|Number)\s*[({]'),
+)
+
+
+def blank_comments(text):
+    """The text with comments turned to spaces; strings, character literals and newlines are kept."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i) or text.startswith('/*', i):
+            end = text.find('\n' if text[i + 1] == '/' else '*/', i + 2)
+            end = n if end < 0 else (end if text[i + 1] == '/' else end + 2)
+            out.append(''.join(ch if ch == '\n' else ' ' for ch in text[i:end]))
+            i = end
+            continue
+        if c in '"\'' and not (c == "'" and i > 0 and text[i - 1].isalnum() and text[i - 1] not in 'uUL8'):
+            end = i + 1
+            while end < n and text[end] != c and text[end] != '\n':
+                end += 2 if text[end] == '\\' else 1
+            end = min(end + 1, n)
+            out.append(text[i:end])
+            i = end
+            continue
+        out.append(c)
+        i += 1
+    return ''.join(out)
+
+
+def function_bodies(code):
+    """(name as written, start offset, body) of each function defined in the code."""
+    bodies = []
+    done = 0
+    for match in re.finditer(r'(?m)^[^\n;{}()#]*?\b((?:\w+::)*\w+)\s*\(', code):
+        if match.start() < done or match.group(1) in ('if', 'for', 'while', 'switch', 'catch', 'return'):
+            continue
+        opening = match.end() - 1
+        after = CATCH_CHECK.closing(code, opening, '(', ')')
+        if after is None:
+            continue
+        rest = re.match(r'\s*(?:const\s*)?(?:noexcept\s*)?(?::[^{;]*)?\{', code[after:])
+        if rest is None:
+            continue
+        start = after + rest.end() - 1
+        end = CATCH_CHECK.closing(code, start, '{', '}')
+        if end is not None:
+            bodies.append((match.group(1), match.start(1), code[start:end]))
+            done = end
+    return bodies
+
+
+def calls(body, names):
+    return any(re.search(r'(?<![\w])' + re.escape(name) + r'\s*\(', body) for name in names)
+
+
+def check_date_doors(root, rel, doors, elsewhere):
+    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
+        text = file.read()
+    code = CATCH_CHECK.blank(text)
+    kept = blank_comments(text)
+    bodies = function_bodies(code)
+    # The one reader, the doors of the other files, and the functions of this file that reach one of them.
+    reaching = set(DATE_ENTRIES) | elsewhere
+    while True:
+        more = {name.split('::')[-1] for name, _, body in bodies if calls(body, reaching)} - reaching
+        if not more:
+            break
+        reaching |= more
+    problems = []
+    for door in doors:
+        found = [(start, body) for name, start, body in bodies if name == door or name.endswith('::' + door)]
+        if not found:
+            problems.append((0, f'{rel}:0: {door}: a date door the check names is not in the file'))
+        for start, body in found:
+            line = code.count('\n', 0, start) + 1
+            if not calls(body, reaching):
+                problems.append((line, f'{rel}:{line}: {door} reads a date without the one reader: a date read from '
+                                       'text goes through vornbase::LeggiData or LeggiDataOra'))
+            offset = code.find(body, start)
+            for pattern in DATE_BY_HAND:
+                for match in pattern.finditer(kept[offset:offset + len(body)]):
+                    at = code.count('\n', 0, offset + match.start()) + 1
+                    problems.append((at, f'{rel}:{at}: {door} reads the digits of a date by hand '
+                                         f'({match.group(1)}): the one reader takes the date apart'))
+    return problems
+
+
+def check_date_file(root, rel, reader):
+    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
+        text = file.read()
+    code = CATCH_CHECK.blank(text)
+    problems = []
+    for pattern, name in DATE_FORBIDDEN:
+        for match in pattern.finditer(code):
+            line = code.count('\n', 0, match.start()) + 1
+            problems.append((line, f'{rel}:{line}: {name or match.group(1)} reads a date by its own rules: a date '
+                                   'read from text goes through vornbase::LeggiData or LeggiDataOra'))
+    # In a reader of outside text every sscanf is already refused.
+    for match in () if reader else DATE_SSCANF.finditer(blank_comments(text)):
+        line = code.count('\n', 0, match.start()) + 1
+        problems.append((line, f'{rel}:{line}: sscanf reads a date by its own rules: a date read from text goes '
+                               'through vornbase::LeggiData or LeggiDataOra'))
+    return problems
+
+
+def date_sources(root):
+    for folder in DATE_TREE:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if name.endswith(('.cpp', '.h')):
+                    rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
+                    if rel != DATE_READER:
+                        yield rel
+
+
+def check_dates(root):
+    problems = []
+    readers = set(sources(root))
+    for rel in date_sources(root):
+        found = check_date_file(root, rel, rel in readers)
+        if rel in DATE_DOORS:
+            elsewhere = {door.split('::')[-1] for other, doors in DATE_DOORS.items() if other != rel for door in doors}
+            found += check_date_doors(root, rel, DATE_DOORS[rel], elsewhere)
+        problems.extend(text for _, text in sorted(found))
+    for rel in DATE_DOORS:
+        if not os.path.isfile(os.path.join(root, rel)):
+            problems.append(f'{rel}: a file of date doors the check names is not in the tree')
+    return problems
+
+
 def check(root):
     problems = []
     for rel in sources(root):
         problems.extend(check_file(root, rel))
+    problems.extend(check_dates(root))
     return problems
 
 
@@ -96,7 +264,7 @@ def main():
         print(problem)
     if problems or missing:
         sys.stdout.flush()
-        print(f'{len(problems)} numbers read by their prefix', file=sys.stderr)
+        print(f'{len(problems)} numbers or dates read by their own rules', file=sys.stderr)
         return 1
     return 0
 

@@ -141,12 +141,49 @@ bool ZonaValida(std::string_view zona)
            SoloCifre(zona.substr(4, 2)) && Numero(zona.substr(1, 2)) <= 14 && Numero(zona.substr(4, 2)) <= 59;
 }
 
-std::optional<DataLetta> DataIso(std::string_view testo)
+// The fields of "yyyy-mm-dd" before the calendar's check.
+std::optional<DataLetta> CampiIso(std::string_view testo)
 {
     if (testo.size() < 10 || testo[4] != '-' || testo[7] != '-' || !SoloCifre(testo.substr(0, 4)) ||
         !SoloCifre(testo.substr(5, 2)) || !SoloCifre(testo.substr(8, 2)))
         return std::nullopt;
-    return Valida(Numero(testo.substr(0, 4)), Numero(testo.substr(5, 2)), Numero(testo.substr(8, 2)));
+    return DataLetta{Numero(testo.substr(0, 4)), Numero(testo.substr(5, 2)), Numero(testo.substr(8, 2))};
+}
+
+std::optional<DataLetta> DataIso(std::string_view testo)
+{
+    const std::optional<DataLetta> campi = CampiIso(testo);
+    return campi ? Valida(campi->anno, campi->mese, campi->giorno) : std::nullopt;
+}
+
+// The fields of a date as people write it (day first, or "yyyy-mm-dd"), before the calendar's check.
+std::optional<DataLetta> CampiPersone(std::string_view testo)
+{
+    if (testo.size() == 10 && testo[4] == '-')
+        return CampiIso(testo);
+    const std::size_t primo = testo.find_first_of("/-.");
+    if (primo == std::string_view::npos)
+        return std::nullopt;
+    const char separatore = testo[primo];
+    const std::size_t secondo = testo.find(separatore, primo + 1);
+    if (secondo == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view giorno = testo.substr(0, primo);
+    const std::string_view mese = testo.substr(primo + 1, secondo - primo - 1);
+    const std::string_view anno = testo.substr(secondo + 1);
+    // A year of one or three digits is read as written, and so refused by the calendar's check.
+    if (!SoloCifre(giorno) || giorno.size() > 2 || !SoloCifre(mese) || mese.size() > 2 || !SoloCifre(anno) ||
+        anno.size() > 4)
+        return std::nullopt;
+    return DataLetta{anno.size() == 2 ? AnnoDaDueCifre(Numero(anno)) : Numero(anno), Numero(mese), Numero(giorno)};
+}
+
+// Where the date ends and its time of day begins: at the first blank, or at the 'T' of "yyyy-mm-ddThh:mm".
+std::size_t FineData(std::string_view testo)
+{
+    if (testo.size() > 10 && testo[10] == 'T' && CampiIso(testo.substr(0, 10)))
+        return 10;
+    return std::min(testo.find_first_of(" \t\xA0"), testo.size());
 }
 
 char SeparatoreDellaRiga(std::string_view testo)
@@ -268,22 +305,62 @@ std::optional<DataLetta> LeggiData(std::string_view testo, FormaData forma)
             return std::nullopt;
         return DataIso(testo.substr(0, 10));
     }
-    if (testo.size() == 10 && testo[4] == '-')
-        return DataIso(testo);
-    const std::size_t primo = testo.find_first_of("/-.");
+    const std::optional<DataLetta> campi = CampiPersone(testo);
+    return campi ? Valida(campi->anno, campi->mese, campi->giorno) : std::nullopt;
+}
+
+std::optional<OraLetta> LeggiOra(std::string_view testo)
+{
+    testo = SenzaSpazi(testo);
+    const std::size_t primo = testo.find_first_of(":.");
     if (primo == std::string_view::npos)
         return std::nullopt;
     const char separatore = testo[primo];
-    const std::size_t secondo = testo.find(separatore, primo + 1);
-    if (secondo == std::string_view::npos)
+    std::string_view frazione;
+    if (separatore == ':') {
+        const std::size_t virgola = testo.find_first_of(".,");
+        if (virgola != std::string_view::npos) {
+            frazione = testo.substr(virgola + 1);
+            testo = testo.substr(0, virgola);
+            if (frazione.empty() || frazione.size() > 3 || !SoloCifre(frazione))
+                return std::nullopt;
+        }
+    }
+    std::array<int, 3> parti{};
+    std::size_t quante = 0;
+    for (std::size_t inizio = 0; inizio <= testo.size(); ++quante) {
+        const std::size_t fine = std::min(testo.find(separatore, inizio), testo.size());
+        const std::string_view cifre = testo.substr(inizio, fine - inizio);
+        if (quante == parti.size() || !SoloCifre(cifre) || cifre.size() > 2 || (quante > 0 && cifre.size() != 2))
+            return std::nullopt;
+        parti[quante] = Numero(cifre);
+        inizio = fine + 1;
+    }
+    if (quante < 2 || (!frazione.empty() && quante != 3) || parti[0] > 23 || parti[1] > 59 || parti[2] > 59)
         return std::nullopt;
-    const std::string_view giorno = testo.substr(0, primo);
-    const std::string_view mese = testo.substr(primo + 1, secondo - primo - 1);
-    const std::string_view anno = testo.substr(secondo + 1);
-    if (!SoloCifre(giorno) || giorno.size() > 2 || !SoloCifre(mese) || mese.size() > 2 || !SoloCifre(anno) ||
-        (anno.size() != 2 && anno.size() != 4))
+    int millesimi = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        millesimi = millesimi * 10 + (i < frazione.size() ? frazione[i] - '0' : 0);
+    return OraLetta{parti[0], parti[1], parti[2], millesimi};
+}
+
+std::optional<DataOraLetta> LeggiDataOra(std::string_view testo)
+{
+    testo = SenzaSpazi(testo);
+    const std::size_t fine = FineData(testo);
+    const std::optional<DataLetta> data = LeggiData(testo.substr(0, fine));
+    if (!data)
         return std::nullopt;
-    return Valida(anno.size() == 2 ? AnnoDaDueCifre(Numero(anno)) : Numero(anno), Numero(mese), Numero(giorno));
+    if (fine == testo.size())
+        return DataOraLetta{*data, {}};
+    const std::string_view dopo = testo.substr(fine + 1);
+    // After the 'T' the time follows at once.
+    if (testo[fine] == 'T' && (dopo.empty() || Spazio(dopo.front())))
+        return std::nullopt;
+    const std::optional<OraLetta> ora = LeggiOra(dopo);
+    if (!ora)
+        return std::nullopt;
+    return DataOraLetta{*data, *ora};
 }
 
 int AnnoDaDueCifre(int dueCifre, int annoCorrente)
@@ -408,6 +485,42 @@ std::string MotivoImportoNonValido(std::string_view testo, FormaNumero forma)
 std::string DataNonValida(std::string_view testo)
 {
     return "'" + std::string(testo) + "' non \xE8 una data valida";
+}
+
+std::string MotivoDataNonValida(std::string_view testo)
+{
+    testo = SenzaSpazi(testo);
+    if (testo.empty())
+        return "manca la data";
+    const std::size_t fine = FineData(testo);
+    const std::string_view data = testo.substr(0, fine);
+    if (fine == testo.size() && LeggiData(data))
+        return std::string();
+    if (LeggiData(data))
+        return "dopo la data c'\xE8 '" + std::string(SenzaSpazi(testo.substr(fine + 1))) + "', che non \xE8 un'ora";
+    const std::optional<DataLetta> campi = CampiPersone(data);
+    if (!campi)
+        return "va scritta giorno/mese/anno, come 15/03/2026";
+    if (campi->anno < 1900 || campi->anno > 9999)
+        return "l'anno " + std::to_string(campi->anno) + " non \xE8 tra il 1900 e il 9999";
+    if (campi->mese < 1 || campi->mese > 12)
+        return "il mese " + std::to_string(campi->mese) + " non esiste";
+    if (campi->giorno < 1)
+        return "il giorno 0 non esiste";
+    static constexpr std::array<const char*, 12> mesi{"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                                                      "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+    int ultimo = 28;
+    while (ultimo < 31 && Valida(campi->anno, campi->mese, ultimo + 1))
+        ++ultimo;
+    return std::string(mesi[static_cast<std::size_t>(campi->mese - 1)]) + " " + std::to_string(campi->anno) + " ha " +
+           std::to_string(ultimo) + " giorni";
+}
+
+std::string DataNonValidaPerche(std::string_view testo)
+{
+    if (SenzaSpazi(testo).empty())
+        return "Manca la data";
+    return DataNonValida(SenzaSpazi(testo)) + ": " + MotivoDataNonValida(testo);
 }
 
 std::string InteroNonValido(std::string_view testo)

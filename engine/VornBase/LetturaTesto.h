@@ -39,6 +39,23 @@ struct DataLetta {
 enum class FormaData { Persone, Xml };
 std::optional<DataLetta> LeggiData(std::string_view testo, FormaData forma = FormaData::Persone);
 
+struct OraLetta {
+    int ora = 0;
+    int minuto = 0;
+    int secondo = 0;
+    int millesimi = 0;
+};
+// A time of day: "h:mm", "h:mm:ss", "h:mm:ss.fff" (',' too before the thousandths), or with '.' between the parts
+// ("10.30", "10.30.15").
+std::optional<OraLetta> LeggiOra(std::string_view testo);
+struct DataOraLetta {
+    DataLetta data;
+    OraLetta ora;
+};
+// A date as LeggiData (Persone) reads it, then nothing or a time of day after a blank ("15/03/2026 10.30"), or after
+// the 'T' of a year-first date ("2026-03-15T10:30:00"). Any other text after the date refuses it.
+std::optional<DataOraLetta> LeggiDataOra(std::string_view testo);
+
 // The year a two-digit year (0..99) stands for: the one at most 79 years before `annoCorrente` and 20 after it
 // (in 2026: 99 is 1999, 26 is 2026, 46 is 2046, 47 is 1947). Without `annoCorrente`, this year.
 int AnnoDaDueCifre(int dueCifre, int annoCorrente);
@@ -65,6 +82,11 @@ std::string ImportoNonValido(std::string_view testo, FormaNumero forma = FormaNu
 // The same without the value: "supera i limiti ammessi" or "non è un importo valido".
 std::string MotivoImportoNonValido(std::string_view testo, FormaNumero forma = FormaNumero::Persone);
 std::string DataNonValida(std::string_view testo);
+// Why LeggiDataOra refuses the text: "l'anno 202 non è tra il 1900 e il 9999", "febbraio 1900 ha 28 giorni",
+// "dopo la data c'è 'abc', che non è un'ora", "va scritta giorno/mese/anno, come 15/03/2026"; empty for a date.
+std::string MotivoDataNonValida(std::string_view testo);
+// "'16/12/202' non è una data valida: l'anno 202 non è tra il 1900 e il 9999"; "Manca la data" for a blank text.
+std::string DataNonValidaPerche(std::string_view testo);
 std::string InteroNonValido(std::string_view testo);
 
 // A refusal with its place ("riga 3, colonna 7", "elemento PrezzoTotale"); what() is "place: reason".

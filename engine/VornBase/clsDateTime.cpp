@@ -32,50 +32,6 @@ std::string PlainText(const clsString& text)
     return text.ToStdString();
 }
 
-// The piece from position up to the separator; position moves past the separator and becomes -1 at the end.
-std::string NextPiece(const std::string& text, int& position, char separator)
-{
-    const int size = static_cast<int>(text.size());
-    if (position < 0 || position >= size) {
-        if (position >= size)
-            position = -1;
-        return {};
-    }
-    const auto end = text.find(separator, static_cast<std::size_t>(position));
-    std::string piece;
-    if (end == std::string::npos) {
-        piece = text.substr(static_cast<std::size_t>(position));
-        position = -1;
-        return piece;
-    }
-    piece = text.substr(static_cast<std::size_t>(position), end - static_cast<std::size_t>(position));
-    position = static_cast<int>(end) + 1;
-    if (position >= size)
-        position = -1;
-    return piece;
-}
-
-// Leading blanks, an optional sign and digits; 0 when there are no digits. Saturates instead of overflowing.
-std::int64_t LeadingInt(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t value = 0;
-    constexpr std::int64_t limit = std::numeric_limits<int>::max();
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > limit)
-            value = limit;
-    }
-    return negative ? -value : value;
-}
-
 int ClampToInt(std::int64_t value)
 {
     if (value > std::numeric_limits<int>::max())
@@ -502,87 +458,42 @@ bool clsDateTime::IsHoliday(bool saturdayToo) const noexcept
     return monday.GetMonth() == month && monday.GetDay() == day;
 }
 
+// Every layout is read by the one reader: the whole text, years 1900 to 9999, a time of day only after the date.
 bool clsDateTime::Parse(const clsString& text)
 {
     Clear();
-    const std::string plain = PlainText(text);
+    const std::string plain(SenzaSpaziAttorno(PlainText(text)));
     if (plain.empty())
         return false;
-    if (plain.size() > 7 && plain[4] == '-' && plain[7] == '-')
-        return ParseIso(text);
-    int blanks = 0;
-    for (char c : plain) {
-        if (c == ' ')
-            ++blanks;
-    }
-    if (blanks == 2)
-        return ParseMonthName(text);
-    return ParseNumeric(text);
+    // Digits alone: ddmmyy or ddmmyyyy.
+    if (plain.find_first_not_of("0123456789") == std::string::npos)
+        return SetRead(plain.size() == 6 || plain.size() == 8
+                           ? LeggiDataOra(plain.substr(0, 2) + "/" + plain.substr(2, 2) + "/" + plain.substr(4))
+                           : std::nullopt);
+    const std::size_t blank = plain.find(' ');
+    const std::size_t last = plain.rfind(' ');
+    if (blank != std::string::npos && last != blank && plain.find(' ', blank + 1) == last)
+        return ParseMonthName(plain.substr(0, blank), plain.substr(blank + 1, last - blank - 1), plain.substr(last + 1));
+    return SetRead(LeggiDataOra(plain));
 }
 
-bool clsDateTime::ParseIso(const clsString& text)
+// "17 maggio 2023", "17 MAG 23": the day, a month's name or its first three letters, the year.
+bool clsDateTime::ParseMonthName(const std::string& day, const std::string& word, const std::string& year)
 {
-    const std::string plain = PlainText(text);
-    int position = 0;
-    const std::int64_t year = LeadingInt(NextPiece(plain, position, '-'));
-    const std::int64_t month = LeadingInt(NextPiece(plain, position, '-'));
-    const std::int64_t day = LeadingInt(NextPiece(plain, position, 'T'));
-    const std::int64_t hour = LeadingInt(NextPiece(plain, position, ':'));
-    const std::int64_t minute = LeadingInt(NextPiece(plain, position, ':'));
-    const std::int64_t second = LeadingInt(NextPiece(plain, position, ':'));
-    return SetParts(ClampToInt(year), ClampToInt(month), ClampToInt(day), ClampToInt(hour), ClampToInt(minute),
-                    ClampToInt(second * 1000));
+    const int month = MonthOfWord(word);
+    if (month == 13)
+        return SetRead(std::nullopt);
+    return SetRead(LeggiDataOra(day + "/" + std::to_string(month) + "/" + year));
 }
 
-bool clsDateTime::ParseMonthName(const clsString& text)
+bool clsDateTime::SetRead(const std::optional<DataOraLetta>& read)
 {
-    const std::string plain = PlainText(text);
-    int position = 0;
-    const std::int64_t day = LeadingInt(NextPiece(plain, position, ' '));
-    const int month = MonthOfWord(NextPiece(plain, position, ' '));
-    const std::int64_t year = LeadingInt(NextPiece(plain, position, ' '));
-    const std::int64_t n = year * 10000 + month * 100 + day;
-    if (n > 999999)
-        return SetYMD(ClampToInt(n));
-    return SetShortYMD(ClampToInt(n));
-}
-
-bool clsDateTime::ParseNumeric(const clsString& text)
-{
-    std::string plain = PlainText(text);
-    for (char& c : plain) {
-        if (c == '-')
-            c = '/';
+    if (!read) {
+        Clear();
+        return false;
     }
-    const auto firstDot = plain.find('.');
-    if (firstDot != std::string::npos && firstDot <= 2) {
-        plain[firstDot] = '/';
-        const auto nextDot = plain.find('.', firstDot + 1);
-        if (nextDot != std::string::npos && nextDot - firstDot < 4)
-            plain[nextDot] = '/';
-    }
-    for (char& c : plain) {
-        if (c == '.')
-            c = ':';
-    }
-    if ((plain.size() == 6 || plain.size() == 8) && plain.find('/') == std::string::npos) {
-        plain.insert(4, 1, '/');
-        plain.insert(2, 1, '/');
-    }
-    int position = 0;
-    const std::int64_t day = LeadingInt(NextPiece(plain, position, '/'));
-    if (position < 0)
-        return SetDaySerial(ClampToInt(day));
-    const std::int64_t month = LeadingInt(NextPiece(plain, position, '/'));
-    std::int64_t year = LeadingInt(NextPiece(plain, position, ' '));
-    if (year >= 0 && year < 100)
-        year = AnnoDaDueCifre(static_cast<int>(year));
-    const std::int64_t hour = LeadingInt(NextPiece(plain, position, ':'));
-    const std::int64_t minute = LeadingInt(NextPiece(plain, position, ':'));
-    const std::int64_t second = LeadingInt(NextPiece(plain, position, ' '));
-    const std::int64_t extra = LeadingInt(NextPiece(plain, position, ' '));
-    return SetParts(ClampToInt(year), ClampToInt(month), ClampToInt(day), ClampToInt(hour), ClampToInt(minute),
-                    ClampToInt(second * 1000 + extra));
+    return SetParts(read->data.anno, read->data.mese, read->data.giorno, read->ora.ora, read->ora.minuto,
+                    read->ora.secondo * 1000 + read->ora.millesimi);
 }
 
 clsString clsDateTime::FormatTimestamp() const

@@ -3,11 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <optional>
+#include <string>
 
 namespace vornbase {
 
 class clsCurrency;
 class clsString;
+struct DataOraLetta;
 
 // Date and time in eight bytes: big-endian 16-bit year, month, day, hour, minute, big-endian 16-bit
 // milliseconds of the minute. Comparing the bytes one by one follows date order; all zero is the empty date.
@@ -121,9 +124,9 @@ public:
 
 private:
     static std::int64_t YearStart(std::int64_t year) noexcept;
-    bool ParseIso(const clsString& text);
-    bool ParseMonthName(const clsString& text);
-    bool ParseNumeric(const clsString& text);
+    bool ParseMonthName(const std::string& day, const std::string& word, const std::string& year);
+    // The date the one reader gave, or the empty date and false.
+    bool SetRead(const std::optional<DataOraLetta>& read);
 
     std::array<std::uint8_t, 8> bytes_{};
 };

@@ -3,6 +3,8 @@
 #include "engine/common/QtText.h"
 #include "engine/common/ServiziApplicazione.h"
 #include "engine/common/UtilDate.h"
+#include "engine/common/UtilDialogs.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/ports/Domande.h"
 #include "engine/ports/Modal.h"
 #include "engine/platform/db/ItalianFormats.h"
@@ -25,6 +27,16 @@ QString TestoDataVuota(db::TDateTime date)
     return date.Val == 0 ? QString() : QString::fromStdString(TestoData(date));
 }
 
+// The date of an answer given by value; a text that is no date is refused, telling the user what and why.
+bool DataRisposta(const vcl::TModalCall& call, const QString& campo, db::TDateTime& data)
+{
+    std::string motivo;
+    if (LeggiDataTesto(call.Fields.value(campo), data, &motivo))
+        return true;
+    MostraAvviso(motivo, FromQt(call.Caption));
+    return false;
+}
+
 // The period given by value: both dates or nothing.
 bool PeriodoPerValori(db::TDateTime& dal, db::TDateTime& al)
 {
@@ -34,8 +46,8 @@ bool PeriodoPerValori(db::TDateTime& dal, db::TDateTime& al)
     call.Fields = {{QStringLiteral("Dal"), TestoDataVuota(dal)}, {QStringLiteral("Al"), TestoDataVuota(al)}};
     db::TDateTime nuovoDal;
     db::TDateTime nuovoAl;
-    if (!ChiestoPerValori(call) || !LeggiDataTesto(call.Fields.value(QStringLiteral("Dal")), nuovoDal) ||
-        !LeggiDataTesto(call.Fields.value(QStringLiteral("Al")), nuovoAl))
+    if (!ChiestoPerValori(call) || !DataRisposta(call, QStringLiteral("Dal"), nuovoDal) ||
+        !DataRisposta(call, QStringLiteral("Al"), nuovoAl))
         return false;
     dal = nuovoDal;
     al = nuovoAl;
@@ -49,7 +61,7 @@ bool DataPerValori(const QString& caption, db::TDateTime& data)
     call.Caption = caption;
     call.Fields = {{QStringLiteral("Data"), TestoDataVuota(data)}};
     db::TDateTime letta;
-    if (!ChiestoPerValori(call) || !LeggiDataTesto(call.Fields.value(QStringLiteral("Data")), letta))
+    if (!ChiestoPerValori(call) || !DataRisposta(call, QStringLiteral("Data"), letta))
         return false;
     data = letta;
     return true;
@@ -70,7 +82,7 @@ bool DataImportoPerValori(const QString& caption, const QString& note, db::TDate
     db::TDateTime letta;
     db::Currency letto;
     if (!ChiestoPerValori(call) || !LeggiImportoTesto(call.Fields.value(QStringLiteral("Importo")), letto) ||
-        !LeggiDataTesto(call.Fields.value(QStringLiteral("Data")), letta))
+        !DataRisposta(call, QStringLiteral("Data"), letta))
         return false;
     data = letta;
     importo = letto;
@@ -130,15 +142,18 @@ clsString ValorePerValori(const clsString& titolo, const clsString& prompt, cons
 
 }  // namespace
 
-bool LeggiDataTesto(const QString& text, db::TDateTime& date)
+bool LeggiDataTesto(const QString& text, db::TDateTime& date, std::string* motivo)
 {
+    const std::string testo = FromQt(text.trimmed());
     try {
-        const db::TDateTime read = TestoInDataItaliana(FromQt(text.trimmed()));
+        const db::TDateTime read = TestoInDataItaliana(testo);
         if (read.Val == 0)
-            return false;
+            throw EConvertError(vornbase::DataNonValidaPerche(testo));
         date = read;
         return true;
-    } catch (...) {
+    } catch (const EConvertError& errore) {
+        if (motivo != nullptr)
+            *motivo = errore.what();
         return false;
     }
 }

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace vcl {
 struct TModalCall;
 }
@@ -22,8 +24,9 @@ bool ChiediDataImporto(const QString& caption, const QString& note, db::TDateTim
                        int& conto);
 bool ChiediMinMax(db::Currency& minimo, db::Currency& massimo);
 
-// The date read from a "dd/mm/yyyy" text; false when it holds no date.
-bool LeggiDataTesto(const QString& text, db::TDateTime& date);
+// The date read from a text as the cards read it ("dd/mm/yyyy", "15.03.26"); false when it holds none, with
+// `motivo`, when given, saying what was typed and why ("'16/12/202' non è una data valida: l'anno 202 ...").
+bool LeggiDataTesto(const QString& text, db::TDateTime& date, std::string* motivo = nullptr);
 // The amount of a text as the readers of outside text read it, rounded to four decimals; false when it is none.
 bool LeggiImportoTesto(const QString& text, db::Currency& importo);
 

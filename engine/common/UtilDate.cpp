@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 namespace condavero {
 
@@ -48,63 +50,20 @@ std::string Format(const char* pattern, int a, int b, int c)
     return text;
 }
 
-// The leading digits of a text as a number; anything else is 0.
-int Number(const std::string& text)
+// The date and time the one reader takes from the text; the class library's conversion error otherwise, with what
+// was written and why.
+TDateTime Letta(const std::string& text)
 {
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
-        if (value > 1000000000)
-            break;
-    }
-    return static_cast<int>(value);
+    const std::optional<vornbase::DataOraLetta> letta = vornbase::LeggiDataOra(text);
+    if (!letta)
+        throw EConvertError(vornbase::DataNonValidaPerche(text));
+    return Encode(letta->data.anno, letta->data.mese, letta->data.giorno, letta->ora.ora, letta->ora.minuto,
+                  letta->ora.secondo, letta->ora.millesimi);
 }
 
-// Tokens of a text, each up to the next separator (the rest when there is none).
-class Tokens {
-public:
-    explicit Tokens(std::string text) : text_(std::move(text)) {}
-    int Next(char separator)
-    {
-        if (position_ >= text_.size())
-            return 0;
-        std::size_t end = text_.find(separator, position_);
-        if (end == std::string::npos)
-            end = text_.size();
-        const std::string token = text_.substr(position_, end - position_);
-        position_ = end + 1;
-        return Number(token);
-    }
-    int Rest()
-    {
-        if (position_ >= text_.size())
-            return 0;
-        const int value = Number(text_.substr(position_));
-        position_ = text_.size();
-        return value;
-    }
-
-private:
-    std::string text_;
-    std::size_t position_ = 0;
-};
-
-std::string Replaced(std::string text, char from, char to)
+bool SoloCifre(std::string_view text)
 {
-    for (char& c : text)
-        if (c == from)
-            c = to;
-    return text;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return std::string();
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 const TDateTime kMinimo = db::EncodeDateTime({1901, 1, 1, 0, 0, 0, 0});
@@ -247,7 +206,7 @@ std::string DataSql(TDateTime date, bool withTime, const std::string& separator,
     if (date.Val == 0)
         return "null";
     const db::DateParts p = Parts(date);
-    if (p.Year < 1800 || p.Year > 2200)
+    if (p.Year < 1800 || p.Year > 9999)
         return "null";
     std::string text = quoted ? "'" : "";
     text += std::to_string(p.Year) + Format("-%02d-%02d", p.Month, p.Day, 0);
@@ -281,70 +240,64 @@ TDateTime TestoInData(const vornbase::clsDateTime& value, bool withTime)
                   value.GetSecond());
 }
 
+TDateTime LeggiDataAuto(const std::string& text)
+{
+    const std::string_view clean = vornbase::SenzaSpaziAttorno(text);
+    if (clean.empty())
+        return TDateTime{};
+    if (clean.size() == 8 && SoloCifre(clean)) {
+        const TDateTime compatta = TestoInDataCompatta(std::string(clean));
+        if (compatta.Val == 0)
+            throw EConvertError(vornbase::DataNonValida(clean) + " (aaaammgg)");
+        return compatta;
+    }
+    return Letta(text);
+}
+
+TDateTime DataVariabile(const std::string& nome, const std::string& text)
+{
+    try {
+        return LeggiDataAuto(text);
+    } catch (const EConvertError& errore) {
+        throw EConvertError("La variabile " + nome + ": " + errore.what());
+    }
+}
+
 TDateTime TestoInDataAuto(const std::string& text)
 {
     try {
-        if (text.find('/') != std::string::npos)
-            return TestoInDataItaliana(text);
-        if (text.find('-') == std::string::npos)
-            return TestoInDataCompatta(text);
-        return TestoInDataIso(text);
-    } catch (...) {
+        return LeggiDataAuto(text);
+    } catch (const EConvertError&) {
         return TDateTime{};
     }
 }
 
 TDateTime TestoInDataItaliana(const std::string& text)
 {
-    const std::string clean = Trimmed(Replaced(Replaced(text, '.', ':'), '-', '/'));
-    if (clean.empty())
+    if (vornbase::SenzaSpaziAttorno(text).empty())
         return TDateTime{};
-    Tokens tokens(clean);
-    const int day = tokens.Next('/');
-    const int month = tokens.Next('/');
-    int year = tokens.Next(' ');
-    const int hour = tokens.Next(':');
-    const int minute = tokens.Next(':');
-    const int second = tokens.Next(':');
-    const int ms = tokens.Next(':');
-    if (year >= 0 && year < 100)
-        year = vornbase::AnnoDaDueCifre(year);
-    if (day == 0 || month == 0 || year == 0)
-        return TDateTime{};
-    return Encode(year, month, day, hour, minute, second, ms);
+    return Letta(text);
 }
 
 TDateTime TestoInDataIso(const std::string& text)
 {
-    const std::string clean = Replaced(text, 'T', ' ');
+    const std::string_view clean = vornbase::SenzaSpaziAttorno(text);
     if (clean.empty())
         return TDateTime{};
-    Tokens tokens(clean);
-    int year = tokens.Next('-');
-    if (year >= 0 && year < 100)
-        year = vornbase::AnnoDaDueCifre(year);
-    const int month = tokens.Next('-');
-    const int day = tokens.Next(' ');
-    const int hour = tokens.Next(':');
-    const int minute = tokens.Next(':');
-    const int second = tokens.Next('.');
-    const int ms = tokens.Rest();
-    if (day == 0 || month == 0 || year == 0)
-        return TDateTime{};
-    return Encode(year, month, day, hour, minute, second, ms);
+    if (clean.size() < 5 || !SoloCifre(clean.substr(0, 4)) || clean[4] != '-')
+        throw EConvertError(vornbase::DataNonValida(clean) + " (aaaa-mm-gg)");
+    return Letta(text);
 }
 
 TDateTime TestoInDataCompatta(const std::string& text)
 {
-    const auto part = [&text](std::size_t from, std::size_t length) {
-        return from < text.size() ? Number(text.substr(from, length)) : 0;
-    };
-    const int year = part(0, 4);
-    const int month = part(4, 2);
-    const int day = part(6, 2);
-    if (year == 0 || month == 0 || day == 0 || !Valid(year, month, day))
+    const std::string_view clean = vornbase::SenzaSpaziAttorno(text);
+    if (clean.size() != 8 || !SoloCifre(clean))
         return TDateTime{};
-    return Encode(year, month, day);
+    const std::string giornoMeseAnno =
+        std::string(clean.substr(6, 2)) + "/" + std::string(clean.substr(4, 2)) + "/" + std::string(clean.substr(0, 4));
+    const std::optional<vornbase::DataLetta> letta = vornbase::LeggiData(giornoMeseAnno);
+    return letta ? Encode(letta->anno, letta->mese, letta->giorno) : TDateTime{};
 }
 
 }  // namespace condavero

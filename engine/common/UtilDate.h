@@ -42,20 +42,28 @@ std::string TestoDataDdmmyy(TDateTime date);
 std::string TestoDataYyyymmdd(TDateTime date);
 std::string TestoDataOra(TDateTime date);
 std::string TestoOra(TDateTime date);
-// '2024-03-05T14:07:09' (quoted, with time and separator "T"); "null" for no date or a year outside 1800-2200.
+// '2024-03-05T14:07:09' (quoted, with time and separator "T"); "null" for no date or a year outside 1800-9999.
 std::string DataSql(TDateTime date, bool withTime, const std::string& separator, bool quoted);
 
 vornbase::clsDateTime ValoreData(TDateTime date, bool withTime);
 // Throws EConvertError for an empty value.
 TDateTime TestoInData(const vornbase::clsDateTime& value, bool withTime);
 
-// 0 when the text holds no date; an impossible date gives 0 too.
+// Every date read from text goes through the one reader (vornbase::LeggiDataOra): the whole text, years 1900 to
+// 9999, a two-digit year as AnnoDaDueCifre takes it, a time of day after a blank; an empty text is 0.
+// Day first ("5/3/24", "15.03.26", "05-03-2024 10.30") or "yyyy-mm-dd[Thh:mm:ss]", or the eight digits "yyyymmdd".
+// Throws EConvertError saying what was written and why it is no date.
+TDateTime LeggiDataAuto(const std::string& text);
+// A print's variable read as a date (LeggiDataAuto); a text that is no date throws EConvertError naming the variable:
+// "La variabile oggi: '31/12/202' non è una data valida: ...".
+TDateTime DataVariabile(const std::string& nome, const std::string& text);
+// The same as LeggiDataAuto; 0 for a text that is no date.
 TDateTime TestoInDataAuto(const std::string& text);
-// Day first: "5/3/24", "05-03-2024 10.30". Throws EConvertError for an impossible date.
+// Day first as the cards read it: "5/3/24", "15.03.26", "05-03-2024 10.30". Throws EConvertError.
 TDateTime TestoInDataItaliana(const std::string& text);
-// Year first: "2024-03-05T14:07:09.5". Throws EConvertError for an impossible date.
+// Year first: "2024-03-05T14:07:09.5". Throws EConvertError.
 TDateTime TestoInDataIso(const std::string& text);
-// "yyyymmdd"; 0 for a missing part or an impossible date.
+// "yyyymmdd"; 0 for any other text or an impossible date.
 TDateTime TestoInDataCompatta(const std::string& text);
 
 }  // namespace condavero

@@ -22,6 +22,12 @@ db::TDateTime FirstOf(int year)
     return db::EncodeDateTime({year, 1, 1, 0, 0, 0, 0});
 }
 
+// The last day a date may have.
+db::TDateTime UltimoGiorno()
+{
+    return db::EncodeDateTime({9999, 12, 31, 0, 0, 0, 0});
+}
+
 }  // namespace
 
 db::TDataSet* DbQuery(const std::string& sql, bool forwardOnly)
@@ -166,7 +172,7 @@ std::string DbDateOrMin(db::TDateTime date, bool withTime)
 
 std::string DbDateOrMax(db::TDateTime date, bool withTime)
 {
-    return sqlEngine->SqlDate(date.Val == 0 ? FirstOf(2100) : date, withTime);
+    return sqlEngine->SqlDate(date.Val == 0 ? UltimoGiorno() : date, withTime);
 }
 
 std::string DbDateBetween(db::TDateTime from, db::TDateTime to, bool withTime)

@@ -52,7 +52,7 @@ std::string DbDate(db::TDateTime date, bool withTime);
 std::string DbDateOrNull(db::TDateTime date, bool withTime);
 // The first day of 1900 for the date 0.
 std::string DbDateOrMin(db::TDateTime date, bool withTime);
-// The first day of 2100 for the date 0.
+// The last day a date may have (31/12/9999) for the date 0.
 std::string DbDateOrMax(db::TDateTime date, bool withTime);
 // " between " the from date or the minimum " and " the to date or the maximum.
 std::string DbDateBetween(db::TDateTime from, db::TDateTime to, bool withTime);

@@ -80,7 +80,7 @@ public:
     int RebuildTable(const std::string& table, RebuildProgress progress, void* userData) override;
 };
 
-// The date literal's common checks: the empty text for the date 0, "null" outside the years 1800 to 2200, else
+// The date literal's common checks: the empty text for the date 0, "null" outside the years 1800 to 9999, else
 // nothing (the engine writes the literal).
 bool DateOutsideLiterals(db::TDateTime date, std::string& literal);
 

@@ -39,7 +39,7 @@ bool DateOutsideLiterals(db::TDateTime date, std::string& literal)
         return true;
     }
     const db::DateParts parts = db::DecodeDateTime(date);
-    if (!std::isfinite(date.Val) || parts.Year < 1800 || parts.Year > 2200) {
+    if (!std::isfinite(date.Val) || parts.Year < 1800 || parts.Year > 9999) {
         literal = "null";
         return true;
     }

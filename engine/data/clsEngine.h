@@ -50,7 +50,7 @@ public:
     // "null" for 0.
     virtual std::string SqlId(int id) = 0;
     virtual std::string SqlCurrency(db::Currency amount);
-    // The empty text for the date 0, "null" for a year outside 1800 to 2200.
+    // The empty text for the date 0, "null" for a year outside 1800 to 9999.
     virtual std::string SqlDate(db::TDateTime date, bool withTime) = 0;
     // Days from the first date to the second, both included.
     virtual std::string SqlDayCount(const std::string& from, const std::string& to) = 0;

@@ -1,5 +1,6 @@
 #include "engine/data/clsToFerrolo.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
@@ -186,7 +187,8 @@ bool ValoreColonna(TFieldType type, const clsString& text, bool convertText, db:
     } else if (type == TFieldType::ftCurrency || type == TFieldType::ftBCD) {
         value = db::Value(db::Currency::FromScaled(std::llround(text.ToDouble() * 10000)));
     } else if (Data(type)) {
-        const db::TDateTime date = condavero::TestoInDataAuto(text.ToStdString());
+        // An empty text is no date; any other the one reader takes whole or refuses.
+        const db::TDateTime date = condavero::LeggiDataAuto(text.ToStdString());
         value = date.Val == 0 ? db::Value() : db::Value(date);
     } else {
         return false;
@@ -361,6 +363,7 @@ bool clsToFerrolo::CopyTables(clsEngine* engine, const std::vector<std::string>&
                               db::TADOConnection* connection, bool createArchive, const TProgresso& progress)
 {
     TableDefs.clear();
+    ErroreValore.clear();
     Engine = engine;
     macros_.clear();
     for (const std::string& line : macros) {
@@ -518,6 +521,9 @@ bool clsToFerrolo::CopyTables(clsEngine* engine, const std::vector<std::string>&
         return copia.archivio.Save(clsString::FromStdString(Testo1252(finito)), 0, ferrolo::keys::DefaultArchiveKey(),
                                    false, false, false, clsString()) != 0 &&
                data::PlaceFinishedFile(*lavoro, finito, clsString::FromStdString(copia.file).SystemPath());
+    } catch (const vornbase::ErroreLettura& errore) {
+        ErroreValore = errore.what();
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -763,7 +769,14 @@ void clsToFerrolo::ImportTable(Copia& copia, clsTabExport& table)
                 if (nullo)
                     params[c].second = db::Value();
                 else
-                    ValoreColonna(colonna.type, testo, table.ConvertText, params[c].second);
+                    try {
+                        ValoreColonna(colonna.type, testo, table.ConvertText, params[c].second);
+                    } catch (const condavero::EConvertError& errore) {
+                        throw vornbase::ErroreLettura("tabella " + table.Table + ", riga " +
+                                                          std::to_string(archivio.SqlGetCurrentRow(id) + 1) +
+                                                          ", colonna " + colonna.nome,
+                                                      errore.what());
+                    }
             }
             std::string unico;
             for (const std::size_t c : uniche) {

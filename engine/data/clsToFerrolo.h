@@ -105,6 +105,9 @@ public:
                     const std::string& tables, const std::string& excluded, db::TADOConnection* connection,
                     bool createArchive, const TProgresso& progress = TProgresso());
 
+    // Why the last copy failed when a value of the archive could not be read, with its place ("tabella Spese, riga 3,
+    // colonna Data: '31/12/202' non è una data valida: ..."); Windows-1252.
+    std::string ErroreValore;
     // The blocks in script order; a name may occur twice, a lookup finds the first.
     std::vector<std::unique_ptr<clsTabExport>> TableDefs;
     clsEngine* Engine = nullptr;

@@ -1214,6 +1214,12 @@ bool ImportaCondominio(const clsString& file)
         if (!copiatore.CopyTables(sqlEngine, RigheImportazione(), {Macro("#archivio", Testo(file))}, opzioni, true,
                                   false, std::string(), "Defaults,Assistenze", &connessione, false,
                                   clsToFerrolo::TProgresso(MostraStato))) {
+            if (!copiatore.ErroreValore.empty()) {
+                Errore("Non riesco a importare l'archivio \"" + file.ToUtf8().ToStdString() + "\": " +
+                       clsString::FromStdString(copiatore.ErroreValore).ToUtf8().ToStdString() +
+                       ". Non ho importato nulla.");
+                return false;
+            }
             Errore("Non riesco a importare l'archivio \"" + file.ToUtf8().ToStdString() +
                    "\": il file manca, non è leggibile o il database non ha accettato la copia. Non ho importato "
                    "nulla.");

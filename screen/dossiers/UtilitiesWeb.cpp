@@ -1,5 +1,6 @@
 #include "screen/dossiers/UtilitiesWeb.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/SceltaOperatore.h"
 #include "engine/routines/CodiciWeb.h"
@@ -448,19 +449,14 @@ bool DataOraWeb(const std::string& data, db::TDateTime& quando)
 {
     if (data.size() != 14 || data.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    db::DateParts parti;
-    parti.Year = std::stoi(data.substr(0, 4));
-    parti.Month = std::stoi(data.substr(4, 2));
-    parti.Day = std::stoi(data.substr(6, 2));
-    parti.Hour = std::stoi(data.substr(8, 2));
-    parti.Minute = std::stoi(data.substr(10, 2));
-    parti.Second = std::stoi(data.substr(12, 2));
-    if (parti.Year < 1900 || parti.Month < 1 || parti.Month > 12 || parti.Day < 1 || parti.Day > 31 ||
-        parti.Hour > 23 || parti.Minute > 59 || parti.Second > 59)
+    const auto letta = vornbase::LeggiDataOra(data.substr(6, 2) + "/" + data.substr(4, 2) + "/" + data.substr(0, 4) +
+                                              " " + data.substr(8, 2) + ":" + data.substr(10, 2) + ":" +
+                                              data.substr(12, 2));
+    if (!letta)
         return false;
-    quando = db::EncodeDateTime(parti);
-    const db::DateParts letta = db::DecodeDateTime(quando);
-    return letta.Year == parti.Year && letta.Month == parti.Month && letta.Day == parti.Day;
+    quando = db::EncodeDateTime({letta->data.anno, letta->data.mese, letta->data.giorno, letta->ora.ora,
+                                 letta->ora.minuto, letta->ora.secondo, 0});
+    return true;
 }
 
 }  // namespace

@@ -83,17 +83,15 @@ double NumeroRiga(const ColonnaEstratto& colonna, const clsString& campo)
 
 db::TDateTime DataRiga(const ColonnaEstratto& colonna, const clsString& campo)
 {
-    std::string testo = campo.ToStdString();
-    // A time after the day is not kept.
-    testo = std::string(vornbase::SenzaSpaziAttorno(testo));
-    const auto data = vornbase::LeggiData(testo.substr(0, testo.find(' ')));
-    if (!data)
+    // A time after the day is read and not kept; any other text after it refuses the cell.
+    const auto letta = vornbase::LeggiDataOra(campo.ToStdString());
+    if (!letta)
         throw std::runtime_error(std::string("colonna ") + colonna.Titolo + ": " +
                                  vornbase::DataNonValida(campo.ToStdString()));
     db::DateParts parti;
-    parti.Year = data->anno;
-    parti.Month = data->mese;
-    parti.Day = data->giorno;
+    parti.Year = letta->data.anno;
+    parti.Month = letta->data.mese;
+    parti.Day = letta->data.giorno;
     return db::EncodeDateTime(parti);
 }
 

@@ -334,8 +334,8 @@ int CreaFlussiF24(clsCU& cu, std::vector<int>& idMovimenti)
     if (risposta.isEmpty())
         return 0;
     db::TDateTime data{0};
-    if (!condavero::LeggiDataTesto(risposta, data)) {
-        ErroreFiscale("La data di pagamento non \xE8 valida!");
+    if (std::string motivo; !condavero::LeggiDataTesto(risposta, data, &motivo)) {
+        ErroreFiscale("La data di pagamento non \xE8 valida: " + motivo);
         return 0;
     }
     const db::DateParts parti = db::DecodeDateTime(data);

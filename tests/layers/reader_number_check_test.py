@@ -50,7 +50,7 @@ class PlantedReadings(unittest.TestCase):
         shutil.copytree(os.path.join(ARGUMENTS.root, 'scripts'), os.path.join(root, 'scripts'))
         script = os.path.join(root, 'scripts', 'reader-number-check.py')
         listed = subprocess.run([sys.executable, '-c', 'import runpy,sys; m = runpy.run_path(sys.argv[1]); '
-                                 'print("\\n".join(m["READERS"]))', script],
+                                 'print("\\n".join(list(m["READERS"]) + list(m["DATE_DOORS"])))', script],
                                 capture_output=True, text=True, check=True).stdout.split()
         for reader in listed + [OTHER]:
             source = os.path.join(ARGUMENTS.root, reader)
@@ -86,6 +86,107 @@ class PlantedReadings(unittest.TestCase):
         expected = {f'{READER}:{line}' for _, line, reported in self.planted if reported}
         for text in self.output:
             self.assertIn(':'.join(text.split(':')[:2]), expected, text)
+
+
+# Dates: (what the line is, the line planted in a file that is no reader, whether the check reports it).
+DATE_CASES = [
+    ('QDate::fromString of a cell', 'const QDate d = QDate::fromString(testo, QStringLiteral("dd/MM/yyyy"));', True),
+    ('QDateTime::fromString', 'const auto d = QDateTime :: fromString(testo, Qt::ISODate);', True),
+    ('strptime', 'strptime(testo.c_str(), "%d/%m/%Y", &tm);', True),
+    ('std::get_time', 'flusso >> std::get_time(&tm, "%d/%m/%Y");', True),
+    ('sscanf of a date', 'std::sscanf(testo.c_str(), "%2d/%2d/%4d", &g, &m, &a);', True),
+    ('a year from a text\'s digits', 'parti.Year = std::stoi(testo.substr(6, 4));', True),
+    ('a date built from pieces of text', 'return EncodeDateTime({std::atoi(a.c_str()), 1, 1, 0, 0, 0, 0});', True),
+    ('sscanf of a hex byte', 'std::sscanf(testo.c_str(), "%2x", &valore);', False),
+    ('a date from numbers', 'const QDate d(2025, 4, 14);', False),
+    ('a year the reader gave', 'parti.Year = letta->data.anno;', False),
+    ('the one reader', 'const auto d = vornbase::LeggiDataOra(testo);', False),
+    ('a reading in a comment and a string', 'const char* t = "QDate::fromString(x)"; // strptime(x)', False),
+]
+# The date doors planted wrong: (file, door, the body put in its place or None to rename the door away, the text the
+# check names it by).
+DOOR_CASES = [
+    ('engine/common/UtilDate.cpp', 'TestoInDataCompatta',
+     '{\n    int anno = 0;\n    for (char c : text)\n        anno = anno * 10 + (c - \'0\');\n'
+     '    return TDateTime{static_cast<double>(anno)};\n}', 'without the one reader'),
+    ('engine/common/UtilDate.cpp', 'TestoInDataCompatta', None, 'by hand'),
+    ('engine/VornBase/clsDateTime.cpp', 'clsDateTime::InitFromText',
+     '{\n    clsDateTime value;\n    value.SetDaySerial(static_cast<int>(text.Length()));\n    return value;\n}',
+     'without the one reader'),
+    ('engine/common/Domande.cpp', 'LeggiDataTesto', None, 'not in the file'),
+]
+
+
+def body_span(text, name):
+    """The line of the definition of `name` and the span of its body's braces."""
+    match = re.search(r'(?m)^[^\n;]*\b' + re.escape(name) + r'\s*\([^;{]*\)\s*\{', text)
+    start = match.end() - 1
+    depth = 0
+    for index in range(start, len(text)):
+        depth += {'{': 1, '}': -1}.get(text[index], 0)
+        if depth == 0:
+            return text.count('\n', 0, match.start()) + 1, start, index + 1
+    raise ValueError(name)
+
+
+class PlantedDateReadings(unittest.TestCase):
+    """Readings of dates planted in a copy of the tree, and date doors that go round the one reader."""
+
+    @classmethod
+    def setUpClass(cls):
+        scratch = tempfile.TemporaryDirectory(prefix='reader-check-dates-')
+        cls.addClassCleanup(scratch.cleanup)
+        root = os.path.join(scratch.name, 'tree')
+        for folder in ('scripts', 'engine', 'screen', 'programs'):
+            if os.path.isdir(os.path.join(ARGUMENTS.root, folder)):
+                shutil.copytree(os.path.join(ARGUMENTS.root, folder), os.path.join(root, folder),
+                                ignore=shutil.ignore_patterns('*.png', '*.jpg', '*.pdf', '*.dat', '*.zip'))
+        script = os.path.join(root, 'scripts', 'reader-number-check.py')
+        path = os.path.join(root, OTHER)
+        with open(path, encoding='utf-8') as file:
+            text = file.read()
+        cls.planted = []
+        for index, (what, line, reported) in enumerate(DATE_CASES):
+            number = text.count('\n') + 4
+            text += f'\nvoid PlantedDate{index}()\n{{\n    {line}\n}}\n'
+            cls.planted.append((what, f'{OTHER}:{number}: ', reported, ''))
+        with open(path, 'w', encoding='utf-8') as file:
+            file.write(text)
+        for rel, door, body, named in DOOR_CASES:
+            path = os.path.join(root, rel)
+            with open(path, encoding='utf-8') as file:
+                text = file.read()
+            if body is None and named == 'by hand':
+                line, _, _ = body_span(text, door.split('::')[-1])
+                cls.planted.append((f'{door} {named}', f'{rel}:', True, named))
+                continue
+            if body is None:
+                line, _, _ = body_span(text, door.split('::')[-1])
+                text = re.sub(r'\b' + re.escape(door) + r'(\s*\()', door + 'Altrove\\1', text)
+                cls.planted.append((f'{door} {named}', f'{rel}:0: {door}: ', True, named))
+            else:
+                line, start, end = body_span(text, door)
+                text = text[:start] + body + text[end:]
+                cls.planted.append((f'{door} {named}', f'{rel}:{line}: {door} ', True, named))
+            with open(path, 'w', encoding='utf-8') as file:
+                file.write(text)
+        run = subprocess.run([sys.executable, script, '--root', root], capture_output=True, text=True, check=False)
+        cls.code, cls.output = run.returncode, run.stdout.splitlines()
+
+    def test_the_check_fails(self):
+        self.assertEqual(self.code, 1)
+
+    def test_each_planted_reading_is_named(self):
+        for what, prefix, reported, named in self.planted:
+            with self.subTest(what):
+                found = [text for text in self.output if text.startswith(prefix) and named in text]
+                self.assertEqual(bool(found), reported, '\n'.join(self.output))
+
+    # The tree as it stands passes: every report is one planted.
+    def test_nothing_else_is_reported(self):
+        prefixes = [prefix for _, prefix, reported, _ in self.planted if reported]
+        for text in self.output:
+            self.assertTrue(any(text.startswith(prefix) for prefix in prefixes), text)
 
 
 if __name__ == '__main__':

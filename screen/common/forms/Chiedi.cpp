@@ -346,9 +346,11 @@ void TfrmChiediDalAl::Conferma()
     db::TDateTime al;
     // A date that cannot be read keeps the dialog open and says which one it is.
     for (const auto& [edit, date, nome] : {std::tuple{txtDal, &dal, "Dal"}, std::tuple{txtAl, &al, "Al"}})
-        if (!LeggiDataTesto(edit->Text(), *date)) {
-            const std::string testo = std::string("La data \"") + nome +
-                                      "\" non \xE8 valida: scrivila come gg/mm/aaaa o scegli un periodo qui sotto.";
+        if (std::string motivo; !LeggiDataTesto(edit->Text(), *date, &motivo)) {
+            const std::string scritto = FromQt(edit->Text().trimmed());
+            const std::string perche = scritto.empty() || scritto == "//" ? std::string() : " (" + motivo + ")";
+            const std::string testo = std::string("La data \"") + nome + "\" non \xE8 valida" + perche +
+                                      ": scrivila come gg/mm/aaaa o scegli un periodo qui sotto.";
             MostraMessaggio(vornbase::clsString(testo.c_str()), true, false);
             edit->setFocus();
             return;
@@ -373,8 +375,10 @@ void TfrmChiediData::Prepara()
 void TfrmChiediData::Conferma()
 {
     db::TDateTime date;
-    if (!LeggiDataTesto(txtData->Text(), date)) {
-        EmettiBeep();
+    // A text that is no date keeps the dialog open and says what was typed and why.
+    if (std::string motivo; !LeggiDataTesto(txtData->Text(), date, &motivo)) {
+        MostraMessaggio(vornbase::clsString(motivo.c_str()), true, false);
+        txtData->setFocus();
         return;
     }
     Data = date;

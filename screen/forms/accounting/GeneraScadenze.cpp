@@ -151,9 +151,9 @@ void TfrmGeneraScadenze::grpDataClick()
 void TfrmGeneraScadenze::Conferma()
 {
     db::TDateTime inizio;
-    if (!LeggiDataTesto(txtData->Text(), inizio)) {
-        MostraMessaggio(vornbase::clsString("La data di partenza delle scadenze non \xc3\xa8 valida.").FromUtf8(), true,
-                        false);
+    if (std::string motivo; !LeggiDataTesto(txtData->Text(), inizio, &motivo)) {
+        MostraMessaggio(vornbase::clsString(("La data di partenza delle scadenze non \xE8 valida: " + motivo).c_str()),
+                        true, false);
         return;
     }
     try {

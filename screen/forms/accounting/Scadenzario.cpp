@@ -45,8 +45,8 @@ namespace {
 std::string DataFiltro(const vcl::TEdit* edit)
 {
     db::TDateTime data;
-    if (!LeggiDataTesto(edit->Text(), data))
-        throw std::runtime_error("data non valida");
+    if (std::string motivo; !LeggiDataTesto(edit->Text(), data, &motivo))
+        throw std::runtime_error(motivo);
     return "#" + DataSql(data, false, "T", false) + "#";
 }
 
@@ -282,7 +282,8 @@ void TfrmScadenzario::cmdApplicaFiltroClick()
                                                                   : "Data;idCondominio");
         scadenze->SetFilter(filtro);
         scadenze->SetFiltered(true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& errore) {
+        const std::string perche = errore.what();
         try {
             scadenze->SetFilter(primaFiltro);
             scadenze->SetFiltered(primaAttivo);
@@ -290,7 +291,7 @@ void TfrmScadenzario::cmdApplicaFiltroClick()
             vornbase::TracciaEccezione("TfrmScadenzario::cmdApplicaFiltroClick");
             scadenze->SetFiltered(false);
         }
-        MostraMessaggio(clsString("Filtri non validi!"), true, false);
+        MostraMessaggio(clsString(("Filtri non validi!\n" + perche).c_str()), true, false);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "screen/reports/fiscal/clsStampaWordCertificazioneRitenute.h"
 
+#include "engine/VornBase/LetturaTesto.h"
+#include "engine/common/Domande.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilDialogs.h"
@@ -128,24 +130,33 @@ vornbase::clsDateTime ChiediDataStampa(clsStampaBaseCondavero& stampa, const cha
     clsString proposta = stampa.Documento->GetVarStr(clsString("data"));
     if (proposta.IsEmpty())
         proposta = clsString::FromStdString(condavero::TestoData(fiscali::Oggi()));
-    const QString risposta =
-        vcl::InputBox(QString::fromLatin1(caption), QStringLiteral("Data di stampa?"), condavero::ToQt(proposta));
-    try {
-        const db::TDateTime data = condavero::TestoInDataItaliana(condavero::FromQt(risposta.trimmed()));
-        stampa.Documento->SetVarStr(clsString("data"), clsString::FromStdString(condavero::TestoData(data)));
-        const db::DateParts parti = db::DecodeDateTime(data);
-        return vornbase::clsDateTime::InitFromParts(parti.Year, parti.Month, parti.Day);
-    } catch (const std::exception&) {
-        return vornbase::clsDateTime::InitMode(1);
+    // A text that is no date is refused with what was typed and why, and asked again; a cancel keeps the
+    // proposal.
+    QString risposta = condavero::ToQt(proposta);
+    db::TDateTime data;
+    while (vcl::InputQuery(QString::fromLatin1(caption), QStringLiteral("Data di stampa?"), risposta)) {
+        std::string motivo;
+        if (condavero::LeggiDataTesto(risposta, data, &motivo)) {
+            stampa.Documento->SetVarStr(clsString("data"), clsString::FromStdString(condavero::TestoData(data)));
+            const db::DateParts parti = db::DecodeDateTime(data);
+            return vornbase::clsDateTime::InitFromParts(parti.Year, parti.Month, parti.Day);
+        }
+        condavero::MostraAvviso(motivo, caption);
     }
+    if (!condavero::LeggiDataTesto(condavero::ToQt(proposta), data))
+        return vornbase::clsDateTime::InitMode(1);
+    const db::DateParts parti = db::DecodeDateTime(data);
+    return vornbase::clsDateTime::InitFromParts(parti.Year, parti.Month, parti.Day);
 }
 
 bool SfondiDaAggiornare(const clsString& modulo)
 {
     if (sqlEngine == nullptr)
         return false;
-    static const QDate kGiorno = QDate::fromString(QString::fromLatin1(fiscale::kDataSfondiModuli),
-                                                   QStringLiteral("dd/MM/yyyy"));
+    static const QDate kGiorno = [] {
+        const auto data = vornbase::LeggiData(fiscale::kDataSfondiModuli);
+        return data ? QDate(data->anno, data->mese, data->giorno) : QDate();
+    }();
     const QFileInfo pacchetto(condavero::ToQt(sqlEngine->ModuleFolder()) + QLatin1Char('/') +
                               condavero::ToQt(modulo) + QStringLiteral(".dat"));
     return !pacchetto.exists() || pacchetto.lastModified().date() < kGiorno;

@@ -149,7 +149,7 @@ void clsStampaWordSituazioneCondomini::CreaRighe()
         const bool coobbligati = Documento->GetVarBool(clsString("StampaCoobbligati"), true);
         const bool dettaglioSaldi = Documento->GetVarInt(clsString("dettagliosaldi"), 0) != 0;
         const std::string oggi = Documento->GetVarStr(clsString("oggi")).ToStdString();
-        DataSituazione = oggi.empty() ? std::floor(db::Now().Val) : std::floor(TestoInDataAuto(oggi).Val);
+        DataSituazione = oggi.empty() ? std::floor(db::Now().Val) : std::floor(DataVariabile("oggi", oggi).Val);
 
         vornbase::clsCInts scelte;
         const std::string gestioni = Gestione.ScegliGestioni(&scelte, true).ToStdString();
@@ -388,7 +388,7 @@ clsCell* clsStampaWordSituazioneCondomini::StampaRate(clsCell* corpo, clsCell* p
     const int larghezza = Documento->GetVarInt(clsString("tabellarate"), 590);
     const int date = Documento->GetVarInt(clsString("colonnedate"), 200);
     const std::string testoLimite = Documento->GetVarStr(clsString("datarata")).ToStdString();
-    const double limite = testoLimite.empty() ? 0 : std::floor(TestoInDataAuto(testoLimite).Val);
+    const double limite = testoLimite.empty() ? 0 : std::floor(DataVariabile("datarata", testoLimite).Val);
     const bool perGestione = Documento->GetVarBool(clsString("ratepergestione"), false);
 
     clsCell* rt = nullptr;

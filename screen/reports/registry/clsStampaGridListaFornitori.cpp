@@ -118,7 +118,7 @@ void clsStampaGridListaFornitori::CreaRighe()
         if (perTipo && !tipo.empty())
             condizioni.push_back(condavero::CondizioneLike("TipoFornitori.Tipo", tipo));
         const db::TDateTime attiviDal =
-            condavero::TestoInDataAuto(Griglia->GetVarStr(clsString("AttiviDal")).ToStdString());
+            condavero::DataVariabile("AttiviDal", Griglia->GetVarStr(clsString("AttiviDal")).ToStdString());
         if (attiviDal.Val != 0)
             condizioni.push_back("Fornitori.idFornitore in(select idFornitore from Movimenti where Data>=" +
                                  DbDate(attiviDal, false) + ")");

@@ -62,18 +62,30 @@ TEST(DateTime, ParsesEveryAcceptedForm)
         {"17 maggio 30", "2030-05-17", true},
         {"17 maggio 70", "1970-05-17", true},
         {"17 foo 2023", "", false},
-        {"12345", "0034-01-08", true},
+        {"12345", "", false},
         {"730406", "", false},
         {"12", "", false},
         {"2023-02-29", "", false},
         {"2024-02-29", "2024-02-29", true},
         {"2023-05-17T10:20:30", "2023-05-17", true},
         {"", "", false},
-        {"31/12", "2000-12-31", true},
+        {"31/12", "", false},
         {"99999999999999999999", "", false},
         {"--", "", false},
         {"/////", "", false},
-        {"1.2.3.4.5", "2003-02-01", true},
+        {"1.2.3.4.5", "", false},
+        // Years 1900 to 9999 as written, a two-digit year as every reader takes it, nothing after the date.
+        {"01/01/0001", "", false},
+        {"1/1/1", "", false},
+        {"01/01/202", "", false},
+        {"31/12/1899", "", false},
+        {"01/01/1900", "1900-01-01", true},
+        {"29/02/1900", "", false},
+        {"15/03/26 abc", "", false},
+        {"15.03.26", "2026-03-15", true},
+        {"29/02/2400", "2400-02-29", true},
+        {"31/12/9999", "9999-12-31", true},
+        {"01/01/10000", "", false},
     };
     for (const auto& c : cases) {
         clsDateTime value;
@@ -105,13 +117,13 @@ TEST(DateTime, ParsesTimes)
     };
     const Case cases[] = {
         {"31/12/2023 23:59:59", "23:59:59"},
-        {"31/12/2023 23:59:59 123 x", "23:59:59.123"},
-        // Exactly two blanks make the text a day, a month word and a year: no month, no date.
+        {"31/12/2023 23:59:59.123", "23:59:59.123"},
+        // Nothing but a time after the date.
+        {"31/12/2023 23:59:59 123 x", ""},
         {"31/12/2023 23:59:59 123", ""},
         {"31.12.2023 10.20.30", "10:20:30"},
         {"2023-05-17T10:20:30", "10:20:30"},
-        // The day token of the ISO form runs to the end when there is no T: the time is lost.
-        {"2023-05-17 10:20:30", "00:00:00"},
+        {"2023-05-17 10:20:30", "10:20:30"},
         {"31/12/2023 24:00:00", ""},
     };
     for (const auto& c : cases)

@@ -56,7 +56,9 @@ TEST(EngineLiterals, DatesOfBothEngines)
     } rows[] = {
         {db::TDateTime{}, true, "", ""},
         {Date(1799, 12, 31), false, "null", "null"},
-        {Date(2201, 1, 1), false, "null", "null"},
+        {Date(10000, 1, 1), false, "null", "null"},
+        {Date(2400, 2, 29), false, "'2400-02-29'", "date '2400-02-29'"},
+        {Date(9999, 12, 31, 23, 59, 59), true, "'9999-12-31 23:59:59'", "timestamp '9999-12-31 23:59:59'"},
         {Date(1800, 1, 1), false, "'1800-01-01'", "date '1800-01-01'"},
         {Date(2200, 1, 1, 23, 59, 59), true, "'2200-01-01 23:59:59'", "timestamp '2200-01-01 23:59:59'"},
         {Date(2024, 3, 5, 14, 7, 9), false, "'2024-03-05'", "date '2024-03-05'"},
@@ -102,9 +104,9 @@ TEST(FreeFunctions, EmptyDatesBecomeNullOrTheLimits)
     EXPECT_EQ(DbDate(none, true), "");
     EXPECT_EQ(DbDateOrNull(none, true), "null");
     EXPECT_EQ(DbDateOrMin(none, false), "'1900-01-01'");
-    EXPECT_EQ(DbDateOrMax(none, false), "'2100-01-01'");
-    EXPECT_EQ(DbDateBetween(none, none, false), " between '1900-01-01' and '2100-01-01'");
-    EXPECT_EQ(DbDateBetween(Date(2024, 1, 1), none, false), " between '2024-01-01' and '2100-01-01'");
+    EXPECT_EQ(DbDateOrMax(none, false), "'9999-12-31'");
+    EXPECT_EQ(DbDateBetween(none, none, false), " between '1900-01-01' and '9999-12-31'");
+    EXPECT_EQ(DbDateBetween(Date(2024, 1, 1), none, false), " between '2024-01-01' and '9999-12-31'");
     EXPECT_EQ(DbId(0), "null");
     EXPECT_EQ(DbInt(-4), "-4");
     // Without a connection every statement fails and no context can be kept.

@@ -4,6 +4,7 @@
 
 #include "tests/fakes/FakeServers.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
@@ -36,7 +37,7 @@ protected:
             return;
         db::RegisterNameSpellings({"Persone", "idPersona", "idCondominio", "Nome", "Nato", "Quota", "Attivo",
                                    "CoPersone", "idCoPersona", "idPersonaMaster", "Fornitori", "idFornitore", "Ditta",
-                                   "Spese", "idSpesa", "Descrizione"});
+                                   "Spese", "idSpesa", "Descrizione", "idGiorno", "Quando"});
         Ddl("create table Persone (idPersona %ID%, idCondominio integer, Nome %TEXT%, Nato %DATE%, "
             "Quota decimal(12,4), Attivo %BOOL%)");
         Ddl("create table CoPersone (idCoPersona %ID%, idPersonaMaster integer, Nome %TEXT%)");
@@ -314,6 +315,49 @@ TEST_P(ToFerroloTest, RowsOfOneUniqueTextGoInOnceAlsoWithoutAKeyValue)
     ASSERT_TRUE(Import(script));
     EXPECT_EQ(Scalar("select count(*) from Letti"), "2");
     EXPECT_EQ(Scalar("select sum(Valore) from Letti"), "4") << "the first of the twins";
+}
+
+// A date column the archive holds as text is read as every date is: the whole text, years 1900 to 9999, day first;
+// a text that is no date imports nothing and names its table, row and column.
+TEST_P(ToFerroloTest, ADateHeldAsTextIsReadWholeOrTheImportNamesIt)
+{
+    // The reading is the archive's, before any database; PostgreSQL cannot take a table whose column changed type
+    // under the statements prepared by the export inside the import's transaction.
+    if (IsPostgres())
+        GTEST_SKIP() << "the archive's reading is the same on both databases";
+    const struct {
+        const char* testo;
+        const char* data;    // stored, or empty when refused
+    } casi[] = {
+        {"15.03.26", "2026-03-15"},  {"15-03-10", "2010-03-15"},  {"2026-03-15", "2026-03-15"},
+        {"20260315", "2026-03-15"},  {"29/02/2400", "2400-02-29"}, {"31/12/9999", "9999-12-31"},
+        {"01/01/0001", ""},          {"16/12/202", ""},            {"15/03/26 abc", ""},
+        {"31/12/1899", ""},
+    };
+    int numero = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.testo);
+        const std::string tabella = "Giorni" + std::to_string(++numero);
+        db::RegisterNameSpellings({tabella});
+        const std::vector<std::string> script = {"file modello.fer to #archivio", "table " + tabella,
+                                                 "key idGiorno autoinc", "}"};
+        Ddl("create table " + tabella + " (idGiorno %ID%, Quando %TEXT%)");
+        ASSERT_EQ(DbExecute("insert into " + tabella + " (Quando) values ('01/02/2025'),('" + caso.testo + "')"), 1);
+        ASSERT_TRUE(Export(script));
+        Ddl("drop table " + tabella);
+        Ddl("create table " + tabella + " (idGiorno %ID%, Quando %DATE%)");
+        const bool letta = Import(script);
+        EXPECT_EQ(letta, *caso.data != 0) << Copier->ErroreValore;
+        if (letta) {
+            EXPECT_EQ(Scalar("select count(*) from " + tabella), "2");
+            EXPECT_EQ(Scalar("select count(*) from " + tabella + " where Quando='" + caso.data + "'"), "1");
+        } else {
+            EXPECT_EQ(Scalar("select count(*) from " + tabella), "0");
+            EXPECT_EQ(Copier->ErroreValore, "tabella " + tabella + ", riga 2, colonna Quando: '" + caso.testo +
+                                                "' non \xE8 una data valida: " +
+                                                vornbase::MotivoDataNonValida(caso.testo));
+        }
+    }
 }
 
 // Suppliers and expenses exported, then imported into a database that holds some of them already.

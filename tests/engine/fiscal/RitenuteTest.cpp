@@ -103,7 +103,7 @@ TEST_P(RitenuteTest, TheDeclarantAndThePeriod)
     const std::string tutto = Utf8(nessuno.FiltroPeriodo());
     EXPECT_EQ(tutto.rfind("(DataPagamento between ", 0), 0u) << tutto;
     EXPECT_NE(tutto.find("1900-01-01"), std::string::npos) << tutto;
-    EXPECT_NE(tutto.find("2100-01-01"), std::string::npos) << tutto;
+    EXPECT_NE(tutto.find("9999-12-31"), std::string::npos) << tutto;
 
     // The first and the last day count whole, whatever the time the period or the payment carries.
     Condominio(101, "Alfa", "97000000014");

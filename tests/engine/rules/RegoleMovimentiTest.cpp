@@ -1,5 +1,7 @@
 #include "ArchivioFixture.h"
 
+#include "engine/common/UtilDate.h"
+#include "engine/data/ScalarSelects.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/clsCacheCondavero.h"
@@ -1068,6 +1070,56 @@ TEST_P(RegoleMovimentiTest, AnAutomaticallyPaidEntryShowsItsPaymentOnceSaved)
     EXPECT_EQ(Int("select count(*) from MovCC where Importo*10000=70000 and Data='2025-03-20' and idMovimento=" + id), 1);
     EXPECT_EQ(Int("select Pagato*10000 from Movimenti where idMovimento=" + id), 70000);
     EXPECT_EQ(Saldo(30), -70000);
+}
+
+// The payment's date is stored as typed, years 1900 to 9999 on both databases, or refused saying what was typed and
+// why, with no payment registered.
+TEST_P(RegoleMovimentiTest, ThePaymentsDateIsStoredAsTypedOrRefusedSayingWhy)
+{
+    Archivio({});
+    db::TADOTable* consuntivo = Consuntivo();
+    const struct {
+        const char* Scritta;
+        const char* Registrata;
+        const char* Detto;
+    } casi[] = {
+        {"15.03.25", "15/03/2025", nullptr},
+        {"2025-03-16", "16/03/2025", nullptr},
+        {"29/02/2400", "29/02/2400", "fuori dall'Esercizio 2025"},
+        {"31/12/9999", "31/12/9999", "fuori dall'Esercizio 2025"},
+        {"16/12/202", nullptr, "'16/12/202' non \xC3\xA8 una data valida: l'anno 202 non \xC3\xA8 tra il 1900 e il 9999"},
+        {"01/01/0001", nullptr, "'01/01/0001' non \xC3\xA8 una data valida: l'anno 1 non \xC3\xA8 tra il 1900 e il 9999"},
+        {"15/03/25 abc", nullptr,
+         "'15/03/25 abc' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 'abc', che non \xC3\xA8 un'ora"},
+    };
+    for (const auto& caso : casi) {
+        std::vector<std::string> detti;
+        consuntivo->Append();
+        SetFieldAsInt(consuntivo, "idCapitolo", 15);
+        SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(70000));
+        ConfermaData(Titoli, QString::fromUtf8(caso.Scritta));
+        if (caso.Detto != nullptr)
+            support::Answer(
+                [&detti](vcl::TModalCall& call) {
+                    detti.push_back(call.Text.toStdString());
+                    return static_cast<int>(vcl::IDYES);
+                },
+                "conferma o rifiuto");
+        consuntivo->Post();
+        const std::string id = std::to_string(GetFieldAsInt(consuntivo, "idMovimento"));
+        if (caso.Detto != nullptr) {
+            ASSERT_EQ(detti.size(), 1u) << caso.Scritta;
+            EXPECT_NE(detti[0].find(caso.Detto), std::string::npos) << detti[0];
+        }
+        if (caso.Registrata == nullptr) {
+            EXPECT_EQ(Int("select count(*) from MovCC where idMovimento=" + id), 0) << caso.Scritta;
+            continue;
+        }
+        EXPECT_EQ(Int("select count(*) from MovCC where Data is not null and idMovimento=" + id), 1) << caso.Scritta;
+        EXPECT_EQ(condavero::TestoData(db::TDateTime{SelectDateTime("select Data from MovCC where idMovimento=" + id)}),
+                  caso.Registrata)
+            << caso.Scritta;
+    }
 }
 
 // The supplier kinds a new archive holds: works withhold 4 % under 1019 or 1020, professionals 20 % under 1040, on

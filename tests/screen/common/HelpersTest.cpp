@@ -108,7 +108,9 @@ TEST(DateHelpers, FixedForms)
         {DataSql(when, true, "T", true), "'2024-03-05T14:07:09'"},
         {DataSql(when, false, "T", false), "2024-03-05"},
         {DataSql(D(1799, 12, 31), false, "T", true), "null"},
-        {DataSql(D(2201, 1, 1), false, "T", true), "null"},
+        {DataSql(D(2201, 1, 1), false, "T", true), "'2201-01-01'"},
+        {DataSql(D(9999, 12, 31), false, "T", true), "'9999-12-31'"},
+        {DataSql(D(10000, 1, 1), false, "T", true), "null"},
         {DataSql(D(1800, 1, 1), false, "T", true), "'1800-01-01'"},
         {DataSql(none, true, "T", true), "null"},
         {TestoData(when), "05/03/2024"},
@@ -139,9 +141,9 @@ TEST(DateHelpers, ReadingDatesFromText)
         {"05-03-2024 10.30", TestoInDataItaliana, "05/03/2024 10:30:00"},
         {"5/3/24", TestoInDataItaliana, "05/03/2024"},
         {"5/3/99", TestoInDataItaliana, "05/03/1999"},
-        {"05.03.2024", TestoInDataItaliana, "0"},
+        {"05.03.2024", TestoInDataItaliana, "05/03/2024"},
         {"", TestoInDataItaliana, "0"},
-        {"05-03-2024", TestoInDataAuto, "0"},
+        {"05-03-2024", TestoInDataAuto, "05/03/2024"},
         {"2024-03-05", TestoInDataAuto, "05/03/2024"},
         {"20240305", TestoInDataAuto, "05/03/2024"},
         {"5/3/2024 8:05", TestoInDataAuto, "05/03/2024 08:05:00"},
@@ -153,10 +155,65 @@ TEST(DateHelpers, ReadingDatesFromText)
     };
     for (const auto& row : rows)
         EXPECT_EQ(Italian(row.parser(row.text)), row.expected) << row.text;
-    EXPECT_EQ(db::DecodeDateTime(TestoInDataIso("2024-03-05 01:02:03.5")).Millisecond, 5);
+    EXPECT_EQ(db::DecodeDateTime(TestoInDataIso("2024-03-05 01:02:03.5")).Millisecond, 500);
     EXPECT_EQ(db::DecodeDateTime(TestoInDataIso("2024-03-05 01:02:03.500")).Millisecond, 500);
     EXPECT_THROW(TestoInDataItaliana("31/02/2024"), EConvertError);
     EXPECT_THROW(TestoInDataIso("2024-02-31"), EConvertError);
+}
+
+// Every date read from text takes the whole text, years 1900 to 9999 as written, or is refused saying what was
+// written and why.
+TEST(DateHelpers, EveryReaderTakesTheWholeDateOrSaysWhy)
+{
+    const std::string no = "' non \xE8 una data valida: ";
+    const struct {
+        const char* text;
+        std::string expected;
+        // What the day-first reader gives when it differs.
+        std::string italiana = {};
+    } rows[] = {
+        {"01/01/0001", "'01/01/0001" + no + "l'anno 1 non \xE8 tra il 1900 e il 9999"},
+        {"1/1/1", "'1/1/1" + no + "l'anno 1 non \xE8 tra il 1900 e il 9999"},
+        {"16/12/202", "'16/12/202" + no + "l'anno 202 non \xE8 tra il 1900 e il 9999"},
+        {"31/12/1899", "'31/12/1899" + no + "l'anno 1899 non \xE8 tra il 1900 e il 9999"},
+        {"01/01/1900", "01/01/1900"},
+        {"31/12/9999", "31/12/9999"},
+        {"29/02/2400", "29/02/2400"},
+        {"29/02/1900", "'29/02/1900" + no + "febbraio 1900 ha 28 giorni"},
+        {"31/04/2026", "'31/04/2026" + no + "aprile 2026 ha 30 giorni"},
+        {"15/13/2026", "'15/13/2026" + no + "il mese 13 non esiste"},
+        {"00/03/2026", "'00/03/2026" + no + "il giorno 0 non esiste"},
+        {"15/03/26 abc", "'15/03/26 abc" + no + "dopo la data c'\xE8 'abc', che non \xE8 un'ora"},
+        {"15/03/2026 25:00", "'15/03/2026 25:00" + no + "dopo la data c'\xE8 '25:00', che non \xE8 un'ora"},
+        {"marzo", "'marzo" + no + "va scritta giorno/mese/anno, come 15/03/2026"},
+        {"15.03.26", "15/03/2026"},
+        {"15.03.10", "15/03/2010"},
+        {"15-03-10", "15/03/2010"},
+        {"31-12-26", "31/12/2026"},
+        {"31-12-2026", "31/12/2026"},
+        {" 2026-03-15 ", "15/03/2026"},
+        {"2026-03-15T10:30:00", "15/03/2026 10:30:00"},
+        {"15/03/2026 10.30", "15/03/2026 10:30:00"},
+        {"20260315", "15/03/2026", "'20260315" + no + "va scritta giorno/mese/anno, come 15/03/2026"},
+        {"20261315", "'20261315' non \xE8 una data valida (aaaammgg)",
+         "'20261315" + no + "va scritta giorno/mese/anno, come 15/03/2026"},
+        {"", "0"},
+    };
+    const auto reading = [](TDateTime (*reader)(const std::string&), const std::string& text) {
+        try {
+            return Italian(reader(text));
+        } catch (const EConvertError& errore) {
+            return std::string(errore.what());
+        }
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(reading(LeggiDataAuto, row.text), row.expected) << row.text;
+        EXPECT_EQ(reading(TestoInDataItaliana, row.text), row.italiana.empty() ? row.expected : row.italiana) << row.text;
+        const bool data = row.expected.find(no) == std::string::npos && row.expected.find("(aaaammgg)") == std::string::npos;
+        EXPECT_EQ(Italian(TestoInDataAuto(row.text)), data ? row.expected : "0") << row.text;
+    }
+    EXPECT_EQ(reading([](const std::string& text) { return DataVariabile("oggi", text); }, "31/12/202"),
+              "La variabile oggi: '31/12/202" + no + "l'anno 202 non \xE8 tra il 1900 e il 9999");
 }
 
 TEST(DateHelpers, BaseLibraryValues)

@@ -179,6 +179,13 @@ TEST_P(EstrattiTest, AnAmountOrDateIsReadWholeOrTheStatementStoresNothing)
         {"12,345", "01/02/2025", 0, "colonna Importo: '12,345' non \xC3\xA8 un importo valido"},
         {"10,00", "31/02/2025", 0, "colonna DataValuta: '31/02/2025' non \xC3\xA8 una data valida"},
         {"10,00", "febbraio", 0, "colonna DataValuta: 'febbraio' non \xC3\xA8 una data valida"},
+        {"10,00", "01/02/2025 abc", 0, "colonna DataValuta: '01/02/2025 abc' non \xC3\xA8 una data valida"},
+        {"10,00", "01/02/2025 10:30 x", 0, "colonna DataValuta: '01/02/2025 10:30 x' non \xC3\xA8 una data valida"},
+        {"10,00", "01/01/0001", 0, "colonna DataValuta: '01/01/0001' non \xC3\xA8 una data valida"},
+        {"10,00", "01/02/202", 0, "colonna DataValuta: '01/02/202' non \xC3\xA8 una data valida"},
+        {"10,00", "31/12/1899", 0, "colonna DataValuta: '31/12/1899' non \xC3\xA8 una data valida"},
+        {"10,00", "01.02.25", 1000},
+        {"10,00", "2025-02-01T10:30:00", 1000},
     };
     for (const auto& caso : casi) {
         Exec("delete from RigheEstratto");

@@ -565,6 +565,43 @@ TEST_P(FiscaliTest, AWrongIbanOfTheProposingBankOrOfACondominiumWritesNoBankF24F
     EXPECT_EQ(Int("select count(*) from MovCU where idFlusso is not null"), 0);
 }
 
+// The payment date of the bank F24 flows is read as every date is: a text that is no date writes nothing and says
+// what was typed and why.
+TEST_P(FiscaliTest, ABankF24PaymentDateThatIsNoDateWritesNoFlow)
+{
+    ArchivioFiscale(4, AltriCondominiF24());
+    TfrmFlussi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    const struct {
+        const char* scritta;
+        const char* detto;
+    } casi[] = {
+        {"16/12/202", "'16/12/202' non \xC3\xA8 una data valida: l'anno 202 non \xC3\xA8 tra il 1900 e il 9999"},
+        {"01/01/0001", "'01/01/0001' non \xC3\xA8 una data valida: l'anno 1 non \xC3\xA8 tra il 1900 e il 9999"},
+        {"16/12/2025 abc",
+         "'16/12/2025 abc' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 'abc', che non \xC3\xA8 un'ora"},
+        {"31/12/1899", "'31/12/1899' non \xC3\xA8 una data valida: l'anno 1899 non \xC3\xA8 tra il 1900 e il 9999"},
+    };
+    for (const auto& caso : casi) {
+        Messaggi.clear();
+        ConfermaMessaggio();
+        RispondiBox(vcl::IDYES);
+        support::Answer(
+            [&caso](vcl::TModalCall& call) {
+                call.Value = QString::fromUtf8(caso.scritta);
+                return static_cast<int>(vcl::IDOK);
+            },
+            "data pagamento");
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Click(form->cmdCreaFlusso);
+        support::CheckModalAnswers();
+        ASSERT_FALSE(Messaggi.empty()) << caso.scritta;
+        EXPECT_EQ(Messaggi.back(), std::string("La data di pagamento non \xC3\xA8 valida: ") + caso.detto);
+        EXPECT_EQ(FileFlussi(".cbi").size(), 0u) << caso.scritta;
+        EXPECT_EQ(Int("select count(*) from MovCU where idFlusso is not null"), 0) << caso.scritta;
+    }
+}
+
 // A ledger entry of condominium 1 paid on the date, with its certification amounts.
 std::vector<std::string> Ritenuta(int id, int fornitore, const std::string& pagamento, const std::string& cu04,
                                   const std::string& cu05, const std::string& cu07, const std::string& cu08)

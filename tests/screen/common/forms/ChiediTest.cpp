@@ -107,14 +107,36 @@ TEST_F(ChiediTest, DateDialogShowsAndReadsTheDate)
         [](TfrmChiediData& form) {
             EXPECT_EQ(form.txtData->Text(), QStringLiteral("//")) << "date 0 shows an empty mask";
             EXPECT_EQ(form.Caption(), QStringLiteral("Data del pagamento"));
-            form.cmdChiediOk->Click();
-            EXPECT_FALSE(form.bConfermato);
-            form.txtData->SetText(QStringLiteral("05/03/2025"));
+            // A text that is no date keeps the dialog open and says what was typed and why (the box's mask takes
+            // nothing after the year).
+            const struct {
+                const char* Scritta;
+                const char* Detto;
+            } rifiutate[] = {
+                {"//", "'//' non è una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
+                {"16/12/202", "'16/12/202' non è una data valida: l'anno 202 non è tra il 1900 e il 9999"},
+                {"01/01/0001", "'01/01/0001' non è una data valida: l'anno 1 non è tra il 1900 e il 9999"},
+                {"31/12/1899", "'31/12/1899' non è una data valida: l'anno 1899 non è tra il 1900 e il 9999"},
+            };
+            for (const auto& rifiutata : rifiutate) {
+                std::vector<QString> detti;
+                support::Answer([&detti](vcl::TModalCall& call) {
+                    detti.push_back(call.Text);
+                    return static_cast<int>(vcl::mrOk);
+                });
+                form.txtData->SetText(QString::fromUtf8(rifiutata.Scritta));
+                form.cmdChiediOk->Click();
+                EXPECT_FALSE(form.bConfermato) << rifiutata.Scritta;
+                EXPECT_TRUE(form.isVisible()) << rifiutata.Scritta;
+                ASSERT_EQ(detti.size(), 1u) << rifiutata.Scritta;
+                EXPECT_EQ(detti.front(), QString::fromUtf8(rifiutata.Detto));
+            }
+            form.txtData->SetText(QStringLiteral("15.03.26"));
             form.cmdChiediOk->Click();
         },
         QStringLiteral("data"));
     ASSERT_TRUE(ChiediData(QStringLiteral("Data del pagamento"), data));
-    EXPECT_EQ(data, Giorno(5, 3, 2025));
+    EXPECT_EQ(data, Giorno(15, 3, 2026));
 }
 
 TEST_P(ChiediArchivioTest, DateAmountDialogListsTheAccountsAndAClickConfirms)

@@ -281,10 +281,25 @@ TEST_P(ScadenzarioTest, TheFilterTakesItsCriteriaAndAnUnreadableOneKeepsThePrevi
     support::Click(form->cmdApplicaFiltro);
     support::CheckModalAnswers();
     ASSERT_FALSE(Messaggi.empty());
-    EXPECT_EQ(Messaggi.back(), "Filtri non validi!");
+    EXPECT_EQ(Messaggi.back(), "Filtri non validi!\nimporto non valido");
     EXPECT_EQ(scadenze->Filter(), prima);
     EXPECT_TRUE(scadenze->Filtered());
     EXPECT_EQ(Elencate(scadenze), (std::vector<int>{92}));
+
+    // A date that is no date says what was typed and why.
+    form->txtImportoDa->SetText(QStringLiteral("100"));
+    for (const auto& [scritta, detto] :
+         {std::pair{"31/12/202", "'31/12/202' non \xC3\xA8 una data valida: l'anno 202 non \xC3\xA8 tra il 1900 e il 9999"},
+          std::pair{"29/02/1900", "'29/02/1900' non \xC3\xA8 una data valida: febbraio 1900 ha 28 giorni"}}) {
+        form->txtDataA->SetText(QString::fromUtf8(scritta));
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Click(form->cmdApplicaFiltro);
+        support::CheckModalAnswers();
+        EXPECT_EQ(Messaggi.back(), std::string("Filtri non validi!\n") + detto);
+        EXPECT_EQ(scadenze->Filter(), prima);
+    }
+    form->txtImportoDa->SetText(QStringLiteral("abc"));
+    form->txtDataA->SetText(QStringLiteral("30/06/2025"));
 
     // "segnalate" takes the table's filter; unticked, every deadline shows.
     support::Click(form->ckDaVerificare);

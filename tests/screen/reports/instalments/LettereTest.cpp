@@ -103,6 +103,42 @@ TEST_P(LettereTest, LettersSalutationsAndAmountsDue)
     EXPECT_EQ(Pagine(PercorsoPdf(QStringLiteral("lettere.pdf"))).size(), 3u);
 }
 
+// The letters' date "oggi" is read as every date is: day first whatever its marks, years as written; a text that is no
+// date stops the letters saying what was written and why.
+TEST_P(LettereTest, TheLettersDateIsReadAsEveryDateOrRefused)
+{
+    Situazione();
+    TfrmAnteprima* anteprima = Lettere("clsStampaWordSituazioneCondomini", {101});
+    ASSERT_NE(anteprima, nullptr);
+    for (const char* oggi : {"31-12-2026", "31.12.26", "31/12/26", "2026-12-31", "20261231", "31/12/2026 10:30"}) {
+        Scegli({3});
+        Scegli({101});
+        Rileggi(anteprima, {{"oggi", oggi}});
+        EXPECT_EQ(Testi(CelleStile(anteprima, "dapagare")),
+                  (std::vector<std::string>{"Da Pagare al 31/12/2026\n100,00 \xE2\x82\xAC"}))
+            << oggi;
+    }
+    const struct {
+        const char* oggi;
+        const char* detto;
+    } rifiutate[] = {
+        {"31/12/202", "'31/12/202' non \xC3\xA8 una data valida: l'anno 202 non \xC3\xA8 tra il 1900 e il 9999"},
+        {"31-12-2026 abc",
+         "'31-12-2026 abc' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 'abc', che non \xC3\xA8 un'ora"},
+        {"31.13.26", "'31.13.26' non \xC3\xA8 una data valida: il mese 13 non esiste"},
+    };
+    for (const auto& rifiutata : rifiutate) {
+        std::vector<std::string> messaggi;
+        contesto::test::RispondiMessaggio(messaggi);
+        // The date is read before any choice is asked.
+        Rileggi(anteprima, {{"oggi", rifiutata.oggi}});
+        ASSERT_EQ(messaggi.size(), 1u) << rifiutata.oggi;
+        EXPECT_EQ(messaggi[0], std::string("Errore durante la creazione delle lettere:\n\nLa variabile oggi: ") +
+                                   rifiutata.detto);
+        EXPECT_TRUE(CelleStile(anteprima, "dapagare").empty()) << rifiutata.oggi;
+    }
+}
+
 TEST_P(LettereTest, OneLetterPerUnitAndRemindersOnlyForDebtors)
 {
     Situazione();

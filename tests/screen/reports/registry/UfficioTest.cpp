@@ -261,8 +261,13 @@ TEST_P(UfficioTest, SupplierDirectoryByTypeWithItsFilters)
                                                           "Studio Bianchi\nCF: PIVA:|Via Dora||1019 1032.91€",
                                                           ""}))
         << Unite(Righe(anteprima));
+    // A date that is no date stops the list saying what was written and why.
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
     Rileggi(anteprima, {{"AttiviDal", "non una data"}, {"dettaglio", "No"}});
-    EXPECT_EQ(Righe(anteprima).size(), 6u);
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0], "Errore durante la creazione della stampa:\n\nLa variabile AttiviDal: 'non una data' non "
+                           "\xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026");
 
     anteprima = Apri("clsStampaGridListaFornitoriTipo");
     ASSERT_NE(anteprima, nullptr);

@@ -62,20 +62,60 @@ TEST(DomandeTest, TheDateGoesOutAndComesBackAsTheBoxHoldsIt)
     EXPECT_EQ(data, Giorno(2024, 12, 31));
 }
 
-// What the form would not confirm leaves the values as they were.
+// What the form would not confirm leaves the values as they were; a text that is no date is refused saying what was
+// typed and why.
 TEST(DomandeTest, ACancelOrAnUnreadableAnswerChangesNothing)
 {
     struct Caso {
         int Risultato;
         const char* Data;
+        const char* Detto;
     };
-    for (const Caso& caso : {Caso{vcl::IDCANCEL, "01/01/2024"}, Caso{vcl::IDOK, "31/02/x"}, Caso{vcl::IDOK, ""}}) {
+    const Caso casi[] = {
+        {vcl::IDCANCEL, "01/01/2024", nullptr},
+        {vcl::IDOK, "31/02/x", "'31/02/x' non è una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
+        {vcl::IDOK, "", "Manca la data"},
+        {vcl::IDOK, "01/01/0001", "'01/01/0001' non è una data valida: l'anno 1 non è tra il 1900 e il 9999"},
+        {vcl::IDOK, "1/1/1", "'1/1/1' non è una data valida: l'anno 1 non è tra il 1900 e il 9999"},
+        {vcl::IDOK, "16/12/202", "'16/12/202' non è una data valida: l'anno 202 non è tra il 1900 e il 9999"},
+        {vcl::IDOK, "31/12/1899", "'31/12/1899' non è una data valida: l'anno 1899 non è tra il 1900 e il 9999"},
+        {vcl::IDOK, "29/02/1900", "'29/02/1900' non è una data valida: febbraio 1900 ha 28 giorni"},
+        {vcl::IDOK, "15/03/26 abc", "'15/03/26 abc' non è una data valida: dopo la data c'è 'abc', che non è un'ora"},
+    };
+    for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.Data);
         Risposta risposta;
+        Risposta avviso;
         db::TDateTime data = Giorno(2025, 3, 5);
         risposta.Prepara(caso.Risultato, {{"Data", caso.Data}});
-        EXPECT_FALSE(condavero::ChiediData(QStringLiteral("Data"), data));
+        if (caso.Detto != nullptr)
+            avviso.Prepara(vcl::IDOK);
+        EXPECT_FALSE(condavero::ChiediData(QStringLiteral("Data del pagamento"), data));
         EXPECT_EQ(data, Giorno(2025, 3, 5));
+        if (caso.Detto != nullptr) {
+            EXPECT_EQ(avviso.Vista.Kind, "MessageBox");
+            EXPECT_EQ(avviso.Vista.Text, QString::fromUtf8(caso.Detto));
+            EXPECT_EQ(avviso.Vista.Caption, "Data del pagamento");
+        }
+    }
+}
+
+// The dates 1900 to 9999 come back as typed, in every form the cards take.
+TEST(DomandeTest, TheDateIsTakenAsTheCardsTakeIt)
+{
+    const struct {
+        const char* Data;
+        db::TDateTime Letta;
+    } casi[] = {
+        {"15.03.26", Giorno(2026, 3, 15)}, {"15-03-10", Giorno(2010, 3, 15)},  {"01/01/1900", Giorno(1900, 1, 1)},
+        {"29/02/2400", Giorno(2400, 2, 29)}, {"31/12/9999", Giorno(9999, 12, 31)}, {"2026-03-15", Giorno(2026, 3, 15)},
+    };
+    for (const auto& caso : casi) {
+        Risposta risposta;
+        db::TDateTime data = Giorno(2025, 3, 5);
+        risposta.Prepara(vcl::IDOK, {{"Data", caso.Data}});
+        ASSERT_TRUE(condavero::ChiediData(QStringLiteral("Data"), data)) << caso.Data;
+        EXPECT_EQ(data, caso.Letta) << caso.Data;
     }
 }
 
@@ -98,7 +138,11 @@ TEST(DomandeTest, ThePeriodTakesBothDatesOrNone)
     db::TDateTime dal = Giorno(2025, 1, 1);
     db::TDateTime al = Giorno(2025, 12, 31);
     risposta.Prepara(vcl::IDOK, {{"Dal", "01/02/2025"}, {"Al", "//"}});
+    Risposta avviso;
+    avviso.Prepara(vcl::IDOK);
     EXPECT_FALSE(condavero::ChiediPeriodo(dal, al));
+    EXPECT_EQ(avviso.Vista.Text, QString::fromUtf8("'//' non è una data valida: va scritta giorno/mese/anno, come "
+                                                   "15/03/2026"));
     EXPECT_EQ(risposta.Vista.Fields.value("Dal"), "01/01/2025");
     EXPECT_EQ(risposta.Vista.Fields.value("Al"), "31/12/2025");
     EXPECT_EQ(dal, Giorno(2025, 1, 1));
