@@ -24,8 +24,10 @@ bool ChiediMinMax(db::Currency& minimo, db::Currency& massimo);
 
 // The date read from a "dd/mm/yyyy" text; false when it holds no date.
 bool LeggiDataTesto(const QString& text, db::TDateTime& date);
-// The amount of a text as the readers of outside text read it, rounded to four decimals; false when it is none.
+// The amount of a text as the readers of outside text read it, to the cent; false when it is none.
 bool LeggiImportoTesto(const QString& text, db::Currency& importo);
+// Why a text is no amount, with the text as typed: "'12,345' non è un importo valido", "... supera i limiti ammessi".
+vornbase::clsString ImportoTestoNonValido(const QString& text);
 
 // The call of the modal seam of a dialog passed by value; true for an answer of mrOk.
 bool ChiestoPerValori(vcl::TModalCall& call);
