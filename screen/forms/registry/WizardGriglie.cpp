@@ -18,11 +18,14 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QCoreApplication>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -77,12 +80,14 @@ QString TestoSaldoGriglia(db::Currency importo)
     return QString::fromStdString(db::formats::FormatCurrency("#,##0.00", importo));
 }
 
-db::Currency ImportoDaTesto(const clsString& testo)
+// An amount typed in a grid with at most `decimali` decimals; none, with the reason told, when the text is not one.
+std::optional<db::Currency> ImportoDaTesto(const clsString& testo, int decimali)
 {
-    db::Currency importo;
-    if (!db::Currency::FromDouble(testo.ToDouble(0, true), importo))
-        importo = db::Currency();
-    return importo;
+    const std::string letto(vornbase::SenzaSpaziAttorno(testo.ToStdString()));
+    if (const std::optional<std::int64_t> importo = vornbase::LeggiImporto(letto, decimali))
+        return db::Currency::FromScaled(*importo);
+    condavero::MostraMessaggio(clsString(vornbase::ImportoNonValido(letto).c_str()), true, false);
+    return std::nullopt;
 }
 
 std::string ChiaveSaldo(int idUnita, int idPersona)
@@ -205,9 +210,28 @@ void TfrmWizardCondominioNew::ScriviLettura(int riga, int colonna, const clsStri
     const std::string anno = std::to_string(Gestione.idEsercizio);
     const std::string chiave = " where idEsercizio=" + anno + " and idTabella=" + std::to_string(idTabella) +
                                " and idUnita=" + std::to_string(idUnita) + " and Tipo=" + std::to_string(TipoLettura);
+    const auto mostraMemorizzata = [&] {
+        ids[static_cast<std::size_t>(colonna)] = idLettura;
+        QString memorizzato;
+        QueryWizard lettura("select idLettura,Lettura from Letture" + chiave);
+        if (lettura) {
+            if (!lettura->Eof()) {
+                ids[static_cast<std::size_t>(colonna)] = lettura.Int(0);
+                memorizzato = TestoImporto(lettura.Amount(1));
+            } else {
+                ids[static_cast<std::size_t>(colonna)] = 0;
+            }
+        }
+        grdTabelle->SetCell(colonna + 2, riga + 1, memorizzato);
+    };
     std::string sql;
-    if (!testo.IsEmpty()) {
-        const std::string valore = DbCurrency(ImportoDaTesto(testo));
+    const std::optional<db::Currency> letta = testo.IsEmpty() ? std::nullopt : ImportoDaTesto(testo, 4);
+    if (!testo.IsEmpty() && !letta) {
+        mostraMemorizzata();
+        return;
+    }
+    if (letta) {
+        const std::string valore = DbCurrency(*letta);
         if (idLettura < 0) {
             sql = "update Letture set Lettura=" + valore + chiave;
         } else if (idLettura == 0) {
@@ -228,18 +252,7 @@ void TfrmWizardCondominioNew::ScriviLettura(int riga, int colonna, const clsStri
     if (sql.empty() || DbExecute(sql) >= 0)
         return;
     // The statement failed: the cell shows again what is stored.
-    ids[static_cast<std::size_t>(colonna)] = idLettura;
-    QString memorizzato;
-    QueryWizard lettura("select idLettura,Lettura from Letture" + chiave);
-    if (lettura) {
-        if (!lettura->Eof()) {
-            ids[static_cast<std::size_t>(colonna)] = lettura.Int(0);
-            memorizzato = TestoImporto(lettura.Amount(1));
-        } else {
-            ids[static_cast<std::size_t>(colonna)] = 0;
-        }
-    }
-    grdTabelle->SetCell(colonna + 2, riga + 1, memorizzato);
+    mostraMemorizzata();
     condavero::MostraMessaggio(clsString("La lettura non \xC3\xA8 stata salvata: la cella mostra il valore registrato.").FromUtf8(),
                                true, false);
 }
@@ -391,10 +404,12 @@ int TfrmWizardCondominioNew::ImpostaSaldo(int riga, const clsString& testo)
     if (riga < 0 || static_cast<std::size_t>(riga) >= Saldi.size())
         return 0;
     clsWSaldo& saldo = Saldi[static_cast<std::size_t>(riga)];
-    const db::Currency importo = ImportoDaTesto(testo);
-    if (importo.Val != saldo.amount.Val) {
+    const std::optional<db::Currency> importo = ImportoDaTesto(testo, db::formats::CurrencyDecimals);
+    if (!importo)
+        return 0;
+    if (importo->Val != saldo.amount.Val) {
         saldo.changed = true;
-        saldo.amount = importo;
+        saldo.amount = *importo;
     }
     return 1;
 }
