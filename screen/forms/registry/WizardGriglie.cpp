@@ -80,14 +80,18 @@ QString TestoSaldoGriglia(db::Currency importo)
     return QString::fromStdString(db::formats::FormatCurrency("#,##0.00", importo));
 }
 
-// An amount typed in a grid with at most `decimali` decimals; none, with the reason told, when the text is not one.
+// An amount typed in a grid with at most `decimali` decimals; none when the text is not one.
 std::optional<db::Currency> ImportoDaTesto(const clsString& testo, int decimali)
 {
-    const std::string letto(vornbase::SenzaSpaziAttorno(testo.ToStdString()));
-    if (const std::optional<std::int64_t> importo = vornbase::LeggiImporto(letto, decimali))
+    if (const std::optional<std::int64_t> importo = vornbase::LeggiImporto(testo.ToStdString(), decimali))
         return db::Currency::FromScaled(*importo);
-    condavero::MostraMessaggio(clsString(vornbase::ImportoNonValido(letto).c_str()), true, false);
     return std::nullopt;
+}
+
+void DiRifiuto(const std::string& testo)
+{
+    condavero::MostraMessaggio(clsString(vornbase::ImportoNonValido(vornbase::SenzaSpaziAttorno(testo)).c_str()), true,
+                               false);
 }
 
 std::string ChiaveSaldo(int idUnita, int idPersona)
@@ -225,11 +229,13 @@ void TfrmWizardCondominioNew::ScriviLettura(int riga, int colonna, const clsStri
         grdTabelle->SetCell(colonna + 2, riga + 1, memorizzato);
     };
     std::string sql;
+    // Every key writes what the cell holds; a text that is no number (yet) writes nothing and is told when the
+    // cell is left.
     const std::optional<db::Currency> letta = testo.IsEmpty() ? std::nullopt : ImportoDaTesto(testo, 4);
-    if (!testo.IsEmpty() && !letta) {
-        mostraMemorizzata();
+    rigaRifiutata_ = !testo.IsEmpty() && !letta ? riga : -1;
+    colonnaRifiutata_ = colonna;
+    if (rigaRifiutata_ >= 0)
         return;
-    }
     if (letta) {
         const std::string valore = DbCurrency(*letta);
         if (idLettura < 0) {
@@ -272,8 +278,16 @@ void TfrmWizardCondominioNew::MostraSommaLetture(int idTabella)
     txtSomma->SetText(TestoImporto(importo));
 }
 
-void TfrmWizardCondominioNew::grdTabelleSelectCell(int col, int)
+void TfrmWizardCondominioNew::grdTabelleSelectCell(int col, int row)
 {
+    if (rigaRifiutata_ >= 0 && (rigaRifiutata_ + 1 != row || colonnaRifiutata_ + 2 != col)) {
+        const int riga = rigaRifiutata_;
+        const int colonna = colonnaRifiutata_;
+        rigaRifiutata_ = -1;
+        DiRifiuto(condavero::FromQt(grdTabelle->Cell(colonna + 2, riga + 1)));
+        CaricaGrigliaTabelle();
+        return;
+    }
     try {
         const int posizione = col - grdTabelle->FixedCols();
         const int idTabella = posizione >= 0 && static_cast<std::size_t>(posizione) < IdTabelle.size()
@@ -405,6 +419,7 @@ int TfrmWizardCondominioNew::ImpostaSaldo(int riga, const clsString& testo)
         return 0;
     clsWSaldo& saldo = Saldi[static_cast<std::size_t>(riga)];
     const std::optional<db::Currency> importo = ImportoDaTesto(testo, db::formats::CurrencyDecimals);
+    saldo.rifiutato = importo ? std::string() : testo.ToStdString();
     if (!importo)
         return 0;
     if (importo->Val != saldo.amount.Val) {
@@ -446,6 +461,21 @@ void TfrmWizardCondominioNew::SalvaSaldi()
     bar->SetPosition(0);
     const int capitolo = Gestione.CapitoloSaldi();
     int passo = 0;
+    // A balance whose text is no amount is told and keeps what is stored.
+    for (std::size_t i = 0; i < Saldi.size(); ++i) {
+        clsWSaldo& saldo = Saldi[i];
+        if (saldo.rifiutato.empty())
+            continue;
+        DiRifiuto(saldo.rifiutato);
+        saldo.rifiutato.clear();
+        saldo.changed = false;
+        saldo.amount = saldo.idMovimento == 0
+                           ? db::Currency()
+                           : SelectCurrency("select Importo from Movimenti where idMovimento=" +
+                                            std::to_string(saldo.idMovimento));
+        grdSaldiPersonali->SetCell(2, static_cast<int>(i) + 1,
+                                   saldo.amount.Val == 0 ? QString() : TestoSaldoGriglia(saldo.amount));
+    }
     // The balances are written whole or not at all; when they fail, the rows this call added are forgotten.
     std::vector<clsWSaldo*> nuovi;
     clsTransaction transazione(*sqlEngine);
