@@ -251,6 +251,82 @@ def check(root):
     return problems
 
 
+# --- Amounts of money read from text -------------------------------------------------------------------------
+# Every amount a user types or a file brings is read by the one reader (vornbase::LeggiImporto and the readings
+# built on it: db::formats::ParseCurrency, condavero::LeggiImportoTesto). Anywhere in the program the check fails
+# where an amount is read another way: Currency::FromText (the database's own texts and the formula engine's
+# results excepted), ParseFloat outside the fields (which read a real column shown with decimals as an amount,
+# through MaskPlaces, before any ParseFloat), or a C, std or Qt reading of a number on a line that names an amount.
+AMOUNT_FOLDERS = ('engine/', 'screen/')
+# The formula engine and the base library read their own language's values.
+AMOUNT_EXEMPT = ('engine/VornFerrolo/', 'engine/VornBase/')
+FROMTEXT_ALLOWED = (
+    'engine/platform/db/',      # the texts a database gives back
+    'engine/recalc/Derivati.cpp',  # a formula's result
+    'engine/data/clsMacros.cpp',   # a formula's result
+)
+PARSEFLOAT_ALLOWED = (
+    'engine/platform/db/ItalianFormats.cpp',
+    'engine/platform/db/ItalianFormats.h',
+    'engine/platform/db/TField.cpp',      # after MaskPlaces, checked below
+    'screen/platform/vcl/DBCtrls.cpp',    # compares what a box shows with its field; stores nothing
+)
+AMOUNT_FIELD = 'engine/platform/db/TField.cpp'
+FROMTEXT = re.compile(r'\bCurrency\s*::\s*(FromText)\s*\(')
+PARSEFLOAT = re.compile(r'(?<![\w])(ParseFloat)\s*\(')
+NUMBER_READING = re.compile(r'(?<![\w.>])(?:std\s*::\s*)?(atof|strtod|strtof|strtold|stod|stof|stold)\s*\(|'
+                            r'[.>]\s*(toDouble|toFloat)\s*\(|[.>]\s*(ToDouble)\s*\(\s*[^)\s]')
+MONEY_WORD = re.compile(r'importo|saldo|bollo|prezzo|totale|\brata|euro|valuta|amount|pagato|incasso|\bdare\b|'
+                        r'\bavere\b|money', re.IGNORECASE)
+
+
+def amount_sources(root):
+    for folder in AMOUNT_FOLDERS:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if name.endswith(('.cpp', '.h')):
+                    rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
+                    if not rel.startswith(AMOUNT_EXEMPT):
+                        yield rel
+
+
+def check_amount_file(root, rel):
+    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
+        code = CATCH_CHECK.blank(file.read())
+    problems = []
+
+    def report(match, why):
+        line = code.count('\n', 0, match.start()) + 1
+        name = next(group for group in match.groups() if group)
+        problems.append((line, f'{rel}:{line}: {name} {why}: an amount is read by the one reader '
+                               '(vornbase::LeggiImporto, db::formats::ParseCurrency, condavero::LeggiImportoTesto)'))
+
+    if not rel.startswith(FROMTEXT_ALLOWED):
+        for match in FROMTEXT.finditer(code):
+            report(match, 'reads an amount with rules of its own')
+    if rel not in PARSEFLOAT_ALLOWED:
+        for match in PARSEFLOAT.finditer(code):
+            report(match, 'reads an amount with any decimals')
+    lines = code.split('\n')
+    for match in NUMBER_READING.finditer(code):
+        if MONEY_WORD.search(lines[code.count('\n', 0, match.start())]):
+            report(match, 'reads an amount by its own rules')
+    if rel == AMOUNT_FIELD:
+        guard = code.find('MaskPlaces(DisplayFormat)')
+        for match in PARSEFLOAT.finditer(code):
+            if guard < 0 or guard > match.start():
+                report(match, 'reads a real column without asking first whether it holds an amount (MaskPlaces)')
+    return [text for _, text in sorted(problems)]
+
+
+def check_amounts(root):
+    problems = []
+    for rel in amount_sources(root):
+        problems.extend(check_amount_file(root, rel))
+    return problems
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description='Checks that readers of outside text read numbers whole.')
@@ -259,7 +335,7 @@ def main():
     missing = [reader for reader in READERS if not os.path.exists(os.path.join(arguments.root, reader))]
     for reader in missing:
         print(f'{reader}: a reader the check names is not in the tree')
-    problems = check(arguments.root)
+    problems = check(arguments.root) + check_amounts(arguments.root)
     for problem in problems:
         print(problem)
     if problems or missing:

@@ -2,10 +2,12 @@
 
 #include "engine/VornBase/clsString.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vornbase {
 
@@ -90,15 +92,20 @@ clsString AmountInWords(double amount, int)
     const double magnitude = std::fabs(amount);
     if (!(magnitude < kLimit))
         return clsString();
-    const auto integer = static_cast<int>(std::floor(magnitude));
-    // Cents are truncated, not rounded; the small addition absorbs binary error (1234.56 * 100 is just below
-    // 123456).
-    const auto cents = static_cast<int>(static_cast<std::int64_t>(std::floor(magnitude * 100.0 + 0.000001)) % 100);
+    // The shortest decimal that reads back as the same double is the amount as it was written (1234.56, not
+    // 1234.5599...); its cents are truncated, not rounded.
+    std::array<char, 64> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude, std::chars_format::fixed);
+    const std::string_view decimal(digits.data(), static_cast<std::size_t>(written.ptr - digits.data()));
+    const std::size_t point = decimal.find('.');
+    int integer = 0;
+    std::from_chars(decimal.data(), decimal.data() + std::min(point, decimal.size()), integer);
+    std::string cents = point == std::string_view::npos ? std::string() : std::string(decimal.substr(point + 1, 2));
+    cents.resize(2, '0');
     std::string text = amount < 0 ? "-" : "";
     text += Words(integer);
     text += '/';
-    text += static_cast<char>('0' + cents / 10);
-    text += static_cast<char>('0' + cents % 10);
+    text += cents;
     return clsString::FromStdString(text);
 }
 

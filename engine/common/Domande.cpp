@@ -8,6 +8,7 @@
 #include "engine/ports/Domande.h"
 #include "engine/ports/Modal.h"
 #include "engine/platform/db/ItalianFormats.h"
+#include "engine/VornBase/LetturaTesto.h"
 
 using vornbase::clsString;
 
@@ -100,8 +101,8 @@ bool MinMaxPerValori(db::Currency& minimo, db::Currency& massimo)
     db::Currency min;
     db::Currency max;
     if (!ChiestoPerValori(call) ||
-        !db::Currency::FromText(call.Fields.value(QStringLiteral("Minimo")).trimmed().toStdString(), min) ||
-        !db::Currency::FromText(call.Fields.value(QStringLiteral("Massimo")).trimmed().toStdString(), max))
+        !LeggiImportoTesto(call.Fields.value(QStringLiteral("Minimo")), min) ||
+        !LeggiImportoTesto(call.Fields.value(QStringLiteral("Massimo")), max))
         return false;
     minimo = min;
     massimo = max;
@@ -160,7 +161,12 @@ bool LeggiDataTesto(const QString& text, db::TDateTime& date, std::string* motiv
 
 bool LeggiImportoTesto(const QString& text, db::Currency& importo)
 {
-    return db::formats::ParseCurrency(text.toStdString(), importo);
+    return db::formats::ParseCurrency(FromQt(text), importo, db::formats::CurrencyDecimals);
+}
+
+clsString ImportoTestoNonValido(const QString& text)
+{
+    return clsString(vornbase::ImportoNonValido(FromQt(text)).c_str());
 }
 
 bool ChiestoPerValori(vcl::TModalCall& call)

@@ -6,7 +6,11 @@
 #include "engine/platform/db/DbError.h"
 #include "engine/ports/Domande.h"
 #include "engine/ports/Modal.h"
+#include "engine/VornBase/LetturaTesto.h"
+#include "engine/VornBase/clsString.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace condavero {
@@ -46,13 +50,13 @@ QString TestoValoreRitenuta(db::Currency importo)
 
 db::Currency LeggiValoreRitenuta(const QString& testo)
 {
-    db::Currency valore;
-    const std::string pulito = testo.trimmed().toStdString();
-    if (pulito.empty())
-        return valore;
-    if (!db::Currency::FromText(pulito, valore))
-        throw db::EDatabaseError("'" + pulito + "' non è un numero valido");
-    return valore;
+    if (testo.trimmed().isEmpty())
+        return db::Currency();
+    const std::string letto = FromQt(testo);
+    const std::optional<std::int64_t> valore = vornbase::LeggiImporto(letto, 4);
+    if (!valore)
+        throw db::EDatabaseError(vornbase::clsString(vornbase::ImportoNonValido(letto).c_str()).ToUtf8().ToStdString());
+    return db::Currency::FromScaled(*valore);
 }
 
 int LeggiCodiceRitenuta(const QString& testo)

@@ -1,5 +1,7 @@
 #include "engine/data/clsMacros.h"
 
+#include "engine/platform/db/ItalianFormats.h"
+
 #include "engine/VornBase/clsString.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/formula/clsParser.h"
@@ -185,7 +187,7 @@ bool clsMacros::ValoriRecord(int tabella, db::TDataSet* dataSet)
             // A program amount takes part in the formulas with its value and is written as an amount.
             db::Currency importo;
             const std::string testo = vornbase::clsString(campo.ValoreImpostato.c_str()).Trim().ToStdString();
-            if (Importo(campo.TipoCampo) && db::Currency::FromText(testo, importo)) {
+            if (Importo(campo.TipoCampo) && db::formats::ParseCurrency(testo, importo)) {
                 campo.ImportoCampo = importo.Val;
                 campo.ValoreCampo = condavero::FormattaImporto(importo, 2, campo.TipoCampo == 1);
             }

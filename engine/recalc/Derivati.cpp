@@ -481,8 +481,7 @@ void DividiCapitoliDerivati(clsGestione& g, const clsMovimento& b, int idCapitol
             q.Ritenuta = valore("RITENUTA");
             const auto parte = [&](const char* nome) {
                 return totImporto.Val == 0 ? db::Currency()
-                                           : Centesimi(recalc::QuozienteValuta(recalc::ProdottoValuta(importo, valore(nome)),
-                                                                               totImporto));
+                                           : Centesimi(recalc::ProdottoQuoziente(importo, valore(nome), totImporto));
             };
             q.Pagamento.Pagato = parte("TOTALE_PAGATO");
             q.Pagamento.PagatoRit = parte("TOTALE_PAGATORIT");
@@ -492,8 +491,7 @@ void DividiCapitoliDerivati(clsGestione& g, const clsMovimento& b, int idCapitol
             q.Pagamento.PagatoRitGes = parte("TOTALE_PAGATORIT_GES");
             const auto acconto = [&](db::Currency intero) {
                 return quota.Importo.Val == 0 ? db::Currency()
-                                              : Centesimi(recalc::QuozienteValuta(recalc::ProdottoValuta(importo, intero),
-                                                                                  quota.Importo));
+                                              : Centesimi(recalc::ProdottoQuoziente(importo, intero, quota.Importo));
             };
             q.Pagamento.Acconti = acconto(quota.Pagamento.Acconti);
             q.Pagamento.AccontiEse = acconto(quota.Pagamento.AccontiEse);

@@ -70,8 +70,8 @@ ImportiTitoli DividiTitoli(db::Currency importo, db::Currency pro, db::Currency 
     }
     const db::Currency somma = db::Currency::FromScaled(pro.Val + aff.Val + usu.Val);
     ImportiTitoli parti;
-    parti.Usu = recalc::QuozienteValuta(recalc::ProdottoValuta(importo, usu), somma);
-    parti.Aff = recalc::QuozienteValuta(recalc::ProdottoValuta(importo, aff), somma);
+    parti.Usu = recalc::ProdottoQuoziente(importo, usu, somma);
+    parti.Aff = recalc::ProdottoQuoziente(importo, aff, somma);
     parti.Pro = db::Currency::FromScaled(importo.Val - parti.Aff.Val - parti.Usu.Val);
     return parti;
 }

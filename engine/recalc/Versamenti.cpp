@@ -149,7 +149,7 @@ void DividiVersamentoUnita(clsGestione& g, const clsMovimento& m, int& contatore
             for (int k = 0; k < 9; ++k)
                 if (intero.Importo.Val != 0)
                     voce->Parti[k].Val +=
-                        CentesimiVia(recalc::QuozienteValuta(recalc::ProdottoValuta(*parti[k], x), intero.Importo)).Val;
+                        CentesimiVia(recalc::ProdottoQuoziente(*parti[k], x, intero.Importo)).Val;
         }
         resto.Val -= x.Val;
     }

@@ -248,7 +248,7 @@ void clsMovimento::Proporziona(const clsMovimento& w)
         return;
     }
     const auto scala = [this, &w](db::Currency whole) {
-        return Centesimi(recalc::QuozienteValuta(recalc::ProdottoValuta(Importo, whole), w.Importo));
+        return Centesimi(recalc::ProdottoQuoziente(Importo, whole, w.Importo));
     };
     Ritenuta = scala(w.Ritenuta);
     p.Acconti = scala(wp.Acconti);

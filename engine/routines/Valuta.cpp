@@ -68,6 +68,14 @@ db::Currency QuozienteValuta(db::Currency a, db::Currency b)
     return Stretta(static_cast<Wide>(a.Val) * 10000 / b.Val);
 }
 
+db::Currency ProdottoQuoziente(db::Currency a, db::Currency b, db::Currency c)
+{
+    if (c.Val == 0)
+        throw std::runtime_error("Divisione per zero");
+    const Wide prodotto = static_cast<Wide>(a.Val) * b.Val / 10000;
+    return Stretta(prodotto * 10000 / c.Val);
+}
+
 db::Currency ProporzioneValuta(db::Currency amount, std::int64_t numerator, std::int64_t denominator)
 {
     if (denominator == 0)

@@ -12,6 +12,9 @@ namespace recalc {
 db::Currency ProdottoValuta(db::Currency a, db::Currency b);
 // A zero divisor raises.
 db::Currency QuozienteValuta(db::Currency a, db::Currency b);
+// QuozienteValuta(ProdottoValuta(a, b), c) with the product kept whole in between, so that amounts up to the
+// largest one read scale one another: the same truncations, no overflow before the end.
+db::Currency ProdottoQuoziente(db::Currency a, db::Currency b, db::Currency c);
 // amount x numerator / denominator with one rounding at the end: to the nearest ten-thousandth, halves away from
 // zero. A zero denominator gives 0.
 db::Currency ProporzioneValuta(db::Currency amount, std::int64_t numerator, std::int64_t denominator);

@@ -37,6 +37,22 @@ CASES = [
 ]
 READER = 'screen/forms/registry/WizardImporta.cpp'
 OTHER = 'screen/flows/FiscaliRighe.cpp'
+FIELD = 'engine/platform/db/TField.cpp'
+
+# Amounts: (what the line is, the line planted in a file that is no reader, whether the check reports it).
+AMOUNT_CASES = [
+    ('Currency::FromText of a typed amount', 'db::Currency::FromText(testo, minimo);', True),
+    ('ParseFloat of an amount', 'db::formats::ParseFloat(testo, valore);', True),
+    ('strtod of an amount', 'const double importo = std::strtod(riga.c_str(), &fine);', True),
+    ('atof of a stamp duty', 'if (std::atof(bollo.c_str()) == 0) return;', True),
+    ('Qt toDouble of a balance, with its flag', 'const double saldo = testo.toDouble(&ok);', True),
+    ('clsString ToDouble of an amount', 'importo = Valuta(testo.ToDouble(0, true));', True),
+    ('the one reader', 'const auto importo = vornbase::LeggiImporto(testo, 2);', False),
+    ('the dialogs\' reading', 'if (!LeggiImportoTesto(testo, importo)) return;', False),
+    ('Qt toDouble of a width', 'const double larghezza = testo.toDouble(&ok);', False),
+    ('an amount as a double', 'const double d = importo.ToDouble();', False),
+    ('in a comment and a string', 'const char* t = "Currency::FromText(x)"; // ParseFloat(importo)', False),
+]
 
 
 class PlantedReadings(unittest.TestCase):
@@ -52,7 +68,7 @@ class PlantedReadings(unittest.TestCase):
         listed = subprocess.run([sys.executable, '-c', 'import runpy,sys; m = runpy.run_path(sys.argv[1]); '
                                  'print("\\n".join(list(m["READERS"]) + list(m["DATE_DOORS"])))', script],
                                 capture_output=True, text=True, check=True).stdout.split()
-        for reader in listed + [OTHER]:
+        for reader in listed + [OTHER, FIELD]:
             source = os.path.join(ARGUMENTS.root, reader)
             if os.path.isdir(source):
                 shutil.copytree(source, os.path.join(root, reader))
@@ -142,6 +158,20 @@ class PlantedDateReadings(unittest.TestCase):
                 shutil.copytree(os.path.join(ARGUMENTS.root, folder), os.path.join(root, folder),
                                 ignore=shutil.ignore_patterns('*.png', '*.jpg', '*.pdf', '*.dat', '*.zip'))
         script = os.path.join(root, 'scripts', 'reader-number-check.py')
+
+class PlantedAmountReadings(unittest.TestCase):
+    """Amount readings planted in a file that is no reader, and a field that reads a real column without asking
+    whether it holds an amount, each named by file and line; nothing else is reported."""
+
+    @classmethod
+    def setUpClass(cls):
+        scratch = tempfile.TemporaryDirectory(prefix='reader-check-amounts-')
+        cls.addClassCleanup(scratch.cleanup)
+        root = os.path.join(scratch.name, 'tree')
+        shutil.copytree(os.path.join(ARGUMENTS.root, 'scripts'), os.path.join(root, 'scripts'))
+        for rel in (OTHER, FIELD):
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            shutil.copy(os.path.join(ARGUMENTS.root, rel), os.path.join(root, rel))
         path = os.path.join(root, OTHER)
         with open(path, encoding='utf-8') as file:
             text = file.read()
@@ -170,6 +200,20 @@ class PlantedDateReadings(unittest.TestCase):
                 cls.planted.append((f'{door} {named}', f'{rel}:{line}: {door} ', True, named))
             with open(path, 'w', encoding='utf-8') as file:
                 file.write(text)
+
+        for index, (what, line, reported) in enumerate(AMOUNT_CASES):
+            number = text.count('\n') + 4
+            text += f'\nvoid PlantedAmount{index}()\n{{\n    {line}\n}}\n'
+            cls.planted.append((what, number, reported))
+        with open(path, 'w', encoding='utf-8') as file:
+            file.write(text)
+        field = os.path.join(root, FIELD)
+        with open(field, encoding='utf-8') as file:
+            source = file.read()
+        cls.field_line = source[:source.index('formats::ParseFloat(text, d)')].count('\n') + 1
+        with open(field, 'w', encoding='utf-8') as file:
+            file.write(source.replace('MaskPlaces(DisplayFormat)', '-1'))
+        script = os.path.join(root, 'scripts', 'reader-number-check.py')
         run = subprocess.run([sys.executable, script, '--root', root], capture_output=True, text=True, check=False)
         cls.code, cls.output = run.returncode, run.stdout.splitlines()
 
@@ -187,6 +231,24 @@ class PlantedDateReadings(unittest.TestCase):
         prefixes = [prefix for _, prefix, reported, _ in self.planted if reported]
         for text in self.output:
             self.assertTrue(any(text.startswith(prefix) for prefix in prefixes), text)
+
+    def test_each_amount_reading_is_named_by_file_and_line(self):
+        for what, line, reported in self.planted:
+            with self.subTest(what):
+                named = [text for text in self.output if text.startswith(f'{OTHER}:{line}: ')]
+                self.assertEqual(len(named), 1 if reported else 0, '\n'.join(self.output))
+
+    def test_a_field_reading_a_real_column_without_asking_is_named(self):
+        named = [text for text in self.output if text.startswith(f'{FIELD}:{self.field_line}: ParseFloat ')]
+        self.assertEqual(len(named), 1, '\n'.join(self.output))
+
+    def test_nothing_else_is_reported(self):
+        expected = {f'{OTHER}:{line}' for _, line, reported in self.planted if reported}
+        expected.add(f'{FIELD}:{self.field_line}')
+        for text in self.output:
+            if 'is not in the tree' in text:
+                continue
+            self.assertIn(':'.join(text.split(':')[:2]), expected, text)
 
 
 if __name__ == '__main__':

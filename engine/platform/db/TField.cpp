@@ -6,6 +6,7 @@
 #include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsString.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -166,6 +167,19 @@ std::string PlacesMask(int places)
     return places == 0 ? std::string("#,##0") : "#,##0." + std::string(static_cast<std::size_t>(places), '0');
 }
 
+// The decimals of a number mask ("#,##0.00" 2, "0.0000" 4); -1 for a mask without them or with more than four.
+int MaskPlaces(std::string_view mask)
+{
+    const std::size_t point = mask.find('.');
+    if (mask.empty() || point == std::string_view::npos ||
+        mask.find_first_not_of("#,0.") < std::min(mask.find(';'), mask.size()))
+        return -1;
+    std::size_t places = 0;
+    while (point + 1 + places < mask.size() && (mask[point + 1 + places] == '0' || mask[point + 1 + places] == '#'))
+        ++places;
+    return places >= 1 && places <= 4 ? static_cast<int>(places) : -1;
+}
+
 }  // namespace
 
 // A cell whose value is not of the field's kind (SQLite keeps what it is given) shows its plain text.
@@ -256,6 +270,14 @@ void TField::SetText(const std::string& text)
     }
     switch (type_) {
     case TFieldType::ftFloat: {
+        // A real column shown with decimals holds an amount: it keeps them, beyond them the text is refused.
+        if (const int places = MaskPlaces(DisplayFormat); places >= 0) {
+            const std::optional<std::int64_t> read = vornbase::LeggiImporto(text, places);
+            if (!read)
+                refuse(amount);
+            SetAsFloat(static_cast<double>(*read) / 10000.0);
+            break;
+        }
         double d = 0;
         if (!formats::ParseFloat(text, d))
             refuse(amount);

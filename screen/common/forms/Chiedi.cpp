@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace condavero {
 
@@ -434,8 +435,7 @@ void TfrmChiediDataImporto::Conferma()
 {
     db::Currency importo;
     if (!LeggiImportoTesto(txtImporto->Text(), importo)) {
-        MostraEccezione(
-            EConvertError(Unisci({"'", FromQt(txtImporto->Text()), "' non è un valore in virgola mobile valido"})));
+        MostraMessaggio(ImportoTestoNonValido(txtImporto->Text()), true, false);
         return;
     }
     Importo = importo;
@@ -461,9 +461,11 @@ void TfrmChiediMinMax::Conferma()
 {
     db::Currency minimo;
     db::Currency massimo;
-    if (!db::Currency::FromText(txtMin->Text().trimmed().toStdString(), minimo) ||
-        !db::Currency::FromText(txtMax->Text().trimmed().toStdString(), massimo))
-        return;
+    for (const auto& [casella, importo] : {std::pair{txtMin, &minimo}, std::pair{txtMax, &massimo}})
+        if (!LeggiImportoTesto(casella->Text(), *importo)) {
+            MostraMessaggio(ImportoTestoNonValido(casella->Text()), true, false);
+            return;
+        }
     Minimo = minimo;
     Massimo = massimo;
     ConfermaBase();
@@ -510,9 +512,8 @@ TfrmChiediPercentuali::TfrmChiediPercentuali(QWidget* owner) : TfrmChiedi(owner)
 
 void TfrmChiediPercentuali::RegolaForfettari()
 {
-    QString bollo = txtBollo->Text().trimmed();
-    bollo.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (std::atof(bollo.toStdString().c_str()) == 0)
+    db::Currency bollo;
+    if (!LeggiImportoTesto(txtBollo->Text(), bollo) || bollo.Val == 0)
         return;
     txtPercRitenuta->SetText(QStringLiteral("0"));
     txtPercIVA->SetText(QStringLiteral("0"));

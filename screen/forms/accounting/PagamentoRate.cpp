@@ -9,6 +9,7 @@
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
+#include "engine/common/Domande.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilText.h"
@@ -28,6 +29,7 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/ExtCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
@@ -317,16 +319,24 @@ void TfrmPagamentoRate::txtCodiceBarreChange()
     cmdCercaNomeClick();
 }
 
-void TfrmPagamentoRate::Registra(int idCapitolo, int idRata, int idUnita, int idPersona)
+bool TfrmPagamentoRate::LeggiPagamento(db::TDateTime& data, db::TDateTime& pagato, db::Currency& importo)
 {
-    db::TDateTime data;
-    db::TDateTime pagato;
-    db::Currency importo;
-    if (!db::formats::ParseDate(condavero::FromQt(txtData->Text().trimmed()), data) ||
-        !db::formats::ParseDate(condavero::FromQt(txtDataPagamento->Text().trimmed()), pagato) ||
-        !db::formats::ParseCurrency(condavero::FromQt(txtImporto->Text().trimmed()), importo,
-                                    db::formats::CurrencyDecimals))
-        throw db::EDatabaseError("Date o importo non validi");
+    for (const auto& [casella, letta] : {std::pair{txtData, &data}, std::pair{txtDataPagamento, &pagato}})
+        if (!db::formats::ParseDate(condavero::FromQt(casella->Text().trimmed()), *letta)) {
+            condavero::MostraMessaggio(
+                clsString(vornbase::DataNonValida(condavero::FromQt(casella->Text().trimmed())).c_str()), true, false);
+            return false;
+        }
+    if (!condavero::LeggiImportoTesto(txtImporto->Text(), importo)) {
+        condavero::MostraMessaggio(condavero::ImportoTestoNonValido(txtImporto->Text().trimmed()), true, false);
+        return false;
+    }
+    return true;
+}
+
+void TfrmPagamentoRate::Registra(int idCapitolo, int idRata, int idUnita, int idPersona, db::TDateTime data,
+                                 db::TDateTime pagato, db::Currency importo)
+{
     db::TADOTable* movimenti = damEsercizio->tblMovimentiConsuntivo;
     clsTransaction scopo(*sqlEngine);
     try {
@@ -390,6 +400,11 @@ void TfrmPagamentoRate::cmdRegistraClick()
         (Gestione.idGestione != idGestione && !LocateId(damCondominio->tblGestioni, "idGestione", idGestione)) ||
         !LocateId(sqlRateDaPagare.get(), "idRata", idRata))
         return;
+    db::TDateTime data;
+    db::TDateTime pagato;
+    db::Currency importo;
+    if (!LeggiPagamento(data, pagato, importo))
+        return;
     const bool giaPagata =
         SelectInt("select idMovimento from Movimenti where idGestione=" + std::to_string(Gestione.idGestione) +
                   " and idUnita=" + std::to_string(idUnita) + " and idPersona=" + std::to_string(idPersona) +
@@ -403,7 +418,7 @@ void TfrmPagamentoRate::cmdRegistraClick()
     sqlVersamenti->Close();
     damEsercizio->bRegistrazioneAutomatica = true;
     try {
-        Registra(capitolo, idRata, idUnita, idPersona);
+        Registra(capitolo, idRata, idUnita, idPersona, data, pagato, importo);
         txtNoteBrevi->SetText(QString());
     } catch (const std::exception&) {
         condavero::MostraMessaggio(clsString("Si \xE8 verificato un errore durante la registrazione dell'incasso."),

@@ -64,7 +64,10 @@ protected:
 
 private:
     // The entry of the payment and its registrations; raises on a failure, which undoes both.
-    void Registra(int idCapitolo, int idRata, int idUnita, int idPersona);
+    // The dates and the amount typed; false, with the value and its reason told, when one cannot be registered.
+    bool LeggiPagamento(db::TDateTime& data, db::TDateTime& pagato, db::Currency& importo);
+    void Registra(int idCapitolo, int idRata, int idUnita, int idPersona, db::TDateTime data, db::TDateTime pagato,
+                  db::Currency importo);
 };
 
 extern TfrmPagamentoRate* frmPagamentoRate;

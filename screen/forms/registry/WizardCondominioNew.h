@@ -86,6 +86,8 @@ public:
         int idPersona = 0;
         int idMovimento = 0;
         db::Currency amount;
+        // The text typed last when it is no amount; told and dropped when the balances are saved.
+        std::string rifiutato;
     };
 
     explicit TfrmWizardCondominioNew(QWidget* owner = nullptr);
@@ -279,6 +281,9 @@ private:
     // The Ordine of each unit row of the readings grid.
     std::vector<int> ordineRighe_;
     bool salvaSaldiInCorso_ = false;
+    // The readings cell whose text is no number, told when the user leaves it; -1 for none.
+    int rigaRifiutata_ = -1;
+    int colonnaRifiutata_ = -1;
     bool cambioPagina_ = false;
     bool chiuso_ = false;
 };

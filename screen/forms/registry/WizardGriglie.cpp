@@ -18,11 +18,14 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QCoreApplication>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -77,12 +80,18 @@ QString TestoSaldoGriglia(db::Currency importo)
     return QString::fromStdString(db::formats::FormatCurrency("#,##0.00", importo));
 }
 
-db::Currency ImportoDaTesto(const clsString& testo)
+// An amount typed in a grid with at most `decimali` decimals; none when the text is not one.
+std::optional<db::Currency> ImportoDaTesto(const clsString& testo, int decimali)
 {
-    db::Currency importo;
-    if (!db::Currency::FromDouble(testo.ToDouble(0, true), importo))
-        importo = db::Currency();
-    return importo;
+    if (const std::optional<std::int64_t> importo = vornbase::LeggiImporto(testo.ToStdString(), decimali))
+        return db::Currency::FromScaled(*importo);
+    return std::nullopt;
+}
+
+void DiRifiuto(const std::string& testo)
+{
+    condavero::MostraMessaggio(clsString(vornbase::ImportoNonValido(vornbase::SenzaSpaziAttorno(testo)).c_str()), true,
+                               false);
 }
 
 std::string ChiaveSaldo(int idUnita, int idPersona)
@@ -205,9 +214,30 @@ void TfrmWizardCondominioNew::ScriviLettura(int riga, int colonna, const clsStri
     const std::string anno = std::to_string(Gestione.idEsercizio);
     const std::string chiave = " where idEsercizio=" + anno + " and idTabella=" + std::to_string(idTabella) +
                                " and idUnita=" + std::to_string(idUnita) + " and Tipo=" + std::to_string(TipoLettura);
+    const auto mostraMemorizzata = [&] {
+        ids[static_cast<std::size_t>(colonna)] = idLettura;
+        QString memorizzato;
+        QueryWizard lettura("select idLettura,Lettura from Letture" + chiave);
+        if (lettura) {
+            if (!lettura->Eof()) {
+                ids[static_cast<std::size_t>(colonna)] = lettura.Int(0);
+                memorizzato = TestoImporto(lettura.Amount(1));
+            } else {
+                ids[static_cast<std::size_t>(colonna)] = 0;
+            }
+        }
+        grdTabelle->SetCell(colonna + 2, riga + 1, memorizzato);
+    };
     std::string sql;
-    if (!testo.IsEmpty()) {
-        const std::string valore = DbCurrency(ImportoDaTesto(testo));
+    // Every key writes what the cell holds; a text that is no number (yet) writes nothing and is told when the
+    // cell is left.
+    const std::optional<db::Currency> letta = testo.IsEmpty() ? std::nullopt : ImportoDaTesto(testo, 4);
+    rigaRifiutata_ = !testo.IsEmpty() && !letta ? riga : -1;
+    colonnaRifiutata_ = colonna;
+    if (rigaRifiutata_ >= 0)
+        return;
+    if (letta) {
+        const std::string valore = DbCurrency(*letta);
         if (idLettura < 0) {
             sql = "update Letture set Lettura=" + valore + chiave;
         } else if (idLettura == 0) {
@@ -228,18 +258,7 @@ void TfrmWizardCondominioNew::ScriviLettura(int riga, int colonna, const clsStri
     if (sql.empty() || DbExecute(sql) >= 0)
         return;
     // The statement failed: the cell shows again what is stored.
-    ids[static_cast<std::size_t>(colonna)] = idLettura;
-    QString memorizzato;
-    QueryWizard lettura("select idLettura,Lettura from Letture" + chiave);
-    if (lettura) {
-        if (!lettura->Eof()) {
-            ids[static_cast<std::size_t>(colonna)] = lettura.Int(0);
-            memorizzato = TestoImporto(lettura.Amount(1));
-        } else {
-            ids[static_cast<std::size_t>(colonna)] = 0;
-        }
-    }
-    grdTabelle->SetCell(colonna + 2, riga + 1, memorizzato);
+    mostraMemorizzata();
     condavero::MostraMessaggio(clsString("La lettura non \xC3\xA8 stata salvata: la cella mostra il valore registrato.").FromUtf8(),
                                true, false);
 }
@@ -259,8 +278,16 @@ void TfrmWizardCondominioNew::MostraSommaLetture(int idTabella)
     txtSomma->SetText(TestoImporto(importo));
 }
 
-void TfrmWizardCondominioNew::grdTabelleSelectCell(int col, int)
+void TfrmWizardCondominioNew::grdTabelleSelectCell(int col, int row)
 {
+    if (rigaRifiutata_ >= 0 && (rigaRifiutata_ + 1 != row || colonnaRifiutata_ + 2 != col)) {
+        const int riga = rigaRifiutata_;
+        const int colonna = colonnaRifiutata_;
+        rigaRifiutata_ = -1;
+        DiRifiuto(condavero::FromQt(grdTabelle->Cell(colonna + 2, riga + 1)));
+        CaricaGrigliaTabelle();
+        return;
+    }
     try {
         const int posizione = col - grdTabelle->FixedCols();
         const int idTabella = posizione >= 0 && static_cast<std::size_t>(posizione) < IdTabelle.size()
@@ -391,10 +418,13 @@ int TfrmWizardCondominioNew::ImpostaSaldo(int riga, const clsString& testo)
     if (riga < 0 || static_cast<std::size_t>(riga) >= Saldi.size())
         return 0;
     clsWSaldo& saldo = Saldi[static_cast<std::size_t>(riga)];
-    const db::Currency importo = ImportoDaTesto(testo);
-    if (importo.Val != saldo.amount.Val) {
+    const std::optional<db::Currency> importo = ImportoDaTesto(testo, db::formats::CurrencyDecimals);
+    saldo.rifiutato = importo ? std::string() : testo.ToStdString();
+    if (!importo)
+        return 0;
+    if (importo->Val != saldo.amount.Val) {
         saldo.changed = true;
-        saldo.amount = importo;
+        saldo.amount = *importo;
     }
     return 1;
 }
@@ -431,6 +461,21 @@ void TfrmWizardCondominioNew::SalvaSaldi()
     bar->SetPosition(0);
     const int capitolo = Gestione.CapitoloSaldi();
     int passo = 0;
+    // A balance whose text is no amount is told and keeps what is stored.
+    for (std::size_t i = 0; i < Saldi.size(); ++i) {
+        clsWSaldo& saldo = Saldi[i];
+        if (saldo.rifiutato.empty())
+            continue;
+        DiRifiuto(saldo.rifiutato);
+        saldo.rifiutato.clear();
+        saldo.changed = false;
+        saldo.amount = saldo.idMovimento == 0
+                           ? db::Currency()
+                           : SelectCurrency("select Importo from Movimenti where idMovimento=" +
+                                            std::to_string(saldo.idMovimento));
+        grdSaldiPersonali->SetCell(2, static_cast<int>(i) + 1,
+                                   saldo.amount.Val == 0 ? QString() : TestoSaldoGriglia(saldo.amount));
+    }
     // The balances are written whole or not at all; when they fail, the rows this call added are forgotten.
     std::vector<clsWSaldo*> nuovi;
     clsTransaction transazione(*sqlEngine);

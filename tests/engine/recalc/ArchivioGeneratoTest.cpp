@@ -49,6 +49,33 @@ protected:
     }
 };
 
+// The first actual entry of the generated building (paid, with owners and tenants, a sale, an exemption) raised to
+// the largest amount a card takes: the whole recalculation runs, the closing check finds nothing, and the
+// allocation holds every entry to the cent.
+TEST_P(ArchivioGeneratoTest, AnEntryOfTheLargestAmountIsRecalculatedToTheCent)
+{
+    GeneraArchivio(DimensioniArchivio{});
+    Sql({"update Esercizi set ArrMassimo=0.5", "update Gruppi set bPrincipale=" + Engine->SqlTrue() + " where idGruppo=10",
+         "update Movimenti set Importo=999999999999.99 where idMovimento=(select min(idMovimento) from Movimenti "
+         "where Tipo=1 and idPersona is null)"});
+    Contesto("0,1");
+    Gestione.Stato = 1;
+    OpzioniRate();
+    Gestione.bRateConsuntivo = false;
+    Gestione.CalcolaInteressi = false;
+    clsOpzioniRicalcolo opzioni;
+    opzioni.ImpostaStato(1);
+    opzioni.bIntestazione = true;
+    ASSERT_EQ(RicalcolaGestione(Gestione, opzioni), 1) << Utf8Log();
+    EXPECT_EQ(Utf8Log().find("errore"), std::string::npos) << Utf8Log();
+    const std::string movimenti = Text(
+        "select cast(sum(round(case when Capitoli.Tipo='E' then Importo else -Importo end*100)) as bigint) from "
+        "Movimenti inner join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo where Movimenti.Tipo=1 and "
+        "Movimenti.Derivato=0 and Capitoli.Tipo not in ('V','P','B','D','M')");
+    EXPECT_EQ(Text("select cast(sum(round((ImportoPro+ImportoAff+ImportoUsu)*100)) as bigint) from Importi where Tipo=1"),
+              movimenti);
+}
+
 TEST_P(ArchivioGeneratoTest, EveryStepAddsUpAndBothDatabasesAgree)
 {
     GeneraArchivio(DimensioniArchivio{});

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -75,6 +76,32 @@ TEST(Arrotondamenti, ProporzioniTakeHalfATenThousandthAwayFromZero)
     // A day's share of an exemption: 182.5 days of 365 is one half.
     EXPECT_EQ(recalc::ProporzioneReale(C("0.0001"), 182.5, 365).ToString(), "0.0001");
     EXPECT_EQ(recalc::ProporzioneReale(C("-0.0001"), 182.5, 365).ToString(), "-0.0001");
+}
+
+// An amount scaled by a part of a whole truncates as the product and the quotient do one after the other, and
+// amounts up to the largest one read scale one another without overflow; a result beyond the limits raises.
+TEST(Arrotondamenti, AnAmountScaledByAPartOfAWholeTruncatesAsProductThenQuotient)
+{
+    const struct {
+        const char *a, *b, *c, *atteso;
+    } casi[] = {
+        {"100", "1", "3", "33.3333"},
+        {"-100", "1", "3", "-33.3333"},
+        {"0.0007", "0.5", "0.3", "0.0010"},
+        {"999999999999.9999", "999999999999.9999", "999999999999.9999", "999999999999.9998"},
+        {"999999999999.99", "333333333333.33", "999999999999.99", "333333333333.33"},
+        {"-999999999999.99", "1", "7", "-142857142857.1414"},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(recalc::ProdottoQuoziente(C(c.a), C(c.b), C(c.c)).ToString(), db::Currency(C(c.atteso)).ToString())
+            << c.a << " x " << c.b << " / " << c.c;
+        if (std::string(c.a).size() < 10)
+            EXPECT_EQ(recalc::ProdottoQuoziente(C(c.a), C(c.b), C(c.c)),
+                      recalc::QuozienteValuta(recalc::ProdottoValuta(C(c.a), C(c.b)), C(c.c)));
+    }
+    EXPECT_THROW(recalc::ProdottoQuoziente(C("999999999999.9999"), C("999999999999.9999"), C("0.0001")),
+                 std::runtime_error);
+    EXPECT_THROW(recalc::ProdottoQuoziente(C("1"), C("1"), C("0")), std::runtime_error);
 }
 
 TEST(Arrotondamenti, SharesOfHalfCentsAddUpToTheirAmount)

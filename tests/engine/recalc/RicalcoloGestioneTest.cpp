@@ -13,6 +13,7 @@
 #include "tests/support/ModalTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -398,6 +399,53 @@ TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause
     EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
     Exec("delete from Movimenti where idMovimento=9");
     ASSERT_EQ(RicalcolaGestione(Gestione, seconda), 1) << Utf8Log();
+
+// Seven units of a seventh of the thousandths each (142,857, the last 142,858), a chapter split 33,33 to the owner
+// and 66,67 to the tenant, an owner exempt from half of it from July: an entry of the largest amount a card takes
+// adds up to the cent in the allocation, the units' totals and the balances, each unit gets its exact share to the
+// cent, and the closing check finds nothing.
+TEST_P(RicalcoloGestioneTest, AnEntryOfTheLargestAmountOverSevenOddSharesAddsUpToTheCent)
+{
+    StradaMaestra();
+    Sql({"update Capitoli set ValPro=33.33,ValAff=66.67 where idCapitolo=30",
+         "update Movimenti set Importo=999999999999.99 where idMovimento=2",
+         "update Esercizi set ArrMassimo=0", "update Letture set Lettura=142.857",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(120,1,'Inquilino')",
+         "update Subentri set idAffittuario=120 where idUnita=3",
+         "insert into EsenzioniRiparto(idEsercizio,idPersona,idTabella,EszDal,EszQuota,Ordine) "
+         "values(2,101,20,'2023-07-01',50,1)"});
+    for (int u = 4; u <= 7; ++u) {
+        const std::string U = std::to_string(u);
+        const std::string P = std::to_string(100 + u);
+        Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(" + P + ",1,'Persona " + U + "')",
+             "insert into Unita(idUnita,idCondominio,Sigla) values(" + U + ",1,'A" + U + "')",
+             "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(" + U + "," + U + "," + P +
+                 ",'2023-01-01','2023-12-31')",
+             "insert into GruppiUnita(idGruppo,idUnita) values(10," + U + ")",
+             "insert into GruppiUnitaExp(idCondominio,idGruppoExp,idUnita) values(1,10," + U + ")"});
+        for (int tipo = 0; tipo < 2; ++tipo)
+            Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," + U + "," +
+                 std::to_string(tipo) + "," + (u == 7 ? "142.858" : "142.857") + ")");
+    }
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
+    const std::string dove = " where Tipo=1 and idTabella=20 and idGestione=3";
+    for (const auto& [somma, tavola] : {std::pair{"ImportoPro+ImportoAff+ImportoUsu", "Importi"},
+                                        std::pair{"TotalePro+TotaleAff+TotaleUsu", "Totali"},
+                                        std::pair{"X", "SaldiTabelle"}, std::pair{"Saldo", "SaldiTabelle"}})
+        EXPECT_EQ(Text(std::string("select cast(round(sum(") + somma + ")*100) as bigint) from " + tavola + dove),
+                  "-99999999999999")
+            << tavola << " " << somma;
+    for (int u = 1; u <= 7; ++u) {
+        const long double esatta = -99999999999999.0L * (u == 7 ? 142.858L : 142.857L) / 1000.0L;
+        const std::string totale = Text("select cast(round(sum(TotalePro+TotaleAff+TotaleUsu)*100) as bigint) "
+                                        "from Totali" + dove + " and idPersona is null and idUnita=" +
+                                        std::to_string(u));
+        EXPECT_LE(std::fabs(std::stold(totale) - esatta), 1.0L) << "unit " << u << ": " << totale;
+    }
+    const std::string inquilino = Text("select cast(round(sum(TotaleAff)*100) as bigint) from Totali" + dove +
+                                       " and idPersona is null and idUnita=3");
+    EXPECT_LE(std::fabs(std::stold(inquilino) + 99999999999999.0L * 142.857L / 1000.0L * 0.6667L), 1.0L) << inquilino;
 }
 
 TEST(RicalcoloLogTest, AnExceptionsTextIsConvertedOnceIntoTheLog)

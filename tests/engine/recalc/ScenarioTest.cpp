@@ -100,7 +100,7 @@ long long Centesimi(const char* importo)
 
 // The exact share, in currency units with the sign of a balance, of every (type, table, person) computed from the
 // entries: by thousandths or readings within the group, owner and tenant parts by the chapter, ownership days.
-std::map<std::tuple<int, int, int>, double> QuoteEsatte()
+std::map<std::tuple<int, int, int>, double> QuoteEsatte(const std::vector<Voce>& aggiunte = {})
 {
     std::map<std::tuple<int, int, int>, double> quote;
     const auto periodi = [](int unita) {
@@ -147,6 +147,8 @@ std::map<std::tuple<int, int, int>, double> QuoteEsatte()
     for (const Voce& v : kMovimenti)
         if (CapitoloDi(v.capitolo).tipo != 'M')
             aggiungi(v);
+    for (const Voce& v : aggiunte)
+        aggiungi(v);
     for (const Voce& v : kParti)
         aggiungi(v);
     for (int tipo = 0; tipo < 2; ++tipo) {
@@ -166,7 +168,7 @@ class ScenarioTest : public RicalcoloTest {
 protected:
     // The building with every id moved by `o`, its rows written backwards when asked; the application object
     // pointed at its management account.
-    void Condominio(int o, bool rovescio)
+    void Condominio(int o, bool rovescio, const std::vector<Voce>& aggiunte = {})
     {
         const auto id = [o](int n) { return std::to_string(n + o); };
         const std::string T = Engine->SqlTrue();
@@ -224,7 +226,9 @@ protected:
                 righe.push_back("insert into Subentri(idUnita,idProprietario,UniDal,UniAl) values(" + id(u) + "," +
                                 id(100 + u) + ",'2023-01-01','2023-12-31')");
         }
-        for (const Voce& v : kMovimenti)
+        std::vector<Voce> voci(std::begin(kMovimenti), std::end(kMovimenti));
+        voci.insert(voci.end(), aggiunte.begin(), aggiunte.end());
+        for (const Voce& v : voci)
             righe.push_back("insert into Movimenti(idMovimento,Tipo,Numero,idCapitolo,Importo,idEsercizio,idGestione,"
                             "Derivato,idUnita,idPersona,Data) values(" + id(1000 + 100 * v.tipo + v.numero) + "," +
                             std::to_string(v.tipo) + "," + std::to_string(v.numero) + "," + id(v.capitolo) + "," +
@@ -398,6 +402,44 @@ TEST_P(ScenarioTest, EveryFigureAddsUpToTheCentInAnyOrderOfRows)
                       std::to_string(1110 + o) + "," + std::to_string(1111 + o) + ") and idCapitolo<>" +
                       std::to_string(38 + o)),
                   0);
+    }
+}
+
+// The largest amount a card takes, on a chapter of each kind of table: thousandths of the building, thousandths of
+// a staircase split between owner and tenant with a sale in mid-year, readings with an exempt owner. Every table
+// adds up to the cent, each person's balance holds the exact share, and the closing check finds nothing.
+TEST_P(ScenarioTest, AnEntryAtTheLargestAmountIsAllocatedToTheCent)
+{
+    const std::vector<Voce> massimi = {{12, 1, 30, "999999999999.99", 0, 0},
+                                       {13, 1, 31, "999999999999.99", 0, 0},
+                                       {14, 1, 33, "999999999999.99", 0, 0}};
+    Condominio(0, false, massimi);
+    ASSERT_EQ(RicalcolaGestione(Gestione, Tutto()), 1) << Utf8Log();
+    EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
+    const auto quote = QuoteEsatte(massimi);
+    std::map<std::pair<int, int>, long double> tabelle;
+    for (const auto& [chiave, valore] : quote)
+        tabelle[{std::get<0>(chiave), std::get<1>(chiave)}] += valore;
+    for (const auto& [chiave, totale] : tabelle) {
+        const auto [tipo, tabella] = chiave;
+        SCOPED_TRACE("tipo " + std::to_string(tipo) + " tabella " + std::to_string(tabella));
+        const std::string dove =
+            " where Tipo=" + std::to_string(tipo) + " and idTabella=" + std::to_string(tabella) + " and idGestione=3";
+        const std::string centesimi = std::to_string(std::llround(totale * 100));
+        for (const auto& [somma, tavola] : {std::pair{"ImportoPro+ImportoAff+ImportoUsu", "Importi"},
+                                            std::pair{"TotalePro+TotaleAff+TotaleUsu", "Totali"},
+                                            std::pair{"X", "SaldiTabelle"}, std::pair{"Saldo", "SaldiTabelle"}})
+            EXPECT_EQ(Text(std::string("select cast(round(sum(") + somma + ")*100) as bigint) from " + tavola + dove),
+                      centesimi)
+                << tavola << " " << somma;
+    }
+    for (const auto& [chiave, valore] : quote) {
+        const auto [tipo, tabella, persona] = chiave;
+        const double saldo = Importo("select sum(Saldo) from SaldiTabelle where Tipo=" + std::to_string(tipo) +
+                                     " and idTabella=" + std::to_string(tabella) +
+                                     " and idPersona=" + std::to_string(persona) + " and idGestione=3") /
+                             10000.0;
+        EXPECT_NEAR(saldo, valore, 0.03) << "tipo " << tipo << " tabella " << tabella << " persona " << persona;
     }
 }
 

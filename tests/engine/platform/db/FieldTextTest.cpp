@@ -142,6 +142,35 @@ protected:
     TADOTable Tipi;
 };
 
+// A real column shown with decimals holds an amount: typed, it takes as many decimals as it shows and no more;
+// shown without them it takes a number of any decimals.
+TEST_P(FieldTextTest, ARealColumnShownWithDecimalsTakesNoMore)
+{
+    const struct {
+        const char* maschera;
+        const char* testo;
+        double atteso;  // 0: refused
+    } casi[] = {
+        {"#,##0.00", "12,34", 12.34},          {"#,##0.00", "12,345", 0},     {"#,##0.00", "12,340", 12.34},
+        {"#,##0.00", "999.999.999.999,99", 999999999999.99}, {"#,##0.00", "1000000000000", 0},
+        {"#,##0.0000", "1,2345", 1.2345},     {"#,##0.0000", "1,23456", 0},  {"0.0", "2,5", 2.5},
+        {"0.0", "2,55", 0},                   {"#,##0", "2,555", 2.555},     {"", "2,555", 2.555},
+        {"0.00%", "2,555", 2.555},            {"0.00000", "1,234567", 1.234567},
+    };
+    for (const auto& caso : casi) {
+        Tipi.Edit();
+        F("Reale")->DisplayFormat = caso.maschera;
+        try {
+            F("Reale")->SetText(caso.testo);
+            EXPECT_EQ(F("Reale")->AsFloat(), caso.atteso) << caso.maschera << " " << caso.testo;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(caso.atteso, 0) << caso.maschera << " " << caso.testo << ": " << e.what();
+        }
+        Tipi.Cancel();
+    }
+    F("Reale")->DisplayFormat.clear();
+}
+
 TEST_P(FieldTextTest, ColumnsReadTheirTypes)
 {
     const std::pair<const char*, TFieldType> types[] = {

@@ -6,6 +6,7 @@
 #include "screen/controls/VornGridContainer.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/ImportiDigitati.h"
 
 #include <QStringList>
 
@@ -192,13 +193,20 @@ TEST_F(ChiediTest, MinMaxCopiesTheMinimumAndRefusesTextThatIsNoAmount)
 {
     db::Currency minimo;
     db::Currency massimo;
+    std::vector<QString> errori;
     Rispondi<TfrmChiediMinMax>(
-        [](TfrmChiediMinMax& form) {
+        [&errori](TfrmChiediMinMax& form) {
             form.txtMin->clear();
             support::Type(form.txtMin, QStringLiteral("10.5"));
             EXPECT_EQ(form.txtMin->Text(), QStringLiteral("10,5"));
             EXPECT_EQ(form.txtMax->Text(), QStringLiteral("10,5"));
             form.txtMax->SetText(QStringLiteral("abc"));
+            support::Answer(
+                [&errori](vcl::TModalCall& call) {
+                    errori.push_back(call.Text);
+                    return vcl::mrOk;
+                },
+                QStringLiteral("errore"));
             form.cmdChiediOk->Click();
             EXPECT_FALSE(form.bConfermato);
             form.txtMax->SetText(QStringLiteral("20"));
@@ -209,6 +217,79 @@ TEST_F(ChiediTest, MinMaxCopiesTheMinimumAndRefusesTextThatIsNoAmount)
     ASSERT_TRUE(ChiediMinMax(minimo, massimo));
     EXPECT_EQ(minimo, db::Currency::FromScaled(105000));
     EXPECT_EQ(massimo, db::Currency::FromScaled(200000));
+    EXPECT_EQ(errori, std::vector<QString>{QStringLiteral("'abc' non \u00e8 un importo valido")});
+}
+
+// The amount of the date and amount dialog, and both of the minimum and maximum, read as every door reads an
+// amount: to the cent, or refused with the value while the dialog stays open.
+TEST_P(ChiediArchivioTest, TheAmountDialogsReadATypedAmountAsEveryDoor)
+{
+    for (const support::ImportoDigitato& caso : support::kImportiDigitati) {
+        SCOPED_TRACE(caso.testo);
+        const QString testo = QString::fromUtf8(caso.testo);
+        for (const bool minMax : {false, true}) {
+            std::vector<std::string> errori;
+            const auto errore = [&errori] {
+                support::Answer(
+                    [&errori](vcl::TModalCall& call) {
+                        errori.push_back(call.Text.toStdString());
+                        return vcl::mrOk;
+                    },
+                    QStringLiteral("errore"));
+            };
+            db::Currency importo = db::Currency::FromScaled(70000);
+            db::Currency massimo = db::Currency::FromScaled(70000);
+            bool confermato = false;
+            if (minMax) {
+                // The rejected value in either box; then a good minimum leaves the dialog.
+                Rispondi<TfrmChiediMinMax>(
+                    [&](TfrmChiediMinMax& form) {
+                        for (const bool nelMassimo : {false, true}) {
+                            form.txtMin->SetText(nelMassimo ? QStringLiteral("1") : testo);
+                            form.txtMax->SetText(nelMassimo ? testo : QStringLiteral("1"));
+                            if (caso.rifiuto != nullptr)
+                                errore();
+                            form.cmdChiediOk->Click();
+                            if (caso.rifiuto == nullptr)
+                                return;
+                            EXPECT_FALSE(form.bConfermato);
+                        }
+                        form.txtMin->SetText(QStringLiteral("1"));
+                        form.txtMax->SetText(QStringLiteral("1"));
+                        form.cmdChiediOk->Click();
+                    },
+                    QStringLiteral("minimo e massimo"));
+                confermato = ChiediMinMax(importo, massimo);
+            } else {
+                Rispondi<TfrmChiediDataImporto>(
+                    [&](TfrmChiediDataImporto& form) {
+                        form.txtImporto->SetText(testo);
+                        if (caso.rifiuto != nullptr)
+                            errore();
+                        form.cmdChiediOk->Click();
+                        if (caso.rifiuto == nullptr)
+                            return;
+                        EXPECT_FALSE(form.bConfermato);
+                        form.txtImporto->SetText(QStringLiteral("1"));
+                        form.cmdChiediOk->Click();
+                    },
+                    QStringLiteral("data e importo"));
+                db::TDateTime data = Giorno(10, 1, 2025);
+                int conto = 0;
+                confermato = ChiediDataImporto(QStringLiteral("Pagamento"), QString(), data, importo, conto);
+            }
+            ASSERT_TRUE(confermato) << minMax;
+            if (caso.rifiuto == nullptr) {
+                EXPECT_TRUE(errori.empty()) << minMax;
+                EXPECT_EQ(importo.Val, caso.centesimi * 100) << minMax;
+            } else {
+                ASSERT_EQ(errori.size(), minMax ? 2u : 1u);
+                for (const std::string& e : errori)
+                    EXPECT_TRUE(support::DiceRifiuto(e, caso)) << e;
+                EXPECT_EQ(importo.Val, 10000) << minMax;
+            }
+        }
+    }
 }
 
 TEST_F(ChiediTest, StampDutyFillsTheFlatRateCodes)

@@ -18,6 +18,7 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/ImportiDigitati.h"
 
 #include <cmath>
 #include <functional>
@@ -143,6 +144,41 @@ TEST_P(MovCCFormTest, TheYearsBalanceStartsFromTheYearBeforeAndABalanceEntryRest
     support::Click(form->cmdAggiornaSaldi);
     EXPECT_EQ(form->txtSaldoIniziale->Text(), Euro(10000));
     EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(50000)) << "the balance entry's day counts only the entry";
+}
+
+// The card's amount, a real column, keeps the cents of money: a text past them or past the limits is refused with
+// its value when the registration is saved, and nothing is stored.
+TEST_P(MovCCFormTest, TheCardStoresATypedAmountToTheCentOrRefusesIt)
+{
+    const int id = Registrazione(banca, entrata, "02-01", "10");
+    TfrmMovCC* form = Apri(banca);
+    auto* importo = form->findChild<vcl::TDBEdit*>(QStringLiteral("txtImporto"));
+    ASSERT_NE(importo, nullptr);
+    db::TDataSet* righe = form->datMovCC->DataSet();
+    for (const support::ImportoDigitato& caso : support::kImportiDigitati) {
+        SCOPED_TRACE(caso.testo);
+        ASSERT_TRUE(LocateId(righe, "idMovCC", id));
+        righe->Edit();
+        importo->selectAll();
+        support::Type(importo, QString::fromUtf8(caso.testo));
+        std::string rifiuto;
+        try {
+            righe->Post();
+        } catch (const std::exception& e) {
+            rifiuto = e.what();
+            righe->Cancel();
+        }
+        if (caso.rifiuto != nullptr) {
+            EXPECT_TRUE(support::DiceRifiuto(rifiuto, caso)) << rifiuto;
+            EXPECT_EQ(Centesimi("select Importo from MovCC where idMovCC=" + std::to_string(id)), 1000);
+        } else {
+            EXPECT_EQ(rifiuto, "");
+            EXPECT_EQ(Text("select cast(round(Importo*100) as bigint) from MovCC where idMovCC=" + std::to_string(id)),
+                      std::to_string(caso.centesimi));
+            Exec("update MovCC set Importo=10 where idMovCC=" + std::to_string(id));
+            RefreshDataSet(righe);
+        }
+    }
 }
 
 TEST_P(MovCCFormTest, TheGlobalCashAddsTheCashAccountsOfEveryCondominium)

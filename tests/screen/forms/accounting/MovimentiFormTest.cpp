@@ -15,6 +15,7 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/ImportiDigitati.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -107,6 +108,43 @@ TEST_P(MovimentiTest, ATypedAmountIsReadAsTheImportsReadIt)
     form->actConferma->trigger();
     ASSERT_EQ(master->State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(Int("select Importo*100 from Movimenti where Tipo=1"), 123456);
+}
+
+// The values every door is fed give the same result on the entries' card: the cents stored, or the reader's
+// refusal with the value as typed.
+TEST_P(MovimentiTest, TheCardGivesTheSameResultAsEveryDoor)
+{
+    Archivio();
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* master = form->Master();
+    for (const support::ImportoDigitato& caso : support::kImportiDigitati) {
+        SCOPED_TRACE(caso.testo);
+        Messaggi.clear();
+        form->actInserisci->trigger();
+        Scegli(form->frameMovimenti->lkcmbCapitolo, QStringLiteral("Pulizie"));
+        if (caso.rifiuto != nullptr) {
+            // The refusal may be told when the amount leaves its box as well as when the card is confirmed.
+            contesto::test::RispondiMessaggio(Messaggi);
+            contesto::test::RispondiMessaggio(Messaggi);
+        }
+        support::Type(form->frameMovimenti->txtImporto, QString::fromUtf8(caso.testo));
+        form->actConferma->trigger();
+        if (caso.rifiuto != nullptr) {
+            EXPECT_NE(master->State(), db::TDataSetState::dsBrowse);
+            ASSERT_FALSE(Messaggi.empty());
+            EXPECT_TRUE(support::DiceRifiuto(Messaggi.back(), caso)) << Messaggi.back();
+            master->Cancel();
+            vcl::TakeUnusedAnswers();
+            EXPECT_EQ(Int("select count(*) from Movimenti where Tipo=1"), 0);
+            continue;
+        }
+        ASSERT_EQ(master->State(), db::TDataSetState::dsBrowse);
+        EXPECT_EQ(Text("select cast(round(Importo*100) as bigint) from Movimenti where Tipo=1"),
+                  std::to_string(caso.centesimi));
+        Exec("delete from Movimenti where Tipo=1");
+        RefreshDataSet(master);
+    }
 }
 
 TEST_P(MovimentiTest, OpeningTheActualEntriesReadsThemOnce)

@@ -13,6 +13,7 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/ImportiDigitati.h"
 
 #include <QPalette>
 
@@ -205,21 +206,36 @@ TEST_P(PagamentoRateFormTest, AFailureInTheRegistrationsLeavesNeitherEntryNorReg
     EXPECT_EQ(Int("select count(*) from MovCC"), 0);
 }
 
-// The amount paid is read as the entries' card reads it: past its cents or beyond the limits it registers nothing.
-TEST_P(PagamentoRateFormTest, AnAmountTheEntriesCannotHoldRegistersNothing)
+// The amount paid is read as every door reads an amount, before the question: past its cents or beyond the
+// limits the value and the reason are told, nothing is asked and nothing registered.
+TEST_P(PagamentoRateFormTest, AnAmountTheEntriesCannotHoldIsRefusedBeforeTheQuestion)
 {
     TfrmPagamentoRate* form = Apri();
-    ASSERT_TRUE(LocateId(form->sqlRateDaPagare.get(), "idRata", prima));
-    for (const char* importo : {"12,345", "1000000000000,00"}) {
-        form->txtImporto->SetText(QString::fromLatin1(importo));
+    for (const support::ImportoDigitato& caso : support::kImportiDigitati) {
+        SCOPED_TRACE(caso.testo);
+        ASSERT_TRUE(LocateId(form->sqlRateDaPagare.get(), "idRata", prima));
+        form->txtImporto->SetText(QString::fromUtf8(caso.testo));
         Messaggi.clear();
-        Rispondi(vcl::IDYES, false);
-        contesto::test::RispondiMessaggio(Messaggi);
+        Domande.clear();
+        if (caso.rifiuto != nullptr) {
+            contesto::test::RispondiMessaggio(Messaggi);
+            support::Click(form->cmdRegistra);
+            EXPECT_TRUE(Domande.empty());
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_TRUE(support::DiceRifiuto(Messaggi[0], caso)) << Messaggi[0];
+            EXPECT_EQ(Int("select count(*) from Movimenti where idRata=" + std::to_string(prima)), 0);
+            continue;
+        }
+        Rispondi(vcl::IDYES);
         support::Click(form->cmdRegistra);
-        EXPECT_EQ(Messaggi,
-                  std::vector<std::string>{"Si \xC3\xA8 verificato un errore durante la registrazione dell'incasso."})
-            << importo;
-        EXPECT_EQ(Int("select count(*) from Movimenti where idRata=" + std::to_string(prima)), 0) << importo;
+        EXPECT_EQ(Domande, std::vector<std::string>{"Registro il pagamento?"});
+        EXPECT_TRUE(Messaggi.empty());
+        EXPECT_EQ(Text("select cast(round(Importo*100) as bigint) from Movimenti where idRata=" + std::to_string(prima)),
+                  std::to_string(caso.centesimi));
+        Exec("delete from MovCC");
+        Exec("delete from Movimenti where idRata=" + std::to_string(prima));
+        form->sqlRateDaPagare->Close();
+        form->sqlRateDaPagare->Open();
     }
 }
 

@@ -3,7 +3,9 @@
 #include "engine/state/Gestione.h"
 #include "screen/forms/registry/WizardCondominioNew.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/ImportiDigitati.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -75,6 +77,34 @@ TEST_P(WizardChiusuraTest, TheLatestPeriodOfEveryUnitFollowsTheUnitAndTheLastBal
     if (inizioGestione == "<null>")
         inizioGestione = inizio;
     EXPECT_EQ(Text("select Data from Movimenti where idCapitolo=" + std::to_string(idCapitoloSaldi)), inizioGestione);
+}
+
+// The balances grid reads a typed balance as every door reads an amount: to the cent, or refused with its value
+// and no balance written.
+TEST_P(WizardChiusuraTest, ABalanceTypedInTheGridIsReadAsEveryDoor)
+{
+    Unita("1", Persona("Aldo"));
+    for (const support::ImportoDigitato& caso : support::kImportiDigitati) {
+        SCOPED_TRACE(caso.testo);
+        Exec("delete from Movimenti where idCapitolo=" + std::to_string(idCapitoloSaldi));
+        Messaggi.clear();
+        TfrmWizardCondominioNew* form = Apri();
+        if (caso.rifiuto != nullptr)
+            RispondiDomanda(vcl::IDOK);
+        // Key by key, as the grid writes it.
+        for (std::size_t n = 1; n <= std::strlen(caso.testo); ++n)
+            SaldoUltimaRiga(form, std::string(caso.testo, n).c_str());
+        Chiudi(form);
+        const std::string saldi = "from Movimenti where idCapitolo=" + std::to_string(idCapitoloSaldi);
+        if (caso.rifiuto != nullptr) {
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_TRUE(support::DiceRifiuto(Messaggi[0], caso)) << Messaggi[0];
+            EXPECT_EQ(Text("select count(*) " + saldi), "0");
+        } else {
+            EXPECT_TRUE(Messaggi.empty());
+            EXPECT_EQ(Text("select cast(round(Importo*100) as bigint) " + saldi), std::to_string(caso.centesimi));
+        }
+    }
 }
 
 TEST_P(WizardChiusuraTest, AFailingGroupUpdateIsShownAndTheOtherStepsStillRun)

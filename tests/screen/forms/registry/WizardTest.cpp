@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -527,6 +528,39 @@ TEST_P(WizardFormTest, ATypedReadingShowsAsTypedAndTheSumFollowsTheKeys)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "30");
     EXPECT_EQ(form->txtSomma->Text().toStdString(), "530");
+    Chiudi(form);
+}
+
+// A reading whose text is no number of four decimals is told when its cell is left, and the cell shows again
+// what is stored.
+TEST_P(WizardFormTest, AReadingThatIsNoNumberIsToldWhenItsCellIsLeft)
+{
+    const int rossi = Persona("Rossi");
+    Unita("1", rossi);
+    Unita("2", rossi);
+    Tabella("Generale");
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(4);
+    auto* griglia = form->grdTabelle;
+    griglia->setFocus();
+    for (const char* testo : {"7,1234", "7,12345", "abc", "+7"}) {
+        SCOPED_TRACE(testo);
+        Messaggi.clear();
+        griglia->SelectCell(2, 1);
+        for (std::size_t n = 1; n <= std::strlen(testo); ++n)
+            griglia->TypeText(2, 1, QString::fromLatin1(testo, static_cast<qsizetype>(n)));
+        const bool numero = std::string(testo) == "7,1234";
+        if (!numero)
+            RispondiDomanda(vcl::IDOK);
+        griglia->SelectCell(2, 2);
+        if (numero) {
+            EXPECT_TRUE(Messaggi.empty());
+        } else {
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_EQ(Messaggi[0], "'" + std::string(testo) + "' non \xC3\xA8 un importo valido");
+        }
+        EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "7,1234") << "the cell shows what is stored";
+    }
     Chiudi(form);
 }
 

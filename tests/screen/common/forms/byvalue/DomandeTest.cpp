@@ -7,6 +7,7 @@
 #include "engine/common/ServiziApplicazione.h"
 #include "engine/platform/db/DateTime.h"
 #include "engine/ports/Desktop.h"
+#include "tests/support/ImportiDigitati.h"
 #include "tests/support/ModalTest.h"
 
 #include <QDir>
@@ -195,6 +196,32 @@ TEST(DomandeTest, MinimumAndMaximum)
     EXPECT_EQ(massimo.Val, 2507500);
 }
 
+// Given by value, the amount of the payment dialog and both of the minimum and maximum are read as every door
+// reads an amount: to the cent, or the dialog is not confirmed and nothing changes.
+TEST(DomandeTest, TheAmountsByValueAreReadAsEveryDoor)
+{
+    for (const support::ImportoDigitato& caso : support::kImportiDigitati) {
+        SCOPED_TRACE(caso.testo);
+        const QString testo = QString::fromUtf8(caso.testo);
+        const long long atteso = caso.rifiuto != nullptr ? 70000 : caso.centesimi * 100;
+        Risposta risposta;
+        db::TDateTime data = Giorno(2025, 4, 16);
+        db::Currency importo = db::Currency::FromScaled(70000);
+        int conto = 3;
+        risposta.Prepara(vcl::IDOK, {{"Importo", testo}});
+        EXPECT_EQ(condavero::ChiediDataImporto(QStringLiteral("Pagamento"), QString(), data, importo, conto),
+                  caso.rifiuto == nullptr);
+        EXPECT_EQ(importo.Val, atteso);
+        for (const char* campo : {"Minimo", "Massimo"}) {
+            db::Currency minimo = db::Currency::FromScaled(70000);
+            db::Currency massimo = db::Currency::FromScaled(70000);
+            risposta.Prepara(vcl::IDOK, {{"Minimo", "7"}, {"Massimo", "7"}, {campo, testo}});
+            EXPECT_EQ(condavero::ChiediMinMax(minimo, massimo), caso.rifiuto == nullptr) << campo;
+            EXPECT_EQ((std::string(campo) == "Minimo" ? minimo : massimo).Val, atteso) << campo;
+        }
+    }
+}
+
 TEST(DomandeTest, TheOperatorGetsTheStoredFormOfThePassword)
 {
     condavero::InstallaCodificaPasswordOperatore(
@@ -261,6 +288,29 @@ TEST(DomandeTest, ThePercentagesComeBackConfirmedOrNot)
         EXPECT_EQ(valori.Bollo.Val, 20000);
         EXPECT_EQ(valori.CodiceCU06, 12);
         EXPECT_EQ(valori.CodiceBollo, 8);
+    }
+}
+
+// A percentage or the stamp duty is read whole, to four decimals; any other text refuses with its value.
+TEST(DomandeTest, APercentageIsReadWholeOrRefusedWithItsValue)
+{
+    const struct {
+        const char* testo;
+        long long atteso;  // -1: refused
+    } casi[] = {{"", 0}, {"4", 40000}, {"26,5", 265000}, {"1,2345", 12345}, {"1,23456", -1}, {"20%", -1},
+                {"2,00 \u20ac", 20000}, {"4abc", -1}, {"1000000000000", -1}};
+    for (const auto& caso : casi) {
+        const QString testo = QString::fromUtf8(caso.testo);
+        if (caso.atteso >= 0) {
+            EXPECT_EQ(condavero::LeggiValoreRitenuta(testo).Val, caso.atteso) << caso.testo;
+            continue;
+        }
+        try {
+            (void)condavero::LeggiValoreRitenuta(testo);
+            ADD_FAILURE() << caso.testo;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("'" + std::string(caso.testo) + "' ", 0), 0u) << e.what();
+        }
     }
 }
 
