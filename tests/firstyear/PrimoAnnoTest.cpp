@@ -935,8 +935,17 @@ TEST_P(PrimoAnnoTest, TheChosenYearStaysThroughTheNavigatorAndBetweenCondominium
         EXPECT_EQ(IstanzaForm(clsString("frmEsercizi")), nullptr);
         EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
         SuAnno(anno_ + 1);
-        AndataERitorno(primo);
-        SuAnno(anno_ + 1);
+        // A year stepped to with Esercizi's own buttons is the one a return to the condominium finds.
+        for (const auto& [pulsante, anno] : {std::pair{"primo", anno_}, std::pair{"ultimo", anno_ + 1}}) {
+            SCOPED_TRACE(std::string("Esercizi, ") + pulsante);
+            Premi(Comando<TfrmEsercizi>("actEsercizi", "frmEsercizi"), pulsante);
+            if (vcl::TForm* aperta = IstanzaForm(clsString("frmEsercizi")))
+                aperta->Close();
+            support::ProcessEvents();
+            AndataERitorno(primo);
+            SuAnno(anno);
+        }
+        EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
         Messaggi.clear();
     });
     if (HasFatalFailure())
