@@ -419,7 +419,14 @@ bool ConfermaPrimaDiChiudere(const QString& titolo, const std::vector<db::TDataS
     for (db::TDataSet* set : dati) {
         if (!IsEditing(set) || std::find(aperti.begin(), aperti.end(), set) != aperti.end())
             continue;
-        // A row put in edit (a double-click on a cell) and left as it was holds nothing to confirm.
+        // A row put in edit (a double-click on a cell) and left as it was holds nothing to confirm; what a box
+        // still holds counts as written.
+        try {
+            set->UpdateRecord();
+        } catch (const std::exception& error) {
+            MostraEccezione(error);
+            return false;
+        }
         if (set->State() == db::TDataSetState::dsEdit && !set->Modified()) {
             try {
                 set->Cancel();
