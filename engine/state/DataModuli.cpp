@@ -758,24 +758,39 @@ void TdamCondavero::tblCondominiBeforePost(db::TDataSet* ds)
         condavero::MostraMessaggio(avviso, true, false);
 }
 
-void TdamCondavero::tblCondominiBeforeScroll(db::TDataSet*)
+void TdamCondavero::tblCondominiBeforeScroll(db::TDataSet* ds)
 {
     ChiudiFormGruppi();
-    if (damCondominio != nullptr) {
-        damCondominio->tblGestioni->Close();
-        damCondominio->tblEsercizi->Close();
+    condominioLasciato_ = 0;
+    if (damCondominio == nullptr)
+        return;
+    // The year the program stands on is the one a return to this condominium finds, and the one a move that stays
+    // here keeps.
+    const int id = GetFieldAsInt(ds, "idCondominio");
+    if (id != 0 && id == UltimoCondominio && id == Gestione.idCondominio && !UltimaSceltaSospesa() &&
+        GetFieldAsInt(damCondominio->tblEsercizi, "idEsercizio") == Gestione.idEsercizio) {
+        condominioLasciato_ = id;
+        SalvaUltimaScelta();
     }
+    damCondominio->tblGestioni->Close();
+    damCondominio->tblEsercizi->Close();
 }
 
 void TdamCondavero::tblCondominiAfterScroll(db::TDataSet* ds)
 {
     try {
-        if (damCondominio != nullptr && bAttivo) {
+        const bool riaperti = damCondominio != nullptr && bAttivo;
+        const int id = GetFieldAsInt(ds, "idCondominio");
+        if (riaperti) {
+            // A move that stays on the condominium keeps the context while its years reopen on their first row,
+            // then puts them back on its year and account.
+            std::optional<clsTieniContesto> tieni;
+            if (id != 0 && id == condominioLasciato_)
+                tieni.emplace(Gestione);
             damCondominio->tblEsercizi->Open();
             damCondominio->tblGestioni->Open();
         }
-        const int id = GetFieldAsInt(ds, "idCondominio");
-        if (id != 0 && id != UltimoCondominio && damCondominio != nullptr && bAttivo) {
+        if (id != 0 && id != UltimoCondominio && riaperti) {
             UltimoCondominio = id;
             RipristinaUltimaScelta("CE", ds, "idCondominio", damCondominio->tblEsercizi, "idEsercizio");
             ImpostaContesto(Gestione, ds, damCondominio->tblEsercizi, damCondominio->tblGestioni);
@@ -785,6 +800,7 @@ void TdamCondavero::tblCondominiAfterScroll(db::TDataSet* ds)
         // The context stays as it was.
         vornbase::TracciaEccezione("TdamCondavero::tblCondominiAfterScroll");
     }
+    condominioLasciato_ = 0;
     condavero::MostraEsito(true);
 }
 

@@ -61,6 +61,9 @@ public:
     int UltimoCondominio = -1;
 
 private:
+    // The condominium the program stood on, on the year it held, when the condominiums' cursor began to move.
+    int condominioLasciato_ = 0;
+
     void Dichiara();
     void DataModuleCreate();
     void tblCondominiNewRecord(db::TDataSet* dataSet);

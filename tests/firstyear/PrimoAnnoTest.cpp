@@ -6,6 +6,9 @@
 #include "tests/mainroad/Strada.h"
 #include "screen/app/shell/FormScelta.h"
 #include "screen/app/shell/Notizie.h"
+#include "screen/common/forms/Mdi.h"
+#include "screen/controls/VornButton.h"
+#include "screen/controls/VornDBGrid.h"
 #include "screen/forms/accounting/Apertura.h"
 #include "screen/forms/accounting/Esercizi.h"
 #include "screen/forms/accounting/PagamentoRate.h"
@@ -107,8 +110,27 @@ protected:
     // The program started again on its archive, the start window left through "per iniziare: clicca qui!"; while
     // the window is up, the caption names the year after anno_.
     void Riprendi(const std::function<void()>& percorso);
-    // The main window, the entries form and a new entry stand on the year that starts in `anno`.
-    void SuAnno(int anno);
+    // The main window, the entries form and a new entry stand on the year that starts in `anno`; the entries
+    // form lists the year's carried balances when `saldi`.
+    void SuAnno(int anno, bool saldi = true);
+    // A second condominium through "Crea un Nuovo Condominio", the wizard closed as it opens; its id.
+    int SecondoCondominio();
+    // The side button of the form with that caption, pressed as the user presses it.
+    static void Premi(vcl::TForm* form, const char* didascalia);
+    // From the condominium `primo` to its neighbour in Condomìni and back, with "avanti" and "indietro".
+    void AndataERitorno(int primo)
+    {
+        const auto premi = [this](const char* pulsante) {
+            Premi(Comando<vcl::TForm>("actCondomini", "frmCondomini"), pulsante);
+        };
+        premi("avanti");
+        const bool avanti = Gestione.idCondominio != primo;
+        if (!avanti)
+            premi("indietro");
+        ASSERT_NE(Gestione.idCondominio, primo);
+        premi(avanti ? "indietro" : "avanti");
+        ASSERT_EQ(Gestione.idCondominio, primo);
+    }
 
     // The next picker: its rows' texts kept, then `scegli` picks and the picker is confirmed.
     void Scelta(std::vector<std::string>* elencate, std::function<void(TfrmFormScelta&)> scegli, const char* etichetta)
@@ -662,7 +684,7 @@ void PrimoAnnoTest::Riprendi(const std::function<void()>& percorso)
     Avvia(percorso);
 }
 
-void PrimoAnnoTest::SuAnno(int anno)
+void PrimoAnnoTest::SuAnno(int anno, bool saldi)
 {
     const QString esercizio = QStringLiteral("Esercizio %1").arg(anno);
     EXPECT_NE(frmMain->Caption().indexOf(esercizio), -1) << frmMain->Caption().toStdString();
@@ -680,7 +702,7 @@ void PrimoAnnoTest::SuAnno(int anno)
     int elencati = 0;
     for (movimenti->First(); !movimenti->Eof(); movimenti->Next(), ++elencati)
         EXPECT_EQ(annoDi(movimenti), anno);
-    EXPECT_GT(elencati, 0);
+    EXPECT_EQ(elencati > 0, saldi);
     form->actInserisci->trigger();
     ASSERT_EQ(movimenti->State(), db::TDataSetState::dsInsert);
     EXPECT_EQ(annoDi(movimenti), anno);
@@ -688,6 +710,39 @@ void PrimoAnnoTest::SuAnno(int anno)
     form->actCancel->trigger();
     form->Close();
     support::ProcessEvents();
+}
+
+int PrimoAnnoTest::SecondoCondominio()
+{
+    const int primo = Gestione.idCondominio;
+    Messaggio(vcl::IDYES);
+    bool mostrato = false;
+    support::Answer(
+        [&mostrato](vcl::TModalCall& call) {
+            mostrato = dynamic_cast<TfrmWizardCondominioNew*>(call.Window) != nullptr;
+            EXPECT_TRUE(mostrato) << call.Caption.toStdString();
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "wizard del secondo condominio");
+    EXPECT_TRUE(frmMain->EseguiComando("NuovoCondominio"));
+    support::ProcessEvents();
+    EXPECT_TRUE(mostrato);
+    EXPECT_NE(Gestione.idCondominio, primo);
+    Messaggi.clear();
+    return Gestione.idCondominio;
+}
+
+void PrimoAnnoTest::Premi(vcl::TForm* form, const char* didascalia)
+{
+    auto* mdi = dynamic_cast<condavero::TfrmMdi*>(form);
+    ASSERT_NE(mdi, nullptr);
+    for (condavero::TVornButton* pulsante : mdi->Pulsanti)
+        if (pulsante->Caption() == QString::fromUtf8(didascalia) && pulsante->isVisible()) {
+            support::Click(pulsante);
+            support::ProcessEvents();
+            return;
+        }
+    ADD_FAILURE() << "\"" << didascalia << "\" non e' tra i pulsanti di " << form->Caption().toStdString();
 }
 
 TEST_P(PrimoAnnoTest, ANewAdministratorsFirstYearWithTheProgramsDefaults)
@@ -803,6 +858,106 @@ TEST_P(PrimoAnnoTest, EveryRestartStandsOnTheYearOpened)
         if (HasFatalFailure())
             return;
     }
+}
+
+// The year the administrator chose stays the program's through every button of Condomìni's navigator, on one
+// condominium and between two; a return to a condominium lands on the year left there; a double-click in Esercizi
+// chooses a year and closing Esercizi asks nothing; a restart stands on the year chosen last.
+TEST_P(PrimoAnnoTest, TheChosenYearStaysThroughTheNavigatorAndBetweenCondominiums)
+{
+    RispostePrimoAvvio();
+    int primo = 0;
+    Avvia([this, &primo] {
+        Messaggi.clear();
+        NuovoCondominio();
+        if (HasFatalFailure())
+            return;
+        primo = Gestione.idCondominio;
+        anno_ = AnnoEsercizio();
+        ASSERT_GT(anno_, 2000);
+        AperturaAnno();
+        if (HasFatalFailure())
+            return;
+        // The entries form's first opening asks where a new entry starts.
+        Messaggio(vcl::IDNO);
+        SuAnno(anno_ + 1);
+        Messaggi.clear();
+        const auto condomini = [this] { return Comando<vcl::TForm>("actCondomini", "frmCondomini"); };
+        for (const char* pulsante : {"primo", "ultimo", "indietro", "avanti"}) {
+            SCOPED_TRACE(std::string("un condominio, ") + pulsante);
+            Premi(condomini(), pulsante);
+            EXPECT_EQ(Gestione.idCondominio, primo);
+            SuAnno(anno_ + 1);
+        }
+        const int secondo = SecondoCondominio();
+        const int annoSecondo = AnnoEsercizio();
+        SuAnno(annoSecondo, false);
+        // Back and forth between the two, whichever the list shows first: each lands on its own year.
+        int precedente = secondo;
+        for (const char* pulsante : {"primo", "ultimo", "indietro", "avanti", "indietro"}) {
+            SCOPED_TRACE(std::string("due condomini, ") + pulsante);
+            Premi(condomini(), pulsante);
+            const bool suPrimo = Gestione.idCondominio == primo;
+            EXPECT_TRUE(suPrimo || Gestione.idCondominio == secondo) << Gestione.idCondominio;
+            if (std::string(pulsante) != "primo")
+                EXPECT_NE(Gestione.idCondominio, precedente);
+            precedente = Gestione.idCondominio;
+            SuAnno(suPrimo ? anno_ + 1 : annoSecondo, suPrimo);
+        }
+        if (Gestione.idCondominio != primo)
+            Premi(condomini(), "avanti");
+        ASSERT_EQ(Gestione.idCondominio, primo);
+        // A double-click on a year in Esercizi chooses it; closing Esercizi asks nothing, nothing having changed.
+        auto* esercizi = Comando<TfrmEsercizi>("actEsercizi", "frmEsercizi");
+        ASSERT_NE(esercizi, nullptr);
+        esercizi->show();
+        support::ProcessEvents();
+        const auto doppioClic = [esercizi](int anno) {
+            db::TDataSet* anni = esercizi->Master();
+            int riga = -1;
+            int indice = 0;
+            for (anni->First(); !anni->Eof(); anni->Next(), ++indice)
+                if (db::DecodeDateTime(anni->FieldByName("Inizio")->AsDateTime()).Year == anno)
+                    riga = indice;
+            ASSERT_GE(riga, 0) << anno;
+            auto* griglia = esercizi->dbg;
+            const QRect cella = griglia->visualRect(griglia->model()->index(riga, 0));
+            QTest::mouseClick(griglia->viewport(), Qt::LeftButton, Qt::NoModifier, cella.center());
+            QTest::mouseDClick(griglia->viewport(), Qt::LeftButton, Qt::NoModifier, cella.center());
+            support::ProcessEvents();
+        };
+        doppioClic(anno_);
+        EXPECT_NE(frmMain->Caption().indexOf(QStringLiteral("Esercizio %1").arg(anno_)), -1)
+            << frmMain->Caption().toStdString();
+        doppioClic(anno_ + 1);
+        esercizi->Close();
+        support::ProcessEvents();
+        EXPECT_EQ(IstanzaForm(clsString("frmEsercizi")), nullptr);
+        EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
+        SuAnno(anno_ + 1);
+        // A year stepped to with Esercizi's own buttons is the one a return to the condominium finds.
+        for (const auto& [pulsante, anno] : {std::pair{"primo", anno_}, std::pair{"ultimo", anno_ + 1}}) {
+            SCOPED_TRACE(std::string("Esercizi, ") + pulsante);
+            Premi(Comando<TfrmEsercizi>("actEsercizi", "frmEsercizi"), pulsante);
+            if (vcl::TForm* aperta = IstanzaForm(clsString("frmEsercizi")))
+                aperta->Close();
+            support::ProcessEvents();
+            AndataERitorno(primo);
+            SuAnno(anno);
+        }
+        EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
+        Messaggi.clear();
+    });
+    if (HasFatalFailure())
+        return;
+    // The exit asked nothing and stored the year chosen; the next start stands on it, and moves keep it.
+    EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
+    Riprendi([this, primo] {
+        EXPECT_EQ(Gestione.idCondominio, primo);
+        SuAnno(anno_ + 1);
+        AndataERitorno(primo);
+        SuAnno(anno_ + 1);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, PrimoAnnoTest, ::testing::Values("SQLite", "PostgreSQL"),

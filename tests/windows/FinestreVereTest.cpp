@@ -15,6 +15,8 @@
 #include "screen/platform/vcl/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/common/FormMessaggio.h"
+#include "screen/common/forms/Chiedi.h"
+#include "engine/common/Domande.h"
 #include "screen/forms/accounting/Apertura.h"
 #include "screen/forms/accounting/Registro.h"
 #include "screen/forms/accounting/Esercizi.h"
@@ -445,6 +447,45 @@ TEST_P(FinestreVereTest, TheRegisterAfterAFilterAndRileggiAsksNothingAtTheRecalc
     vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
     EXPECT_EQ(domande, std::vector<std::string>{});
     EXPECT_EQ(frmRegistro, nullptr);
+}
+
+// The register's print, twice: its dates' dialog, confirmed with the mouse, is gone from the screen when the print
+// shows.
+TEST_P(FinestreVereTest, TheDatesDialogOfThePrintIsClosedAtConferma)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE("stampa " + std::to_string(volta));
+        bool mostrato = false;
+        std::vector<std::string> altre;
+        vcl::SetModalAnswerer([&](vcl::TModalCall& call, const vcl::TModalShow& mostra) {
+            auto* date = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
+            if (date == nullptr) {
+                altre.push_back(call.Caption.toStdString() + ": " + call.Text.toStdString());
+                return call.Cancel;
+            }
+            QTimer::singleShot(500, [date, &mostrato] {
+                mostrato = date->isVisible();
+                date->txtDal->SetText(QStringLiteral("01/01/2025"));
+                date->txtAl->SetText(QStringLiteral("31/12/2025"));
+                support::Click(date->cmdChiediOk);
+            });
+            return mostra();
+        });
+        EXPECT_TRUE(principale_->EseguiComando("actStampaGridRegistro"));
+        QTest::qWait(1000);
+        vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+        EXPECT_TRUE(mostrato);
+        EXPECT_EQ(altre, std::vector<std::string>{});
+        EXPECT_FALSE(condavero::frmChiediDalAl()->isVisible());
+        EXPECT_EQ(FinestreAperte(), std::vector<QWidget*>{principale_});
+        Foto(principale_, QStringLiteral("registro-stampa-%1").arg(volta));
+        if (vcl::TForm* anteprima = principale_->ActiveMDIChild())
+            anteprima->Close();
+        QTest::qWait(300);
+    }
 }
 
 // The register open while the user moves to the next year in the years' list, with the mouse: raised again, it

@@ -855,6 +855,12 @@ void TDataSet::CheckCanModify() const
         DatabaseError("Impossibile modificare un data set di sola lettura");
 }
 
+void TDataSet::UpdateRecord()
+{
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        DataEvent(TDataEvent::deUpdateRecord);
+}
+
 void TDataSet::CheckBrowseMode()
 {
     CheckActive();

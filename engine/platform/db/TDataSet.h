@@ -140,6 +140,8 @@ public:
     void Post();
     void Cancel();
     void Delete();
+    // The data-aware controls write what they still hold into the record being edited.
+    void UpdateRecord();
     // Reads the rows again and stays on the same row (found by its key).
     void Refresh();
     // Every row held whose field holds `from` holds `to`, a value the database was given beside the data set (a

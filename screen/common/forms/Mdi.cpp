@@ -416,9 +416,28 @@ void TfrmMdi::FormClose()
 bool ConfermaPrimaDiChiudere(const QString& titolo, const std::vector<db::TDataSet*>& dati)
 {
     std::vector<db::TDataSet*> aperti;
-    for (db::TDataSet* set : dati)
-        if (IsEditing(set) && std::find(aperti.begin(), aperti.end(), set) == aperti.end())
-            aperti.push_back(set);
+    for (db::TDataSet* set : dati) {
+        if (!IsEditing(set) || std::find(aperti.begin(), aperti.end(), set) != aperti.end())
+            continue;
+        // A row put in edit (a double-click on a cell) and left as it was holds nothing to confirm; what a box
+        // still holds counts as written.
+        try {
+            set->UpdateRecord();
+        } catch (const std::exception& error) {
+            MostraEccezione(error);
+            return false;
+        }
+        if (set->State() == db::TDataSetState::dsEdit && !set->Modified()) {
+            try {
+                set->Cancel();
+            } catch (const std::exception& error) {
+                MostraEccezione(error);
+                return false;
+            }
+            continue;
+        }
+        aperti.push_back(set);
+    }
     if (aperti.empty())
         return true;
     const int risposta =

@@ -138,7 +138,9 @@ public:
             if (!IsEditState(set->State()))
                 set->Edit();
             const std::string text = value.toString().toStdString();
-            if (text != field->AsString() || field->IsNull() != text.empty())
+            // The text the editor was given, given back, leaves the value as it was.
+            if (text != FieldEditText(field).toStdString() &&
+                (text != field->AsString() || field->IsNull() != text.empty()))
                 field->SetText(text);
             written = true;
         });
@@ -294,8 +296,10 @@ public:
             return nullptr;
         bool editing = false;
         Guarded(grid_, [&] {
-            if (!IsEditState(set->State()))
+            if (!IsEditState(set->State())) {
                 set->Edit();
+                grid_->editorEdit_ = set->State() == db::TDataSetState::dsEdit;
+            }
             editing = IsEditState(set->State());
         });
         if (!editing)
@@ -421,7 +425,10 @@ TDBGrid::TDBGrid(QWidget* parent)
     connect(delegate, &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 db::TDataSet* set = DataSet();
-                if (hint == QAbstractItemDelegate::RevertModelCache && set != nullptr && Editing() &&
+                // A row the editor put in edit and left as it was goes back to browsing, as does one left by Esc.
+                const bool editore = editorEdit_ && set != nullptr && set->State() == db::TDataSetState::dsEdit;
+                editorEdit_ = false;
+                if ((hint == QAbstractItemDelegate::RevertModelCache || editore) && set != nullptr && Editing() &&
                     !set->Modified())
                     Guarded(this, [&] { set->Cancel(); });
             });

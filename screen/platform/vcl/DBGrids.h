@@ -119,6 +119,8 @@ private:
     std::vector<std::unique_ptr<TColumn>> columns_;
     bool ownColumns_ = false;
     bool syncing_ = false;
+    // The open editor put the row in edit.
+    bool editorEdit_ = false;
     int lastColumn_ = 0;
     TDBGridOptions options_ = 0;
 };

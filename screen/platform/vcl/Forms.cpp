@@ -14,12 +14,30 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
 namespace vcl {
 
 namespace {
+
+// A sub-window in its normal state keeps its title bar, caption and buttons, inside the area: wherever a move, a
+// resize, a restore or a smaller area would leave it, it comes back in.
+void DentroArea(QMdiSubWindow* window)
+{
+    QMdiArea* area = window->mdiArea();
+    if (area == nullptr || !window->isVisible() || window->isMaximized() || window->isMinimized())
+        return;
+    const QSize spazio = area->viewport()->size();
+    if (spazio.isEmpty())
+        return;
+    const int titolo = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QPoint dove(std::clamp(window->x(), 0, std::max(0, spazio.width() - window->width())),
+                      std::clamp(window->y(), 0, std::max(0, spazio.height() - titolo)));
+    if (dove != window->pos())
+        window->move(dove);
+}
 
 // The MDI client: the rest of the form once its aligned bars are placed.
 class TMdiClient : public TWidget<QMdiArea> {
@@ -29,6 +47,14 @@ public:
         setObjectName(QStringLiteral("ClientArea"));
         SetTabStop(false);
         SetAlign(alClient);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        TWidget<QMdiArea>::resizeEvent(event);
+        for (QMdiSubWindow* window : subWindowList())
+            DentroArea(window);
     }
 };
 
@@ -69,6 +95,29 @@ public:
     {
         if (auto* form = qobject_cast<TForm*>(widget()))
             form->subWindow_ = nullptr;
+    }
+
+protected:
+    void moveEvent(QMoveEvent* event) override
+    {
+        QMdiSubWindow::moveEvent(event);
+        DentroArea(this);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMdiSubWindow::resizeEvent(event);
+        DentroArea(this);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QMdiSubWindow::showEvent(event);
+        DentroArea(this);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QMdiSubWindow::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange)
+            DentroArea(this);
     }
 };
 

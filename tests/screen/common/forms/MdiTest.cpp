@@ -379,6 +379,12 @@ TEST_P(MdiTest, ClosingACardWithUnconfirmedEditsAsksFirst)
     std::vector<QString> texts;
     EXPECT_TRUE(form->CloseQuery());
     EXPECT_TRUE(texts.empty());
+    // A row put in edit and left as it was: nothing asked, the row browsed again.
+    Condomini.First();
+    Condomini.Edit();
+    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(Condomini.State(), db::TDataSetState::dsBrowse);
     const auto scrivi = [this](const char* nome) {
         Condomini.First();
         Condomini.Edit();

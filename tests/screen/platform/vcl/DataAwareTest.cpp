@@ -195,6 +195,52 @@ TEST_P(DataAwareTest, CellEditedThenLeftForTheNextRowIsPostedAndEscapeRestores)
     EXPECT_EQ(Stored("Descrizione", 2), QStringLiteral("Ascensore"));
 }
 
+// A double-click opens the cell's editor; left as it was, by Return or by leaving the grid, the row is browsed
+// again and holds nothing to confirm, whatever the kind of the column.
+TEST_P(DataAwareTest, ACellDoubleClickedAndLeftAsItWasLeavesTheRowUnchanged)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    auto* altrove = new QLineEdit(&Form);
+    support::Activate(&Form);
+    for (const char* campo : {"Descrizione", "Data", "Importo"})
+        for (const bool invio : {true, false}) {
+            SCOPED_TRACE(std::string(campo) + (invio ? " con Invio" : " lasciando la griglia"));
+            const int colonna = ColumnOf(grid, campo);
+            ASSERT_GE(colonna, 0);
+            const QString prima = grid->model()->index(0, colonna).data().toString();
+            const QPoint centro = grid->visualRect(grid->model()->index(0, colonna)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centro);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centro);
+            support::ProcessEvents();
+            ASSERT_EQ(Spese.State(), TDataSetState::dsEdit);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(editor, grid);
+            if (invio)
+                QTest::keyClick(editor, Qt::Key_Return);
+            else
+                altrove->setFocus();
+            support::ProcessEvents();
+            EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
+            EXPECT_FALSE(Spese.Modified());
+            EXPECT_EQ(grid->model()->index(0, colonna).data().toString(), prima);
+        }
+    // A text changed in the cell stays to be confirmed.
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    const QPoint centro = grid->visualRect(grid->model()->index(0, descrizione)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centro);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centro);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral(" scale"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    support::ProcessEvents();
+    EXPECT_EQ(Spese.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "Pulizie scale");
+    Spese.Cancel();
+}
+
 // A grid's cell reads what is typed as every reader of outside text does: the limits and forms of the imports.
 TEST_P(DataAwareTest, AGridCellReadsATypedValueAsTheImportsDo)
 {

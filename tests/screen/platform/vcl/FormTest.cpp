@@ -12,8 +12,10 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -512,6 +514,59 @@ TEST(FormTest, TheOwnerOfADialogIsItsParentsWindowOrTheShownMdiParent)
     QWidget inside(&other);
     EXPECT_EQ(OwnerWindow(&inside), &other);
     EXPECT_EQ(OwnerWindow(&other), &main) << "never the dialog itself";
+}
+
+// An MDI child's title bar, caption and close button, stays inside the main window's area: moved past its edge,
+// brought back after a maximised one closes, or left by a smaller main window.
+TEST(FormTest, AnMdiChildsCaptionStaysInsideTheArea)
+{
+    TForm main;
+    main.SetFormStyle(fsMDIForm);
+    main.resize(1000, 700);
+    Application()->SetMainForm(&main);
+    support::Activate(&main);
+    std::vector<QPointer<TForm>> figli;
+    for (int i = 0; i < 3; ++i) {
+        auto* figlio = new TForm(&main);
+        figlio->SetFormStyle(fsMDIChild);
+        figlio->resize(400, 300);
+        figlio->Show();
+        figli.emplace_back(figlio);
+    }
+    support::ProcessEvents();
+    const auto dentro = [&main](const char* quando) {
+        const QSize spazio = main.ClientArea()->viewport()->size();
+        for (QMdiSubWindow* finestra : main.ClientArea()->subWindowList()) {
+            if (!finestra->isVisible() || finestra->isMaximized())
+                continue;
+            const int titolo = finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, finestra);
+            EXPECT_GE(finestra->x(), 0) << quando;
+            EXPECT_GE(finestra->y(), 0) << quando;
+            EXPECT_LE(finestra->x() + finestra->width(), spazio.width()) << quando;
+            EXPECT_LE(finestra->y() + titolo, spazio.height()) << quando;
+        }
+    };
+    const QSize spazio = main.ClientArea()->viewport()->size();
+    figli[0]->SubWindow()->move(spazio.width() - 100, 50);
+    figli[1]->SubWindow()->move(-150, spazio.height() - 5);
+    support::ProcessEvents();
+    dentro("spostate oltre il bordo");
+    // Exactly at the edge it stays where it is.
+    const QPoint bordo(spazio.width() - figli[0]->SubWindow()->width(), 0);
+    figli[0]->SubWindow()->move(bordo);
+    support::ProcessEvents();
+    EXPECT_EQ(figli[0]->SubWindow()->pos(), bordo);
+    figli[2]->SetWindowState(wsMaximized);
+    support::ProcessEvents();
+    figli[2]->SubWindow()->close();
+    support::ProcessEvents();
+    dentro("dopo la chiusura della massimizzata");
+    main.resize(600, 400);
+    support::ProcessEvents();
+    dentro("nella finestra principale ridotta");
+    Application()->SetMainForm(nullptr);
+    for (const QPointer<TForm>& figlio : figli)
+        delete figlio.data();
 }
 
 // Maximising an MDI child hides and shows its sub-window: the form itself is shown once, as the class library does.
