@@ -182,8 +182,6 @@ public:
     void Undelete() override;
     int SetFieldByFormula(ArchiveServices* archive, clsRowSet* rowSet, const clsString& fieldName, char type,
                           const clsString& formula, bool create, bool quote, int column) override;
-    // The watcher is told before the row is marked deleted, as before a value changes.
-    void SetDeleted() override;
     clsRowSet* GetDataRowSet() const override;
     clsRowData* GetDataRow() override;
     bool ReadBinary(const vornbase::ScrambleKey& key, vornbase::clsFile& file, bool withState) override;
