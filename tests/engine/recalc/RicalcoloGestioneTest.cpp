@@ -399,6 +399,7 @@ TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause
     EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
     Exec("delete from Movimenti where idMovimento=9");
     ASSERT_EQ(RicalcolaGestione(Gestione, seconda), 1) << Utf8Log();
+}
 
 // Seven units of a seventh of the thousandths each (142,857, the last 142,858), a chapter split 33,33 to the owner
 // and 66,67 to the tenant, an owner exempt from half of it from July: an entry of the largest amount a card takes
