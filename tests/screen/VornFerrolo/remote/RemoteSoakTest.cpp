@@ -378,8 +378,11 @@ TEST_F(RemoteSoak, AUsersOwnTablesStopAtTheirBound)
     vornbase::clsCStrings three;
     for (const char* value : {"4", "Q", "5", "Q", "6", "Q"})
         three.AddCopies(clsString(value), 1);
+    const int user = server->UsersOf("127.0.0.1:" + std::to_string(alice.Tcp.BoundPort())).front();
+    const std::int64_t held = server->OwnBytesHeld(user);
     EXPECT_EQ(Raised([&] { alice.Client.AddRecords(clsString("Persone"), clsString("idPersona,Nome"), three); }), "5");
     EXPECT_EQ(own(), 3) << "none of the three rows is kept";
+    EXPECT_EQ(server->OwnBytesHeld(user), held) << "a refused request's bytes stay counted";
     EXPECT_EQ(insert(4), "");
     EXPECT_EQ(insert(5), "");
     EXPECT_EQ(insert(6), "5");
@@ -426,10 +429,12 @@ TEST_F(RemoteSoak, AnAccountsOwnTablesStopAtTheirBytes)
         server->UserBounds.OwnBytes = 3 * one - 1;
         EXPECT_EQ(insert(anna, "Mia", 2), "");
         EXPECT_EQ(insert(anna, "Mia", 3), "5") << "one byte past the bound";
+        EXPECT_EQ(server->OwnBytesHeld(user(anna)), 2 * one) << "a refused row's bytes stay counted";
         server->UserBounds.OwnBytes = 3 * one;
         EXPECT_EQ(insert(anna, "Mia", 3), "") << "at the bound";
         EXPECT_EQ(server->OwnBytesHeld(user(anna)), 3 * one);
         EXPECT_EQ(insert(anna, "Mia", 4), "5") << "one row past it";
+        EXPECT_EQ(server->OwnBytesHeld(user(anna)), 3 * one) << "a refused row's bytes stay counted";
     }
     clsRemote anna;
     ASSERT_TRUE(Link(anna, "anna", "primavera"));
