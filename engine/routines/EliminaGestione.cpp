@@ -105,8 +105,10 @@ void EliminaGestione()
         errore = condavero::TestoEccezione(e).ToStdString();
     }
     if (gestioni != nullptr) {
+        const int scelta = gestioni->Active() ? GetFieldAsInt(gestioni, "idGestione") : 0;
         RefreshDataSet(gestioni);
-        if (gestioni->Active())
+        // The account chosen stays chosen while it is there.
+        if (gestioni->Active() && (scelta == 0 || !LocateId(gestioni, "idGestione", scelta)))
             gestioni->First();
     }
     Esito(errore);

@@ -55,6 +55,7 @@ AMOUNT_CASES = [
 ]
 
 
+
 class PlantedReadings(unittest.TestCase):
     """The lines are planted in one copy of a reader, one function each, and checked at once."""
 
@@ -158,20 +159,6 @@ class PlantedDateReadings(unittest.TestCase):
                 shutil.copytree(os.path.join(ARGUMENTS.root, folder), os.path.join(root, folder),
                                 ignore=shutil.ignore_patterns('*.png', '*.jpg', '*.pdf', '*.dat', '*.zip'))
         script = os.path.join(root, 'scripts', 'reader-number-check.py')
-
-class PlantedAmountReadings(unittest.TestCase):
-    """Amount readings planted in a file that is no reader, and a field that reads a real column without asking
-    whether it holds an amount, each named by file and line; nothing else is reported."""
-
-    @classmethod
-    def setUpClass(cls):
-        scratch = tempfile.TemporaryDirectory(prefix='reader-check-amounts-')
-        cls.addClassCleanup(scratch.cleanup)
-        root = os.path.join(scratch.name, 'tree')
-        shutil.copytree(os.path.join(ARGUMENTS.root, 'scripts'), os.path.join(root, 'scripts'))
-        for rel in (OTHER, FIELD):
-            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
-            shutil.copy(os.path.join(ARGUMENTS.root, rel), os.path.join(root, rel))
         path = os.path.join(root, OTHER)
         with open(path, encoding='utf-8') as file:
             text = file.read()
@@ -200,7 +187,43 @@ class PlantedAmountReadings(unittest.TestCase):
                 cls.planted.append((f'{door} {named}', f'{rel}:{line}: {door} ', True, named))
             with open(path, 'w', encoding='utf-8') as file:
                 file.write(text)
+        run = subprocess.run([sys.executable, script, '--root', root], capture_output=True, text=True, check=False)
+        cls.code, cls.output = run.returncode, run.stdout.splitlines()
 
+    def test_the_check_fails(self):
+        self.assertEqual(self.code, 1)
+
+    def test_each_planted_reading_is_named(self):
+        for what, prefix, reported, named in self.planted:
+            with self.subTest(what):
+                found = [text for text in self.output if text.startswith(prefix) and named in text]
+                self.assertEqual(bool(found), reported, '\n'.join(self.output))
+
+    # The tree as it stands passes: every report is one planted.
+    def test_nothing_else_is_reported(self):
+        prefixes = [prefix for _, prefix, reported, _ in self.planted if reported]
+        for text in self.output:
+            self.assertTrue(any(text.startswith(prefix) for prefix in prefixes), text)
+
+
+
+class PlantedAmountReadings(unittest.TestCase):
+    """Amount readings planted in a file that is no reader, and a field that reads a real column without asking
+    whether it holds an amount, each named by file and line; nothing else is reported."""
+
+    @classmethod
+    def setUpClass(cls):
+        scratch = tempfile.TemporaryDirectory(prefix='reader-check-amounts-')
+        cls.addClassCleanup(scratch.cleanup)
+        root = os.path.join(scratch.name, 'tree')
+        shutil.copytree(os.path.join(ARGUMENTS.root, 'scripts'), os.path.join(root, 'scripts'))
+        for rel in (OTHER, FIELD):
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            shutil.copy(os.path.join(ARGUMENTS.root, rel), os.path.join(root, rel))
+        path = os.path.join(root, OTHER)
+        with open(path, encoding='utf-8') as file:
+            text = file.read()
+        cls.planted = []
         for index, (what, line, reported) in enumerate(AMOUNT_CASES):
             number = text.count('\n') + 4
             text += f'\nvoid PlantedAmount{index}()\n{{\n    {line}\n}}\n'
@@ -219,18 +242,6 @@ class PlantedAmountReadings(unittest.TestCase):
 
     def test_the_check_fails(self):
         self.assertEqual(self.code, 1)
-
-    def test_each_planted_reading_is_named(self):
-        for what, prefix, reported, named in self.planted:
-            with self.subTest(what):
-                found = [text for text in self.output if text.startswith(prefix) and named in text]
-                self.assertEqual(bool(found), reported, '\n'.join(self.output))
-
-    # The tree as it stands passes: every report is one planted.
-    def test_nothing_else_is_reported(self):
-        prefixes = [prefix for _, prefix, reported, _ in self.planted if reported]
-        for text in self.output:
-            self.assertTrue(any(text.startswith(prefix) for prefix in prefixes), text)
 
     def test_each_amount_reading_is_named_by_file_and_line(self):
         for what, line, reported in self.planted:
