@@ -102,9 +102,9 @@ bool Via()
     Scrivi("P");
     if (via.empty())
         return true;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!std::filesystem::exists(via)) {
-        if (std::chrono::steady_clock::now() > limite) {
+    // About a minute of looks, half a millisecond apart.
+    for (int sguardi = 0; !std::filesystem::exists(via); ++sguardi) {
+        if (sguardi == 120000) {
             Scrivi("E il via non arriva: " + via);
             return false;
         }
