@@ -92,7 +92,11 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
                                    true, false);
         return 0;
     }
-    // The paid forms that mark no row are listed, so that no payment is lost without a word.
+    // The paid forms that mark no row are listed, so that no payment is lost without a word; an outcome read
+    // before is read again, and what it skipped was listed then.
+    const std::string questo = " where idEsitoMAV=" + std::to_string(idEsito);
+    const bool giaLetto =
+        recalc::SelezionaIntero("select count(*) from EsitiMAV" + questo + " and Elaborato=" + sqlEngine->SqlTrue()) != 0;
     std::vector<std::string> saltati = mav.Skipped;
     // Only the condominium's own rows: an id of another condominium's flow is never touched.
     const std::string proprie = " and idGestione in(select idGestione from Gestioni where idCondominio=" +
@@ -124,7 +128,9 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
                 return -1;
         }
     }
-    if (!saltati.empty()) {
+    if (DbExecute("update EsitiMAV set Elaborato=" + sqlEngine->SqlTrue() + questo) < 0)
+        return -1;
+    if (!giaLetto && !saltati.empty()) {
         std::string elenco;
         for (const std::string& saltato : saltati)
             elenco += "\n" + saltato;

@@ -103,6 +103,23 @@ TEST_P(EsitiMAVTest, AnOutcomeMarksItsCondominiumsRowsAndUnknownProfilesAreSetAs
                          "MAV 8, che non \xC3\xA8 di questo condominio|"),
               std::string::npos)
         << tutti;
+
+    // A later run reads the first outcome again but lists only what the new one skipped.
+    Exec("insert into EsitiMAV(idEsitoMAV,idCondominio,Errato,ProfiloUuid,cbi) values(5,1," + F + ",'','" +
+         Cbi(Incasso(8, 700, "230512") + "\n") + "')");
+    Messaggi.clear();
+    contesto::test::RispondiMessaggio(Messaggi);
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_EQ(ElaboraEsitiMAV(Gestione), 1);
+    EXPECT_EQ(Int("select idEsitoMAV from RigheMAV where idRigaMAV=7"), 1);
+    tutti.clear();
+    for (const std::string& m : Messaggi)
+        tutti += m + "|";
+    EXPECT_EQ(tutti.find("Dell'esito #1"), std::string::npos) << tutti;
+    EXPECT_NE(tutti.find("Dell'esito #5 non ho registrato 1 pagamento:\nil pagamento di 7,00 del 12/05/2023 per la "
+                         "riga MAV 8, che non \xC3\xA8 di questo condominio|"),
+              std::string::npos)
+        << tutti;
 }
 
 TEST_P(EsitiMAVTest, AnOutcomeWhoseRowFailsMarksNoneOfItsRowsAndADamagedOneNamesItsLineFromOne)
