@@ -79,13 +79,16 @@ namespace {
     throw ErroreLettura("elemento " + node->GetName().ToStdString() + "/" + name, motivo);
 }
 
-// The element's text without the blanks around it; empty when the element is absent. A required element there but
-// blank refuses the document.
+// The element's text without the blanks around it; empty when an optional element is absent. A required element
+// absent or blank refuses the document.
 std::string TestoDi(clsXML* node, const char* name, fatt::Valore valore)
 {
     const clsXML* child = Figlio(node, name);
-    if (child == nullptr)
+    if (child == nullptr) {
+        if (valore == fatt::Valore::Richiesto)
+            Rifiuta(node, name, "l'elemento manca ma il formato lo richiede");
         return std::string();
+    }
     std::string text(SenzaSpaziAttorno(child->GetValue().ToStdString()));
     if (text.empty() && valore == fatt::Valore::Richiesto)
         Rifiuta(node, name, "il valore manca ma il formato lo richiede");
@@ -111,11 +114,9 @@ bool ConValore(clsXML* node, const char* name)
 
 clsString Testo(clsXML* node, const char* name, fatt::Valore valore)
 {
-    clsXML* child = Figlio(node, name);
-    if (child == nullptr)
-        return clsString();
     (void)TestoDi(node, name, valore);
-    return child->GetValue();
+    clsXML* child = Figlio(node, name);
+    return child == nullptr ? clsString() : child->GetValue();
 }
 
 std::string ConArticolo(long long numero)

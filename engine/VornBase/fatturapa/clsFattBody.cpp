@@ -38,7 +38,8 @@ bool clsFattDatiRitenuta::WriteXml(clsXML* node)
 bool clsFattDatiBollo::ReadXml(clsXML* node)
 {
     BolloVirtuale = Testo(node, "BolloVirtuale", Valore::Richiesto);
-    ImportoBollo = Importo(node, "ImportoBollo", kDecimaliImporto, Valore::Richiesto);
+    // Optional since version 1.2.1 of the format; the writer leaves out a stamp of 0.
+    ImportoBollo = Importo(node, "ImportoBollo", kDecimaliImporto);
     return true;
 }
 

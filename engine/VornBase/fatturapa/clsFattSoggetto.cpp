@@ -90,7 +90,9 @@ bool clsFattDatiAnagrafici::ReadXml(clsXML* node)
     ProvinciaAlbo = Testo(node, "ProvinciaAlbo");
     NumeroIscrizioneAlbo = Testo(node, "NumeroIscrizioneAlbo");
     DataIscrizioneAlbo = Data(node, "DataIscrizioneAlbo");
-    RegimeFiscale = Testo(node, "RegimeFiscale", Valore::Richiesto);
+    // The seller's tax regime is required; the buyer's data have none.
+    const bool cedente = node->Parent() != nullptr && node->Parent()->GetName().CompareText("CedentePrestatore", false) == 0;
+    RegimeFiscale = Testo(node, "RegimeFiscale", cedente ? Valore::Richiesto : Valore::Facoltativo);
     return true;
 }
 

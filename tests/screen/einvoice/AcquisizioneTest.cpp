@@ -50,10 +50,10 @@ std::string DopoIlFile(const std::vector<std::string>& righe, const std::string&
 
 const char* const kJson =
     R"({"FatturaElettronica":{"FatturaElettronicaHeader":{"CedentePrestatore":{"DatiAnagrafici":{"IdFiscaleIVA":)"
-    R"({"IdPaese":"IT","IdCodice":"01234567890"},"Anagrafica":{"Denominazione":"SOCIETA' ALPHA SRL"}}},)"
+    R"({"IdPaese":"IT","IdCodice":"01234567890"},"Anagrafica":{"Denominazione":"SOCIETA' ALPHA SRL"},"RegimeFiscale":"RF01"}},)"
     R"("CessionarioCommittente":{"DatiAnagrafici":{"CodiceFiscale":"09876543210"}}},"FatturaElettronicaBody":)"
-    R"({"DatiGenerali":{"DatiGeneraliDocumento":{"TipoDocumento":"TD01","Data":"2014-12-21","Numero":"C1"}},)"
-    R"("DatiBeniServizi":{"DettaglioLinee":{"NumeroLinea":"1","Descrizione":"json","PrezzoTotale":"10.00",)"
+    R"({"DatiGenerali":{"DatiGeneraliDocumento":{"TipoDocumento":"TD01","Divisa":"EUR","Data":"2014-12-21","Numero":"C1"}},)"
+    R"("DatiBeniServizi":{"DettaglioLinee":{"NumeroLinea":"1","Descrizione":"json","PrezzoUnitario":"10.00","PrezzoTotale":"10.00",)"
     R"("AliquotaIVA":"22.00"},"DatiRiepilogo":{"AliquotaIVA":"22.00","ImponibileImporto":"10.00","Imposta":"2.20"}}}}})";
 
 using Acquisizione = FattureTest;
@@ -425,6 +425,7 @@ TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirD
         return testo;
     };
     const std::string manca = ": il valore manca ma il formato lo richiede";
+    const std::string assente = ": l'elemento manca ma il formato lo richiede";
     const struct {
         const char* file;
         std::string testo;
@@ -434,6 +435,13 @@ TEST_P(Acquisizione, BlankRequiredElementsAndDecimalsBeyondTheSchemaRefuseTheirD
          "elemento DatiGeneraliDocumento/TipoDocumento" + manca},
         {"numero_vuoto.xml", variante(" ", {}), "elemento DatiGeneraliDocumento/Numero" + manca},
         {"divisa_vuota.xml", variante("V13", {{"<Divisa>EUR<", "<Divisa><"}}), "elemento DatiGeneraliDocumento/Divisa" + manca},
+        // Left out, a required element is refused as a blank one is.
+        {"divisa_assente.xml", variante("V19", {{"<Divisa>EUR</Divisa>", ""}}),
+         "elemento DatiGeneraliDocumento/Divisa" + assente},
+        {"numero_assente.xml", variante("V20", {{"<Numero>V20</Numero>", ""}}),
+         "elemento DatiGeneraliDocumento/Numero" + assente},
+        {"descrizione_assente.xml", variante("V21", {{"<Descrizione>DESCRIZIONE DELLA FORNITURA</Descrizione>", ""}}),
+         "elemento DettaglioLinee/Descrizione" + assente},
         {"descrizione_vuota.xml", variante("V14", {{"<Descrizione>DESCRIZIONE DELLA FORNITURA<", "<Descrizione>  <"}}),
          "elemento DettaglioLinee/Descrizione" + manca},
         {"aliquota_oltre.xml", variante("V15", {{"<AliquotaIVA>22.00<", "<AliquotaIVA>100.01<"}}),

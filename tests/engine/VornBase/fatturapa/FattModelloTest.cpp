@@ -54,11 +54,14 @@ TEST(FattModello, AddressesSummariesAndTotalsFollowTheWriteRules)
         std::string Atteso;
     };
     clsFattIndirizzo francese;
-    francese.ReadXml(Albero("<Sede><CAP>75001</CAP><Provincia>PA</Provincia><Nazione>FR</Nazione></Sede>")->ChildAt(0));
+    francese.ReadXml(Albero("<Sede><Indirizzo>RUE</Indirizzo><CAP>75001</CAP><Comune>PARIS</Comune><Provincia>PA</Provincia>"
+                            "<Nazione>FR</Nazione></Sede>")->ChildAt(0));
     clsFattIndirizzo minuscolo;
-    minuscolo.ReadXml(Albero("<Sede><CAP>001451</CAP><Provincia>RM</Provincia><Nazione>it</Nazione></Sede>")->ChildAt(0));
+    minuscolo.ReadXml(Albero("<Sede><Indirizzo>VIA</Indirizzo><CAP>001451</CAP><Comune>ROMA</Comune>"
+                             "<Provincia>RM</Provincia><Nazione>it</Nazione></Sede>")->ChildAt(0));
     clsFattIndirizzo senzaNazione;
-    senzaNazione.ReadXml(Albero("<sede><CAP>0014599</CAP><Provincia>RM</Provincia></sede>")->ChildAt(0));
+    senzaNazione.CAP = "0014599";
+    senzaNazione.Provincia = "RM";
     clsFattDatiRiepilogo aliquota;
     aliquota.ReadXml(Albero("<DatiRiepilogo><AliquotaIVA>22</AliquotaIVA><Natura>N4</Natura>"
                             "<ImponibileImporto>100</ImponibileImporto><Imposta>22</Imposta></DatiRiepilogo>")->ChildAt(0));
@@ -76,8 +79,12 @@ TEST(FattModello, AddressesSummariesAndTotalsFollowTheWriteRules)
     altri.RiferimentoNumero = 1.25;
     altri.RiferimentoData = clsDateTime::InitFromParts(2020, 1, 31);
     const Caso casi[] = {
-        {"estero", Scritto(francese, "Sede"), "<Sede><CAP>00000</CAP><Provincia>EE</Provincia><Nazione>FR</Nazione></Sede>"},
-        {"it", Scritto(minuscolo, "Sede"), "<Sede><CAP>00145</CAP><Provincia>RM</Provincia><Nazione>it</Nazione></Sede>"},
+        {"estero", Scritto(francese, "Sede"),
+         "<Sede><Indirizzo>RUE</Indirizzo><CAP>00000</CAP><Comune>PARIS</Comune><Provincia>EE</Provincia>"
+         "<Nazione>FR</Nazione></Sede>"},
+        {"it", Scritto(minuscolo, "Sede"),
+         "<Sede><Indirizzo>VIA</Indirizzo><CAP>00145</CAP><Comune>ROMA</Comune><Provincia>RM</Provincia>"
+         "<Nazione>it</Nazione></Sede>"},
         {"senza nazione", Scritto(senzaNazione, "Sede"), "<Sede><CAP>00145</CAP><Provincia>RM</Provincia></Sede>"},
         {"aliquota", Scritto(aliquota, "R"),
          "<R><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>100.00</ImponibileImporto><Imposta>22.00</Imposta></R>"},
@@ -109,7 +116,7 @@ TEST(FattModello, LinesKeepTheirRulesOnReadAndWrite)
 {
     const std::string lunga(1500, 'x');
     auto doc = Albero("<dettagliolinee><NumeroLinea> 7</NumeroLinea><Descrizione>" + lunga +
-                      "</Descrizione><PrezzoUnitario>10</PrezzoUnitario><Ritenuta>SI</Ritenuta>"
+                      "</Descrizione><PrezzoUnitario>10</PrezzoUnitario><PrezzoTotale>0</PrezzoTotale><Ritenuta>SI</Ritenuta>"
                       "<AliquotaIVA>22</AliquotaIVA><Natura>N1</Natura>"
                       "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10</Percentuale></ScontoMaggiorazione>"
                       "<ScontoMaggiorazione><Tipo>MG</Tipo></ScontoMaggiorazione>"
@@ -143,8 +150,9 @@ TEST(FattModello, AttachmentsDecodeBrokenBase64AndKeepZeroBytes)
     clsString base64 = contenuto;
     base64.EncodeBase64(8, "\r\n");
     auto doc = Albero("<FatturaElettronicaBody><Allegati><NomeAttachment>a.pdf</NomeAttachment><Attachment>" +
-                      Str(base64) + "</Attachment></Allegati><Allegati><NomeAttachment>b</NomeAttachment>"
-                      "</Allegati><Allegati><NomeAttachment>c</NomeAttachment></Allegati></FatturaElettronicaBody>");
+                      Str(base64) + "</Attachment></Allegati><Allegati><NomeAttachment>b</NomeAttachment><Attachment>Yg==</Attachment>"
+                      "</Allegati><Allegati><NomeAttachment>c</NomeAttachment><Attachment>Yw==</Attachment></Allegati>"
+                      "</FatturaElettronicaBody>");
     clsFattBody body;
     body.ReadXml(doc->ChildAt(0));
     ASSERT_EQ(body.Allegati.Count(), 3);
@@ -163,13 +171,14 @@ TEST(FattModello, APrefixedDocumentReadsOnlyOnceThePrefixesAreRemoved)
 {
     const std::string testo =
         "<?xml version=\"1.0\"?><p:FatturaElettronica xmlns:p=\"urn:x\"><p:FatturaElettronicaHeader>"
-        "<p:CedentePrestatore><p:DatiAnagrafici><p:IdFiscaleIVA><p:IdCodice>01234567890</p:IdCodice></p:IdFiscaleIVA>"
-        "<p:Anagrafica><p:Denominazione>ALFA</p:Denominazione></p:Anagrafica></p:DatiAnagrafici>"
-        "<p:Sede><p:Comune>ROMA</p:Comune></p:Sede></p:CedentePrestatore></p:FatturaElettronicaHeader>"
+        "<p:CedentePrestatore><p:DatiAnagrafici><p:IdFiscaleIVA><p:IdPaese>IT</p:IdPaese><p:IdCodice>01234567890</p:IdCodice></p:IdFiscaleIVA>"
+        "<p:Anagrafica><p:Denominazione>ALFA</p:Denominazione></p:Anagrafica><p:RegimeFiscale>RF01</p:RegimeFiscale>"
+        "</p:DatiAnagrafici><p:Sede><p:Indirizzo>VIA</p:Indirizzo><p:CAP>00100</p:CAP><p:Comune>ROMA</p:Comune>"
+        "<p:Nazione>IT</p:Nazione></p:Sede></p:CedentePrestatore></p:FatturaElettronicaHeader>"
         "<p:FatturaElettronicaBody><p:DatiBeniServizi><p:DatiRiepilogo><p:AliquotaIVA>22</p:AliquotaIVA>"
         "<p:ImponibileImporto>100</p:ImponibileImporto><p:Imposta>22</p:Imposta></p:DatiRiepilogo></p:DatiBeniServizi>"
         "</p:FatturaElettronicaBody><p:FatturaElettronicaBody><p:DatiBeniServizi><p:DatiRiepilogo>"
-        "<p:ImponibileImporto>200</p:ImponibileImporto><p:Imposta>44</p:Imposta></p:DatiRiepilogo>"
+        "<p:AliquotaIVA>22</p:AliquotaIVA><p:ImponibileImporto>200</p:ImponibileImporto><p:Imposta>44</p:Imposta></p:DatiRiepilogo>"
         "</p:DatiBeniServizi></p:FatturaElettronicaBody></p:FatturaElettronica>";
     clsXML doc;
     ASSERT_GT(doc.Parse(clsString(testo.c_str())), 0);
@@ -177,7 +186,7 @@ TEST(FattModello, APrefixedDocumentReadsOnlyOnceThePrefixesAreRemoved)
     EXPECT_FALSE(lotto.ReadXml(&doc));
     EXPECT_EQ(lotto.FatturaElettronicaBody.Count(), 0);
     doc.RemoveNamespacePrefix(true);
-    ASSERT_TRUE(lotto.ReadXml(&doc));
+    ASSERT_TRUE(lotto.ReadXml(&doc)) << lotto.Errore;
     ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 2);
     const std::string sommario = Str(lotto.ToText());
     const std::size_t inizio = sommario.find("\r\n");
@@ -192,9 +201,11 @@ TEST(FattModello, APrefixedDocumentReadsOnlyOnceThePrefixesAreRemoved)
 std::string Documento(const std::string& prezzo, const std::string& imponibile, const std::string& data,
                       const std::string& linea = "1")
 {
-    return "<FatturaElettronica><FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento><Data>" + data +
-           "</Data><Numero>7</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi><DettaglioLinee>"
-           "<NumeroLinea>" + linea + "</NumeroLinea><PrezzoTotale>" + prezzo + "</PrezzoTotale></DettaglioLinee>"
+    return "<FatturaElettronica><FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento><TipoDocumento>TD01"
+           "</TipoDocumento><Divisa>EUR</Divisa><Data>" + data + "</Data><Numero>7</Numero></DatiGeneraliDocumento>"
+           "</DatiGenerali><DatiBeniServizi><DettaglioLinee><NumeroLinea>" + linea + "</NumeroLinea><Descrizione>R"
+           "</Descrizione><PrezzoUnitario>1.00</PrezzoUnitario><PrezzoTotale>" + prezzo + "</PrezzoTotale>"
+           "<AliquotaIVA>10.00</AliquotaIVA></DettaglioLinee>"
            "<DatiRiepilogo><AliquotaIVA>10.00</AliquotaIVA><ImponibileImporto>" + imponibile +
            "</ImponibileImporto><Imposta>0.10</Imposta></DatiRiepilogo></DatiBeniServizi></FatturaElettronicaBody>"
            "</FatturaElettronica>";
@@ -264,8 +275,8 @@ TEST(FattModello, AnUnreadableAmountDateOrNumberRefusesTheDocumentNamingTheEleme
 
 TEST(FattModello, SeveralWithholdingsAreKeptAndWrittenInTheSchemaOrder)
 {
-    auto doc = Albero("<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento>"
-                      "<DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta><ImportoRitenuta>50</ImportoRitenuta>"
+    auto doc = Albero("<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa>"
+                      "<Data>2024-01-31</Data><Numero>1</Numero><DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta><ImportoRitenuta>50</ImportoRitenuta>"
                       "<AliquotaRitenuta>5</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>"
                       "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>200</ImportoRitenuta>"
                       "<AliquotaRitenuta>20</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>"
@@ -277,7 +288,8 @@ TEST(FattModello, SeveralWithholdingsAreKeptAndWrittenInTheSchemaOrder)
     EXPECT_EQ(dati.ElencoRitenute.GetItem(1)->ImportoRitenuta, 200);
     EXPECT_EQ(Str(dati.Causale), "uno");
     EXPECT_EQ(Scritto(dati, "D"),
-              "<D><TipoDocumento>TD01</TipoDocumento><DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta>"
+              "<D><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>2024-01-31</Data><Numero>1</Numero>"
+              "<DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta>"
               "<ImportoRitenuta>50.00</ImportoRitenuta><AliquotaRitenuta>5.00</AliquotaRitenuta>"
               "<CausalePagamento>A</CausalePagamento></DatiRitenuta><DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta>"
               "<ImportoRitenuta>200.00</ImportoRitenuta><AliquotaRitenuta>20.00</AliquotaRitenuta>"
@@ -355,7 +367,7 @@ TEST(FattModello, BodiesLinesSummariesAndAttachmentsAreReadOnlyWhereTheFormatPut
     ASSERT_GT(doc.LoadFromFile(clsString("../../data/fatturapa/IT01234567890_annidati.xml")), 0);
     doc.RemoveNamespacePrefix(true);
     clsFattLotto lotto;
-    ASSERT_TRUE(lotto.ReadXml(&doc));
+    ASSERT_TRUE(lotto.ReadXml(&doc)) << lotto.Errore;
     ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
     const clsFattBody& body = *lotto.FatturaElettronicaBody.GetItem(0);
     EXPECT_EQ(Str(body.DatiGenerali.DatiGeneraliDocumento.Numero), "N1");
@@ -487,9 +499,10 @@ std::string Campione(const std::string& da, const std::string& a)
     return testo;
 }
 
-TEST(FattModello, BlankRequiredTextAndValuesBeyondTheSchemaRefuseTheDocumentNamingTheElement)
+TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTheDocumentNamingTheElement)
 {
     const std::string manca = ": il valore manca ma il formato lo richiede";
+    const std::string assente = ": l'elemento manca ma il formato lo richiede";
     const struct {
         std::string da;
         std::string a;
@@ -511,6 +524,26 @@ TEST(FattModello, BlankRequiredTextAndValuesBeyondTheSchemaRefuseTheDocumentNami
         {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>",
          "<Nome>MARIO</Nome><Cognome> </Cognome>", "elemento Anagrafica/Cognome" + manca},
         {"<RegimeFiscale>RF19<", "<RegimeFiscale><", "elemento DatiAnagrafici/RegimeFiscale" + manca},
+        // A required element left out is refused as a blank one is, with its path.
+        {"<Numero>123</Numero>", "", "elemento DatiGeneraliDocumento/Numero" + assente},
+        {"<TipoDocumento>TD01</TipoDocumento>", "", "elemento DatiGeneraliDocumento/TipoDocumento" + assente},
+        {"<Divisa>EUR</Divisa>", "", "elemento DatiGeneraliDocumento/Divisa" + assente},
+        {"<Data>2014-12-18</Data>", "", "elemento DatiGeneraliDocumento/Data" + assente},
+        {"<Descrizione>DESCRIZIONE DELLA FORNITURA</Descrizione>", "", "elemento DettaglioLinee/Descrizione" + assente},
+        {"<NumeroLinea>1</NumeroLinea>", "", "elemento DettaglioLinee/NumeroLinea" + assente},
+        {"<PrezzoTotale>5.00</PrezzoTotale>", "", "elemento DettaglioLinee/PrezzoTotale" + assente},
+        {"<Imposta>1.10</Imposta>", "", "elemento DatiRiepilogo/Imposta" + assente},
+        {"<CodiceDestinatario>ABC1234</CodiceDestinatario>", "", "elemento DatiTrasmissione/CodiceDestinatario" + assente},
+        {"<RegimeFiscale>RF19</RegimeFiscale>", "", "elemento DatiAnagrafici/RegimeFiscale" + assente},
+        {"<Comune>SASSARI</Comune>", "", "elemento Sede/Comune" + assente},
+        {"</DatiContratto>", "</DatiContratto><DatiDDT><DataDDT>2014-12-18</DataDDT></DatiDDT>",
+         "elemento DatiDDT/NumeroDDT" + assente},
+        {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>", "", "elemento Anagrafica/Denominazione" + assente},
+        {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>", "<Nome>MARIO</Nome>", "elemento Anagrafica/Cognome" + assente},
+        // A stamp without its amount, as the format allows since its version 1.2.1.
+        {"<Numero>123</Numero>", "<Numero>123</Numero><DatiBollo><BolloVirtuale>SI</BolloVirtuale></DatiBollo>", ""},
+        {"<Numero>123</Numero>", "<Numero>123</Numero><DatiBollo><ImportoBollo>2.00</ImportoBollo></DatiBollo>",
+         "elemento DatiBollo/BolloVirtuale" + assente},
         // Blank, an optional element is absent.
         {"<Provincia>SS<", "<Provincia> <", ""},
         {"<Quantita>5.00<", "<Quantita><", ""},
