@@ -32,6 +32,7 @@
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
@@ -44,6 +45,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -98,19 +101,24 @@ std::string LetturaPerAppunti(double valore)
     return s;
 }
 
-// The number a pasted line holds; 0 for a line that is not a number.
-double LetturaDaAppunti(std::string riga)
+// The readings a paste holds, one a line: an empty line is 0, any other a number whole, rounded to four decimals;
+// a line that is none refuses the paste at its line.
+std::vector<double> LettureDaAppunti(const std::vector<std::string>& righe)
 {
-    const auto primo = riga.find_first_not_of(" \t");
-    const auto ultimo = riga.find_last_not_of(" \t");
-    if (primo == std::string::npos)
-        return 0;
-    riga = riga.substr(primo, ultimo - primo + 1);
-    char* fine = nullptr;
-    const double valore = std::strtod(riga.c_str(), &fine);
-    if (fine == riga.c_str() || *fine != 0 || !std::isfinite(valore))
-        return 0;
-    return valore;
+    std::vector<double> letture;
+    for (const std::string& riga : righe) {
+        const std::string_view testo = vornbase::SenzaSpaziAttorno(riga);
+        if (testo.empty()) {
+            letture.push_back(0);
+            continue;
+        }
+        const auto lettura = vornbase::LeggiImporto(testo, 4, vornbase::FormaNumero::Persone, true);
+        if (!lettura)
+            throw vornbase::ErroreLettura(vornbase::LuogoRiga(static_cast<int>(letture.size()) + 1, 0),
+                                          vornbase::ImportoNonValido(testo));
+        letture.push_back(static_cast<double>(*lettura) / 10000.0);
+    }
+    return letture;
 }
 
 bool TipoPersonale(const QString& tipo)
@@ -570,13 +578,7 @@ void TfrmTabelle::cmdCopiaClick()
 void TfrmTabelle::cmdIncollaClick()
 {
     const condavero::clsMouseWait attesa;
-    cmdCreaLettureClick();
-    if (damEsercizio == nullptr || !damEsercizio->tblLetture->Active())
-        return;
-    std::string testo = condavero::TestoDagliAppunti().ToStdString();
-    for (char& c : testo)
-        if (c == ',')
-            c = '.';
+    const std::string testo = condavero::TestoDagliAppunti().ToStdString();
     std::vector<std::string> righe;
     std::string riga;
     for (std::size_t i = 0; i < testo.size(); ++i) {
@@ -591,6 +593,18 @@ void TfrmTabelle::cmdIncollaClick()
     }
     if (!riga.empty())
         righe.push_back(riga);
+    std::vector<double> valori;
+    try {
+        valori = LettureDaAppunti(righe);
+    } catch (const vornbase::ErroreLettura& e) {
+        condavero::MostraMessaggio(
+            clsString(("Non ho incollato nulla (" + e.Luogo() + "):\r\n\r\n" + e.Motivo() + ".").c_str()), true,
+            false);
+        return;
+    }
+    cmdCreaLettureClick();
+    if (damEsercizio == nullptr || !damEsercizio->tblLetture->Active())
+        return;
     db::TDataSet* letture = damEsercizio->tblLetture;
     letture->DisableControls();
     try {
@@ -598,12 +612,12 @@ void TfrmTabelle::cmdIncollaClick()
         clsTransaction scope(*sqlEngine);
         letture->First();
         int n = 0;
-        for (const std::string& valore : righe) {
+        for (const double valore : valori) {
             if (letture->Eof())
                 break;
             condavero::MostraAvanzamento(clsString("Incolla: ") + ++n, 0, false);
             letture->Edit();
-            letture->FieldByName("Lettura")->SetAsFloat(std::round(LetturaDaAppunti(valore) * 10000.0) / 10000.0);
+            letture->FieldByName("Lettura")->SetAsFloat(valore);
             letture->Post();
             letture->Next();
         }

@@ -142,27 +142,42 @@ TEST_P(TabelleFormTest, CopyWritesDecimalCommasWithoutTrailingZeros)
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "0,25\r\n100\r\n0\r\n12,3456");
 }
 
+// Each line is read whole, as every reader of numbers reads it; a line that is no number refuses the paste at its
+// line and leaves every reading as it was.
 TEST_P(TabelleFormTest, PasteReadsEachLineEndingAndStopsAtTheLastReading)
 {
     struct Caso {
         const char* Appunti;
         std::vector<double> Attese;
+        const char* Errore;  // empty when the paste is written
     };
     const int tabella = Tabella("Generale", "M", false);
     const Caso casi[] = {
-        {"1,5\r\n2", {1.5, 2, 7, 7}},
-        {"1,5\r2\r", {1.5, 2, 7, 7}},
-        {"1,5\n2\n", {1.5, 2, 7, 7}},
-        {" 3,25 \nabc\n", {3.25, 0, 7, 7}},
-        {"0,123456\n1\n2\n3\n4\n5\n6", {0.1235, 1, 2, 3}},
+        {"1,5\r\n2", {1.5, 2, 7, 7}, ""},
+        {"1,5\r2\r", {1.5, 2, 7, 7}, ""},
+        {"1,5\n2\n", {1.5, 2, 7, 7}, ""},
+        {" 3,25 \n\n-4\n", {3.25, 0, -4, 7}, ""},
+        {"1.234,5\n12,34565", {1234.5, 12.3456, 7, 7}, ""},
+        {"0,123456\n1\n2\n3\n4\n5\n6", {0.1235, 1, 2, 3}, ""},
+        {" 3,25 \nabc\n", {7, 7, 7, 7}, "riga 2):\r\n\r\n'abc' non \xC3\xA8 un importo valido."},
+        {"1\n2\n12,5x\n4", {7, 7, 7, 7}, "riga 3):\r\n\r\n'12,5x' non \xC3\xA8 un importo valido."},
+        {"1e3", {7, 7, 7, 7}, "riga 1):\r\n\r\n'1e3' non \xC3\xA8 un importo valido."},
     };
     for (const Caso& caso : casi) {
         Scrivi(tabella, 0, {7, 7, 7, 7});
         TfrmTabelle* form = Apri(tabella, 0);
         QGuiApplication::clipboard()->setText(QString::fromUtf8(caso.Appunti));
+        Messaggi.clear();
+        const bool rifiutata = *caso.Errore != 0;
+        if (rifiutata)
+            contesto::test::RispondiMessaggio(Messaggi);
         support::Click(form->cmdIncolla);
         EXPECT_EQ(Letture(tabella, 0), caso.Attese) << caso.Appunti;
         EXPECT_EQ(Int("select count(*) from Letture where Tipo=0 and idTabella=" + std::to_string(tabella)), 4);
+        ASSERT_EQ(Messaggi.size(), rifiutata ? 1u : 0u) << caso.Appunti;
+        if (rifiutata) {
+            EXPECT_EQ(Messaggi[0], std::string("Non ho incollato nulla (") + caso.Errore) << caso.Appunti;
+        }
     }
 }
 
