@@ -188,6 +188,7 @@ void TFerroloDateTimePicker::ShowData()
         return;
     }
     try {
+        setToolTip(QString());
         const clsString testo = LeggiTesto();
         if (testo.IsEmpty()) {
             Mostra(kNessunaData);
@@ -195,8 +196,14 @@ void TFerroloDateTimePicker::ShowData()
         }
         const db::TDateTime data = condavero::TestoInDataItaliana(testo.ToStdString());
         Mostra(InQDate(data));
+    } catch (const condavero::EConvertError& errore) {
+        // A text that is no date shows no date, never another row's, and says why; the field keeps its text.
+        vornbase::TracciaEccezione("TFerroloDateTimePicker::ShowData");
+        Mostra(kNessunaData);
+        setToolTip(ToQt(clsString(errore.what())));
     } catch (...) {
-        // A text that is no date leaves the picker as it was.
+        // The data set could not be read: the picker keeps what it showed.
+        vornbase::TracciaEccezione("TFerroloDateTimePicker::ShowData");
         cambiato_ = false;
     }
 }

@@ -203,6 +203,38 @@ TEST_F(FerroloStdCtrlsTest, ADatePickerShowsAnEmptyFieldEmptyAndWritesTheFixedFo
     std::setlocale(LC_TIME, prima.c_str());
 }
 
+// A field whose text is no date shows no date, not the date of the row before, says why, and keeps its text.
+TEST_F(FerroloStdCtrlsTest, ADatePickerShowsNoDateForATextThatIsNoneAndKeepsTheText)
+{
+    sqltest::AddTable(archivio.Engine(), "D", "Id,Data", "LT",
+                      {"1|05/03/2024", "2|31/02/2024", "3|05/03/2024", "4|15/03/2024 abc", "5|01/01/202"}, 0);
+    ds.SetSql(clsString("select * from D"));
+    TFerroloDateTimePicker data(nullptr);
+    data.SetFieldName(clsString("Data"));
+    data.SetFerroloDataSource(&fonte);
+    ds.SetConnected(true);
+    const struct {
+        int riga;
+        const char* mostrata;  // empty when no date is shown
+        const char* perche;    // the picker's tip
+    } casi[] = {
+        {0, "05/03/2024", ""},
+        {1, "", "'31/02/2024' non \xC3\xA8 una data valida: febbraio 2024 ha 29 giorni"},
+        {2, "05/03/2024", ""},
+        {3, "", "'15/03/2024 abc' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 'abc', che non \xC3\xA8 un'ora"},
+        {4, "", "'01/01/202' non \xC3\xA8 una data valida: l'anno 202 non \xC3\xA8 tra il 1900 e il 9999"},
+    };
+    for (const auto& caso : casi) {
+        ds.SetCurrentRow(caso.riga);
+        data.ShowData();
+        EXPECT_EQ(data.Text().toStdString(), caso.mostrata) << caso.riga;
+        EXPECT_EQ(data.toolTip().toStdString(), caso.perche) << caso.riga;
+        Esci(&data);
+    }
+    EXPECT_EQ(Campo("D", "Data", 1), "31/02/2024") << "nothing picked, the text stays";
+    EXPECT_EQ(Campo("D", "Data", 3), "15/03/2024 abc");
+}
+
 TEST_F(FerroloStdCtrlsTest, AComboShowsTheListTextOfItsKeyAndBackspaceEmptiesTheKey)
 {
     TFerroloDataSet citta(nullptr);
