@@ -284,6 +284,11 @@ private:
     // The readings cell whose text is no number, told when the user leaves it; -1 for none.
     int rigaRifiutata_ = -1;
     int colonnaRifiutata_ = -1;
+    // The readings cell being typed and the statement that puts back what it stored before: a refused text leaves
+    // no part of what was typed stored.
+    int rigaInCorso_ = -1;
+    int colonnaInCorso_ = -1;
+    std::string ripristino_;
     bool cambioPagina_ = false;
     bool chiuso_ = false;
 };

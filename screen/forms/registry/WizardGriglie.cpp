@@ -228,9 +228,18 @@ void TfrmWizardCondominioNew::ScriviLettura(int riga, int colonna, const clsStri
         }
         grdTabelle->SetCell(colonna + 2, riga + 1, memorizzato);
     };
+    if (riga != rigaInCorso_ || colonna != colonnaInCorso_) {
+        rigaInCorso_ = riga;
+        colonnaInCorso_ = colonna;
+        ripristino_ = "delete from Letture" + chiave;
+        QueryWizard prima("select Lettura from Letture" + chiave);
+        if (prima && !prima->Eof())
+            ripristino_ = "update Letture set Lettura=" +
+                          (prima->Fields(0)->IsNull() ? std::string("null") : DbCurrency(prima.Amount(0))) + chiave;
+    }
     std::string sql;
     // Every key writes what the cell holds; a text that is no number (yet) writes nothing and is told when the
-    // cell is left.
+    // cell is left, and the cell's reading goes back to what it was.
     const std::optional<db::Currency> letta = testo.IsEmpty() ? std::nullopt : ImportoDaTesto(testo, 4);
     rigaRifiutata_ = !testo.IsEmpty() && !letta ? riga : -1;
     colonnaRifiutata_ = colonna;
@@ -285,9 +294,16 @@ void TfrmWizardCondominioNew::grdTabelleSelectCell(int col, int row)
         const int colonna = colonnaRifiutata_;
         rigaRifiutata_ = -1;
         DiRifiuto(condavero::FromQt(grdTabelle->Cell(colonna + 2, riga + 1)));
+        if (riga == rigaInCorso_ && colonna == colonnaInCorso_ && DbExecute(ripristino_) < 0)
+            condavero::MostraMessaggio(
+                clsString("La lettura non \xC3\xA8 stata ripristinata: la cella mostra il valore registrato.").FromUtf8(),
+                true, false);
+        rigaInCorso_ = colonnaInCorso_ = -1;
         CaricaGrigliaTabelle();
         return;
     }
+    if (row - 1 != rigaInCorso_ || col - 2 != colonnaInCorso_)
+        rigaInCorso_ = colonnaInCorso_ = -1;
     try {
         const int posizione = col - grdTabelle->FixedCols();
         const int idTabella = posizione >= 0 && static_cast<std::size_t>(posizione) < IdTabelle.size()

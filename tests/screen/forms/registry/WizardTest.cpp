@@ -543,7 +543,7 @@ TEST_P(WizardFormTest, AReadingThatIsNoNumberIsToldWhenItsCellIsLeft)
     form->VaiAPagina(4);
     auto* griglia = form->grdTabelle;
     griglia->setFocus();
-    for (const char* testo : {"7,1234", "7,12345", "abc", "+7"}) {
+    for (const char* testo : {"7,1234", "7,12345", "8,12345", "abc", "+7", "12,5x"}) {
         SCOPED_TRACE(testo);
         Messaggi.clear();
         griglia->SelectCell(2, 1);
@@ -560,7 +560,22 @@ TEST_P(WizardFormTest, AReadingThatIsNoNumberIsToldWhenItsCellIsLeft)
             EXPECT_EQ(Messaggi[0], "'" + std::string(testo) + "' non \xC3\xA8 un importo valido");
         }
         EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "7,1234") << "the cell shows what is stored";
+        // What the keys stored on the way is put back: no valid beginning of the text stays.
+        EXPECT_EQ(Int("select count(*) from Letture where Lettura=7.1234"), 1);
+        EXPECT_EQ(Int("select count(*) from Letture where Lettura is not null"), 1);
+        EXPECT_EQ(form->txtSomma->Text().toStdString(), "7,1234");
     }
+    // A cell with no reading refused stays without one.
+    Messaggi.clear();
+    griglia->SelectCell(2, 2);
+    for (const QString& testo : {QStringLiteral("5"), QStringLiteral("5x")})
+        griglia->TypeText(2, 2, testo);
+    RispondiDomanda(vcl::IDOK);
+    griglia->SelectCell(2, 1);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "'5x' non \xC3\xA8 un importo valido");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "");
+    EXPECT_EQ(Int("select count(*) from Letture where Lettura is not null"), 1);
     Chiudi(form);
 }
 
