@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -54,6 +55,13 @@ void VirgolaDecimale(vcl::TEdit* edit)
         edit->setText(replaced);
         edit->setCursorPosition(cursor);
     });
+}
+
+// Eight digits alone: a date typed without its separators.
+bool OttoCifre(const QString& text)
+{
+    return text.size() == 8 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 // The whole number a code text holds; 0 for an empty text or one that is not a whole number.
@@ -233,13 +241,23 @@ Elemento TfrmChiedi::CampoImporto(const char* nome, vcl::TEdit** membro)
 Elemento TfrmChiedi::DataChiesta(const char* nome, vcl::TEdit** membro, QPoint posto, bool conInvio)
 {
     const auto prepara = [posto](vcl::TEdit& edit) {
-        edit.setInputMask(QStringLiteral("99/99/0000;_"));
+        CasellaData(edit);
         edit.setFont(QFont(QStringLiteral("Verdana"), 12));
         edit.SetColor(vcl::clWhite);
         edit.resize(130, 28);
         edit.move(posto);
     };
     return conInvio ? CasellaInvio(nome, membro, prepara) : Componente<vcl::TEdit>(nome, membro, prepara);
+}
+
+void CasellaData(vcl::TEdit& edit)
+{
+    edit.setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
+    vcl::TEdit* casella = &edit;
+    QObject::connect(casella, &QLineEdit::textEdited, casella, [casella](const QString& text) {
+        if (OttoCifre(text))
+            casella->setText(text.left(2) + QLatin1Char('/') + text.mid(2, 2) + QLatin1Char('/') + text.mid(4));
+    });
 }
 
 TfrmChiediDalAl::TfrmChiediDalAl(QWidget* owner) : TfrmChiedi(owner)

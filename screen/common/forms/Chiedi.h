@@ -168,4 +168,8 @@ TfrmChiediData* frmChiediData();
 TfrmChiediDataImporto* frmChiediDataImporto();
 TfrmChiediMinMax* frmChiediMinMax();
 
+// A box for a date typed day first: the text reaches the reader whole, however long; eight digits typed alone take
+// their separators ("15032026" shows "15/03/2026").
+void CasellaData(vcl::TEdit& edit);
+
 }  // namespace condavero

@@ -29,7 +29,6 @@
 #include <QLayout>
 #include <QEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStyle>
 
 #include <cmath>
@@ -85,13 +84,22 @@ void ChiudiModulo()
 
 }  // namespace
 
-db::Currency FattoreIncremento(const QString& testo)
+std::optional<db::Currency> FattoreIncremento(const QString& testo, std::string& motivo)
 {
-    static const QRegularExpression numero(QStringLiteral("^\\s*[0-9]+([.,][0-9]+)?"));
-    const QRegularExpressionMatch trovato = numero.match(testo);
-    db::Currency percento;
-    if (!trovato.hasMatch() || !condavero::LeggiImportoTesto(trovato.captured(0).trimmed(), percento))
+    QString percentuale = testo.trimmed();
+    if (percentuale.isEmpty())
         return db::Currency::FromScaled(10000);
+    if (percentuale.endsWith(QLatin1Char('%')))
+        percentuale = percentuale.chopped(1).trimmed();
+    db::Currency percento;
+    if (percentuale.isEmpty() || !condavero::LeggiImportoTesto(percentuale, percento)) {
+        motivo = "'" + condavero::FromQt(testo.trimmed()) + "' non \xE8 una percentuale d'incremento valida (come 5 o 2,5)";
+        return std::nullopt;
+    }
+    if (percento.Val < 0) {
+        motivo = "'" + condavero::FromQt(testo.trimmed()) + "' non \xE8 una percentuale d'incremento valida: \xE8 negativa";
+        return std::nullopt;
+    }
     return db::Currency::FromScaled(10000 + percento.Val / 100);
 }
 
@@ -168,7 +176,7 @@ TfrmApertura::TfrmApertura(QWidget* owner) : TfrmDefaultForm(owner)
     panTitolo->installEventFilter(this);
     txtEsercizio->setMaxLength(50);
     for (vcl::TEdit* data : {txtInizio, txtFine})
-        data->setInputMask(QStringLiteral("99/99/0000;_"));
+        condavero::CasellaData(*data);
     for (vcl::TCheckBox* spunta : {ckTabelle, ckVoci, ckCapitoli, ckLetture, ckSaldi, ckEccezioni})
         spunta->SetChecked(true);
     grpDati->setEnabled(false);
@@ -311,6 +319,13 @@ void TfrmApertura::cmdCreaClick()
         condavero::MostraMessaggio(clsString("Le date del nuovo Esercizio non sono valide."), true, false);
         return;
     }
+    std::string motivo;
+    const std::optional<db::Currency> fattore = FattoreIncremento(txtPercentuale->Text(), motivo);
+    if (!fattore) {
+        condavero::MostraMessaggio(clsString((motivo + ".").c_str()), true, false);
+        txtPercentuale->setFocus();
+        return;
+    }
     const QString descrizione = txtEsercizio->Text().trimmed();
     if (descrizione.isEmpty() && !tabDerivato->TabVisible()) {
         condavero::MostraMessaggio(clsString("Indica il nome del nuovo Esercizio."), true, false);
@@ -339,7 +354,7 @@ void TfrmApertura::cmdCreaClick()
             condavero::FromQtString(descrizione), db::TDateTime{std::floor(inizio.Val)},
             db::TDateTime{std::floor(fine.Val)}, ckTabelle->Checked(), ckCapitoli->Checked(), ckLetture->Checked(),
             ckSaldi->Checked(), ckEccezioni->Checked(), ckVoci->Checked(), ckPreventivo->Checked(),
-            FattoreIncremento(txtPercentuale->Text()), cmbPreCons->ItemIndex() == 1);
+            *fattore, cmbPreCons->ItemIndex() == 1);
     } catch (const std::exception&) {
         // The opening reports its own errors.
         vornbase::TracciaEccezione("TfrmApertura::cmdCreaClick");

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+
 namespace vcl {
 class TButton;
 class TCheckBox;
@@ -65,6 +68,6 @@ private:
 extern TfrmApertura* frmApertura;
 vcl::TForm* NuovoApertura();
 
-// The budget multiplier of the percentage typed: 1 + p/100 for the number the text begins with (a comma or a point
-// before its decimals), 1 when it begins with none.
-db::Currency FattoreIncremento(const QString& testo);
+// The budget multiplier of the percentage typed ("5", "5,5", "5,5 %"; blank is 0): 1 + p/100. None when the text
+// is no percentage of at most two decimals or is negative, with `motivo` saying what was typed and why.
+std::optional<db::Currency> FattoreIncremento(const QString& testo, std::string& motivo);

@@ -7,6 +7,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"
 #include "engine/common/Domande.h"
+#include "screen/common/forms/Chiedi.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
@@ -168,7 +169,7 @@ TfrmFornitoriDaPagare::TfrmFornitoriDaPagare(QWidget* owner) : TfrmMDIScheda(own
         Spazio(1),
     }));
     for (vcl::TEdit* data : {txtDallaData, txtAllaData}) {
-        data->setInputMask(QStringLiteral("99/99/0000;_"));
+        condavero::CasellaData(*data);
         data->SetReadOnly(true);
     }
 

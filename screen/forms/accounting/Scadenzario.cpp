@@ -54,7 +54,7 @@ std::string ImportoFiltro(const vcl::TEdit* edit)
 {
     db::Currency importo;
     if (!LeggiImportoTesto(edit->Text(), importo))
-        throw std::runtime_error("importo non valido");
+        throw std::runtime_error(ImportoTestoNonValido(edit->Text()).ToStdString());
     return DbCurrency(importo);
 }
 
@@ -122,7 +122,7 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
         };
     }
     for (vcl::TEdit* data : {txtDataDa, txtDataA})
-        data->setInputMask(QStringLiteral("99/99/0000;_"));
+        CasellaData(*data);
 
     // Above the list, docked on the list's panel.
     ComponiForm(panGrigliaAiuto, nullptr, Liberi({

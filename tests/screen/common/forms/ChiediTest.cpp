@@ -9,6 +9,7 @@
 #include "tests/support/ImportiDigitati.h"
 
 #include <QStringList>
+#include <QTest>
 
 #include <vector>
 
@@ -68,7 +69,7 @@ TEST_F(ChiediTest, PeriodArrowsAndEmptyDates)
             EXPECT_EQ(form.txtDal->Text(), QStringLiteral("01/02/2025"));
             form.txtAl->SetText(QString());
             form.updAl->Su->Click();
-            EXPECT_EQ(form.txtAl->Text(), QStringLiteral("//")) << "an empty date stays empty";
+            EXPECT_EQ(form.txtAl->Text(), QString()) << "an empty date stays empty";
             std::vector<QString> detti;
             support::Answer([&detti](vcl::TModalCall& call) {
                 detti.push_back(call.Text);
@@ -106,10 +107,10 @@ TEST_F(ChiediTest, DateDialogShowsAndReadsTheDate)
     db::TDateTime data{};
     Rispondi<TfrmChiediData>(
         [](TfrmChiediData& form) {
-            EXPECT_EQ(form.txtData->Text(), QStringLiteral("//")) << "date 0 shows an empty mask";
+            EXPECT_EQ(form.txtData->Text(), QString()) << "date 0 shows an empty box";
             EXPECT_EQ(form.Caption(), QStringLiteral("Data del pagamento"));
-            // A text that is no date keeps the dialog open and says what was typed and why (the box's mask takes
-            // nothing after the year).
+            // A text that is no date keeps the dialog open and says what was typed and why; the box keeps every
+            // character typed, after the year too.
             const struct {
                 const char* Scritta;
                 const char* Detto;
@@ -118,6 +119,9 @@ TEST_F(ChiediTest, DateDialogShowsAndReadsTheDate)
                 {"16/12/202", "'16/12/202' non è una data valida: l'anno 202 non è tra il 1900 e il 9999"},
                 {"01/01/0001", "'01/01/0001' non è una data valida: l'anno 1 non è tra il 1900 e il 9999"},
                 {"31/12/1899", "'31/12/1899' non è una data valida: l'anno 1899 non è tra il 1900 e il 9999"},
+                {"16/12/20261", "'16/12/20261' non è una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
+                {"16/12/2026 abc", "'16/12/2026 abc' non è una data valida: dopo la data c'è 'abc', che non è un'ora"},
+                {"1612202", "'1612202' non è una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
             };
             for (const auto& rifiutata : rifiutate) {
                 std::vector<QString> detti;
@@ -125,7 +129,9 @@ TEST_F(ChiediTest, DateDialogShowsAndReadsTheDate)
                     detti.push_back(call.Text);
                     return static_cast<int>(vcl::mrOk);
                 });
-                form.txtData->SetText(QString::fromUtf8(rifiutata.Scritta));
+                form.txtData->clear();
+                QTest::keyClicks(form.txtData, QString::fromUtf8(rifiutata.Scritta));
+                EXPECT_EQ(form.txtData->Text(), QString::fromUtf8(rifiutata.Scritta));
                 form.cmdChiediOk->Click();
                 EXPECT_FALSE(form.bConfermato) << rifiutata.Scritta;
                 EXPECT_TRUE(form.isVisible()) << rifiutata.Scritta;
@@ -138,6 +144,17 @@ TEST_F(ChiediTest, DateDialogShowsAndReadsTheDate)
         QStringLiteral("data"));
     ASSERT_TRUE(ChiediData(QStringLiteral("Data del pagamento"), data));
     EXPECT_EQ(data, Giorno(15, 3, 2026));
+    // Eight digits typed alone take their separators.
+    Rispondi<TfrmChiediData>(
+        [](TfrmChiediData& form) {
+            form.txtData->clear();
+            QTest::keyClicks(form.txtData, QStringLiteral("16122026"));
+            EXPECT_EQ(form.txtData->Text(), QStringLiteral("16/12/2026"));
+            form.cmdChiediOk->Click();
+        },
+        QStringLiteral("cifre"));
+    ASSERT_TRUE(ChiediData(QStringLiteral("Data del pagamento"), data));
+    EXPECT_EQ(data, Giorno(16, 12, 2026));
 }
 
 TEST_P(ChiediArchivioTest, DateAmountDialogListsTheAccountsAndAClickConfirms)

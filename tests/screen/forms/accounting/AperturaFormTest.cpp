@@ -115,14 +115,33 @@ void Attendi(TfrmRicalcolo& form)
     EXPECT_TRUE(form.bEsito);
 }
 
+// The percentage is read whole: its decimals kept, anything else refused with what was typed.
 TEST(AperturaFattore, ThePercentageKeepsItsDecimals)
 {
-    const std::vector<std::pair<QString, long long>> casi = {
-        {QStringLiteral("0"), 10000},    {QStringLiteral("10"), 11000},  {QStringLiteral("5,5"), 10550},
-        {QStringLiteral("7.25 %"), 10725}, {QStringLiteral("abc"), 10000}, {QString(), 10000},
-        {QStringLiteral("-5"), 10000}};
-    for (const auto& [testo, atteso] : casi)
-        EXPECT_EQ(FattoreIncremento(testo).Val, atteso) << testo.toStdString();
+    const std::string invalida = " non \xE8 una percentuale d'incremento valida";
+    const struct {
+        QString testo;
+        long long atteso;    // 0 when refused
+        std::string motivo;  // empty when read
+    } casi[] = {
+        {QStringLiteral("0"), 10000, ""},
+        {QStringLiteral("10"), 11000, ""},
+        {QStringLiteral("5,5"), 10550, ""},
+        {QStringLiteral("7.25 %"), 10725, ""},
+        {QStringLiteral(" 2,25% "), 10225, ""},
+        {QString(), 10000, ""},
+        {QStringLiteral("abc"), 0, "'abc'" + invalida + " (come 5 o 2,5)"},
+        {QStringLiteral("10abc"), 0, "'10abc'" + invalida + " (come 5 o 2,5)"},
+        {QStringLiteral("5,555"), 0, "'5,555'" + invalida + " (come 5 o 2,5)"},
+        {QStringLiteral("%"), 0, "'%'" + invalida + " (come 5 o 2,5)"},
+        {QStringLiteral("-5"), 0, "'-5'" + invalida + ": \xE8 negativa"},
+    };
+    for (const auto& caso : casi) {
+        std::string motivo;
+        const std::optional<db::Currency> fattore = FattoreIncremento(caso.testo, motivo);
+        EXPECT_EQ(fattore ? fattore->Val : 0, caso.atteso) << caso.testo.toStdString();
+        EXPECT_EQ(motivo, caso.motivo) << caso.testo.toStdString();
+    }
 }
 
 // The year after the current one is proposed: a calendar year, or a year across two (the end one year after the
@@ -251,6 +270,23 @@ TEST_P(AperturaFormTest, TheRecalculationRunsByItselfShowingOnlyThisRun)
     }
     EXPECT_EQ(Ricalcoli, 2);
     EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), "Aggiornamento dell'Esercizio completato."),
+              Messaggi.end());
+}
+
+// A percentage that is no number is told with what was typed, and no year is opened.
+TEST_P(AperturaFormTest, APercentageThatIsNoNumberOpensNothing)
+{
+    Apri(
+        [](TfrmApertura& form) {
+            form.txtPercentuale->SetText(QStringLiteral("10abc"));
+            support::Click(form.cmdCrea);
+        },
+        [](TfrmRicalcolo&) { ADD_FAILURE() << "no recalculation for a refused percentage"; });
+    EXPECT_EQ(Ricalcoli, 0);
+    EXPECT_FALSE(Chiusa);
+    EXPECT_EQ(Esercizi(), 1);
+    EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(),
+                        "'10abc' non \xC3\xA8 una percentuale d'incremento valida (come 5 o 2,5)."),
               Messaggi.end());
 }
 

@@ -281,7 +281,7 @@ TEST_P(ScadenzarioTest, TheFilterTakesItsCriteriaAndAnUnreadableOneKeepsThePrevi
     support::Click(form->cmdApplicaFiltro);
     support::CheckModalAnswers();
     ASSERT_FALSE(Messaggi.empty());
-    EXPECT_EQ(Messaggi.back(), "Filtri non validi!\nimporto non valido");
+    EXPECT_EQ(Messaggi.back(), "Filtri non validi!\n'abc' non \xC3\xA8 un importo valido");
     EXPECT_EQ(scadenze->Filter(), prima);
     EXPECT_TRUE(scadenze->Filtered());
     EXPECT_EQ(Elencate(scadenze), (std::vector<int>{92}));
@@ -290,7 +290,10 @@ TEST_P(ScadenzarioTest, TheFilterTakesItsCriteriaAndAnUnreadableOneKeepsThePrevi
     form->txtImportoDa->SetText(QStringLiteral("100"));
     for (const auto& [scritta, detto] :
          {std::pair{"31/12/202", "'31/12/202' non \xC3\xA8 una data valida: l'anno 202 non \xC3\xA8 tra il 1900 e il 9999"},
-          std::pair{"29/02/1900", "'29/02/1900' non \xC3\xA8 una data valida: febbraio 1900 ha 28 giorni"}}) {
+          std::pair{"29/02/1900", "'29/02/1900' non \xC3\xA8 una data valida: febbraio 1900 ha 28 giorni"},
+          // The box keeps every character typed: the reader sees them all.
+          std::pair{"30/06/20251", "'30/06/20251' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
+          std::pair{"30/06/2025 abc", "'30/06/2025 abc' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 'abc', che non \xC3\xA8 un'ora"}}) {
         form->txtDataA->SetText(QString::fromUtf8(scritta));
         contesto::test::RispondiMessaggio(Messaggi);
         support::Click(form->cmdApplicaFiltro);
