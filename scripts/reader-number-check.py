@@ -327,6 +327,118 @@ def check_amounts(root):
     return problems
 
 
+# --- Doors that read what a user types or pastes -----------------------------------------------------------------
+# The kinds of reading by a door's own rules found anywhere in the program (the formula engine and the base library
+# aside): a number read by a C or std reading (a bad cell becomes 0); a regular expression that takes a text's
+# beginning and hands it to a reader (a prefix read); a catch round a reading of a date or an amount that neither
+# traces, rethrows, returns nor tells the user; an input mask on a date, which cuts what is typed past it; a grid
+# that writes each key to the database and, when the text is refused, leaves what the keys stored on the way.
+REAL_READING = re.compile(r'(?<![\w.>])(?:std\s*::\s*)?(atof|strtod|strtof|strtold|stod|stof|stold)\s*\(')
+# Texts of the program's own, never typed: a formula's result, a database's value.
+REAL_ALLOWED = (
+    'engine/routines/FormulaTabella.cpp',  # a formula's result
+    'engine/routines/CodiciMovCU.cpp',     # a database's value
+    'engine/recalc/TabelleCalcolate.cpp',  # a formula's result
+)
+READER_CALL = re.compile(r'(?<![\w])(LeggiImporto\w*|LeggiNumero|LeggiIntero|LeggiData\w*|ParseCurrency|ParseFloat|'
+                         r'TestoInData\w*|InitFromText|DataVariabile|ImportoDaTesto)\s*\(')
+PREFIX_PATTERN = re.compile(r'\b(QRegularExpression|std\s*::\s*regex)\b[^;"]*"(\^(?:[^"\\]|\\.)*)"')
+TRY = re.compile(r'\btry\s*\{')
+TOLD = re.compile(r'\b(throw|return)\b|\b(' + '|'.join(CATCH_CHECK.MESSAGE_ROUTINES + CATCH_CHECK.TRACE_ROUTINES) +
+                  r')\s*\(')
+DATE_MASK = re.compile(r'\b(setInputMask)\s*\(\s*(?:QStringLiteral\s*\()?\s*"[^"]*[90#][/.\-][^"]*"')
+PER_KEY = re.compile(r'SetEditText$')
+DB_WRITE = re.compile(r'(?<![\w])(DbExecute|DbExecuteStr)\s*\(')
+# The grids that write each key, with the statement that puts back what the cell stored when its text is refused.
+PER_KEY_RESTORES = {
+    'screen/forms/registry/WizardGriglie.cpp': 'ripristino_',
+}
+
+
+def reached(bodies, start):
+    """The bodies of the functions of a file reached from those named in `start`, themselves included."""
+    defined = {name.split('::')[-1] for name, _, _ in bodies}
+    names = set(start)
+    while True:
+        called = {call for name, _, body in bodies if name.split('::')[-1] in names
+                  for call in re.findall(r'(?<![\w])(\w+)\s*\(', body)}
+        more = (called & defined) - names
+        if not more:
+            return [body for name, _, body in bodies if name.split('::')[-1] in names]
+        names |= more
+
+
+def check_door_file(root, rel, reader):
+    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
+        text = file.read()
+    code = CATCH_CHECK.blank(text)
+    kept = blank_comments(text)
+    problems = []
+
+    def report(offset, name, why):
+        line = code.count('\n', 0, offset) + 1
+        problems.append((line, f'{rel}:{line}: {name} {why}: a typed or pasted value is read whole by the one reader '
+                               '(vornbase::LeggiImporto, LeggiNumero, LeggiData) and refused with its value'))
+
+    lines = code.split('\n')
+    # In a reader of outside text every C and std reading is already refused.
+    if not reader and rel not in REAL_ALLOWED:
+        for match in REAL_READING.finditer(code):
+            if not MONEY_WORD.search(lines[code.count('\n', 0, match.start())]):
+                report(match.start(), match.group(1), 'reads a number from the start of a text')
+    bodies = function_bodies(code)
+    for name, start, body in bodies:
+        offset = code.find(body, start)
+        if not READER_CALL.search(body):
+            continue
+        for match in PREFIX_PATTERN.finditer(kept[offset:offset + len(body)]):
+            pattern = match.group(2)
+            if not pattern.endswith('$') or pattern.endswith('\\$'):
+                report(offset + match.start(), match.group(1), 'hands the beginning of a text to a reader')
+    for match in TRY.finditer(code):
+        opening = match.end() - 1
+        end = CATCH_CHECK.closing(code, opening, '{', '}')
+        if end is None or not READER_CALL.search(code[opening:end]):
+            continue
+        while True:
+            clause = re.match(r'\s*catch\s*\(', code[end:])
+            if clause is None:
+                break
+            after = CATCH_CHECK.closing(code, end + clause.end() - 1, '(', ')')
+            brace = re.match(r'\s*\{', code[after:]) if after is not None else None
+            if brace is None:
+                break
+            start = after + brace.end() - 1
+            close = CATCH_CHECK.closing(code, start, '{', '}')
+            if close is None:
+                break
+            if not TOLD.search(code[start:close]):
+                report(end + clause.start(), 'catch', 'swallows a refused reading of a date or an amount without a '
+                                                      'trace (vornbase::TracciaEccezione) or a word to the user')
+            end = close
+    for match in DATE_MASK.finditer(kept):
+        report(match.start(), match.group(1), 'cuts a date typed past its mask')
+    if rel.startswith('screen/'):
+        for name, start, _ in bodies:
+            if not PER_KEY.search(name):
+                continue
+            seen = reached(bodies, [name.split('::')[-1]])
+            if not any(READER_CALL.search(body) for body in seen) or not any(DB_WRITE.search(body) for body in seen):
+                continue
+            restore = PER_KEY_RESTORES.get(rel)
+            if restore is None or not re.search(r'\b(DbExecute\w*)\s*\(\s*' + re.escape(restore) + r'\s*\)', code):
+                report(start, name, 'writes each key of a text and keeps what a refused text stored on the way')
+    return problems
+
+
+def check_doors(root):
+    problems = []
+    readers = set(sources(root))
+    for rel in amount_sources(root):
+        problems.extend(text for _, text in sorted(check_door_file(root, rel, rel in readers)))
+    return problems
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description='Checks that readers of outside text read numbers whole.')
@@ -335,7 +447,7 @@ def main():
     missing = [reader for reader in READERS if not os.path.exists(os.path.join(arguments.root, reader))]
     for reader in missing:
         print(f'{reader}: a reader the check names is not in the tree')
-    problems = check(arguments.root) + check_amounts(arguments.root)
+    problems = check(arguments.root) + check_amounts(arguments.root) + check_doors(arguments.root)
     for problem in problems:
         print(problem)
     if problems or missing:

@@ -262,6 +262,100 @@ class PlantedAmountReadings(unittest.TestCase):
             self.assertIn(':'.join(text.split(':')[:2]), expected, text)
 
 
+# The doors' own readings: (what the function is, its body planted in a file that is no reader, whether the check
+# reports it at the body's first line).
+DOOR_READING_CASES = [
+    ('strtod of a pasted cell', 'char* fine = nullptr;\n    const double v = std::strtod(riga.c_str(), &fine);', True),
+    ('atof of a reading', 'const double lettura = atof(riga.c_str());', True),
+    ('a prefix pattern handed to the reader',
+     'static const QRegularExpression n(QStringLiteral("^\\\\s*[0-9]+"));\n'
+     '    LeggiImportoTesto(n.match(testo).captured(0), valore);', True),
+    ('a swallowed refusal of a date',
+     'try {\n        data = TestoInDataItaliana(testo);\n    } catch (...) {\n        cambiato_ = false;\n    }', True),
+    ('a date box that cuts what is typed', 'edit->setInputMask(QStringLiteral("99/99/0000;_"));', True),
+    ('a grid writing each key',
+     '}\nvoid TfrmPiantato::grdPiantatoSetEditText(int, int, const QString& t)\n{\n'
+     '    if (const auto v = vornbase::LeggiImporto(t.toStdString(), 4))\n'
+     '        DbExecute("update Letture set Lettura=" + std::to_string(*v));', True),
+    # What reads whole, tells or puts back is not reported.
+    ('the one reader', 'const auto v = vornbase::LeggiImporto(riga, 4, vornbase::FormaNumero::Persone, true);', False),
+    ('a whole pattern handed to the reader',
+     'static const QRegularExpression n(QStringLiteral("^[0-9]+$"));\n'
+     '    LeggiImportoTesto(n.match(testo).captured(0), valore);', False),
+    ('a pattern with no reader', 'static const QRegularExpression n(QStringLiteral("^ok"));\n    n.match(t);', False),
+    ('a refusal traced',
+     'try {\n        data = TestoInDataItaliana(testo);\n    } catch (...) {\n'
+     '        vornbase::TracciaEccezione("x");\n    }', False),
+    ('a refusal told',
+     'try {\n        data = TestoInDataItaliana(testo);\n    } catch (const std::exception& e) {\n'
+     '        MostraEccezione(e);\n    }', False),
+    ('a mask of letters', 'edit->setInputMask(QStringLiteral(">AAAA"));', False),
+    ('a grid writing each key to memory',
+     '}\nvoid TfrmPiantato::grdAltroSetEditText(int, int, const QString& t)\n{\n'
+     '    importo_ = vornbase::LeggiImporto(t.toStdString(), 2);', False),
+]
+PER_KEY_GRID = 'screen/forms/registry/WizardGriglie.cpp'
+
+
+class PlantedDoorReadings(unittest.TestCase):
+    """The readings of doors by their own rules planted in a file that is no reader, and the grid that writes each
+    key with what puts back a refused text taken out: each is named at its line, nothing else is reported."""
+
+    @classmethod
+    def setUpClass(cls):
+        scratch = tempfile.TemporaryDirectory(prefix='reader-check-doors-')
+        cls.addClassCleanup(scratch.cleanup)
+        root = os.path.join(scratch.name, 'tree')
+        shutil.copytree(os.path.join(ARGUMENTS.root, 'scripts'), os.path.join(root, 'scripts'))
+        for rel in (OTHER, PER_KEY_GRID):
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            shutil.copy(os.path.join(ARGUMENTS.root, rel), os.path.join(root, rel))
+        path = os.path.join(root, OTHER)
+        with open(path, encoding='utf-8') as file:
+            text = file.read()
+        cls.planted = []
+        for index, (what, body, reported) in enumerate(DOOR_READING_CASES):
+            text += f'\nvoid PlantedDoor{index}()\n{{\n    '
+            # Named at the line of the reading, the catch, the mask or the grid's handler.
+            lines = body.split('\n')
+            line = text.count('\n') + 1 + next(
+                (i for i, piece in enumerate(lines) if re.search(r'strtod|atof|Regular|catch|Mask|SetEditText', piece)), 0)
+            text += f'{body}\n}}\n'
+            cls.planted.append((what, line, reported))
+        with open(path, 'w', encoding='utf-8') as file:
+            file.write(text)
+        grid = os.path.join(root, PER_KEY_GRID)
+        with open(grid, encoding='utf-8', errors='replace') as file:
+            source = file.read()
+        cls.grid_line = source[:source.index('void TfrmWizardCondominioNew::grdTabelleSetEditText')].count('\n') + 1
+        with open(grid, 'w', encoding='utf-8') as file:
+            file.write(source.replace('DbExecute(ripristino_)', 'ripristino_.empty()'))
+        script = os.path.join(root, 'scripts', 'reader-number-check.py')
+        run = subprocess.run([sys.executable, script, '--root', root], capture_output=True, text=True, check=False)
+        cls.code, cls.output = run.returncode, run.stdout.splitlines()
+
+    def test_the_check_fails(self):
+        self.assertEqual(self.code, 1)
+
+    def test_each_door_reading_is_named_by_file_and_line(self):
+        for what, line, reported in self.planted:
+            with self.subTest(what):
+                named = [text for text in self.output if text.startswith(f'{OTHER}:{line}: ')]
+                self.assertEqual(len(named), 1 if reported else 0, '\n'.join(self.output))
+
+    def test_a_grid_that_no_longer_puts_back_a_refused_text_is_named(self):
+        named = [text for text in self.output if text.startswith(f'{PER_KEY_GRID}:{self.grid_line}: ')]
+        self.assertEqual(len(named), 1, '\n'.join(self.output))
+
+    def test_nothing_else_is_reported(self):
+        expected = {f'{OTHER}:{line}' for _, line, reported in self.planted if reported}
+        expected.add(f'{PER_KEY_GRID}:{self.grid_line}')
+        for text in self.output:
+            if 'is not in the tree' in text:
+                continue
+            self.assertIn(':'.join(text.split(':')[:2]), expected, text)
+
+
 if __name__ == '__main__':
     parser = argparse.ArgumentParser()
     parser.add_argument('--root', required=True)
