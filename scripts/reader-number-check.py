@@ -16,6 +16,7 @@ Usage: reader-number-check.py [--root FOLDER]
 """
 
 import argparse
+import functools
 import importlib.util
 import os
 import re
@@ -54,9 +55,21 @@ def load_catch_check():
 CATCH_CHECK = load_catch_check()
 
 
+@functools.lru_cache(maxsize=None)
+def source_text(path):
+    """A file's text, its code with comments and strings blanked, and with comments only blanked; read once."""
+    with open(path, encoding='utf-8', errors='replace') as file:
+        text = file.read()
+    return text, CATCH_CHECK.blank(text)
+
+
+@functools.lru_cache(maxsize=None)
+def kept_text(path):
+    return blank_comments(source_text(path)[0])
+
+
 def check_file(root, rel):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        code = CATCH_CHECK.blank(file.read())
+    code = source_text(os.path.join(root, rel))[1]
     problems = []
     for pattern in FORBIDDEN:
         for match in pattern.finditer(code):
@@ -168,10 +181,8 @@ def calls(body, names):
 
 
 def check_date_doors(root, rel, doors, elsewhere):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        text = file.read()
-    code = CATCH_CHECK.blank(text)
-    kept = blank_comments(text)
+    text, code = source_text(os.path.join(root, rel))
+    kept = kept_text(os.path.join(root, rel))
     bodies = function_bodies(code)
     # The one reader, the doors of the other files, and the functions of this file that reach one of them.
     reaching = set(DATE_ENTRIES) | elsewhere
@@ -200,9 +211,7 @@ def check_date_doors(root, rel, doors, elsewhere):
 
 
 def check_date_file(root, rel, reader):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        text = file.read()
-    code = CATCH_CHECK.blank(text)
+    text, code = source_text(os.path.join(root, rel))
     problems = []
     for pattern, name in DATE_FORBIDDEN:
         for match in pattern.finditer(code):
@@ -210,7 +219,7 @@ def check_date_file(root, rel, reader):
             problems.append((line, f'{rel}:{line}: {name or match.group(1)} reads a date by its own rules: a date '
                                    'read from text goes through vornbase::LeggiData or LeggiDataOra'))
     # In a reader of outside text every sscanf is already refused.
-    for match in () if reader else DATE_SSCANF.finditer(blank_comments(text)):
+    for match in () if reader else DATE_SSCANF.finditer(kept_text(os.path.join(root, rel))):
         line = code.count('\n', 0, match.start()) + 1
         problems.append((line, f'{rel}:{line}: sscanf reads a date by its own rules: a date read from text goes '
                                'through vornbase::LeggiData or LeggiDataOra'))
@@ -292,8 +301,7 @@ def amount_sources(root):
 
 
 def check_amount_file(root, rel):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        code = CATCH_CHECK.blank(file.read())
+    code = source_text(os.path.join(root, rel))[1]
     problems = []
 
     def report(match, why):
@@ -369,10 +377,8 @@ def reached(bodies, start):
 
 
 def check_door_file(root, rel, reader):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        text = file.read()
-    code = CATCH_CHECK.blank(text)
-    kept = blank_comments(text)
+    text, code = source_text(os.path.join(root, rel))
+    kept = kept_text(os.path.join(root, rel))
     problems = []
 
     def report(offset, name, why):
@@ -386,7 +392,12 @@ def check_door_file(root, rel, reader):
         for match in REAL_READING.finditer(code):
             if not MONEY_WORD.search(lines[code.count('\n', 0, match.start())]):
                 report(match.start(), match.group(1), 'reads a number from the start of a text')
-    bodies = function_bodies(code)
+    for match in DATE_MASK.finditer(kept):
+        report(match.start(), match.group(1), 'cuts a date typed past its mask')
+    if not READER_CALL.search(code):
+        return problems
+    per_key = rel.startswith('screen/') and 'SetEditText' in code
+    bodies = function_bodies(code) if per_key or PREFIX_PATTERN.search(kept) else []
     for name, start, body in bodies:
         offset = code.find(body, start)
         if not READER_CALL.search(body):
@@ -416,9 +427,7 @@ def check_door_file(root, rel, reader):
                 report(end + clause.start(), 'catch', 'swallows a refused reading of a date or an amount without a '
                                                       'trace (vornbase::TracciaEccezione) or a word to the user')
             end = close
-    for match in DATE_MASK.finditer(kept):
-        report(match.start(), match.group(1), 'cuts a date typed past its mask')
-    if rel.startswith('screen/'):
+    if per_key:
         for name, start, _ in bodies:
             if not PER_KEY.search(name):
                 continue
