@@ -459,6 +459,7 @@ std::string IbanNonItaliano(std::string_view testo)
     if (!IbanValido(testo))
         return IbanNonValido(testo);
     const std::string iban = IbanCompatto(testo);
+    // San Marino's accounts too, though laid out alike: the flows take bank and branch only from an Italian IBAN.
     if (iban.compare(0, 2, "IT") == 0)
         return std::string();
     return "L'IBAN " + std::string(SenzaSpazi(testo)) + " \xE8 di un conto estero (" + iban.substr(0, 2) +

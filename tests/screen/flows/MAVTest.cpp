@@ -350,6 +350,10 @@ TEST_P(MAVTest, AWrongIbanOfTheFlowsAccountWritesNoFlowAndIsNamed)
         {"DE89370400440532013000", "Non ho creato il flusso: il conto Banca della distinta non \xE8 italiano. L'IBAN "
                                    "DE89370400440532013000 \xE8 di un conto estero (DE): il flusso vale solo per i "
                                    "conti italiani."},
+        // San Marino's accounts are laid out as Italian ones, but the flow takes bank and branch only from those.
+        {"SM86U0322509800000000270100", "Non ho creato il flusso: il conto Banca della distinta non \xE8 italiano. "
+                                        "L'IBAN SM86U0322509800000000270100 \xE8 di un conto estero (SM): il flusso "
+                                        "vale solo per i conti italiani."},
     };
     Archivio({RataTotale(42, 80, 51, "100"), Flusso(13, "M", 5)});
     for (const auto& caso : casi) {
