@@ -315,11 +315,15 @@ void TfrmApertura::cmdCreaClick()
 {
     db::TDateTime inizio;
     db::TDateTime fine;
-    if (!condavero::LeggiDataTesto(txtInizio->Text(), inizio) || !condavero::LeggiDataTesto(txtFine->Text(), fine) || fine.Val < inizio.Val) {
-        condavero::MostraMessaggio(clsString("Le date del nuovo Esercizio non sono valide."), true, false);
+    std::string motivo;
+    if (!condavero::LeggiDataTesto(txtInizio->Text(), inizio, &motivo) ||
+        !condavero::LeggiDataTesto(txtFine->Text(), fine, &motivo) || fine.Val < inizio.Val) {
+        if (motivo.empty())
+            motivo = "la fine viene prima dell'inizio";
+        condavero::MostraMessaggio(clsString(("Le date del nuovo Esercizio non sono valide: " + motivo + ".").c_str()),
+                                   true, false);
         return;
     }
-    std::string motivo;
     const std::optional<db::Currency> fattore = FattoreIncremento(txtPercentuale->Text(), motivo);
     if (!fattore) {
         condavero::MostraMessaggio(clsString((motivo + ".").c_str()), true, false);

@@ -273,21 +273,40 @@ TEST_P(AperturaFormTest, TheRecalculationRunsByItselfShowingOnlyThisRun)
               Messaggi.end());
 }
 
-// A percentage that is no number is told with what was typed, and no year is opened.
-TEST_P(AperturaFormTest, APercentageThatIsNoNumberOpensNothing)
+// A date or a percentage that is no such thing is told with what was typed, and no year is opened.
+TEST_P(AperturaFormTest, ADateOrAPercentageThatIsNoneOpensNothing)
 {
-    Apri(
-        [](TfrmApertura& form) {
-            form.txtPercentuale->SetText(QStringLiteral("10abc"));
-            support::Click(form.cmdCrea);
-        },
-        [](TfrmRicalcolo&) { ADD_FAILURE() << "no recalculation for a refused percentage"; });
-    EXPECT_EQ(Ricalcoli, 0);
-    EXPECT_FALSE(Chiusa);
-    EXPECT_EQ(Esercizi(), 1);
-    EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(),
-                        "'10abc' non \xC3\xA8 una percentuale d'incremento valida (come 5 o 2,5)."),
-              Messaggi.end());
+    const std::string date = "Le date del nuovo Esercizio non sono valide: ";
+    const struct {
+        const char* inizio;
+        const char* fine;
+        const char* percentuale;
+        std::string messaggio;
+    } casi[] = {
+        {"01/01/2025", "31/12/2025", "10abc",
+         "'10abc' non \xC3\xA8 una percentuale d'incremento valida (come 5 o 2,5)."},
+        {"01/01/20251", "31/12/2025", "0",
+         date + "'01/01/20251' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026."},
+        {"01/01/2025", "31/12/2025 abc", "0",
+         date + "'31/12/2025 abc' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 'abc', che non \xC3\xA8 un'ora."},
+        {"01/01/2025", "31/12/2024", "0", date + "la fine viene prima dell'inizio."},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.messaggio);
+        Messaggi.clear();
+        Apri(
+            [&caso](TfrmApertura& form) {
+                form.txtInizio->SetText(QString::fromUtf8(caso.inizio));
+                form.txtFine->SetText(QString::fromUtf8(caso.fine));
+                form.txtPercentuale->SetText(QString::fromUtf8(caso.percentuale));
+                support::Click(form.cmdCrea);
+            },
+            [](TfrmRicalcolo&) { ADD_FAILURE() << "no recalculation for a refused value"; });
+        EXPECT_EQ(Ricalcoli, 0);
+        EXPECT_FALSE(Chiusa);
+        EXPECT_EQ(Esercizi(), 1);
+        EXPECT_NE(std::find(Messaggi.begin(), Messaggi.end(), caso.messaggio), Messaggi.end());
+    }
 }
 
 // The dialog's road: the recalculation, then the new year with the account carried; the context moves there and the
