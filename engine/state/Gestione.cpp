@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <cmath>
 #include <stdexcept>
 
@@ -456,7 +457,16 @@ void clsGestione::SegnalaRicalcolo(int livello, const clsString& messaggio)
 {
     if (Opzioni.bIntestazione)
         LogRicalcolo(livello, messaggio);
+    else if (bRinviaSegnalazioni)
+        SegnalazioniRinviate.emplace_back(livello, messaggio);
     else
+        condavero::MostraMessaggio(messaggio, livello == 2, false);
+}
+
+void clsGestione::MostraSegnalazioniRinviate()
+{
+    bRinviaSegnalazioni = false;
+    for (const auto& [livello, messaggio] : std::exchange(SegnalazioniRinviate, {}))
         condavero::MostraMessaggio(messaggio, livello == 2, false);
 }
 
