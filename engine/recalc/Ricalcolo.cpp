@@ -230,7 +230,6 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
 {
     const clsOpzioniRicalcolo& o = g.Opzioni;
     try {
-        ChiudiAltreFinestre(nullptr);
         // What the steps write is kept whole or not at all: only when every writing step completed.
         clsTransaction ricalcolo(*sqlEngine);
         db::TADOConnection* connessione = sqlEngine->GetConnection();
@@ -349,11 +348,22 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     bool salvato = false;
     // Whether the last attempt was kept out by other workstations' work, with nothing kept.
     bool conteso = false;
+    // What the steps tell the user waits until the others' writes go on: a message left open would hold them.
+    struct Rinvio {
+        clsGestione& g;
+        explicit Rinvio(clsGestione& gestione) : g(gestione) { g.bRinviaSegnalazioni = true; }
+        ~Rinvio()
+        {
+            g.bRinviaSegnalazioni = false;
+            g.SegnalazioniRinviate.clear();
+        }
+    } rinvio(g);
     std::optional<clsScritturaEsclusiva> esclusiva;
     for (int tentativo = 1; tentativo <= kTentativi; ++tentativo) {
         if (tentativo > 1) {
             while (g.RigheLog.Count() > righeLog)
                 g.RigheLog.RemoveAt(g.RigheLog.Count() - 1);
+            g.SegnalazioniRinviate.clear();
             ScriviLogRicalcolo(clsString("altre postazioni stanno registrando: ricalcolo ripreso dall'inizio"));
             std::this_thread::sleep_for(std::chrono::milliseconds(kPausaTentativo * (tentativo - 1)));
         }
@@ -387,6 +397,8 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     // What the steps said of a run kept out by others is no fault of the account.
     while (conteso && g.RigheLog.Count() > righeLog)
         g.RigheLog.RemoveAt(g.RigheLog.Count() - 1);
+    if (conteso)
+        g.SegnalazioniRinviate.clear();
     if (!salvato)
         g.LogRicalcolo(recalc::kLivelloAvviso,
                        clsString("Nessuna modifica salvata: la Gestione resta com'era prima del ricalcolo."));
@@ -403,6 +415,7 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     }
     // The others' writes go on before the user is told.
     esclusiva.reset();
+    g.MostraSegnalazioniRinviate();
     if (completo)
         g.SegnalaRicalcolo(kLivelloFine, clsString("Ricalcolo della Gestione completato correttamente."));
     else if (conteso)

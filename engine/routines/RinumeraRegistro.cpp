@@ -84,12 +84,15 @@ void Rinumera(const std::string& filtro, OrdineRinumera ordine)
         }
     }
     datati.insert(datati.end(), senzaData.begin(), senzaData.end());
-    for (std::size_t i = 0; i < datati.size(); ++i) {
-        const std::string id = std::to_string(datati[i]);
-        if (DbExecute("update Movimenti set Numero=" + std::to_string(i + 1) + " where idMovimento=" + id +
-                      " or idMovimentoBase=" + id) < 1)
-            throw std::runtime_error(sqlEngine->LastError());
-    }
+    // One statement prepared once for every entry.
+    db::TADOConnection* connessione = sqlEngine->GetConnection();
+    if (connessione == nullptr)
+        throw std::runtime_error("Archivio non aperto");
+    for (std::size_t i = 0; i < datati.size(); ++i)
+        if (connessione->Execute("update Movimenti set Numero=:numero where idMovimento=:id or idMovimentoBase=:id",
+                                 {{"numero", db::Value(static_cast<std::int64_t>(i + 1))},
+                                  {"id", db::Value(datati[i])}}) < 1)
+            throw std::runtime_error("Movimento non rinumerato: " + std::to_string(datati[i]));
     Gestione.AzzeraContatoriMovimenti();
     if (!scope.Commit())
         throw std::runtime_error(scope.Error());

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <cmath>
 #include <stdexcept>
 
@@ -348,11 +349,16 @@ bool clsGestione::NumeraAlTermine(db::TDataSet* dataSet, const char* campo, cons
     const int cond = idCondominio;
     const int ese = idEsercizio;
     const int ges = idGestione;
-    // The rows the post wrote with the mark (the entry and those derived from it) take the number as the post ends.
+    // The rows the post wrote with the mark (the entry and those derived from it) take the number as the post ends;
+    // found by the entries' index (year, type, account, number), whatever the account's size.
     const std::string dove = std::string(" where ") + campo + "=" + std::to_string(segnaposto) +
                              " and Tipo=" + std::to_string(GetFieldAsInt(dataSet, "Tipo")) + " and idEsercizio in (" +
-                             std::to_string(ese) + "," + std::to_string(GetFieldAsInt(dataSet, "idEsercizio")) + ")";
-    const auto numera = [this, connection, dataSet, campo, contatore, segnaposto, cond, ese, ges, dove] {
+                             std::to_string(ese) + "," + std::to_string(GetFieldAsInt(dataSet, "idEsercizio")) +
+                             ") and idGestione in (" + std::to_string(ges) + "," +
+                             std::to_string(GetFieldAsInt(dataSet, "idGestione")) + ")";
+    // Only the rows written from here on can hold the mark.
+    const db::THeldMark scritte = dataSet->HeldMark();
+    const auto numera = [this, connection, dataSet, campo, contatore, segnaposto, cond, ese, ges, dove, scritte] {
         std::int64_t numero = -1;
         bool conCommit = false;
         // On PostgreSQL one statement advances the counter and gives its value to the rows: one round trip between
@@ -390,7 +396,7 @@ bool clsGestione::NumeraAlTermine(db::TDataSet* dataSet, const char* campo, cons
             if (connection->Execute("update Movimenti set " + std::string(campo) + "=" + std::to_string(numero) + dove) <= 0)
                 throw db::EDatabaseError("Numero non assegnato: il Movimento da numerare non \xE8 nell'archivio");
         }
-        dataSet->ReplaceHeldValue(campo, db::Value(segnaposto), db::Value(numero));
+        dataSet->ReplaceHeldValue(campo, db::Value(segnaposto), db::Value(numero), scritte);
     };
     if (!AlTerminePost(*connection, std::string(), numera))
         return false;
@@ -451,7 +457,16 @@ void clsGestione::SegnalaRicalcolo(int livello, const clsString& messaggio)
 {
     if (Opzioni.bIntestazione)
         LogRicalcolo(livello, messaggio);
+    else if (bRinviaSegnalazioni)
+        SegnalazioniRinviate.emplace_back(livello, messaggio);
     else
+        condavero::MostraMessaggio(messaggio, livello == 2, false);
+}
+
+void clsGestione::MostraSegnalazioniRinviate()
+{
+    bRinviaSegnalazioni = false;
+    for (const auto& [livello, messaggio] : std::exchange(SegnalazioniRinviate, {}))
         condavero::MostraMessaggio(messaggio, livello == 2, false);
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <utility>
 
 namespace db {
 class TDataSet;
@@ -80,7 +81,10 @@ public:
     // An exception's text for the log, converted once: the database's messages are UTF-8, the program's own
     // Windows-1252.
     static vornbase::clsString TestoErrore(const char* testo);
+    // The user is told at once, or, while a run keeps the others' writes out, once it lets them go
+    // (MostraSegnalazioniRinviate); with bIntestazione the log takes it.
     void SegnalaRicalcolo(int livello, const vornbase::clsString& messaggio);
+    void MostraSegnalazioniRinviate();
     vornbase::clsString UltimaRigaLog() const;
 
     // Closing of the current management account and the Freccia codes of the persons (0: every person of the
@@ -119,6 +123,9 @@ public:
                            const vornbase::clsString& note, int idRata);
 
     vornbase::clsCStrings RigheLog;
+    // While true, SegnalaRicalcolo keeps its messages for later, by level.
+    bool bRinviaSegnalazioni = false;
+    std::vector<std::pair<int, vornbase::clsString>> SegnalazioniRinviate;
     bool bErroreRiparto = false;
     bool bErroreSP = false;
     bool bSeparaAccontiRate = true;

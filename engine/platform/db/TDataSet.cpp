@@ -1211,18 +1211,44 @@ void TDataSet::DeleteRecord()
     CallEvent(AfterScroll);
 }
 
-void TDataSet::ReplaceHeldValue(const std::string& fieldName, const db::Value& from, const db::Value& to)
+THeldMark TDataSet::HeldMark() const
+{
+    THeldMark mark;
+    if (!Active())
+        return mark;
+    mark.Epoch = epoch_;
+    mark.Rows = rows_->RowCount();
+    if (state_ != TDataSetState::dsInsert && pos_ >= 0 && pos_ < static_cast<int>(order_.size()))
+        mark.Row = order_[static_cast<std::size_t>(pos_)];
+    return mark;
+}
+
+void TDataSet::ReplaceHeldValue(const std::string& fieldName, const db::Value& from, const db::Value& to,
+                                const THeldMark& since)
 {
     const TField* field = FindField(fieldName);
     if (!Active() || field == nullptr || field->kind_ != TFieldKind::fkData)
         return;
     const auto slot = static_cast<std::size_t>(field->slot_);
+    const std::size_t held = std::min(rows_->RowCount(), live_.size());
     bool replaced = false;
-    for (std::size_t row = 0; row < rows_->RowCount() && row < live_.size(); ++row)
-        if (live_[row] != 0 && rows_->Get(row, slot) == from) {
+    const auto replace = [&](std::size_t row) {
+        if (row < held && live_[row] != 0 && rows_->Get(row, slot) == from) {
             rows_->SetValue(row, slot, to);
             replaced = true;
         }
+    };
+    if (since.Epoch != epoch_) {
+        for (std::size_t row = 0; row < held; ++row)
+            replace(row);
+    } else {
+        for (std::size_t row = since.Rows; row < held; ++row)
+            replace(row);
+        if (since.Row >= 0 && static_cast<std::size_t>(since.Row) < since.Rows)
+            replace(static_cast<std::size_t>(since.Row));
+        if (pos_ >= 0 && pos_ < static_cast<int>(order_.size()) && order_[static_cast<std::size_t>(pos_)] < since.Rows)
+            replace(order_[static_cast<std::size_t>(pos_)]);
+    }
     if (!replaced)
         return;
     CalculateCurrent();

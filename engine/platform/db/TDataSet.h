@@ -33,6 +33,13 @@ struct TBookmark {
     std::uint64_t Epoch = 0;
 };
 
+// Where the rows held stand: the rows written after it are those added since and the record's own.
+struct THeldMark {
+    std::uint64_t Epoch = 0;
+    std::size_t Rows = 0;
+    std::int64_t Row = -1;
+};
+
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
 
 // Changes at every write to a database (statements, posts, deletes, ends of transactions) and at every data set read
@@ -144,9 +151,12 @@ public:
     void UpdateRecord();
     // Reads the rows again and stays on the same row (found by its key).
     void Refresh();
+    THeldMark HeldMark() const;
     // Every row held whose field holds `from` holds `to`, a value the database was given beside the data set (a
-    // number handed out as the save ends): no write, no event but the display's.
-    void ReplaceHeldValue(const std::string& fieldName, const db::Value& from, const db::Value& to);
+    // number handed out as the save ends): no write, no event but the display's. Given a mark, and the rows not
+    // read again since, only the rows written after it are looked at.
+    void ReplaceHeldValue(const std::string& fieldName, const db::Value& from, const db::Value& to,
+                          const THeldMark& since = {});
     // Posts a modified record, cancels an unmodified one.
     void CheckBrowseMode();
     bool Modified() const { return modified_; }

@@ -218,6 +218,48 @@ TEST_P(RicalcoloGestioneTest, TheOthersWritesGoOnWhileTheRunsMessageIsShown)
     EXPECT_EQ(SelectInt("select count(*) from pg_locks where locktype='advisory' and pid=pg_backend_pid()"), 0);
 }
 
+// What a step tells the user during a run (two chapters that derive into each other) is shown once the run has let the
+// others' writes go: no transaction of the run open, the condominium's lock free for another workstation.
+TEST_P(RicalcoloGestioneTest, AStepsMessageIsShownWithTheOthersWritesFree)
+{
+    StradaMaestra();
+    Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(31,2,'Riscaldamento','D',20,10,100,0,0,-1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(32,2,'Caldaia','D',20,10,100,0,0,-1)",
+         "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Ordine) values(31,32,100,1)",
+         "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Ordine) values(32,31,100,1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(3,2,3,1,2,0,31,300,'2023-03-11')"});
+    // The derived entries take the keys after those written above.
+    if (IsPostgres())
+        Exec("select setval(pg_get_serial_sequence('movimenti','idmovimento'),10)");
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    std::vector<std::string> visti;
+    const auto risposta = [&](vcl::TModalCall& call) {
+        std::string libero = sqlEngine->GetConnection()->InTransaction() ? "in transazione" : "libero";
+        if (IsPostgres()) {
+            const db::ResultSet r = altra.Query("select case when pg_try_advisory_lock_shared(7102," +
+                                                std::to_string(Gestione.idCondominio) + ") then 'libero' end");
+            libero += r.RowCount() == 1 && r.Cells[0].ToString() == "libero" ? "" : ", condominio bloccato";
+            altra.Query("select pg_advisory_unlock_all()");
+        }
+        visti.push_back(call.Text.toStdString() + " | " + libero);
+        return 1;
+    };
+    support::Answer(risposta, "il capitolo ricorsivo");
+    support::Answer(risposta, "la fine del ricalcolo");
+    clsOpzioniRicalcolo o = Opzioni(1);
+    o.bIntestazione = false;
+    static_cast<void>(RicalcolaGestione(Gestione, o));
+    ASSERT_EQ(visti.size(), 2u) << (visti.empty() ? std::string() : visti[0]) << Utf8Log();
+    EXPECT_NE(visti[0].find("causa una suddivisione ricorsiva sui capitoli derivati! | libero"),
+              std::string::npos)
+        << visti[0];
+    EXPECT_NE(visti[1].find("| libero"), std::string::npos) << visti[1];
+}
+
 TEST_P(RicalcoloGestioneTest, AfterTheStatisticsARunWaitsForOthersAsLongAsItsConnectionSays)
 {
     if (!IsPostgres())

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <stdexcept>
 
 namespace db::test {
@@ -442,6 +443,53 @@ TEST_P(DataSetTest, QueryTakesItsParametersFromTheMasterRow)
     EXPECT_TRUE(omonimi.IsEmpty());
     Persone.Locate("idPersona", {Value(3)});
     EXPECT_EQ(Ids(omonimi), (std::vector<int>{1, 5}));
+}
+
+// A value handed out as a save ends reaches the held rows written after the mark, in whatever way they were
+// written (appended, edited, read again), and nothing is written to the database.
+TEST_P(DataSetTest, AValueGivenAsTheSaveEndsReachesTheRowsWrittenSinceTheMark)
+{
+    struct Caso {
+        const char* modo;
+        int id;
+        std::function<void(TADOTable&, TADOConnection&)> scrivi;
+    };
+    const std::vector<Caso> casi = {
+        {"aggiunta", 6,
+         [](TADOTable& t, TADOConnection&) {
+             t.Append();
+             t.FieldByName("Tipo")->SetAsInteger(-9);
+             t.Post();
+         }},
+        {"modificata", 3,
+         [](TADOTable& t, TADOConnection&) {
+             t.Edit();
+             t.FieldByName("Tipo")->SetAsInteger(-9);
+             t.Post();
+             t.First();
+         }},
+        {"riletta", 4,
+         [](TADOTable& t, TADOConnection& c) {
+             c.Execute("update Persone set Tipo=-9 where idPersona=4");
+             t.Refresh();
+         }},
+    };
+    Persone.Open();
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.modo);
+        ASSERT_TRUE(Persone.Locate("idPersona", {Value(3)}));
+        const THeldMark segno = Persone.HeldMark();
+        caso.scrivi(Persone, Connection);
+        Persone.ReplaceHeldValue("Tipo", Value(-9), Value(40), segno);
+        std::vector<int> quaranta;
+        for (Persone.First(); !Persone.Eof(); Persone.Next())
+            if (Persone.FieldByName("Tipo")->AsInteger() == 40)
+                quaranta.push_back(Persone.FieldByName("idPersona")->AsInteger());
+        EXPECT_EQ(quaranta, std::vector<int>{caso.id});
+        EXPECT_EQ(Count("select count(*) from Persone where Tipo=-9"), 1);
+        Connection.Execute("update Persone set Tipo=1 where Tipo=-9");
+        Persone.Refresh();
+    }
 }
 
 TEST_P(DataSetTest, RefreshKeepsTheCurrentRow)
