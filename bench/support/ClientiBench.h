@@ -7,9 +7,12 @@
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +54,30 @@ inline void MakeArchive(const std::string& file, int rows, int first)
     archive.Engine().AddRowSet(clsString("Righe"), std::move(table));
     archive.Save(false);
 }
+
+// A folder of its own under the temporary one (its name and the process's id), holding an archive made by
+// MakeArchive that the archive component is connected to; the folder goes at the end.
+struct Banco {
+    Banco(const std::string& name, int rows, int first)
+        : folder(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))),
+          file((folder / "righe.qfa").string())
+    {
+        std::filesystem::create_directories(folder);
+        MakeArchive(file, rows, first);
+        archive.SetArchive(file);
+        archive.SetConnected(true);
+    }
+    Banco(const Banco&) = delete;
+    Banco& operator=(const Banco&) = delete;
+    ~Banco()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    const std::filesystem::path folder;
+    const std::string file;
+    ferrolo::TFerroloArchive archive{"server archive"};
+};
 
 // The recorded requests sent to the echo server, each reply awaited.
 inline bool Replay(int port, const std::vector<vornbase::clsString>& requests)

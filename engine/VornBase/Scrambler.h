@@ -21,6 +21,12 @@ ScrambleKey HelperChannelKey() noexcept;
 const char* DispatchPasswordKey() noexcept;
 
 void ScrambleBuffer(const ScrambleKey& key, unsigned char* bytes, int length) noexcept;
+// The place of bytes written plain that are to be scrambled under the key, each place on its own.
+struct ScrambleLater {
+    std::int64_t at = 0;
+    int length = 0;
+    ScrambleKey key;
+};
 // The exact inverse of ScrambleBuffer.
 void UnscrambleBuffer(const ScrambleKey& key, unsigned char* bytes, int length) noexcept;
 

@@ -70,6 +70,14 @@ bool clsFile::Open(const clsString& name, const char* mode)
     return IsOk();
 }
 
+bool clsFile::OpenMemory(std::string& bytes)
+{
+    Close();
+    name_.Clear();
+    memory_ = &bytes;
+    return true;
+}
+
 bool clsFile::Close()
 {
     // A write that failed only when the buffer went out is reported here.
@@ -77,12 +85,13 @@ bool clsFile::Close()
     if (stream_ && ownsStream_)
         ok = std::fclose(stream_) == 0;
     stream_ = nullptr;
+    memory_ = nullptr;
     return ok;
 }
 
 bool clsFile::IsOk() const
 {
-    return stream_ && !std::ferror(stream_);
+    return memory_ != nullptr || (stream_ && !std::ferror(stream_));
 }
 
 bool clsFile::ReadInfo(const clsString& name)
@@ -109,6 +118,8 @@ bool clsFile::ReadInfo(const clsString& name)
 
 int clsFile::GetPosition() const
 {
+    if (memory_ != nullptr)
+        return static_cast<int>(memory_->size());
     return stream_ ? static_cast<int>(std::ftell(stream_)) : -1;
 }
 
@@ -139,6 +150,10 @@ int clsFile::ReadByte()
 
 bool clsFile::WriteByte(int value)
 {
+    if (memory_ != nullptr) {
+        memory_->push_back(static_cast<char>(value));
+        return true;
+    }
     return stream_ && std::fputc(static_cast<unsigned char>(value), stream_) != EOF;
 }
 
@@ -151,6 +166,10 @@ int clsFile::ReadBytes(void* buffer, int count)
 
 bool clsFile::WriteBytes(const void* data, int count)
 {
+    if (memory_ != nullptr && data && count > 0) {
+        memory_->append(static_cast<const char*>(data), static_cast<std::size_t>(count));
+        return true;
+    }
     if (!stream_ || !data || count <= 0)
         return false;
     return std::fwrite(data, static_cast<std::size_t>(count), 1, stream_) == 1;
@@ -245,6 +264,15 @@ bool clsFile::ReadScrambledString(const ScrambleKey& key, clsString& text)
 
 bool clsFile::WriteScrambledString(const ScrambleKey& key, const clsString& text)
 {
+    if (later_ != nullptr && !text.IsEmpty()) {
+        if (WriteVarint(static_cast<std::uint32_t>(text.Length())) == 0)
+            return false;
+        const std::int64_t at = memory_ != nullptr ? static_cast<std::int64_t>(memory_->size()) : std::ftell(stream_);
+        if (at < 0)
+            return false;
+        later_->push_back({at, text.Length(), key});
+        return WriteString(text);
+    }
     clsString copy = text;
     copy.Scramble(key);
     if (WriteVarint(static_cast<std::uint32_t>(copy.Length())) == 0)

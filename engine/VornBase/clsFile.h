@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace vornbase {
 
 class clsFile;
 struct ScrambleKey;
+struct ScrambleLater;
 template <class V, class K>
 class clsCollection;
 // Entries of a folder scan keyed by their full path; the list owns them.
@@ -28,6 +31,8 @@ public:
 
     // Opening and position
     bool Open(const clsString& name, const char* mode);
+    // Writes into the bytes given, appended, until Close; nothing can be read or sought then.
+    bool OpenMemory(std::string& bytes);
     bool Close();
     bool IsOk() const;
     bool ReadInfo(const clsString& name);
@@ -54,6 +59,8 @@ public:
     // Scrambled strings and dates
     bool ReadScrambledString(const ScrambleKey& key, clsString& text);
     [[nodiscard]] bool WriteScrambledString(const ScrambleKey& key, const clsString& text);
+    // While a list is given, the scrambled strings are written plain and noted in it, to be scrambled later.
+    void ScrambleAfter(std::vector<ScrambleLater>* later) noexcept { later_ = later; }
     bool ReadDate(const ScrambleKey& key, clsDateTime& date);
     [[nodiscard]] bool WriteDate(const ScrambleKey& key, const clsDateTime& date);
     // Set by the archive reader while it reads an archive of a format version below 26.
@@ -80,6 +87,8 @@ private:
     std::int64_t Remaining() const;
 
     std::FILE* stream_ = nullptr;
+    std::string* memory_ = nullptr;
+    std::vector<ScrambleLater>* later_ = nullptr;
     bool ownsStream_ = true;
     int sequence_ = 0;
     clsString folder_;

@@ -10,6 +10,7 @@
 #include "screen/VornFerrolo/remote/FerroloClient.h"
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 #include "bench/support/ClientiBench.h"
+#include "bench/support/UtentiBench.h"
 
 #include <unistd.h>
 
@@ -27,50 +28,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using benchclienti::MakeArchive;
+using benchutenti::Client;
+using benchutenti::Other;
+using benchutenti::PeakResident;
+using benchutenti::Raised;
 using vornbase::clsString;
 
 constexpr int kRows = 100000;
 constexpr int kSheets = 20;
 constexpr std::int64_t kMostBytes = std::int64_t{2} << 30;
-
-// A client on its own connection, logged in as the user.
-struct Client {
-    Client(int port, const char* name, const char* password)
-    {
-        linked = client.ImpostaClient(&tcp, clsString("127.0.0.1:") + port, clsString(name), clsString(password));
-    }
-    ~Client() { client.SetVornTcpClient(nullptr); }
-    vsockets::TVornTcpClient tcp{"tcp"};
-    ferrolo::TFerroloClient client{"client"};
-    bool linked = false;
-};
-
-// What the call raised ("5": over a bound); empty when it was answered.
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& failure) {
-        return failure.what();
-    }
-    return std::string();
-}
-
-// The process's peak of resident memory, in bytes.
-std::int64_t PeakResident()
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmHWM:") {
-            std::int64_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-    }
-    return 0;
-}
 
 // A loop of one kind of request: how many were answered before the first refusal, or the cap when none came.
 struct Loop {
@@ -83,14 +49,9 @@ struct Loop {
 
 int main()
 {
-    const fs::path folder = fs::temp_directory_path() / ("bench_bounds_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string file = (folder / "righe.qfa").string();
-    MakeArchive(file, kRows, 1);
-
-    ferrolo::TFerroloArchive archive("server archive");
-    archive.SetArchive(file);
-    archive.SetConnected(true);
+    benchclienti::Banco banco("bench_bounds", kRows, 1);
+    const fs::path& folder = banco.folder;
+    ferrolo::TFerroloArchive& archive = banco.archive;
     archive.SetUserId(0);
     for (int sheet = 1; sheet <= kSheets; ++sheet)
         archive.SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")");
@@ -108,38 +69,14 @@ int main()
     const int port = server.BoundPort();
 
     // The other user reads ten rows every 100 ms until the loops end.
-    std::atomic<bool> done{false};
-    std::atomic<int> served{0};
-    std::atomic<int> missed{0};
-    std::atomic<long long> slowest{0};
-    std::thread other([&] {
-        Client bruno(port, "bruno", "estate");
-        while (!done) {
-            const auto start = std::chrono::steady_clock::now();
-            int rows = -1;
-            const std::string raised = Raised([&] {
-                rows = bruno.client.SqlExecuteCount(clsString("select * from Righe where idRiga <= 10"));
-            });
-            const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::steady_clock::now() - start)
-                                       .count();
-            slowest = std::max(slowest.load(), took);
-            if (bruno.linked && raised.empty() && rows == 10)
-                ++served;
-            else
-                ++missed;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
+    Other other(port, std::chrono::milliseconds(100), 30000);
 
-    Client anna(port, "anna", "primavera");
-    anna.client.ReplyTimeout = 300000;
+    Client anna(port, "anna", "primavera", 300000);
     const std::string big(60 << 10, 'x');
     const Loop loops[] = {
         {"sheets of 250,000 cells, each from a new connection", kSheets,
          [&](int i) {
-             Client again(port, "anna", "primavera");
-             again.client.ReplyTimeout = 300000;
+             Client again(port, "anna", "primavera", 300000);
              return Raised([&] { again.client.FillSheet(i + 1, 500, 500); });
          }},
         {"select * of 100,000 rows kept open", 1000,
@@ -164,9 +101,9 @@ int main()
     bool failed = !anna.linked;
     std::printf("%-52s %9s %8s %10s %10s %12s\n", "loop", "answered", "stopped", "seconds", "other ms",
                 "peak MB");
-    long long slowestOfAll = 0;
+    double slowestOfAll = 0;
     for (const Loop& loop : loops) {
-        slowest = 0;
+        other.ResetSlowest();
         const auto start = std::chrono::steady_clock::now();
         int answered = 0;
         std::string refusal;
@@ -174,22 +111,19 @@ int main()
             ++answered;
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        slowestOfAll = std::max(slowestOfAll, slowest.load());
-        std::printf("%-52s %9d %8s %10.1f %10lld %12.0f\n", loop.name, answered,
-                    refusal.empty() ? "no" : refusal.c_str(), seconds, slowest.load(),
+        slowestOfAll = std::max(slowestOfAll, other.Slowest());
+        std::printf("%-52s %9d %8s %10.1f %10.0f %12.0f\n", loop.name, answered,
+                    refusal.empty() ? "no" : refusal.c_str(), seconds, other.Slowest(),
                     static_cast<double>(PeakResident()) / (1 << 20));
         std::fflush(stdout);
         failed = failed || refusal != "5";
     }
-    done = true;
-    other.join();
+    other.Stop();
     const std::int64_t peak = PeakResident();
-    std::printf("peak resident %.0f MB; the other user served %d times, missed %d, slowest answer %lld ms\n",
-                static_cast<double>(peak) / (1 << 20), served.load(), missed.load(), slowestOfAll);
-    failed = failed || peak > kMostBytes || missed > 0 || served == 0;
+    std::printf("peak resident %.0f MB; the other user served %d times, missed %d, slowest answer %.0f ms\n",
+                static_cast<double>(peak) / (1 << 20), other.Served(), other.Missed(), slowestOfAll);
+    failed = failed || peak > kMostBytes || other.Missed() > 0 || other.Served() == 0;
     server.SetConnected(false);
-    std::error_code error;
-    fs::remove_all(folder, error);
     if (failed)
         std::printf("FAILED: a loop was not stopped at its bound, the peak passed 2 GB or the other user missed\n");
     return failed ? 1 : 0;

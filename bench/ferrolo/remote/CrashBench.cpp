@@ -1,4 +1,5 @@
-// The engine server's host killed with SIGKILL while writers insert rows, then its folder disturbed as an operator
+// The engine server's host killed with SIGKILL while writers insert rows and another client saves the archive again and
+// again (each save written beside the inserts), then its folder disturbed as an operator
 // or a disk would leave it: nothing, a copy (cp -a) started instead, a move (mv) to another filesystem (/dev/shm and
 // the disk, in turn), a touch of the archive, a byte of the journal's last or middle record flipped, the journal cut
 // in the middle of its records. The host is started again on the folder: every insert a writer saw acknowledged is
@@ -120,6 +121,15 @@ public:
             return false;
         }
     }
+    // False when the save failed or the host went.
+    bool Save()
+    {
+        try {
+            return client_.Save(false);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     // The rows of ids from `first` to before `last`, -1 when the query failed.
     int Count(int first, int last)
     {
@@ -168,6 +178,7 @@ struct Totals {
     long long acknowledged = 0;
     long long started = 0;
     long long found = 0;
+    long long saves = 0;
     int refused = 0;
     int lines = 0;
     int lost = 0;
@@ -231,9 +242,18 @@ void Round(const std::string& self, const fs::path& model, const fs::path& disk,
             while (client.Linked() && client.Insert((w + 1) * kSpan + acknowledged[w]))
                 ++acknowledged[w];
         });
-    // The kill comes once every writer logged in.
+    std::atomic<int> saves{0};
+    writers.emplace_back([&] {
+        Client client(port);
+        ++linked;
+        while (client.Linked() && client.Save()) {
+            ++saves;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    // The kill comes once every writer and the saver logged in.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (linked < kWriters && std::chrono::steady_clock::now() < deadline)
+    while (linked < kWriters + 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 900));
     ::kill(pid, SIGKILL);
@@ -284,6 +304,7 @@ void Round(const std::string& self, const fs::path& model, const fs::path& disk,
     for (const int each : acknowledged)
         total += each;
     totals.acknowledged += total;
+    totals.saves += saves;
     if (status != -1) {
         ++totals.refused;
         const std::string named = std::string("\tjournal\trefused\t") + ferrolo::clsJournal::FileOf(kArchive) + "\t" +
@@ -337,13 +358,13 @@ int main(int argc, char** argv)
                               {"byte flipped, middle record", Disturbance::FlipMiddle},
                               {"journal cut in half", Disturbance::Cut}};
     bool whole = true;
-    std::printf("%-28s %6s %12s %12s %12s %8s %6s %6s\n", "disturbance", "rounds", "acknowledged", "of started",
-                "found", "refused", "lines", "lost");
+    std::printf("%-28s %6s %12s %12s %12s %7s %8s %6s %6s\n", "disturbance", "rounds", "acknowledged", "of started",
+                "found", "saves", "refused", "lines", "lost");
     for (Totals& each : table) {
         for (int round = 0; round < kRounds; ++round)
             Round(self, model, disk, memory, round, each, random);
-        std::printf("%-28s %6d %12lld %12lld %12lld %8d %6d %6d\n", each.name, kRounds, each.acknowledged,
-                    each.started, each.found, each.refused, each.lines, each.lost);
+        std::printf("%-28s %6d %12lld %12lld %12lld %7lld %8d %6d %6d\n", each.name, kRounds, each.acknowledged,
+                    each.started, each.found, each.saves, each.refused, each.lines, each.lost);
         std::fflush(stdout);
         whole = whole && each.lost == 0 && each.unnamed == 0 && each.failed == 0 && each.acknowledged > 0;
     }

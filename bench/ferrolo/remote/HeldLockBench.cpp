@@ -13,17 +13,15 @@
 #include "screen/VornFerrolo/remote/FerroloClient.h"
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 #include "bench/support/ClientiBench.h"
+#include "bench/support/UtentiBench.h"
 
 #include "engine/VornBase/clsCStrings.h"
 
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,7 +30,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using benchclienti::MakeArchive;
+using benchutenti::Client;
+using benchutenti::Other;
+using benchutenti::PeakResident;
+using benchutenti::Raised;
+using benchutenti::ResetPeak;
 using vornbase::clsString;
 
 constexpr int kRows = 100000;
@@ -40,100 +42,14 @@ constexpr int kOwnRows = 6400;
 // The rows of 100 KB that grow the archive to about 270 MB.
 constexpr int kHeavyRows = 2700;
 
-struct Client {
-    Client(int port, const char* name, const char* password)
-    {
-        linked = client.ImpostaClient(&tcp, clsString("127.0.0.1:") + port, clsString(name), clsString(password));
-        client.ReplyTimeout = 300000;
-    }
-    ~Client() { client.SetVornTcpClient(nullptr); }
-    vsockets::TVornTcpClient tcp{"tcp"};
-    ferrolo::TFerroloClient client{"client"};
-    bool linked = false;
-};
-
-std::string Raised(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& failure) {
-        return failure.what();
-    }
-    return std::string();
-}
-
-std::int64_t PeakResident()
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmHWM:") {
-            std::int64_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-    }
-    return 0;
-}
-
-// The peak starts again from what the process holds now.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// The other user's reads, each timed, while a request runs.
-class Other {
-public:
-    explicit Other(int port) : bruno_(port, "bruno", "estate")
-    {
-        thread_ = std::thread([this] {
-            while (!done_) {
-                const auto start = std::chrono::steady_clock::now();
-                int rows = -1;
-                const std::string raised = Raised([&] {
-                    rows = bruno_.client.SqlExecuteCount(clsString("select * from Righe where idRiga <= 10"));
-                });
-                const double took =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                slowest_ = std::max(slowest_.load(), took);
-                ++(bruno_.linked && raised.empty() && rows == 10 ? served_ : missed_);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
-    }
-    ~Other() { Stop(); }
-    void Stop()
-    {
-        done_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-    double Slowest() const { return slowest_; }
-    int Served() const { return served_; }
-    int Missed() const { return missed_; }
-
-private:
-    Client bruno_;
-    std::atomic<bool> done_{false};
-    std::atomic<double> slowest_{0};
-    std::atomic<int> served_{0};
-    std::atomic<int> missed_{0};
-    std::thread thread_;
-};
-
 }  // namespace
 
 int main()
 {
-    const fs::path folder = fs::temp_directory_path() / ("bench_held_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string file = (folder / "righe.qfa").string();
-    MakeArchive(file, kRows, 1);
-
-    ferrolo::TFerroloArchive archive("server archive");
-    archive.SetArchive(file);
-    archive.SetConnected(true);
+    benchclienti::Banco banco("bench_held", kRows, 1);
+    const fs::path& folder = banco.folder;
+    const std::string& file = banco.file;
+    ferrolo::TFerroloArchive& archive = banco.archive;
     ferrolo::TFerroloServer server("server");
     server.Host = "127.0.0.1";
     server.SetUser("anna", "primavera");
@@ -146,7 +62,7 @@ int main()
     server.SetConnected(true);
     const int port = server.BoundPort();
 
-    Client anna(port, "anna", "primavera");
+    Client anna(port, "anna", "primavera", 300000);
     bool failed = !anna.linked;
     failed = failed || !anna.client.CreateTable(ferrolo::clsTableInfo(
                            nullptr, clsString("Carico"), clsString("idCarico,Cliente"), clsString("LL"),
@@ -166,7 +82,7 @@ int main()
     const clsString join("select * from Righe inner join Carico on Righe.Valore=Carico.Cliente");
     const auto measure = [&](const char* name, const std::function<std::string()>& request, const std::string& wanted) {
         ResetPeak();
-        Other other(port);
+        Other other(port, std::chrono::milliseconds(5), 300000);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const auto start = std::chrono::steady_clock::now();
         const std::string answer = request();
@@ -222,7 +138,5 @@ int main()
         return anna.client.ExportArchive("copia.qfa", "") ? std::string("exported") : std::string("failed");
     }, "exported");
     server.SetConnected(false);
-    std::error_code error;
-    fs::remove_all(folder, error);
     return failed ? 1 : 0;
 }

@@ -33,7 +33,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using benchclienti::MakeArchive;
 using benchclienti::Rate;
 using benchclienti::Recording;
 using benchclienti::Replay;
@@ -91,14 +90,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    const fs::path folder = fs::temp_directory_path() / ("bench_remote_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string file = (folder / "righe.qfa").string();
-    MakeArchive(file, kRows, 0);
-
-    ferrolo::TFerroloArchive archive("server archive");
-    archive.SetArchive(file);
-    archive.SetConnected(true);
+    benchclienti::Banco banco("bench_remote", kRows, 0);
+    ferrolo::TFerroloArchive& archive = banco.archive;
     ferrolo::TFerroloServer server("server");
     server.Host = "127.0.0.1";
     server.SetFerroloArchive(&archive);
@@ -124,8 +117,6 @@ int main(int argc, char** argv)
         std::printf("%-8d %14.0f %14.0f %7.2f\n", clients, remote, plain, remote / plain);
     }
     server.SetConnected(false);
-    std::error_code error;
-    fs::remove_all(folder, error);
     if (!riuscito)
         std::printf("ERRORE: a client did not read every row or the echo did not answer every request\n");
     return riuscito ? 0 : 1;

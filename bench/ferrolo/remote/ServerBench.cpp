@@ -140,14 +140,10 @@ private:
 
 int main()
 {
-    const fs::path folder = fs::temp_directory_path() / ("bench_server_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string file = (folder / "righe.qfa").string();
-    MakeArchive(file, kRows, 1);
-
-    ferrolo::TFerroloArchive archive("server archive");
-    archive.SetArchive(file);
-    archive.SetConnected(true);
+    benchclienti::Banco banco("bench_server", kRows, 1);
+    const fs::path& folder = banco.folder;
+    const std::string& file = banco.file;
+    ferrolo::TFerroloArchive& archive = banco.archive;
     ferrolo::TFerroloServer server("server");
     server.Host = "127.0.0.1";
     server.SetUser("anna", "primavera");
@@ -302,7 +298,5 @@ int main()
         }
     }
     server.SetConnected(false);
-    std::error_code error;
-    fs::remove_all(folder, error);
     return whole ? 0 : 1;
 }

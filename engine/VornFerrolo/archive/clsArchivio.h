@@ -4,8 +4,10 @@
 #include <deque>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "engine/VornBase/Scrambler.h"
 #include "engine/VornBase/clsCurrency.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
@@ -184,6 +186,38 @@ public:
     int Save(const vornbase::clsString& fileName, int userRelease, int key, bool backup, bool folderMode,
              bool changesOnly, const vornbase::clsString& filter);
     int CopyToQfa(const vornbase::clsString& fileName, bool changesOnly);
+    // A save taken at once and written later, beside other work: the bytes of the archive as it was, its strings
+    // not yet scrambled, for the file named, with the number of that save. The file written and not put in place
+    // goes with it, and so does the file it replaced (its blocks are freed then).
+    class clsSnapshot {
+    public:
+        clsSnapshot() = default;
+        clsSnapshot(const clsSnapshot&) = delete;
+        clsSnapshot& operator=(const clsSnapshot&) = delete;
+        ~clsSnapshot();
+        const std::string& Target() const noexcept { return target_; }
+        const filemark::clsNumber& SaveNumber() const noexcept { return save_; }
+
+    private:
+        friend class clsArchivio;
+        std::string target_;
+        std::string bytes_;
+        std::vector<vornbase::ScrambleLater> later_;
+        bool backup_ = false;
+        bool whole_ = false;
+        filemark::clsNumber save_{};
+        std::string written_;
+        std::string replaced_;
+    };
+    // The whole archive, or the tables listed as Save takes them, as it is now, for the file (empty: its own);
+    // false when it cannot be taken. Nothing of the archive changes but the key it is saved under.
+    [[nodiscard]] bool TakeSnapshot(const vornbase::clsString& fileName, int key, bool backup,
+                                    const vornbase::clsString& filter, clsSnapshot& snapshot);
+    // Scrambles the snapshot's strings and writes it, synced, beside its file: it reads nothing of an archive.
+    [[nodiscard]] static bool WriteSnapshot(clsSnapshot& snapshot);
+    // Puts the written snapshot in place of its file, the old one kept as a numbered backup when asked (or when it
+    // is the file a damaged load came from).
+    [[nodiscard]] bool PlaceSnapshot(clsSnapshot& snapshot);
     int SaveToCurrentFile(bool backup, bool changesOnly);
     // 1 loaded (a missing file loads empty), 7 not an archive file, 0 damaged or of a newer format.
     int LoadArchive(const vornbase::clsString& fileName, clsLoadArchive& options);
@@ -202,6 +236,8 @@ public:
     // The number a whole save of the archive's own file writes as the journal whose records it holds; any other
     // save writes a number of its own.
     void SetFoldedMark(const filemark::clsNumber& number) noexcept { folded_ = number; }
+    // The number of the last whole save put in place of its own file; zeros before one.
+    const filemark::clsNumber& LastSave() const noexcept { return lastSave_; }
     const vornbase::clsString& GetBlobFolder() const noexcept { return blobFolder_; }
     void SetBlobFolder(const vornbase::clsString& folder) { blobFolder_ = folder; }
     // The text of the last load error; empty when none.
@@ -502,8 +538,12 @@ protected:
 
 private:
     // Writes the archive into the file whose name is given; 0 when a table or the file cannot be written.
+    // The mark names the save given.
     int WriteArchiveTo(const vornbase::clsString& path, bool whole, bool folderMode, bool changesOnly,
-                       const vornbase::clsString& filter);
+                       const vornbase::clsString& filter, const filemark::clsNumber& save);
+    // The same into an open file.
+    int WriteArchiveInto(vornbase::clsFile& file, bool whole, bool folderMode, bool changesOnly,
+                         const vornbase::clsString& filter, const filemark::clsNumber& save);
     int ReadArchive(const vornbase::clsString& fileName, clsLoadArchive& options);
     void UpgradeTable(clsRowSet& table, int version);
     void UpgradeArchive(int version);
@@ -534,6 +574,7 @@ private:
     std::vector<unsigned> deletedObjects_;
     std::uint32_t archiveId_ = 0;
     filemark::clsNumber folded_ = filemark::NewNumber();
+    filemark::clsNumber lastSave_{};
     vornbase::clsString archiveIdText_;
     bool modified_ = false;
     bool corrupted_ = false;

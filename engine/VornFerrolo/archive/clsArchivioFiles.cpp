@@ -1,6 +1,7 @@
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -79,6 +80,27 @@ bool KeepBackup(const fs::path& target, const fs::path& backup)
     return atomicfile::Sync(backup);
 }
 
+// The written file renamed over its target, the target's old file kept first as a numbered backup when asked.
+bool PutInPlace(const fs::path& written, const fs::path& target, bool backup, int release)
+{
+    if (backup) {
+        const fs::path kept = BackupName(target, release);
+        if (kept != target && !KeepBackup(target, kept)) {
+            return false;
+        }
+    }
+    if (!atomicfile::TakeTargetMode(written, target)) {
+        return false;
+    }
+    std::error_code failed;
+    fs::rename(written, target, failed);
+    if (failed) {
+        return false;
+    }
+    atomicfile::Sync(atomicfile::FolderOf(target), true);
+    return true;
+}
+
 bool ListHolds(const std::vector<clsString>& names, const clsString& name)
 {
     for (const clsString& item : names) {
@@ -104,13 +126,18 @@ private:
 } // namespace
 
 int clsArchivio::WriteArchiveTo(const clsString& path, bool whole, bool folderMode, bool changesOnly,
-                                const clsString& filter)
+                                const clsString& filter, const filemark::clsNumber& save)
 {
     file_->Close();
     if (!file_->Open(path, "wb")) {
         return 0;
     }
-    clsFile& file = *file_;
+    return WriteArchiveInto(*file_, whole, folderMode, changesOnly, filter, save);
+}
+
+int clsArchivio::WriteArchiveInto(clsFile& file, bool whole, bool folderMode, bool changesOnly,
+                                  const clsString& filter, const filemark::clsNumber& save)
+{
     auto varint = [&file](std::uint32_t value) { return file.WriteVarint(value) > 0; };
     const std::vector<clsRowSet*> tables = systemUser_ != nullptr ? systemUser_->Tables() : std::vector<clsRowSet*>();
     bool ok = varint(FileMagic) && varint(FormatVersion) && varint(static_cast<std::uint32_t>(userRelease_))
@@ -143,7 +170,7 @@ int clsArchivio::WriteArchiveTo(const clsString& path, bool whole, bool folderMo
         ok = skip ? varint(clsRowSet::RecordSkip) : table->WriteTable(file, key_, structureOnly, changesOnly) == 1;
     }
     ok = ok && varint(FileEnd);
-    const std::string mark = filemark::Bytes({filemark::NewNumber(), whole ? folded_ : filemark::NewNumber()});
+    const std::string mark = filemark::Bytes({save, whole ? folded_ : filemark::NewNumber()});
     ok = ok && file.WriteBytes(mark.data(), static_cast<int>(mark.size())) && file.IsOk();
     return file.Close() && ok ? 1 : 0;
 }
@@ -170,36 +197,28 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
     if (fileName_.IsEmpty()) {
         return 0;
     }
+    const filemark::clsNumber save = filemark::NewNumber();
     try {
         const fs::path target(fileName_.SystemPath());
         TemporaryFile temporary(target);
         if (temporary.Path().empty()
             || WriteArchiveTo(clsString::FromStdString(temporary.Path().string()), whole, folderMode, changesOnly,
-                              filter)
+                              filter, save)
                    != 1
             || !atomicfile::Sync(temporary.Path())) {
             return 0;
         }
         // The old file of a damaged load is kept whatever the caller asked.
-        if (backup || damagedFile_ == fileName_) {
-            const fs::path kept = BackupName(target, incrementalRelease_);
-            if (kept != target && !KeepBackup(target, kept)) {
-                return 0;
-            }
-        }
-        if (!atomicfile::TakeTargetMode(temporary.Path(), target)) {
-            return 0;
-        }
-        std::error_code failed;
-        fs::rename(temporary.Path(), target, failed);
-        if (failed) {
+        if (!PutInPlace(temporary.Path(), target, backup || damagedFile_ == fileName_, incrementalRelease_)) {
             return 0;
         }
         temporary.Kept();
-        atomicfile::Sync(atomicfile::FolderOf(target), true);
     } catch (...) {
         file_->Close();
         return 0;
+    }
+    if (whole) {
+        lastSave_ = save;
     }
     if (changesOnly) {
         modified_ = false;
@@ -208,6 +227,102 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
         damagedFile_.Clear();
     }
     return 1;
+}
+
+clsArchivio::clsSnapshot::~clsSnapshot()
+{
+    std::error_code ignored;
+    for (const std::string& file : {written_, replaced_}) {
+        if (!file.empty()) {
+            fs::remove(file, ignored);
+        }
+    }
+}
+
+bool clsArchivio::TakeSnapshot(const clsString& fileName, int key, bool backup, const clsString& filter,
+                               clsSnapshot& snapshot)
+{
+    formatVersion_ = FormatVersion;
+    key_ = key;
+    const clsString& target = fileName.IsEmpty() ? fileName_ : fileName;
+    if (target.IsEmpty()) {
+        return false;
+    }
+    const bool whole = target == fileName_ && filter.IsEmpty();
+    clsFile memory;
+    snapshot.later_.clear();
+    snapshot.bytes_.clear();
+    // As much as the archive's own file holds, and a margin: what is never written is never touched.
+    std::error_code unknown;
+    const std::uintmax_t known = fs::file_size(fs::path(fileName_.SystemPath()), unknown);
+    snapshot.bytes_.reserve(unknown ? 0 : static_cast<std::size_t>(known + known / 4));
+    memory.ScrambleAfter(&snapshot.later_);
+    const filemark::clsNumber save = filemark::NewNumber();
+    const bool taken = memory.OpenMemory(snapshot.bytes_) &&
+                       WriteArchiveInto(memory, whole, false, false, filter, save) == 1;
+    memory.Close();
+    snapshot.target_ = target.SystemPath();
+    snapshot.backup_ = backup || damagedFile_ == target;
+    snapshot.whole_ = whole;
+    snapshot.save_ = save;
+    return taken;
+}
+
+bool clsArchivio::WriteSnapshot(clsSnapshot& snapshot)
+{
+    for (const vornbase::ScrambleLater& place : snapshot.later_) {
+        if (place.at < 0 || place.length < 0
+            || static_cast<std::size_t>(place.at) + static_cast<std::size_t>(place.length) > snapshot.bytes_.size()) {
+            return false;
+        }
+        vornbase::ScrambleBuffer(place.key, reinterpret_cast<unsigned char*>(snapshot.bytes_.data() + place.at),
+                                 place.length);
+    }
+    snapshot.later_.clear();
+    const fs::path written = atomicfile::MakeBeside(fs::path(snapshot.target_));
+    if (written.empty()) {
+        return false;
+    }
+    snapshot.written_ = written.string();
+    std::FILE* file = std::fopen(snapshot.written_.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool whole
+        = snapshot.bytes_.empty() || std::fwrite(snapshot.bytes_.data(), snapshot.bytes_.size(), 1, file) == 1;
+    return std::fclose(file) == 0 && whole && atomicfile::Sync(written);
+}
+
+bool clsArchivio::PlaceSnapshot(clsSnapshot& snapshot)
+{
+    if (snapshot.written_.empty()) {
+        return false;
+    }
+    try {
+        // The file replaced stays linked beside it until the snapshot goes.
+        const fs::path target(snapshot.target_);
+        const fs::path replaced = atomicfile::MakeBeside(target);
+        std::error_code unlinked;
+        if (!replaced.empty() && fs::remove(replaced, unlinked)) {
+            fs::create_hard_link(target, replaced, unlinked);
+            if (!unlinked) {
+                snapshot.replaced_ = replaced.string();
+            }
+        }
+        if (!PutInPlace(fs::path(snapshot.written_), target, snapshot.backup_, incrementalRelease_)) {
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+    snapshot.written_.clear();
+    if (snapshot.whole_) {
+        lastSave_ = snapshot.save_;
+    }
+    if (damagedFile_.SystemPath() == snapshot.target_) {
+        damagedFile_.Clear();
+    }
+    return true;
 }
 
 int clsArchivio::CopyToQfa(const clsString& fileName, bool changesOnly)

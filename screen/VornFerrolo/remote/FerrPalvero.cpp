@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/platform/settings/IniSettings.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <typeinfo>
 
 namespace ferrolo {
 
@@ -237,13 +239,22 @@ void TFerrPalvero::Tick()
         return;
     // Closed connections leave the lists, and what they held is released.
     PopNewClients();
-    Held held(*this);
-    try {
+    bool backup = false;
+    bool swap = false;
+    {
+        Held held(*this);
         ++ticks_;
-        if (BackupTimer != 0 && ticks_ % BackupTimer == 0)
+        backup = BackupTimer != 0 && ticks_ % BackupTimer == 0;
+        swap = SwapTimer != 0 && ticks_ % SwapTimer == 0;
+    }
+    try {
+        // A backup holds the lock only while it copies the archive's bytes.
+        if (backup)
             Backup();
-        if (SwapTimer != 0 && ticks_ % SwapTimer == 0)
+        if (swap) {
+            Held held(*this);
             Swap();
+        }
     } catch (...) {
         CountError();
     }
@@ -299,14 +310,31 @@ bool TFerrPalvero::Restore()
 
 bool TFerrPalvero::Backup()
 {
-    Held held(*this);
     try {
-        TFerroloArchive* archive = GetFerroloArchive();
-        if (archive != nullptr && GetSwapOk()) {
+        // The archive's bytes taken under the lock, written beside the requests and put in place under it again;
+        // where that cannot be, the copy is written under the lock.
+        ferrolo::clsArchivio::clsSnapshot snapshot;
+        {
+            Held held(*this);
+            TFerroloArchive* archive = GetFerroloArchive();
+            if (archive == nullptr || !GetSwapOk())
+                return true;
             LogLine(*this, "backup\t--->\t" + BackupFile);
-            archive->CopyToQfa(BackupFile, false);
-            PruneBackupsOf(BackupFile);
+            ferrolo::clsArchivio& engine = archive->Engine();
+            if (typeid(*archive) != typeid(TFerroloArchive) || !archive->GetConnected() ||
+                !engine.TakeSnapshot(clsString::FromStdString(BackupFile), engine.GetKey(), true, clsString(),
+                                     snapshot)) {
+                archive->CopyToQfa(BackupFile, false);
+                PruneBackupsOf(BackupFile);
+                return true;
+            }
         }
+        const bool written = ferrolo::clsArchivio::WriteSnapshot(snapshot);
+        Held held(*this);
+        TFerroloArchive* archive = GetFerroloArchive();
+        if (archive != nullptr && (!written || !archive->Engine().PlaceSnapshot(snapshot)))
+            archive->CopyToQfa(BackupFile, false);
+        PruneBackupsOf(BackupFile);
     } catch (const std::exception&) {
         // A failed backup waits for the next one.
         vornbase::TracciaEccezione("TFerrPalvero::Backup");

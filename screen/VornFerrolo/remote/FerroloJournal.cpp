@@ -29,6 +29,10 @@ constexpr std::size_t kEarlierHeaderBytes = 44;
 constexpr std::size_t kHeaderBytes = sizeof kMagic + sizeof(filemark::clsNumber) + 4;
 // A record's length, the checksum of its bytes and the checksum of these two, before its bytes.
 constexpr std::size_t kRecordHead = 12;
+// The length of a note of a save that holds the records before it has this bit too; the note's bytes are the
+// save's number and where the records it holds end.
+constexpr std::uint32_t kNoteBit = 0x80000000u;
+constexpr std::size_t kNoteBytes = sizeof(filemark::clsNumber) + 8;
 // The file is written with zeros this far ahead of its records, so that a sync of a record changes no size.
 constexpr std::size_t kAhead = 1 << 20;
 // Syncs that may run at once.
@@ -126,13 +130,18 @@ bool CutShort(const std::vector<unsigned char>& bytes, std::size_t start, std::s
     return (zero + kSector - 1) / kSector * kSector <= last;
 }
 
+std::size_t LengthOf(const unsigned char* head)
+{
+    return Get(head, 4) & ~std::uint64_t{kNoteBit};
+}
+
 bool RecordAt(const std::vector<unsigned char>& bytes, std::size_t at)
 {
     const unsigned char* head = bytes.data() + at;
     if (std::all_of(head, head + kRecordHead, [](unsigned char b) { return b == 0; }) ||
         Get(head + 8, 4) != Checksum(head, 8))
         return false;
-    const std::size_t length = Get(head, 4);
+    const std::size_t length = LengthOf(head);
     return length <= bytes.size() - at - kRecordHead && Get(head + 4, 4) == Checksum(head + kRecordHead, length);
 }
 
@@ -143,7 +152,7 @@ int WholeAfter(const std::vector<unsigned char>& bytes, std::size_t from)
     for (std::size_t at = from; at + kRecordHead <= bytes.size();) {
         if (RecordAt(bytes, at)) {
             ++found;
-            at += kRecordHead + Get(bytes.data() + at, 4);
+            at += kRecordHead + LengthOf(bytes.data() + at);
         } else {
             ++at;
         }
@@ -156,6 +165,8 @@ int WholeAfter(const std::vector<unsigned char>& bytes, std::size_t from)
 struct clsScan {
     filemark::clsNumber follows{};
     std::vector<std::string_view> records;
+    // The notes of the saves that hold the records before them: the save's number and how many records it holds.
+    std::vector<std::pair<filemark::clsNumber, std::size_t>> saves;
     // Where the whole records end.
     std::size_t end = kHeaderBytes;
     std::string cut;
@@ -188,6 +199,8 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
     // A write cut short by a stop leaves the zeros written ahead at the end of what it wrote; the zeros ahead are on
     // disk before a record goes over them, so the records never reach the file's end.
     const auto shortWrite = [&](std::size_t last) { return CutShort(bytes, at, last); };
+    // Where each record and note ends, with the records up to there.
+    std::vector<std::pair<std::size_t, std::size_t>> ends{{kHeaderBytes, 0}};
     while (at < bytes.size()) {
         const unsigned char* head = bytes.data() + at;
         const std::size_t left = bytes.size() - at;
@@ -199,7 +212,7 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
                 scan.damage = "bytes after the end of its records " + place(at);
             break;
         }
-        const std::size_t length = Get(head, 4);
+        const std::size_t length = LengthOf(head);
         if (Get(head + 8, 4) != Checksum(head, 8)) {
             (shortWrite(at + kRecordHead - 1) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
             break;
@@ -218,8 +231,24 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
             (shortWrite(at + kRecordHead + length - 1) ? scan.cut : scan.damage) = "record " + place(at) + " damaged";
             break;
         }
-        scan.records.emplace_back(reinterpret_cast<const char*>(head + kRecordHead), length);
+        if ((Get(head, 4) & kNoteBit) != 0) {
+            // A note names the end of records before it.
+            filemark::clsNumber save{};
+            const auto held =
+                static_cast<std::size_t>(length == kNoteBytes ? Get(head + kRecordHead + save.size(), 8) : 0);
+            const auto found =
+                std::find_if(ends.begin(), ends.end(), [&](const auto& end) { return end.first == held; });
+            if (found == ends.end()) {
+                scan.damage = "the note " + place(at) + " names no end of its records";
+                break;
+            }
+            std::memcpy(save.data(), head + kRecordHead, save.size());
+            scan.saves.emplace_back(save, found->second);
+        } else {
+            scan.records.emplace_back(reinterpret_cast<const char*>(head + kRecordHead), length);
+        }
         at += kRecordHead + length;
+        ends.emplace_back(at, scan.records.size());
     }
     scan.end = at;
     if (!scan.damage.empty())
@@ -230,8 +259,21 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
 // What an opening does with a journal it scanned.
 enum class clsVerdict { Fresh, Replay, Folded, Refused };
 
-clsVerdict Judge(const clsScan& scan, const std::string& archive, std::string& refusal)
+// The records a save noted in the journal holds, or none when no note names it.
+std::optional<std::size_t> HeldBy(const clsScan& scan, const filemark::clsNumber& save)
 {
+    for (auto each = scan.saves.rbegin(); each != scan.saves.rend(); ++each) {
+        if (each->first == save)
+            return each->second;
+    }
+    return std::nullopt;
+}
+
+// Replayed from the record `from`: the file is the save the journal follows, or a later one that holds the records
+// before that one as the journal's note of it says.
+clsVerdict Judge(const clsScan& scan, const std::string& archive, std::string& refusal, std::size_t& from)
+{
+    from = 0;
     const std::string file = clsJournal::FileOf(archive);
     if (!scan.damage.empty()) {
         refusal = "journal\trefused\t" + file + "\t" + archive + "\t" + scan.damage +
@@ -244,8 +286,10 @@ clsVerdict Judge(const clsScan& scan, const std::string& archive, std::string& r
     const std::optional<filemark::clsMark> mark = filemark::Read(archive);
     if (mark && mark->save == scan.follows)
         return clsVerdict::Replay;
-    if (mark && mark->folded == scan.follows)
-        return clsVerdict::Folded;
+    if (mark && mark->folded == scan.follows) {
+        from = HeldBy(scan, mark->save).value_or(scan.records.size());
+        return from < scan.records.size() ? clsVerdict::Replay : clsVerdict::Folded;
+    }
     refusal = "journal\trefused\t" + file + "\t" + archive + "\tits " + std::to_string(scan.records.size()) +
               " records follow the save " + filemark::Text(scan.follows) + ", the archive's file is " +
               (mark ? "of the save " + filemark::Text(mark->save) : std::string("without a save mark")) +
@@ -274,13 +318,14 @@ int clsJournal::Read(const std::string& archive, const clsReplay& replay)
     ::close(fd);
     const clsScan scan = Scan(bytes);
     std::string refusal;
-    switch (Judge(scan, archive, refusal)) {
+    std::size_t from = 0;
+    switch (Judge(scan, archive, refusal, from)) {
     case clsVerdict::Refused:
         return -1;
     case clsVerdict::Replay:
-        for (const std::string_view record : scan.records)
-            replay(record);
-        return static_cast<int>(scan.records.size());
+        for (std::size_t i = from; i < scan.records.size(); ++i)
+            replay(scan.records[i]);
+        return static_cast<int>(scan.records.size() - from);
     default:
         return 0;
     }
@@ -298,11 +343,19 @@ std::optional<clsJournal::clsDamaged> clsJournal::Damaged(const std::string& arc
     if (scan.damage.empty() || !mark || scan.follows == filemark::clsNumber{})
         return std::nullopt;
     clsDamaged damaged;
-    for (const std::string_view record : scan.records)
-        damaged.before.emplace_back(record);
-    damaged.after = scan.after;
     damaged.follows = mark->save == scan.follows;
     damaged.folded = mark->folded == scan.follows;
+    // A later save noted before the damage holds the records before its note.
+    std::size_t from = 0;
+    const std::optional<std::size_t> held = damaged.folded ? HeldBy(scan, mark->save) : std::nullopt;
+    if (held && *held < scan.records.size()) {
+        from = *held;
+        damaged.follows = true;
+        damaged.folded = false;
+    }
+    for (std::size_t i = from; i < scan.records.size(); ++i)
+        damaged.before.emplace_back(scan.records[i]);
+    damaged.after = scan.after;
     damaged.save = scan.follows;
     return damaged;
 }
@@ -360,7 +413,8 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
     }
     const std::vector<unsigned char> bytes = ReadAll(fd_);
     const clsScan scan = Scan(bytes);
-    const clsVerdict verdict = Judge(scan, archive_, refusal_);
+    std::size_t from = 0;
+    const clsVerdict verdict = Judge(scan, archive_, refusal_, from);
     if (verdict == clsVerdict::Refused) {
         Close();
         return false;
@@ -377,9 +431,10 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
         }
         return true;
     }
-    for (const std::string_view record : scan.records)
-        replay(record);
+    for (std::size_t i = from; i < scan.records.size(); ++i)
+        replay(scan.records[i]);
     follows_ = scan.follows;
+    continues_ = SaveOf(archive_);
     seen_ = {};
     // A record cut short by a stop in its middle was never acknowledged.
     // Zeros over it, so that the records still end before the file does.
@@ -446,18 +501,37 @@ bool clsJournal::Follows() const
         return seen_.follows;
     const std::optional<filemark::clsMark> mark = filemark::Read(archive_);
     seen_ = now;
-    seen_.follows = mark && mark->save == follows_;
+    seen_.follows = mark && mark->save == continues_;
     return seen_.follows;
 }
 
 std::uint64_t clsJournal::Append(std::string_view record)
+{
+    return AppendBytes(record, false);
+}
+
+std::uint64_t clsJournal::AppendSaved(const filemark::clsNumber& save, std::uint64_t end)
+{
+    std::string note(save.begin(), save.end());
+    for (int i = 0; i < 8; ++i)
+        note.push_back(static_cast<char>(end >> (8 * i)));
+    return AppendBytes(note, true);
+}
+
+void clsJournal::Continues(const filemark::clsNumber& save)
+{
+    continues_ = save;
+    seen_ = {};
+}
+
+std::uint64_t clsJournal::AppendBytes(std::string_view record, bool note)
 {
     if (fd_ < 0 || failed_)
         return 0;
     std::vector<unsigned char> bytes;
     bytes.reserve(kRecordHead + record.size());
     const auto* data = reinterpret_cast<const unsigned char*>(record.data());
-    Put(bytes, record.size(), 4);
+    Put(bytes, record.size() | (note ? kNoteBit : 0u), 4);
     Put(bytes, Checksum(data, record.size()), 4);
     Put(bytes, Checksum(bytes.data(), 8), 4);
     bytes.insert(bytes.end(), data, data + record.size());
@@ -572,6 +646,7 @@ bool clsJournal::Restart()
 bool clsJournal::WriteHeader()
 {
     follows_ = SaveOf(archive_);
+    continues_ = follows_;
     seen_ = {};
     std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
     header.insert(header.end(), follows_.begin(), follows_.end());

@@ -11,6 +11,8 @@
 // their end, or whose file ends inside or right after a record (it was cut), is refused and left as it is, the refusal
 // counting the whole records before the damage and after it. A last record that a write cut short left ending in the
 // zeros from a sector's boundary was never answered: it goes, with a note of its place.
+// A save written beside the writes notes, before it is put in place, the end of the records it holds: a file of that
+// save (its mark naming the save the journal follows as folded) is followed by the records after the note's end.
 #include "engine/VornFerrolo/archive/FileMark.h"
 
 #include <atomic>
@@ -69,6 +71,10 @@ public:
     const filemark::clsNumber& Followed() const { return follows_; }
     // Appends a record; its end, which Durable waits for, or 0 when it could not be written whole.
     [[nodiscard]] std::uint64_t Append(std::string_view record);
+    // Appends the note that the save holds the records that end at `end` (an End() of this start); as Append.
+    [[nodiscard]] std::uint64_t AppendSaved(const filemark::clsNumber& save, std::uint64_t end);
+    // Once the save noted is the archive's file: the records appended from now on follow it.
+    void Continues(const filemark::clsNumber& save);
     // Waits until a sync covers everything up to the position; false when a sync failed.
     [[nodiscard]] bool Durable(std::uint64_t position);
     // Where the appended records end now: what a reply that saw them waits for.
@@ -76,6 +82,8 @@ public:
     // After a save of the archive: every record appended is in the file, and the journal starts again, empty,
     // following the file as it is now. False when the journal could not be written: it then follows nothing.
     [[nodiscard]] bool Restart();
+    // Counts the journal's starts (openings and restarts): an End() holds within one.
+    std::uint64_t Starts() const { return epoch_; }
     // The bytes of the records held now, and where they end in the file.
     std::uint64_t Size() const { return size_; }
     std::uint64_t End() const;
@@ -100,6 +108,7 @@ private:
     };
 
     [[nodiscard]] bool WriteHeader();
+    [[nodiscard]] std::uint64_t AppendBytes(std::string_view record, bool note);
     // Counts the syncs done, in the order they started, up to the first still running.
     void CountSyncs();
 
@@ -124,6 +133,9 @@ private:
     std::atomic<bool> failed_{false};
     std::atomic<int> error_{0};
     filemark::clsNumber follows_{};
+    // The save of the archive's file that the records appended now follow: the one of the start, or a later one
+    // noted.
+    filemark::clsNumber continues_{};
     std::atomic<std::uint64_t> appended_{0};
     std::atomic<std::uint64_t> durable_{0};
 };

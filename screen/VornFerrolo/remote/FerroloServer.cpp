@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <thread>
 #include <tuple>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace ferrolo {
@@ -640,6 +641,35 @@ TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name
     Limits.MaxPacket = 64u << 20;
 }
 
+// A whole save or an export of a large archive holds the lock only while its bytes are copied (the snapshot):
+// their strings are scrambled, and the file written and synced, after the lock, beside other requests; then, under
+// the lock again, the file goes in place and the request is answered. The journal stays in order: a save whose
+// file was saved over since is dropped (that save holds all it took); when no record was appended since the
+// snapshot the journal starts again as after any save; otherwise the journal first notes, synced, where the
+// records the snapshot holds end, the file goes in place, and the records after go on following it. A stop at any
+// moment finds the file before the save with every record, or the new file with the records after the note.
+struct TFerroloServer::clsPending {
+    int code = 0;
+    clsArchivio::clsSnapshot snapshot;
+    // For a save: the save of the archive's file, and the journal's start, end and appended bytes, when taken.
+    filemark::clsNumber fileSave{};
+    bool journaled = false;
+    std::uint64_t starts = 0;
+    std::uint64_t end = 0;
+    std::uint64_t appended = 0;
+    // For an export: the name the request gave, and the file its bounds count.
+    std::string exported;
+    std::string file;
+    bool existed = false;
+};
+
+namespace {
+
+// The server whose snapshot the request of this thread took, until its Settle.
+thread_local const TFerroloServer* snapshotOf = nullptr;
+
+}  // namespace
+
 TFerroloServer::~TFerroloServer()
 {
     CloseSocketServer();
@@ -864,11 +894,13 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         std::optional<clsRowBudget> budget;
         if (counted)
             budget.emplace(QueryRoom(packet->UserId, room));
+        std::unique_ptr<clsPending> snapshot;
         try {
             // However a request names them, the linked databases' secrets, other users' tables and the tables
             // other accounts own stay here.
             const clsArchivio::clsPeerScope peer(true, clsString::FromStdString(account));
-            answered = EvaluateCommand(*this, *archive_, *packet, code);
+            snapshot = TakeSnapshot(*packet, code, durable);
+            answered = snapshot != nullptr || EvaluateCommand(*this, *archive_, *packet, code);
             if (peer.Reached())
                 throw clsNotAllowed();
         } catch (const clsRowsBefore::clsPassed&) {
@@ -895,7 +927,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const bool owedWere = owed_;
         if (answered && counted &&
             (!Account(*packet, code, before, *changed, budget && budget->Passed() ? room : nullptr) ||
-             (!file.empty() && !AccountExport(*packet, code, file, existed)))) {
+             (!file.empty() && !snapshot && !AccountExport(*packet, code, file, existed)))) {
             packet->Reset();
             packet->Pack_int(kOverLimit);
             return true;
@@ -915,6 +947,16 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
                 engine.RestoreFileName(engine.GetFileName(), false);
             packet->Reset();
             packet->Pack_int(kRequestFailed);
+            snapshot.reset();
+        }
+        if (snapshot) {
+            // Written after the lock, and answered then.
+            snapshot->exported = exported;
+            snapshot->file = file;
+            snapshot->existed = existed;
+            pending_ = std::move(snapshot);
+            snapshotOf = this;
+            return true;
         }
         if (answered && code == 26)
             PruneBackups();
@@ -1110,8 +1152,129 @@ bool TFerroloServer::Checkpoint()
     return true;
 }
 
+std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::TakeSnapshot(clsTcpPacket& packet, int code, bool durable)
+{
+    // One at a time: the memory a snapshot takes is the archive's once. An archive component of a kind of its own
+    // saves and exports as its own Save and ExportArchive do.
+    if ((code != 26 && code != 27) || pending_ != nullptr || typeid(*archive_) != typeid(TFerroloArchive))
+        return nullptr;
+    auto job = std::make_unique<clsPending>();
+    job->code = code;
+    clsArchivio& engine = archive_->Engine();
+    bool taken = false;
+    if (code == 26) {
+        bool changes = false;
+        packet.UnPack_bool(changes);
+        CheckEnd(packet);
+        // A save of the changes only, or of an archive this request's write saves again, runs as it came.
+        const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+        if (!changes && mark && !(durable && (owed_ || archive_->GetModified()))) {
+            archive_->Log2Tcp("save");
+            job->fileSave = mark->save;
+            job->journaled = journal_.IsOpen();
+            job->starts = journal_.Starts();
+            job->end = journal_.End();
+            job->appended = journal_.Appended();
+            taken = engine.TakeSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key,
+                                        archive_->BackupOnSaving, clsString(), job->snapshot);
+        }
+    } else {
+        std::string name = UnPackText(packet);
+        if (FileInFolder(name)) {
+            const std::string tables = UnPackText(packet);
+            CheckEnd(packet);
+            archive_->Log2Tcp("export");
+            taken = engine.TakeSnapshot(clsString::FromStdString(name), archive_->Key, archive_->BackupOnSaving,
+                                        clsString::FromStdString(tables), job->snapshot);
+        }
+    }
+    if (taken) {
+        packet.Reset();
+        packet.Pack_int(0);
+        packet.Pack_bool(true);
+        return job;
+    }
+    // Its command reads the request again.
+    packet.Rewind();
+    packet.SkipHeader();
+    packet.UnPack_int();
+    return nullptr;
+}
+
+void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
+{
+    // Only this thread uses the snapshot until it goes, under the lock.
+    clsPending& job = *pending_;
+    bool written = false;
+    try {
+        written = clsArchivio::WriteSnapshot(job.snapshot);
+    } catch (...) {
+        // Not written: a save runs as it came, an export answers false.
+        vornbase::TracciaEccezione("TFerroloServer::FinishSnapshot");
+    }
+    Lock();
+    try {
+        const bool done = job.code == 26 ? PlaceSave(job, written)
+                                         : written && archive_->Engine().PlaceSnapshot(job.snapshot);
+        packet.Reset();
+        packet.Pack_int(0);
+        packet.Pack_bool(done);
+        if (job.code == 27 && done && !job.file.empty() && !AccountExport(packet, job.code, job.file, job.existed)) {
+            packet.Reset();
+            packet.Pack_int(kOverLimit);
+        } else if (job.code == 27 && done && FileInFolder(job.exported)) {
+            PruneBackupsOf(job.exported);
+        }
+        if (job.code == 26 && done)
+            PruneBackups();
+    } catch (...) {
+        vornbase::TracciaEccezione("TFerroloServer::FinishSnapshot");
+        CountError();
+        packet.Reset();
+        packet.Pack_int(kRequestFailed);
+    }
+    // The snapshot's memory and the file it replaced are given back after the lock.
+    const std::unique_ptr<clsPending> finished = std::move(pending_);
+    UnLock();
+}
+
+bool TFerroloServer::PlaceSave(clsPending& job, bool written)
+{
+    clsArchivio& engine = archive_->Engine();
+    const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+    // A later save of this archive is in place: it holds all the snapshot took.
+    if (mark && mark->save != job.fileSave && mark->save == engine.LastSave())
+        return true;
+    const bool journaled = journal_.IsOpen();
+    const bool same = mark && mark->save == job.fileSave && journaled == job.journaled &&
+                      (!journaled || journal_.Starts() == job.starts);
+    const bool quiet = !journaled || journal_.Appended() == job.appended;
+    bool noted = same && quiet;
+    if (written && same && !quiet) {
+        const std::uint64_t end = journal_.AppendSaved(job.snapshot.SaveNumber(), job.end);
+        noted = end != 0 && journal_.Durable(end);
+    }
+    // Otherwise the save runs as the request came, under the lock.
+    if (!written || !noted || !engine.PlaceSnapshot(job.snapshot))
+        return archive_->Save(false);
+    if (!journaled)
+        return true;
+    if (!quiet) {
+        journal_.Continues(job.snapshot.SaveNumber());
+    } else if (journal_.Restart()) {
+        engine.SetFoldedMark(journal_.Followed());
+    } else {
+        DiskFailed("the journal could not be started again: " + std::string(std::strerror(journal_.Error())));
+    }
+    return true;
+}
+
 void TFerroloServer::Settle(clsTcpPacket& packet)
 {
+    if (snapshotOf == this) {
+        snapshotOf = nullptr;
+        FinishSnapshot(packet);
+    }
     try {
         // A sync that failed refuses the writes it held; a read that only saw them is answered.
         if (!journal_.Durable(packet.Awaits) && packet.Wrote) {

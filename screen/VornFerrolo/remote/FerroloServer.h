@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -198,6 +199,14 @@ private:
     bool ReplayDamaged();
     // The journal's record of a request run as it came: empty for one whose replay could differ.
     std::string JournalRecord(vsockets::clsTcpPacket& packet, int code) const;
+    // A save of the archive (code 26) or an export (27) taken under the lock and written after it; none for a
+    // request that runs as it came (another is being written, or what it asks is not written so).
+    struct clsPending;
+    std::unique_ptr<clsPending> TakeSnapshot(vsockets::clsTcpPacket& packet, int code, bool durable);
+    // After the lock: the snapshot written, then under the lock put in place and answered.
+    void FinishSnapshot(vsockets::clsTcpPacket& packet);
+    // Under the lock: a written save of the archive in place of its file, the journal kept in order; the answer.
+    bool PlaceSave(clsPending& job, bool written);
     // Makes the write durable: by its record when the archive was clean before it, else by a save.
     bool Persist(vsockets::clsTcpPacket& packet, const std::string& record, bool clean);
     bool LoginNeeded() const;
@@ -288,6 +297,8 @@ private:
 
     TFerroloArchive* archive_ = nullptr;
     clsJournal journal_;
+    // Set and cleared under the lock; between, only the thread of its request uses it.
+    std::unique_ptr<clsPending> pending_;
     std::atomic<bool> active_{false};
     std::atomic<bool> diskFailing_{false};
     // Under the lock: changes a save that failed left in memory only.

@@ -208,6 +208,67 @@ TEST(ArchiveFile, BackupTakesTheFirstFreeNumberedName)
     EXPECT_EQ(loaded.GetIncrementalRelease(), 13);
 }
 
+// A snapshot written and put in place later writes what a save of that moment writes, but for the number of its
+// mark: what changes after it is not in it. Over its own file it holds the journal's records as a save does; the
+// file it replaced is kept as a numbered backup when asked; once it goes, nothing else is left beside. Of the
+// tables listed it writes what a save of them writes.
+TEST(ArchiveFile, ASnapshotWritesWhatASaveOfThatMomentWrites)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    Fill(archive);
+    archive.SetIncrementalRelease(12);
+    const ferrolo::filemark::clsNumber folded = ferrolo::filemark::NewNumber();
+    archive.SetFoldedMark(folded);
+    constexpr std::size_t mark = ferrolo::filemark::kBytes;
+    const auto body = [&](const char* name) {
+        const std::string bytes = ReadBytes(folder.Name(name));
+        return bytes.substr(0, bytes.size() - std::min(bytes.size(), mark));
+    };
+    const struct {
+        const char* name;
+        const char* tables;
+        bool backup;
+    } cases[] = {
+        {"a.qfa", "", true},
+        {"t.qfa", "T", false},
+    };
+    ASSERT_EQ(archive.Save(folder.Name("a.qfa"), 1, 12345, false, false, false, clsString()), 1);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_EQ(archive.Save(folder.Name("saved.qfa"), 1, 12345, false, false, false, Str(each.tables)), 1);
+        archive.RestoreFileName(folder.Name("a.qfa"), true);
+        const std::string saved = body("saved.qfa");
+        const std::string before = ReadBytes(folder.Name(each.name));
+        {
+            clsArchivio::clsSnapshot snapshot;
+            const clsString target = each.tables[0] == 0 ? clsString() : folder.Name(each.name);
+            ASSERT_TRUE(archive.TakeSnapshot(target, 12345, each.backup, Str(each.tables), snapshot));
+            clsRowSet* t = archive.FindRowSet(Str("T"));
+            ASSERT_NE(t, nullptr);
+            t->SetTextFieldByColumn(0, 0, Str("Bianchi"), 0);
+            ASSERT_TRUE(clsArchivio::WriteSnapshot(snapshot));
+            ASSERT_TRUE(archive.PlaceSnapshot(snapshot));
+            EXPECT_EQ(body(each.name), saved);
+            const auto written = ferrolo::filemark::Read(folder.Name(each.name).ToStdString());
+            ASSERT_TRUE(written.has_value());
+            EXPECT_EQ(written->save, snapshot.SaveNumber());
+            EXPECT_EQ(written->folded == folded, each.tables[0] == 0);
+            t->SetTextFieldByColumn(0, 0, Str("Rossi"), 0);
+        }
+        if (each.backup)
+            EXPECT_EQ(ReadBytes(folder.Name("a.~12_1")), before);
+        std::filesystem::remove(folder.Name("saved.qfa").Text());
+    }
+    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"a.qfa", "a.~12_1", "t.qfa"}));
+    clsArchivio loaded;
+    ASSERT_EQ(Load(loaded, folder.Name("a.qfa"), 12345), 1);
+    const clsRowSet* t = loaded.FindRowSet(Str("T"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 0, 0)), "Rossi");
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 1, 0)), "Verdi");
+}
+
 TEST(ArchiveFile, SavingToAnotherFileKeepsTheArchiveBound)
 {
     TempFolder folder;

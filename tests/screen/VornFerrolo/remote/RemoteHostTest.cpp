@@ -201,6 +201,15 @@ TEST_F(RemoteHost, BackupsFollowTheTicksWhileConnected)
         EXPECT_EQ(Count("backup\t--->\t" + Path("copia.qfa")), tick / 5) << tick;
     }
     EXPECT_TRUE(fs::exists(Path("copia.qfa")));
+    {
+        // The backup holds the archive's rows as they were.
+        TFerroloArchive copy("copia");
+        copy.SetArchive(Path("copia.qfa"));
+        copy.SetConnected(true);
+        ASSERT_TRUE(copy.GetConnected());
+        EXPECT_EQ(copy.SqlExecuteCount(clsString("select * from Persone where Nome = 'Bianchi' and Eta = 35")), 1);
+        EXPECT_EQ(copy.SqlExecuteCount(clsString("select * from Persone")), 3);
+    }
     host.SetConnected(false);
     for (int tick = 0; tick < 10; ++tick)
         host.Tick();

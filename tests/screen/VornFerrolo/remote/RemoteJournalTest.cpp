@@ -1,4 +1,6 @@
 #include "screen/VornFerrolo/remote/FerroloJournal.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 #include "tests/support/Attesa.h"
 
@@ -11,9 +13,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace filemark = ferrolo::filemark;
 using ferrolo::clsJournal;
+using vornbase::clsString;
 
 // A file that stands for an archive: its bytes, then the mark of its save.
 void WriteArchive(const std::string& file, const filemark::clsMark& mark)
@@ -249,6 +254,127 @@ TEST(RemoteJournal, ZerosAlwaysFollowTheLastRecord)
     fs::remove_all(folder);
 }
 
+// A save written beside the writes notes where the records it holds end: the file of that save is followed by the
+// records after the note, the file before it by them all, as a start and a damaged start's replay find them; a note
+// that names no end of the records refuses the journal. Records "uno" and "due", the note of save A after them, "tre",
+// the note of save B right after "tre" (none after it), then "quattro".
+TEST(RemoteJournal, ASavesNoteKeepsTheRecordsAfterIt)
+{
+    enum class File { Before, SaveA, SaveB, SaveWithoutNote, Another };
+    const struct {
+        const char* name;
+        File file;
+        // Whether the note of save A names an end inside "due"; whether a byte of "quattro" changed.
+        bool badNote;
+        bool damaged;
+        // None: refused, with the refusal's words; of a damaged journal, the records to replay before the damage.
+        std::optional<std::vector<std::string>> replayed;
+        const char* refusal;
+        std::vector<std::string> before;
+    } cases[] = {
+        {"the file before the saves", File::Before, false, false,
+         std::vector<std::string>{"uno", "due", "tre", "quattro"}, "", {}},
+        {"the file of save A", File::SaveA, false, false, std::vector<std::string>{"tre", "quattro"}, "", {}},
+        {"the file of save B, noted after a note", File::SaveB, false, false, std::vector<std::string>{"quattro"}, "",
+         {}},
+        {"a save holding every record", File::SaveWithoutNote, false, false, std::vector<std::string>{}, "", {}},
+        {"another save", File::Another, false, false, std::nullopt, "records follow the save", {}},
+        {"a note naming no end of the records", File::SaveA, true, false, std::nullopt, "names no end of its records",
+         {}},
+        {"the file of save A, a later record damaged", File::SaveA, false, true, std::nullopt, "damaged", {"tre"}},
+        {"the file before the saves, a later record damaged", File::Before, false, true, std::nullopt, "damaged",
+         {"uno", "due", "tre"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string archive = NewArchive("giornale_s");
+        const fs::path folder = fs::path(archive).parent_path();
+        const filemark::clsNumber saveA = filemark::NewNumber();
+        const filemark::clsNumber saveB = filemark::NewNumber();
+        filemark::clsNumber followed{};
+        std::uint64_t last = 0;
+        {
+            clsJournal journal;
+            ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+            followed = journal.Followed();
+            ASSERT_NE(journal.Append("uno"), 0u);
+            ASSERT_NE(journal.Append("due"), 0u);
+            const std::uint64_t held = journal.End() - (each.badNote ? 1 : 0);
+            ASSERT_NE(journal.Append("tre"), 0u);
+            ASSERT_NE(journal.AppendSaved(saveA, held), 0u);
+            ASSERT_NE(journal.AppendSaved(saveB, journal.End()), 0u);
+            ASSERT_NE(journal.Append("quattro"), 0u);
+            last = journal.End();
+            ASSERT_TRUE(journal.Durable(journal.Appended()));
+        }
+        const std::string file = clsJournal::FileOf(archive);
+        if (each.damaged) {
+            std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+            bytes.seekp(static_cast<std::streamoff>(last) - 2);
+            bytes.put('!');
+        }
+        if (each.file == File::SaveA)
+            WriteArchive(archive, {saveA, followed});
+        if (each.file == File::SaveB)
+            WriteArchive(archive, {saveB, followed});
+        if (each.file == File::SaveWithoutNote)
+            WriteArchive(archive, {filemark::NewNumber(), followed});
+        if (each.file == File::Another)
+            WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+        std::vector<std::string> seen;
+        const auto collect = [&](std::string_view record) { seen.emplace_back(record); };
+        const int read = clsJournal::Read(archive, collect);
+        if (!each.replayed) {
+            EXPECT_EQ(read, -1);
+            if (each.damaged) {
+                const std::optional<clsJournal::clsDamaged> damaged = clsJournal::Damaged(archive);
+                ASSERT_TRUE(damaged.has_value());
+                EXPECT_TRUE(damaged->follows);
+                EXPECT_EQ(damaged->before, each.before);
+            }
+            clsJournal journal;
+            EXPECT_FALSE(journal.Open(archive, collect));
+            EXPECT_NE(journal.Refusal().find(each.refusal), std::string::npos) << journal.Refusal();
+            EXPECT_TRUE(seen.empty());
+            fs::remove_all(folder);
+            continue;
+        }
+        EXPECT_EQ(read, static_cast<int>(each.replayed->size()));
+        EXPECT_EQ(seen, *each.replayed);
+        seen.clear();
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(archive, collect));
+        EXPECT_EQ(seen, *each.replayed);
+        // The records replayed are followed by those appended now, on the file as it is.
+        EXPECT_TRUE(journal.Follows());
+        fs::remove_all(folder);
+    }
+}
+
+// After the save it noted is put in place, the records appended follow it.
+TEST(RemoteJournal, ANotedSaveInPlaceIsFollowed)
+{
+    const std::string archive = NewArchive("giornale_n");
+    const fs::path folder = fs::path(archive).parent_path();
+    clsJournal journal;
+    ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    ASSERT_NE(journal.Append("uno"), 0u);
+    const std::uint64_t held = journal.End();
+    ASSERT_NE(journal.Append("due"), 0u);
+    const filemark::clsNumber save = filemark::NewNumber();
+    ASSERT_TRUE(journal.Durable(journal.AppendSaved(save, held)));
+    WriteArchive(archive, {save, journal.Followed()});
+    EXPECT_FALSE(journal.Follows());
+    journal.Continues(save);
+    EXPECT_TRUE(journal.Follows());
+    ASSERT_TRUE(journal.Durable(journal.Append("tre")));
+    journal.Close();
+    std::vector<std::string> seen;
+    EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view record) { seen.emplace_back(record); }), 2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"due", "tre"}));
+    fs::remove_all(folder);
+}
+
 // Writers on threads of their own append and wait together, syncs running beside each other: each is answered, and
 // the journal holds every record once, in the order they were appended.
 TEST(RemoteJournal, WritersWaitingTogetherAreAllAnswered)
@@ -310,6 +436,98 @@ TEST_F(RemoteJournalServer, AJournalThatCannotBeReadKeepsTheServerOff)
     server->SetConnected(true);
     EXPECT_TRUE(server->Connected());
     server->SetConnected(false);
+}
+
+
+// A server whose first lock taken while a save's file lies written beside the archive lets another connection's
+// write run to its answer first: a write that comes while the save is written.
+class clsWriteBeside : public ferrolo::TFerroloServer {
+public:
+    clsWriteBeside(fs::path folder, std::function<bool()> write)
+        : TFerroloServer("server"), folder_(std::move(folder)), write_(std::move(write))
+    {
+    }
+    bool Lock() override
+    {
+        if (write_ && WrittenBeside() && !armed_.exchange(true)) {
+            auto answer = std::async(std::launch::async, write_);
+            if (remotetest::WaitUntil("the write beside the save", [&] {
+                    return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                }))
+                answered_ = answer.get();
+        }
+        return TFerroloServer::Lock();
+    }
+    bool Answered() const { return answered_; }
+
+private:
+    bool WrittenBeside() const
+    {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder_, error))
+            if (entry.path().filename().string().rfind(".server.qfa.", 0) == 0)
+                return true;
+        return false;
+    }
+    fs::path folder_;
+    std::function<bool()> write_;
+    std::atomic<bool> armed_{false};
+    std::atomic<bool> answered_{false};
+};
+
+// A save asked while another connection writes: its answer, and what a stop right after it and after one more
+// insert leaves on disk, the file with its journal, hold every acknowledged write once.
+TEST_F(RemoteJournalServer, WritesBesideASaveOutliveAStop)
+{
+    const struct {
+        const char* name;
+        const char* beside;
+        const char* names;
+    } cases[] = {
+        {"nothing written beside", nullptr, "Rossi,Bianchi,Verdi,Dopo"},
+        {"an insert beside", "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)",
+         "Rossi,Bianchi,Verdi,Neri,Dopo"},
+        {"an update beside", "update Persone set Nome = 'Gialli' where idPersona = 2", "Rossi,Gialli,Verdi,Dopo"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove(clsJournal::FileOf(Path("server.qfa")));
+        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        remotetest::clsRemote saver;
+        remotetest::clsRemote other;
+        std::function<bool()> beside;
+        if (each.beside != nullptr)
+            beside = [&] { return other.Client.SqlExecute(clsString(each.beside)) == 1; };
+        auto writer = std::make_unique<clsWriteBeside>(folder, beside);
+        writer->Host = "127.0.0.1";
+        writer->Folder = folder.string();
+        writer->SaveEachWrite = true;
+        writer->SetFerroloArchive(serverArchive.get());
+        writer->SetConnected(true);
+        ASSERT_TRUE(writer->Connected());
+        ASSERT_TRUE(saver.Link(writer->BoundPort()));
+        ASSERT_TRUE(other.Link(writer->BoundPort()));
+        EXPECT_TRUE(saver.Client.Save(false));
+        EXPECT_EQ(writer->Answered(), each.beside != nullptr);
+        EXPECT_EQ(other.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (7,'Dopo',1)")),
+                  1);
+        // What a stop now leaves, copied aside and started.
+        fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
+        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")),
+                      fs::copy_options::overwrite_existing);
+        ferrolo::TFerroloArchive fresh("fresh");
+        fresh.SetArchive(Path("fermo.qfa"));
+        fresh.SetConnected(true);
+        ASSERT_TRUE(fresh.GetConnected());
+        EXPECT_GE(ferrolo::ReplayJournal(fresh), 0);
+        const ferrolo::clsRowSet* persons = fresh.Engine().FindRowSet(clsString("Persone"));
+        ASSERT_NE(persons, nullptr);
+        EXPECT_EQ(sqltest::Column(*persons, "Nome"), each.names);
+        saver.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        writer->SetConnected(false);
+    }
 }
 
 }  // namespace
