@@ -332,6 +332,8 @@ TEST_P(RicalcoloGestioneTest, AMissingInterestChapterIsTheOnlyCauseNamed)
 TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause)
 {
     StradaMaestra();
+    // The readings of the year loaded by the first account of a batch.
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     Sql({"insert into Unita(idUnita,idCondominio,Sigla) values(4,1,'A4')",
          "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Scale','M',0)",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,Competenza,ValPro,ValAff,ValUsu,Segno) "
@@ -399,6 +401,86 @@ TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause
     EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
     Exec("delete from Movimenti where idMovimento=9");
     ASSERT_EQ(RicalcolaGestione(Gestione, seconda), 1) << Utf8Log();
+}
+
+// A share of a unit that the balances can give nobody is named with the entry, the unit and the cause, never as a
+// rounding: days of the account before the year, a unit of the group's sum the group does not list, a unit without
+// meters in a table divided by them, days the unit's periods leave without owner in an account whose registry
+// checks do not run.
+TEST_P(RicalcoloGestioneTest, AShareNoHolderCanTakeIsNamedWithItsEntryAndUnit)
+{
+    StradaMaestra();
+    for (int u = 1; u <= 3; ++u)
+        Exec("update Unita set Interno='A" + std::to_string(u) + "' where idUnita=" + std::to_string(u));
+    const std::string preventivo = "errore\tIl Movimento n. 1 (preventivo) di 1.200,00 \xE2\x82\xAC sul Capitolo "
+                                   "\"Pulizie\" (Tabella \"Generale\", Gruppo \"Tutti\") non \xC3\xA8 ripartito per "
+                                   "intero: ";
+    const std::string consuntivo = "errore\tIl Movimento n. 1 (consuntivo) di 1.000,00 \xE2\x82\xAC sul Capitolo "
+                                   "\"Pulizie\" (Tabella \"Generale\", Gruppo \"Tutti\") non \xC3\xA8 ripartito per "
+                                   "intero: ";
+    const std::string senza = " non ha Subentri che indichino a chi addebitarlo dal ";
+    const std::string fuori = " ha Millesimi o Letture nella Tabella per il Gruppo ma ";
+    struct Caso {
+        const char* nome;
+        bool prima;  // the first account of a batch, whose checks of the registry run
+        double inizio;  // the account's first day
+        std::vector<std::string> prepara, ripristina;
+        std::string causa;
+    };
+    const std::string letture4 = "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,4,";
+    const Caso casi[] = {
+        {"prima dell'esercizio", true, k1Gen2023 - 92, {"update Gestioni set InizioGes='2022-10-01' where idGestione=3"},
+         {"update Gestioni set InizioGes=null where idGestione=3"},
+         "l'Unit\xC3\xA0 Immobiliare \"A1:Uno\"" + senza + "01/10/2022 al 31/12/2022."},
+        {"altro condominio", true, k1Gen2023,
+         {"insert into Condomini(idCondominio,Nome) values(7,'Secondo')",
+          "insert into Unita(idUnita,idCondominio,Sigla) values(4,7,'B1')",
+          "insert into GruppiUnita(idGruppo,idUnita) values(10,4)", letture4 + "0,100)", letture4 + "1,100)"},
+         {"delete from GruppiUnita where idUnita=4", "delete from Letture where idUnita=4",
+          "delete from Unita where idUnita=4", "delete from Condomini where idCondominio=7"},
+         "l'Unit\xC3\xA0 Immobiliare \"B1\"" + fuori + "\xC3\xA8 di un altro Condominio."},
+        {"senza contatori", true, k1Gen2023,
+         {"update Tabelle set RipartoSubentri=1 where idTabella=20",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,1,1,20,0,10)",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,1,1,20,1,10)",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,3,3,20,0,10)",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,3,3,20,1,10)"},
+         {"delete from Contatori", "update Tabelle set RipartoSubentri=0 where idTabella=20"},
+         "l'Unit\xC3\xA0 Immobiliare \"A2:Due\" non ha Letture dei Contatori nella Tabella."},
+        {"un buco", false, k1Gen2023, {"update Subentri set UniAl='2023-06-30' where idSubentro=2"},
+         {"update Subentri set UniAl='2023-12-31' where idSubentro=2"},
+         "l'Unit\xC3\xA0 Immobiliare \"A2:Due\"" + senza + "01/07/2023 al 31/12/2023."},
+        {"un giorno", false, k1Gen2023, {"update Subentri set UniDal='2023-01-02' where idSubentro=3"},
+         {"update Subentri set UniDal='2023-01-01' where idSubentro=3"},
+         "l'Unit\xC3\xA0 Immobiliare \"A3:Tre\"" + senza + "01/01/2023 al 01/01/2023."},
+        {"senza proprietario", false, k1Gen2023,
+         {"insert into Persone(idPersona,idCondominio,Nominativo) values(120,1,'Inquilino')",
+          "update Subentri set UniAl='2023-06-30' where idSubentro=2",
+          "insert into Subentri(idSubentro,idUnita,idAffittuario,UniDal,UniAl) values(9,2,120,'2023-07-01',"
+          "'2023-12-31')"},
+         {"delete from Subentri where idSubentro=9", "update Subentri set UniAl='2023-12-31' where idSubentro=2",
+          "delete from Persone where idPersona=120"},
+         "l'Unit\xC3\xA0 Immobiliare \"A2:Due\"" + senza + "01/07/2023 al 31/12/2023."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const std::string& s : c.prepara)
+            Exec(s);
+        Gestione.InizioGes = c.inizio;
+        clsOpzioniRicalcolo opzioni = Opzioni(1);
+        opzioni.bPrima = c.prima;
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(RicalcolaGestione(Gestione, opzioni), 0);
+        const std::string log = Utf8Log();
+        EXPECT_NE(log.find(preventivo + c.causa + "\n"), std::string::npos) << log;
+        EXPECT_NE(log.find(consuntivo + c.causa + "\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
+        for (const std::string& s : c.ripristina)
+            Exec(s);
+    }
+    Gestione.InizioGes = k1Gen2023;
+    Gestione.RigheLog.Clear();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
 }
 
 // Seven units of a seventh of the thousandths each (142,857, the last 142,858), a chapter split 33,33 to the owner
