@@ -484,17 +484,26 @@ TEST_P(RicalcoloGestioneTest, AShareNoHolderCanTakeIsNamedWithItsEntryAndUnit)
 }
 
 // Seven units of a seventh of the thousandths each (142,857, the last 142,858), a chapter split 33,33 to the owner
-// and 66,67 to the tenant, an owner exempt from half of it from July: an entry of the largest amount a card takes
-// adds up to the cent in the allocation, the units' totals and the balances, each unit gets its exact share to the
+// and 66,67 to the tenant, an owner exempt from half of it from July, a unit sold in May: two entries of the largest
+// amount a card takes, one spread over the year and one over days of its own, and a small one over the second half,
+// add up to the cent in the allocation, the units' totals and the balances, each unit gets its exact share to the
 // cent, and the closing check finds nothing.
 TEST_P(RicalcoloGestioneTest, AnEntryOfTheLargestAmountOverSevenOddSharesAddsUpToTheCent)
 {
     StradaMaestra();
+    const std::string movimento = "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,"
+                                  "idCapitolo,Importo,Data,MovDataDal,MovDataAl) values(";
     Sql({"update Capitoli set ValPro=33.33,ValAff=66.67 where idCapitolo=30",
          "update Movimenti set Importo=999999999999.99 where idMovimento=2",
+         movimento + "7,2,3,1,7,0,30,999999999999.99,'2023-03-10','2023-02-11','2023-09-17')",
+         movimento + "8,2,3,1,8,0,30,123.45,'2023-03-10','2023-07-01','2023-12-31')",
          "update Esercizi set ArrMassimo=0", "update Letture set Lettura=142.857",
          "insert into Persone(idPersona,idCondominio,Nominativo) values(120,1,'Inquilino')",
          "update Subentri set idAffittuario=120 where idUnita=3",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(130,1,'Compratore')",
+         "update Subentri set UniAl='2023-05-16' where idSubentro=2",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(19,2,130,'2023-05-17',"
+         "'2023-12-31')",
          "insert into EsenzioniRiparto(idEsercizio,idPersona,idTabella,EszDal,EszQuota,Ordine) "
          "values(2,101,20,'2023-07-01',50,1)"});
     for (int u = 4; u <= 7; ++u) {
@@ -512,23 +521,25 @@ TEST_P(RicalcoloGestioneTest, AnEntryOfTheLargestAmountOverSevenOddSharesAddsUpT
     }
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
+    // The three entries, as expenses, in cents.
+    const long double centesimi = -(2 * 99999999999999.0L + 12345.0L);
     const std::string dove = " where Tipo=1 and idTabella=20 and idGestione=3";
     for (const auto& [somma, tavola] : {std::pair{"ImportoPro+ImportoAff+ImportoUsu", "Importi"},
                                         std::pair{"TotalePro+TotaleAff+TotaleUsu", "Totali"},
-                                        std::pair{"X", "SaldiTabelle"}, std::pair{"Saldo", "SaldiTabelle"}})
+                                        std::pair{"X", "SaldiTabelle"}, std::pair{"Saldo", "SaldiTabelle"},
+                                        std::pair{"SaldoPro+SaldoAff+SaldoUsu", "SubentriSaldi"}})
         EXPECT_EQ(Text(std::string("select cast(round(sum(") + somma + ")*100) as bigint) from " + tavola + dove),
-                  "-99999999999999")
+                  "-200000000012343")
             << tavola << " " << somma;
-    for (int u = 1; u <= 7; ++u) {
-        const long double esatta = -99999999999999.0L * (u == 7 ? 142.858L : 142.857L) / 1000.0L;
-        const std::string totale = Text("select cast(round(sum(TotalePro+TotaleAff+TotaleUsu)*100) as bigint) "
-                                        "from Totali" + dove + " and idPersona is null and idUnita=" +
-                                        std::to_string(u));
-        EXPECT_LE(std::fabs(std::stold(totale) - esatta), 1.0L) << "unit " << u << ": " << totale;
-    }
-    const std::string inquilino = Text("select cast(round(sum(TotaleAff)*100) as bigint) from Totali" + dove +
-                                       " and idPersona is null and idUnita=3");
-    EXPECT_LE(std::fabs(std::stold(inquilino) + 99999999999999.0L * 142.857L / 1000.0L * 0.6667L), 1.0L) << inquilino;
+    // Each unit's owner and tenant parts, each within a cent of its exact value.
+    for (int u = 1; u <= 7; ++u)
+        for (const auto& [parte, quota] : {std::pair{"TotalePro", 0.3333L}, std::pair{"TotaleAff", 0.6667L}}) {
+            const long double esatta = centesimi * quota * (u == 7 ? 142.858L : 142.857L) / 1000.0L;
+            const std::string totale = Text(std::string("select cast(round(sum(") + parte + ")*100) as bigint) from "
+                                            "Totali" + dove + " and idPersona is null and idUnita=" +
+                                            std::to_string(u));
+            EXPECT_LT(std::fabs(std::stold(totale) - esatta), 1.0L) << "unit " << u << " " << parte << ": " << totale;
+        }
 }
 
 TEST(RicalcoloLogTest, AnExceptionsTextIsConvertedOnceIntoTheLog)
