@@ -488,7 +488,8 @@ std::string ValoreNonValido(std::string_view testo, int decimali, std::string_vi
     bool fuori = false;
     const std::string scritto = "'" + std::string(testo) + "' ";
     // Read to four decimals and rounded, the text is a number: only its decimals are too many.
-    if (Importo(testo, 4, FormaNumero::Persone, true, fuori) && !Importo(testo, decimali, FormaNumero::Persone, false, fuori))
+    if (Importo(testo, 4, FormaNumero::Persone, true, fuori) &&
+        !Importo(testo, decimali, FormaNumero::Persone, false, fuori))
         return scritto + "non \xE8 " + std::string(cosa) + ": " +
                (decimali == 0   ? std::string("non deve avere decimali")
                 : decimali == 1 ? std::string("ha pi\xF9 di un decimale")

@@ -151,9 +151,9 @@ std::vector<clsString> FuoriDalGruppo(const clsGestione& g, int tipo, int tabell
         const clsString nome = clsString("l'Unit\xE0 Immobiliare ") +
                                (r.IsNull("idCondominio") ? clsString("n. ") + id
                                                          : clsString("\"") + r.GetString("Sigla").Trim() + "\"");
-        const clsString perche = r.IsNull("idCondominio")                   ? clsString("non \xE8 pi\xF9 in archivio")
-                                 : r.GetInt("idCondominio") != g.idCondominio ? clsString("\xE8 di un altro Condominio")
-                                                                              : clsString("non \xE8 tra le Unit\xE0 del Gruppo");
+        const char* perche = r.IsNull("idCondominio")                     ? "non \xE8 pi\xF9 in archivio"
+                             : r.GetInt("idCondominio") != g.idCondominio ? "\xE8 di un altro Condominio"
+                                                                          : "non \xE8 tra le Unit\xE0 del Gruppo";
         unita.push_back(nome + " ha Millesimi o Letture nella Tabella per il Gruppo ma " + perche);
     }
     return unita;
@@ -315,6 +315,26 @@ std::vector<clsString> QuoteNonRipartite(const clsGestione& g, int tipo)
     return righe;
 }
 
+// The masters of co-persons whose weights add up to nought: their share, split among them, reaches nobody.
+std::vector<clsString> CoobbligatiSenzaQuote(const clsGestione& g, int tipo)
+{
+    const std::string G = std::to_string(g.idGestione);
+    const std::string t = std::to_string(tipo);
+    recalc::Righe r("select Nominativo from Persone where idPersona in(select idPersonaMaster from CoPersone where "
+                    "idCondominio=" + std::to_string(g.idCondominio) + " group by idPersonaMaster having "
+                    "sum(coalesce(Valore,0))=0) and (idPersona in(select idPersona from Totali where idGestione=" + G +
+                    " and Tipo=" + t + ") or exists(select 1 from Subentri inner join Totali on "
+                    "Totali.idUnita=Subentri.idUnita and Totali.idGestione=" + G + " and Totali.Tipo=" + t +
+                    " and Totali.idPersona is null where Persone.idPersona in(Subentri.idProprietario,"
+                    "Subentri.idAffittuario,Subentri.idUsufruttuario))) order by Nominativo");
+    std::vector<clsString> righe;
+    for (; !r.Eof(); r.Next())
+        righe.push_back(clsString("La parte di \"") + r.GetString("Nominativo").Trim() + "\" nel " +
+                        (tipo == 0 ? "Preventivo" : "Consuntivo") +
+                        " non \xE8 ripartita: le quote dei suoi Coobbligati sommano a zero.");
+    return righe;
+}
+
 }  // namespace
 
 int VerificaRiportoSaldi(clsGestione& g)
@@ -361,8 +381,9 @@ int VerificaTotali(clsGestione& g)
         // An amount that reached nobody is named with its entry, within the tolerance too; the rounding is
         // spoken of only when no such entry explains the difference.
         std::vector<clsString> cause = CauseNonRipartiti(g, tipo);
-        for (clsString& quota : QuoteNonRipartite(g, tipo))
-            cause.push_back(std::move(quota));
+        for (std::vector<clsString> altre : {QuoteNonRipartite(g, tipo), CoobbligatiSenzaQuote(g, tipo)})
+            for (clsString& quota : altre)
+                cause.push_back(std::move(quota));
         for (const clsString& causa : cause)
             g.LogRicalcolo(recalc::kLivelloErrore, causa);
         if (!cause.empty())

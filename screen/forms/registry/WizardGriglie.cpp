@@ -99,9 +99,9 @@ void DiRifiuto(const std::string& testo)
 
 void DiRifiutoLettura(const std::string& testo)
 {
-    condavero::MostraMessaggio(
-        clsString(vornbase::ValoreNonValido(vornbase::SenzaSpaziAttorno(testo), kDecimaliLettura, "una lettura valida").c_str()), true,
-        false);
+    const std::string motivo =
+        vornbase::ValoreNonValido(vornbase::SenzaSpaziAttorno(testo), kDecimaliLettura, "una lettura valida");
+    condavero::MostraMessaggio(clsString(motivo.c_str()), true, false);
 }
 
 std::string ChiaveSaldo(int idUnita, int idPersona)

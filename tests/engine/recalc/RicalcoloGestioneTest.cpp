@@ -429,7 +429,8 @@ TEST_P(RicalcoloGestioneTest, AShareNoHolderCanTakeIsNamedWithItsEntryAndUnit)
     };
     const std::string letture4 = "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,4,";
     const Caso casi[] = {
-        {"prima dell'esercizio", true, k1Gen2023 - 92, {"update Gestioni set InizioGes='2022-10-01' where idGestione=3"},
+        {"prima dell'esercizio", true, k1Gen2023 - 92,
+         {"update Gestioni set InizioGes='2022-10-01' where idGestione=3"},
          {"update Gestioni set InizioGes=null where idGestione=3"},
          "l'Unit\xC3\xA0 Immobiliare \"A1:Uno\"" + senza + "01/10/2022 al 31/12/2022."},
         {"altro condominio", true, k1Gen2023,
@@ -447,6 +448,9 @@ TEST_P(RicalcoloGestioneTest, AShareNoHolderCanTakeIsNamedWithItsEntryAndUnit)
           "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,3,3,20,1,10)"},
          {"delete from Contatori", "update Tabelle set RipartoSubentri=0 where idTabella=20"},
          "l'Unit\xC3\xA0 Immobiliare \"A2:Due\" non ha Letture dei Contatori nella Tabella."},
+        {"coobbligati senza quote", true, k1Gen2023,
+         {"insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore) values(1,103,102,0)"},
+         {"delete from CoPersone"}, ""},
         {"un buco", false, k1Gen2023, {"update Subentri set UniAl='2023-06-30' where idSubentro=2"},
          {"update Subentri set UniAl='2023-12-31' where idSubentro=2"},
          "l'Unit\xC3\xA0 Immobiliare \"A2:Due\"" + senza + "01/07/2023 al 31/12/2023."},
@@ -472,8 +476,14 @@ TEST_P(RicalcoloGestioneTest, AShareNoHolderCanTakeIsNamedWithItsEntryAndUnit)
         Gestione.RigheLog.Clear();
         EXPECT_EQ(RicalcolaGestione(Gestione, opzioni), 0);
         const std::string log = Utf8Log();
-        EXPECT_NE(log.find(preventivo + c.causa + "\n"), std::string::npos) << log;
-        EXPECT_NE(log.find(consuntivo + c.causa + "\n"), std::string::npos) << log;
+        // Without a cause of the entry, the person whose share is lost.
+        for (const auto& [tipo, movimento] : {std::pair{"Preventivo", preventivo}, std::pair{"Consuntivo", consuntivo}})
+            EXPECT_NE(log.find(c.causa.empty() ? "errore\tLa parte di \"Tre\" nel " + std::string(tipo) +
+                                                     " non \xC3\xA8 ripartita: le quote dei suoi Coobbligati sommano "
+                                                     "a zero.\n"
+                                               : movimento + c.causa + "\n"),
+                      std::string::npos)
+                << log;
         EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
         for (const std::string& s : c.ripristina)
             Exec(s);
