@@ -123,6 +123,7 @@ std::vector<clsString> CauseNonRipartiti(const clsGestione& g, int tipo)
 
 // An ownership period as the balances read it: whole days, and who holds each share.
 struct Periodo {
+    int id = 0;
     double Dal = 0;
     double Al = 0;
     bool Proprietario = false;
@@ -161,9 +162,10 @@ std::vector<clsString> FuoriDalGruppo(const clsGestione& g, int tipo, int tabell
 
 // A share of a unit that the balances can give nobody: of an entry of the account charged to the unit or to its
 // group, the days its ownership periods give no holder of a share of the chapter (a gap, a period without owner,
-// days of the account outside them), a unit with no meter readings in a table divided by them, a unit whose
-// thousandths or readings make up the group's sum but that the group does not list among the units of the
-// condominium. The entry, the unit and the cause are named.
+// days of the account outside them), a unit with no meter readings in a table divided by them or with the meter
+// of a period it does not have or that has no holder, a unit whose thousandths or readings make up the group's
+// sum but that the group does not list among the units of the condominium. The entry, the unit and the cause are
+// named.
 std::vector<clsString> QuoteNonRipartite(const clsGestione& g, int tipo)
 {
     const std::string C = std::to_string(g.idCondominio);
@@ -173,17 +175,17 @@ std::vector<clsString> QuoteNonRipartite(const clsGestione& g, int tipo)
     const double fine = std::floor(g.FineGes != 0 ? g.FineGes : g.Fine);
     std::map<int, std::vector<Periodo>> periodi;
     {
-        recalc::Righe r("select Subentri.idUnita,Subentri.UniDal,Subentri.UniAl,Subentri.idProprietario,"
+        recalc::Righe r("select Subentri.idSubentro,Subentri.idUnita,Subentri.UniDal,Subentri.UniAl,"
+                        "Subentri.idProprietario,"
                         "Subentri.idAffittuario,Subentri.idUsufruttuario from Subentri inner join Unita on "
                         "Subentri.idUnita=Unita.idUnita where Unita.idCondominio=" + C);
         for (; !r.Eof(); r.Next()) {
-            std::vector<Periodo>& p = periodi[r.GetInt("idUnita")];
             // A period without its start or end meets no day.
-            if (r.IsNull("UniDal") || r.IsNull("UniAl"))
-                continue;
-            p.push_back({std::floor(r.GetDate("UniDal", 0)), std::floor(r.GetDate("UniAl", 0)),
-                         r.GetInt("idProprietario") != 0, r.GetInt("idAffittuario") != 0,
-                         r.GetInt("idUsufruttuario") != 0});
+            const bool date = !r.IsNull("UniDal") && !r.IsNull("UniAl");
+            periodi[r.GetInt("idUnita")].push_back(
+                {r.GetInt("idSubentro"), date ? std::floor(r.GetDate("UniDal", 0)) : 1,
+                 date ? std::floor(r.GetDate("UniAl", 0)) : 0, r.GetInt("idProprietario") != 0,
+                 r.GetInt("idAffittuario") != 0, r.GetInt("idUsufruttuario") != 0});
         }
     }
     std::map<int, clsString> sigle;
@@ -217,18 +219,27 @@ std::vector<clsString> QuoteNonRipartite(const clsGestione& g, int tipo)
         for (; !r.Eof(); r.Next())
             somme[{r.GetInt("idTabella"), r.GetInt("idGruppo")}] += r.GetFloat("X");
     }
-    // The sums of the meters of each unit, read at the first table divided by them.
-    std::optional<std::map<std::pair<int, int>, double>> contatori;
-    const auto contatore = [&](int tabella, int u) {
+    // The meters of each unit by its periods, and their sums, read at the first table divided by them.
+    struct Contatori {
+        double Somma = 0;
+        // The periods with a meter.
+        std::vector<int> Periodi;
+    };
+    std::optional<std::map<std::pair<int, int>, Contatori>> contatori;
+    const auto contatoriDi = [&](int tabella, int u) -> const Contatori& {
         if (!contatori) {
             contatori.emplace();
-            recalc::Righe r("select idTabella,idUnita,SommaContatore from SommaContatori where idEsercizio=" + E +
-                            " and Tipo=" + t);
+            recalc::Righe somme("select idTabella,idUnita,SommaContatore from SommaContatori where idEsercizio=" + E +
+                                " and Tipo=" + t);
+            for (; !somme.Eof(); somme.Next())
+                (*contatori)[{somme.GetInt("idTabella"), somme.GetInt("idUnita")}].Somma +=
+                    somme.GetFloat("SommaContatore");
+            recalc::Righe r("select idTabella,idUnita,idSubentro from Contatori where idEsercizio=" + E +
+                            " and Tipo=" + t + " and Contatore<>0");
             for (; !r.Eof(); r.Next())
-                (*contatori)[{r.GetInt("idTabella"), r.GetInt("idUnita")}] += r.GetFloat("SommaContatore");
+                (*contatori)[{r.GetInt("idTabella"), r.GetInt("idUnita")}].Periodi.push_back(r.GetInt("idSubentro"));
         }
-        const auto trovato = contatori->find({tabella, u});
-        return trovato != contatori->end() ? trovato->second : 0.0;
+        return (*contatori)[{tabella, u}];
     };
     const auto data = [](double giorno) { return clsString(condavero::TestoData(db::TDateTime{giorno}).c_str()); };
     std::vector<clsString> righe;
@@ -282,8 +293,21 @@ std::vector<clsString> QuoteNonRipartite(const clsGestione& g, int tipo)
         for (const int u : quote) {
             clsString causa;
             if (perLetture) {
-                if (contatore(tabella, u) == 0)
+                const Contatori& c = contatoriDi(tabella, u);
+                if (c.Somma == 0)
                     causa = unita(u) + " non ha Letture dei Contatori nella Tabella";
+                // A meter of a period the unit no longer has, or of one without a holder, takes its part of the sum.
+                const std::vector<Periodo>& elenco = periodi[u];
+                for (std::size_t i = 0; i < c.Periodi.size() && causa.IsEmpty(); ++i) {
+                    const int subentro = c.Periodi[i];
+                    const auto p = std::find_if(elenco.begin(), elenco.end(),
+                                                [subentro](const Periodo& x) { return x.id == subentro; });
+                    if (p == elenco.end())
+                        causa = unita(u) + " ha Letture dei Contatori di un Subentro che non \xE8 suo";
+                    else if (!serve(*p))
+                        causa = unita(u) + " ha Letture dei Contatori del Subentro dal " + data(p->Dal) + " al " +
+                                data(p->Al) + ", che non indica a chi addebitarlo";
+                }
             } else {
                 std::vector<Periodo> validi;
                 for (const Periodo& p : periodi[u])

@@ -448,6 +448,31 @@ TEST_P(RicalcoloGestioneTest, AShareNoHolderCanTakeIsNamedWithItsEntryAndUnit)
           "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,3,3,20,1,10)"},
          {"delete from Contatori", "update Tabelle set RipartoSubentri=0 where idTabella=20"},
          "l'Unit\xC3\xA0 Immobiliare \"A2:Due\" non ha Letture dei Contatori nella Tabella."},
+        {"contatore senza proprietario", true, k1Gen2023,
+         {"insert into Persone(idPersona,idCondominio,Nominativo) values(120,1,'Inquilino')",
+          "update Subentri set UniAl='2023-06-30' where idSubentro=2",
+          "insert into Subentri(idSubentro,idUnita,idAffittuario,UniDal,UniAl) values(9,2,120,'2023-07-01',"
+          "'2023-12-31')",
+          "update Tabelle set RipartoSubentri=1 where idTabella=20",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) select 2,idSubentro,"
+          "idUnita,20,0,10 from Subentri",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) select 2,idSubentro,"
+          "idUnita,20,1,10 from Subentri"},
+         {"delete from Contatori", "update Tabelle set RipartoSubentri=0 where idTabella=20",
+          "delete from Subentri where idSubentro=9", "update Subentri set UniAl='2023-12-31' where idSubentro=2",
+          "delete from Persone where idPersona=120"},
+         "l'Unit\xC3\xA0 Immobiliare \"A2:/Inquilino\" ha Letture dei Contatori del Subentro dal 01/07/2023 al "
+         "31/12/2023, che non indica a chi addebitarlo."},
+        {"contatore di un altro subentro", true, k1Gen2023,
+         {"update Tabelle set RipartoSubentri=1 where idTabella=20",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) select 2,idSubentro,"
+          "idUnita,20,0,10 from Subentri",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) select 2,idSubentro,"
+          "idUnita,20,1,10 from Subentri",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,99,2,20,0,5)",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,99,2,20,1,5)"},
+         {"delete from Contatori", "update Tabelle set RipartoSubentri=0 where idTabella=20"},
+         "l'Unit\xC3\xA0 Immobiliare \"A2:Due\" ha Letture dei Contatori di un Subentro che non \xC3\xA8 suo."},
         {"coobbligati senza quote", true, k1Gen2023,
          {"insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore) values(1,103,102,0)"},
          {"delete from CoPersone"}, ""},
