@@ -187,6 +187,8 @@ std::vector<clsString> QuoteNonRipartite(const clsGestione& g, int tipo)
                  date ? std::floor(r.GetDate("UniAl", 0)) : 0, r.GetInt("idProprietario") != 0,
                  r.GetInt("idAffittuario") != 0, r.GetInt("idUsufruttuario") != 0});
         }
+        for (auto& [u, elenco] : periodi)
+            std::sort(elenco.begin(), elenco.end(), [](const Periodo& a, const Periodo& b) { return a.Dal < b.Dal; });
     }
     std::map<int, clsString> sigle;
     {
@@ -309,20 +311,17 @@ std::vector<clsString> QuoteNonRipartite(const clsGestione& g, int tipo)
                                 data(p->Al) + ", che non indica a chi addebitarlo";
                 }
             } else {
-                std::vector<Periodo> validi;
-                for (const Periodo& p : periodi[u])
-                    if (serve(p) && p.Al >= p.Dal)
-                        validi.push_back(p);
-                std::sort(validi.begin(), validi.end(),
-                          [](const Periodo& a, const Periodo& b) { return a.Dal < b.Dal; });
                 clsString giorni;
                 double giorno = dal;
                 const auto scopre = [&](double primo, double ultimo) {
                     giorni += clsString(giorni.IsEmpty() ? "" : ", ") + "dal " + data(primo) + " al " + data(ultimo);
                 };
-                for (const Periodo& p : validi) {
+                // The periods by their start: the days from `giorno` on are not yet covered.
+                for (const Periodo& p : periodi[u]) {
                     if (p.Dal > al || giorno > al)
                         break;
+                    if (!serve(p) || p.Al < p.Dal)
+                        continue;
                     if (p.Dal > giorno)
                         scopre(giorno, p.Dal - 1);
                     giorno = std::max(giorno, p.Al + 1);
