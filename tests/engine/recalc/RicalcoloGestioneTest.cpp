@@ -519,10 +519,10 @@ TEST_P(RicalcoloGestioneTest, AShareNoHolderCanTakeIsNamedWithItsEntryAndUnit)
 }
 
 // Seven units of a seventh of the thousandths each (142,857, the last 142,858), a chapter split 33,33 to the owner
-// and 66,67 to the tenant, an owner exempt from half of it from July, a unit sold in May: two entries of the largest
-// amount a card takes, one spread over the year and one over days of its own, and a small one over the second half,
-// add up to the cent in the allocation, the units' totals and the balances, each unit gets its exact share to the
-// cent, and the closing check finds nothing.
+// and 66,67 to the tenant, an owner exempt from half of it from July, a unit sold in May: three entries of the
+// largest amount a card takes, over the year, over days of their own and over the second half, add up to the cent
+// in the allocation, the units' totals and the balances, each unit gets its exact share to the cent, and the
+// closing check finds nothing.
 TEST_P(RicalcoloGestioneTest, AnEntryOfTheLargestAmountOverSevenOddSharesAddsUpToTheCent)
 {
     StradaMaestra();
@@ -531,7 +531,7 @@ TEST_P(RicalcoloGestioneTest, AnEntryOfTheLargestAmountOverSevenOddSharesAddsUpT
     Sql({"update Capitoli set ValPro=33.33,ValAff=66.67 where idCapitolo=30",
          "update Movimenti set Importo=999999999999.99 where idMovimento=2",
          movimento + "7,2,3,1,7,0,30,999999999999.99,'2023-03-10','2023-02-11','2023-09-17')",
-         movimento + "8,2,3,1,8,0,30,123.45,'2023-03-10','2023-07-01','2023-12-31')",
+         movimento + "8,2,3,1,8,0,30,999999999999.99,'2023-03-10','2023-07-01','2023-12-31')",
          "update Esercizi set ArrMassimo=0", "update Letture set Lettura=142.857",
          "insert into Persone(idPersona,idCondominio,Nominativo) values(120,1,'Inquilino')",
          "update Subentri set idAffittuario=120 where idUnita=3",
@@ -557,14 +557,14 @@ TEST_P(RicalcoloGestioneTest, AnEntryOfTheLargestAmountOverSevenOddSharesAddsUpT
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
     // The three entries, as expenses, in cents.
-    const long double centesimi = -(2 * 99999999999999.0L + 12345.0L);
+    const long double centesimi = -3 * 99999999999999.0L;
     const std::string dove = " where Tipo=1 and idTabella=20 and idGestione=3";
     for (const auto& [somma, tavola] : {std::pair{"ImportoPro+ImportoAff+ImportoUsu", "Importi"},
                                         std::pair{"TotalePro+TotaleAff+TotaleUsu", "Totali"},
                                         std::pair{"X", "SaldiTabelle"}, std::pair{"Saldo", "SaldiTabelle"},
                                         std::pair{"SaldoPro+SaldoAff+SaldoUsu", "SubentriSaldi"}})
         EXPECT_EQ(Text(std::string("select cast(round(sum(") + somma + ")*100) as bigint) from " + tavola + dove),
-                  "-200000000012343")
+                  "-299999999999997")
             << tavola << " " << somma;
     // Each unit's owner and tenant parts, each within a cent of its exact value.
     for (int u = 1; u <= 7; ++u)
