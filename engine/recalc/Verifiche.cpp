@@ -69,8 +69,8 @@ clsString Movimento(recalc::Righe& r, int tipo)
            condavero::TestoImportoEuro(r.GetCurrency("Importo"), true) + dove;
 }
 
-// The entries whose allocation the closing check follows, from `da` on: of the account and type, allocated, on a
-// chapter that is allocated.
+// The query's text from its "from" on for the entries whose allocation the closing check follows: of the account
+// and type, allocated, on a chapter that is allocated.
 std::string Ripartiti(const clsGestione& g, int tipo)
 {
     const std::string T = sqlEngine->SqlTrue();
