@@ -483,6 +483,22 @@ std::string MotivoImportoNonValido(std::string_view testo, FormaNumero forma)
     return fuori ? "supera i limiti ammessi" : "non \xE8 un importo valido";
 }
 
+std::string ValoreNonValido(std::string_view testo, int decimali, std::string_view cosa)
+{
+    decimali = std::clamp(decimali, 0, 4);
+    bool fuori = false;
+    const std::string scritto = "'" + std::string(testo) + "' ";
+    // Read to four decimals and rounded, the text is a number: only its decimals are too many.
+    if (Importo(testo, 4, FormaNumero::Persone, true, fuori) &&
+        !Importo(testo, decimali, FormaNumero::Persone, false, fuori))
+        return scritto + "non \xE8 " + std::string(cosa) + ": " +
+               (decimali == 0   ? std::string("non deve avere decimali")
+                : decimali == 1 ? std::string("ha pi\xF9 di un decimale")
+                                : "ha pi\xF9 di " + std::to_string(decimali) + " decimali");
+    Importo(testo, 4, FormaNumero::Persone, true, fuori);
+    return scritto + (fuori ? std::string("supera i limiti ammessi") : "non \xE8 " + std::string(cosa));
+}
+
 std::string DataNonValida(std::string_view testo)
 {
     return "'" + std::string(testo) + "' non \xE8 una data valida";

@@ -81,6 +81,10 @@ std::string_view SenzaSpaziAttorno(std::string_view testo);
 std::string ImportoNonValido(std::string_view testo, FormaNumero forma = FormaNumero::Persone);
 // The same without the value: "supera i limiti ammessi" or "non è un importo valido".
 std::string MotivoImportoNonValido(std::string_view testo, FormaNumero forma = FormaNumero::Persone);
+// The refusal of a number of at most `decimali` decimals (0..4) that is no amount of money, `cosa` naming its kind
+// ("una lettura valida", "un valore valido"): "'12,34567' non è una lettura valida: ha più di 4 decimali",
+// "'abc' non è una lettura valida", "'1e20' supera i limiti ammessi".
+std::string ValoreNonValido(std::string_view testo, int decimali, std::string_view cosa);
 std::string DataNonValida(std::string_view testo);
 // Why LeggiDataOra refuses the text: "l'anno 202 non è tra il 1900 e il 9999", "febbraio 1900 ha 28 giorni",
 // "dopo la data c'è 'abc', che non è un'ora", "va scritta giorno/mese/anno, come 15/03/2026"; empty for a date.

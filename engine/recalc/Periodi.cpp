@@ -9,8 +9,6 @@
 #include "engine/routines/Passo.h"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -87,19 +85,6 @@ double Separa(std::vector<clsPeriodo>& segmenti)
     return totale;
 }
 
-// A period's weight to ten decimals, as the weights have always been stored: the shares they give stay the same
-// to the cent.
-double DieciDecimali(double valore)
-{
-    char testo[400];
-    const auto scritto = std::to_chars(testo, testo + sizeof testo, valore, std::chars_format::fixed, 10);
-    if (scritto.ec != std::errc{})
-        return valore;
-    double letto = valore;
-    std::from_chars(testo, scritto.ptr, letto);
-    return letto;
-}
-
 }  // namespace
 
 int RicalcolaPeriodi(clsGestione& g)
@@ -118,9 +103,11 @@ int RicalcolaPeriodi(clsGestione& g)
         using recalc::Tipo;
         recalc::RigheDaScrivere istruzioni(
             {Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Data, Tipo::Data, Tipo::Reale, Tipo::Reale});
+        // A weight keeps every digit of its real: ten decimals of it, times an amount of hundreds of billions,
+        // would lose hundreds of euros.
         const auto riga = [&](int tabella, int gruppo, int tipo, double dal, double al, double valore) {
             istruzioni.Aggiungi({tabella, gruppo, g.idGestione, tipo, db::TDateTime{dal}, db::TDateTime{al},
-                                 DieciDecimali(valore), 1.0});
+                                 valore, 1.0});
         };
         {
             recalc::Righe r("select Tabelle.idTabella from Tabelle where Tabelle.idEsercizio=" +

@@ -256,10 +256,11 @@ void TField::SetText(const std::string& text)
         return;
     }
     // Amounts, numbers and dates as every reader of outside text reads them, refused with its texts.
-    const auto refuse = [&text](std::string (*message)(std::string_view)) {
-        const std::string bytes = vornbase::clsString::FromStdString(text).FromUtf8().ToStdString();
-        DatabaseError(vornbase::clsString::FromStdString(message(bytes)).ToUtf8().ToStdString());
+    const std::string bytes = vornbase::clsString::FromStdString(text).FromUtf8().ToStdString();
+    const auto refuseWith = [](const std::string& message) {
+        DatabaseError(vornbase::clsString::FromStdString(message).ToUtf8().ToStdString());
     };
+    const auto refuse = [&](std::string (*message)(std::string_view)) { refuseWith(message(bytes)); };
     const auto amount = [](std::string_view typed) { return vornbase::ImportoNonValido(typed); };
     if (IsIntegerType(type_)) {
         std::int64_t n = 0;
@@ -273,8 +274,11 @@ void TField::SetText(const std::string& text)
         // A real column shown with decimals holds an amount: it keeps them, beyond them the text is refused.
         if (const int places = MaskPlaces(DisplayFormat); places >= 0) {
             const std::optional<std::int64_t> read = vornbase::LeggiImporto(text, places);
-            if (!read)
+            // Two decimals are money's; others a reading's, a share's, told by the column's decimals.
+            if (!read && places == 2)
                 refuse(amount);
+            if (!read)
+                refuseWith(vornbase::ValoreNonValido(bytes, places, "un valore valido"));
             SetAsFloat(static_cast<double>(*read) / 10000.0);
             break;
         }

@@ -88,10 +88,20 @@ std::optional<db::Currency> ImportoDaTesto(const clsString& testo, int decimali)
     return std::nullopt;
 }
 
+// The decimals a reading keeps.
+constexpr int kDecimaliLettura = 4;
+
 void DiRifiuto(const std::string& testo)
 {
     condavero::MostraMessaggio(clsString(vornbase::ImportoNonValido(vornbase::SenzaSpaziAttorno(testo)).c_str()), true,
                                false);
+}
+
+void DiRifiutoLettura(const std::string& testo)
+{
+    const std::string motivo =
+        vornbase::ValoreNonValido(vornbase::SenzaSpaziAttorno(testo), kDecimaliLettura, "una lettura valida");
+    condavero::MostraMessaggio(clsString(motivo.c_str()), true, false);
 }
 
 std::string ChiaveSaldo(int idUnita, int idPersona)
@@ -240,7 +250,7 @@ void TfrmWizardCondominioNew::ScriviLettura(int riga, int colonna, const clsStri
     std::string sql;
     // Every key writes what the cell holds; a text that is no number (yet) writes nothing and is told when the
     // cell is left, and the cell's reading goes back to what it was.
-    const std::optional<db::Currency> letta = testo.IsEmpty() ? std::nullopt : ImportoDaTesto(testo, 4);
+    const std::optional<db::Currency> letta = testo.IsEmpty() ? std::nullopt : ImportoDaTesto(testo, kDecimaliLettura);
     rigaRifiutata_ = !testo.IsEmpty() && !letta ? riga : -1;
     colonnaRifiutata_ = colonna;
     if (rigaRifiutata_ >= 0)
@@ -293,7 +303,7 @@ void TfrmWizardCondominioNew::grdTabelleSelectCell(int col, int row)
         const int riga = rigaRifiutata_;
         const int colonna = colonnaRifiutata_;
         rigaRifiutata_ = -1;
-        DiRifiuto(condavero::FromQt(grdTabelle->Cell(colonna + 2, riga + 1)));
+        DiRifiutoLettura(condavero::FromQt(grdTabelle->Cell(colonna + 2, riga + 1)));
         if (riga == rigaInCorso_ && colonna == colonnaInCorso_ && DbExecute(ripristino_) < 0)
             condavero::MostraMessaggio(
                 clsString("La lettura non \xC3\xA8 stata ripristinata: la cella mostra il valore registrato.").FromUtf8(),

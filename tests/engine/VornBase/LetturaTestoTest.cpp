@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +92,24 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
     EXPECT_EQ(vornbase::ImportoNonValido("1 234,56"), "'1 234,56' non \xE8 un importo valido");
     EXPECT_EQ(vornbase::ImportoNonValido("1000000000000.00", FormaNumero::Xml),
               "'1000000000000.00' supera i limiti ammessi");
+    // A value that is no money is refused in the words of its kind, its decimals named.
+    const std::pair<const char*, std::string> valori[] = {
+        {"7,12345", "'7,12345' non \xE8 una lettura valida: ha pi\xF9 di 4 decimali"},
+        {"7,12340", ""},
+        {"1.234,00001", "'1.234,00001' non \xE8 una lettura valida: ha pi\xF9 di 4 decimali"},
+        {"abc", "'abc' non \xE8 una lettura valida"},
+        {"7,1x", "'7,1x' non \xE8 una lettura valida"},
+        {"1000000000000", "'1000000000000' supera i limiti ammessi"},
+    };
+    for (const auto& [testo, atteso] : valori)
+        EXPECT_EQ(vornbase::LeggiImporto(testo, 4) ? "" : vornbase::ValoreNonValido(testo, 4, "una lettura valida"),
+                  atteso);
+    EXPECT_EQ(vornbase::ValoreNonValido("0,5", 0, "un valore valido"),
+              "'0,5' non \xE8 un valore valido: non deve avere decimali");
+    EXPECT_EQ(vornbase::ValoreNonValido("0,25", 1, "un valore valido"),
+              "'0,25' non \xE8 un valore valido: ha pi\xF9 di un decimale");
+    EXPECT_EQ(vornbase::ValoreNonValido("0,125", 2, "un valore valido"),
+              "'0,125' non \xE8 un valore valido: ha pi\xF9 di 2 decimali");
     EXPECT_EQ(vornbase::LeggiNumero("1.23456789", FormaNumero::Xml).value_or(0), 1.23456789);
     EXPECT_EQ(vornbase::LeggiNumero("999999999999.5", FormaNumero::Xml).value_or(0), 999999999999.5);
     EXPECT_FALSE(vornbase::LeggiNumero("1000000000000", FormaNumero::Xml).has_value());

@@ -374,6 +374,8 @@ TEST_P(RicalcoloGestioneTest, AMissingInterestChapterIsTheOnlyCauseNamed)
 TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause)
 {
     StradaMaestra();
+    // The readings of the year loaded by the first account of a batch.
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     Sql({"insert into Unita(idUnita,idCondominio,Sigla) values(4,1,'A4')",
          "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Scale','M',0)",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,Competenza,ValPro,ValAff,ValUsu,Segno) "
@@ -443,18 +445,142 @@ TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause
     ASSERT_EQ(RicalcolaGestione(Gestione, seconda), 1) << Utf8Log();
 }
 
+// A share of a unit that the balances can give nobody is named with the entry, the unit and the cause, never as a
+// rounding: days of the account before the year, a unit of the group's sum the group does not list, a unit without
+// meters in a table divided by them, days the unit's periods leave without owner in an account whose registry
+// checks do not run.
+TEST_P(RicalcoloGestioneTest, AShareNoHolderCanTakeIsNamedWithItsEntryAndUnit)
+{
+    StradaMaestra();
+    for (int u = 1; u <= 3; ++u)
+        Exec("update Unita set Interno='A" + std::to_string(u) + "' where idUnita=" + std::to_string(u));
+    const std::string preventivo = "errore\tIl Movimento n. 1 (preventivo) di 1.200,00 \xE2\x82\xAC sul Capitolo "
+                                   "\"Pulizie\" (Tabella \"Generale\", Gruppo \"Tutti\") non \xC3\xA8 ripartito per "
+                                   "intero: ";
+    const std::string consuntivo = "errore\tIl Movimento n. 1 (consuntivo) di 1.000,00 \xE2\x82\xAC sul Capitolo "
+                                   "\"Pulizie\" (Tabella \"Generale\", Gruppo \"Tutti\") non \xC3\xA8 ripartito per "
+                                   "intero: ";
+    const std::string senza = " non ha Subentri che indichino a chi addebitarlo dal ";
+    const std::string fuori = " ha Millesimi o Letture nella Tabella per il Gruppo ma ";
+    struct Caso {
+        const char* nome;
+        bool prima;  // the first account of a batch, whose checks of the registry run
+        double inizio;  // the account's first day
+        std::vector<std::string> prepara, ripristina;
+        std::string causa;
+    };
+    const std::string letture4 = "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,4,";
+    const Caso casi[] = {
+        {"prima dell'esercizio", true, k1Gen2023 - 92,
+         {"update Gestioni set InizioGes='2022-10-01' where idGestione=3"},
+         {"update Gestioni set InizioGes=null where idGestione=3"},
+         "l'Unit\xC3\xA0 Immobiliare \"A1:Uno\"" + senza + "01/10/2022 al 31/12/2022."},
+        {"altro condominio", true, k1Gen2023,
+         {"insert into Condomini(idCondominio,Nome) values(7,'Secondo')",
+          "insert into Unita(idUnita,idCondominio,Sigla) values(4,7,'B1')",
+          "insert into GruppiUnita(idGruppo,idUnita) values(10,4)", letture4 + "0,100)", letture4 + "1,100)"},
+         {"delete from GruppiUnita where idUnita=4", "delete from Letture where idUnita=4",
+          "delete from Unita where idUnita=4", "delete from Condomini where idCondominio=7"},
+         "l'Unit\xC3\xA0 Immobiliare \"B1\"" + fuori + "\xC3\xA8 di un altro Condominio."},
+        {"senza contatori", true, k1Gen2023,
+         {"update Tabelle set RipartoSubentri=1 where idTabella=20",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,1,1,20,0,10)",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,1,1,20,1,10)",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,3,3,20,0,10)",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,3,3,20,1,10)"},
+         {"delete from Contatori", "update Tabelle set RipartoSubentri=0 where idTabella=20"},
+         "l'Unit\xC3\xA0 Immobiliare \"A2:Due\" non ha Letture dei Contatori nella Tabella."},
+        {"contatore senza proprietario", true, k1Gen2023,
+         {"insert into Persone(idPersona,idCondominio,Nominativo) values(120,1,'Inquilino')",
+          "update Subentri set UniAl='2023-06-30' where idSubentro=2",
+          "insert into Subentri(idSubentro,idUnita,idAffittuario,UniDal,UniAl) values(9,2,120,'2023-07-01',"
+          "'2023-12-31')",
+          "update Tabelle set RipartoSubentri=1 where idTabella=20",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) select 2,idSubentro,"
+          "idUnita,20,0,10 from Subentri",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) select 2,idSubentro,"
+          "idUnita,20,1,10 from Subentri"},
+         {"delete from Contatori", "update Tabelle set RipartoSubentri=0 where idTabella=20",
+          "delete from Subentri where idSubentro=9", "update Subentri set UniAl='2023-12-31' where idSubentro=2",
+          "delete from Persone where idPersona=120"},
+         "l'Unit\xC3\xA0 Immobiliare \"A2:/Inquilino\" ha Letture dei Contatori del Subentro dal 01/07/2023 al "
+         "31/12/2023, che non indica a chi addebitarlo."},
+        {"contatore di un altro subentro", true, k1Gen2023,
+         {"update Tabelle set RipartoSubentri=1 where idTabella=20",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) select 2,idSubentro,"
+          "idUnita,20,0,10 from Subentri",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) select 2,idSubentro,"
+          "idUnita,20,1,10 from Subentri",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,99,2,20,0,5)",
+          "insert into Contatori(idEsercizio,idSubentro,idUnita,idTabella,Tipo,Contatore) values(2,99,2,20,1,5)"},
+         {"delete from Contatori", "update Tabelle set RipartoSubentri=0 where idTabella=20"},
+         "l'Unit\xC3\xA0 Immobiliare \"A2:Due\" ha Letture dei Contatori di un Subentro che non \xC3\xA8 suo."},
+        {"coobbligati senza quote", true, k1Gen2023,
+         {"insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore) values(1,103,102,0)"},
+         {"delete from CoPersone"}, ""},
+        {"un buco", false, k1Gen2023, {"update Subentri set UniAl='2023-06-30' where idSubentro=2"},
+         {"update Subentri set UniAl='2023-12-31' where idSubentro=2"},
+         "l'Unit\xC3\xA0 Immobiliare \"A2:Due\"" + senza + "01/07/2023 al 31/12/2023."},
+        {"un giorno", false, k1Gen2023, {"update Subentri set UniDal='2023-01-02' where idSubentro=3"},
+         {"update Subentri set UniDal='2023-01-01' where idSubentro=3"},
+         "l'Unit\xC3\xA0 Immobiliare \"A3:Tre\"" + senza + "01/01/2023 al 01/01/2023."},
+        {"senza proprietario", false, k1Gen2023,
+         {"insert into Persone(idPersona,idCondominio,Nominativo) values(120,1,'Inquilino')",
+          "update Subentri set UniAl='2023-06-30' where idSubentro=2",
+          "insert into Subentri(idSubentro,idUnita,idAffittuario,UniDal,UniAl) values(9,2,120,'2023-07-01',"
+          "'2023-12-31')"},
+         {"delete from Subentri where idSubentro=9", "update Subentri set UniAl='2023-12-31' where idSubentro=2",
+          "delete from Persone where idPersona=120"},
+         "l'Unit\xC3\xA0 Immobiliare \"A2:Due\"" + senza + "01/07/2023 al 31/12/2023."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const std::string& s : c.prepara)
+            Exec(s);
+        Gestione.InizioGes = c.inizio;
+        clsOpzioniRicalcolo opzioni = Opzioni(1);
+        opzioni.bPrima = c.prima;
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(RicalcolaGestione(Gestione, opzioni), 0);
+        const std::string log = Utf8Log();
+        // Without a cause of the entry, the person whose share is lost.
+        for (const auto& [tipo, movimento] : {std::pair{"Preventivo", preventivo}, std::pair{"Consuntivo", consuntivo}})
+            EXPECT_NE(log.find(c.causa.empty() ? "errore\tLa parte di \"Tre\" nel " + std::string(tipo) +
+                                                     " non \xC3\xA8 ripartita: le quote dei suoi Coobbligati sommano "
+                                                     "a zero.\n"
+                                               : movimento + c.causa + "\n"),
+                      std::string::npos)
+                << log;
+        EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
+        for (const std::string& s : c.ripristina)
+            Exec(s);
+    }
+    Gestione.InizioGes = k1Gen2023;
+    Gestione.RigheLog.Clear();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+}
+
 // Seven units of a seventh of the thousandths each (142,857, the last 142,858), a chapter split 33,33 to the owner
-// and 66,67 to the tenant, an owner exempt from half of it from July: an entry of the largest amount a card takes
-// adds up to the cent in the allocation, the units' totals and the balances, each unit gets its exact share to the
-// cent, and the closing check finds nothing.
+// and 66,67 to the tenant, an owner exempt from half of it from July, a unit sold in May: three entries of the
+// largest amount a card takes, over the year, over days of their own and over the second half, add up to the cent
+// in the allocation, the units' totals and the balances, each unit gets its exact share to the cent, and the
+// closing check finds nothing.
 TEST_P(RicalcoloGestioneTest, AnEntryOfTheLargestAmountOverSevenOddSharesAddsUpToTheCent)
 {
     StradaMaestra();
+    const std::string movimento = "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,"
+                                  "idCapitolo,Importo,Data,MovDataDal,MovDataAl) values(";
     Sql({"update Capitoli set ValPro=33.33,ValAff=66.67 where idCapitolo=30",
          "update Movimenti set Importo=999999999999.99 where idMovimento=2",
+         movimento + "7,2,3,1,7,0,30,999999999999.99,'2023-03-10','2023-02-11','2023-09-17')",
+         movimento + "8,2,3,1,8,0,30,999999999999.99,'2023-03-10','2023-07-01','2023-12-31')",
          "update Esercizi set ArrMassimo=0", "update Letture set Lettura=142.857",
          "insert into Persone(idPersona,idCondominio,Nominativo) values(120,1,'Inquilino')",
          "update Subentri set idAffittuario=120 where idUnita=3",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(130,1,'Compratore')",
+         "update Subentri set UniAl='2023-05-16' where idSubentro=2",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(19,2,130,'2023-05-17',"
+         "'2023-12-31')",
          "insert into EsenzioniRiparto(idEsercizio,idPersona,idTabella,EszDal,EszQuota,Ordine) "
          "values(2,101,20,'2023-07-01',50,1)"});
     for (int u = 4; u <= 7; ++u) {
@@ -472,23 +598,25 @@ TEST_P(RicalcoloGestioneTest, AnEntryOfTheLargestAmountOverSevenOddSharesAddsUpT
     }
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
+    // The three entries, as expenses, in cents.
+    const long double centesimi = -3 * 99999999999999.0L;
     const std::string dove = " where Tipo=1 and idTabella=20 and idGestione=3";
     for (const auto& [somma, tavola] : {std::pair{"ImportoPro+ImportoAff+ImportoUsu", "Importi"},
                                         std::pair{"TotalePro+TotaleAff+TotaleUsu", "Totali"},
-                                        std::pair{"X", "SaldiTabelle"}, std::pair{"Saldo", "SaldiTabelle"}})
+                                        std::pair{"X", "SaldiTabelle"}, std::pair{"Saldo", "SaldiTabelle"},
+                                        std::pair{"SaldoPro+SaldoAff+SaldoUsu", "SubentriSaldi"}})
         EXPECT_EQ(Text(std::string("select cast(round(sum(") + somma + ")*100) as bigint) from " + tavola + dove),
-                  "-99999999999999")
+                  "-299999999999997")
             << tavola << " " << somma;
-    for (int u = 1; u <= 7; ++u) {
-        const long double esatta = -99999999999999.0L * (u == 7 ? 142.858L : 142.857L) / 1000.0L;
-        const std::string totale = Text("select cast(round(sum(TotalePro+TotaleAff+TotaleUsu)*100) as bigint) "
-                                        "from Totali" + dove + " and idPersona is null and idUnita=" +
-                                        std::to_string(u));
-        EXPECT_LE(std::fabs(std::stold(totale) - esatta), 1.0L) << "unit " << u << ": " << totale;
-    }
-    const std::string inquilino = Text("select cast(round(sum(TotaleAff)*100) as bigint) from Totali" + dove +
-                                       " and idPersona is null and idUnita=3");
-    EXPECT_LE(std::fabs(std::stold(inquilino) + 99999999999999.0L * 142.857L / 1000.0L * 0.6667L), 1.0L) << inquilino;
+    // Each unit's owner and tenant parts, each within a cent of its exact value.
+    for (int u = 1; u <= 7; ++u)
+        for (const auto& [parte, quota] : {std::pair{"TotalePro", 0.3333L}, std::pair{"TotaleAff", 0.6667L}}) {
+            const long double esatta = centesimi * quota * (u == 7 ? 142.858L : 142.857L) / 1000.0L;
+            const std::string totale = Text(std::string("select cast(round(sum(") + parte + ")*100) as bigint) from "
+                                            "Totali" + dove + " and idPersona is null and idUnita=" +
+                                            std::to_string(u));
+            EXPECT_LT(std::fabs(std::stold(totale) - esatta), 1.0L) << "unit " << u << " " << parte << ": " << totale;
+        }
 }
 
 TEST(RicalcoloLogTest, AnExceptionsTextIsConvertedOnceIntoTheLog)

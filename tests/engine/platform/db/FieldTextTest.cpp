@@ -370,14 +370,16 @@ TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
 // A typed amount, number or date is read as every reader of outside text reads it, with the same limits and texts.
 TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
 {
-    Ddl(std::string("create table Voci (idVoce %ID%, Importo decimal(19,2), Quota numeric, Quote decimal(7,4), "
-                    "Quantita ") +
-        (IsPostgres() ? "double precision" : "float") + ", Numero integer, Giorno %DATE%)");
+    const std::string reale = IsPostgres() ? "double precision" : "float";
+    Ddl("create table Voci (idVoce %ID%, Importo decimal(19,2), Quota numeric, Quote decimal(7,4), Quantita " + reale +
+        ", Lettura " + reale + ", Numero integer, Giorno %DATE%)");
     Connection.Execute("insert into Voci (Importo) values (1)");
     TADOTable voci;
     voci.SetConnection(&Connection);
     voci.SetTableName("Voci");
     voci.Open();
+    // A real column shown with four decimals, as the readings are.
+    voci.FieldByName("Lettura")->DisplayFormat = "#,##0.0000";
     struct Case {
         const char* Field;
         const char* Typed;
@@ -398,6 +400,10 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         {"Quote", "0,333333", "0,3333"},
         {"Quantita", "1,234.5", "1234,5"},
         {"Quantita", "1e3", "'1e3' non è un importo valido"},
+        {"Lettura", "7,1234", "7,1234"},
+        {"Lettura", "7,12345", "'7,12345' non è un valore valido: ha più di 4 decimali"},
+        {"Lettura", "abc", "'abc' non è un valore valido"},
+        {"Lettura", "1000000000000", "'1000000000000' supera i limiti ammessi"},
         {"Numero", "1.000", "1000"},
         {"Numero", "1,5", "'1,5' non è un numero intero valido"},
         {"Giorno", "01/01/1900", "01/01/1900"},
