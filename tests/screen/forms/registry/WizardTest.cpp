@@ -574,7 +574,7 @@ TEST_P(WizardFormTest, AReadingThatIsNoNumberIsToldWhenItsCellIsLeft)
     RispondiDomanda(vcl::IDOK);
     griglia->SelectCell(2, 1);
     ASSERT_EQ(Messaggi.size(), 1u);
-    EXPECT_EQ(Messaggi[0], "'5x' non \xC3\xA8 un importo valido");
+    EXPECT_EQ(Messaggi[0], "'5x' non \xC3\xA8 una lettura valida");
     EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "");
     EXPECT_EQ(Int("select count(*) from Letture where Lettura is not null"), 1);
     Chiudi(form);
