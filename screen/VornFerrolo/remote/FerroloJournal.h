@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ferrolo {
@@ -69,8 +70,18 @@ public:
     const filemark::clsNumber& Followed() const { return follows_; }
     // Appends a record; its end, which Durable waits for, or 0 when it could not be written whole.
     [[nodiscard]] std::uint64_t Append(std::string_view record);
-    // Waits until a sync covers everything up to the position; false when a sync failed.
+    // Waits until a sync covers everything up to the position; false when a sync failed, and for a position a failed
+    // sync refused, ever after.
     [[nodiscard]] bool Durable(std::uint64_t position);
+    // Whether a write or sync failed: nothing is appended, and the records no sync covered are refused.
+    bool Failed() const { return failed_.load(); }
+    // Where the records a sync covered end.
+    std::uint64_t Covered() const { return durable_.load(); }
+    // After a failure: the records no sync covered are refused for good, zeros over them synced, and the journal goes
+    // on after those on disk. False when the file could not be written so: it still fails, until a restart.
+    [[nodiscard]] bool DropRefused();
+    // Whether a failure refused the record ending at the position.
+    [[nodiscard]] bool Refused(std::uint64_t position);
     // Where the appended records end now: what a reply that saw them waits for.
     std::uint64_t Appended() const { return appended_.load(); }
     // After a save of the archive: every record appended is in the file, and the journal starts again, empty,
@@ -102,6 +113,7 @@ private:
     [[nodiscard]] bool WriteHeader();
     // Counts the syncs done, in the order they started, up to the first still running.
     void CountSyncs();
+    bool IsRefused(std::uint64_t position) const;
 
     std::string archive_;
     std::string file_;
@@ -126,6 +138,11 @@ private:
     filemark::clsNumber follows_{};
     std::atomic<std::uint64_t> appended_{0};
     std::atomic<std::uint64_t> durable_{0};
+    // Under the mutex: the positions of records a failure refused, from and to, and the bytes of those still in the
+    // file.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> refused_;
+    std::atomic<bool> anyRefused_{false};
+    std::uint64_t unwritten_ = 0;
 };
 
 }  // namespace ferrolo

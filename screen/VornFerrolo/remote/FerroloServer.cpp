@@ -789,6 +789,11 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (code == 25)
             return Login(*packet);
+        // Writes a failed sync refused are gone before a request alone sees the archive.
+        if (!packet->Shared) {
+            UndoRefused();
+            packet->Awaits = journal_.Appended();
+        }
         CheckRemoval(*packet, code);
         if (!WithinLimits(*packet, code)) {
             packet->Reset();
@@ -841,6 +846,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const bool existed = !file.empty() && std::filesystem::exists(file, missing);
         const std::map<int, std::string> owners = counted ? TableOwners() : std::map<int, std::string>();
         const std::map<int, clsString> sheets = counted ? SheetOwners(engine) : std::map<int, clsString>();
+        const std::optional<filemark::clsMark> markWas =
+            code == 26 ? filemark::Read(archive_->GetArchive()) : std::nullopt;
         touchedQuery = -1;
         bool answered = false;
         std::optional<clsRowsBefore> changed;
@@ -915,9 +922,32 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
                 engine.RestoreFileName(engine.GetFileName(), false);
             packet->Reset();
             packet->Pack_int(kRequestFailed);
+        } else if (answered && packet->Wrote) {
+            // Until a sync or a save covers it, what undoes it is kept.
+            clsUnsynced write{packet->Awaits, before.lastObject, {}, who, 0, 0, 0};
+            for (const auto& [table, seen] : before.tables) {
+                if (IsTable(table) && table->GetRowCount() > seen.rows)
+                    write.tables.emplace_back(table, seen.rows);
+            }
+            const clsSpent spent = Spent(who);
+            write.rows = spent.rows - spentWere.rows;
+            write.bytes = spent.bytes - spentWere.bytes;
+            write.archiveBytes = archiveBytesWere >= 0 ? archiveBytes_ - archiveBytesWere : 0;
+            const std::uint64_t covered = std::max(journal_.Covered(), savedUpto_);
+            while (!unsynced_.empty() && unsynced_.front().end <= covered)
+                unsynced_.pop_front();
+            unsynced_.push_back(std::move(write));
         }
-        if (answered && code == 26)
+        if (answered && code == 26) {
+            // The file a save wrote holds every write in memory.
+            const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+            if (mark && (!markWas || mark->save != markWas->save)) {
+                savedUpto_ = journal_.Appended();
+                unsynced_.clear();
+                refusedInFile_ = false;
+            }
             PruneBackups();
+        }
         if (answered && code == 27 && FileInFolder(exported))
             PruneBackupsOf(exported);
         return answered;
@@ -1113,16 +1143,71 @@ bool TFerroloServer::Checkpoint()
 void TFerroloServer::Settle(clsTcpPacket& packet)
 {
     try {
-        // A sync that failed refuses the writes it held; a read that only saw them is answered.
-        if (!journal_.Durable(packet.Awaits) && packet.Wrote) {
-            DiskFailed("the journal could not be synced: " + std::string(std::strerror(journal_.Error())));
-            CountError();
-            packet.Reset();
-            packet.Pack_int(kRequestFailed);
+        if (journal_.Durable(packet.Awaits))
+            return;
+        // A sync that failed refuses the writes it held, undone under the lock, and the reads that saw them; a save
+        // since holds those it did not undo.
+        Lock();
+        bool saved = false;
+        try {
+            UndoRefused();
+            saved = packet.Awaits <= savedUpto_ && !journal_.Refused(packet.Awaits);
+        } catch (...) {
+            UnLock();
+            throw;
         }
+        UnLock();
+        if (saved)
+            return;
+        if (packet.Wrote)
+            DiskFailed("the journal could not be synced: " + std::string(std::strerror(journal_.Error())));
+        CountError();
+        packet.Reset();
+        packet.Pack_int(kRequestFailed);
     } catch (...) {
         vornbase::TracciaEccezione("TFerroloServer::Settle");
     }
+}
+
+bool TFerroloServer::UndoRefused()
+{
+    if (!journal_.IsOpen())
+        return true;
+    if (journal_.Failed()) {
+        const std::uint64_t covered = std::max(journal_.Covered(), savedUpto_);
+        clsArchivio& engine = archive_->Engine();
+        const clsUser* system = engine.GetSystemUser();
+        const std::vector<clsRowSet*> tables = system != nullptr ? system->Tables() : std::vector<clsRowSet*>();
+        int undone = 0;
+        for (; !unsynced_.empty() && unsynced_.back().end > covered; unsynced_.pop_back()) {
+            const clsUnsynced& write = unsynced_.back();
+            for (const auto& [table, rows] : write.tables) {
+                const auto found = std::find(tables.begin(), tables.end(), table);
+                if (found != tables.end())
+                    DropRowsAfter(**found, write.lastObject, rows);
+            }
+            if (write.rows != 0 || write.bytes != 0)
+                Spend(write.who, -write.rows, -write.bytes);
+            archiveBytes_ -= write.archiveBytes;
+            ++undone;
+        }
+        unsynced_.clear();
+        if (undone > 0) {
+            // What is in memory is what the file and the synced records hold.
+            if (!owed_)
+                engine.RestoreFileName(engine.GetFileName(), false);
+            refusedInFile_ = true;
+            Log(clsString::FromStdString("journal\tundone\t" + std::to_string(undone) +
+                                         " writes a failed sync refused"));
+        }
+        if (refusedInFile_ && journal_.DropRefused())
+            refusedInFile_ = false;
+        else if (refusedInFile_ && undone > 0)
+            Log(clsString::FromStdString("journal\tkeeps refused writes\t" + clsJournal::FileOf(archive_->GetArchive()) +
+                                         "\t" + std::strerror(journal_.Error()) +
+                                         ": no write is taken until a save of the archive folds it"));
+    }
+    return !refusedInFile_;
 }
 
 void TFerroloServer::DiskFailed(const std::string& why)
@@ -1154,6 +1239,9 @@ bool TFerroloServer::SaveArchive()
     }
     DiskWritten();
     engine.RestoreFileName(engine.GetFileName(), false);
+    savedUpto_ = journal_.Appended();
+    unsynced_.clear();
+    refusedInFile_ = false;
     archiveBytes_ = FileBytes(archive_->GetArchive());
     ledgerOwed_ = false;
     return true;

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +27,48 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// The disk the tests' syncs reach: as it is, failing the syncs of the journal's writers (its descriptors opened for
+// reading), or failing every sync of every file.
+enum class clsSyncs { Taken, WritersFail, AllFail };
+std::atomic<clsSyncs> syncs{clsSyncs::Taken};
+
+namespace {
+
+bool Failing(int fd)
+{
+    const clsSyncs now = syncs.load();
+    if (now == clsSyncs::AllFail)
+        return true;
+    if (now == clsSyncs::Taken || (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY)
+        return false;
+    char path[4096];
+    const ssize_t length =
+        ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+    const std::string name(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+    return name.ends_with(".giornale");
+}
+
+int Synced(int fd, long call)
+{
+    if (Failing(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(call, fd));
+}
+
+}  // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    return Synced(fd, SYS_fdatasync);
+}
+
+extern "C" int fsync(int fd)
+{
+    return Synced(fd, SYS_fsync);
+}
 
 namespace remotetest {
 namespace {
@@ -730,6 +774,80 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona < 10 and Eta <> 2")), 3);
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona = 20")), 0);
     host.SetConnected(false);
+}
+
+// A sync of the journal that fails after the insert's record was written and the lock given up: the insert is
+// answered with the error code 3 and undone for every reader, for the journal's file and for the next save. Where the
+// journal's file cannot be written again either, no write is taken until a save goes through.
+TEST_F(RemoteHost, AnInsertWhoseSyncFailsIsUndoneEverywhere)
+{
+    struct clsCase {
+        const char* name;
+        clsSyncs failing;
+        const char* logged;
+        // The answer to a write after it.
+        const char* update;
+    };
+    const clsCase cases[] = {
+        {"the writers' syncs fail", clsSyncs::WritersFail, "journal\tundone\t1", "1"},
+        {"every sync fails", clsSyncs::AllFail, "journal\tkeeps refused writes", "error 3"},
+    };
+    for (const clsCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        InFolder here(folder);
+        fs::remove(Path("host.qfa.giornale"));
+        fs::remove(Path("palvero.log"));
+        WriteSettings(Section(0, 0) + "NoUsers=1\n");
+        TFerrPalvero host("palvero");
+        host.Start();
+        host.SetConnected(true);
+        clsRemote remote;
+        ASSERT_TRUE(remote.Link(hostPort));
+        const auto answer = [](const auto& request) {
+            try {
+                return std::to_string(request());
+            } catch (const std::exception& error) {
+                return std::string("error ") + error.what();
+            }
+        };
+        const auto insert = [&](int key) {
+            return answer([&] {
+                return remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + key +
+                                                ",'n',61)");
+            });
+        };
+        const auto rowsOf = [&](const char* select) {
+            return answer([&] {
+                return remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString(select), clsString()));
+            });
+        };
+        ASSERT_EQ(insert(10), "1");
+        const std::size_t records = JournalRecordEnds(Path("host.qfa.giornale")).size();
+        syncs = each.failing;
+        const std::string refused = insert(20);
+        const std::string rows = rowsOf("select * from Persone where idPersona = 20");
+        EXPECT_EQ(JournalRecordEnds(Path("host.qfa.giornale")).size(), records) << "the refused record goes";
+        const std::string updated = answer(
+            [&] { return remote.Client.SqlExecute(clsString("update Persone set Eta = 2 where idPersona = 1")); });
+        syncs = clsSyncs::Taken;
+        EXPECT_EQ(refused, "error 3");
+        EXPECT_EQ(rows, "0") << "no reader sees a refused insert";
+        EXPECT_EQ(updated, each.update);
+        EXPECT_EQ(Count(each.logged), 1);
+        // Once the disk takes bytes, writes are saved and journaled again.
+        EXPECT_EQ(remote.Client.SqlExecute(clsString("update Persone set Eta = 3 where idPersona = 1")), 1);
+        EXPECT_EQ(insert(30), "1");
+        EXPECT_EQ(rowsOf("select * from Persone where idPersona >= 10"), "2");
+        EXPECT_EQ(JournalRecordEnds(Path("host.qfa.giornale")).size(), 1u);
+        TFerroloArchive fresh("fresh");
+        fresh.SetArchive(Path("host.qfa"));
+        fresh.SetConnected(true);
+        EXPECT_EQ(ferrolo::ReplayJournal(fresh), 1);
+        EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")), 2);
+        EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona = 20")), 0);
+        EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where Eta = 3")), 1);
+        host.SetConnected(false);
+    }
 }
 
 TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
