@@ -1314,7 +1314,8 @@ TFerroloServer::clsHeld TFerroloServer::Measure(clsTcpPacket& packet, int code) 
     const clsArchivio& engine = archive_->Engine();
     const clsUser* current = engine.GetCurrentUser();
     const auto note = [&](const clsRowSet* table) {
-        held.tables[table] = table != nullptr ? clsHeld::clsSeen{table->GetRowCount(), table->Changes().changes}
+        held.tables[table] = table != nullptr ? clsHeld::clsSeen{table->GetRowCount(), table->Changes().changes,
+                                                                 table->GetName(), table->TableInfo().FolderId}
                                               : clsHeld::clsSeen{};
     };
     if (current != nullptr) {
@@ -1675,12 +1676,32 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
 void TFerroloServer::RollBack(const clsHeld& before, clsRowsBefore& changed)
 {
     changed.Undo();
-    const clsArchivio& engine = archive_->Engine();
-    std::vector<clsRowSet*> tables = engine.GetSystemUser() != nullptr ? engine.GetSystemUser()->Tables()
-                                                                         : std::vector<clsRowSet*>();
-    if (const clsUser* current = engine.GetCurrentUser(); current != nullptr && current != engine.GetSystemUser()) {
-        const std::vector<clsRowSet*> own = current->Tables();
-        tables.insert(tables.end(), own.begin(), own.end());
+    clsArchivio& engine = archive_->Engine();
+    const auto all = [&] {
+        std::vector<clsRowSet*> tables = engine.GetSystemUser() != nullptr ? engine.GetSystemUser()->Tables()
+                                                                             : std::vector<clsRowSet*>();
+        if (const clsUser* current = engine.GetCurrentUser(); current != nullptr && current != engine.GetSystemUser()) {
+            const std::vector<clsRowSet*> own = current->Tables();
+            tables.insert(tables.end(), own.begin(), own.end());
+        }
+        return tables;
+    };
+    // The tables the request made go, from the trash too; those it renamed or moved take back their names and
+    // folders.
+    for (clsRowSet* table : all()) {
+        if (table != nullptr && !before.tables.contains(table)) {
+            table->TableInfo().FolderId = clsArchivio::TrashFolder;
+            engine.RemoveTable(table->GetName(), false);
+        }
+    }
+    const std::vector<clsRowSet*> tables = all();
+    for (clsRowSet* table : tables) {
+        const auto found = before.tables.find(table);
+        if (found == before.tables.end())
+            continue;
+        if (table->GetName() != found->second.name)
+            engine.RenameTable(table->GetName(), found->second.name);
+        table->TableInfo().FolderId = found->second.folder;
     }
     // Rows are appended: those past the table's earlier count.
     for (clsRowSet* table : tables) {

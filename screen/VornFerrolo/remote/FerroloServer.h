@@ -223,6 +223,8 @@ private:
         struct clsSeen {
             int rows = 0;
             std::uint64_t mark = 0;
+            vornbase::clsString name;
+            int folder = 0;
         };
         std::map<const clsRowSet*, clsSeen> tables;
         int sheet = -1;

@@ -738,6 +738,14 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
         answer([&] { return remote.Client.SqlExecute(clsString("update Persone set Eta = 2 where idPersona = 1")); });
     const std::string deleted =
         answer([&] { return remote.Client.SqlExecute(clsString("delete from Persone where idPersona = 2")); });
+    // Tables made or renamed by a refused request are as they were.
+    const std::string renamed =
+        answer([&] { return remote.Client.RenameTable(clsString("Persone"), clsString("Gente")); });
+    const std::string copied =
+        answer([&] { return remote.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true); });
+    std::string tables;
+    for (const char* name : {"Persone", "Gente", "Copia"})
+        tables += answer([&] { return remote.Client.GetTableId(clsString(name)) > 0 ? 1 : 0; });
     const auto rowsOf = [&](const char* select) {
         return remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString(select), clsString()));
     };
@@ -754,6 +762,9 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     EXPECT_EQ(inserted, "error 3");
     EXPECT_EQ(updated, "error 3");
     EXPECT_EQ(deleted, "error 3");
+    EXPECT_EQ(renamed, "error 3");
+    EXPECT_EQ(copied, "error 3");
+    EXPECT_EQ(tables, "100") << "only Persone is there";
     EXPECT_EQ(rows, "3") << "a read is answered";
     EXPECT_EQ(refusedRows, "0");
     EXPECT_EQ(name, "7");
