@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,6 +47,23 @@ std::int64_t ResidentBytes()
     std::int64_t resident = 0;
     statm >> size >> resident;
     return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator's count.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes of the heap's live blocks: unlike the resident pages, they do not change with when the allocator gives
+// freed pages back to the system, which a loaded machine moves by a hundred megabytes.
+std::int64_t HeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
+#endif
 }
 
 // The address sanitizer's shadow and quarantine about double what a process holds.
@@ -242,7 +260,7 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
             EXPECT_FALSE(Link(guess, "anna", "estate"));
         }
         if (session == 50)
-            memoryAtStart = ResidentBytes();
+            memoryAtStart = HeapBytes();
     }
     EXPECT_EQ(Rows(steady), 3);
     EXPECT_EQ(steady.Client.SqlGetRowCount(theirQuery), 3);
@@ -256,7 +274,7 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
     }
     server->UnLock();
     EXPECT_EQ(openQueries, 1) << "only the steady client's query is left";
-    EXPECT_LT(ResidentBytes() - memoryAtStart, std::int64_t{48} << 20);
+    EXPECT_LT(HeapBytes() - memoryAtStart, std::int64_t{48} << 20);
 }
 
 // Silent sockets fill the slots; a user and the administrator still get in, and the idle ones go after the idle
