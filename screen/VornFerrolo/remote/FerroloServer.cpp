@@ -271,10 +271,10 @@ std::int64_t RowBytes(const clsRow& row)
     return RowCost(row);
 }
 
-// What a query holds: its own rows whole, a reference for each row of its table.
+// What a query holds: its own rows whole, a reference for each row of its table, its lookup fields' lists.
 std::int64_t QueryBytes(const clsRowSet& query)
 {
-    std::int64_t bytes = kRowBytes;
+    std::int64_t bytes = kRowBytes + query.LinkedBytes();
     for (int row = 0; row < query.GetRowCount(); ++row) {
         const clsRow* each = query.GetRow(row);
         if (each != nullptr)

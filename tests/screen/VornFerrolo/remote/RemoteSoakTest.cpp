@@ -4,6 +4,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 
 #include <gtest/gtest.h>
@@ -683,6 +684,39 @@ TEST_F(RemoteSoak, ASortOrAGroupStopsAtTheBytesBeforeItChangesARow)
     server->UserBounds.QueryBytes = held + (std::int64_t{4} << 20);
     EXPECT_EQ(Raised([&] { anna.Client.SqlSort(query, clsString("Eta desc")); }), "") << "within the bound";
     EXPECT_EQ(anna.Client.SqlGetIntFieldByNameRow(query, 0, clsString("Eta"), 0), 52);
+}
+
+// The lines of a query a peer asks for and the list of a query's lookup field count against the bytes the account's
+// queries may hold while they are made: past the bound the request is refused and holds nothing; within it the lines
+// come whole, and the list stays counted with its query.
+TEST_F(RemoteSoak, AQuerysLinesAndLookupListStopAtTheBytes)
+{
+    StartWithUsers();
+    AddAgedPeople(*serverArchive, 1000);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    AddLoad(anna.Client, 40);
+    const int annaUser = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const int persons = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    anna.Client.SetLinkedFields(clsString("Carico"), clsString("Cliente=Persone.idPersona:Nome"));
+    const int load = anna.Client.SqlQuery(clsString("select * from Carico"), clsString());
+    ASSERT_GE(load, 0);
+    const std::int64_t held = server->QueryBytesHeld(annaUser);
+    // Room for far less than a line or an entry of each of the 1,003 persons.
+    server->UserBounds.QueryBytes = held + 1003 * 4;
+    vornbase::clsCStrings lines;
+    EXPECT_EQ(Raised([&] { anna.Client.SqlSaveToList(persons, lines, false, 0, false, {}, false); }), "5");
+    // Room for the rows the list is read from, not for its entries too.
+    server->UserBounds.QueryBytes = held + 1003 * (ferrolo::kReferenceCostBytes + ferrolo::kValueCostBytes);
+    EXPECT_EQ(Raised([&] { anna.Client.SqlReloadLinkedField(load, clsString("Cliente"), -2); }), "5");
+    EXPECT_EQ(server->QueryBytesHeld(annaUser), held);
+    EXPECT_NE(LogText().find("over limit\tMaxUserQueryBytes\tanna\t"), std::string::npos);
+    server->UserBounds.QueryBytes = held + (std::int64_t{4} << 20);
+    ASSERT_TRUE(anna.Client.SqlSaveToList(persons, lines, false, 0, false, {}, false));
+    EXPECT_EQ(lines.Count(), 1003);
+    EXPECT_EQ(anna.Client.SqlReloadLinkedField(load, clsString("Cliente"), -2), 1003);
+    EXPECT_GE(server->QueryBytesHeld(annaUser) - held, 1003 * 2 * ferrolo::kValueCostBytes)
+        << "the list is counted with its query";
 }
 
 // A query's rows as the peer reads them, "x" after a row the query marks deleted.
