@@ -719,6 +719,44 @@ TEST_F(RemoteSoak, AQuerysLinesAndLookupListStopAtTheBytes)
         << "the list is counted with its query";
 }
 
+// With no room left for its queries' bytes an account still deletes and updates rows: the rows a delete or an update
+// finds are no query it holds. An update is counted by the bytes it adds to the values, up to its bound and not a
+// byte past it.
+TEST_F(RemoteSoak, DeletesAndUpdatesAreCountedByWhatTheyAdd)
+{
+    StartWithUsers();
+    AddAgedPeople(*serverArchive, 200);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int annaUser = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    server->UserBounds.QueryBytes = server->QueryBytesHeld(annaUser);
+    const auto run = [&](const std::string& statement) {
+        const std::string raised = Raised([&] { anna.Client.SqlExecute(clsString::FromStdString(statement)); });
+        return raised.empty() ? std::string("ok") : raised;
+    };
+    const auto names = [&](const char* where) {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from Persone where ") + where);
+    };
+    EXPECT_EQ(run("delete from Persone where Eta = 3"), "ok");
+    EXPECT_EQ(names("Eta = 3"), 0);
+    EXPECT_EQ(run("update Persone set Nome = 'Neri' where Eta < 20"), "ok") << "an update that adds nothing";
+    // Each of the five rows of an age grows by the five letters "ssimo".
+    struct Case {
+        std::int64_t added;
+        const char* answer;
+        int renamed;
+    };
+    const Case cases[] = {{24, "5", 0}, {25, "ok", 5}};
+    for (const Case& each : cases) {
+        server->UserBounds.AddedBytes = each.added;
+        EXPECT_EQ(run("update Persone set Nome = 'Nerissimo' where Eta = 7"), each.answer) << each.added;
+        EXPECT_EQ(names("Nome = 'Nerissimo'"), each.renamed) << each.added;
+    }
+}
+
 // A query's rows as the peer reads them, "x" after a row the query marks deleted.
 std::string QueryRows(TFerroloClient& client, int query, const std::vector<const char*>& fields)
 {
