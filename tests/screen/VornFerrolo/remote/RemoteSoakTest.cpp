@@ -743,6 +743,9 @@ TEST_F(RemoteSoak, DeletesAndUpdatesAreCountedByWhatTheyAdd)
     EXPECT_EQ(run("delete from Persone where Eta = 3"), "ok");
     EXPECT_EQ(names("Eta = 3"), 0);
     EXPECT_EQ(run("update Persone set Nome = 'Neri' where Eta < 20"), "ok") << "an update that adds nothing";
+    EXPECT_EQ(Raised([&] { anna.Client.SetTextFields(clsString("Persone"), clsString("Nome"), clsString("Eta < 20"),
+                                                     clsString("Neri")); }),
+              "");
     // Each of the five rows of an age grows by the five letters "ssimo".
     struct Case {
         std::int64_t added;
