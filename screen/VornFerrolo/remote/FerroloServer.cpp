@@ -224,6 +224,16 @@ void ReplayRecord(TFerroloArchive& archive, std::string_view record)
         archive.SqlExecute(statement);
 }
 
+// While it lives, the tables a request removes stay aside, to come back with its rollback; at its end they go.
+struct clsRemovedAside {
+    explicit clsRemovedAside(clsArchivio& kept) : engine(kept) { engine.KeepRemoved(true); }
+    clsRemovedAside(const clsRemovedAside&) = delete;
+    clsRemovedAside& operator=(const clsRemovedAside&) = delete;
+    ~clsRemovedAside() { engine.DropRemoved(); }
+
+    clsArchivio& engine;
+};
+
 // Marks the archive changed again at the end of a request while a failed save's changes are in memory only.
 struct clsStillOwed {
     clsStillOwed(clsArchivio& changed, const bool& still) : engine(changed), owed(still) {}
@@ -851,8 +861,11 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         touchedQuery = -1;
         bool answered = false;
         std::optional<clsRowsBefore> changed;
-        if (counted)
+        std::optional<clsRemovedAside> removed;
+        if (counted) {
             WatchChanges(*packet, before, changed);
+            removed.emplace(engine);
+        }
         // The cells of other accounts' sheets stay apart, but from a save, which writes the archive whole.
         std::optional<clsVeil> veil;
         if (counted && code != 26)
@@ -1686,14 +1699,16 @@ void TFerroloServer::RollBack(const clsHeld& before, clsRowsBefore& changed)
         }
         return tables;
     };
-    // The tables the request made go, from the trash too; those it renamed or moved take back their names and
-    // folders.
+    // The tables the request made go, from the trash too, and those it removed come back; those it renamed or moved
+    // take back their names and folders.
+    engine.KeepRemoved(false);
     for (clsRowSet* table : all()) {
         if (table != nullptr && !before.tables.contains(table)) {
             table->TableInfo().FolderId = clsArchivio::TrashFolder;
             engine.RemoveTable(table->GetName(), false);
         }
     }
+    engine.PutBackRemoved();
     const std::vector<clsRowSet*> tables = all();
     for (clsRowSet* table : tables) {
         const auto found = before.tables.find(table);

@@ -796,12 +796,14 @@ TEST_F(RemoteHost, AnInsertWhoseSyncFailsIsUndoneEverywhere)
         const char* name;
         clsSyncs failing;
         const char* logged;
-        // The answer to a write after it.
+        // The answer to a write after it, and to a table's removal, which a save of the archive makes durable.
         const char* update;
+        const char* removal;
+        int tables;
     };
     const clsCase cases[] = {
-        {"the writers' syncs fail", clsSyncs::WritersFail, "journal\tundone\t1", "1"},
-        {"every sync fails", clsSyncs::AllFail, "journal\tkeeps refused writes", "error 3"},
+        {"the writers' syncs fail", clsSyncs::WritersFail, "journal\tundone\t1", "1", "1", 0},
+        {"every sync fails", clsSyncs::AllFail, "journal\tkeeps refused writes", "error 3", "error 3", 1},
     };
     for (const clsCase& each : cases) {
         SCOPED_TRACE(each.name);
@@ -832,7 +834,10 @@ TEST_F(RemoteHost, AnInsertWhoseSyncFailsIsUndoneEverywhere)
                 return remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString(select), clsString()));
             });
         };
+        ASSERT_TRUE(remote.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true));
         ASSERT_EQ(insert(10), "1");
+        const int copied = static_cast<int>(
+            remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString("select * from Copia"), clsString())));
         const std::size_t records = JournalRecordEnds(Path("host.qfa.giornale")).size();
         syncs = each.failing;
         const std::string refused = insert(20);
@@ -840,10 +845,13 @@ TEST_F(RemoteHost, AnInsertWhoseSyncFailsIsUndoneEverywhere)
         EXPECT_EQ(JournalRecordEnds(Path("host.qfa.giornale")).size(), records) << "the refused record goes";
         const std::string updated = answer(
             [&] { return remote.Client.SqlExecute(clsString("update Persone set Eta = 2 where idPersona = 1")); });
+        const std::string removed = answer([&] { return remote.Client.RemoveTable(clsString("Copia"), false); });
         syncs = clsSyncs::Taken;
         EXPECT_EQ(refused, "error 3");
         EXPECT_EQ(rows, "0") << "no reader sees a refused insert";
         EXPECT_EQ(updated, each.update);
+        EXPECT_EQ(removed, each.removal);
+        EXPECT_EQ(remote.Client.GetTableId(clsString("Copia")) > 0 ? 1 : 0, each.tables);
         EXPECT_EQ(Count(each.logged), 1);
         // Once the disk takes bytes, writes are saved and journaled again.
         EXPECT_EQ(remote.Client.SqlExecute(clsString("update Persone set Eta = 3 where idPersona = 1")), 1);
@@ -857,6 +865,7 @@ TEST_F(RemoteHost, AnInsertWhoseSyncFailsIsUndoneEverywhere)
         EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")), 2);
         EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona = 20")), 0);
         EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where Eta = 3")), 1);
+        EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Copia")), each.tables > 0 ? copied : -2);
         host.SetConnected(false);
     }
 }
