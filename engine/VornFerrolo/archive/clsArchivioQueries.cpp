@@ -69,7 +69,8 @@ void clsArchivio::PutBackRemoved()
         }
         rowSets_[slot] = std::move(each->rowSet);
         for (const auto& [user, entries] : each->entries) {
-            const bool there = std::any_of(users_.begin(), users_.end(), [&](const auto& u) { return u.get() == user; });
+            const bool there =
+                std::any_of(users_.begin(), users_.end(), [&](const auto& each) { return each.get() == user; });
             for (const auto& [at, name] : entries) {
                 if (there) {
                     user->InsertTable(at, name, table);

@@ -1182,11 +1182,9 @@ void TFerroloServer::Settle(clsTcpPacket& packet)
     }
 }
 
-bool TFerroloServer::UndoRefused()
+void TFerroloServer::UndoRefused()
 {
-    if (!journal_.IsOpen())
-        return true;
-    if (journal_.Failed()) {
+    if (journal_.IsOpen() && journal_.Failed()) {
         const std::uint64_t covered = std::max(journal_.Covered(), savedUpto_);
         clsArchivio& engine = archive_->Engine();
         const clsUser* system = engine.GetSystemUser();
@@ -1216,11 +1214,11 @@ bool TFerroloServer::UndoRefused()
         if (refusedInFile_ && journal_.DropRefused())
             refusedInFile_ = false;
         else if (refusedInFile_ && undone > 0)
-            Log(clsString::FromStdString("journal\tkeeps refused writes\t" + clsJournal::FileOf(archive_->GetArchive()) +
-                                         "\t" + std::strerror(journal_.Error()) +
+            Log(clsString::FromStdString("journal\tkeeps refused writes\t" +
+                                         clsJournal::FileOf(archive_->GetArchive()) + "\t" +
+                                         std::strerror(journal_.Error()) +
                                          ": no write is taken until a save of the archive folds it"));
     }
-    return !refusedInFile_;
 }
 
 void TFerroloServer::DiskFailed(const std::string& why)

@@ -203,8 +203,8 @@ private:
     bool Persist(vsockets::clsTcpPacket& packet, const std::string& record, bool clean);
     bool LoginNeeded() const;
     // After a failed sync: the journaled writes it refused that no save holds are undone, newest first, and dropped
-    // from the journal's file; false while the file could still give them back.
-    bool UndoRefused();
+    // from the journal's file; while the file could still give them back, no write is taken until a save.
+    void UndoRefused();
     // The first failure of a write to disk is logged, and so is the first write after it.
     void DiskFailed(const std::string& why);
     void DiskWritten();

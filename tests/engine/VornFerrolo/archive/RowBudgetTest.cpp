@@ -196,8 +196,9 @@ TEST(RowBudget, AQuerysMergedGroupCountsTheCopiesOfItsTablesRows)
     ASSERT_EQ(query.GetRowCount(), 12);
     const clsRowBudget budget(kUnbounded);
     query.MergeColumn(clsString("Val"), clsString("+"), true, {});
-    EXPECT_EQ(Column(query, "Val"), "valore0+valore4+valore8,valore4,valore8,valore1+valore5+valore9,valore5,valore9,"
-                                    "valore10+valore2+valore6,valore2,valore6,valore11+valore3+valore7,valore3,valore7");
+    EXPECT_EQ(Column(query, "Val"),
+              "valore0+valore4+valore8,valore4,valore8,valore1+valore5+valore9,valore5,valore9,"
+              "valore10+valore2+valore6,valore2,valore6,valore11+valore3+valore7,valore3,valore7");
     EXPECT_EQ(Column(b, "Val").substr(0, 16), "valore0,valore1,") << "the table's rows as they were";
     // Four groups, each folding two texts of "+" and seven letters, and the copy of its first row.
     const std::int64_t texts = 8 * 8;

@@ -28,16 +28,17 @@
 #include <string>
 #include <vector>
 
-// The disk the tests' syncs reach: as it is, failing the syncs of the journal's writers (its descriptors opened for
-// reading), or failing every sync of every file.
-enum class clsSyncs { Taken, WritersFail, AllFail };
+namespace remotetest {
 std::atomic<clsSyncs> syncs{clsSyncs::Taken};
+}  // namespace remotetest
 
 namespace {
 
+using remotetest::clsSyncs;
+
 bool Failing(int fd)
 {
-    const clsSyncs now = syncs.load();
+    const clsSyncs now = remotetest::syncs.load();
     if (now == clsSyncs::AllFail)
         return true;
     if (now == clsSyncs::Taken || (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY)
