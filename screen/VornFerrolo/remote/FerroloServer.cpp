@@ -1185,6 +1185,14 @@ void TFerroloServer::Settle(clsTcpPacket& packet)
 void TFerroloServer::UndoRefused()
 {
     if (journal_.IsOpen() && journal_.Failed()) {
+        // A save since the journal started (the host's own, or a request's) holds every record: none is appended
+        // after a save the journal does not follow.
+        const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+        if (mark && mark->save != journal_.Followed()) {
+            savedUpto_ = journal_.Appended();
+            unsynced_.clear();
+            refusedInFile_ = false;
+        }
         const std::uint64_t covered = std::max(journal_.Covered(), savedUpto_);
         clsArchivio& engine = archive_->Engine();
         const clsUser* system = engine.GetSystemUser();

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <future>
 #include <random>
 #include <thread>
 #include <iterator>
@@ -30,6 +31,7 @@
 
 namespace remotetest {
 std::atomic<clsSyncs> syncs{clsSyncs::Taken};
+std::atomic<int> heldSyncs{0};
 }  // namespace remotetest
 
 namespace {
@@ -53,6 +55,12 @@ bool Failing(int fd)
 int Synced(int fd, long call)
 {
     if (Failing(fd)) {
+        if (remotetest::syncs.load() == clsSyncs::WritersHeld) {
+            ++remotetest::heldSyncs;
+            const auto deadline = std::chrono::steady_clock::now() + support::AttesaMassima;
+            while (remotetest::syncs.load() == clsSyncs::WritersHeld && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         errno = EIO;
         return -1;
     }
@@ -869,6 +877,45 @@ TEST_F(RemoteHost, AnInsertWhoseSyncFailsIsUndoneEverywhere)
         EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Copia")), each.tables > 0 ? copied : -2);
         host.SetConnected(false);
     }
+}
+
+// A save of the archive between an insert's record and its sync holds the insert: a failed sync then refuses nothing,
+// and the insert is answered done.
+TEST_F(RemoteHost, AnInsertASaveHoldsStandsWhenItsSyncFails)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    const auto insert = [&](int key) {
+        try {
+            return std::to_string(remote.Client.SqlExecute(
+                clsString("insert into Persone (idPersona,Nome,Eta) values (") + key + ",'n',61)"));
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    ASSERT_EQ(insert(10), "1");
+    heldSyncs = 0;
+    syncs = clsSyncs::WritersHeld;
+    std::future<std::string> answer = std::async(std::launch::async, [&] { return insert(20); });
+    const bool held = WaitUntil("the insert's sync", [] { return heldSyncs.load() > 0; });
+    host.Save();
+    syncs = clsSyncs::Taken;
+    ASSERT_TRUE(held);
+    EXPECT_EQ(answer.get(), "1");
+    EXPECT_EQ(remote.Client.SqlGetRowCount(
+                  remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 20"), clsString())),
+              1);
+    TFerroloArchive fresh("fresh");
+    fresh.SetArchive(Path("host.qfa"));
+    fresh.SetConnected(true);
+    EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")), 2);
+    EXPECT_EQ(Count("journal\tundone"), 0);
+    host.SetConnected(false);
 }
 
 TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
