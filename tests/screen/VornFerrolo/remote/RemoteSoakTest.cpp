@@ -691,7 +691,10 @@ TEST_F(RemoteSoak, ASortOrAGroupStopsAtTheBytesBeforeItChangesARow)
 // come whole, and the list stays counted with its query.
 TEST_F(RemoteSoak, AQuerysLinesAndLookupListStopAtTheBytes)
 {
-    StartWithUsers();
+    StartServer();
+    server->LogFile = Path("server.log");
+    // Hashed with few rounds: the bounds are what is tried here.
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
     AddAgedPeople(*serverArchive, 1000);
     clsRemote anna;
     ASSERT_TRUE(Link(anna, "anna", "primavera"));
@@ -724,7 +727,10 @@ TEST_F(RemoteSoak, AQuerysLinesAndLookupListStopAtTheBytes)
 // byte past it.
 TEST_F(RemoteSoak, DeletesAndUpdatesAreCountedByWhatTheyAdd)
 {
-    StartWithUsers();
+    StartServer();
+    server->LogFile = Path("server.log");
+    // Hashed with few rounds: the bounds are what is tried here.
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
     AddAgedPeople(*serverArchive, 200);
     clsRemote anna;
     ASSERT_TRUE(Link(anna, "anna", "primavera"));
