@@ -340,6 +340,11 @@ public:
     bool RenameTable(const vornbase::clsString& oldName, const vornbase::clsString& newName);
     // With the system trash the table moves to the trash folder under a new name; from there it is deleted.
     int RemoveTable(const vornbase::clsString& name, bool ownOnly);
+    // While on, a table removed from the archive is set aside whole: PutBackRemoved brings each back where it was,
+    // DropRemoved lets them go; both turn it off.
+    void KeepRemoved(bool on) noexcept { keepRemoved_ = on; }
+    void PutBackRemoved();
+    void DropRemoved();
     int SearchTablesByValues(const vornbase::clsString& field, const vornbase::clsCStrings& values,
                              vornbase::clsStrings& names, std::vector<int>& hits, int flags) override;
     vornbase::clsString GetLinkedFields(const vornbase::clsString& table) const;
@@ -572,6 +577,16 @@ private:
     int userRelease_ = 0;
     int incrementalRelease_ = 0;
     std::vector<unsigned> deletedObjects_;
+    // The tables set aside while keepRemoved_, with their slot, their users' entries and whether their id was noted
+    // as deleted.
+    struct clsRemoved {
+        int slot;
+        std::unique_ptr<clsRowSet> rowSet;
+        std::vector<std::pair<clsUser*, std::vector<std::pair<std::size_t, vornbase::clsString>>>> entries;
+        bool noted;
+    };
+    std::vector<clsRemoved> removed_;
+    bool keepRemoved_ = false;
     std::uint32_t archiveId_ = 0;
     filemark::clsNumber folded_ = filemark::NewNumber();
     filemark::clsNumber lastSave_{};

@@ -1,9 +1,11 @@
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/SqlText.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
@@ -194,8 +196,15 @@ template <class Assign>
 void SetSelectedFields(clsArchivio& archive, const clsString& table, const clsString& field,
                        const clsString& condition, Assign assign)
 {
-    const int query = archive.SqlQuery(clsString("select ") + field + " from " + table + " where " + condition,
-                                       false, clsString());
+    int query = -1;
+    {
+        // The rows of a table, changed where they are: what the values grow by is counted, not them.
+        std::optional<clsUncounted> inPlace;
+        if (archive.FindRowSet(table) != nullptr)
+            inPlace.emplace();
+        query = archive.SqlQuery(clsString("select ") + field + " from " + table + " where " + condition, false,
+                                 clsString());
+    }
     if (query < 0) {
         return;
     }

@@ -55,6 +55,54 @@ void clsArchivio::FreeRowSet(int id)
     }
 }
 
+void clsArchivio::PutBackRemoved()
+{
+    keepRemoved_ = false;
+    for (auto each = removed_.rbegin(); each != removed_.rend(); ++each) {
+        clsRowSet* table = each->rowSet.get();
+        auto slot = static_cast<std::size_t>(each->slot);
+        if (slot >= rowSets_.size()) {
+            rowSets_.resize(slot + 1);
+        } else if (rowSets_[slot] != nullptr) {
+            slot = rowSets_.size();
+            rowSets_.emplace_back();
+        }
+        rowSets_[slot] = std::move(each->rowSet);
+        for (const auto& [user, entries] : each->entries) {
+            const bool there =
+                std::any_of(users_.begin(), users_.end(), [&](const auto& each) { return each.get() == user; });
+            for (const auto& [at, name] : entries) {
+                if (there) {
+                    user->InsertTable(at, name, table);
+                }
+            }
+        }
+        if (each->noted) {
+            const auto id = static_cast<unsigned>(table->GetIdObj());
+            const auto found = std::find(deletedObjects_.rbegin(), deletedObjects_.rend(), id);
+            if (found != deletedObjects_.rend()) {
+                deletedObjects_.erase(std::next(found).base());
+            }
+        }
+    }
+    removed_.clear();
+}
+
+void clsArchivio::DropRemoved()
+{
+    keepRemoved_ = false;
+    for (clsRemoved& each : removed_) {
+        const clsRowSet* gone = each.rowSet.get();
+        // A query still showing rows of the table is emptied: its rows would point at nothing.
+        for (const auto& rowSet : rowSets_) {
+            if (rowSet != nullptr && ReadsFrom(rowSet.get(), gone)) {
+                rowSet->Clear();
+            }
+        }
+    }
+    removed_.clear();
+}
+
 int clsArchivio::StoreQuery(const clsString& name, std::unique_ptr<clsRowSet> rowSet)
 {
     if (name.IsEmpty()) {
@@ -268,15 +316,29 @@ int clsArchivio::RemoveTable(const clsString& name, bool ownOnly)
     if (table == nullptr) {
         return 1;
     }
-    if (!table->TableInfo().UserTable) {
+    const bool noted = !table->TableInfo().UserTable;
+    if (noted) {
         deletedObjects_.push_back(static_cast<unsigned>(table->GetIdObj()));
     }
     if (table->GetFolderId() == TrashFolder || !useSystemTrash_) {
         for (int id = 0; id < GetRowSetCount(); ++id) {
-            if (GetRowSet(id) == table) {
+            if (GetRowSet(id) != table) {
+                continue;
+            }
+            if (!keepRemoved_) {
                 FreeRowSet(id);
                 break;
             }
+            // Aside whole, with the queries that read it: nothing of it changes until it goes or comes back.
+            clsRemoved aside{id, std::move(rowSets_[static_cast<std::size_t>(id)]), {}, noted};
+            for (const auto& user : users_) {
+                if (user != nullptr) {
+                    aside.entries.emplace_back(user.get(), user->EntriesOf(table));
+                    user->RemoveTable(table);
+                }
+            }
+            removed_.push_back(std::move(aside));
+            break;
         }
         return 1;
     }

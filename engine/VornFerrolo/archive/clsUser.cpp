@@ -56,6 +56,21 @@ int clsUser::RemoveTable(const clsRowSet* rowSet)
     return static_cast<int>(before - tables_.size());
 }
 
+std::vector<std::pair<std::size_t, clsString>> clsUser::EntriesOf(const clsRowSet* rowSet) const
+{
+    std::vector<std::pair<std::size_t, clsString>> entries;
+    for (std::size_t at = 0; at < tables_.size(); ++at) {
+        if (tables_[at].rowSet == rowSet)
+            entries.emplace_back(at, tables_[at].name);
+    }
+    return entries;
+}
+
+void clsUser::InsertTable(std::size_t at, const clsString& name, clsRowSet* rowSet)
+{
+    tables_.insert(tables_.begin() + static_cast<std::ptrdiff_t>(std::min(at, tables_.size())), Table{name, rowSet});
+}
+
 int clsUser::RenameTable(const clsRowSet* rowSet, const clsString& name)
 {
     int renamed = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/VornBase/clsStrings.h"
@@ -26,6 +27,9 @@ public:
     void AddTable(const vornbase::clsString& name, clsRowSet* rowSet);
     // Drops every entry of the row set; the number dropped.
     int RemoveTable(const clsRowSet* rowSet);
+    // The entries of the row set, by their place among the tables and their names; and one put back at its place.
+    std::vector<std::pair<std::size_t, vornbase::clsString>> EntriesOf(const clsRowSet* rowSet) const;
+    void InsertTable(std::size_t at, const vornbase::clsString& name, clsRowSet* rowSet);
     // Renames every entry of the row set; the number renamed.
     int RenameTable(const clsRowSet* rowSet, const vornbase::clsString& name);
     // The row sets in the order they were added.

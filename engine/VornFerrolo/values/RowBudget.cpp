@@ -49,4 +49,14 @@ void clsRowBudget::GiveBack(std::int64_t bytes) noexcept
     held_ -= bytes;
 }
 
+clsUncounted::clsUncounted() noexcept : aside_(currentBudget)
+{
+    currentBudget = nullptr;
+}
+
+clsUncounted::~clsUncounted()
+{
+    currentBudget = aside_;
+}
+
 }  // namespace ferrolo

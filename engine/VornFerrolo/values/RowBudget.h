@@ -50,6 +50,19 @@ private:
     bool passed_ = false;
 };
 
+// While it lives, no budget counts what this thread's row sets make: the rows an operation finds only to change them
+// where they are, in a table that holds them already.
+class clsUncounted {
+public:
+    clsUncounted() noexcept;
+    ~clsUncounted();
+    clsUncounted(const clsUncounted&) = delete;
+    clsUncounted& operator=(const clsUncounted&) = delete;
+
+private:
+    clsRowBudget* aside_;
+};
+
 // Counts against this thread's budget, when there is one.
 inline void SpendRowBytes(std::int64_t bytes)
 {

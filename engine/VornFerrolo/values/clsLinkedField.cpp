@@ -1,6 +1,7 @@
 #include "engine/VornFerrolo/values/clsLinkedField.h"
 
 #include "engine/VornFerrolo/values/EngineServices.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
 namespace ferrolo {
@@ -118,10 +119,26 @@ clsString clsLinkedField::BuildStatement(int row) const
     return statement + " order by " + displayField_;
 }
 
+clsLinkedField::~clsLinkedField()
+{
+    GiveBackRowBytes(bytes_);
+}
+
+void clsLinkedField::Add(const clsString& key, const clsString& shown)
+{
+    // Counted before it is made: a list past the budget stops there.
+    const std::int64_t bytes = key.Length() + shown.Length() + 2 * kValueCostBytes;
+    SpendRowBytes(bytes);
+    bytes_ += bytes;
+    values_.AddEntry(key, shown);
+}
+
 int clsLinkedField::Reload(int row)
 {
     loaded_ = false;
     values_.Clear();
+    GiveBackRowBytes(bytes_);
+    bytes_ = 0;
     if (!fixedList_.IsEmpty()) {
         int position = 0;
         while (position < fixedList_.Length()) {
@@ -132,7 +149,7 @@ int clsLinkedField::Reload(int row)
             Until(item, at, ':');
             Until(item, at, '\'');
             const clsString shown = Until(item, at, '\'');
-            values_.AddEntry(key, shown);
+            Add(key, shown);
         }
         loaded_ = true;
         return values_.Count();
@@ -146,11 +163,20 @@ int clsLinkedField::Reload(int row)
         return values_.Count();
     const int count = archive->SqlGetRowCount(query);
     archive->SqlFirst(query);
-    for (int i = 0; i < count; ++i) {
-        values_.AddEntry(archive->SqlGetTextFieldByName(query, keyField_, -1),
-                         archive->SqlGetTextFieldByName(query, displayField_, -1));
-        if (archive->SqlNext(query) < 0)
-            break;
+    try {
+        for (int i = 0; i < count; ++i) {
+            Add(archive->SqlGetTextFieldByName(query, keyField_, -1),
+                archive->SqlGetTextFieldByName(query, displayField_, -1));
+            if (archive->SqlNext(query) < 0)
+                break;
+        }
+    } catch (...) {
+        // Stopped at the budget: the list holds nothing, to be read again when asked.
+        archive->SqlClose(query);
+        values_.Clear();
+        GiveBackRowBytes(bytes_);
+        bytes_ = 0;
+        throw;
     }
     archive->SqlClose(query);
     loaded_ = true;

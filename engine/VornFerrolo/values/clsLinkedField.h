@@ -3,6 +3,8 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsStrings.h"
 
+#include <cstdint>
+
 namespace ferrolo {
 
 class clsRowSet;
@@ -14,6 +16,10 @@ using vornbase::clsString;
 class clsLinkedField {
 public:
     clsLinkedField(clsRowSet* rowSet, const clsString& definition);
+    // What the list holds goes back to the row budget of the thread, when there is one.
+    ~clsLinkedField();
+    clsLinkedField(const clsLinkedField&) = delete;
+    clsLinkedField& operator=(const clsLinkedField&) = delete;
 
     // Fills the list; row -2 fills it without row values. Returns its count.
     int Reload(int row);
@@ -26,9 +32,12 @@ public:
 
     const clsString& GetFieldName() const noexcept { return fieldName_; }
     const vornbase::clsStrings& GetValues() const noexcept { return values_; }
+    // The bytes the list holds, as the row budget counts them.
+    std::int64_t Bytes() const noexcept { return bytes_; }
 
 private:
     bool BuildWhere(int row, clsString& where) const;
+    void Add(const clsString& key, const clsString& shown);
 
     clsRowSet* rowSet_ = nullptr;
     bool loaded_ = false;
@@ -39,6 +48,7 @@ private:
     clsString displayField_;
     clsString fixedList_;
     vornbase::clsStrings values_;
+    std::int64_t bytes_ = 0;
 };
 
 } // namespace ferrolo

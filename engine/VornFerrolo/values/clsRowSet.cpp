@@ -726,6 +726,14 @@ int clsRowSet::GetLinkedFieldValues(const clsString& name, vornbase::clsCStrings
     return values.Count();
 }
 
+std::int64_t clsRowSet::LinkedBytes() const
+{
+    std::int64_t bytes = 0;
+    for (const auto& field : linkedFields_)
+        bytes += field->Bytes();
+    return bytes;
+}
+
 // Master sources
 
 void clsRowSet::ClearMasterSources() { masters_.clear(); }

@@ -191,6 +191,8 @@ public:
     // The option is the row whose values fill the placeholders (-2 none).
     int ReloadLinkedField(const clsString& name, int option);
     int GetLinkedFieldValues(const clsString& name, vornbase::clsCStrings& values);
+    // The bytes the lookup fields' lists hold, as the row budget counts them.
+    std::int64_t LinkedBytes() const;
 
     // Master sources
     void ClearMasterSources();

@@ -812,7 +812,13 @@ int clsRowSet::UpdateParts(const clsString& table, const clsString& assignments,
             select = select + " where " + condition;
         if (!order.IsEmpty())
             select = select + " order by " + order;
-        if (Select(select, false, false) < 0)
+        // The rows found are the table's, changed where they are: what the values grow by is counted, not them.
+        int found = -1;
+        {
+            const clsUncounted inPlace;
+            found = Select(select, false, false);
+        }
+        if (found < 0)
             return -1;
         if (archive_)
             archive_->SetModified();

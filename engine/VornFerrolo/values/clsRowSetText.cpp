@@ -1,6 +1,7 @@
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
 #include "engine/VornFerrolo/values/EngineServices.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/SqlText.h"
 
 #include "engine/VornBase/clsCStrings.h"
@@ -24,8 +25,10 @@ std::vector<clsString> Cells(const clsString& line)
     return cells;
 }
 
-void AddLine(vornbase::clsCStrings& lines, const clsString& line)
+// A line counts against the row budget while the list is made, before it is added.
+void AddLine(vornbase::clsCStrings& lines, const clsString& line, clsHeldBytes& held)
 {
+    held.Take(line.Length() + kValueCostBytes);
     lines.AddCopies(line, 1);
 }
 
@@ -34,6 +37,7 @@ void AddLine(vornbase::clsCStrings& lines, const clsString& line)
 int clsRowSet::SaveToList(vornbase::clsCStrings& lines, bool trim, int mode, const clsString& lineBreak, bool chosen,
                           const std::vector<int>& rows, bool header) const
 {
+    clsHeldBytes held;
     if (header) {
         clsString line;
         for (int i = 0; i < GetFieldCount(); ++i) {
@@ -41,7 +45,7 @@ int clsRowSet::SaveToList(vornbase::clsCStrings& lines, bool trim, int mode, con
                 line.AppendChar('\t');
             line.Append(GetFieldName(i).Quote('"'));
         }
-        AddLine(lines, line);
+        AddLine(lines, line, held);
     }
     for (int row : ChosenRows(!chosen, rows)) {
         const clsRow* found = GetRow(row);
@@ -50,7 +54,7 @@ int clsRowSet::SaveToList(vornbase::clsCStrings& lines, bool trim, int mode, con
             continue;
         clsString line;
         found->ToTextLine(line, trim, mode, lineBreak);
-        AddLine(lines, line);
+        AddLine(lines, line, held);
     }
     return 1;
 }

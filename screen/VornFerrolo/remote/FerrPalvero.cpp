@@ -314,6 +314,7 @@ bool TFerrPalvero::Backup()
         // The archive's bytes taken under the lock, written beside the requests and put in place under it again;
         // where that cannot be, the copy is written under the lock.
         ferrolo::clsArchivio::clsSnapshot snapshot;
+        std::uint64_t undone = 0;
         {
             Held held(*this);
             TFerroloArchive* archive = GetFerroloArchive();
@@ -328,11 +329,14 @@ bool TFerrPalvero::Backup()
                 PruneBackupsOf(BackupFile);
                 return true;
             }
+            undone = UndoneWrites();
         }
         const bool written = ferrolo::clsArchivio::WriteSnapshot(snapshot);
         Held held(*this);
         TFerroloArchive* archive = GetFerroloArchive();
-        if (archive != nullptr && (!written || !archive->Engine().PlaceSnapshot(snapshot)))
+        // A write undone since the snapshot was taken may be in it: the copy is written again from memory.
+        if (archive != nullptr &&
+            (!written || UndoneWrites() != undone || !archive->Engine().PlaceSnapshot(snapshot)))
             archive->CopyToQfa(BackupFile, false);
         PruneBackupsOf(BackupFile);
     } catch (const std::exception&) {

@@ -575,9 +575,11 @@ std::uint64_t clsJournal::AppendBytes(std::string_view record, bool note)
 
 bool clsJournal::Durable(std::uint64_t position)
 {
-    if (durable_.load() >= position)
+    if (durable_.load() >= position && !anyRefused_.load())
         return true;
     std::unique_lock<std::mutex> lock(mutex_);
+    if (IsRefused(position))
+        return false;
     while (durable_.load() < position) {
         if (failed_ || fd_ < 0)
             return false;
@@ -626,11 +628,60 @@ void clsJournal::CountSyncs()
     }
 }
 
+bool clsJournal::Refused(std::uint64_t position)
+{
+    if (!anyRefused_.load())
+        return false;
+    const std::lock_guard<std::mutex> guard(mutex_);
+    return IsRefused(position);
+}
+
+bool clsJournal::IsRefused(std::uint64_t position) const
+{
+    return std::any_of(refused_.begin(), refused_.end(),
+                       [&](const auto& range) { return position > range.first && position <= range.second; });
+}
+
+bool clsJournal::DropRefused()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (fd_ < 0 || !failed_)
+        return fd_ >= 0;
+    // The syncs running end first: none counts after this.
+    synced_.wait(lock, [&] { return syncs_.empty(); });
+    if (appended_.load() > durable_.load()) {
+        refused_.emplace_back(durable_.load(), appended_.load());
+        anyRefused_ = true;
+        unwritten_ += appended_.load() - durable_.load();
+        // What a reply sees from now on ends past them.
+        appended_ += 1;
+        durable_ = appended_.load();
+    }
+    if (unwritten_ > size_)
+        return false;
+    // Up to the zeros written ahead: what a write cut short left there goes too.
+    const std::uint64_t at = kHeaderBytes + size_ - unwritten_;
+    const std::vector<unsigned char> zeros(std::max(ahead_, kHeaderBytes + size_) - at, 0);
+    if (!WriteAt(fd_, zeros.data(), zeros.size(), static_cast<off_t>(at)) || ::fdatasync(fd_) != 0) {
+        error_ = errno;
+        return false;
+    }
+    // The records after the last on disk are gone: an End() taken before them holds no more.
+    if (unwritten_ > 0)
+        ++epoch_;
+    size_ -= unwritten_;
+    unwritten_ = 0;
+    failed_ = false;
+    error_ = 0;
+    return true;
+}
+
 bool clsJournal::Restart()
 {
     {
         const std::lock_guard<std::mutex> guard(mutex_);
         durable_ = appended_.load();
+        unwritten_ = 0;
         failed_ = false;
     }
     synced_.notify_all();

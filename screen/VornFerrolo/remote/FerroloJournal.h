@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ferrolo {
@@ -75,14 +76,27 @@ public:
     [[nodiscard]] std::uint64_t AppendSaved(const filemark::clsNumber& save, std::uint64_t end);
     // Once the save noted is the archive's file: the records appended from now on follow it.
     void Continues(const filemark::clsNumber& save);
-    // Waits until a sync covers everything up to the position; false when a sync failed.
+    // The save of the archive's file the records appended now follow.
+    const filemark::clsNumber& Continued() const { return continues_; }
+    // Waits until a sync covers everything up to the position; false when a sync failed, and for a position a failed
+    // sync refused, ever after.
     [[nodiscard]] bool Durable(std::uint64_t position);
+    // Whether a write or sync failed: nothing is appended, and the records no sync covered are refused.
+    bool Failed() const { return failed_.load(); }
+    // Where the records a sync covered end.
+    std::uint64_t Covered() const { return durable_.load(); }
+    // After a failure: the records no sync covered are refused for good, zeros over them synced, and the journal goes
+    // on after those on disk. False when the file could not be written so: it still fails, until a restart.
+    [[nodiscard]] bool DropRefused();
+    // Whether a failure refused the record ending at the position.
+    [[nodiscard]] bool Refused(std::uint64_t position);
     // Where the appended records end now: what a reply that saw them waits for.
     std::uint64_t Appended() const { return appended_.load(); }
     // After a save of the archive: every record appended is in the file, and the journal starts again, empty,
     // following the file as it is now. False when the journal could not be written: it then follows nothing.
     [[nodiscard]] bool Restart();
-    // Counts the journal's starts (openings and restarts): an End() holds within one.
+    // Counts the journal's starts (openings and restarts) and the drops of refused records: an End() holds within
+    // one.
     std::uint64_t Starts() const { return epoch_; }
     // The bytes of the records held now, and where they end in the file.
     std::uint64_t Size() const { return size_; }
@@ -111,6 +125,7 @@ private:
     [[nodiscard]] std::uint64_t AppendBytes(std::string_view record, bool note);
     // Counts the syncs done, in the order they started, up to the first still running.
     void CountSyncs();
+    bool IsRefused(std::uint64_t position) const;
 
     std::string archive_;
     std::string file_;
@@ -120,7 +135,7 @@ private:
     // Where the zeros written ahead of the records end, and those a sync took; changed under the mutex.
     std::uint64_t ahead_ = 0;
     std::atomic<std::uint64_t> aheadOnDisk_{0};
-    // Counts the journal's starts: a sync begun before one takes no zeros of the file as it was.
+    // Counts the journal's starts and drops: a sync begun before one takes no zeros of the file as it was.
     std::uint64_t epoch_ = 0;
     std::mutex mutex_;
     std::condition_variable synced_;
@@ -138,6 +153,11 @@ private:
     filemark::clsNumber continues_{};
     std::atomic<std::uint64_t> appended_{0};
     std::atomic<std::uint64_t> durable_{0};
+    // Under the mutex: the positions of records a failure refused, from and to, and the bytes of those still in the
+    // file.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> refused_;
+    std::atomic<bool> anyRefused_{false};
+    std::uint64_t unwritten_ = 0;
 };
 
 }  // namespace ferrolo

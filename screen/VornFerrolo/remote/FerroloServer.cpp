@@ -225,6 +225,16 @@ void ReplayRecord(TFerroloArchive& archive, std::string_view record)
         archive.SqlExecute(statement);
 }
 
+// While it lives, the tables a request removes stay aside, to come back with its rollback; at its end they go.
+struct clsRemovedAside {
+    explicit clsRemovedAside(clsArchivio& kept) : engine(kept) { engine.KeepRemoved(true); }
+    clsRemovedAside(const clsRemovedAside&) = delete;
+    clsRemovedAside& operator=(const clsRemovedAside&) = delete;
+    ~clsRemovedAside() { engine.DropRemoved(); }
+
+    clsArchivio& engine;
+};
+
 // Marks the archive changed again at the end of a request while a failed save's changes are in memory only.
 struct clsStillOwed {
     clsStillOwed(clsArchivio& changed, const bool& still) : engine(changed), owed(still) {}
@@ -272,10 +282,10 @@ std::int64_t RowBytes(const clsRow& row)
     return RowCost(row);
 }
 
-// What a query holds: its own rows whole, a reference for each row of its table.
+// What a query holds: its own rows whole, a reference for each row of its table, its lookup fields' lists.
 std::int64_t QueryBytes(const clsRowSet& query)
 {
-    std::int64_t bytes = kRowBytes;
+    std::int64_t bytes = kRowBytes + query.LinkedBytes();
     for (int row = 0; row < query.GetRowCount(); ++row) {
         const clsRow* each = query.GetRow(row);
         if (each != nullptr)
@@ -657,6 +667,8 @@ struct TFerroloServer::clsPending {
     std::uint64_t starts = 0;
     std::uint64_t end = 0;
     std::uint64_t appended = 0;
+    // The writes a failed sync refused undone when taken: one undone since may be in the snapshot.
+    std::uint64_t undone = 0;
     // For an export: the name the request gave, and the file its bounds count.
     std::string exported;
     std::string file;
@@ -819,6 +831,11 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (code == 25)
             return Login(*packet);
+        // Writes a failed sync refused are gone before a request alone sees the archive.
+        if (!packet->Shared) {
+            UndoRefused();
+            packet->Awaits = journal_.Appended();
+        }
         CheckRemoval(*packet, code);
         if (!WithinLimits(*packet, code)) {
             packet->Reset();
@@ -871,11 +888,16 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const bool existed = !file.empty() && std::filesystem::exists(file, missing);
         const std::map<int, std::string> owners = counted ? TableOwners() : std::map<int, std::string>();
         const std::map<int, clsString> sheets = counted ? SheetOwners(engine) : std::map<int, clsString>();
+        const std::optional<filemark::clsMark> markWas =
+            code == 26 ? filemark::Read(archive_->GetArchive()) : std::nullopt;
         touchedQuery = -1;
         bool answered = false;
         std::optional<clsRowsBefore> changed;
-        if (counted)
+        std::optional<clsRemovedAside> removed;
+        if (counted) {
             WatchChanges(*packet, before, changed);
+            removed.emplace(engine);
+        }
         // The cells of other accounts' sheets stay apart, but from a save, which writes the archive whole.
         std::optional<clsVeil> veil;
         if (counted && code != 26)
@@ -948,9 +970,24 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Reset();
             packet->Pack_int(kRequestFailed);
             snapshot.reset();
+        } else if (answered && packet->Wrote) {
+            // Until a sync or a save covers it, what undoes it is kept.
+            clsUnsynced write{packet->Awaits, before.lastObject, {}, who, 0, 0, 0};
+            for (const auto& [table, seen] : before.tables) {
+                if (IsTable(table) && table->GetRowCount() > seen.rows)
+                    write.tables.emplace_back(table, seen.rows);
+            }
+            const clsSpent spent = Spent(who);
+            write.rows = spent.rows - spentWere.rows;
+            write.bytes = spent.bytes - spentWere.bytes;
+            write.archiveBytes = archiveBytesWere >= 0 ? archiveBytes_ - archiveBytesWere : 0;
+            const std::uint64_t covered = std::max(journal_.Covered(), savedUpto_);
+            while (!unsynced_.empty() && unsynced_.front().end <= covered)
+                unsynced_.pop_front();
+            unsynced_.push_back(std::move(write));
         }
         if (snapshot) {
-            // Written after the lock, and answered then.
+            // Written after the lock, and answered then; the writes a save holds are told where it goes in place.
             snapshot->exported = exported;
             snapshot->file = file;
             snapshot->existed = existed;
@@ -958,8 +995,16 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             snapshotOf = this;
             return true;
         }
-        if (answered && code == 26)
+        if (answered && code == 26) {
+            // The file a save wrote holds every write in memory.
+            const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+            if (mark && (!markWas || mark->save != markWas->save)) {
+                savedUpto_ = journal_.Appended();
+                unsynced_.clear();
+                refusedInFile_ = false;
+            }
             PruneBackups();
+        }
         if (answered && code == 27 && FileInFolder(exported))
             PruneBackupsOf(exported);
         return answered;
@@ -1160,6 +1205,7 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::TakeSnapshot(clsTcpP
         return nullptr;
     auto job = std::make_unique<clsPending>();
     job->code = code;
+    job->undone = undone_;
     clsArchivio& engine = archive_->Engine();
     bool taken = false;
     if (code == 26) {
@@ -1214,6 +1260,10 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
     }
     Lock();
     try {
+        // A write undone since the snapshot was taken may be in it: a save then runs as it came, an export answers
+        // false.
+        if (undone_ != job.undone)
+            written = false;
         const bool done = job.code == 26 ? PlaceSave(job, written)
                                          : written && archive_->Engine().PlaceSnapshot(job.snapshot);
         packet.Reset();
@@ -1254,15 +1304,28 @@ bool TFerroloServer::PlaceSave(clsPending& job, bool written)
         const std::uint64_t end = journal_.AppendSaved(job.snapshot.SaveNumber(), job.end);
         noted = end != 0 && journal_.Durable(end);
     }
-    // Otherwise the save runs as the request came, under the lock.
-    if (!written || !noted || !engine.PlaceSnapshot(job.snapshot))
-        return archive_->Save(false);
+    // Otherwise the save runs as the request came, under the lock: its file holds every write in memory.
+    if (!written || !noted || !engine.PlaceSnapshot(job.snapshot)) {
+        const bool saved = archive_->Save(false);
+        const std::optional<filemark::clsMark> now = filemark::Read(archive_->GetArchive());
+        if (now && (!mark || now->save != mark->save)) {
+            savedUpto_ = journal_.Appended();
+            unsynced_.clear();
+            refusedInFile_ = false;
+        }
+        return saved;
+    }
+    // The snapshot holds the writes journaled up to its taking, not those appended since.
+    savedUpto_ = std::max(savedUpto_, job.appended);
+    while (!unsynced_.empty() && unsynced_.front().end <= job.appended)
+        unsynced_.pop_front();
     if (!journaled)
         return true;
     if (!quiet) {
         journal_.Continues(job.snapshot.SaveNumber());
     } else if (journal_.Restart()) {
         engine.SetFoldedMark(journal_.Followed());
+        refusedInFile_ = false;
     } else {
         DiskFailed("the journal could not be started again: " + std::string(std::strerror(journal_.Error())));
     }
@@ -1276,15 +1339,78 @@ void TFerroloServer::Settle(clsTcpPacket& packet)
         FinishSnapshot(packet);
     }
     try {
-        // A sync that failed refuses the writes it held; a read that only saw them is answered.
-        if (!journal_.Durable(packet.Awaits) && packet.Wrote) {
-            DiskFailed("the journal could not be synced: " + std::string(std::strerror(journal_.Error())));
-            CountError();
-            packet.Reset();
-            packet.Pack_int(kRequestFailed);
+        if (journal_.Durable(packet.Awaits))
+            return;
+        // A sync that failed refuses the writes it held, undone under the lock, and the reads that saw them; a save
+        // since holds those it did not undo.
+        Lock();
+        bool saved = false;
+        try {
+            UndoRefused();
+            saved = packet.Awaits <= savedUpto_ && !journal_.Refused(packet.Awaits);
+        } catch (...) {
+            UnLock();
+            throw;
         }
+        UnLock();
+        if (saved)
+            return;
+        if (packet.Wrote)
+            DiskFailed("the journal could not be synced: " + std::string(std::strerror(journal_.Error())));
+        CountError();
+        packet.Reset();
+        packet.Pack_int(kRequestFailed);
     } catch (...) {
         vornbase::TracciaEccezione("TFerroloServer::Settle");
+    }
+}
+
+void TFerroloServer::UndoRefused()
+{
+    if (journal_.IsOpen() && journal_.Failed()) {
+        // A save since the journal started or continued (the host's own, or a request's) holds every record: none
+        // is appended after a save the journal does not follow. A save the journal continues after holds those
+        // before its note only.
+        const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+        if (mark && mark->save != journal_.Continued()) {
+            savedUpto_ = journal_.Appended();
+            unsynced_.clear();
+            refusedInFile_ = false;
+        }
+        const std::uint64_t covered = std::max(journal_.Covered(), savedUpto_);
+        clsArchivio& engine = archive_->Engine();
+        const clsUser* system = engine.GetSystemUser();
+        const std::vector<clsRowSet*> tables = system != nullptr ? system->Tables() : std::vector<clsRowSet*>();
+        int undone = 0;
+        for (; !unsynced_.empty() && unsynced_.back().end > covered; unsynced_.pop_back()) {
+            const clsUnsynced& write = unsynced_.back();
+            for (const auto& [table, rows] : write.tables) {
+                const auto found = std::find(tables.begin(), tables.end(), table);
+                if (found != tables.end())
+                    DropRowsAfter(**found, write.lastObject, rows);
+            }
+            if (write.rows != 0 || write.bytes != 0)
+                Spend(write.who, -write.rows, -write.bytes);
+            archiveBytes_ -= write.archiveBytes;
+            ++undone;
+        }
+        undone_ += static_cast<std::uint64_t>(undone);
+        unsynced_.clear();
+        if (undone > 0) {
+            // What is in memory is what the file and the synced records hold.
+            if (!owed_)
+                engine.RestoreFileName(engine.GetFileName(), false);
+            refusedInFile_ = true;
+            Log(clsString::FromStdString("journal\tundone\t" + std::to_string(undone) +
+                                         " writes a failed sync refused"));
+        }
+        if (refusedInFile_ && journal_.DropRefused())
+            refusedInFile_ = false;
+        else if (refusedInFile_ && undone > 0)
+            Log(clsString::FromStdString("journal\tkeeps refused writes\t" +
+                                         clsJournal::FileOf(archive_->GetArchive()) + "\t" +
+                                         std::strerror(journal_.Error()) +
+                                         ": no write is taken until a save of the archive folds it"));
     }
 }
 
@@ -1317,6 +1443,9 @@ bool TFerroloServer::SaveArchive()
     }
     DiskWritten();
     engine.RestoreFileName(engine.GetFileName(), false);
+    savedUpto_ = journal_.Appended();
+    unsynced_.clear();
+    refusedInFile_ = false;
     archiveBytes_ = FileBytes(archive_->GetArchive());
     ledgerOwed_ = false;
     return true;
@@ -1389,7 +1518,8 @@ TFerroloServer::clsHeld TFerroloServer::Measure(clsTcpPacket& packet, int code) 
     const clsArchivio& engine = archive_->Engine();
     const clsUser* current = engine.GetCurrentUser();
     const auto note = [&](const clsRowSet* table) {
-        held.tables[table] = table != nullptr ? clsHeld::clsSeen{table->GetRowCount(), table->Changes().changes}
+        held.tables[table] = table != nullptr ? clsHeld::clsSeen{table->GetRowCount(), table->Changes().changes,
+                                                                 table->GetName(), table->TableInfo().FolderId}
                                               : clsHeld::clsSeen{};
     };
     if (current != nullptr) {
@@ -1750,12 +1880,34 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
 void TFerroloServer::RollBack(const clsHeld& before, clsRowsBefore& changed)
 {
     changed.Undo();
-    const clsArchivio& engine = archive_->Engine();
-    std::vector<clsRowSet*> tables = engine.GetSystemUser() != nullptr ? engine.GetSystemUser()->Tables()
-                                                                         : std::vector<clsRowSet*>();
-    if (const clsUser* current = engine.GetCurrentUser(); current != nullptr && current != engine.GetSystemUser()) {
-        const std::vector<clsRowSet*> own = current->Tables();
-        tables.insert(tables.end(), own.begin(), own.end());
+    clsArchivio& engine = archive_->Engine();
+    const auto all = [&] {
+        std::vector<clsRowSet*> tables = engine.GetSystemUser() != nullptr ? engine.GetSystemUser()->Tables()
+                                                                             : std::vector<clsRowSet*>();
+        if (const clsUser* current = engine.GetCurrentUser(); current != nullptr && current != engine.GetSystemUser()) {
+            const std::vector<clsRowSet*> own = current->Tables();
+            tables.insert(tables.end(), own.begin(), own.end());
+        }
+        return tables;
+    };
+    // The tables the request made go, from the trash too, and those it removed come back; those it renamed or moved
+    // take back their names and folders.
+    engine.KeepRemoved(false);
+    for (clsRowSet* table : all()) {
+        if (table != nullptr && !before.tables.contains(table)) {
+            table->TableInfo().FolderId = clsArchivio::TrashFolder;
+            engine.RemoveTable(table->GetName(), false);
+        }
+    }
+    engine.PutBackRemoved();
+    const std::vector<clsRowSet*> tables = all();
+    for (clsRowSet* table : tables) {
+        const auto found = before.tables.find(table);
+        if (found == before.tables.end())
+            continue;
+        if (table->GetName() != found->second.name)
+            engine.RenameTable(table->GetName(), found->second.name);
+        table->TableInfo().FolderId = found->second.folder;
     }
     // Rows are appended: those past the table's earlier count.
     for (clsRowSet* table : tables) {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -118,6 +119,9 @@ public:
     int KeptBackups = 0;
     // Saves the archive now as SaveEachWrite does; true when it is on disk.
     bool SaveArchive();
+    // Under the lock: the writes a failed sync refused undone so far; a copy of the archive taken before a later
+    // count may hold one.
+    std::uint64_t UndoneWrites() const { return undone_; }
     // Removes the oldest numbered backups of the archive beyond KeptBackups.
     void PruneBackups();
     // The same for the numbered backups ("name.~r_n") that saves over the file left beside it.
@@ -210,6 +214,9 @@ private:
     // Makes the write durable: by its record when the archive was clean before it, else by a save.
     bool Persist(vsockets::clsTcpPacket& packet, const std::string& record, bool clean);
     bool LoginNeeded() const;
+    // After a failed sync: the journaled writes it refused that no save holds are undone, newest first, and dropped
+    // from the journal's file; while the file could still give them back, no write is taken until a save.
+    void UndoRefused();
     // The first failure of a write to disk is logged, and so is the first write after it.
     void DiskFailed(const std::string& why);
     void DiskWritten();
@@ -228,6 +235,8 @@ private:
         struct clsSeen {
             int rows = 0;
             std::uint64_t mark = 0;
+            vornbase::clsString name;
+            int folder = 0;
         };
         std::map<const clsRowSet*, clsSeen> tables;
         int sheet = -1;
@@ -356,6 +365,24 @@ private:
     };
     std::map<std::string, clsSpent> spent_;
     std::int64_t archiveBytes_ = -1;
+    // Under the lock: the journaled writes no sync or save covered yet, in order, with what undoes each: the rows past
+    // the last object before it in the tables it grew, and what it was counted for.
+    struct clsUnsynced {
+        std::uint64_t end = 0;
+        std::uint32_t lastObject = 0;
+        std::vector<std::pair<const clsRowSet*, int>> tables;
+        std::string who;
+        std::int64_t rows = 0;
+        std::int64_t bytes = 0;
+        std::int64_t archiveBytes = 0;
+    };
+    std::deque<clsUnsynced> unsynced_;
+    // Under the lock: where the journal's records ended at the last save of the archive, which holds them; whether
+    // the journal's file may still hold writes refused to their clients.
+    std::uint64_t savedUpto_ = 0;
+    bool refusedInFile_ = false;
+    // Under the lock: the writes undone so far.
+    std::uint64_t undone_ = 0;
 };
 
 // Brings a loaded archive to what the records of its journal hold, as a starting server does; the files stay as

@@ -177,3 +177,31 @@ TEST(RowBudget, AStoppedSearchPutsBackTheTablesCurrentRow)
     EXPECT_TRUE(budget.Passed());
     EXPECT_EQ(a->GetCurrentRow(), 5);
 }
+
+// A query of a table's rows that merges a column gives each group's first row a copy of its own to take the joined
+// text: the copy counts with the texts, and stays counted while the query holds it.
+TEST(RowBudget, AQuerysMergedGroupCountsTheCopiesOfItsTablesRows)
+{
+    clsArchivio archive;
+    AddKeyedTables(archive);
+    const clsRowSet& b = *archive.FindRowSet(clsString("B"));
+    std::int64_t least = std::numeric_limits<std::int64_t>::max();
+    std::int64_t most = 0;
+    for (int row = 0; row < b.GetRowCount(); ++row) {
+        least = std::min(least, ferrolo::RowCost(*b.GetRow(row)));
+        most = std::max(most, ferrolo::RowCost(*b.GetRow(row)));
+    }
+    clsSqlRowSet query(&archive);
+    query.Execute(clsString("select * from B"), 0, false);
+    ASSERT_EQ(query.GetRowCount(), 12);
+    const clsRowBudget budget(kUnbounded);
+    query.MergeColumn(clsString("Val"), clsString("+"), true, {});
+    EXPECT_EQ(Column(query, "Val"),
+              "valore0+valore4+valore8,valore4,valore8,valore1+valore5+valore9,valore5,valore9,"
+              "valore10+valore2+valore6,valore2,valore6,valore11+valore3+valore7,valore3,valore7");
+    EXPECT_EQ(Column(b, "Val").substr(0, 16), "valore0,valore1,") << "the table's rows as they were";
+    // Four groups, each folding two texts of "+" and seven letters, and the copy of its first row.
+    const std::int64_t texts = 8 * 8;
+    EXPECT_GE(budget.Held(), texts + 4 * least);
+    EXPECT_LE(budget.Held(), texts + 4 * most);
+}

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <future>
 #include <random>
 #include <thread>
 #include <iterator>
@@ -25,6 +28,56 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace remotetest {
+std::atomic<clsSyncs> syncs{clsSyncs::Taken};
+std::atomic<int> heldSyncs{0};
+}  // namespace remotetest
+
+namespace {
+
+using remotetest::clsSyncs;
+
+bool Failing(int fd)
+{
+    const clsSyncs now = remotetest::syncs.load();
+    if (now == clsSyncs::AllFail)
+        return true;
+    if (now == clsSyncs::Taken || (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY)
+        return false;
+    char path[4096];
+    const ssize_t length =
+        ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+    const std::string name(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+    return name.ends_with(".giornale");
+}
+
+int Synced(int fd, long call)
+{
+    if (Failing(fd)) {
+        if (remotetest::syncs.load() == clsSyncs::WritersHeld) {
+            ++remotetest::heldSyncs;
+            const auto deadline = std::chrono::steady_clock::now() + support::AttesaMassima;
+            while (remotetest::syncs.load() == clsSyncs::WritersHeld && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(call, fd));
+}
+
+}  // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    return Synced(fd, SYS_fdatasync);
+}
+
+extern "C" int fsync(int fd)
+{
+    return Synced(fd, SYS_fsync);
+}
 
 namespace remotetest {
 namespace {
@@ -703,6 +756,14 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
         answer([&] { return remote.Client.SqlExecute(clsString("update Persone set Eta = 2 where idPersona = 1")); });
     const std::string deleted =
         answer([&] { return remote.Client.SqlExecute(clsString("delete from Persone where idPersona = 2")); });
+    // Tables made or renamed by a refused request are as they were.
+    const std::string renamed =
+        answer([&] { return remote.Client.RenameTable(clsString("Persone"), clsString("Gente")); });
+    const std::string copied =
+        answer([&] { return remote.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true); });
+    std::string tables;
+    for (const char* name : {"Persone", "Gente", "Copia"})
+        tables += answer([&] { return remote.Client.GetTableId(clsString(name)) > 0 ? 1 : 0; });
     const auto rowsOf = [&](const char* select) {
         return remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString(select), clsString()));
     };
@@ -719,6 +780,9 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     EXPECT_EQ(inserted, "error 3");
     EXPECT_EQ(updated, "error 3");
     EXPECT_EQ(deleted, "error 3");
+    EXPECT_EQ(renamed, "error 3");
+    EXPECT_EQ(copied, "error 3");
+    EXPECT_EQ(tables, "100") << "only Persone is there";
     EXPECT_EQ(rows, "3") << "a read is answered";
     EXPECT_EQ(refusedRows, "0");
     EXPECT_EQ(name, "7");
@@ -738,6 +802,128 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     // The save after the refused writes wrote none of them.
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona < 10 and Eta <> 2")), 3);
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona = 20")), 0);
+    host.SetConnected(false);
+}
+
+// A sync of the journal that fails after the insert's record was written and the lock given up: the insert is
+// answered with the error code 3 and undone for every reader, for the journal's file and for the next save. Where the
+// journal's file cannot be written again either, no write is taken until a save goes through.
+TEST_F(RemoteHost, AnInsertWhoseSyncFailsIsUndoneEverywhere)
+{
+    struct clsCase {
+        const char* name;
+        clsSyncs failing;
+        const char* logged;
+        // The answer to a write after it, and to a table's removal, which a save of the archive makes durable.
+        const char* update;
+        const char* removal;
+        int tables;
+    };
+    const clsCase cases[] = {
+        {"the writers' syncs fail", clsSyncs::WritersFail, "journal\tundone\t1", "1", "1", 0},
+        {"every sync fails", clsSyncs::AllFail, "journal\tkeeps refused writes", "error 3", "error 3", 1},
+    };
+    for (const clsCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        InFolder here(folder);
+        fs::remove(Path("host.qfa.giornale"));
+        fs::remove(Path("palvero.log"));
+        WriteSettings(Section(0, 0) + "NoUsers=1\n");
+        TFerrPalvero host("palvero");
+        host.Start();
+        host.SetConnected(true);
+        clsRemote remote;
+        ASSERT_TRUE(remote.Link(hostPort));
+        const auto answer = [](const auto& request) {
+            try {
+                return std::to_string(request());
+            } catch (const std::exception& error) {
+                return std::string("error ") + error.what();
+            }
+        };
+        const auto insert = [&](int key) {
+            return answer([&] {
+                return remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + key +
+                                                ",'n',61)");
+            });
+        };
+        const auto rowsOf = [&](const char* select) {
+            return answer([&] {
+                return remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString(select), clsString()));
+            });
+        };
+        ASSERT_TRUE(remote.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true));
+        ASSERT_EQ(insert(10), "1");
+        const int copied = static_cast<int>(
+            remote.Client.SqlGetRowCount(remote.Client.SqlQuery(clsString("select * from Copia"), clsString())));
+        const std::size_t records = JournalRecordEnds(Path("host.qfa.giornale")).size();
+        syncs = each.failing;
+        const std::string refused = insert(20);
+        const std::string rows = rowsOf("select * from Persone where idPersona = 20");
+        EXPECT_EQ(JournalRecordEnds(Path("host.qfa.giornale")).size(), records) << "the refused record goes";
+        const std::string updated = answer(
+            [&] { return remote.Client.SqlExecute(clsString("update Persone set Eta = 2 where idPersona = 1")); });
+        const std::string removed = answer([&] { return remote.Client.RemoveTable(clsString("Copia"), false); });
+        syncs = clsSyncs::Taken;
+        EXPECT_EQ(refused, "error 3");
+        EXPECT_EQ(rows, "0") << "no reader sees a refused insert";
+        EXPECT_EQ(updated, each.update);
+        EXPECT_EQ(removed, each.removal);
+        EXPECT_EQ(remote.Client.GetTableId(clsString("Copia")) > 0 ? 1 : 0, each.tables);
+        EXPECT_EQ(Count(each.logged), 1);
+        // Once the disk takes bytes, writes are saved and journaled again.
+        EXPECT_EQ(remote.Client.SqlExecute(clsString("update Persone set Eta = 3 where idPersona = 1")), 1);
+        EXPECT_EQ(insert(30), "1");
+        EXPECT_EQ(rowsOf("select * from Persone where idPersona >= 10"), "2");
+        EXPECT_EQ(JournalRecordEnds(Path("host.qfa.giornale")).size(), 1u);
+        TFerroloArchive fresh("fresh");
+        fresh.SetArchive(Path("host.qfa"));
+        fresh.SetConnected(true);
+        EXPECT_EQ(ferrolo::ReplayJournal(fresh), 1);
+        EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")), 2);
+        EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona = 20")), 0);
+        EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where Eta = 3")), 1);
+        EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Copia")), each.tables > 0 ? copied : -2);
+        host.SetConnected(false);
+    }
+}
+
+// A save of the archive between an insert's record and its sync holds the insert: a failed sync then refuses nothing,
+// and the insert is answered done.
+TEST_F(RemoteHost, AnInsertASaveHoldsStandsWhenItsSyncFails)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    const auto insert = [&](int key) {
+        try {
+            return std::to_string(remote.Client.SqlExecute(
+                clsString("insert into Persone (idPersona,Nome,Eta) values (") + key + ",'n',61)"));
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    ASSERT_EQ(insert(10), "1");
+    heldSyncs = 0;
+    syncs = clsSyncs::WritersHeld;
+    std::future<std::string> answer = std::async(std::launch::async, [&] { return insert(20); });
+    const bool held = WaitUntil("the insert's sync", [] { return heldSyncs.load() > 0; });
+    host.Save();
+    syncs = clsSyncs::Taken;
+    ASSERT_TRUE(held);
+    EXPECT_EQ(answer.get(), "1");
+    EXPECT_EQ(remote.Client.SqlGetRowCount(
+                  remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 20"), clsString())),
+              1);
+    TFerroloArchive fresh("fresh");
+    fresh.SetArchive(Path("host.qfa"));
+    fresh.SetConnected(true);
+    EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")), 2);
+    EXPECT_EQ(Count("journal\tundone"), 0);
     host.SetConnected(false);
 }
 

@@ -211,6 +211,34 @@ TEST(RemoteJournal, ARestartFollowsTheSavedFile)
     fs::remove_all(folder);
 }
 
+// A record whose sync failed is refused for good, to its writer and to every reply that saw it, and leaves the file;
+// the journal goes on after the records on disk.
+TEST(RemoteJournal, ARecordAFailedSyncRefusedStaysRefusedAndLeavesTheFile)
+{
+    const std::string archive = NewArchive("giornale_f");
+    clsJournal journal;
+    ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    ASSERT_TRUE(journal.Durable(journal.Append("uno")));
+    remotetest::syncs = remotetest::clsSyncs::WritersFail;
+    const std::uint64_t refused = journal.Append("due");
+    ASSERT_NE(refused, 0u);
+    EXPECT_FALSE(journal.Durable(refused));
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_TRUE(journal.Failed());
+    EXPECT_EQ(journal.Append("mai"), 0u) << "nothing is appended after a failure";
+    ASSERT_TRUE(journal.DropRefused());
+    EXPECT_FALSE(journal.Failed());
+    EXPECT_FALSE(journal.Durable(refused)) << "refused for good";
+    EXPECT_TRUE(journal.Refused(refused));
+    EXPECT_TRUE(journal.Durable(journal.Appended())) << "what a reply sees from now on is no refused record";
+    ASSERT_TRUE(journal.Durable(journal.Append("tre")));
+    std::vector<std::string> seen;
+    EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view record) { seen.emplace_back(record); }), 2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"uno", "tre"}));
+    journal.Close();
+    fs::remove_all(fs::path(archive).parent_path());
+}
+
 // However long a record is and wherever it ends, zeros follow it in the file: a file ending with a record was cut.
 TEST(RemoteJournal, ZerosAlwaysFollowTheLastRecord)
 {

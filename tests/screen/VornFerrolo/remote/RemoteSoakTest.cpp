@@ -4,11 +4,13 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,6 +48,23 @@ std::int64_t ResidentBytes()
     std::int64_t resident = 0;
     statm >> size >> resident;
     return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator's count.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes of the heap's live blocks: unlike the resident pages, they do not change with when the allocator gives
+// freed pages back to the system, which a loaded machine moves by a hundred megabytes.
+std::int64_t HeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
+#endif
 }
 
 // The address sanitizer's shadow and quarantine about double what a process holds.
@@ -242,7 +261,7 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
             EXPECT_FALSE(Link(guess, "anna", "estate"));
         }
         if (session == 50)
-            memoryAtStart = ResidentBytes();
+            memoryAtStart = HeapBytes();
     }
     EXPECT_EQ(Rows(steady), 3);
     EXPECT_EQ(steady.Client.SqlGetRowCount(theirQuery), 3);
@@ -256,7 +275,7 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
     }
     server->UnLock();
     EXPECT_EQ(openQueries, 1) << "only the steady client's query is left";
-    EXPECT_LT(ResidentBytes() - memoryAtStart, std::int64_t{48} << 20);
+    EXPECT_LT(HeapBytes() - memoryAtStart, std::int64_t{48} << 20);
 }
 
 // Silent sockets fill the slots; a user and the administrator still get in, and the idle ones go after the idle
@@ -665,6 +684,86 @@ TEST_F(RemoteSoak, ASortOrAGroupStopsAtTheBytesBeforeItChangesARow)
     server->UserBounds.QueryBytes = held + (std::int64_t{4} << 20);
     EXPECT_EQ(Raised([&] { anna.Client.SqlSort(query, clsString("Eta desc")); }), "") << "within the bound";
     EXPECT_EQ(anna.Client.SqlGetIntFieldByNameRow(query, 0, clsString("Eta"), 0), 52);
+}
+
+// The lines of a query a peer asks for and the list of a query's lookup field count against the bytes the account's
+// queries may hold while they are made: past the bound the request is refused and holds nothing; within it the lines
+// come whole, and the list stays counted with its query.
+TEST_F(RemoteSoak, AQuerysLinesAndLookupListStopAtTheBytes)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    // Hashed with few rounds: the bounds are what is tried here.
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
+    AddAgedPeople(*serverArchive, 1000);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    AddLoad(anna.Client, 40);
+    const int annaUser = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const int persons = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    anna.Client.SetLinkedFields(clsString("Carico"), clsString("Cliente=Persone.idPersona:Nome"));
+    const int load = anna.Client.SqlQuery(clsString("select * from Carico"), clsString());
+    ASSERT_GE(load, 0);
+    const std::int64_t held = server->QueryBytesHeld(annaUser);
+    // Room for far less than a line or an entry of each of the 1,003 persons.
+    server->UserBounds.QueryBytes = held + 1003 * 4;
+    vornbase::clsCStrings lines;
+    EXPECT_EQ(Raised([&] { anna.Client.SqlSaveToList(persons, lines, false, 0, false, {}, false); }), "5");
+    // Room for the rows the list is read from, not for its entries too.
+    server->UserBounds.QueryBytes = held + 1003 * (ferrolo::kReferenceCostBytes + ferrolo::kValueCostBytes);
+    EXPECT_EQ(Raised([&] { anna.Client.SqlReloadLinkedField(load, clsString("Cliente"), -2); }), "5");
+    EXPECT_EQ(server->QueryBytesHeld(annaUser), held);
+    EXPECT_NE(LogText().find("over limit\tMaxUserQueryBytes\tanna\t"), std::string::npos);
+    server->UserBounds.QueryBytes = held + (std::int64_t{4} << 20);
+    ASSERT_TRUE(anna.Client.SqlSaveToList(persons, lines, false, 0, false, {}, false));
+    EXPECT_EQ(lines.Count(), 1003);
+    EXPECT_EQ(anna.Client.SqlReloadLinkedField(load, clsString("Cliente"), -2), 1003);
+    EXPECT_GE(server->QueryBytesHeld(annaUser) - held, 1003 * 2 * ferrolo::kValueCostBytes)
+        << "the list is counted with its query";
+}
+
+// With no room left for its queries' bytes an account still deletes and updates rows: the rows a delete or an update
+// finds are no query it holds. An update is counted by the bytes it adds to the values, up to its bound and not a
+// byte past it.
+TEST_F(RemoteSoak, DeletesAndUpdatesAreCountedByWhatTheyAdd)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    // Hashed with few rounds: the bounds are what is tried here.
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
+    AddAgedPeople(*serverArchive, 200);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int annaUser = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    server->UserBounds.QueryBytes = server->QueryBytesHeld(annaUser);
+    const auto run = [&](const std::string& statement) {
+        const std::string raised = Raised([&] { anna.Client.SqlExecute(clsString::FromStdString(statement)); });
+        return raised.empty() ? std::string("ok") : raised;
+    };
+    const auto names = [&](const char* where) {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from Persone where ") + where);
+    };
+    EXPECT_EQ(run("delete from Persone where Eta = 3"), "ok");
+    EXPECT_EQ(names("Eta = 3"), 0);
+    EXPECT_EQ(run("update Persone set Nome = 'Neri' where Eta < 20"), "ok") << "an update that adds nothing";
+    EXPECT_EQ(Raised([&] { anna.Client.SetTextFields(clsString("Persone"), clsString("Nome"), clsString("Eta < 20"),
+                                                     clsString("Neri")); }),
+              "");
+    // Each of the five rows of an age grows by the five letters "ssimo".
+    struct Case {
+        std::int64_t added;
+        const char* answer;
+        int renamed;
+    };
+    const Case cases[] = {{24, "5", 0}, {25, "ok", 5}};
+    for (const Case& each : cases) {
+        server->UserBounds.AddedBytes = each.added;
+        EXPECT_EQ(run("update Persone set Nome = 'Nerissimo' where Eta = 7"), each.answer) << each.added;
+        EXPECT_EQ(names("Nome = 'Nerissimo'"), each.renamed) << each.added;
+    }
 }
 
 // A query's rows as the peer reads them, "x" after a row the query marks deleted.

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,13 @@
 #include <thread>
 
 namespace remotetest {
+
+// The disk the syncs of this program reach, which it fails on demand: as it is, failing the syncs of a journal's
+// writers (its descriptors opened for reading), holding them until the disk is as it is again and then failing them
+// (heldSyncs counts those held), or failing every sync of every file.
+enum class clsSyncs { Taken, WritersFail, WritersHeld, AllFail };
+extern std::atomic<clsSyncs> syncs;
+extern std::atomic<int> heldSyncs;
 
 namespace fs = std::filesystem;
 using ferrolo::TFerroloArchive;
