@@ -1260,10 +1260,12 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
     }
     Lock();
     try {
-        // A write undone since the snapshot was taken may be in it: a save then runs as it came, an export answers
-        // false.
-        if (undone_ != job.undone)
+        // A write undone since the snapshot was taken may be in it: a save then runs as it came, on what memory
+        // holds now and answered by the writes it sees now; an export answers false.
+        if (undone_ != job.undone) {
             written = false;
+            packet.Awaits = journal_.Appended();
+        }
         const bool done = job.code == 26 ? PlaceSave(job, written)
                                          : written && archive_->Engine().PlaceSnapshot(job.snapshot);
         packet.Reset();

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -448,7 +449,36 @@ TEST(RemoteJournal, WritersWaitingTogetherAreAllAnswered)
 }
 
 // A journal that cannot be read keeps the server off: a save would leave its records behind.
-class RemoteJournalServer : public remotetest::RemoteFixture {};
+class RemoteJournalServer : public remotetest::RemoteFixture {
+protected:
+    // The names of the persons in what a stop now leaves on disk, the archive's file and its journal copied aside
+    // and started.
+    std::string NamesAfterAStop()
+    {
+        fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
+        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")),
+                      fs::copy_options::overwrite_existing);
+        ferrolo::TFerroloArchive fresh("fresh");
+        fresh.SetArchive(Path("fermo.qfa"));
+        fresh.SetConnected(true);
+        const ferrolo::clsRowSet* persons = fresh.Engine().FindRowSet(clsString("Persone"));
+        if (!fresh.GetConnected() || persons == nullptr)
+            return "no archive";
+        if (ferrolo::ReplayJournal(fresh) < 0)
+            return "journal refused";
+        return sqltest::Column(*persons, "Nome");
+    }
+};
+
+// The answer of a connection's statement: the rows it wrote, or the error.
+std::string Executed(remotetest::clsRemote& remote, const char* statement)
+{
+    try {
+        return std::to_string(remote.Client.SqlExecute(clsString(statement)));
+    } catch (const std::exception& error) {
+        return std::string("error ") + error.what();
+    }
+}
 
 TEST_F(RemoteJournalServer, AJournalThatCannotBeReadKeepsTheServerOff)
 {
@@ -467,8 +497,8 @@ TEST_F(RemoteJournalServer, AJournalThatCannotBeReadKeepsTheServerOff)
 }
 
 
-// A server whose first lock taken while a save's file lies written beside the archive lets another connection's
-// write run to its answer first: a write that comes while the save is written.
+// A server whose first lock taken while a save's or an export's file lies written beside its place lets another
+// connection's write run to its answer first: a write that comes while the file is written.
 class clsWriteBeside : public ferrolo::TFerroloServer {
 public:
     clsWriteBeside(fs::path folder, std::function<bool()> write)
@@ -493,7 +523,8 @@ private:
     {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(folder_, error))
-            if (entry.path().filename().string().rfind(".server.qfa.", 0) == 0)
+            if (const std::string name = entry.path().filename().string();
+                name.starts_with('.') && name.find(".qfa.") != std::string::npos)
                 return true;
         return false;
     }
@@ -556,6 +587,169 @@ TEST_F(RemoteJournalServer, WritesBesideASaveOutliveAStop)
         other.Client.SetVornTcpClient(nullptr);
         writer->SetConnected(false);
     }
+}
+
+// An insert a save or an export took in its snapshot, then refused by its failed sync and undone while the file is
+// written: neither the archive's file, with its journal after a stop, nor the export holds it.
+TEST_F(RemoteJournalServer, AnInsertRefusedWhileASnapshotIsWrittenStaysOut)
+{
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "a save" : "an export");
+        fs::remove(clsJournal::FileOf(Path("server.qfa")));
+        fs::remove(Path("uscita.qfa"));
+        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        remotetest::clsRemote saver;
+        remotetest::clsRemote other;
+        std::future<std::string> refused;
+        // While the file is written the disk fails the insert's sync, held until then.
+        auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
+            remotetest::syncs = remotetest::clsSyncs::Taken;
+            return remotetest::WaitUntil("the refused insert's answer", [&] {
+                return refused.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            });
+        });
+        writer->Host = "127.0.0.1";
+        writer->Folder = folder.string();
+        writer->SaveEachWrite = true;
+        writer->SetFerroloArchive(serverArchive.get());
+        writer->SetConnected(true);
+        ASSERT_TRUE(writer->Connected());
+        ASSERT_TRUE(saver.Link(writer->BoundPort()));
+        ASSERT_TRUE(other.Link(writer->BoundPort()));
+        remotetest::heldSyncs = 0;
+        remotetest::syncs = remotetest::clsSyncs::WritersHeld;
+        refused = std::async(std::launch::async, [&] {
+            return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)");
+        });
+        const bool held = remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
+        std::string answered;
+        try {
+            answered = (save ? saver.Client.Save(false) : saver.Client.ExportArchive("uscita.qfa", "")) ? "done"
+                                                                                                       : "not done";
+        } catch (const std::exception& error) {
+            answered = std::string("error ") + error.what();
+        }
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(writer->Answered());
+        EXPECT_NE(refused.get(), "1");
+        EXPECT_EQ(answered, save ? "done" : "not done") << "an export that may hold it is refused";
+        if (!save) {
+            EXPECT_FALSE(fs::exists(Path("uscita.qfa")));
+        }
+        EXPECT_EQ(Executed(other, "insert into Persone (idPersona,Nome,Eta) values (7,'Dopo',1)"), "1");
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Dopo");
+        saver.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        writer->SetConnected(false);
+    }
+}
+
+// A server whose first lock taken while a save's file lies written beside the archive gives the disk back as it is,
+// failing the sync it held, and keeps the other connections' locks waiting until that lock is given back.
+class clsHoldBeside : public ferrolo::TFerroloServer {
+public:
+    explicit clsHoldBeside(fs::path folder) : TFerroloServer("server"), folder_(std::move(folder)) {}
+    bool Lock() override
+    {
+        std::error_code error;
+        bool beside = false;
+        for (const auto& entry : fs::directory_iterator(folder_, error))
+            beside = beside || entry.path().filename().string().rfind(".server.qfa.", 0) == 0;
+        if (beside && !armed_.exchange(true)) {
+            saver_ = std::this_thread::get_id();
+            holding_ = true;
+            remotetest::syncs = remotetest::clsSyncs::Taken;
+            waited_ = remotetest::WaitUntil("another connection's lock", [&] { return waiting_.load() > 0; });
+        } else if (holding_ && std::this_thread::get_id() != saver_.load()) {
+            ++waiting_;
+            (void)remotetest::WaitUntil("the save's unlock", [&] { return !holding_.load(); });
+        }
+        return TFerroloServer::Lock();
+    }
+    bool UnLock() override
+    {
+        const bool unlocked = TFerroloServer::UnLock();
+        if (std::this_thread::get_id() == saver_.load())
+            holding_ = false;
+        return unlocked;
+    }
+    bool Waited() const { return waited_; }
+
+private:
+    fs::path folder_;
+    std::atomic<bool> armed_{false};
+    std::atomic<bool> holding_{false};
+    std::atomic<std::thread::id> saver_{};
+    std::atomic<int> waiting_{0};
+    std::atomic<bool> waited_{false};
+};
+
+// An insert a save took in its snapshot, whose sync fails while the file is written and whose refusal comes after
+// the file is in place: the file holds it, and it is answered done.
+TEST_F(RemoteJournalServer, AnInsertASnapshotHoldsStandsWhenItsSyncFails)
+{
+    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+    Load(*serverArchive, "server.qfa");
+    auto holder = std::make_unique<clsHoldBeside>(folder);
+    holder->Host = "127.0.0.1";
+    holder->SaveEachWrite = true;
+    holder->SetFerroloArchive(serverArchive.get());
+    holder->SetConnected(true);
+    ASSERT_TRUE(holder->Connected());
+    remotetest::clsRemote saver;
+    remotetest::clsRemote other;
+    ASSERT_TRUE(saver.Link(holder->BoundPort()));
+    ASSERT_TRUE(other.Link(holder->BoundPort()));
+    remotetest::heldSyncs = 0;
+    remotetest::syncs = remotetest::clsSyncs::WritersHeld;
+    std::future<std::string> insert = std::async(std::launch::async, [&] {
+        return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)");
+    });
+    const bool held = remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
+    EXPECT_TRUE(saver.Client.Save(false));
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(holder->Waited());
+    EXPECT_EQ(insert.get(), "1");
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
+    saver.Client.SetVornTcpClient(nullptr);
+    other.Client.SetVornTcpClient(nullptr);
+    holder->SetConnected(false);
+}
+
+// After a save written beside an insert, the journal goes on after the save's note: an insert whose sync then fails
+// is undone and refused, and a stop leaves it out.
+TEST_F(RemoteJournalServer, AnInsertRefusedAfterASaveWrittenBesideIsUndone)
+{
+    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+    Load(*serverArchive, "server.qfa");
+    remotetest::clsRemote saver;
+    remotetest::clsRemote other;
+    auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
+        return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)") == "1";
+    });
+    writer->Host = "127.0.0.1";
+    writer->SaveEachWrite = true;
+    writer->SetFerroloArchive(serverArchive.get());
+    writer->SetConnected(true);
+    ASSERT_TRUE(writer->Connected());
+    ASSERT_TRUE(saver.Link(writer->BoundPort()));
+    ASSERT_TRUE(other.Link(writer->BoundPort()));
+    EXPECT_TRUE(saver.Client.Save(false));
+    ASSERT_TRUE(writer->Answered());
+    remotetest::syncs = remotetest::clsSyncs::WritersFail;
+    const std::string refused = Executed(other, "insert into Persone (idPersona,Nome,Eta) values (8,'Mai',1)");
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_NE(refused, "1");
+    EXPECT_EQ(Executed(other, "insert into Persone (idPersona,Nome,Eta) values (7,'Dopo',1)"), "1");
+    const int query = other.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    EXPECT_EQ(other.Client.SqlGetRowCount(query), 5) << "the refused insert is undone";
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Dopo");
+    saver.Client.SetVornTcpClient(nullptr);
+    other.Client.SetVornTcpClient(nullptr);
+    writer->SetConnected(false);
 }
 
 }  // namespace
