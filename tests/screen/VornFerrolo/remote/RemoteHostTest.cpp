@@ -20,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <random>
 #include <thread>
@@ -924,6 +925,70 @@ TEST_F(RemoteHost, AnInsertASaveHoldsStandsWhenItsSyncFails)
     fresh.SetConnected(true);
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")), 2);
     EXPECT_EQ(Count("journal\tundone"), 0);
+    host.SetConnected(false);
+}
+
+// A host whose first lock taken while its backup's file lies written beside the copy runs a step first.
+class clsBackupBeside : public TFerrPalvero {
+public:
+    clsBackupBeside(fs::path folder, std::function<void()> step)
+        : TFerrPalvero("palvero"), folder_(std::move(folder)), step_(std::move(step))
+    {
+    }
+    bool Lock() override
+    {
+        std::error_code error;
+        bool beside = false;
+        for (const auto& entry : fs::directory_iterator(folder_, error))
+            beside = beside || entry.path().filename().string().rfind(".copia.qfa.", 0) == 0;
+        if (beside && !armed_.exchange(true))
+            step_();
+        return TFerrPalvero::Lock();
+    }
+
+private:
+    fs::path folder_;
+    std::function<void()> step_;
+    std::atomic<bool> armed_{false};
+};
+
+// An insert a timed backup took in its snapshot, refused by its failed sync and undone while the copy is written:
+// the copy is written again without it.
+TEST_F(RemoteHost, ABackupLeavesOutAnInsertRefusedWhileItIsWritten)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    std::future<std::string> answer;
+    clsBackupBeside host(folder, [&] {
+        syncs = clsSyncs::Taken;
+        (void)WaitUntil("the refused insert's answer",
+                        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    });
+    host.Start();
+    host.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    const auto insert = [&](int key) {
+        try {
+            return std::to_string(remote.Client.SqlExecute(
+                clsString("insert into Persone (idPersona,Nome,Eta) values (") + key + ",'n',61)"));
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    ASSERT_EQ(insert(10), "1");
+    heldSyncs = 0;
+    syncs = clsSyncs::WritersHeld;
+    answer = std::async(std::launch::async, [&] { return insert(20); });
+    const bool held = WaitUntil("the insert's sync", [] { return heldSyncs.load() > 0; });
+    EXPECT_TRUE(host.Backup());
+    syncs = clsSyncs::Taken;
+    ASSERT_TRUE(held);
+    EXPECT_NE(answer.get(), "1");
+    TFerroloArchive copy("copy");
+    copy.SetArchive(Path("copia.qfa"));
+    copy.SetConnected(true);
+    EXPECT_EQ(copy.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")), 1);
     host.SetConnected(false);
 }
 
