@@ -322,6 +322,8 @@ bool TFerrPalvero::Backup()
                 return true;
             LogLine(*this, "backup\t--->\t" + BackupFile);
             ferrolo::clsArchivio& engine = archive->Engine();
+            // The writes a failed sync refused go first: no copy holds them.
+            undone = UndoRefusedWrites();
             if (typeid(*archive) != typeid(TFerroloArchive) || !archive->GetConnected() ||
                 !engine.TakeSnapshot(clsString::FromStdString(BackupFile), engine.GetKey(), true, clsString(),
                                      snapshot)) {
@@ -329,15 +331,16 @@ bool TFerrPalvero::Backup()
                 PruneBackupsOf(BackupFile);
                 return true;
             }
-            undone = UndoneWrites();
         }
         const bool written = ferrolo::clsArchivio::WriteSnapshot(snapshot);
         Held held(*this);
         TFerroloArchive* archive = GetFerroloArchive();
         // A write undone since the snapshot was taken may be in it: the copy is written again from memory.
-        if (archive != nullptr &&
-            (!written || UndoneWrites() != undone || !archive->Engine().PlaceSnapshot(snapshot)))
-            archive->CopyToQfa(BackupFile, false);
+        if (archive != nullptr) {
+            const bool undoneSince = UndoRefusedWrites() != undone;
+            if (!written || undoneSince || !archive->Engine().PlaceSnapshot(snapshot))
+                archive->CopyToQfa(BackupFile, false);
+        }
         PruneBackupsOf(BackupFile);
     } catch (const std::exception&) {
         // A failed backup waits for the next one.

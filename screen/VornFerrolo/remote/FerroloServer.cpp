@@ -1261,7 +1261,10 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
     Lock();
     try {
         // A write undone since the snapshot was taken may be in it: a save then runs as it came, on what memory
-        // holds now and answered by the writes it sees now; an export answers false.
+        // holds now and answered by the writes it sees now; an export answers false. A save in place holds the
+        // writes a failed sync refused before it (they stay, answered done); an export does not: they go first.
+        if (job.code != 26)
+            UndoRefused();
         if (undone_ != job.undone) {
             written = false;
             packet.Awaits = journal_.Appended();
@@ -1365,6 +1368,12 @@ void TFerroloServer::Settle(clsTcpPacket& packet)
     } catch (...) {
         vornbase::TracciaEccezione("TFerroloServer::Settle");
     }
+}
+
+std::uint64_t TFerroloServer::UndoRefusedWrites()
+{
+    UndoRefused();
+    return undone_;
 }
 
 void TFerroloServer::UndoRefused()

@@ -119,9 +119,9 @@ public:
     int KeptBackups = 0;
     // Saves the archive now as SaveEachWrite does; true when it is on disk.
     bool SaveArchive();
-    // Under the lock: the writes a failed sync refused undone so far; a copy of the archive taken before a later
-    // count may hold one.
-    std::uint64_t UndoneWrites() const { return undone_; }
+    // Under the lock: undoes the writes a failed sync refused that no save holds, as every request alone does first;
+    // the writes undone so far. A copy of the archive taken before a later count may hold one.
+    std::uint64_t UndoRefusedWrites();
     // Removes the oldest numbered backups of the archive beyond KeptBackups.
     void PruneBackups();
     // The same for the numbered backups ("name.~r_n") that saves over the file left beside it.

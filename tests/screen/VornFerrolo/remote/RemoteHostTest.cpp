@@ -928,42 +928,61 @@ TEST_F(RemoteHost, AnInsertASaveHoldsStandsWhenItsSyncFails)
     host.SetConnected(false);
 }
 
-// A host whose first lock taken while its backup's file lies written beside the copy runs a step first.
+// A host whose first lock taken while its backup's file lies written beside the copy runs a step first; held, the
+// other threads' locks wait from then until that lock is given back.
 class clsBackupBeside : public TFerrPalvero {
 public:
-    clsBackupBeside(fs::path folder, std::function<void()> step)
-        : TFerrPalvero("palvero"), folder_(std::move(folder)), step_(std::move(step))
+    explicit clsBackupBeside(fs::path folder) : TFerrPalvero("palvero"), folder_(std::move(folder)) {}
+    void Before(std::function<void()> step, bool hold)
     {
+        step_ = std::move(step);
+        hold_ = hold;
+        armed_ = false;
     }
+    int Waiting() const { return waiting_.load(); }
     bool Lock() override
     {
         std::error_code error;
         bool beside = false;
         for (const auto& entry : fs::directory_iterator(folder_, error))
             beside = beside || entry.path().filename().string().rfind(".copia.qfa.", 0) == 0;
-        if (beside && !armed_.exchange(true))
+        if (beside && !armed_.exchange(true)) {
+            if (hold_) {
+                saver_ = std::this_thread::get_id();
+                holding_ = true;
+            }
             step_();
+        } else if (holding_ && std::this_thread::get_id() != saver_.load()) {
+            ++waiting_;
+            (void)WaitUntil("the backup's unlock", [&] { return !holding_.load(); });
+        }
         return TFerrPalvero::Lock();
+    }
+    bool UnLock() override
+    {
+        const bool unlocked = TFerrPalvero::UnLock();
+        if (std::this_thread::get_id() == saver_.load())
+            holding_ = false;
+        return unlocked;
     }
 
 private:
     fs::path folder_;
     std::function<void()> step_;
-    std::atomic<bool> armed_{false};
+    bool hold_ = false;
+    std::atomic<bool> armed_{true};
+    std::atomic<bool> holding_{false};
+    std::atomic<std::thread::id> saver_{};
+    std::atomic<int> waiting_{0};
 };
 
-// An insert a timed backup took in its snapshot, refused by its failed sync and undone while the copy is written:
-// the copy is written again without it.
+// An insert a timed backup took in its snapshot, its sync failing while the copy is written: undone then, or refused
+// once the copy's lock is taken, it stays out of the copy.
 TEST_F(RemoteHost, ABackupLeavesOutAnInsertRefusedWhileItIsWritten)
 {
     InFolder here(folder);
     WriteSettings(Section(0, 0) + "NoUsers=1\n");
-    std::future<std::string> answer;
-    clsBackupBeside host(folder, [&] {
-        syncs = clsSyncs::Taken;
-        (void)WaitUntil("the refused insert's answer",
-                        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-    });
+    clsBackupBeside host(folder);
     host.Start();
     host.SetConnected(true);
     clsRemote remote;
@@ -977,18 +996,33 @@ TEST_F(RemoteHost, ABackupLeavesOutAnInsertRefusedWhileItIsWritten)
         }
     };
     ASSERT_EQ(insert(10), "1");
-    heldSyncs = 0;
-    syncs = clsSyncs::WritersHeld;
-    answer = std::async(std::launch::async, [&] { return insert(20); });
-    const bool held = WaitUntil("the insert's sync", [] { return heldSyncs.load() > 0; });
-    EXPECT_TRUE(host.Backup());
-    syncs = clsSyncs::Taken;
-    ASSERT_TRUE(held);
-    EXPECT_NE(answer.get(), "1");
-    TFerroloArchive copy("copy");
-    copy.SetArchive(Path("copia.qfa"));
-    copy.SetConnected(true);
-    EXPECT_EQ(copy.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")), 1);
+    for (const bool hold : {false, true}) {
+        SCOPED_TRACE(hold ? "refused once the copy's lock is taken" : "undone while the copy is written");
+        std::future<std::string> answer;
+        host.Before(
+            [&] {
+                syncs = clsSyncs::Taken;
+                if (hold)
+                    (void)WaitUntil("the insert's lock", [&] { return host.Waiting() > 0; });
+                else
+                    (void)WaitUntil("the refused insert's answer", [&] {
+                        return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                    });
+            },
+            hold);
+        heldSyncs = 0;
+        syncs = clsSyncs::WritersHeld;
+        answer = std::async(std::launch::async, [&] { return insert(hold ? 30 : 20); });
+        const bool held = WaitUntil("the insert's sync", [] { return heldSyncs.load() > 0; });
+        EXPECT_TRUE(host.Backup());
+        syncs = clsSyncs::Taken;
+        ASSERT_TRUE(held);
+        EXPECT_NE(answer.get(), "1");
+        TFerroloArchive copy("copy");
+        copy.SetArchive(Path("copia.qfa"));
+        copy.SetConnected(true);
+        EXPECT_EQ(copy.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")), 1);
+    }
     host.SetConnected(false);
 }
 

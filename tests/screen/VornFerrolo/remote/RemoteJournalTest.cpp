@@ -646,8 +646,9 @@ TEST_F(RemoteJournalServer, AnInsertRefusedWhileASnapshotIsWrittenStaysOut)
     }
 }
 
-// A server whose first lock taken while a save's file lies written beside the archive gives the disk back as it is,
-// failing the sync it held, and keeps the other connections' locks waiting until that lock is given back.
+// A server whose first lock taken while a save's or an export's file lies written beside its place gives the disk
+// back as it is, failing the sync it held, and keeps the other connections' locks waiting until that lock is given
+// back.
 class clsHoldBeside : public ferrolo::TFerroloServer {
 public:
     explicit clsHoldBeside(fs::path folder) : TFerroloServer("server"), folder_(std::move(folder)) {}
@@ -656,7 +657,8 @@ public:
         std::error_code error;
         bool beside = false;
         for (const auto& entry : fs::directory_iterator(folder_, error))
-            beside = beside || entry.path().filename().string().rfind(".server.qfa.", 0) == 0;
+            beside = beside || (entry.path().filename().string().starts_with('.') &&
+                                entry.path().filename().string().find(".qfa.") != std::string::npos);
         if (beside && !armed_.exchange(true)) {
             saver_ = std::this_thread::get_id();
             holding_ = true;
@@ -686,37 +688,53 @@ private:
     std::atomic<bool> waited_{false};
 };
 
-// An insert a save took in its snapshot, whose sync fails while the file is written and whose refusal comes after
-// the file is in place: the file holds it, and it is answered done.
-TEST_F(RemoteJournalServer, AnInsertASnapshotHoldsStandsWhenItsSyncFails)
+// An insert a save or an export took in its snapshot, whose sync fails while the file is written and whose refusal
+// comes once the file's lock is taken: the save's file holds it, and it is answered done; the export is refused, and
+// the insert with it.
+TEST_F(RemoteJournalServer, AnInsertRefusedAsASnapshotGoesInPlaceStaysOnlyInASave)
 {
-    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-    Load(*serverArchive, "server.qfa");
-    auto holder = std::make_unique<clsHoldBeside>(folder);
-    holder->Host = "127.0.0.1";
-    holder->SaveEachWrite = true;
-    holder->SetFerroloArchive(serverArchive.get());
-    holder->SetConnected(true);
-    ASSERT_TRUE(holder->Connected());
-    remotetest::clsRemote saver;
-    remotetest::clsRemote other;
-    ASSERT_TRUE(saver.Link(holder->BoundPort()));
-    ASSERT_TRUE(other.Link(holder->BoundPort()));
-    remotetest::heldSyncs = 0;
-    remotetest::syncs = remotetest::clsSyncs::WritersHeld;
-    std::future<std::string> insert = std::async(std::launch::async, [&] {
-        return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)");
-    });
-    const bool held = remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
-    EXPECT_TRUE(saver.Client.Save(false));
-    remotetest::syncs = remotetest::clsSyncs::Taken;
-    ASSERT_TRUE(held);
-    EXPECT_TRUE(holder->Waited());
-    EXPECT_EQ(insert.get(), "1");
-    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
-    saver.Client.SetVornTcpClient(nullptr);
-    other.Client.SetVornTcpClient(nullptr);
-    holder->SetConnected(false);
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "a save" : "an export");
+        fs::remove(clsJournal::FileOf(Path("server.qfa")));
+        fs::remove(Path("uscita.qfa"));
+        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        auto holder = std::make_unique<clsHoldBeside>(folder);
+        holder->Host = "127.0.0.1";
+        holder->Folder = folder.string();
+        holder->SaveEachWrite = true;
+        holder->SetFerroloArchive(serverArchive.get());
+        holder->SetConnected(true);
+        ASSERT_TRUE(holder->Connected());
+        remotetest::clsRemote saver;
+        remotetest::clsRemote other;
+        ASSERT_TRUE(saver.Link(holder->BoundPort()));
+        ASSERT_TRUE(other.Link(holder->BoundPort()));
+        remotetest::heldSyncs = 0;
+        remotetest::syncs = remotetest::clsSyncs::WritersHeld;
+        std::future<std::string> insert = std::async(std::launch::async, [&] {
+            return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)");
+        });
+        const bool held =
+            remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
+        std::string answered;
+        try {
+            answered = (save ? saver.Client.Save(false) : saver.Client.ExportArchive("uscita.qfa", "")) ? "done"
+                                                                                                       : "not done";
+        } catch (const std::exception& error) {
+            answered = std::string("error ") + error.what();
+        }
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(holder->Waited());
+        EXPECT_EQ(answered, save ? "done" : "not done");
+        EXPECT_EQ(insert.get() == "1", save);
+        EXPECT_EQ(fs::exists(Path("uscita.qfa")), false);
+        EXPECT_EQ(NamesAfterAStop(), save ? "Rossi,Bianchi,Verdi,Neri" : "Rossi,Bianchi,Verdi");
+        saver.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        holder->SetConnected(false);
+    }
 }
 
 // After a save written beside an insert, the journal goes on after the save's note: an insert whose sync then fails
