@@ -22,6 +22,7 @@
 #include "screen/forms/accounting/Esercizi.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/forms/accounting/Ricalcolo.h"
+#include "screen/forms/registry/WizardCondominioNew.h"
 #include "screen/flows/FormEstratti.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/state/DataModuli.h"
@@ -44,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QScreen>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -486,6 +488,45 @@ TEST_P(FinestreVereTest, TheDatesDialogOfThePrintIsClosedAtConferma)
             anteprima->Close();
         QTest::qWait(300);
     }
+}
+
+// Regression: the condominium's wizard (980x729 at y = 54) ran 15 pixels below a 768-line screen. Opened as the
+// user opens it, it lies whole inside the screen's free area, and the fields of its condominium's page are each as
+// high as their text.
+TEST_P(FinestreVereTest, TheCondominiumWizardFitsTheScreen)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    QRect posto;
+    std::vector<std::string> bassi;
+    std::vector<std::string> altre;
+    vcl::SetModalAnswerer([&](vcl::TModalCall& call, const vcl::TModalShow& mostra) {
+        auto* wizard = dynamic_cast<TfrmWizardCondominioNew*>(call.Window);
+        if (wizard == nullptr) {
+            altre.push_back(call.Caption.toStdString() + ": " + call.Text.toStdString());
+            return call.Cancel;
+        }
+        QTimer::singleShot(600, wizard, [&, wizard] {
+            posto = wizard->frameGeometry();
+            wizard->VaiAPagina(1);
+            QTest::qWait(200);
+            for (const QLineEdit* campo : wizard->tbsPagina[1]->findChildren<QLineEdit*>())
+                if (campo->isVisible() && campo->height() < campo->fontMetrics().height())
+                    bassi.push_back(campo->objectName().toStdString() + ": " + std::to_string(campo->height()));
+            Foto(wizard, QStringLiteral("wizard-condominio"));
+            wizard->cmdTlbAnnullaClick();
+        });
+        return mostra();
+    });
+    // Left with "annulla", the wizard is not counted as opened.
+    EXPECT_FALSE(ApriForm(clsString("frmWizardCondominioNew")));
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    ASSERT_FALSE(posto.isEmpty());
+    EXPECT_TRUE(principale_->screen()->availableGeometry().contains(posto))
+        << posto.x() << "," << posto.y() << " " << posto.width() << "x" << posto.height();
+    EXPECT_EQ(bassi, std::vector<std::string>{});
+    EXPECT_EQ(altre, std::vector<std::string>{});
 }
 
 // The register open while the user moves to the next year in the years' list, with the mouse: raised again, it
