@@ -42,6 +42,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QScreen>
 #include <QImage>
@@ -50,6 +51,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QTreeView>
 #include <QToolBar>
 
 #include <algorithm>
@@ -527,6 +530,60 @@ TEST_P(FinestreVereTest, TheCondominiumWizardFitsTheScreen)
         << posto.x() << "," << posto.y() << " " << posto.width() << "x" << posto.height();
     EXPECT_EQ(bassi, std::vector<std::string>{});
     EXPECT_EQ(altre, std::vector<std::string>{});
+}
+
+// Regression: the restore's file dialog showed "condavero_sql.C...61231062706.dat". Opened on a folder of backups,
+// its list shows each whole name.
+TEST_P(FinestreVereTest, TheFileDialogShowsTheWholeNamesOfTheBackups)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QStringList nomi{QStringLiteral("condavero_sql.Condavero_.20261231062706.dat"),
+                           QStringLiteral("condavero_sql.prima_del_ripristino.20261231062759.dat")};
+    for (const QString& nome : nomi) {
+        QFile file(cartella.filePath(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // The dialog as the first time: Qt keeps the widths of its columns from one dialog to the next.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+    vcl::TOpenDialog dialogo;
+    dialogo.Filter = QStringLiteral("Pacchetti (*.pack;*.dat)|*.pack;*.dat");
+    dialogo.InitialDir = cartella.path();
+    bool letta = false;
+    std::vector<std::string> tagliati;
+    vcl::SetModalAnswerer([&](vcl::TModalCall&, const vcl::TModalShow& mostra) {
+        QTimer::singleShot(0, [&] {
+            auto* finestra = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* elenco = finestra != nullptr ? finestra->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+            if (elenco == nullptr)
+                return;
+            letta = support::AttendiOgni(
+                "la cartella letta dal dialogo",
+                [&] {
+                    QTest::qWait(20);
+                    return elenco->model()->rowCount(elenco->rootIndex()) == nomi.size();
+                },
+                std::chrono::seconds(10), std::chrono::milliseconds(50));
+            QTest::qWait(300);
+            Foto(finestra, QStringLiteral("dialogo-file-backup"));
+            for (int riga = 0; letta && riga < nomi.size(); ++riga) {
+                const QString nome = elenco->model()->index(riga, 0, elenco->rootIndex()).data().toString();
+                const int serve = elenco->fontMetrics().horizontalAdvance(nome) + elenco->iconSize().width();
+                if (elenco->columnWidth(0) < serve)
+                    tagliati.push_back(nome.toStdString() + ": " + std::to_string(elenco->columnWidth(0)) + " < " +
+                                       std::to_string(serve));
+            }
+            finestra->reject();
+        });
+        return mostra();
+    });
+    EXPECT_FALSE(dialogo.Execute(principale_));
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    EXPECT_TRUE(letta);
+    EXPECT_EQ(tagliati, std::vector<std::string>{});
 }
 
 // The register open while the user moves to the next year in the years' list, with the mouse: raised again, it
