@@ -728,6 +728,42 @@ double DiversiDi(const QImage& una, const QImage& altra)
     return static_cast<double>(diversi) / (static_cast<double>(una.width()) * una.height());
 }
 
+// Regression: once "conferma" was pressed, "Inserisci le date" stayed on the screen for as long as the print made its
+// rows (seconds on a large register): the program painted nothing under it until the work ended. Read from the
+// screen as soon as the question returns, before the program may paint, its place shows what lies under it.
+TEST_P(FinestreVereTest, WhatTheDatesDialogCoveredIsPaintedAgainBeforeTheWorkAfterIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    QImage propria;
+    QRect posto;
+    vcl::SetModalAnswerer([&](vcl::TModalCall& call, const vcl::TModalShow& mostra) {
+        auto* date = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
+        if (date == nullptr)
+            return call.Cancel;
+        QTimer::singleShot(500, date, [&, date] {
+            date->txtDal->SetText(QStringLiteral("01/01/2025"));
+            date->txtAl->SetText(QStringLiteral("31/12/2025"));
+            propria = date->grab().toImage();
+            posto = QRect(date->mapToGlobal(QPoint(0, 0)), date->size());
+            // The button pressed as the mouse does, the program's events left for after the question.
+            QTest::mouseClick(date->cmdChiediOk, Qt::LeftButton);
+        });
+        return mostra();
+    });
+    db::TDateTime dal;
+    db::TDateTime al;
+    const bool chiesto = condavero::ChiediPeriodo(dal, al);
+    const QImage schermo =
+        QGuiApplication::primaryScreen()->grabWindow(0, posto.x(), posto.y(), posto.width(), posto.height()).toImage();
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    ASSERT_TRUE(chiesto);
+    ASSERT_EQ(schermo.size(), propria.size());
+    schermo.save(CartellaFoto() + QStringLiteral("/date-dopo-conferma.png"));
+    EXPECT_GT(DiversiDi(propria, schermo), 0.3) << "the dates' dialog is still on the screen";
+}
+
 // Painted on the screen at its place as the window paints itself; waits for the first paint up to its deadline.
 bool DipintaSulloSchermo(const FinestraX& finestra, const QString& nome, std::string& perche)
 {
