@@ -276,14 +276,14 @@ bool clsFattLinea::WriteXml(clsXML* node)
     ScriviTesto(node, "TipoCessionePrestazione", TipoCessionePrestazione);
     ScriviRecord(node, "CodiceArticolo", CodiceArticolo);
     ScriviTesto(node, "Descrizione", Descrizione);
-    ScriviImportoNonZero(node, "Quantita", Quantita);
+    ScriviPrezzoNonZero(node, "Quantita", Quantita);
     ScriviTesto(node, "UnitaMisura", UnitaMisura);
     ScriviData(node, "DataInizioPeriodo", DataInizioPeriodo);
     ScriviData(node, "DataFinePeriodo", DataFinePeriodo);
     // Both prices are required, 0 included (a free line).
-    ScriviImporto(node, "PrezzoUnitario", PrezzoUnitario);
+    ScriviPrezzo(node, "PrezzoUnitario", PrezzoUnitario);
     ScriviRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
-    ScriviImporto(node, "PrezzoTotale", PrezzoTotale);
+    ScriviPrezzo(node, "PrezzoTotale", PrezzoTotale);
     ScriviImporto(node, "AliquotaIVA", AliquotaIVA);
     ScriviImportoNonZero(node, "Ritenuta", Ritenuta);
     if (AliquotaIVA == 0.0)

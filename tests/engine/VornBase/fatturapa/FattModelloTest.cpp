@@ -389,7 +389,8 @@ std::unique_ptr<clsXML> ScrittoERiletto(clsFattLotto& lotto, const std::string& 
 }
 
 // A free line and withholding, stamp and pension-fund groups at 0 are written with every amount the format requires,
-// valid, and read back with the same figures; zeros of optional elements and empty groups stay out.
+// valid, and read back with the same figures, prices with all their decimals; zeros of optional elements and empty
+// groups stay out.
 TEST(FattModello, RequiredZeroAmountsAreWrittenValidAndReadBackTheSame)
 {
     TempFolder folder;
@@ -411,6 +412,19 @@ TEST(FattModello, RequiredZeroAmountsAreWrittenValidAndReadBackTheSame)
     linea.Quantita = 0;
     linea.PrezzoUnitario = 0;
     linea.PrezzoTotale = 0;
+    // A second line whose figures have the decimals the format gives prices and quantities.
+    auto* fine = new clsFattLinea();
+    body.DettaglioLinee.Add(fine);
+    fine->NumeroLinea = 2;
+    fine->Descrizione = "RIGA";
+    fine->Quantita = 1.5;
+    fine->PrezzoUnitario = 0.12345678;
+    fine->PrezzoTotale = 0.18518517;
+    fine->AliquotaIVA = 22;
+    auto* altri = new clsFattAltriDatiGestionali();
+    fine->AltriDatiGestionali.Add(altri);
+    altri->TipoDato = "N";
+    altri->RiferimentoNumero = 2;
     const std::unique_ptr<clsXML> conZeri = ScrittoERiletto(zeri, folder.File("zeri.xml"));
     const std::unique_ptr<clsXML> comeLetto = ScrittoERiletto(originale, folder.File("originale.xml"));
 
@@ -447,6 +461,12 @@ TEST(FattModello, RequiredZeroAmountsAreWrittenValidAndReadBackTheSame)
     EXPECT_EQ(Str(letti.DatiBollo.BolloVirtuale), "SI");
     EXPECT_EQ(Str(letti.DatiCassaPrevidenziale.TipoCassa), "TC22");
     EXPECT_EQ(corpo.DettaglioLinee.GetItem(0)->PrezzoTotale, 0);
+    ASSERT_EQ(corpo.DettaglioLinee.Count(), 2);
+    const clsFattLinea& seconda = *corpo.DettaglioLinee.GetItem(1);
+    EXPECT_DOUBLE_EQ(seconda.Quantita, 1.5);
+    EXPECT_DOUBLE_EQ(seconda.PrezzoUnitario, 0.12345678);
+    EXPECT_DOUBLE_EQ(seconda.PrezzoTotale, 0.18518517);
+    EXPECT_DOUBLE_EQ(seconda.AltriDatiGestionali.GetItem(0)->RiferimentoNumero, 2);
     // Written again, the document read back gives the same text.
     clsXML primo;
     zeri.WriteXml(&primo);
