@@ -558,7 +558,7 @@ TEST_P(WizardFormTest, AReadingThatIsNoNumberIsToldWhenItsCellIsLeft)
         } else {
             ASSERT_EQ(Messaggi.size(), 1u);
             EXPECT_EQ(Messaggi[0], "'" + std::string(testo) + "' non \xC3\xA8 una lettura valida" +
-                                       (std::string(testo) == "7,12345" ? ": ha pi\xC3\xB9 di 4 decimali" : ""));
+                                       (std::string(testo).ends_with(",12345") ? ": ha pi\xC3\xB9 di 4 decimali" : ""));
         }
         EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "7,1234") << "the cell shows what is stored";
         // What the keys stored on the way is put back: no valid beginning of the text stays.
