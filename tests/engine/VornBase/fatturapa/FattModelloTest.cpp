@@ -690,6 +690,7 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
          "elemento DettaglioLinee/PrezzoTotale: '5.123456789' ha pi\xF9 degli 8 decimali ammessi"},
         {"<ImponibileImporto>5.00<", "<ImponibileImporto>5.001<",
          "elemento DatiRiepilogo/ImponibileImporto: '5.001' ha pi\xF9 dei 2 decimali ammessi"},
+        {"<ImponibileImporto>5.00<", "<ImponibileImporto>5.0100<", ""},
         // The document's date from 1970.
         {"<Data>2014-12-18<", "<Data>1970-01-01<", ""},
         {"<Data>2014-12-18<", "<Data>1969-12-31<",

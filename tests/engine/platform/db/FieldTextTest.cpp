@@ -428,6 +428,26 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         }
         EXPECT_EQ(read, c.Stored) << c.Field << " " << c.Typed;
     }
+    // An integer read as a card's int: each end of its range, one past either refused.
+    const std::pair<const char*, const char*> interi[] = {
+        {"2147483647", "2147483647"},
+        {"-2147483648", "-2147483648"},
+        {"2147483648", "'2147483648' non è un valore intero valido"},
+        {"-2147483649", "'-2147483649' non è un valore intero valido"},
+    };
+    for (const auto& [typed, stored] : interi) {
+        voci.Edit();
+        TField* numero = voci.FieldByName("Numero");
+        numero->SetText(typed);
+        std::string read;
+        try {
+            read = std::to_string(numero->AsInteger());
+        } catch (const EDatabaseError& e) {
+            read = e.what();
+        }
+        voci.Cancel();
+        EXPECT_EQ(read, stored) << typed;
+    }
 }
 
 TEST_P(FieldTextTest, RequiredFieldErrorIsItsOwnKind)
