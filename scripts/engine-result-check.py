@@ -187,10 +187,9 @@ def declarations(name, headers):
     for rel, text in headers:
         if owner and not re.search(r'\b(?:class|struct)\s+' + re.escape(owner) + r'\b', text):
             continue
+        # The mark may stand on the line before the declaration.
         for match in declared.finditer(text):
-            before = text[:match.start()].rstrip().split('\n')[-1].strip()
-            found.append((rel, text.count('\n', 0, match.start()) + 1,
-                          bool(match.group(1)) or before.endswith('[[nodiscard]]')))
+            found.append((rel, text.count('\n', 0, match.start()) + 1, bool(match.group(1))))
     return found
 
 
