@@ -697,7 +697,13 @@ void TfrmWizardCondominioNew::pagWizardChange()
             grdPersone->setFocus();
             break;
         case 3:
-            AggiornaGruppi(0);
+            // The units' page shows each unit's group: without the groups brought up to date it does not open.
+            if (AggiornaGruppi(0) < 0) {
+                condavero::MostraMessaggio(DaUtf8("Non riesco ad aggiornare i gruppi delle unità: riprova più tardi."),
+                                           true, false);
+                VaiAPagina(2);
+                return;
+            }
             for (db::TDataSet* dataSet : {tblTipoUnita, static_cast<db::TDataSet*>(tblGruppiPrincipali.get()),
                                           static_cast<db::TDataSet*>(tblProprietari.get()),
                                           static_cast<db::TDataSet*>(tblAffittuari.get()),

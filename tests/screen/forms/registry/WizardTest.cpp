@@ -317,6 +317,20 @@ void Scegli(std::vector<int> righe)
         "scelta");
 }
 
+TEST_P(WizardFormTest, TheUnitsPageDoesNotOpenWhenItsGroupsCannotBeBroughtUpToDate)
+{
+    Unita("7", Persona("Rossi"));
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(2);
+    // The expanded memberships the page rebuilds cannot be written.
+    Exec("drop table GruppiUnitaExp");
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->VaiAPagina(3);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Non riesco ad aggiornare i gruppi delle unità: riprova più tardi.");
+    EXPECT_EQ(form->pagWizard->ActivePageIndex(), 2);
+}
+
 TEST_P(WizardFormTest, ThreePersonsInBulkMakeThreeUnitsInOrderAndATenantEqualToTheOwnerIsCleared)
 {
     const int rossi = Persona("Rossi");
