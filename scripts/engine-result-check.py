@@ -7,6 +7,11 @@ tell an unread result of a virtual call. This check reads every .cpp and .h unde
 with comments and strings blanked, and reports a statement that opens with one of those calls on an engine: the
 global sqlEngine, or a name the file declares as a clsEngine (or a class of its family) reference or pointer.
 
+A function of engine/ whose catch returns a failure (0, -1, false or nullptr) tells its callers only through that
+result: the check reports one whose declaration, in a header the .cpp includes, is not [[nodiscard]] (then the
+build makes every caller read it). UNMARKED names the ones still waiting for it, by file; one there whose file is
+no longer reported for it is reported in turn, so the list only shrinks.
+
 Usage: engine-result-check.py [--root FOLDER]
 """
 
@@ -18,6 +23,87 @@ import sys
 SCANNED_FOLDERS = ('engine', 'screen', 'programs')
 CALLS = ('Execute', 'ExecuteCount', 'QueryExecuteStrings')
 DECLARED = re.compile(r'\bclsEngine\w*\s*[&*]\s*(?:const\s+)?([A-Za-z_]\w*)')
+FAILURE_RETURN = re.compile(r'\breturn\s+(?:0|-1|false|nullptr)\s*;')
+CATCH = re.compile(r'\bcatch\s*\([^)]*\)\s*\{')
+# The first line of a function's definition: at the line's start, a return type and the (qualified) name.
+DEFINITION = re.compile(r'^(?!(?:namespace|using|template|class|struct|enum|typedef|extern|static_assert|return|if|'
+                        r'for|while|switch|else|case|do)\b)[A-Za-z_][\w:<>,*&\s\[\]]*?[\s*&]((?:\w+::)*~?\w+)\s*\(')
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# Functions returning a failure from a catch, not yet [[nodiscard]]: each still to be given it, its callers mended.
+UNMARKED = {
+    ('engine/VornBase/clsFile.cpp', 'clsFile::ScanFolder'),
+    ('engine/VornBase/fatturapa/clsFattBody.cpp', 'clsFattLotto::ReadXml'),
+    ('engine/VornFerrolo/archive/clsArchivio.cpp', 'clsArchivio::Login'),
+    ('engine/VornFerrolo/archive/clsArchivioFiles.cpp', 'clsArchivio::Save'),
+    ('engine/VornFerrolo/archive/clsArchivioQueries.cpp', 'clsArchivio::SqlExecute'),
+    ('engine/VornFerrolo/archive/clsArchivioUsers.cpp', 'clsArchivio::CreateUserTables'),
+    ('engine/VornFerrolo/formula/ParserCompute.cpp', 'clsParser::Compute'),
+    ('engine/VornFerrolo/net/SocketServer.cpp', 'clsSocketServer::Accept'),
+    ('engine/VornFerrolo/net/Sockets.cpp', 'clsSocket::ReadAndEvaluate'),
+    ('engine/VornFerrolo/net/Sockets.cpp', 'clsSocketClient::Receive'),
+    ('engine/VornFerrolo/net/VornTcp.cpp', 'TVornTcpBase::ReadFromSocket'),
+    ('engine/VornFerrolo/values/clsRowSetOps.cpp', 'clsRowSet::Join'),
+    ('engine/VornFerrolo/values/clsRowSetOps.cpp', 'clsRowSet::MergeFrom'),
+    ('engine/VornFerrolo/values/clsRowSetSql.cpp', 'clsRowSet::AddRecords'),
+    ('engine/VornFerrolo/values/clsRowSetSql.cpp', 'clsRowSet::Insert'),
+    ('engine/VornFerrolo/values/clsRowSetSql.cpp', 'clsRowSet::ReloadFromMasterSources'),
+    ('engine/VornFerrolo/values/clsRowSetSql.cpp', 'clsRowSet::Select'),
+    ('engine/VornFerrolo/values/clsRowSetSql.cpp', 'clsRowSet::Update'),
+    ('engine/VornFerrolo/values/clsRowSetSql.cpp', 'clsRowSet::UpdateParts'),
+    ('engine/VornFerrolo/values/clsSqlRowSet.cpp', 'clsSqlRowSet::Execute'),
+    ('engine/common/Domande.cpp', 'LeggiDataTesto'),
+    ('engine/common/UtilFiles.cpp', 'EseguiProcesso'),
+    ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::ShowForm'),
+    ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::WebRequest'),
+    ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::WriteSetting'),
+    ('engine/data/DataModules.cpp', 'DbOpenDataModule'),
+    ('engine/data/DbFunctions.cpp', 'DbClose'),
+    ('engine/data/EnginePostgreSQL.cpp', 'clsEnginePostgreSQL::PrepareContextViews'),
+    ('engine/data/EnginePostgreSQL.cpp', 'clsEnginePostgreSQL::RaiseIdentity'),
+    ('engine/data/EnginePostgreSQL.cpp', 'clsEnginePostgreSQL::RebuildIndexes'),
+    ('engine/data/EnginePostgreSQL.cpp', 'clsEnginePostgreSQL::RebuildTable'),
+    ('engine/data/EnginePostgreSQL.cpp', 'clsEnginePostgreSQL::SetContext'),
+    ('engine/data/EngineSQLite.cpp', 'clsEngineSQLite::RaiseIdentity'),
+    ('engine/data/EngineSQLite.cpp', 'clsEngineSQLite::RebuildTable'),
+    ('engine/data/EngineSQLite.cpp', 'clsEngineSQLite::SetContext'),
+    ('engine/data/FieldUtilities.cpp', 'LocateId'),
+    ('engine/data/FieldUtilities.cpp', 'LocateText'),
+    ('engine/data/ScalarSelects.cpp', 'NormalizzaNulli'),
+    ('engine/data/SchemaEdit.cpp', 'MoveColumn'),
+    ('engine/data/SchemaEdit.cpp', 'SchemaColumnExists'),
+    ('engine/data/SchemaEdit.cpp', 'SchemaIsPostgres'),
+    ('engine/data/clsEngineADO.cpp', 'clsEngineADO::Execute'),
+    ('engine/data/clsEngineADO.cpp', 'clsEngineADO::ExecuteCount'),
+    ('engine/data/clsEngineADO.cpp', 'clsEngineADO::OpenQuery'),
+    ('engine/data/clsEngineADO.cpp', 'clsEngineADO::OpenTable'),
+    ('engine/data/clsToFerrolo.cpp', 'clsToFerrolo::CopyTables'),
+    ('engine/data/clsTransaction.cpp', 'clsTransaction::Commit'),
+    ('engine/data/clsTwin.cpp', 'clsTwin::GetIndexes'),
+    ('engine/data/clsTwin.cpp', 'clsTwin::RunScript'),
+    ('engine/recalc/Interessi.cpp', 'RegistraInteresse'),
+    ('engine/recalc/Letture.cpp', 'CalcolaLetturaAutomatica'),
+    ('engine/recalc/Saldi.cpp', 'RicalcolaSaldiParziali'),
+    ('engine/recalc/Solleciti.cpp', 'ArrotondaColonna'),
+    ('engine/recalc/VerificaArchivi.cpp', 'EliminaSchedeCancellate'),
+    ('engine/routines/AccorpaFornitori.cpp', 'AccorpaFornitori'),
+    ('engine/routines/Gruppi.cpp', 'AccorpaGruppiDuplicati'),
+    ('engine/routines/Manutenzione.cpp', 'ConvertiModuli'),
+    ('engine/routines/Movimenti.cpp', 'AggiornaRitenutaMovimento'),
+    ('engine/routines/Passo.cpp', 'EseguiPasso'),
+    ('engine/routines/RegoleCapitoli.cpp', 'AggiungiTabella'),
+    ('engine/routines/RegoleRegistri.cpp', 'AggiungiFornitoreCondominio'),
+    ('engine/rules/RegoleGestione.cpp', 'clsGestione::GeneraCodiciFreccia'),
+    ('engine/schema/SchemaOps.cpp', 'Interroga'),
+    ('engine/schema/UpgradeFrame.cpp', 'RunGuarded'),
+    ('engine/schema/UpgradeFrame.cpp', 'StepExecute'),
+    ('engine/state/Capitoli.cpp', 'clsGestione::RegistraVersamento'),
+    ('engine/state/Contesto.cpp', 'ImpostaContesto'),
+    ('engine/state/DataModuli.cpp', 'TdamCondavero::ApriArchivi'),
+    ('engine/state/RegoleSql.cpp', 'InUnaTransazione'),
+    ('engine/state/RegoleSql.cpp', 'Tenta'),
+    ('engine/state/Scelte.cpp', 'ScegliDaElenco'),
+    ('engine/state/Scelte.cpp', 'ScegliDaQuery'),
+}
 # What ends a line after which a new statement starts.
 STATEMENT_END = re.compile(r'([;{}]|\belse|^)\s*$')
 
@@ -78,6 +164,80 @@ def check_file(path, rel):
     return found
 
 
+def block_end(text, start):
+    """The index of the brace closing the one at start."""
+    depth = 0
+    for index in range(start, len(text)):
+        if text[index] == '{':
+            depth += 1
+        elif text[index] == '}':
+            depth -= 1
+            if depth == 0:
+                return index
+    return len(text)
+
+
+def declarations(name, headers):
+    """(header, line, whether [[nodiscard]]) of each declaration of the function in the headers."""
+    parts = name.split('::')
+    owner = parts[-2] if len(parts) > 1 else None
+    declared = re.compile(r'^[ \t]*((?:\[\[nodiscard\]\]\s*)?)(?:(?:virtual|static|inline|explicit|friend|constexpr)'
+                          r'\s+)*(?:[\w:]+(?:<[^;()]*>)?[\s*&]+)+' + re.escape(parts[-1]) + r'\s*\(', re.M)
+    found = []
+    for rel, text in headers:
+        if owner and not re.search(r'\b(?:class|struct)\s+' + re.escape(owner) + r'\b', text):
+            continue
+        # The mark may stand on the line before the declaration.
+        for match in declared.finditer(text):
+            found.append((rel, text.count('\n', 0, match.start()) + 1, bool(match.group(1))))
+    return found
+
+
+def check_catch_failures(root):
+    """The functions of engine/ whose catch returns a failure and whose declaration is not [[nodiscard]]."""
+    found, reported = [], set()
+    for base, dirs, files in os.walk(os.path.join(root, 'engine')):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith('.cpp'):
+                continue
+            path = os.path.join(base, name)
+            rel = os.path.relpath(path, root)
+            with open(path, encoding='utf-8', errors='replace') as handle:
+                raw = handle.read()
+            headers = []
+            for include in INCLUDE.findall(raw):
+                header = os.path.join(root, include)
+                if include.endswith('.h') and os.path.isfile(header):
+                    with open(header, encoding='utf-8', errors='replace') as handle:
+                        headers.append((include, blank(handle.read())))
+            text = blank(raw)
+            for match in CATCH.finditer(text):
+                if not FAILURE_RETURN.search(text, match.end(), block_end(text, match.end() - 1)):
+                    continue
+                function = None
+                for line in reversed(text[:match.start()].split('\n')):
+                    head = DEFINITION.match(line)
+                    if head:
+                        function = head.group(1)
+                        break
+                if function is None or (rel, function) in reported:
+                    continue
+                marks = declarations(function, headers)
+                if not marks or any(nodiscard for _, _, nodiscard in marks):
+                    continue
+                reported.add((rel, function))
+                if (rel, function) in UNMARKED:
+                    continue
+                header, line = marks[0][0], marks[0][1]
+                found.append('%s:%d: %s returns a failure from a catch but %s:%d does not declare it [[nodiscard]]'
+                             % (rel, text.count('\n', 0, match.start()) + 1, function, header, line))
+    for rel, function in sorted(UNMARKED - reported):
+        if os.path.isfile(os.path.join(root, rel)):
+            found.append('%s: %s is no longer reported: take it out of UNMARKED' % (rel, function))
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--root', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
@@ -90,6 +250,7 @@ def main():
                 if name.endswith(('.cpp', '.h')):
                     path = os.path.join(base, name)
                     found += check_file(path, os.path.relpath(path, root))
+    found += check_catch_failures(root)
     for line in found:
         print(line)
     return 1 if found else 0

@@ -340,7 +340,8 @@ def check_amounts(root):
 # aside): a number read by a C or std reading (a bad cell becomes 0); a regular expression that takes a text's
 # beginning and hands it to a reader (a prefix read); a catch round a reading of a date or an amount that neither
 # traces, rethrows, returns nor tells the user; an input mask on a date, which cuts what is typed past it; a grid
-# that writes each key to the database and, when the text is refused, leaves what the keys stored on the way.
+# that writes each key to the database and, when the text is refused, leaves what the keys stored on the way; a date
+# whose reading fails empties the field or the date, so that a wrong text is lost without a word.
 REAL_READING = re.compile(r'(?<![\w.>])(?:std\s*::\s*)?(atof|strtod|strtof|strtold|stod|stof|stold)\s*\(')
 # Texts of the program's own, never typed: a formula's result, a database's value.
 REAL_ALLOWED = (
@@ -356,6 +357,11 @@ TOLD = re.compile(r'\b(throw|return)\b|\b(' + '|'.join(CATCH_CHECK.MESSAGE_ROUTI
                   r')\s*\(')
 DATE_MASK = re.compile(r'\b(setInputMask)\s*\(\s*(?:QStringLiteral\s*\()?\s*"[^"]*[90#][/.\-][^"]*"')
 PER_KEY = re.compile(r'SetEditText$')
+DATE_READING = re.compile(r'(?<![\w])(ParseDate\w*|LeggiData\w*|TestoInData\w*)\s*\(')
+# What the failure of that reading does, up to the statement's end: the field cleared or the date emptied.
+EMPTIED = r'\s*\{?\s*(?:[\w.]+(?:->|\.))*(?:Clear\s*\(\s*\)|\w+\s*=\s*(?:db\s*::\s*)?TDateTime\s*\{\s*\})\s*;'
+FAILED_EMPTIES = re.compile(r'^[^;{}]*\)' + EMPTIED)
+ELSE_EMPTIES = re.compile(r'^[^;{}]*\)[^;{}]*;\s*\}?\s*else' + EMPTIED)
 DB_WRITE = re.compile(r'(?<![\w])(DbExecute|DbExecuteStr)\s*\(')
 # The grids that write each key, with the statement that puts back what the cell stored when its text is refused.
 PER_KEY_RESTORES = {
@@ -394,6 +400,14 @@ def check_door_file(root, rel, reader):
                 report(match.start(), match.group(1), 'reads a number from the start of a text')
     for match in DATE_MASK.finditer(kept):
         report(match.start(), match.group(1), 'cuts a date typed past its mask')
+    for match in DATE_READING.finditer(code):
+        close = CATCH_CHECK.closing(code, match.end() - 1, '(', ')')
+        if close is None:
+            continue
+        rest = code[close:close + 400]
+        negated = re.search(r'!\s*(?:[\w]+\s*::\s*)*$', code[max(0, match.start() - 40):match.start()])
+        if (FAILED_EMPTIES.match(rest) if negated else ELSE_EMPTIES.match(rest)):
+            report(match.start(), match.group(1), 'empties the field or the date when the text is no date')
     if not READER_CALL.search(code):
         return problems
     per_key = rel.startswith('screen/') and 'SetEditText' in code

@@ -1,5 +1,6 @@
 #include "engine/common/clsVCLApplication.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/common/FerroloArchive.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
@@ -773,8 +774,11 @@ clsString clsVCLApplication::UploadFileInParts(const clsString& address, const c
                          "%");
             in.read(buffer.data(), pieceSize);
             const std::streamsize read = in.gcount();
-            // The piece file is the upload's own scratch file: written in place, no safe replace needed.
-            std::ofstream out(piece.SystemPath(), std::ios::binary | std::ios::trunc);
+            // The piece file is the upload's own scratch file: written in place, no safe replace needed; it holds
+            // the archive, so it is its owner's alone from the first byte.
+            std::ofstream out;
+            if (vornbase::CreaFilePrivato(piece.SystemPath()))
+                out.open(piece.SystemPath(), std::ios::binary | std::ios::trunc);
             if (read <= 0 || !out.write(buffer.data(), read) || (out.close(), !out)) {
                 success = false;
                 break;

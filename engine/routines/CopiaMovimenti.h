@@ -17,7 +17,7 @@ int CopiaMovimenti(int tipoDa, int tipoA, int idCondominioDa, int idEsercizioDa,
 // The entries of the type of one account copied whole with their derived amounts into another of the same year, a
 // few statements for them all: the chapters stay, the numbers go on from the destination's counter in the order of
 // the source numbers. No question, inside the caller's unit of work; false when the database refused.
-bool CopiaTuttiMovimenti(int tipo, int idGestioneDa, int idGestioneA);
+[[nodiscard]] bool CopiaTuttiMovimenti(int tipo, int idGestioneDa, int idGestioneA);
 // The due dates and per-person instalments of another account into the current one; a year or account of 0 is
 // asked. Refuses a blocked budget (state 2 or more). 1 when copied, 0 when refused, stopped or failed.
 int CopiaRate(int idEsercizio, int idGestione);

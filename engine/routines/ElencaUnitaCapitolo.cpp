@@ -1,5 +1,6 @@
 #include "engine/routines/ElencaUnitaCapitolo.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
@@ -66,7 +67,7 @@ clsString ElencaMillesimiCapitolo(int idCapitolo)
     DbClose(letture);
     const clsString nome = sqlEngine->PrivateFolder() + "/Millesimi_" + clsString::MakeUniqueCode(clsString("csv"));
     QFile file(condavero::ToQt(nome));
-    if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+    if (!vornbase::CreaFilePrivato(nome.SystemPath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return clsString();
     const clsString testo = righe.GetText(clsString("\r\n"));
     if (file.write(testo.Text(), testo.Length()) != testo.Length()) {

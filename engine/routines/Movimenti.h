@@ -22,7 +22,7 @@ void TieniDataLavoroNelPeriodo(clsGestione& app);
 // Without a date a budget entry starts on the management account's first day, an actual one on the working date.
 void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, const db::TDateTime* data);
 // Appends a copy of the current entry with its withholding rows and derived amounts; false after an error shown.
-bool DuplicaMovimento(db::TDataSet* dataSet);
+[[nodiscard]] bool DuplicaMovimento(db::TDataSet* dataSet);
 // Ritenuta = the sum of CU09 of the entry's withholding rows; false for 0 or on an error.
 bool AggiornaRitenutaMovimento(int idMovimento);
 // The same, raising when the database refuses.

@@ -9,7 +9,7 @@ class TDataSet;
 // the number bound, 0 when nothing was done.
 int AssegnaCapitoliVoce(db::TDataSet* voci, const char* colonna);
 // Unbinds the current chapter of the data set from its item; true when the update ran.
-bool RimuoviCapitoloVoce(db::TDataSet* capitoli, const char* colonna);
+[[nodiscard]] bool RimuoviCapitoloVoce(db::TDataSet* capitoli, const char* colonna);
 // The chapter gets the year's item of the type its chapter type maps to (one it has is kept unless forced).
 void AssegnaVoceCapitolo(int idCapitolo, bool forza);
 // Every chapter of the year, the items cleared first with the reset flag.

@@ -13,6 +13,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/TDataSet.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
 
@@ -244,7 +245,7 @@ int AggiornaGruppi(int idCondominio)
                     " order by idCondominio,idBase,idGruppo",
                 false));
             if (righe == nullptr)
-                return 0;
+                return -1;
             // NULL parents first, as the original database orders them.
             std::vector<std::pair<int, Principale>> ordinati;
             for (righe->First(); !righe->Eof(); righe->Next())
@@ -313,8 +314,9 @@ int AggiornaGruppi(int idCondominio)
         return VerificaGruppi(Gestione, idCondominio);
     }
     catch (const std::exception&) {
+        vornbase::TracciaEccezione("AggiornaGruppi");
         condavero::MostraAvanzamento(clsString("errore"), 0, true);
-        return 0;
+        return -1;
     }
 }
 

@@ -14,8 +14,9 @@ void AggiornaFlagCoPersone(int idPersona);
 // Interno ":" owner, ":" usufructuary and "/" tenant when not empty, cut to 60 characters.
 std::string ComponiSiglaUnita(const std::string& interno, const std::string& proprietario,
                               const std::string& affittuario, const std::string& usufruttuario);
-// The result of the group check; 0 when the condominium has no main group or on an error. 0: every condominium.
-int AggiornaGruppi(int idCondominio);
+// 0: every condominium. The result of the group check (1 sound; 0 when the condominium has no main group or the
+// check logged a fault), or -1 when the groups could not be brought up to date.
+[[nodiscard]] int AggiornaGruppi(int idCondominio);
 // Each returns 1; 0 means every row of the table.
 int AggiornaPercorsiCapitoli(int idEsercizio);
 int AggiornaPercorsiGruppi(int idCondominio);

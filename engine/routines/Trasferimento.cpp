@@ -1250,7 +1250,11 @@ bool ImportaCondominio(const clsString& file)
         }
         Rinvii(connessione, blocchi, copiatore, massimi).Esegui();
         for (const int id : ChiaviNuove(copiatore, "Condomini")) {
-            AggiornaGruppi(id);
+            if (AggiornaGruppi(id) < 0) {
+                Errore("Non riesco ad aggiornare i gruppi delle unità del condominio importato: non ho importato "
+                       "nulla.");
+                return false;
+            }
             AggiornaPercorsiSezioni(id);
             AggiornaSubentri(id, 0, 0);
         }

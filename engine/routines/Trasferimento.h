@@ -25,7 +25,7 @@ bool EsportaCondominio(const vornbase::clsString& file, int idCondominio, bool b
 // Every condominium of the archive file under new keys, with every reference translated; lookups matched by name.
 // One unit of work: an archive that cannot be read or a row the database refuses imports nothing, and the user is
 // told which tables refused rows.
-bool ImportaCondominio(const vornbase::clsString& file);
+[[nodiscard]] bool ImportaCondominio(const vornbase::clsString& file);
 // Every condominium's tables without rows.
 bool EsportaArchivioVuoto(const vornbase::clsString& file, bool bUTF8);
 // The tables whose count of the condominium's rows differs between the copy's database and the archive, one line
@@ -33,5 +33,5 @@ bool EsportaArchivioVuoto(const vornbase::clsString& file, bool bUTF8);
 vornbase::clsString ConfrontaArchivi(clsEngine& copia, int idCondominio);
 // The print modules of the file into the open data sets: with bScegli the user picks the file, with bScarica it is
 // fetched from the download host first. The id of the last module imported; 0 when none.
-int ImportaModuli(db::TDataSet* moduli, db::TDataSet* celle, const vornbase::clsString& file,
-                  const vornbase::clsString& nuovoNome, bool bScegli, bool bScarica);
+[[nodiscard]] int ImportaModuli(db::TDataSet* moduli, db::TDataSet* celle, const vornbase::clsString& file,
+                                const vornbase::clsString& nuovoNome, bool bScegli, bool bScarica);

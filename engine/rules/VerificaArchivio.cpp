@@ -322,7 +322,10 @@ std::vector<Lavoro> LavoriPasso(int passo)
         lavori.push_back(
             Istruzione("delete from CoPersone where idPersonaMaster is null or idPersonaSlave is null"));
         AggiungiControlli(lavori, 67, 67);
-        lavori.push_back({"AggiornaGruppi", [] { AggiornaGruppi(0); }});
+        lavori.push_back({"AggiornaGruppi", [] {
+                              if (AggiornaGruppi(0) < 0)
+                                  throw std::runtime_error("i gruppi non si possono aggiornare");
+                          }});
         lavori.push_back({"AggiornaSubentri", [] { AggiornaSubentri(0, 0, 0); }});
         break;
     default:

@@ -248,11 +248,8 @@ std::vector<Step> Unit02To2016()
                        Store(2015100902)}),
         Aggiornamento("2015.903", 1, {Store(2015100903)}),
         Aggiornamento("2015.906", 2, {Add("Fornitori", "DataDURC Date, ScadenzaDURC Date"), Store(2015100906)}),
-        Aggiornamento("2016.909", 1,
-                      {Action([](clsEngine&) {
-                           UpgradeHost().AggiornaGruppi(0);
-                           return 1;
-                       }),
+        Aggiornamento("2016.909", 2,
+                      {CountedAction([](clsEngine&) { return UpgradeHost().AggiornaGruppi(0) < 0 ? 0 : 1; }),
                        Store(2016100909)}),
         Aggiornamento(
             "2016.916", 5,

@@ -37,7 +37,8 @@ public:
     // condominium. The program's host runs them; the default gives the status text and changes nothing.
     virtual int RinumeraRegistroCC(bool allYears);
     virtual void AggiornaSubentri(int idCondominio, int second, int third);
-    virtual int AggiornaGruppi(int idCondominio);
+    // As the business library's: -1 when the groups could not be brought up to date.
+    [[nodiscard]] virtual int AggiornaGruppi(int idCondominio);
 };
 
 // The host in use; never null.

@@ -1,4 +1,5 @@
 #include "engine/vorncall/Voice.h"
+#include "engine/VornBase/FilePrivato.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
@@ -101,6 +102,9 @@ bool WriteWave(const std::string& file, const std::vector<short>& samples, int r
     const std::string temporary = file + ".parziale";
     const auto data = static_cast<std::uint32_t>(samples.size() * 2);
     std::error_code error;
+    // The voice reads the program's messages aloud: what it says is its owner's alone.
+    if (!vornbase::CreaFilePrivato(temporary))
+        return false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write("RIFF", 4);

@@ -1,5 +1,6 @@
 #include "screen/controls/Pictures.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/common/UtilFiles.h"
 #include "screen/platform/vcl/TCanvas.h"
 #include "engine/VornBase/clsString.h"
@@ -313,8 +314,9 @@ void ControlToBmp(QWidget* control, const vornbase::clsString& fileName, const c
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     ControlToBmp(control, &buffer, format, previous);
+    // A picture of a window shows the archive's data: the new file takes the mode of the one it replaces.
     QSaveFile file(SystemName(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
+    if (!vornbase::CreaFilePrivato(fileName.SystemPath()) || !file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
         throw std::runtime_error("Impossibile scrivere " + fileName.ToStdString());
     }
 }

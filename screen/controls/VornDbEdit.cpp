@@ -1,10 +1,12 @@
 #include "screen/controls/VornDbEdit.h"
 
 #include "engine/common/QtText.h"
-#include "engine/platform/db/ItalianFormats.h"
+#include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
 #include "screen/platform/vcl/DBCtrls.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/formula/clsParser.h"
@@ -12,6 +14,9 @@
 
 #include <QKeyEvent>
 #include <QTextCursor>
+
+#include <algorithm>
+#include <optional>
 
 namespace condavero {
 
@@ -53,6 +58,24 @@ public:
 private:
     bool& flag_;
 };
+
+// The date and time the one reader takes from the whole text; none for a text that is no date.
+std::optional<db::TDateTime> DataDelTesto(const QString& text)
+{
+    const std::optional<vornbase::DataOraLetta> letta = vornbase::LeggiDataOra(FromQt(text));
+    if (!letta)
+        return std::nullopt;
+    return db::EncodeDateTime({letta->data.anno, letta->data.mese, letta->data.giorno, letta->ora.ora,
+                               letta->ora.minuto, letta->ora.secondo, letta->ora.millesimi});
+}
+
+// Only what a date is typed with: digits, date and time separators, blanks.
+bool SoloCaratteriDiData(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c.isDigit() && c.unicode() < 128) || c == kDate || c == QLatin1Char(' ') || c == kTime;
+    });
+}
 
 QString Calculate(const QString& expression)
 {
@@ -114,10 +137,22 @@ void VornDbEdit::LinkDataSource()
         // A text the field refused while it was typed is read again when the record is posted, and refuses it.
         link_->OnUpdateData = [this] {
             db::TField* field = Field();
-            int intLen = 0;
-            int caret = 0;
-            if (field != nullptr && !IsDate(field->DataType()))
+            if (field == nullptr)
+                return;
+            if (!IsDate(field->DataType())) {
+                int intLen = 0;
+                int caret = 0;
                 field->SetText(DeleteFormat(toPlainText(), intLen, caret).toStdString());
+                return;
+            }
+            const QString text = toPlainText().trimmed();
+            if (text.isEmpty()) {
+                field->Clear();
+            } else if (const std::optional<db::TDateTime> date = DataDelTesto(text)) {
+                field->SetAsDateTime(*date);
+            } else {
+                db::DatabaseError(ToQt(vornbase::DataNonValidaPerche(FromQt(text))).toStdString());
+            }
         };
     }
     link_->SetDataSource(dataSource_);
@@ -244,20 +279,15 @@ QString VornDbEdit::DeleteFormat(const QString& text, int& intLen, int& caret) c
 void VornDbEdit::FormatDate(const QString& text, QString& display, QString&, int& caret) const
 {
     try {
+        // Any other character is left where it was typed, for the reader to refuse with the whole text.
         QString s = text;
-        for (qsizetype i = s.size() - 1; i >= 0; --i) {
-            const QChar c = s.at(i);
-            if (c.isDigit() && c.unicode() < 128)
-                continue;
-            if (c == kDate || c == QLatin1Char(' ') || c == kTime)
-                continue;
-            s.remove(i, 1);
-            if (i < caret)
-                --caret;
+        if (!SoloCaratteriDiData(s)) {
+            display = s;
+            return;
         }
         if (s.startsWith(QStringLiteral("  /")) && !s.startsWith(QStringLiteral("  /  /")))
             s = s.mid(3, 2) + kDate + s.mid(6, 2) + kDate + QStringLiteral("20") + s.mid(8, 2);
-        // Day, month and year parts, each cut to its width by a separator of its own.
+        // Day and month parts, each cut to its width by a separator of its own; the year is kept whole.
         const auto partEnd = [&](int start) {
             const qsizetype end = s.indexOf(kDate, start);
             return static_cast<int>(end < 0 ? s.size() : end);
@@ -281,11 +311,6 @@ void VornDbEdit::FormatDate(const QString& text, QString& display, QString&, int
             } else if (partEnd(month) < s.size()) {
                 year = partEnd(month) + 1;
             }
-        }
-        if (year >= 0 && partEnd(year) - year > 4) {
-            s.truncate(year + 4);
-            if (caret >= year + 4)
-                caret = static_cast<int>(s.size());
         }
         int separators = 0;
         for (qsizetype i = 0; i < s.size(); ++i) {
@@ -316,14 +341,14 @@ void VornDbEdit::SaveField(const QString& text)
         if (set->State() == db::TDataSetState::dsBrowse)
             set->Edit();
         if (IsDate(field->DataType())) {
-            // Read as every typed date is; a text that is none yet (typing goes on) or no longer clears it.
-            db::TDateTime date{};
-            if (text.size() <= 3 || !db::formats::ParseDateTime(text.toStdString(), date))
-                date = db::TDateTime{};
-            if (date.Val != 0)
-                field->SetAsDateTime(date);
-            else
+            // Read as every typed date is. A blank text clears the field; a text that is no date (typing goes on,
+            // or a wrong one) leaves it as it was, and posting the record refuses the text with its reason.
+            if (text.trimmed().isEmpty())
                 field->Clear();
+            else if (const std::optional<db::TDateTime> date = DataDelTesto(text.trimmed()))
+                field->SetAsDateTime(*date);
+            else if (link_ != nullptr)
+                link_->Modified();
         } else {
             field->SetText(text.toStdString());
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The edit box of the record forms: it reads and writes its field itself and, when Formatted, reformats the text
-// while the user types (thousand separators in numbers, separators and a four-digit year in dates); a number
-// whose text begins with "=" takes the value of the expression when the box is left.
+// while the user types (thousand separators in numbers, separators in dates); a number whose text begins with "="
+// takes the value of the expression when the box is left. A date is read whole by the one reader: a text that is no
+// date stays as typed, the field keeps what it held and posting the record refuses the text with its reason.
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "screen/controls/VornOmbrino.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/common/UtilFiles.h"
 #include "screen/controls/DrawShapes.h"
 #include "screen/controls/Pictures.h"
@@ -223,7 +224,8 @@ bool TVornOmbrino::OpenAudio()
         return false;
     NewAudioFile();
     QFile file(audioFile_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(audio::WavHeader(0)) != audio::kWavHeaderSize)
+    if (!vornbase::CreaFilePrivato(audioFile_.toStdString()) || !file.open(QIODevice::WriteOnly) ||
+        file.write(audio::WavHeader(0)) != audio::kWavHeaderSize)
         return false;
     file.close();
     audioRecording_ = device->StartRecording(audioFile_);

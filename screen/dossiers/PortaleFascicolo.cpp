@@ -1,5 +1,6 @@
 #include "screen/dossiers/PortaleFascicolo.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "screen/app/shell/SceltaOperatore.h"
 #include "engine/routines/UtilitaFascicoli.h"
 #include "engine/common/Messaggio.h"
@@ -26,7 +27,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 
 using vornbase::clsString;
@@ -179,10 +179,7 @@ bool PubblicaFascicoloWeb(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo)
         }
     }
     const clsString elenco = condavero::NomeFileTemporaneo("cndv_", "txt", false);
-    {
-        std::ofstream vuoto(elenco.SystemPath(), std::ios::binary | std::ios::trunc);
-    }
-    const bool scritto =
+    const bool scritto = vornbase::CreaFilePrivato(elenco.SystemPath()) &&
         form.zip.AddAs(elenco.SystemPath(), NomeUnicoZip(NomeFileDocumento(elenco.ToStdString()), usati)) &&
         form.zip.Close();
     form.barMain->SetPosition(form.barMain->maximum());

@@ -1,5 +1,6 @@
 #include "screen/dossiers/UtilFascicoli.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/state/DataModuli.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
@@ -119,7 +120,7 @@ int AccorpaDocumentiFascicolo(zipfile::ZipWriter& zip, int idFascicolo)
         std::stable_sort(elenco.begin(), elenco.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         const clsString lista = cartella + "/CNDV_" + id.c_str() + "_Lista.txt";
-        {
+        if (vornbase::CreaFilePrivato(lista.ToUtf8().Text())) {
             std::ofstream file(lista.ToUtf8().Text(), std::ios::binary | std::ios::trunc);
             for (const auto& [chiave, valore] : elenco)
                 file << '"' << Raddoppia(chiave) << "\"=\"" << Raddoppia(valore) << "\"\r\n";

@@ -1,6 +1,7 @@
 // The attachments of the current invoice, written into a private folder of their own.
 #include "screen/einvoice/FattureElettroniche.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/fatturapa/clsFattSet.h"
 #include "engine/common/UtilFiles.h"
@@ -27,6 +28,8 @@ std::string NomeAllegato(const clsString& nome)
 
 bool Scrivi(const std::string& file, const clsString& bytes)
 {
+    if (!vornbase::CreaFilePrivato(file))
+        return false;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.Text(), bytes.Length());
     out.close();

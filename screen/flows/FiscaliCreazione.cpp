@@ -1,5 +1,6 @@
 #include "screen/flows/FiscaliCreazione.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/FileSicuro.h"
 #include "engine/VornBase/clsDateTime.h"
@@ -68,7 +69,9 @@ void ErroreFiscale(const std::string& testo)
 // The file beside its final name, then renamed into place; false, with nothing left behind, when it fails.
 bool ScriviTemporaneo(const std::string& nome, const clsString& testo)
 {
-    std::ofstream out(nome, std::ios::binary | std::ios::trunc);
+    std::ofstream out;
+    if (vornbase::CreaFilePrivato(nome))
+        out.open(nome, std::ios::binary | std::ios::trunc);
     out.write(testo.Text(), testo.Length());
     out.close();
     if (!out) {

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The engine-result check on a small tree of planted files: each planted statement that leaves the result of the
 engine's Execute, ExecuteCount or QueryExecuteStrings unread is reported with its file and line; the calls whose
-result is read, and the text that only looks like such a call, are not reported.
+result is read, and the text that only looks like such a call, are not reported. A function of engine/ returning a
+failure from a catch is reported when its header does not declare it [[nodiscard]].
 
 Usage: engine_result_check_test.py --root SOURCE_TREE
 """
 
 import argparse
+import importlib.util
 import os
 import subprocess
 import sys
@@ -33,8 +35,77 @@ CASES = [
      '    const char* t = "sqlEngine->Execute(x);";\n    Usa(t);', False),
 ]
 
+# (what the function is, its header, its source, whether the check reports it). The source includes the header.
+CATCH_CASES = [
+    ('a free function whose catch returns 0', 'int Aggiorna(int id);',
+     'int Aggiorna(int id)\n{\n    try {\n        return Fai(id);\n    } catch (const std::exception&) {\n'
+     '        return 0;\n    }\n}', True),
+    ('a method whose catch returns false', 'class clsPiano {\npublic:\n    bool Salva();\n};',
+     'bool clsPiano::Salva()\n{\n    try {\n        Scrivi();\n    } catch (...) {\n        Traccia();\n'
+     '        return false;\n    }\n    return true;\n}', True),
+    ('a function declared [[nodiscard]]', '[[nodiscard]] int Aggiorna(int id);',
+     'int Aggiorna(int id)\n{\n    try {\n        return Fai(id);\n    } catch (...) {\n        return -1;\n    }\n}',
+     False),
+    ('[[nodiscard]] on the line before', 'class clsPiano {\npublic:\n    [[nodiscard]]\n    bool Salva();\n};',
+     'bool clsPiano::Salva()\n{\n    try {\n        Scrivi();\n    } catch (...) {\n        return false;\n    }\n'
+     '    return true;\n}', False),
+    ('a catch that rethrows', 'int Aggiorna(int id);',
+     'int Aggiorna(int id)\n{\n    try {\n        return Fai(id);\n    } catch (...) {\n        Traccia();\n'
+     '        throw;\n    }\n}', False),
+    ('a failure in a comment of the catch', 'int Aggiorna(int id);',
+     'int Aggiorna(int id)\n{\n    try {\n        return Fai(id);\n    } catch (...) {\n        // return 0;\n'
+     '        throw;\n    }\n}', False),
+]
+
 
 class EngineResultCheck(unittest.TestCase):
+    def run_check(self, root):
+        script = os.path.join(ARGUMENTS.root, 'scripts', 'engine-result-check.py')
+        run = subprocess.run([sys.executable, script, '--root', root], capture_output=True, text=True)
+        return run, sorted(line.split(': ')[0] for line in run.stdout.splitlines())
+
+    def test_failures_returned_from_a_catch(self):
+        with tempfile.TemporaryDirectory() as root:
+            expected = []
+            os.makedirs(os.path.join(root, 'engine', 'routines'))
+            for number, (what, header, source, reported) in enumerate(CATCH_CASES):
+                rel = os.path.join('engine', 'routines', 'Planted%d' % number)
+                with open(os.path.join(root, rel + '.h'), 'w', encoding='utf-8') as handle:
+                    handle.write('#pragma once\n// %s\n%s\n' % (what, header))
+                text = '#include "%s.h"\n\n%s\n' % (rel, source)
+                with open(os.path.join(root, rel + '.cpp'), 'w', encoding='utf-8') as handle:
+                    handle.write(text)
+                if reported:
+                    expected.append('%s.cpp:%d' % (rel, text.split('\n').index(next(
+                        l for l in text.split('\n') if 'catch' in l)) + 1))
+            # The same function in a header the source does not include is not its declaration.
+            with open(os.path.join(root, 'engine', 'routines', 'Altro.h'), 'w', encoding='utf-8') as handle:
+                handle.write('int Aggiorna(int id);\n')
+            with open(os.path.join(root, 'engine', 'routines', 'Locale.cpp'), 'w', encoding='utf-8') as handle:
+                handle.write('int Aggiorna(int id)\n{\n    try {\n        return Fai(id);\n    } catch (...) {\n'
+                             '        return 0;\n    }\n}\n')
+            run, found = self.run_check(root)
+            self.assertEqual(found, sorted(expected), run.stdout)
+            self.assertEqual(run.returncode, 1)
+
+    def test_a_function_waiting_for_its_mark_is_reported_once_marked(self):
+        spec = importlib.util.spec_from_file_location(
+            'engine_result_check', os.path.join(ARGUMENTS.root, 'scripts', 'engine-result-check.py'))
+        check = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(check)
+        rel, function = sorted(check.UNMARKED)[0]
+        name = function.split('::')[-1]
+        owner = 'class %s {\npublic:\n    ' % function.split('::')[0] if '::' in function else ''
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.dirname(os.path.join(root, rel)))
+            for mark, reported in (('', []), ('[[nodiscard]] ', [rel])):
+                with open(os.path.join(root, rel[:-4] + '.h'), 'w', encoding='utf-8') as handle:
+                    handle.write(owner + mark + 'int %s();\n' % name + ('};\n' if owner else ''))
+                with open(os.path.join(root, rel), 'w', encoding='utf-8') as handle:
+                    handle.write('#include "%s.h"\n\nint %s()\n{\n    try {\n        return 1;\n    } catch (...) {\n'
+                                 '        return 0;\n    }\n}\n' % (rel[:-4], function))
+                run, found = self.run_check(root)
+                self.assertEqual(found, reported, run.stdout)
     def test_planted_statements(self):
         script = os.path.join(ARGUMENTS.root, 'scripts', 'engine-result-check.py')
         with tempfile.TemporaryDirectory() as root:

@@ -273,6 +273,12 @@ DOOR_READING_CASES = [
     ('a swallowed refusal of a date',
      'try {\n        data = TestoInDataItaliana(testo);\n    } catch (...) {\n        cambiato_ = false;\n    }', True),
     ('a date box that cuts what is typed', 'edit->setInputMask(QStringLiteral("99/99/0000;_"));', True),
+    ('a failed date reading that clears the field',
+     'if (!db::formats::ParseDateTime(testo, data))\n        campo->Clear();', True),
+    ('a failed date reading that empties the date',
+     'if (testo.size() <= 3 || !ParseDate(testo, data))\n        data = db::TDateTime{};', True),
+    ('a date reading whose other branch clears the field',
+     'if (vornbase::LeggiData(testo))\n        campo->SetAsDateTime(data);\n    else\n        campo->Clear();', True),
     ('a grid writing each key',
      '}\nvoid TfrmPiantato::grdPiantatoSetEditText(int, int, const QString& t)\n{\n'
      '    if (const auto v = vornbase::LeggiImporto(t.toStdString(), 4))\n'
@@ -290,6 +296,10 @@ DOOR_READING_CASES = [
      'try {\n        data = TestoInDataItaliana(testo);\n    } catch (const std::exception& e) {\n'
      '        MostraEccezione(e);\n    }', False),
     ('a mask of letters', 'edit->setInputMask(QStringLiteral(">AAAA"));', False),
+    ('a failed date reading refused',
+     'if (!db::formats::ParseDate(testo, data))\n        throw EConvertError(vornbase::DataNonValida(testo));', False),
+    ('a blank date clearing the field, a wrong one kept',
+     'if (testo.empty())\n        campo->Clear();\n    else if (!ParseDate(testo, data))\n        link->Modified();', False),
     ('a grid writing each key to memory',
      '}\nvoid TfrmPiantato::grdAltroSetEditText(int, int, const QString& t)\n{\n'
      '    importo_ = vornbase::LeggiImporto(t.toStdString(), 2);', False),

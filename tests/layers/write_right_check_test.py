@@ -76,6 +76,14 @@ CASES = [
      '    const auto comando = [](const char* nome, std::function<void()> clic, bool scrive = true) {\n'
      '        return Pezzo({Comando, nome, "", {}, {.clic = std::move(clic), .scrive = scrive}});\n    };\n'
      '    comando("cmdQuattordici", [this] { tblLavori->Post(); });\n}', False),
+    ('screen/forms/registry/Registri.cpp', 'a helper whose flag declares only when given',
+     'void PiantaDiciassette()\n{\n'
+     '    const auto voce = [](const char* nome, std::function<void()> clic, bool scrive = false) {\n'
+     '        return Pezzo({Comando, nome, "", {}, {.clic = std::move(clic), .scrive = scrive}});\n    };\n'
+     '    voce("cmdDiciassette", [this] { tblRegistri->Post(); }); // CLIC\n}', True),
+    ('screen/forms/registry/Gruppi.cpp', 'a click that writes in a row declared as not writing',
+     'void PiantaDiciotto()\n{\n    Riga({Comando, "cmdDiciotto", "d", {},\n'
+     '          {.clic = [this] { DbExecute("delete from Gruppi"); }, .scrive = false}}); // CLIC\n}', True),
 ]
 # Every other way a click writes, each alone in a click of its own: a data set's own writing and the field helpers, the
 # statements of the engine and of a connection.

@@ -22,6 +22,7 @@
 #include "screen/forms/accounting/Esercizi.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/forms/accounting/Ricalcolo.h"
+#include "screen/forms/registry/WizardCondominioNew.h"
 #include "screen/flows/FormEstratti.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/state/DataModuli.h"
@@ -41,13 +42,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QScreen>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QTreeView>
 #include <QToolBar>
 
 #include <algorithm>
@@ -488,6 +493,99 @@ TEST_P(FinestreVereTest, TheDatesDialogOfThePrintIsClosedAtConferma)
     }
 }
 
+// Regression: the condominium's wizard (980x729 at y = 54) ran 15 pixels below a 768-line screen. Opened as the
+// user opens it, it lies whole inside the screen's free area, and the fields of its condominium's page are each as
+// high as their text.
+TEST_P(FinestreVereTest, TheCondominiumWizardFitsTheScreen)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    QRect posto;
+    std::vector<std::string> bassi;
+    std::vector<std::string> altre;
+    vcl::SetModalAnswerer([&](vcl::TModalCall& call, const vcl::TModalShow& mostra) {
+        auto* wizard = dynamic_cast<TfrmWizardCondominioNew*>(call.Window);
+        if (wizard == nullptr) {
+            altre.push_back(call.Caption.toStdString() + ": " + call.Text.toStdString());
+            return call.Cancel;
+        }
+        QTimer::singleShot(600, wizard, [&, wizard] {
+            posto = wizard->frameGeometry();
+            wizard->VaiAPagina(1);
+            QTest::qWait(200);
+            for (const QLineEdit* campo : wizard->tbsPagina[1]->findChildren<QLineEdit*>())
+                if (campo->isVisible() && campo->height() < campo->fontMetrics().height())
+                    bassi.push_back(campo->objectName().toStdString() + ": " + std::to_string(campo->height()));
+            Foto(wizard, QStringLiteral("wizard-condominio"));
+            wizard->cmdTlbAnnullaClick();
+        });
+        return mostra();
+    });
+    // Left with "annulla", the wizard is not counted as opened.
+    EXPECT_FALSE(ApriForm(clsString("frmWizardCondominioNew")));
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    ASSERT_FALSE(posto.isEmpty());
+    EXPECT_TRUE(principale_->screen()->availableGeometry().contains(posto))
+        << posto.x() << "," << posto.y() << " " << posto.width() << "x" << posto.height();
+    EXPECT_EQ(bassi, std::vector<std::string>{});
+    EXPECT_EQ(altre, std::vector<std::string>{});
+}
+
+// Regression: the restore's file dialog showed "condavero_sql.C...61231062706.dat". Opened on a folder of backups,
+// its list shows each whole name.
+TEST_P(FinestreVereTest, TheFileDialogShowsTheWholeNamesOfTheBackups)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QStringList nomi{QStringLiteral("condavero_sql.Condavero_.20261231062706.dat"),
+                           QStringLiteral("condavero_sql.prima_del_ripristino.20261231062759.dat")};
+    for (const QString& nome : nomi) {
+        QFile file(cartella.filePath(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // The dialog as the first time: Qt keeps the widths of its columns from one dialog to the next.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+    vcl::TOpenDialog dialogo;
+    dialogo.Filter = QStringLiteral("Pacchetti (*.pack;*.dat)|*.pack;*.dat");
+    dialogo.InitialDir = cartella.path();
+    bool letta = false;
+    std::vector<std::string> tagliati;
+    vcl::SetModalAnswerer([&](vcl::TModalCall&, const vcl::TModalShow& mostra) {
+        QTimer::singleShot(0, [&] {
+            auto* finestra = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* elenco = finestra != nullptr ? finestra->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+            if (elenco == nullptr)
+                return;
+            letta = support::AttendiOgni(
+                "la cartella letta dal dialogo",
+                [&] {
+                    QTest::qWait(20);
+                    return elenco->model()->rowCount(elenco->rootIndex()) == nomi.size();
+                },
+                std::chrono::seconds(10), std::chrono::milliseconds(50));
+            QTest::qWait(300);
+            Foto(finestra, QStringLiteral("dialogo-file-backup"));
+            for (int riga = 0; letta && riga < nomi.size(); ++riga) {
+                const QString nome = elenco->model()->index(riga, 0, elenco->rootIndex()).data().toString();
+                const int serve = elenco->fontMetrics().horizontalAdvance(nome) + elenco->iconSize().width();
+                if (elenco->columnWidth(0) < serve)
+                    tagliati.push_back(nome.toStdString() + ": " + std::to_string(elenco->columnWidth(0)) + " < " +
+                                       std::to_string(serve));
+            }
+            finestra->reject();
+        });
+        return mostra();
+    });
+    EXPECT_FALSE(dialogo.Execute(principale_));
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    EXPECT_TRUE(letta);
+    EXPECT_EQ(tagliati, std::vector<std::string>{});
+}
+
 // The register open while the user moves to the next year in the years' list, with the mouse: raised again, it
 // lists that year's registrations at once.
 TEST_P(FinestreVereTest, TheOpenRegisterListsTheYearChosenInTheYearsList)
@@ -628,6 +726,42 @@ double DiversiDi(const QImage& una, const QImage& altra)
         for (int x = 0; x < una.width(); ++x)
             diversi += (una.pixel(x, y) & 0xFFFFFF) != (altra.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
     return static_cast<double>(diversi) / (static_cast<double>(una.width()) * una.height());
+}
+
+// Regression: once "conferma" was pressed, "Inserisci le date" stayed on the screen for as long as the print made its
+// rows (seconds on a large register): the program painted nothing under it until the work ended. Read from the
+// screen as soon as the question returns, before the program may paint, its place shows what lies under it.
+TEST_P(FinestreVereTest, WhatTheDatesDialogCoveredIsPaintedAgainBeforeTheWorkAfterIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "serve un display X: scripts/finestre-vere.sh";
+    ASSERT_TRUE(MostraPrincipale());
+    QImage propria;
+    QRect posto;
+    vcl::SetModalAnswerer([&](vcl::TModalCall& call, const vcl::TModalShow& mostra) {
+        auto* date = dynamic_cast<condavero::TfrmChiediDalAl*>(call.Window);
+        if (date == nullptr)
+            return call.Cancel;
+        QTimer::singleShot(500, date, [&, date] {
+            date->txtDal->SetText(QStringLiteral("01/01/2025"));
+            date->txtAl->SetText(QStringLiteral("31/12/2025"));
+            propria = date->grab().toImage();
+            posto = QRect(date->mapToGlobal(QPoint(0, 0)), date->size());
+            // The button pressed as the mouse does, the program's events left for after the question.
+            QTest::mouseClick(date->cmdChiediOk, Qt::LeftButton);
+        });
+        return mostra();
+    });
+    db::TDateTime dal;
+    db::TDateTime al;
+    const bool chiesto = condavero::ChiediPeriodo(dal, al);
+    const QImage schermo =
+        QGuiApplication::primaryScreen()->grabWindow(0, posto.x(), posto.y(), posto.width(), posto.height()).toImage();
+    vcl::SetModalAnswerer([](vcl::TModalCall&, const vcl::TModalShow& mostra) { return mostra(); });
+    ASSERT_TRUE(chiesto);
+    ASSERT_EQ(schermo.size(), propria.size());
+    schermo.save(CartellaFoto() + QStringLiteral("/date-dopo-conferma.png"));
+    EXPECT_GT(DiversiDi(propria, schermo), 0.3) << "the dates' dialog is still on the screen";
 }
 
 // Painted on the screen at its place as the window paints itself; waits for the first paint up to its deadline.

@@ -279,6 +279,22 @@ void ScriviImportoNonZero(clsXML* node, const char* name, double value)
         ScriviImporto(node, name, value);
 }
 
+void ScriviPrezzo(clsXML* node, const char* name, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", kDecimaliPrezzo, value);
+    std::string s = text;
+    while (s.size() > 3 && s.back() == '0' && s[s.size() - 3] != '.')
+        s.pop_back();
+    node->AddValue(name, clsString(s.c_str()));
+}
+
+void ScriviPrezzoNonZero(clsXML* node, const char* name, double value)
+{
+    if (value != 0.0)
+        ScriviPrezzo(node, name, value);
+}
+
 void ScriviData(clsXML* node, const char* name, const clsDateTime& value)
 {
     node->AddValue(name, value.IsEmpty() ? clsString() : value.FormatDateYMD('-'));

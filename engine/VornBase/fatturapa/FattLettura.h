@@ -51,6 +51,9 @@ void FormaXml(const clsXML& json, clsXML& xml);
 void ScriviTesto(clsXML* node, const char* name, const clsString& value);
 void ScriviImporto(clsXML* node, const char* name, double value);
 void ScriviImportoNonZero(clsXML* node, const char* name, double value);
+// Prices, quantities and the other elements of 8 decimals: as many as the value has, at least 2.
+void ScriviPrezzo(clsXML* node, const char* name, double value);
+void ScriviPrezzoNonZero(clsXML* node, const char* name, double value);
 void ScriviData(clsXML* node, const char* name, const clsDateTime& value);
 // A sub-record read only when its element is there.
 template <class Record> void LeggiRecord(clsXML* node, const char* name, Record& record)

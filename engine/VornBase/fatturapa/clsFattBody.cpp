@@ -27,10 +27,13 @@ bool clsFattDatiRitenuta::ReadXml(clsXML* node)
 
 bool clsFattDatiRitenuta::WriteXml(clsXML* node)
 {
+    // An empty group writes nothing; one that is there carries every amount the format requires, 0 included.
+    if (TipoRitenuta.IsEmpty() && CausalePagamento.IsEmpty() && ImportoRitenuta == 0.0 && AliquotaRitenuta == 0.0)
+        return true;
     // The schema's order: the causal comes after the amounts.
     ScriviTesto(node, "TipoRitenuta", TipoRitenuta);
-    ScriviImportoNonZero(node, "ImportoRitenuta", ImportoRitenuta);
-    ScriviImportoNonZero(node, "AliquotaRitenuta", AliquotaRitenuta);
+    ScriviImporto(node, "ImportoRitenuta", ImportoRitenuta);
+    ScriviImporto(node, "AliquotaRitenuta", AliquotaRitenuta);
     ScriviTesto(node, "CausalePagamento", CausalePagamento);
     return true;
 }
@@ -45,8 +48,11 @@ bool clsFattDatiBollo::ReadXml(clsXML* node)
 
 bool clsFattDatiBollo::WriteXml(clsXML* node)
 {
+    // Required by version 1.2 of the format: a stamp group that is there writes its amount, 0 included.
+    if (BolloVirtuale.IsEmpty() && ImportoBollo == 0.0)
+        return true;
     ScriviTesto(node, "BolloVirtuale", BolloVirtuale);
-    ScriviImportoNonZero(node, "ImportoBollo", ImportoBollo);
+    ScriviImporto(node, "ImportoBollo", ImportoBollo);
     return true;
 }
 
@@ -66,11 +72,15 @@ bool clsFattDatiCassaPrevidenziale::ReadXml(clsXML* node)
 
 bool clsFattDatiCassaPrevidenziale::WriteXml(clsXML* node)
 {
+    if (TipoCassa.IsEmpty() && AlCassa == 0.0 && ImportoContributoCassa == 0.0 && ImponibileCassa == 0.0 &&
+        AliquotaIVA == 0.0 && Ritenuta == 0.0 && Natura.IsEmpty() && RiferimentoAmministrazione.IsEmpty())
+        return true;
+    // The rate, the contribution and the VAT rate are required, 0 included; the taxable amount is optional.
     ScriviTesto(node, "TipoCassa", TipoCassa);
-    ScriviImportoNonZero(node, "AlCassa", AlCassa);
-    ScriviImportoNonZero(node, "ImportoContributoCassa", ImportoContributoCassa);
+    ScriviImporto(node, "AlCassa", AlCassa);
+    ScriviImporto(node, "ImportoContributoCassa", ImportoContributoCassa);
     ScriviImportoNonZero(node, "ImponibileCassa", ImponibileCassa);
-    ScriviImportoNonZero(node, "AliquotaIVA", AliquotaIVA);
+    ScriviImporto(node, "AliquotaIVA", AliquotaIVA);
     ScriviImportoNonZero(node, "Ritenuta", Ritenuta);
     if (AliquotaIVA == 0.0)
         ScriviTesto(node, "Natura", Natura);
@@ -266,14 +276,14 @@ bool clsFattLinea::WriteXml(clsXML* node)
     ScriviTesto(node, "TipoCessionePrestazione", TipoCessionePrestazione);
     ScriviRecord(node, "CodiceArticolo", CodiceArticolo);
     ScriviTesto(node, "Descrizione", Descrizione);
-    ScriviImportoNonZero(node, "Quantita", Quantita);
+    ScriviPrezzoNonZero(node, "Quantita", Quantita);
     ScriviTesto(node, "UnitaMisura", UnitaMisura);
     ScriviData(node, "DataInizioPeriodo", DataInizioPeriodo);
     ScriviData(node, "DataFinePeriodo", DataFinePeriodo);
-    ScriviImportoNonZero(node, "PrezzoUnitario", PrezzoUnitario);
+    // Both prices are required, 0 included (a free line).
+    ScriviPrezzo(node, "PrezzoUnitario", PrezzoUnitario);
     ScriviRecord(node, "ScontoMaggiorazione", ScontoMaggiorazione);
-    if (PrezzoTotale != 0.0 || PrezzoUnitario != 0.0)
-        ScriviImporto(node, "PrezzoTotale", PrezzoTotale);
+    ScriviPrezzo(node, "PrezzoTotale", PrezzoTotale);
     ScriviImporto(node, "AliquotaIVA", AliquotaIVA);
     ScriviImportoNonZero(node, "Ritenuta", Ritenuta);
     if (AliquotaIVA == 0.0)

@@ -217,8 +217,7 @@ bool clsFattAltriDatiGestionali::WriteXml(clsXML* node)
 {
     ScriviTesto(node, "TipoDato", TipoDato);
     ScriviTesto(node, "RiferimentoTesto", RiferimentoTesto);
-    if (RiferimentoNumero != 0.0)
-        ScriviTesto(node, "RiferimentoNumero", TestoNumeroFattura(RiferimentoNumero));
+    ScriviPrezzoNonZero(node, "RiferimentoNumero", RiferimentoNumero);
     if (RiferimentoData.IsValid())
         ScriviData(node, "RiferimentoData", RiferimentoData);
     return true;
@@ -243,7 +242,7 @@ bool clsFattDatiRiepilogo::WriteXml(clsXML* node)
     if (AliquotaIVA == 0.0)
         ScriviTesto(node, "Natura", Natura);
     ScriviImportoNonZero(node, "SpeseAccessorie", SpeseAccessorie);
-    ScriviImportoNonZero(node, "Arrotondamento", Arrotondamento);
+    ScriviPrezzoNonZero(node, "Arrotondamento", Arrotondamento);
     ScriviImporto(node, "ImponibileImporto", ImponibileImporto);
     ScriviImporto(node, "Imposta", Imposta);
     if (AliquotaIVA != 0.0) {

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/VornBase/clsFile.h"
 #include "engine/VornFerrolo/archive/AtomicFile.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
@@ -284,7 +285,8 @@ bool clsArchivio::WriteSnapshot(clsSnapshot& snapshot)
         return false;
     }
     snapshot.written_ = written.string();
-    std::FILE* file = std::fopen(snapshot.written_.c_str(), "wb");
+    std::FILE* file
+        = vornbase::CreaFilePrivato(snapshot.written_) ? std::fopen(snapshot.written_.c_str(), "wb") : nullptr;
     if (file == nullptr) {
         return false;
     }

@@ -290,6 +290,14 @@ void TField::SetText(const std::string& text)
     }
     case TFieldType::ftBCD:
     case TFieldType::ftCurrency: {
+        // A column shown with the four decimals it keeps (readings, their sums) refuses more, as a reading's cell.
+        if (type_ == TFieldType::ftBCD && places_ == 4 && MaskPlaces(DisplayFormat) == 4) {
+            const std::optional<std::int64_t> read = vornbase::LeggiImporto(text, 4);
+            if (!read)
+                refuseWith(vornbase::ValoreNonValido(bytes, 4, "un valore valido"));
+            SetAsCurrency(Currency::FromScaled(*read));
+            break;
+        }
         Currency c;
         if (!formats::ParseCurrency(text, c, type_ == TFieldType::ftBCD ? places_ : -1))
             refuse(amount);

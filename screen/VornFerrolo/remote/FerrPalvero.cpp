@@ -1,5 +1,6 @@
 #include "screen/VornFerrolo/remote/FerrPalvero.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
@@ -97,11 +98,9 @@ bool WriteSettingsLines(const std::vector<std::string>& lines)
 {
     const std::string written = std::string(kSettingsFile) + ".~nuovo";
     {
-        std::ofstream file(written, std::ios::binary | std::ios::trunc);
-        std::error_code error;
-        fs::permissions(written, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
-        if (error)
+        if (!vornbase::CreaFilePrivato(written))
             return false;
+        std::ofstream file(written, std::ios::binary | std::ios::trunc);
         for (const auto& line : lines)
             file << line << "\r\n";
         if (!file.flush())

@@ -1,5 +1,6 @@
 #include "screen/app/shell/FormScelta.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/clsVCLApplication.h"
@@ -558,6 +559,9 @@ QString TfrmFormScelta::FileSelezione()
 
 bool TfrmFormScelta::SalvaSelezione()
 {
+    // The new file takes the mode of the one it replaces: its owner's alone.
+    if (!vornbase::CreaFilePrivato(FileSelezione().toStdString()))
+        return false;
     QSaveFile file(FileSelezione());
     if (!file.open(QIODevice::WriteOnly))
         return false;

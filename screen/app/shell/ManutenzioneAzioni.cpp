@@ -1,6 +1,7 @@
 // The page "Azioni" of the support maintenance form: one-shot repair and transfer tools.
 #include "screen/app/shell/ManutenzioneArchivi.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
@@ -379,7 +380,7 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
 
     const clsString file = condavero::NomeFileTemporaneo("cndv_", "txt", false);
     QFile log(condavero::ToQt(file));
-    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (vornbase::CreaFilePrivato(file.SystemPath()) && log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         for (int i = 0; i < registro.Count(); ++i) {
             const clsString riga = registro.GetValue(i);
             log.write(riga.Text(), riga.Length());

@@ -1,5 +1,6 @@
 #include "screen/common/forms/ErroriDati.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
@@ -82,6 +83,8 @@ std::string TestLetturaCampi()
     const std::string folder = CartellaProgramma() + "log";
     QDir().mkpath(QString::fromStdString(folder));
     const std::string path = folder + "/TestFieldAsName.txt";
+    if (!vornbase::CreaFilePrivato(path))
+        return std::string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << all;
     return file.good() ? path : std::string();

@@ -28,6 +28,7 @@
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
+#include <QScrollArea>
 #include <QStyle>
 
 #include <exception>
@@ -122,7 +123,8 @@ TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
     };
 
     condavero::ComponiPagine(pag, master, {
-        {"tbsCalcoli", "&Impostazione Calcoli", condavero::Colonna({
+        // The settings inside a scroll area: on a short screen the rows keep their height and the page scrolls.
+        {"tbsCalcoli", "&Impostazione Calcoli", condavero::Scorrimento("scrCalcoli", condavero::Colonna({
             Pezzo({Titolo, nullptr, "impostazioni per il riparto e le rate"}),
             condavero::Modulo({
                 {Campo,  "txtArrRate",          "Arrotondamento delle rate",    "ArrRate"},
@@ -147,7 +149,7 @@ TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
                 {Nota,   nullptr,               "NB: non addebitare/accreditare sono \"sperimentali\""},
             }),
             condavero::Spazio(0),
-        }, {.margini = 4}), &tbsCalcoli},
+        }, {.margini = 4}), [](QScrollArea& area) { area.setFrameShape(QFrame::NoFrame); }), &tbsCalcoli},
         {"tbsGestioni", "&Gestioni", condavero::Colonna({
             Pezzo({Titolo, nullptr, "elenco informativo delle Gestioni"}),
             condavero::Griglia("dbgGestioni", damCondominio != nullptr ? damCondominio->datGestioni : nullptr,

@@ -1,5 +1,6 @@
 #include "screen/forms/accounting/Ricalcolo.h"
 
+#include "engine/VornBase/FilePrivato.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
@@ -521,7 +522,8 @@ void TfrmRicalcolo::cmdStampaClick()
         testo += riga->text(0) + QLatin1Char('\t') + riga->text(1) + QLatin1Char('\r');
     }
     QFile file(condavero::ToQt(nome));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(testo.toUtf8()) < 0) {
+    if (!vornbase::CreaFilePrivato(nome.SystemPath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(testo.toUtf8()) < 0) {
         condavero::MostraMessaggio(clsString("Non riesco a scrivere il file ") + nome, true, false);
         return;
     }

@@ -135,7 +135,12 @@ TfrmUnita::TfrmUnita(QWidget* owner)
     tblGruppiUnita->AddCalcField("calGruppo", db::TFieldType::ftString);
     // A posted membership rebuilds what the allocation reads of the group tree (the unit's group, the expanded
     // memberships); its check writes its own errors to the log. A unit's count of groups follows its memberships.
-    tblGruppiUnita->AfterPost = [](db::TDataSet*) { AggiornaGruppi(Gestione.idCondominio); };
+    tblGruppiUnita->AfterPost = [](db::TDataSet*) {
+        if (AggiornaGruppi(Gestione.idCondominio) < 0)
+            condavero::MostraMessaggio(
+                clsString("L'appartenenza \xE8 salvata ma non riesco ad aggiornare i gruppi: ripeti il ricalcolo."),
+                true, false);
+    };
     LegaNumeroGruppi(tblGruppiUnita.get());
     tblAllegatiUnita->SetFilter("Tipo=5");
     tblAllegatiUnita->SetFiltered(true);

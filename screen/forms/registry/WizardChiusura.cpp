@@ -21,6 +21,7 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <memory>
+#include <stdexcept>
 
 using vornbase::clsString;
 
@@ -108,7 +109,10 @@ void TfrmWizardCondominioNew::FormClose()
     });
     bar->SetPosition(2);
     condavero::MostraAvanzamento(clsString("Verifica gruppi..."));
-    passo("verifica gruppi", [] { PassoAggiornaGruppi(Gestione.idCondominio); });
+    passo("verifica gruppi", [] {
+        if (PassoAggiornaGruppi(Gestione.idCondominio) < 0)
+            throw std::runtime_error("i gruppi non si possono aggiornare");
+    });
     for (db::TADOTable* tabella : {tblUnita.get(), tblProprietari.get(), tblAffittuari.get(), tblUsufruttuari.get()})
         tabella->Close();
     bar->SetPosition(3);

@@ -35,6 +35,7 @@
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <QScrollArea>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -539,7 +540,8 @@ condavero::Elemento TfrmWizardCondominioNew::PaginaCondominio()
     return condavero::Colonna({
         IntestazioneWizard("dati anagrafici del condominio e dell'Esercizio attivo"),
         condavero::Linea({
-            condavero::Modulo({
+            // The rows inside a scroll area: the wizard fits a short screen and its rows keep their height.
+            condavero::Scorrimento("scrCondominio", condavero::Modulo({
                 {Campo, "txtNome", "Nome", "Nome", {.in = &txtNome}},
                 {Campo, "txtIndirizzo", "Indirizzo", "Indirizzo"},
                 {Campo, "txtIndirizzo2", "Indirizzo (seguito)", "Indirizzo2"},
@@ -563,7 +565,7 @@ condavero::Elemento TfrmWizardCondominioNew::PaginaCondominio()
                  {.clic = [sposta] { sposta(1); }, .accanto = true, .suggerimento = "seguente"}},
                 {Comando, "nvgUltimo", ">|", {},
                  {.clic = [sposta] { sposta(2); }, .accanto = true, .suggerimento = "ultimo esercizio"}},
-            }, {.allunga = 1}),
+            }), [](QScrollArea& area) { area.setFrameShape(QFrame::NoFrame); }, 1),
             condavero::Colonna({
                 condavero::Componente<condavero::TVornTreeView>("trvGruppi", &trvGruppi,
                                                                 [](condavero::TVornTreeView& albero) {
@@ -695,7 +697,13 @@ void TfrmWizardCondominioNew::pagWizardChange()
             grdPersone->setFocus();
             break;
         case 3:
-            AggiornaGruppi(0);
+            // The units' page shows each unit's group: without the groups brought up to date it does not open.
+            if (AggiornaGruppi(0) < 0) {
+                condavero::MostraMessaggio(DaUtf8("Non riesco ad aggiornare i gruppi delle unità: riprova più tardi."),
+                                           true, false);
+                VaiAPagina(2);
+                return;
+            }
             for (db::TDataSet* dataSet : {tblTipoUnita, static_cast<db::TDataSet*>(tblGruppiPrincipali.get()),
                                           static_cast<db::TDataSet*>(tblProprietari.get()),
                                           static_cast<db::TDataSet*>(tblAffittuari.get()),

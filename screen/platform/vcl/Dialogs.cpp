@@ -11,14 +11,23 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTreeView>
 
 namespace vcl {
 
 namespace {
+
+// The list of the files shows each name, size and type whole: its columns follow what they hold.
+void NomiInteri(QFileDialog& dialog)
+{
+    if (auto* elenco = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        elenco->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
 
 class Dialoghi : public PortaDialoghi {
 public:
@@ -84,6 +93,7 @@ public:
         QFileDialog dialog(OwnerWindow(), call.Caption, call.Value.isEmpty() ? root : call.Value);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        NomiInteri(dialog);
         if (EseguiInCima(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             call.Value.clear();
             return IDCANCEL;
@@ -100,6 +110,7 @@ public:
         dialog.setFileMode(saving ? QFileDialog::AnyFile
                                   : file.AllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !file.OverwritePrompt);
+        NomiInteri(dialog);
         if (!file.DefaultExt.isEmpty())
             dialog.setDefaultSuffix(file.DefaultExt);
         const QStringList filters = dialog.nameFilters();

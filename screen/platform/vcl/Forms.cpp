@@ -15,8 +15,11 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace vcl {
 
@@ -207,6 +210,47 @@ QWidget* FinestraInCima(const QWidget* tranne)
     return nullptr;
 }
 
+// How long the uncovering of the windows under a window just gone is awaited, in milliseconds.
+constexpr int kAttesaScoperta = 300;
+
+// Ends its loop when one of the windows it watches is shown again in part.
+class AttesaScoperta : public QObject {
+public:
+    explicit AttesaScoperta(QEventLoop& ciclo) : ciclo_(ciclo) {}
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Expose)
+            ciclo_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& ciclo_;
+};
+
+// The program's windows under a window just gone are painted again before the work that follows it: a print made
+// after its dates' dialog would leave the dialog's picture on the screen until the print ends. The window manager
+// takes the window's frame away on its own time: its uncovering is awaited, a moment at most, taking no input.
+void RidipingiSotto(const QWidget* andata)
+{
+    if (TApplication* app = Application(); app == nullptr || app->Offscreen())
+        return;
+    const QRect posto = andata->frameGeometry();
+    QEventLoop ciclo;
+    AttesaScoperta attesa(ciclo);
+    bool sotto = false;
+    for (QWidget* finestra : QApplication::topLevelWidgets())
+        if (finestra != andata && finestra->isVisible() && finestra->windowHandle() != nullptr &&
+            finestra->frameGeometry().intersects(posto)) {
+            finestra->windowHandle()->installEventFilter(&attesa);
+            sotto = true;
+        }
+    if (!sotto)
+        return;
+    QTimer::singleShot(kAttesaScoperta, &ciclo, &QEventLoop::quit);
+    ciclo.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 }  // namespace
 
 bool InCimaPerIlModale(QWidget* modale)
@@ -225,7 +269,9 @@ int EseguiInCima(QDialog& dialogo)
     if (InCimaPerIlModale(&dialogo))
         if (QWidget* sopra = FinestraInCima(&dialogo); sopra != nullptr && dialogo.parentWidget() != sopra)
             dialogo.setParent(sopra, dialogo.windowFlags());
-    return dialogo.exec();
+    const int risposta = dialogo.exec();
+    RidipingiSotto(&dialogo);
+    return risposta;
 }
 
 void TForm::SetWindowState(TWindowState state)
@@ -414,6 +460,10 @@ int TForm::ShowModal()
     setWindowModality(Qt::NonModal);
     if (inCima && !isVisible())
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (!isVisible())
+        RidipingiSotto(this);
+    if (std::exchange(releaseAfterModal_, false))
+        Release();
     return modalResult_;
 }
 
@@ -434,8 +484,9 @@ void TForm::CloseModal()
     hide();
     if (modalLoop_ != nullptr)
         modalLoop_->quit();
+    // Freed once ShowModal has ended: its caller still reads it.
     if (action == caFree)
-        Release();
+        releaseAfterModal_ = true;
 }
 
 bool TForm::CloseQuery()

@@ -128,6 +128,7 @@ private:
     bool closing_ = false;
     bool placed_ = false;
     bool changingState_ = false;
+    bool releaseAfterModal_ = false;
     QEventLoop* modalLoop_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QPointer<QMdiSubWindow> subWindow_;

@@ -116,6 +116,30 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
     EXPECT_FALSE(vornbase::LeggiNumero("1.2x", FormaNumero::Xml).has_value());
 }
 
+// A time of day at each bound is read, one past it refused; after a date as well.
+TEST(LetturaTestoTest, TimesOfDayAreReadInsideTheirBounds)
+{
+    const struct {
+        const char* testo;
+        const char* letta;  // "h:m:s.ms", empty when refused
+    } casi[] = {
+        {"0:00", "0:0:0.0"},           {"23:59:59.999", "23:59:59.999"}, {"24:00", ""},
+        {"23:60", ""},                 {"23:59:60", ""},                 {"10:30:15,123", "10:30:15.123"},
+        {"10:30:15.1234", ""},         {"10:30:15.", ""},                {"10.30", "10:30:0.0"},
+        {"10.30.15", "10:30:15.0"},    {"10:30.15", ""},      {"10:3", ""},
+        {"100:30", ""},                {"10:30:15:00", ""},              {"10", ""},
+    };
+    for (const auto& caso : casi) {
+        const std::optional<vornbase::OraLetta> ora = vornbase::LeggiOra(caso.testo);
+        const std::string letta = ora ? std::to_string(ora->ora) + ":" + std::to_string(ora->minuto) + ":" +
+                                            std::to_string(ora->secondo) + "." + std::to_string(ora->millesimi)
+                                      : std::string();
+        EXPECT_EQ(letta, caso.letta) << caso.testo;
+        const std::string conData = std::string("31/12/2026 ") + caso.testo;
+        EXPECT_EQ(vornbase::LeggiDataOra(conData).has_value(), ora.has_value()) << conData;
+    }
+}
+
 TEST(LetturaTestoTest, DatesAreDaysThatExist)
 {
     const struct {

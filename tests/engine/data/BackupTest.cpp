@@ -39,6 +39,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1087,6 +1090,189 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
         EXPECT_EQ(Take(), before) << "the archive is whole";
     }
     EXPECT_GT(ripristiniUccisi, 0) << "no restore was killed while it unpacked";
+}
+
+// What a backup's child does at the first news of its packing: it makes, under the name the package will be written
+// beside its target, a half-written one, and waits until the test holds that file.
+struct Accanto {
+    std::string Cartella;  // the target folder; the copies' folder of the backup's second when it ends in "/Copie"
+    int Scrivi = -1;
+    int Leggi = -1;
+    bool Fatto = false;
+};
+
+void PreparaAccanto(void* dati, int, int)
+{
+    Accanto& accanto = *static_cast<Accanto*>(dati);
+    if (accanto.Fatto)
+        return;
+    accanto.Fatto = true;
+    for (const fs::path& work : WorkFolders())
+        for (const fs::directory_entry& entry : fs::directory_iterator(work))
+            if (entry.path().extension() == ".bak") {
+                const std::string stem = entry.path().stem().string();
+                const std::string folder = accanto.Cartella.ends_with("/Copie")
+                                               ? accanto.Cartella + "/" + stem.substr(stem.size() - 14)
+                                               : accanto.Cartella;
+                const std::string riga = folder + "/." + stem + ".dat.parziale-" + std::to_string(getpid());
+                std::ofstream(riga, std::ios::binary) << "met\xE0 di un pacchetto";
+                char via = 0;
+                if (write(accanto.Scrivi, riga.data(), riga.size()) != static_cast<ssize_t>(riga.size()) ||
+                    close(accanto.Scrivi) != 0 || read(accanto.Leggi, &via, 1) != 1)
+                    _exit(3);
+                return;
+            }
+    _exit(2);
+}
+
+// A backup killed while it writes its package beside the target, the stick folder or the day's copies: the test
+// holds a lease on the file the child is about to write, so that the child stands at its opening until it is
+// killed. After the next start the folder holds the user's own files and the earlier backup, as they were.
+TEST_P(BackupTest, ABackupKilledWhileItWritesBesideItsTargetLeavesTheUsersFilesAsTheyWere)
+{
+    for (const bool chiavetta : {true, false}) {
+        SCOPED_TRACE(chiavetta ? "the stick folder" : "the day's copies");
+        const std::string cartella = chiavetta ? Root + "/Chiavetta" : Root + "/Priv/Copie";
+        if (chiavetta) {
+            fs::create_directories(cartella);
+            std::ofstream(cartella + "/mio.txt") << "mio";
+        } else {
+            fs::remove_all(Root + "/Chiavetta");
+        }
+        const std::string prima = Backup();
+        ASSERT_EQ(prima.rfind(cartella + "/", 0), 0u) << prima;
+        const std::string pacchetto = Content(prima);
+        const std::vector<std::string> file = support::FileSotto(cartella);
+        const Snapshot before = Take();
+        int versoTest[2];
+        int versoFiglio[2];
+        ASSERT_EQ(pipe(versoTest), 0);
+        ASSERT_EQ(pipe(versoFiglio), 0);
+        Accanto accanto{cartella, versoTest[1], versoFiglio[0]};
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            static_cast<void>(Engine->BackupDatabase(clsString("Condavero_X"), clsString(), vornbase::clsCStrings(),
+                                                     PreparaAccanto, &accanto));
+            _exit(0);
+        }
+        close(versoTest[1]);
+        close(versoFiglio[0]);
+        std::string parziale;
+        char c = 0;
+        while (read(versoTest[0], &c, 1) == 1)
+            parziale += c;
+        close(versoTest[0]);
+        const int tenuto = parziale.empty() ? -1 : open(parziale.c_str(), O_RDONLY | O_CLOEXEC);
+        // The child's opening breaks the lease: it waits in it, and the test sees the break begun.
+        const bool inAffitto = tenuto >= 0 && fcntl(tenuto, F_SETSIG, SIGURG) == 0 &&
+                               fcntl(tenuto, F_SETLEASE, F_RDLCK) == 0;
+        int stato = 0;
+        bool finito = false;
+        bool fermo = false;
+        if (inAffitto && write(versoFiglio[1], "v", 1) == 1)
+            fermo = support::Attendi("the child's opening of its package beside the target", [&] {
+                finito = waitpid(figlio, &stato, WNOHANG) == figlio;
+                return finito || fcntl(tenuto, F_GETLEASE) == F_UNLCK;
+            }) && !finito;
+        close(versoFiglio[1]);
+        if (!finito) {
+            kill(figlio, SIGKILL);
+            waitpid(figlio, &stato, 0);
+        }
+        const bool rimasto = fs::exists(parziale);
+        if (tenuto >= 0)
+            close(tenuto);
+        ASSERT_TRUE(inAffitto && fermo) << "the child never opened " << parziale;
+        ASSERT_TRUE(rimasto) << "the kill left nothing beside the target";
+        Connection.Close();
+        Engine->RemoveInterruptedWork();
+        EXPECT_EQ(support::FileSotto(cartella), file) << "a half-written package is left beside the target";
+        EXPECT_EQ(Content(prima), pacchetto) << "the earlier backup is as it was";
+        EXPECT_EQ(Avanzi(figlio, Root), std::vector<std::string>{});
+        EXPECT_EQ(Take(), before) << "a backup changes nothing";
+    }
+}
+
+// A restore killed while it writes the archive it brings back: on SQLite while its copy grows beside the archive,
+// the child stopped at a change in the archive's folder and killed once the copy is there; on PostgreSQL once its
+// script has emptied the archive and fills a table again. After the next start nothing of it is left, no tool runs, and the archive is as it was.
+TEST_P(BackupTest, ARestoreKilledMidWayLeavesTheArchiveAsItWasAndNothingBeside)
+{
+    support::AdottaOrfani();
+    Connection.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+        Connection.Execute("insert into Persone (Nome, Foto) values (:n, :f)",
+                           {{"n", db::Value(std::string("Riempitivo ") + std::to_string(i))},
+                            {"f", db::Value(std::string(4096, static_cast<char>('a' + i % 26)))}});
+    Connection.CommitTrans();
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    Change();
+    const Snapshot changed = Take();
+    // The test's own connection would stop the restore as another workstation's.
+    Connection.Close();
+    const std::string folder = Root + "/Archivi";
+    const std::vector<std::string> prima = support::FileSotto(folder);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MODIFY), 0);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        static_cast<void>(Restore(package));
+        _exit(0);
+    }
+    const std::string copia = ".condavero.db.ripristino-";
+    // The copy beside the archive, with its first pages, while the child stands still.
+    const auto copiaIniziata = [&] {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind(copia, 0) == 0 && entry.file_size() > 0)
+                return true;
+        return false;
+    };
+    // The restore's tool at work on the database: it is filling a table again, its emptying done.
+    const auto strumento = [&] {
+        return Admin.Query("select count(*) from pg_stat_activity where datname = '" + Database +
+                           "' and application_name = 'psql' and query like 'COPY %'")
+                   .Cells[0]
+                   .ToString() != "0";
+    };
+    int stato = 0;
+    bool finito = false;
+    const bool colto = support::Attendi("the restore's writing of the archive", [&] {
+        if (waitpid(figlio, &stato, WNOHANG) == figlio) {
+            finito = true;
+            return true;
+        }
+        if (IsPostgres())
+            return strumento();
+        pollfd events{watch, POLLIN, 0};
+        if (poll(&events, 1, 0) <= 0)
+            return false;
+        char buffer[4096];
+        while (read(watch, buffer, sizeof buffer) > 0) {
+        }
+        kill(figlio, SIGSTOP);
+        if (waitpid(figlio, &stato, WUNTRACED) != figlio || !WIFSTOPPED(stato)) {
+            finito = true;
+            return true;
+        }
+        if (copiaIniziata())
+            return true;
+        kill(figlio, SIGCONT);
+        return false;
+    });
+    close(watch);
+    if (!finito) {
+        kill(figlio, SIGKILL);
+        waitpid(figlio, &stato, 0);
+    }
+    ASSERT_TRUE(colto && !finito) << "the restore ended before it was caught writing the archive";
+    Engine->RemoveInterruptedWork();
+    EXPECT_EQ(support::ProcessiRimasti(), std::vector<std::string>{});
+    EXPECT_EQ(Avanzi(figlio, Root), std::vector<std::string>{});
+    EXPECT_EQ(support::FileSotto(folder), prima) << "the restore's copy is left beside the archive";
+    EXPECT_EQ(Take(), changed) << "the archive is as it was";
+    EXPECT_TRUE(Restore(package)) << "the archive is restored at the next try";
 }
 
 // The next start sweeps the copies the backups of a gone process began in the copies' folders and in the stick

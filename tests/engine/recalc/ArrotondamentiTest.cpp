@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -102,6 +104,28 @@ TEST(Arrotondamenti, AnAmountScaledByAPartOfAWholeTruncatesAsProductThenQuotient
     EXPECT_THROW(recalc::ProdottoQuoziente(C("999999999999.9999"), C("999999999999.9999"), C("0.0001")),
                  std::runtime_error);
     EXPECT_THROW(recalc::ProdottoQuoziente(C("1"), C("1"), C("0")), std::runtime_error);
+    // A share at either end of what an amount holds is given; past either end it raises.
+    constexpr std::int64_t massimo = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t minimo = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t quarto = std::int64_t{1} << 62;
+    const struct {
+        std::int64_t importo, numeratore, denominatore;
+        bool dato;
+    } estremi[] = {
+        {massimo, 1, 1, true},  {minimo, 1, 1, true},           {minimo, -1, 1, false},
+        {massimo, 2, 2, true},  {minimo, quarto + 1, quarto, false}, {massimo, quarto + 1, quarto, false},
+    };
+    for (const auto& e : estremi) {
+        SCOPED_TRACE(std::to_string(e.importo) + " x " + std::to_string(e.numeratore) + " / " +
+                     std::to_string(e.denominatore));
+        if (e.dato) {
+            EXPECT_EQ(recalc::ProporzioneValuta(db::Currency::FromScaled(e.importo), e.numeratore, e.denominatore).Val,
+                      e.importo);
+        } else {
+            EXPECT_THROW(recalc::ProporzioneValuta(db::Currency::FromScaled(e.importo), e.numeratore, e.denominatore),
+                         std::runtime_error);
+        }
+    }
 }
 
 TEST(Arrotondamenti, SharesOfHalfCentsAddUpToTheirAmount)

@@ -344,8 +344,12 @@ TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheCardsTakeNamesItsEntry)
         EXPECT_LT(log.find(") ha un importo che il ricalcolo non pu\xC3\xB2 sommare: ", riga), log.find('\n', riga))
             << log;
     }
-    Exec("update Movimenti set Importo=999999999999.99 where idMovimento=1");
-    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    // At the largest an entry keeps, either sign.
+    for (const char* importo : {"999999999999.99", "-999999999999.99"}) {
+        Exec(std::string("update Movimenti set Importo=") + importo + " where idMovimento=1");
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << importo << "\n" << Utf8Log();
+    }
 }
 
 // A run stopped by a step says the step's cause and only it: the closing checks would compare the entries with an

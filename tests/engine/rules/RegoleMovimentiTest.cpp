@@ -324,6 +324,19 @@ TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegi
     registra(Giorno(2025, 4, 1));
     registra(Giorno(2025, 4, 1));
     EXPECT_EQ(domande.size(), 1u);
+    // The registration numbered 2 moved before the others counts those it comes to precede, not itself.
+    movcc->Close();
+    movcc->Open();
+    ASSERT_TRUE(LocateId(movcc, "idMovCC", Int("select idMovCC from MovCC where Progressivo=2")));
+    rispondi(vcl::IDNO);
+    movcc->Edit();
+    SetFieldAsDateTime(movcc, "Data", Giorno(2025, 3, 11).Val);
+    EXPECT_ANY_THROW(movcc->Post());
+    ASSERT_EQ(domande.size(), 2u);
+    EXPECT_EQ(domande[1], "La registrazione del 11/03/2025 precede 3 registrazioni gi\xC3\xA0 numerate nel registro di "
+                          "contabilit\xC3\xA0 gi\xC3\xA0 stampato, dal numero 3: quando il registro sar\xC3\xA0 "
+                          "rinumerato i numeri stampati cambieranno.\n\nRegistro comunque?");
+    movcc->Cancel();
 }
 
 // A registration dated on a year's first or last day, at any hour, goes into that year's register after its last

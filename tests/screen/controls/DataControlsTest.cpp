@@ -14,6 +14,9 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <cstdio>
+#include <string>
+
 using condavero::TVornDBGrid;
 using condavero::VornDbEdit;
 
@@ -329,38 +332,66 @@ TEST_P(EditTest, TheCalculatorStoresTheValueOnLeaving)
     EXPECT_EQ(Count("select count(*) from Spese where Importo = 10"), 1);
 }
 
-TEST_P(EditTest, DatesTakeSeparatorsAndFourDigitYears)
+// The field's date as yyyy-mm-dd; empty when it holds none.
+std::string DataDelCampo(TField* field)
+{
+    if (field->IsNull())
+        return std::string();
+    const DateParts parts = DecodeDateTime(field->AsDateTime());
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.Year, parts.Month, parts.Day);
+    return text;
+}
+
+// Separators are added as a date is typed, and the text is read whole as every typed date is: a text that is no date
+// stays as typed, the field keeps what it held (also on leaving the box) and posting the record refuses the text
+// with its reason.
+TEST_P(EditTest, DatesTakeSeparatorsAndATextThatIsNoDateRefusesThePost)
 {
     VornDbEdit* edit = MakeEdit("Data");
-    edit->selectAll();
-    edit->insertPlainText(QStringLiteral("12a052023"));
-    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/2023"));
-    EXPECT_EQ(Spese.FieldByName("Data")->AsDateTime(), EncodeDateTime({2023, 5, 12}));
-
-    edit->selectAll();
-    edit->insertPlainText(QStringLiteral("12/05/20/23"));
-    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/2023"));
-    edit->selectAll();
-    edit->insertPlainText(QStringLiteral("120520231"));
-    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/2023")) << "a fifth year digit is cut off";
-
-    edit->selectAll();
-    edit->insertPlainText(QStringLiteral("1/1"));
-    EXPECT_TRUE(Spese.FieldByName("Data")->IsNull());
-    edit->selectAll();
-    edit->insertPlainText(QStringLiteral("01/02/2024"));
-    EXPECT_FALSE(Spese.FieldByName("Data")->IsNull());
-    edit->selectAll();
-    edit->textCursor().removeSelectedText();
-    EXPECT_TRUE(Spese.FieldByName("Data")->IsNull());
-
-    // Read as every typed date: a two-digit year is the nearest one, a year before 1900 none.
-    edit->selectAll();
-    edit->insertPlainText(QStringLiteral("15/03/99"));
-    EXPECT_EQ(Spese.FieldByName("Data")->AsDateTime(), EncodeDateTime({1999, 3, 15}));
-    edit->selectAll();
-    edit->insertPlainText(QStringLiteral("01/01/0001"));
-    EXPECT_TRUE(Spese.FieldByName("Data")->IsNull());
+    const struct {
+        const char* Scritto;
+        const char* Mostrato;
+        const char* Campo;   // "=": what it held before
+        const char* Errore;  // of the post; empty when it posts
+    } casi[] = {
+        {"12052023", "12/05/2023", "2023-05-12", ""},
+        {"12/05/20/23", "12/05/2023", "2023-05-12", ""},
+        {"15/03/99", "15/03/99", "1999-03-15", ""},
+        {"15.03.26", "15.03.26", "2026-03-15", ""},
+        {"", "", "", ""},
+        {"01/02/2024", "01/02/2024", "2024-02-01", ""},
+        {"120520231", "12/05/20231", "=",
+         "'12/05/20231' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
+        {"12a052023", "12a052023", "=",
+         "'12a052023' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
+        {"1/1", "1/1", "=", "'1/1' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
+        {"01/01/0001", "01/01/0001", "=",
+         "'01/01/0001' non \xC3\xA8 una data valida: l'anno 1 non \xC3\xA8 tra il 1900 e il 9999"},
+        {"29/02/2023", "29/02/2023", "=", "'29/02/2023' non \xC3\xA8 una data valida: febbraio 2023 ha 28 giorni"},
+        {"15/03/2026 abc", "15/03/2026 abc", "=",
+         "'15/03/2026 abc' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 'abc', che non \xC3\xA8 un'ora"},
+    };
+    for (const auto& caso : casi) {
+        const std::string prima = DataDelCampo(Spese.FieldByName("Data"));
+        edit->setFocus();
+        edit->selectAll();
+        edit->insertPlainText(QString::fromUtf8(caso.Scritto));
+        EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(caso.Mostrato)) << caso.Scritto;
+        Leave();
+        EXPECT_EQ(DataDelCampo(Spese.FieldByName("Data")), std::string(caso.Campo) == "=" ? prima : caso.Campo)
+            << caso.Scritto;
+        std::string errore;
+        try {
+            Spese.Post();
+        } catch (const EDatabaseError& e) {
+            errore = e.what();
+        }
+        EXPECT_EQ(errore, caso.Errore) << caso.Scritto;
+        if (!errore.empty())
+            Spese.Cancel();
+        EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse) << caso.Scritto;
+    }
 }
 
 TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)

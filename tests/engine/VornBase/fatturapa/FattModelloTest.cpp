@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -139,7 +140,8 @@ TEST(FattModello, LinesKeepTheirRulesOnReadAndWrite)
     clsFattLinea esente;
     esente.PrezzoTotale = 15;
     esente.Natura = "N4";
-    EXPECT_EQ(Scritto(esente, "L"), "<L><NumeroLinea>0</NumeroLinea><PrezzoTotale>15.00</PrezzoTotale>"
+    EXPECT_EQ(Scritto(esente, "L"), "<L><NumeroLinea>0</NumeroLinea><PrezzoUnitario>0.00</PrezzoUnitario>"
+                                    "<PrezzoTotale>15.00</PrezzoTotale>"
                                     "<AliquotaIVA>0.00</AliquotaIVA><Natura>N4</Natura></L>");
 }
 
@@ -361,6 +363,118 @@ TEST(FattModello, EveryPensionFundGroupIsKeptAndWrittenBackValid)
     EXPECT_EQ(casse(secondo), "totale;TC04=4.00;TC22=2.00;");
 }
 
+// The text of the element at that path below the first body of a document; "-" when it is not there.
+std::string AlPercorso(clsXML& doc, const std::string& percorso)
+{
+    clsXML* node = fatt::Figlio(fatt::Figlio(&doc, "FatturaElettronica"), "FatturaElettronicaBody");
+    for (std::size_t inizio = 0; node != nullptr && inizio <= percorso.size();) {
+        const std::size_t fine = std::min(percorso.find('/', inizio), percorso.size());
+        node = fatt::Figlio(node, percorso.substr(inizio, fine - inizio).c_str());
+        inizio = fine + 1;
+    }
+    return node == nullptr ? "-" : Str(node->GetValue());
+}
+
+// The document written to a file and loaded again, prefixes removed.
+std::unique_ptr<clsXML> ScrittoERiletto(clsFattLotto& lotto, const std::string& file)
+{
+    clsXML scritto;
+    lotto.WriteXml(&scritto);
+    EXPECT_TRUE(scritto.SaveToFile(clsString(file.c_str()))) << file;
+    EXPECT_TRUE(Valida(file)) << file;
+    auto riletto = std::make_unique<clsXML>();
+    EXPECT_GT(riletto->LoadFromFile(clsString(file.c_str())), 0) << file;
+    riletto->RemoveNamespacePrefix(true);
+    return riletto;
+}
+
+// A free line and withholding, stamp and pension-fund groups at 0 are written with every amount the format requires,
+// valid, and read back with the same figures, prices with all their decimals; zeros of optional elements and empty
+// groups stay out.
+TEST(FattModello, RequiredZeroAmountsAreWrittenValidAndReadBackTheSame)
+{
+    TempFolder folder;
+    clsXML doc;
+    ASSERT_GT(doc.LoadFromFile(clsString("../../data/fatturapa/IT01234567890_FPR01.xml")), 0);
+    doc.RemoveNamespacePrefix(true);
+    clsFattLotto originale;
+    ASSERT_TRUE(originale.ReadXml(&doc)) << originale.Errore;
+    clsFattLotto zeri;
+    ASSERT_TRUE(zeri.ReadXml(&doc)) << zeri.Errore;
+    clsFattBody& body = *zeri.FatturaElettronicaBody.GetItem(0);
+    clsFattDatiGeneraliDocumento& dati = body.DatiGenerali.DatiGeneraliDocumento;
+    dati.DatiRitenuta.TipoRitenuta = "RT01";
+    dati.DatiRitenuta.CausalePagamento = "A";
+    dati.DatiBollo.BolloVirtuale = "SI";
+    dati.DatiCassaPrevidenziale.TipoCassa = "TC22";
+    dati.DatiCassaPrevidenziale.Natura = "N4";
+    clsFattLinea& linea = *body.DettaglioLinee.GetItem(0);
+    linea.Quantita = 0;
+    linea.PrezzoUnitario = 0;
+    linea.PrezzoTotale = 0;
+    // A second line whose figures have the decimals the format gives prices and quantities.
+    auto* fine = new clsFattLinea();
+    body.DettaglioLinee.Add(fine);
+    fine->NumeroLinea = 2;
+    fine->Descrizione = "RIGA";
+    fine->Quantita = 1.5;
+    fine->PrezzoUnitario = 0.12345678;
+    fine->PrezzoTotale = 0.18518517;
+    fine->AliquotaIVA = 22;
+    auto* altri = new clsFattAltriDatiGestionali();
+    fine->AltriDatiGestionali.Add(altri);
+    altri->TipoDato = "N";
+    altri->RiferimentoNumero = 2;
+    const std::unique_ptr<clsXML> conZeri = ScrittoERiletto(zeri, folder.File("zeri.xml"));
+    const std::unique_ptr<clsXML> comeLetto = ScrittoERiletto(originale, folder.File("originale.xml"));
+
+    const struct {
+        const char* Percorso;
+        const char* ConZeri;
+        const char* ComeLetto;
+    } elementi[] = {
+        {"DatiGenerali/DatiGeneraliDocumento/DatiRitenuta/ImportoRitenuta", "0.00", "-"},
+        {"DatiGenerali/DatiGeneraliDocumento/DatiRitenuta/AliquotaRitenuta", "0.00", "-"},
+        {"DatiGenerali/DatiGeneraliDocumento/DatiRitenuta/CausalePagamento", "A", "-"},
+        {"DatiGenerali/DatiGeneraliDocumento/DatiBollo/ImportoBollo", "0.00", "-"},
+        {"DatiGenerali/DatiGeneraliDocumento/DatiCassaPrevidenziale/AlCassa", "0.00", "-"},
+        {"DatiGenerali/DatiGeneraliDocumento/DatiCassaPrevidenziale/ImportoContributoCassa", "0.00", "-"},
+        {"DatiGenerali/DatiGeneraliDocumento/DatiCassaPrevidenziale/ImponibileCassa", "-", "-"},
+        {"DatiGenerali/DatiGeneraliDocumento/DatiCassaPrevidenziale/AliquotaIVA", "0.00", "-"},
+        {"DatiGenerali/DatiGeneraliDocumento/DatiCassaPrevidenziale/Natura", "N4", "-"},
+        {"DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento", "-", "-"},
+        {"DatiBeniServizi/DettaglioLinee/Quantita", "-", "5.00"},
+        {"DatiBeniServizi/DettaglioLinee/PrezzoUnitario", "0.00", "1.00"},
+        {"DatiBeniServizi/DettaglioLinee/PrezzoTotale", "0.00", "5.00"},
+    };
+    for (const auto& elemento : elementi) {
+        EXPECT_EQ(AlPercorso(*conZeri, elemento.Percorso), elemento.ConZeri) << elemento.Percorso;
+        EXPECT_EQ(AlPercorso(*comeLetto, elemento.Percorso), elemento.ComeLetto) << elemento.Percorso;
+    }
+
+    clsFattLotto riletto;
+    ASSERT_TRUE(riletto.ReadXml(conZeri.get())) << riletto.Errore;
+    const clsFattBody& corpo = *riletto.FatturaElettronicaBody.GetItem(0);
+    const clsFattDatiGeneraliDocumento& letti = corpo.DatiGenerali.DatiGeneraliDocumento;
+    EXPECT_EQ(Str(letti.DatiRitenuta.TipoRitenuta), "RT01");
+    EXPECT_EQ(letti.DatiRitenuta.ImportoRitenuta, 0);
+    EXPECT_EQ(Str(letti.DatiBollo.BolloVirtuale), "SI");
+    EXPECT_EQ(Str(letti.DatiCassaPrevidenziale.TipoCassa), "TC22");
+    EXPECT_EQ(corpo.DettaglioLinee.GetItem(0)->PrezzoTotale, 0);
+    ASSERT_EQ(corpo.DettaglioLinee.Count(), 2);
+    const clsFattLinea& seconda = *corpo.DettaglioLinee.GetItem(1);
+    EXPECT_DOUBLE_EQ(seconda.Quantita, 1.5);
+    EXPECT_DOUBLE_EQ(seconda.PrezzoUnitario, 0.12345678);
+    EXPECT_DOUBLE_EQ(seconda.PrezzoTotale, 0.18518517);
+    EXPECT_DOUBLE_EQ(seconda.AltriDatiGestionali.GetItem(0)->RiferimentoNumero, 2);
+    // Written again, the document read back gives the same text.
+    clsXML primo;
+    zeri.WriteXml(&primo);
+    clsXML secondo;
+    riletto.WriteXml(&secondo);
+    EXPECT_EQ(Str(secondo.ToText(clsString(), true)), Str(primo.ToText(clsString(), true)));
+}
+
 TEST(FattModello, BodiesLinesSummariesAndAttachmentsAreReadOnlyWhereTheFormatPutsThem)
 {
     clsXML doc;
@@ -576,6 +690,7 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
          "elemento DettaglioLinee/PrezzoTotale: '5.123456789' ha pi\xF9 degli 8 decimali ammessi"},
         {"<ImponibileImporto>5.00<", "<ImponibileImporto>5.001<",
          "elemento DatiRiepilogo/ImponibileImporto: '5.001' ha pi\xF9 dei 2 decimali ammessi"},
+        {"<ImponibileImporto>5.00<", "<ImponibileImporto>5.0100<", ""},
         // The document's date from 1970.
         {"<Data>2014-12-18<", "<Data>1970-01-01<", ""},
         {"<Data>2014-12-18<", "<Data>1969-12-31<",

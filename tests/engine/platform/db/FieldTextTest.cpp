@@ -372,7 +372,7 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
 {
     const std::string reale = IsPostgres() ? "double precision" : "float";
     Ddl("create table Voci (idVoce %ID%, Importo decimal(19,2), Quota numeric, Quote decimal(7,4), Quantita " + reale +
-        ", Lettura " + reale + ", Numero integer, Giorno %DATE%)");
+        ", Lettura " + reale + ", Contatore decimal(7,4), Numero integer, Giorno %DATE%)");
     Connection.Execute("insert into Voci (Importo) values (1)");
     TADOTable voci;
     voci.SetConnection(&Connection);
@@ -380,6 +380,8 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
     voci.Open();
     // A real column shown with four decimals, as the readings are.
     voci.FieldByName("Lettura")->DisplayFormat = "#,##0.0000";
+    // A four-decimal column shown with its four decimals, as the readings' table is.
+    voci.FieldByName("Contatore")->DisplayFormat = "#,##0.0000";
     struct Case {
         const char* Field;
         const char* Typed;
@@ -404,6 +406,11 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         {"Lettura", "7,12345", "'7,12345' non è un valore valido: ha più di 4 decimali"},
         {"Lettura", "abc", "'abc' non è un valore valido"},
         {"Lettura", "1000000000000", "'1000000000000' supera i limiti ammessi"},
+        {"Contatore", "7,1234", "7,1234"},
+        {"Contatore", "7,12340", "7,1234"},
+        {"Contatore", "7,12345", "'7,12345' non è un valore valido: ha più di 4 decimali"},
+        {"Contatore", "1.234,00001", "'1.234,00001' non è un valore valido: ha più di 4 decimali"},
+        {"Contatore", "7,1x", "'7,1x' non è un valore valido"},
         {"Numero", "1.000", "1000"},
         {"Numero", "1,5", "'1,5' non è un numero intero valido"},
         {"Giorno", "01/01/1900", "01/01/1900"},
@@ -427,6 +434,26 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
             voci.Cancel();
         }
         EXPECT_EQ(read, c.Stored) << c.Field << " " << c.Typed;
+    }
+    // An integer read as a card's int: each end of its range, one past either refused.
+    const std::pair<const char*, const char*> interi[] = {
+        {"2147483647", "2147483647"},
+        {"-2147483648", "-2147483648"},
+        {"2147483648", "'2147483648' non è un valore intero valido"},
+        {"-2147483649", "'-2147483649' non è un valore intero valido"},
+    };
+    for (const auto& [typed, stored] : interi) {
+        voci.Edit();
+        TField* numero = voci.FieldByName("Numero");
+        numero->SetText(typed);
+        std::string read;
+        try {
+            read = std::to_string(numero->AsInteger());
+        } catch (const EDatabaseError& e) {
+            read = e.what();
+        }
+        voci.Cancel();
+        EXPECT_EQ(read, stored) << typed;
     }
 }
 

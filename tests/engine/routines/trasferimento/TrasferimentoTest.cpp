@@ -224,7 +224,7 @@ protected:
                 if (!blocco.Chiave.empty() && blocco.Chiave.front() != '\'')
                     sqlEngine->RaiseIdentity(blocco.Tabella, blocco.Chiave, 0);
         // The derived columns as the program keeps them.
-        AggiornaGruppi(1);
+        ASSERT_EQ(AggiornaGruppi(1), 1);
         AggiornaSubentri(1, 0, 0);
         AggiornaPercorsiCapitoli(0);
         AggiornaPercorsiSezioni(1);
@@ -596,6 +596,26 @@ TEST_P(TrasferimentoTest, ARefusedEntryUndoesTheWholeImportAndIsNamed)
     EXPECT_FALSE(ImportaCondominio(clsString::FromStdString(Cartella.Path() + "/manca.qfa")));
     support::CheckModalAnswers();
     EXPECT_EQ(Int("select count(*) from Condomini"), 2);
+}
+
+TEST_P(TrasferimentoTest, GroupsThatCannotBeBroughtUpToDateUndoTheWholeImport)
+{
+    CondominioA();
+    ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+    // The expanded memberships the import rebuilds cannot be written.
+    Exec("drop table GruppiUnitaExp");
+    std::map<std::string, long long> prima;
+    const std::vector<Blocco> blocchi = Blocchi();
+    for (const Blocco& blocco : blocchi)
+        prima[blocco.Tabella] = Int("select count(*) from " + blocco.Tabella);
+    RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(ImportaCondominio(clsString::FromStdString(Archivio)));
+    support::CheckModalAnswers();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Non riesco ad aggiornare i gruppi delle unit\xC3\xA0 del condominio importato: non ho "
+                           "importato nulla.");
+    for (const Blocco& blocco : blocchi)
+        EXPECT_EQ(Int("select count(*) from " + blocco.Tabella), prima[blocco.Tabella]) << blocco.Tabella;
 }
 
 TEST_P(TrasferimentoTest, ExportingAllWritesEveryCondominiumByNameAndTheEmptyFlagNoRows)

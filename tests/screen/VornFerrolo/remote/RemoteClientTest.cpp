@@ -1016,6 +1016,11 @@ TEST_F(RemoteClient, ASheetRequestOverTheLimitsIsRefusedAndMakesNothing)
         << "the position counts with the number inserted";
     EXPECT_EQ(remote.Client.FillSheet(1, 20, 5), 100) << "a sheet within the limits is filled";
     EXPECT_EQ(cells(), before + 100);
+    // At each limit the request is served: a side of 200, then 1000 cells.
+    EXPECT_EQ(Raised([&] { remote.Client.InsertSheetElements(1, 0, 200, 0, 1, 20, 20); }), "");
+    EXPECT_EQ(Raised([&] { remote.Client.FillSheet(1, 1, 200); }), "");
+    EXPECT_EQ(Raised([&] { remote.Client.FillSheet(1, 40, 25); }), "");
+    EXPECT_EQ(Raised([&] { remote.Client.FillSheet(1, 143, 7); }), "5") << "1001 cells";
 }
 
 TEST_F(RemoteClient, AnIdleConnectionIsClosedAndLogged)

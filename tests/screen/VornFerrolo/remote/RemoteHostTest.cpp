@@ -592,7 +592,7 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
     // A write stopped short leaves the zeros written ahead from a sector's boundary on.
     const std::size_t sector = (ends[1] + 12 + 511) / 512 * 512;
     ASSERT_LT(sector, ends[2] - 1);
-    enum class Change { None, CopiedAndTouched, Flipped, WrittenShort, LastByteZero, Cut, SavedSince };
+    enum class Change { None, CopiedAndTouched, Flipped, WrittenShort, LastByteZero, Cut, Ended, FlippedEnded, SavedSince };
     const struct {
         const char* name;
         Change change;
@@ -618,6 +618,11 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
          "replayed before the damage 2, whole after it left there 0"},
         {"the journal cut in its last record", Change::Cut, false, false, 0, "journal\trefused\t",
          "records before the damage 2, whole after it 0;"},
+        // The zeros after the records cut off: the last record, whole, is not one after the damage.
+        {"the journal cut where its last record ends", Change::Ended, false, false, 0, "journal\trefused\t",
+         "records before the damage 2, whole after it 0;"},
+        {"the same, a byte of the second record flipped", Change::FlippedEnded, false, false, 0,
+         "journal\trefused\t", "records before the damage 1, whole after it 1;"},
         {"the archive saved since without it", Change::SavedSince, false, false, 0, "journal\trefused\t", ""},
         {"the same, with the setting to replay", Change::SavedSince, true, false, 0, "journal\trefused\t", ""},
     };
@@ -632,7 +637,7 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
             fs::copy_file(crash / name, there / name, fs::copy_options::copy_symlinks);
         if (each.change == Change::CopiedAndTouched)
             fs::last_write_time(archive, fs::file_time_type::clock::now() + std::chrono::hours(1));
-        if (each.change == Change::Flipped) {
+        if (each.change == Change::Flipped || each.change == Change::FlippedEnded) {
             std::fstream bytes(journal, std::ios::in | std::ios::out | std::ios::binary);
             bytes.seekp(static_cast<std::streamoff>(ends[1] - 5));
             bytes.put('#');
@@ -645,6 +650,8 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
         }
         if (each.change == Change::Cut)
             fs::resize_file(journal, ends[2] - 3);
+        if (each.change == Change::Ended || each.change == Change::FlippedEnded)
+            fs::resize_file(journal, ends[2]);
         if (each.change == Change::SavedSince) {
             TFerroloArchive other("other");
             other.SetArchive(archive);

@@ -11,6 +11,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/VornButton.h"
 #include "screen/controls/VornGridContainer.h"
 #include "tests/support/GuiTest.h"
@@ -110,6 +111,25 @@ TEST_P(EserciziFormTest, TheSideButtonsShowTheirWholeCaptions)
     support::ProcessEvents();
     ASSERT_EQ(form->actInserisci->Caption(), QStringLiteral("aggiorna l'Esercizio derivato"));
     interi("derivato");
+}
+
+// Regression: on a 768-line screen the radio rows of "Impostazione Calcoli" were squashed to an unreadable line.
+// In the workspace a maximised form gets there, each radio button is as high as its text; the page scrolls instead.
+TEST_P(EserciziFormTest, TheCalculationsRadioRowsKeepTheirHeightInTheWorkspaceOfA768LineScreen)
+{
+    TfrmEsercizi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->resize(1366, 610);
+    form->pag->SetActivePage(form->tbsCalcoli);
+    support::ProcessEvents();
+    const auto gruppi = form->tbsCalcoli->findChildren<TDBRadioGroup*>();
+    ASSERT_EQ(gruppi.size(), 4);
+    for (const TDBRadioGroup* gruppo : gruppi)
+        for (int i = 0; i < gruppo->ItemCount(); ++i) {
+            const vcl::TRadioButton* voce = gruppo->Item(i);
+            EXPECT_GE(voce->height(), QFontMetrics(voce->font()).height())
+                << gruppo->title().toStdString() << ": " << voce->Caption().toStdString();
+        }
 }
 
 // The new-record command opens the year-opening dialog.

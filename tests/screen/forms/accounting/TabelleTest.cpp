@@ -8,6 +8,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "screen/forms/accounting/Tabelle.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/DBCtrls.h"
@@ -130,6 +131,40 @@ TEST_P(TabelleFormTest, TheChooserNamesTheReadingAndAFixedBudgetValueIsAlsoTheAc
     damEsercizio->tblLetture->FieldByName("Lettura")->SetAsFloat(7);
     damEsercizio->tblLetture->Post();
     EXPECT_DOUBLE_EQ(Letture(variabile, 1)[2], 0);
+}
+
+// A typed reading keeps its four decimals; a fifth is refused, as the new condominium's grid refuses it, and the
+// reading stays as it was.
+TEST_P(TabelleFormTest, ATypedReadingWithAFifthDecimalIsRefused)
+{
+    const int tabella = Tabella("Acqua", "L", false);
+    Apri(tabella, 1);
+    db::TDataSet* letture = damEsercizio->tblLetture;
+    const struct {
+        const char* Scritto;
+        double Letto;
+        const char* Rifiuto;  // empty: kept
+    } casi[] = {
+        {"7,1234", 7.1234, ""},
+        {"7,12340", 7.1234, ""},
+        {"7,12345", 7.1234, "'7,12345' non \xC3\xA8 un valore valido: ha pi\xC3\xB9 di 4 decimali"},
+        {"7,1x", 7.1234, "'7,1x' non \xC3\xA8 un valore valido"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Scritto);
+        ASSERT_TRUE(LocateId(letture, "idUnita", idUnita[2]));
+        letture->Edit();
+        std::string rifiuto;
+        try {
+            letture->FieldByName("Lettura")->SetText(caso.Scritto);
+            letture->Post();
+        } catch (const db::EDatabaseError& errore) {
+            rifiuto = errore.what();
+            letture->Cancel();
+        }
+        EXPECT_EQ(rifiuto, caso.Rifiuto);
+        EXPECT_DOUBLE_EQ(Letture(tabella, 1)[2], caso.Letto);
+    }
 }
 
 TEST_P(TabelleFormTest, CopyWritesDecimalCommasWithoutTrailingZeros)

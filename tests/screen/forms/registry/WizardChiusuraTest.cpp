@@ -111,15 +111,24 @@ TEST_P(WizardChiusuraTest, AFailingGroupUpdateIsShownAndTheOtherStepsStillRun)
 {
     const int a = Persona("Aldo");
     const int unita = Unita("1", a);
-    TfrmWizardCondominioNew::PassoAggiornaGruppi = [](int) -> int { throw std::runtime_error("gruppi guasti"); };
-    TfrmWizardCondominioNew* form = Apri();
-    SaldoUltimaRiga(form, "-100");
-    contesto::test::RispondiMessaggio(Messaggi);
-    Chiudi(form);
-    ASSERT_EQ(Messaggi.size(), 1u);
-    EXPECT_NE(Messaggi[0].find("gruppi guasti"), std::string::npos) << Messaggi[0];
-    EXPECT_EQ(SaldiScritti(), "1");
-    EXPECT_EQ(Periodi(unita), std::to_string(a) + ";");
+    // An update that raises, and one that says it could not bring the groups up to date.
+    const std::pair<std::function<int(int)>, const char*> casi[] = {
+        {[](int) -> int { throw std::runtime_error("gruppi guasti"); }, "gruppi guasti"},
+        {[](int) { return -1; }, "verifica gruppi: i gruppi non si possono aggiornare"},
+    };
+    for (const auto& [passo, detto] : casi) {
+        SCOPED_TRACE(detto);
+        TfrmWizardCondominioNew::PassoAggiornaGruppi = passo;
+        TfrmWizardCondominioNew* form = Apri();
+        SaldoUltimaRiga(form, "-100");
+        Messaggi.clear();
+        contesto::test::RispondiMessaggio(Messaggi);
+        Chiudi(form);
+        ASSERT_EQ(Messaggi.size(), 1u);
+        EXPECT_NE(Messaggi[0].find(detto), std::string::npos) << Messaggi[0];
+        EXPECT_EQ(SaldiScritti(), "1");
+        EXPECT_EQ(Periodi(unita), std::to_string(a) + ";");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, WizardChiusuraTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

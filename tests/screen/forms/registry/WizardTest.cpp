@@ -317,6 +317,20 @@ void Scegli(std::vector<int> righe)
         "scelta");
 }
 
+TEST_P(WizardFormTest, TheUnitsPageDoesNotOpenWhenItsGroupsCannotBeBroughtUpToDate)
+{
+    Unita("7", Persona("Rossi"));
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(2);
+    // The expanded memberships the page rebuilds cannot be written.
+    Exec("drop table GruppiUnitaExp");
+    contesto::test::RispondiMessaggio(Messaggi);
+    form->VaiAPagina(3);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Non riesco ad aggiornare i gruppi delle unità: riprova più tardi.");
+    EXPECT_EQ(form->pagWizard->ActivePageIndex(), 2);
+}
+
 TEST_P(WizardFormTest, ThreePersonsInBulkMakeThreeUnitsInOrderAndATenantEqualToTheOwnerIsCleared)
 {
     const int rossi = Persona("Rossi");
@@ -558,7 +572,7 @@ TEST_P(WizardFormTest, AReadingThatIsNoNumberIsToldWhenItsCellIsLeft)
         } else {
             ASSERT_EQ(Messaggi.size(), 1u);
             EXPECT_EQ(Messaggi[0], "'" + std::string(testo) + "' non \xC3\xA8 una lettura valida" +
-                                       (std::string(testo) == "7,12345" ? ": ha pi\xC3\xB9 di 4 decimali" : ""));
+                                       (std::string(testo).ends_with(",12345") ? ": ha pi\xC3\xB9 di 4 decimali" : ""));
         }
         EXPECT_EQ(griglia->Cell(2, 1).toStdString(), "7,1234") << "the cell shows what is stored";
         // What the keys stored on the way is put back: no valid beginning of the text stays.
