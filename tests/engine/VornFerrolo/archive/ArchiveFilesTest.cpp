@@ -256,8 +256,9 @@ TEST(ArchiveFile, ASnapshotWritesWhatASaveOfThatMomentWrites)
             EXPECT_EQ(written->folded == folded, each.tables[0] == 0);
             t->SetTextFieldByColumn(0, 0, Str("Rossi"), 0);
         }
-        if (each.backup)
+        if (each.backup) {
             EXPECT_EQ(ReadBytes(folder.Name("a.~12_1")), before);
+        }
         std::filesystem::remove(folder.Name("saved.qfa").Text());
     }
     EXPECT_EQ(folder.Files(), (std::vector<std::string>{"a.qfa", "a.~12_1", "t.qfa"}));
