@@ -433,6 +433,11 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         }
         EXPECT_EQ(read, c.Stored) << c.Field << " " << c.Typed;
     }
+    // A date typed with its time keeps only its day in a date column.
+    voci.Edit();
+    voci.FieldByName("Giorno")->SetText("10/01/2023 10.30");
+    voci.Post();
+    EXPECT_EQ(voci.FieldByName("Giorno")->AsDateTime(), Date(2023, 1, 10));
 }
 
 TEST_P(FieldTextTest, RequiredFieldErrorIsItsOwnKind)
