@@ -341,7 +341,8 @@ def check_amounts(root):
 # beginning and hands it to a reader (a prefix read); a catch round a reading of a date or an amount that neither
 # traces, rethrows, returns nor tells the user; an input mask on a date, which cuts what is typed past it; a grid
 # that writes each key to the database and, when the text is refused, leaves what the keys stored on the way; a date
-# whose reading fails empties the field or the date, so that a wrong text is lost without a word.
+# whose reading fails empties the field or the date, so that a wrong text is lost without a word; a date read only
+# when it is one, with nothing said when it is not.
 REAL_READING = re.compile(r'(?<![\w.>])(?:std\s*::\s*)?(atof|strtod|strtof|strtold|stod|stof|stold)\s*\(')
 # Texts of the program's own, never typed: a formula's result, a database's value.
 REAL_ALLOWED = (
@@ -363,6 +364,13 @@ EMPTIED = r'\s*\{?\s*(?:[\w.]+(?:->|\.))*(?:Clear\s*\(\s*\)|\w+\s*=\s*(?:db\s*::
 FAILED_EMPTIES = re.compile(r'^[^;{}]*\)' + EMPTIED)
 ELSE_EMPTIES = re.compile(r'^[^;{}]*\)[^;{}]*;\s*\}?\s*else' + EMPTIED)
 DB_WRITE = re.compile(r'(?<![\w])(DbExecute|DbExecuteStr)\s*\(')
+# A date reading that is the whole condition of an if without else: a text that is no date passes without a word.
+IF_DATE = re.compile(r'\bif\s*\(\s*(?:(?:const\s+)?[\w:<>]+\s+\w+\s*=\s*)?(?:\w+\s*::\s*)*'
+                     r'(ParseDate\w*|LeggiData\w*|TestoInData\w*)\s*\(')
+# Functions where a text that is no date rightly does nothing: an arrow key steps only a date.
+IF_DATE_ALLOWED = {
+    ('screen/common/forms/Chiedi.cpp', 'TfrmChiediDalAl::Freccia'),
+}
 # The grids that write each key, with the statement that puts back what the cell stored when its text is refused.
 PER_KEY_RESTORES = {
     'screen/forms/registry/WizardGriglie.cpp': 'ripristino_',
@@ -408,6 +416,26 @@ def check_door_file(root, rel, reader):
         negated = re.search(r'!\s*(?:[\w]+\s*::\s*)*$', code[max(0, match.start() - 40):match.start()])
         if (FAILED_EMPTIES.match(rest) if negated else ELSE_EMPTIES.match(rest)):
             report(match.start(), match.group(1), 'empties the field or the date when the text is no date')
+    for match in IF_DATE.finditer(code):
+        condition = CATCH_CHECK.closing(code, code.index('(', match.start()), '(', ')')
+        reading = CATCH_CHECK.closing(code, match.end() - 1, '(', ')')
+        if condition is None or reading is None or code[reading:condition - 1].strip():
+            continue
+        block = re.match(r'\s*\{', code[condition:])
+        if block:
+            end = CATCH_CHECK.closing(code, condition + block.end() - 1, '{', '}')
+            if end is None:
+                continue
+            body, after = code[condition:end], code[end:]
+        else:
+            semicolon = code.find(';', condition)
+            body, after = code[condition:semicolon], code[semicolon + 1:]
+        if re.match(r'\s*else\b', after) or re.search(r'\b(return|throw|break|continue)\b', body):
+            continue
+        if any((rel, name) in IF_DATE_ALLOWED for name, start, whole in function_bodies(code)
+               if start <= match.start() < code.find(whole, start) + len(whole)):
+            continue
+        report(match.start(), match.group(1), 'passes over a text that is no date without a word')
     if not READER_CALL.search(code):
         return problems
     per_key = rel.startswith('screen/') and 'SetEditText' in code

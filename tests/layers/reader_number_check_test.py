@@ -283,7 +283,17 @@ DOOR_READING_CASES = [
      '}\nvoid TfrmPiantato::grdPiantatoSetEditText(int, int, const QString& t)\n{\n'
      '    if (const auto v = vornbase::LeggiImporto(t.toStdString(), 4))\n'
      '        DbExecute("update Letture set Lettura=" + std::to_string(*v));', True),
+    ('a pasted date stored only when it is one',
+     'if (db::formats::ParseDate(campi[26], nascita))\n        SetFieldAsDateTime(t, "NascitaData", nascita.Val);', True),
+    ('a date read into its box only when it is one',
+     'if (const auto letta = vornbase::LeggiDataOra(testo)) {\n        data = *letta;\n        Filtra(data);\n    }', True),
     # What reads whole, tells or puts back is not reported.
+    ('a date read only when it is one, refused after',
+     'if (const auto letta = vornbase::LeggiDataOra(testo))\n        return *letta;\n'
+     '    throw EConvertError(vornbase::DataNonValidaPerche(testo));', False),
+    ('a date read with the refusal in its other branch',
+     'if (db::formats::ParseDate(testo, data))\n        Filtra(data);\n    else\n        MostraMessaggio(x, true, false);',
+     False),
     ('the one reader', 'const auto v = vornbase::LeggiImporto(riga, 4, vornbase::FormaNumero::Persone, true);', False),
     ('a whole pattern handed to the reader',
      'static const QRegularExpression n(QStringLiteral("^[0-9]+$"));\n'

@@ -192,7 +192,7 @@ bool clsFattScontoMaggiorazione::ReadXml(clsXML* node)
 {
     Tipo = Testo(node, "Tipo", Valore::Richiesto);
     Percentuale = fatt::Aliquota(node, "Percentuale");
-    Importo = fatt::Importo(node, "Importo", kDecimaliPrezzo);
+    Importo = fatt::Importo(node, "Importo", kDecimaliImporto);
     return true;
 }
 

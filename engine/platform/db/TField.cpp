@@ -306,10 +306,12 @@ void TField::SetText(const std::string& text)
     }
     case TFieldType::ftDate:
     case TFieldType::ftDateTime: {
-        TDateTime d;
-        if (!(type_ == TFieldType::ftDate ? formats::ParseDate(text, d) : formats::ParseDateTime(text, d)))
-            refuse(vornbase::DataNonValida);
-        SetAsDateTime(d);
+        // The one reader of dates; a date-only field keeps the day of a date typed with its time.
+        const std::optional<vornbase::DataOraLetta> letta = vornbase::LeggiDataOra(bytes);
+        if (!letta)
+            refuse(vornbase::DataNonValidaPerche);
+        SetAsDateTime(EncodeDateTime({letta->data.anno, letta->data.mese, letta->data.giorno, letta->ora.ora,
+                                      letta->ora.minuto, letta->ora.secondo, letta->ora.millesimi}));
         break;
     }
     case TFieldType::ftTime: {

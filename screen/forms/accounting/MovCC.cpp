@@ -31,7 +31,6 @@
 #include "screen/forms/accounting/EventiMovimenti.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
-#include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSource.h"
 #include "engine/platform/db/TField.h"
 #include "screen/platform/vcl/ActnList.h"
@@ -39,12 +38,14 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/ExtCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QGroupBox>
 #include <QLabel>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 using condavero::DelModulo;
@@ -63,10 +64,17 @@ db::TADOTable* Registrazioni()
     return damCondominio != nullptr ? damCondominio->tblMovCC : nullptr;
 }
 
-// A date of the filters and balances: dd/mm/yyyy read as the user types it; false for anything else.
+// A date of the balances as the one reader takes it; for anything else the user is told the text and why.
 bool LeggiData(const QString& testo, db::TDateTime& data)
 {
-    return !testo.trimmed().isEmpty() && db::formats::ParseDate(testo.trimmed().toStdString(), data);
+    const std::string scritto = condavero::FromQt(testo.trimmed());
+    const std::optional<vornbase::DataOraLetta> letta = vornbase::LeggiDataOra(scritto);
+    if (!letta) {
+        condavero::MostraMessaggio(clsString(vornbase::DataNonValidaPerche(scritto).c_str()), true, false);
+        return false;
+    }
+    data = db::EncodeDateTime({letta->data.anno, letta->data.mese, letta->data.giorno});
+    return true;
 }
 
 // The filter's date literal: compared as a date, whatever the locale.
@@ -394,7 +402,10 @@ void TfrmMovCC::cmdAggiornaSaldiClick(bool cassa)
 {
     const condavero::clsMouseWait attesa;
     db::TDataSet* conti = Master();
-    if (conti == nullptr)
+    db::TDateTime dal;
+    db::TDateTime al;
+    // A period that is no period leaves the balances shown as they were.
+    if (conti == nullptr || !LeggiData(txtDal->Text(), dal) || !LeggiData(txtAl->Text(), al))
         return;
     db::Currency iniziale;
     db::Currency finale;
@@ -405,9 +416,7 @@ void TfrmMovCC::cmdAggiornaSaldiClick(bool cassa)
             RefreshDataSet(conti);
             LocateId(conti, "idConto", conto);
         }
-        db::TDateTime dal;
-        db::TDateTime al;
-        if (conto != 0 && LeggiData(txtDal->Text(), dal) && LeggiData(txtAl->Text(), al)) {
+        if (conto != 0) {
             const db::TDateTime vigilia{dal.Val - 1};
             CalcolaSaldoConto(conto, db::TDateTime{}, true);
             if (cassa) {

@@ -23,7 +23,6 @@
 #include "screen/forms/accounting/EventiMovimenti.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
-#include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSource.h"
 #include "engine/platform/db/TField.h"
 #include "engine/ports/Dialogs.h"
@@ -35,6 +34,7 @@
 #include <QFormLayout>
 #include <QPalette>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -321,12 +321,15 @@ void TfrmPagamentoRate::txtCodiceBarreChange()
 
 bool TfrmPagamentoRate::LeggiPagamento(db::TDateTime& data, db::TDateTime& pagato, db::Currency& importo)
 {
-    for (const auto& [casella, letta] : {std::pair{txtData, &data}, std::pair{txtDataPagamento, &pagato}})
-        if (!db::formats::ParseDate(condavero::FromQt(casella->Text().trimmed()), *letta)) {
-            condavero::MostraMessaggio(
-                clsString(vornbase::DataNonValida(condavero::FromQt(casella->Text().trimmed())).c_str()), true, false);
+    for (const auto& [casella, dove] : {std::pair{txtData, &data}, std::pair{txtDataPagamento, &pagato}}) {
+        const std::string scritta = condavero::FromQt(casella->Text().trimmed());
+        const std::optional<vornbase::DataOraLetta> letta = vornbase::LeggiDataOra(scritta);
+        if (!letta) {
+            condavero::MostraMessaggio(clsString(vornbase::DataNonValidaPerche(scritta).c_str()), true, false);
             return false;
         }
+        *dove = db::EncodeDateTime({letta->data.anno, letta->data.mese, letta->data.giorno});
+    }
     if (!condavero::LeggiImportoTesto(txtImporto->Text(), importo)) {
         condavero::MostraMessaggio(condavero::ImportoTestoNonValido(txtImporto->Text().trimmed()), true, false);
         return false;

@@ -12,7 +12,7 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TField.h"
-#include "engine/platform/db/ItalianFormats.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/DBCtrls.h"
@@ -20,6 +20,7 @@
 #include "screen/platform/vcl/StdCtrls.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 using vornbase::clsString;
@@ -135,9 +136,11 @@ void TfrmRate::cmdCreaRateClick()
                 vcl::InputBox(titolo, QStringLiteral("Scadenza della prima rata?"), QString::fromStdString(proposta))
                     .trimmed();
             if (!prima.isEmpty()) {
-                db::TDateTime scadenza;
-                if (!db::formats::ParseDate(prima.toStdString(), scadenza))
-                    throw std::runtime_error("data non valida");
+                const std::optional<vornbase::DataOraLetta> letta = vornbase::LeggiDataOra(condavero::FromQt(prima));
+                if (!letta)
+                    throw vornbase::ErroreLettura(std::string(), vornbase::DataNonValidaPerche(condavero::FromQt(prima)));
+                const db::TDateTime scadenza =
+                    db::EncodeDateTime({letta->data.anno, letta->data.mese, letta->data.giorno});
                 const int periodo =
                     NumeroDigitato(vcl::InputBox(titolo, QString::fromUtf8("Periodicità in mesi?"), QStringLiteral("1")));
                 if (periodo > 0) {
@@ -157,6 +160,8 @@ void TfrmRate::cmdCreaRateClick()
                 }
             }
         }
+    } catch (const vornbase::ErroreLettura& e) {
+        condavero::MostraMessaggio(clsString(e.what()), true, false);
     } catch (const std::exception&) {
         if (Master() != nullptr && Master()->State() != db::TDataSetState::dsBrowse)
             Master()->Cancel();

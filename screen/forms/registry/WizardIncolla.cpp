@@ -19,7 +19,6 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
-#include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "engine/ports/Dialogs.h"
@@ -35,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -173,6 +173,17 @@ db::Currency ImportoIncollato(const std::string& testo, int riga, int colonna)
     if (!importo)
         throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna), vornbase::ImportoNonValido(testo));
     return db::Currency::FromScaled(*importo);
+}
+
+// An empty cell is no date; any other text is a date whole, or the paste is refused at its cell with the reason.
+std::optional<db::TDateTime> DataIncollata(const std::string& testo, int riga, int colonna)
+{
+    if (testo.empty())
+        return std::nullopt;
+    const std::optional<vornbase::DataOraLetta> letta = vornbase::LeggiDataOra(testo);
+    if (!letta)
+        throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna), vornbase::DataNonValidaPerche(testo));
+    return db::EncodeDateTime({letta->data.anno, letta->data.mese, letta->data.giorno});
 }
 
 // A list of addresses written as a JSON array of texts becomes "<a><b>"; any other text stays as it is.
@@ -490,9 +501,8 @@ void TfrmWizardCondominioNew::IncollaFornitori(const clsString& testo)
         SetFieldAsClsString(tblFornitori, "Nome", Cls(campi[23]));
         SetFieldAsClsString(tblFornitori, "NascitaComune", Cls(campi[24]));
         SetFieldAsClsString(tblFornitori, "NascitaProvincia", Cls(campi[25]));
-        db::TDateTime nascita;
-        if (db::formats::ParseDate(campi[26], nascita))
-            SetFieldAsDateTime(tblFornitori, "NascitaData", nascita.Val);
+        if (const std::optional<db::TDateTime> nascita = DataIncollata(campi[26], passo, 26))
+            SetFieldAsDateTime(tblFornitori, "NascitaData", nascita->Val);
         tblFornitori->Post();
         delCondominio.push_back(GetFieldAsInt(tblFornitori, "idFornitore"));
     }

@@ -691,6 +691,16 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
         {"<ImponibileImporto>5.00<", "<ImponibileImporto>5.001<",
          "elemento DatiRiepilogo/ImponibileImporto: '5.001' ha pi\xF9 dei 2 decimali ammessi"},
         {"<ImponibileImporto>5.00<", "<ImponibileImporto>5.0100<", ""},
+        // A discount's amount has the two decimals of money, on a line as on the whole document.
+        {"<PrezzoTotale>5.00<", "<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>1.50</Importo></ScontoMaggiorazione>"
+                                "<PrezzoTotale>5.00<", ""},
+        {"<PrezzoTotale>5.00<", "<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>1.50000</Importo></ScontoMaggiorazione>"
+                                "<PrezzoTotale>5.00<", ""},
+        {"<PrezzoTotale>5.00<", "<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>1.005</Importo></ScontoMaggiorazione>"
+                                "<PrezzoTotale>5.00<",
+         "elemento ScontoMaggiorazione/Importo: '1.005' ha pi\xF9 dei 2 decimali ammessi"},
+        {"</Numero>", "</Numero><ScontoMaggiorazione><Tipo>MG</Tipo><Importo>0.12345678</Importo></ScontoMaggiorazione>",
+         "elemento ScontoMaggiorazione/Importo: '0.12345678' ha pi\xF9 dei 2 decimali ammessi"},
         // The document's date from 1970.
         {"<Data>2014-12-18<", "<Data>1970-01-01<", ""},
         {"<Data>2014-12-18<", "<Data>1969-12-31<",

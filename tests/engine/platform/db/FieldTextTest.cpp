@@ -414,10 +414,15 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         {"Numero", "1.000", "1000"},
         {"Numero", "1,5", "'1,5' non è un numero intero valido"},
         {"Giorno", "01/01/1900", "01/01/1900"},
-        {"Giorno", "31/12/1899", "'31/12/1899' non è una data valida"},
-        {"Giorno", "01/01/0001", "'01/01/0001' non è una data valida"},
-        {"Giorno", "0001-01-01", "'0001-01-01' non è una data valida"},
-        {"Giorno", "10/01/2023 abc", "'10/01/2023 abc' non è una data valida"},
+        {"Giorno", "31/12/1899", "'31/12/1899' non è una data valida: l'anno 1899 non è tra il 1900 e il 9999"},
+        {"Giorno", "01/01/0001", "'01/01/0001' non è una data valida: l'anno 1 non è tra il 1900 e il 9999"},
+        {"Giorno", "0001-01-01", "'0001-01-01' non è una data valida: l'anno 1 non è tra il 1900 e il 9999"},
+        {"Giorno", "10/01/2023 abc", "'10/01/2023 abc' non è una data valida: dopo la data c'è 'abc', che non è un'ora"},
+        {"Giorno", "29/02/2023", "'29/02/2023' non è una data valida: febbraio 2023 ha 28 giorni"},
+        {"Giorno", "29/02/2024", "29/02/2024"},
+        {"Giorno", "10/13/2023", "'10/13/2023' non è una data valida: il mese 13 non esiste"},
+        {"Giorno", "dieci gennaio", "'dieci gennaio' non è una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
+        {"Giorno", "10/01/2023 10.30", "10/01/2023"},
         {"Giorno", "15/03/99", "15/03/1999"},
         {"Giorno", "15/03/26", "15/03/" + std::to_string(vornbase::AnnoDaDueCifre(26))},
     };
@@ -455,6 +460,11 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         voci.Cancel();
         EXPECT_EQ(read, stored) << typed;
     }
+    // A date typed with its time keeps only its day in a date column.
+    voci.Edit();
+    voci.FieldByName("Giorno")->SetText("10/01/2023 10.30");
+    voci.Post();
+    EXPECT_EQ(voci.FieldByName("Giorno")->AsDateTime(), Date(2023, 1, 10));
 }
 
 TEST_P(FieldTextTest, RequiredFieldErrorIsItsOwnKind)

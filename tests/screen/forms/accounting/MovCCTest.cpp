@@ -146,6 +146,44 @@ TEST_P(MovCCFormTest, TheYearsBalanceStartsFromTheYearBeforeAndABalanceEntryRest
     EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(50000)) << "the balance entry's day counts only the entry";
 }
 
+// A period's end that is no date is refused with its text and why; the balances shown stay as they were.
+TEST_P(MovCCFormTest, APeriodThatIsNoDateIsRefusedWithItsReasonAndTheBalancesStay)
+{
+    Registrazione(banca, entrata, "03-01", "50.10");
+    TfrmMovCC* form = Apri(banca);
+    support::Click(form->cmdAggiornaSaldi);
+    ASSERT_EQ(form->txtSaldoFinale->Text(), Euro(5010));
+    const QString dal = form->txtDal->Text();
+    const QString al = form->txtAl->Text();
+    const struct {
+        QString dal;
+        QString al;
+        std::string errore;
+    } casi[] = {
+        {dal, QStringLiteral("31/04/") + QString::fromStdString(anno),
+         "'31/04/" + anno + "' non \xC3\xA8 una data valida: aprile " + anno + " ha 30 giorni"},
+        {QStringLiteral("1/1/202"), al,
+         "'1/1/202' non \xC3\xA8 una data valida: l'anno 202 non \xC3\xA8 tra il 1900 e il 9999"},
+        {QStringLiteral(" "), al, "Manca la data"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.errore);
+        Registrazione(banca, entrata, "04-01", "1");
+        form->txtDal->SetText(caso.dal);
+        form->txtAl->SetText(caso.al);
+        Messaggi.clear();
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Click(form->cmdAggiornaSaldi);
+        EXPECT_EQ(Messaggi, std::vector<std::string>{caso.errore});
+        EXPECT_EQ(form->txtSaldoIniziale->Text(), Euro(0));
+        EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(5010));
+    }
+    form->txtDal->SetText(dal);
+    form->txtAl->SetText(al);
+    support::Click(form->cmdAggiornaSaldi);
+    EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(5310));
+}
+
 // The card's amount, a real column, keeps the cents of money: a text past them or past the limits is refused with
 // its value when the registration is saved, and nothing is stored.
 TEST_P(MovCCFormTest, TheCardStoresATypedAmountToTheCentOrRefusesIt)

@@ -239,6 +239,36 @@ TEST_P(PagamentoRateFormTest, AnAmountTheEntriesCannotHoldIsRefusedBeforeTheQues
     }
 }
 
+// A date of the payment that is no date is told with its text and why before the question; nothing is registered.
+TEST_P(PagamentoRateFormTest, ADateThatIsNoDateIsRefusedWithItsReasonBeforeTheQuestion)
+{
+    TfrmPagamentoRate* form = Apri();
+    const struct {
+        const char* data;
+        const char* pagata;
+        const char* errore;
+    } casi[] = {
+        {"31/06/2025", "01/07/2025", "'31/06/2025' non \xC3\xA8 una data valida: giugno 2025 ha 30 giorni"},
+        {"01/07/2025", "1/7/25 ore", "'1/7/25 ore' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 'ore', che non "
+                                     "\xC3\xA8 un'ora"},
+        {"01/07/2025", "", "Manca la data"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.errore);
+        ASSERT_TRUE(LocateId(form->sqlRateDaPagare.get(), "idRata", prima));
+        form->txtImporto->SetText(QStringLiteral("10,00"));
+        form->txtDataPagamento->SetText(QString::fromUtf8(caso.pagata));
+        form->txtData->SetText(QString::fromUtf8(caso.data));
+        Messaggi.clear();
+        Domande.clear();
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Click(form->cmdRegistra);
+        EXPECT_TRUE(Domande.empty());
+        EXPECT_EQ(Messaggi, std::vector<std::string>{caso.errore});
+        EXPECT_EQ(Int("select count(*) from Movimenti where idRata=" + std::to_string(prima)), 0);
+    }
+}
+
 TEST_P(PagamentoRateFormTest, ANoticeCodeFindsThePersonAndAnythingElseChangesNothing)
 {
     TfrmPagamentoRate* form = Apri();

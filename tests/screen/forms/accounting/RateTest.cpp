@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ripartizione::test {
@@ -122,14 +123,23 @@ TEST_P(RateFormTest, TheQuestionNamesThePeriodAndBadAnswersCreateNothingButRenum
     support::Click(form->cmdCreaRate);
     EXPECT_EQ(Scadenze(), (std::vector<std::string>{"01/02/2025#1", "01/03/2025#2"}));
 
-    // A first date that is not a date: the error, nothing created, the numbers still set.
-    Exec("update Rate set NumeroRata=9 where idGestione=" + std::to_string(idGestione));
-    Risposte({QStringLiteral("3"), QStringLiteral("31/02/2025")}, 0);
-    contesto::test::RispondiMessaggio(Messaggi);
-    support::Click(form->cmdCreaRate);
-    EXPECT_EQ(Messaggi, std::vector<std::string>{"Dati inseriti non validi per la creazione delle rate"});
-    EXPECT_EQ(Scadenze(), (std::vector<std::string>{"01/02/2025#1", "01/03/2025#2"}));
-    EXPECT_FALSE(bCreazioneRate);
+    // A first date that is not a date: the text and why, nothing created, the numbers still set.
+    const std::pair<const char*, const char*> dateSbagliate[] = {
+        {"31/02/2025", "'31/02/2025' non \xC3\xA8 una data valida: febbraio 2025 ha 28 giorni"},
+        {"10/01/25 mattina", "'10/01/25 mattina' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 'mattina', "
+                             "che non \xC3\xA8 un'ora"},
+        {"gennaio", "'gennaio' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
+    };
+    for (const auto& [digitata, errore] : dateSbagliate) {
+        Exec("update Rate set NumeroRata=9 where idGestione=" + std::to_string(idGestione));
+        Messaggi.clear();
+        Risposte({QStringLiteral("3"), QString::fromUtf8(digitata)}, 0);
+        contesto::test::RispondiMessaggio(Messaggi);
+        support::Click(form->cmdCreaRate);
+        EXPECT_EQ(Messaggi, std::vector<std::string>{errore});
+        EXPECT_EQ(Scadenze(), (std::vector<std::string>{"01/02/2025#1", "01/03/2025#2"}));
+        EXPECT_FALSE(bCreazioneRate);
+    }
 }
 
 TEST_P(RateFormTest, AManualChangeRecomputesTheInstalmentAndAPaymentTypeGoesToAll)

@@ -98,6 +98,7 @@ TEST_P(WizardIncollaTest, ASupplierListPastedTwiceAddsEachSupplierAndANewTypeOnc
                   "TipoFornitori.idTipoFornitore where Tipo='Manutentori Zeta'"),
               2);
     EXPECT_EQ(Int("select count(*) from Fornitori where Ditta='Giardini Verdi'"), 1);
+    EXPECT_EQ(Text("select NascitaData from Fornitori where Ditta='Elettrica Nord'").substr(0, 10), "31/12/1970");
     // Each pasted supplier is one of the condominium's once, so that its entries can name it.
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio inner join Fornitori on FornitoriCondominio.idFornitore="
                   "Fornitori.idFornitore where idCondominio=" + Condominio() +
@@ -106,13 +107,17 @@ TEST_P(WizardIncollaTest, ASupplierListPastedTwiceAddsEachSupplierAndANewTypeOnc
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=" + giardini), 2);
 }
 
-// A number of a pasted cell is read whole: anything else refuses the paste at its cell and nothing of it is stored.
-TEST_P(WizardIncollaTest, AnUnreadableNumberRefusesThePasteAtItsCellAndStoresNothing)
+// A number or a date of a pasted cell is read whole: anything else refuses the paste at its cell and nothing of it
+// is stored.
+TEST_P(WizardIncollaTest, AnUnreadableNumberOrDateRefusesThePasteAtItsCellAndStoresNothing)
 {
     Persona("Rossi");
     const int tabella = Tabella("Scale");
     Unita("41", 0);
     Unita("42", 0);
+    const auto fornitore = [](const std::string& ditta, const std::string& nascita) {
+        return ditta + std::string(20, '\t') + "Manutentori Zeta\tCognome\tNome\tRoma\tRM\t" + nascita + "\r\n";
+    };
     const struct {
         int pagina;
         std::string testo;
@@ -126,17 +131,23 @@ TEST_P(WizardIncollaTest, AnUnreadableNumberRefusesThePasteAtItsCellAndStoresNot
         {3, "1\t34\t\tBox\tRossi\t\t\t\tprimo\r\n", "riga 1, colonna 9", "primo", "un numero intero valido"},
         {2, "Neri Ugo\t\t\t\t\t\t\t\t\t\t\t\t\t7a\n", "riga 1, colonna 14", "7a", "un numero intero valido"},
         {4, "10\nabc\n", "riga 2, colonna 1", "abc", "un importo valido"},
+        {0, fornitore("Idraulica Blu", "31/12/1970") + fornitore("Elettrica Nord", "31/02/1970"), "riga 2, colonna 26",
+         "31/02/1970", "una data valida: febbraio 1970 ha 28 giorni"},
+        {0, fornitore("Idraulica Blu", "1970"), "riga 1, colonna 26", "1970",
+         "una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
     };
     const auto righe = [&] {
-        return Int("select count(*) from Unita where idCondominio=" + Condominio()) * 1000000 +
-               Int("select count(*) from Movimenti") * 10000 + Int("select count(*) from Persone") * 100 +
-               Int("select count(*) from Letture where idTabella=" + std::to_string(tabella)) +
-               Int("select count(*) from TipoUnita where Descrizione='Box'");
+        return std::vector<int>{Int("select count(*) from Unita where idCondominio=" + Condominio()),
+                                Int("select count(*) from Movimenti"), Int("select count(*) from Persone"),
+                                Int("select count(*) from Letture where idTabella=" + std::to_string(tabella)),
+                                Int("select count(*) from TipoUnita where Descrizione='Box'"),
+                                Int("select count(*) from Fornitori"), Int("select count(*) from TipoFornitori"),
+                                Int("select count(*) from FornitoriCondominio")};
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.testo);
         TfrmWizardCondominioNew* form = Apri();
-        const long long prima = righe();
+        const std::vector<int> prima = righe();
         Messaggi.clear();
         form->VaiAPagina(caso.pagina);
         if (caso.pagina == 4)

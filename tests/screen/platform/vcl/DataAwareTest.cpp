@@ -256,7 +256,8 @@ TEST_P(DataAwareTest, AGridCellReadsATypedValueAsTheImportsDo)
         {"Importo", "1000000000000,00", "'1000000000000,00' supera i limiti ammessi"},
         {"Importo", "12a", "'12a' non è un importo valido"},
         {"Importo", "1,234.5", ""},
-        {"Data", "01/01/0001", "'01/01/0001' non è una data valida"},
+        {"Data", "01/01/0001", "'01/01/0001' non è una data valida: l'anno 1 non è tra il 1900 e il 9999"},
+        {"Data", "15/03/99 dopo", "'15/03/99 dopo' non è una data valida: dopo la data c'è 'dopo', che non è un'ora"},
         {"Data", "15/03/99", ""},
     };
     for (const auto& caso : casi) {
