@@ -301,16 +301,10 @@ void VornDbEdit::FormatDate(const QString& text, QString& display, QString&, int
         } else if (partEnd(0) < s.size()) {
             month = partEnd(0) + 1;
         }
-        int year = -1;
-        if (month >= 0) {
-            if (partEnd(month) - month > 2) {
-                s.insert(month + 2, kDate);
-                year = month + 3;
-                if (caret >= month + 2)
-                    ++caret;
-            } else if (partEnd(month) < s.size()) {
-                year = partEnd(month) + 1;
-            }
+        if (month >= 0 && partEnd(month) - month > 2) {
+            s.insert(month + 2, kDate);
+            if (caret >= month + 2)
+                ++caret;
         }
         int separators = 0;
         for (qsizetype i = 0; i < s.size(); ++i) {

@@ -137,7 +137,7 @@ TEST_P(WizardIncollaTest, AnUnreadableNumberOrDateRefusesThePasteAtItsCellAndSto
          "una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
     };
     const auto righe = [&] {
-        return std::vector<int>{Int("select count(*) from Unita where idCondominio=" + Condominio()),
+        return std::vector<long long>{Int("select count(*) from Unita where idCondominio=" + Condominio()),
                                 Int("select count(*) from Movimenti"), Int("select count(*) from Persone"),
                                 Int("select count(*) from Letture where idTabella=" + std::to_string(tabella)),
                                 Int("select count(*) from TipoUnita where Descrizione='Box'"),
@@ -147,7 +147,7 @@ TEST_P(WizardIncollaTest, AnUnreadableNumberOrDateRefusesThePasteAtItsCellAndSto
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.testo);
         TfrmWizardCondominioNew* form = Apri();
-        const std::vector<int> prima = righe();
+        const std::vector<long long> prima = righe();
         Messaggi.clear();
         form->VaiAPagina(caso.pagina);
         if (caso.pagina == 4)
