@@ -504,11 +504,47 @@ std::string DataNonValida(std::string_view testo)
     return "'" + std::string(testo) + "' non \xE8 una data valida";
 }
 
-std::string MotivoDataNonValida(std::string_view testo)
+namespace {
+
+// Why fields of the right form make no day of the calendar; empty for a day that exists.
+std::string MotivoCampi(const DataLetta& campi)
+{
+    if (campi.anno < 1900 || campi.anno > 9999)
+        return "l'anno " + std::to_string(campi.anno) + " non \xE8 tra il 1900 e il 9999";
+    if (campi.mese < 1 || campi.mese > 12)
+        return "il mese " + std::to_string(campi.mese) + " non esiste";
+    if (campi.giorno < 1)
+        return "il giorno 0 non esiste";
+    if (Valida(campi.anno, campi.mese, campi.giorno))
+        return std::string();
+    static constexpr std::array<const char*, 12> mesi{"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                                                      "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+    int ultimo = 28;
+    while (ultimo < 31 && Valida(campi.anno, campi.mese, ultimo + 1))
+        ++ultimo;
+    return std::string(mesi[static_cast<std::size_t>(campi.mese - 1)]) + " " + std::to_string(campi.anno) + " ha " +
+           std::to_string(ultimo) + " giorni";
+}
+
+std::string MotivoXml(std::string_view testo)
+{
+    const std::optional<DataLetta> campi = testo.size() < 10 ? std::nullopt : CampiIso(testo.substr(0, 10));
+    if (!campi)
+        return "va scritta anno-mese-giorno, come 2026-03-15";
+    if (!ZonaValida(testo.substr(10)))
+        return "dopo la data c'\xE8 '" + std::string(testo.substr(10)) + "', che non \xE8 un fuso orario";
+    return MotivoCampi(*campi);
+}
+
+} // namespace
+
+std::string MotivoDataNonValida(std::string_view testo, FormaData forma)
 {
     testo = SenzaSpazi(testo);
     if (testo.empty())
         return "manca la data";
+    if (forma == FormaData::Xml)
+        return MotivoXml(testo);
     const std::size_t fine = FineData(testo);
     const std::string_view data = testo.substr(0, fine);
     if (fine == testo.size() && LeggiData(data))
@@ -518,19 +554,7 @@ std::string MotivoDataNonValida(std::string_view testo)
     const std::optional<DataLetta> campi = CampiPersone(data);
     if (!campi)
         return "va scritta giorno/mese/anno, come 15/03/2026";
-    if (campi->anno < 1900 || campi->anno > 9999)
-        return "l'anno " + std::to_string(campi->anno) + " non \xE8 tra il 1900 e il 9999";
-    if (campi->mese < 1 || campi->mese > 12)
-        return "il mese " + std::to_string(campi->mese) + " non esiste";
-    if (campi->giorno < 1)
-        return "il giorno 0 non esiste";
-    static constexpr std::array<const char*, 12> mesi{"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                                                      "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-    int ultimo = 28;
-    while (ultimo < 31 && Valida(campi->anno, campi->mese, ultimo + 1))
-        ++ultimo;
-    return std::string(mesi[static_cast<std::size_t>(campi->mese - 1)]) + " " + std::to_string(campi->anno) + " ha " +
-           std::to_string(ultimo) + " giorni";
+    return MotivoCampi(*campi);
 }
 
 std::string DataNonValidaPerche(std::string_view testo)

@@ -88,7 +88,8 @@ std::string ValoreNonValido(std::string_view testo, int decimali, std::string_vi
 std::string DataNonValida(std::string_view testo);
 // Why LeggiDataOra refuses the text: "l'anno 202 non è tra il 1900 e il 9999", "febbraio 1900 ha 28 giorni",
 // "dopo la data c'è 'abc', che non è un'ora", "va scritta giorno/mese/anno, come 15/03/2026"; empty for a date.
-std::string MotivoDataNonValida(std::string_view testo);
+// In the XML form: "va scritta anno-mese-giorno, come 2026-03-15", "dopo la data c'è 'x', che non è un fuso orario".
+std::string MotivoDataNonValida(std::string_view testo, FormaData forma = FormaData::Persone);
 // "'16/12/202' non è una data valida: l'anno 202 non è tra il 1900 e il 9999"; "Manca la data" for a blank text.
 std::string DataNonValidaPerche(std::string_view testo);
 std::string InteroNonValido(std::string_view testo);

@@ -248,7 +248,10 @@ TDateTime LeggiDataAuto(const std::string& text)
     if (clean.size() == 8 && SoloCifre(clean)) {
         const TDateTime compatta = TestoInDataCompatta(std::string(clean));
         if (compatta.Val == 0)
-            throw EConvertError(vornbase::DataNonValida(clean) + " (aaaammgg)");
+            throw EConvertError(vornbase::DataNonValida(clean) + " (aaaammgg): " +
+                                vornbase::MotivoDataNonValida(std::string(clean.substr(6, 2)) + "/" +
+                                                              std::string(clean.substr(4, 2)) + "/" +
+                                                              std::string(clean.substr(0, 4))));
         return compatta;
     }
     return Letta(text);
@@ -285,7 +288,8 @@ TDateTime TestoInDataIso(const std::string& text)
     if (clean.empty())
         return TDateTime{};
     if (clean.size() < 5 || !SoloCifre(clean.substr(0, 4)) || clean[4] != '-')
-        throw EConvertError(vornbase::DataNonValida(clean) + " (aaaa-mm-gg)");
+        throw EConvertError(vornbase::DataNonValida(clean) + " (aaaa-mm-gg): " +
+                            vornbase::MotivoDataNonValida(clean, vornbase::FormaData::Xml));
     return Letta(text);
 }
 

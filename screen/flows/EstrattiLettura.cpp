@@ -22,17 +22,23 @@ clsString CampoCBI(const clsString& riga, int& colonna, int larghezza)
     return campo;
 }
 
-// A date "ddmmyy"; an empty field is no date, anything else than a day that exists refuses the file at its place.
+// A date "ddmmyy"; an empty field is no date, anything else than a day that exists refuses the file at its place
+// saying why.
 vornbase::clsDateTime DataCBI(const clsString& campo, int riga, int colonna)
 {
     const std::string testo = campo.ToStdString();
     if (testo.empty())
         return {};
-    const auto data = testo.size() == 6 ? vornbase::LeggiData(testo.substr(0, 2) + "/" + testo.substr(2, 2) + "/" +
-                                                              testo.substr(4, 2))
-                                        : std::nullopt;
+    const bool cifre =
+        testo.size() == 6 && std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::string giornoMeseAnno =
+        cifre ? testo.substr(0, 2) + "/" + testo.substr(2, 2) + "/" + testo.substr(4, 2) : std::string();
+    const auto data = cifre ? vornbase::LeggiData(giornoMeseAnno) : std::nullopt;
     if (!data)
-        throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna), vornbase::DataNonValida(testo));
+        throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna),
+                                      vornbase::DataNonValida(testo) + " (ggmmaa): " +
+                                          (cifre ? vornbase::MotivoDataNonValida(giornoMeseAnno)
+                                                 : std::string("va scritta con sei cifre, come 150326")));
     return vornbase::clsDateTime::InitFromParts(data->anno, data->mese, data->giorno);
 }
 

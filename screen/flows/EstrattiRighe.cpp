@@ -87,7 +87,7 @@ db::TDateTime DataRiga(const ColonnaEstratto& colonna, const clsString& campo)
     const auto letta = vornbase::LeggiDataOra(campo.ToStdString());
     if (!letta)
         throw std::runtime_error(std::string("colonna ") + colonna.Titolo + ": " +
-                                 vornbase::DataNonValida(campo.ToStdString()));
+                                 vornbase::DataNonValidaPerche(campo.ToStdString()));
     db::DateParts parti;
     parti.Year = letta->data.anno;
     parti.Month = letta->data.mese;

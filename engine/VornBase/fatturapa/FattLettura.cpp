@@ -199,7 +199,7 @@ clsDateTime Data(clsXML* node, const char* name, fatt::Valore valore)
         return clsDateTime();
     const std::optional<DataLetta> date = LeggiData(text, FormaData::Xml);
     if (!date)
-        Rifiuta(node, name, DataNonValida(text));
+        Rifiuta(node, name, DataNonValida(text) + ": " + MotivoDataNonValida(text, FormaData::Xml));
     return clsDateTime::InitFromParts(date->anno, date->mese, date->giorno);
 }
 

@@ -113,8 +113,11 @@ db::TDateTime LeggiData(const Riga& riga, int colonna)
     const std::string_view dopo =
         spazio == std::string_view::npos ? std::string_view() : vornbase::SenzaSpaziAttorno(testo.substr(spazio));
     const auto data = vornbase::LeggiData(testo.substr(0, spazio));
-    if (!data || (!dopo.empty() && !Orario(dopo)))
-        throw ErroreColonna(colonna, vornbase::DataNonValida(riga[colonna]) + " (giorno/mese/anno)");
+    if (!data || (!dopo.empty() && !Orario(dopo))) {
+        const std::string motivo = data ? "dopo la data c'\xE8 '" + std::string(dopo) + "', che non \xE8 un'ora"
+                                        : vornbase::MotivoDataNonValida(testo.substr(0, spazio));
+        throw ErroreColonna(colonna, vornbase::DataNonValida(riga[colonna]) + " (giorno/mese/anno): " + motivo);
+    }
     db::DateParts parti;
     parti.Year = data->anno;
     parti.Month = data->mese;

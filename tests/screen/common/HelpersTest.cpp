@@ -195,8 +195,10 @@ TEST(DateHelpers, EveryReaderTakesTheWholeDateOrSaysWhy)
         {"2026-03-15T10:30:00", "15/03/2026 10:30:00"},
         {"15/03/2026 10.30", "15/03/2026 10:30:00"},
         {"20260315", "15/03/2026", "'20260315" + no + "va scritta giorno/mese/anno, come 15/03/2026"},
-        {"20261315", "'20261315' non \xE8 una data valida (aaaammgg)",
+        {"20261315", "'20261315' non \xE8 una data valida (aaaammgg): il mese 13 non esiste",
          "'20261315" + no + "va scritta giorno/mese/anno, come 15/03/2026"},
+        {"20240230", "'20240230' non \xE8 una data valida (aaaammgg): febbraio 2024 ha 29 giorni",
+         "'20240230" + no + "va scritta giorno/mese/anno, come 15/03/2026"},
         {"", "0"},
     };
     const auto reading = [](TDateTime (*reader)(const std::string&), const std::string& text) {
@@ -214,6 +216,9 @@ TEST(DateHelpers, EveryReaderTakesTheWholeDateOrSaysWhy)
     }
     EXPECT_EQ(reading([](const std::string& text) { return DataVariabile("oggi", text); }, "31/12/202"),
               "La variabile oggi: '31/12/202" + no + "l'anno 202 non \xE8 tra il 1900 e il 9999");
+    EXPECT_EQ(reading(TestoInDataIso, "05/03/2024"),
+              "'05/03/2024' non \xE8 una data valida (aaaa-mm-gg): va scritta anno-mese-giorno, come 2026-03-15");
+    EXPECT_EQ(reading(TestoInDataIso, "2024-02-31"), "'2024-02-31" + no + "febbraio 2024 ha 29 giorni");
 }
 
 TEST(DateHelpers, BaseLibraryValues)

@@ -57,9 +57,11 @@ TEST(EstrattiLetturaTest, AnUnreadableCbiFieldOrANulRefusesTheFileWithItsPlace)
         {" RH\r\n" + Cbi62("0000001", "D", "000000 00012,50", "48"),
          "riga 2, colonna 27: '000000 00012,50' non \xE8 un importo valido"},
         {" RH\r\n" + Cbi62("0000001", "D", "000000000012,50", "48").replace(13, 6, "310225"),
-         "riga 2, colonna 14: '310225' non \xE8 una data valida"},
+         "riga 2, colonna 14: '310225' non \xE8 una data valida (ggmmaa): febbraio 2025 ha 28 giorni"},
+        {" RH\r\n" + Cbi62("0000001", "D", "000000000012,50", "48").replace(13, 6, "011325"),
+         "riga 2, colonna 14: '011325' non \xE8 una data valida (ggmmaa): il mese 13 non esiste"},
         {" RH\r\n" + Cbi62("0000001", "D", "000000000012,50", "48").replace(19, 6, "15O125"),
-         "riga 2, colonna 20: '15O125' non \xE8 una data valida"},
+         "riga 2, colonna 20: '15O125' non \xE8 una data valida (ggmmaa): va scritta con sei cifre, come 150326"},
         {std::string("Data;Importo\r\n01/02/2025;10,00\0\r\n", 31),
          "riga 2, colonna 2: il campo contiene un carattere nullo (NUL)"},
     };
@@ -177,13 +179,19 @@ TEST_P(EstrattiTest, AnAmountOrDateIsReadWholeOrTheStatementStoresNothing)
         {"(50,00)", "01/02/2025", 0, "colonna Importo: '(50,00)' non \xC3\xA8 un importo valido"},
         {"1e5", "01/02/2025", 0, "colonna Importo: '1e5' non \xC3\xA8 un importo valido"},
         {"12,345", "01/02/2025", 0, "colonna Importo: '12,345' non \xC3\xA8 un importo valido"},
-        {"10,00", "31/02/2025", 0, "colonna DataValuta: '31/02/2025' non \xC3\xA8 una data valida"},
-        {"10,00", "febbraio", 0, "colonna DataValuta: 'febbraio' non \xC3\xA8 una data valida"},
-        {"10,00", "01/02/2025 abc", 0, "colonna DataValuta: '01/02/2025 abc' non \xC3\xA8 una data valida"},
-        {"10,00", "01/02/2025 10:30 x", 0, "colonna DataValuta: '01/02/2025 10:30 x' non \xC3\xA8 una data valida"},
-        {"10,00", "01/01/0001", 0, "colonna DataValuta: '01/01/0001' non \xC3\xA8 una data valida"},
-        {"10,00", "01/02/202", 0, "colonna DataValuta: '01/02/202' non \xC3\xA8 una data valida"},
-        {"10,00", "31/12/1899", 0, "colonna DataValuta: '31/12/1899' non \xC3\xA8 una data valida"},
+        {"10,00", "31/02/2025", 0, "colonna DataValuta: '31/02/2025' non \xC3\xA8 una data valida: febbraio 2025 ha 28 giorni"},
+        {"10,00", "febbraio", 0, "colonna DataValuta: 'febbraio' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, "
+                                  "come 15/03/2026"},
+        {"10,00", "01/02/2025 abc", 0, "colonna DataValuta: '01/02/2025 abc' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 "
+                                  "'abc', che non \xC3\xA8 un'ora"},
+        {"10,00", "01/02/2025 10:30 x", 0, "colonna DataValuta: '01/02/2025 10:30 x' non \xC3\xA8 una data valida: dopo la data "
+                                  "c'\xC3\xA8 '10:30 x', che non \xC3\xA8 un'ora"},
+        {"10,00", "01/01/0001", 0, "colonna DataValuta: '01/01/0001' non \xC3\xA8 una data valida: l'anno 1 non \xC3\xA8 tra il "
+                                  "1900 e il 9999"},
+        {"10,00", "01/02/202", 0, "colonna DataValuta: '01/02/202' non \xC3\xA8 una data valida: l'anno 202 non \xC3\xA8 tra il "
+                                  "1900 e il 9999"},
+        {"10,00", "31/12/1899", 0, "colonna DataValuta: '31/12/1899' non \xC3\xA8 una data valida: l'anno 1899 non \xC3\xA8 tra il "
+                                  "1900 e il 9999"},
         {"10,00", "01.02.25", 1000},
         {"10,00", "2025-02-01T10:30:00", 1000},
     };

@@ -223,7 +223,8 @@ TEST(FattModello, ADocumentOfTheTwentyNinthOfFebruaryOfACenturyReadsEveryFourHun
         clsFattLotto lotto;
         EXPECT_EQ(lotto.ReadXml(&doc), esiste) << data;
         EXPECT_EQ(lotto.Errore, esiste ? std::string() : std::string("elemento DatiGeneraliDocumento/Data: '") + data +
-                                                            "' non \xE8 una data valida")
+                                                            "' non \xE8 una data valida: febbraio " +
+                                                            std::string(data, 4) + " ha 28 giorni")
             << data;
     }
 }
@@ -250,9 +251,15 @@ TEST(FattModello, AnUnreadableAmountDateOrNumberRefusesTheDocumentNamingTheEleme
         {Documento("1e3", "6.00", "2023-02-28"),
          "elemento DettaglioLinee/PrezzoTotale: '1e3' non \xE8 un importo valido"},
         {Documento("5.00", "6.00", "2023-02-31"),
-         "elemento DatiGeneraliDocumento/Data: '2023-02-31' non \xE8 una data valida"},
+         "elemento DatiGeneraliDocumento/Data: '2023-02-31' non \xE8 una data valida: febbraio 2023 ha 28 giorni"},
+        {Documento("5.00", "6.00", "2023-13-01"),
+         "elemento DatiGeneraliDocumento/Data: '2023-13-01' non \xE8 una data valida: il mese 13 non esiste"},
         {Documento("5.00", "6.00", "28/02/2023"),
-         "elemento DatiGeneraliDocumento/Data: '28/02/2023' non \xE8 una data valida"},
+         "elemento DatiGeneraliDocumento/Data: '28/02/2023' non \xE8 una data valida: va scritta anno-mese-giorno, "
+         "come 2026-03-15"},
+        {Documento("5.00", "6.00", "2023-02-28+15:00"),
+         "elemento DatiGeneraliDocumento/Data: '2023-02-28+15:00' non \xE8 una data valida: dopo la data c'\xE8 "
+         "'+15:00', che non \xE8 un fuso orario"},
         {Documento("5.00", "6.00", "2023-02-28", "1x"),
          "elemento DettaglioLinee/NumeroLinea: '1x' non \xE8 un numero intero valido"},
         {Documento("5.00", "1000000000000000.00", "2023-02-28"),

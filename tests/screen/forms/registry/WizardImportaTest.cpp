@@ -448,11 +448,17 @@ TEST_P(WizardImportaTest, ARefusalNamesTheFilesLineAndADateWithTextAfterItIsRefu
          intestazione + riga("10/01/2024", "\"Spesa\r\ndi due righe\"", "10") + riga("10/01/2024", "Spesa", "abc"),
          "(riga 4, colonna 6):\n\n'abc' non \xC3\xA8 un importo valido"},
         {"text after the date", intestazione + riga("10/01/2024 abc", "Spesa", "10"),
-         "(riga 2, colonna 2):\n\n'10/01/2024 abc' non \xC3\xA8 una data valida (giorno/mese/anno)"},
+         "(riga 2, colonna 2):\n\n'10/01/2024 abc' non \xC3\xA8 una data valida (giorno/mese/anno): dopo la data "
+         "c'\xC3\xA8 'abc', che non \xC3\xA8 un'ora"},
         {"no time of day", intestazione + riga("10/01/2024 25:99", "Spesa", "10"),
-         "(riga 2, colonna 2):\n\n'10/01/2024 25:99' non \xC3\xA8 una data valida (giorno/mese/anno)"},
+         "(riga 2, colonna 2):\n\n'10/01/2024 25:99' non \xC3\xA8 una data valida (giorno/mese/anno): dopo la data "
+         "c'\xC3\xA8 '25:99', che non \xC3\xA8 un'ora"},
         {"minutes past the hour", intestazione + riga("10/01/2024 10:60", "Spesa", "10"),
-         "(riga 2, colonna 2):\n\n'10/01/2024 10:60' non \xC3\xA8 una data valida (giorno/mese/anno)"},
+         "(riga 2, colonna 2):\n\n'10/01/2024 10:60' non \xC3\xA8 una data valida (giorno/mese/anno): dopo la data "
+         "c'\xC3\xA8 '10:60', che non \xC3\xA8 un'ora"},
+        {"a day February lacks", intestazione + riga("30/02/2024", "Spesa", "10"),
+         "(riga 2, colonna 2):\n\n'30/02/2024' non \xC3\xA8 una data valida (giorno/mese/anno): febbraio 2024 ha 29 "
+         "giorni"},
         {"a time of day", intestazione + riga("10/01/2024 23:59:59", "Spesa", "10"), ""},
         {"a byte-order mark", "\xEF\xBB\xBF" + intestazione + riga("10/01/2024 9:05", "Spesa", "10"), ""},
     };
