@@ -399,7 +399,8 @@ TEST_P(Acquisizione, AnAmountOrDateThatDoesNotReadRefusesItsDocumentNamingTheEle
         {"spazi.xml", Variante("<PrezzoTotale>5.00<", "<PrezzoTotale>1 234.50<"),
          "Documento non acquisito: elemento DettaglioLinee/PrezzoTotale: '1 234.50' non \xC3\xA8 un importo valido"},
         {"data.xml", Variante("<Data>2014-12-18<", "<Data>2023-02-31<"),
-         "Documento non acquisito: elemento DatiGeneraliDocumento/Data: '2023-02-31' non \xC3\xA8 una data valida"},
+         "Documento non acquisito: elemento DatiGeneraliDocumento/Data: '2023-02-31' non \xC3\xA8 una data valida: "
+         "febbraio 2023 ha 28 giorni"},
     };
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& caso : casi)
