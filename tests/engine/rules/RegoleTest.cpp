@@ -584,6 +584,27 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     EXPECT_EQ(AggiungiFornitoreCondominio(101, 0), 1);
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101 and idCondominio=1"), 1);
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101 and idCondominio=4"), 1);
+    // A link the database refuses for one of them links none of them, and says so.
+    Exec("delete from FornitoriCondominio where idFornitore=101");
+    {
+        db::TADOConnection connessione(ConnectionString);
+        connessione.Open();
+        if (IsPostgres()) {
+            connessione.Execute("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutato'; "
+                                "end $$ language plpgsql");
+            connessione.Execute("create trigger rifiuta before insert on FornitoriCondominio for each row when "
+                                "(new.idCondominio=4) execute function rifiuta()");
+        } else {
+            connessione.Execute("create trigger rifiuta before insert on FornitoriCondominio when new.idCondominio=4 "
+                                "begin select raise(abort,'rifiutato'); end");
+        }
+    }
+    SpuntaTutte(true);
+    RispondiMessaggio(Messaggi);
+    EXPECT_EQ(AggiungiFornitoreCondominio(101, 0), 0);
+    EXPECT_EQ(Messaggi.back(), "Errore nell'aggiunta del Fornitore.");
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101"), 0);
+    Exec("drop trigger rifiuta" + std::string(IsPostgres() ? " on FornitoriCondominio" : ""));
 
     // The deleted supplier's references move to the replacement; no link of it is left behind.
     db::TDataSet* fornitori = damCondavero->tblFornitori;
