@@ -90,13 +90,13 @@ void CalcolaRate(clsGestione& gestione, const std::vector<int>& idRate);
 int CalcolaInteressiMora(clsGestione& gestione);
 // The interest, in ten-thousandths, of a sum of amount-days (ten-thousandths); 0 up to the allowance.
 std::int64_t CalcolaInteresse(clsGestione& gestione, std::int64_t somma);
-int RegistraInteresse(clsGestione& gestione, int idCapitolo, int idUnita, int idPersona, std::int64_t interesse,
+[[nodiscard]] int RegistraInteresse(clsGestione& gestione, int idCapitolo, int idUnita, int idPersona, std::int64_t interesse,
                       double data);
 
 // Reminders: Solleciti rebuilt and the reminder instalment set to what is owed.
 int RicalcolaSolleciti(clsGestione& gestione);
 // "update table set column=X", of the management account when asked; 0 when it failed.
-int ArrotondaColonna(clsGestione& gestione, const std::string& tabella, const std::string& colonna, bool soloGestione);
+[[nodiscard]] int ArrotondaColonna(clsGestione& gestione, const std::string& tabella, const std::string& colonna, bool soloGestione);
 
 // The balances carried in against the previous year's final balances (a warning only); always 1.
 int VerificaRiportoSaldi(clsGestione& gestione);
@@ -140,7 +140,7 @@ void VerificaStatoPatrimoniale(clsGestione& gestione);
 // found anything, 0 when one did (the repairs stay) or when the step failed (undone).
 [[nodiscard]] int VerificaArchiviGestione(clsGestione& gestione, bool tutto);
 // The rows whose condominium, year or management account no longer exists deleted; 0 when it failed.
-int EliminaSchedeCancellate();
+[[nodiscard]] int EliminaSchedeCancellate();
 // The balances and instalment rows of no management account deleted; 1 done.
 int PuliziaArchivi(clsGestione& gestione);
 

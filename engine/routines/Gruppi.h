@@ -29,6 +29,6 @@ int UnitaDelRamoGruppo(int idGruppo, std::vector<int>& unita);
 // Merges the groups of the condominium that hold the same units (and are not one below the other) into the first
 // by path, order and id: every reference moves to it; then the paths are rebuilt. One unit of work: 1 when done,
 // 0 when a statement failed and nothing changed.
-int AccorpaGruppiDuplicati(int idCondominio);
+[[nodiscard]] int AccorpaGruppiDuplicati(int idCondominio);
 // Appends the co-persons attached to a master in the current condominium, in id order; the list's count.
 int ElencoCoPersoneSlave(std::vector<int>& persone);

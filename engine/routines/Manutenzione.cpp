@@ -112,8 +112,8 @@ bool ConvertiModuli()
             moduli->Post();
         }
         return scope.Commit();
-    } catch (const std::exception& errore) {
-        condavero::MostraEccezione(errore);
+    } catch (const std::exception&) {
+        vornbase::TracciaEccezione("ConvertiModuli");
         return false;
     }
 }

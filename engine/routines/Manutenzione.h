@@ -14,8 +14,9 @@ extern bool bChiusuraInCorso;
 // address the copy stays in its folder and the user is told where.
 void InviaArchivi();
 // Keeps the first stored configuration of every module in ConfigurazioneOld and rewrites the configurations still
-// in the compact brace form as one-line XML. False when the modules could not be read or written.
-bool ConvertiModuli();
+// in the compact brace form as one-line XML, all in one unit. False (the cause traced, the configurations as they
+// were) when the modules could not be read or written.
+[[nodiscard]] bool ConvertiModuli();
 // Asks, then rebuilds every index of the database; true when rebuilt.
 bool RicreaIndici();
 // Asks, backs the archives up and starts the update of the program: true when started (the caller closes the

@@ -24,7 +24,7 @@ void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, con
 // Appends a copy of the current entry with its withholding rows and derived amounts; false after an error shown.
 [[nodiscard]] bool DuplicaMovimento(db::TDataSet* dataSet);
 // Ritenuta = the sum of CU09 of the entry's withholding rows; false for 0 or on an error.
-bool AggiornaRitenutaMovimento(int idMovimento);
+[[nodiscard]] bool AggiornaRitenutaMovimento(int idMovimento);
 // The same, raising when the database refuses.
 void RicalcolaRitenutaMovimento(int idMovimento);
 // Chapter, forbidden chapter types, no-allocation flag, person and unit, e-invoice chapter, number.

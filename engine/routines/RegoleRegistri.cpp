@@ -61,12 +61,17 @@ int AggiungiFornitoreCondominio(int idFornitore, int idCondominio, bool avvisa)
             for (int i = 0; i < scelti.Count(); ++i)
                 condomini.push_back(scelti.GetValue(i));
         }
-        for (int condominio : condomini)
-            if (SelectInt("select idFornitore from FornitoriCondominio where idCondominio=" + Id(condominio) +
-                          " and idFornitore=" + Id(idFornitore)) == 0 &&
-                !Esegui("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + Id(condominio) + "," +
-                        Id(idFornitore) + ")"))
-                throw std::runtime_error("insert");
+        const bool aggiunto = regole::InUnaTransazione([&condomini, idFornitore] {
+            for (int condominio : condomini)
+                if (SelectInt("select idFornitore from FornitoriCondominio where idCondominio=" + Id(condominio) +
+                              " and idFornitore=" + Id(idFornitore)) == 0 &&
+                    !Esegui("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + Id(condominio) +
+                            "," + Id(idFornitore) + ")"))
+                    return false;
+            return true;
+        });
+        if (!aggiunto)
+            throw std::runtime_error("insert");
         if (damCondominio != nullptr)
             if (auto* fornitori = damCondominio->FindComponent<db::TADOQuery>("sqlFornitoriCondominio");
                 fornitori != nullptr && fornitori->Active())

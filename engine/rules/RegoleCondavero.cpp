@@ -267,7 +267,7 @@ void TdamCondavero::LegaRegoleCondavero()
     servizi.AggiornaPercorsiCapitoli = AggiornaPercorsiCapitoli;
     servizi.AggiornaPercorsiSezioni = AggiornaPercorsiSezioni;
     servizi.RiordinaRate = RiordinaRate;
-    servizi.ConvertiModuli = [] { ConvertiModuli(); };
+    servizi.ConvertiModuli = [] { return ConvertiModuli() ? 1 : -1; };
     servizi.AggiornaMillesimiVoti = [](int idAssemblea, int idPersonaAssemblea) {
         AggiornaMillesimiVoti(idAssemblea, idPersonaAssemblea);
     };
@@ -315,8 +315,10 @@ void TdamCondavero::LegaRegoleCondavero()
                                           Gestione.NomeCondominio.ToStdString() + "\"",
                                       false))
                     return;
-                // Added without asking, as the user chose: nothing to confirm either.
-                AggiungiFornitoreCondominio(id, Gestione.idCondominio, SceltaFornitoriCondominio != 1);
+                // Added without asking, as the user chose: nothing to confirm either. A refusal was told: no more
+                // questions after it.
+                if (AggiungiFornitoreCondominio(id, Gestione.idCondominio, SceltaFornitoriCondominio != 1) == 0)
+                    return;
                 if (SceltaFornitoriCondominio == 0) {
                     const int risposta = condavero::MostraMessageBox(
                         "Aggiungo al Condominio anche i prossimi Fornitori, senza chiederlo ogni volta?", false,

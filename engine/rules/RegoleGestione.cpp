@@ -9,8 +9,10 @@
 #include "engine/data/FieldReaders.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/ports/Modal.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/recalc/Ricalcolo.h"
 
 #include <algorithm>
@@ -81,7 +83,11 @@ bool clsGestione::ChiudiGestione()
 
 bool clsGestione::GeneraCodiciFreccia(int idPersona)
 {
+    if (sqlEngine == nullptr)
+        return false;
     try {
+        // Every code or none.
+        clsTransaction scope(*sqlEngine);
         std::unique_ptr<db::TDataSet> persone(DbQuery(
             "select idPersona,Nominativo,NomePrivacy,CodiceFreccia from Persone where idCondominio=" + Id(idCondominio),
             false));
@@ -116,9 +122,10 @@ bool clsGestione::GeneraCodiciFreccia(int idPersona)
                                      " where idPersona=" + Id(id)));
             usati.insert(codice);
         }
-        return true;
+        return scope.Commit();
     }
     catch (const std::exception&) {
+        vornbase::TracciaEccezione("clsGestione::GeneraCodiciFreccia");
         return false;
     }
 }

@@ -46,6 +46,8 @@ void ControllaObbligatori(db::TDataSet* dataSet)
 }
 
 // Ends the freeze of the controls on every way out.
+constexpr const char* kRitenutaNonAggiornata = "Non ho aggiornato la Ritenuta del Movimento.";
+
 struct Sblocca {
     db::TDataSet* Movimenti;
     db::TDataSet* Registrazioni;
@@ -256,7 +258,10 @@ void TdamEsercizio::LegaRegoleMovimenti()
     ritenute->BeforePost = [](db::TDataSet* ds) { ControllaRitenuta(ds); };
     ritenute->AfterPost = [movimentoRitenuta](db::TDataSet* ds) { RicalcolaRitenutaMovimento(movimentoRitenuta(ds)); };
     ritenute->AfterDelete = ritenute->AfterPost;
-    ritenute->AfterOpen = [movimentoRitenuta](db::TDataSet* ds) { AggiornaRitenutaMovimento(movimentoRitenuta(ds)); };
+    ritenute->AfterOpen = [movimentoRitenuta](db::TDataSet* ds) {
+        if (const int id = movimentoRitenuta(ds); id != 0 && !AggiornaRitenutaMovimento(id))
+            condavero::MostraMessaggio(clsString(kRitenutaNonAggiornata), true, false);
+    };
 }
 
 void TdamEsercizio::AggiornaPagamentiMovimento()
@@ -279,12 +284,16 @@ void TdamEsercizio::AggiornaPagamentiMovimento()
         Sblocca sblocca{tblMovimentiConsuntivo, registrazioni};
         registrazioni->Close();
         tblMovimentiConsuntivo->Close();
-        AggiornaRitenutaMovimento(id);
-        AggiornaPagamenti(Gestione, id, 0);
+        // The payments follow the withholding: without it they are left as they were.
+        const bool ritenuta = AggiornaRitenutaMovimento(id);
+        if (ritenuta)
+            AggiornaPagamenti(Gestione, id, 0);
         tblMovimentiConsuntivo->Open();
         LocateId(tblMovimentiConsuntivo, "idMovimento", id);
         if (registrazioniAperte)
             registrazioni->Open();
+        if (!ritenuta)
+            condavero::MostraMessaggio(clsString(kRitenutaNonAggiornata), true, false);
     } catch (const std::exception&) {
         // The cursors stay as the failing step left them.
         vornbase::TracciaEccezione("TdamEsercizio::AggiornaPagamentiMovimento");

@@ -36,7 +36,7 @@ ServiziAggiornamento Defaults()
     s.AggiornaSaldiConti = [](int, int) {};
     s.AggiornaMillesimiVoti = [](int, int) {};
     s.NormalizzaCodiciMovCU = [] {};
-    s.ConvertiModuli = [] {};
+    s.ConvertiModuli = [] { return 1; };
     // The coded columns and the standard types belong to the schema: a new archive and an upgraded one hold them.
     s.AggiornaTipiIntervento = [] { return AggiornaTipiIntervento(); };
     s.RipristinaTipiCapitolo = [] {};

@@ -40,7 +40,8 @@ struct ServiziAggiornamento {
     std::function<void(int, int)> AggiornaSaldiConti;
     std::function<void(int, int)> AggiornaMillesimiVoti;
     std::function<void()> NormalizzaCodiciMovCU;
-    std::function<void()> ConvertiModuli;
+    // 1 when the print modules were converted, -1 when they were left as they were.
+    std::function<int()> ConvertiModuli;
     std::function<int()> AggiornaTipiIntervento;
     std::function<void()> RipristinaTipiCapitolo;
     std::function<void(int)> RiordinaRate;

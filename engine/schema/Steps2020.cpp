@@ -173,7 +173,7 @@ void Step20201069(clsPasso& p)
                Testo(row.Nome) + "," + std::to_string(row.Segno) + "," + Flag(row.Riporta) + "," +
                Flag(row.StampaSuStato) + ")");
     p.Versione();
-    Servizi().ConvertiModuli();
+    p.C(Servizi().ConvertiModuli());
 }
 
 void Step20201080(clsPasso& p)
@@ -328,7 +328,7 @@ void AppendSteps2020(std::vector<PassoAggiornamento>& steps)
         {"Aggiornamento 2020.1064", 2020201064, 2, "2020.1064", Step20201064},
         {"Aggiornamento 2020.1067", 2020201067, 2, "2020.1067", Step20201067},
         {"Aggiornamento 2020.1068", 2020201068, 4, "2020.1068", Step20201068},
-        {"Aggiornamento 2020.1069", 2020201069, 6, "2020.1069", Step20201069},
+        {"Aggiornamento 2020.1069", 2020201069, 7, "2020.1069", Step20201069},
         {"Aggiornamento 2020.1080", 2020201080, 4, "2020.1080", Step20201080},
         {"Aggiornamento 2020.1083", 2020201083, 3, "2020.1083", Step20201083},
         {"Aggiornamento 2020.1085", 2020201085, 4, "2020.1084", Step20201085, {2020201082, 2020201084}},

@@ -90,7 +90,8 @@ public:
     // Closing of the current management account and the Freccia codes of the persons (0: every person of the
     // condominium without one); with the rules, in engine/rules.
     bool ChiudiGestione();
-    bool GeneraCodiciFreccia(int idPersona);
+    // False (nothing written) when a code could not be stored.
+    [[nodiscard]] bool GeneraCodiciFreccia(int idPersona);
     // Readings rows of a table or a unit, kinds from the first to the last, both included; with the routines, in
     // engine/routines.
     bool AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA);
@@ -119,7 +120,7 @@ public:
     int CapitoloSaldi();
     vornbase::clsString GruppiDerivatiPrincipali();
     bool ImpostaGestioneCorrente(int idGes);
-    int RegistraVersamento(int idPersona, int idUnita, double data, db::Currency importo,
+    [[nodiscard]] int RegistraVersamento(int idPersona, int idUnita, double data, db::Currency importo,
                            const vornbase::clsString& note, int idRata);
 
     vornbase::clsCStrings RigheLog;

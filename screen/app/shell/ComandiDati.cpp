@@ -351,18 +351,25 @@ void TfrmMain::actAccorpaGruppiExecute()
         } else {
             condomini.push_back(Gestione.idCondominio);
         }
+        // Every condominium's groups or none: a refusal undoes the ones merged before it.
         clsTransaction lavoro(*sqlEngine);
         for (const int condominio : condomini)
-            AccorpaGruppiDuplicati(condominio);
-        if (!lavoro.Commit())
+            if (AccorpaGruppiDuplicati(condominio) == 0) {
+                ErroreDatabase(std::string());
+                return;
+            }
+        if (!lavoro.Commit()) {
             ErroreDatabase(lavoro.Error());
+            return;
+        }
     }
     Informazione("Ho finito!");
 }
 
 void TfrmMain::actAccorpaFornitoriExecute()
 {
-    AccorpaFornitori();
+    // Declined, refused or done, the routine has told the user, and nothing here follows from it.
+    [[maybe_unused]] const bool accorpati = AccorpaFornitori();
 }
 
 void TfrmMain::actCopiaRateExecute()

@@ -101,8 +101,8 @@ std::string LetturaPerAppunti(double valore)
     return s;
 }
 
-// The readings a paste holds, one a line: an empty line is 0, any other a number whole, rounded to four decimals;
-// a line that is none refuses the paste at its line.
+// The readings a paste holds, one a line: an empty line is 0, any other read as the readings' cell reads it, with
+// at most four decimals; a line that is none refuses the paste at its line.
 std::vector<double> LettureDaAppunti(const std::vector<std::string>& righe)
 {
     std::vector<double> letture;
@@ -112,10 +112,10 @@ std::vector<double> LettureDaAppunti(const std::vector<std::string>& righe)
             letture.push_back(0);
             continue;
         }
-        const auto lettura = vornbase::LeggiImporto(testo, 4, vornbase::FormaNumero::Persone, true);
+        const auto lettura = vornbase::LeggiImporto(testo, 4);
         if (!lettura)
             throw vornbase::ErroreLettura(vornbase::LuogoRiga(static_cast<int>(letture.size()) + 1, 0),
-                                          vornbase::ImportoNonValido(testo));
+                                          vornbase::ValoreNonValido(testo, 4, "un valore valido"));
         letture.push_back(static_cast<double>(*lettura) / 10000.0);
     }
     return letture;

@@ -378,7 +378,9 @@ void TfrmFornitori::cmdAggiungiClick(bool tutti)
     db::TDataSet* fornitori = Master();
     if (NessunFornitore(fornitori))
         return;
-    AggiungiFornitoreCondominio(GetFieldAsInt(fornitori, "idFornitore"), tutti ? 0 : Gestione.idCondominio);
+    // Done or refused, the routine has told the user, and nothing here follows from it.
+    [[maybe_unused]] const int aggiunto =
+        AggiungiFornitoreCondominio(GetFieldAsInt(fornitori, "idFornitore"), tutti ? 0 : Gestione.idCondominio);
 }
 
 void TfrmFornitori::InviaMail(vcl::TDBEdit* indirizzo)

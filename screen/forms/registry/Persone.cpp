@@ -77,6 +77,7 @@ using condavero::VoceScelta;
 
 constexpr VoceScelta kTipiPersona[] = {{"1", "Proprietario"}, {"2", "Affittuario"}, {"4", "Usufruttuario"},
                                        {"3", "Vari titoli"}};
+constexpr const char* kCodiciFrecciaNonCreati = "Non ho creato i Codici Freccia: le Persone sono rimaste com'erano.";
 constexpr VoceScelta kResidenza[] = {{"1", "Residente"}, {"0", "Non Residente"}, {"2", "Cessato"}};
 constexpr VoceScelta kTipiInvio[] = {{"P", "&Posta"}, {"X", "MultiBo&x"}, {"C", "Multi&Certa (*)"},
                                      {"M", "e&Mail Multi Invio"}, {"E", "P&EC"}, {"S", "&SMS"},
@@ -426,7 +427,8 @@ void TfrmPersone::cmdCancellaCodiciFrecciaClick()
 
 void TfrmPersone::cmdCreaCodiciFrecciaClick()
 {
-    Gestione.GeneraCodiciFreccia(0);
+    if (!Gestione.GeneraCodiciFreccia(0))
+        condavero::MostraMessaggio(clsString(kCodiciFrecciaNonCreati), true, false);
     RefreshDataSet(Master());
 }
 
@@ -444,7 +446,8 @@ void TfrmPersone::cmdCodiceWEBClick()
 
 void TfrmPersone::cmdCreaCodiceFrecciaClick()
 {
-    Gestione.GeneraCodiciFreccia(GetFieldAsInt(Master(), "idPersona"));
+    if (!Gestione.GeneraCodiciFreccia(GetFieldAsInt(Master(), "idPersona")))
+        condavero::MostraMessaggio(clsString(kCodiciFrecciaNonCreati), true, false);
     RefreshDataSet(Master());
 }
 

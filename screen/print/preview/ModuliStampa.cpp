@@ -382,7 +382,8 @@ void TfrmModuliStampa::cmdRipristinaClick()
 void TfrmModuliStampa::cmdConvertiClick()
 {
     Protetto([&] {
-        ConvertiModuli();
+        if (!ConvertiModuli())
+            throw std::runtime_error("Non ho convertito i Moduli: la loro configurazione \xE8 rimasta com'era.");
         actRefreshSchedaExecute();
     });
 }

@@ -646,6 +646,32 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_TRUE(AggiornaRitenutaMovimento(primo));
     EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo)), 0);
     EXPECT_FALSE(AggiornaRitenutaMovimento(0));
+    // A total the database refuses leaves the entry as it was and is told, its payments not brought up to date.
+    Exec("update Movimenti set Ritenuta=5,Pagato=2 where idMovimento=" + std::to_string(primo));
+    {
+        db::TADOConnection connessione(ConnectionString);
+        connessione.Open();
+        if (IsPostgres()) {
+            connessione.Execute("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutato'; "
+                                "end $$ language plpgsql");
+            connessione.Execute("create trigger rifiuta before update on Movimenti for each row when "
+                                "(new.Ritenuta<>old.Ritenuta) execute function rifiuta()");
+        } else {
+            connessione.Execute("create trigger rifiuta before update on Movimenti when new.Ritenuta<>old.Ritenuta "
+                                "begin select raise(abort,'rifiutato'); end");
+        }
+    }
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", primo));
+    Messaggi.clear();
+    RispondiMessaggio(Messaggi);
+    damEsercizio->AggiornaPagamentiMovimento();
+    Exec("drop trigger rifiuta" + std::string(IsPostgres() ? " on Movimenti" : ""));
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Non ho aggiornato la Ritenuta del Movimento.");
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo)), 50000);
+    EXPECT_EQ(Int("select Pagato*10000 from Movimenti where idMovimento=" + std::to_string(primo)), 20000);
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "idMovimento"), primo);
+    EXPECT_TRUE(AggiornaRitenutaMovimento(primo));
 
     // A duplicate keeps withholding rows and derived amounts, not number, dates, payments or receipt number, asking
     // nothing more.

@@ -110,6 +110,24 @@ protected:
         Start();
         ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
     }
+
+    // The database refuses the table's inserts or updates ("insert", "update") of the rows meeting the condition
+    // (on new) until the returned statement drops the trigger.
+    std::string Rifiuta(const std::string& tabella, const std::string& evento, const std::string& condizione)
+    {
+        db::TADOConnection connessione(ConnectionString);
+        connessione.Open();
+        if (IsPostgres()) {
+            connessione.Execute("create or replace function rifiuta() returns trigger as $$ begin raise exception "
+                                "'rifiutato'; end $$ language plpgsql");
+            connessione.Execute("create trigger rifiuta before " + evento + " on " + tabella +
+                                " for each row when (" + condizione + ") execute function rifiuta()");
+            return "drop trigger rifiuta on " + tabella;
+        }
+        connessione.Execute("create trigger rifiuta before " + evento + " on " + tabella + " when " + condizione +
+                            " begin select raise(abort,'rifiutato'); end");
+        return "drop trigger rifiuta";
+    }
 };
 
 TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
@@ -584,6 +602,15 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     EXPECT_EQ(AggiungiFornitoreCondominio(101, 0), 1);
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101 and idCondominio=1"), 1);
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101 and idCondominio=4"), 1);
+    // A link the database refuses for one of them links none of them, and says so.
+    Exec("delete from FornitoriCondominio where idFornitore=101");
+    const std::string accetta = Rifiuta("FornitoriCondominio", "insert", "new.idCondominio=4");
+    SpuntaTutte(true);
+    RispondiMessaggio(Messaggi);
+    EXPECT_EQ(AggiungiFornitoreCondominio(101, 0), 0);
+    EXPECT_EQ(Messaggi.back(), "Errore nell'aggiunta del Fornitore.");
+    EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101"), 0);
+    Exec(accetta);
 
     // The deleted supplier's references move to the replacement; no link of it is left behind.
     db::TDataSet* fornitori = damCondavero->tblFornitori;
@@ -861,6 +888,11 @@ TEST_P(RegoleTest, OwnershipPeriodsGiveHoldersLabelsAndRoles)
     for (const auto& [nome, codice] : codici)
         Exec("insert into Persone(idPersona,idCondominio,Nominativo) values(" + std::to_string(id++) + ",1," +
              sqlEngine->SqlString(clsString(nome)) + ")");
+    // A code the database refuses leaves every person without one.
+    const std::string accetta = Rifiuta("Persone", "update", "new.idPersona=74");
+    EXPECT_FALSE(Gestione.GeneraCodiciFreccia(0));
+    Exec(accetta);
+    EXPECT_EQ(Int("select count(*) from Persone where CodiceFreccia is not null and idPersona>=70"), 0);
     ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
     id = 70;
     for (const auto& [nome, codice] : codici)

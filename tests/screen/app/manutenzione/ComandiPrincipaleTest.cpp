@@ -633,6 +633,17 @@ TEST_P(ComandiTest, MergingChaptersAsksOncePerNameAndGroupsRefusedAtTheWarningOn
     EXPECT_TRUE(finestra->EseguiComando("actAccorpaGruppi"));
     ASSERT_EQ(Domande.size(), 3u);
     EXPECT_EQ(Domande[2], "Ho finito!");
+
+    // A merge the database refuses is told as not done.
+    Domande.clear();
+    Exec("alter table Gruppi rename to GruppiAltrove");
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actAccorpaGruppi"));
+    Exec("alter table GruppiAltrove rename to Gruppi");
+    ASSERT_EQ(Domande.size(), 3u);
+    EXPECT_EQ(Domande[2].rfind("Operazione non effettuata!", 0), 0u) << Domande[2];
 }
 
 TEST_P(ComandiTest, MergingTablesAsksTheDeletionAfterEveryReplacement)

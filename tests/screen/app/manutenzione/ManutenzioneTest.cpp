@@ -187,7 +187,7 @@ TEST_P(ManutenzioneTest, ModulesConvertOnceAndKeepTheirFirstForm)
 TEST_P(ManutenzioneTest, TheUpgradeStepConvertsThroughTheProgramsRoutine)
 {
     Archivio(kModuli);
-    schema::Servizi().ConvertiModuli();
+    EXPECT_EQ(schema::Servizi().ConvertiModuli(), 1);
     EXPECT_EQ(Text("select Configurazione from Moduli where idModulo=500").rfind("<Module", 0), 0u);
 }
 

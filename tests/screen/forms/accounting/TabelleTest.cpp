@@ -192,11 +192,13 @@ TEST_P(TabelleFormTest, PasteReadsEachLineEndingAndStopsAtTheLastReading)
         {"1,5\r2\r", {1.5, 2, 7, 7}, ""},
         {"1,5\n2\n", {1.5, 2, 7, 7}, ""},
         {" 3,25 \n\n-4\n", {3.25, 0, -4, 7}, ""},
-        {"1.234,5\n12,34565", {1234.5, 12.3456, 7, 7}, ""},
-        {"0,123456\n1\n2\n3\n4\n5\n6", {0.1235, 1, 2, 3}, ""},
-        {" 3,25 \nabc\n", {7, 7, 7, 7}, "riga 2):\r\n\r\n'abc' non \xC3\xA8 un importo valido."},
-        {"1\n2\n12,5x\n4", {7, 7, 7, 7}, "riga 3):\r\n\r\n'12,5x' non \xC3\xA8 un importo valido."},
-        {"1e3", {7, 7, 7, 7}, "riga 1):\r\n\r\n'1e3' non \xC3\xA8 un importo valido."},
+        {"1.234,5\n12,34560", {1234.5, 12.3456, 7, 7}, ""},
+        {"0,1235\n1\n2\n3\n4\n5\n6", {0.1235, 1, 2, 3}, ""},
+        {"1\n7,12345", {7, 7, 7, 7},
+         "riga 2):\r\n\r\n'7,12345' non \xC3\xA8 un valore valido: ha pi\xC3\xB9 di 4 decimali."},
+        {" 3,25 \nabc\n", {7, 7, 7, 7}, "riga 2):\r\n\r\n'abc' non \xC3\xA8 un valore valido."},
+        {"1\n2\n12,5x\n4", {7, 7, 7, 7}, "riga 3):\r\n\r\n'12,5x' non \xC3\xA8 un valore valido."},
+        {"1e3", {7, 7, 7, 7}, "riga 1):\r\n\r\n'1e3' non \xC3\xA8 un valore valido."},
     };
     for (const Caso& caso : casi) {
         Scrivi(tabella, 0, {7, 7, 7, 7});

@@ -143,6 +143,17 @@ TEST_P(ModuliStampaTest, ConvertingKeepsTheFirstFormAndASecondRunChangesNothing)
         EXPECT_EQ(Text("select ConfigurazioneOld from Moduli where idModulo=101"),
                   "{Ricevuta\t{Page\tWidth=2500\t}\t}");
     }
+
+    // A conversion the database refuses says so.
+    Exec("update Moduli set Configurazione='{Ricevuta\t{Page\tWidth=2400\t}\t}' where idModulo=101");
+    Exec("alter table Moduli rename column ConfigurazioneOld to ConfigurazioneAltrove");
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    libreria->cmdConvertiClick();
+    Exec("alter table Moduli rename column ConfigurazioneAltrove to ConfigurazioneOld");
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0], "Non ho convertito i Moduli: la loro configurazione \xC3\xA8 rimasta com'era.");
+    EXPECT_EQ(Text("select Configurazione from Moduli where idModulo=101"), "{Ricevuta\t{Page\tWidth=2400\t}\t}");
 }
 
 TEST_P(ModuliStampaTest, TheTestQueryReadsAndAFailingOneShowsItsError)
