@@ -899,8 +899,9 @@ TEST_P(PrimoAnnoTest, TheChosenYearStaysThroughTheNavigatorAndBetweenCondominium
             Premi(condomini(), pulsante);
             const bool suPrimo = Gestione.idCondominio == primo;
             EXPECT_TRUE(suPrimo || Gestione.idCondominio == secondo) << Gestione.idCondominio;
-            if (std::string(pulsante) != "primo")
+            if (std::string(pulsante) != "primo") {
                 EXPECT_NE(Gestione.idCondominio, precedente);
+            }
             precedente = Gestione.idCondominio;
             SuAnno(suPrimo ? anno_ + 1 : annoSecondo, suPrimo);
         }

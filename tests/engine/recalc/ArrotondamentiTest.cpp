@@ -97,9 +97,10 @@ TEST(Arrotondamenti, AnAmountScaledByAPartOfAWholeTruncatesAsProductThenQuotient
     for (const auto& c : casi) {
         EXPECT_EQ(recalc::ProdottoQuoziente(C(c.a), C(c.b), C(c.c)).ToString(), db::Currency(C(c.atteso)).ToString())
             << c.a << " x " << c.b << " / " << c.c;
-        if (std::string(c.a).size() < 10)
+        if (std::string(c.a).size() < 10) {
             EXPECT_EQ(recalc::ProdottoQuoziente(C(c.a), C(c.b), C(c.c)),
                       recalc::QuozienteValuta(recalc::ProdottoValuta(C(c.a), C(c.b)), C(c.c)));
+        }
     }
     EXPECT_THROW(recalc::ProdottoQuoziente(C("999999999999.9999"), C("999999999999.9999"), C("0.0001")),
                  std::runtime_error);

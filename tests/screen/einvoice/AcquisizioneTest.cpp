@@ -557,8 +557,9 @@ TEST_P(Acquisizione, ALineValueRoundedOrCutToItsColumnIsNamedInAWarningWithWhatI
             << caso.numero;
         const std::string riga = std::string("Attenzione: la riga 1 della fattura ") + caso.numero + " ";
         EXPECT_EQ(Contiene(messaggi, riga), !caso.avviso.empty()) << caso.numero;
-        if (!caso.avviso.empty())
+        if (!caso.avviso.empty()) {
             EXPECT_TRUE(Contiene(messaggi, riga + caso.avviso + ". File: " + caso.numero + ".xml")) << caso.numero;
+        }
     }
 }
 
