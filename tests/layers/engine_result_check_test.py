@@ -89,10 +89,10 @@ class EngineResultCheck(unittest.TestCase):
             self.assertEqual(run.returncode, 1)
 
     def test_a_function_waiting_for_its_mark_is_reported_once_marked(self):
-        spec = importlib.util.spec_from_file_location(
+        found = importlib.util.spec_from_file_location(
             'engine_result_check', os.path.join(ARGUMENTS.root, 'scripts', 'engine-result-check.py'))
-        check = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(check)
+        check = importlib.util.module_from_spec(found)
+        found.loader.exec_module(check)
         rel, function = sorted(check.UNMARKED)[0]
         name = function.split('::')[-1]
         owner = 'class %s {\npublic:\n    ' % function.split('::')[0] if '::' in function else ''

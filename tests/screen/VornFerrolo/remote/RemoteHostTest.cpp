@@ -58,9 +58,9 @@ int Synced(int fd, long call)
     if (Failing(fd)) {
         if (remotetest::syncs.load() == clsSyncs::WritersHeld) {
             ++remotetest::heldSyncs;
-            const auto deadline = std::chrono::steady_clock::now() + support::AttesaMassima;
-            while (remotetest::syncs.load() == clsSyncs::WritersHeld && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // A hold the test never lets go fails it here.
+            [[maybe_unused]] const bool letGo = support::Attendi(
+                "the held syncs let go", [] { return remotetest::syncs.load() != clsSyncs::WritersHeld; });
         }
         errno = EIO;
         return -1;
