@@ -934,8 +934,15 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             trespassed();
             throw;
         }
-        if (trespassed())
+        // A request refused whole leaves the archive as clean as it found it: the next save and write run as before.
+        const auto unmark = [&] {
+            if (clean)
+                engine.RestoreFileName(engine.GetFileName(), false);
+        };
+        if (trespassed()) {
+            unmark();
             throw clsNotAllowed();
+        }
         if (answered && counted) {
             KeepOwners(owners, account);
             KeepSheetOwners(engine, sheets);
@@ -950,6 +957,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         if (answered && counted &&
             (!Account(*packet, code, before, *changed, budget && budget->Passed() ? room : nullptr) ||
              (!file.empty() && !snapshot && !AccountExport(*packet, code, file, existed)))) {
+            unmark();
             packet->Reset();
             packet->Pack_int(kOverLimit);
             return true;
@@ -965,8 +973,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
                 held_[packet->UserId] = *countsWere;
             archiveBytes_ = archiveBytesWere;
             owed_ = owedWere;
-            if (clean)
-                engine.RestoreFileName(engine.GetFileName(), false);
+            unmark();
             packet->Reset();
             packet->Pack_int(kRequestFailed);
             snapshot.reset();

@@ -770,4 +770,50 @@ TEST_F(RemoteJournalServer, AnInsertRefusedAfterASaveWrittenBesideIsUndone)
     writer->SetConnected(false);
 }
 
+// A write refused whole, over a bound or by its failed sync, leaves the archive as clean as it was: the next save
+// is written beside another connection's insert, and a stop keeps the acknowledged writes only.
+TEST_F(RemoteJournalServer, ARefusedWriteLeavesTheNextSaveBesideTheRequests)
+{
+    const struct {
+        const char* name;
+        remotetest::clsSyncs disk;
+    } cases[] = {
+        {"refused over the rows it may add", remotetest::clsSyncs::Taken},
+        {"refused by its failed sync", remotetest::clsSyncs::WritersFail},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove(clsJournal::FileOf(Path("server.qfa")));
+        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        remotetest::clsRemote saver;
+        remotetest::clsRemote other;
+        remotetest::clsRemote greedy;
+        auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
+            return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)") == "1";
+        });
+        writer->Host = "127.0.0.1";
+        writer->SaveEachWrite = true;
+        writer->UserBounds.AddedRows = 1;
+        writer->SetFerroloArchive(serverArchive.get());
+        writer->SetConnected(true);
+        ASSERT_TRUE(writer->Connected());
+        ASSERT_TRUE(saver.Link(writer->BoundPort()));
+        ASSERT_TRUE(other.Link(writer->BoundPort()));
+        ASSERT_TRUE(greedy.Link(writer->BoundPort()));
+        EXPECT_EQ(Executed(greedy, "insert into Persone (idPersona,Nome,Eta) values (5,'Uno',1)"), "1");
+        remotetest::syncs = each.disk;
+        const std::string refused = Executed(greedy, "insert into Persone (idPersona,Nome,Eta) values (6,'Due',2)");
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_NE(refused, "1");
+        EXPECT_TRUE(saver.Client.Save(false));
+        EXPECT_TRUE(writer->Answered()) << "the save was written under the lock";
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Uno,Neri");
+        saver.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        greedy.Client.SetVornTcpClient(nullptr);
+        writer->SetConnected(false);
+    }
+}
+
 }  // namespace
