@@ -18,6 +18,9 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -680,11 +683,36 @@ namespace {
 // The server whose snapshot the request of this thread took, until its Settle.
 thread_local const TFerroloServer* snapshotOf = nullptr;
 
+// The files this thread removed under the lock, still open: their blocks are given back once it lets the lock go.
+thread_local std::vector<int> removedOpen;
+
+// Removes the file's name at once and frees what it holds after the lock.
+void RemoveAfterLock(const std::string& file)
+{
+    const int held = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    std::error_code error;
+    if (std::filesystem::remove(file, error) && held >= 0) {
+        removedOpen.push_back(held);
+        return;
+    }
+    if (held >= 0)
+        ::close(held);
+}
+
 }  // namespace
 
 TFerroloServer::~TFerroloServer()
 {
     CloseSocketServer();
+}
+
+bool TFerroloServer::UnLock()
+{
+    const bool unlocked = TVornTcpServer::UnLock();
+    for (const int held : removedOpen)
+        ::close(held);
+    removedOpen.clear();
+    return unlocked;
 }
 
 void TFerroloServer::SetFerroloArchive(TFerroloArchive* archive)
@@ -1494,7 +1522,7 @@ void TFerroloServer::PruneBackupsOf(const std::string& file) const
         return;
     std::sort(backups.begin(), backups.end());
     for (std::size_t i = 0; i + static_cast<std::size_t>(KeptBackups) < backups.size(); ++i)
-        fs::remove(backups[i].second, error);
+        RemoveAfterLock(backups[i].second.string());
 }
 
 bool TFerroloServer::WithinLimits(clsTcpPacket& packet, int code) const
@@ -2229,7 +2257,7 @@ bool TFerroloServer::AccountExport(const clsTcpPacket& packet, int code, const s
     if (bytes <= UserBounds.ExportBytes)
         return true;
     if (!existed) {
-        std::filesystem::remove(file, error);
+        RemoveAfterLock(file);
         if (ledger != nullptr)
             ledger->TableInfo().Formulas.Remove(&key);
         else

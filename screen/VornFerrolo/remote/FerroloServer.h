@@ -59,6 +59,8 @@ public:
     int GetState() const { return state_; }
 
     bool CreateSocketServer() override;
+    // The files removed under the lock give their space back after it.
+    bool UnLock() override;
     void SetConnected(bool value) override;
     // The archive's users of the peer go first ("*": every user).
     bool Disconnect(const vornbase::clsString& peer) override;

@@ -816,4 +816,64 @@ TEST_F(RemoteJournalServer, ARefusedWriteLeavesTheNextSaveBesideTheRequests)
     }
 }
 
+// The descriptors of this program open on a file removed whose name ends so.
+int OpenRemoved(const std::string& name)
+{
+    int open = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        open += target.ends_with(name + " (deleted)") ? 1 : 0;
+    }
+    return open;
+}
+
+// A server that notes whether the export's file, removed, was still open as a lock was given back.
+class clsFreedAfterLock : public clsWriteBeside {
+public:
+    using clsWriteBeside::clsWriteBeside;
+    bool UnLock() override
+    {
+        if (OpenRemoved("uscita.qfa") > 0)
+            heldAtUnLock = true;
+        return clsWriteBeside::UnLock();
+    }
+    std::atomic<bool> heldAtUnLock{false};
+};
+
+// An export refused once its file is written, its account's bytes passed meanwhile: the file is gone for its
+// peer at once, and the space it took is given back after the lock, not under it.
+TEST_F(RemoteJournalServer, ARefusedExportsFileIsFreedAfterTheLock)
+{
+    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+    Load(*serverArchive, "server.qfa");
+    remotetest::clsRemote exporter;
+    clsFreedAfterLock* server = nullptr;
+    auto owned = std::make_unique<clsFreedAfterLock>(folder, [&] {
+        server->UserBounds.ExportBytes = 1;
+        return true;
+    });
+    server = owned.get();
+    server->Host = "127.0.0.1";
+    server->Folder = folder.string();
+    server->SaveEachWrite = true;
+    server->SetFerroloArchive(serverArchive.get());
+    server->SetConnected(true);
+    ASSERT_TRUE(server->Connected());
+    ASSERT_TRUE(exporter.Link(server->BoundPort()));
+    std::string answered;
+    try {
+        answered = exporter.Client.ExportArchive("uscita.qfa", "") ? "done" : "not done";
+    } catch (const std::exception& error) {
+        answered = std::string("error ") + error.what();
+    }
+    EXPECT_TRUE(server->Answered());
+    EXPECT_NE(answered, "done");
+    EXPECT_FALSE(fs::exists(Path("uscita.qfa")));
+    EXPECT_TRUE(server->heldAtUnLock) << "the file's space was given back under the lock";
+    EXPECT_EQ(OpenRemoved("uscita.qfa"), 0) << "the removed file stays open";
+    exporter.Client.SetVornTcpClient(nullptr);
+    server->SetConnected(false);
+}
+
 }  // namespace
