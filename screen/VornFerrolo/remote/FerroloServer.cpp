@@ -672,6 +672,8 @@ struct TFerroloServer::clsPending {
     std::uint64_t appended = 0;
     // The writes a failed sync refused undone when taken: one undone since may be in the snapshot.
     std::uint64_t undone = 0;
+    // A fold of the journal after a write: that write's answer is left as it is.
+    bool fold = false;
     // For an export: the name the request gave, and the file its bounds count.
     std::string exported;
     std::string file;
@@ -1212,11 +1214,37 @@ bool TFerroloServer::Persist(clsTcpPacket& packet, const std::string& record, bo
         packet.Wrote = true;
         clsArchivio& engine = archive_->Engine();
         engine.RestoreFileName(engine.GetFileName(), false);
-        if (journal_.Size() > static_cast<std::uint64_t>(JournalBytes) && !Checkpoint())
+        if (journal_.Size() > static_cast<std::uint64_t>(JournalBytes) && !Fold())
             Log(clsString("journal\tnot folded: the archive could not be saved"));
         return true;
     }
     return Checkpoint();
+}
+
+bool TFerroloServer::Fold()
+{
+    // A save being written beside already: the journal holds every record meanwhile, a later write folds it.
+    if (pending_ != nullptr)
+        return true;
+    const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+    if (typeid(*archive_) != typeid(TFerroloArchive) || owed_ || archive_->GetModified() || !mark)
+        return Checkpoint();
+    // Written beside the requests as a peer's save, without a backup; the write's answer stays its own.
+    auto job = std::make_unique<clsPending>();
+    job->code = 26;
+    job->fold = true;
+    job->undone = undone_;
+    job->fileSave = mark->save;
+    job->journaled = true;
+    job->starts = journal_.Starts();
+    job->end = journal_.End();
+    job->appended = journal_.Appended();
+    if (!archive_->Engine().TakeSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false,
+                                         clsString(), job->snapshot))
+        return Checkpoint();
+    pending_ = std::move(job);
+    snapshotOf = this;
+    return true;
 }
 
 bool TFerroloServer::Checkpoint()
@@ -1300,10 +1328,18 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
         // writes a failed sync refused before it (they stay, answered done); an export does not: they go first.
         if (job.code != 26)
             UndoRefused();
-        if (undone_ != job.undone) {
+        if (undone_ != job.undone)
             written = false;
-            packet.Awaits = journal_.Appended();
+        if (job.fold) {
+            // A fold whose snapshot may hold an undone write saves what memory holds now.
+            if (!(written ? PlaceSave(job, true) : Checkpoint()))
+                Log(clsString("journal\tnot folded: the archive could not be saved"));
+            const std::unique_ptr<clsPending> finished = std::move(pending_);
+            UnLock();
+            return;
         }
+        if (undone_ != job.undone)
+            packet.Awaits = journal_.Appended();
         const bool done = job.code == 26 ? PlaceSave(job, written)
                                          : written && archive_->Engine().PlaceSnapshot(job.snapshot);
         packet.Reset();
@@ -1320,8 +1356,10 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
     } catch (...) {
         vornbase::TracciaEccezione("TFerroloServer::FinishSnapshot");
         CountError();
-        packet.Reset();
-        packet.Pack_int(kRequestFailed);
+        if (!job.fold) {
+            packet.Reset();
+            packet.Pack_int(kRequestFailed);
+        }
     }
     // The snapshot's memory and the file it replaced are given back after the lock.
     const std::unique_ptr<clsPending> finished = std::move(pending_);

@@ -215,6 +215,9 @@ private:
     bool PlaceSave(clsPending& job, bool written);
     // Makes the write durable: by its record when the archive was clean before it, else by a save.
     bool Persist(vsockets::clsTcpPacket& packet, const std::string& record, bool clean);
+    // The journal past JournalBytes folded into the archive's file: by a snapshot written after the lock where one
+    // can be taken, else by Checkpoint; false when the archive could not be saved.
+    bool Fold();
     bool LoginNeeded() const;
     // After a failed sync: the journaled writes it refused that no save holds are undone, newest first, and dropped
     // from the journal's file; while the file could still give them back, no write is taken until a save.

@@ -770,6 +770,40 @@ TEST_F(RemoteJournalServer, AnInsertRefusedAfterASaveWrittenBesideIsUndone)
     writer->SetConnected(false);
 }
 
+// An insert that takes the journal past its bytes folds it into the file beside the requests: another connection's
+// insert is answered while the file is written, and a stop keeps both once.
+TEST_F(RemoteJournalServer, AJournalPastItsBytesIsFoldedBesideTheRequests)
+{
+    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+    Load(*serverArchive, "server.qfa");
+    remotetest::clsRemote first;
+    remotetest::clsRemote other;
+    auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
+        return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (5,'Gialli',2)") == "1";
+    });
+    writer->Host = "127.0.0.1";
+    writer->SaveEachWrite = true;
+    writer->JournalBytes = 1;
+    writer->SetFerroloArchive(serverArchive.get());
+    writer->SetConnected(true);
+    ASSERT_TRUE(writer->Connected());
+    ASSERT_TRUE(first.Link(writer->BoundPort()));
+    ASSERT_TRUE(other.Link(writer->BoundPort()));
+    EXPECT_EQ(Executed(first, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+    EXPECT_TRUE(writer->Answered()) << "the journal was folded under the lock";
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Gialli");
+    // The file holds the first insert; the journal, the one written beside.
+    ferrolo::TFerroloArchive saved("saved");
+    saved.SetArchive(Path("server.qfa"));
+    saved.SetConnected(true);
+    const ferrolo::clsRowSet* persons = saved.Engine().FindRowSet(clsString("Persone"));
+    ASSERT_NE(persons, nullptr);
+    EXPECT_EQ(sqltest::Column(*persons, "Nome"), "Rossi,Bianchi,Verdi,Neri");
+    first.Client.SetVornTcpClient(nullptr);
+    other.Client.SetVornTcpClient(nullptr);
+    writer->SetConnected(false);
+}
+
 // A write refused whole, over a bound or by its failed sync, leaves the archive as clean as it was: the next save
 // is written beside another connection's insert, and a stop keeps the acknowledged writes only.
 TEST_F(RemoteJournalServer, ARefusedWriteLeavesTheNextSaveBesideTheRequests)
