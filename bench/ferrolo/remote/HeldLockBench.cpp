@@ -1,11 +1,12 @@
 // The requests that hold the engine server longest, with its default bounds, over an archive of 10^5 rows: a join of
 // those rows with 6,400 rows of a user's own table (640,000 pairs), as a query and as a count, the same join of
-// fewer rows just within the bound (about 400,000 rows made and kept), then a save and an
-// export of the archive grown to about 270 MB. Another user, on a thread of its own, reads ten rows again and again.
+// fewer rows just within the bound (about 400,000 rows made and kept), an export beside another account's sheets of
+// 500,000 cells, then a save, an export and an update (each write saved) of the archive grown to about 270 MB.
+// Another user, on a thread of its own, reads ten rows again and again.
 // Goals: the join and its count refused at the user's bound (the code kOverLimit) with the process under 1 GB at its
 // peak, the other user answered within 1 s while each request runs; the slowest answer and the peak are reported.
-// Fails (exit 1) when the join or the count was answered, the save or the export failed, or the other user missed an
-// answer or read other rows.
+// Fails (exit 1) when the join or the count was answered, the save, an export or the update failed, or the other
+// user missed an answer or read other rows.
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
@@ -113,6 +114,22 @@ int main()
         return raised.empty() ? std::to_string(rows) : raised;
     }, std::to_string(clients * (kRows / 1000)));
 
+    // Another account's sheets of 500,000 cells in all, veiled from an export.
+    archive.SetUserId(0);
+    for (int sheet = 1; sheet <= 2; ++sheet)
+        archive.SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")");
+    Client bruno(port, "bruno", "estate", 300000);
+    for (int sheet = 1; sheet <= 2 && !failed; ++sheet) {
+        const std::string raised = Raised([&] { bruno.client.FillSheet(sheet, 500, 500); });
+        if (!raised.empty()) {
+            std::printf("FAILED: another account's sheet could not be filled (%s)\n", raised.c_str());
+            failed = true;
+        }
+    }
+    measure("export beside 500,000 cells of another's", [&] {
+        return anna.client.ExportArchive("celle.qfa", "") ? std::string("exported") : std::string("failed");
+    }, "exported");
+
     // The archive grown by rows of 100 KB, as the host's own.
     {
         server.Lock();
@@ -137,6 +154,12 @@ int main()
     measure("export", [&] {
         return anna.client.ExportArchive("copia.qfa", "") ? std::string("exported") : std::string("failed");
     }, "exported");
+    measure("update, each write saved", [&] {
+        return Raised([&] { anna.client.SqlExecute(clsString("update Righe set Valore = 1 where idRiga = 1")); })
+                       .empty()
+                   ? std::string("updated")
+                   : std::string("failed");
+    }, "updated");
     server.SetConnected(false);
     return failed ? 1 : 0;
 }
