@@ -919,7 +919,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const std::map<int, std::string> owners = counted ? TableOwners() : std::map<int, std::string>();
         const std::map<int, clsString> sheets = counted ? SheetOwners(engine) : std::map<int, clsString>();
         const std::optional<filemark::clsMark> markWas =
-            code == 26 ? filemark::Read(archive_->GetArchive()) : std::nullopt;
+            code == 26 || code == 28 ? filemark::Read(archive_->GetArchive()) : std::nullopt;
         touchedQuery = -1;
         bool answered = false;
         std::optional<clsRowsBefore> changed;
@@ -928,9 +928,10 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             WatchChanges(*packet, before, changed);
             removed.emplace(engine);
         }
-        // The cells of other accounts' sheets stay apart, but from a save, which writes the archive whole.
+        // The cells of other accounts' sheets stay apart, but from a save (a peer's or AutoSave's), which writes the
+        // archive whole.
         std::optional<clsVeil> veil;
-        if (counted && code != 26)
+        if (counted && code != 26 && code != 28)
             veil.emplace(*this, sheets, account);
         // A request that leaves a cell in a sheet apart is undone.
         const auto trespassed = [&] {
@@ -1032,7 +1033,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             snapshotOf = this;
             return true;
         }
-        if (answered && code == 26) {
+        if (answered && (code == 26 || code == 28)) {
             // The file a save wrote holds every write in memory.
             const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
             if (mark && (!markWas || mark->save != markWas->save)) {
@@ -1264,21 +1265,25 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::TakeSnapshot(clsTcpP
 {
     // One at a time: the memory a snapshot takes is the archive's once. An archive component of a kind of its own
     // saves and exports as its own Save and ExportArchive do.
-    if ((code != 26 && code != 27) || pending_ != nullptr || typeid(*archive_) != typeid(TFerroloArchive))
+    if (code < 26 || code > 28 || pending_ != nullptr || typeid(*archive_) != typeid(TFerroloArchive))
         return nullptr;
     auto job = std::make_unique<clsPending>();
-    job->code = code;
+    job->code = code == 28 ? 26 : code;
     job->undone = undone_;
     clsArchivio& engine = archive_->Engine();
     bool taken = false;
-    if (code == 26) {
+    if (code == 26 || code == 28) {
         bool changes = false;
-        packet.UnPack_bool(changes);
+        if (code == 26)
+            packet.UnPack_bool(changes);
         CheckEnd(packet);
-        // A save of the changes only, or of an archive this request's write saves again, runs as it came.
+        // A save of the changes only, or of an archive this request's write saves again, runs as it came; one that
+        // AutoSave asks for (code 28) is written only when the archive was changed, as TestForSave does.
         const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
-        if (!changes && mark && !(durable && (owed_ || archive_->GetModified()))) {
-            archive_->Log2Tcp("save");
+        const bool asked = code == 26 || (archive_->AutoSave && archive_->GetModified());
+        if (asked && !changes && mark && !(durable && (owed_ || archive_->GetModified()))) {
+            if (code == 26)
+                archive_->Log2Tcp("save");
             job->fileSave = mark->save;
             job->journaled = journal_.IsOpen();
             job->starts = journal_.Starts();

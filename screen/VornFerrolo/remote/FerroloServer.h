@@ -205,8 +205,9 @@ private:
     bool ReplayDamaged();
     // The journal's record of a request run as it came: empty for one whose replay could differ.
     std::string JournalRecord(vsockets::clsTcpPacket& packet, int code) const;
-    // A save of the archive (code 26) or an export (27) taken under the lock and written after it; none for a
-    // request that runs as it came (another is being written, or what it asks is not written so).
+    // A save of the archive (code 26, or 28 as AutoSave asks) or an export (27) taken under the lock and written
+    // after it; none for a request that runs as it came (another is being written, or what it asks is not written
+    // so).
     struct clsPending;
     std::unique_ptr<clsPending> TakeSnapshot(vsockets::clsTcpPacket& packet, int code, bool durable);
     // After the lock: the snapshot written, then under the lock put in place and answered.

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -890,6 +891,36 @@ TEST_F(RemoteClient, AnotherAccountsSheetCellsAreNotThere)
     ASSERT_TRUE(serverArchive->GetTableInfo(clsString("ZSYST_CELLS"), kept));
     EXPECT_EQ(T(kept.Formulas.GetValue(clsString("@Owner.1"))), "alice");
     EXPECT_EQ(T(kept.Formulas.GetValue(clsString("@Owner.2"))), "bob");
+}
+
+// A save of the archive, asked by a peer or by AutoSave, writes every account's sheets: none is left out of the file.
+TEST_F(RemoteClient, ASaveHoldsEveryAccountsSheets)
+{
+    clsRemote alice;
+    clsRemote bob;
+    clsRemote capo;
+    StartWithAccounts(alice, bob, capo);
+    serverArchive->AutoSave = true;
+    ASSERT_EQ(alice.Client.FillSheet(1, 2, 3), 6);
+    ASSERT_EQ(bob.Client.FillSheet(2, 2, 2), 4);
+    const std::pair<const char*, std::function<bool()>> saves[] = {
+        {"a peer's save", [&] { return bob.Client.Save(false); }},
+        {"AutoSave's", [&] { return bob.Client.TestForSave(); }},
+    };
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(alice.Client.SqlExecuteCount(clsString("update ZSYST_CELLS set Value='x' where idSheet=1")) > 0);
+        ASSERT_TRUE(save());
+        fs::copy_file(Path("server.qfa"), Path("salvato.qfa"), fs::copy_options::overwrite_existing);
+        TFerroloArchive saved("salvato");
+        OpenExported(saved, "salvato.qfa");
+        EXPECT_EQ(saved.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=1")), 6);
+        EXPECT_EQ(saved.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=2")), 4);
+        clsTableInfo definition;
+        ASSERT_TRUE(saved.GetTableInfo(clsString("ZSYST_CELLS"), definition));
+        EXPECT_EQ(T(definition.Formulas.GetValue(clsString("@Owner.1"))), "alice");
+        saved.SetConnected(false);
+    }
 }
 
 // Another account's query answers as a number never given; another connection of the same account's is refused.

@@ -770,6 +770,45 @@ TEST_F(RemoteJournalServer, AnInsertRefusedAfterASaveWrittenBesideIsUndone)
     writer->SetConnected(false);
 }
 
+// The save AutoSave asks for is written beside the requests: the file holds the changes made before it, and one
+// made while it is written stays marked for the next.
+TEST_F(RemoteJournalServer, AnAutoSaveIsWrittenBesideTheRequests)
+{
+    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+    Load(*serverArchive, "server.qfa");
+    remotetest::clsRemote saver;
+    remotetest::clsRemote other;
+    auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
+        return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (5,'Gialli',2)") == "1";
+    });
+    writer->Host = "127.0.0.1";
+    writer->SetFerroloArchive(serverArchive.get());
+    writer->SetConnected(true);
+    ASSERT_TRUE(writer->Connected());
+    ASSERT_TRUE(saver.Link(writer->BoundPort()));
+    ASSERT_TRUE(other.Link(writer->BoundPort()));
+    const auto inFile = [&] {
+        ferrolo::TFerroloArchive saved("saved");
+        saved.SetArchive(Path("server.qfa"));
+        saved.SetConnected(true);
+        const ferrolo::clsRowSet* persons = saved.Engine().FindRowSet(clsString("Persone"));
+        return persons != nullptr ? sqltest::Column(*persons, "Nome") : std::string("no archive");
+    };
+    EXPECT_EQ(Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+    EXPECT_FALSE(saver.Client.TestForSave()) << "saved without AutoSave";
+    writer->Lock();
+    serverArchive->AutoSave = true;
+    writer->UnLock();
+    EXPECT_TRUE(saver.Client.TestForSave());
+    EXPECT_TRUE(writer->Answered()) << "the save was written under the lock";
+    EXPECT_EQ(inFile(), "Rossi,Bianchi,Verdi,Neri");
+    EXPECT_TRUE(saver.Client.TestForSave());
+    EXPECT_EQ(inFile(), "Rossi,Bianchi,Verdi,Neri,Gialli");
+    saver.Client.SetVornTcpClient(nullptr);
+    other.Client.SetVornTcpClient(nullptr);
+    writer->SetConnected(false);
+}
+
 // An insert that takes the journal past its bytes folds it into the file beside the requests: another connection's
 // insert is answered while the file is written, and a stop keeps both once.
 TEST_F(RemoteJournalServer, AJournalPastItsBytesIsFoldedBesideTheRequests)
