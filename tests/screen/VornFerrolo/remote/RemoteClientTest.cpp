@@ -8,6 +8,7 @@
 #include "engine/VornFerrolo/values/clsRow.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
+#include "screen/VornFerrolo/remote/FerroloJournal.h"
 
 #include <gtest/gtest.h>
 
@@ -921,6 +922,24 @@ TEST_F(RemoteClient, ASaveHoldsEveryAccountsSheets)
         EXPECT_EQ(T(definition.Formulas.GetValue(clsString("@Owner.1"))), "alice");
         saved.SetConnected(false);
     }
+}
+
+// A write refused for reaching another account's sheet leaves the archive as clean as it was: the next insert is
+// one record of the journal, not a save of the whole archive.
+TEST_F(RemoteClient, AWriteRefusedForAnotherAccountsSheetLeavesTheJournalGoing)
+{
+    clsRemote alice;
+    clsRemote bob;
+    clsRemote capo;
+    StartWithAccounts(alice, bob, capo);
+    server->SaveEachWrite = true;
+    ASSERT_EQ(alice.Client.FillSheet(1, 2, 2), 4);
+    EXPECT_EQ(Raised([&] {
+                  bob.Client.SqlExecute(clsString("insert into ZSYST_CELLS (idSheet, Row, Column) values (1, 5, 5)"));
+              }),
+              "4");
+    EXPECT_EQ(bob.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)")), 1);
+    EXPECT_EQ(ferrolo::clsJournal::Read(Path("server.qfa"), [](std::string_view) {}), 1);
 }
 
 // Another account's query answers as a number never given; another connection of the same account's is refused.
