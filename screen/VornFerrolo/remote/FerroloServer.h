@@ -124,7 +124,8 @@ public:
     // Under the lock: undoes the writes a failed sync refused that no save holds, as every request alone does first;
     // the writes undone so far. A copy of the archive taken before a later count may hold one.
     std::uint64_t UndoRefusedWrites();
-    // Removes the oldest numbered backups of the archive beyond KeptBackups.
+    // Under the lock: removes the oldest numbered backups of the archive beyond KeptBackups; the space they held is
+    // given back once this thread lets the lock go.
     void PruneBackups();
     // The same for the numbered backups ("name.~r_n") that saves over the file left beside it.
     void PruneBackupsOf(const std::string& file) const;
