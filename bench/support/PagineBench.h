@@ -71,21 +71,27 @@ inline bool QuasiUguali(const std::vector<long>& grid, const std::vector<long>& 
     return tinta && grid.size() == floor.size();
 }
 
-// From the first of its `righe` rows to the last.
-inline Sfogliate PagineGiu(QAbstractItemView& view, int righe)
+// From the first of its `righe` rows to the last; every 50th page painted and the last into `campioni` when given.
+inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImage>* campioni = nullptr)
 {
     view.setCurrentIndex(view.model()->index(0, 0));
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QImage first;
     int pages = 0;
+    if (campioni != nullptr)
+        campioni->clear();
     while (view.currentIndex().row() < righe - 1) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &key);
         view.viewport()->render(&image);
         if (pages == 0)
             first = image.copy();
+        if (campioni != nullptr && pages % 50 == 0)
+            campioni->push_back(image.copy());
         ++pages;
     }
+    if (campioni != nullptr)
+        campioni->push_back(image);
     return {pages, Scuri(first), Scuri(image)};
 }
 
