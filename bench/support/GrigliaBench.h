@@ -125,9 +125,15 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, Viste& vis
     });
     campioni.push_back(image);
     viste = {pages, FormaDi(grid), {}};
+    // Every column of the table, after the fixed one when there is one.
+    const std::size_t colonne = viste.Layout.Larghezze.size();
+    if (colonne != GrigliaColonne && colonne != GrigliaColonne + 1) {
+        std::printf("ERRORE: the grid shows %zu columns of %d\n", colonne, GrigliaColonne);
+        return -1;
+    }
     for (const QImage& campione : campioni)
-        viste.Ink.push_back(ScuriPerCella(campione, viste.Layout.Larghezze, viste.Layout.Larghezze.size() - GrigliaColonne,
-                                              viste.Layout.Riga, viste.Layout.Titolo));
+        viste.Ink.push_back(ScuriPerCella(campione, viste.Layout.Larghezze, colonne - GrigliaColonne,
+                                          viste.Layout.Riga, viste.Layout.Titolo));
     // A grid that counts its title row holds one row more.
     if (fermata || grid.RowCount() < GrigliaRighe || grid.RowCount() > GrigliaRighe + 1 || pages == 0) {
         std::printf("ERRORE: the grid stopped at row %d of %d (%d rows expected) after %d pages\n", grid.Row(),
@@ -180,8 +186,8 @@ inline double SfogliaDipinta(const Forma& forma, Viste& viste)
     campioni.push_back(image);
     viste = {pages, forma, {}};
     for (const QImage& campione : campioni)
-        viste.Ink.push_back(ScuriPerCella(campione, viste.Layout.Larghezze, viste.Layout.Larghezze.size() - GrigliaColonne,
-                                              viste.Layout.Riga, viste.Layout.Titolo));
+        viste.Ink.push_back(ScuriPerCella(campione, viste.Layout.Larghezze, fissa ? 1 : 0, viste.Layout.Riga,
+                                          viste.Layout.Titolo));
     return muro;
 }
 

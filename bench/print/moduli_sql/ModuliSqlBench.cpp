@@ -138,7 +138,8 @@ int main(int argc, char** argv)
             piane = Piana(archivio.Cartella.filePath(QStringLiteral("bench.db")).toStdString(), righe);
             piana = bench::Secondi(lettura);
         }
-        std::printf("rows %d, groups %d; user module %.3f s, %zu cells; the same cells by a forward read %.3f s, %lld rows, "
+        std::printf("rows %d, groups %d; user module %.3f s, %zu cells; the same cells by a forward read %.3f s, "
+                    "%lld rows, "
                     "%zu cells; ratio %.2f (target at most 1.5)\n",
                     kRighe, kGruppi, modulo, celle.size(), piana, righe, piane.size(), modulo / piana);
         // A message box shown on the way is a failure the user would have seen.
