@@ -1,6 +1,7 @@
 // The plain floor of the grid benches: a widget that paints the cells of its rows straight from one list of texts
-// (the title row, then from its top row the rows that show, each cell filled, its text drawn at the column's
-// alignment, the lines between cells as filled rectangles); a page down moves its top by the rows that fit.
+// (the title row, then from its top row the rows that show, every other one on a light ground, each cell's text
+// drawn at the column's alignment, the lines between cells as filled rectangles); a page down moves its top by the
+// rows asked, the last rows kept in view.
 #pragma once
 #include <algorithm>
 #include <utility>
@@ -34,6 +35,13 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
+        // Every other row on a light ground, as a grid shades them.
+        int total = 0;
+        for (const int w : widths_)
+            total += w;
+        for (int r = top_, y = titleHeight_; r < Rows() && y < height(); ++r, y += rowHeight_)
+            if (r % 2 != 0)
+                painter.fillRect(0, y, total, rowHeight_, QColor(0xF6, 0xF6, 0xF6));
         const QColor line(Qt::lightGray);
         int x = 0;
         for (std::size_t c = 0; c < widths_.size() && x < width(); ++c) {
