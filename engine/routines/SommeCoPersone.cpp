@@ -14,7 +14,7 @@ int RicalcolaSommeCoPersone(int idCondominio, std::vector<int>& masters)
     struct Somma {
         int master;
         double valore;
-        // Whether every member's row already holds it: a group whose sum is stored writes nothing.
+        // Whether every member's row holds a sum, and those sums: a group whose rows all hold its sum writes nothing.
         bool scritta;
         std::vector<db::Currency> memorizzate;
     };
