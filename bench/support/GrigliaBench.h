@@ -1,6 +1,6 @@
 // Paging through 10^4 rows of 10 columns of an engine table in a grid (Page Down to the end, each page painted)
-// against a plain QTableView over a lean table model of the same texts paged the same way: the table, the floor,
-// the paging loop and the runs in turns shared by the grid benches.
+// against the plain painting of the same cells (a widget drawing its rows' texts straight from one list) paged as
+// far: the table, the floor, the paging loop and the runs in turns shared by the grid benches.
 #pragma once
 #include <algorithm>
 #include <cstdio>
@@ -13,15 +13,16 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <QTableView>
 
+#include "bench/support/DipintaBench.h"
 #include "bench/support/PagineBench.h"
 #include "bench/support/TempoBench.h"
-#include "bench/support/TestiBench.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
+#include "screen/VornFerrolo/components/controls/FerrGrid.h"
+#include "screen/platform/vcl/Grids.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
-#include "engine/VornFerrolo/values/clsTableInfo.h"
 
 namespace bench {
 
@@ -57,27 +58,82 @@ inline void RiempiPagine(ferrolo::TFerroloArchive& archive)
     }
 }
 
+// How a grid lays out its cells: the columns' widths (its fixed column's first, when it has one, showing the row
+// numbers or not), a row's height and its title row's, each with its line.
+struct Forma {
+    std::vector<int> Larghezze;
+    int Riga = 0;
+    int Titolo = 0;
+    bool Numeri = false;
+    // The rows a page down moves.
+    int Passo = 1;
+};
+
+inline Forma FormaDi(const vcl::TCustomGrid& grid)
+{
+    Forma forma;
+    for (int c = 0; c < grid.ColCount(); ++c)
+        forma.Larghezze.push_back(grid.ColWidths(c) + grid.GridLineWidth());
+    forma.Riga = grid.DefaultRowHeight() + grid.GridLineWidth();
+    forma.Titolo = grid.FixedRows() > 0 ? grid.RowHeights(0) + grid.GridLineWidth() : 0;
+    forma.Passo = std::max(1, grid.VisibleRowCount());
+    return forma;
+}
+
+inline Forma FormaDi(const ferrolo::TFerrGrid& grid)
+{
+    Forma forma;
+    forma.Numeri = !grid.Has(ferrolo::fgNoRowHeaders);
+    if (forma.Numeri)
+        forma.Larghezze.push_back(grid.FixedColWidth());
+    forma.Larghezze.insert(forma.Larghezze.end(), grid.ColWidths.begin(), grid.ColWidths.end());
+    forma.Riga = grid.RowHeight();
+    forma.Titolo = grid.Has(ferrolo::fgNoColumnHeaders) ? 0 : grid.HeaderHeight();
+    forma.Passo = std::max(1, grid.LastVisibleRow() - grid.FirstRow() + 1);
+    return forma;
+}
+
+// What a side showed: its pages, its layout, and the dark pixels (the texts) of every 50th page painted and of the
+// last, by column and by row.
+struct Viste {
+    int Pages = 0;
+    Forma Layout;
+    std::vector<std::vector<long>> Ink;
+};
+
 // Pages down the grid to its last row, painting each page; the seconds taken, -1 when the grid stops short or does not
-// hold every row. The texts drawn on its first and last pages into `ink`.
+// hold every row.
 template <class Griglia>
-double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages, std::pair<long, long>& ink)
+double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, Viste& viste)
 {
     QImage image(grid.size(), QImage::Format_RGB32);
     bool fermata = false;
-    pages = 0;
-    QImage first;
+    int pages = 0;
+    std::vector<QImage> campioni;
     const Tempo tempo = Misura([&] {
         grid.render(&image);
-        first = image.copy();
+        campioni.push_back(image.copy());
         while (!fermata && grid.Row() < grid.RowCount() - 1) {
             const int before = grid.Row();
             paginaGiu();
             grid.render(&image);
             ++pages;
+            if (pages % 50 == 0)
+                campioni.push_back(image.copy());
             fermata = grid.Row() == before;
         }
     });
-    ink = {Scuri(first), Scuri(image)};
+    campioni.push_back(image);
+    viste = {pages, FormaDi(grid), {}};
+    // Every column of the table, after the fixed one when there is one.
+    const std::size_t colonne = viste.Layout.Larghezze.size();
+    if (colonne != GrigliaColonne && colonne != GrigliaColonne + 1) {
+        std::printf("ERRORE: the grid shows %zu columns of %d\n", colonne, GrigliaColonne);
+        return -1;
+    }
+    for (const QImage& campione : campioni)
+        viste.Ink.push_back(ScuriPerCella(campione, viste.Layout.Larghezze, colonne - GrigliaColonne,
+                                          viste.Layout.Riga, viste.Layout.Titolo));
     // A grid that counts its title row holds one row more.
     if (fermata || grid.RowCount() < GrigliaRighe || grid.RowCount() > GrigliaRighe + 1 || pages == 0) {
         std::printf("ERRORE: the grid stopped at row %d of %d (%d rows expected) after %d pages\n", grid.Row(),
@@ -87,38 +143,57 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, int& pages
     return tempo.Muro;
 }
 
-// The floor: the same texts in a QTableView, paged as many times; the texts drawn on its first and last pages into
-// `ink`.
-inline double SfogliaVista(int pages, std::pair<long, long>& ink)
+// The floor: the same texts in the grid's layout painted by a plain widget, a page down by the grid's page until
+// the last row shows; what it showed into `viste`.
+inline double SfogliaDipinta(const Forma& forma, Viste& viste)
 {
-    TestiTabella model(GrigliaColonne, {}, {});
-    for (int r = 0; r < GrigliaRighe; ++r) {
-        std::vector<QString> row;
-        for (int c = 0; c < GrigliaColonne; ++c)
-            row.push_back(TestoCella(r, c));
-        model.AddRow(std::move(row));
+    std::vector<QString> titoli;
+    std::vector<Qt::Alignment> allineamenti;
+    const bool fissa = forma.Larghezze.size() > GrigliaColonne;
+    if (fissa) {
+        titoli.emplace_back();
+        allineamenti.push_back(Qt::AlignRight);
     }
-    QTableView view;
-    view.setModel(&model);
-    view.resize(1000, 600);
-    view.show();
-    QImage image(view.size(), QImage::Format_RGB32);
-    QScrollBar* bar = view.verticalScrollBar();
-    QImage first;
+    for (int c = 0; c < GrigliaColonne; ++c) {
+        titoli.push_back(QStringLiteral("C%1").arg(c));
+        allineamenti.push_back(Qt::AlignLeft);
+    }
+    std::vector<QString> testi;
+    for (int r = 0; r < GrigliaRighe; ++r) {
+        if (fissa)
+            testi.push_back(forma.Numeri ? QString::number(r + 1) : QString());
+        for (int c = 0; c < GrigliaColonne; ++c)
+            testi.push_back(TestoCella(r, c));
+    }
+    TabellaDipinta tabella(std::move(titoli), forma.Larghezze, std::move(allineamenti), forma.Riga, forma.Titolo,
+                           std::move(testi));
+    tabella.resize(1000, 600);
+    tabella.show();
+    QImage image(tabella.size(), QImage::Format_RGB32);
+    std::vector<QImage> campioni;
+    int pages = 0;
     const double muro = Misura([&] {
-                            view.render(&image);
-                            first = image.copy();
-                            for (int page = 0; page < pages; ++page) {
-                                bar->setValue(bar->value() + bar->pageStep());
-                                view.render(&image);
+                            tabella.render(&image);
+                            campioni.push_back(image.copy());
+                            while (tabella.Top() + tabella.Fitting() < tabella.Rows()) {
+                                tabella.PageDown(forma.Passo);
+                                tabella.render(&image);
+                                ++pages;
+                                if (pages % 50 == 0)
+                                    campioni.push_back(image.copy());
                             }
                         }).Muro;
-    ink = {Scuri(first), Scuri(image)};
+    campioni.push_back(image);
+    viste = {pages, forma, {}};
+    for (const QImage& campione : campioni)
+        viste.Ink.push_back(ScuriPerCella(campione, viste.Layout.Larghezze, fissa ? 1 : 0, viste.Layout.Riga,
+                                          viste.Layout.Titolo));
     return muro;
 }
 
-// Runs the grid (argv[1] turns, 3 by default) against the floor, best of each, and prints the ratio.
-using GiroGriglia = std::function<double(ferrolo::TFerroloArchive&, int&, std::pair<long, long>&)>;
+// Runs the grid (argv[1] turns, 3 by default) against the floor, best of each, and prints the ratio. The grid keeps
+// its current row in view, so it may take a page more at the start.
+using GiroGriglia = std::function<double(ferrolo::TFerroloArchive&, Viste&)>;
 
 inline int ConfrontaGriglia(int argc, char** argv, const char* nome, const GiroGriglia& griglia)
 {
@@ -130,25 +205,41 @@ inline int ConfrontaGriglia(int argc, char** argv, const char* nome, const GiroG
     archive.SetConnected(true);
     RiempiPagine(archive);
     double grid = 1e9;
-    double view = 1e9;
-    int pages = 0;
+    double floor = 1e9;
     bool riuscito = true;
-    std::pair<long, long> inkGrid;
-    std::pair<long, long> inkView;
+    Viste inGrid;
+    Viste inFloor;
     for (int turn = 0; turn < turns; ++turn) {
-        const double giro = griglia(archive, pages, inkGrid);
+        const double giro = griglia(archive, inGrid);
         riuscito = giro >= 0 && riuscito;
         grid = std::min(grid, giro);
-        view = std::min(view, SfogliaVista(pages, inkView));
+        floor = std::min(floor, SfogliaDipinta(inGrid.Layout, inFloor));
     }
-    std::printf("pages: %d\n%-13s %.3f s\nQTableView:   %.3f s\nratio:        %.2fx (goal at most 1.5x)\n", pages,
-                nome, grid, view, grid / view);
-    // Both drew the rows' texts on their first and last pages: about as much of them.
-    std::printf("dark pixels, first and last page: grid %ld, %ld; view %ld, %ld\n", inkGrid.first, inkGrid.second,
-                inkView.first, inkView.second);
-    if (inkView.first == 0 || inkView.second == 0 || inkGrid.first * 2 < inkView.first ||
-        inkGrid.second * 2 < inkView.second) {
-        std::printf("ERRORE: the grid drew much less text than the view\n");
+    std::printf("pages: grid %d, floor %d\n%-13s %.3f s\nplain painting: %.3f s\nratio:        %.2fx (goal at most "
+                "1.5x)\n",
+                inGrid.Pages, inFloor.Pages, nome, grid, floor, grid / floor);
+    // Both showed every row a page at a time, and drew about as much text on each page looked at.
+    bool simili = inGrid.Ink.size() == inFloor.Ink.size();
+    for (std::size_t i = 0; simili && i < inGrid.Ink.size(); ++i) {
+        // The last page's rows may stand apart from the floor's, its last row kept at the foot or not: its columns.
+        const bool ultima = i + 1 == inGrid.Ink.size();
+        const auto parte = [&](const std::vector<long>& v) {
+            return ultima ? std::vector<long>(v.begin(), v.begin() + std::min<std::ptrdiff_t>(GrigliaColonne, v.size()))
+                          : v;
+        };
+        simili = QuasiUguali(parte(inGrid.Ink[i]), parte(inFloor.Ink[i]));
+        if (!simili) {
+            std::printf("dark pixels of sample %zu by column, then by row: grid", i);
+            for (const long ink : inGrid.Ink[i])
+                std::printf(" %ld", ink);
+            std::printf("; floor");
+            for (const long ink : inFloor.Ink[i])
+                std::printf(" %ld", ink);
+            std::printf("\n");
+        }
+    }
+    if (inFloor.Pages == 0 || inGrid.Pages < inFloor.Pages || inGrid.Pages > inFloor.Pages + 1 || !simili) {
+        std::printf("ERRORE: the grid did not page or draw as the plain painting of the same cells\n");
         riuscito = false;
     }
     return riuscito ? 0 : 1;

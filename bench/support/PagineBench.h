@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 namespace bench {
 
@@ -27,21 +30,68 @@ inline long Scuri(const QImage& image)
     return ink;
 }
 
-// From the first of its `righe` rows to the last.
-inline Sfogliate PagineGiu(QAbstractItemView& view, int righe)
+// The dark pixels of each column's strip of a painted page from column `prima`, then of each whole row's band over
+// those columns (the title row's first when it has one): a column left empty or a row left out shows in its own
+// count. The strips of the row numbers and past the last column (a scroll bar) are left out.
+inline std::vector<long> ScuriPerCella(const QImage& image, const std::vector<int>& larghezze, std::size_t prima,
+                                       int riga, int titolo)
+{
+    std::vector<long> colonne(larghezze.size(), 0);
+    std::vector<int> colonna(static_cast<std::size_t>(image.width()), -1);
+    for (std::size_t c = 0, x = 0; c < larghezze.size(); x += static_cast<std::size_t>(larghezze[c]), ++c)
+        for (std::size_t i = x; c >= prima && i < x + static_cast<std::size_t>(larghezze[c]) && i < colonna.size(); ++i)
+            colonna[i] = static_cast<int>(c);
+    // The last whole row may lie under a scroll bar.
+    const int intere = riga > 0 ? std::max(0, (image.height() - titolo) / riga - 1) : 0;
+    std::vector<long> righe(static_cast<std::size_t>(intere) + 1, 0);
+    for (int y = 0; y < titolo + intere * riga; ++y) {
+        const std::size_t banda = y < titolo ? 0 : static_cast<std::size_t>((y - titolo) / riga) + 1;
+        for (int x = 0; x < image.width(); ++x) {
+            const int c = colonna[static_cast<std::size_t>(x)];
+            if (c >= 0 && qGray(image.pixel(x, y)) < 96) {
+                ++colonne[static_cast<std::size_t>(c)];
+                ++righe[banda];
+            }
+        }
+    }
+    colonne.erase(colonne.begin(), colonne.begin() + static_cast<std::ptrdiff_t>(std::min(prima, colonne.size())));
+    colonne.insert(colonne.end(), righe.begin(), righe.end());
+    return colonne;
+}
+
+// True when each count is within a quarter of the other's, and the floor drew something.
+inline bool QuasiUguali(const std::vector<long>& grid, const std::vector<long>& floor)
+{
+    bool tinta = false;
+    for (std::size_t i = 0; i < grid.size() && grid.size() == floor.size(); ++i) {
+        if (grid[i] * 4 < floor[i] * 3 || floor[i] * 4 < grid[i] * 3)
+            return false;
+        tinta = tinta || floor[i] > 0;
+    }
+    return tinta && grid.size() == floor.size();
+}
+
+// From the first of its `righe` rows to the last; every 50th page painted and the last into `campioni` when given.
+inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImage>* campioni = nullptr)
 {
     view.setCurrentIndex(view.model()->index(0, 0));
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QImage first;
     int pages = 0;
+    if (campioni != nullptr)
+        campioni->clear();
     while (view.currentIndex().row() < righe - 1) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &key);
         view.viewport()->render(&image);
         if (pages == 0)
             first = image.copy();
+        if (campioni != nullptr && pages % 50 == 0)
+            campioni->push_back(image.copy());
         ++pages;
     }
+    if (campioni != nullptr)
+        campioni->push_back(image);
     return {pages, Scuri(first), Scuri(image)};
 }
 

@@ -1,18 +1,19 @@
-// Paging through 10^4 rows: the data-aware grid over a data set against a plain QTableView over a
-// lean table model holding the same texts. Each page is painted before the next PageDown.
+// Paging through 10^4 rows: the data-aware grid over a data set against the plain painting of the same cells (a
+// widget drawing the rows' texts straight from one list in the grid's layout). Each page is painted before the next
+// PageDown; every 50th page and the last are compared by column and by row.
 #include "bench/support/CasaBench.h"
+#include "bench/support/DipintaBench.h"
 #include "bench/support/PagineBench.h"
-#include "bench/support/TestiBench.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DateTime.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/DBGrids.h"
 
 #include <QHeaderView>
-#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -26,8 +27,11 @@ struct Fixture {
     db::TADOQuery Query;
     db::TDataSource Source{&Query};
     std::unique_ptr<vcl::TDBGrid> Grid;
-    std::unique_ptr<bench::TestiTabella> Model;
-    std::unique_ptr<QTableView> Table;
+    std::unique_ptr<bench::TabellaDipinta> Floor;
+    std::vector<int> Widths;
+    int RowHeight = 0;
+    // The rows a page down moves the grid.
+    int Step = 1;
 };
 
 Fixture* g_fixture = nullptr;
@@ -48,51 +52,95 @@ void Build(Fixture& f)
     f.Grid->resize(800, 600);
     f.Grid->show();
 
-    // The same texts, alignments and widths in a lean table model.
+    // The same texts, alignments and widths, painted in the grid's viewport.
     QAbstractItemModel* gridModel = f.Grid->model();
     const int columns = gridModel->columnCount();
-    std::vector<QString> titles;
-    std::vector<QVariant> alignments;
+    std::vector<QString> titles(static_cast<std::size_t>(columns));
+    std::vector<Qt::Alignment> alignments;
     for (int c = 0; c < columns; ++c) {
-        titles.push_back(gridModel->headerData(c, Qt::Horizontal).toString());
-        alignments.push_back(gridModel->index(0, c).data(Qt::TextAlignmentRole));
+        alignments.push_back(Qt::Alignment(gridModel->index(0, c).data(Qt::TextAlignmentRole).toInt()) &
+                             Qt::AlignHorizontal_Mask);
+        f.Widths.push_back(f.Grid->columnWidth(c));
     }
-    f.Model = std::make_unique<bench::TestiTabella>(columns, std::move(titles), std::move(alignments));
-    for (int r = 0; r < kRows; ++r) {
-        std::vector<QString> row;
+    std::vector<QString> texts;
+    for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < columns; ++c)
-            row.push_back(gridModel->index(r, c).data().toString());
-        f.Model->AddRow(std::move(row));
-    }
-    f.Table = std::make_unique<QTableView>();
-    f.Table->setModel(f.Model.get());
-    f.Table->verticalHeader()->hide();
-    f.Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    f.Table->verticalHeader()->setDefaultSectionSize(f.Grid->verticalHeader()->defaultSectionSize());
-    for (int c = 0; c < gridModel->columnCount(); ++c)
-        f.Table->setColumnWidth(c, f.Grid->columnWidth(c));
-    f.Table->resize(800, 600);
-    f.Table->show();
+            texts.push_back(gridModel->index(r, c).data().toString());
+    f.RowHeight = f.Grid->verticalHeader()->defaultSectionSize();
+    f.Step = std::max(1, f.Grid->viewport()->height() / f.RowHeight);
+    f.Floor = std::make_unique<bench::TabellaDipinta>(std::move(titles), f.Widths, std::move(alignments), f.RowHeight,
+                                                      0, std::move(texts));
+    f.Floor->resize(f.Grid->viewport()->size());
+    f.Floor->show();
 }
 
 // What each side showed in its last run; whether the data set followed the grid.
 bench::Sfogliate g_grid;
-bench::Sfogliate g_table;
+bench::Sfogliate g_floor;
+std::vector<QImage> g_gridPages;
+std::vector<QImage> g_floorPages;
 bool g_seguito = true;
 
 void DBGridPaging(benchmark::State& state)
 {
     for (auto _ : state)
-        g_grid = bench::PagineGiu(*g_fixture->Grid, kRows);
+        g_grid = bench::PagineGiu(*g_fixture->Grid, kRows, &g_gridPages);
     g_seguito = g_fixture->Query.RecNo() == kRows;
     if (!g_seguito)
         state.SkipWithError("the data set did not follow the grid");
 }
 
+// The floor: from the first row a page at a time, the grid's page, until the last row shows, each page painted.
+bench::Sfogliate Dipingi(bench::TabellaDipinta& floor, int step, std::vector<QImage>& pages)
+{
+    floor.PageDown(-floor.Rows());
+    QImage image(floor.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage first;
+    int count = 0;
+    pages.clear();
+    while (floor.Top() + floor.Fitting() < floor.Rows()) {
+        floor.PageDown(step);
+        floor.render(&image);
+        if (count == 0)
+            first = image.copy();
+        if (count % 50 == 0)
+            pages.push_back(image.copy());
+        ++count;
+    }
+    pages.push_back(image);
+    return {count, bench::Scuri(first), bench::Scuri(image)};
+}
+
 void DBGridPaging_Reference(benchmark::State& state)
 {
     for (auto _ : state)
-        g_table = bench::PagineGiu(*g_fixture->Table, kRows);
+        g_floor = Dipingi(*g_fixture->Floor, g_fixture->Step, g_floorPages);
+}
+
+// The pages looked at drew about as much text in each column and each row; the last page's rows may stand apart
+// (its last row at the foot or not): its columns only.
+bool StesseCelle(const Fixture& f)
+{
+    bool same = !g_gridPages.empty() && g_gridPages.size() == g_floorPages.size();
+    for (std::size_t i = 0; same && i < g_gridPages.size(); ++i) {
+        std::vector<long> grid = bench::ScuriPerCella(g_gridPages[i], f.Widths, 0, f.RowHeight, 0);
+        std::vector<long> floor = bench::ScuriPerCella(g_floorPages[i], f.Widths, 0, f.RowHeight, 0);
+        if (i + 1 == g_gridPages.size()) {
+            grid.resize(f.Widths.size());
+            floor.resize(f.Widths.size());
+        }
+        same = bench::QuasiUguali(grid, floor);
+        if (!same) {
+            std::printf("ERRORE: page sample %zu differs; dark pixels by column, then by row: grid", i);
+            for (const long ink : grid)
+                std::printf(" %ld", ink);
+            std::printf("; floor");
+            for (const long ink : floor)
+                std::printf(" %ld", ink);
+            std::printf("\n");
+        }
+    }
+    return same;
 }
 
 }  // namespace
@@ -114,8 +162,9 @@ int main(int argc, char** argv)
         ->Iterations(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The same rows' heights and widths: as many pages each.
-    const bool alike = bench::StesseSfogliate(g_grid, g_table, true);
+    // As many pages each (the grid may take one more, keeping its current row in view), the same cells drawn.
+    const bool alike = bench::StesseSfogliate(g_grid, g_floor, false) && g_grid.Pages >= g_floor.Pages &&
+                       g_grid.Pages <= g_floor.Pages + 1 && StesseCelle(fixture);
     if (!g_seguito)
         std::printf("ERRORE: the data set did not follow the grid\n");
     return alike && g_seguito ? 0 : 1;

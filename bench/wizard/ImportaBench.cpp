@@ -30,6 +30,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,74 +53,168 @@ struct Esito {
     std::string righe;
 };
 
-// Entries and registrations of one side, by the start of their note: how many and their cents.
-struct Righe {
-    long long movimenti = 0, centesimi = 0, registrazioni = 0, centesimiRegistrati = 0;
-    bool operator==(const Righe&) const = default;
-};
-
 long long Numero(const std::string& sql)
 {
     const db::ResultSet r = sqlEngine->GetConnection()->Query(sql);
     return r.RowCount() == 0 || r.Cells[0].IsNull() ? 0 : r.Cells[0].ToInt64();
 }
 
-Righe Conta(const std::string& inizio)
+// What one side wrote, its note starting with `inizio`: every column of every entry and of its registration, row by
+// row in the entries' order, the notes and documents without their side's prefix and the numbers from the side's
+// first; how many entries and registrations, and their cents.
+struct Scritte {
+    std::vector<std::string> righe;
+    long long movimenti = 0, registrazioni = 0, centesimi = 0;
+};
+
+Scritte Leggi(const std::string& inizio)
 {
-    const std::string dove = " where Movimenti.Note like '" + inizio + " %'";
-    Righe r;
-    r.movimenti = Numero("select count(*) from Movimenti" + dove);
-    r.centesimi = Numero("select sum(round(Importo*100)) from Movimenti" + dove);
-    const std::string registrate = " from MovCC inner join Movimenti on MovCC.idMovimento=Movimenti.idMovimento" + dove;
-    r.registrazioni = Numero("select count(*)" + registrate);
-    r.centesimiRegistrati = Numero("select sum(round(MovCC.Importo*100))" + registrate);
-    return r;
+    const std::string taglio = std::to_string(inizio.size() + 2);
+    const db::ResultSet r = sqlEngine->GetConnection()->Query(
+        "select Movimenti.Numero,MovCC.Progressivo,Movimenti.Derivato,Movimenti.Tipo,Movimenti.idGestione,"
+        "Movimenti.idEsercizio,Movimenti.idLavoro,Movimenti.Data,Movimenti.bNonRipartire,Movimenti.bIgnora,"
+        "Movimenti.bNoCC,Movimenti.bNoStato,Movimenti.bNoAC,Movimenti.bForzaCertificazione,Movimenti.Importo,"
+        "Movimenti.idCapitolo,Movimenti.idUnita,Movimenti.idPersona,substr(Movimenti.Note," + taglio + "),"
+        "Movimenti.idFornitore,substr(Movimenti.NumeroDocumento,2),Movimenti.DataDocumento,Movimenti.Acconti,"
+        "Movimenti.Pagato,Movimenti.PagatoRit,Movimenti.AccontiEse,Movimenti.PagatoEse,Movimenti.PagatoRitEse,"
+        "Movimenti.AccontiGes,Movimenti.PagatoGes,Movimenti.PagatoRitGes,Movimenti.DataPagamento,"
+        "Movimenti.DataPagRit,Movimenti.AnnoF24,Movimenti.MeseF24,MovCC.idCondominio,MovCC.idEsercizio,"
+        "MovCC.idEsercizioReg,MovCC.idConto,MovCC.idCausale,MovCC.Data,MovCC.Importo,MovCC.CodiceTributoF24,"
+        "MovCC.Descrizione,MovCC.Verificato,MovCC.IgnoraMovCC,MovCC.idMovCC from Movimenti left join MovCC on "
+        "MovCC.idMovimento=Movimenti.idMovimento where Movimenti.Note like '" + inizio + " %' order by "
+        "Movimenti.Numero,MovCC.Progressivo");
+    Scritte s;
+    const std::size_t colonne = r.Columns.size();
+    long long primoNumero = 0, primoProgressivo = 0;
+    for (std::size_t i = 0; i < r.RowCount(); ++i) {
+        const db::Value* cella = &r.Cells[i * colonne];
+        const bool registrata = !cella[colonne - 1].IsNull();
+        if (i == 0) {
+            primoNumero = cella[0].ToInt64();
+            primoProgressivo = cella[1].IsNull() ? 0 : cella[1].ToInt64();
+        }
+        std::string riga = std::to_string(cella[0].ToInt64() - primoNumero) + "|" +
+                           (cella[1].IsNull() ? "-" : std::to_string(cella[1].ToInt64() - primoProgressivo));
+        for (std::size_t c = 2; c + 1 < colonne; ++c)
+            riga += "|" + (cella[c].IsNull() ? std::string("-") : cella[c].ToString());
+        s.righe.push_back(std::move(riga));
+        ++s.movimenti;
+        s.registrazioni += registrata ? 1 : 0;
+        s.centesimi += std::llround(cella[14].ToDouble() * 100);
+    }
+    return s;
 }
 
-std::string Testo(const Righe& r)
+std::string Testo(const Scritte& s)
 {
-    return std::to_string(r.movimenti) + " entries of " + std::to_string(r.centesimi) + " cents, " +
-           std::to_string(r.registrazioni) + " registrations of " + std::to_string(r.centesimiRegistrati) + " cents";
+    return std::to_string(s.movimenti) + " entries of " + std::to_string(s.centesimi) + " cents, " +
+           std::to_string(s.registrazioni) + " registrations";
 }
 
-// The plain writing of the entries and their registrations, as the import writes them.
-void ScriviBase(int capitolo, int fornitore, int conto, int causale)
+// The first row where the sides differ, empty when they wrote the same.
+std::string Differenza(const Scritte& base, const Scritte& importate)
+{
+    for (std::size_t i = 0; i < std::max(base.righe.size(), importate.righe.size()); ++i) {
+        const std::string a = i < base.righe.size() ? base.righe[i] : "(none)";
+        const std::string b = i < importate.righe.size() ? importate.righe[i] : "(none)";
+        if (a != b)
+            return "row " + std::to_string(i) + ": floor " + a + "; import " + b;
+    }
+    return {};
+}
+
+db::Currency SaldoConto(int conto)
+{
+    return SelectCurrency("select Saldo from Conti where idConto=" + std::to_string(conto));
+}
+
+bool DaRicalcolare()
+{
+    return Numero("select count(*) from Gestioni where bErroreRiparto=" + std::string(sqlEngine->SqlTrue()) +
+                  " and idGestione=" + std::to_string(Gestione.idGestione)) == 1;
+}
+
+// Rows of `colonne` written `kBlocco` a statement, each statement's text the same for every full block so that it
+// is prepared once; `risposta` gets each statement's returned rows.
+constexpr int kBlocco = 100;
+
+template <class Valori, class Risposta>
+void InserisciABlocchi(int quante, const std::vector<std::string>& colonne, const std::string& tabella,
+                       const std::string& coda, Valori&& valori, Risposta&& risposta)
 {
     db::TADOConnection& connessione = *sqlEngine->GetConnection();
+    db::Params params;
+    for (int inizio = 0; inizio < quante; inizio += kBlocco) {
+        const int fine = std::min(quante, inizio + kBlocco);
+        std::string sql = "insert into " + tabella + "(";
+        for (std::size_t c = 0; c < colonne.size(); ++c)
+            sql += (c == 0 ? "" : ",") + colonne[c];
+        sql += ") values";
+        params.clear();
+        for (int i = inizio; i < fine; ++i) {
+            std::vector<db::Value> riga = valori(i);
+            for (std::size_t c = 0; c < colonne.size(); ++c) {
+                std::string nome = "p" + std::to_string((i - inizio) * colonne.size() + c);
+                sql += (c == 0 ? (i == inizio ? "(:" : ",(:") : ",:") + nome;
+                params.emplace_back(std::move(nome), std::move(riga[c]));
+            }
+            sql += ")";
+        }
+        risposta(connessione.Query(sql + coda, params));
+    }
+}
+
+// The plain writing of the entries and their registrations, as the import writes them: the numbers reserved once,
+// the entries and then their registrations by prepared inserts of many rows, the account's balance moved once.
+void ScriviBase(int capitolo, int fornitore, int conto, int causale)
+{
     const int primo = Gestione.ProssimoContatore(vornbase::clsString("M1"), 0, 0, 0, kSpese) - kSpese + 1;
-    const std::string giorno = "2024-01-08";
+    const db::Value giorno("2024-01-08");
     const std::string condominio = std::to_string(Gestione.idCondominio);
     const int anno = SelectInt("select idEsercizio from Esercizi where idCondominio=" + condominio + " and Inizio<=" +
                                DbDate(db::TDateTime{45300}, false) + " and Fine>=" + DbDate(db::TDateTime{45300}, false));
-    int progressivo = anno == 0 ? 0
-                                : SelectInt("select max(Progressivo) from MovCC where idCondominio=" + condominio +
-                                            " and idEsercizioReg=" + std::to_string(anno));
+    const int ultimo = anno == 0 ? 0
+                                 : SelectInt("select max(Progressivo) from MovCC where idCondominio=" + condominio +
+                                             " and idEsercizioReg=" + std::to_string(anno));
     const auto id = [](int valore) { return valore == 0 ? db::Value() : db::Value(valore); };
+    const auto importo = [](int i) { return db::Currency::FromScaled((123456 + i) * 100); };
+    std::vector<db::Value> ids(kSpese);
+    InserisciABlocchi(
+        kSpese,
+        {"Derivato", "Tipo", "idGestione", "idEsercizio", "Data", "bNonRipartire", "bIgnora", "bNoCC", "bNoStato",
+         "bNoAC", "bForzaCertificazione", "Importo", "idCapitolo", "Note", "Numero", "idFornitore", "NumeroDocumento",
+         "DataDocumento", "Acconti", "Pagato", "PagatoRit", "AccontiEse", "PagatoEse", "PagatoRitEse", "AccontiGes",
+         "PagatoGes", "PagatoRitGes"},
+        "Movimenti", " returning idMovimento,Numero",
+        [&](int i) {
+            return std::vector<db::Value>{0, 1, Gestione.idGestione, Gestione.idEsercizio, giorno, false, false, false,
+                                          false, false, false, importo(i), capitolo,
+                                          db::Value("Base " + std::to_string(i)), primo + i, fornitore,
+                                          db::Value("B" + std::to_string(i)), giorno, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                                          0.0, 0.0, 0.0};
+        },
+        [&](const db::ResultSet& scritte) {
+            for (std::size_t r = 0; r < scritte.RowCount(); ++r) {
+                const long long n = scritte.Cells[r * 2 + 1].ToInt64() - primo;
+                if (n >= 0 && n < kSpese)
+                    ids[static_cast<std::size_t>(n)] = scritte.Cells[r * 2];
+            }
+        });
+    InserisciABlocchi(
+        kSpese,
+        {"idCondominio", "idEsercizio", "idEsercizioReg", "Progressivo", "idMovimento", "idConto", "idCausale", "Data",
+         "Importo", "CodiceTributoF24", "Descrizione", "Verificato", "IgnoraMovCC"},
+        "MovCC", "",
+        [&](int i) {
+            return std::vector<db::Value>{Gestione.idCondominio, Gestione.idEsercizio, id(anno),
+                                          id(anno == 0 ? 0 : ultimo + 1 + i), ids[static_cast<std::size_t>(i)], conto,
+                                          causale, giorno, importo(i), db::Value(), db::Value("bonifico"), false,
+                                          false};
+        },
+        [](const db::ResultSet&) {});
     std::int64_t totale = 0;
-    for (int i = 0; i < kSpese; ++i) {
-        const db::Currency importo = db::Currency::FromScaled((123456 + i) * 100);
-        const db::ResultSet nuovo = connessione.Query(
-            "insert into Movimenti(Derivato,Tipo,idGestione,idEsercizio,Data,bNonRipartire,bIgnora,bNoCC,bNoStato,"
-            "bNoAC,bForzaCertificazione,Importo,idCapitolo,idUnita,Note,Numero,idFornitore,NumeroDocumento,"
-            "DataDocumento,Acconti,Pagato,PagatoRit,AccontiEse,PagatoEse,PagatoRitEse,AccontiGes,PagatoGes,"
-            "PagatoRitGes) values(0,1,:g,:e,:d,:f,:f,:f,:f,:f,:f,:i,:c,null,:n,:num,:forn,:doc,:d,0,0,0,0,0,0,0,0,0) "
-            "returning idMovimento",
-            {{"g", Gestione.idGestione}, {"e", Gestione.idEsercizio}, {"d", db::Value(giorno)}, {"f", false},
-             {"i", importo}, {"c", capitolo}, {"n", db::Value("Base " + std::to_string(i))}, {"num", primo + i},
-             {"forn", fornitore}, {"doc", db::Value("B" + std::to_string(i))}});
-        if (nuovo.RowCount() != 1) {
-            std::fprintf(stderr, "bench: entry %d not written\n", i);
-            std::exit(1);
-        }
-        connessione.Execute(
-            "insert into MovCC(idCondominio,idEsercizio,idEsercizioReg,Progressivo,idMovimento,idConto,idCausale,Data,"
-            "Importo,CodiceTributoF24,Descrizione,Verificato,IgnoraMovCC) values(:cond,:e,:reg,:prog,:m,:conto,:cau,:d,"
-            ":i,null,:descr,:f,:f)",
-            {{"cond", Gestione.idCondominio}, {"e", Gestione.idEsercizio}, {"reg", id(anno)},
-             {"prog", id(anno == 0 ? 0 : ++progressivo)}, {"m", nuovo.Cells[0]}, {"conto", conto}, {"cau", causale},
-             {"d", db::Value(giorno)}, {"i", importo}, {"descr", db::Value("bonifico")}, {"f", false}});
-        totale += importo.Val;
-    }
+    for (int i = 0; i < kSpese; ++i)
+        totale += importo(i).Val;
     RegistraSuSaldo(conto, causale, db::Currency::FromScaled(totale));
     EseguiBench("update Gestioni set bErroreRiparto=" + std::string(sqlEngine->SqlTrue()) +
                 " where idGestione=" + std::to_string(Gestione.idGestione));
@@ -224,11 +321,16 @@ Esito UnaMisura(const std::string& connessione, const std::string& cartella)
     const int fornitore = SelectInt("select idFornitore from Fornitori where Ditta='Idraulica Blu'");
     const int causale = SelectInt("select idCausale from Causali where Nome='Dare'");
 
+    const db::Currency saldoIniziale = SaldoConto(conto);
     esito.speseBase = bench::Misura([&] {
         clsTransaction scope(*sqlEngine);
         ScriviBase(capitolo, fornitore, conto, causale);
         esito.ok = scope.Commit() && esito.ok;
     });
+    const db::Currency saldoBase = SaldoConto(conto);
+    const bool segnataBase = DaRicalcolare();
+    EseguiBench("update Gestioni set bErroreRiparto=" + std::string(sqlEngine->SqlFalse()) +
+                " where idGestione=" + std::to_string(Gestione.idGestione));
     std::string spese = "Protoc.;Dt.compet.;Dt.pagam.;Dt.fattur.;Descrizione;Importo;Fornitore;Conto;Documento;"
                         "Risorsa;Rif.pag.;Imprevisto;Ripartizione;Scadenza;Note interne;Riconciliato\r\n";
     for (int i = 0; i < kSpese; ++i) {
@@ -239,12 +341,19 @@ Esito UnaMisura(const std::string& connessione, const std::string& cartella)
     }
     const std::string fileSpese = Scrivi(cartella, "spese.csv", spese);
     esito.spese = bench::Misura([&] { esito.ok = Importa(form, fileSpese) && esito.ok; });
-    // Both sides wrote every row, the same cents.
-    const Righe base = Conta("Base");
-    const Righe importate = Conta("Import");
-    esito.righe = "floor " + Testo(base) + "; import " + Testo(importate);
-    esito.ok = esito.ok && base == importate && base.movimenti == kSpese && base.registrazioni == kSpese &&
-               base.centesimi > 0;
+    // Both sides wrote every row, the same columns, moved the account's balance by as much and flagged the account.
+    const Scritte base = Leggi("Base");
+    const Scritte importate = Leggi("Import");
+    const std::int64_t mossoBase = saldoBase.Val - saldoIniziale.Val;
+    const std::int64_t mossoImport = SaldoConto(conto).Val - saldoBase.Val;
+    const std::string differenza = Differenza(base, importate);
+    esito.righe = "floor " + Testo(base) + "; import " + Testo(importate) + "; balance moved by " +
+                  std::to_string(mossoBase / 100) + " and " + std::to_string(mossoImport / 100) + " cents" +
+                  (segnataBase ? "" : "; the floor left the account unflagged") +
+                  (DaRicalcolare() ? "" : "; the import left the account unflagged") +
+                  (differenza.empty() ? "" : "\n  FAILED: " + differenza);
+    esito.ok = esito.ok && differenza.empty() && base.movimenti == kSpese && base.registrazioni == kSpese &&
+               base.centesimi > 0 && mossoBase != 0 && mossoBase == mossoImport && segnataBase && DaRicalcolare();
     delete form;
 
     // Units: the same owners pasted as the import writes them, on a condominium of their own.

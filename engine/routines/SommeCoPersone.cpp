@@ -2,7 +2,9 @@
 
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsSmartDataSet.h"
+#include "engine/platform/db/TField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,6 +14,9 @@ int RicalcolaSommeCoPersone(int idCondominio, std::vector<int>& masters)
     struct Somma {
         int master;
         double valore;
+        // Whether every member's row holds a sum, and those sums: a group whose rows all hold its sum writes nothing.
+        bool scritta;
+        std::vector<db::Currency> memorizzate;
     };
     std::vector<Somma> somme;
     {
@@ -20,11 +25,16 @@ int RicalcolaSommeCoPersone(int idCondominio, std::vector<int>& masters)
                               false);
         if (righe.GetDataSet() == nullptr)
             throw std::runtime_error("Coobbligati non leggibili");
+        db::TField* memorizzata = righe.FieldByName("Somma");
         for (; !righe.Eof(); righe.Next()) {
             const int master = righe.GetInt("idPersonaMaster");
             if (somme.empty() || somme.back().master != master)
-                somme.push_back({master, 0});
+                somme.push_back({master, 0, true, {}});
             somme.back().valore += righe.GetFloat("Valore");
+            if (memorizzata == nullptr || memorizzata->IsNull())
+                somme.back().scritta = false;
+            else
+                somme.back().memorizzate.push_back(memorizzata->AsCurrency());
             masters.push_back(master);
         }
     }
@@ -33,6 +43,10 @@ int RicalcolaSommeCoPersone(int idCondominio, std::vector<int>& masters)
             continue;
         db::Currency somma;
         db::Currency::FromDouble(s.valore, somma);
+        const bool uguali = s.scritta && std::all_of(s.memorizzate.begin(), s.memorizzate.end(),
+                                                     [&](db::Currency c) { return c.Val == somma.Val; });
+        if (uguali)
+            continue;
         if (DbExecute("update CoPersone set Somma=" + DbCurrency(somma) + " where idPersonaMaster=" +
                       std::to_string(s.master)) != 1)
             throw std::runtime_error("Somma dei coobbligati non scritta");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// Writes every master's Somma (the sum of its members' Valore) and lists the master once per CoPersone row of
-// the condominium; the number of items listed.
+// Writes each master's Somma (the sum of its members' Valore) where a member's row holds another or none, and
+// lists the master once per CoPersone row of the condominium; the number of items listed.
 int RicalcolaSommeCoPersone(int idCondominio, std::vector<int>& masters);
 
 // A person's balances (by unit when asked): other tables, previous-year balances "S", instalment advances "A",

@@ -1,5 +1,5 @@
 // Paging through 10^4 rows of 10 columns in the bound grid on the class library's abstract grid (Page Down to the
-// end, each page painted) against a plain QTableView over a lean table model of the same texts paged the same way.
+// end, each page painted) against the plain painting of the same cells paged as far.
 // Runs in turns, best of each, and the ratio.
 #include "bench/support/GrigliaBench.h"
 
@@ -12,7 +12,7 @@
 int main(int argc, char** argv)
 {
     return bench::ConfrontaGriglia(argc, argv, "bound grid:",
-                                   [](ferrolo::TFerroloArchive& archive, int& pages, std::pair<long, long>& ink) {
+                                   [](ferrolo::TFerroloArchive& archive, bench::Viste& viste) {
         ferrolo::TFerroloDataSet ds(nullptr);
         ferrolo::TFerroloDataSource source(nullptr);
         ferrolo::TFerroloGrid grid(nullptr);
@@ -26,6 +26,6 @@ int main(int argc, char** argv)
         return bench::Sfoglia(grid, [&] {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
             QApplication::sendEvent(&grid, &key);
-        }, pages, ink);
+        }, viste);
     });
 }

@@ -1,6 +1,5 @@
-// Paging through 10^4 rows of 10 columns in the row-set grid (Page Down to the end, each page painted) against a
-// plain QTableView over a lean table model of the same texts paged the same way. Runs in turns, best of each, and
-// the ratio.
+// Paging through 10^4 rows of 10 columns in the row-set grid (Page Down to the end, each page painted) against the
+// plain painting of the same cells paged as far. Runs in turns, best of each, and the ratio.
 #include "bench/support/GrigliaBench.h"
 
 #include "screen/VornFerrolo/components/controls/FerrGridTcp.h"
@@ -11,7 +10,7 @@
 int main(int argc, char** argv)
 {
     return bench::ConfrontaGriglia(argc, argv, "row-set grid:",
-                                   [](ferrolo::TFerroloArchive& archive, int& pages, std::pair<long, long>& ink) {
+                                   [](ferrolo::TFerroloArchive& archive, bench::Viste& viste) {
         ferrolo::TFerroloDataSet ds(nullptr);
         ferrolo::TFerroloDataSource source(nullptr);
         ferrolo::TFerrGridTcp grid(nullptr);
@@ -26,6 +25,6 @@ int main(int argc, char** argv)
         return bench::Sfoglia(grid, [&] {
             int key = vcl::VK_NEXT;
             grid.EditorKeyDown(key, Qt::NoModifier);
-        }, pages, ink);
+        }, viste);
     });
 }

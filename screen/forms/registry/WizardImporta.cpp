@@ -32,6 +32,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -918,11 +919,15 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
     // The file's writes are one unit of work: an error undoes all of them and names where it happened.
     try {
         clsTransaction scope(*sqlEngine);
+        // The bar repaints at each move: five moves a second are enough to show the reading go on.
+        auto mossa = std::chrono::steady_clock::now();
         for (int indice = 0; indice < righe && lettura.prosegui; ++indice) {
             linea = lineeFile[static_cast<std::size_t>(indice)];
-            // The bar repaints at each move: once every hundred rows is enough to show the reading go on.
-            if ((indice + 1) % 100 == 0 || indice + 1 == righe)
+            if (indice + 1 == righe || ((indice + 1) % 100 == 0 &&
+                                        std::chrono::steady_clock::now() - mossa >= std::chrono::milliseconds(200))) {
                 bar->SetPosition(indice + 1);
+                mossa = std::chrono::steady_clock::now();
+            }
             lettura.Leggi(indice, Riga(std::move(csv[static_cast<std::size_t>(indice)])));
         }
         linea = 0;

@@ -132,6 +132,12 @@ TEST_P(SaldiTest, CoPersonsShareTheMastersRowAndAnEmptyRoleEndsWithTheOwner)
     EXPECT_EQ(X("idUnita=2"), 10000);
     EXPECT_EQ(X("idUnita=2", "Y"), 0);
     EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idPersona=202"), 750000);
+    // A sum left wrong on one member's row is written again; the right one stays.
+    Sql({"update CoPersone set Somma=9 where idPersonaSlave=202"});
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(Importo("select Somma from CoPersone where idPersonaSlave=201"), 40000);
+    EXPECT_EQ(Importo("select Somma from CoPersone where idPersonaSlave=202"), 40000);
+    EXPECT_EQ(X("idProprietario=202 and idCoProprietario=101"), 750000);
 }
 
 TEST_P(SaldiTest, AnExceptionRedistributesTheSharesOfAPeriod)

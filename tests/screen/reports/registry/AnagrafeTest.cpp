@@ -94,17 +94,21 @@ TEST_P(AnagrafeTest, ThePeriodTheCeasedAndTheThousandthsOfTheOwners)
     EXPECT_TRUE(pdf.contains(QStringLiteral("Anagrafe Condominiale dal 01/01/2025 al 31/12/2025")))
         << pdf.toStdString();
 
-    // The ceased usufructuary when asked; the thousandths of year 2026 on the owners' rows only.
+    // The ceased usufructuary when asked; the thousandths of year 2026 on the owners' rows only; a member's share
+    // changed since the last print, the group's sum with it.
+    Sql({"update CoPersone set Valore=3 where idPersonaSlave=106"});
     Periodo("01/01/2024", "31/12/2024");
     Rileggi(anteprima, {{"stampacessati", "1"}, {"colonnamillesimi", "150"}});
     const std::vector<std::string> righe = Righe(anteprima);
-    ASSERT_GE(righe.size(), 10u) << Unite(righe);
+    ASSERT_GE(righe.size(), 11u) << Unite(righe);
     EXPECT_EQ(righe[1], "Rossi Mario§RSSMRA|Via 101§10100 Torino (TO)|Proprietario|12§C/6|§ |10§200|4/B||125.5|Box");
     EXPECT_EQ(righe[4], "||Proprietario|13|§ ||||100");
     EXPECT_EQ(righe[6], "Verdi Anna§VRDNNA|Via 102§10100 Torino (TO)|Affittuario§dal 01/01/24§al 31/12/24|13|§ ");
     EXPECT_EQ(righe[7], "Bianchi Luca§|Via 103§10100 Torino (TO)|Usufruttuario|14|§ ") << Unite(righe);
     // The group owns a unit without a value.
     EXPECT_EQ(righe[8], "* coobbligati§Eredi Neri|Via 104§10100 Torino (TO)|Proprietario|14|§ ");
+    EXPECT_EQ(righe[9], "Neri Carlo|Via 105§10100 Torino (TO)|Proprietario§quota: 1/4");
+    EXPECT_EQ(righe[10], "Neri Sara|Via 106§10100 Torino (TO)|Proprietario§quota: 3/4");
 }
 
 TEST_P(AnagrafeTest, ACancelledPeriodPrintsNothingAndARefusedQueryIsSaid)
