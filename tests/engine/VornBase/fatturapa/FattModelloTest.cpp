@@ -262,6 +262,11 @@ TEST(FattModello, AnUnreadableAmountDateOrNumberRefusesTheDocumentNamingTheEleme
          "'+15:00', che non \xE8 un fuso orario"},
         {Documento("5.00", "6.00", "2023-02-28", "1x"),
          "elemento DettaglioLinee/NumeroLinea: '1x' non \xE8 un numero intero valido"},
+        {Documento("5.00", "6.00", "2023-02-28", "9999"), "", 5, 6},
+        {Documento("5.00", "6.00", "2023-02-28", "10000"),
+         "elemento DettaglioLinee/NumeroLinea: '10000' non \xE8 un numero intero valido"},
+        {Documento("5.00", "6.00", "2023-02-28", "0"),
+         "elemento DettaglioLinee/NumeroLinea: '0' non \xE8 un numero intero valido"},
         {Documento("5.00", "1000000000000000.00", "2023-02-28"),
          "elemento DatiRiepilogo/ImponibileImporto: '1000000000000000.00' supera i limiti ammessi"},
     };
