@@ -35,51 +35,31 @@ inline void AdottaOrfani()
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
 }
 
-// The parent of a process, 0 when it cannot be read.
-inline pid_t Genitore(pid_t processo)
-{
-    std::ifstream stat("/proc/" + std::to_string(processo) + "/stat");
-    std::string riga;
-    if (!std::getline(stat, riga))
-        return 0;
-    const std::size_t chiusa = riga.rfind(')');
-    if (chiusa == std::string::npos || chiusa + 4 > riga.size())
-        return 0;
-    return static_cast<pid_t>(std::atol(riga.c_str() + chiusa + 4));
-}
-
 // How far a process's work has gone: the bytes it and the tools it runs have read and written so far (their /proc
-// io counts; those of the tools it has reaped are in its own).
+// io counts; those of the tools it has reaped are in its own). The tools are found through the children lists of
+// its threads, so that a look costs little beside the work it measures.
 inline long long ByteLavorati(pid_t processo)
 {
-    const auto byte = [](pid_t uno) {
-        std::ifstream io("/proc/" + std::to_string(uno) + "/io");
-        long long somma = 0;
-        std::string nome;
-        long long valore = 0;
-        while (io >> nome >> valore)
-            if (nome == "rchar:" || nome == "wchar:")
-                somma += valore;
-        return somma;
-    };
-    long long somma = byte(processo);
+    std::ifstream io("/proc/" + std::to_string(processo) + "/io");
+    long long somma = 0;
+    std::string nome;
+    long long valore = 0;
+    while (io >> nome >> valore)
+        if (nome == "rchar:" || nome == "wchar:")
+            somma += valore;
     std::error_code errore;
-    for (const auto& voce : std::filesystem::directory_iterator("/proc", errore)) {
-        const pid_t altro = static_cast<pid_t>(std::atol(voce.path().filename().c_str()));
-        if (altro <= 0 || altro == processo)
-            continue;
-        for (pid_t su = Genitore(altro); su > 1; su = Genitore(su))
-            if (su == processo) {
-                somma += byte(altro);
-                break;
-            }
+    const std::string fili = "/proc/" + std::to_string(processo) + "/task";
+    for (const auto& filo : std::filesystem::directory_iterator(fili, errore)) {
+        std::ifstream figli(filo.path() / "children");
+        for (pid_t figlio = 0; figli >> figlio;)
+            somma += ByteLavorati(figlio);
     }
     return somma;
 }
 
 // Runs the work in a child, killed once it has read and written that many bytes unless it ended first; the
-// child's process id.
-inline pid_t UccidiDopo(const std::function<void()>& lavoro, long long byte)
+// child's process id, and its wait status when asked.
+inline pid_t UccidiDopo(const std::function<void()>& lavoro, long long byte, int* statoFinale = nullptr)
 {
     const pid_t figlio = ::fork();
     if (figlio == 0) {
@@ -93,10 +73,12 @@ inline pid_t UccidiDopo(const std::function<void()>& lavoro, long long byte)
         finito = ::waitpid(figlio, &stato, WNOHANG) == figlio;
         return finito || ByteLavorati(figlio) >= byte;
     }));
-    if (finito)
-        return figlio;
-    ::kill(figlio, SIGKILL);
-    ::waitpid(figlio, &stato, 0);
+    if (!finito) {
+        ::kill(figlio, SIGKILL);
+        ::waitpid(figlio, &stato, 0);
+    }
+    if (statoFinale != nullptr)
+        *statoFinale = stato;
     return figlio;
 }
 

@@ -160,11 +160,15 @@ TEST(Json, LoadJsonFileOfAMissingFile)
     EXPECT_FALSE(doc.LoadJsonFile("/nonexistent/file.json"));
 }
 
+// Arrays nested up to 512 deep are read; one deeper is refused.
 TEST(Json, DeepNestingIsRefused)
 {
-    clsXML doc;
-    EXPECT_FALSE(doc.ParseJson(Bytes(std::string(100000, '[') + std::string(100000, ']'))));
-    EXPECT_TRUE(doc.ParseJson(Bytes(std::string(100, '[') + std::string(100, ']'))));
+    for (const auto& [livelli, letto] : {std::pair{100, true}, std::pair{512, true}, std::pair{513, false},
+                                         std::pair{100000, false}}) {
+        clsXML doc;
+        const std::size_t n = static_cast<std::size_t>(livelli);
+        EXPECT_EQ(doc.ParseJson(Bytes(std::string(n, '[') + std::string(n, ']'))), letto) << livelli;
+    }
 }
 
 TEST(Json, HostileInputs)

@@ -1022,6 +1022,12 @@ std::vector<std::string> Avanzi(pid_t figlio, const std::string& root)
     return avanzi;
 }
 
+// A restoring child's wait status: it ran to its end and restored (it exits with its outcome).
+bool FinitoRiuscito(int stato)
+{
+    return WIFEXITED(stato) && WEXITSTATUS(stato) == static_cast<int>(clsEngine::EsitoRipristino::Riuscito);
+}
+
 TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
 {
     // A larger archive, so that the restore is still running when it is killed.
@@ -1054,11 +1060,13 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
         Engine->RemoveInterruptedWork();
         EXPECT_EQ(Avanzi(figlio, Root), std::vector<std::string>{});
 
-        // The restore is killed once it has begun to unpack the backup.
+        // The restore is killed once it has begun to unpack the backup. The test's own connection would stop it
+        // as another workstation's, were it not killed first.
+        Connection.Close();
         figlio = fork();
         if (figlio == 0) {
             static_cast<void>(Restore(package, "Chiave"));
-            _exit(0);
+            _exit(static_cast<int>(Engine->LastRestoreOutcome()));
         }
         const std::string prefisso = std::string("condavero-ripristino-") + std::to_string(figlio) + "-";
         bool ucciso = false;
@@ -1082,9 +1090,9 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
         if (ucciso) {
             waitpid(figlio, &stato, 0);
             ++ripristiniUccisi;
+        } else {
+            EXPECT_TRUE(FinitoRiuscito(stato)) << "a restore that ran to its end was refused or failed: " << stato;
         }
-        // The child's connection shared this one's: it is opened again.
-        Connection.Close();
         Engine->RemoveInterruptedWork();
         EXPECT_EQ(Avanzi(figlio, Root), std::vector<std::string>{});
         EXPECT_EQ(Take(), before) << "the archive is whole";
@@ -1340,10 +1348,24 @@ TEST_P(BackupTest, BackupsAndRestoresKilledAtRandomLeaveNoFileAndNoProcess)
     const Snapshot salvato = Take();
     Change();
     const Snapshot cambiato = Take();
+    // The work of a restore up to its check of the other workstations (here refused by a second one), then to
+    // its end; the test's connection closed first, as the killed ones find it.
+    long long lavoroVerifica = 0;
+    Connection.Close();
+    {
+        db::TADOConnection postazione(Connection.ConnectionString);
+        postazione.Open();
+        const long long primaDellaVerifica = support::ByteLavorati(::getpid());
+        ASSERT_FALSE(Restore(package, "Chiave"));
+        lavoroVerifica = support::ByteLavorati(::getpid()) - primaDellaVerifica;
+        ASSERT_EQ(Engine->LastRestoreOutcome(), clsEngine::EsitoRipristino::AltrePostazioni);
+    }
+    Connection.Close();
     const long long primaDelRipristino = support::ByteLavorati(::getpid());
     ASSERT_TRUE(Restore(package, "Chiave"));
     const long long lavoroRipristino = support::ByteLavorati(::getpid()) - primaDelRipristino;
     ASSERT_EQ(Take(), salvato);
+    ASSERT_LT(lavoroVerifica, lavoroRipristino);
     const std::vector<std::string> prima = support::FileSotto(Root);
     const unsigned seme = std::random_device{}();
     SCOPED_TRACE("seme " + std::to_string(seme));
@@ -1368,13 +1390,23 @@ TEST_P(BackupTest, BackupsAndRestoresKilledAtRandomLeaveNoFileAndNoProcess)
         controlla(support::UccidiDopo([this] { static_cast<void>(Backup("Chiave")); }, a(lavoroBackup)));
         EXPECT_EQ(Take(), salvato) << "a backup changes nothing";
         Change();
-        controlla(support::UccidiDopo([&] { static_cast<void>(Restore(package, "Chiave")); },
-                                      a(lavoroRipristino)));
+        // The restore is killed while it writes the archive, past its check of the other workstations: the test's
+        // own connection, closed first, would stop it there.
+        Connection.Close();
+        int stato = 0;
+        const long long punto = std::uniform_int_distribution<long long>(lavoroVerifica, lavoroRipristino)(caso);
+        controlla(support::UccidiDopo(
+            [&] {
+                static_cast<void>(Restore(package, "Chiave"));
+                _exit(static_cast<int>(Engine->LastRestoreOutcome()));
+            },
+            punto, &stato));
+        EXPECT_TRUE(WIFSIGNALED(stato) || FinitoRiuscito(stato))
+            << "the restore did not run to its writing of the archive: " << stato;
         const Snapshot dopo = Take();
         EXPECT_TRUE(dopo == cambiato || dopo == salvato) << "the archive is whole";
-        if (dopo == cambiato) {
-            ASSERT_TRUE(Restore(package, "Chiave"));
-        }
+        ASSERT_TRUE(Restore(package, "Chiave")) << "the next restore runs";
+        EXPECT_EQ(Take(), salvato);
     }
 }
 

@@ -275,7 +275,8 @@ TEST(MavReader, RefusesWhatDisagreesWithTheLayoutOrItsTrailer)
     }
 }
 
-// What the refusal says: the record, the column and the value as written.
+// What the refusal says: the record, the column and the value as written; a number at the largest its field takes
+// is read.
 TEST(MavReader, ARefusedLineIsNamedByRecordColumnAndValue)
 {
     using Edit = std::function<void(std::vector<std::string>&)>;
@@ -300,8 +301,16 @@ TEST(MavReader, ARefusedLineIsNamedByRecordColumnAndValue)
          [](auto&) { return "record 14, colonna 17: '310225' non \xE8 una data valida (ggmmaa)"; }},
         {"debtor code beyond an int", [](auto& r) { r[1] = Replaced(r[1], 98, "0000009999999999"); },
          [](auto&) { return "record 14, colonna 98: '0000009999999999' supera i limiti ammessi"; }},
+        {"debtor code the largest int", [](auto& r) { r[1] = Replaced(r[1], 98, "0000002147483647"); },
+         [](auto&) { return ""; }},
+        {"debtor code one past an int", [](auto& r) { r[1] = Replaced(r[1], 98, "0000002147483648"); },
+         [](auto&) { return "record 14, colonna 98: '0000002147483648' supera i limiti ammessi"; }},
         {"record 51 with an id beyond an int", [](auto& r) { r[6] = Replaced(r[6], 11, "9999999999"); },
          [](auto&) { return "record 51, colonna 11: '9999999999' supera i limiti ammessi"; }},
+        {"record 51 with the largest int id", [](auto& r) { r[6] = Replaced(r[6], 11, "2147483647"); },
+         [](auto&) { return ""; }},
+        {"record 51 with an id one past an int", [](auto& r) { r[6] = Replaced(r[6], 11, "2147483648"); },
+         [](auto&) { return "record 51, colonna 11: '2147483648' supera i limiti ammessi"; }},
         {"trailer total", [](auto& r) { r.back() = Replaced(r.back(), 53, "000000000003551"); },
          [](auto&) { return "record EF, colonna 53: '000000000003551' non corrisponde al flusso, che d\xE0 3550"; }},
         {"trailer record count", [](auto& r) { r.back() = Replaced(r.back(), 83, "0000015"); },
@@ -323,8 +332,9 @@ TEST(MavReader, ARefusedLineIsNamedByRecordColumnAndValue)
         std::vector<std::string> records = WrittenFlow();
         row.edit(records);
         cbi::clsMAV mav("/received");
-        EXPECT_GE(mav.ReadFlow(Lines(records)), 0) << row.what;
-        EXPECT_EQ(mav.Refusal, row.refusal(records)) << row.what;
+        const std::string refusal = row.refusal(records);
+        EXPECT_EQ(mav.ReadFlow(Lines(records)) >= 0, !refusal.empty()) << row.what;
+        EXPECT_EQ(mav.Refusal, refusal) << row.what;
     }
     cbi::clsMAV whole("/received");
     EXPECT_EQ(whole.ReadFlow(Lines(WrittenFlow())), -1);

@@ -262,6 +262,11 @@ TEST(FattModello, AnUnreadableAmountDateOrNumberRefusesTheDocumentNamingTheEleme
          "'+15:00', che non \xE8 un fuso orario"},
         {Documento("5.00", "6.00", "2023-02-28", "1x"),
          "elemento DettaglioLinee/NumeroLinea: '1x' non \xE8 un numero intero valido"},
+        {Documento("5.00", "6.00", "2023-02-28", "9999"), "", 5, 6},
+        {Documento("5.00", "6.00", "2023-02-28", "10000"),
+         "elemento DettaglioLinee/NumeroLinea: '10000' non \xE8 un numero intero valido"},
+        {Documento("5.00", "6.00", "2023-02-28", "0"),
+         "elemento DettaglioLinee/NumeroLinea: '0' non \xE8 un numero intero valido"},
         {Documento("5.00", "1000000000000000.00", "2023-02-28"),
          "elemento DatiRiepilogo/ImponibileImporto: '1000000000000000.00' supera i limiti ammessi"},
     };
@@ -659,6 +664,15 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
         {"<Comune>SASSARI</Comune>", "", "elemento Sede/Comune" + assente},
         {"</DatiContratto>", "</DatiContratto><DatiDDT><DataDDT>2014-12-18</DataDDT></DatiDDT>",
          "elemento DatiDDT/NumeroDDT" + assente},
+        // A transport document refers to lines numbered from 1 to 9999.
+        {"</DatiContratto>", "</DatiContratto><DatiDDT><NumeroDDT>1</NumeroDDT><DataDDT>2014-12-18</DataDDT>"
+                             "<RiferimentoNumeroLinea>9999</RiferimentoNumeroLinea></DatiDDT>", ""},
+        {"</DatiContratto>", "</DatiContratto><DatiDDT><NumeroDDT>1</NumeroDDT><DataDDT>2014-12-18</DataDDT>"
+                             "<RiferimentoNumeroLinea>10000</RiferimentoNumeroLinea></DatiDDT>",
+         "elemento DatiDDT/RiferimentoNumeroLinea: '10000' non \xE8 un numero intero valido"},
+        {"</DatiContratto>", "</DatiContratto><DatiDDT><NumeroDDT>1</NumeroDDT><DataDDT>2014-12-18</DataDDT>"
+                             "<RiferimentoNumeroLinea>0</RiferimentoNumeroLinea></DatiDDT>",
+         "elemento DatiDDT/RiferimentoNumeroLinea: '0' non \xE8 un numero intero valido"},
         {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>", "", "elemento Anagrafica/Denominazione" + assente},
         {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>", "<Nome>MARIO</Nome>", "elemento Anagrafica/Cognome" + assente},
         // A stamp without its amount, as the format allows since its version 1.2.1.

@@ -188,6 +188,44 @@ TEST(Socket, RefusedFramesCloseTheConnection)
     }
 }
 
+// Each bound of a frame at its limit and one past it: the frame's length, the bytes an LZ block declares, and what
+// its payload may inflate to (1032 times its bytes and 64 more). A block read is kept as it came.
+TEST(Socket, FramesAndBlocksAtTheirBoundsAreReadAndOnePastRefused)
+{
+    // A 20-byte frame: an LZ block's 16-byte header declaring that many bytes, and a payload of 4.
+    const auto blocco = [](std::uint32_t dichiarati) {
+        return std::vector<int>{20, 2, 0, 0, 0, 0, 0, 0, 0, static_cast<int>(dichiarati & 0xFF),
+                                static_cast<int>((dichiarati >> 8) & 0xFF), static_cast<int>((dichiarati >> 16) & 0xFF),
+                                static_cast<int>(dichiarati >> 24), 0, 0, 0, 0, 1, 2, 3, 4};
+    };
+    const struct {
+        const char* name;
+        std::vector<int> bytes;
+        std::uint32_t maxFrame;
+        std::uint32_t maxPacket;
+        bool read;
+    } cases[] = {
+        {"inflating to the bound", blocco(4 * 1032 + 64), 64u << 20, 256u << 20, true},
+        {"inflating one byte past", blocco(4 * 1032 + 65), 64u << 20, 256u << 20, false},
+        {"declaring the largest packet", blocco(100), 64u << 20, 100, true},
+        {"declaring one byte past", blocco(101), 64u << 20, 100, false},
+        {"a frame of the largest length", blocco(100), 20, 256u << 20, true},
+        {"a frame one byte longer", blocco(100), 19, 256u << 20, false},
+    };
+    for (const auto& c : cases) {
+        Pair pair;
+        pair.b->Limits.MaxFrame = c.maxFrame;
+        pair.b->Limits.MaxPacket = c.maxPacket;
+        pair.Raw(c.bytes);
+        clsTcpPacket packet;
+        EXPECT_EQ(pair.b->ReadPacket(&packet), c.read) << c.name;
+        EXPECT_EQ(pair.b->FrameRefused(), !c.read) << c.name;
+        if (c.read) {
+            EXPECT_EQ(packet.Length(), 20) << c.name;
+        }
+    }
+}
+
 TEST(Socket, HalfAFrameThenSilenceIsRefusedAfterTheTimeout)
 {
     Pair pair;

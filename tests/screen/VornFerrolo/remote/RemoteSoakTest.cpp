@@ -372,6 +372,18 @@ TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
     EXPECT_EQ(Raised([&] { again.Client.FillSheet(17, 1, 1); }), "5");
     clsRemote bruno;
     ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    // The server's queries count every user's: with anna's three, bruno's second is the last the bound takes; a
+    // refused one is not counted, so that one closed lets the next open.
+    server->ServerBounds.Queries = 5;
+    const clsString persone("select * from Persone");
+    const auto apri = [&] { return Raised([&] { bruno.Client.SqlQuery(persone, clsString()); }); };
+    int primaDiBruno = -1;
+    EXPECT_EQ(Raised([&] { primaDiBruno = bruno.Client.SqlQuery(persone, clsString()); }), "") << "a fourth";
+    EXPECT_EQ(apri(), "") << "the server's fifth query, at its bound";
+    EXPECT_EQ(apri(), "5") << "a sixth";
+    bruno.Client.SqlClose(primaDiBruno);
+    EXPECT_EQ(apri(), "") << "the fifth again, once one is closed";
+    server->ServerBounds.Queries = ferrolo::TFerroloServer::DefaultServerBounds.Queries;
     EXPECT_TRUE(bruno.Client.AddVariable2(clsString("primo"), clsString(part.c_str())));
     server->ServerBounds.Cells = filled * 250000 + 100;
     EXPECT_EQ(Raised([&] { bruno.Client.FillSheet(17, 20, 10); }), "5");

@@ -364,6 +364,55 @@ TEST(RtfTest, HostilePicturesAndTablesAreRefusedAndTheDocumentKept)
     EXPECT_TRUE(documento.isEmpty());
 }
 
+// Each bound of the reader at its limit and one past it: groups nested, a row's columns, a picture's size and scale.
+TEST(RtfTest, EachBoundOfTheReaderTakesItsLimitAndRefusesOnePast)
+{
+    const auto annidati = [](int gruppi) {
+        return "{\\rtf1 " + std::string(static_cast<std::size_t>(gruppi), '{') + "x" +
+               std::string(static_cast<std::size_t>(gruppi), '}') + "}";
+    };
+    const auto colonne = [](int quante) {
+        std::string testo = "{\\rtf1 \\trowd";
+        for (int i = 1; i <= quante; ++i)
+            testo += "\\cellx" + std::to_string(i * 100);
+        return testo + "\\pard\\intbl a\\cell\\row}";
+    };
+    const QByteArray png = QByteArray::fromStdString(Png(2, 2)).toHex();
+    const auto immagine = [&png](const std::string& parole) {
+        return "{\\rtf1 {\\pict\\pngblip" + parole + " " + png.toStdString() + "}}";
+    };
+    const struct {
+        const char* nome;
+        std::string testo;
+        const char* motivo;  // empty when the text is read
+    } casi[] = {
+        {"999 groups inside the document", annidati(999), ""},
+        {"1000 groups inside the document", annidati(1000), "troppi gruppi annidati"},
+        {"100 columns", colonne(100), ""},
+        {"101 columns", colonne(101), "troppe colonne"},
+        {"a picture 22 inches wide", immagine("\\picwgoal31680\\pichgoal31680"), ""},
+        {"a picture one twip wider", immagine("\\picwgoal31681"), "dimensione dell'immagine"},
+        {"a picture one twip higher", immagine("\\pichgoal31681"), "dimensione dell'immagine"},
+        {"a picture at ten times its size", immagine("\\picscalex1000\\picscaley1000"), ""},
+        {"a picture at one hundredth of its size", immagine("\\picscalex1\\picscaley1"), ""},
+        {"a scale past ten times", immagine("\\picscalex1001"), "scala dell'immagine"},
+        {"a scale of nothing", immagine("\\picscaley0"), "scala dell'immagine"},
+    };
+    for (const auto& caso : casi) {
+        QTextDocument documento;
+        documento.setPlainText(QStringLiteral("prima"));
+        std::string errore;
+        const bool letto = rtf::LeggiRtf(caso.testo, documento, &errore);
+        EXPECT_EQ(letto, *caso.motivo == 0) << caso.nome << ": " << errore;
+        if (*caso.motivo == 0) {
+            EXPECT_NE(documento.toPlainText(), QStringLiteral("prima")) << caso.nome;
+        } else {
+            EXPECT_NE(errore.find(caso.motivo), std::string::npos) << caso.nome << ": " << errore;
+            EXPECT_EQ(documento.toPlainText(), QStringLiteral("prima")) << caso.nome;
+        }
+    }
+}
+
 class RichEditTest : public db::test::DbTest {
 protected:
     void SetUp() override
