@@ -581,10 +581,9 @@ TServerThread::enRoom TServerThread::MakeRoom(std::vector<clsString>& ended, std
     // it the server ended lately, and room is made in the heaviest, its oldest first: a flood from one network
     // ends its own connections (a newcomer of it is refused when it holds none), not a login coming meanwhile
     // from another. A full server ends the chosen one however young; trimming beyond the waiting slots ends it
-    // once silent for a second, or at once when its network floods (as many ended lately as there are waiting
-    // slots). One whose bytes have come, read or not, is left to finish its login.
+    // once silent for a second, and no lighter network's meanwhile. One whose bytes have come, read or not, is
+    // left to finish its login.
     constexpr std::int64_t kSilentMilliseconds = 1000;
-    const int flooding = std::max(owner_->MaxNotLoggedIn.load(), 1);
     std::vector<const Entry*> silent;
     std::unordered_map<std::uint32_t, int> weights;
     for (const auto& entry : threads_) {
@@ -614,7 +613,7 @@ TServerThread::enRoom TServerThread::MakeRoom(std::vector<clsString>& ended, std
         return enRoom::Newcomer;
     // Until the heaviest network's may go, a lighter one's does not.
     TClientThread& thread = *chosen->second;
-    if (!newcomer && EndedLately(thread.Network()) < flooding && thread.IdleMilliseconds() < kSilentMilliseconds)
+    if (!newcomer && thread.IdleMilliseconds() < kSilentMilliseconds)
         return enRoom::None;
     CountEnded(thread.Network());
     ended.push_back(chosen->first);
@@ -646,11 +645,8 @@ void TServerThread::AcceptOne()
             // it as one of a flood (MakeRoom chooses).
             full += std::max(owner_->MaxNotLoggedIn.load(), 1);
             const std::uint32_t network = NetworkOf(*connection);
-            auto room = enRoom::None;
-            while (notLoggedIn > 0 && running >= full && (room = MakeRoom(ended, network)) == enRoom::Made)
+            while (notLoggedIn > 0 && running >= full && MakeRoom(ended, network) == enRoom::Made)
                 running = Taken(notLoggedIn);
-            if (room == enRoom::Newcomer)
-                CountEnded(network);
         }
         overLimit = owner_ != nullptr && running >= full;
         std::shared_ptr<TClientThread> thread;

@@ -233,7 +233,7 @@ private:
     // Under threadsLock_: ends one connection not logged in that says nothing, the oldest of the network weighing
     // most, its peer id added to ended (Made). Given the network of a connection accepted on a full server, that
     // connection weighs in it as its youngest: when that network weighs most and holds no silent one, nothing is
-    // ended (Newcomer). Without one, a young connection goes only when its network floods.
+    // ended (Newcomer). Without one, only a connection silent for a second goes.
     enRoom MakeRoom(std::vector<clsString>& ended, std::optional<std::uint32_t> newcomer = std::nullopt);
     // Under threadsLock_: a connection of the network that had not logged in was ended; how many lately.
     void CountEnded(std::uint32_t network);

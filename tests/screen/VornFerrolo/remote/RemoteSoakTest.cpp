@@ -1234,8 +1234,8 @@ TEST_F(RemoteSoak, LateLoginsOutliveAFloodFromAnotherNetwork)
 }
 
 // While the server has room, silent connections beyond their few slots go once silent for a second, those of the
-// network holding most first, and at once those of a network that had its connections ended: a login silent for
-// more than a second, still within its time, is not the one that goes, and logs in.
+// network holding most first: a login silent for more than a second, still within its time, waits for a younger
+// flood of another network to go, and logs in.
 TEST_F(RemoteSoak, ALoginSilentForASecondOutlivesAFloodWhileTheServerHasRoom)
 {
     StartServer();
@@ -1258,13 +1258,9 @@ TEST_F(RemoteSoak, ALoginSilentForASecondOutlivesAFloodWhileTheServerHasRoom)
     floodWith(6, "127.0.1.");
     ASSERT_TRUE(closed(5));
     ASSERT_FALSE(late.Tcp.Socket()->Pending()) << "the login closed before the flood";
-    // Of a network that had its connections ended, the newest go at once.
-    floodWith(3, "127.0.1.");
-    ASSERT_TRUE(closed(8));
-    ASSERT_FALSE(late.Tcp.Socket()->Pending()) << "the login closed before the flood's newest";
     // Those of another network go once silent for a second; the login, older, waits for them to go first.
     floodWith(3, "127.0.2.");
-    ASSERT_TRUE(closed(11));
+    ASSERT_TRUE(closed(8));
     ASSERT_FALSE(late.Tcp.Socket()->Pending()) << "the login closed before a network holding more";
     EXPECT_GE(late.Client.Login(std::string(), "anna", "primavera"), 0);
     EXPECT_EQ(Rows(late), 3);
