@@ -7,8 +7,10 @@
 
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -291,6 +293,16 @@ bool TClientThread::Heard() const
 bool TClientThread::Answering() const
 {
     return connection_ && connection_->Evaluating();
+}
+
+bool TClientThread::Gone() const
+{
+    const int descriptor = connection_ ? connection_->SystemSocket() : -1;
+    if (descriptor < 0)
+        return false;
+    char byte = 0;
+    const ssize_t got = ::recv(descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 std::int64_t TClientThread::AgeMilliseconds() const
@@ -587,8 +599,16 @@ TServerThread::enRoom TServerThread::MakeRoom(std::vector<clsString>& ended, std
     std::vector<const Entry*> silent;
     std::unordered_map<std::uint32_t, int> weights;
     for (const auto& entry : threads_) {
-        const TClientThread& thread = *entry.second;
-        if (thread.IsRunning() && !thread.Ending() && !thread.LoggedIn() && !thread.Heard()) {
+        TClientThread& thread = *entry.second;
+        if (!thread.IsRunning() || thread.Ending() || thread.LoggedIn())
+            continue;
+        // One its peer closed holds a slot until its thread sees it: it goes first, weighing nothing.
+        if (thread.Gone()) {
+            ended.push_back(entry.first);
+            thread.Terminate();
+            return enRoom::Made;
+        }
+        if (!thread.Heard()) {
             silent.push_back(&entry);
             ++weights[thread.Network()];
         }

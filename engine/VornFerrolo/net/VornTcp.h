@@ -170,6 +170,8 @@ public:
     bool Heard() const;
     // Whether a whole request is being evaluated and answered.
     bool Answering() const;
+    // Whether the peer has closed the connection, leaving nothing to read.
+    bool Gone() const;
     // Milliseconds since the connection was accepted.
     std::int64_t AgeMilliseconds() const;
     // The peer's network: its IPv4 address's first 24 bits, in host order.
@@ -230,11 +232,11 @@ private:
     // Ends connections not logged in beyond MaxNotLoggedIn that stay silent, those of the heaviest network first.
     void EndSilent();
     enum class enRoom { Made, None, Newcomer };
-    // Under threadsLock_: ends one connection not logged in that says nothing, the oldest of the network weighing
-    // most, its peer id added to ended (Made). Given the network of a connection accepted on a full server, that
+    // Under threadsLock_: ends one connection not logged in that its peer closed, or else one that says nothing,
+    // the oldest of the network weighing most, its peer id added to ended (Made). Given the network of a connection accepted on a full server, that
     // connection weighs in it as its youngest: when that network weighs most and holds no silent one, nothing is
     // ended (Newcomer). Without one, only a connection silent for a second goes.
-    enRoom MakeRoom(std::vector<clsString>& ended, std::optional<std::uint32_t> newcomer = std::nullopt);
+    [[nodiscard]] enRoom MakeRoom(std::vector<clsString>& ended, std::optional<std::uint32_t> newcomer = std::nullopt);
     // Under threadsLock_: a connection of the network that had not logged in was ended; how many lately.
     void CountEnded(std::uint32_t network);
     int EndedLately(std::uint32_t network) const;

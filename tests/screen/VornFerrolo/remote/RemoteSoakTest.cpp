@@ -1118,6 +1118,7 @@ TEST_F(RemoteSoak, AFloodOfSilentConnectionsLeavesEveryCorrectLoginIn)
     StartServer();
     server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
     server->SetUserHash("capo", ferrolo::UserPasswordHash("capo", "inverno", 1000));
+    server->LogFile = Path("server.log");
     server->ReservedClients = 1;
     server->Administrator = "capo";
     ASSERT_EQ(server->MaxClients, 64);
@@ -1160,7 +1161,7 @@ TEST_F(RemoteSoak, AFloodOfSilentConnectionsLeavesEveryCorrectLoginIn)
     flood.join();
     ASSERT_TRUE(flooding);
     for (int i = 0; i < kLogins; ++i)
-        EXPECT_GE(answers[static_cast<std::size_t>(i)], 0) << "login " << i;
+        EXPECT_GE(answers[static_cast<std::size_t>(i)], 0) << "login " << i << "\n" << LogText();
     EXPECT_TRUE(administrator);
     EXPECT_GT(floodOpened, 200);
     for (const auto& remote : users)
