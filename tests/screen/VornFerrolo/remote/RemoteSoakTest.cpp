@@ -1161,7 +1161,8 @@ TEST_F(RemoteSoak, AFloodOfSilentConnectionsLeavesEveryCorrectLoginIn)
     flood.join();
     ASSERT_TRUE(flooding);
     for (int i = 0; i < kLogins; ++i)
-        EXPECT_GE(answers[static_cast<std::size_t>(i)], 0) << "login " << i << "\n" << LogText();
+        EXPECT_GE(answers[static_cast<std::size_t>(i)], 0) << "login " << i;
+    EXPECT_TRUE(std::all_of(answers.begin(), answers.end(), [](int answer) { return answer >= 0; })) << LogText();
     EXPECT_TRUE(administrator);
     EXPECT_GT(floodOpened, 200);
     for (const auto& remote : users)
