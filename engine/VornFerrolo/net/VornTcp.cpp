@@ -5,9 +5,12 @@
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +26,12 @@ constexpr int kKeptPacketBytes = 4 << 20;
 constexpr std::int64_t kServerThreadWait = 20'000;
 // Tries of the lock before the thread sleeps on it.
 constexpr int kTries = 100;
+
+// The peer's network: the first 24 bits of its IPv4 address, in host order.
+std::uint32_t NetworkOf(const clsSocket& connection)
+{
+    return ntohl(connection.PeerAddress()) & 0xFFFFFF00u;
+}
 
 clsString LogTime()
 {
@@ -254,8 +263,10 @@ clsString TBaseThread::StatusMessage() const
 TClientThread::TClientThread(clsSocketServer* listening, clsConnection connection)
     : listening_(listening), connection_(std::move(connection))
 {
-    if (connection_)
+    if (connection_) {
         peer_ = connection_->GetPeerId();
+        network_ = NetworkOf(*connection_);
+    }
 }
 
 TClientThread::~TClientThread()
@@ -282,6 +293,16 @@ bool TClientThread::Heard() const
 bool TClientThread::Answering() const
 {
     return connection_ && connection_->Evaluating();
+}
+
+bool TClientThread::Gone() const
+{
+    const int descriptor = connection_ ? connection_->SystemSocket() : -1;
+    if (descriptor < 0)
+        return false;
+    char byte = 0;
+    const ssize_t got = ::recv(descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 std::int64_t TClientThread::AgeMilliseconds() const
@@ -488,6 +509,10 @@ void TServerThread::DropIdle()
             else if (loginTimeout > 0 && !thread.LoggedIn() && !thread.Answering() &&
                      thread.AgeMilliseconds() >= loginTimeout)
                 ending.emplace_back(entry, "client not logged in closed\t");
+            else
+                continue;
+            if (owner_->NeedsLogin() && !thread.LoggedIn())
+                CountEnded(thread.Network());
         }
     }
     for (auto& [entry, text] : ending) {
@@ -501,13 +526,13 @@ void TServerThread::EndSilent()
 {
     if (owner_ == nullptr || !owner_->NeedsLogin())
         return;
-    // Beyond their few slots, connections not logged in that stay silent go, the oldest first.
+    // Beyond their few slots, connections not logged in that stay silent go, the heaviest network's first.
     std::vector<clsString> silent;
     {
         std::lock_guard<std::mutex> guard(threadsLock_);
         int notLoggedIn = 0;
         Taken(notLoggedIn);
-        while (notLoggedIn > std::max(owner_->MaxNotLoggedIn.load(), 1) && EndOldestNotLoggedIn(silent, false))
+        while (notLoggedIn > std::max(owner_->MaxNotLoggedIn.load(), 1) && MakeRoom(silent) == enRoom::Made)
             Taken(notLoggedIn);
     }
     for (const auto& peer : silent)
@@ -527,22 +552,94 @@ int TServerThread::Taken(int& notLoggedIn) const
     return taken;
 }
 
-bool TServerThread::EndOldestNotLoggedIn(std::vector<clsString>& ended, bool full)
+namespace {
+
+// What a network's connections ended before its login weigh for this long after the last of them.
+constexpr auto kEndedRemembered = std::chrono::seconds(10);
+// Networks remembered at most; beyond, the stale and then the lightest are forgotten.
+constexpr std::size_t kNetworksRemembered = 1024;
+
+}  // namespace
+
+int TServerThread::EndedLately(std::uint32_t network) const
 {
-    // A connection just made has its login on the way.
+    const auto found = ended_.find(network);
+    if (found == ended_.end() || std::chrono::steady_clock::now() - found->second.last > kEndedRemembered)
+        return 0;
+    return found->second.count;
+}
+
+void TServerThread::CountEnded(std::uint32_t network)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!ended_.contains(network) && ended_.size() >= kNetworksRemembered) {
+        std::erase_if(ended_, [&](const auto& each) { return now - each.second.last > kEndedRemembered; });
+        if (ended_.size() >= kNetworksRemembered)
+            ended_.erase(std::min_element(ended_.begin(), ended_.end(), [](const auto& a, const auto& b) {
+                return a.second.count < b.second.count;
+            }));
+    }
+    clsEnded& ended = ended_[network];
+    if (now - ended.last > kEndedRemembered)
+        ended.count = 0;
+    ended.count = std::min(ended.count + 1, 1 << 20);
+    ended.last = now;
+}
+
+TServerThread::enRoom TServerThread::MakeRoom(std::vector<clsString>& ended, std::optional<std::uint32_t> newcomer)
+{
+    // A connection that says nothing may be a login whose first bytes are late, on a loaded machine by far more
+    // than a flood leaves it. So each network (the peer's /24) weighs the silent connections it holds and those of
+    // it the server ended lately, and room is made in the heaviest, its oldest first: a flood from one network
+    // ends its own connections (a newcomer of it is refused when it holds none), not a login coming meanwhile
+    // from another. A full server ends the chosen one however young; trimming beyond the waiting slots ends it
+    // once silent for a second, and no lighter network's meanwhile. One whose bytes have come, read or not, is
+    // left to finish its login.
     constexpr std::int64_t kSilentMilliseconds = 1000;
+    std::vector<const Entry*> silent;
+    std::unordered_map<std::uint32_t, int> weights;
     for (const auto& entry : threads_) {
         TClientThread& thread = *entry.second;
-        // The list is in the order of arrival; a connection whose login has come, read or not, is left to finish it.
-        if (thread.IsRunning() && !thread.Ending() && !thread.LoggedIn() && !thread.Heard() &&
-            (full || thread.IdleMilliseconds() >= kSilentMilliseconds)) {
+        if (!thread.IsRunning() || thread.Ending() || thread.LoggedIn())
+            continue;
+        // One its peer closed holds a slot until its thread sees it: it goes first, weighing nothing.
+        if (thread.Gone()) {
             ended.push_back(entry.first);
-            thread.SendClose();
             thread.Terminate();
-            return true;
+            return enRoom::Made;
+        }
+        if (!thread.Heard()) {
+            silent.push_back(&entry);
+            ++weights[thread.Network()];
         }
     }
-    return false;
+    if (newcomer)
+        ++weights[*newcomer];
+    for (auto& [network, weight] : weights)
+        weight += EndedLately(network);
+    const Entry* chosen = nullptr;
+    int heaviest = 0;
+    // In the order of arrival: of networks that weigh the same, the oldest connection goes.
+    for (const Entry* entry : silent) {
+        const int weight = weights[entry->second->Network()];
+        if (weight > heaviest) {
+            heaviest = weight;
+            chosen = entry;
+        }
+    }
+    if (chosen == nullptr)
+        return enRoom::None;
+    if (newcomer && weights[*newcomer] > heaviest)
+        return enRoom::Newcomer;
+    // Until the heaviest network's may go, a lighter one's does not.
+    TClientThread& thread = *chosen->second;
+    if (!newcomer && thread.IdleMilliseconds() < kSilentMilliseconds)
+        return enRoom::None;
+    CountEnded(thread.Network());
+    ended.push_back(chosen->first);
+    thread.SendClose();
+    thread.Terminate();
+    return enRoom::Made;
 }
 
 void TServerThread::AcceptOne()
@@ -563,13 +660,12 @@ void TServerThread::AcceptOne()
         int full = owner_ != nullptr ? owner_->MaxClients + std::max(owner_->ReservedClients, 0) : 0;
         if (owner_ != nullptr && owner_->NeedsLogin()) {
             // Connections that have not logged in hold few slots of their own beside those of the logins (which
-            // the owner bounds at login): the oldest long silent one makes room for the newest (the others go once
-            // silent for long, DropIdle), and a full server lets the oldest that says nothing go before it refuses
-            // a connection that may be a login.
-            const int waiting = std::max(owner_->MaxNotLoggedIn.load(), 1);
-            full += waiting;
-            while (notLoggedIn > 0 && (notLoggedIn >= waiting || running >= full) &&
-                   EndOldestNotLoggedIn(ended, running >= full))
+            // the owner bounds at login); beyond them they go once silent for a while (EndSilent, DropIdle). A full
+            // server lets one that says nothing go before it refuses a connection that may be a login, or refuses
+            // it as one of a flood (MakeRoom chooses).
+            full += std::max(owner_->MaxNotLoggedIn.load(), 1);
+            const std::uint32_t network = NetworkOf(*connection);
+            while (notLoggedIn > 0 && running >= full && MakeRoom(ended, network) == enRoom::Made)
                 running = Taken(notLoggedIn);
         }
         overLimit = owner_ != nullptr && running >= full;

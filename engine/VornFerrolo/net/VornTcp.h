@@ -17,7 +17,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -168,8 +170,12 @@ public:
     bool Heard() const;
     // Whether a whole request is being evaluated and answered.
     bool Answering() const;
+    // Whether the peer has closed the connection, leaving nothing to read.
+    bool Gone() const;
     // Milliseconds since the connection was accepted.
     std::int64_t AgeMilliseconds() const;
+    // The peer's network: its IPv4 address's first 24 bits, in host order.
+    std::uint32_t Network() const noexcept { return network_; }
     // Whether the thread was asked to end: its slot is free for the next connection.
     bool Ending() const noexcept { return ending_; }
     // Writes 512 zero bytes to the connection.
@@ -184,6 +190,7 @@ private:
     clsSocketServer* listening_;
     clsConnection connection_;
     clsString peer_;
+    std::uint32_t network_ = 0;
     std::atomic<bool> completed_{true};
     std::atomic<bool> busy_{false};
     std::atomic<bool> loggedIn_{false};
@@ -222,17 +229,29 @@ private:
     void DropIdle();
     // Under threadsLock_: the slots taken (threads not ending), and those not logged in.
     int Taken(int& notLoggedIn) const;
-    // Ends connections not logged in beyond MaxNotLoggedIn that stay silent, the oldest first.
+    // Ends connections not logged in beyond MaxNotLoggedIn that stay silent, those of the heaviest network first.
     void EndSilent();
-    // Under threadsLock_: ends the oldest connection not logged in that says nothing, silent for a while unless
-    // the server is full, its peer id added to ended; false when there is none.
-    bool EndOldestNotLoggedIn(std::vector<clsString>& ended, bool full);
+    enum class enRoom { Made, None, Newcomer };
+    // Under threadsLock_: ends one connection not logged in that its peer closed, or else one that says nothing,
+    // the oldest of the network weighing most, its peer id added to ended (Made). Given the network of a connection accepted on a full server, that
+    // connection weighs in it as its youngest: when that network weighs most and holds no silent one, nothing is
+    // ended (Newcomer). Without one, only a connection silent for a second goes.
+    [[nodiscard]] enRoom MakeRoom(std::vector<clsString>& ended, std::optional<std::uint32_t> newcomer = std::nullopt);
+    // Under threadsLock_: a connection of the network that had not logged in was ended; how many lately.
+    void CountEnded(std::uint32_t network);
+    int EndedLately(std::uint32_t network) const;
     std::shared_ptr<TClientThread> Find(const clsString& peer);
 
     clsSocketServer* listening_;
     TVornTcpServer* owner_;
     std::mutex threadsLock_;
     std::vector<Entry> threads_;
+    // Under threadsLock_, by network: the connections not logged in that the server ended, and the last one's time.
+    struct clsEnded {
+        int count = 0;
+        std::chrono::steady_clock::time_point last;
+    };
+    std::unordered_map<std::uint32_t, clsEnded> ended_;
 };
 
 // A subclass that evaluates requests calls CloseSocketServer in its own destructor, so that no client thread is

@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -75,11 +76,18 @@ constexpr std::int64_t kGigabyteHeld =
     std::int64_t{1} << 30;
 #endif
 
-// A socket that connects and then says nothing.
+// A socket that connects, from the given local address (127.0.0.1 without one), and then says nothing.
 class Silent {
 public:
-    explicit Silent(int port) : descriptor_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    explicit Silent(int port, const std::string& from = std::string())
+        : descriptor_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
+        if (!from.empty()) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            local.sin_addr.s_addr = ::inet_addr(from.c_str());
+            EXPECT_EQ(::bind(descriptor_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << from;
+        }
         sockaddr_in target{};
         target.sin_family = AF_INET;
         target.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -1114,30 +1122,31 @@ TEST_F(RemoteSoak, SeventyConnectionsWaitingToLogInLeaveTheAdministratorALogin)
     EXPECT_NE(text.find("client not logged in closed\t"), std::string::npos);
 }
 
-// A flood of connections that say nothing, 400 a second, faster than their silence closes them: every slot of the
-// users taken by correct logins of one of them meanwhile, and the administrator's login too; none is answered as a
-// wrong password.
+// A flood of connections that say nothing from another network of the host, 400 a second, faster than their
+// silence closes them: every slot of the users taken by correct logins of one of them meanwhile, however late
+// their first bytes on a loaded machine, and the administrator's login too; none is answered as a wrong password.
 TEST_F(RemoteSoak, AFloodOfSilentConnectionsLeavesEveryCorrectLoginIn)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
-    server->SetUser("capo", "inverno");
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
+    server->SetUserHash("capo", ferrolo::UserPasswordHash("capo", "inverno", 1000));
+    server->LogFile = Path("server.log");
     server->ReservedClients = 1;
     server->Administrator = "capo";
     ASSERT_EQ(server->MaxClients, 64);
-    std::atomic<bool> stop{false};
     std::atomic<int> opened{0};
-    std::thread flood([&] {
+    // Joined on every way out of the test.
+    std::jthread flood([&](std::stop_token stop) {
         // The newest hundred kept open on this side; the server closes what it will.
         std::vector<std::unique_ptr<Silent>> silent(100);
-        for (std::size_t i = 0; !stop; i = (i + 1) % silent.size()) {
-            silent[i] = std::make_unique<Silent>(port);
+        for (std::size_t i = 0; !stop.stop_requested(); i = (i + 1) % silent.size()) {
+            silent[i] = std::make_unique<Silent>(port, "127.0.1." + std::to_string(1 + opened % 254));
             ++opened;
             std::this_thread::sleep_for(std::chrono::microseconds(2500));
         }
     });
-    const bool flooding = WaitUntil("the slots filled by silent connections", [&] {
-        return opened > 200 && server->ServerThread()->RunningClients() >= server->MaxClients;
+    const bool flooding = WaitUntil("the waiting slots filled by silent connections", [&] {
+        return opened > 200 && server->ServerThread()->RunningClients() >= server->MaxNotLoggedIn;
     });
     constexpr int kLogins = 64;
     std::vector<std::future<int>> logins;
@@ -1159,15 +1168,116 @@ TEST_F(RemoteSoak, AFloodOfSilentConnectionsLeavesEveryCorrectLoginIn)
         answers.push_back(each.get());
     clsRemote capo;
     const bool administrator = capo.Attach(port) && capo.Client.Login(std::string(), "capo", "inverno") >= 0;
-    stop = true;
+    const int floodOpened = opened;
+    flood.request_stop();
     flood.join();
     ASSERT_TRUE(flooding);
     for (int i = 0; i < kLogins; ++i)
         EXPECT_GE(answers[static_cast<std::size_t>(i)], 0) << "login " << i;
+    EXPECT_TRUE(std::all_of(answers.begin(), answers.end(), [](int answer) { return answer >= 0; })) << LogText();
     EXPECT_TRUE(administrator);
-    EXPECT_GT(opened.load(), 200);
+    EXPECT_GT(floodOpened, 200);
     for (const auto& remote : users)
         EXPECT_EQ(Rows(*remote), 3);
+}
+
+// Room for a connection is made among the silent ones of the network that holds most of them and had most ended
+// lately: logins whose first bytes are late, one of them older than the whole flood, stay while another network
+// floods a full server, and log in; once they are all its flood holds, its newcomers are refused.
+TEST_F(RemoteSoak, LateLoginsOutliveAFloodFromAnotherNetwork)
+{
+    StartServer();
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
+    server->MaxClients = 4;
+    server->MaxNotLoggedIn = 4;
+    // They would stay for good: only the room made for others ends them.
+    server->LoginTimeout = 0;
+    std::vector<std::unique_ptr<clsRemote>> in(4);
+    for (auto& each : in) {
+        each = std::make_unique<clsRemote>();
+        ASSERT_TRUE(each->Attach(port));
+        ASSERT_GE(each->Client.Login(std::string(), "anna", "primavera"), 0);
+    }
+    std::vector<std::unique_ptr<clsRemote>> late;
+    std::vector<std::unique_ptr<Silent>> flood;
+    const auto lateClosed = [&] {
+        return std::any_of(late.begin(), late.end(), [](const auto& each) { return each->Tcp.Socket()->Pending(); });
+    };
+    // The server making room as it must: so many of the flood closed, or a late login.
+    const auto closed = [&](int count) {
+        return WaitUntil("room made", [&] {
+            return std::count_if(flood.begin(), flood.end(), [](const auto& each) { return each->Closed(); }) >= count ||
+                   lateClosed();
+        });
+    };
+    const auto attach = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            late.push_back(std::make_unique<clsRemote>());
+            ASSERT_TRUE(late.back()->Attach(port));
+        }
+    };
+    const auto floodWith = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            flood.push_back(std::make_unique<Silent>(port, "127.0.1." + std::to_string(1 + flood.size() % 3)));
+    };
+    // Four logged in, a login on its way, the flood in the slots left: the server is full.
+    attach(1);
+    floodWith(3);
+    attach(1);
+    ASSERT_TRUE(closed(1)) << "the second login made room in the flood, which holds more";
+    EXPECT_TRUE(flood[0]->Closed()) << "the flood's oldest goes first";
+    floodWith(10);
+    ASSERT_TRUE(closed(11));
+    attach(2);
+    ASSERT_TRUE(closed(13)) << "the flood's last ones made room for the logins, the flood having had more ended";
+    floodWith(6);
+    ASSERT_TRUE(closed(19)) << "the flood's newcomers refused";
+    for (std::size_t i = 0; i < late.size(); ++i)
+        ASSERT_FALSE(late[i]->Tcp.Socket()->Pending()) << "late login " << i << " closed";
+    std::vector<std::string> peers;
+    for (const auto& each : in)
+        peers.push_back("127.0.0.1:" + std::to_string(each->Tcp.BoundPort()));
+    in.clear();
+    ASSERT_TRUE(WaitUntil("the users gone", [&] {
+        return std::all_of(peers.begin(), peers.end(), [&](const auto& peer) { return server->UsersOf(peer).empty(); });
+    }));
+    for (auto& each : late) {
+        EXPECT_GE(each->Client.Login(std::string(), "anna", "primavera"), 0);
+        EXPECT_EQ(Rows(*each), 3);
+    }
+}
+
+// While the server has room, silent connections beyond their few slots go once silent for a second, those of the
+// network holding most first: a login silent for more than a second, still within its time, waits for a younger
+// flood of another network to go, and logs in.
+TEST_F(RemoteSoak, ALoginSilentForASecondOutlivesAFloodWhileTheServerHasRoom)
+{
+    StartServer();
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
+    server->MaxNotLoggedIn = 2;
+    clsRemote late;
+    ASSERT_TRUE(late.Attach(port));
+    std::vector<std::unique_ptr<Silent>> flood;
+    const auto floodWith = [&](int count, const char* network) {
+        for (int i = 0; i < count; ++i)
+            flood.push_back(std::make_unique<Silent>(port, network + std::to_string(1 + flood.size() % 3)));
+    };
+    const auto closed = [&](int count) {
+        return WaitUntil("the flood's connections closed", [&] {
+            return std::count_if(flood.begin(), flood.end(), [](const auto& each) { return each->Closed(); }) >= count ||
+                   late.Tcp.Socket()->Pending();
+        });
+    };
+    // Silent for a second, they are beyond their two slots: the flood's go, its network holding more.
+    floodWith(6, "127.0.1.");
+    ASSERT_TRUE(closed(5));
+    ASSERT_FALSE(late.Tcp.Socket()->Pending()) << "the login closed before the flood";
+    // Those of another network go once silent for a second; the login, older, waits for them to go first.
+    floodWith(3, "127.0.2.");
+    ASSERT_TRUE(closed(8));
+    ASSERT_FALSE(late.Tcp.Socket()->Pending()) << "the login closed before a network holding more";
+    EXPECT_GE(late.Client.Login(std::string(), "anna", "primavera"), 0);
+    EXPECT_EQ(Rows(late), 3);
 }
 
 // A flood of failed logins of made-up names leaves an account's turns as its own failures made them.
