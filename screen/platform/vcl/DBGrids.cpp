@@ -197,7 +197,9 @@ public:
         db::TDataSet* set = grid_->DataSet();
         if (set == nullptr || !set->Active())
             return;
-        if (IsActiveRow(row)) {
+        // The record being edited is read as it stands; a browsed one as any other row, so that what its calculated
+        // fields read elsewhere (a name changed meanwhile) shows at once.
+        if (IsActiveRow(row) && IsEditState(set->State())) {
             read();
             return;
         }

@@ -396,16 +396,18 @@ TEST_P(DataAwareTest, APaintWorksEachRowsCalculatedFieldsOutOnce)
     ASSERT_GT(grid->ColumnCount(), 3);
     volte.clear();
     grid->viewport()->grab();
-    // The current row is the data set's own record; the other two are painted through display records.
-    EXPECT_EQ(volte, (std::map<int, int>{{2, 1}, {3, 1}}));
+    // Every row painted through a display record, the current one too.
+    EXPECT_EQ(volte, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
     EXPECT_EQ(grid->model()->index(2, colonna).data().toString(), QStringLiteral("Gas"));
 
-    // A name changed between two paints shows in the next one.
+    // A name changed between two paints shows in the next one, on the current row as on the others.
     Connection.Execute("update Tipi set Nome = 'Metano' where idTipo = 3");
+    Connection.Execute("update Tipi set Nome = 'Acqua calda' where idTipo = 2");
     volte.clear();
     grid->viewport()->grab();
-    EXPECT_EQ(volte, (std::map<int, int>{{2, 1}, {3, 1}}));
+    EXPECT_EQ(volte, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
     EXPECT_EQ(grid->model()->index(2, colonna).data().toString(), QStringLiteral("Metano"));
+    EXPECT_EQ(grid->model()->index(0, colonna).data().toString(), QStringLiteral("Acqua calda"));
 }
 
 // A lookup column is edited with the list of its lookup rows: the choice goes into the key field and the column
