@@ -787,6 +787,51 @@ TEST_P(DataAwareTest, AGridReadAgainGivesItsColumnsTheirWidths)
     EXPECT_EQ(grid->columnWidth(importo), larghezza + 40);
 }
 
+// A new record's row shows where it is made, among the rows as they were, and goes with a cancel; posted, it stays
+// there. The grid's rows, its row header and the current row follow each step.
+TEST_P(DataAwareTest, ANewRecordsRowComesAndGoesAmongTheOthers)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    support::ProcessEvents();
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    ASSERT_GE(descrizione, 0);
+    const auto righe = [&] {
+        QStringList testi;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            testi << grid->model()->index(r, descrizione).data().toString();
+        EXPECT_EQ(grid->verticalHeader()->count(), grid->model()->rowCount());
+        return testi.join(QLatin1Char('|')).toStdString();
+    };
+    struct Caso {
+        int Riga;
+        bool Aggiungi;
+        const char* Durante;
+        int Corrente;
+    };
+    for (const Caso& caso : {Caso{2, false, "Pulizie||Ascensore", 1}, Caso{1, true, "Pulizie|Ascensore|", 2},
+                             Caso{1, false, "|Pulizie|Ascensore", 0}}) {
+        Spese.SetRecNo(caso.Riga);
+        support::ProcessEvents();
+        caso.Aggiungi ? Spese.Append() : Spese.Insert();
+        support::ProcessEvents();
+        EXPECT_EQ(righe(), caso.Durante);
+        EXPECT_EQ(grid->currentIndex().row(), caso.Corrente) << caso.Durante;
+        Spese.Cancel();
+        support::ProcessEvents();
+        EXPECT_EQ(righe(), "Pulizie|Ascensore") << caso.Durante;
+        EXPECT_EQ(grid->currentIndex().row(), caso.Riga - 1) << caso.Durante;
+    }
+    Spese.SetRecNo(1);
+    Spese.Insert();
+    Spese.FieldByName("Descrizione")->SetAsString("Zeta");
+    Spese.Post();
+    support::ProcessEvents();
+    EXPECT_EQ(righe(), "Zeta|Pulizie|Ascensore");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
 TEST_P(DataAwareTest, TheGridScrollsToTheCurrentRowOnceTheEventsRun)
 {
     Connection.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 998) "
