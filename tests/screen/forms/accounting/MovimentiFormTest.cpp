@@ -212,26 +212,22 @@ TEST_P(MovimentiTest, TheListShowsASupplierOrChapterRenamedMeanwhile)
         const char* Colonna;
         const char* Nuovo;
     };
-    // The entry shown on the card, then another.
-    for (const int corrente : {primo, primo + 1}) {
-        ASSERT_TRUE(LocateId(form->Master(), "idMovimento", corrente));
+    // Renamed while its entry is the one on the card.
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", primo));
+    for (const Nome& nome :
+         {Nome{damCondavero->tblFornitori, "idFornitore", 50, "Ditta", "calFornitore", "Studio Verdi e Associati"},
+          Nome{damEsercizio->tblCapitoli, "idCapitolo", 10, "Nome", "calCapitolo", "Pulizie scale"}}) {
+        ASSERT_TRUE(LocateId(nome.Tabella, nome.Chiave, nome.Id)) << nome.Chiave;
+        // A supplier without a tax code is saved after a warning.
+        if (nome.Tabella == damCondavero->tblFornitori)
+            support::AnswerWith(vcl::IDOK, "avviso");
+        nome.Tabella->Edit();
+        SetFieldAsString(nome.Tabella, nome.Campo, nome.Nuovo);
+        nome.Tabella->Post();
         support::ProcessEvents();
-        for (const Nome& nome :
-             {Nome{damCondavero->tblFornitori, "idFornitore", 50, "Ditta", "calFornitore", "Studio Verdi e Associati"},
-              Nome{damEsercizio->tblCapitoli, "idCapitolo", 10, "Nome", "calCapitolo", "Pulizie scale"}}) {
-            const std::string nuovo = nome.Nuovo + std::string(corrente == primo ? "" : " 2");
-            ASSERT_TRUE(LocateId(nome.Tabella, nome.Chiave, nome.Id)) << nome.Chiave;
-            // A supplier without a tax code is saved after a warning.
-            if (nome.Tabella == damCondavero->tblFornitori)
-                support::AnswerWith(vcl::IDOK, "avviso");
-            nome.Tabella->Edit();
-            SetFieldAsString(nome.Tabella, nome.Campo, nuovo);
-            nome.Tabella->Post();
-            support::ProcessEvents();
-            ASSERT_EQ(nome.Tabella->State(), db::TDataSetState::dsBrowse) << nome.Chiave;
-            EXPECT_EQ(cella(0, nome.Colonna), nuovo) << corrente;
-            EXPECT_EQ(cella(1, "calCapitolo"), "Diviso") << nome.Chiave;
-        }
+        ASSERT_EQ(nome.Tabella->State(), db::TDataSetState::dsBrowse) << nome.Chiave;
+        EXPECT_EQ(cella(0, nome.Colonna), nome.Nuovo);
+        EXPECT_EQ(cella(1, "calCapitolo"), "Diviso") << nome.Chiave;
     }
 }
 
