@@ -197,7 +197,9 @@ public:
         db::TDataSet* set = grid_->DataSet();
         if (set == nullptr || !set->Active())
             return;
-        if (IsActiveRow(row)) {
+        // The record being edited is read as it stands; a browsed one as any other row, so that what its calculated
+        // fields read elsewhere (a name changed meanwhile) shows at once.
+        if (IsActiveRow(row) && IsEditState(set->State())) {
             read();
             return;
         }
@@ -219,12 +221,23 @@ public:
     {
         db::TDataSet* set = grid_->DataSet();
         const bool inserting = set != nullptr && set->Active() && set->State() == db::TDataSetState::dsInsert;
+        const int wasInsertRow = insertRow_;
         if (!inserting)
             insertRow_ = -1;
         else if (insertRow_ < 0)
             insertRow_ = set->Eof() ? set->RecordCount() : std::clamp(grid_->currentIndex().row(), 0,
                                                                            set->RecordCount());
         const int rows = RowCount();
+        // A new record's row comes and goes alone: the other rows, the columns and their widths stay laid out.
+        if (visible == visible_ && wasInsertRow < 0 && insertRow_ >= 0 && rows == rows_ + 1) {
+            beginInsertRows(QModelIndex(), insertRow_, insertRow_);
+            rows_ = rows;
+            endInsertRows();
+        } else if (visible == visible_ && wasInsertRow >= 0 && insertRow_ < 0 && rows == rows_ - 1) {
+            beginRemoveRows(QModelIndex(), wasInsertRow, wasInsertRow);
+            rows_ = rows;
+            endRemoveRows();
+        }
         if (rows != rows_ || visible != visible_) {
             beginResetModel();
             rows_ = rows;

@@ -16,6 +16,7 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/ImportiDigitati.h"
+#include "tests/support/ModalTest.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -178,6 +179,55 @@ TEST_P(MovimentiTest, OpeningTheActualEntriesReadsThemOnce)
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE((form->*casella)->Checked());
         EXPECT_EQ(letture, 1);
+    }
+}
+
+// The list keeps the names it worked out until something is written: a supplier or a chapter renamed in its own
+// table shows its new name in the entries' list at once, the other entries' names as they were.
+TEST_P(MovimentiTest, TheListShowsASupplierOrChapterRenamedMeanwhile)
+{
+    Archivio();
+    const int primo = Movimento(1, 10, "100", 1);
+    Movimento(1, 12, "50", 2);
+    Exec("update Movimenti set idFornitore=50 where idMovimento=" + std::to_string(primo));
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    support::ProcessEvents();
+    const auto cella = [form](int riga, const char* campo) {
+        for (int c = 0; c < form->dbg->ColumnCount(); ++c)
+            if (form->dbg->Columns(c).FieldName == QLatin1String(campo))
+                return form->dbg->model()->index(riga, c).data().toString().toStdString();
+        return std::string("colonna mancante");
+    };
+    // The entries in their numbers' order: the renamed supplier's and chapter's first.
+    ASSERT_EQ(cella(0, "calFornitore"), "Studio Verdi");
+    ASSERT_EQ(cella(0, "calCapitolo"), "Pulizie");
+    ASSERT_EQ(cella(1, "calCapitolo"), "Diviso");
+
+    struct Nome {
+        db::TDataSet* Tabella;
+        const char* Chiave;
+        int Id;
+        const char* Campo;
+        const char* Colonna;
+        const char* Nuovo;
+    };
+    // Renamed while its entry is the one on the card.
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", primo));
+    for (const Nome& nome :
+         {Nome{damCondavero->tblFornitori, "idFornitore", 50, "Ditta", "calFornitore", "Studio Verdi e Associati"},
+          Nome{damEsercizio->tblCapitoli, "idCapitolo", 10, "Nome", "calCapitolo", "Pulizie scale"}}) {
+        ASSERT_TRUE(LocateId(nome.Tabella, nome.Chiave, nome.Id)) << nome.Chiave;
+        // A supplier without a tax code is saved after a warning.
+        if (nome.Tabella == damCondavero->tblFornitori)
+            support::AnswerWith(vcl::IDOK, "avviso");
+        nome.Tabella->Edit();
+        SetFieldAsString(nome.Tabella, nome.Campo, nome.Nuovo);
+        nome.Tabella->Post();
+        support::ProcessEvents();
+        ASSERT_EQ(nome.Tabella->State(), db::TDataSetState::dsBrowse) << nome.Chiave;
+        EXPECT_EQ(cella(0, nome.Colonna), nome.Nuovo);
+        EXPECT_EQ(cella(1, "calCapitolo"), "Diviso") << nome.Chiave;
     }
 }
 

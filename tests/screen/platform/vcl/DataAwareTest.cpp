@@ -396,16 +396,18 @@ TEST_P(DataAwareTest, APaintWorksEachRowsCalculatedFieldsOutOnce)
     ASSERT_GT(grid->ColumnCount(), 3);
     volte.clear();
     grid->viewport()->grab();
-    // The current row is the data set's own record; the other two are painted through display records.
-    EXPECT_EQ(volte, (std::map<int, int>{{2, 1}, {3, 1}}));
+    // Every row painted through a display record, the current one too.
+    EXPECT_EQ(volte, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
     EXPECT_EQ(grid->model()->index(2, colonna).data().toString(), QStringLiteral("Gas"));
 
-    // A name changed between two paints shows in the next one.
+    // A name changed between two paints shows in the next one, on the current row as on the others.
     Connection.Execute("update Tipi set Nome = 'Metano' where idTipo = 3");
+    Connection.Execute("update Tipi set Nome = 'Acqua calda' where idTipo = 2");
     volte.clear();
     grid->viewport()->grab();
-    EXPECT_EQ(volte, (std::map<int, int>{{2, 1}, {3, 1}}));
+    EXPECT_EQ(volte, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
     EXPECT_EQ(grid->model()->index(2, colonna).data().toString(), QStringLiteral("Metano"));
+    EXPECT_EQ(grid->model()->index(0, colonna).data().toString(), QStringLiteral("Acqua calda"));
 }
 
 // A lookup column is edited with the list of its lookup rows: the choice goes into the key field and the column
@@ -783,6 +785,51 @@ TEST_P(DataAwareTest, AGridReadAgainGivesItsColumnsTheirWidths)
     EXPECT_EQ(grid->columnWidth(importo), larghezza + 40) << "the column's width over one dragged on the header";
     Spese.Refresh();
     EXPECT_EQ(grid->columnWidth(importo), larghezza + 40);
+}
+
+// A new record's row shows where it is made, among the rows as they were, and goes with a cancel; posted, it stays
+// there. The grid's rows, its row header and the current row follow each step.
+TEST_P(DataAwareTest, ANewRecordsRowComesAndGoesAmongTheOthers)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    support::ProcessEvents();
+    const int descrizione = ColumnOf(grid, "Descrizione");
+    ASSERT_GE(descrizione, 0);
+    const auto righe = [&] {
+        QStringList testi;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            testi << grid->model()->index(r, descrizione).data().toString();
+        EXPECT_EQ(grid->verticalHeader()->count(), grid->model()->rowCount());
+        return testi.join(QLatin1Char('|')).toStdString();
+    };
+    struct Caso {
+        int Riga;
+        bool Aggiungi;
+        const char* Durante;
+        int Corrente;
+    };
+    for (const Caso& caso : {Caso{2, false, "Pulizie||Ascensore", 1}, Caso{1, true, "Pulizie|Ascensore|", 2},
+                             Caso{1, false, "|Pulizie|Ascensore", 0}}) {
+        Spese.SetRecNo(caso.Riga);
+        support::ProcessEvents();
+        caso.Aggiungi ? Spese.Append() : Spese.Insert();
+        support::ProcessEvents();
+        EXPECT_EQ(righe(), caso.Durante);
+        EXPECT_EQ(grid->currentIndex().row(), caso.Corrente) << caso.Durante;
+        Spese.Cancel();
+        support::ProcessEvents();
+        EXPECT_EQ(righe(), "Pulizie|Ascensore") << caso.Durante;
+        EXPECT_EQ(grid->currentIndex().row(), caso.Riga - 1) << caso.Durante;
+    }
+    Spese.SetRecNo(1);
+    Spese.Insert();
+    Spese.FieldByName("Descrizione")->SetAsString("Zeta");
+    Spese.Post();
+    support::ProcessEvents();
+    EXPECT_EQ(righe(), "Zeta|Pulizie|Ascensore");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
 }
 
 TEST_P(DataAwareTest, TheGridScrollsToTheCurrentRowOnceTheEventsRun)
