@@ -7,7 +7,7 @@
 // memory and write in batches, so they check rows and are not timed. Warm; prints processor and wall times, the
 // ratios, the time per entry x unit, each step's milliseconds and step 9's growth per doubling of the entries (goal
 // at most x2.2). On PostgreSQL every table of the generated archive has its statistics, as the server's automatic
-// analysis leaves an archive in use.
+// analysis leaves an archive in use. Arguments, pairs of units and entries, measure those sizes alone.
 #include "bench/support/EseguiBench.h"
 #include "tests/engine/recalc/ArchivioGenerato.h"
 
@@ -342,8 +342,14 @@ int main(int argc, char** argv)
         int unita, movimenti;
     };
     // Entries grow at 200 units, units grow at 5,000 entries.
-    const Dimensione dimensioni[] = {{200, 2500},  {200, 5000}, {200, 10000}, {200, 20000},
-                                     {200, 40000}, {100, 5000}, {400, 5000}};
+    std::vector<Dimensione> dimensioni = {{200, 2500},  {200, 5000}, {200, 10000}, {200, 20000},
+                                          {200, 40000}, {100, 5000}, {400, 5000}};
+    // Pairs of arguments, units and entries, measure those sizes alone.
+    if (argc >= 3) {
+        dimensioni.clear();
+        for (int i = 1; i + 1 < argc; i += 2)
+            dimensioni.push_back({std::max(1, std::atoi(argv[i])), std::max(1, std::atoi(argv[i + 1]))});
+    }
     // Step 9 at 200 units, by entries: SQLite's and PostgreSQL's milliseconds.
     struct Periodi {
         int movimenti;

@@ -7,7 +7,8 @@
 // rate at 8; at least 28 of 32 posting at once; a recalculation beside 32 within 3 times its time alone, at its
 // first attempt; no refused post). Fails (status 1) when a number repeats, is 0 or leaves a gap, a sum differs from
 // what the workstations kept, a recalculation is refused without saying why, or nothing was posted. Needs
-// CONDAVERO_PG (scripts/with-postgres.sh); an argument gives the entries each workstation posts (30).
+// CONDAVERO_PG (scripts/with-postgres.sh); an argument gives the entries each workstation posts (30), a second one
+// rounds at 32 workstations alone instead of the three sizes, each against the recalculation's goals.
 #include "bench/support/DatabaseBench.h"
 #include "engine/data/ContextViews.h"
 #include "engine/data/clsEngineADO.h"
@@ -300,6 +301,8 @@ struct Misura {
     double DaSolo = 0;
     int Tentativi = 0;
     std::size_t RicalcoliRifiutati = 0;
+    // The posting's first start to its last end, in seconds.
+    double Secondi = 0;
 };
 
 Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni, int quanti)
@@ -361,6 +364,7 @@ Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni
     Misura m;
     m.Postazioni = postazioni;
     const double secondi = static_cast<double>(e.Fine - e.Inizio) / 1e6;
+    m.Secondi = secondi;
     m.AlSecondo = secondi > 0 ? static_cast<double>(e.Movimenti) / secondi : 0;
     m.P99 = Quantile(e.Attese, 0.99);
     m.Max = Quantile(e.Attese, 1.0);
@@ -446,6 +450,36 @@ Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni
     return m;
 }
 
+// The rounds at 32 workstations against their goals: each recalculation beside the posts complete at its first
+// attempt within 3 times its time alone, no refused post.
+void Giri(const std::vector<Misura>& giri)
+{
+    std::size_t riusciti = 0;
+    std::size_t rifiutati = 0;
+    std::size_t ricalcoliRifiutati = 0;
+    double p99 = 0;
+    double massimo = 0;
+    for (std::size_t i = 0; i < giri.size(); ++i) {
+        const Misura& m = giri[i];
+        const double volte = m.DaSolo > 0 ? m.Ricalcolo / m.DaSolo : 0;
+        const bool riuscito = m.RicalcoliRifiutati == 0 && m.Tentativi == 1 && volte > 0 && volte <= 3;
+        riusciti += riuscito ? 1 : 0;
+        rifiutati += m.Rifiutati;
+        ricalcoliRifiutati += m.RicalcoliRifiutati;
+        p99 = std::max(p99, m.P99);
+        massimo = std::max(massimo, m.Max);
+        std::printf("giro %zu: %.1f s di registrazioni, %zu registravano insieme; il ricalcolo accanto %.3f s, "
+                    "%.2f volte da solo (%.3f s), %d tentativ%s, %s; registrazioni rifiutate %zu\n",
+                    i + 1, m.Secondi, m.Insieme, m.Ricalcolo, volte, m.DaSolo, m.Tentativi,
+                    m.Tentativi == 1 ? "o" : "i", riuscito ? "raggiunto" : "mancato", m.Rifiutati);
+    }
+    std::printf("giri a 32 postazioni: %zu di %zu con ogni ricalcolo accanto completo al primo tentativo entro 3 "
+                "volte da solo (obiettivo tutti) %s; ricalcoli rifiutati %zu; registrazioni rifiutate %zu (obiettivo "
+                "0) %s; p99 pi\xC3\xB9 alto %.1f ms, max %.1f ms\n",
+                riusciti, giri.size(), riusciti == giri.size() ? "raggiunto" : "mancato", ricalcoliRifiutati,
+                rifiutati, rifiutati == 0 ? "raggiunto" : "mancato", p99, massimo);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -456,6 +490,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const int quanti = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const int giri = argc > 2 ? std::max(0, std::atoi(argv[2])) : 0;
     const std::string modello = "benchufficio" + std::to_string(getpid());
     {
         db::TADOConnection admin(pg);
@@ -467,12 +502,22 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<Misura> misure;
-    for (int postazioni : {8, 20, 32})
-        misure.push_back(Ufficio(pg, modello, postazioni, quanti));
+    if (giri > 0)
+        for (int giro = 1; giro <= giri; ++giro) {
+            std::printf("giro %d di %d\n", giro, giri);
+            misure.push_back(Ufficio(pg, modello, 32, quanti));
+        }
+    else
+        for (int postazioni : {8, 20, 32})
+            misure.push_back(Ufficio(pg, modello, postazioni, quanti));
     {
         db::TADOConnection admin(pg);
         admin.Open();
         admin.Execute("drop database " + modello + " with (force)");
+    }
+    if (giri > 0) {
+        Giri(misure);
+        return fallito ? 1 : 0;
     }
     const Misura& a8 = misure.front();
     const Misura& a32 = misure.back();

@@ -358,6 +358,8 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
             g.SegnalazioniRinviate.clear();
         }
     } rinvio(g);
+    // Entries just posted by the office are planned as they are, before the others' writes wait.
+    recalc::AggiornaStatisticheCambiate("Movimenti,MovCC");
     std::optional<clsScritturaEsclusiva> esclusiva;
     for (int tentativo = 1; tentativo <= kTentativi; ++tentativo) {
         if (tentativo > 1) {

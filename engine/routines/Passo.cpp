@@ -1,5 +1,6 @@
 #include "engine/routines/Passo.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/SchemaEdit.h"
@@ -12,9 +13,11 @@
 #include "engine/platform/db/TField.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -271,6 +274,40 @@ void AggiornaStatistiche(const std::string& tabelle)
     if (DbExecute("set local lock_timeout=200") == 1 && DbExecute("analyze " + tabelle) == 1 &&
         DbExecute("set local lock_timeout=" + std::to_string(db::kLockWaitMilliseconds)) == 1)
         scope.Commit();
+}
+
+void AggiornaStatisticheCambiate(const std::string& tabelle)
+{
+    if (!SchemaIsPostgres(*sqlEngine))
+        return;
+    std::string nomi;
+    for (std::size_t inizio = 0; inizio < tabelle.size();) {
+        const std::size_t fine = std::min(tabelle.find(',', inizio), tabelle.size());
+        std::string nome = tabelle.substr(inizio, fine - inizio);
+        std::transform(nome.begin(), nome.end(), nome.begin(), [](unsigned char c) { return std::tolower(c); });
+        nomi += (nomi.empty() ? "'" : ",'") + nome + "'";
+        inizio = fine + 1;
+    }
+    std::string cambiate;
+    {
+        clsTransaction scope(*sqlEngine);
+        std::unique_ptr<db::TDataSet> righe(DbQuery(
+            "select s.relname from pg_stat_user_tables s inner join pg_class c on c.oid=s.relid where "
+            "s.schemaname=current_schema() and s.relname in(" + nomi + ") and s.n_mod_since_analyze>50+0.1*"
+            "greatest(c.reltuples,0) order by s.relname",
+            true));
+        // Without the server's counters the plans stay as they are: the run does not depend on them.
+        if (righe == nullptr) {
+            vornbase::TracciaErrore("AggiornaStatisticheCambiate", sqlEngine->LastError());
+            return;
+        }
+        for (; !righe->Eof(); righe->Next())
+            cambiate += (cambiate.empty() ? "" : ",") + righe->Fields(0)->AsString();
+        righe.reset();
+        scope.Rollback();
+    }
+    if (!cambiate.empty())
+        AggiornaStatistiche(cambiate);
 }
 
 int SelezionaIntero(const std::string& sql)

@@ -79,6 +79,10 @@ void AggiornaPerChiave(const std::string& tabella, const std::string& chiave, co
 // after read those tables by their indexes; skipped, without waiting, while another open run holds them. Nothing
 // on SQLite, which plans by its indexes alone.
 void AggiornaStatistiche(const std::string& tabelle);
+// The same for those of the tables named whose rows changed since their statistics were taken by more than the
+// server's automatic analysis lets pass (50 rows and a tenth of the table), before it comes round to them: an
+// office that has just posted thousands of entries would be planned as if it had none.
+void AggiornaStatisticheCambiate(const std::string& tabelle);
 
 // "select x from ..." answered by one value; the neutral value without a row; raises when it does not open.
 int SelezionaIntero(const std::string& sql);

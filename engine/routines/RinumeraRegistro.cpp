@@ -18,7 +18,9 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/ports/Dialogs.h"
+#include "engine/routines/Passo.h"
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -141,10 +143,10 @@ int RegistraSenzaRegistro(int idEsercizio)
     if (senzaRegistro.empty())
         return 0;
     int progressivo = SelectInt("select max(Progressivo) from MovCC where idEsercizioReg=" + anno);
+    recalc::RigheDaScrivere registrate(std::vector<recalc::Tipo>(2, recalc::Tipo::Intero));
     for (const int id : senzaRegistro)
-        if (DbExecute("update MovCC set idEsercizioReg=" + anno + ",Progressivo=" + std::to_string(++progressivo) +
-                      " where idMovCC=" + std::to_string(id)) != 1)
-            throw std::runtime_error(sqlEngine->LastError());
+        registrate.Aggiungi({id, ++progressivo});
+    recalc::AggiornaPerChiave("MovCC", "idMovCC", "idEsercizioReg=" + anno + ",Progressivo=v.column2", registrate);
     return static_cast<int>(senzaRegistro.size());
 }
 
@@ -160,7 +162,12 @@ int RinumeraRegistroCC(bool tutti)
     try {
         // An archive being upgraded from before the year of registration existed renumbers the progressives alone.
         const bool annoRegistro = SchemaColumnExists(*sqlEngine, "MovCC", "idEsercizioReg");
-        std::vector<std::string> modifiche;
+        // Each registration to rewrite: its id, its number and, with the column, its year.
+        recalc::RigheDaScrivere modifiche(annoRegistro
+                                              ? std::vector<recalc::Tipo>(3, recalc::Tipo::Intero)
+                                              : std::vector<recalc::Tipo>(2, recalc::Tipo::Intero));
+        // A registration met twice (years that overlap) is rewritten once, as its last meeting numbered it.
+        std::map<int, std::size_t> riga;
         {
             std::unique_ptr<db::TDataSet> righe(DbQuery(
                 std::string("select idMovCC,") + (annoRegistro ? "idEsercizioReg," : "") +
@@ -170,39 +177,44 @@ int RinumeraRegistroCC(bool tutti)
                 true));
             if (righe == nullptr)
                 throw std::runtime_error(sqlEngine->LastError());
-            clsSmartDataSet riga(righe.get());
+            clsSmartDataSet registrazione(righe.get());
             int contatore = 1;
             int esercizio = -1;
-            for (; !riga.Eof(); riga.Next()) {
-                const int id = riga.GetInt("idMovCC");
+            for (; !registrazione.Eof(); registrazione.Next()) {
+                const int id = registrazione.GetInt("idMovCC");
                 if (id == 0)
                     continue;
-                const int anno = riga.GetInt("idEsercizioEse");
+                const int anno = registrazione.GetInt("idEsercizioEse");
                 if (anno != esercizio) {
                     esercizio = anno;
                     contatore = 1;
                 }
                 if (contatore % 50 == 0)
                     condavero::AvanzaProgresso();
-                if (contatore != riga.GetInt("Progressivo") || (annoRegistro && anno != riga.GetInt("idEsercizioReg")))
-                    modifiche.push_back("update MovCC set Progressivo=" + std::to_string(contatore) +
-                                        (annoRegistro ? ",idEsercizioReg=" + std::to_string(anno) : std::string()) +
-                                        " where idMovCC=" + std::to_string(id));
+                if (contatore != registrazione.GetInt("Progressivo") ||
+                    (annoRegistro && anno != registrazione.GetInt("idEsercizioReg"))) {
+                    const auto [dove, nuova] = riga.try_emplace(id, modifiche.Numero());
+                    if (nuova)
+                        modifiche.Celle.resize(modifiche.Celle.size() + modifiche.Tipi.size());
+                    const std::size_t inizio = dove->second * modifiche.Tipi.size();
+                    modifiche.Celle[inizio] = db::Value(id);
+                    modifiche.Celle[inizio + 1] = db::Value(contatore);
+                    if (annoRegistro)
+                        modifiche.Celle[inizio + 2] = db::Value(anno);
+                }
                 ++contatore;
             }
         }
         condavero::AvanzaProgresso();
-        // The register is rewritten whole or not at all.
+        // The register is rewritten whole or not at all, in batches of rows.
         clsTransaction scope(*sqlEngine);
-        for (std::size_t i = 0; i < modifiche.size(); ++i) {
-            if (i % 100 == 0)
-                condavero::AvanzaProgresso();
-            if (DbExecute(modifiche[i]) != 1)
-                throw std::runtime_error(sqlEngine->LastError());
-        }
+        recalc::AggiornaPerChiave("MovCC", "idMovCC",
+                                  annoRegistro ? "Progressivo=v.column2,idEsercizioReg=v.column3"
+                                               : "Progressivo=v.column2",
+                                  modifiche);
         if (!scope.Commit())
             throw std::runtime_error(scope.Error());
-        scritti = static_cast<int>(modifiche.size());
+        scritti = static_cast<int>(modifiche.Numero());
     } catch (const std::exception& e) {
         Gestione.LogRicalcolo(kLivelloErrore, clsString("Errore nella rinumerazione del registro di contabilit\xE0"));
         Gestione.LogRicalcolo(kLivelloErrore, condavero::TestoEccezione(e));

@@ -725,6 +725,25 @@ TEST_P(RicalcoloGestioneTest, AUnitTwiceInOneTreeOfGroupsIsReported)
         << log;
 }
 
+// Registrations posted since the statistics were taken, beyond what the server's automatic analysis lets pass, are
+// planned as they are: the run takes their statistics before it begins.
+TEST_P(RicalcoloGestioneTest, ARunTakesTheStatisticsOfTheRegistrationsPostedSinceTheyWereLastTaken)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite plans by its indexes alone";
+    StradaMaestra();
+    Contesto();
+    Exec("analyze MovCC");
+    const std::string analisi = "select analyze_count from pg_stat_user_tables where relid='movcc'::regclass";
+    const long long prima = Int(analisi);
+    // Another condominium's: the account's run stays as it was.
+    Exec("insert into MovCC(idCondominio,Importo,Data) select 99,1,date '2023-01-02' from generate_series(1,60)");
+    // The session's counters reach the server's as it waits for the next statement.
+    Exec("select pg_stat_force_next_flush()");
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Int(analisi) - prima, 1);
+}
+
 // Another workstation holding what the run must write past the wait (the group it is saving, or on SQLite the
 // archive's write lock): the run starts again a few times, then says others are posting, saves nothing and leaves
 // the allocation-error flag as it was; once the other has finished it completes.

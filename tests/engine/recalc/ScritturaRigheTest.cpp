@@ -6,6 +6,7 @@
 #include "engine/platform/db/TField.h"
 #include "engine/routines/Passo.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,27 @@ protected:
                             db::Currency::FromScaled(100LL * (7 * i - 1234)), db::Currency::FromScaled(10000LL * i + 1),
                             i % 3});
         return righe;
+    }
+
+    // The server's manual analyses of the registrations after `cambiate` rows were added to `righe` whose statistics
+    // were just taken, once the run's check of the changed tables came.
+    long long AnalisiDopo(int righe, int cambiate, const std::function<void()>& controllo)
+    {
+        const auto aggiungi = [this](int quante) {
+            if (quante > 0)
+                Exec("insert into MovCC(idCondominio,Importo,Data) select 1,1,date '2023-01-02' from "
+                     "generate_series(1," + std::to_string(quante) + ")");
+            // The session's counters reach the server's as it waits for the next statement.
+            Exec("select pg_stat_force_next_flush()");
+        };
+        Exec("delete from MovCC");
+        aggiungi(righe);
+        Exec("analyze MovCC");
+        const std::string analisi = "select analyze_count from pg_stat_user_tables where relid='movcc'::regclass";
+        const long long prima = Int(analisi);
+        aggiungi(cambiate);
+        controllo();
+        return Int(analisi) - prima;
     }
 };
 
@@ -92,6 +114,23 @@ TEST_P(ScritturaRigheTest, ARefusedWriteUndoesTheStepAndIsLogged)
     EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 0);
     EXPECT_NE(Log().find("Errore nella scrittura di prova"), std::string::npos) << Log();
     EXPECT_NE(Log().find("TabellaCheNonEsiste"), std::string::npos) << Log();
+}
+
+// A table that changed by more than the server's automatic analysis lets pass (50 rows and a tenth of it) has its
+// statistics taken again; one changed by that much has not.
+TEST_P(ScritturaRigheTest, TheStatisticsOfATableChangedBeyondTheServersThresholdAreTakenAgain)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite plans by its indexes alone";
+    Base();
+    struct Caso {
+        int righe, cambiate;
+        long long analisi;
+    };
+    for (const Caso& c : {Caso{0, 50, 0}, Caso{0, 51, 1}, Caso{1000, 150, 0}, Caso{1000, 151, 1}})
+        EXPECT_EQ(AnalisiDopo(c.righe, c.cambiate, [] { AggiornaStatisticheCambiate("Movimenti,MovCC"); }),
+                  c.analisi)
+            << c.righe << " righe, " << c.cambiate << " cambiate";
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, ScritturaRigheTest, ::testing::Values("SQLite", "PostgreSQL"),
