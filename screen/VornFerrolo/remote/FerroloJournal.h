@@ -43,11 +43,13 @@ public:
     // Gives each record the opening would replay to the replay, changing nothing; how many, -1 when the opening
     // would refuse the journal.
     static int Read(const std::string& archive, const clsReplay& replay);
-    // A journal refused for a damage: its records before the damage, the whole ones found after it, and whether the
-    // archive's file is the save it follows (the records are to be replayed) or holds them already. None for a
-    // journal refused for anything else, or not refused.
+    // A journal refused for a damage: its records before the damage that the archive's file does not hold, how many
+    // it holds, the whole ones found after the damage that it does not hold, and whether there are records to replay
+    // (follows) or the file holds them all (folded). Neither when the file is another save, or which records it
+    // holds cannot be told. None for a journal refused for anything else, or not refused.
     struct clsDamaged {
         std::vector<std::string> before;
+        std::size_t held = 0;
         int after = 0;
         bool follows = false;
         bool folded = false;
@@ -60,7 +62,8 @@ public:
 
     // Opens the journal of the archive's file, made when missing, and gives each record that follows the file as it
     // is on disk to the replay, in order; the note gets what the opening dropped or found, with its place. False
-    // when the journal cannot be opened or is refused (Refusal then says why, naming both files).
+    // when the journal cannot be opened or is refused (Refusal then says why, naming both files). An opening starts
+    // clean of an earlier one's failure; what that one left unsynced stays refused.
     [[nodiscard]] bool Open(const std::string& archive, const clsReplay& replay, const clsNote& note = {});
     const std::string& Refusal() const { return refusal_; }
     void Close();
@@ -158,6 +161,8 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> refused_;
     std::atomic<bool> anyRefused_{false};
     std::uint64_t unwritten_ = 0;
+    // The journal closed with refused records it could not take out: its file is refused at the next opening.
+    bool keptRefused_ = false;
 };
 
 }  // namespace ferrolo

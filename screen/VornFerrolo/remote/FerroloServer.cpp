@@ -1115,8 +1115,14 @@ bool TFerroloServer::ReplayDamaged()
 {
     const std::string archive = archive_->GetArchive();
     const std::optional<clsJournal::clsDamaged> damaged = clsJournal::Damaged(archive);
-    if (!damaged || (!damaged->follows && !damaged->folded))
+    if (!damaged)
         return false;
+    if (!damaged->follows && !damaged->folded) {
+        Log(clsString::FromStdString("journal\tnot replayed\t" + clsJournal::FileOf(archive) + "\t" + archive +
+                                     "\tthe archive's file is another save, or which of its records that file holds "
+                                     "cannot be told; the journal is left as it is"));
+        return false;
+    }
     // The records before the damage go into the archive's file first, marked as holding them: a stop before the
     // journal is put aside replays them no second time.
     std::size_t replayed = 0;
@@ -1138,7 +1144,8 @@ bool TFerroloServer::ReplayDamaged()
     }
     Log(clsString::FromStdString("journal\tput aside\t" + aside + "\treplayed before the damage " +
                                  std::to_string(replayed) + ", whole after it left there " +
-                                 std::to_string(damaged->after)));
+                                 std::to_string(damaged->after) + ", in the archive's file already " +
+                                 std::to_string(damaged->held)));
     return true;
 }
 
