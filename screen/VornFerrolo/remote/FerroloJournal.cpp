@@ -534,6 +534,7 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
     }
     size_ = scan.end - kHeaderBytes;
     const std::lock_guard<std::mutex> guard(mutex_);
+    ClearBuffered(scan.end);
     ahead_ = bytes.size();
     aheadOnDisk_ = ahead_;
     ++epoch_;
@@ -558,6 +559,7 @@ void clsJournal::Close()
         std::swap(syncFds, syncFds_);
         spare_.clear();
         seen_ = {};
+        ClearBuffered(0);
     }
     synced_.notify_all();
     if (fd >= 0)
@@ -619,13 +621,15 @@ std::uint64_t clsJournal::AppendBytes(std::string_view record, bool note)
 {
     if (fd_ < 0 || failed_)
         return 0;
-    std::vector<unsigned char> bytes;
+    std::string bytes;
     bytes.reserve(kRecordHead + record.size());
     const auto* data = reinterpret_cast<const unsigned char*>(record.data());
-    Put(bytes, record.size() | (note ? kNoteBit : 0u), 4);
-    Put(bytes, Checksum(data, record.size()), 4);
-    Put(bytes, Checksum(bytes.data(), 8), 4);
-    bytes.insert(bytes.end(), data, data + record.size());
+    std::vector<unsigned char> head;
+    Put(head, record.size() | (note ? kNoteBit : 0u), 4);
+    Put(head, Checksum(data, record.size()), 4);
+    Put(head, Checksum(head.data(), 8), 4);
+    bytes.append(head.begin(), head.end());
+    bytes.append(record);
     const auto at = static_cast<off_t>(kHeaderBytes + size_);
     const std::uint64_t end = kHeaderBytes + size_ + bytes.size();
     // Zeros follow every record; they are on disk before a record goes over them, so that a file ending inside
@@ -649,19 +653,71 @@ std::uint64_t clsJournal::AppendBytes(std::string_view record, bool note)
             ahead_ += kAhead;
         }
     }
-    if (!WriteAt(fd_, bytes.data(), bytes.size(), at)) {
-        error_ = errno;
-        // What was written of it goes, or nothing more is appended after it.
-        const std::vector<unsigned char> zeros(bytes.size(), 0);
-        const std::lock_guard<std::mutex> guard(mutex_);
-        if (!WriteAt(fd_, zeros.data(), zeros.size(), at))
-            failed_ = true;
-        return 0;
+    // The record is written by the sync that covers it, with those appended beside it, in their order; the writers
+    // waiting for syncs do not hold it up.
+    std::uint64_t position = 0;
+    bool many = false;
+    {
+        const std::lock_guard<std::mutex> guard(bufferMutex_);
+        buffered_ += bytes;
+        size_ += bytes.size();
+        appended_ += bytes.size();
+        position = appended_.load();
+        many = buffered_.size() >= kAhead / 4;
     }
-    size_ += bytes.size();
-    const std::lock_guard<std::mutex> guard(mutex_);
-    appended_ += bytes.size();
-    return appended_.load();
+    // What no sync takes is written now, a bounded share at a time; a failure refuses it at its sync.
+    if (many) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!writing_) {
+            std::uint64_t at = 0;
+            std::uint64_t upto = 0;
+            std::string taken = TakeBuffered(at, upto);
+            WriteBuffered(lock, taken, at);
+        }
+    }
+    return position;
+}
+
+std::string clsJournal::TakeBuffered(std::uint64_t& at, std::uint64_t& upto)
+{
+    const std::lock_guard<std::mutex> guard(bufferMutex_);
+    std::string bytes;
+    bytes.swap(buffered_);
+    at = written_;
+    written_ += bytes.size();
+    upto = appended_.load();
+    return bytes;
+}
+
+void clsJournal::WriteBuffered(std::unique_lock<std::mutex>& lock, const std::string& bytes, std::uint64_t at)
+{
+    if (bytes.empty())
+        return;
+    const int fd = fd_;
+    writing_ = true;
+    lock.unlock();
+    const bool written = WriteAt(fd, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                 static_cast<off_t>(at));
+    const int why = written ? 0 : std::max(errno, EIO);
+    lock.lock();
+    writing_ = false;
+    if (!written) {
+        error_ = why;
+        failed_ = true;
+    }
+    synced_.notify_all();
+}
+
+void clsJournal::ClearBuffered(std::uint64_t written)
+{
+    const std::lock_guard<std::mutex> guard(bufferMutex_);
+    buffered_.clear();
+    written_ = written;
+}
+
+void clsJournal::AwaitWriting(std::unique_lock<std::mutex>& lock)
+{
+    synced_.wait(lock, [&] { return !writing_; });
 }
 
 bool clsJournal::Durable(std::uint64_t position)
@@ -674,19 +730,24 @@ bool clsJournal::Durable(std::uint64_t position)
     while (durable_.load() < position) {
         if (failed_ || fd_ < 0)
             return false;
-        // A sync running covers it, or as many run as may: their end is awaited.
-        if ((!syncs_.empty() && syncs_.back().upto >= position) || spare_.empty()) {
+        // A sync running covers it, or as many run as may, or the records are being written: their end is awaited.
+        if ((!syncs_.empty() && syncs_.back().upto >= position) || spare_.empty() || writing_) {
             synced_.wait(lock);
             continue;
         }
-        // This writer syncs every record appended so far, for all those waiting.
+        // This writer writes and syncs every record appended so far, for all those waiting.
         const int fd = spare_.back();
         spare_.pop_back();
         const std::uint64_t number = firstSync_ + syncs_.size();
-        syncs_.push_back({appended_.load(), ahead_, epoch_, false, 0});
+        std::uint64_t at = 0;
+        std::uint64_t upto = 0;
+        const std::string taken = TakeBuffered(at, upto);
+        syncs_.push_back({upto, ahead_, epoch_, false, 0});
+        WriteBuffered(lock, taken, at);
+        const bool written = !failed_;
         lock.unlock();
-        const bool synced = ::fdatasync(fd) == 0;
-        const int why = synced ? 0 : errno;
+        const bool synced = written && ::fdatasync(fd) == 0;
+        const int why = synced ? 0 : written ? errno : error_.load();
         lock.lock();
         spare_.push_back(fd);
         clsSync& sync = syncs_[number - firstSync_];
@@ -740,6 +801,8 @@ bool clsJournal::DropRefused()
         return fd_ >= 0;
     // The syncs running end first: none counts after this.
     synced_.wait(lock, [&] { return syncs_.empty(); });
+    AwaitWriting(lock);
+    ClearBuffered(written_);
     if (appended_.load() > durable_.load()) {
         refused_.emplace_back(durable_.load(), appended_.load());
         anyRefused_ = true;
@@ -761,6 +824,7 @@ bool clsJournal::DropRefused()
     if (unwritten_ > 0)
         ++epoch_;
     size_ -= unwritten_;
+    ClearBuffered(kHeaderBytes + size_);
     unwritten_ = 0;
     failed_ = false;
     error_ = 0;
@@ -770,7 +834,10 @@ bool clsJournal::DropRefused()
 bool clsJournal::Restart()
 {
     {
-        const std::lock_guard<std::mutex> guard(mutex_);
+        // The records appended are in the save: those being written land before the file starts again.
+        std::unique_lock<std::mutex> lock(mutex_);
+        AwaitWriting(lock);
+        ClearBuffered(written_);
         durable_ = appended_.load();
         unwritten_ = 0;
         failed_ = false;
@@ -799,6 +866,7 @@ bool clsJournal::WriteHeader()
     }
     size_ = 0;
     const std::lock_guard<std::mutex> guard(mutex_);
+    ClearBuffered(kHeaderBytes);
     ahead_ = kHeaderBytes;
     aheadOnDisk_ = ahead_;
     ++epoch_;

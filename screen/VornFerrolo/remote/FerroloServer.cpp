@@ -189,6 +189,13 @@ std::int64_t FileBytes(const std::string& file)
 thread_local int touchedQuery = -1;
 
 // A journal record: the last object id given before the request, its code and its statement.
+// The table an insert names, read from its statement before the server's lock by the thread that runs it.
+struct clsPreparedInsert {
+    clsString statement;
+    clsString table;
+};
+thread_local std::optional<clsPreparedInsert> preparedInsert;
+
 std::string Record(std::uint32_t lastObject, int code, const std::string& statement)
 {
     std::string record(8, '\0');
@@ -1158,7 +1165,10 @@ std::string TFerroloServer::JournalRecord(clsTcpPacket& packet, int code) const
     packet.Rewind();
     packet.SkipHeader();
     packet.UnPack_int();
-    const clsString name = clsSqlRowSet::InsertTarget(statement);
+    const clsString name = preparedInsert && preparedInsert->statement == statement
+                               ? preparedInsert->table
+                               : clsSqlRowSet::InsertTarget(statement);
+    preparedInsert.reset();
     const clsArchivio& engine = archive_->Engine();
     const clsUser* system = engine.GetSystemUser();
     const clsRowSet* table = name.IsEmpty() || system == nullptr ? nullptr : system->FindTable(name);
@@ -2565,7 +2575,21 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
     packet.MaxElements = MaxRequestElements;
     packet.Rewind();
     packet.SkipHeader();
-    if (packet.UnPack_int() != 25 || !LoginNeeded())
+    const int code = packet.UnPack_int();
+    preparedInsert.reset();
+    if ((code == 77 || code == 78) && SaveEachWrite) {
+        try {
+            clsString statement;
+            packet.UnPack_string(statement);
+            clsString table = clsSqlRowSet::InsertTarget(statement);
+            preparedInsert = clsPreparedInsert{std::move(statement), std::move(table)};
+        } catch (const std::exception&) {
+            // Its evaluation reads it again and answers.
+            vornbase::TracciaEccezione("TFerroloServer::Prepare");
+        }
+        return;
+    }
+    if (code != 25 || !LoginNeeded())
         return;
     UnPackText(packet);
     const std::string name = UnPackText(packet);

@@ -721,8 +721,8 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
 
 // A disk that takes no more bytes (here a file size limit below where the journal and a save write): the writes are
 // refused with the error code 3, undone for every reader and for the next save, and the reads answered, once logged and
-// without copies put aside; once the disk takes bytes again the next write saves, the one after is journaled again,
-// without a restart.
+// without copies put aside; once the disk takes bytes again the next writes are journaled or saved again, without a
+// restart.
 TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
 {
     InFolder here(folder);
@@ -798,14 +798,15 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     EXPECT_EQ(insert(30), 1);
     EXPECT_EQ(Count("disk\twritten again"), 1);
     EXPECT_EQ(insert(31), 1);
-    EXPECT_GT(journalEnd(), std::size_t{28}) << "the insert after the save is journaled";
+    EXPECT_GT(journalEnd(), std::size_t{28}) << "the inserts after it are journaled";
     EXPECT_EQ(rowsOf("select * from Persone where idPersona >= 30"), 2);
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().extension(), ".bad") << "no copy is put aside";
     TFerroloArchive fresh("fresh");
     fresh.SetArchive(Path("host.qfa"));
     fresh.SetConnected(true);
-    EXPECT_EQ(ferrolo::ReplayJournal(fresh), 1);
+    // The refused record left the journal, which goes on: the inserts before the failure and after it.
+    EXPECT_EQ(ferrolo::ReplayJournal(fresh), 6);
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 30")), 2);
     // The save after the refused writes wrote none of them.
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona < 10 and Eta <> 2")), 3);
