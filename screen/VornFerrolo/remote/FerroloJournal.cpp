@@ -145,21 +145,6 @@ bool RecordAt(const std::vector<unsigned char>& bytes, std::size_t at)
     return length <= bytes.size() - at - kRecordHead && Get(head + 4, 4) == Checksum(head + kRecordHead, length);
 }
 
-// The whole records after a damage: each place from `from` on where a record's head and bytes check, in turn.
-int WholeAfter(const std::vector<unsigned char>& bytes, std::size_t from)
-{
-    int found = 0;
-    for (std::size_t at = from; at + kRecordHead <= bytes.size();) {
-        if (RecordAt(bytes, at)) {
-            ++found;
-            at += kRecordHead + LengthOf(bytes.data() + at);
-        } else {
-            ++at;
-        }
-    }
-    return found;
-}
-
 // What a journal's bytes hold: its whole records, what was cut at their end, or the damage that refuses it and the
 // whole records found after it.
 struct clsScan {
@@ -167,12 +152,67 @@ struct clsScan {
     std::vector<std::string_view> records;
     // The notes of the saves that hold the records before them: the save's number and how many records it holds.
     std::vector<std::pair<filemark::clsNumber, std::size_t>> saves;
+    // Where each record and note ends, with the records up to there.
+    std::vector<std::pair<std::size_t, std::size_t>> ends{{kHeaderBytes, 0}};
     // Where the whole records end.
     std::size_t end = kHeaderBytes;
     std::string cut;
     std::string damage;
     int after = 0;
+    // After a damage: where the whole records found after it end, the notes found there (the save and where the
+    // records it holds end), and whether the damaged bytes may be a note.
+    std::vector<std::size_t> afterEnds;
+    std::vector<std::pair<filemark::clsNumber, std::size_t>> notesAfter;
+    bool noteDamaged = false;
 };
+
+// The whole records after a damage: each place from `from` on where a record's head and bytes check, in turn; the
+// notes among them are kept apart. Where the first of them starts, the file's end when none is found.
+std::size_t WholeAfter(const std::vector<unsigned char>& bytes, std::size_t from, clsScan& scan)
+{
+    std::size_t first = bytes.size();
+    for (std::size_t at = from; at + kRecordHead <= bytes.size();) {
+        if (!RecordAt(bytes, at)) {
+            ++at;
+            continue;
+        }
+        const unsigned char* head = bytes.data() + at;
+        const std::size_t length = LengthOf(head);
+        first = std::min(first, at);
+        at += kRecordHead + length;
+        if ((Get(head, 4) & kNoteBit) == 0) {
+            scan.afterEnds.push_back(at);
+        } else if (length == kNoteBytes) {
+            filemark::clsNumber save{};
+            std::memcpy(save.data(), head + kRecordHead, save.size());
+            scan.notesAfter.emplace_back(save,
+                                         static_cast<std::size_t>(Get(head + kRecordHead + save.size(), 8)));
+        }
+    }
+    scan.after = static_cast<int>(scan.afterEnds.size());
+    return first;
+}
+
+// Whether the damaged bytes from `at` up to `next` (where the first whole record after them starts) may be a note:
+// its head says so, or, the head itself damaged, they span a note's length.
+bool MayBeNote(const std::vector<unsigned char>& bytes, std::size_t at, std::size_t next)
+{
+    const unsigned char* head = bytes.data() + at;
+    if (at + kRecordHead > bytes.size())
+        return false;
+    if ((Get(head, 4) & kNoteBit) != 0)
+        return true;
+    if (Get(head + 8, 4) == Checksum(head, 8))
+        return false;
+    std::size_t span = next - at;
+    if (next == bytes.size()) {
+        // The last record: up to its last byte not 0.
+        while (span > 0 && bytes[at + span - 1] == 0)
+            --span;
+        return span <= kRecordHead + kNoteBytes;
+    }
+    return span == kRecordHead + kNoteBytes;
+}
 
 clsScan Scan(const std::vector<unsigned char>& bytes)
 {
@@ -189,7 +229,7 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
         Get(bytes.data() + kHeaderBytes - 4, 4) != Checksum(bytes.data(), kHeaderBytes - 4)) {
         if (!Zeros(bytes, kHeaderBytes)) {
             scan.damage = "its header is damaged";
-            scan.after = WholeAfter(bytes, kHeaderBytes);
+            WholeAfter(bytes, kHeaderBytes, scan);
         }
         return scan;
     }
@@ -199,8 +239,7 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
     // A write cut short by a stop leaves the zeros written ahead at the end of what it wrote; the zeros ahead are on
     // disk before a record goes over them, so the records never reach the file's end.
     const auto shortWrite = [&](std::size_t last) { return CutShort(bytes, at, last); };
-    // Where each record and note ends, with the records up to there.
-    std::vector<std::pair<std::size_t, std::size_t>> ends{{kHeaderBytes, 0}};
+    std::vector<std::pair<std::size_t, std::size_t>>& ends = scan.ends;
     while (at < bytes.size()) {
         const unsigned char* head = bytes.data() + at;
         const std::size_t left = bytes.size() - at;
@@ -240,6 +279,7 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
                 std::find_if(ends.begin(), ends.end(), [&](const auto& end) { return end.first == held; });
             if (found == ends.end()) {
                 scan.damage = "the note " + place(at) + " names no end of its records";
+                scan.noteDamaged = true;
                 break;
             }
             std::memcpy(save.data(), head + kRecordHead, save.size());
@@ -251,8 +291,10 @@ clsScan Scan(const std::vector<unsigned char>& bytes)
         ends.emplace_back(at, scan.records.size());
     }
     scan.end = at;
-    if (!scan.damage.empty())
-        scan.after = WholeAfter(bytes, at + 1);
+    if (!scan.damage.empty()) {
+        const std::size_t next = WholeAfter(bytes, at + 1, scan);
+        scan.noteDamaged = scan.noteDamaged || MayBeNote(bytes, at, next);
+    }
     return scan;
 }
 
@@ -343,20 +385,40 @@ std::optional<clsJournal::clsDamaged> clsJournal::Damaged(const std::string& arc
     if (scan.damage.empty() || !mark || scan.follows == filemark::clsNumber{})
         return std::nullopt;
     clsDamaged damaged;
-    damaged.follows = mark->save == scan.follows;
-    damaged.folded = mark->folded == scan.follows;
-    // A later save noted before the damage holds the records before its note.
-    std::size_t from = 0;
-    const std::optional<std::size_t> held = damaged.folded ? HeldBy(scan, mark->save) : std::nullopt;
-    if (held && *held < scan.records.size()) {
-        from = *held;
-        damaged.follows = true;
-        damaged.folded = false;
-    }
-    for (std::size_t i = from; i < scan.records.size(); ++i)
-        damaged.before.emplace_back(scan.records[i]);
-    damaged.after = scan.after;
     damaged.save = scan.follows;
+    damaged.after = scan.after;
+    // The file of the save the journal follows holds none of its records; a later save noted in it those before
+    // where its note says they end, before the damage or after it; one noted nowhere all of them (the journal was
+    // folded whole), unless the damage may be its note.
+    std::size_t held = 0;
+    if (mark->save != scan.follows) {
+        if (mark->folded != scan.follows)
+            return damaged;
+        const auto noted = std::find_if(scan.notesAfter.rbegin(), scan.notesAfter.rend(),
+                                        [&](const auto& note) { return note.first == mark->save; });
+        if (const std::optional<std::size_t> before = HeldBy(scan, mark->save)) {
+            held = *before;
+        } else if (noted != scan.notesAfter.rend() && noted->second >= scan.end) {
+            held = scan.records.size();
+            damaged.after = static_cast<int>(std::count_if(scan.afterEnds.begin(), scan.afterEnds.end(),
+                                                           [&](std::size_t end) { return end > noted->second; }));
+        } else if (noted != scan.notesAfter.rend()) {
+            const auto found = std::find_if(scan.ends.begin(), scan.ends.end(),
+                                            [&](const auto& end) { return end.first == noted->second; });
+            if (found == scan.ends.end())
+                return damaged;
+            held = found->second;
+        } else if (scan.noteDamaged) {
+            return damaged;
+        } else {
+            held = scan.records.size();
+        }
+    }
+    damaged.held = held;
+    damaged.follows = held < scan.records.size() || mark->save == scan.follows;
+    damaged.folded = !damaged.follows;
+    for (std::size_t i = held; i < scan.records.size(); ++i)
+        damaged.before.emplace_back(scan.records[i]);
     return damaged;
 }
 
@@ -382,9 +444,33 @@ std::string clsJournal::PutAside(const std::string& archive)
 bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const clsNote& note)
 {
     Close();
+    // A file the last closing left refused records in stays refused, unless it was put aside meanwhile.
+    std::error_code missing;
+    const bool keptRefused =
+        keptRefused_ && file_ == FileOf(archive) && std::filesystem::exists(FileOf(archive), missing);
     archive_ = archive;
     file_ = FileOf(archive);
     refusal_.clear();
+    {
+        // Nothing of an earlier opening holds on: its records no sync covered were answered as refused.
+        const std::lock_guard<std::mutex> guard(mutex_);
+        if (appended_.load() > durable_.load()) {
+            refused_.emplace_back(durable_.load(), appended_.load());
+            anyRefused_ = true;
+            appended_ += 1;
+            durable_ = appended_.load();
+        }
+        unwritten_ = 0;
+        failed_ = false;
+        error_ = 0;
+        keptRefused_ = keptRefused;
+    }
+    if (keptRefused) {
+        refusal_ = "journal\trefused\t" + file_ + "\t" + archive_ +
+                   "\tit holds records a failed write refused, which could not be taken out of it; the journal is "
+                   "left as it is";
+        return false;
+    }
     std::error_code error;
     const bool existed = std::filesystem::exists(file_, error);
     const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -448,6 +534,7 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
     }
     size_ = scan.end - kHeaderBytes;
     const std::lock_guard<std::mutex> guard(mutex_);
+    ClearBuffered(scan.end);
     ahead_ = bytes.size();
     aheadOnDisk_ = ahead_;
     ++epoch_;
@@ -456,6 +543,11 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
 
 void clsJournal::Close()
 {
+    // What was appended is synced first, for its writers' answers; what a failure refused leaves the file, since
+    // an opening would replay it.
+    const bool synced = fd_ < 0 || failed_ || Durable(appended_.load());
+    if (fd_ >= 0 && (failed_ || !synced) && !DropRefused())
+        keptRefused_ = true;
     int fd = -1;
     std::vector<int> syncFds;
     {
@@ -467,6 +559,7 @@ void clsJournal::Close()
         std::swap(syncFds, syncFds_);
         spare_.clear();
         seen_ = {};
+        ClearBuffered(0);
     }
     synced_.notify_all();
     if (fd >= 0)
@@ -528,13 +621,15 @@ std::uint64_t clsJournal::AppendBytes(std::string_view record, bool note)
 {
     if (fd_ < 0 || failed_)
         return 0;
-    std::vector<unsigned char> bytes;
+    std::string bytes;
     bytes.reserve(kRecordHead + record.size());
     const auto* data = reinterpret_cast<const unsigned char*>(record.data());
-    Put(bytes, record.size() | (note ? kNoteBit : 0u), 4);
-    Put(bytes, Checksum(data, record.size()), 4);
-    Put(bytes, Checksum(bytes.data(), 8), 4);
-    bytes.insert(bytes.end(), data, data + record.size());
+    std::vector<unsigned char> head;
+    Put(head, record.size() | (note ? kNoteBit : 0u), 4);
+    Put(head, Checksum(data, record.size()), 4);
+    Put(head, Checksum(head.data(), 8), 4);
+    bytes.append(head.begin(), head.end());
+    bytes.append(record);
     const auto at = static_cast<off_t>(kHeaderBytes + size_);
     const std::uint64_t end = kHeaderBytes + size_ + bytes.size();
     // Zeros follow every record; they are on disk before a record goes over them, so that a file ending inside
@@ -558,19 +653,71 @@ std::uint64_t clsJournal::AppendBytes(std::string_view record, bool note)
             ahead_ += kAhead;
         }
     }
-    if (!WriteAt(fd_, bytes.data(), bytes.size(), at)) {
-        error_ = errno;
-        // What was written of it goes, or nothing more is appended after it.
-        const std::vector<unsigned char> zeros(bytes.size(), 0);
-        const std::lock_guard<std::mutex> guard(mutex_);
-        if (!WriteAt(fd_, zeros.data(), zeros.size(), at))
-            failed_ = true;
-        return 0;
+    // The record is written by the sync that covers it, with those appended beside it, in their order; the writers
+    // waiting for syncs do not hold it up.
+    std::uint64_t position = 0;
+    bool many = false;
+    {
+        const std::lock_guard<std::mutex> guard(bufferMutex_);
+        buffered_ += bytes;
+        size_ += bytes.size();
+        appended_ += bytes.size();
+        position = appended_.load();
+        many = buffered_.size() >= kAhead / 4;
     }
-    size_ += bytes.size();
-    const std::lock_guard<std::mutex> guard(mutex_);
-    appended_ += bytes.size();
-    return appended_.load();
+    // What no sync takes is written now, a bounded share at a time; a failure refuses it at its sync.
+    if (many) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!writing_) {
+            std::uint64_t at = 0;
+            std::uint64_t upto = 0;
+            std::string taken = TakeBuffered(at, upto);
+            WriteBuffered(lock, taken, at);
+        }
+    }
+    return position;
+}
+
+std::string clsJournal::TakeBuffered(std::uint64_t& at, std::uint64_t& upto)
+{
+    const std::lock_guard<std::mutex> guard(bufferMutex_);
+    std::string bytes;
+    bytes.swap(buffered_);
+    at = written_;
+    written_ += bytes.size();
+    upto = appended_.load();
+    return bytes;
+}
+
+void clsJournal::WriteBuffered(std::unique_lock<std::mutex>& lock, const std::string& bytes, std::uint64_t at)
+{
+    if (bytes.empty())
+        return;
+    const int fd = fd_;
+    writing_ = true;
+    lock.unlock();
+    const bool written = WriteAt(fd, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                 static_cast<off_t>(at));
+    const int why = written ? 0 : std::max(errno, EIO);
+    lock.lock();
+    writing_ = false;
+    if (!written) {
+        error_ = why;
+        failed_ = true;
+    }
+    synced_.notify_all();
+}
+
+void clsJournal::ClearBuffered(std::uint64_t written)
+{
+    const std::lock_guard<std::mutex> guard(bufferMutex_);
+    buffered_.clear();
+    written_ = written;
+}
+
+void clsJournal::AwaitWriting(std::unique_lock<std::mutex>& lock)
+{
+    synced_.wait(lock, [&] { return !writing_; });
 }
 
 bool clsJournal::Durable(std::uint64_t position)
@@ -583,19 +730,24 @@ bool clsJournal::Durable(std::uint64_t position)
     while (durable_.load() < position) {
         if (failed_ || fd_ < 0)
             return false;
-        // A sync running covers it, or as many run as may: their end is awaited.
-        if ((!syncs_.empty() && syncs_.back().upto >= position) || spare_.empty()) {
+        // A sync running covers it, or as many run as may, or the records are being written: their end is awaited.
+        if ((!syncs_.empty() && syncs_.back().upto >= position) || spare_.empty() || writing_) {
             synced_.wait(lock);
             continue;
         }
-        // This writer syncs every record appended so far, for all those waiting.
+        // This writer writes and syncs every record appended so far, for all those waiting.
         const int fd = spare_.back();
         spare_.pop_back();
         const std::uint64_t number = firstSync_ + syncs_.size();
-        syncs_.push_back({appended_.load(), ahead_, epoch_, false, 0});
+        std::uint64_t at = 0;
+        std::uint64_t upto = 0;
+        const std::string taken = TakeBuffered(at, upto);
+        syncs_.push_back({upto, ahead_, epoch_, false, 0});
+        WriteBuffered(lock, taken, at);
+        const bool written = !failed_;
         lock.unlock();
-        const bool synced = ::fdatasync(fd) == 0;
-        const int why = synced ? 0 : errno;
+        const bool synced = written && ::fdatasync(fd) == 0;
+        const int why = synced ? 0 : written ? errno : error_.load();
         lock.lock();
         spare_.push_back(fd);
         clsSync& sync = syncs_[number - firstSync_];
@@ -649,6 +801,8 @@ bool clsJournal::DropRefused()
         return fd_ >= 0;
     // The syncs running end first: none counts after this.
     synced_.wait(lock, [&] { return syncs_.empty(); });
+    AwaitWriting(lock);
+    ClearBuffered(written_);
     if (appended_.load() > durable_.load()) {
         refused_.emplace_back(durable_.load(), appended_.load());
         anyRefused_ = true;
@@ -670,6 +824,7 @@ bool clsJournal::DropRefused()
     if (unwritten_ > 0)
         ++epoch_;
     size_ -= unwritten_;
+    ClearBuffered(kHeaderBytes + size_);
     unwritten_ = 0;
     failed_ = false;
     error_ = 0;
@@ -679,7 +834,10 @@ bool clsJournal::DropRefused()
 bool clsJournal::Restart()
 {
     {
-        const std::lock_guard<std::mutex> guard(mutex_);
+        // The records appended are in the save: those being written land before the file starts again.
+        std::unique_lock<std::mutex> lock(mutex_);
+        AwaitWriting(lock);
+        ClearBuffered(written_);
         durable_ = appended_.load();
         unwritten_ = 0;
         failed_ = false;
@@ -708,6 +866,7 @@ bool clsJournal::WriteHeader()
     }
     size_ = 0;
     const std::lock_guard<std::mutex> guard(mutex_);
+    ClearBuffered(kHeaderBytes);
     ahead_ = kHeaderBytes;
     aheadOnDisk_ = ahead_;
     ++epoch_;

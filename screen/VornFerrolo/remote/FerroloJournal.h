@@ -2,10 +2,12 @@
 // The journal of an archive's writes: a file beside the archive ("<archive>.giornale") that starts with the number
 // of the save of the archive's file it follows (the mark the file ends with) and holds records appended in the order
 // the writes ran, each its length and two checksums (of its bytes, and of its length and the first) and its bytes.
-// A record is on disk once a sync covers it; one sync covers every record appended before it, so writers waiting
-// together pay one; a record appended while a sync runs starts another beside it, each on a descriptor of its own so
-// that each sees a failed write, and syncs count in the order they started; zeros written ahead of the records, on disk before a record goes over them, keep a sync from
-// changing the file's size, and always follow the last record.
+// An appended record is kept in memory until a sync takes it: the sync writes the records appended so far after those
+// written before (one write at a time, in order) and then syncs them, outside the appender's way. A record is on disk
+// once a sync covers it; one sync covers every record appended before it, so writers waiting together pay one; a
+// record appended while a sync runs starts another beside it, each on a descriptor of its own so that each sees a
+// failed write or sync, and syncs count in the order they started; zeros written ahead of the records, on disk
+// before a record goes over them, keep a sync from changing the file's size, and always follow the last record.
 // At its opening a journal that follows the archive's file is replayed; one whose records the file holds (its mark
 // says it folded them) starts again; one with records that follows another file, whose records are damaged before
 // their end, or whose file ends inside or right after a record (it was cut), is refused and left as it is, the refusal
@@ -43,11 +45,13 @@ public:
     // Gives each record the opening would replay to the replay, changing nothing; how many, -1 when the opening
     // would refuse the journal.
     static int Read(const std::string& archive, const clsReplay& replay);
-    // A journal refused for a damage: its records before the damage, the whole ones found after it, and whether the
-    // archive's file is the save it follows (the records are to be replayed) or holds them already. None for a
-    // journal refused for anything else, or not refused.
+    // A journal refused for a damage: its records before the damage that the archive's file does not hold, how many
+    // it holds, the whole ones found after the damage that it does not hold, and whether there are records to replay
+    // (follows) or the file holds them all (folded). Neither when the file is another save, or which records it
+    // holds cannot be told. None for a journal refused for anything else, or not refused.
     struct clsDamaged {
         std::vector<std::string> before;
+        std::size_t held = 0;
         int after = 0;
         bool follows = false;
         bool folded = false;
@@ -60,7 +64,8 @@ public:
 
     // Opens the journal of the archive's file, made when missing, and gives each record that follows the file as it
     // is on disk to the replay, in order; the note gets what the opening dropped or found, with its place. False
-    // when the journal cannot be opened or is refused (Refusal then says why, naming both files).
+    // when the journal cannot be opened or is refused (Refusal then says why, naming both files). An opening starts
+    // clean of an earlier one's failure; what that one left unsynced stays refused.
     [[nodiscard]] bool Open(const std::string& archive, const clsReplay& replay, const clsNote& note = {});
     const std::string& Refusal() const { return refusal_; }
     void Close();
@@ -70,7 +75,8 @@ public:
     bool Follows() const;
     // The save of the archive's file it follows: what a save of everything it holds writes as folded.
     const filemark::clsNumber& Followed() const { return follows_; }
-    // Appends a record; its end, which Durable waits for, or 0 when it could not be written whole.
+    // Appends a record; its end, which Durable waits for, or 0 when the journal failed or the zeros ahead of it could
+    // not be written. A record that cannot be written is refused at its sync.
     [[nodiscard]] std::uint64_t Append(std::string_view record);
     // Appends the note that the save holds the records that end at `end` (an End() of this start); as Append.
     [[nodiscard]] std::uint64_t AppendSaved(const filemark::clsNumber& save, std::uint64_t end);
@@ -123,6 +129,15 @@ private:
 
     [[nodiscard]] bool WriteHeader();
     [[nodiscard]] std::uint64_t AppendBytes(std::string_view record, bool note);
+    // Under the mutex: takes the records appended and not yet written, where they go and where the appended end.
+    std::string TakeBuffered(std::uint64_t& at, std::uint64_t& upto);
+    // Writes records taken at their place, after those written before them, the mutex let go meanwhile; when they
+    // cannot be written the journal fails, as by a failed sync.
+    void WriteBuffered(std::unique_lock<std::mutex>& lock, const std::string& bytes, std::uint64_t at);
+    // Drops the records not yet written; those written end at `written`.
+    void ClearBuffered(std::uint64_t written);
+    // Waits, under the mutex, until no records are being written.
+    void AwaitWriting(std::unique_lock<std::mutex>& lock);
     // Counts the syncs done, in the order they started, up to the first still running.
     void CountSyncs();
     bool IsRefused(std::uint64_t position) const;
@@ -158,6 +173,15 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> refused_;
     std::atomic<bool> anyRefused_{false};
     std::uint64_t unwritten_ = 0;
+    // Under the buffer's mutex: the records appended and not yet written, and where the written ones end in the
+    // file. Under the mutex: whether some are being written (one write at a time, in order, so that the file holds
+    // the records up to a place).
+    std::mutex bufferMutex_;
+    std::string buffered_;
+    std::uint64_t written_ = 0;
+    bool writing_ = false;
+    // The journal closed with refused records it could not take out: its file is refused at the next opening.
+    bool keptRefused_ = false;
 };
 
 }  // namespace ferrolo

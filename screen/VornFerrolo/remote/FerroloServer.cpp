@@ -192,6 +192,13 @@ std::int64_t FileBytes(const std::string& file)
 thread_local int touchedQuery = -1;
 
 // A journal record: the last object id given before the request, its code and its statement.
+// The table an insert names, read from its statement before the server's lock by the thread that runs it.
+struct clsPreparedInsert {
+    clsString statement;
+    clsString table;
+};
+thread_local std::optional<clsPreparedInsert> preparedInsert;
+
 std::string Record(std::uint32_t lastObject, int code, const std::string& statement)
 {
     std::string record(8, '\0');
@@ -1153,8 +1160,14 @@ bool TFerroloServer::ReplayDamaged()
 {
     const std::string archive = archive_->GetArchive();
     const std::optional<clsJournal::clsDamaged> damaged = clsJournal::Damaged(archive);
-    if (!damaged || (!damaged->follows && !damaged->folded))
+    if (!damaged)
         return false;
+    if (!damaged->follows && !damaged->folded) {
+        Log(clsString::FromStdString("journal\tnot replayed\t" + clsJournal::FileOf(archive) + "\t" + archive +
+                                     "\tthe archive's file is another save, or which of its records that file holds "
+                                     "cannot be told; the journal is left as it is"));
+        return false;
+    }
     // The records before the damage go into the archive's file first, marked as holding them: a stop before the
     // journal is put aside replays them no second time.
     std::size_t replayed = 0;
@@ -1176,7 +1189,8 @@ bool TFerroloServer::ReplayDamaged()
     }
     Log(clsString::FromStdString("journal\tput aside\t" + aside + "\treplayed before the damage " +
                                  std::to_string(replayed) + ", whole after it left there " +
-                                 std::to_string(damaged->after)));
+                                 std::to_string(damaged->after) + ", in the archive's file already " +
+                                 std::to_string(damaged->held)));
     return true;
 }
 
@@ -1189,7 +1203,10 @@ std::string TFerroloServer::JournalRecord(clsTcpPacket& packet, int code) const
     packet.Rewind();
     packet.SkipHeader();
     packet.UnPack_int();
-    const clsString name = clsSqlRowSet::InsertTarget(statement);
+    const clsString name = preparedInsert && preparedInsert->statement == statement
+                               ? preparedInsert->table
+                               : clsSqlRowSet::InsertTarget(statement);
+    preparedInsert.reset();
     const clsArchivio& engine = archive_->Engine();
     const clsUser* system = engine.GetSystemUser();
     const clsRowSet* table = name.IsEmpty() || system == nullptr ? nullptr : system->FindTable(name);
@@ -2636,7 +2653,21 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
     packet.MaxElements = MaxRequestElements;
     packet.Rewind();
     packet.SkipHeader();
-    if (packet.UnPack_int() != 25 || !LoginNeeded())
+    const int code = packet.UnPack_int();
+    preparedInsert.reset();
+    if ((code == 77 || code == 78) && SaveEachWrite) {
+        try {
+            clsString statement;
+            packet.UnPack_string(statement);
+            clsString table = clsSqlRowSet::InsertTarget(statement);
+            preparedInsert = clsPreparedInsert{std::move(statement), std::move(table)};
+        } catch (const std::exception&) {
+            // Its evaluation reads it again and answers.
+            vornbase::TracciaEccezione("TFerroloServer::Prepare");
+        }
+        return;
+    }
+    if (code != 25 || !LoginNeeded())
         return;
     UnPackText(packet);
     const std::string name = UnPackText(packet);

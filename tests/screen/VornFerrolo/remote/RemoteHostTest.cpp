@@ -609,13 +609,13 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
         {"a byte of the second record flipped", Change::Flipped, false, false, 0, "journal\trefused\t",
          "records before the damage 1, whole after it 1;"},
         {"the same, replayed before the damage", Change::Flipped, true, true, 1, "journal\tput aside\t",
-         "replayed before the damage 1, whole after it left there 1"},
+         "replayed before the damage 1, whole after it left there 1, in the archive's file already 0"},
         {"the last record written short from a sector's boundary", Change::WrittenShort, false, true, 2,
          "journal\tdropped\t", ""},
         {"the last record's last byte read as 0", Change::LastByteZero, false, false, 0, "journal\trefused\t",
          "records before the damage 2, whole after it 0;"},
         {"the same, replayed before the damage", Change::LastByteZero, true, true, 2, "journal\tput aside\t",
-         "replayed before the damage 2, whole after it left there 0"},
+         "replayed before the damage 2, whole after it left there 0, in the archive's file already 0"},
         {"the journal cut in its last record", Change::Cut, false, false, 0, "journal\trefused\t",
          "records before the damage 2, whole after it 0;"},
         // The zeros after the records cut off: the last record, whole, is not one after the damage.
@@ -721,8 +721,8 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
 
 // A disk that takes no more bytes (here a file size limit below where the journal and a save write): the writes are
 // refused with the error code 3, undone for every reader and for the next save, and the reads answered, once logged and
-// without copies put aside; once the disk takes bytes again the next write saves, the one after is journaled again,
-// without a restart.
+// without copies put aside; once the disk takes bytes again the next writes are journaled or saved again, without a
+// restart.
 TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
 {
     InFolder here(folder);
@@ -798,14 +798,15 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     EXPECT_EQ(insert(30), 1);
     EXPECT_EQ(Count("disk\twritten again"), 1);
     EXPECT_EQ(insert(31), 1);
-    EXPECT_GT(journalEnd(), std::size_t{28}) << "the insert after the save is journaled";
+    EXPECT_GT(journalEnd(), std::size_t{28}) << "the inserts after it are journaled";
     EXPECT_EQ(rowsOf("select * from Persone where idPersona >= 30"), 2);
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().extension(), ".bad") << "no copy is put aside";
     TFerroloArchive fresh("fresh");
     fresh.SetArchive(Path("host.qfa"));
     fresh.SetConnected(true);
-    EXPECT_EQ(ferrolo::ReplayJournal(fresh), 1);
+    // The refused record left the journal, which goes on: the inserts before the failure and after it.
+    EXPECT_EQ(ferrolo::ReplayJournal(fresh), 6);
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 30")), 2);
     // The save after the refused writes wrote none of them.
     EXPECT_EQ(fresh.SqlExecuteCount(clsString("select * from Persone where idPersona < 10 and Eta <> 2")), 3);

@@ -380,6 +380,159 @@ TEST(RemoteJournal, ASavesNoteKeepsTheRecordsAfterIt)
     }
 }
 
+// A damaged journal whose archive's file is a save written beside the writes: the records before the damage that
+// the file lacks are the ones to replay, wherever the damage lies against the save's note; after it, the whole
+// records the file lacks are counted. A damage that may be the file's own note leaves unknown what the file holds.
+// Records "uno" and "due", where save A's records end, "tre", "quattro", the note of A, "cinque", where save B's
+// records end, "sei", the note of B, "sette".
+TEST(RemoteJournal, ADamagedJournalReplaysWhatTheFileLacksBeforeTheDamage)
+{
+    enum class File { Followed, SaveA, SaveB, SaveWithoutNote };
+    enum class Harm { Byte, NoteMark };
+    // The records and notes in the journal's order.
+    const std::vector<std::string> items{"uno", "due", "tre", "quattro", "A", "cinque", "sei", "B", "sette"};
+    const struct {
+        const char* name;
+        File file;
+        const char* damaged;
+        Harm harm;
+        // None: what the file holds cannot be told.
+        std::optional<std::vector<std::string>> replay;
+        std::size_t held;
+        int after;
+    } cases[] = {
+        {"save A, the damage before its note, past its end", File::SaveA, "quattro", Harm::Byte,
+         std::vector<std::string>{"tre"}, 2, 3},
+        {"save A, the damage after its note", File::SaveA, "cinque", Harm::Byte,
+         std::vector<std::string>{"tre", "quattro"}, 2, 2},
+        {"save B, the damage in the last record", File::SaveB, "sette", Harm::Byte, std::vector<std::string>{"sei"},
+         5, 0},
+        {"save B, the damage before its end", File::SaveB, "quattro", Harm::Byte, std::vector<std::string>{}, 3, 2},
+        {"the file the journal follows", File::Followed, "quattro", Harm::Byte,
+         std::vector<std::string>{"uno", "due", "tre"}, 0, 3},
+        {"a save holding every record", File::SaveWithoutNote, "quattro", Harm::Byte, std::vector<std::string>{}, 3,
+         3},
+        {"save A, its note damaged", File::SaveA, "A", Harm::Byte, std::nullopt, 0, 0},
+        {"save A, its note's mark damaged", File::SaveA, "A", Harm::NoteMark, std::nullopt, 0, 0},
+        {"save B, its note damaged after A's", File::SaveB, "B", Harm::Byte, std::nullopt, 0, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string archive = NewArchive("giornale_d");
+        const fs::path folder = fs::path(archive).parent_path();
+        const filemark::clsNumber saveA = filemark::NewNumber();
+        const filemark::clsNumber saveB = filemark::NewNumber();
+        filemark::clsNumber followed{};
+        std::vector<std::uint64_t> starts;
+        {
+            clsJournal journal;
+            ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+            followed = journal.Followed();
+            std::uint64_t endA = 0;
+            std::uint64_t endB = 0;
+            for (const std::string& item : items) {
+                if (item == "tre")
+                    endA = journal.End();
+                if (item == "sei")
+                    endB = journal.End();
+                starts.push_back(journal.End());
+                const std::uint64_t end = item == "A"   ? journal.AppendSaved(saveA, endA)
+                                          : item == "B" ? journal.AppendSaved(saveB, endB)
+                                                        : journal.Append(item);
+                ASSERT_NE(end, 0u);
+            }
+            ASSERT_TRUE(journal.Durable(journal.Appended()));
+        }
+        const std::string file = clsJournal::FileOf(archive);
+        {
+            const auto at = starts[static_cast<std::size_t>(
+                std::find(items.begin(), items.end(), each.damaged) - items.begin())];
+            // A byte of its bytes, or the high byte of its length, where a note has its mark.
+            const std::streamoff place = static_cast<std::streamoff>(at) + (each.harm == Harm::Byte ? 13 : 3);
+            std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+            bytes.seekg(place);
+            const char old = static_cast<char>(bytes.get());
+            bytes.seekp(place);
+            bytes.put(static_cast<char>(old ^ (each.harm == Harm::Byte ? 0x10 : 0x80)));
+        }
+        if (each.file == File::SaveA)
+            WriteArchive(archive, {saveA, followed});
+        if (each.file == File::SaveB)
+            WriteArchive(archive, {saveB, followed});
+        if (each.file == File::SaveWithoutNote)
+            WriteArchive(archive, {filemark::NewNumber(), followed});
+        EXPECT_EQ(clsJournal::Read(archive, [](std::string_view) {}), -1);
+        const std::optional<clsJournal::clsDamaged> damaged = clsJournal::Damaged(archive);
+        ASSERT_TRUE(damaged.has_value());
+        if (!each.replay) {
+            EXPECT_FALSE(damaged->follows);
+            EXPECT_FALSE(damaged->folded);
+        } else {
+            EXPECT_EQ(damaged->follows, !each.replay->empty());
+            EXPECT_EQ(damaged->folded, each.replay->empty());
+            EXPECT_EQ(damaged->before, *each.replay);
+            EXPECT_EQ(damaged->held, each.held);
+            EXPECT_EQ(damaged->after, each.after);
+        }
+        fs::remove_all(folder);
+    }
+}
+
+// A journal closed and opened again starts clean: what was appended before the close is synced and answered;
+// after a failed sync the record it refused stays refused and out of the file, nothing of it replayed; a failure
+// that could not take it out refuses the file at the next opening, naming both files, and once the operator puts
+// the journal aside a new one appends and syncs.
+TEST(RemoteJournal, AJournalOpenedAgainAfterAFailureStartsClean)
+{
+    const std::string archive = NewArchive("giornale_o");
+    const std::string file = clsJournal::FileOf(archive);
+    std::vector<std::string> seen;
+    const auto collect = [&](std::string_view record) { seen.emplace_back(record); };
+    clsJournal journal;
+    ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    const std::uint64_t closed = journal.Append("uno");
+    ASSERT_NE(closed, 0u);
+    journal.Close();
+    EXPECT_TRUE(journal.Durable(closed)) << "synced by the close";
+    ASSERT_TRUE(journal.Open(archive, collect));
+    EXPECT_EQ(seen, std::vector<std::string>{"uno"});
+    remotetest::syncs = remotetest::clsSyncs::WritersFail;
+    const std::uint64_t refused = journal.Append("due");
+    ASSERT_NE(refused, 0u);
+    EXPECT_FALSE(journal.Durable(refused));
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    ASSERT_TRUE(journal.Failed());
+    journal.Close();
+    seen.clear();
+    ASSERT_TRUE(journal.Open(archive, collect));
+    EXPECT_EQ(seen, std::vector<std::string>{"uno"});
+    EXPECT_FALSE(journal.Failed());
+    EXPECT_EQ(journal.Error(), 0);
+    EXPECT_TRUE(journal.Follows());
+    ASSERT_TRUE(journal.Durable(journal.Append("tre")));
+    EXPECT_FALSE(journal.Durable(refused)) << "refused for good";
+    // Every sync fails: the refused record cannot be taken out.
+    remotetest::syncs = remotetest::clsSyncs::AllFail;
+    EXPECT_FALSE(journal.Durable(journal.Append("quattro")));
+    journal.Close();
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    seen.clear();
+    EXPECT_FALSE(journal.Open(archive, collect));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_NE(journal.Refusal().find("journal\trefused\t" + file + "\t" + archive), std::string::npos)
+        << journal.Refusal();
+    fs::rename(file, file + ".da-parte");
+    ASSERT_TRUE(journal.Open(archive, collect));
+    EXPECT_FALSE(journal.Failed());
+    EXPECT_EQ(journal.Error(), 0);
+    ASSERT_TRUE(journal.Durable(journal.Append("cinque")));
+    journal.Close();
+    seen.clear();
+    EXPECT_EQ(clsJournal::Read(archive, collect), 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"cinque"});
+    fs::remove_all(fs::path(archive).parent_path());
+}
+
 // After the save it noted is put in place, the records appended follow it.
 TEST(RemoteJournal, ANotedSaveInPlaceIsFollowed)
 {
