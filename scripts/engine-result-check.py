@@ -81,7 +81,6 @@ UNMARKED = {
     ('engine/data/clsTwin.cpp', 'clsTwin::GetIndexes'),
     ('engine/data/clsTwin.cpp', 'clsTwin::RunScript'),
     ('engine/recalc/Letture.cpp', 'CalcolaLetturaAutomatica'),
-    ('engine/recalc/Saldi.cpp', 'RicalcolaSaldiParziali'),
     ('engine/routines/Passo.cpp', 'EseguiPasso'),
     ('engine/routines/RegoleCapitoli.cpp', 'AggiungiTabella'),
     ('engine/schema/SchemaOps.cpp', 'Interroga'),

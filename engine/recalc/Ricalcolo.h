@@ -38,8 +38,9 @@ int RicalcolaPeriodi(clsGestione& gestione);
 int RicalcolaImporti(clsGestione& gestione, int passo);
 int RicalcolaTotali(clsGestione& gestione);
 int RicalcolaSaldi(clsGestione& gestione);
-int RicalcolaSaldiParziali(clsGestione& gestione, const std::string& numeratore, const std::string& denominatore,
-                           const std::string& condizione, bool perLetture);
+[[nodiscard]] int RicalcolaSaldiParziali(clsGestione& gestione, const std::string& numeratore,
+                                         const std::string& denominatore, const std::string& condizione,
+                                         bool perLetture);
 void RicalcolaSaldiPersonali(clsGestione& gestione, const clsOpzioniRicalcolo& opzioni);
 void ApplicaEsenzioniPersonali(clsGestione& gestione, const std::string& condizione);
 
