@@ -77,7 +77,6 @@ UNMARKED = {
     ('engine/data/clsEngineADO.cpp', 'clsEngineADO::OpenQuery'),
     ('engine/data/clsEngineADO.cpp', 'clsEngineADO::OpenTable'),
     ('engine/data/clsToFerrolo.cpp', 'clsToFerrolo::CopyTables'),
-    ('engine/data/clsTransaction.cpp', 'clsTransaction::Commit'),
     ('engine/data/clsTwin.cpp', 'clsTwin::GetIndexes'),
     ('engine/data/clsTwin.cpp', 'clsTwin::RunScript'),
     ('engine/recalc/Letture.cpp', 'CalcolaLetturaAutomatica'),
