@@ -32,7 +32,7 @@ clsLettureMemoria& LettureInMemoria(const clsGestione& gestione);
 int RicalcolaSommeLetture(clsGestione& gestione);
 int CaricaLettureSomma(clsGestione& gestione);
 bool RicalcoloLettureAutomatico(clsGestione& gestione);
-int CalcolaLetturaAutomatica(clsGestione& gestione, int idTabella, int passo, int modo, int a, int b);
+[[nodiscard]] int CalcolaLetturaAutomatica(clsGestione& gestione, int idTabella, int passo, int modo, int a, int b);
 
 int RicalcolaPeriodi(clsGestione& gestione);
 int RicalcolaImporti(clsGestione& gestione, int passo);

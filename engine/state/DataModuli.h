@@ -41,7 +41,7 @@ public:
     ~TdamCondavero() override;
 
     // Connects, checks and brings the archive up to date, opens the marked tables; whether the connection is up.
-    bool ApriArchivi();
+    [[nodiscard]] bool ApriArchivi();
     void FiltraCondomini(const vornbase::clsString& testo);
 
     db::TADOConnection* dbCondavero = nullptr;

@@ -207,7 +207,6 @@ TEST_P(SaldiTest, AFailureInsideTheStepUndoesItWhole)
         Gestione.RigheLog.Clear();
         EXPECT_EQ(Saldi(guasto), 0);
         Connessione->Execute(riparo);
-        std::cerr << "LOG[" << Log() << "]\n";
         EXPECT_NE(Log().find("Errore nel Ricalcolo Saldi"), std::string::npos) << Log();
         EXPECT_EQ(Int("select count(*) from SubentriSaldi"), 1);
         EXPECT_EQ(Importo("select X from SubentriSaldi"), 50000);
