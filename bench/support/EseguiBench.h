@@ -1,6 +1,7 @@
 #pragma once
 // A statement a bench cannot do without: one that fails ends the bench, so no figure is printed without its work.
 #include "engine/data/DbFunctions.h"
+#include "engine/data/clsTransaction.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,4 +15,13 @@ inline int EseguiBench(const std::string& sql)
         std::exit(1);
     }
     return esito;
+}
+
+// The commit of a bench's own rows: one that fails ends the bench too.
+inline void ConfermaBench(clsTransaction& scope)
+{
+    if (!scope.Commit()) {
+        std::fprintf(stderr, "FAILED: commit: %s\n", scope.Error().c_str());
+        std::exit(1);
+    }
 }

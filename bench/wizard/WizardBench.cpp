@@ -61,7 +61,7 @@ std::vector<int> NuovoCondominio(const std::string& nome)
             EseguiBench("insert into Persone(idCondominio,Nominativo,Ordine) values(" +
                       std::to_string(Gestione.idCondominio) + ",'" + nome + " persona " + std::to_string(i) + "'," +
                       std::to_string(i + 1) + ")");
-        scope.Commit();
+        ConfermaBench(scope);
     }
     for (int i = 0; i < kRighe; ++i)
         persone.push_back(SelectInt("select idPersona from Persone where idCondominio=" +
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
                           " and Tabelle.Tipo in('M','L') where Unita.idCondominio=" + condominio);
             EseguiBench("insert into GruppiUnita(idUnita,idGruppo) select idUnita,idGruppoUni from Unita where "
                       "idCondominio=" + condominio);
-            scope.Commit();
+            ConfermaBench(scope);
         });
         // The rows the paste must write as well: units, readings, group rows.
         const auto righeScritte = [] {

@@ -564,6 +564,23 @@ std::string DataNonValidaPerche(std::string_view testo)
     return DataNonValida(SenzaSpazi(testo)) + ": " + MotivoDataNonValida(testo);
 }
 
+std::string MotivoDataCifre(std::string_view testo, std::string_view forma)
+{
+    const bool cifre = testo.size() == forma.size() &&
+                       std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!cifre) {
+        const bool sei = forma.size() == 6;
+        const char* esempio = forma == "ggmmaa" ? "150326" : forma == "aammgg" ? "260315" : "20260315";
+        return std::string("va scritta con ") + (sei ? "sei" : "otto") + " cifre, come " + esempio;
+    }
+    // The parts where the form has them, day first.
+    const auto parte = [&](char lettera) {
+        const std::size_t inizio = forma.find(lettera);
+        return std::string(testo.substr(inizio, forma.find_last_of(lettera) - inizio + 1));
+    };
+    return MotivoDataNonValida(parte('g') + "/" + parte('m') + "/" + parte('a'));
+}
+
 std::string InteroNonValido(std::string_view testo)
 {
     return "'" + std::string(testo) + "' non \xE8 un numero intero valido";

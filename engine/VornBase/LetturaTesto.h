@@ -92,6 +92,9 @@ std::string DataNonValida(std::string_view testo);
 std::string MotivoDataNonValida(std::string_view testo, FormaData forma = FormaData::Persone);
 // "'16/12/202' non è una data valida: l'anno 202 non è tra il 1900 e il 9999"; "Manca la data" for a blank text.
 std::string DataNonValidaPerche(std::string_view testo);
+// Why a date of fixed digits in `forma` order ("ggmmaa", "aammgg", "aaaammgg") is no date: "febbraio 2025 ha 28
+// giorni", "il mese 13 non esiste", "va scritta con sei cifre, come 150326"; empty when the day exists.
+std::string MotivoDataCifre(std::string_view testo, std::string_view forma);
 std::string InteroNonValido(std::string_view testo);
 
 // A refusal with its place ("riga 3, colonna 7", "elemento PrezzoTotale"); what() is "place: reason".

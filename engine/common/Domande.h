@@ -26,7 +26,7 @@ bool ChiediMinMax(db::Currency& minimo, db::Currency& massimo);
 
 // The date read from a text as the cards read it ("dd/mm/yyyy", "15.03.26"); false when it holds none, with
 // `motivo`, when given, saying what was typed and why ("'16/12/202' non è una data valida: l'anno 202 ...").
-bool LeggiDataTesto(const QString& text, db::TDateTime& date, std::string* motivo = nullptr);
+[[nodiscard]] bool LeggiDataTesto(const QString& text, db::TDateTime& date, std::string* motivo = nullptr);
 // The amount of a text as the readers of outside text read it, to the cent; false when it is none.
 bool LeggiImportoTesto(const QString& text, db::Currency& importo);
 // Why a text is no amount, with the text as typed: "'12,345' non è un importo valido", "... supera i limiti ammessi".

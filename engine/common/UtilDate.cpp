@@ -249,9 +249,7 @@ TDateTime LeggiDataAuto(const std::string& text)
         const TDateTime compatta = TestoInDataCompatta(std::string(clean));
         if (compatta.Val == 0)
             throw EConvertError(vornbase::DataNonValida(clean) + " (aaaammgg): " +
-                                vornbase::MotivoDataNonValida(std::string(clean.substr(6, 2)) + "/" +
-                                                              std::string(clean.substr(4, 2)) + "/" +
-                                                              std::string(clean.substr(0, 4))));
+                                vornbase::MotivoDataCifre(clean, "aaaammgg"));
         return compatta;
     }
     return Letta(text);

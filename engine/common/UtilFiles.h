@@ -35,7 +35,7 @@ void ApriConShellStr(const vornbase::clsString& file, const vornbase::clsString&
                      const char* verb = nullptr);
 // Runs the command line hidden and waits for its end, at most the time limit: a process still running then is
 // stopped. True when it ended by itself with exit code 0.
-bool EseguiProcesso(const vornbase::clsString& commandLine, int timeLimitMs = 30 * 60 * 1000);
+[[nodiscard]] bool EseguiProcesso(const vornbase::clsString& commandLine, int timeLimitMs = 30 * 60 * 1000);
 
 // The folder of the program file, ending with '/'.
 std::string CartellaProgramma();

@@ -62,5 +62,5 @@ void ClearDanglingReferences(const std::string& table, const std::string& idColu
                              const std::string& referencedColumn);
 // Rules "column=N0,column=0N,column=F0": N0 a zero becomes null, 0N a null becomes 0.0, F0 a null becomes false.
 // One update per row that needs one, all in one batch; the number of updates.
-int NormalizzaNulli(const vornbase::clsString& table, const vornbase::clsString& keyColumn,
-                    const vornbase::clsString& condition, const vornbase::clsString& rules);
+[[nodiscard]] int NormalizzaNulli(const vornbase::clsString& table, const vornbase::clsString& keyColumn,
+                                  const vornbase::clsString& condition, const vornbase::clsString& rules);

@@ -69,8 +69,8 @@ bool ReplaceId(clsEngine& engine, const vornbase::clsString& references, const v
                const vornbase::clsString& keyColumn, int oldId, int newId, bool deleteOld);
 // Moves the values of source into a new last column of the given type, then drops source (with its indexes).
 // False when a statement failed; an existing new column makes it add, move and drop nothing.
-bool MoveColumn(clsEngine& engine, const std::string& table, const std::string& source, const std::string& column,
-                const std::string& type, bool parenthesise);
+[[nodiscard]] bool MoveColumn(clsEngine& engine, const std::string& table, const std::string& source, const std::string& column,
+                              const std::string& type, bool parenthesise);
 // Changes a column's type in place, keeping its place, its values and its indexes: 1, or -1 leaving it as it was.
 int AlterColumnType(clsEngine& engine, const std::string& table, const std::string& column, const std::string& type,
                     bool parenthesise);

@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <exception>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -154,9 +155,10 @@ int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, con
             if (DbExecute("update " + table + " set " + pathColumn + "=" + condavero::StringaSql(record.Path) + "," +
                           parentColumn + "=" + (record.ParentId == 0 ? "null" : std::to_string(record.ParentId)) +
                           " where " + keyColumn + "=" + std::to_string(record.Id)) == 1)
-                update.Commit();
+                static_cast<void>(update.Commit());
         }
-        scope.Commit();
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error());
     } catch (const std::exception&) {
         // Nothing is reported: the rows stay as they were.
         vornbase::TracciaEccezione("AggiornaPercorsi");

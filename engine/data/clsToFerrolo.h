@@ -100,10 +100,10 @@ public:
     // False, and neither the archive file nor the database changed, when the archive cannot be created, loaded or
     // saved, a table cannot be read or written, a name is not a plain SQL name, or anything but a row the database
     // refuses fails (that row alone is skipped on import and counted in its block's Refused).
-    bool CopyTables(clsEngine* engine, const std::vector<std::string>& script, const std::vector<std::string>& macros,
-                    std::vector<std::pair<std::string, std::string>>& options, bool import, bool structureOnly,
-                    const std::string& tables, const std::string& excluded, db::TADOConnection* connection,
-                    bool createArchive, const TProgresso& progress = TProgresso());
+    [[nodiscard]] bool CopyTables(clsEngine* engine, const std::vector<std::string>& script, const std::vector<std::string>& macros,
+                                  std::vector<std::pair<std::string, std::string>>& options, bool import, bool structureOnly,
+                                  const std::string& tables, const std::string& excluded, db::TADOConnection* connection,
+                                  bool createArchive, const TProgresso& progress = TProgresso());
 
     // Why the last copy failed when a value of the archive could not be read, with its place ("tabella Spese, riga 3,
     // colonna Data: '31/12/202' non è una data valida: ..."); Windows-1252.

@@ -23,7 +23,7 @@ public:
     // Keeps the work: true when it is kept. A statement that failed inside, on SQLite as on PostgreSQL (where it
     // spoils the transaction), makes the commit fail: the work is then undone and Error() holds the database's text
     // of that failure. A failure inside a nested scope that was undone does not count.
-    bool Commit();
+    [[nodiscard]] bool Commit();
     // Whether the work so far can be kept, as Commit finds it, without a statement of its own: the last statements
     // of the work are followed by the commit alone.
     bool Verifica();

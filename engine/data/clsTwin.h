@@ -53,10 +53,10 @@ public:
     // default archive key. False, nothing saved, for an extension other than "tws", a file that cannot be read, a
     // statement that fails (the user is shown "Errore: " and the statement), a script without statements, or a
     // save that fails.
-    bool RunScript(const std::string& scriptFile, const std::string& archiveFile);
+    [[nodiscard]] bool RunScript(const std::string& scriptFile, const std::string& archiveFile);
     // The indexes of every table but its primary key; the number of tables. 0 and an empty result without
     // connection or on failure.
-    int GetIndexes(db::TADOConnection* connection, TIndici& result);
+    [[nodiscard]] int GetIndexes(db::TADOConnection* connection, TIndici& result);
 
 private:
     [[nodiscard]] bool WriteTable(std::ostream& out, const std::string& table);

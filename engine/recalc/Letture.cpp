@@ -43,7 +43,9 @@ int RicalcolaSommeLetture(clsGestione& g)
         return 1;
     ScriviLogRicalcolo(clsString("Ricalcolo Tabelle..."));
     return recalc::EseguiPasso(g, "Errore nella somma delle Letture/Contatori", [&g] {
-        RicalcoloLettureAutomatico(g);
+        // A table whose readings could not be worked out would be divided on wrong figures.
+        if (!RicalcoloLettureAutomatico(g))
+            return 0;
         const std::string e = Id(g.idEsercizio);
         const std::string c = Id(g.idCondominio);
         vornbase::clsCStrings prefisso;
@@ -105,6 +107,8 @@ int CaricaLettureSomma(clsGestione& g)
 
 bool RicalcoloLettureAutomatico(clsGestione& g)
 {
+    // Every table is worked out; one that fails has said why.
+    bool riuscito = true;
     for (int passo = 0; passo < 2; ++passo) {
         const std::string colonna = passo == 0 ? "RicalcoloLetturaPrev" : "RicalcoloLettura";
         struct Regola {
@@ -120,9 +124,10 @@ bool RicalcoloLettureAutomatico(clsGestione& g)
                                   righe.GetInt("DallaLettura"), righe.GetInt("AllaLettura")});
         }
         for (const Regola& r : regole)
-            CalcolaLetturaAutomatica(g, r.tabella, passo, r.modo, r.a, r.b);
+            if (CalcolaLetturaAutomatica(g, r.tabella, passo, r.modo, r.a, r.b) != 1)
+                riuscito = false;
     }
-    return true;
+    return riuscito;
 }
 
 int CalcolaLetturaAutomatica(clsGestione& g, int idTabella, int passo, int modo, int a, int b)
@@ -194,7 +199,10 @@ int CalcolaLetturaAutomatica(clsGestione& g, int idTabella, int passo, int modo,
                 throw std::runtime_error(sqlEngine->LastError());
         }
         return 1;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        g.LogRicalcolo(recalc::kLivelloErrore,
+                       clsString("Errore nel calcolo automatico delle letture della tabella N.") + idTabella);
+        g.LogRicalcolo(recalc::kLivelloErrore, clsGestione::TestoErrore(e.what()));
         return 0;
     }
 }

@@ -32,14 +32,15 @@ clsLettureMemoria& LettureInMemoria(const clsGestione& gestione);
 int RicalcolaSommeLetture(clsGestione& gestione);
 int CaricaLettureSomma(clsGestione& gestione);
 bool RicalcoloLettureAutomatico(clsGestione& gestione);
-int CalcolaLetturaAutomatica(clsGestione& gestione, int idTabella, int passo, int modo, int a, int b);
+[[nodiscard]] int CalcolaLetturaAutomatica(clsGestione& gestione, int idTabella, int passo, int modo, int a, int b);
 
 int RicalcolaPeriodi(clsGestione& gestione);
 int RicalcolaImporti(clsGestione& gestione, int passo);
 int RicalcolaTotali(clsGestione& gestione);
 int RicalcolaSaldi(clsGestione& gestione);
-int RicalcolaSaldiParziali(clsGestione& gestione, const std::string& numeratore, const std::string& denominatore,
-                           const std::string& condizione, bool perLetture);
+[[nodiscard]] int RicalcolaSaldiParziali(clsGestione& gestione, const std::string& numeratore,
+                                         const std::string& denominatore, const std::string& condizione,
+                                         bool perLetture);
 void RicalcolaSaldiPersonali(clsGestione& gestione, const clsOpzioniRicalcolo& opzioni);
 void ApplicaEsenzioniPersonali(clsGestione& gestione, const std::string& condizione);
 

@@ -390,17 +390,19 @@ int RicalcolaSaldi(clsGestione& g)
         recalc::Esegui("delete from SubentriSaldi where " + filtro);
         if (recalc::SelezionaIntero("select distinct idGestione from Totali where idGestione=" + G) != 0) {
             const std::string den = DbDayCount("Dal", "Al");
-            if (RicalcolaSaldiParziali(g, den, den,
+            // Every part is needed: one that fails leaves the step's balances as they were.
+            riuscito =
+                RicalcolaSaldiParziali(g, den, den,
                                        " and (Dal between UniDal and UniAl) and (Al between UniDal and UniAl)", false) &&
                 RicalcolaSaldiParziali(g, DbDayCount("UniDal", "UniAl"), den,
                                        " and (UniDal between Dal and Al) and (UniAl between Dal and Al) and not "
                                        "(UniDal=Dal and UniAl=Al)",
                                        false) &&
                 RicalcolaSaldiParziali(g, DbDayCount("Dal", "UniAl"), den,
-                                       " and (UniDal<Dal) and (UniAl>=Dal) and (UniAl<Al)", false))
+                                       " and (UniDal<Dal) and (UniAl>=Dal) and (UniAl<Al)", false) &&
                 RicalcolaSaldiParziali(g, DbDayCount("UniDal", "Al"), den,
-                                       " and (UniDal>Dal) and (UniDal<=Al) and (UniAl>Al)", false);
-            riuscito = RicalcolaSaldiParziali(g, "Contatori.Contatore", "SommaContatori.SommaContatore", "", true) != 0;
+                                       " and (UniDal>Dal) and (UniDal<=Al) and (UniAl>Al)", false) &&
+                RicalcolaSaldiParziali(g, "Contatori.Contatore", "SommaContatori.SommaContatore", "", true);
             if (riuscito)
                 QuadraPeriodi(g);
             RicalcolaSaldiPersonali(g, o);

@@ -53,7 +53,9 @@ void EliminaTabella()
                 if (DbExecute("delete from Tabelle where idTabella=" + std::to_string(id)) < 0 ||
                     !CancellaDatiTabella(id))
                     throw db::EDatabaseError("Non riesco a eliminare la Tabella " + testo);
-                transazione.Commit();
+                if (!transazione.Commit())
+                    throw db::EDatabaseError("Non riesco a eliminare la Tabella " + testo + ": " +
+                                             transazione.Error());
             } catch (...) {
                 tabelle->EnableControls();
                 throw;

@@ -273,7 +273,8 @@ void AggiornaStatistiche(const std::string& tabelle)
     clsTransaction scope(*sqlEngine);
     if (DbExecute("set local lock_timeout=200") == 1 && DbExecute("analyze " + tabelle) == 1 &&
         DbExecute("set local lock_timeout=" + std::to_string(db::kLockWaitMilliseconds)) == 1)
-        scope.Commit();
+        // Statistics not taken now are taken by a later run.
+        static_cast<void>(scope.Commit());
 }
 
 void AggiornaStatisticheCambiate(const std::string& tabelle)

@@ -28,7 +28,7 @@ inline constexpr int kLivelloErrore = 2;
 
 // Runs the work in one transaction (a savepoint inside an open one). The work answers 1 to keep what it wrote;
 // 0 undoes it. An exception undoes it too and logs `errore` then its message at level errore; the answer is then 0.
-int EseguiPasso(clsGestione& gestione, const char* errore, const std::function<int()>& lavoro);
+[[nodiscard]] int EseguiPasso(clsGestione& gestione, const char* errore, const std::function<int()>& lavoro);
 
 // The statement, or an exception naming the database's error.
 void Esegui(const std::string& sql);

@@ -29,7 +29,7 @@ void InizializzaVoce(db::TDataSet* dataSet);
 void InizializzaVoceCE(db::TDataSet* dataSet);
 void ControllaVoce(db::TDataSet* dataSet);
 // Appends and posts a table row; false on any error.
-bool AggiungiTabella(db::TDataSet* dataSet, const std::string& nome, char tipo, const std::string& um, bool fissa);
+[[nodiscard]] bool AggiungiTabella(db::TDataSet* dataSet, const std::string& nome, char tipo, const std::string& um, bool fissa);
 // The first character of the field's text; 0 when there is none.
 char PrimoCarattereCampo(db::TDataSet* dataSet, const std::string& campo);
 bool TipoTabellaPersonale(char tipo);

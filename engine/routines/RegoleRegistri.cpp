@@ -60,6 +60,9 @@ int AggiungiFornitoreCondominio(int idFornitore, int idCondominio, bool avvisa)
             ScegliCondominio(nullptr, &scelti, clsString(), nullptr, 0);
             for (int i = 0; i < scelti.Count(); ++i)
                 condomini.push_back(scelti.GetValue(i));
+            // Cancelled, or nothing ticked: nothing done, nothing to say.
+            if (condomini.empty())
+                return 0;
         }
         const bool aggiunto = regole::InUnaTransazione([&condomini, idFornitore] {
             for (int condominio : condomini)

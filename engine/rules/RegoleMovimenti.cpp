@@ -264,7 +264,7 @@ void TdamEsercizio::LegaRegoleMovimenti()
     };
 }
 
-void TdamEsercizio::AggiornaPagamentiMovimento()
+bool TdamEsercizio::AggiornaPagamentiMovimento()
 {
     condavero::clsMouseWait attesa;
     auto* registrazioni = FindComponent<db::TADOTable>("tblMovCCMovCons");
@@ -272,12 +272,12 @@ void TdamEsercizio::AggiornaPagamentiMovimento()
         PostIfEditing(registrazioni);
         PostIfEditing(tblMovimentiConsuntivo);
         if (!tblMovimentiConsuntivo->Active())
-            return;
+            return true;
         if (const int base = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimentoBase"); base != 0)
             LocateId(tblMovimentiConsuntivo, "idMovimento", base);
         const int id = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento");
         if (id == 0)
-            return;
+            return true;
         const bool registrazioniAperte = registrazioni->Active();
         tblMovimentiConsuntivo->DisableControls();
         registrazioni->DisableControls();
@@ -294,9 +294,14 @@ void TdamEsercizio::AggiornaPagamentiMovimento()
             registrazioni->Open();
         if (!ritenuta)
             condavero::MostraMessaggio(clsString(kRitenutaNonAggiornata), true, false);
-    } catch (const std::exception&) {
+        return ritenuta;
+    } catch (const std::exception& errore) {
         // The cursors stay as the failing step left them.
         vornbase::TracciaEccezione("TdamEsercizio::AggiornaPagamentiMovimento");
+        condavero::MostraMessaggio(clsString("Non ho aggiornato i Pagamenti del Movimento: ") +
+                                       condavero::TestoEccezione(errore),
+                                   true, false);
+        return false;
     }
 }
 
@@ -312,7 +317,9 @@ bool TdamEsercizio::RegistraMovimentoCC(int idConto, const db::TDateTime* data)
         const int id = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento");
         if (id == 0)
             return false;
-        AggiornaPagamentiMovimento();
+        // A payment is registered only on an entry whose withholding is up to date.
+        if (!AggiornaPagamentiMovimento())
+            return false;
         int conto = idConto;
         // The payment and its withholding payments are registered together or not at all.
         clsTransaction scope(*sqlEngine);
@@ -324,6 +331,7 @@ bool TdamEsercizio::RegistraMovimentoCC(int idConto, const db::TDateTime* data)
     }
     if (errore)
         throw std::runtime_error("Non riesco a registrare il pagamento in conto corrente: " + *errore);
-    AggiornaPagamentiMovimento();
+    // The registration stands; a failure bringing the entry up to date after it has been told.
+    static_cast<void>(AggiornaPagamentiMovimento());
     return registrato;
 }

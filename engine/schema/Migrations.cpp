@@ -12,6 +12,7 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -38,7 +39,8 @@ void InTransaction(const std::function<void(clsEngine&)>& work)
     try {
         clsTransaction scope(&connection);
         work(*sqlEngine);
-        scope.Commit();
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error());
     } catch (const std::exception&) {
         // The scope has undone the migration.
         vornbase::TracciaEccezione("InTransaction");

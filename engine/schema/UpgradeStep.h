@@ -139,7 +139,7 @@ int RunStep(const Step& step, clsEngine& engine);
 
 // One operation inside a savepoint of the step's transaction: a failure undoes it alone. Its result, 1 or -1;
 // an exception escapes unless the operation ignores errors.
-int RunGuarded(const Op& op, clsEngine& engine);
+[[nodiscard]] int RunGuarded(const Op& op, clsEngine& engine);
 // A statement inside a step: a failure leaves the step's transaction usable. 1 or -1.
 int StepExecute(const std::string& sql, bool progress = true);
 

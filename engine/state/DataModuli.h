@@ -41,7 +41,7 @@ public:
     ~TdamCondavero() override;
 
     // Connects, checks and brings the archive up to date, opens the marked tables; whether the connection is up.
-    bool ApriArchivi();
+    [[nodiscard]] bool ApriArchivi();
     void FiltraCondomini(const vornbase::clsString& testo);
 
     db::TADOConnection* dbCondavero = nullptr;
@@ -143,8 +143,8 @@ public:
     // chapters without one (<0) or all (0), keeping it open when asked, with or without derived entries.
     void FiltraMovimenti(int tipo, bool perCapitolo, int tabella, bool mantieniAperto, bool mostraDerivati);
     // The withholding total and the payments of the current actual entry (of its base entry for a derived one);
-    // never raises.
-    void AggiornaPagamentiMovimento();
+    // never raises. False, the user told, when the withholding or the payments could not be brought up to date.
+    [[nodiscard]] bool AggiornaPagamentiMovimento();
     // Registers the payment of the current actual entry on the account (0: the registration routine chooses);
     // true when something was registered. A failure undoes the registration and throws, with the reason. With a day
     // (a bank statement's row) the payment proposes it.

@@ -29,7 +29,7 @@ double DataCampo(db::TDataSet* dataSet, const std::string& campo);
 std::string Elenco(const std::vector<int>& ids);
 // The work as one unit: kept when it answers true, undone when it answers false or raises (then false, as without
 // an engine).
-bool InUnaTransazione(const std::function<bool()>& lavoro);
+[[nodiscard]] bool InUnaTransazione(const std::function<bool()>& lavoro);
 // Runs a step whose failure the rule drops: in a scope of its own inside the caller's, so that a failed statement
 // undoes the step alone and the caller's work goes on. True when the step ran whole.
 bool Tenta(const std::function<void()>& passo);

@@ -145,7 +145,7 @@ int CompattaFattureElettroniche(std::string& errore)
         clsTransaction pulizia(*sqlEngine);
         if (DbExecute("update FattureElettroniche set idMovimento=NULL where idMovimento not in(select idMovimento "
                       "from Movimenti)") >= 0)
-            pulizia.Commit();
+            static_cast<void>(pulizia.Commit());
     }
     // The runs of one service id and one entry: the lowest id stays, each other one goes to the id kept. Only the
     // rows of runs longer than one are read.

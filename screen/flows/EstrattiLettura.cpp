@@ -37,8 +37,7 @@ vornbase::clsDateTime DataCBI(const clsString& campo, int riga, int colonna)
     if (!data)
         throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna),
                                       vornbase::DataNonValida(testo) + " (ggmmaa): " +
-                                          (cifre ? vornbase::MotivoDataNonValida(giornoMeseAnno)
-                                                 : std::string("va scritta con sei cifre, come 150326")));
+                                          vornbase::MotivoDataCifre(testo, "ggmmaa"));
     return vornbase::clsDateTime::InitFromParts(data->anno, data->mese, data->giorno);
 }
 

@@ -1,8 +1,10 @@
 #include "engine/VornBase/cbi/clsMAV.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCStrings.h"
 
 #include <climits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,7 +36,7 @@ bool FieldIs(const clsRecord& record, int position, int width, const char* text)
 struct NotANumber {
     int position;
     int width;
-    const char* reason;
+    std::string reason;
 };
 
 // The value of the field's digits, leading blanks skipped; 0 for a blank field.
@@ -54,12 +56,19 @@ long long Number(const clsRecord& record, int position, int width)
     return value;
 }
 
+// "non è una data valida (ggmmaa): why", the reason as the text reader gives it.
+std::string DateRefused(const std::string& form, const clsString& field)
+{
+    const std::string why = vornbase::MotivoDataCifre(field.ToStdString(), form);
+    return "non \xE8 una data valida (" + form + ")" + (why.empty() ? std::string() : ": " + why);
+}
+
 // A date field "ddmmyy": blank leaves no date; a day that does not exist makes the record unreadable.
 void ReadDate(vornbase::clsDateTime& date, const clsRecord& record, int position)
 {
     const long long n = Number(record, position, 6);
     if (n != 0 && !date.SetDMY(static_cast<int>(n)))
-        throw NotANumber{position, 6, "non \xE8 una data valida (ggmmaa)"};
+        throw NotANumber{position, 6, DateRefused("ggmmaa", Field(record, position, 6))};
 }
 
 // An amount or id field made only of digits, whole and within an int; -1 otherwise.
@@ -342,7 +351,8 @@ int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
     Refusal.clear();
     Skipped.clear();
     // The line refused, its field named by column with the value as written.
-    const auto refuse = [this](int index, const clsRecord& record, int position, int width, const char* reason) {
+    const auto refuse = [this](int index, const clsRecord& record, int position, int width,
+                               const std::string& reason) {
         Refusal = "colonna " + std::to_string(position) + ": '" + Field(record, position, width).ToStdString() +
                   "' " + reason;
         return index;
@@ -368,7 +378,7 @@ int clsMAV::ReadOutcomeFlow(const clsCStrings& lines)
         const long long day = WholeNumber(record, 56, 6);
         vornbase::clsDateTime paid;
         if (day < 0 || !paid.SetShortYMD(static_cast<int>(day)))
-            return refuse(index, record, 56, 6, "non \xE8 una data valida (aammgg)");
+            return refuse(index, record, 56, 6, DateRefused("aammgg", Field(record, 56, 6)));
         clsString code = Field(record, 62, 16);
         const bool noCodeForm = formType == clsString("451") || formType == clsString("123");
         const bool noCodeDate = Number(record, 56, 2) > 35;

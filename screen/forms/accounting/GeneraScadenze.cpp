@@ -181,8 +181,10 @@ void TfrmGeneraScadenze::Genera()
     const db::Currency importo = GetFieldAsCurrency(movimento, "Importo");
     if (importo.Val == 0)
         return;
+    // The deadlines start from the day typed: none, or one that is no date, makes none.
     db::TDateTime inizio;
-    LeggiDataTesto(txtData->Text(), inizio);
+    if (std::string motivo; !LeggiDataTesto(txtData->Text(), inizio, &motivo))
+        throw std::runtime_error(motivo.empty() ? std::string("Manca la data") : motivo);
     const auto piano =
         PianoScadenze(importo, txtNumeroRate->value(), static_cast<RegolaRate>(grpTipo->checkedId()), inizio,
                       grpData->checkedId() == 2, txtGiornoFisso->value(), txtPeriodo->value());

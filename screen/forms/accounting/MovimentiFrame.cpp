@@ -490,8 +490,9 @@ void TfrMovimenti::cmdRicalcolaPagatoClick()
         if (m->State() == db::TDataSetState::dsBrowse)
             m->Edit();
         m->Post();
+        // A failure bringing the payments up to date has been told by the data module.
         if (damEsercizio != nullptr)
-            damEsercizio->AggiornaPagamentiMovimento();
+            static_cast<void>(damEsercizio->AggiornaPagamentiMovimento());
     } catch (const std::exception& errore) {
         MostraEccezione(errore);
     }

@@ -378,7 +378,7 @@ void TfrmFornitori::cmdAggiungiClick(bool tutti)
     db::TDataSet* fornitori = Master();
     if (NessunFornitore(fornitori))
         return;
-    // Done or refused, the routine has told the user, and nothing here follows from it.
+    // Done, refused or cancelled, the routine has told the user what there was to tell; nothing here follows.
     [[maybe_unused]] const int aggiunto =
         AggiungiFornitoreCondominio(GetFieldAsInt(fornitori, "idFornitore"), tutti ? 0 : Gestione.idCondominio);
 }

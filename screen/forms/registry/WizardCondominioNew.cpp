@@ -698,7 +698,8 @@ void TfrmWizardCondominioNew::pagWizardChange()
             break;
         case 3:
             // The units' page shows each unit's group: without the groups brought up to date it does not open.
-            if (AggiornaGruppi(0) < 0) {
+            // Only this condominium's: the others' are other workstations' to write.
+            if (AggiornaGruppi(Gestione.idCondominio) < 0) {
                 condavero::MostraMessaggio(DaUtf8("Non riesco ad aggiornare i gruppi delle unità: riprova più tardi."),
                                            true, false);
                 VaiAPagina(2);

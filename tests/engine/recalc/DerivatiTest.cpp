@@ -235,6 +235,14 @@ TEST_P(DerivatiTest, AutomaticReadings)
     // A source with no rows keeps the target readings.
     EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 2, 7, 1), 1);
     EXPECT_EQ(Int("select count(*) from Letture where Tipo=1"), 1);
+
+    // In the recalculation a table it cannot work out stops the sums: nothing is divided on them.
+    Exec("update Tabelle set RicalcoloLettura=1,DallaLettura=0,AllaLettura=2 where idTabella=20");
+    Gestione.RigheLog.Clear();
+    EXPECT_EQ(RicalcolaSommeLetture(Gestione), 0);
+    EXPECT_NE(Log().find("la lettura 1 di destinazione \xE8 compresa tra A=0 e B=2"), std::string::npos) << Log();
+    Exec("update Tabelle set DallaLettura=3 where idTabella=20");
+    EXPECT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, DerivatiTest, ::testing::Values("SQLite", "PostgreSQL"),

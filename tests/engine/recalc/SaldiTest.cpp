@@ -16,13 +16,16 @@ protected:
     }
     // Whole-year periods of competence (an entry on the group's chapter gives the group its period), then the
     // balances.
-    int Saldi()
+    // A statement given runs between the periods and the balances.
+    int Saldi(const std::string& primaDeiSaldi = {})
     {
         if (Int("select count(*) from Movimenti") == 0)
             Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo) "
                  "values(2,3,1,99,0,30,1)");
         Contesto("1");
         EXPECT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
+        if (!primaDeiSaldi.empty())
+            Connessione->Execute(primaDeiSaldi);
         return RicalcolaSaldi(Gestione);
     }
     // Unit 1 owned since 2022 by 101, exempt from the given day (an SQL literal), unit 2 owned since 2020, unit 3
@@ -193,12 +196,28 @@ TEST_P(SaldiTest, AFailureInsideTheStepUndoesItWhole)
          "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo,X,ProAff) "
          "values(1,3,1,20,101,5,5,0)"});
     Totale(1, "100");
-    Exec("drop table CoPersone");
-    EXPECT_EQ(Saldi(), 0);
-    EXPECT_NE(Log().find("Errore nel Ricalcolo Saldi"), std::string::npos) << Log();
-    EXPECT_EQ(Int("select count(*) from SubentriSaldi"), 1);
-    EXPECT_EQ(Importo("select X from SubentriSaldi"), 50000);
-    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 1);
+    if (IsPostgres())
+        Connessione->Execute("create function rifiuta() returns trigger language plpgsql as $$ begin raise exception "
+                             "'rifiutato'; end $$");
+    // Each fault and its repair: the co-obligees' part unreadable; a row by periods refused (the part by readings
+    // after them still succeeds).
+    const std::pair<std::string, std::string> guasti[] = {
+        {"alter table CoPersone rename to Altrove", "alter table Altrove rename to CoPersone"},
+        {IsPostgres() ? "create trigger rifiuta before insert on SubentriSaldi for each row when (new.DataDal is not "
+                        "null) execute function rifiuta()"
+                      : "create trigger rifiuta before insert on SubentriSaldi when new.DataDal is not null begin "
+                        "select raise(abort,'rifiutato'); end",
+         IsPostgres() ? "drop trigger rifiuta on SubentriSaldi" : "drop trigger rifiuta"}};
+    for (const auto& [guasto, riparo] : guasti) {
+        SCOPED_TRACE(guasto);
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(Saldi(guasto), 0);
+        Connessione->Execute(riparo);
+        EXPECT_NE(Log().find("Errore nel Ricalcolo Saldi"), std::string::npos) << Log();
+        EXPECT_EQ(Int("select count(*) from SubentriSaldi"), 1);
+        EXPECT_EQ(Importo("select X from SubentriSaldi"), 50000);
+        EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 1);
+    }
 }
 
 TEST_P(SaldiTest, AnExemptionFromJulyMovesItsDaysToTheOthers)

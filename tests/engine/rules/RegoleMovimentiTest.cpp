@@ -664,7 +664,7 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     ASSERT_TRUE(LocateId(consuntivo, "idMovimento", primo));
     Messaggi.clear();
     RispondiMessaggio(Messaggi);
-    damEsercizio->AggiornaPagamentiMovimento();
+    EXPECT_FALSE(damEsercizio->AggiornaPagamentiMovimento());
     Exec("drop trigger rifiuta" + std::string(IsPostgres() ? " on Movimenti" : ""));
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Non ho aggiornato la Ritenuta del Movimento.");
@@ -710,7 +710,7 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
                                     "ecc.), non nel derivato");
     }
     EXPECT_EQ(registrazioni->State(), db::TDataSetState::dsBrowse);
-    damEsercizio->AggiornaPagamentiMovimento();
+    EXPECT_TRUE(damEsercizio->AggiornaPagamentiMovimento());
     EXPECT_EQ(GetFieldAsInt(consuntivo, "idMovimento"), primo);
     support::AnswerWith(vcl::IDNO, "estraggo");
     EXPECT_EQ(EstraiMovimentiDerivati(primo), 0);
@@ -976,6 +976,24 @@ TEST_P(RegoleMovimentiTest, AFailedPaymentRegistrationIsUndoneAndReportedWithIts
     }
     EXPECT_EQ(Int("select count(*) from MovCC where idMovimento=600"), 0);
     EXPECT_EQ(Int("select coalesce(Pagato,0)*10000 from Movimenti where idMovimento=600"), 0);
+
+    // An entry whose withholding cannot be brought up to date registers no payment and says why.
+    Exec("update Movimenti set Ritenuta=150 where idMovimento=600");
+    connessione.Open();
+    connessione.Execute("drop trigger rifiuta" + std::string(IsPostgres() ? " on MovCC" : ""));
+    connessione.Execute(IsPostgres() ? "create trigger rifiuta before update on Movimenti for each row when "
+                                       "(new.Ritenuta<>old.Ritenuta) execute function rifiuta()"
+                                     : "create trigger rifiuta before update on Movimenti when "
+                                       "new.Ritenuta<>old.Ritenuta begin select raise(abort,'rifiutato'); end");
+    connessione.Close();
+    consuntivo->Refresh();
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 600));
+    Messaggi.clear();
+    RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(damEsercizio->RegistraMovimentoCC(30));
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Non ho aggiornato la Ritenuta del Movimento."});
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovimento=600"), 0);
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=600"), 1500000);
 }
 
 TEST_P(RegoleMovimentiTest, CollectionExpensesPaymentsAndWithholding)

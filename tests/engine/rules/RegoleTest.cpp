@@ -591,9 +591,9 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idCondominio=1 and idFornitore=101"), 1);
     // Without a condominium the user ticks them: a cancel links nothing, each ticked one is linked once.
     Exec("delete from FornitoriCondominio where idFornitore=101");
+    // Nothing to say either: a message would find no answer.
     SpuntaTutte(false);
-    RispondiMessaggio(Messaggi);
-    EXPECT_EQ(AggiungiFornitoreCondominio(101, 0), 1);
+    EXPECT_EQ(AggiungiFornitoreCondominio(101, 0), 0);
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore=101"), 0);
     RispondiMessaggio(Messaggi);
     EXPECT_EQ(AggiungiFornitoreCondominio(101, 1), 1);

@@ -462,8 +462,8 @@ TEST_P(MAVTest, ADamagedOutcomeIsRefusedWithItsLineAndNothingIsStored)
          "registrato nulla."},
         {"a day no month has", std::string(33, '1') + "896" + "0000004000" + std::string(8, '5') + "2251340" +
                                    "0000000000000123\r\n",
-         "Il file di esiti è danneggiato alla riga 1, colonna 56: '251340' non è una data valida (aammgg): non ho "
-         "registrato nulla."},
+         "Il file di esiti è danneggiato alla riga 1, colonna 56: '251340' non è una data valida (aammgg): il mese 13"
+         " non esiste: non ho registrato nulla."},
         {"random bytes", ByteCasuali(4096), nullptr},
         {"no paid form", RigaEsito("1", "0000000000000123"), "Il file non contiene esiti MAV: non ho registrato nulla."},
         {"an empty file", std::string(), "Il file di esiti \u00e8 vuoto: non ho registrato nulla."},

@@ -298,7 +298,11 @@ TEST(MavReader, ARefusedLineIsNamedByRecordColumnAndValue)
         {"payment date with a letter", [](auto& r) { r[1] = Replaced(r[1], 11, "1403X5"); },
          [](auto&) { return "record 14, colonna 11: '1403X5' non \xE8 un numero"; }},
         {"a day that does not exist", [](auto& r) { r[1] = Replaced(r[1], 17, "310225"); },
-         [](auto&) { return "record 14, colonna 17: '310225' non \xE8 una data valida (ggmmaa)"; }},
+         [](auto&) {
+             return "record 14, colonna 17: '310225' non \xE8 una data valida (ggmmaa): febbraio 2025 ha 28 giorni";
+         }},
+        {"a month that does not exist", [](auto& r) { r[1] = Replaced(r[1], 17, "011325"); },
+         [](auto&) { return "record 14, colonna 17: '011325' non \xE8 una data valida (ggmmaa): il mese 13 non esiste"; }},
         {"debtor code beyond an int", [](auto& r) { r[1] = Replaced(r[1], 98, "0000009999999999"); },
          [](auto&) { return "record 14, colonna 98: '0000009999999999' supera i limiti ammessi"; }},
         {"debtor code the largest int", [](auto& r) { r[1] = Replaced(r[1], 98, "0000002147483647"); },

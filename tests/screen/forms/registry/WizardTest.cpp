@@ -331,6 +331,20 @@ TEST_P(WizardFormTest, TheUnitsPageDoesNotOpenWhenItsGroupsCannotBeBroughtUpToDa
     EXPECT_EQ(form->pagWizard->ActivePageIndex(), 2);
 }
 
+TEST_P(WizardFormTest, TheUnitsPageBringsUpToDateOnlyItsOwnCondominiumsGroups)
+{
+    Unita("7", Persona("Rossi"));
+    // Another condominium whose unit's expanded memberships are not written yet.
+    Exec("insert into Condomini(idCondominio,Nome) values(900,'Altro')");
+    Exec("insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(900,900,'0','Tutti',900)");
+    Exec("insert into Unita(idUnita,idCondominio,Sigla) values(900,900,'Z1')");
+    Exec("insert into GruppiUnita(idGruppo,idUnita) values(900,900)");
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(3);
+    EXPECT_EQ(form->pagWizard->ActivePageIndex(), 3);
+    EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idCondominio=900"), 0);
+}
+
 TEST_P(WizardFormTest, ThreePersonsInBulkMakeThreeUnitsInOrderAndATenantEqualToTheOwnerIsCleared)
 {
     const int rossi = Persona("Rossi");
