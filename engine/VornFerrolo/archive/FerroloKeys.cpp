@@ -1,9 +1,11 @@
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/platform/settings/IniSettings.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 namespace ferrolo::keys {
@@ -51,17 +53,15 @@ std::optional<std::string> HexBytes(const std::string& text)
     return bytes;
 }
 
-// A decimal setting; the default when it is missing or not a number.
+// A decimal setting, read whole within 32 bits; the default, with a trace naming it, when it is not such a number.
 std::int32_t Key(const char* name, std::int32_t defaultKey)
 {
-    if (const auto text = Setting(name)) {
-        try {
-            return static_cast<std::int32_t>(std::stoll(*text));
-        } catch (...) {
-            // A setting that is not a number gives the built-in key.
-            vornbase::TracciaEccezione("Key");
-        }
-    }
+    const auto text = Setting(name);
+    if (!text)
+        return defaultKey;
+    if (const auto key = vornbase::LeggiIntero(*text, INT32_MIN, INT32_MAX))
+        return static_cast<std::int32_t>(*key);
+    vornbase::TracciaErrore("Key", std::string(name) + ": " + vornbase::InteroNonValido(*text));
     return defaultKey;
 }
 
