@@ -1,5 +1,6 @@
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,16 +40,14 @@ std::optional<std::string> HexBytes(const std::string& text)
     }
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        try {
-            std::size_t used = 0;
-            const int value = std::stoi(text.substr(i, 2), &used, 16);
-            if (used != 2) {
-                return std::nullopt;
-            }
-            bytes.push_back(static_cast<char>(value));
-        } catch (...) {
+        // Two digits each: no blank, no sign.
+        unsigned value = 0;
+        const char* const end = text.data() + i + 2;
+        const auto [stop, error] = std::from_chars(text.data() + i, end, value, 16);
+        if (error != std::errc() || stop != end) {
             return std::nullopt;
         }
+        bytes.push_back(static_cast<char>(value));
     }
     return bytes;
 }

@@ -384,6 +384,11 @@ TEST(ArchiveKeys, SettingsReplaceTheDefaults)
         ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", text));
         EXPECT_EQ(ferrolo::keys::DefaultArchiveKey(), fixed) << text;
     }
+    // So does a suffix whose pairs are not two hexadecimal digits each.
+    for (const char* text : {" 142", "+142", "41G2"}) {
+        ASSERT_TRUE(store.Write("Ferrolo", "BlobKeySuffix", text));
+        EXPECT_EQ(ferrolo::keys::BlobKeySuffix().Length(), 36) << text;
+    }
     if (previous != nullptr) {
         ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     } else {
