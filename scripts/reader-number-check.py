@@ -27,12 +27,16 @@ READERS = (
     'engine/VornBase/LetturaTesto.cpp',
     'engine/VornBase/fatturapa/',
     'engine/VornBase/cbi/clsMAVRead.cpp',
+    'engine/VornFerrolo/archive/FerroloKeys.cpp',
     'screen/einvoice/Acquisizione.cpp',
     'screen/flows/EsitiMAVFile.cpp',
     'screen/flows/EstrattiLettura.cpp',
     'screen/flows/EstrattiRighe.cpp',
     'screen/forms/registry/WizardImporta.cpp',
     'screen/forms/registry/WizardIncolla.cpp',
+    # The engine server's settings and the address a client is given.
+    'screen/VornFerrolo/remote/FerrPalvero.cpp',
+    'screen/VornFerrolo/remote/FerroloClient.cpp',
 )
 FORBIDDEN = (
     re.compile(r'(?<![\w.>])(?:std\s*::\s*)?(atoi|atol|atoll|atof|strtod|strtof|strtold|strtol|strtoll|strtoul|'

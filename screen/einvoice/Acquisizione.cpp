@@ -541,7 +541,7 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
             riga.SetParamText("Descrizione", linea->Descrizione.Left(kDescrizioneRiga));
             if (linea->Descrizione.Length() > kDescrizioneRiga)
                 messaggi.AddCopies(clsString("Attenzione: la riga ") + linea->NumeroLinea + " della fattura " + numero +
-                                       " ha una descrizione di " + linea->Descrizione.Length() +
+                                       " ha una descrizione di " + linea->LunghezzaDescrizione +
                                        " caratteri: registrati i primi " + kDescrizioneRiga + ". File: " + nomeFile,
                                    1);
             riga.SetParam("Qta", vornbase::TestoNumeroFattura(linea->Quantita));

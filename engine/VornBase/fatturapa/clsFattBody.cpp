@@ -248,6 +248,7 @@ bool clsFattLinea::ReadXml(clsXML* node)
     TipoCessionePrestazione = Testo(node, "TipoCessionePrestazione");
     LeggiRecord(node, "CodiceArticolo", CodiceArticolo);
     Descrizione = Testo(node, "Descrizione", Valore::Richiesto);
+    LunghezzaDescrizione = Descrizione.Length();
     if (Descrizione.Length() > kDescrizioneMax)
         Descrizione = Descrizione.Left(kDescrizioneMax);
     Quantita = fatt::Quantita(node, "Quantita");

@@ -273,7 +273,9 @@ public:
     bool WriteXml(clsXML* node) override;
     int NumeroLinea = 0;
     clsString TipoCessionePrestazione;
+    // Its first 1000 characters; LunghezzaDescrizione the length the file gives.
     clsString Descrizione;
+    int LunghezzaDescrizione = 0;
     clsString UnitaMisura;
     clsString Natura;
     clsString RiferimentoAmministrazione;

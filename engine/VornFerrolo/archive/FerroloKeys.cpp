@@ -1,9 +1,12 @@
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/platform/settings/IniSettings.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 namespace ferrolo::keys {
@@ -37,31 +40,27 @@ std::optional<std::string> HexBytes(const std::string& text)
     }
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        try {
-            std::size_t used = 0;
-            const int value = std::stoi(text.substr(i, 2), &used, 16);
-            if (used != 2) {
-                return std::nullopt;
-            }
-            bytes.push_back(static_cast<char>(value));
-        } catch (...) {
+        // Two digits each: no blank, no sign.
+        unsigned value = 0;
+        const char* const end = text.data() + i + 2;
+        const auto [stop, error] = std::from_chars(text.data() + i, end, value, 16);
+        if (error != std::errc() || stop != end) {
             return std::nullopt;
         }
+        bytes.push_back(static_cast<char>(value));
     }
     return bytes;
 }
 
-// A decimal setting; the default when it is missing or not a number.
+// A decimal setting, read whole within 32 bits; the default, with a trace naming it, when it is not such a number.
 std::int32_t Key(const char* name, std::int32_t defaultKey)
 {
-    if (const auto text = Setting(name)) {
-        try {
-            return static_cast<std::int32_t>(std::stoll(*text));
-        } catch (...) {
-            // A setting that is not a number gives the built-in key.
-            vornbase::TracciaEccezione("Key");
-        }
-    }
+    const auto text = Setting(name);
+    if (!text)
+        return defaultKey;
+    if (const auto key = vornbase::LeggiIntero(*text, INT32_MIN, INT32_MAX))
+        return static_cast<std::int32_t>(*key);
+    vornbase::TracciaErrore("Key", std::string(name) + ": " + vornbase::InteroNonValido(*text));
     return defaultKey;
 }
 

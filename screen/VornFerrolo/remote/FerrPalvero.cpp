@@ -1,6 +1,7 @@
 #include "screen/VornFerrolo/remote/FerrPalvero.h"
 
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
@@ -15,6 +16,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <typeinfo>
 
@@ -35,11 +37,51 @@ constexpr int kDefaultNotLoggedIn = 16;
 constexpr char kSettingsFile[] = "palvero.ini";
 constexpr char kConnectionLost[] = "Connection lost! Please, close this program and retry.";
 
-// The leading digits, a sign allowed; 0 without digits.
-int Decimal(const std::string& value)
-{
-    return std::atoi(value.c_str());
-}
+// The largest whole number the reader takes.
+constexpr std::int64_t kLargest = 999'999'999'999'999'999;
+constexpr std::int64_t kInt = std::numeric_limits<int>::max();
+
+// The numbers of the section and what each may be; an absent key keeps its default.
+struct clsNumberKey {
+    const char* key;
+    std::int64_t minimum;
+    std::int64_t maximum;
+};
+constexpr clsNumberKey kNumberKeys[] = {
+    {"Port", 0, 65535},
+    {"Code", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()},
+    {"BackupTimer", 0, kInt},
+    {"SwapTimer", 0, kInt},
+    {"MaxClients", 0, kInt},
+    {"IdleTimeout", 0, kInt / 1000},
+    {"MaxSheetCells", 0, kInt},
+    {"KeptBackups", 0, kInt},
+    {"LoginTimeout", 0, kInt / 1000},
+    {"MaxNotLoggedIn", 0, kInt},
+    {"JournalBytes", 0, kLargest},
+    {"MaxLogBytes", 0, kLargest},
+    {"MaxArchiveBytes", 0, kLargest},
+    {"MaxUserCells", 0, kLargest},
+    {"MaxUserVariableBytes", 0, kLargest},
+    {"MaxUserQueries", 0, kLargest},
+    {"MaxUserOwnRows", 0, kLargest},
+    {"MaxUserQueryBytes", 0, kLargest},
+    {"MaxUserAddedRows", 0, kLargest},
+    {"MaxUserAddedBytes", 0, kLargest},
+    {"MaxUserExports", 0, kLargest},
+    {"MaxUserExportBytes", 0, kLargest},
+    {"MaxUserOwnBytes", 0, kLargest},
+    {"MaxCells", 0, kLargest},
+    {"MaxVariableBytes", 0, kLargest},
+    {"MaxQueries", 0, kLargest},
+    {"MaxOwnRows", 0, kLargest},
+    {"MaxQueryBytes", 0, kLargest},
+    {"MaxAddedRows", 0, kLargest},
+    {"MaxAddedBytes", 0, kLargest},
+    {"MaxExports", 0, kLargest},
+    {"MaxExportBytes", 0, kLargest},
+    {"MaxOwnBytes", 0, kLargest},
+};
 
 std::optional<std::string> Entry(const std::vector<std::pair<std::string, std::string>>& section,
                                  const std::string& key)
@@ -167,7 +209,11 @@ bool TFerrPalvero::Start()
     try {
         TFerroloArchive* archive = GetFerroloArchive();
         if (initialised && archive != nullptr) {
-            GetSetting();
+            if (!GetSetting() && !settingsRefusal_.empty()) {
+                LogLine(*this, "START");
+                LogLine(*this, settingsRefusal_);
+                return false;
+            }
             LogLine(*this, "START");
             RemoveLeftovers();
             archive->SetConnected(false);
@@ -373,6 +419,7 @@ bool TFerrPalvero::GetSetting()
         return false;
     try {
         sections_.clear();
+        settingsRefusal_.clear();
         if (!fs::exists(kSettingsFile))
             return false;
         // A section named twice is one section: its entries are read, and written, as one.
@@ -391,32 +438,47 @@ bool TFerrPalvero::GetSetting()
         if (found == sections_.end())
             return false;
         const clsSection& section = found->second;
+        // Every number is read whole and within its limits before anything is taken; a refused one keeps the host
+        // off, its line in the section's log.
+        std::map<std::string, std::int64_t, std::less<>> numbers;
+        for (const clsNumberKey& each : kNumberKeys) {
+            const auto value = Entry(section, each.key);
+            if (!value)
+                continue;
+            if (const auto read = vornbase::LeggiIntero(*value, each.minimum, each.maximum)) {
+                numbers[each.key] = *read;
+                continue;
+            }
+            LogFile = Entry(section, "LogFile").value_or("");
+            settingsRefusal_ = std::string("settings\trefused\t") + kSettingsFile + "\t" + each.key + "=" + *value +
+                               "\t" + vornbase::InteroNonValido(*value) + ": va da " + std::to_string(each.minimum) +
+                               " a " + std::to_string(each.maximum);
+            return false;
+        }
+        const auto number = [&](const char* key, std::int64_t fallback) {
+            const auto found = numbers.find(key);
+            return found == numbers.end() ? fallback : found->second;
+        };
         Host = Entry(section, "IP").value_or("");
-        const auto port = Entry(section, "Port");
-        Port = port ? Decimal(*port) : kIniDefaultPort;
+        Port = static_cast<int>(number("Port", kIniDefaultPort));
         archive->SetArchive(Entry(section, "Archive").value_or(""));
-        const auto code = Entry(section, "Code");
-        archive->Key = code ? Decimal(*code) : keys::DefaultArchiveKey();
-        BackupTimer = Decimal(Entry(section, "BackupTimer").value_or("0"));
+        archive->Key = static_cast<std::int32_t>(number("Code", keys::DefaultArchiveKey()));
+        BackupTimer = static_cast<int>(number("BackupTimer", 0));
         BackupFile = Entry(section, "BackupFile").value_or("");
-        SwapTimer = Decimal(Entry(section, "SwapTimer").value_or("0"));
+        SwapTimer = static_cast<int>(number("SwapTimer", 0));
         SetSwapFile(Entry(section, "SwapFile").value_or(""));
         LogFile = Entry(section, "LogFile").value_or("");
         SetPasswordHash(Entry(section, "Password").value_or(""));
         Folder = Entry(section, "Folder").value_or("");
         RequireLogin = Entry(section, "NoUsers").value_or("0") != "1";
-        MaxClients = Decimal(Entry(section, "MaxClients").value_or(std::to_string(kDefaultMaxClients)));
+        MaxClients = static_cast<int>(number("MaxClients", kDefaultMaxClients));
         ReservedClients = Entry(section, "Administrator").value_or("").empty() ? 0 : 1;
         Administrator = Entry(section, "Administrator").value_or("");
-        IdleTimeout = 1000 * Decimal(Entry(section, "IdleTimeout").value_or(std::to_string(kDefaultIdleSeconds)));
-        MaxSheetCells = Decimal(Entry(section, "MaxSheetCells").value_or(std::to_string(kDefaultSheetCells)));
+        IdleTimeout = static_cast<int>(1000 * number("IdleTimeout", kDefaultIdleSeconds));
+        MaxSheetCells = static_cast<int>(number("MaxSheetCells", kDefaultSheetCells));
         SaveEachWrite = Entry(section, "SaveEachWrite").value_or("1") != "0";
         ReplayBeforeDamage = Entry(section, "ReplayBeforeDamage").value_or("0") == "1";
-        KeptBackups = Decimal(Entry(section, "KeptBackups").value_or(std::to_string(kDefaultKeptBackups)));
-        const auto number = [&](const char* key, std::int64_t fallback) {
-            const auto value = Entry(section, key);
-            return value ? std::strtoll(value->c_str(), nullptr, 10) : fallback;
-        };
+        KeptBackups = static_cast<int>(number("KeptBackups", kDefaultKeptBackups));
         LoginTimeout = static_cast<int>(1000 * number("LoginTimeout", kDefaultLoginSeconds));
         JournalBytes = number("JournalBytes", DefaultJournalBytes);
         MaxLogBytes = number("MaxLogBytes", DefaultLogBytes);
@@ -444,6 +506,13 @@ bool TFerrPalvero::GetSetting()
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void TFerrPalvero::SetConnected(bool value)
+{
+    if (value && !settingsRefusal_.empty())
+        return;
+    TFerroloServer::SetConnected(value);
 }
 
 bool TFerrPalvero::SetUserPassword(const std::string& name, const std::string& password)

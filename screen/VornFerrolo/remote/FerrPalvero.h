@@ -13,7 +13,8 @@
 // requests hold is bounded by MaxUserCells, MaxUserVariableBytes, MaxUserQueries, MaxUserQueryBytes, MaxUserOwnRows,
 // MaxUserAddedRows, MaxUserAddedBytes, MaxUserExports and MaxUserExportBytes, all users' by MaxCells,
 // MaxVariableBytes, MaxQueries, MaxQueryBytes, MaxOwnRows, MaxAddedRows, MaxAddedBytes, MaxExports, MaxExportBytes
-// and MaxArchiveBytes (the server's defaults). An entry's value is the whole rest of its line; a section named twice
+// and MaxArchiveBytes (the server's defaults). A number is read whole, or the start is refused with a line naming the
+// file, the key and the value. An entry's value is the whole rest of its line; a section named twice
 // is one section.
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 
@@ -38,8 +39,12 @@ public:
     virtual void Tick();
     bool Backup();
     bool Save();
-    // False without "palvero.ini" or without the section; nothing then changes.
+    // False without "palvero.ini" or without the section; nothing then changes. False too for a number that is not
+    // whole or not within its limits: only the log file is then taken, and the host stays off until a reading
+    // takes every number.
     bool GetSetting();
+    // Stays off while the settings are refused.
+    void SetConnected(bool value) override;
     // Stores the user with the hash of the password in the section of "palvero.ini" (readable by its owner only),
     // replacing an earlier entry of the name; an empty password removes the user. False when the file cannot be
     // written; the running host takes the change at once.
@@ -69,6 +74,8 @@ private:
     bool Restore();
 
     std::string swapFile_;
+    // The log line of the number that refused the settings; empty when they were taken.
+    std::string settingsRefusal_;
     int ticks_ = 0;
     std::map<std::string, clsSection> sections_;
     std::unique_ptr<TFerroloArchive> ownArchive_;

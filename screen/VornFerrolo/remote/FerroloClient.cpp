@@ -1,5 +1,6 @@
 #include "screen/VornFerrolo/remote/FerroloClient.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornFerrolo/net/VornTcp.h"
@@ -8,6 +9,7 @@
 #include <poll.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace ferrolo {
 
@@ -70,7 +72,12 @@ bool TFerroloClient::ImpostaClient(vsockets::TVornTcpClient* client, const clsSt
         return GetConnected();
     client->Host = address.FirstToken(':').ToStdString();
     const clsString port = address.AfterFirst(':', true);
-    client->Port = port.IsEmpty() ? kDefaultPort : std::atoi(port.ToStdString().c_str());
+    // The port is read whole: "host:80x" connects nowhere.
+    const auto number = port.IsEmpty() ? std::optional<std::int64_t>(kDefaultPort)
+                                       : vornbase::LeggiIntero(port.ToStdString(), 1, 65535);
+    if (!number)
+        return false;
+    client->Port = static_cast<int>(*number);
     if (VornTcpClient != nullptr)
         VornTcpClient->SetConnected(false);
     SetVornTcpClient(client);

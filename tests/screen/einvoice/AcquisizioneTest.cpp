@@ -534,6 +534,9 @@ TEST_P(Acquisizione, ALineValueRoundedOrCutToItsColumnIsNamedInAWarningWithWhatI
         // The description its column cuts is named too.
         {"R7", "5.00", 500, "ha una descrizione di 255 caratteri: registrati i primi 254", std::string(255, 'd')},
         {"R8", "5.00", 500, "", std::string(254, 'd')},
+        // The length the file gives, also past what the reader keeps.
+        {"R9", "5.00", 500, "ha una descrizione di 1000 caratteri: registrati i primi 254", std::string(1000, 'd')},
+        {"R10", "5.00", 500, "ha una descrizione di 1001 caratteri: registrati i primi 254", std::string(1001, 'd')},
     };
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& caso : casi) {

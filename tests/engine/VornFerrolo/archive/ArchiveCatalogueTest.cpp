@@ -379,6 +379,16 @@ TEST(ArchiveKeys, SettingsReplaceTheDefaults)
     clsArchivio loaded;
     EXPECT_EQ(loaded.LoadArchiveFile(folder.Name("k.qfa")), 1);
     EXPECT_NE(loaded.FindRowSet(Str("Mine")), nullptr);
+    // A key not read whole, or past 32 bits, leaves the default.
+    for (const char* text : {"77x", "4294967373", "0x4D", ""}) {
+        ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", text));
+        EXPECT_EQ(ferrolo::keys::DefaultArchiveKey(), fixed) << text;
+    }
+    // So does a suffix whose pairs are not two hexadecimal digits each.
+    for (const char* text : {" 142", "+142", "41G2"}) {
+        ASSERT_TRUE(store.Write("Ferrolo", "BlobKeySuffix", text));
+        EXPECT_EQ(ferrolo::keys::BlobKeySuffix().Length(), 36) << text;
+    }
     if (previous != nullptr) {
         ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     } else {

@@ -264,8 +264,10 @@ TEST_F(RemoteClient, TheAddressGivesHostAndPort)
     const struct {
         const char* address;
         const char* host;
-        int port;
-    } cases[] = {{"host", "host", 8000}, {"host:", "host", 8000}, {"host:9100", "host", 9100}, {"host:abc", "host", 0}};
+        int port;  // 0: refused, the connection not tried
+    } cases[] = {{"host", "host", 8000},       {"host:", "host", 8000},   {"host:9100", "host", 9100},
+                 {"host:65535", "host", 65535}, {"host:65536", "host", 0}, {"host:0", "host", 0},
+                 {"host:abc", "host", 0},       {"host:91x", "host", 0}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.address);
         vsockets::TVornTcpClient tcp("tcp");
@@ -273,7 +275,7 @@ TEST_F(RemoteClient, TheAddressGivesHostAndPort)
         EXPECT_FALSE(client.ImpostaClient(&tcp, clsString(each.address), clsString(), clsString()));
         EXPECT_EQ(tcp.Host, each.host);
         EXPECT_EQ(tcp.Port, each.port);
-        EXPECT_EQ(client.GetVornTcpClient(), &tcp);
+        EXPECT_EQ(client.GetVornTcpClient(), each.port == 0 ? nullptr : &tcp);
         EXPECT_FALSE(client.GetTcpConnected());
         client.SetVornTcpClient(nullptr);
     }

@@ -173,7 +173,7 @@ protected:
 TEST_F(RemoteHost, TheSettingsFileGivesSectionsAndEntries)
 {
     InFolder here(folder);
-    WriteSettings("IP=prima\nPort=1\n:\nIP=\nPort=\nBackupFile=b=c\nBackupTimer=12x\n:altra\r\nArchive=x.qfa\r\n");
+    WriteSettings("IP=prima\nPort=1\n:\nIP=\nPort= 0\nBackupFile=b=c\nBackupTimer=12\n:altra\r\nArchive=x.qfa\r\n");
     TFerrPalvero host("palvero");
     ASSERT_TRUE(host.Init());
     ASSERT_TRUE(host.GetSetting());
@@ -199,6 +199,63 @@ TEST_F(RemoteHost, TheSettingsFileGivesSectionsAndEntries)
 }
 
 // A section named twice is one: a password set replaces the entry wherever it stood, and the bounds are read.
+// A number of the section is taken whole and within what its setting allows, or the start is refused with a line
+// naming the file, the key and the value, and the host stays off; an absent key keeps its default.
+TEST_F(RemoteHost, ASettingsNumberIsTakenWholeOrTheStartIsRefusedNamingIt)
+{
+    InFolder here(folder);
+    const std::string section = Section(0, 0);
+    const struct {
+        const char* key;
+        const char* value;  // nullptr: the key absent
+        std::int64_t taken;  // -1: refused
+        const char* limits;
+    } casi[] = {
+        {"Port", "65535", 65535, ""},
+        {"Port", "65536", -1, "va da 0 a 65535"},
+        {"MaxClients", nullptr, 64, ""},
+        {"MaxClients", "abc", -1, "va da 0 a 2147483647"},
+        {"MaxUserCells", "999999999999999999", 999999999999999999, ""},
+        {"MaxUserCells", "1000000000000000000", -1, "va da 0 a 999999999999999999"},
+        {"MaxUserCells", "10k", -1, "va da 0 a 999999999999999999"},
+        {"IdleTimeout", " 2147483 ", 2147483000, ""},
+        {"IdleTimeout", "2147484", -1, "va da 0 a 2147483"},
+        {"IdleTimeout", "", -1, "va da 0 a 2147483"},
+        {"KeptBackups", "0", 0, ""},
+        {"KeptBackups", "-1", -1, "va da 0 a 2147483647"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.key) + "=" + (caso.value ? caso.value : "(assente)"));
+        fs::remove(folder / "palvero.log");
+        // The case's entry in place of the section's own.
+        std::string text = section;
+        if (const auto own = text.find(std::string("\n") + caso.key + "="); own != std::string::npos)
+            text.erase(own + 1, text.find('\n', own + 1) - own);
+        WriteSettings(text + (caso.value ? std::string(caso.key) + "=" + caso.value + "\n" : std::string()));
+        TFerrPalvero host("palvero");
+        ASSERT_TRUE(host.Init());
+        if (caso.taken < 0) {
+            EXPECT_FALSE(host.Start());
+            host.SetConnected(true);
+            EXPECT_FALSE(host.Connected()) << "a refused setting keeps the host off";
+            EXPECT_EQ(Count(std::string("settings\trefused\tpalvero.ini\t") + caso.key + "=" + caso.value + "\t'" +
+                            caso.value + "' non \xE8 un numero intero valido: " + caso.limits),
+                      1);
+            EXPECT_EQ(Count("socket\t"), 0) << "nothing of the refused settings is served";
+            continue;
+        }
+        ASSERT_TRUE(host.GetSetting());
+        const std::string key = caso.key;
+        const std::int64_t taken = key == "Port"         ? host.Port
+                                   : key == "MaxClients"   ? host.MaxClients
+                                   : key == "MaxUserCells" ? host.UserBounds.Cells
+                                   : key == "IdleTimeout"  ? host.IdleTimeout.load()
+                                                           : host.KeptBackups;
+        EXPECT_EQ(taken, caso.taken);
+        EXPECT_EQ(Count("settings\t"), 0);
+    }
+}
+
 TEST_F(RemoteHost, ASectionNamedTwiceIsReadAndWrittenAsOne)
 {
     InFolder here(folder);
