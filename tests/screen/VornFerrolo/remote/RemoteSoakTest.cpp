@@ -900,6 +900,29 @@ TEST_F(RemoteSoak, InsertsIntoTheArchivesTablesStopAtTheirBounds)
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
+// The variables a request adds stop at the user's bound in bytes, counted as the request's own: a request of exactly
+// the bytes left is taken, one byte more is refused and leaves nothing counted, and what was taken stays counted.
+TEST_F(RemoteSoak, AUsersVariablesStopAtTheirBytes)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto write = [](clsTcpPacket& packet) {
+        packet.Pack_int(18);
+        packet.Pack_string(clsString("Voce=1"));
+    };
+    clsTcpPacket probe;
+    probe.Reset();
+    write(probe);
+    const auto bytes = static_cast<std::int64_t>(probe.Length());
+    server->UserBounds.VariableBytes = bytes - 1;
+    EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "one byte past the bound";
+    server->UserBounds.VariableBytes = bytes;
+    EXPECT_EQ(Abuse(anna, write), 0) << "at the bound, the refused request counted for nothing";
+    EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "the variable taken stays counted";
+    EXPECT_NE(LogText().find("over limit\tMaxUserVariableBytes\tanna\t"), std::string::npos);
+}
+
 // The archive's size takes the row that brings it exactly to its bound and refuses one byte past it; a refused row
 // leaves none of its bytes counted.
 TEST_F(RemoteSoak, TheArchivesSizeTakesARowAtItsBoundNotOneBytePast)
