@@ -2,13 +2,14 @@
 """Plants, one at a time, the faults listed in scripts/mutanti.json and says whether a test caught each.
 
 Each fault names its area of the code, a source file, a text that occurs exactly once in it, its replacement, the
-test program that must fail with the fault in place and, where given, the test expected to catch it. For each one the script saves the file, plants the fault, builds only that
-program in the build folder (a fault with "build": false names a CTest entry that runs a script: nothing is built), runs its CTest entries (the program and its shards), puts the file back and prints
-"caught" (the program failed), "missed" (it passed), or why the fault could not be tried. Each program is first
-run as the sources stand: one that fails already has its faults left untried. The tree is restored
-whatever happens: a copy of the file waits in the build folder until it is back, and a later run puts back any
-copy an interrupted run left. At the end the programs are built again from the restored sources, and the faults
-caught are counted area by area.
+test program that must fail with the fault in place and, where given, the test expected to catch it. For each one the
+script saves the file, plants the fault, builds only that program in the build folder (a fault with "build": false
+names a CTest entry that runs a script: nothing is built), runs the test expected to catch it and, when that passes or
+none is named, the program's CTest entries (the program and its shards), puts the file back and prints "caught" (the
+program failed), "missed" (it passed), or why the fault could not be tried. Each program is first run as the sources
+stand: one that fails already has its faults left untried. The tree is restored whatever happens: a copy of the file
+waits in the build folder until it is back, and a later run puts back any copy an interrupted run left. At the end the
+programs are built again from the restored sources, and the faults caught are counted area by area.
 
 A tool for writing tests, run by hand; it is not part of ./test.sh. Around scripts/with-postgres.sh the programs'
 PostgreSQL cases run too.
@@ -84,6 +85,31 @@ def program_passes(program, build, spare, jobs, scripts):
     return run(['ctest', '-R', entries, '-j', str(jobs), '--output-on-failure'], build, log) == 0
 
 
+def expected_passes(program, test, build, log):
+    """Runs only the tests of the program named as the fault's, as its first CTest entry runs the program; a fault
+    they miss is still tried on the whole program."""
+    entries = '^' + re.escape(program) + '(-[0-9]+)?$'
+    listed = subprocess.run(['ctest', '-R', entries, '--show-only=json-v1'], cwd=build, capture_output=True, text=True)
+    tests = json.loads(listed.stdout).get('tests', []) if listed.returncode == 0 else []
+    if not tests:
+        return True
+    properties = {each['name']: each['value'] for each in tests[0].get('properties', [])}
+    environment = dict(os.environ)
+    for setting in properties.get('ENVIRONMENT', []):
+        name, _, value = setting.partition('=')
+        environment[name] = value
+    environment.pop('GTEST_FILTER', None)
+    command = tests[0]['command'] + ['--gtest_filter=*' + test + '*']
+    with open(log, 'w', encoding='utf-8') as out:
+        try:
+            return subprocess.run(command, cwd=properties.get('WORKING_DIRECTORY', build), stdout=out,
+                                  stderr=subprocess.STDOUT, env=environment,
+                                  timeout=float(properties.get('TIMEOUT', 1500))).returncode == 0
+        except subprocess.TimeoutExpired:
+            out.write('\nstopped after its time: ' + test + '\n')
+            return False
+
+
 def try_fault(fault, build, spare, jobs, scripts):
     source = os.path.join(ROOT, fault['file'])
     if not os.path.isfile(source):
@@ -107,6 +133,8 @@ def try_fault(fault, build, spare, jobs, scripts):
             f.write(original.replace(fault['text'], fault['replacement']))
         if not built(program, build, jobs, log, scripts):
             return 'does not build', []
+        if fault.get('test') and program not in scripts and not expected_passes(program, fault['test'], build, log):
+            return 'caught', failures(log)
         entries = '^' + re.escape(program) + '(-[0-9]+)?$'
         passed = run(['ctest', '-R', entries, '-j', str(jobs), '--output-on-failure'], build, log) == 0
         return ('missed', []) if passed else ('caught', failures(log))

@@ -184,6 +184,66 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
     fs::remove_all(folder);
 }
 
+// A write stopped exactly at a sector's boundary leaves the zeros written ahead from there: a record of two whose last
+// byte alone lies past the boundary, or whose head the boundary cuts, was never answered and goes with a note of its
+// place; one whose last byte lies just before a boundary and reads 0 was written whole and damaged since: refused.
+TEST(RemoteJournal, AWriteStoppedAtASectorsBoundaryGoesOneShortOfItIsRefused)
+{
+    const struct {
+        const char* name;
+        // The lengths of the two records, and where the bytes turn to zeros up to the second's end.
+        std::size_t first;
+        std::size_t second;
+        std::size_t zeros;
+        // -1: refused.
+        int replayed;
+        const char* note;
+    } cases[] = {
+        {"the second record's last byte at the boundary", 3, 970, 1024, 1, "record at byte 43 damaged"},
+        {"the boundary inside the second record's head", 468, 80, 512, 1, "record at byte 508 damaged"},
+        {"the second record's last byte just before the boundary", 3, 969, 1023, -1,
+         "record at byte 43 damaged; records before the damage 1, whole after it 0;"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string archive = NewArchive("giornale_b");
+        const std::size_t end = 28 + 24 + each.first + each.second;
+        {
+            clsJournal journal;
+            ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+            ASSERT_NE(journal.Append(std::string(each.first, 'u')), 0u);
+            ASSERT_TRUE(journal.Durable(journal.Append(std::string(each.second, 'd'))));
+            ASSERT_EQ(journal.End(), end);
+        }
+        const std::string file = clsJournal::FileOf(archive);
+        {
+            std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+            bytes.seekp(static_cast<std::streamoff>(each.zeros));
+            bytes << std::string(end - each.zeros, '\0');
+        }
+        const std::string before = Bytes(file);
+        std::vector<std::string> seen;
+        const auto collect = [&](std::string_view record) { seen.emplace_back(record); };
+        EXPECT_EQ(clsJournal::Read(archive, collect), each.replayed);
+        seen.clear();
+        std::vector<std::string> notes;
+        clsJournal journal;
+        const bool opened = journal.Open(archive, collect, [&](const std::string& text) { notes.push_back(text); });
+        if (each.replayed < 0) {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(journal.Refusal().find(each.note), std::string::npos) << journal.Refusal();
+            EXPECT_EQ(Bytes(file), before) << "a refused journal is left as it is";
+        } else {
+            ASSERT_TRUE(opened) << journal.Refusal();
+            EXPECT_EQ(seen, std::vector<std::string>{std::string(each.first, 'u')});
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_EQ(notes[0], "journal\tdropped\t" + file + "\t" + each.note + ": it was never answered");
+        }
+        journal.Close();
+        fs::remove_all(fs::path(archive).parent_path());
+    }
+}
+
 // After a save the journal starts again, empty, following the saved file; what was appended counts as on disk.
 TEST(RemoteJournal, ARestartFollowsTheSavedFile)
 {

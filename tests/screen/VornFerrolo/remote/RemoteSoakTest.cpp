@@ -3,6 +3,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
@@ -917,6 +918,65 @@ TEST_F(RemoteSoak, InsertsIntoTheArchivesTablesStopAtTheirBounds)
     for (const char* line : {"over limit\tMaxUserAddedRows\tanna\t", "over limit\tMaxUserAddedBytes\tbruno\t",
                              "over limit\tMaxArchiveBytes\tbruno\t"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// The variables a request adds stop at the user's bound in bytes, counted as the request's own: a request of exactly
+// the bytes left is taken, one byte more is refused and leaves nothing counted, and what was taken stays counted.
+TEST_F(RemoteSoak, AUsersVariablesStopAtTheirBytes)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto write = [](clsTcpPacket& packet) {
+        packet.Pack_int(18);
+        packet.Pack_string(clsString("Voce=1"));
+    };
+    clsTcpPacket probe;
+    probe.Reset();
+    write(probe);
+    const auto bytes = static_cast<std::int64_t>(probe.Length());
+    server->UserBounds.VariableBytes = bytes - 1;
+    EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "one byte past the bound";
+    server->UserBounds.VariableBytes = bytes;
+    EXPECT_EQ(Abuse(anna, write), 0) << "at the bound, the refused request counted for nothing";
+    EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "the variable taken stays counted";
+    EXPECT_NE(LogText().find("over limit\tMaxUserVariableBytes\tanna\t"), std::string::npos);
+}
+
+// The archive's size takes the row that brings it exactly to its bound and refuses one byte past it; a refused row
+// leaves none of its bytes counted.
+TEST_F(RemoteSoak, TheArchivesSizeTakesARowAtItsBoundNotOneBytePast)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto insert = [&](int key) {
+        return Raised([&] {
+            anna.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'Neri')");
+        });
+    };
+    // What the last row of the archive's table adds to its size, as the bound counts it.
+    const auto lastRow = [&] {
+        server->Lock();
+        const ferrolo::clsRowSet* persone = serverArchive->Engine().GetSystemUser()->FindTable(clsString("Persone"));
+        const std::int64_t bytes = ferrolo::RowCost(*persone->GetRow(persone->GetRowCount() - 1));
+        server->UnLock();
+        return bytes;
+    };
+    ASSERT_EQ(insert(4), "");
+    const std::int64_t row = lastRow();
+    ASSERT_TRUE(server->SaveArchive());
+    const auto saved = static_cast<std::int64_t>(fs::file_size(Path("server.qfa")));
+    server->MaxArchiveBytes = saved + 2 * row - 1;
+    ASSERT_EQ(insert(5), "");
+    ASSERT_EQ(lastRow(), row) << "each row adds as many bytes";
+    EXPECT_EQ(insert(6), "5") << "one byte past the archive's size";
+    server->MaxArchiveBytes = saved + 2 * row;
+    EXPECT_EQ(insert(6), "") << "at the archive's size, the refused row counted for nothing";
+    EXPECT_EQ(insert(7), "5");
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 6);
+    EXPECT_NE(LogText().find("over limit\tMaxArchiveBytes\tanna\t"), std::string::npos);
 }
 
 // Exports under new names stop at the user's count and bytes, over its connections, and at the folder's files.
