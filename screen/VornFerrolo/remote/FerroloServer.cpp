@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -397,7 +398,53 @@ void ForgetEmptySheets(clsRowSet& cells, const std::map<int, std::int64_t>& pres
     }
 }
 
+std::unique_ptr<clsRowData> CopyOfRow(clsRowSet* table, const clsRowData& row)
+{
+    auto copy = std::make_unique<clsRowData>(table, false);
+    for (int column = 0; column < row.GetFieldCount(); ++column) {
+        const clsField* value = row.GetField(column);
+        copy->AppendField(value != nullptr ? value->Clone() : nullptr);
+    }
+    return copy;
+}
+
+void PutRow(clsRowData& row, const clsRowData& copy, bool deleted)
+{
+    row.CopyFrom(&copy, 0, false);
+    if (deleted && !row.IsDeleted())
+        row.SetDeleted();
+    else if (!deleted && row.IsDeleted())
+        row.Undelete();
+}
+
+// Whether the request's statement is an update or a delete; the read position is kept.
+bool UpdatesOrDeletes(clsTcpPacket& packet)
+{
+    clsString statement;
+    packet.UnPack_string(statement);
+    packet.Rewind();
+    packet.SkipHeader();
+    packet.UnPack_int();
+    const std::string text = statement.ToStdString();
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos)
+        return false;
+    std::string word;
+    for (std::size_t at = start; at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])); ++at)
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])));
+    return word == "update" || word == "delete";
+}
+
 }  // namespace
+
+// A row of the archive a held-back change reaches, as it was before the change and as the change left it.
+struct clsHeldRow {
+    clsRowData* row = nullptr;
+    std::unique_ptr<clsRowData> before;
+    bool deletedBefore = false;
+    std::unique_ptr<clsRowData> after;
+    bool deletedAfter = false;
+};
 
 // While it watches, the first change of each row that was in a table before the mark (of its values, or its deletion)
 // keeps a copy of its values, their bytes and whether it was deleted; rows made later are the request's own, and a row
@@ -458,12 +505,7 @@ public:
             passed_ = grownOwn_ > mostOwn_ ? ownBound_ : grownAll_ > mostAll_ ? "MaxArchiveBytes" : mostMine_->bound;
             throw clsPassed();
         }
-        auto copy = std::make_unique<clsRowData>(table, false);
-        for (int column = 0; column < row.GetFieldCount(); ++column) {
-            const clsField* value = row.GetField(column);
-            copy->AppendField(value != nullptr ? value->Clone() : nullptr);
-        }
-        kept_.emplace(&row, clsKept{table, std::move(copy), RowBytes(row), row.IsDeleted()});
+        kept_.emplace(&row, clsKept{table, CopyOfRow(table, row), RowBytes(row), row.IsDeleted()});
         last_ = &row;
     }
     void Gone(const clsRowData& row) noexcept override
@@ -486,13 +528,29 @@ public:
     void Undo()
     {
         Stop();
+        for (auto& [row, kept] : kept_)
+            PutRow(*row, *kept.copy, kept.deleted);
+    }
+    // The tables of the rows changed so far.
+    std::vector<clsRowSet*> Tables() const
+    {
+        std::vector<clsRowSet*> tables;
+        for (const auto& [row, kept] : kept_)
+            if (std::find(tables.begin(), tables.end(), kept.table) == tables.end())
+                tables.push_back(kept.table);
+        return tables;
+    }
+    // The change held back: each row changed as it is now, then as it was; nothing is kept here after.
+    std::vector<clsHeldRow> HoldBack()
+    {
+        Stop();
+        std::vector<clsHeldRow> held;
         for (auto& [row, kept] : kept_) {
-            row->CopyFrom(kept.copy.get(), 0, false);
-            if (kept.deleted && !row->IsDeleted())
-                row->SetDeleted();
-            else if (!kept.deleted && row->IsDeleted())
-                row->Undelete();
+            held.push_back({row, std::move(kept.copy), kept.deleted, CopyOfRow(kept.table, *row), row->IsDeleted()});
+            PutRow(*row, *held.back().before, held.back().deletedBefore);
         }
+        kept_.clear();
+        return held;
     }
 
 private:
@@ -681,6 +739,15 @@ struct TFerroloServer::clsPending {
     std::uint64_t undone = 0;
     // A fold of the journal after a write: that write's answer is left as it is.
     bool fold = false;
+    // For a held-back update or delete: its rows, and what it was counted for (the connection's counts after it).
+    std::vector<clsHeldRow> held;
+    std::string who;
+    std::int64_t rows = 0;
+    std::int64_t bytes = 0;
+    std::int64_t archiveBytes = 0;
+    int user = -1;
+    std::optional<clsCounts> counts;
+    std::optional<clsCounts> countsWere;
     // For an export: the name the request gave, and the file its bounds count.
     std::string exported;
     std::string file;
@@ -909,6 +976,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const clsStillOwed still{engine, owed_};
         const bool clean = !owed && !archive_->GetModified();
         const std::string record = durable ? JournalRecord(*packet, code) : std::string();
+        const bool holdable = durable && clean && code == 77 && UpdatesOrDeletes(*packet);
         // Also for a reader beside others: the accounts change only under the lock taken alone.
         const std::string account = AccountOf(packet->UserId);
         if (counted)
@@ -1002,7 +1070,10 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
         // A write the disk did not take is undone: no reader sees it, and no later save writes it.
-        if (answered && durable && archive_->GetModified() && !Persist(*packet, record, clean)) {
+        // An update or a delete held back is written after the lock, and answered then.
+        if (holdable && answered && archive_->GetModified() && changed)
+            snapshot = HoldBack(*packet, before, *changed, who, spentWere, countsWere, archiveBytesWere);
+        if (!snapshot && answered && durable && archive_->GetModified() && !Persist(*packet, record, clean)) {
             RollBack(before, *changed);
             const clsSpent spent = Spent(who);
             if (spent.rows != spentWere.rows || spent.bytes != spentWere.bytes)
@@ -1352,6 +1423,17 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
             UndoRefused();
         if (undone_ != job.undone)
             written = false;
+        if (!job.held.empty()) {
+            // The change's own answer when its file is in place.
+            if (!PlaceHeld(job, written)) {
+                CountError();
+                packet.Reset();
+                packet.Pack_int(kRequestFailed);
+            }
+            const std::unique_ptr<clsPending> finished = std::move(pending_);
+            UnLock();
+            return;
+        }
         if (job.fold) {
             // A fold whose snapshot may hold an undone write saves what memory holds now.
             if (!(written ? PlaceSave(job, true) : Checkpoint()))
@@ -1429,6 +1511,123 @@ bool TFerroloServer::PlaceSave(clsPending& job, bool written)
     } else {
         DiskFailed("the journal could not be started again: " + std::string(std::strerror(journal_.Error())));
     }
+    return true;
+}
+
+// An update or a delete of a large archive, each write saved, holds the lock while the archive's bytes are copied, not
+// while they are written: the snapshot holds the change, which then is taken back in memory (rows and counts), so that
+// every reader sees the archive as before it until the file is in place. Then, under the lock again, the change is
+// applied and the file placed only when nothing was written meanwhile (no save, no record, nothing undone); otherwise
+// the change, made on what the archive was, is answered kRequestFailed and nothing of it stays. The answer waits for
+// the file: acknowledged, the change is on disk; refused, no reader saw it and no later save writes it.
+std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTcpPacket& packet, const clsHeld& before,
+                                                                    clsRowsBefore& changed, const std::string& who,
+                                                                    const clsSpent& spentWere,
+                                                                    const std::optional<clsCounts>& countsWere,
+                                                                    std::int64_t archiveBytesWere)
+{
+    clsArchivio& engine = archive_->Engine();
+    const clsUser* system = engine.GetSystemUser();
+    if (pending_ != nullptr || typeid(*archive_) != typeid(TFerroloArchive) || !archive_->GetConnected() ||
+        system == nullptr)
+        return nullptr;
+    // No table of the archive made, grown or renamed, and rows of its own tables changed only, without formulas or a
+    // linked database.
+    for (const clsRowSet* table : system->Tables()) {
+        const auto found = before.tables.find(table);
+        if (found == before.tables.end() || table->GetRowCount() != found->second.rows ||
+            table->GetName() != found->second.name || table->TableInfo().FolderId != found->second.folder)
+            return nullptr;
+    }
+    const std::vector<clsRowSet*> tables = changed.Tables();
+    if (tables.empty())
+        return nullptr;
+    for (const clsRowSet* table : tables) {
+        if (table == nullptr || system->FindTable(table->GetName()) != table ||
+            table->GetKind() != clsRowSet::KindTable || table->GetSourceTable() != nullptr || !table->TableInfo().ExternalDB.IsEmpty() ||
+            table->TableInfo().FieldTypes.FindChar('=') >= 0)
+            return nullptr;
+    }
+    const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+    if (!mark)
+        return nullptr;
+    auto job = std::make_unique<clsPending>();
+    job->code = 26;
+    job->undone = undone_;
+    job->fileSave = mark->save;
+    job->journaled = journal_.IsOpen();
+    job->starts = journal_.Starts();
+    job->end = journal_.End();
+    job->appended = journal_.Appended();
+    if (!engine.TakeSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false, clsString(),
+                             job->snapshot))
+        return nullptr;
+    job->held = changed.HoldBack();
+    const clsSpent spent = Spent(who);
+    job->who = who;
+    job->rows = spent.rows - spentWere.rows;
+    job->bytes = spent.bytes - spentWere.bytes;
+    job->archiveBytes = archiveBytesWere >= 0 ? archiveBytes_ - archiveBytesWere : 0;
+    job->user = packet.UserId;
+    if (const auto found = held_.find(packet.UserId); found != held_.end())
+        job->counts = found->second;
+    job->countsWere = countsWere;
+    ApplyHeld(*job, false);
+    return job;
+}
+
+void TFerroloServer::ApplyHeld(clsPending& job, bool apply)
+{
+    for (clsHeldRow& each : job.held) {
+        if (apply)
+            PutRow(*each.row, *each.after, each.deletedAfter);
+        else
+            PutRow(*each.row, *each.before, each.deletedBefore);
+    }
+    const int sign = apply ? 1 : -1;
+    if (job.rows != 0 || job.bytes != 0)
+        Spend(job.who, sign * job.rows, sign * job.bytes);
+    if (archiveBytes_ >= 0)
+        archiveBytes_ += sign * job.archiveBytes;
+    // The connection's counts, while it is there.
+    const std::optional<clsCounts>& counts = apply ? job.counts : job.countsWere;
+    if (counts && held_.contains(job.user))
+        held_[job.user] = *counts;
+    // The archive in memory is its file again, or holds what the file does not yet.
+    clsArchivio& engine = archive_->Engine();
+    engine.RestoreFileName(engine.GetFileName(), apply);
+}
+
+bool TFerroloServer::PlaceHeld(clsPending& job, bool written)
+{
+    const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+    const bool quiet = archive_->GetConnected() && !owed_ && !archive_->GetModified() && undone_ == job.undone &&
+                       mark && mark->save == job.fileSave && journal_.IsOpen() == job.journaled &&
+                       (!job.journaled || (journal_.Starts() == job.starts && journal_.Appended() == job.appended));
+    if (!written) {
+        DiskFailed("the archive's save could not be written");
+        return false;
+    }
+    if (!quiet) {
+        Log(clsString("write refused\tanother write came while its save was written"));
+        return false;
+    }
+    ApplyHeld(job, true);
+    bool placed = false;
+    try {
+        placed = PlaceSave(job, true);
+    } catch (...) {
+        ApplyHeld(job, false);
+        throw;
+    }
+    if (!placed) {
+        ApplyHeld(job, false);
+        return false;
+    }
+    // The file holds what memory does.
+    DiskWritten();
+    clsArchivio& engine = archive_->Engine();
+    engine.RestoreFileName(engine.GetFileName(), false);
     return true;
 }
 

@@ -361,6 +361,16 @@ private:
     std::map<std::uint64_t, clsTableBytes> tableBytes_;
     // All the logins of the user's account together; a user without an account alone.
     clsCounts AccountCounts(int user) const;
+    // An update or a delete of the archive's rows, counted, made durable by a snapshot written after the lock: the
+    // change is held back from every reader until its file goes in place; none where it cannot be so.
+    std::unique_ptr<clsPending> HoldBack(const vsockets::clsTcpPacket& packet, const clsHeld& before,
+                                         clsRowsBefore& changed, const std::string& who, const clsSpent& spentWere,
+                                         const std::optional<clsCounts>& countsWere, std::int64_t archiveBytesWere);
+    // Under the lock: a held-back change applied and its file put in place when nothing was written meanwhile; false
+    // (the archive left as before the change) otherwise.
+    bool PlaceHeld(clsPending& job, bool written);
+    // A held-back change applied to the archive and its counts, or taken away again.
+    void ApplyHeld(clsPending& job, bool apply);
     // After a request its row sets stopped: the queries it opened go, the one it named is measured as it is left.
     void DropQueries(const clsHeld& before, clsCounts& counts);
     // Under the lock, by Counted, for a connection without an account (or an archive without the ledger): the

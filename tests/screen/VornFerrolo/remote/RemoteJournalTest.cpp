@@ -983,6 +983,88 @@ TEST_F(RemoteJournalServer, AnInsertRefusedAfterASaveWrittenBesideIsUndone)
     writer->SetConnected(false);
 }
 
+// The persons' names a connection's query reads now, or the error.
+std::string NamesRead(remotetest::clsRemote& remote)
+{
+    try {
+        const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+        std::string names;
+        for (int row = 0; row < remote.Client.SqlGetRowCount(query); ++row)
+            names += (row > 0 ? "," : "") +
+                     remotetest::T(remote.Client.SqlGetTextFieldByNameRow(query, row, clsString("Nome"), 0));
+        remote.Client.SqlClose(query);
+        return names;
+    } catch (const std::exception& error) {
+        return std::string("error ") + error.what();
+    }
+}
+
+// An update or a delete, each write saved, is written beside the requests: another connection reads while its file is
+// written, and sees the archive as before it; answered done, the change is in memory and on disk. One whose save
+// fails, or one another write came beside, is answered 3 and leaves the archive as before it for every reader and for
+// the next save.
+TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
+{
+    constexpr const char* kUpdate = "update Persone set Nome = 'Gialli' where idPersona = 2";
+    constexpr const char* kDelete = "delete from Persone where idPersona = 3";
+    const struct {
+        const char* name;
+        const char* statement;
+        // Beside the file being written: another connection's insert, else its read.
+        bool insert;
+        remotetest::clsSyncs disk;
+        const char* answer;
+        const char* names;
+    } cases[] = {
+        {"an update", kUpdate, false, remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
+        {"a delete", kDelete, false, remotetest::clsSyncs::Taken, "1", "Rossi,Bianchi"},
+        {"an update, an insert beside", kUpdate, true, remotetest::clsSyncs::Taken, "error 3",
+         "Rossi,Bianchi,Verdi,Neri"},
+        {"a delete, an insert beside", kDelete, true, remotetest::clsSyncs::Taken, "error 3",
+         "Rossi,Bianchi,Verdi,Neri"},
+        {"an update whose save fails", kUpdate, false, remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
+        {"a delete whose save fails", kDelete, false, remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove(clsJournal::FileOf(Path("server.qfa")));
+        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        remotetest::clsRemote writing;
+        remotetest::clsRemote other;
+        std::string seen;
+        auto server = std::make_unique<clsWriteBeside>(folder, [&] {
+            if (each.insert)
+                return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)") == "1";
+            seen = NamesRead(other);
+            return true;
+        });
+        server->Host = "127.0.0.1";
+        server->SaveEachWrite = true;
+        server->LogFile = Path("server.log");
+        server->SetFerroloArchive(serverArchive.get());
+        server->SetConnected(true);
+        ASSERT_TRUE(server->Connected());
+        ASSERT_TRUE(writing.Link(server->BoundPort()));
+        ASSERT_TRUE(other.Link(server->BoundPort()));
+        remotetest::syncs = each.disk;
+        const std::string answer = Executed(writing, each.statement);
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_EQ(answer, each.answer);
+        if (each.disk == remotetest::clsSyncs::Taken) {
+            EXPECT_TRUE(server->Answered()) << "the other connection waited for the file";
+            EXPECT_EQ(seen, each.insert ? "" : "Rossi,Bianchi,Verdi") << "a reader saw the change before its file";
+        }
+        EXPECT_EQ(NamesRead(other), each.names);
+        EXPECT_EQ(NamesAfterAStop(), each.names);
+        EXPECT_TRUE(writing.Client.Save(false));
+        EXPECT_EQ(NamesAfterAStop(), each.names);
+        writing.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        server->SetConnected(false);
+    }
+}
+
 // The save AutoSave asks for is written beside the requests: the file holds the changes made before it, and one
 // made while it is written stays marked for the next.
 TEST_F(RemoteJournalServer, AnAutoSaveIsWrittenBesideTheRequests)
