@@ -333,6 +333,9 @@ void TFerrPalvero::Swap()
         return;
     NotifyClients(1, clsString(kConnectionLost));
     LogLine(*this, "swap\t--->\t" + swapFile_);
+    // Written under the lock, unlike a backup: the archive goes right after it, so the copy must hold every write
+    // answered before. One answered while it was written beside would be lost; an update or a delete whose file is
+    // still being written is held back from memory, so not in the copy, and refused once the archive is gone.
     swapWritten_ = archive->CopyToQfa(swapFile_, false) >= 0 && Exists(swapFile_);
     archive->SetConnected(false);
 }

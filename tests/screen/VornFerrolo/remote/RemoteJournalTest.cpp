@@ -1065,6 +1065,43 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
     }
 }
 
+// The archive copied and closed under the lock, as the host's swap does, while an update's file is written: the copy
+// holds the archive as before the update, which is answered 3 and not in the archive's file either.
+TEST_F(RemoteJournalServer, AnUpdateWrittenBesideIsRefusedOnceTheArchiveIsCopiedAndClosed)
+{
+    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+    Load(*serverArchive, "server.qfa");
+    remotetest::clsRemote writing;
+    ferrolo::TFerroloServer* running = nullptr;
+    auto server = std::make_unique<clsWriteBeside>(folder, [&] {
+        running->Lock();
+        const bool copied = serverArchive->CopyToQfa(Path("scambio.qfa"), false) >= 0;
+        serverArchive->SetConnected(false);
+        running->UnLock();
+        return copied;
+    });
+    running = server.get();
+    server->Host = "127.0.0.1";
+    server->SaveEachWrite = true;
+    server->SetFerroloArchive(serverArchive.get());
+    server->SetConnected(true);
+    ASSERT_TRUE(server->Connected());
+    ASSERT_TRUE(writing.Link(server->BoundPort()));
+    EXPECT_EQ(Executed(writing, "update Persone set Nome = 'Gialli' where idPersona = 2"), "error 3");
+    EXPECT_TRUE(server->Answered());
+    for (const char* file : {"scambio.qfa", "server.qfa"}) {
+        SCOPED_TRACE(file);
+        ferrolo::TFerroloArchive copy("copy");
+        copy.SetArchive(Path(file));
+        copy.SetConnected(true);
+        const ferrolo::clsRowSet* persons = copy.Engine().FindRowSet(clsString("Persone"));
+        ASSERT_NE(persons, nullptr);
+        EXPECT_EQ(sqltest::Column(*persons, "Nome"), "Rossi,Bianchi,Verdi");
+    }
+    writing.Client.SetVornTcpClient(nullptr);
+    server->SetConnected(false);
+}
+
 // The save AutoSave asks for is written beside the requests: the file holds the changes made before it, and one
 // made while it is written stays marked for the next.
 TEST_F(RemoteJournalServer, AnAutoSaveIsWrittenBesideTheRequests)
