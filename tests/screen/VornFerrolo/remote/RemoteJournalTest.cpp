@@ -1010,20 +1010,21 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
     const struct {
         const char* name;
         const char* statement;
-        // Beside the file being written: another connection's insert, else its read.
-        bool insert;
+        // Beside the file being written, another connection's request: its read, an insert or a save.
+        char beside;
         remotetest::clsSyncs disk;
         const char* answer;
         const char* names;
     } cases[] = {
-        {"an update", kUpdate, false, remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
-        {"a delete", kDelete, false, remotetest::clsSyncs::Taken, "1", "Rossi,Bianchi"},
-        {"an update, an insert beside", kUpdate, true, remotetest::clsSyncs::Taken, "error 3",
+        {"an update", kUpdate, 'r', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
+        {"a delete", kDelete, 'r', remotetest::clsSyncs::Taken, "1", "Rossi,Bianchi"},
+        {"an update, an insert beside", kUpdate, 'i', remotetest::clsSyncs::Taken, "error 3",
          "Rossi,Bianchi,Verdi,Neri"},
-        {"a delete, an insert beside", kDelete, true, remotetest::clsSyncs::Taken, "error 3",
+        {"a delete, an insert beside", kDelete, 'i', remotetest::clsSyncs::Taken, "error 3",
          "Rossi,Bianchi,Verdi,Neri"},
-        {"an update whose save fails", kUpdate, false, remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
-        {"a delete whose save fails", kDelete, false, remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
+        {"an update, a save beside", kUpdate, 's', remotetest::clsSyncs::Taken, "error 3", "Rossi,Bianchi,Verdi"},
+        {"an update whose save fails", kUpdate, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
+        {"a delete whose save fails", kDelete, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -1034,8 +1035,10 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         remotetest::clsRemote other;
         std::string seen;
         auto server = std::make_unique<clsWriteBeside>(folder, [&] {
-            if (each.insert)
+            if (each.beside == 'i')
                 return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)") == "1";
+            if (each.beside == 's')
+                return other.Client.Save(false);
             seen = NamesRead(other);
             return true;
         });
@@ -1053,7 +1056,7 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         EXPECT_EQ(answer, each.answer);
         if (each.disk == remotetest::clsSyncs::Taken) {
             EXPECT_TRUE(server->Answered()) << "the other connection waited for the file";
-            EXPECT_EQ(seen, each.insert ? "" : "Rossi,Bianchi,Verdi") << "a reader saw the change before its file";
+            EXPECT_EQ(seen, each.beside == 'r' ? "Rossi,Bianchi,Verdi" : "") << "a reader saw the change before its file";
         }
         EXPECT_EQ(NamesRead(other), each.names);
         EXPECT_EQ(NamesAfterAStop(), each.names);
