@@ -1544,7 +1544,8 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
         return nullptr;
     for (const clsRowSet* table : tables) {
         if (table == nullptr || system->FindTable(table->GetName()) != table ||
-            table->GetKind() != clsRowSet::KindTable || table->GetSourceTable() != nullptr || !table->TableInfo().ExternalDB.IsEmpty() ||
+            table->GetKind() != clsRowSet::KindTable || table->TableInfo().UserTable ||
+            table->GetSourceTable() != nullptr || !table->TableInfo().ExternalDB.IsEmpty() ||
             table->TableInfo().FieldTypes.FindChar('=') >= 0)
             return nullptr;
     }
