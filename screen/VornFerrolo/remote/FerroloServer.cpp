@@ -417,8 +417,8 @@ void PutRow(clsRowData& row, const clsRowData& copy, bool deleted)
         row.Undelete();
 }
 
-// Whether the request's statement is an update or a delete; the read position is kept.
-bool UpdatesOrDeletes(clsTcpPacket& packet)
+// The first word of the request's statement, in lower case; the read position is kept.
+std::string StatementWord(clsTcpPacket& packet)
 {
     clsString statement;
     packet.UnPack_string(statement);
@@ -426,13 +426,11 @@ bool UpdatesOrDeletes(clsTcpPacket& packet)
     packet.SkipHeader();
     packet.UnPack_int();
     const std::string text = statement.ToStdString();
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return false;
     std::string word;
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
     for (std::size_t at = start; at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])); ++at)
         word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])));
-    return word == "update" || word == "delete";
+    return word;
 }
 
 }  // namespace
@@ -923,6 +921,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (archive_ == nullptr)
             throw std::runtime_error("TFerroloServer: no archive");
+        if (!packet->Shared)
+            AwaitHeld(*packet, code);
         // The request runs as its connection's user on this thread only: readers of other connections run beside it.
         const clsArchivio::clsThreadUser asUser(archive_->Engine(), packet->UserId);
         if (!packet->Shared)
@@ -976,7 +976,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const clsStillOwed still{engine, owed_};
         const bool clean = !owed && !archive_->GetModified();
         const std::string record = durable ? JournalRecord(*packet, code) : std::string();
-        const bool holdable = durable && clean && code == 77 && UpdatesOrDeletes(*packet);
+        const std::string word = durable && code == 77 ? StatementWord(*packet) : std::string();
+        const bool holdable = clean && (word == "update" || word == "delete");
         // Also for a reader beside others: the accounts change only under the lock taken alone.
         const std::string account = AccountOf(packet->UserId);
         if (counted)
@@ -1109,6 +1110,10 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             snapshot->existed = existed;
             pending_ = std::move(snapshot);
             snapshotOf = this;
+            if (!pending_->held.empty()) {
+                const std::lock_guard<std::mutex> held(heldMutex_);
+                heldPending_ = true;
+            }
             return true;
         }
         if (answered && (code == 26 || code == 28)) {
@@ -1431,6 +1436,7 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
                 packet.Pack_int(kRequestFailed);
             }
             const std::unique_ptr<clsPending> finished = std::move(pending_);
+            EndHeld();
             UnLock();
             return;
         }
@@ -1467,6 +1473,7 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
     }
     // The snapshot's memory and the file it replaced are given back after the lock.
     const std::unique_ptr<clsPending> finished = std::move(pending_);
+    EndHeld();
     UnLock();
 }
 
@@ -1575,6 +1582,35 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
     job->countsWere = countsWere;
     ApplyHeld(*job, false);
     return job;
+}
+
+// A statement that writes, or a save, would have a held-back change refused: it waits for the change's file, the
+// lock given up; reads and other requests go on.
+void TFerroloServer::AwaitHeld(clsTcpPacket& packet, int code)
+{
+    if (!heldPending_)
+        return;
+    const std::string word = code == 77 || code == 78 ? StatementWord(packet) : std::string();
+    if (code != 26 && code != 28 && word != "insert" && word != "update" && word != "delete")
+        return;
+    Log(clsString("write waits\tan update's save is being written"));
+    while (heldPending_) {
+        UnLock();
+        {
+            std::unique_lock<std::mutex> waiting(heldMutex_);
+            heldDone_.wait(waiting, [this] { return !heldPending_; });
+        }
+        Lock();
+    }
+}
+
+void TFerroloServer::EndHeld()
+{
+    {
+        const std::lock_guard<std::mutex> held(heldMutex_);
+        heldPending_ = false;
+    }
+    heldDone_.notify_all();
 }
 
 void TFerroloServer::ApplyHeld(clsPending& job, bool apply)

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -371,6 +372,14 @@ private:
     bool PlaceHeld(clsPending& job, bool written);
     // A held-back change applied to the archive and its counts, or taken away again.
     void ApplyHeld(clsPending& job, bool apply);
+    // Under the lock: a request that would have a held-back change refused (a statement's write, a save) waits, the
+    // lock given up, until the change's file is in place; EndHeld lets those waiting go.
+    void AwaitHeld(vsockets::clsTcpPacket& packet, int code);
+    void EndHeld();
+    // Set under the lock and heldMutex_ while a held-back change's file is written.
+    bool heldPending_ = false;
+    std::mutex heldMutex_;
+    std::condition_variable heldDone_;
     // After a request its row sets stopped: the queries it opened go, the one it named is measured as it is left.
     void DropQueries(const clsHeld& before, clsCounts& counts);
     // Under the lock, by Counted, for a connection without an account (or an archive without the ledger): the

@@ -1000,9 +1000,9 @@ std::string NamesRead(remotetest::clsRemote& remote)
 }
 
 // An update or a delete, each write saved, is written beside the requests: another connection reads while its file is
-// written, and sees the archive as before it; answered done, the change is in memory and on disk. One whose save
-// fails, or one another write came beside, is answered 3 and leaves the archive as before it for every reader and for
-// the next save.
+// written, and sees the archive as before it; answered done, the change is in memory and on disk. An insert or a save
+// sent meanwhile waits for it and comes after it. One whose save fails, or one another write came beside, is answered
+// 3 and leaves the archive as before it for every reader and for the next save.
 TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
 {
     constexpr const char* kUpdate = "update Persone set Nome = 'Gialli' where idPersona = 2";
@@ -1010,7 +1010,8 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
     const struct {
         const char* name;
         const char* statement;
-        // Beside the file being written, another connection's request: its read, an insert or a save.
+        // Beside the file being written, another connection's request: its read ('r'), an insert ('i') or a save ('s'),
+        // which wait, or a field written through a query ('f').
         char beside;
         remotetest::clsSyncs disk;
         const char* answer;
@@ -1018,11 +1019,11 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
     } cases[] = {
         {"an update", kUpdate, 'r', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
         {"a delete", kDelete, 'r', remotetest::clsSyncs::Taken, "1", "Rossi,Bianchi"},
-        {"an update, an insert beside", kUpdate, 'i', remotetest::clsSyncs::Taken, "error 3",
-         "Rossi,Bianchi,Verdi,Neri"},
-        {"a delete, an insert beside", kDelete, 'i', remotetest::clsSyncs::Taken, "error 3",
-         "Rossi,Bianchi,Verdi,Neri"},
-        {"an update, a save beside", kUpdate, 's', remotetest::clsSyncs::Taken, "error 3", "Rossi,Bianchi,Verdi"},
+        {"an update, an insert beside", kUpdate, 'i', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi,Neri"},
+        {"a delete, an insert beside", kDelete, 'i', remotetest::clsSyncs::Taken, "1", "Rossi,Bianchi,Neri"},
+        {"an update, a save beside", kUpdate, 's', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
+        {"an update, a field written beside", kUpdate, 'f', remotetest::clsSyncs::Taken, "error 3",
+         "Rosa,Bianchi,Verdi"},
         {"an update whose save fails", kUpdate, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
         {"a delete whose save fails", kDelete, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
     };
@@ -1034,11 +1035,27 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         remotetest::clsRemote writing;
         remotetest::clsRemote other;
         std::string seen;
+        std::future<std::string> waiting;
+        fs::remove(Path("server.log"));
         auto server = std::make_unique<clsWriteBeside>(folder, [&] {
-            if (each.beside == 'i')
-                return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)") == "1";
-            if (each.beside == 's')
-                return other.Client.Save(false);
+            if (each.beside == 'i' || each.beside == 's') {
+                waiting = std::async(std::launch::async, [&] {
+                    return each.beside == 'i'
+                               ? Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)")
+                               : std::string(other.Client.Save(false) ? "1" : "not saved");
+                });
+                return remotetest::WaitUntil("the write beside waiting", [&] {
+                    std::ifstream log(Path("server.log"));
+                    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+                    return text.find("write waits") != std::string::npos;
+                });
+            }
+            if (each.beside == 'f') {
+                const int query = other.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"),
+                                                        clsString());
+                other.Client.SqlSetTextFieldByName(query, clsString("Nome"), clsString("Rosa"), 0);
+                return true;
+            }
             seen = NamesRead(other);
             return true;
         });
@@ -1054,6 +1071,9 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         const std::string answer = Executed(writing, each.statement);
         remotetest::syncs = remotetest::clsSyncs::Taken;
         EXPECT_EQ(answer, each.answer);
+        if (waiting.valid()) {
+            EXPECT_EQ(waiting.get(), "1");
+        }
         if (each.disk == remotetest::clsSyncs::Taken) {
             EXPECT_TRUE(server->Answered()) << "the other connection waited for the file";
             EXPECT_EQ(seen, each.beside == 'r' ? "Rossi,Bianchi,Verdi" : "") << "a reader saw the change before its file";
