@@ -1076,7 +1076,8 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         }
         if (each.disk == remotetest::clsSyncs::Taken) {
             EXPECT_TRUE(server->Answered()) << "the other connection waited for the file";
-            EXPECT_EQ(seen, each.beside == 'r' ? "Rossi,Bianchi,Verdi" : "") << "a reader saw the change before its file";
+            EXPECT_EQ(seen, each.beside == 'r' ? "Rossi,Bianchi,Verdi" : "")
+                << "a reader saw the change before its file";
         }
         EXPECT_EQ(NamesRead(other), each.names);
         EXPECT_EQ(NamesAfterAStop(), each.names);
