@@ -9,6 +9,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/ports/Modal.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Scrambler.h"
 
 #include <openssl/crypto.h>
@@ -16,6 +17,7 @@
 #include <openssl/rand.h>
 
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 using vornbase::clsString;
@@ -23,7 +25,6 @@ using vornbase::clsString;
 namespace {
 
 constexpr const char* kPrefisso = "$pbkdf2-sha256$";
-constexpr int kIterazioni = 120000;
 constexpr int kSale = 16;
 constexpr int kHash = 32;
 
@@ -65,14 +66,31 @@ void Deriva(const std::string& ingresso, const unsigned char* sale, int iterazio
 
 }  // namespace
 
-clsString CodificaPasswordOperatore(const clsString& nome, const clsString& password)
+std::optional<int> IterazioniRegistrate(std::string_view registrata)
+{
+    const std::string_view prefisso(kPrefisso);
+    if (!registrata.starts_with(prefisso))
+        return std::nullopt;
+    registrata.remove_prefix(prefisso.size());
+    const auto fine = registrata.find('$');
+    if (fine == std::string_view::npos)
+        return std::nullopt;
+    // Digits only: the reader's blanks and signs are no part of a stored form.
+    const std::string_view cifre = registrata.substr(0, fine);
+    if (cifre.empty() || cifre.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const auto letto = vornbase::LeggiIntero(cifre, 1, kIterazioniMassime);
+    return letto ? std::optional<int>(static_cast<int>(*letto)) : std::nullopt;
+}
+
+clsString CodificaPasswordOperatore(const clsString& nome, const clsString& password, int iterazioni)
 {
     unsigned char sale[kSale];
     if (RAND_bytes(sale, kSale) != 1)
         throw std::runtime_error("Generatore casuale non disponibile");
     unsigned char hash[kHash];
-    Deriva(Ingresso(nome, password), sale, kIterazioni, hash);
-    const std::string testo = std::string(kPrefisso) + std::to_string(kIterazioni) + "$" + Esadecimale(sale, kSale) +
+    Deriva(Ingresso(nome, password), sale, iterazioni, hash);
+    const std::string testo = std::string(kPrefisso) + std::to_string(iterazioni) + "$" + Esadecimale(sale, kSale) +
                               "$" + Esadecimale(hash, kHash);
     return clsString(testo.c_str());
 }
@@ -83,9 +101,15 @@ clsString CodificaPasswordLegacy(const clsString& nome, const clsString& passwor
                                  ? condavero::clsVCLApplication::Application()->ReadSetting(
                                        clsString("ChiavePasswordOperatori"), clsString("27041961"))
                                  : clsString("27041961");
-    const std::int32_t valore = std::atoi(chiave.ToStdString().c_str());
+    // The key makes the digest: one not read whole would check every old password against another key.
+    const auto valore = vornbase::LeggiIntero(chiave.ToStdString(), std::numeric_limits<std::int32_t>::min(),
+                                              std::numeric_limits<std::int32_t>::max());
+    if (!valore)
+        throw std::runtime_error("L'impostazione ChiavePasswordOperatori vale '" + chiave.ToStdString() +
+                                 "', che non \xE8 un numero intero: le password nella forma precedente non si possono "
+                                 "verificare.");
     std::string bytes = Ingresso(nome, password);
-    vornbase::ScrambleBuffer(vornbase::DerivedKey(valore), reinterpret_cast<unsigned char*>(bytes.data()),
+    vornbase::ScrambleBuffer(vornbase::DerivedKey(static_cast<std::int32_t>(*valore)), reinterpret_cast<unsigned char*>(bytes.data()),
                              static_cast<int>(bytes.size()));
     clsString mescolato;
     mescolato.AssignBytes(bytes.data(), static_cast<int>(bytes.size()));
@@ -105,14 +129,14 @@ bool VerificaPasswordOperatore(const clsString& registrata, const clsString& nom
         const auto b = a == std::string::npos ? a : resto.find('$', a + 1);
         if (b == std::string::npos)
             return false;
-        const int iterazioni = std::atoi(resto.substr(0, a).c_str());
+        const std::optional<int> iterazioni = IterazioniRegistrate(testo);
         unsigned char sale[kSale];
         unsigned char atteso[kHash];
-        if (iterazioni <= 0 || !DaEsadecimale(resto.substr(a + 1, b - a - 1), sale, kSale) ||
+        if (!iterazioni || !DaEsadecimale(resto.substr(a + 1, b - a - 1), sale, kSale) ||
             !DaEsadecimale(resto.substr(b + 1), atteso, kHash))
             return false;
         unsigned char hash[kHash];
-        Deriva(Ingresso(nome, password), sale, iterazioni, hash);
+        Deriva(Ingresso(nome, password), sale, *iterazioni, hash);
         return CRYPTO_memcmp(hash, atteso, kHash) == 0;
     }
     const clsString legacy = CodificaPasswordLegacy(nome, password);
