@@ -16,6 +16,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
@@ -43,11 +44,13 @@ bool DaEsadecimale(const std::string& testo, unsigned char* bytes, int n)
 {
     if (static_cast<int>(testo.size()) != 2 * n)
         return false;
-    for (int i = 0; i < n; ++i) {
-        unsigned valore = 0;
-        if (std::sscanf(testo.c_str() + 2 * i, "%2x", &valore) != 1)
+    // Two hexadecimal digits a byte, no blank nor sign.
+    for (int i = 0; i < 2 * n; ++i) {
+        const auto valore = std::string_view("0123456789abcdef").find(static_cast<char>(std::tolower(
+            static_cast<unsigned char>(testo[static_cast<std::size_t>(i)]))));
+        if (valore == std::string_view::npos)
             return false;
-        bytes[i] = static_cast<unsigned char>(valore);
+        bytes[i / 2] = static_cast<unsigned char>(i % 2 == 0 ? valore << 4 : bytes[i / 2] | valore);
     }
     return true;
 }

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <typeinfo>
@@ -85,11 +87,13 @@ bool FromHex(const std::string& text, unsigned char* bytes, int n)
 {
     if (static_cast<int>(text.size()) != 2 * n)
         return false;
-    for (int i = 0; i < n; ++i) {
-        unsigned value = 0;
-        if (std::sscanf(text.c_str() + 2 * i, "%2x", &value) != 1)
+    // Two hexadecimal digits a byte, no blank nor sign.
+    for (int i = 0; i < 2 * n; ++i) {
+        const auto value = std::string_view("0123456789abcdef").find(static_cast<char>(std::tolower(
+            static_cast<unsigned char>(text[static_cast<std::size_t>(i)]))));
+        if (value == std::string_view::npos)
             return false;
-        bytes[i] = static_cast<unsigned char>(value);
+        bytes[i / 2] = static_cast<unsigned char>(i % 2 == 0 ? value << 4 : bytes[i / 2] | value);
     }
     return true;
 }

@@ -128,6 +128,22 @@ TEST(PasswordTest, TheRoundsAreReadWholeWithinTheirLimits)
         EXPECT_FALSE(VerificaPasswordOperatore(clsString(altra.c_str()), clsString("Anna"), clsString("pw"), riscrivere))
             << conteggio;
     }
+    // Salt and hash are two hexadecimal digits a byte: a byte "0a" written " a" or "+a" is no byte.
+    std::string zero;
+    for (int prova = 0; prova < 64 && zero.empty(); ++prova) {
+        const std::string forma = Utf8(CodificaPasswordOperatore(clsString("Anna"), clsString("pw"), 1));
+        const std::size_t sale = forma.find('$', 16) + 1;
+        for (std::size_t i = sale; i < forma.find('$', sale) && zero.empty(); i += 2)
+            if (forma[i] == '0')
+                zero = forma.substr(0, i) + "#" + forma.substr(i + 1);
+    }
+    ASSERT_FALSE(zero.empty());
+    EXPECT_TRUE(VerificaPasswordOperatore(clsString(std::string(zero).replace(zero.find('#'), 1, "0").c_str()),
+                                          clsString("Anna"), clsString("pw"), riscrivere));
+    for (const char* segno : {" ", "+"})
+        EXPECT_FALSE(VerificaPasswordOperatore(clsString(std::string(zero).replace(zero.find('#'), 1, segno).c_str()),
+                                               clsString("Anna"), clsString("pw"), riscrivere))
+            << "'" << segno << "'";
 }
 
 TEST(VersioneTest, TheLandedTextStays)

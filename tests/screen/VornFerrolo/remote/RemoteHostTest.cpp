@@ -304,6 +304,21 @@ TEST_F(RemoteHost, AStoredPasswordsRoundsAreReadWholeOrTheStartIsRefusedAtItsLin
         EXPECT_FALSE(ferrolo::UserPasswordMatches(stored, "anna", "primavera"));
     }
     EXPECT_TRUE(ferrolo::UserPasswordMatches(one, "anna", "primavera"));
+    // Salt and hash are two hexadecimal digits a byte: a salt's byte "0a" written " a" or "+a" matches nothing.
+    std::string zero;
+    for (int attempt = 0; attempt < 64 && zero.empty(); ++attempt) {
+        const std::string stored = ferrolo::UserPasswordHash("anna", "primavera", 1);
+        const std::size_t salt = prefix.size() + 2;
+        for (std::size_t i = salt; i < stored.find('$', salt) && zero.empty(); i += 2)
+            if (stored[i] == '0')
+                zero = stored.substr(0, i) + "#" + stored.substr(i + 1);
+    }
+    ASSERT_FALSE(zero.empty());
+    EXPECT_TRUE(ferrolo::UserPasswordMatches(std::string(zero).replace(zero.find('#'), 1, "0"), "anna", "primavera"));
+    for (const char* sign : {" ", "+"})
+        EXPECT_FALSE(ferrolo::UserPasswordMatches(std::string(zero).replace(zero.find('#'), 1, sign), "anna",
+                                                  "primavera"))
+            << "'" << sign << "'";
 }
 
 TEST_F(RemoteHost, ASectionNamedTwiceIsReadAndWrittenAsOne)
