@@ -45,6 +45,7 @@ READERS = (
     'engine/VornBase/clsStringModuleText.cpp',
     'engine/vorncall/Voice.cpp',
     'screen/common/forms/Mdi.cpp',
+    'screen/forms/accounting/Movimenti.cpp',
     'screen/VornFerrolo/components/controls/FerrTablesTree.cpp',
 )
 FORBIDDEN = (
