@@ -478,7 +478,8 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
 TEST_P(FieldTextTest, AReadingShowsWhatWasTypedUpToItsLimit)
 {
     const std::string reale = IsPostgres() ? "double precision" : "float";
-    Ddl("create table Letture2 (idLettura %ID%, Lettura " + reale + ", Contatore decimal(7,4))");
+    // Four places with the digits of money, as the schema makes a reading's column on either database.
+    Ddl("create table Letture2 (idLettura %ID%, Lettura " + reale + ", Contatore decimal(19,4))");
     Connection.Execute("insert into Letture2 (Lettura) values (0)");
     TADOTable letture;
     letture.SetConnection(&Connection);
