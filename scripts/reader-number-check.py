@@ -37,6 +37,16 @@ READERS = (
     # The engine server's settings and the address a client is given.
     'screen/VornFerrolo/remote/FerrPalvero.cpp',
     'screen/VornFerrolo/remote/FerroloClient.cpp',
+    # Stored passwords, the server's own keys and ledger.
+    'engine/state/Operatori.cpp',
+    'screen/VornFerrolo/remote/FerroloServer.cpp',
+    # Values the program wrote itself and reads back: settings, options, widths, markup, module texts.
+    'engine/common/clsVCLApplication.cpp',
+    'engine/VornBase/clsStringModuleText.cpp',
+    'engine/vorncall/Voice.cpp',
+    'screen/common/forms/Mdi.cpp',
+    'screen/forms/accounting/Movimenti.cpp',
+    'screen/VornFerrolo/components/controls/FerrTablesTree.cpp',
 )
 FORBIDDEN = (
     re.compile(r'(?<![\w.>])(?:std\s*::\s*)?(atoi|atol|atoll|atof|strtod|strtof|strtold|strtol|strtoll|strtoul|'

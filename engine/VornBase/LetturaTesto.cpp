@@ -1,5 +1,7 @@
 #include "engine/VornBase/LetturaTesto.h"
 
+#include "engine/VornBase/Traccia.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -397,6 +399,18 @@ std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t min
     return valore;
 }
 
+std::int64_t InteroOPredefinito(std::string_view testo, std::int64_t minimo, std::int64_t massimo,
+                                std::int64_t predefinito, const char* dove)
+{
+    if (SenzaSpaziAttorno(testo).empty())
+        return predefinito;
+    if (const auto letto = LeggiIntero(testo, minimo, massimo))
+        return *letto;
+    TracciaErrore(dove, "'" + std::string(testo) + "' non \xE8 un numero intero da " + std::to_string(minimo) + " a " +
+                            std::to_string(massimo) + ": vale " + std::to_string(predefinito));
+    return predefinito;
+}
+
 namespace {
 
 // The IBAN without its blanks, in capitals.
@@ -497,6 +511,20 @@ std::string ValoreNonValido(std::string_view testo, int decimali, std::string_vi
                                 : "ha pi\xF9 di " + std::to_string(decimali) + " decimali");
     Importo(testo, 4, FormaNumero::Persone, true, fuori);
     return scritto + (fuori ? std::string("supera i limiti ammessi") : "non \xE8 " + std::string(cosa));
+}
+
+bool EsattoInReale(std::int64_t scalato)
+{
+    std::uint64_t cifre = scalato < 0 ? 0 - static_cast<std::uint64_t>(scalato) : static_cast<std::uint64_t>(scalato);
+    while (cifre != 0 && cifre % 10 == 0)
+        cifre /= 10;
+    return cifre < 1'000'000'000'000'000u;
+}
+
+std::string OltreCifreEsatte(std::string_view testo)
+{
+    return "'" + std::string(testo) +
+           "' supera i limiti ammessi: si conservano esatte al pi\xF9 15 cifre, come 99.999.999.999,9999";
 }
 
 std::string DataNonValida(std::string_view testo)

@@ -64,6 +64,11 @@ int AnnoDaDueCifre(int dueCifre);
 // Digits with an optional leading '-' or '+', between the limits.
 std::optional<std::int64_t> LeggiIntero(std::string_view testo, std::int64_t minimo, std::int64_t massimo);
 
+// A number the program wrote itself where a default serves (a preference, a column's width): read as LeggiIntero
+// reads it, else `predefinito`, and a text that is no such number leaves a trace naming `dove` and the text.
+std::int64_t InteroOPredefinito(std::string_view testo, std::int64_t minimo, std::int64_t massimo,
+                                std::int64_t predefinito, const char* dove);
+
 // An IBAN (ISO 13616) whose check digits agree: two letters, two digits, 11 to 30 letters or digits (27 for an
 // Italian one), mod 97 of the rearranged number 1. Blanks are ignored, letters of either case taken.
 bool IbanValido(std::string_view testo);
@@ -85,6 +90,11 @@ std::string MotivoImportoNonValido(std::string_view testo, FormaNumero forma = F
 // ("una lettura valida", "un valore valido"): "'12,34567' non è una lettura valida: ha più di 4 decimali",
 // "'abc' non è una lettura valida", "'1e20' supera i limiti ammessi".
 std::string ValoreNonValido(std::string_view testo, int decimali, std::string_view cosa);
+// Whether an amount in ten-thousandths keeps every digit in a real (double) column: at most 15 significant ones
+// (99.999.999.999,9999, 999.999.999.999,99); past them a figure read back would differ from the one written.
+bool EsattoInReale(std::int64_t scalato);
+// "'999.999.999.999,9999' supera i limiti ammessi: si conservano esatte al più 15 cifre, come 99.999.999.999,9999"
+std::string OltreCifreEsatte(std::string_view testo);
 std::string DataNonValida(std::string_view testo);
 // Why LeggiDataOra refuses the text: "l'anno 202 non è tra il 1900 e il 9999", "febbraio 1900 ha 28 giorni",
 // "dopo la data c'è 'abc', che non è un'ora", "va scritta giorno/mese/anno, come 15/03/2026"; empty for a date.

@@ -1,8 +1,12 @@
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/LetturaTesto.h"
+#include "engine/VornBase/Traccia.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +19,14 @@ bool SameText(const clsString& a, const char* b)
     return a.CompareText(b, false) == 0 && a.Length() == int(std::char_traits<char>::length(b));
 }
 
-long long NumberOf(const clsString& text)
+// The value's number, read whole; a value that is none is no number at all.
+std::optional<long long> NumberOf(const clsString& text)
 {
-    return std::strtoll(text.Text(), nullptr, 10);
+    const auto read = LeggiIntero(text.ToStdString(), std::numeric_limits<std::int64_t>::min(),
+                                  std::numeric_limits<std::int64_t>::max());
+    if (!read)
+        TracciaErrore("clsString::ModuleTextToXml", "'" + text.ToStdString() + "' non \xE8 un numero intero");
+    return read;
 }
 
 clsString FontStyleNames(long long value)
@@ -126,10 +135,12 @@ clsString& clsString::ModuleTextToXml(int flag)
                 key.Assign(key.Length() - top.Length(), key.Buffer() + top.Length());
             if (value == clsString("-2147483648"))
                 value = "-1";
-            if (SameText(top, "Font") && SameText(key, "Style"))
-                value = FontStyleNames(NumberOf(value));
-            else if (SameText(key, "Color"))
-                value = ColorText(NumberOf(value));
+            // A style or colour that is no number stays as written.
+            const bool style = SameText(top, "Font") && SameText(key, "Style");
+            if (style || SameText(key, "Color")) {
+                if (const std::optional<long long> number = NumberOf(value))
+                    value = style ? FontStyleNames(*number) : ColorText(*number);
+            }
             xml += clsString("<") + key + ">" + value.EncodeEntities(false, false, false) + "</" + key + ">";
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVornCall.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Scrambler.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/VornCallEnvelope.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace condavero {
 
@@ -197,10 +199,16 @@ void clsVCLApplication::Construct()
     if (registered == nullptr)
         registered = this;
     const clsString none;
-    MouseWheel = ReadSetting("MouseWheel", none).ToInt64(0) != 0 ? 1 : 0;
-    bDecimalPointIsComma = ReadSetting("bDecimalPointIsComma", none).ToInt64(0) != 0;
-    bScriviLogRicalcolo = static_cast<int>(ReadSetting("bScriviLogRicalcolo", none).ToInt64(0));
-    bLogServizi = ReadSetting("bLogServizi", none).ToInt64(0) != 0;
+    // A setting not read whole keeps its default, with a trace.
+    const auto number = [this, &none](const char* name) {
+        return static_cast<int>(vornbase::InteroOPredefinito(ReadSetting(name, none).ToStdString(),
+                                                             std::numeric_limits<int>::min(),
+                                                             std::numeric_limits<int>::max(), 0, name));
+    };
+    MouseWheel = number("MouseWheel") != 0 ? 1 : 0;
+    bDecimalPointIsComma = number("bDecimalPointIsComma") != 0;
+    bScriviLogRicalcolo = number("bScriviLogRicalcolo");
+    bLogServizi = number("bLogServizi") != 0;
     ListenerWindow = ReadSetting("ListenerWindow", none);
     Version = clsString::FromStdString(VersioneFile(true));
     ReadCommandLine(ProcessCommandLine());
@@ -617,7 +625,9 @@ void clsVCLApplication::LoadVoiceSettings(clsVCLApplication* application)
     };
     const auto number = [store, &none](const char* name, int fallback) {
         const clsString text = store->ReadSetting(name, none).Trim();
-        return text.IsEmpty() ? fallback : static_cast<int>(text.ToInt64(fallback));
+        return static_cast<int>(vornbase::InteroOPredefinito(text.ToStdString(), std::numeric_limits<int>::min(),
+                                                             std::numeric_limits<int>::max(), fallback,
+                                                             "clsVCLApplication::LoadVoiceSettings"));
     };
     application->VoceAttiva = flag(kVoceAttiva);
     application->VoceErrori = flag(kVoceErrori);

@@ -95,7 +95,8 @@ void clsGestione::Costruisci()
     SiteAddress = ReadSetting(clsString("IndirizzoWEB"), clsString());
     if (Application() == this) {
         condavero::RegistraServizi(&servizi);
-        condavero::InstallaCodificaPasswordOperatore(&::CodificaPasswordOperatore);
+        condavero::InstallaCodificaPasswordOperatore(
+            [](const clsString& nome, const clsString& password) { return ::CodificaPasswordOperatore(nome, password); });
     }
     SimboloValuta = clsString("\x80");
     DataLavoro = std::floor(db::Now().Val);

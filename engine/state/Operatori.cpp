@@ -9,13 +9,16 @@
 #include "engine/data/clsEngine.h"
 #include "engine/ports/Modal.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Scrambler.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cctype>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 using vornbase::clsString;
@@ -23,7 +26,6 @@ using vornbase::clsString;
 namespace {
 
 constexpr const char* kPrefisso = "$pbkdf2-sha256$";
-constexpr int kIterazioni = 120000;
 constexpr int kSale = 16;
 constexpr int kHash = 32;
 
@@ -42,11 +44,13 @@ bool DaEsadecimale(const std::string& testo, unsigned char* bytes, int n)
 {
     if (static_cast<int>(testo.size()) != 2 * n)
         return false;
-    for (int i = 0; i < n; ++i) {
-        unsigned valore = 0;
-        if (std::sscanf(testo.c_str() + 2 * i, "%2x", &valore) != 1)
+    // Two hexadecimal digits a byte, no blank nor sign.
+    for (int i = 0; i < 2 * n; ++i) {
+        const auto valore = std::string_view("0123456789abcdef").find(static_cast<char>(std::tolower(
+            static_cast<unsigned char>(testo[static_cast<std::size_t>(i)]))));
+        if (valore == std::string_view::npos)
             return false;
-        bytes[i] = static_cast<unsigned char>(valore);
+        bytes[i / 2] = static_cast<unsigned char>(i % 2 == 0 ? valore << 4 : bytes[i / 2] | valore);
     }
     return true;
 }
@@ -65,14 +69,31 @@ void Deriva(const std::string& ingresso, const unsigned char* sale, int iterazio
 
 }  // namespace
 
-clsString CodificaPasswordOperatore(const clsString& nome, const clsString& password)
+std::optional<int> IterazioniRegistrate(std::string_view registrata)
+{
+    const std::string_view prefisso(kPrefisso);
+    if (!registrata.starts_with(prefisso))
+        return std::nullopt;
+    registrata.remove_prefix(prefisso.size());
+    const auto fine = registrata.find('$');
+    if (fine == std::string_view::npos)
+        return std::nullopt;
+    // Digits only: the reader's blanks and signs are no part of a stored form.
+    const std::string_view cifre = registrata.substr(0, fine);
+    if (cifre.empty() || cifre.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const auto letto = vornbase::LeggiIntero(cifre, 1, kIterazioniMassime);
+    return letto ? std::optional<int>(static_cast<int>(*letto)) : std::nullopt;
+}
+
+clsString CodificaPasswordOperatore(const clsString& nome, const clsString& password, int iterazioni)
 {
     unsigned char sale[kSale];
     if (RAND_bytes(sale, kSale) != 1)
         throw std::runtime_error("Generatore casuale non disponibile");
     unsigned char hash[kHash];
-    Deriva(Ingresso(nome, password), sale, kIterazioni, hash);
-    const std::string testo = std::string(kPrefisso) + std::to_string(kIterazioni) + "$" + Esadecimale(sale, kSale) +
+    Deriva(Ingresso(nome, password), sale, iterazioni, hash);
+    const std::string testo = std::string(kPrefisso) + std::to_string(iterazioni) + "$" + Esadecimale(sale, kSale) +
                               "$" + Esadecimale(hash, kHash);
     return clsString(testo.c_str());
 }
@@ -83,9 +104,15 @@ clsString CodificaPasswordLegacy(const clsString& nome, const clsString& passwor
                                  ? condavero::clsVCLApplication::Application()->ReadSetting(
                                        clsString("ChiavePasswordOperatori"), clsString("27041961"))
                                  : clsString("27041961");
-    const std::int32_t valore = std::atoi(chiave.ToStdString().c_str());
+    // The key makes the digest: one not read whole would check every old password against another key.
+    const auto valore = vornbase::LeggiIntero(chiave.ToStdString(), std::numeric_limits<std::int32_t>::min(),
+                                              std::numeric_limits<std::int32_t>::max());
+    if (!valore)
+        throw std::runtime_error("L'impostazione ChiavePasswordOperatori vale '" + chiave.ToStdString() +
+                                 "', che non \xE8 un numero intero: le password nella forma precedente non si possono "
+                                 "verificare.");
     std::string bytes = Ingresso(nome, password);
-    vornbase::ScrambleBuffer(vornbase::DerivedKey(valore), reinterpret_cast<unsigned char*>(bytes.data()),
+    vornbase::ScrambleBuffer(vornbase::DerivedKey(static_cast<std::int32_t>(*valore)), reinterpret_cast<unsigned char*>(bytes.data()),
                              static_cast<int>(bytes.size()));
     clsString mescolato;
     mescolato.AssignBytes(bytes.data(), static_cast<int>(bytes.size()));
@@ -105,14 +132,14 @@ bool VerificaPasswordOperatore(const clsString& registrata, const clsString& nom
         const auto b = a == std::string::npos ? a : resto.find('$', a + 1);
         if (b == std::string::npos)
             return false;
-        const int iterazioni = std::atoi(resto.substr(0, a).c_str());
+        const std::optional<int> iterazioni = IterazioniRegistrate(testo);
         unsigned char sale[kSale];
         unsigned char atteso[kHash];
-        if (iterazioni <= 0 || !DaEsadecimale(resto.substr(a + 1, b - a - 1), sale, kSale) ||
+        if (!iterazioni || !DaEsadecimale(resto.substr(a + 1, b - a - 1), sale, kSale) ||
             !DaEsadecimale(resto.substr(b + 1), atteso, kHash))
             return false;
         unsigned char hash[kHash];
-        Deriva(Ingresso(nome, password), sale, iterazioni, hash);
+        Deriva(Ingresso(nome, password), sale, *iterazioni, hash);
         return CRYPTO_memcmp(hash, atteso, kHash) == 0;
     }
     const clsString legacy = CodificaPasswordLegacy(nome, password);

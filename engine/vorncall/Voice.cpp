@@ -1,5 +1,6 @@
 #include "engine/vorncall/Voice.h"
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/LetturaTesto.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
@@ -163,9 +164,11 @@ VoiceMarkup ReadVoiceMarkup(const std::string& markup)
             else if (required.find("Gender=Female") != std::string::npos)
                 result.gender = 2;
         } else if (element.rfind("pitch", 0) == 0) {
-            result.pitch = std::atoi(attribute(element, "absmiddle").c_str());
+            result.pitch = static_cast<int>(
+                vornbase::InteroOPredefinito(attribute(element, "absmiddle"), -10, 10, result.pitch, "ReadVoiceMarkup"));
         } else if (element.rfind("volume", 0) == 0) {
-            result.volume = std::atoi(attribute(element, "level").c_str());
+            result.volume = static_cast<int>(
+                vornbase::InteroOPredefinito(attribute(element, "level"), 0, 200, result.volume, "ReadVoiceMarkup"));
         } else {
             break;
         }

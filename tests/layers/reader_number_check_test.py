@@ -36,6 +36,12 @@ CASES = [
     ('a prefix reading in a comment and a string', 'const char* t = "atoi(x)"; // std::stod(testo)', False),
 ]
 READER = 'screen/forms/registry/WizardImporta.cpp'
+# Readers of what the program wrote itself: a prefix reading planted in each is named as in any reader.
+OWN_VALUES = [
+    ('engine/state/Operatori.cpp', 'const int iterazioni = std::atoi(resto.substr(0, a).c_str());'),
+    ('screen/common/forms/Mdi.cpp', 'widths.push_back(std::atoi(stored.substr(start, end - start).c_str()));'),
+    ('engine/common/clsVCLApplication.cpp', 'MouseWheel = ReadSetting("MouseWheel", none).ToInt64(0) != 0;'),
+]
 OTHER = 'screen/flows/FiscaliRighe.cpp'
 FIELD = 'engine/platform/db/TField.cpp'
 
@@ -86,11 +92,24 @@ class PlantedReadings(unittest.TestCase):
             cls.planted.append((what, number, reported))
         with open(path, 'w', encoding='utf-8') as file:
             file.write(text)
+        cls.own = []
+        for rel, line in OWN_VALUES:
+            with open(os.path.join(root, rel), encoding='utf-8') as file:
+                text = file.read()
+            cls.own.append((rel, text.count('\n') + 4))
+            with open(os.path.join(root, rel), 'a', encoding='utf-8') as file:
+                file.write(f'\nvoid PlantedReading()\n{{\n    {line}\n}}\n')
         run = subprocess.run([sys.executable, script, '--root', root], capture_output=True, text=True, check=False)
         cls.code, cls.output = run.returncode, run.stdout.splitlines()
 
     def test_the_check_fails(self):
         self.assertEqual(self.code, 1)
+
+    def test_a_prefix_reading_of_a_value_the_program_wrote_is_named(self):
+        for rel, line in self.own:
+            with self.subTest(rel):
+                named = [text for text in self.output if text.startswith(f'{rel}:{line}: ')]
+                self.assertEqual(len(named), 1, '\n'.join(self.output))
 
     def test_each_prefix_reading_is_named_by_file_and_line(self):
         for what, line, reported in self.planted:
@@ -101,6 +120,7 @@ class PlantedReadings(unittest.TestCase):
     # The readers as they stand pass, and a file that is no reader is not looked at.
     def test_nothing_else_is_reported(self):
         expected = {f'{READER}:{line}' for _, line, reported in self.planted if reported}
+        expected |= {f'{rel}:{line}' for rel, line in self.own}
         for text in self.output:
             self.assertIn(':'.join(text.split(':')[:2]), expected, text)
 

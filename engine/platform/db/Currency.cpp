@@ -1,18 +1,46 @@
 #include "engine/platform/db/Currency.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace db {
+
+namespace {
+
+// Past it a count of ten-thousandths is no longer an exact double, nor is a product by 10000.
+constexpr unsigned long long kExactCount = 1ULL << 53;
+constexpr double kExactScaled = static_cast<double>(kExactCount);
+
+}  // namespace
 
 bool Currency::FromDouble(double value, Currency& result)
 {
     if (!std::isfinite(value))
         return false;
-    const double scaled = std::round(value * 10000.0);
-    if (scaled >= 9.2233720368547758e18 || scaled < -9.2233720368547758e18)
-        return false;
-    result.Val = static_cast<std::int64_t>(scaled);
+    if (std::fabs(value * 10000.0) >= kExactScaled) {
+        // The whole part and the fraction apart, each exact, so that the product rounds the fraction only.
+        const double whole = std::trunc(value);
+        if (whole >= 922337203685477.0 || whole <= -922337203685477.0)
+            return false;
+        result.Val = static_cast<std::int64_t>(whole) * 10000 +
+                     static_cast<std::int64_t>(std::round((value - whole) * 10000.0));
+        return true;
+    }
+    result.Val = static_cast<std::int64_t>(std::round(value * 10000.0));
     return true;
+}
+
+double Currency::ToDouble() const
+{
+    const unsigned long long magnitude = Val < 0 ? 0ULL - static_cast<unsigned long long>(Val)
+                                                 : static_cast<unsigned long long>(Val);
+    if (magnitude < kExactCount)
+        return static_cast<double>(Val) / 10000.0;
+    // Read from its decimal text, the double is the nearest one; the count itself is no exact double.
+    const std::string text = ToString();
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 bool Currency::FromText(std::string_view text, Currency& result)

@@ -14,7 +14,8 @@ public:
     static bool FromDouble(double value, Currency& result);
     // Reads "-123.4567" (a point or a comma as decimal mark); false on anything else or on overflow.
     static bool FromText(std::string_view text, Currency& result);
-    double ToDouble() const { return static_cast<double>(Val) / 10000.0; }
+    // The double nearest the amount.
+    double ToDouble() const;
     // Shortest decimal text with a point: 12.3456, 12.3, 12, -0.5.
     std::string ToString() const;
     friend constexpr bool operator==(Currency a, Currency b) = default;

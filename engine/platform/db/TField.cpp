@@ -279,7 +279,10 @@ void TField::SetText(const std::string& text)
                 refuse(amount);
             if (!read)
                 refuseWith(vornbase::ValoreNonValido(bytes, places, "un valore valido"));
-            SetAsFloat(static_cast<double>(*read) / 10000.0);
+            // A double keeps 15 digits: past them the figure read back would not be the one typed.
+            if (!vornbase::EsattoInReale(*read))
+                refuseWith(vornbase::OltreCifreEsatte(bytes));
+            SetAsFloat(Currency::FromScaled(*read).ToDouble());
             break;
         }
         double d = 0;
@@ -295,6 +298,9 @@ void TField::SetText(const std::string& text)
             const std::optional<std::int64_t> read = vornbase::LeggiImporto(text, 4);
             if (!read)
                 refuseWith(vornbase::ValoreNonValido(bytes, 4, "un valore valido"));
+            // SQLite keeps it as a double: the same 15 digits on every database.
+            if (!vornbase::EsattoInReale(*read))
+                refuseWith(vornbase::OltreCifreEsatte(bytes));
             SetAsCurrency(Currency::FromScaled(*read));
             break;
         }

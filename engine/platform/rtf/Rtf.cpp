@@ -572,9 +572,13 @@ private:
         QBuffer buffer(&immagine_.dati);
         buffer.open(QIODevice::ReadOnly);
         QImageReader lettore(&buffer, tipoImmagine_.c_str());
+        // The size its header declares is checked before a pixel is decoded.
         const QSize dimensione = lettore.size();
-        if (!dimensione.isValid() || static_cast<long long>(dimensione.width()) * dimensione.height() > kMaxPixel)
+        if (!dimensione.isValid())
             return "immagine non valida";
+        if (static_cast<long long>(dimensione.width()) * dimensione.height() > kMaxPixel)
+            return "immagine troppo grande: " + std::to_string(dimensione.width()) + " x " +
+                   std::to_string(dimensione.height()) + " pixel, al massimo " + std::to_string(kMaxPixel);
         immagine_.immagine = lettore.read();
         if (immagine_.immagine.isNull())
             return "immagine non valida";

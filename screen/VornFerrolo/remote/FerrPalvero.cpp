@@ -427,15 +427,25 @@ bool TFerrPalvero::GetSetting()
             return false;
         // A section named twice is one section: its entries are read, and written, as one.
         clsSection* current = nullptr;
+        bool own = false;
+        // The section's stored passwords, by the line they are on.
+        std::vector<std::pair<int, std::string>> hashes;
+        int row = 0;
         for (const std::string& line : SettingsLines()) {
+            ++row;
             if (line.empty())
                 continue;
             if (const auto name = SectionOf(line)) {
                 current = &sections_[*name];
+                own = *name == IniSection;
                 continue;
             }
-            if (current != nullptr)
-                current->push_back(EntryOf(line));
+            if (current == nullptr)
+                continue;
+            current->push_back(EntryOf(line));
+            const std::string& key = current->back().first;
+            if (own && (key == "User" || key == "Password"))
+                hashes.emplace_back(row, line);
         }
         const auto found = sections_.find(IniSection);
         if (found == sections_.end())
@@ -456,6 +466,22 @@ bool TFerrPalvero::GetSetting()
             settingsRefusal_ = std::string("settings\trefused\t") + kSettingsFile + "\t" + each.key + "=" + *value +
                                "\t" + vornbase::InteroNonValido(*value) + ": va da " + std::to_string(each.minimum) +
                                " a " + std::to_string(each.maximum);
+            return false;
+        }
+        // A stored password that names its rounds by other than digits within their limits matches nothing: the
+        // start is refused at its line, without the hash.
+        for (const auto& [where, line] : hashes) {
+            auto [key, value] = EntryOf(line);
+            const auto colon = value.find(':');
+            if (key == "User")
+                key += "=" + value.substr(0, colon);
+            const std::string refusal =
+                ferrolo::HashRefusal(key == "Password" || colon == std::string::npos ? value : value.substr(colon + 1));
+            if (refusal.empty())
+                continue;
+            LogFile = Entry(section, "LogFile").value_or("");
+            settingsRefusal_ = std::string("settings\trefused\t") + kSettingsFile + "\t" +
+                               vornbase::LuogoRiga(where, 0) + "\t" + key + "\t" + refusal;
             return false;
         }
         const auto number = [&](const char* key, std::int64_t fallback) {

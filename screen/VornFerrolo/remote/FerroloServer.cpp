@@ -1,5 +1,6 @@
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
@@ -28,9 +29,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <typeinfo>
@@ -84,11 +87,13 @@ bool FromHex(const std::string& text, unsigned char* bytes, int n)
 {
     if (static_cast<int>(text.size()) != 2 * n)
         return false;
-    for (int i = 0; i < n; ++i) {
-        unsigned value = 0;
-        if (std::sscanf(text.c_str() + 2 * i, "%2x", &value) != 1)
+    // Two hexadecimal digits a byte, no blank nor sign.
+    for (int i = 0; i < 2 * n; ++i) {
+        const auto value = std::string_view("0123456789abcdef").find(static_cast<char>(std::tolower(
+            static_cast<unsigned char>(text[static_cast<std::size_t>(i)]))));
+        if (value == std::string_view::npos)
             return false;
-        bytes[i] = static_cast<unsigned char>(value);
+        bytes[i / 2] = static_cast<unsigned char>(i % 2 == 0 ? value << 4 : bytes[i / 2] | value);
     }
     return true;
 }
@@ -100,6 +105,15 @@ void Derive(const std::string& password, const unsigned char* salt, int iteratio
         throw std::runtime_error("PBKDF2 non disponibile");
 }
 
+// The rounds a hash names, digits read whole from 1 to kMaxHashRounds.
+std::optional<int> ParseRounds(const std::string& digits)
+{
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const auto read = vornbase::LeggiIntero(digits, 1, kMaxHashRounds);
+    return read ? std::optional<int>(static_cast<int>(*read)) : std::nullopt;
+}
+
 // "<iterations>$<salt>$<hash>" after the prefix: the iterations, salt and hash, or false.
 bool ParseHash(const std::string& rest, int& iterations, unsigned char* salt, unsigned char* hash)
 {
@@ -107,8 +121,9 @@ bool ParseHash(const std::string& rest, int& iterations, unsigned char* salt, un
     const auto second = first == std::string::npos ? first : rest.find('$', first + 1);
     if (second == std::string::npos)
         return false;
-    iterations = std::atoi(rest.substr(0, first).c_str());
-    return iterations > 0 && FromHex(rest.substr(first + 1, second - first - 1), salt, kSaltBytes) &&
+    const std::optional<int> rounds = ParseRounds(rest.substr(0, first));
+    iterations = rounds.value_or(0);
+    return rounds && FromHex(rest.substr(first + 1, second - first - 1), salt, kSaltBytes) &&
            FromHex(rest.substr(second + 1), hash, kHashBytes);
 }
 
@@ -353,7 +368,11 @@ clsString SheetKey(int sheet)
 int SheetOf(const clsString& key)
 {
     const clsString prefix(kSheetOwner);
-    return key.Left(prefix.Length()).Compare(prefix, false) == 0 ? std::atoi(key.Mid(prefix.Length()).Text()) : -1;
+    if (key.Left(prefix.Length()).Compare(prefix, false) != 0)
+        return -1;
+    const auto sheet = vornbase::LeggiIntero(key.Mid(prefix.Length()).ToStdString(), 0,
+                                             std::numeric_limits<int>::max());
+    return sheet ? static_cast<int>(*sheet) : -1;
 }
 
 // The owners of the sheets, by sheet, as the cells' table keeps them.
@@ -694,6 +713,28 @@ std::string UserPasswordHash(const std::string& name, const std::string& passwor
     Derive(name + '\t' + password, salt, rounds, hash);
     return std::string(kUserHashPrefix) + std::to_string(rounds) + "$" + Hex(salt, kSaltBytes) + "$" +
            Hex(hash, kHashBytes);
+}
+
+std::string HashRefusal(const std::string& stored)
+{
+    std::string rest;
+    for (const std::string prefix : {kUserHashPrefix, kHashPrefix}) {
+        if (stored.starts_with(prefix)) {
+            rest = stored.substr(prefix.size());
+            break;
+        }
+    }
+    if (rest.empty() && stored.find("pbkdf2-sha256$") == std::string::npos)
+        return {};
+    int rounds = 0;
+    unsigned char salt[kSaltBytes];
+    unsigned char hash[kHashBytes];
+    if (ParseHash(rest, rounds, salt, hash))
+        return {};
+    const std::string digits = rest.substr(0, rest.find('$'));
+    if (rest.find('$') != std::string::npos && !ParseRounds(digits))
+        return "'" + digits + "' non \xE8 un numero di iterazioni valido: va da 1 a " + std::to_string(kMaxHashRounds);
+    return "la password registrata non ha la forma $pbkdf2-sha256$<iterazioni>$<sale>$<hash>";
 }
 
 bool UserPasswordMatches(const std::string& stored, const std::string& name, const std::string& password)
@@ -2598,11 +2639,18 @@ namespace {
 // "rows bytes" as the ledger keeps them.
 std::pair<std::int64_t, std::int64_t> ParseSpent(const clsString& text)
 {
-    long long rows = 0;
-    long long bytes = 0;
-    if (std::sscanf(text.Text(), "%lld %lld", &rows, &bytes) != 2)
+    const std::string whole = text.ToStdString();
+    const auto blank = whole.find(' ');
+    const auto rows = vornbase::LeggiIntero(whole.substr(0, blank), 0, std::numeric_limits<std::int64_t>::max());
+    const auto bytes = blank == std::string::npos
+                           ? std::nullopt
+                           : vornbase::LeggiIntero(whole.substr(blank + 1), 0, std::numeric_limits<std::int64_t>::max());
+    if (!rows || !bytes) {
+        if (!whole.empty())
+            vornbase::TracciaErrore("ParseSpent", "'" + whole + "' non \xE8 una spesa registrata");
         return {0, 0};
-    return {rows, bytes};
+    }
+    return {*rows, *bytes};
 }
 
 }  // namespace

@@ -47,7 +47,12 @@ constexpr int kOverLimit = 5;
 // The stored form of a user's password, as the operators' are kept: a salted slow hash of name and password. The
 // hash keeps its rounds, and is checked with them.
 constexpr int kHashRounds = 120000;
+// The most rounds a stored hash may name: past them, or not written in digits, it matches no password.
+constexpr int kMaxHashRounds = 10'000'000;
 std::string UserPasswordHash(const std::string& name, const std::string& password, int rounds = kHashRounds);
+// Why a stored hash of the user's or the section's password cannot be read ("'12x' non è un numero di iterazioni
+// valido: va da 1 a 10000000"); empty when it can, or when the text is no such hash.
+std::string HashRefusal(const std::string& stored);
 [[nodiscard]] bool UserPasswordMatches(const std::string& stored, const std::string& name, const std::string& password);
 
 class TFerroloServer : public vsockets::TVornTcpServer {

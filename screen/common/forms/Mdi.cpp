@@ -22,6 +22,7 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/ExtCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QEvent>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 
 namespace condavero {
@@ -635,7 +637,10 @@ void TfrmMdi::ImpostaLarghezzeGriglia(bool bReset)
     std::vector<int> widths;
     for (std::size_t start = 0; start <= stored.size() && !stored.empty();) {
         const std::size_t end = std::min(stored.find('\t', start), stored.size());
-        widths.push_back(std::atoi(stored.substr(start, end - start).c_str()));
+        // A width not read whole is none: the column takes its kind's.
+        widths.push_back(static_cast<int>(vornbase::InteroOPredefinito(
+            std::string_view(stored).substr(start, end - start), 0, std::numeric_limits<int>::max(), 0,
+            "TfrmMdi::ImpostaLarghezzeGriglia")));
         start = end + 1;
     }
     db::TDataSet* master = Master();

@@ -39,12 +39,16 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 
 #include <algorithm>
 #include <iterator>
 #include <cstdlib>
+#include <limits>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace condavero {
@@ -79,10 +83,12 @@ std::vector<ColonnaGriglia> ColonneRicercaMovimenti()
 
 }  // namespace
 
-long long ImportoDigitato(const QString& testo)
+std::optional<long long> ImportoDigitato(const QString& testo)
 {
     db::Currency importo;
-    return db::formats::ParseCurrency(testo.toStdString(), importo) ? importo.Val : 0;
+    if (!db::formats::ParseCurrency(testo.toStdString(), importo))
+        return std::nullopt;
+    return importo.Val;
 }
 
 TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), TipoMovimento(tipo == 1 ? 1 : 0)
@@ -571,8 +577,12 @@ void TfrmMovimenti::CaricaOpzioni()
 {
     TfrmMDIScheda::CaricaOpzioni();
     // The entries open filtered as the options keep them: read once, not again at the show.
-    bFiltraCapitoli = std::atoi(Opzioni.GetValue(clsString("FiltraCapitoli")).ToStdString().c_str()) != 0;
-    bMostraDerivati = std::atoi(Opzioni.GetValue(clsString("MostraDerivati")).ToStdString().c_str()) != 0;
+    const auto scelta = [this](const char* chiave) {
+        return vornbase::InteroOPredefinito(Opzioni.GetValue(clsString(chiave)).ToStdString(), 0, 1, 0,
+                                            "TfrmMovimenti::CaricaOpzioni") != 0;
+    };
+    bFiltraCapitoli = scelta("FiltraCapitoli");
+    bMostraDerivati = scelta("MostraDerivati");
     {
         const QSignalBlocker a(ckFiltraCapitoli);
         const QSignalBlocker b(ckMostraDerivati);
@@ -587,7 +597,7 @@ void TfrmMovimenti::FormShow()
     const auto letto = [this](const char* chiave) { return Opzioni.GetValue(clsString(chiave)).ToStdString(); };
     const std::string salta = letto("SaltaData");
     if (!salta.empty()) {
-        bSaltaData = std::atoi(salta.c_str()) != 0;
+        bSaltaData = vornbase::InteroOPredefinito(salta, 0, 1, 0, "TfrmMovimenti::FormShow") != 0;
     } else {
         bSaltaData = MostraMessageBox("Quando crei un Movimento, preferisci posizionarti direttamente sull'Importo, "
                                       "invece che sulla Data di Registrazione?",
@@ -714,6 +724,28 @@ void TfrmMovimenti::cmdRicalcolaCapitoliClick()
 
 bool TfrmMovimenti::cmdCercaNumeroClick()
 {
+    // Each box of the search is read whole: one that is no number or amount is told, and nothing is searched.
+    const auto rifiuta = [this](const std::string& motivo) {
+        sqlCerca->Close();
+        MostraMessaggio(clsString(motivo.c_str()), true, false);
+        return false;
+    };
+    std::optional<std::int64_t> numero;
+    if (!txtCercaNumero->Text().isEmpty()) {
+        numero = vornbase::LeggiIntero(Cp(txtCercaNumero->Text()), std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max());
+        if (!numero)
+            return rifiuta(vornbase::InteroNonValido(vornbase::SenzaSpaziAttorno(Cp(txtCercaNumero->Text()))));
+    }
+    std::map<const vcl::TEdit*, long long> importi;
+    for (const vcl::TEdit* casella : {txtCercaImpDa, txtCercaImpA, txtCercaPagato, txtCercaRitenuta}) {
+        if (casella->Text().isEmpty())
+            continue;
+        const std::optional<long long> letto = ImportoDigitato(casella->Text());
+        if (!letto)
+            return rifiuta(vornbase::ImportoNonValido(vornbase::SenzaSpaziAttorno(Cp(casella->Text()))));
+        importi[casella] = *letto;
+    }
     try {
         sqlCerca->Close();
         std::string sql =
@@ -727,15 +759,15 @@ bool TfrmMovimenti::cmdCercaNumeroClick()
         const auto importo = [](long long diecimillesimi) {
             return sqlEngine->SqlCurrency(db::Currency::FromScaled(diecimillesimi));
         };
-        if (!txtCercaNumero->Text().isEmpty())
-            sql += " and Movimenti.Numero=" + std::to_string(txtCercaNumero->Text().toInt());
-        if (!txtCercaImpDa->Text().isEmpty()) {
-            const long long minimo = ImportoDigitato(txtCercaImpDa->Text());
-            const long long massimo = std::max(minimo, ImportoDigitato(txtCercaImpA->Text()));
+        if (numero)
+            sql += " and Movimenti.Numero=" + std::to_string(*numero);
+        if (importi.contains(txtCercaImpDa)) {
+            const long long minimo = importi[txtCercaImpDa];
+            const long long massimo = std::max(minimo, importi.contains(txtCercaImpA) ? importi[txtCercaImpA] : 0);
             sql += " and Movimenti.Importo>=" + importo(minimo) + " and Movimenti.Importo<=" + importo(massimo);
         }
-        if (!txtCercaPagato->Text().isEmpty())
-            sql += " and Movimenti.Pagato=" + importo(ImportoDigitato(txtCercaPagato->Text()));
+        if (importi.contains(txtCercaPagato))
+            sql += " and Movimenti.Pagato=" + importo(importi[txtCercaPagato]);
         const auto contiene = [&](vcl::TEdit* edit, const char* campo) {
             if (!edit->Text().isEmpty())
                 sql += " and " + CondizioneLike(campo, Cp(edit->Text()));
@@ -757,8 +789,8 @@ bool TfrmMovimenti::cmdCercaNumeroClick()
             else if (rbVersata->Checked())
                 sql += " and Movimenti.DataPagRit is not null";
         }
-        if (!txtCercaRitenuta->Text().isEmpty())
-            sql += " and Ritenuta=" + importo(ImportoDigitato(txtCercaRitenuta->Text()));
+        if (importi.contains(txtCercaRitenuta))
+            sql += " and Ritenuta=" + importo(importi[txtCercaRitenuta]);
         if (ckNoRiparto->Checked())
             sql += " and (Movimenti.bNonRipartire=" + sqlEngine->SqlTrue() + ")";
         if (ckDaPagare->Checked())

@@ -5,6 +5,7 @@
 #include "screen/common/forms/Mdi.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,8 +36,8 @@ class TfrMovimenti;
 class TfraAllegati;
 
 // An amount typed by the user, read as the amount fields read it ("10", "10,5", "1.234", "1.234,56", "€ 10"), in
-// ten-thousandths; 0 when unreadable.
-long long ImportoDigitato(const QString& testo);
+// ten-thousandths; none when unreadable.
+std::optional<long long> ImportoDigitato(const QString& testo);
 
 class TfrmMovimenti : public TfrmMDIScheda {
 public:

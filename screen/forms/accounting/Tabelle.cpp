@@ -24,6 +24,8 @@
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/platform/db/Currency.h"
+#include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TField.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSource.h"
@@ -36,7 +38,6 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QFormLayout>
-#include <QLocale>
 #include <QSpinBox>
 
 #include <cmath>
@@ -113,10 +114,11 @@ std::vector<double> LettureDaAppunti(const std::vector<std::string>& righe)
             continue;
         }
         const auto lettura = vornbase::LeggiImporto(testo, 4);
-        if (!lettura)
+        if (!lettura || !vornbase::EsattoInReale(*lettura))
             throw vornbase::ErroreLettura(vornbase::LuogoRiga(static_cast<int>(letture.size()) + 1, 0),
-                                          vornbase::ValoreNonValido(testo, 4, "un valore valido"));
-        letture.push_back(static_cast<double>(*lettura) / 10000.0);
+                                          lettura ? vornbase::OltreCifreEsatte(testo)
+                                                  : vornbase::ValoreNonValido(testo, 4, "un valore valido"));
+        letture.push_back(db::Currency::FromScaled(*lettura).ToDouble());
     }
     return letture;
 }
@@ -507,8 +509,8 @@ void TfrmTabelle::AggiornaSomma()
     const double somma = SelectFloat("select sum(Lettura) as TotaleLetture from Letture where Letture.idTabella=" +
                                      std::to_string(GetFieldAsInt(master, "idTabella")) +
                                      " and Letture.Tipo=" + std::to_string(tipoLettura_));
-    const QString testo = QLocale(QLocale::Italian).toString(std::round(somma * 10000.0) / 10000.0, 'f', 4);
-    txtSommaLetture->SetCaption(testo);
+    // Rounded on its decimal digits: a product by 10000 is no longer exact past 2^53.
+    txtSommaLetture->SetCaption(QString::fromStdString(db::formats::FormatFloat("#,##0.0000", somma)));
 }
 
 void TfrmTabelle::CalcolaContatore(db::TDataSet* ds)

@@ -80,10 +80,12 @@ QString TestoSaldoGriglia(db::Currency importo)
     return QString::fromStdString(db::formats::FormatCurrency("#,##0.00", importo));
 }
 
-// An amount typed in a grid with at most `decimali` decimals; none when the text is not one.
+// An amount typed in a grid with at most `decimali` decimals and the digits a real column keeps exactly; none when
+// the text is not one.
 std::optional<db::Currency> ImportoDaTesto(const clsString& testo, int decimali)
 {
-    if (const std::optional<std::int64_t> importo = vornbase::LeggiImporto(testo.ToStdString(), decimali))
+    const std::optional<std::int64_t> importo = vornbase::LeggiImporto(testo.ToStdString(), decimali);
+    if (importo && vornbase::EsattoInReale(*importo))
         return db::Currency::FromScaled(*importo);
     return std::nullopt;
 }
@@ -99,8 +101,10 @@ void DiRifiuto(const std::string& testo)
 
 void DiRifiutoLettura(const std::string& testo)
 {
-    const std::string motivo =
-        vornbase::ValoreNonValido(vornbase::SenzaSpaziAttorno(testo), kDecimaliLettura, "una lettura valida");
+    const std::string_view scritto = vornbase::SenzaSpaziAttorno(testo);
+    const std::optional<std::int64_t> letta = vornbase::LeggiImporto(scritto, kDecimaliLettura);
+    const std::string motivo = letta ? vornbase::OltreCifreEsatte(scritto)
+                                     : vornbase::ValoreNonValido(scritto, kDecimaliLettura, "una lettura valida");
     condavero::MostraMessaggio(clsString(motivo.c_str()), true, false);
 }
 

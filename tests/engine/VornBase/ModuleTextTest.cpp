@@ -36,6 +36,10 @@ TEST(ModuleTextTest, CompactTextBecomesXml)
         {"{M\tText=a<b&c\t}", "<Module Name=\"M\"><Text>a&lt;b&amp;c</Text></Module>"},
         {"{M\tLeft=-2147483648\t}", "<Module Name=\"M\"><Left>-1</Left></Module>"},
         {"{M\tColor=-1\t}", "<Module Name=\"M\"><Color>#FFFFFFFFFFFFFFFF</Color></Module>"},
+        // A colour or style that is no whole number stays as written, never the number it starts with.
+        {"{M\tColor=255x\t}", "<Module Name=\"M\"><Color>255x</Color></Module>"},
+        {"{M\t{Font\tStyle=65536 \t}\t}", "<Module Name=\"M\"><Font><Style>BOLD</Style></Font></Module>"},
+        {"{M\t{Font\tStyle=6.5e4\t}\t}", "<Module Name=\"M\"><Font><Style>6.5e4</Style></Font></Module>"},
         {"{M\t{Page\tHeight=10", "<Module Name=\"M\"><Page><Height>10</Height></Page></Module>"},
         {"{Say \"hi\"\t}", "<Module Name=\"Say \"\"hi\"\"\"></Module>"},
         {"{M\t\r\n{Band\t\n*A\tX=1\t*B\tY=2\t}\t}",

@@ -15,6 +15,7 @@
 #include "engine/ports/Dialogs.h"
 #include "tests/support/ModalTest.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,50 @@ TEST(PasswordTest, SaltedFormsAndTheOldDigest)
     EXPECT_TRUE(VerificaPasswordOperatore(vecchio.Upper(), clsString("Anna"), clsString(), riscrivere));
     EXPECT_TRUE(riscrivere);
     EXPECT_FALSE(VerificaPasswordOperatore(clsString("$pbkdf2-sha256$x$zz$zz"), clsString("Anna"), clsString(), riscrivere));
+}
+
+// The rounds of a stored form are digits read whole, from 1 to the most allowed; any other count matches no
+// password, never the number its first digits make.
+TEST(PasswordTest, TheRoundsAreReadWholeWithinTheirLimits)
+{
+    const struct {
+        const char* Rounds;
+        std::optional<int> Read;
+    } casi[] = {
+        {"1", 1},          {"120000", 120000}, {"10000000", 10000000}, {"10000001", std::nullopt},
+        {"0", std::nullopt}, {"-5", std::nullopt}, {"+5", std::nullopt}, {" 5", std::nullopt},
+        {"5x", std::nullopt}, {"", std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(IterazioniRegistrate(std::string("$pbkdf2-sha256$") + caso.Rounds + "$00$00"), caso.Read)
+            << caso.Rounds;
+    EXPECT_EQ(IterazioniRegistrate("pbkdf2-sha256$5$00$00"), std::nullopt);
+    // A form of one round matches its password; the same form with its count written otherwise matches none.
+    const std::string una = Utf8(CodificaPasswordOperatore(clsString("Anna"), clsString("pw"), 1));
+    ASSERT_EQ(una.rfind("$pbkdf2-sha256$1$", 0), 0u);
+    bool riscrivere = false;
+    EXPECT_TRUE(VerificaPasswordOperatore(clsString(una.c_str()), clsString("Anna"), clsString("pw"), riscrivere));
+    for (const char* conteggio : {"1x", "1.0", "0", "10000001"}) {
+        const std::string altra = "$pbkdf2-sha256$" + std::string(conteggio) + una.substr(una.find('$', 15));
+        EXPECT_FALSE(VerificaPasswordOperatore(clsString(altra.c_str()), clsString("Anna"), clsString("pw"), riscrivere))
+            << conteggio;
+    }
+    // Salt and hash are two hexadecimal digits a byte: a byte "0a" written " a" or "+a" is no byte.
+    std::string zero;
+    for (int prova = 0; prova < 64 && zero.empty(); ++prova) {
+        const std::string forma = Utf8(CodificaPasswordOperatore(clsString("Anna"), clsString("pw"), 1));
+        const std::size_t sale = forma.find('$', 16) + 1;
+        for (std::size_t i = sale; i < forma.find('$', sale) && zero.empty(); i += 2)
+            if (forma[i] == '0')
+                zero = forma.substr(0, i) + "#" + forma.substr(i + 1);
+    }
+    ASSERT_FALSE(zero.empty());
+    EXPECT_TRUE(VerificaPasswordOperatore(clsString(std::string(zero).replace(zero.find('#'), 1, "0").c_str()),
+                                          clsString("Anna"), clsString("pw"), riscrivere));
+    for (const char* segno : {" ", "+"})
+        EXPECT_FALSE(VerificaPasswordOperatore(clsString(std::string(zero).replace(zero.find('#'), 1, segno).c_str()),
+                                               clsString("Anna"), clsString("pw"), riscrivere))
+            << "'" << segno << "'";
 }
 
 TEST(VersioneTest, TheLandedTextStays)

@@ -120,6 +120,12 @@ TEST(HelperLibrary, TheVoiceMarkupIsRead)
         {"<voice required='Language=410;Gender=Female'>Ciao <b>", 2, 0, 100, "Ciao <b>"},
         {"<voice required='Language=410;Gender=Male'><volume level='0'>", 1, 0, 0, ""},
         {"senza marcatura", 0, 0, 100, "senza marcatura"},
+        // Each attribute at its limits; one past them, or not a whole number, keeps its default.
+        {"<pitch absmiddle='10'><volume level='200'>a", 0, 10, 200, "a"},
+        {"<pitch absmiddle='-10'><volume level='0'>a", 0, -10, 0, "a"},
+        {"<pitch absmiddle='11'><volume level='201'>a", 0, 0, 100, "a"},
+        {"<pitch absmiddle='-11'><volume level='-1'>a", 0, 0, 100, "a"},
+        {"<pitch absmiddle='5x'><volume level='70%'>a", 0, 0, 100, "a"},
     };
     for (const auto& row : rows) {
         const vorncall::VoiceMarkup markup = vorncall::ReadVoiceMarkup(row.markup);

@@ -1,5 +1,6 @@
 #include "screen/VornFerrolo/components/controls/FerrTablesTree.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
@@ -11,6 +12,8 @@
 #include <QScrollBar>
 
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace ferrolo {
@@ -23,9 +26,21 @@ namespace {
 // The tables tree inside a reload: another one waits its turn by doing nothing.
 TFerrTablesTree* inRicarica = nullptr;
 
-int Numero(const clsString& text)
+// A number typed in a cell, read whole; none refuses the cell.
+std::optional<int> Numero(const clsString& text)
 {
-    return static_cast<int>(std::strtol(text.Text(), nullptr, 10));
+    const auto read = vornbase::LeggiIntero(text.ToStdString(), std::numeric_limits<int>::min(),
+                                            std::numeric_limits<int>::max());
+    return read ? std::optional<int>(static_cast<int>(*read)) : std::nullopt;
+}
+
+// The cell's number into its property; false, the property as it was, for a text that is none.
+bool Prendi(const clsString& text, int& property)
+{
+    const std::optional<int> read = Numero(text);
+    if (read)
+        property = *read;
+    return read.has_value();
 }
 
 clsString Unisci(const clsStrings& parti)
@@ -318,8 +333,7 @@ bool TFerrTableInfo::SaveCellText(int, int row, const clsString& text)
         d.OrderBy = text;
         return true;
     case 5:
-        d.FolderId = Numero(text);
-        return true;
+        return Prendi(text, d.FolderId);
     case 6: {
         const clsStrings parti = clsStrings::InitSplit(text, ',');
         // Widths for another number of fields are refused, not taken in part.
@@ -328,29 +342,29 @@ bool TFerrTableInfo::SaveCellText(int, int row, const clsString& text)
         return d.SetDisplayWidths(Unisci(parti));
     }
     case 7:
-        d.RowCount = Numero(text);
-        return true;
+        return Prendi(text, d.RowCount);
     case 8:
-        d.AutoIncIndex = Numero(text);
-        return true;
+        return Prendi(text, d.AutoIncIndex);
     case 9:
-        d.AutoIncValue = Numero(text);
-        return true;
+        return Prendi(text, d.AutoIncValue);
     case 10:
-        d.Corrupted = Numero(text);
-        return true;
+        return Prendi(text, d.Corrupted);
     case 11:
         d.Filter = text;
         return true;
     case 12:
-        d.Filtered = Numero(text);
-        return true;
+        return Prendi(text, d.Filtered);
     case 13:
         d.ExternalDB = text;
         return true;
     case 14:
-        d.OriginalQuery = Numero(text) != 0;
+    {
+        int originale = 0;
+        if (!Prendi(text, originale))
+            return false;
+        d.OriginalQuery = originale != 0;
         return true;
+    }
     case 15:
         d.SetTempFields(text);
         return true;

@@ -473,6 +473,58 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
     EXPECT_EQ(voci.FieldByName("Giorno")->AsDateTime(), Date(2023, 1, 10));
 }
 
+// A reading's box shows, read back from the database, the figure typed: at the most digits it keeps exactly, either
+// sign, and one digit past them refused.
+TEST_P(FieldTextTest, AReadingShowsWhatWasTypedUpToItsLimit)
+{
+    const std::string reale = IsPostgres() ? "double precision" : "float";
+    // Four places with the digits of money, as the schema makes a reading's column on either database.
+    Ddl("create table Letture2 (idLettura %ID%, Lettura " + reale + ", Contatore decimal(19,4))");
+    Connection.Execute("insert into Letture2 (Lettura) values (0)");
+    TADOTable letture;
+    letture.SetConnection(&Connection);
+    letture.SetTableName("Letture2");
+    struct Caso {
+        const char* Field;
+        const char* Typed;
+        std::string Shown;  // what the box shows once read back, or the refusal
+    };
+    const std::string oltre = "supera i limiti ammessi: si conservano esatte al pi\u00F9 15 cifre, come 99.999.999.999,9999";
+    const Caso casi[] = {
+        {"Contatore", "99.999.999.999,9999", "99.999.999.999,9999"},
+        {"Contatore", "-99.999.999.999,9999", "-99.999.999.999,9999"},
+        {"Contatore", "999.999.999.999,99", "999.999.999.999,9900"},
+        {"Contatore", "999.999.999.999,9999", "'999.999.999.999,9999' " + oltre},
+        {"Contatore", "-100.000.000.000,0001", "'-100.000.000.000,0001' " + oltre},
+        {"Lettura", "99.999.999.999,9999", "99.999.999.999,9999"},
+        {"Lettura", "-99.999.999.999,9999", "-99.999.999.999,9999"},
+        {"Lettura", "999.999.999.999,99", "999.999.999.999,9900"},
+        {"Lettura", "100.000.000.000", "100.000.000.000,0000"},
+        {"Lettura", "999.999.999.999,9999", "'999.999.999.999,9999' " + oltre},
+        {"Lettura", "100.000.000.000,0001", "'100.000.000.000,0001' " + oltre},
+        {"Lettura", "1.000.000.000.000", "'1.000.000.000.000' supera i limiti ammessi"},
+    };
+    for (const Caso& caso : casi) {
+        letture.Open();
+        letture.FieldByName(caso.Field)->DisplayFormat = "#,##0.0000";
+        letture.Edit();
+        std::string shown;
+        try {
+            letture.FieldByName(caso.Field)->SetText(caso.Typed);
+            letture.Post();
+            letture.Close();
+            letture.Open();
+            letture.FieldByName(caso.Field)->DisplayFormat = "#,##0.0000";
+            shown = letture.FieldByName(caso.Field)->DisplayText();
+        } catch (const EDatabaseError& e) {
+            shown = e.what();
+            letture.Cancel();
+        }
+        letture.Close();
+        EXPECT_EQ(shown, caso.Shown) << caso.Field << " " << caso.Typed;
+    }
+}
+
 TEST_P(FieldTextTest, RequiredFieldErrorIsItsOwnKind)
 {
     F("Nome")->Required = true;

@@ -43,6 +43,25 @@ TEST(CurrencyTest, WritesShortestText)
         EXPECT_EQ(Currency::FromScaled(c.Scaled).ToString(), c.Text);
 }
 
+// An amount goes to the double nearest it and comes back, past the counts a double holds exactly too.
+TEST(CurrencyTest, GoesToTheNearestDoubleAndBack)
+{
+    const struct {
+        std::int64_t Scaled;
+        double Nearest;
+    } cases[] = {
+        {9999999999999999, 999999999999.9999},     {-9999999999999999, -999999999999.9999},
+        {9999999999999998, 999999999999.9998},     {999999999999999, 99999999999.9999},
+        {12345, 1.2345},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Currency::FromScaled(c.Scaled).ToDouble(), c.Nearest) << c.Scaled;
+        Currency back;
+        ASSERT_TRUE(Currency::FromDouble(c.Nearest, back));
+        EXPECT_EQ(back.Val, c.Scaled) << c.Scaled;
+    }
+}
+
 TEST(DateTimeTest, ParsesAndFormats)
 {
     struct Case {

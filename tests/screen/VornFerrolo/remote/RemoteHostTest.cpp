@@ -256,6 +256,71 @@ TEST_F(RemoteHost, ASettingsNumberIsTakenWholeOrTheStartIsRefusedNamingIt)
     }
 }
 
+// A stored password names its rounds in digits from 1 to the most allowed: any other count refuses the start at
+// its line, naming the count and not the hash, and matches no password at a login.
+TEST_F(RemoteHost, AStoredPasswordsRoundsAreReadWholeOrTheStartIsRefusedAtItsLine)
+{
+    InFolder here(folder);
+    const std::string section = Section(0, 0);
+    const std::string one = ferrolo::UserPasswordHash("anna", "primavera", 1);
+    const std::string prefix = "$pbkdf2-sha256$";
+    ASSERT_EQ(one.rfind(prefix + "1$", 0), 0u);
+    const std::string saltAndHash = one.substr(prefix.size() + 1);
+    const struct {
+        const char* line;  // the entry after the section, "%" where the rounds go
+        const char* rounds;
+        bool taken;
+    } casi[] = {
+        {"User=anna:$pbkdf2-sha256$%", "1", true},
+        {"User=anna:$pbkdf2-sha256$%", "10000000", true},
+        {"User=anna:$pbkdf2-sha256$%", "10000001", false},
+        {"User=anna:$pbkdf2-sha256$%", "0", false},
+        {"User=anna:$pbkdf2-sha256$%", "1x", false},
+        {"User=anna:$pbkdf2-sha256$%", "+1", false},
+        {"User=anna:$pbkdf2-sha256$%", "", false},
+        {"Password=pbkdf2-sha256$%", "7q", false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.line) + " " + caso.rounds);
+        fs::remove(folder / "palvero.log");
+        std::string entry = caso.line;
+        entry.replace(entry.find('%'), 1, caso.rounds + saltAndHash);
+        WriteSettings(section + entry + "\n");
+        TFerrPalvero host("palvero");
+        ASSERT_TRUE(host.Init());
+        const std::string stored = prefix + caso.rounds + saltAndHash;
+        if (caso.taken) {
+            ASSERT_TRUE(host.GetSetting());
+            EXPECT_EQ(Count("settings\t"), 0);
+            continue;
+        }
+        EXPECT_FALSE(host.Start());
+        const std::string key = entry.substr(0, entry.find(entry[0] == 'U' ? ':' : '='));
+        EXPECT_EQ(Count(std::string("settings\trefused\tpalvero.ini\triga 10\t") + key + "\t'" + caso.rounds +
+                        "' non \xE8 un numero di iterazioni valido: va da 1 a 10000000"),
+                  1);
+        for (const std::string& line : LogLines())
+            EXPECT_EQ(line.find(saltAndHash.substr(1, 32)), std::string::npos) << "the hash stays out of the log";
+        EXPECT_FALSE(ferrolo::UserPasswordMatches(stored, "anna", "primavera"));
+    }
+    EXPECT_TRUE(ferrolo::UserPasswordMatches(one, "anna", "primavera"));
+    // Salt and hash are two hexadecimal digits a byte: a salt's byte "0a" written " a" or "+a" matches nothing.
+    std::string zero;
+    for (int attempt = 0; attempt < 64 && zero.empty(); ++attempt) {
+        const std::string stored = ferrolo::UserPasswordHash("anna", "primavera", 1);
+        const std::size_t salt = prefix.size() + 2;
+        for (std::size_t i = salt; i < stored.find('$', salt) && zero.empty(); i += 2)
+            if (stored[i] == '0')
+                zero = stored.substr(0, i) + "#" + stored.substr(i + 1);
+    }
+    ASSERT_FALSE(zero.empty());
+    EXPECT_TRUE(ferrolo::UserPasswordMatches(std::string(zero).replace(zero.find('#'), 1, "0"), "anna", "primavera"));
+    for (const char* sign : {" ", "+"})
+        EXPECT_FALSE(ferrolo::UserPasswordMatches(std::string(zero).replace(zero.find('#'), 1, sign), "anna",
+                                                  "primavera"))
+            << "'" << sign << "'";
+}
+
 TEST_F(RemoteHost, ASectionNamedTwiceIsReadAndWrittenAsOne)
 {
     InFolder here(folder);

@@ -280,6 +280,12 @@ TEST_F(WebTest, TheStartHookLoadsTheVoiceSettings)
     EXPECT_EQ(messaggi.size(), 1u) << "stored: not asked again, and with the voice off nothing is spoken";
     EXPECT_EQ(Gestione.VoceVolume, 33);
     EXPECT_EQ(Gestione.VocePitch, 10);
+    // A setting not read whole takes its default, never the number it starts with.
+    Gestione.WriteSetting(clsString("VoceVolume"), clsString("33x"));
+    Gestione.WriteSetting(clsString("VocePitch"), clsString("5,5"));
+    Gestione.OnStart();
+    EXPECT_EQ(Gestione.VoceVolume, 70);
+    EXPECT_EQ(Gestione.VocePitch, -8);
 
     // A restart with the voice on: the greeting goes to the helper library, here one that cannot be found, which
     // is what shows it was sent.

@@ -122,7 +122,7 @@ protected:
 TEST_P(MdiTest, RecordCardOpensItsDataSetsAndKeepsItsWidths)
 {
     Env->App->WriteSetting(vornbase::clsString::FromStdString("FormOptions.frmProva"),
-                           CodificaOpzioni("dbg.GridWidths=120\t0"));
+                           CodificaOpzioni("dbg.GridWidths=120\t0\t97x"));
     std::unique_ptr<TfrmProva> form = Apri();
     EXPECT_TRUE(Condomini.Active());
     EXPECT_EQ(Condomini.Tag, 1) << "opened through the shared opening";
@@ -153,6 +153,7 @@ TEST_P(MdiTest, RecordCardOpensItsDataSetsAndKeepsItsWidths)
     EXPECT_EQ(widths.size(), columns) << stored;
     EXPECT_EQ(widths.value(0), QStringLiteral("120"));
     EXPECT_GE(widths.value(1).toInt(), 15) << "a stored 0 takes the width of the field's type";
+    EXPECT_NE(widths.value(2), QStringLiteral("97")) << "a width not read whole is none, never its first digits";
     support::Grab(form.get(), QStringLiteral("frm-mdi-scheda"));
 
     // The record code search moves to the record it names.

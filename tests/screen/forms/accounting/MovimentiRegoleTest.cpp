@@ -288,6 +288,51 @@ TEST_P(MovimentiTest, SearchFindsAccentedTextAndAmountsTypedAsTheFieldsTakeThem)
     }
 }
 
+// A search box is read whole, the number's and the amounts' alike: a text that is none is told with its value and
+// nothing is searched, never a search for the number it starts with or for 0.
+TEST_P(MovimentiTest, ASearchBoxThatIsNoNumberIsToldAndNothingIsSearched)
+{
+    Archivio();
+    Movimento(1, 10, "10", 1);
+    Movimento(1, 10, "12", 12);
+    TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
+    ASSERT_NE(form, nullptr);
+    const struct {
+        vcl::TEdit* campo;
+        const char* testo;
+        const char* rifiuto;  // nullptr: searched, finding `numero`
+        int numero;
+    } casi[] = {
+        {form->txtCercaNumero, "12x", "'12x' non \xC3\xA8 un numero intero valido", 0},
+        {form->txtCercaNumero, "1,5", "'1,5' non \xC3\xA8 un numero intero valido", 0},
+        {form->txtCercaNumero, "2147483648", "'2147483648' non \xC3\xA8 un numero intero valido", 0},
+        {form->txtCercaNumero, " 12 ", nullptr, 12},
+        {form->txtCercaImpDa, "12,3x", "'12,3x' non \xC3\xA8 un importo valido", 0},
+        {form->txtCercaImpDa, "12", nullptr, 12},
+        {form->txtCercaPagato, "1000000000000", "'1000000000000' supera i limiti ammessi", 0},
+        {form->txtCercaRitenuta, "0x", "'0x' non \xC3\xA8 un importo valido", 0},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.testo);
+        caso.campo->SetText(QString::fromUtf8(caso.testo));
+        Messaggi.clear();
+        if (caso.rifiuto != nullptr)
+            contesto::test::RispondiMessaggio(Messaggi);
+        EXPECT_EQ(form->cmdCercaNumeroClick(), caso.rifiuto == nullptr);
+        if (caso.rifiuto != nullptr) {
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_EQ(Messaggi[0], caso.rifiuto);
+            EXPECT_FALSE(form->sqlCerca->Active()) << "nothing is searched";
+        } else {
+            EXPECT_TRUE(Messaggi.empty());
+            ASSERT_EQ(form->sqlCerca->RecordCount(), 1);
+            EXPECT_EQ(GetFieldAsInt(form->sqlCerca.get(), "Numero"), caso.numero);
+        }
+        caso.campo->SetText(QString());
+        form->txtCercaImpA->SetText(QString());
+    }
+}
+
 TEST_P(MovimentiTest, ChapterTotalComparesBudgetAndActual)
 {
     Archivio();

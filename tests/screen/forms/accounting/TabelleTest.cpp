@@ -199,6 +199,11 @@ TEST_P(TabelleFormTest, PasteReadsEachLineEndingAndStopsAtTheLastReading)
         {" 3,25 \nabc\n", {7, 7, 7, 7}, "riga 2):\r\n\r\n'abc' non \xC3\xA8 un valore valido."},
         {"1\n2\n12,5x\n4", {7, 7, 7, 7}, "riga 3):\r\n\r\n'12,5x' non \xC3\xA8 un valore valido."},
         {"1e3", {7, 7, 7, 7}, "riga 1):\r\n\r\n'1e3' non \xC3\xA8 un valore valido."},
+        // The most digits a reading keeps exactly, either sign; one more refuses the paste.
+        {"99.999.999.999,9999\n-99.999.999.999,9999", {99999999999.9999, -99999999999.9999, 7, 7}, ""},
+        {"1\n999.999.999.999,9999", {7, 7, 7, 7},
+         "riga 2):\r\n\r\n'999.999.999.999,9999' supera i limiti ammessi: si conservano esatte al pi\xC3\xB9 15 cifre, "
+         "come 99.999.999.999,9999."},
     };
     for (const Caso& caso : casi) {
         Scrivi(tabella, 0, {7, 7, 7, 7});

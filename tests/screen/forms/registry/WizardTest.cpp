@@ -605,6 +605,22 @@ TEST_P(WizardFormTest, AReadingThatIsNoNumberIsToldWhenItsCellIsLeft)
     EXPECT_EQ(Messaggi[0], "'5x' non \xC3\xA8 una lettura valida");
     EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "");
     EXPECT_EQ(Int("select count(*) from Letture where Lettura is not null"), 1);
+    // The most digits a reading keeps exactly are taken and shown back as typed; one more is told.
+    Messaggi.clear();
+    griglia->SelectCell(2, 2);
+    griglia->TypeText(2, 2, QStringLiteral("-99.999.999.999,9999"));
+    griglia->SelectCell(2, 1);
+    EXPECT_TRUE(Messaggi.empty());
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "-99.999.999.999,9999");
+    EXPECT_EQ(Int("select count(*) from Letture where Lettura=-99999999999.9999"), 1);
+    griglia->SelectCell(2, 2);
+    griglia->TypeText(2, 2, QStringLiteral("999.999.999.999,9999"));
+    RispondiDomanda(vcl::IDOK);
+    griglia->SelectCell(2, 1);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "'999.999.999.999,9999' supera i limiti ammessi: si conservano esatte al pi\xC3\xB9 15 cifre, "
+                           "come 99.999.999.999,9999");
+    EXPECT_EQ(griglia->Cell(2, 2).toStdString(), "-99999999999,9999");
     Chiudi(form);
 }
 

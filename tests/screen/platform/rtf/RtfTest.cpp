@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -28,6 +29,27 @@ std::string Png(int larghezza, int altezza)
     buffer.open(QIODevice::WriteOnly);
     immagine.save(&buffer, "PNG");
     return dati.toStdString();
+}
+
+// The PNG with the width and height its header declares changed, its check sum made again: nothing else in it
+// says so until its pixels are decoded.
+std::string PngDichiarata(std::string png, std::uint32_t larghezza, std::uint32_t altezza)
+{
+    const auto scrivi = [&png](std::size_t posizione, std::uint32_t valore) {
+        for (int i = 0; i < 4; ++i)
+            png[posizione + static_cast<std::size_t>(i)] = static_cast<char>((valore >> (24 - 8 * i)) & 0xFF);
+    };
+    scrivi(16, larghezza);
+    scrivi(20, altezza);
+    // CRC-32 of the header chunk's type and data (bytes 12 to 28).
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= static_cast<unsigned char>(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    scrivi(29, crc ^ 0xFFFFFFFFu);
+    return png;
 }
 
 // A document with a bold word, "è" and "€" on a centred first line and coloured italic text on the second.
@@ -381,6 +403,18 @@ TEST(RtfTest, EachBoundOfTheReaderTakesItsLimitAndRefusesOnePast)
     const auto immagine = [&png](const std::string& parole) {
         return "{\\rtf1 {\\pict\\pngblip" + parole + " " + png.toStdString() + "}}";
     };
+    // A picture of one bit a pixel: the decoding of the one at the limit takes 5 MB, not 160.
+    QImage bianco(2, 2, QImage::Format_Mono);
+    bianco.fill(0);
+    QByteArray monocromo;
+    QBuffer scritto(&monocromo);
+    scritto.open(QIODevice::WriteOnly);
+    bianco.save(&scritto, "PNG");
+    const auto dichiarata = [&monocromo](std::uint32_t larghezza, std::uint32_t altezza) {
+        const QByteArray dati =
+            QByteArray::fromStdString(PngDichiarata(monocromo.toStdString(), larghezza, altezza)).toHex();
+        return "{\\rtf1 {\\pict\\pngblip " + dati.toStdString() + "}}";
+    };
     const struct {
         const char* nome;
         std::string testo;
@@ -397,6 +431,13 @@ TEST(RtfTest, EachBoundOfTheReaderTakesItsLimitAndRefusesOnePast)
         {"a picture at one hundredth of its size", immagine("\\picscalex1\\picscaley1"), ""},
         {"a scale past ten times", immagine("\\picscalex1001"), "scala dell'immagine"},
         {"a scale of nothing", immagine("\\picscaley0"), "scala dell'immagine"},
+        // 40,000,000 pixels declared pass to the decoding, which finds the 2 x 2 the picture holds; a column more,
+        // or one pixel more, is refused by its size without a pixel decoded.
+        {"a picture declaring 8000 x 5000 pixels", dichiarata(8000, 5000), "immagine non valida"},
+        {"a picture declaring 8001 x 5000 pixels", dichiarata(8001, 5000),
+         "immagine troppo grande: 8001 x 5000 pixel, al massimo 40000000"},
+        {"a picture declaring 754717 x 53 pixels, 40000001", dichiarata(754717, 53),
+         "immagine troppo grande: 754717 x 53 pixel, al massimo 40000000"},
     };
     for (const auto& caso : casi) {
         QTextDocument documento;

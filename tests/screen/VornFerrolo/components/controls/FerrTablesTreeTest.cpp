@@ -151,6 +151,15 @@ TEST_F(FerrTablesTreeTest, TheDefinitionGridEditsAndWritesBack)
     EXPECT_EQ(griglia.GetCellText(0, 18).ToStdString(), idObj.ToStdString());
     EXPECT_TRUE(griglia.SaveCellText(0, 14, clsString("7")));
     EXPECT_EQ(griglia.GetCellText(0, 14).ToStdString(), "1");
+    // A number is read whole: a text that only starts with one is refused and the value stays.
+    const std::string contate = griglia.GetCellText(0, 7).ToStdString();
+    for (const char* testo : {"12x", "1.5", "99999999999", ""})
+        EXPECT_FALSE(griglia.SaveCellText(0, 7, clsString(testo))) << testo;
+    EXPECT_EQ(griglia.GetCellText(0, 7).ToStdString(), contate);
+    EXPECT_FALSE(griglia.SaveCellText(0, 14, clsString("1x")));
+    EXPECT_EQ(griglia.GetCellText(0, 14).ToStdString(), "1");
+    EXPECT_TRUE(griglia.SaveCellText(0, 7, clsString(" 12 ")));
+    EXPECT_EQ(griglia.GetCellText(0, 7).ToStdString(), "12");
 
     int dopo = 0;
     griglia.OnBeforeSaveTableInfo = [](QObject*, clsTableInfo*, bool& annulla) { annulla = true; };
