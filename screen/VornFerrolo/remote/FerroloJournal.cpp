@@ -904,6 +904,8 @@ bool clsJournal::WriteHeader()
     std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
     header.insert(header.end(), follows_.begin(), follows_.end());
     Put(header, Checksum(header.data(), header.size()), 4);
+    // The zeros ahead of the first records go with the header's sync, not with the first write's.
+    header.resize(kHeaderBytes + kAhead, 0);
     if (::ftruncate(fd_, 0) != 0 || !WriteAt(fd_, header.data(), header.size(), 0) || ::fdatasync(fd_) != 0) {
         error_ = errno;
         return false;
@@ -911,7 +913,7 @@ bool clsJournal::WriteHeader()
     size_ = 0;
     const std::lock_guard<std::mutex> guard(mutex_);
     ClearBuffered(kHeaderBytes);
-    ahead_ = kHeaderBytes;
+    ahead_ = kHeaderBytes + kAhead;
     aheadOnDisk_ = ahead_;
     ++epoch_;
     return true;
