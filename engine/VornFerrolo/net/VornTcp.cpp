@@ -27,10 +27,15 @@ constexpr std::int64_t kServerThreadWait = 20'000;
 // Tries of the lock before the thread sleeps on it.
 constexpr int kTries = 100;
 
-// The peer's network: the first 24 bits of its IPv4 address, in host order.
-std::uint32_t NetworkOf(const clsSocket& connection)
+// The peer's IPv4 address, in host order, and its network: the address's first 24 bits.
+std::uint32_t AddressOf(const clsSocket& connection)
 {
-    return ntohl(connection.PeerAddress()) & 0xFFFFFF00u;
+    return ntohl(connection.PeerAddress());
+}
+
+std::uint32_t NetworkOf(std::uint32_t address)
+{
+    return address & 0xFFFFFF00u;
 }
 
 clsString LogTime()
@@ -265,7 +270,8 @@ TClientThread::TClientThread(clsSocketServer* listening, clsConnection connectio
 {
     if (connection_) {
         peer_ = connection_->GetPeerId();
-        network_ = NetworkOf(*connection_);
+        address_ = AddressOf(*connection_);
+        network_ = NetworkOf(address_);
     }
 }
 
@@ -594,10 +600,12 @@ TServerThread::enRoom TServerThread::MakeRoom(std::vector<clsString>& ended, std
     // ends its own connections (a newcomer of it is refused when it holds none), not a login coming meanwhile
     // from another. A full server ends the chosen one however young; trimming beyond the waiting slots ends it
     // once silent for a second, and no lighter network's meanwhile. One whose bytes have come, read or not, is
-    // left to finish its login.
+    // left to finish its login. Within the network, the address holding most goes first: a flood from one machine
+    // of the logins' own network ends its own connections before a late login of another machine of it.
     constexpr std::int64_t kSilentMilliseconds = 1000;
     std::vector<const Entry*> silent;
     std::unordered_map<std::uint32_t, int> weights;
+    std::unordered_map<std::uint32_t, int> held;
     for (const auto& entry : threads_) {
         TClientThread& thread = *entry.second;
         if (!thread.IsRunning() || thread.Ending() || thread.LoggedIn())
@@ -611,10 +619,13 @@ TServerThread::enRoom TServerThread::MakeRoom(std::vector<clsString>& ended, std
         if (!thread.Heard()) {
             silent.push_back(&entry);
             ++weights[thread.Network()];
+            ++held[thread.Address()];
         }
     }
-    if (newcomer)
-        ++weights[*newcomer];
+    if (newcomer) {
+        ++weights[NetworkOf(*newcomer)];
+        ++held[*newcomer];
+    }
     for (auto& [network, weight] : weights)
         weight += EndedLately(network);
     const Entry* chosen = nullptr;
@@ -629,8 +640,17 @@ TServerThread::enRoom TServerThread::MakeRoom(std::vector<clsString>& ended, std
     }
     if (chosen == nullptr)
         return enRoom::None;
-    if (newcomer && weights[*newcomer] > heaviest)
+    if (newcomer && weights[NetworkOf(*newcomer)] > heaviest)
         return enRoom::Newcomer;
+    const std::uint32_t network = chosen->second->Network();
+    int most = 0;
+    for (const Entry* entry : silent) {
+        const int count = held[entry->second->Address()];
+        if (entry->second->Network() == network && count > most) {
+            most = count;
+            chosen = entry;
+        }
+    }
     // Until the heaviest network's may go, a lighter one's does not.
     TClientThread& thread = *chosen->second;
     if (!newcomer && thread.IdleMilliseconds() < kSilentMilliseconds)
@@ -664,8 +684,8 @@ void TServerThread::AcceptOne()
             // server lets one that says nothing go before it refuses a connection that may be a login, or refuses
             // it as one of a flood (MakeRoom chooses).
             full += std::max(owner_->MaxNotLoggedIn.load(), 1);
-            const std::uint32_t network = NetworkOf(*connection);
-            while (notLoggedIn > 0 && running >= full && MakeRoom(ended, network) == enRoom::Made)
+            const std::uint32_t address = AddressOf(*connection);
+            while (notLoggedIn > 0 && running >= full && MakeRoom(ended, address) == enRoom::Made)
                 running = Taken(notLoggedIn);
         }
         overLimit = owner_ != nullptr && running >= full;

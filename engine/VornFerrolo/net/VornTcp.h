@@ -174,7 +174,8 @@ public:
     bool Gone() const;
     // Milliseconds since the connection was accepted.
     std::int64_t AgeMilliseconds() const;
-    // The peer's network: its IPv4 address's first 24 bits, in host order.
+    // The peer's IPv4 address, in host order, and its network: the address's first 24 bits.
+    std::uint32_t Address() const noexcept { return address_; }
     std::uint32_t Network() const noexcept { return network_; }
     // Whether the thread was asked to end: its slot is free for the next connection.
     bool Ending() const noexcept { return ending_; }
@@ -190,6 +191,7 @@ private:
     clsSocketServer* listening_;
     clsConnection connection_;
     clsString peer_;
+    std::uint32_t address_ = 0;
     std::uint32_t network_ = 0;
     std::atomic<bool> completed_{true};
     std::atomic<bool> busy_{false};
@@ -233,9 +235,10 @@ private:
     void EndSilent();
     enum class enRoom { Made, None, Newcomer };
     // Under threadsLock_: ends one connection not logged in that its peer closed, or else one that says nothing,
-    // the oldest of the network weighing most, its peer id added to ended (Made). Given the network of a connection accepted on a full server, that
-    // connection weighs in it as its youngest: when that network weighs most and holds no silent one, nothing is
-    // ended (Newcomer). Without one, only a connection silent for a second goes.
+    // the oldest of the address holding most in the network weighing most, its peer id added to ended (Made). Given
+    // the address of a connection accepted on a full server, that connection weighs in its network as its youngest:
+    // when that network weighs most and holds no silent one, nothing is ended (Newcomer). Without one, only a
+    // connection silent for a second goes.
     [[nodiscard]] enRoom MakeRoom(std::vector<clsString>& ended, std::optional<std::uint32_t> newcomer = std::nullopt);
     // Under threadsLock_: a connection of the network that had not logged in was ended; how many lately.
     void CountEnded(std::uint32_t network);

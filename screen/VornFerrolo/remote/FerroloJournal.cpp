@@ -554,6 +554,7 @@ void clsJournal::Close()
         // No sync starts after this; those running use their descriptors until they end.
         std::unique_lock<std::mutex> lock(mutex_);
         std::swap(fd, fd_);
+        WakeWaiters();
         synced_.notify_all();
         synced_.wait(lock, [&] { return syncs_.empty(); });
         std::swap(syncFds, syncFds_);
@@ -705,6 +706,7 @@ void clsJournal::WriteBuffered(std::unique_lock<std::mutex>& lock, const std::st
         error_ = why;
         failed_ = true;
     }
+    WakeWaiters();
     synced_.notify_all();
 }
 
@@ -727,14 +729,28 @@ bool clsJournal::Durable(std::uint64_t position)
     std::unique_lock<std::mutex> lock(mutex_);
     if (IsRefused(position))
         return false;
+    clsWaiter waiter;
+    waiter.position = position;
+    const auto unlist = [&] {
+        if (waiter.listed)
+            std::erase(waiters_, &waiter);
+        waiter.listed = false;
+    };
     while (durable_.load() < position) {
-        if (failed_ || fd_ < 0)
+        if (failed_ || fd_ < 0) {
+            unlist();
             return false;
-        // A sync running covers it, or as many run as may, or the records are being written: their end is awaited.
+        }
+        // A sync running covers it, or as many run as may, or the records are being written: it sleeps until the
+        // sync that covers it ends, or until it may start the next one.
         if ((!syncs_.empty() && syncs_.back().upto >= position) || spare_.empty() || writing_) {
-            synced_.wait(lock);
+            if (!waiter.listed)
+                waiters_.push_back(&waiter);
+            waiter.listed = true;
+            waiter.wake.wait(lock);
             continue;
         }
+        unlist();
         // This writer writes and syncs every record appended so far, for all those waiting.
         const int fd = spare_.back();
         spare_.pop_back();
@@ -754,9 +770,35 @@ bool clsJournal::Durable(std::uint64_t position)
         sync.done = true;
         sync.error = synced ? 0 : std::max(why, EIO);
         CountSyncs();
+        WakeWaiters();
         synced_.notify_all();
     }
+    unlist();
     return true;
+}
+
+void clsJournal::WakeWaiters()
+{
+    const bool over = failed_ || fd_ < 0;
+    const std::uint64_t durable = durable_.load();
+    const std::uint64_t running = syncs_.empty() ? durable : syncs_.back().upto;
+    clsWaiter* next = nullptr;
+    std::erase_if(waiters_, [&](clsWaiter* waiter) {
+        if (over || waiter->position <= durable) {
+            waiter->listed = false;
+            waiter->wake.notify_one();
+            return true;
+        }
+        if (waiter->position > running && (next == nullptr || waiter->position < next->position))
+            next = waiter;
+        return false;
+    });
+    // The next sync takes every record appended: one writer starts it for all.
+    if (next != nullptr && !spare_.empty() && !writing_) {
+        std::erase(waiters_, next);
+        next->listed = false;
+        next->wake.notify_one();
+    }
 }
 
 void clsJournal::CountSyncs()
@@ -810,6 +852,7 @@ bool clsJournal::DropRefused()
         // What a reply sees from now on ends past them.
         appended_ += 1;
         durable_ = appended_.load();
+        WakeWaiters();
     }
     if (unwritten_ > size_)
         return false;
@@ -841,6 +884,7 @@ bool clsJournal::Restart()
         durable_ = appended_.load();
         unwritten_ = 0;
         failed_ = false;
+        WakeWaiters();
     }
     synced_.notify_all();
     if (fd_ >= 0 && WriteHeader()) {
@@ -860,6 +904,8 @@ bool clsJournal::WriteHeader()
     std::vector<unsigned char> header(kMagic, kMagic + sizeof kMagic);
     header.insert(header.end(), follows_.begin(), follows_.end());
     Put(header, Checksum(header.data(), header.size()), 4);
+    // The zeros ahead of the first records go with the header's sync, not with the first write's.
+    header.resize(kHeaderBytes + kAhead, 0);
     if (::ftruncate(fd_, 0) != 0 || !WriteAt(fd_, header.data(), header.size(), 0) || ::fdatasync(fd_) != 0) {
         error_ = errno;
         return false;
@@ -867,7 +913,7 @@ bool clsJournal::WriteHeader()
     size_ = 0;
     const std::lock_guard<std::mutex> guard(mutex_);
     ClearBuffered(kHeaderBytes);
-    ahead_ = kHeaderBytes;
+    ahead_ = kHeaderBytes + kAhead;
     aheadOnDisk_ = ahead_;
     ++epoch_;
     return true;

@@ -140,6 +140,9 @@ private:
     void AwaitWriting(std::unique_lock<std::mutex>& lock);
     // Counts the syncs done, in the order they started, up to the first still running.
     void CountSyncs();
+    // Under the mutex: wakes the writers a sync covered, all of them when the journal failed or closed, and else one
+    // of the others when it may start the next sync.
+    void WakeWaiters();
     bool IsRefused(std::uint64_t position) const;
 
     std::string archive_;
@@ -154,6 +157,13 @@ private:
     std::uint64_t epoch_ = 0;
     std::mutex mutex_;
     std::condition_variable synced_;
+    // A writer waiting for a sync to cover its position, woken alone; listed under the mutex while it waits.
+    struct clsWaiter {
+        std::uint64_t position = 0;
+        std::condition_variable wake;
+        bool listed = false;
+    };
+    std::vector<clsWaiter*> waiters_;
     // The syncs running or waiting to be counted, in the order they started, and the descriptors free for one.
     std::deque<clsSync> syncs_;
     std::uint64_t firstSync_ = 0;

@@ -821,7 +821,7 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
                 EXPECT_EQ(aside.rfind(journal + ".", 0), 0u) << line;
                 std::ifstream file(aside, std::ios::binary);
                 EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), before);
-                EXPECT_LT(fs::file_size(journal), before.size());
+                EXPECT_EQ(ferrolo::clsJournal::Read(archive, [](std::string_view) {}), 0) << "the new one holds no record";
             }
             EXPECT_EQ(host.GetFerroloArchive()->SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")),
                       each.rows);

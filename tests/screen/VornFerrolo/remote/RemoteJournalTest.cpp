@@ -661,6 +661,48 @@ TEST(RemoteJournal, WritersWaitingTogetherAreAllAnswered)
     fs::remove_all(folder);
 }
 
+// Writers coming together with no one after them: each is answered, also the one that appended while as many syncs
+// as may run were running, and that only the end of one of them lets start its own.
+TEST(RemoteJournal, WritersComingTogetherWithNoOneAfterThemAreAnswered)
+{
+    const std::string archive = NewArchive("giornale_t");
+    const fs::path folder = fs::path(archive).parent_path();
+    clsJournal journal;
+    ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    constexpr int kRounds = 40;
+    constexpr int kWriters = 4;
+    std::mutex appending;
+    int appended = 0;
+    std::atomic<int> answered{0};
+    bool ended = true;
+    for (int round = 0; round < kRounds && ended; ++round) {
+        std::vector<std::future<void>> writers;
+        for (int w = 0; w < kWriters; ++w)
+            writers.push_back(std::async(std::launch::async, [&] {
+                std::uint64_t end = 0;
+                {
+                    const std::lock_guard<std::mutex> guard(appending);
+                    end = journal.Append("record " + std::to_string(appended++));
+                }
+                if (end != 0 && journal.Durable(end))
+                    ++answered;
+            }));
+        ended = support::Attendi("the round's writers answered", [&] {
+            return std::all_of(writers.begin(), writers.end(), [](const std::future<void>& each) {
+                return each.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            });
+        });
+        // A closing journal lets go of the writers still waiting.
+        if (!ended)
+            journal.Close();
+    }
+    ASSERT_TRUE(ended) << "a writer never got its answer";
+    EXPECT_EQ(answered.load(), kRounds * kWriters);
+    journal.Close();
+    EXPECT_EQ(clsJournal::Read(archive, [](std::string_view) {}), kRounds * kWriters);
+    fs::remove_all(folder);
+}
+
 // A journal that cannot be read keeps the server off: a save would leave its records behind.
 class RemoteJournalServer : public remotetest::RemoteFixture {
 protected:

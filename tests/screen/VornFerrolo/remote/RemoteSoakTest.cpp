@@ -1340,6 +1340,32 @@ TEST_F(RemoteSoak, ALoginSilentForASecondOutlivesAFloodWhileTheServerHasRoom)
     EXPECT_EQ(Rows(late), 3);
 }
 
+// A flood from one machine of the logins' own network fills a full server: the room each of its newcomers needs is
+// made among its own connections, not by closing a late login of another machine of the network, which logs in.
+TEST_F(RemoteSoak, AFloodFromAMachineOfTheLoginsNetworkEndsItsOwnConnections)
+{
+    StartServer();
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
+    server->MaxClients = 2;
+    server->MaxNotLoggedIn = 3;
+    // They would stay for good: only the room made for others ends them.
+    server->LoginTimeout = 0;
+    clsRemote late;
+    ASSERT_TRUE(late.Attach(port));
+    std::vector<std::unique_ptr<Silent>> flood;
+    for (int i = 0; i < 10; ++i)
+        flood.push_back(std::make_unique<Silent>(port, "127.0.0.2"));
+    // Five slots, the login's and four of the flood: its six newcomers make room.
+    ASSERT_TRUE(WaitUntil("room made", [&] {
+        return std::count_if(flood.begin(), flood.end(), [](const auto& each) { return each->Closed(); }) >= 6 ||
+               late.Tcp.Socket()->Pending();
+    }));
+    ASSERT_FALSE(late.Tcp.Socket()->Pending()) << "the late login closed for the flood of its network";
+    EXPECT_TRUE(flood[0]->Closed()) << "the flood's oldest goes first";
+    EXPECT_GE(late.Client.Login(std::string(), "anna", "primavera"), 0);
+    EXPECT_EQ(Rows(late), 3);
+}
+
 // A flood of failed logins of made-up names leaves an account's turns as its own failures made them.
 TEST_F(RemoteSoak, MadeUpNamesLeaveAnAccountsTurns)
 {
