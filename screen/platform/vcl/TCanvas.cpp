@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -253,11 +254,30 @@ bool ThinLineEnd(QPoint from, QPoint to, QPoint& last)
     return true;
 }
 
+// A pen that paints a level or upright thin line's pixels as a filled band would: solid, opaque painting over, no
+// smoothing, the device's pixels moved by whole pixels at most.
+bool BandsLikeLines(const QPainter& painter)
+{
+    const QPen& pen = painter.pen();
+    const QTransform& transform = painter.transform();
+    return pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           !painter.testRenderHint(QPainter::Antialiasing) && transform.type() <= QTransform::TxTranslate &&
+           transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy());
+}
+
 void ThinLine(QPainter& painter, QPoint from, QPoint to)
 {
     QPoint last;
     if (!ThinLineEnd(from, to, last))
         return;
+    // A grid's cell lines: filled as bands, far cheaper than stroked, the same pixels.
+    if ((last.x() == from.x() || last.y() == from.y()) && BandsLikeLines(painter)) {
+        painter.fillRect(QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
+                               QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),
+                         painter.pen().color());
+        return;
+    }
     if (last == from)
         painter.drawPoint(from);
     else
