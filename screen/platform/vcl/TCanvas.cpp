@@ -254,14 +254,12 @@ bool ThinLineEnd(QPoint from, QPoint to, QPoint& last)
     return true;
 }
 
-// A pen that paints a level or upright thin line's pixels as a filled band would: solid, opaque painting over, no
+// A painter on which a level or upright thin line's pixels are those of a filled band: opaque painting over, no
 // smoothing, the device's pixels moved by whole pixels at most.
 bool BandsLikeLines(const QPainter& painter)
 {
-    const QPen& pen = painter.pen();
     const QTransform& transform = painter.transform();
-    return pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+    return painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
            !painter.testRenderHint(QPainter::Antialiasing) && transform.type() <= QTransform::TxTranslate &&
            transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy());
 }
@@ -271,13 +269,6 @@ void ThinLine(QPainter& painter, QPoint from, QPoint to)
     QPoint last;
     if (!ThinLineEnd(from, to, last))
         return;
-    // A grid's cell lines: filled as bands, far cheaper than stroked, the same pixels.
-    if ((last.x() == from.x() || last.y() == from.y()) && BandsLikeLines(painter)) {
-        painter.fillRect(QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
-                               QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),
-                         painter.pen().color());
-        return;
-    }
     if (last == from)
         painter.drawPoint(from);
     else
@@ -458,6 +449,17 @@ void TCanvas::LineTo(int x, int y)
     penPos_ = TPoint{x, y};
     if (!Painter())
         return;
+    // A grid's cell lines: a solid thin level or upright line filled as a band, far cheaper than stroked, the same
+    // pixels.
+    QPoint last;
+    if (pen_.Style() == psSolid && pen_.Mode() == pmCopy && pen_.Width() <= 1 && (from.X == x || from.Y == y) &&
+        BandsLikeLines(*painter_)) {
+        if (ThinLineEnd(QPoint(from.X, from.Y), QPoint(x, y), last))
+            painter_->fillRect(QRect(QPoint(std::min(from.X, last.x()), std::min(from.Y, last.y())),
+                                     QPoint(std::max(from.X, last.x()), std::max(from.Y, last.y()))),
+                               ColorToQColor(pen_.Color()));
+        return;
+    }
     ApplyPen();
     const ShapeMode mode(*painter_, pen_.Mode());
     if (qt_->pen.width() <= 1)
