@@ -510,8 +510,12 @@ void TCanvas::FillRect(const TRect& rect)
 {
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top || brush_.Style() == bsClear || !Painter())
         return;
-    painter_->fillRect(QtRect(rect.Left, rect.Top, rect.Right, rect.Bottom),
-                       QBrush(ColorToQColor(brush_.Color()), QtBrushStyle(brush_.Style())));
+    const QRect area = QtRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    // A solid fill by its colour: the painter makes no brush of it (a grid fills every cell).
+    if (brush_.Style() == bsSolid)
+        painter_->fillRect(area, ColorToQColor(brush_.Color()));
+    else
+        painter_->fillRect(area, QBrush(ColorToQColor(brush_.Color()), QtBrushStyle(brush_.Style())));
 }
 
 void TCanvas::FrameRect(const TRect& rect)
