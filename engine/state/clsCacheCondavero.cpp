@@ -140,6 +140,8 @@ clsString clsCacheCondavero::TestoLookup(int tipo, int id)
 int clsCacheCondavero::IdCollegato(const std::string& tabella, const std::string& campoWhere, int id,
                                    const std::string& campo)
 {
+    if (Scaduto(collegatiLetti_))
+        IdCollegati.clear();
     std::map<int, int>& ids = IdCollegati[tabella + ":" + campoWhere + ":" + campo];
     if (const auto trovato = ids.find(id); trovato != ids.end())
         return trovato->second;
@@ -151,6 +153,8 @@ int clsCacheCondavero::IdCollegato(const std::string& tabella, const std::string
 
 const vornbase::clsStrings& clsCacheCondavero::DatiMovimento(int idMovimento)
 {
+    if (Scaduto(movimentiLetti_))
+        TestiMovimenti.clear();
     std::unique_ptr<vornbase::clsStrings>& dati = TestiMovimenti[idMovimento];
     if (dati != nullptr)
         return *dati;
@@ -182,9 +186,20 @@ const vornbase::clsStrings& clsCacheCondavero::DatiMovimento(int idMovimento)
     return *dati;
 }
 
+bool clsCacheCondavero::Scaduto(std::uint64_t& letti)
+{
+    const std::uint64_t generazione = db::DataGeneration();
+    if (generazione == letti)
+        return false;
+    letti = generazione;
+    return true;
+}
+
 clsString clsCacheCondavero::Cerca(int tipo, int id)
 {
     vornbase::clsMutexLock blocco(Blocco);
+    if (Scaduto(testiLetti_))
+        TestiPerTipo.clear();
     const auto mappa = TestiPerTipo.find(tipo);
     if (mappa == TestiPerTipo.end())
         return clsString();
@@ -198,6 +213,8 @@ bool clsCacheCondavero::Memorizza(int tipo, int id, const clsString& testo)
     // A kind's map is made at its first store; the condominiums' names are read every time.
     if (tipo < 1 || tipo >= static_cast<int>(std::size(kTipi)))
         return false;
+    if (Scaduto(testiLetti_))
+        TestiPerTipo.clear();
     TestiPerTipo[tipo][id] = testo;
     return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The lookup cache: display texts of foreign keys, ids reached through linked tables, texts of ledger entries and
-// the flags of chapters. Display texts (kinds 1 and up) are kept from their first reading until any refresh; linked
-// ids, entry texts and chapter flags live until the cache is emptied.
+// the flags of chapters. Display texts (kinds 1 and up), linked ids and entry texts are kept from their first reading
+// while db::DataGeneration() stays the same: a write of this workstation (a plain statement too) or a data set read
+// again on request (another workstation's change) has them read again. Chapter flags live until the cache is emptied.
 #include "engine/VornBase/clsMutex.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsStrings.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +61,14 @@ public:
     vornbase::clsMutex Blocco;
     bool bCacheAttiva = true;
     std::map<int, clsFlagsCapitolo> FlagsCapitoli;
+
+private:
+    // True once for each write or refresh since `letti` was stamped: what a collection holds is then read again.
+    // Each collection has its own stamp, so that a map DatiMovimento hands out lives through the lookups filling it.
+    static bool Scaduto(std::uint64_t& letti);
+    std::uint64_t testiLetti_ = 0;
+    std::uint64_t movimentiLetti_ = 0;
+    std::uint64_t collegatiLetti_ = 0;
 };
 
 extern clsCacheCondavero CacheCondavero;

@@ -170,7 +170,9 @@ void TFieldDataLink::DataEvent(db::TDataEvent event, db::TField* field)
         }
         break;
     case db::TDataEvent::deFieldChange:
-        if (field != nullptr && field != Field())
+        // A calculated or lookup field is worked out again from the field that changed.
+        if (field != nullptr && field != Field() &&
+            (Field() == nullptr || Field()->FieldKind() == db::TFieldKind::fkData))
             return;
         break;
     default:

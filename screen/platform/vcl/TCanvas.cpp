@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -253,6 +254,16 @@ bool ThinLineEnd(QPoint from, QPoint to, QPoint& last)
     return true;
 }
 
+// A painter on which a level or upright thin line's pixels are those of a filled band: opaque painting over, no
+// smoothing, the device's pixels moved by whole pixels at most.
+bool BandsLikeLines(const QPainter& painter)
+{
+    const QTransform& transform = painter.transform();
+    return painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           !painter.testRenderHint(QPainter::Antialiasing) && transform.type() <= QTransform::TxTranslate &&
+           transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy());
+}
+
 void ThinLine(QPainter& painter, QPoint from, QPoint to)
 {
     QPoint last;
@@ -438,6 +449,17 @@ void TCanvas::LineTo(int x, int y)
     penPos_ = TPoint{x, y};
     if (!Painter())
         return;
+    // A grid's cell lines: a solid thin level or upright line filled as a band, far cheaper than stroked, the same
+    // pixels.
+    QPoint last;
+    if (pen_.Style() == psSolid && pen_.Mode() == pmCopy && pen_.Width() <= 1 && (from.X == x || from.Y == y) &&
+        BandsLikeLines(*painter_)) {
+        if (ThinLineEnd(QPoint(from.X, from.Y), QPoint(x, y), last))
+            painter_->fillRect(QRect(QPoint(std::min(from.X, last.x()), std::min(from.Y, last.y())),
+                                     QPoint(std::max(from.X, last.x()), std::max(from.Y, last.y()))),
+                               ColorToQColor(pen_.Color()));
+        return;
+    }
     ApplyPen();
     const ShapeMode mode(*painter_, pen_.Mode());
     if (qt_->pen.width() <= 1)
@@ -488,8 +510,12 @@ void TCanvas::FillRect(const TRect& rect)
 {
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top || brush_.Style() == bsClear || !Painter())
         return;
-    painter_->fillRect(QtRect(rect.Left, rect.Top, rect.Right, rect.Bottom),
-                       QBrush(ColorToQColor(brush_.Color()), QtBrushStyle(brush_.Style())));
+    const QRect area = QtRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    // A solid fill by its colour: the painter makes no brush of it (a grid fills every cell).
+    if (brush_.Style() == bsSolid)
+        painter_->fillRect(area, ColorToQColor(brush_.Color()));
+    else
+        painter_->fillRect(area, QBrush(ColorToQColor(brush_.Color()), QtBrushStyle(brush_.Style())));
 }
 
 void TCanvas::FrameRect(const TRect& rect)

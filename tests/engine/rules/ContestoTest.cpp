@@ -5,14 +5,17 @@
 #include "engine/state/Gestione.h"
 #include "engine/state/clsCacheCondavero.h"
 #include "engine/state/Operatori.h"
+#include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "tests/support/ModalTest.h"
 
 #include "engine/VornBase/clsCStrings.h"
 
+#include <memory>
 #include <set>
 #include <thread>
 #include <utility>
@@ -315,13 +318,17 @@ TEST_P(ContestoTest, LogClosedAccountAndLinkedIds)
     CacheCondavero.Aggiorna(true);
     EXPECT_EQ(CacheCondavero.IdCollegato("Capitoli", "idCapitolo", 999, "idTabella"), 0);
     EXPECT_EQ(CacheCondavero.IdCollegati["Capitoli:idCapitolo:idTabella"].count(999), 1u);
+    // A row written since is read again.
     Exec("insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella) values(999,2,'Nuovo','U',20)");
-    EXPECT_EQ(CacheCondavero.IdCollegato("Capitoli", "idCapitolo", 999, "idTabella"), 0);
+    EXPECT_EQ(CacheCondavero.IdCollegato("Capitoli", "idCapitolo", 999, "idTabella"), 20);
     EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(4, 10)), "Pulizie");
     Exec("update Capitoli set Nome='Pulizia scale' where idCapitolo=10");
-    EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(4, 10)), "Pulizie");
-    CacheCondavero.Aggiorna(false);
     EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(4, 10)), "Pulizia scale");
+    // An entry's texts: its number renumbered by a statement.
+    const int movimento = SelectInt("select min(idMovimento) from Movimenti where idGestione=3 and Tipo=1");
+    EXPECT_EQ(Utf8(CacheCondavero.DatiMovimento(movimento).GetValue(clsString("calMovimento"))), "1");
+    Exec("update Movimenti set Numero=7 where idMovimento=" + std::to_string(movimento));
+    EXPECT_EQ(Utf8(CacheCondavero.DatiMovimento(movimento).GetValue(clsString("calMovimento"))), "7");
     clsFlagsCapitolo flags;
     EXPECT_FALSE(flags.Carica(0));
     ASSERT_TRUE(flags.Carica(12));
@@ -329,37 +336,50 @@ TEST_P(ContestoTest, LogClosedAccountAndLinkedIds)
     EXPECT_FALSE(flags.bConFornitore);
 }
 
-// A display text read once is answered from memory until a refresh; the condominiums' names are read every time.
-TEST_P(ContestoTest, TheLookupCacheAnswersFromMemoryUntilRefreshed)
+// A display text read once is answered from memory until something is written here or a data set is read again on
+// request: a rename by a plain statement shows at once, one by another workstation after a refresh. The
+// condominiums' names are read every time.
+TEST_P(ContestoTest, TheLookupCacheAnswersFromMemoryUntilAWriteOrARefresh)
 {
     DueContesti();
     Start();
+    // Another workstation: its writes are nothing this process hears of.
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    // A list the user reads again.
+    const std::unique_ptr<db::TDataSet> elenco(DbQuery("select * from Capitoli", false));
+    ASSERT_NE(elenco, nullptr);
     struct Caso {
         int tipo;
         int id;
-        const char* rinomina;
+        const char* tabella;
+        const char* campo;
+        const char* chiave;
         const char* prima;
         const char* dopo;
-        bool tutto;
         bool dallaMemoria;
     };
     const Caso casi[] = {
-        {4, 10, "update Capitoli set Nome='Pulizia scale' where idCapitolo=10", "Pulizie", "Pulizia scale", false,
-         true},
-        {7, 2, "update Esercizi set Descrizione='Anno 2024' where idEsercizio=2", "Esercizio A", "Anno 2024", true,
-         true},
-        {8, 3, "update Gestioni set Descrizione='Ordinaria' where idGestione=3", "Ordinaria A", "Ordinaria", false,
-         true},
-        {0, 1, "update Condomini set Nome='Via Roma' where idCondominio=1", "Primo", "Via Roma", false, false},
+        {4, 10, "Capitoli", "Nome", "idCapitolo", "Pulizie", "Pulizia scale", true},
+        {7, 2, "Esercizi", "Descrizione", "idEsercizio", "Esercizio A", "Anno 2024", true},
+        {8, 3, "Gestioni", "Descrizione", "idGestione", "Ordinaria A", "Ordinaria", true},
+        {0, 1, "Condomini", "Nome", "idCondominio", "Primo", "Via Roma", false},
+    };
+    const auto rinomina = [](const Caso& caso, const char* nome) {
+        return std::string("update ") + caso.tabella + " set " + caso.campo + "='" + nome + "' where " + caso.chiave +
+               "=" + std::to_string(caso.id);
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.prima);
         CacheCondavero.Aggiorna(true);
         EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(caso.tipo, caso.id)), caso.prima);
-        Exec(caso.rinomina);
+        altra.GetDriver().Execute(rinomina(caso, caso.dopo), {});
         EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(caso.tipo, caso.id)), caso.dallaMemoria ? caso.prima : caso.dopo);
-        CacheCondavero.Aggiorna(caso.tutto);
+        elenco->Refresh();
         EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(caso.tipo, caso.id)), caso.dopo);
+
+        Exec(rinomina(caso, caso.prima));
+        EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(caso.tipo, caso.id)), caso.prima);
     }
 }
 

@@ -182,8 +182,9 @@ TEST_P(MovimentiTest, OpeningTheActualEntriesReadsThemOnce)
     }
 }
 
-// The list keeps the names it worked out until something is written: a supplier or a chapter renamed in its own
-// table shows its new name in the entries' list at once, the other entries' names as they were.
+// The list keeps the names it worked out until something is written or it is read again: a supplier or a chapter
+// renamed in its own table, by a statement or by another workstation shows its new name in the entries' list, the
+// other entries' names as they were.
 TEST_P(MovimentiTest, TheListShowsASupplierOrChapterRenamedMeanwhile)
 {
     Archivio();
@@ -229,6 +230,30 @@ TEST_P(MovimentiTest, TheListShowsASupplierOrChapterRenamedMeanwhile)
         EXPECT_EQ(cella(0, nome.Colonna), nome.Nuovo);
         EXPECT_EQ(cella(1, "calCapitolo"), "Diviso") << nome.Chiave;
     }
+
+    // Renamed by a plain statement, or by another workstation and the list then read again: every row shows the new
+    // names, the current one as the others.
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    for (const bool istruzione : {true, false})
+        for (const int corrente : {primo, primo + 1}) {
+            SCOPED_TRACE(std::string(istruzione ? "statement, " : "another workstation, ") + std::to_string(corrente));
+            ASSERT_TRUE(LocateId(form->Master(), "idMovimento", corrente));
+            support::ProcessEvents();
+            const std::string segno = std::to_string(corrente) + (istruzione ? "s" : "w");
+            for (const std::string& sql : {"update Fornitori set Ditta='Ditta " + segno + "' where idFornitore=50",
+                                           "update Capitoli set Nome='Diviso " + segno + "' where idCapitolo=12"})
+                if (istruzione)
+                    Exec(sql);
+                else
+                    altra.GetDriver().Execute(sql, {});
+            if (!istruzione)
+                form->Master()->Refresh();
+            support::ProcessEvents();
+            EXPECT_EQ(cella(0, "calFornitore"), "Ditta " + segno);
+            EXPECT_EQ(cella(1, "calCapitolo"), "Diviso " + segno);
+            EXPECT_EQ(cella(0, "calCapitolo"), "Pulizie scale");
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, MovimentiTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -67,6 +67,67 @@ TEST(CanvasTest, LineToLeavesOutItsEndPoint)
         EXPECT_EQ(Dark(image, 3, y), y >= 5 && y <= 10) << y;
 }
 
+// A thin line paints the pixels a one-pixel square-capped pen strokes from its start to the point before its end,
+// level, upright or slanting, whatever the painter's translation or scale.
+TEST(CanvasTest, ThinLinesPaintThePixelsTheirStrokeWould)
+{
+    struct Caso {
+        QPoint from;
+        QPoint to;
+        QTransform transform;
+    };
+    const Caso casi[] = {
+        {{2, 5}, {30, 5}, {}},
+        {{30, 6}, {2, 6}, {}},
+        {{7, 1}, {7, 30}, {}},
+        {{8, 30}, {8, 1}, {}},
+        {{4, 4}, {5, 4}, {}},
+        {{1, 1}, {25, 17}, {}},
+        {{2, 5}, {30, 5}, QTransform::fromTranslate(3, 2)},
+        {{9, 30}, {9, 1}, QTransform::fromTranslate(-1, 4)},
+        {{2, 5}, {15, 5}, QTransform::fromScale(2, 2)},
+        {{6, 2}, {6, 14}, QTransform::fromScale(2, 3)},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(std::to_string(caso.from.x()) + "," + std::to_string(caso.from.y()) + " to " +
+                     std::to_string(caso.to.x()) + "," + std::to_string(caso.to.y()));
+        QImage linea = WhiteImage(40, 48);
+        {
+            QPainter painter(&linea);
+            painter.setTransform(caso.transform);
+            TCanvas canvas(&painter);
+            canvas.Pen().SetColor(clRed);
+            canvas.MoveTo(caso.from.x(), caso.from.y());
+            canvas.LineTo(caso.to.x(), caso.to.y());
+        }
+        QImage tratto = WhiteImage(40, 48);
+        {
+            QPainter painter(&tratto);
+            painter.setTransform(caso.transform);
+            QPen pen(QColor(255, 0, 0));
+            pen.setWidth(1);
+            pen.setCapStyle(Qt::SquareCap);
+            painter.setPen(pen);
+            const QPoint passo((caso.to.x() > caso.from.x()) - (caso.to.x() < caso.from.x()),
+                               (caso.to.y() > caso.from.y()) - (caso.to.y() < caso.from.y()));
+            const bool orizzontale = std::abs(caso.to.x() - caso.from.x()) >= std::abs(caso.to.y() - caso.from.y());
+            const QPoint ultimo = caso.to - (orizzontale ? QPoint(passo.x(), 0) : QPoint(0, passo.y()));
+            if (caso.from.x() == caso.to.x() || caso.from.y() == caso.to.y())
+                painter.drawLine(caso.from, ultimo);
+            else
+                painter.drawLine(caso.from, QPoint(ultimo.x(), caso.from.y() + (ultimo.x() - caso.from.x()) *
+                                                                   (caso.to.y() - caso.from.y()) /
+                                                                   (caso.to.x() - caso.from.x())));
+        }
+        int diversi = 0;
+        for (int y = 0; y < linea.height(); ++y)
+            for (int x = 0; x < linea.width(); ++x)
+                diversi += linea.pixel(x, y) != tratto.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(diversi, 0);
+        EXPECT_NE(linea, WhiteImage(40, 48));
+    }
+}
+
 TEST(CanvasTest, RectangleAndEllipseStayInsideTheirBounds)
 {
     QImage image = WhiteImage(40, 40);

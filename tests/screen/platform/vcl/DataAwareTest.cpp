@@ -955,6 +955,73 @@ TEST_P(DataAwareTest, ControlGridPanelsShowTheirRecordsAndAClickEditsThePanelsOw
     EXPECT_EQ(stretta->PanelRecNo(stretta->Panels()[0]), 2);
 }
 
+// A control bound to a calculated or a lookup field shows the value worked out from the fields the user changes,
+// at once, on the form and on the control grid's current panel; a control still being typed in keeps its text.
+TEST_P(DataAwareTest, ControlsOnCalculatedAndLookupFieldsFollowTheFieldsTheyAreWorkedOutFrom)
+{
+    TADOQuery tipi;
+    tipi.SetConnection(&Connection);
+    tipi.SetSQL("select * from Tipi order by idTipo");
+    tipi.Open();
+    Spese.AddCalcField("calDoppio", TFieldType::ftFloat);
+    Spese.OnCalcFields = [](TDataSet* ds) {
+        ds->FieldByName("calDoppio")->SetAsFloat(ds->FieldByName("Importo")->AsFloat() * 2);
+    };
+    Spese.AddLookupField("calTipo", TFieldType::ftString, "idTipo", &tipi, "idTipo", "Nome");
+    Spese.Open();
+    const auto bound = [&](auto* control, const char* field, int top) {
+        control->SetBounds(0, top, 150, 22);
+        control->SetDataSource(&Source);
+        control->SetDataField(QString::fromLatin1(field));
+        return control;
+    };
+    auto* importo = bound(new TDBEdit(&Form), "Importo", 0);
+    auto* note = bound(new TDBEdit(&Form), "Note", 30);
+    auto* doppio = bound(new TDBEdit(&Form), "calDoppio", 60);
+    auto* tipo = bound(new TDBText(&Form), "calTipo", 90);
+    auto* griglia = new TDBCtrlGrid(&Form);
+    griglia->SetBounds(0, 120, 400, 60);
+    griglia->SetLayout(2, 1);
+    griglia->OnCreatePanel = [](QWidget* panel) {
+        auto* riga = new QHBoxLayout(panel);
+        for (const char* campo : {"calDoppio", "calTipo"}) {
+            auto* testo = new TDBText(panel);
+            testo->SetDataField(QString::fromLatin1(campo));
+            riga->addWidget(testo);
+        }
+    };
+    griglia->SetDataSource(&Source);
+    support::Activate(&Form);
+    const auto pannello = [&](int panel, int control) {
+        return griglia->Panels()[panel]->findChildren<TDBText*>()[control]->text();
+    };
+    ASSERT_EQ(griglia->Panels().size(), 2u);
+    EXPECT_EQ(doppio->Text(), QStringLiteral("2469"));
+    EXPECT_EQ(tipo->text(), QStringLiteral("Acqua"));
+    EXPECT_EQ(pannello(0, 0), QStringLiteral("2469"));
+
+    // The amount typed and left; then the kind changed, the note being typed meanwhile.
+    importo->setFocus();
+    importo->selectAll();
+    support::Type(importo, QStringLiteral("100"));
+    note->setFocus();
+    support::ProcessEvents();
+    ASSERT_EQ(Spese.FieldByName("Importo")->AsFloat(), 100.0);
+    support::Type(note, QStringLiteral("in corso"));
+    Spese.FieldByName("idTipo")->SetAsInteger(3);
+    for (const auto& [mostrato, atteso] : std::vector<std::pair<QString, QString>>{
+             {doppio->Text(), QStringLiteral("200")},
+             {tipo->text(), QStringLiteral("Gas")},
+             {pannello(0, 0), QStringLiteral("200")},
+             {pannello(0, 1), QStringLiteral("Gas")},
+             {pannello(1, 0), QStringLiteral("160")},
+             {note->Text(), QStringLiteral("in corso")}})
+        EXPECT_EQ(mostrato.toStdString(), atteso.toStdString());
+    Spese.Post();
+    EXPECT_EQ(Stored("Note", 1), QStringLiteral("in corso"));
+    EXPECT_EQ(doppio->Text(), QStringLiteral("200"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, DataAwareTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace
