@@ -53,7 +53,6 @@ UNMARKED = {
     ('engine/VornFerrolo/values/clsSqlRowSet.cpp', 'clsSqlRowSet::Execute'),
     ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::ShowForm'),
     ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::WebRequest'),
-    ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::WriteSetting'),
     ('engine/data/DataModules.cpp', 'DbOpenDataModule'),
     ('engine/data/DbFunctions.cpp', 'DbClose'),
     ('engine/data/EnginePostgreSQL.cpp', 'clsEnginePostgreSQL::PrepareContextViews'),

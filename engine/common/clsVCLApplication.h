@@ -76,7 +76,10 @@ public:
 
     // Settings under the application's key.
     vornbase::clsString ReadSetting(const vornbase::clsString& name, const vornbase::clsString& defaultValue) const;
-    bool WriteSetting(const vornbase::clsString& name, const vornbase::clsString& value);
+    [[nodiscard]] bool WriteSetting(const vornbase::clsString& name, const vornbase::clsString& value);
+    // WriteSetting of what the user has just chosen or typed: when it fails the user is told "Non posso salvare
+    // l'impostazione <name> nella cartella <folder>." and the answer is false.
+    bool WriteChosenSetting(const vornbase::clsString& name, const vornbase::clsString& value);
 
     // Rights: "*" for everyone without a rights list; else the operator's entry for the form's keyword.
     vornbase::clsString GetFormRight(const vcl::TForm* form) const;

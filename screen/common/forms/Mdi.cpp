@@ -726,7 +726,9 @@ void TfrmMdi::SalvaOpzioni()
             all += '\n';
         all += key->ToStdString() + "=" + Opzioni.GetValueAt(i).ToStdString();
     }
-    app->WriteSetting(Testo(Unisci({"FormOptions.", FromQt(Name())})), CodificaOpzioni(all));
+    // The form is closing: options not kept leave it opening with the ones before.
+    if (!app->WriteSetting(Testo(Unisci({"FormOptions.", FromQt(Name())})), CodificaOpzioni(all)))
+        vornbase::TracciaErrore("TfrmMdi::SalvaOpzioni", "opzioni della scheda non salvate");
 }
 
 int TfrmMdi::ChiediCodiceScheda()
