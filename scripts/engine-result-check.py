@@ -54,7 +54,6 @@ UNMARKED = {
     ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::ShowForm'),
     ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::WebRequest'),
     ('engine/data/DataModules.cpp', 'DbOpenDataModule'),
-    ('engine/data/DbFunctions.cpp', 'DbClose'),
     ('engine/data/EnginePostgreSQL.cpp', 'clsEnginePostgreSQL::PrepareContextViews'),
     ('engine/data/EnginePostgreSQL.cpp', 'clsEnginePostgreSQL::RaiseIdentity'),
     ('engine/data/EnginePostgreSQL.cpp', 'clsEnginePostgreSQL::RebuildIndexes'),

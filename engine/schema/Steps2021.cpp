@@ -142,7 +142,7 @@ void RoundDeductions()
         sql += " where idDetrazione=" + std::to_string(data->Fields(0)->AsInteger());
         statements.push_back(sql);
     }
-    DbClose(data);
+    DbCloseTollerato(data, "RoundDeductions");
     for (const std::string& sql : statements)
         Esegui(sql);
 }
@@ -261,7 +261,7 @@ void NumberInstalments()
                                 " where IdTotaleRata=" + std::to_string(data->Fields(0)->AsInteger());
         statements.push_back(sql);
     }
-    DbClose(data);
+    DbCloseTollerato(data, "NumberInstalments");
     for (const std::string& sql : statements)
         Esegui(sql);
 }

@@ -764,11 +764,11 @@ bool TfrmMdi::ApriScheda(int id, bool bEsercizio, bool bGestione)
                     LocateId(servizi->TabellaModulo("tblGestioni"), "idGestione", idGestione);
             }
         } catch (...) {
-            DbClose(query);
+            DbCloseTollerato(query, "TfrmMdi::ApriScheda");
             bApreScheda = false;
             throw;
         }
-        DbClose(query);
+        DbCloseTollerato(query, "TfrmMdi::ApriScheda");
         bApreScheda = false;
     }
     return LocateId(master, key, id);

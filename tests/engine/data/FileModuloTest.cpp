@@ -51,8 +51,8 @@ protected:
     }
     void TearDown() override
     {
-        DbClose(Celle);
-        DbClose(Moduli);
+        DbCloseTollerato(Celle, "TearDown");
+        DbCloseTollerato(Moduli, "TearDown");
         App.reset();
         EngineTest::TearDown();
     }
@@ -89,8 +89,8 @@ protected:
     // The data sets read the rows the test changed behind them.
     void Riapri()
     {
-        DbClose(Celle);
-        DbClose(Moduli);
+        DbCloseTollerato(Celle, "Riapri");
+        DbCloseTollerato(Moduli, "Riapri");
         Moduli = DbTable("Moduli", true);
         Celle = DbTable("CelleModulo", true);
     }

@@ -140,7 +140,7 @@ protected:
         db::TDataSet* righe = cu.ApriRitenuteDaVersare();
         EXPECT_NE(righe, nullptr);
         const int file = cu.ScriviRecordF24(vornbase::clsDateTime::InitFromParts(2025, 3, 5), righe, id);
-        DbClose(righe);
+        EXPECT_EQ(DbClose(righe), 1);
         return file;
     }
 };

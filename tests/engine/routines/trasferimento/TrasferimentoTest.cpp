@@ -934,8 +934,8 @@ protected:
     }
     void TearDown() override
     {
-        DbClose(Celle);
-        DbClose(Moduli);
+        DbCloseTollerato(Celle, "TearDown");
+        DbCloseTollerato(Moduli, "TearDown");
         Gestione.SiteAddress = clsString();
         RicalcoloTest::TearDown();
     }
