@@ -277,8 +277,13 @@ void TdamApertura::Dichiara()
 
 void TdamApertura::tblGestioniAfterScroll(db::TDataSet* dataSet)
 {
-    if (damCondavero != nullptr && damCondominio != nullptr)
-        ImpostaContesto(Gestione, damCondavero->tblCondomini, damCondominio->tblEsercizi, dataSet);
+    if (damCondavero == nullptr || damCondominio == nullptr ||
+        ImpostaContesto(Gestione, damCondavero->tblCondomini, damCondominio->tblEsercizi, dataSet))
+        return;
+    // The opening walks the old accounts: one whose context cannot be set stops it.
+    if (damEsercizio != nullptr)
+        throw std::runtime_error(kContestoNonImpostato);
+    ContestoNonImpostato("TdamApertura::tblGestioniAfterScroll");
 }
 
 void TdamApertura::RipristinaContesto()
@@ -286,8 +291,9 @@ void TdamApertura::RipristinaContesto()
     if (Gestione.DataSetGestioni != tblGestioni)
         return;
     Gestione.DataSetGestioni = damCondominio != nullptr ? damCondominio->tblGestioni : nullptr;
-    if (damCondavero != nullptr && damCondominio != nullptr)
-        ImpostaContesto(Gestione, damCondavero->tblCondomini, damCondominio->tblEsercizi, damCondominio->tblGestioni);
+    if (damCondavero != nullptr && damCondominio != nullptr &&
+        !ImpostaContesto(Gestione, damCondavero->tblCondomini, damCondominio->tblEsercizi, damCondominio->tblGestioni))
+        ContestoNonImpostato("TdamApertura::RipristinaContesto");
 }
 
 int TdamApertura::NuovaGestione(db::TDataSet* gestioni)
