@@ -33,10 +33,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 UNMARKED = {
     ('engine/VornBase/clsFile.cpp', 'clsFile::ScanFolder'),
     ('engine/VornBase/fatturapa/clsFattBody.cpp', 'clsFattLotto::ReadXml'),
-    ('engine/VornFerrolo/archive/clsArchivio.cpp', 'clsArchivio::Login'),
-    ('engine/VornFerrolo/archive/clsArchivioFiles.cpp', 'clsArchivio::Save'),
-    ('engine/VornFerrolo/archive/clsArchivioQueries.cpp', 'clsArchivio::SqlExecute'),
-    ('engine/VornFerrolo/archive/clsArchivioUsers.cpp', 'clsArchivio::CreateUserTables'),
     ('engine/VornFerrolo/formula/ParserCompute.cpp', 'clsParser::Compute'),
     ('engine/VornFerrolo/net/SocketServer.cpp', 'clsSocketServer::Accept'),
     ('engine/VornFerrolo/net/Sockets.cpp', 'clsSocket::ReadAndEvaluate'),
