@@ -58,7 +58,6 @@ UNMARKED = {
     ('engine/data/clsEngineADO.cpp', 'clsEngineADO::OpenQuery'),
     ('engine/data/clsEngineADO.cpp', 'clsEngineADO::OpenTable'),
     ('engine/schema/SchemaOps.cpp', 'Interroga'),
-    ('engine/state/RegoleSql.cpp', 'Tenta'),
     ('engine/state/Scelte.cpp', 'ScegliDaElenco'),
     ('engine/state/Scelte.cpp', 'ScegliDaQuery'),
 }
