@@ -128,8 +128,8 @@ public:
     // One web request with the parameters as name=value pairs in order: type 1 GET, 2 PATCH, any other POST.
     // A name starting with "?" uploads the file its value names under the rest of the name. True when the
     // library carried it out.
-    bool WebRequest(const vornbase::clsString& address, vornbase::clsString& answer,
-                    const vornbase::clsStrings& parameters, int type);
+    [[nodiscard]] bool WebRequest(const vornbase::clsString& address, vornbase::clsString& answer,
+                                  const vornbase::clsStrings& parameters, int type);
     // Fetches an address ("?a=1&b=2" after it posts those fields) and stores the answer in the file, when one is
     // named; true when the request was carried out and the answer is not empty.
     bool Download(const vornbase::clsString& address, const vornbase::clsString& fileName);

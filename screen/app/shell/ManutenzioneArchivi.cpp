@@ -254,13 +254,17 @@ void TfrmManutenzioneArchivi::RiscriviDaConsole(const clsString& parametro)
     } else {
         tabelle.push_back(parametro.ToStdString());
     }
+    std::string nonRiscritte;
     for (const std::string& tabella : tabelle) {
         txtResult->SetText(condavero::ToQt(tabella));
         condavero::AvanzaProgresso();
         repaint();
-        if (sqlEngine != nullptr)
-            sqlEngine->RebuildTable(tabella);
+        if (sqlEngine != nullptr && sqlEngine->RebuildTable(tabella) < 0)
+            nonRiscritte += (nonRiscritte.empty() ? "" : ", ") + tabella;
     }
+    // A table left as it was is named where the console answers.
+    if (!nonRiscritte.empty())
+        txtResult->SetText(QString::fromStdString("Tabelle non riscritte: " + nonRiscritte));
 }
 
 void TfrmManutenzioneArchivi::cmdMostraClick(bool esporta)
