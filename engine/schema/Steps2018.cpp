@@ -50,7 +50,8 @@ void Step2018987(clsPasso& p)
     if (Servizi().Domanda("Vuoi ricostruire gli indici, per velocizzare Condavero?\n\nPotrebbe richiedere un po' "
                           "di tempo...") &&
         sqlEngine->RebuildIndexes() < 0)
-        Servizi().Messaggio("Ricostruzione degli indici non riuscita: Condavero funziona lo stesso, pi\xF9 lentamente.");
+        Servizi().Messaggio("Ricostruzione degli indici non riuscita: Condavero funziona lo stesso, "
+                            "pi\xF9 lentamente.");
     p.Versione();
 }
 

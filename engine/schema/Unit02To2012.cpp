@@ -84,7 +84,8 @@ int MavConti(clsEngine&)
         const int idMav = query.GetInt("idMav");
         const int idConto = query.GetInt("idConto");
         if (idMav != 0 && idConto != 0 &&
-            StepExecute("update Mav set idConto=" + std::to_string(idConto) + " where idMav=" + std::to_string(idMav)) < 1)
+            StepExecute("update Mav set idConto=" + std::to_string(idConto) +
+                        " where idMav=" + std::to_string(idMav)) < 1)
             return -1;
     }
     return 1;
