@@ -1,5 +1,6 @@
 #include "screen/app/shell/ManutenzioneArchivi.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/ManutenzioneLetture.h"
@@ -254,17 +255,14 @@ void TfrmManutenzioneArchivi::RiscriviDaConsole(const clsString& parametro)
     } else {
         tabelle.push_back(parametro.ToStdString());
     }
-    std::string nonRiscritte;
     for (const std::string& tabella : tabelle) {
         txtResult->SetText(condavero::ToQt(tabella));
         condavero::AvanzaProgresso();
         repaint();
+        // A view, or a table the engine cannot rewrite, stays as it was: the trace names it.
         if (sqlEngine != nullptr && sqlEngine->RebuildTable(tabella) < 0)
-            nonRiscritte += (nonRiscritte.empty() ? "" : ", ") + tabella;
+            vornbase::TracciaErrore("RiscriviDaConsole", tabella + " non riscritta");
     }
-    // A table left as it was is named where the console answers.
-    if (!nonRiscritte.empty())
-        txtResult->SetText(QString::fromStdString("Tabelle non riscritte: " + nonRiscritte));
 }
 
 void TfrmManutenzioneArchivi::cmdMostraClick(bool esporta)
