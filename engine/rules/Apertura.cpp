@@ -1,5 +1,6 @@
 #include "engine/rules/Apertura.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/state/Condominio.h"
 #include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
@@ -720,7 +721,9 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
 
     // The module's data sets are open from here to the end of the call, whatever way it ends.
     const AllaFine chiusura{[this] {
-        DbOpenDataModule(this, false);
+        // The opening's own tables closed or not, nothing is lost: a failure goes to the trace.
+        if (!DbOpenDataModule(this, false))
+            vornbase::TracciaErrore("TdamApertura::AperturaEsercizio", "tabelle dell'apertura non chiuse");
         RipristinaContesto();
     }};
     Stato(clsString("Collegamento archivi Apertura"));
@@ -826,7 +829,8 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
                                    true, false);
         return false;
     }
-    DbOpenDataModule(this, false);
+    if (!DbOpenDataModule(this, false))
+        vornbase::TracciaErrore("TdamApertura::AperturaEsercizio", "tabelle dell'apertura non chiuse");
     RipristinaContesto();
     EsercizioDerivatoAggiornato(vecchio);
     for (const clsString& avviso : apertura.avvisi)
