@@ -76,8 +76,8 @@ public:
     bool IsFile() const noexcept { return isFile_; }
 
     // Mode 0 files, 1 folders, any other both; the pattern is a % pattern; returns the list's count.
-    static int ScanFolder(const clsString& folder, const clsString& pattern, clsFileList& list, int mode, bool print,
-                          bool recurse);
+    [[nodiscard]] static int ScanFolder(const clsString& folder, const clsString& pattern, clsFileList& list, int mode,
+                                        bool print, bool recurse);
     static int DeleteFiles(const clsFileList& list);
 
 private:

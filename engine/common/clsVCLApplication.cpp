@@ -37,6 +37,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace condavero {
 
@@ -257,7 +258,7 @@ bool clsVCLApplication::AskPrivacyConsent(bool onlyRemoteAccess)
             break;
         PrivacyAccepted = ShowMessage(text, false, true);
     }
-    WriteSetting("privacy", PrivacyAccepted ? "6" : "0");
+    WriteChosenSetting("privacy", PrivacyAccepted ? "6" : "0");
     if (!PrivacyAccepted)
         ShowMessage("Se non accetti non puoi utilizzare il programma e devi chiuderlo.\n\nQuando lo riaprirai, ti "
                     "verranno mostrate nuovamente le norme e potrai eventualmente accettarle.\n\nGrazie.",
@@ -364,8 +365,19 @@ bool clsVCLApplication::WriteSetting(const clsString& name, const clsString& val
     try {
         return settings_->Write(std::string(), ToFile(name), ToFile(value));
     } catch (...) {
+        vornbase::TracciaEccezione("clsVCLApplication::WriteSetting");
         return false;
     }
+}
+
+bool clsVCLApplication::WriteChosenSetting(const clsString& name, const clsString& value)
+{
+    if (WriteSetting(name, value))
+        return true;
+    ShowMessage(clsString("Non posso salvare l'impostazione ") + name + " nella cartella " +
+                    FromFile(std::filesystem::path(settings_->Path()).parent_path().string()) + ".",
+                true);
+    return false;
 }
 
 LivelloDiritto LivelloDelDiritto(const clsString& right)
@@ -502,13 +514,13 @@ void clsVCLApplication::FilterMessage(QObject* receiver, QEvent* event, bool& ha
 void clsVCLApplication::SetMouseWheel(int value)
 {
     MouseWheel = value;
-    WriteSetting("MouseWheel", clsString::FromStdString(std::to_string(value)));
+    WriteChosenSetting("MouseWheel", clsString::FromStdString(std::to_string(value)));
 }
 
 void clsVCLApplication::SetDecimalPointIsComma(bool value)
 {
     bDecimalPointIsComma = value;
-    WriteSetting("bDecimalPointIsComma", value ? "1" : "0");
+    WriteChosenSetting("bDecimalPointIsComma", value ? "1" : "0");
 }
 
 bool clsVCLApplication::StartSetupTool(const clsString& parameters)
@@ -644,16 +656,17 @@ void clsVCLApplication::LoadVoiceSettings(clsVCLApplication* application)
 void clsVCLApplication::SaveVoiceSettings()
 {
     clsVCLApplication* store = Application() != nullptr ? Application() : this;
-    store->WriteSetting(kVoceAttiva, BooleanText(VoceAttiva));
-    store->WriteSetting(kVoceErrori, BooleanText(VoceErrori));
-    store->WriteSetting(kVoceAvvisi, BooleanText(VoceAvvisi));
-    store->WriteSetting(kVoceHint, BooleanText(VoceHint));
-    store->WriteSetting(kVoceBeep, BooleanText(VoceBeep));
-    store->WriteSetting(kVoceGenere, NumberText(VoceGenere));
-    store->WriteSetting(kVoceAttesa, NumberText(VoceAttesa));
-    store->WriteSetting(kVoceIntervallo, NumberText(VoceIntervallo));
-    store->WriteSetting(kVoceVolume, NumberText(VoceVolume));
-    store->WriteSetting(kVocePitch, NumberText(VocePitch));
+    const std::pair<const char*, clsString> values[] = {
+        {kVoceAttiva, BooleanText(VoceAttiva)},         {kVoceErrori, BooleanText(VoceErrori)},
+        {kVoceAvvisi, BooleanText(VoceAvvisi)},         {kVoceHint, BooleanText(VoceHint)},
+        {kVoceBeep, BooleanText(VoceBeep)},             {kVoceGenere, NumberText(VoceGenere)},
+        {kVoceAttesa, NumberText(VoceAttesa)},          {kVoceIntervallo, NumberText(VoceIntervallo)},
+        {kVoceVolume, NumberText(VoceVolume)},          {kVocePitch, NumberText(VocePitch)},
+    };
+    // One message for them all: the first that cannot be written stops the rest.
+    for (const auto& [name, value] : values)
+        if (!store->WriteChosenSetting(name, value))
+            return;
 }
 
 void clsVCLApplication::SetVoiceActive(bool value)

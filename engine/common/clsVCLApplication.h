@@ -76,7 +76,10 @@ public:
 
     // Settings under the application's key.
     vornbase::clsString ReadSetting(const vornbase::clsString& name, const vornbase::clsString& defaultValue) const;
-    bool WriteSetting(const vornbase::clsString& name, const vornbase::clsString& value);
+    [[nodiscard]] bool WriteSetting(const vornbase::clsString& name, const vornbase::clsString& value);
+    // WriteSetting of what the user has just chosen or typed: when it fails the user is told "Non posso salvare
+    // l'impostazione <name> nella cartella <folder>." and the answer is false.
+    bool WriteChosenSetting(const vornbase::clsString& name, const vornbase::clsString& value);
 
     // Rights: "*" for everyone without a rights list; else the operator's entry for the form's keyword.
     vornbase::clsString GetFormRight(const vcl::TForm* form) const;
@@ -125,8 +128,8 @@ public:
     // One web request with the parameters as name=value pairs in order: type 1 GET, 2 PATCH, any other POST.
     // A name starting with "?" uploads the file its value names under the rest of the name. True when the
     // library carried it out.
-    bool WebRequest(const vornbase::clsString& address, vornbase::clsString& answer,
-                    const vornbase::clsStrings& parameters, int type);
+    [[nodiscard]] bool WebRequest(const vornbase::clsString& address, vornbase::clsString& answer,
+                                  const vornbase::clsStrings& parameters, int type);
     // Fetches an address ("?a=1&b=2" after it posts those fields) and stores the answer in the file, when one is
     // named; true when the request was carried out and the answer is not empty.
     bool Download(const vornbase::clsString& address, const vornbase::clsString& fileName);

@@ -1,5 +1,6 @@
 #include "engine/data/ContextViews.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/common/Progress.h"
 #include "engine/data/DbFunctions.h"
@@ -56,7 +57,9 @@ void CreaVisteContesto()
     condavero::clsMouseWait wait;
     EliminaVisteContesto();
     MostraAvanzamento(vornbase::clsString("Creo viste SQL..."));
-    sqlEngine->PrepareContextViews();
+    // Without the context function every view below fails, and says so.
+    if (!sqlEngine->PrepareContextViews())
+        vornbase::TracciaErrore("CreaVisteContesto", sqlEngine->LastError());
     // A view kept by a refused drop still serves (on a read-only archive, above all); a missing one fails the
     // queries that read it, which tell their own error.
     for (const ContextView& view : kViews)

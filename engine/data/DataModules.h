@@ -13,5 +13,5 @@ class TDataModule;
 // While opening, `progress` hears each table or query before it opens (its name, its position from 1, the count);
 // its false stops the opening, which answers false.
 using ProgressoTabelle = std::function<bool(const std::string& name, int position, int count)>;
-bool DbOpenDataModule(db::TDataModule* module, bool open, std::string* error = nullptr,
-                      const ProgressoTabelle& progress = {});
+[[nodiscard]] bool DbOpenDataModule(db::TDataModule* module, bool open, std::string* error = nullptr,
+                                    const ProgressoTabelle& progress = {});

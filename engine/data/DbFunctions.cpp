@@ -58,10 +58,17 @@ int DbClose(db::TDataSet*& dataSet)
         dataSet->Close();
         delete dataSet;
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("DbClose");
         return 0;
     }
     dataSet = nullptr;
     return 1;
+}
+
+void DbCloseTollerato(db::TDataSet*& dataSet, const char* where)
+{
+    if (dataSet != nullptr && DbClose(dataSet) == 0)
+        vornbase::TracciaErrore(where, "chiusura dei dati letti non riuscita");
 }
 
 int DbCloseVoid(void*& dataSet)

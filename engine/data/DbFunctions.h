@@ -23,9 +23,12 @@ db::TDataSet* DbTable(const std::string& table, bool open);
 db::TDataSet* DbTableStr(const vornbase::clsString& table);
 // 0 for a null pointer; else closes and deletes the data set, clears the pointer and gives 1. A failure gives 0
 // and leaves the pointer as it was.
-int DbClose(db::TDataSet*& dataSet);
+[[nodiscard]] int DbClose(db::TDataSet*& dataSet);
 // DbClose of a pointer held without its type.
-int DbCloseVoid(void*& dataSet);
+[[nodiscard]] int DbCloseVoid(void*& dataSet);
+// DbClose of a data set only read, whose close failing loses nothing: the failure is left in the trace under the
+// caller's name. Nothing for a null pointer.
+void DbCloseTollerato(db::TDataSet*& dataSet, const char* where);
 // 1 on success, -1 on failure.
 [[nodiscard]] int DbExecute(const std::string& sql);
 [[nodiscard]] int DbExecuteStr(const vornbase::clsString& sql);

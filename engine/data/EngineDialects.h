@@ -31,12 +31,12 @@ public:
     std::string TypeDateTime() override { return "DateTime"; }
     std::string TypeTimestamp() override { return "DateTime"; }
     std::string TypeMemoBlob() override { return "BLOB"; }
-    bool SetContext(int idCondominio, int idEsercizio, int idGestione) override;
+    [[nodiscard]] bool SetContext(int idCondominio, int idEsercizio, int idGestione) override;
     bool PrepareContextViews() override { return connection_ != nullptr; }
-    bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
+    [[nodiscard]] bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
     int RebuildIndexes() override;
     // Copies the rows into a new table of the same definition, which takes the old one's place.
-    int RebuildTable(const std::string& table, RebuildProgress progress, void* userData) override;
+    [[nodiscard]] int RebuildTable(const std::string& table, RebuildProgress progress, void* userData) override;
     void SetConnection(db::TADOConnection* connection) override;
     void Disconnect() override;
 
@@ -71,13 +71,13 @@ public:
     std::string TypeDateTime() override { return "timestamp"; }
     std::string TypeTimestamp() override { return "timestamp"; }
     std::string TypeMemoBlob() override { return "bytea"; }
-    bool SetContext(int idCondominio, int idEsercizio, int idGestione) override;
-    bool PrepareContextViews() override;
-    bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
+    [[nodiscard]] bool SetContext(int idCondominio, int idEsercizio, int idGestione) override;
+    [[nodiscard]] bool PrepareContextViews() override;
+    [[nodiscard]] bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
     // REINDEX TABLE for each table (REINDEX DATABASE cannot run where a transaction may be open).
-    int RebuildIndexes() override;
+    [[nodiscard]] int RebuildIndexes() override;
     // VACUUM FULL: the table written anew with its indexes (it cannot run inside a transaction).
-    int RebuildTable(const std::string& table, RebuildProgress progress, void* userData) override;
+    [[nodiscard]] int RebuildTable(const std::string& table, RebuildProgress progress, void* userData) override;
 };
 
 // The date literal's common checks: the empty text for the date 0, "null" outside the years 1800 to 9999, else

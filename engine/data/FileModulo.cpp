@@ -290,8 +290,8 @@ bool EsportaModulo(const clsString& nome, const clsString& file)
     } catch (const std::exception&) {
         esito = false;
     }
-    DbClose(celle);
-    DbClose(modulo);
+    DbCloseTollerato(celle, "EsportaModulo");
+    DbCloseTollerato(modulo, "EsportaModulo");
     return esito;
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 struct Closer {
-    void operator()(db::TDataSet* dataSet) const { DbClose(dataSet); }
+    void operator()(db::TDataSet* dataSet) const { DbCloseTollerato(dataSet, "ScalarSelects"); }
 };
 using Query = std::unique_ptr<db::TDataSet, Closer>;
 

@@ -37,7 +37,7 @@ struct SchemaIndex {
 
 // Columns in their order, as the database names them; empty for a missing table.
 std::vector<std::string> SchemaColumns(clsEngine& engine, const std::string& table);
-bool SchemaColumnExists(clsEngine& engine, const std::string& table, const std::string& column);
+[[nodiscard]] bool SchemaColumnExists(clsEngine& engine, const std::string& table, const std::string& column);
 // The indexes of a table, its primary key left out.
 std::vector<SchemaIndex> SchemaIndexes(clsEngine& engine, const std::string& table);
 

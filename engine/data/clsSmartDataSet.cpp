@@ -94,7 +94,7 @@ bool clsSmartDataSet::Next()
 void clsSmartDataSet::Close()
 {
     if (Owner && DataSet != nullptr) {
-        DbClose(DataSet);
+        DbCloseTollerato(DataSet, "clsSmartDataSet::Close");
         DataSet = nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/data/Edizione.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsRecordADE.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilFiles.h"
@@ -88,8 +89,9 @@ clsString CodiceInstallazione()
     codice.AssignHex((unsigned{byte[0]} << 24) | (unsigned{byte[1]} << 16) | (unsigned{byte[2]} << 8) | byte[3],
                      false, 8);
     codice = codice.Upper();
-    if (app != nullptr)
-        app->WriteSetting(nome, codice);
+    // This file carries the code all the same; the next one will carry another.
+    if (app != nullptr && !app->WriteSetting(nome, codice))
+        vornbase::TracciaErrore("CodiceInstallazione", "codice di installazione non salvato");
     return codice;
 }
 

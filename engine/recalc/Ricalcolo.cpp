@@ -306,8 +306,12 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
 {
     const condavero::clsMouseWait attesa;
     const long long inizio = Secondi();
-    if (g.DataSetCondomini != nullptr && g.DataSetEsercizi != nullptr && g.DataSetGestioni != nullptr)
-        ImpostaContesto(g, nullptr, nullptr, nullptr);
+    // The sums go to the context's rows: a switch that failed would leave them on the rows of the one before.
+    if (g.DataSetCondomini != nullptr && g.DataSetEsercizi != nullptr && g.DataSetGestioni != nullptr &&
+        !ImpostaContesto(g, nullptr, nullptr, nullptr)) {
+        g.LogRicalcolo(recalc::kLivelloErrore, clsString(kContestoNonImpostato) + " Ricalcolo non eseguito.");
+        return 0;
+    }
     // The question is asked of the run that is starting: an unattended run is never stopped by a dialog.
     g.Opzioni.bIntestazione = opzioni.bIntestazione;
     // Raises on the user's refusal: true is all it can give back here.

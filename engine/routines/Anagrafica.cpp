@@ -151,8 +151,8 @@ void AggiornaDatiUnita(db::TDataSet* ds, bool subentri)
         RicordaUltimaUnita(GetFieldAsInt(ds, "idTipoUnita"), GetFieldAsInt(ds, "idGruppoUni"));
         return;
     }
-    // The steps after a failing one are skipped.
-    regole::Tenta([&] {
+    // The steps after a failing one are skipped; the unit stays saved.
+    const bool aggiornata = regole::Tenta([&] {
         Gestione.AggiornaLettureUnita(unita, 0, 1);
         AggiornaGruppoPrincipaleUnita(ds);
         if (subentri)
@@ -160,6 +160,9 @@ void AggiornaDatiUnita(db::TDataSet* ds, bool subentri)
         RicordaUltimaUnita(GetFieldAsInt(ds, "idTipoUnita"), GetFieldAsInt(ds, "idGruppoUni"));
         CacheCondavero.Aggiorna(false);
     });
+    if (!aggiornata)
+        condavero::MostraAvviso("L'unit\xE0 \xE8 salvata, ma l'aggiornamento delle sue letture, del suo gruppo e dei "
+                                "subentri non \xE8 riuscito.");
 }
 
 void CalcolaCampiUnita(db::TDataSet* ds)
@@ -284,8 +287,8 @@ void AggiornaDatiSubentro(db::TDataSet* ds)
     const int unita = GetFieldAsInt(ds, "idUnita");
     if (subentro == 0 || unita == 0)
         return;
-    // The steps after a failing one are skipped.
-    regole::Tenta([&] {
+    // The steps after a failing one are skipped; the change of ownership stays saved.
+    const bool aggiornato = regole::Tenta([&] {
         const int ordine = SelectInt("select Ordine from Unita where idUnita=" + Id(unita));
         CreaContatoriSubentro(Gestione.idCondominio, unita, subentro, MaxTipoLetture(), ordine);
         const double dal = std::floor(regole::DataCampo(ds, "UniDal"));
@@ -305,6 +308,9 @@ void AggiornaDatiSubentro(db::TDataSet* ds)
         }
         AggiornaSubentri(0, 0, unita);
     });
+    if (!aggiornato)
+        condavero::MostraAvviso("Il subentro \xE8 salvato, ma l'aggiornamento dei contatori e dei subentri non \xE8 "
+                                "riuscito.");
 }
 
 void CalcolaCampiSubentro(db::TDataSet* ds)

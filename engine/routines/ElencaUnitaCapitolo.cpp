@@ -26,7 +26,7 @@ clsString ElencaMillesimiCapitolo(int idCapitolo)
         DbQuery("select idTabella,idGruppo from Capitoli where idCapitolo=" + std::to_string(idCapitolo), true);
     const int tabella = capitolo != nullptr && !capitolo->Eof() ? GetFieldAsInt(capitolo, "idTabella") : 0;
     const int gruppo = capitolo != nullptr && !capitolo->Eof() ? GetFieldAsInt(capitolo, "idGruppo") : 0;
-    DbClose(capitolo);
+    DbCloseTollerato(capitolo, "ElencaMillesimiCapitolo");
     if (tabella == 0 || gruppo == 0)
         return clsString();
     // The units of the group and of the groups below it.
@@ -61,10 +61,10 @@ clsString ElencaMillesimiCapitolo(int idCapitolo)
             righe.AddCopies(GetFieldAsString(letture, "Sigla") + "\t" + numero, 1);
         }
     } catch (...) {
-        DbClose(letture);
+        DbCloseTollerato(letture, "ElencaMillesimiCapitolo");
         throw;
     }
-    DbClose(letture);
+    DbCloseTollerato(letture, "ElencaMillesimiCapitolo");
     const clsString nome = sqlEngine->PrivateFolder() + "/Millesimi_" + clsString::MakeUniqueCode(clsString("csv"));
     QFile file(condavero::ToQt(nome));
     if (!vornbase::CreaFilePrivato(nome.SystemPath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))

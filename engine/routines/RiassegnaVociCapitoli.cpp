@@ -86,7 +86,7 @@ void AssegnaVoceCapitolo(int idCapitolo, bool forza)
         const int voceAttuale = trovato ? GetFieldAsInt(capitolo, "idVoce") : 0;
         const int esercizio = trovato ? GetFieldAsInt(capitolo, "idEsercizio") : 0;
         const clsString tipo = trovato ? GetFieldAsString(capitolo, "Tipo") : clsString();
-        DbClose(capitolo);
+        DbCloseTollerato(capitolo, "AssegnaVoceCapitolo");
         if (!trovato || (!forza && voceAttuale != 0) || esercizio == 0)
             return;
         const VoceDelTipo mappa = VocePerTipoCapitolo(tipo.IsEmpty() ? 0 : tipo.Text()[0]);

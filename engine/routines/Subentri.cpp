@@ -93,8 +93,8 @@ void AggiornaSubentri(int idCondominio, int idPersona, int idUnita)
 {
     condavero::clsMouseWait attesa;
     Stato("Aggiornamento subentri...");
-    // A failure drops what was not yet written; the final status still shows.
-    regole::Tenta([&] {
+    // A failure drops what was not yet written; the final status says which.
+    condavero::MostraEsito(regole::Tenta([&] {
         Stato("elenca le persone...");
         std::map<int, std::string> nomi;
         {
@@ -187,8 +187,7 @@ void AggiornaSubentri(int idCondominio, int idPersona, int idUnita)
                 Esegui("update Persone set bCoPersone=" + sqlEngine->SqlTrue() + " where idPersona in(" +
                        regole::Elenco(master) + ")");
         }
-    });
-    condavero::MostraEsito(true);
+    }));
 }
 
 void AggiornaFlagCoPersone(int idPersona)

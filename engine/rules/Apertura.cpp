@@ -1,5 +1,6 @@
 #include "engine/rules/Apertura.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/state/Condominio.h"
 #include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
@@ -277,8 +278,13 @@ void TdamApertura::Dichiara()
 
 void TdamApertura::tblGestioniAfterScroll(db::TDataSet* dataSet)
 {
-    if (damCondavero != nullptr && damCondominio != nullptr)
-        ImpostaContesto(Gestione, damCondavero->tblCondomini, damCondominio->tblEsercizi, dataSet);
+    if (damCondavero == nullptr || damCondominio == nullptr ||
+        ImpostaContesto(Gestione, damCondavero->tblCondomini, damCondominio->tblEsercizi, dataSet))
+        return;
+    // The opening walks the old accounts: one whose context cannot be set stops it.
+    if (damEsercizio != nullptr)
+        throw std::runtime_error(kContestoNonImpostato);
+    ContestoNonImpostato("TdamApertura::tblGestioniAfterScroll");
 }
 
 void TdamApertura::RipristinaContesto()
@@ -286,8 +292,9 @@ void TdamApertura::RipristinaContesto()
     if (Gestione.DataSetGestioni != tblGestioni)
         return;
     Gestione.DataSetGestioni = damCondominio != nullptr ? damCondominio->tblGestioni : nullptr;
-    if (damCondavero != nullptr && damCondominio != nullptr)
-        ImpostaContesto(Gestione, damCondavero->tblCondomini, damCondominio->tblEsercizi, damCondominio->tblGestioni);
+    if (damCondavero != nullptr && damCondominio != nullptr &&
+        !ImpostaContesto(Gestione, damCondavero->tblCondomini, damCondominio->tblEsercizi, damCondominio->tblGestioni))
+        ContestoNonImpostato("TdamApertura::RipristinaContesto");
 }
 
 int TdamApertura::NuovaGestione(db::TDataSet* gestioni)
@@ -714,7 +721,9 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
 
     // The module's data sets are open from here to the end of the call, whatever way it ends.
     const AllaFine chiusura{[this] {
-        DbOpenDataModule(this, false);
+        // The opening's own tables closed or not, nothing is lost: a failure goes to the trace.
+        if (!DbOpenDataModule(this, false))
+            vornbase::TracciaErrore("TdamApertura::AperturaEsercizio", "tabelle dell'apertura non chiuse");
         RipristinaContesto();
     }};
     Stato(clsString("Collegamento archivi Apertura"));
@@ -820,7 +829,8 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
                                    true, false);
         return false;
     }
-    DbOpenDataModule(this, false);
+    if (!DbOpenDataModule(this, false))
+        vornbase::TracciaErrore("TdamApertura::AperturaEsercizio", "tabelle dell'apertura non chiuse");
     RipristinaContesto();
     EsercizioDerivatoAggiornato(vecchio);
     for (const clsString& avviso : apertura.avvisi)

@@ -53,4 +53,5 @@ bool EseguiAggiornamento02(std::int64_t numero);
 int EseguiPassiAggiornamento03(std::int64_t numero);
 [[nodiscard]] bool VerificaPostazioniConnesse();
 void MigraContiCorrenti();
-void AssegnaCausaleRitenuta();
+// False, keeping nothing, when a statement fails.
+[[nodiscard]] bool AssegnaCausaleRitenuta();

@@ -24,26 +24,34 @@ std::string Replace(std::string text, const std::string& mark, const std::string
     return text;
 }
 
-// Runs the migration in one transaction of its own; a failed statement inside it is undone alone. An exception
-// ends it, keeping nothing.
-void InTransaction(const std::function<void(clsEngine&)>& work)
+// A statement of a migration: one that fails ends the migration.
+void Esegui(const std::string& sql)
+{
+    if (schema::StepExecute(sql) < 1)
+        throw std::runtime_error("istruzione non riuscita: " + sql);
+}
+
+// Runs the migration whole or not at all, in one transaction of its own; inside a step, the step's operation holds
+// it and undoes it on false. An exception ends it, keeping nothing: false.
+[[nodiscard]] bool InTransaction(const std::function<void(clsEngine&)>& work)
 {
     if (sqlEngine == nullptr || sqlEngine->GetConnection() == nullptr)
-        return;
+        return false;
     db::TADOConnection& connection = *sqlEngine->GetConnection();
-    if (connection.InTransaction()) {
-        // Inside a step: the step's transaction holds it.
-        work(*sqlEngine);
-        return;
-    }
     try {
+        if (connection.InTransaction()) {
+            work(*sqlEngine);
+            return true;
+        }
         clsTransaction scope(&connection);
         work(*sqlEngine);
         if (!scope.Commit())
             throw std::runtime_error(scope.Error());
+        return true;
     } catch (const std::exception&) {
         // The scope has undone the migration.
         vornbase::TracciaEccezione("InTransaction");
+        return false;
     }
 }
 
@@ -53,14 +61,13 @@ void MigraContiCorrenti()
 {
     condavero::clsMouseWait wait;
     condavero::AvanzaProgresso();
-    InTransaction([](clsEngine& engine) {
-        using schema::StepExecute;
+    // The step is kept before this runs: a migration that fails has left the trace and kept nothing.
+    if (!InTransaction([](clsEngine& engine) {
         // The accounts have no balance column yet when this runs: the balance is left out.
-        if (StepExecute("insert into Conti(idCondominio,idBanca,Nome,Tipo,IBAN) select idCondominio,idBanca,"
-                        "'Conto corrente'," +
-                        engine.SqlInt(0) + ",IBAN from Condomini") < 1)
-            return;
-        StepExecute(
+        Esegui("insert into Conti(idCondominio,idBanca,Nome,Tipo,IBAN) select idCondominio,idBanca,"
+               "'Conto corrente'," +
+               engine.SqlInt(0) + ",IBAN from Condomini");
+        Esegui(
             "insert into MovCC(idCondominio,idCausale,idConto,Data,Importo,Valuta,Divisa,Descrizione) "
             "select MovConti.idCondominio,MovConti.idCausale,Conti.idConto,MovConti.Data," +
             engine.SqlNumeric("MovConti.Importo", false) +
@@ -81,15 +88,14 @@ void MigraContiCorrenti()
             std::string sql = Replace(form, "#idCausale#", engine.SqlInt(idCausale));
             sql = Replace(sql, "#TipiCapitolo#", kinds);
             sql = Replace(sql, "#Importo#", amount);
-            StepExecute(Replace(sql, "#Data#", date));
+            Esegui(Replace(sql, "#Data#", date));
         };
         condavero::AvanzaProgresso();
         copy("dare", "'U'", "Movimenti.Pagato", "Movimenti.DataPagamento");
         condavero::AvanzaProgresso();
         copy("avere", "'E','V','P','B','R','A','O'", "Movimenti.Importo", "Movimenti.Data");
-        if (StepExecute("insert into Conti(idCondominio,Nome,Tipo) select idCondominio,'Cassa contanti'," +
-                        engine.SqlInt(1) + " from Condomini") < 1)
-            return;
+        Esegui("insert into Conti(idCondominio,Nome,Tipo) select idCondominio,'Cassa contanti'," + engine.SqlInt(1) +
+               " from Condomini");
         std::vector<std::string> updates;
         clsSmartDataSet accounts("select idCondominio,idConto,Tipo from Conti", false);
         for (; !accounts.Eof(); accounts.Next()) {
@@ -101,13 +107,14 @@ void MigraContiCorrenti()
         }
         accounts.Close();
         for (const std::string& update : updates)
-            StepExecute(update);
-    });
+            Esegui(update);
+    }))
+        vornbase::TracciaErrore("MigraContiCorrenti", "conti correnti non creati");
 }
 
-void AssegnaCausaleRitenuta()
+bool AssegnaCausaleRitenuta()
 {
-    InTransaction([](clsEngine& engine) {
+    return InTransaction([](clsEngine& engine) {
         const int idCausale = SelectInt("select idCausale from Causali where bRitenuta=" + engine.SqlTrue() +
                                                 " order by idCausale");
         if (idCausale == 0)
@@ -129,7 +136,6 @@ void AssegnaCausaleRitenuta()
         query.Close();
         condavero::AvanzaProgresso();
         if (!ids.empty())
-            schema::StepExecute("update MovCC set idCausale=" + std::to_string(idCausale) + " where idMovCC in(" +
-                                ids + ")");
+            Esegui("update MovCC set idCausale=" + std::to_string(idCausale) + " where idMovCC in(" + ids + ")");
     });
 }

@@ -129,7 +129,7 @@ db::TDataSet* Interroga(const std::string& sql)
         clsTransaction scope(connection);
         db::TDataSet* data = DbQuery(sql, true);
         if (data != nullptr && !scope.Commit())
-            DbClose(data);
+            DbCloseTollerato(data, "Interroga");
         return data;
     } catch (const std::exception&) {
         return nullptr;

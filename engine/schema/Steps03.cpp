@@ -1,6 +1,7 @@
 // The third unit: from 2022.1160 to 2023.1209, and the repair of the columns of its step 2023.1206.
 #include "engine/schema/LaterSteps.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/common/Progress.h"
@@ -44,8 +45,10 @@ void MigraGridWidths()
         std::string name = entry.substr(0, equal);
         if (name.rfind("frm", 0) != 0)
             name = "frm" + name;
-        application->WriteSetting(vornbase::clsString(("FormOptions." + name).c_str()),
-                                  vornbase::clsString(entry.substr(equal + 1).c_str()));
+        // A form's options not carried over harm no data: the form opens with its defaults.
+        if (!application->WriteSetting(vornbase::clsString(("FormOptions." + name).c_str()),
+                                       vornbase::clsString(entry.substr(equal + 1).c_str())))
+            vornbase::TracciaErrore("MigraFormOptions", "impostazione FormOptions." + name + " non salvata");
     }
 }
 
@@ -174,8 +177,10 @@ void Step14(clsPasso& p)
         AggiungiColonne("TipoFornitori", kBollo);
     p.Versione();
     MigraGridWidths();
+    // The old grid widths, already carried over, harm no data when they stay.
     if (condavero::clsVCLApplication* application = condavero::clsVCLApplication::Application())
-        application->WriteSetting(vornbase::clsString("GridWidths"), vornbase::clsString());
+        if (!application->WriteSetting(vornbase::clsString("GridWidths"), vornbase::clsString()))
+            vornbase::TracciaErrore("Step14", "impostazione GridWidths non svuotata");
 }
 
 void Step15(clsPasso& p)

@@ -25,7 +25,7 @@ std::vector<int> Interi(const std::string& sql)
     for (; !data->Eof(); data->Next())
         if (!data->Fields(0)->IsNull())
             out.push_back(data->Fields(0)->AsInteger());
-    DbClose(data);
+    DbCloseTollerato(data, "Interi");
     return out;
 }
 
@@ -35,7 +35,7 @@ int PrimoIntero(const std::string& sql)
     if (data == nullptr)
         return 0;
     const int value = data->Eof() || data->Fields(0)->IsNull() ? 0 : data->Fields(0)->AsInteger();
-    DbClose(data);
+    DbCloseTollerato(data, "PrimoIntero");
     return value;
 }
 
@@ -355,7 +355,7 @@ void MoveCertificates()
             groups.push_back({code, {}});
         groups.back().second.push_back(data->Fields(0)->AsInteger());
     }
-    DbClose(data);
+    DbCloseTollerato(data, "MoveCertificates");
     Servizi().Stato("Aggiorno i codici tributo. ATTENDI...");
     for (const auto& [code, ids] : groups)
         PerIds("update MovCC set CodiceTributoF24=" + Testo(code) + " where idMovCC in(#ids#)", ids);

@@ -48,8 +48,10 @@ void Step2018987(clsPasso& p)
                     "idxKeyDetrazioni"));
     p.C(CreaIndice("idxDetFluLavDet", "Detrazioni", "idFlusso,idLavoro,idPersona,idUnita,idDetrazione"));
     if (Servizi().Domanda("Vuoi ricostruire gli indici, per velocizzare Condavero?\n\nPotrebbe richiedere un po' "
-                          "di tempo..."))
-        sqlEngine->RebuildIndexes();
+                          "di tempo...") &&
+        sqlEngine->RebuildIndexes() < 0)
+        Servizi().Messaggio("Ricostruzione degli indici non riuscita: Condavero funziona lo stesso, "
+                            "pi\xF9 lentamente.");
     p.Versione();
 }
 

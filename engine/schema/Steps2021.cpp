@@ -1,6 +1,7 @@
 // The second unit's steps from 2021.1101 to 2022.1158.
 #include "engine/schema/LaterSteps.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/common/clsVCLApplication.h"
@@ -43,8 +44,10 @@ void Step20211102(clsPasso& p)
 
 void Step20211107(clsPasso& p)
 {
+    // The user's own widths of the forms: left as they were they harm no data.
     if (condavero::clsVCLApplication* application = condavero::clsVCLApplication::Application())
-        application->WriteSetting(vornbase::clsString("FormWidths"), vornbase::clsString("*** delete me ***"));
+        if (!application->WriteSetting(vornbase::clsString("FormWidths"), vornbase::clsString("*** delete me ***")))
+            vornbase::TracciaErrore("Step20211107", "impostazione FormWidths non salvata");
     p.C(EseguiSql("update MovCU set CU06=null where CU06<'0' or CU06>'9'"));
     CambiaTipoColonna("MovCU", "CU06", "integer");
     p.Versione();
@@ -139,7 +142,7 @@ void RoundDeductions()
         sql += " where idDetrazione=" + std::to_string(data->Fields(0)->AsInteger());
         statements.push_back(sql);
     }
-    DbClose(data);
+    DbCloseTollerato(data, "RoundDeductions");
     for (const std::string& sql : statements)
         Esegui(sql);
 }
@@ -258,7 +261,7 @@ void NumberInstalments()
                                 " where IdTotaleRata=" + std::to_string(data->Fields(0)->AsInteger());
         statements.push_back(sql);
     }
-    DbClose(data);
+    DbCloseTollerato(data, "NumberInstalments");
     for (const std::string& sql : statements)
         Esegui(sql);
 }

@@ -76,7 +76,7 @@ int CreaTipiPosta()
     if (db::TDataSet* data = Interroga("select idTipoPosta,CodiceTipo from z_TipiPosta order by idTipoPosta")) {
         for (; !data->Eof(); data->Next())
             types.push_back({TrimRight(data->Fields(1)->AsString()), data->Fields(0)->AsInteger()});
-        DbClose(data);
+        DbCloseTollerato(data, "CreaTipiPosta");
     }
     // Codes compare with letter case ("p" is not "P"), which the databases' own comparison would ignore.
     std::vector<std::pair<int, std::vector<int>>> links;
@@ -93,7 +93,7 @@ int CreaTipiPosta()
                     break;
                 }
         }
-        DbClose(data);
+        DbCloseTollerato(data, "CreaTipiPosta");
     }
     for (const auto& [id, ids] : links)
         PerIds("update Fascicoli set idTipoPosta=" + std::to_string(id) + " where idFascicolo in(#ids#)", ids);
@@ -148,7 +148,7 @@ bool MigrateDetails()
                                   std::to_string(year) + "," + std::to_string(line) + "," + Testo(textLine) + ")");
         }
     }
-    DbClose(data);
+    DbCloseTollerato(data, "MigrateDetails");
     bool ok = true;
     for (const std::string& sql : inserts)
         ok = Esegui(sql) > 0 && ok;
@@ -243,7 +243,7 @@ bool MigrateIntermediaries()
             if (id != 0 && !code.empty())
                 flows.push_back({id, code});
         }
-        DbClose(data);
+        DbCloseTollerato(data, "MigrateIntermediaries");
     } else {
         return false;
     }

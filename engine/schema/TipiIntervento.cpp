@@ -126,7 +126,7 @@ int AggiornaTipiIntervento()
         db::TDataSet* found = Interroga("select count(*) from TipiIntervento" + where);
         const bool present = found != nullptr && !found->Eof() && found->Fields(0)->AsInteger() > 0;
         failed = found == nullptr;
-        DbClose(found);
+        DbCloseTollerato(found, "AggiornaTipiIntervento");
         if (failed || present)
             continue;
         failed = Esegui("insert into TipiIntervento(Nome,TipoInt,SottoTipoInt,SuperBonus) values(" +
@@ -162,7 +162,7 @@ int AggiornaTipiIntervento()
         keptCode = code;
         keptSubtype = subtype;
     }
-    DbClose(rows);
+    DbCloseTollerato(rows, "AggiornaTipiIntervento");
 
     Stato("Correggo i TipiIntervento...");
     // One by one, so that a work is never left pointing at a type about to be deleted.

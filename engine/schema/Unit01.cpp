@@ -23,10 +23,11 @@ int CopiaTipoCapitoli(clsEngine& engine)
         false);
     for (; query.GetDataSet() != nullptr && !query.Eof(); query.Next()) {
         const int id = query.GetInt("idTabella");
-        if (id != 0)
-            StepExecute("update Tabelle set Tipo=" + engine.SqlString(query.GetString("Tipo").Trim()) +
-                            " where idTabella=" + std::to_string(id),
-                        false);
+        // A table left without its type fails the step.
+        if (id != 0 && StepExecute("update Tabelle set Tipo=" + engine.SqlString(query.GetString("Tipo").Trim()) +
+                                       " where idTabella=" + std::to_string(id),
+                                   false) < 1)
+            return -1;
     }
     return 1;
 }
@@ -37,8 +38,9 @@ int InserisciTipi(clsEngine& engine)
     const char* names[] = {"Rateazione Preventivo", "Ripartizione Preventivo", "Ripartizione Consuntivo",
                            "Bilancio Preventivo", "Bilancio Consuntivo"};
     for (int n = 1; n <= 5; ++n)
-        StepExecute("insert into z_Tipi(idTipo,Nome) values(" + std::to_string(n) + "," +
-                    engine.SqlString(vornbase::clsString(names[n - 1])) + ")");
+        if (StepExecute("insert into z_Tipi(idTipo,Nome) values(" + std::to_string(n) + "," +
+                        engine.SqlString(vornbase::clsString(names[n - 1])) + ")") < 1)
+            return -1;
     return 1;
 }
 

@@ -83,8 +83,10 @@ int MavConti(clsEngine&)
     for (; !query.Eof(); query.Next()) {
         const int idMav = query.GetInt("idMav");
         const int idConto = query.GetInt("idConto");
-        if (idMav != 0 && idConto != 0)
-            StepExecute("update Mav set idConto=" + std::to_string(idConto) + " where idMav=" + std::to_string(idMav));
+        if (idMav != 0 && idConto != 0 &&
+            StepExecute("update Mav set idConto=" + std::to_string(idConto) +
+                        " where idMav=" + std::to_string(idMav)) < 1)
+            return -1;
     }
     return 1;
 }
@@ -98,9 +100,10 @@ int VociGestioni(clsEngine&)
     for (; !query.Eof(); query.Next()) {
         const int idVoce = query.GetInt("idVoce");
         const int idGestione = query.GetInt("idGestione");
-        if (idVoce != 0 && idGestione != 0)
+        if (idVoce != 0 && idGestione != 0 &&
             StepExecute("update Voci set idGestione=" + std::to_string(idGestione) +
-                        " where idVoce=" + std::to_string(idVoce));
+                        " where idVoce=" + std::to_string(idVoce)) < 1)
+            return -1;
     }
     return 1;
 }

@@ -38,15 +38,14 @@ int RinumeraRegistro(clsEngine&)
 
 int CausaleRitenuta(clsEngine&)
 {
-    AssegnaCausaleRitenuta();
-    return 1;
+    return AssegnaCausaleRitenuta() ? 1 : -1;
 }
 
 int CausaleSaldo(clsEngine& engine)
 {
     if (SelectInt("select count(idCausale) from Causali where bSaldo=" + engine.SqlTrue()) == 0)
-        StepExecute("insert into Causali(Nome,Segno,bRitenuta,bSaldo) values('Saldo', 1, " + engine.SqlFalse() + "," +
-                    engine.SqlTrue() + ")");
+        return StepExecute("insert into Causali(Nome,Segno,bRitenuta,bSaldo) values('Saldo', 1, " +
+                           engine.SqlFalse() + "," + engine.SqlTrue() + ")");
     return 1;
 }
 
@@ -65,7 +64,8 @@ int FrecciaID(clsEngine& engine)
     }
     query.Close();
     for (const std::string& update : updates)
-        StepExecute(update, false);
+        if (StepExecute(update, false) < 1)
+            return -1;
     return 1;
 }
 

@@ -50,8 +50,9 @@ int ParametriScript(clsEngine& engine)
     }
     query.Close();
     for (const auto& [id, text] : parameters)
-        StepExecute("update Capitoli set ParametriScript=" + engine.SqlString(vornbase::clsString(text.c_str())) +
-                    " where idCapitolo=" + std::to_string(id));
+        if (StepExecute("update Capitoli set ParametriScript=" + engine.SqlString(vornbase::clsString(text.c_str())) +
+                        " where idCapitolo=" + std::to_string(id)) < 1)
+            return -1;
     return 1;
 }
 
@@ -74,7 +75,8 @@ int GruppoPrincipale(clsEngine& engine)
     }
     query.Close();
     for (const std::string& update : updates)
-        StepExecute(update, false);
+        if (StepExecute(update, false) < 1)
+            return -1;
     return 1;
 }
 
@@ -90,12 +92,13 @@ Step CampiCU()
     ops.push_back(Status("Ripristino valori CU..."));
     ops.push_back(Action([](clsEngine& engine) {
         const std::string net = engine.SqlNumeric("Importo-IVA", false);
-        StepExecute("update Movimenti set CU03=0,CU04=" + net + ",CU08=" + net +
-                        ",CU09=Ritenuta where CU09 is null and Ritenuta is not null",
-                    false);
-        StepExecute("update Movimenti set CU01='W' where CU01 is null and Ritenuta is not null", false);
-        condavero::MostraEsito(true);
-        return 1;
+        const bool riuscito = StepExecute("update Movimenti set CU03=0,CU04=" + net + ",CU08=" + net +
+                                              ",CU09=Ritenuta where CU09 is null and Ritenuta is not null",
+                                          false) > 0 &&
+                              StepExecute("update Movimenti set CU01='W' where CU01 is null and Ritenuta is not null",
+                                          false) > 0;
+        condavero::MostraEsito(riuscito);
+        return riuscito ? 1 : -1;
     }));
     Step step = Aggiornamento("2015.878", 1, std::move(ops));
     step.OnlyWhenFirst = true;
@@ -139,10 +142,9 @@ std::vector<Step> Unit02To2016()
                                      "Provincia2=Provincia where Comune1 is null")),
                        Status("Campi 1,4,8,9 dei Movimenti..."), Action([](clsEngine& engine) {
                            const std::string net = engine.SqlNumeric("Importo-IVA", false);
-                           StepExecute(
+                           return StepExecute(
                                "update Movimenti set CU01='W',CU03=0,CU04=" + net + ",CU08=" + net +
                                ",CU09=Ritenuta where CU01 is null and CU04 is null and CU08 is null and CU09 is null");
-                           return 1;
                        })}),
         CampiCU(),
         Aggiornamento("2015.879", 2, {Add("Fornitori", "CodiceCarica integer"), Store(2015090879)}),

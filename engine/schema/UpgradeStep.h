@@ -141,6 +141,6 @@ int RunStep(const Step& step, clsEngine& engine);
 // an exception escapes unless the operation ignores errors.
 [[nodiscard]] int RunGuarded(const Op& op, clsEngine& engine);
 // A statement inside a step: a failure leaves the step's transaction usable. 1 or -1.
-int StepExecute(const std::string& sql, bool progress = true);
+[[nodiscard]] int StepExecute(const std::string& sql, bool progress = true);
 
 }  // namespace schema

@@ -171,7 +171,9 @@ bool ConfiguraConnessioneSql(db::TADOConnection& connessione)
             candidato = voci.GetValueAt(posizione).ToStdString();
         } else if (candidato.empty()) {
             candidato = "Provider=SQLite;Data Source=" + (CartellaArchivi() + "/condavero.db").ToStdString();
-            app->WriteSetting(clsString("SQL-Server"), clsString(candidato.c_str()));
+            // This run connects all the same; the next one finds the same default again.
+            if (!app->WriteSetting(clsString("SQL-Server"), clsString(candidato.c_str())))
+                vornbase::TracciaErrore("Connessione", "impostazione SQL-Server non salvata");
         }
         connessione.LoginPrompt = true;
         vornbase::clsStrings login;

@@ -16,7 +16,9 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsDateTime.h"
+#include "engine/common/Messaggio.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -223,7 +225,9 @@ bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* es
         app.idCapitoloAcconti = app.CapitoloRateAcconti(false, false);
 
         if (damEsercizio != nullptr) {
-            sqlEngine->SetContext(Gestione.idCondominio, Gestione.idEsercizio, Gestione.idGestione);
+            // Views left on the context before would show and take the rows of other accounts.
+            if (!sqlEngine->SetContext(Gestione.idCondominio, Gestione.idEsercizio, Gestione.idGestione))
+                throw std::runtime_error(sqlEngine->LastError());
             ImpostaTestoComando(app, damEsercizio->tblMovimentiConsuntivo, "ViewMovimentiGestioneCons");
             ImpostaTestoComando(app, damEsercizio->tblMovimentiPreventivo, "ViewMovimentiGestionePrev");
             ImpostaTestoComando(app, damEsercizio->tblLetture, "ViewLettureEsercizio");
@@ -243,8 +247,17 @@ bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* es
         AggiornaTitoloPrincipale();
         return true;
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("ImpostaContesto");
         return false;
     }
+}
+
+void ContestoNonImpostato(const char* dove)
+{
+    if (damEsercizio == nullptr)
+        vornbase::TracciaErrore(dove, "contesto in attesa del modulo dell'esercizio");
+    else
+        condavero::MostraMessaggio(clsString(kContestoNonImpostato), true, false);
 }
 
 bool ImpostaEsercizioGestione(clsGestione& app, int idEsercizio, int idGestione)

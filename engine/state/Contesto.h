@@ -29,7 +29,13 @@ bool ContestoTenuto();
 
 // A null data set keeps the one given before. False when a database or field error stopped the switch (the steps
 // done stay) and when the financial-year data module does not exist yet.
-bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* esercizi, db::TDataSet* gestioni);
+[[nodiscard]] bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* esercizi,
+                                   db::TDataSet* gestioni);
+inline constexpr const char* kContestoNonImpostato =
+    "Non riesco a impostare il condominio, l'esercizio e la gestione scelti.";
+// What a move or a posting of the data modules does with a switch that failed: once the financial-year data module
+// exists the user is told kContestoNonImpostato; before, the switch waits for it and the trace says so under `dove`.
+void ContestoNonImpostato(const char* dove);
 // True when either id changed.
 bool ImpostaEsercizioGestione(clsGestione& app, int idEsercizio, int idGestione);
 void CaricaTipiCapitolo(clsGestione& app);

@@ -793,7 +793,8 @@ void TdamCondavero::tblCondominiAfterScroll(db::TDataSet* ds)
         if (id != 0 && id != UltimoCondominio && riaperti) {
             UltimoCondominio = id;
             RipristinaUltimaScelta("CE", ds, "idCondominio", damCondominio->tblEsercizi, "idEsercizio");
-            ImpostaContesto(Gestione, ds, damCondominio->tblEsercizi, damCondominio->tblGestioni);
+            if (!ImpostaContesto(Gestione, ds, damCondominio->tblEsercizi, damCondominio->tblGestioni))
+                ContestoNonImpostato("TdamCondavero::tblCondominiAfterScroll");
             AnnunciaContesto(Gestione);
         }
     } catch (const std::exception&) {
@@ -841,8 +842,9 @@ void TdamCondavero::tblDefaultsBeforePost(db::TDataSet* ds)
 void TdamCondavero::tblDefaultsAfterPost(db::TDataSet* ds)
 {
     ApplicaSegnoMeno(ds);
-    if (damCondominio != nullptr)
-        ImpostaContesto(Gestione, tblCondomini, damCondominio->tblEsercizi, damCondominio->tblGestioni);
+    if (damCondominio != nullptr &&
+        !ImpostaContesto(Gestione, tblCondomini, damCondominio->tblEsercizi, damCondominio->tblGestioni))
+        ContestoNonImpostato("TdamCondavero::tblDefaultsAfterPost");
 }
 
 void TdamCondavero::tblParametriNewRecord(db::TDataSet* ds)
@@ -939,14 +941,15 @@ void TdamCondominio::Dichiara()
 
     tblEsercizi->AfterScroll = [this](db::TDataSet* ds) { tblEserciziAfterScroll(ds); };
     tblEsercizi->AfterPost = [this](db::TDataSet*) {
-        if (damCondavero != nullptr)
-            ImpostaContesto(Gestione, damCondavero->tblCondomini, tblEsercizi, tblGestioni);
+        if (damCondavero != nullptr && !ImpostaContesto(Gestione, damCondavero->tblCondomini, tblEsercizi, tblGestioni))
+            ContestoNonImpostato("TdamCondominio::tblEserciziAfterPost");
     };
     tblGestioni->BeforePost = [this](db::TDataSet* ds) { tblGestioniBeforePost(ds); };
     const auto cambiaGestione = [this](db::TDataSet*) {
         try {
-            if (damCondavero != nullptr)
-                ImpostaContesto(Gestione, damCondavero->tblCondomini, tblEsercizi, tblGestioni);
+            if (damCondavero != nullptr &&
+                !ImpostaContesto(Gestione, damCondavero->tblCondomini, tblEsercizi, tblGestioni))
+                ContestoNonImpostato("TdamCondominio::tblGestioniAfterScroll");
         } catch (const std::exception&) {
             // The context stays as it was.
             vornbase::TracciaEccezione("TdamCondominio::Dichiara");

@@ -1,5 +1,6 @@
 #include "engine/state/Gestione.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/XmlTextCodec.h"
 
 #include "engine/state/Servizi.h"
@@ -113,8 +114,9 @@ void clsGestione::OnStart()
     ApriForm(clsString("frmCondomini"));
     const db::TDateTime adesso = db::Now();
     const std::int64_t oggi = static_cast<std::int64_t>(std::floor(adesso.Val));
-    if (ReadSetting(clsString("LastRun"), clsString()).ToInt64(0) != oggi)
-        WriteSetting(clsString("LastRun"), clsString(std::to_string(oggi).c_str()));
+    if (ReadSetting(clsString("LastRun"), clsString()).ToInt64(0) != oggi &&
+        !WriteSetting(clsString("LastRun"), clsString(std::to_string(oggi).c_str())))
+        vornbase::TracciaErrore("clsGestione::OnStart", "impostazione LastRun non salvata");
     if (condavero::clsVCLApplication* app = Application())
         app->Speak(Saluto(db::DecodeDateTime(adesso).Hour), false);
     AggiornaTitoloPrincipale();

@@ -6,6 +6,7 @@
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/TDataSet.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsString.h"
 
 #include <algorithm>
@@ -75,6 +76,8 @@ bool Tenta(const std::function<void()>& passo)
         return !scopo.Open() || scopo.Commit();
     }
     catch (const std::exception&) {
+        // The caller says what was not done; the reason stays here.
+        vornbase::TracciaEccezione("Tenta");
         return false;
     }
 }

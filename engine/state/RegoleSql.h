@@ -32,7 +32,7 @@ std::string Elenco(const std::vector<int>& ids);
 [[nodiscard]] bool InUnaTransazione(const std::function<bool()>& lavoro);
 // Runs a step whose failure the rule drops: in a scope of its own inside the caller's, so that a failed statement
 // undoes the step alone and the caller's work goes on. True when the step ran whole.
-bool Tenta(const std::function<void()>& passo);
+[[nodiscard]] bool Tenta(const std::function<void()>& passo);
 // Raises the refusal with the text (Windows-1252).
 [[noreturn]] void Rifiuta(const char* testo);
 [[noreturn]] void Rifiuta(const vornbase::clsString& testo);

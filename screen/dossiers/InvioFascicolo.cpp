@@ -196,7 +196,7 @@ clsString TfrmPasswordFascicolo::Impostazione(const char* suffisso) const
 void TfrmPasswordFascicolo::Scrivi(const char* suffisso, const clsString& valore)
 {
     if (App() != nullptr && !ChiaveUtente.IsEmpty())
-        App()->WriteSetting(ChiaveUtente + suffisso, valore);
+        App()->WriteChosenSetting(ChiaveUtente + suffisso, valore);
 }
 
 void TfrmPasswordFascicolo::ImpostaModo(QObject* sender)

@@ -225,15 +225,19 @@ bool TfrmFattureElettroniche::AccediRazodUdovida()
             condavero::MostraMessaggio(clsString("Accesso non riuscito: ") + risposta.FromUtf8().Left(240), true,
                                        false);
         } else {
-            Gestione.WriteSetting(clsString(kImpostazioneUtenteFatture), utente);
-            if (chiave.IsEmpty()) {
+            // The login serves this session all the same; one the settings cannot keep is said once, and a
+            // password is kept only under a key kept.
+            if (!Gestione.WriteChosenSetting(clsString(kImpostazioneUtenteFatture), utente)) {
+                chiave.Clear();
+            } else if (chiave.IsEmpty()) {
                 chiave = NuovaChiave();
-                Gestione.WriteSetting(clsString(kImpostazioneChiaveFatture), chiave);
+                if (!Gestione.WriteChosenSetting(clsString(kImpostazioneChiaveFatture), chiave))
+                    chiave.Clear();
             }
             if (!chiave.IsEmpty()) {
                 clsString cifrata = password;
                 cifrata.ScrambleToHex(chiave);
-                Gestione.WriteSetting(clsString(kImpostazionePasswordFatture), cifrata);
+                Gestione.WriteChosenSetting(clsString(kImpostazionePasswordFatture), cifrata);
             }
         }
     } else {

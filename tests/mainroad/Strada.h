@@ -199,7 +199,7 @@ protected:
                 nuova.Execute("create extension citext");
             }
             stringaPg_ = stringa;
-            Gestione.WriteSetting(clsString("SQL-Server"), clsString(stringa.c_str()));
+            EXPECT_TRUE(Gestione.WriteSetting(clsString("SQL-Server"), clsString(stringa.c_str())));
         }
     }
 

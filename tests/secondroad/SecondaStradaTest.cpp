@@ -921,7 +921,7 @@ std::vector<std::string> SecondaStradaTest::Importa(const std::string& file)
         {"Condominio", Gestione.ReadSetting(clsString("Condominio"), clsString()).ToStdString()},
         {"Esercizio", Gestione.ReadSetting(clsString("Esercizio"), clsString()).ToStdString()},
         {"Gestione", Gestione.ReadSetting(clsString("Gestione"), clsString()).ToStdString()}};
-    Gestione.WriteSetting(clsString("SQL-Server"), clsString::FromStdString(SecondoArchivio()));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("SQL-Server"), clsString::FromStdString(SecondoArchivio())));
     std::vector<std::string> cifre;
     Messaggi.clear();
     Riprendi([&] {
@@ -947,9 +947,9 @@ std::vector<std::string> SecondaStradaTest::Importa(const std::string& file)
         admin.Open();
         admin.Execute("drop database if exists " + nomePg_ + "_secondo");
     }
-    Gestione.WriteSetting(clsString("SQL-Server"), clsString::FromStdString(primo));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("SQL-Server"), clsString::FromStdString(primo)));
     for (const auto& [nome, valore] : contesto)
-        Gestione.WriteSetting(clsString(nome), clsString::FromStdString(valore));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString::FromStdString(valore)));
     return cifre;
 }
 

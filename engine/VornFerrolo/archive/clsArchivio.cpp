@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "engine/VornBase/FileSicuro.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsFile.h"
 #include "engine/VornFerrolo/archive/clsPlev.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
@@ -196,7 +197,9 @@ int clsArchivio::Reset()
     corrupted_ = false;
     const int system = Login();
     systemUser_ = system >= 0 ? users_[static_cast<std::size_t>(system)].get() : nullptr;
-    Login();
+    // Without memory for the archive's own user the system user stays current.
+    if (Login() < 0)
+        vornbase::TracciaErrore("clsArchivio::Reset", "utente dell'archivio non creato");
     currentUser_ = CurrentSlot();
     return 1;
 }

@@ -128,7 +128,7 @@ public:
     void ClearUsers();
     // Frees every user and every row set, then resets.
     void Clear();
-    int Login();
+    [[nodiscard]] int Login();
     bool SetUserId(int id);
     // -2 removes every user but the system user; the system user and -1 are refused.
     bool RemoveUser(int id);
@@ -183,8 +183,8 @@ public:
 
     // Files: saving, loading and upgrading
     int WriteArchive(bool folderMode, bool changesOnly, const vornbase::clsString& filter);
-    int Save(const vornbase::clsString& fileName, int userRelease, int key, bool backup, bool folderMode,
-             bool changesOnly, const vornbase::clsString& filter);
+    [[nodiscard]] int Save(const vornbase::clsString& fileName, int userRelease, int key, bool backup,
+                           bool folderMode, bool changesOnly, const vornbase::clsString& filter);
     int CopyToQfa(const vornbase::clsString& fileName, bool changesOnly);
     // A save taken at once and written later, beside other work: the bytes of the archive as it was, its strings
     // not yet scrambled, for the file named, with the number of that save. The file written and not put in place
@@ -267,7 +267,7 @@ public:
     int ListVariables(vornbase::clsCStrings& lines) const;
     // The bytes of the current user's variables, names and values.
     std::int64_t VariableBytes() const;
-    int CreateUserTables(const vornbase::clsString& names);
+    [[nodiscard]] int CreateUserTables(const vornbase::clsString& names);
     bool DeleteUserTables();
 
     // Table maintenance
@@ -321,7 +321,7 @@ public:
 
     // Query lifecycle. A query's id is its index in the row-set list; a name already held is refused.
     int SqlQuery(const vornbase::clsString& select, bool firstMatch, const vornbase::clsString& name) override;
-    bool SqlExecute(const vornbase::clsString& statement, bool firstMatch);
+    [[nodiscard]] bool SqlExecute(const vornbase::clsString& statement, bool firstMatch);
     // The rows of the result; -2 when the statement fails.
     int SqlExecuteCount(const vornbase::clsString& statement);
     int SqlClose(int queryId) override;

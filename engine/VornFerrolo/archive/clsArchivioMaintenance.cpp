@@ -380,7 +380,10 @@ int clsArchivio::MergeArchive(const clsString& fileName, const clsString& tables
         }
         SetModified();
         if (sameArchive) {
-            target->MergeFrom(*loaded, true);
+            // A table merged in part fails the merge: the caller says so.
+            if (target->MergeFrom(*loaded, true) != 1) {
+                return 0;
+            }
             continue;
         }
         for (int row = 0; row < loaded->GetRowCount(); ++row) {

@@ -457,14 +457,16 @@ int clsArchivio::RemoveSheetElements(int sheet, int firstRow, int rowCount, int 
     columnCount = std::max(columnCount, 0);
     // The cells inside the removed rows and columns go first, so no two cells end at one position.
     const clsString where = clsString("delete from ZSYST_CELLS where idSheet=") + sheet;
-    if (rowCount > 0) {
-        SqlExecute(where + " and Row>=" + firstRow + " and Row<" + (firstRow + rowCount) + " and Column>=" + firstColumn,
-                   false);
+    // Cells left in place would meet the cells shifted onto them: nothing is shifted then.
+    if (rowCount > 0 && !SqlExecute(where + " and Row>=" + firstRow + " and Row<" + (firstRow + rowCount) +
+                                        " and Column>=" + firstColumn,
+                                    false)) {
+        return 0;
     }
-    if (columnCount > 0) {
-        SqlExecute(where + " and Column>=" + firstColumn + " and Column<" + (firstColumn + columnCount) +
-                       " and Row>=" + firstRow,
-                   false);
+    if (columnCount > 0 && !SqlExecute(where + " and Column>=" + firstColumn + " and Column<" +
+                                           (firstColumn + columnCount) + " and Row>=" + firstRow,
+                                       false)) {
+        return 0;
     }
     return ShiftSheet(sheet, firstRow, -rowCount, firstColumn, -columnCount, 50, 50, true);
 }

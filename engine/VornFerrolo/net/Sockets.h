@@ -96,7 +96,7 @@ public:
     virtual bool Connect(bool blocking, const clsString& binaryLog, clsSocketFilterContext* context);
     virtual void Disconnect();
     virtual bool OnPacket(clsTcpPacket*) { return false; }
-    virtual bool ReadAndEvaluate(clsTcpPacket* packet);
+    [[nodiscard]] virtual bool ReadAndEvaluate(clsTcpPacket* packet);
     virtual bool SetFilter(clsSocketFilter* filter);
     virtual clsSocketFilter* GetFilter() const { return filter_.get(); }
 

@@ -74,7 +74,7 @@ public:
     // Closes the socket; with true opens it again on Host:Port (a client connects, a server listens).
     virtual void SetConnected(bool value);
     // Serves one request on the connection: read, evaluate under the lock, reply.
-    virtual bool ReadFromSocket(clsSocket* socket, clsTcpPacket* packet);
+    [[nodiscard]] virtual bool ReadFromSocket(clsSocket* socket, clsTcpPacket* packet);
     virtual bool SendPacket(clsTcpPacket* packet, bool reset);
     virtual bool GetPacket(clsTcpPacket* packet);
     virtual bool EvaluatePacket(clsTcpPacket* packet);

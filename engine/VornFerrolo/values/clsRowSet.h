@@ -219,10 +219,10 @@ public:
 
     // The engine's SQL dialect. Select: the row count, -1 when the statement cannot run, -3 for a join
     // without "on".
-    int Select(const clsString& statement, bool deleteRows, bool firstOnly);
+    [[nodiscard]] int Select(const clsString& statement, bool deleteRows, bool firstOnly);
     int Delete(const clsString& statement);
-    int Insert(const clsString& statement);
-    int Update(const clsString& statement);
+    [[nodiscard]] int Insert(const clsString& statement);
+    [[nodiscard]] int Update(const clsString& statement);
     // The select list, from, where and order-by parts of the select run on the source table.
     int RunSelect(const clsString& list, const clsString& from, const clsString& where, const clsString& order,
                   bool deleteRows, bool firstOnly);
@@ -234,11 +234,11 @@ public:
     KeyLookup LookupByKey(std::span<const KeyEqual> keys, const clsString& readField, clsString& value);
     // Appends one row to the named table; 1, or -1 for an unknown table. A linked table gets the row in its
     // outside database: 1 when that database took it, else -1.
-    int AddRecords(const clsString& table, const clsString& fields, const clsString& values);
+    [[nodiscard]] int AddRecords(const clsString& table, const clsString& fields, const clsString& values);
     // The update's parts: the rows updated, -1 for an unknown table or a select that fails; a linked table is
     // updated in its outside database: 1, or -1 when refused.
-    int UpdateParts(const clsString& table, const clsString& assignments, const clsString& order,
-                    const clsString& condition);
+    [[nodiscard]] int UpdateParts(const clsString& table, const clsString& assignments, const clsString& order,
+                                  const clsString& condition);
     // A statement on a linked table, named by the word at the position (from 1, cut at "("), goes unchanged to
     // its outside database and is committed there: 1 when taken, -1 when refused or not linked by the archive;
     // 0 when the table is not linked.
@@ -247,7 +247,7 @@ public:
     bool IsPassThrough() const noexcept { return passThrough_; }
     // Runs the query text again: its row count, -1 when it is not a select or fails.
     int Reload();
-    int ReloadFromMasterSources(const clsString& select, const clsString& condition);
+    [[nodiscard]] int ReloadFromMasterSources(const clsString& select, const clsString& condition);
 
     // Row operations
     int Sort(const clsString& fields);
@@ -260,11 +260,11 @@ public:
     int MergeColumn(const clsString& mergeField, const clsString& separator, bool allRows,
                     const std::vector<int>& rows);
     // Kind 1 left, 2 right, 3 inner; the rows of the joined result, -1 on failure.
-    int Join(int kind, const clsString& list, const clsString& leftKeys, const clsString& rightKeys,
-             const clsString& rightTable);
+    [[nodiscard]] int Join(int kind, const clsString& list, const clsString& leftKeys, const clsString& rightKeys,
+                           const clsString& rightTable);
     int SearchByValues(const clsString& field, const vornbase::clsCStrings& values, std::vector<int>& ids,
                        int flags) const;
-    int MergeFrom(const clsRowSet& other, bool copyId);
+    [[nodiscard]] int MergeFrom(const clsRowSet& other, bool copyId);
     bool MoveRow(int from, int to, const clsString& orderField);
     bool ClearRows();
     void ClearRowsWithSource();

@@ -12,7 +12,7 @@ public:
 
     // Runs a delete, insert, select or update, chosen by the statement's first word; -1 for any other word,
     // an empty statement or a failure. The second argument is not used.
-    int Execute(const clsString& statement, int unused, bool firstOnly);
+    [[nodiscard]] int Execute(const clsString& statement, int unused, bool firstOnly);
     // The table an insert names, as Execute reads it; empty for another statement or one whose table two readings
     // of it would see differently.
     static clsString InsertTarget(const clsString& statement);

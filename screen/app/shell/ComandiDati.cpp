@@ -1,5 +1,6 @@
 // The main window's commands that correct, move, merge or rebuild data, the current account's copy to the
 // clipboard, the data maintenance commands of the second series and the status bars' clicks.
+#include "engine/VornBase/Traccia.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/clsCacheCondavero.h"
@@ -464,7 +465,9 @@ int CopiaRegistrazioniConto(int idConto)
                             1);
             ++numero;
         }
-        DbCloseVoid(query);
+        // Rows only read: a close that fails loses nothing.
+        if (DbCloseVoid(query) == 0)
+            vornbase::TracciaErrore("CopiaRegistrazioniConto", "chiusura dei dati letti non riuscita");
         righe.AddCopies(clsString(("\t\t" + DueDecimali(dare) + "\t" + DueDecimali(avere) + "\t\t").c_str()), 1);
     }
     QGuiApplication::clipboard()->setText(condavero::ToQt(righe.GetText(clsString("\n\r"))));

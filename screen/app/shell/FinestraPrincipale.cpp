@@ -51,6 +51,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using vornbase::clsString;
@@ -773,16 +774,19 @@ void TfrmMain::FormClose()
             const auto id = [](int valore) { return valore != 0 ? clsString(std::to_string(valore).c_str()) : clsString(); };
             // The next start returns to this condominium, and in it to this year and account.
             SalvaUltimaScelta();
-            app->WriteSetting(clsString("Condominio"), id(Gestione.idCondominio));
-            app->WriteSetting(clsString("Esercizio"), id(Gestione.idEsercizio));
-            app->WriteSetting(clsString("Gestione"), id(Gestione.idGestione));
             const int stato = static_cast<int>(WindowState());
             const auto numero = [](int valore) { return clsString(std::to_string(valore).c_str()); };
-            app->WriteSetting(clsString("Main.State"), numero(stato));
-            app->WriteSetting(clsString("Main.Left"), numero(x()));
-            app->WriteSetting(clsString("Main.Top"), numero(y()));
-            app->WriteSetting(clsString("Main.Width"), numero(width()));
-            app->WriteSetting(clsString("Main.Height"), numero(height()));
+            // The program is closing: a place not kept is only a place the next start does not return to.
+            const std::pair<const char*, clsString> ultimi[] = {
+                {"Condominio", id(Gestione.idCondominio)}, {"Esercizio", id(Gestione.idEsercizio)},
+                {"Gestione", id(Gestione.idGestione)},     {"Main.State", numero(stato)},
+                {"Main.Left", numero(x())},                {"Main.Top", numero(y())},
+                {"Main.Width", numero(width())},           {"Main.Height", numero(height())},
+            };
+            for (const auto& [nome, valore] : ultimi)
+                if (!app->WriteSetting(clsString(nome), valore))
+                    vornbase::TracciaErrore("TfrmMain::FormClose",
+                                            std::string("impostazione ") + nome + " non salvata");
         }
         ChiudiAltreFinestre(nullptr);
         // An archive newer than the program was found at start: this program must be replaced.
@@ -950,7 +954,9 @@ void TfrmMain::MostraNotizie()
         EseguiComando("actAggiorna");
     } else if (app->ReadSetting(clsString("FirstRun"), clsString()).ToInt64(0) == 0) {
         const int oggi = static_cast<int>(std::floor(Adesso().Val));
-        app->WriteSetting(clsString("FirstRun"), clsString(std::to_string(oggi).c_str()));
+        // Not kept, the welcome comes again at the next start.
+        if (!app->WriteSetting(clsString("FirstRun"), clsString(std::to_string(oggi).c_str())))
+            vornbase::TracciaErrore("TfrmMain", "impostazione FirstRun non salvata");
         if (ManualeInstallato() &&
             condavero::MostraMessageBox("Apro il manuale \"Lezioni di Condavero\"?", false,
                                         vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) == vcl::IDYES)

@@ -1,5 +1,6 @@
 #include "screen/app/shell/ManutenzioneArchivi.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/ManutenzioneLetture.h"
@@ -258,8 +259,9 @@ void TfrmManutenzioneArchivi::RiscriviDaConsole(const clsString& parametro)
         txtResult->SetText(condavero::ToQt(tabella));
         condavero::AvanzaProgresso();
         repaint();
-        if (sqlEngine != nullptr)
-            sqlEngine->RebuildTable(tabella);
+        // A view, or a table the engine cannot rewrite, stays as it was: the trace names it.
+        if (sqlEngine != nullptr && sqlEngine->RebuildTable(tabella) < 0)
+            vornbase::TracciaErrore("RiscriviDaConsole", tabella + " non riscritta");
     }
 }
 

@@ -86,7 +86,7 @@ TfrmRichiestaAssistenza::TfrmRichiestaAssistenza(QWidget* owner) : vcl::TForm(ow
 void TfrmRichiestaAssistenza::cmdChiediOkClick()
 {
     if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
-        app->WriteSetting(clsString(kEmailCliente), condavero::FromQtString(txtEMail->Text()));
+        app->WriteChosenSetting(clsString(kEmailCliente), condavero::FromQtString(txtEMail->Text()));
     bInviata = true;
     Close();
 }

@@ -73,7 +73,7 @@ std::string TestLetturaCampi()
                 }
             reads += 10;
         }
-        DbClose(data);
+        DbCloseTollerato(data, "TestLetturaCampi");
         const std::string line = std::string(names[method]) + ": " +
                                  timer.RateText(reads, vornbase::clsString("read")).ToStdString() + " [somma: " +
                                  db::Currency::FromScaled(sum).ToString() + "]";

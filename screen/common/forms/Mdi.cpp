@@ -731,7 +731,9 @@ void TfrmMdi::SalvaOpzioni()
             all += '\n';
         all += key->ToStdString() + "=" + Opzioni.GetValueAt(i).ToStdString();
     }
-    app->WriteSetting(Testo(Unisci({"FormOptions.", FromQt(Name())})), CodificaOpzioni(all));
+    // The form is closing: options not kept leave it opening with the ones before.
+    if (!app->WriteSetting(Testo(Unisci({"FormOptions.", FromQt(Name())})), CodificaOpzioni(all)))
+        vornbase::TracciaErrore("TfrmMdi::SalvaOpzioni", "opzioni della scheda non salvate");
 }
 
 int TfrmMdi::ChiediCodiceScheda()
@@ -767,11 +769,11 @@ bool TfrmMdi::ApriScheda(int id, bool bEsercizio, bool bGestione)
                     LocateId(servizi->TabellaModulo("tblGestioni"), "idGestione", idGestione);
             }
         } catch (...) {
-            DbClose(query);
+            DbCloseTollerato(query, "TfrmMdi::ApriScheda");
             bApreScheda = false;
             throw;
         }
-        DbClose(query);
+        DbCloseTollerato(query, "TfrmMdi::ApriScheda");
         bApreScheda = false;
     }
     return LocateId(master, key, id);

@@ -421,7 +421,7 @@ void TfrmCapitoli::CaricaTabelle()
                                     true);
     for (; tabelle != nullptr && !tabelle->Eof(); tabelle->Next())
         nomi.push_back(condavero::ToQt(GetFieldAsString(tabelle, "Nome")));
-    DbClose(tabelle);
+    DbCloseTollerato(tabelle, "TfrmCapitoli::CaricaTabelle");
     const QSignalBlocker blocco(cmbTabelle);
     cmbTabelle->SetItems(nomi);
     cmbTabelle->SetText(QString());

@@ -537,7 +537,7 @@ void TfrmTabelle::CalcolaContatore(db::TDataSet* ds)
     } catch (...) {
         vornbase::TracciaEccezione("TfrmTabelle::CalcolaContatore");
     }
-    DbClose(riga);
+    DbCloseTollerato(riga, "TfrmTabelle::CalcolaContatore");
 }
 
 void TfrmTabelle::cmdCreaLettureClick()

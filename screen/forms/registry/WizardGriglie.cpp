@@ -37,7 +37,7 @@ namespace {
 class QueryWizard {
 public:
     explicit QueryWizard(const std::string& sql) : dataSet_(DbQuery(sql, true)) {}
-    ~QueryWizard() { DbClose(dataSet_); }
+    ~QueryWizard() { DbCloseTollerato(dataSet_, "QueryWizard"); }
     QueryWizard(const QueryWizard&) = delete;
     QueryWizard& operator=(const QueryWizard&) = delete;
     db::TDataSet* operator->() const { return dataSet_; }

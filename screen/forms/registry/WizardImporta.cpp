@@ -879,7 +879,7 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
         return true;
     struct Chiudi {
         db::TDataSet*& righe;
-        ~Chiudi() { DbClose(righe); }
+        ~Chiudi() { DbCloseTollerato(righe, "ImportaFileGestionale"); }
     } chiudi{unita};
     // An empty file reads as no rows.
     if (!QFileInfo(percorso).isReadable()) {

@@ -364,7 +364,7 @@ int TfrmWizardCondominioNew::CaricaDizionarioSubentri()
                 if (const int persona = GetFieldAsInt(righe, ruolo); persona != 0)
                     dizSubentri_.Aggiungi(clsString(std::to_string(persona).c_str()) + "\t" + interno, idUnita);
         }
-        DbClose(righe);
+        DbCloseTollerato(righe, "TfrmWizardCondominioNew::CaricaDizionarioSubentri");
     }
     return static_cast<int>(dizSubentri_.Voci.size());
 }

@@ -137,9 +137,9 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         Root = pattern;
         App = std::make_unique<TestApplication>(clsString("Condavero"), Root + "/condavero.ini");
-        App->WriteSetting(clsString("Priv"), clsString::FromStdString(Root + "/Priv"));
-        App->WriteSetting(clsString("Archivi"), clsString::FromStdString(Root + "/Archivi"));
-        App->WriteSetting(clsString("Backup"), clsString::FromStdString(Root + "/Chiavetta"));
+        EXPECT_TRUE(App->WriteSetting(clsString("Priv"), clsString::FromStdString(Root + "/Priv")));
+        EXPECT_TRUE(App->WriteSetting(clsString("Archivi"), clsString::FromStdString(Root + "/Archivi")));
+        EXPECT_TRUE(App->WriteSetting(clsString("Backup"), clsString::FromStdString(Root + "/Chiavetta")));
         fs::create_directories(Root + "/Archivi");
         if (IsPostgres()) {
             const char* pg = std::getenv("CONDAVERO_PG");
@@ -415,7 +415,7 @@ TEST_P(BackupTest, APasswordPackageRestoresWithItsPasswordOnly)
 // folder and a backups' folder that had a wider mode.
 TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
 {
-    App->WriteSetting(clsString("CopiaBackup"), clsString("1"));
+    EXPECT_TRUE(App->WriteSetting(clsString("CopiaBackup"), clsString("1")));
     Engine->LoadSettings();
     for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
         SCOPED_TRACE(mask);
@@ -633,7 +633,7 @@ TEST_P(BackupTest, WithoutAConnectionNothingIsMade)
 
 TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
 {
-    App->WriteSetting(clsString("CopiaBackup"), clsString("1"));
+    EXPECT_TRUE(App->WriteSetting(clsString("CopiaBackup"), clsString("1")));
     Engine->LoadSettings();
     fs::create_directories(Root + "/Chiavetta");
     const std::string package =
@@ -649,7 +649,7 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     App->Progress.clear();
     App->SetCustomerCode(clsString("C123"));
     App->SiteAddress = clsString("https://www.condavero.example");
-    App->WriteSetting(clsString("Backup"), clsString::FromStdString(Root + "/manca"));
+    EXPECT_TRUE(App->WriteSetting(clsString("Backup"), clsString::FromStdString(Root + "/manca")));
     Engine->LoadSettings();
     const std::string sent =
         Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr));

@@ -44,7 +44,7 @@ protected:
                 ids += ',';
             ids += data->Fields(0)->AsString();
         }
-        DbClose(data);
+        EXPECT_EQ(DbClose(data), 1);
         return ids;
     }
 };

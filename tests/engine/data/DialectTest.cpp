@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <clocale>
+#include <stdexcept>
 #include <string>
 
 namespace data::test {
@@ -285,6 +286,24 @@ TEST_P(DialectTest, TraceNamesTheKindOfEachStatement)
         EXPECT_NE(line.find(parts[i]), std::string::npos) << line;
     }
     EXPECT_FALSE(Std(lines.GetValue(1)).ends_with("\t"));
+}
+
+TEST_P(DialectTest, ACloseThatFailsKeepsTheDataSetForAnotherTry)
+{
+    Ddl("create table T (a integer)");
+    db::TDataSet* query = DbQuery("select a from T", true);
+    ASSERT_NE(query, nullptr);
+    db::TDataSet* const aperto = query;
+    query->BeforeClose = [](db::TDataSet*) { throw std::runtime_error("chiusura rifiutata"); };
+    EXPECT_EQ(DbClose(query), 0);
+    EXPECT_EQ(query, aperto);
+    EXPECT_TRUE(query->Active());
+    query->BeforeClose = nullptr;
+    EXPECT_EQ(DbClose(query), 1);
+    EXPECT_EQ(query, nullptr);
+    // A tolerated close of nothing does nothing.
+    DbCloseTollerato(query, "prova");
+    EXPECT_EQ(query, nullptr);
 }
 
 TEST_P(DialectTest, TableExistsMatchesTheExactName)

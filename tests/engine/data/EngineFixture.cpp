@@ -27,12 +27,12 @@ std::string EngineTest::Scalar(const std::string& sql)
 {
     db::TDataSet* data = DbQuery(sql, true);
     if (data == nullptr || data->Eof()) {
-        DbClose(data);
+        DbCloseTollerato(data, "Scalar");
         return "<none>";
     }
     const db::TField* field = data->Fields(0);
     const std::string text = field->IsNull() ? "<null>" : field->AsString();
-    DbClose(data);
+    EXPECT_EQ(DbClose(data), 1);
     return text;
 }
 

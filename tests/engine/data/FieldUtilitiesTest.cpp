@@ -22,7 +22,7 @@ namespace {
 using vornbase::clsString;
 
 struct Closer {
-    void operator()(db::TDataSet* dataSet) const { DbClose(dataSet); }
+    void operator()(db::TDataSet* dataSet) const { DbCloseTollerato(dataSet, "Closer"); }
 };
 using Data = std::unique_ptr<db::TDataSet, Closer>;
 

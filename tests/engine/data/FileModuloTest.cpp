@@ -38,7 +38,7 @@ protected:
             return;
         setenv("XDG_CONFIG_HOME", (Cartella.Path() + "/config").c_str(), 1);
         App = std::make_unique<condavero::clsVCLApplication>("Condavero", "CV", "");
-        App->WriteSetting(clsString("Archivi"), clsString::FromStdString(Cartella.Path()));
+        EXPECT_TRUE(App->WriteSetting(clsString("Archivi"), clsString::FromStdString(Cartella.Path())));
         Engine->LoadSettings();
         fs::create_directories(Cartella.Path() + "/Moduli");
         Ddl("create table Moduli (idModulo %ID%, idBanca integer, Nome %TEXT%, Note %TEXT%, Configurazione %TEXT%, "
@@ -51,8 +51,8 @@ protected:
     }
     void TearDown() override
     {
-        DbClose(Celle);
-        DbClose(Moduli);
+        DbCloseTollerato(Celle, "TearDown");
+        DbCloseTollerato(Moduli, "TearDown");
         App.reset();
         EngineTest::TearDown();
     }
@@ -89,8 +89,8 @@ protected:
     // The data sets read the rows the test changed behind them.
     void Riapri()
     {
-        DbClose(Celle);
-        DbClose(Moduli);
+        DbCloseTollerato(Celle, "Riapri");
+        DbCloseTollerato(Moduli, "Riapri");
         Moduli = DbTable("Moduli", true);
         Celle = DbTable("CelleModulo", true);
     }
@@ -276,7 +276,7 @@ protected:
         ASSERT_TRUE(Web.Running()) << Web.Error();
         App->HelperLibraryName = CONDAVERO_HELPER_LIBRARY;
         App->SiteAddress = clsString::FromStdString(Web.Url("/sito"));
-        App->WriteSetting(clsString("CertificatiFidati"), clsString::FromStdString(Web.CertificateFile()));
+        EXPECT_TRUE(App->WriteSetting(clsString("CertificatiFidati"), clsString::FromStdString(Web.CertificateFile())));
     }
     std::string Contenuto(const std::string& file)
     {

@@ -119,7 +119,7 @@ TEST_P(ParQueryTest, ExecuteAndOpenUseTheCurrentValues)
     ASSERT_FALSE(rows.Eof());
     EXPECT_EQ(Std(rows.GetString("Nome")), "voce 2");
     db::TDataSet* data = rows.GetDataSet();
-    DbClose(data);
+    EXPECT_EQ(DbClose(data), 1);
 
     clsParQuery* broken = Engine->GetParQuery(clsString("update Nessuna set a=:a"));
     EXPECT_EQ(broken->Execute(), -1);

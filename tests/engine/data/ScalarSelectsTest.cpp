@@ -119,7 +119,7 @@ TEST_P(ScalarSelectsTest, FieldsAndIndexesOfATable)
     EXPECT_EQ(GetFieldAsIntAt(data, 9), 0);
     EXPECT_EQ(GetFieldAsIntAt(data, -1), 0);
     EXPECT_TRUE(IndexExists(data, "idxValTes"));
-    DbClose(data);
+    EXPECT_EQ(DbClose(data), 1);
     EXPECT_TRUE(FieldExistsInTable("Valori", "Reale"));
     EXPECT_FALSE(FieldExistsInTable("Nessuna", "Reale"));
     EXPECT_TRUE(IndexExistsInTable("Valori", "IDXVALTES"));
@@ -127,10 +127,10 @@ TEST_P(ScalarSelectsTest, FieldsAndIndexesOfATable)
     EXPECT_FALSE(IndexExistsInTable("Nessuna", "idxValTes"));
     db::TDataSet* query = DbQuery("select * from Valori", true);
     EXPECT_FALSE(IndexExists(query, "idxValTes"));
-    DbClose(query);
+    EXPECT_EQ(DbClose(query), 1);
     db::TDataSet* fixed = OpenQueryFixedChars("select Testo from Valori", false, "Testo");
     ASSERT_NE(fixed, nullptr);
-    DbClose(fixed);
+    EXPECT_EQ(DbClose(fixed), 1);
 }
 
 TEST_P(ScalarSelectsTest, LookupCalcFieldOnlyWhileCalculating)
@@ -146,7 +146,7 @@ TEST_P(ScalarSelectsTest, LookupCalcFieldOnlyWhileCalculating)
     EXPECT_EQ(Std(GetFieldAsString(data, "NomeValore")), "O'Neil");
     EXPECT_FALSE(LookupCalcField(data, "idValore", "NomeValore", "Valori", "Testo", "", 1));
     EXPECT_FALSE(LookupCalcField(nullptr, "idValore", "NomeValore", "Valori", "Testo", "", 1));
-    DbClose(data);
+    EXPECT_EQ(DbClose(data), 1);
 }
 
 TEST_P(ScalarSelectsTest, DanglingReferences)

@@ -132,7 +132,7 @@ TEST_P(SmartDataSetTest, BorrowedDataSetStaysOpenWhereItWas)
     }
     EXPECT_TRUE(data->Active());
     EXPECT_EQ(data->FieldByName("Nome")->AsString(), "secondo");
-    DbClose(data);
+    EXPECT_EQ(DbClose(data), 1);
 }
 
 TEST_P(SmartDataSetTest, CloseEndsAnOwnedDataSet)

@@ -237,7 +237,7 @@ TEST_P(ToFerroloTest, TheUtf8OptionCarriesAccentsAsTwoBytesAndBackAsOne)
     EXPECT_EQ(Scalar("select count(*) from Persone"), "1");
     db::TDataSet* persone = DbQuery("select * from Persone", true);
     EXPECT_EQ(Std(GetFieldAsString(persone, "Nome")), "Per\xE8");
-    DbClose(persone);
+    EXPECT_EQ(DbClose(persone), 1);
     EXPECT_EQ(Scalar("select Quota from Persone"), "12.5");
     EXPECT_EQ(Scalar("select Attivo from Persone"), IsPostgres() ? "1" : "True");
     EXPECT_EQ(Scalar("select Nato from Persone"), "04/05/1970");

@@ -131,7 +131,7 @@ protected:
         FiscaleTest::SetUp();
         if (IsSkipped())
             return;
-        Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D"));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D")));
         fiscale::ImpostaVersioneSoftware("2025.1.0.7");
         fiscale::ImpostaOrologio([] { return vornbase::clsDateTime::InitFromParts(2025, 2, 5); });
         Fornitore(900, "STUDIO BIANCHI", "BNCLRA70A41F205E", ",Cognome,Nome,Telefono",

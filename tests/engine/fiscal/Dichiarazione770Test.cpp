@@ -129,7 +129,7 @@ protected:
         FiscaleTest::SetUp();
         if (IsSkipped())
             return;
-        Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D"));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D")));
         fiscale::ImpostaVersioneSoftware("2025.1.0.7");
         Fornitore(900, "Studio Bianchi", "BNCLRA70A41F205E",
                   ",Cognome,Nome,Telefono,NascitaData,NascitaComune,NascitaProvincia",

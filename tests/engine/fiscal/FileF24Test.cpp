@@ -94,7 +94,7 @@ protected:
         FiscaleTest::SetUp();
         if (IsSkipped())
             return;
-        Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D"));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D")));
         fiscale::ImpostaVersioneSoftware("2025.1.0.7");
         Fornitore(800, "Studio Rossi", kPersonaF24,
                   ",Cognome,Nome,NascitaData,NascitaComune,NascitaProvincia,Comune,Provincia,Indirizzo,CAP,email",
@@ -140,7 +140,7 @@ protected:
         db::TDataSet* righe = cu.ApriRitenuteDaVersare();
         EXPECT_NE(righe, nullptr);
         const int file = cu.ScriviRecordF24(vornbase::clsDateTime::InitFromParts(2025, 3, 5), righe, id);
-        DbClose(righe);
+        EXPECT_EQ(DbClose(righe), 1);
         return file;
     }
 };

@@ -46,7 +46,7 @@ void FiscaleTest::SetUp()
     PreparaArchivio();
     Cartella = ::testing::TempDir() + "fiscale_" + std::to_string(getpid());
     std::filesystem::remove_all(Cartella);
-    Gestione.WriteSetting(clsString("Archivi"), clsString(Cartella.c_str()));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString(Cartella.c_str())));
     Engine->LoadSettings();
     Engine->CreateFolders();
     Connessione = std::make_unique<db::TADOConnection>(ConnectionString);

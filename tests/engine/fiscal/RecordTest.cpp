@@ -156,7 +156,7 @@ TEST(ClsCUTest, TheReplacementKeyJoinsTheTwoCodesWithATab)
 
 TEST(ClsCUTest, TheSoftwareIdentificationNamesVersionInstallationAndFlow)
 {
-    Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D")));
     fiscale::ImpostaVersioneSoftware("2025.1.0.7");
     clsCU cu(0, clsString());
     EXPECT_EQ(Utf8(cu.IdentificativoSoftware(42)), "CONDAVERO 2025 1 0 7 0A1B2C3D F[42]");
@@ -167,12 +167,12 @@ TEST(ClsCUTest, TheSoftwareIdentificationNamesVersionInstallationAndFlow)
             c = ' ';
     EXPECT_EQ(Utf8(cu.IdentificativoSoftware(7)), "CONDAVERO " + versione + " 0A1B2C3D F[7]");
 
-    Gestione.WriteSetting(clsString("CFProduttore"), clsString("01234567897"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("CFProduttore"), clsString("01234567897")));
     EXPECT_EQ(Utf8(fiscale::CFProduttoreImpostato()), "01234567897");
 
     // A code that is not 8 upper-case hexadecimal digits is drawn anew, once.
     for (const char* guasto : {"", "0a1b2c3d", "0A1B2C3", "0A1B2C3G"}) {
-        Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString(guasto));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString(guasto)));
         const std::string nuovo = Utf8(fiscale::CodiceInstallazione());
         ASSERT_EQ(nuovo.size(), 8u) << guasto;
         EXPECT_EQ(nuovo.find_first_not_of("0123456789ABCDEF"), std::string::npos) << nuovo;

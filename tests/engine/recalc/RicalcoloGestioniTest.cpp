@@ -3,6 +3,7 @@
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/Avanzamento.h"
+#include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/recalc/Ricalcolo.h"
@@ -123,6 +124,34 @@ TEST_P(RicalcoloGestioniTest, AFailedAccountIsNamedAndTheBatchIsNotCompleted)
         << ascolto.Righe.back();
     EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=3"), 1);
     EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto=0 and idGestione=4"), 1);
+}
+
+// The year's chapters and tables can no longer be shown through their views, so the context cannot be set: a run
+// on the account is refused before it writes anything, and the user moving to another account is told once.
+TEST_P(RicalcoloGestioniTest, AContextThatCannotBeSetRefusesTheRunAndIsSaidToTheUser)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    damEsercizio->tblCapitoli->Open();
+    damEsercizio->tblTabelle->Open();
+    Exec("drop view ViewCapitoliEsercizio");
+    Exec("drop view ViewTabelleEsercizio");
+    Gestione.RigheLog.Clear();
+    clsOpzioniRicalcolo opzioni;
+    opzioni.ImpostaStato(4);
+    opzioni.bIntestazione = true;
+    EXPECT_EQ(RicalcolaGestione(Gestione, opzioni), 0);
+    std::string log;
+    for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+        log += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
+    EXPECT_EQ(log, "errore\tNon riesco a impostare il condominio, l'esercizio e la gestione scelti. Ricalcolo non "
+                   "eseguito.\n");
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=4"), 1);
+
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_TRUE(LocateId(damCondominio->tblGestioni, "idGestione", 3));
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Non riesco a impostare il condominio, l'esercizio e la gestione scelti.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloGestioniTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -141,9 +141,10 @@ void ArchivioTest::SetUp()
     Gestione.NomeOperatore = vornbase::clsString();
     Gestione.Rights.Clear();
     Gestione.DataSetCondomini = Gestione.DataSetEsercizi = Gestione.DataSetGestioni = nullptr;
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(ConnectionString.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
-    Gestione.WriteSetting(vornbase::clsString("Condominio"), vornbase::clsString());
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("SQL-Server"),
+                                      vornbase::clsString(ConnectionString.c_str())));
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0")));
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("Condominio"), vornbase::clsString()));
     ImpostaAvvioConfigurazione([this](const vornbase::clsString&) { ++SetupAvviato; });
     Engine = NewEngineADO(ConnectionString);
     sqlEngine = Engine.get();

@@ -141,7 +141,7 @@ TEST_P(AvvioTest, AFirstStartThatFailsHalfWayOnPostgresLeavesTheDatabaseEmptyAnd
 TEST_P(AvvioTest, AClientStationNeverOpensTheVersions)
 {
     PreparaArchivio([](db::TADOConnection& c) { c.Execute("update Versioni set Numero=40000"); });
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("1"));
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("1")));
     Start();
     EXPECT_FALSE(bArchiviChiusi);
     EXPECT_FALSE(damCondavero->tblAggiornamento->Active());
@@ -150,9 +150,9 @@ TEST_P(AvvioTest, AClientStationNeverOpensTheVersions)
 
 TEST_P(AvvioTest, AWrongServerSaysSoStartsTheSetUpToolAndOpensNothing)
 {
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"),
-                          vornbase::clsString(IsPostgres() ? "Provider=PostgreSQL;host=/nessuna/cartella;dbname=x;user=x"
-                                                           : "Provider=SQLite;Data Source=/nessuna/cartella/a.db"));
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("SQL-Server"),
+                                      vornbase::clsString(IsPostgres() ? "Provider=PostgreSQL;host=/nessuna/cartella;dbname=x;user=x"
+                                                                       : "Provider=SQLite;Data Source=/nessuna/cartella/a.db")));
     RispondiMessaggio(Messaggi);
     Start();
     ASSERT_EQ(Messaggi.size(), 1u);
@@ -173,7 +173,7 @@ TEST_P(AvvioTest, TheServersRefusalKeepsItsAccentedLetters)
     std::string stringa;
     for (const auto& [chiave, valore] : db::SplitConnectionString(ConnectionString))
         stringa += chiave + "=" + (chiave == "Initial Catalog" ? std::string("archivio_citt\xC3\xA0") : valore) + ";";
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(stringa.c_str()));
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(stringa.c_str())));
     RispondiMessaggio(Messaggi);
     Start();
     ASSERT_EQ(Messaggi.size(), 1u);
@@ -190,8 +190,8 @@ TEST_P(AvvioTest, ANewArchiveOnAFullDiskIsToldByItsCauseAlone)
     const std::string cartella = ::testing::TempDir() + "avvio_pieno_" + std::to_string(getpid());
     std::filesystem::create_directories(cartella);
     const std::string archivio = cartella + "/condavero.db";
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"),
-                          vornbase::clsString(("Provider=SQLite;Data Source=" + archivio).c_str()));
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("SQL-Server"),
+                                      vornbase::clsString(("Provider=SQLite;Data Source=" + archivio).c_str())));
     RispondiMessaggio(Messaggi);
     {
         const support::FileSizeLimit discoPieno(200000);

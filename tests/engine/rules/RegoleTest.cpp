@@ -130,6 +130,27 @@ protected:
     }
 };
 
+// The readings a new unit takes are refused: the unit stays saved, and the user is told what was not brought up to
+// date with it.
+TEST_P(RegoleTest, AUnitWhoseReadingsAreRefusedStaysSavedAndSaysSo)
+{
+    Archivio({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')"});
+    const std::string accetta = Rifiuta("Letture", "insert", "new.idTabella=20");
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    unita->Append();
+    RispondiMessaggio(Messaggi);
+    unita->Post();
+    const int nuova = GetFieldAsInt(unita, "idUnita");
+    ASSERT_NE(nuova, 0);
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=" + std::to_string(nuova)), 1);
+    EXPECT_EQ(Int("select count(*) from Letture where idUnita=" + std::to_string(nuova)), 0);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "L'unit\xC3\xA0 \xC3\xA8 salvata, ma l'aggiornamento delle sue letture, del suo gruppo e dei "
+                           "subentri non \xC3\xA8 riuscito.");
+    Exec(accetta);
+}
+
 TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
 {
     Archivio({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')",

@@ -216,6 +216,32 @@ TEST_P(ArchiveTest, MigraContiCorrentiGivesEachCondominiumItsTwoAccounts)
     EXPECT_EQ(Scalar("select idConto from MovCC"), Scalar("select idConto from Condomini where idCondominio=1"));
 }
 
+TEST_P(ArchiveTest, AMigrationWhoseStatementFailsKeepsNoneOfItsRowsAndTheStepGoesOn)
+{
+    ASSERT_TRUE(CreaTabelleBase());
+    ASSERT_TRUE(EseguiAggiornamento01(kNumeroBase));
+    ASSERT_TRUE(RunUnit(UpTo(Unita02(), "Aggiornamento 2014.842", "2014.842"), 41004));
+    ASSERT_EQ(LeggiNumeroArchivio(), 2014090842);
+    for (const char* codice : {"12345AB1", "12345AB2", "12345AB3"})
+        Connection.Execute(std::string("insert into RigheMAV(FrecciaCodice) values('") + codice + "')");
+    // The database refuses to change the last row.
+    if (IsPostgres()) {
+        Connection.Execute("create function rifiuta_riga() returns trigger language plpgsql as $$ begin "
+                           "if old.FrecciaCodice = '12345AB3' then raise exception 'rifiutata'; end if; "
+                           "return new; end $$");
+        Connection.Execute("create trigger rifiuta before update on RigheMAV for each row "
+                           "execute function rifiuta_riga()");
+    } else {
+        Connection.Execute("create trigger rifiuta before update on RigheMAV when old.FrecciaCodice='12345AB3' "
+                           "begin select raise(abort, 'rifiutata'); end");
+    }
+    ASSERT_TRUE(RunUnit(UpTo(Unita02(), "Aggiornamento 2014.843", "2014.843"), 2014090842));
+    EXPECT_TRUE(Host.Errors.empty());
+    EXPECT_EQ(LeggiNumeroArchivio(), 2014090843);
+    EXPECT_EQ(Scalar("select count(*) from RigheMAV where FrecciaID is not null"), 0)
+        << "a migration that fails part way keeps none of its rows";
+}
+
 TEST_P(ArchiveTest, TheCertificationRetypeRunsOnlyAsTheFirstStepOfACall)
 {
     ASSERT_TRUE(CreaTabelleBase());

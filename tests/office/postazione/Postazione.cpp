@@ -203,9 +203,12 @@ int main(int argc, char** argv)
         return call.Cancel;
     });
     ImpostaAvvioConfigurazione([](const clsString&) { Scrivi("D configurazione"); });
-    Gestione.WriteSetting(clsString("SQL-Server"), clsString(connessione.c_str()));
-    Gestione.WriteSetting(clsString("Client"), clsString("0"));
-    Gestione.WriteSetting(clsString("Condominio"), clsString());
+    if (!Gestione.WriteSetting(clsString("SQL-Server"), clsString(connessione.c_str())) ||
+        !Gestione.WriteSetting(clsString("Client"), clsString("0")) ||
+        !Gestione.WriteSetting(clsString("Condominio"), clsString())) {
+        std::fprintf(stderr, "postazione: impostazioni non salvate\n");
+        return 2;
+    }
     int codice = 0;
     {
         std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);

@@ -78,7 +78,7 @@ protected:
         ASSERT_TRUE(Esegui("openssl pkey -in '" + Folder.File("chiave.pem") + "' -pubout -out '" +
                         Folder.File("pubblica.pem") + "'"));
         ASSERT_TRUE(Esegui("openssl genpkey -algorithm ed25519 -out '" + Folder.File("estranea.pem") + "'"));
-        App->WriteSetting("ChiaveFirmaSoftware", Folder.Name("pubblica.pem"));
+        EXPECT_TRUE(App->WriteSetting("ChiaveFirmaSoftware", Folder.Name("pubblica.pem")));
         vcl::SetUrlOpener([this](const QUrl& url) {
             Opened.push_back(url.toString(QUrl::FullyEncoded).toStdString());
             return true;
@@ -245,7 +245,7 @@ TEST_F(SiteTest, TheUpdateFailsWithOneWarningAndKeepsNoBadFile)
         EXPECT_FALSE(fs::exists(target + ".sig")) << row.what;
     }
 
-    App->WriteSetting("ChiaveFirmaSoftware", "");
+    EXPECT_TRUE(App->WriteSetting("ChiaveFirmaSoftware", ""));
     Answers({{200, "[CondaveroADO]\n" + address + "\t" + right}, {200, setup}, {200, Sign(setup)}});
     EXPECT_FALSE(App->UpdateProgram(Folder.Name("scarico"))) << "no key: nothing passes the check";
     EXPECT_FALSE(fs::exists(target));

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,37 @@ TEST_F(ApplicationTest, SettingsAndInputOptionsSurviveARestart)
                  "640");
     EXPECT_FALSE(condavero::ScriviRegistro("\\Software\\Altri\\Programma", "x", "1"));
     EXPECT_STREQ(condavero::LeggiRegistro("\\Software\\Altri\\Programma", "x", "d").Text(), "d");
+}
+
+TEST_F(ApplicationTest, AChoiceTheSettingsCannotKeepIsSaidOnceAndStaysInUse)
+{
+    // The settings file is a folder: no write can replace it.
+    const std::filesystem::path file = Folder.Path() / "Vorn" / "Condavero.ini";
+    std::filesystem::create_directories(file);
+    const struct {
+        const char* name;
+        std::function<void()> choose;
+    } rows[] = {
+        {"MouseWheel", [this] { App->SetMouseWheel(1); }},
+        {"bDecimalPointIsComma", [this] { App->SetDecimalPointIsComma(true); }},
+        // Ten voice settings, the first that fails said alone.
+        {"VoceAttiva", [this] { App->SetVoiceActive(false); }},
+    };
+    for (const auto& row : rows) {
+        QString shown;
+        support::Answer(
+            [&](vcl::TModalCall& call) {
+                shown = call.Text;
+                return vcl::IDOK;
+            },
+            row.name);
+        row.choose();
+        EXPECT_EQ(shown, QString::fromUtf8("Non posso salvare l'impostazione %1 nella cartella %2.")
+                             .arg(row.name, QString::fromStdString(file.parent_path().string())));
+    }
+    EXPECT_EQ(App->GetMouseWheel(), 1);
+    EXPECT_TRUE(App->GetDecimalPointIsComma());
+    EXPECT_FALSE(App->WriteSetting("Cartella", "x"));
 }
 
 vcl::TForm* FormWithKeyword(const char* keyword)
@@ -488,9 +520,9 @@ TEST_F(VoiceTest, TheSettingsAreKeptInRangeAndSurviveARestart)
         int expectedVolume, expectedPitch;
     } rows[] = {{"250", "15", 100, 10}, {"-3", "-12", 0, -10}, {"99", "9", 99, 9}, {"", "", 70, -8}};
     for (const auto& row : rows) {
-        Voice->WriteSetting("VoceAttiva", "TRUE");
-        Voice->WriteSetting("VoceVolume", row.volume);
-        Voice->WriteSetting("VocePitch", row.pitch);
+        EXPECT_TRUE(Voice->WriteSetting("VoceAttiva", "TRUE"));
+        EXPECT_TRUE(Voice->WriteSetting("VoceVolume", row.volume));
+        EXPECT_TRUE(Voice->WriteSetting("VocePitch", row.pitch));
         clsVCLApplication::LoadVoiceSettings(Voice);
         EXPECT_EQ(Voice->VoceVolume, row.expectedVolume) << row.volume;
         EXPECT_EQ(Voice->VocePitch, row.expectedPitch) << row.pitch;

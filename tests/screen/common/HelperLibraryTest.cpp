@@ -270,13 +270,13 @@ TEST_F(HelperLibraryTest, MailOverTlsNeedsTheTrustedCertificate)
         SmtpSink sink(security, "studio", "pa;ss'word");
         ASSERT_TRUE(sink.Running()) << sink.Error();
         clsString answer;
-        App->WriteSetting("CertificatiFidati", "");
+        EXPECT_TRUE(App->WriteSetting("CertificatiFidati", ""));
         EXPECT_FALSE(Send(sink, "studio", "pa;ss'word", "a@example.it", {}, answer))
             << "a certificate nobody trusts is refused";
         EXPECT_EQ(std::string(answer.Text(), 8), "Errore\r\n");
         EXPECT_TRUE(sink.Messages().empty());
 
-        App->WriteSetting("CertificatiFidati", clsString(sink.CertificateFile().c_str()));
+        EXPECT_TRUE(App->WriteSetting("CertificatiFidati", clsString(sink.CertificateFile().c_str())));
         EXPECT_TRUE(Send(sink, "studio", "pa;ss'word", "a@example.it", {}, answer)) << answer.ToStdString();
         EXPECT_FALSE(Send(sink, "studio", "sbagliata", "a@example.it", {}, answer)) << "wrong password";
         const auto messages = sink.Messages();

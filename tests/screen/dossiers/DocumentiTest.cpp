@@ -325,9 +325,10 @@ TEST_P(DocumentiTest, DefaultTextDownloadedFromTheHostAndRefusedWhenNotRtf)
     condavero::fakes::TempFolder archivi;
     std::filesystem::create_directories(archivi.Path() + "/Moduli");
     const vornbase::clsString archiviPrima = Gestione.ReadSetting(vornbase::clsString("Archivi"), vornbase::clsString());
-    Gestione.WriteSetting(vornbase::clsString("Archivi"), vornbase::clsString(archivi.Path().c_str()));
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("Archivi"), vornbase::clsString(archivi.Path().c_str())));
     Engine->LoadSettings();
-    Gestione.WriteSetting(vornbase::clsString("IndirizzoDownload"), vornbase::clsString(http.Url("/modelli").c_str()));
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("IndirizzoDownload"),
+                                      vornbase::clsString(http.Url("/modelli").c_str())));
     Gestione.HelperLibraryName = CONDAVERO_HELPER_LIBRARY;
     Nuovo();
     QTextDocument modello;
@@ -359,7 +360,7 @@ TEST_P(DocumentiTest, DefaultTextDownloadedFromTheHostAndRefusedWhenNotRtf)
     Risposta(7, QStringLiteral("rifiuto"));
     Form->actDownloadFromWEBExecute();
     EXPECT_EQ(http.Requests().size(), 2u);
-    Gestione.WriteSetting(vornbase::clsString("Archivi"), archiviPrima);
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("Archivi"), archiviPrima));
     Engine->LoadSettings();
 }
 

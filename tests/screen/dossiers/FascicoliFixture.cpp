@@ -30,8 +30,9 @@ void FascicoliTest::SetUp()
     std::filesystem::remove_all(Cartella);
     std::filesystem::create_directories(Cartella);
     Gestione.HelperLibraryName = vornbase::clsString(CONDAVERO_HELPER_LIBRARY);
-    Gestione.WriteSetting(vornbase::clsString("Archivi"), vornbase::clsString((Cartella + "/Archivi").c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Priv"), vornbase::clsString((Cartella + "/Priv").c_str()));
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("Archivi"),
+                                      vornbase::clsString((Cartella + "/Archivi").c_str())));
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("Priv"), vornbase::clsString((Cartella + "/Priv").c_str())));
 }
 
 void FascicoliTest::TearDown()

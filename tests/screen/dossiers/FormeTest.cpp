@@ -218,8 +218,8 @@ TEST_P(FormeTest, TheDispatchFormKeepsTheMailAccountPerBetaSwitch)
     // The settings file outlives a run: the account starts as a new user's.
     for (const char* nome : {"User_MAIL", "User_MAIL_HOST", "User_MAIL_ZIP", "User_MAIL_CKBETA", "User_MAIL_SAVE",
                              "User_MAIL_SAVE_BETA", "User_MAIL_HOST_BETA", "User_MAIL_PWD_BETA"})
-        Gestione.WriteSetting(clsString(nome), clsString());
-    Gestione.WriteSetting(clsString("User_MAIL_PWD"), clsString("0011"));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("User_MAIL_PWD"), clsString("0011")));
     SuInvio([](TfrmPasswordFascicolo& form) {
         EXPECT_TRUE(form.ckZIP->Checked()) << "zip is on when unset";
         EXPECT_TRUE(form.ckRileggiEsitiMAV->isHidden());

@@ -141,8 +141,8 @@ protected:
     // The portal of the test's server, with its certificate trusted, and the condominium's code on it.
     void CollegaPortale(const HttpFake& portale)
     {
-        Gestione.WriteSetting(kImpostazioneHostPortale, clsString(portale.Url("").c_str()));
-        Gestione.WriteSetting("CertificatiFidati", clsString(portale.CertificateFile().c_str()));
+        EXPECT_TRUE(Gestione.WriteSetting(kImpostazioneHostPortale, clsString(portale.Url("").c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting("CertificatiFidati", clsString(portale.CertificateFile().c_str())));
         Exec("update Condomini set CodiceWEB='CONDO1' where idCondominio=1");
     }
 

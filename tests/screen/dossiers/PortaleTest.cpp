@@ -75,8 +75,8 @@ protected:
     {
         FascicoliTest::SetUp();
         ASSERT_TRUE(Portale.Running()) << Portale.Error();
-        Gestione.WriteSetting(kImpostazioneHostPortale, clsString(Portale.Url("").c_str()));
-        Gestione.WriteSetting("CertificatiFidati", clsString(Portale.CertificateFile().c_str()));
+        EXPECT_TRUE(Gestione.WriteSetting(kImpostazioneHostPortale, clsString(Portale.Url("").c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting("CertificatiFidati", clsString(Portale.CertificateFile().c_str())));
     }
 
     // Dossier 7 of condominium 1 to publish: "x.pdf" common twice (two folders), "p.pdf" to Rossi (code
@@ -315,7 +315,7 @@ TEST_P(PortaleTest, TheRemoteArchiveAsksAPasswordAndSendsThePackageUnderIt)
 TEST_P(PortaleTest, TheDispatcherPublishesInModeW)
 {
     ArchivioWeb();
-    Gestione.WriteSetting("User_VORN", clsString("mario"));
+    EXPECT_TRUE(Gestione.WriteSetting("User_VORN", clsString("mario")));
     SuInvio([this](TfrmPasswordFascicolo& form) {
         EXPECT_EQ(form.Caption(), QStringLiteral("Pubblica su WEB"));
         EXPECT_EQ(form.txtUser->Text(), QStringLiteral("mario"));
@@ -336,7 +336,7 @@ TEST_P(PortaleTest, TheDispatcherPublishesInModeW)
 TEST_P(PortaleTest, TheRemoteArchivingOpensADossierOfTypeAAndSendsTheDatabase)
 {
     ArchivioWeb();
-    Gestione.WriteSetting("User_VORN", clsString("mario"));
+    EXPECT_TRUE(Gestione.WriteSetting("User_VORN", clsString("mario")));
     const auto archivia = [this](const std::string& risposta) {
         Portale.Script({{200, risposta}});
         Box.clear();

@@ -81,8 +81,8 @@ protected:
     {
         FascicoliTest::SetUp();
         ASSERT_TRUE(Portale.Running()) << Portale.Error();
-        Gestione.WriteSetting(kImpostazioneHostPortale, clsString(Portale.Url("").c_str()));
-        Gestione.WriteSetting("CertificatiFidati", clsString(Portale.CertificateFile().c_str()));
+        EXPECT_TRUE(Gestione.WriteSetting(kImpostazioneHostPortale, clsString(Portale.Url("").c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting("CertificatiFidati", clsString(Portale.CertificateFile().c_str())));
     }
 
     // Sections "Assemblee" > "Verbali" and "a//b"; a PDF for all and one for Rossi (P0001, "secret"), one already
@@ -371,8 +371,8 @@ TEST_P(PortaleWebTest, TheTraceOnWritesTheAnswersWithoutThePassword)
 {
     const std::string log = Cartella + "/log";
     std::filesystem::create_directories(log);
-    Gestione.WriteSetting("Logs", clsString(log.c_str()));
-    Gestione.WriteSetting(kImpostazioneTracciaPortale, clsString());
+    EXPECT_TRUE(Gestione.WriteSetting("Logs", clsString(log.c_str())));
+    EXPECT_TRUE(Gestione.WriteSetting(kImpostazioneTracciaPortale, clsString()));
     ArchivioWeb({"update Condomini set CodiceWEB='CONDO1' where idCondominio=1"});
     Portale.Script({{200, "eco pw-segreta\r\n{\"mails\":[],\"eco\":\"pw-segreta\"}"}});
     RispondiPassword("pw-segreta");
@@ -380,7 +380,7 @@ TEST_P(PortaleWebTest, TheTraceOnWritesTheAnswersWithoutThePassword)
     ASSERT_TRUE(PubblicaWeb(2, albero));
     EXPECT_FALSE(std::filesystem::exists(log + "/web_log.html")) << "off by default";
 
-    Gestione.WriteSetting(kImpostazioneTracciaPortale, clsString("1"));
+    EXPECT_TRUE(Gestione.WriteSetting(kImpostazioneTracciaPortale, clsString("1")));
     RispondiPassword("pw-segreta");
     ASSERT_TRUE(PubblicaWeb(2, albero));
     const std::string html = fascicoli::test::Contenuto(log + "/web_log.html");
@@ -388,8 +388,8 @@ TEST_P(PortaleWebTest, TheTraceOnWritesTheAnswersWithoutThePassword)
     EXPECT_EQ(html, "eco ********\r\n{\"mails\":[],\"eco\":\"********\"}");
     EXPECT_NE(json.find("********"), std::string::npos) << json;
     EXPECT_EQ((html + json).find("pw-segreta"), std::string::npos);
-    Gestione.WriteSetting(kImpostazioneTracciaPortale, clsString());
-    Gestione.WriteSetting("Logs", clsString());
+    EXPECT_TRUE(Gestione.WriteSetting(kImpostazioneTracciaPortale, clsString()));
+    EXPECT_TRUE(Gestione.WriteSetting("Logs", clsString()));
 }
 
 TEST_P(PortaleWebTest, IncomingMailAndAPersonWithoutCodeStayOutOfThePackage)

@@ -59,10 +59,10 @@ protected:
     {
         FascicoliTest::SetUp();
         ASSERT_TRUE(Servizio.Running()) << Servizio.Error();
-        Gestione.WriteSetting(kImpostazionePaginaDati, clsString(Servizio.Url("/dati").c_str()));
-        Gestione.WriteSetting("HostDoduvOzudadi",
-                              clsString(("stage=" + Servizio.Url("/api") + ";prod=" + Servizio.Url("/prod")).c_str()));
-        Gestione.WriteSetting("CertificatiFidati", clsString(Servizio.CertificateFile().c_str()));
+        EXPECT_TRUE(Gestione.WriteSetting(kImpostazionePaginaDati, clsString(Servizio.Url("/dati").c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting("HostDoduvOzudadi",
+                                          clsString(("stage=" + Servizio.Url("/api") + ";prod=" + Servizio.Url("/prod")).c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting("CertificatiFidati", clsString(Servizio.CertificateFile().c_str())));
         Gestione.bLogServizi = false;
         Comune = Documento("comune.pdf", "PDF comune");
         Personale = Documento("personale.pdf", "PDF di due");
@@ -269,8 +269,9 @@ TEST_P(PostalTest, EnvelopeStaysUnsetWhenTheServiceDataCannotBeRead)
 
     // The service data carry the client's key: never over plain http.
     const std::size_t prima = Servizio.Requests().size();
-    Gestione.WriteSetting(kImpostazionePaginaDati, clsString(("http://127.0.0.1:" + std::to_string(Servizio.Port()) +
-                                                              "/dati").c_str()));
+    EXPECT_TRUE(Gestione.WriteSetting(kImpostazionePaginaDati,
+                                      clsString(("http://127.0.0.1:" + std::to_string(Servizio.Port()) +
+                                                                          "/dati").c_str())));
     EXPECT_FALSE(EseguiChiamataWeb(Form, &dati, clsString("me"), clsString(), clsString("multiinvio"), false));
     EXPECT_EQ(Servizio.Requests().size(), prima);
 }
@@ -625,7 +626,7 @@ TEST_P(PostalTest, DispatcherSendsAndTheFormRefusesASecondSend)
 TEST_P(PostalTest, LogInOpensTheServicesPageOrTheWebApplication)
 {
     Archivio();
-    Gestione.WriteSetting(kImpostazioneWebApp, clsString("https://app.servizio.example/"));
+    EXPECT_TRUE(Gestione.WriteSetting(kImpostazioneWebApp, clsString("https://app.servizio.example/")));
     for (const std::string& pagina : {std::string("https://servizio.example/entra?t=1"), std::string()}) {
         Risposte({{200, "{\"data\":{\"attributes\":{\"loginUrl\":\"" + pagina + "\"}}}"}});
         ApertiDallaShell shell;

@@ -88,7 +88,7 @@ TEST_P(PubblicaStampaTest, ThePrintGoesToTheChosenSectionForAllAndACancelStoresN
     db::TDataSet* contenuto = DbQuery("select Documento from Contenuti", false);
     ASSERT_NE(contenuto, nullptr);
     EXPECT_EQ(ContenutoCampoFile(contenuto, clsString("Documento")).Left(4).ToStdString(), "%PDF");
-    DbClose(contenuto);
+    EXPECT_EQ(DbClose(contenuto), 1);
     EXPECT_TRUE(Anteprima->isVisible()) << "the preview stays";
 }
 

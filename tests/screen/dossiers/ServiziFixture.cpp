@@ -16,9 +16,9 @@ void ServiziTest::SetUp()
 {
     FascicoliTest::SetUp();
     ASSERT_TRUE(Servizio.Running()) << Servizio.Error();
-    Gestione.WriteSetting(kImpostazionePaginaDati, clsString(Servizio.Url("/dati").c_str()));
-    Gestione.WriteSetting("HostDoduvOzudadi", clsString(("stage=" + Servizio.Url("/api")).c_str()));
-    Gestione.WriteSetting("CertificatiFidati", clsString(Servizio.CertificateFile().c_str()));
+    EXPECT_TRUE(Gestione.WriteSetting(kImpostazionePaginaDati, clsString(Servizio.Url("/dati").c_str())));
+    EXPECT_TRUE(Gestione.WriteSetting("HostDoduvOzudadi", clsString(("stage=" + Servizio.Url("/api")).c_str())));
+    EXPECT_TRUE(Gestione.WriteSetting("CertificatiFidati", clsString(Servizio.CertificateFile().c_str())));
     Gestione.bLogServizi = false;
 }
 

@@ -236,7 +236,7 @@ TEST_P(AccountTest, TheRegistrationButtonShowsTheCallsProblemsBeforeItsEnd)
 {
     Aurora();
     Chiamate({{422, "{\"errors\":[]}"}, {500, "guasto"}, {200, "{\"data\":{\"attributes\":{}}}"}});
-    Gestione.WriteSetting("WebAppDoduvOzudadi", clsString("https://app.servizio.example/"));
+    EXPECT_TRUE(Gestione.WriteSetting("WebAppDoduvOzudadi", clsString("https://app.servizio.example/")));
     fascicoli::test::PagineAperte shell;
     SuInvio([](TfrmPasswordFascicolo& form) { form.cmdRegistraCondomini->Click(); });
     RispondiMessaggio();
@@ -251,7 +251,7 @@ TEST_P(AccountTest, TheRegistrationButtonShowsTheCallsProblemsBeforeItsEnd)
 TEST_P(AccountTest, TheLogInOpensOnlyAWebAddressOfTheAnswer)
 {
     Archivio();
-    Gestione.WriteSetting("WebAppDoduvOzudadi", clsString("https://app.servizio.example/"));
+    EXPECT_TRUE(Gestione.WriteSetting("WebAppDoduvOzudadi", clsString("https://app.servizio.example/")));
     for (const std::string indirizzo : {"/usr/bin/true", "file:///etc/hostname", " HTTPS://servizio.example/entra"}) {
         Chiamate({{200, "{\"data\":{\"attributes\":{\"loginUrl\":\"" + indirizzo + "\"}}}"}});
         fascicoli::test::PagineAperte shell;
@@ -268,7 +268,7 @@ TEST_P(AccountTest, TheFreeRegistrationPageGetsTheAdministratorsDataEncoded)
 {
     Archivio({"update Fornitori set Ditta='Rossi & Figli',Telefono='06 1234',Cellulare='+39 333 1' "
               "where idFornitore=51"});
-    Gestione.WriteSetting(kImpostazioneRegistrazione, clsString("https://servizio.example/condavero"));
+    EXPECT_TRUE(Gestione.WriteSetting(kImpostazioneRegistrazione, clsString("https://servizio.example/condavero")));
     fascicoli::test::PagineAperte shell;
     RispondiBox(7);
     Form.cmdRegistrati->Click();

@@ -31,7 +31,7 @@ protected:
         Root = ::testing::TempDir() + "zipfascicolo_" + std::to_string(getpid());
         fs::remove_all(Root);
         fs::create_directories(Root);
-        Gestione.WriteSetting(clsString("Archivi"), clsString((Root + "/Archivi").c_str()));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString((Root + "/Archivi").c_str())));
         Engine->LoadSettings();
         Cartella = Utf8(Engine->DossiersFolder());
         ASSERT_EQ(Cartella, Root + "/Archivi/Fascicoli");

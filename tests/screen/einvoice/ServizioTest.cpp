@@ -72,11 +72,11 @@ protected:
             return;
         ASSERT_TRUE(Fake.Running()) << Fake.Error();
         Gestione.HelperLibraryName = clsString(CONDAVERO_HELPER_LIBRARY);
-        Gestione.WriteSetting(clsString("CertificatiFidati"), clsString(Fake.CertificateFile().c_str()));
-        Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString(Fake.Url("/").c_str()));
-        Gestione.WriteSetting(clsString(kImpostazioneChiaveFatture), clsString("chiave di prova"));
-        Gestione.WriteSetting(clsString("Logs"), clsString((Lavoro / "Logs").c_str()));
-        Gestione.WriteSetting(clsString("Priv"), clsString((Lavoro / "Priv").c_str()));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("CertificatiFidati"), clsString(Fake.CertificateFile().c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString(Fake.Url("/").c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneChiaveFatture), clsString("chiave di prova")));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Logs"), clsString((Lavoro / "Logs").c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), clsString((Lavoro / "Priv").c_str())));
         sqlEngine->LoadSettings();
         sqlEngine->CreateFolders();
         Messaggi.clear();
@@ -88,7 +88,7 @@ protected:
         ImpostaOrologioServizioFatture(nullptr);
         for (const char* nome : {"CertificatiFidati", kImpostazioneHostFatture, kImpostazioneChiaveFatture, kImpostazioneUtenteFatture,
                                  kImpostazionePasswordFatture, "Logs", "Priv"})
-            Gestione.WriteSetting(clsString(nome), clsString());
+            EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));
         FattureTest::TearDown();
     }
 
@@ -385,7 +385,7 @@ TEST_P(Servizio, TheLoginAsksEachTimeAndKeepsTheCredentialsOnlyWhenAccepted)
     EXPECT_EQ(Proposti, (std::vector<std::string>{"amministratore", kPassword, "Utente"}));
 
     // Without a host nothing is asked nor sent.
-    Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString());
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString()));
     const std::size_t prima = Fake.Requests().size();
     Messaggi.clear();
     contesto::test::RispondiMessaggio(Messaggi);
@@ -396,7 +396,7 @@ TEST_P(Servizio, TheLoginAsksEachTimeAndKeepsTheCredentialsOnlyWhenAccepted)
 
 TEST_P(Servizio, WithoutAKeyTheFirstAcceptedLoginMakesOneAndKeepsThePassword)
 {
-    Gestione.WriteSetting(clsString(kImpostazioneChiaveFatture), clsString());
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneChiaveFatture), clsString()));
     Risposte({{200, kLogin}});
     RispondiLogin();
     ASSERT_TRUE(Form->AccediRazodUdovida());

@@ -70,8 +70,8 @@ protected:
         if (IsSkipped())
             return;
         Messaggi.clear();
-        Gestione.WriteSetting(clsString("Logs"), clsString((Lavoro / "Logs").c_str()));
-        Gestione.WriteSetting(clsString("Priv"), clsString((Lavoro / "Priv").c_str()));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Logs"), clsString((Lavoro / "Logs").c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), clsString((Lavoro / "Priv").c_str())));
         sqlEngine->LoadSettings();
         sqlEngine->CreateFolders();
         vcl::SetUrlOpener([this](const QUrl& indirizzo) {
@@ -90,7 +90,7 @@ protected:
         condavero::ImpostaAvvioProgramma(nullptr);
         vcl::SetUrlOpener(nullptr);
         for (const char* nome : {"Logs", "Priv", kImpostazioneHostFatture})
-            Gestione.WriteSetting(clsString(nome), clsString());
+            EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));
         FattureTest::TearDown();
     }
 
@@ -345,7 +345,7 @@ TEST_P(Strumenti, EachCommandIsEnabledWhenItsConditionsHold)
     for (const Stato& s : stati)
         EXPECT_EQ((Form->*s.Comando)->Enabled(), s.SenzaFatture) << s.Nome;
 
-    Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString("https://127.0.0.1:9"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString("https://127.0.0.1:9")));
     Importa(Cartella({{"x.xml", Variante("<Numero>123</Numero>", "<Numero>X1</Numero>")}}));
     Form->pag->SetActivePage(Form->tbsRigheFatturaElettronica);
     Form->pag->SetActivePage(Form->tbsAcquisizione);

@@ -109,14 +109,14 @@ protected:
         };
         righe.insert(righe.end(), altro.begin(), altro.end());
         Archivio(righe);
-        Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D"));
-        Gestione.WriteSetting(clsString("CFProduttore"), clsString("01234567897"));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("0A1B2C3D")));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("CFProduttore"), clsString("01234567897")));
         // The archive folder of the program's settings, made fresh for each test; the setting stays for the
         // tests that follow, which need a folder of their own too.
         Archivi = ::testing::TempDir() + "fiscali_" + std::to_string(getpid());
         std::filesystem::remove_all(Archivi);
-        Gestione.WriteSetting(clsString("Archivi"), clsString(Archivi.c_str()));
-        Gestione.WriteSetting(clsString("Priv"), clsString((Archivi + "/Priv").c_str()));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString(Archivi.c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), clsString((Archivi + "/Priv").c_str())));
         Engine->LoadSettings();
         Engine->CreateFolders();
         Cartella = CartellaFlussi().ToStdString();

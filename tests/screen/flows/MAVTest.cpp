@@ -120,7 +120,7 @@ protected:
         Cartella = (std::filesystem::path(support::ScratchDir()) / ("flussi_" + nome)).string();
         std::filesystem::remove_all(Cartella);
         // The lists go to the archive's flow folder: one of the test's own.
-        Gestione.WriteSetting(clsString("Archivi"), clsString((Cartella + "_archivi").c_str()));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString((Cartella + "_archivi").c_str())));
         sqlEngine->LoadSettings();
         std::filesystem::remove_all(Cartella + "_archivi");
         std::filesystem::create_directories(contesto::test::Utf8(sqlEngine->FlowsFolder()));
@@ -856,9 +856,9 @@ TEST_P(MAVTest, TheFormsDownloadOfTheOutcomesRegistersTheFlowsRows)
     const std::string esito = Contenuto(FileFlusso(15));
     condavero::fakes::HttpFake servizio(true, 1 << 20, true);
     ASSERT_TRUE(servizio.Running()) << servizio.Error();
-    Gestione.WriteSetting(kImpostazionePaginaDati, clsString(servizio.Url("/dati").c_str()));
-    Gestione.WriteSetting("HostDoduvOzudadi", clsString(("stage=" + servizio.Url("/api")).c_str()));
-    Gestione.WriteSetting("CertificatiFidati", clsString(servizio.CertificateFile().c_str()));
+    EXPECT_TRUE(Gestione.WriteSetting(kImpostazionePaginaDati, clsString(servizio.Url("/dati").c_str())));
+    EXPECT_TRUE(Gestione.WriteSetting("HostDoduvOzudadi", clsString(("stage=" + servizio.Url("/api")).c_str())));
+    EXPECT_TRUE(Gestione.WriteSetting("CertificatiFidati", clsString(servizio.CertificateFile().c_str())));
     const condavero::fakes::HttpAnswer pagina{
         200, "(***(" + condavero::fakes::HttpFake::ServiceData("stage;cliente-7;chiave") + ")***)"};
     servizio.Script({pagina,

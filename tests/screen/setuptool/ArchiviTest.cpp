@@ -90,7 +90,7 @@ protected:
     TfrmMainQuarnevolo& ApriSuArchivio()
     {
         TfrmMainQuarnevolo& form = Apri({"app:Condavero"});
-        form.Applicazione()->WriteSetting(clsString("SQL-Server"), clsString::FromStdString(stringa_));
+        EXPECT_TRUE(form.Applicazione()->WriteSetting(clsString("SQL-Server"), clsString::FromStdString(stringa_)));
         return form;
     }
 
@@ -189,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Database, Ripristino, ::testing::Values("SQLite", "Post
 TEST_F(QuarnevoloTest, FailedBackupIsSaid)
 {
     TfrmMainQuarnevolo& form = Apri({"app:Condavero"});
-    form.Applicazione()->WriteSetting(clsString("SQL-Server"),
-                                      clsString::FromStdString("Provider=SQLite;Data Source=" + data_ + "/manca.db"));
+    EXPECT_TRUE(form.Applicazione()->WriteSetting(clsString("SQL-Server"),
+                                                  clsString::FromStdString("Provider=SQLite;Data Source=" + data_ + "/manca.db")));
     Password(nullptr);
     Rispondi(vcl::IDOK);
     form.cmdBackup->Click();

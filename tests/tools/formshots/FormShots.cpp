@@ -521,7 +521,8 @@ TEST_P(Fatture, FattureElettroniche) { Scatta(Form, QStringLiteral("frmFattureEl
 
 TEST_P(Fatture, FattureElettronicheServizio)
 {
-    Gestione.WriteSetting(vornbase::clsString(kImpostazioneHostFatture), vornbase::clsString("https://127.0.0.1:9"));
+    ASSERT_TRUE(
+        Gestione.WriteSetting(vornbase::clsString(kImpostazioneHostFatture), vornbase::clsString("https://127.0.0.1:9")));
     Exec("insert into FattureElettroniche(idCondominio,Progressivo,Numero,NomeFile) values(" +
          std::to_string(idCondominio) + ",15,'123','IT01234567890_FPR01.xml')");
     ReopenDataSet(Form->Master());
@@ -529,7 +530,7 @@ TEST_P(Fatture, FattureElettronicheServizio)
     Form->memLog->appendPlainText(QStringLiteral("{\"data\": [{\"id\": 15,\"filename\": \"IT01234567890_FPR01.xml\"}]}"));
     Form->pag->SetActivePage(Form->tbsAcquisizione);
     Scatta(Form, QStringLiteral("frmFattureElettroniche-acquisizione"));
-    Gestione.WriteSetting(vornbase::clsString(kImpostazioneHostFatture), vornbase::clsString());
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString(kImpostazioneHostFatture), vornbase::clsString()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scatti, Fatture, ::testing::Values("SQLite"), BackendName);

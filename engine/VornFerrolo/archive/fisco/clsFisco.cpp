@@ -1,6 +1,7 @@
 #include "engine/VornFerrolo/archive/fisco/clsFisco.h"
 #include "engine/VornFerrolo/archive/fisco/ElenchiFisco.h"
 
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 
@@ -22,10 +23,13 @@ void CreaTabella(clsArchivio& archivio, const char* nome, const char* campi, con
 // One insert a row: the row quoted whole, each TAB closing one value and opening the next.
 void Riempi(clsArchivio& archivio, const char* insert, const char* const* righe)
 {
+    // The rows are the program's own: one refused is a fault of the program, left in the trace.
     for (; *righe != nullptr; ++righe)
-        archivio.SqlExecute(clsString(insert) + clsString(*righe).Quote().Replaced(clsString("\t"), clsString("','")) +
-                                clsString(")"),
-                            false);
+        if (!archivio.SqlExecute(clsString(insert) +
+                                     clsString(*righe).Quote().Replaced(clsString("\t"), clsString("','")) +
+                                     clsString(")"),
+                                 false))
+            vornbase::TracciaErrore("clsFisco", *righe);
 }
 
 }  // namespace

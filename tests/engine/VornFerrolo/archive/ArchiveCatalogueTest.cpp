@@ -257,7 +257,7 @@ TEST(ArchiveUsers, PerUserTablesSubstitutionsAndVariables)
     EXPECT_EQ(Count(archive, "select * from A"), 0);
     EXPECT_TRUE(archive.FindRowSet(Str("A"))->TableInfo().UserTable);
     const int mine = archive.GetCurrentUser()->GetUserNumber();
-    archive.Login();
+    ASSERT_GE(archive.Login(), 0);
     EXPECT_EQ(Count(archive, "select * from A"), 1);
     archive.SetUserId(mine);
     EXPECT_TRUE(archive.DeleteUserTables());

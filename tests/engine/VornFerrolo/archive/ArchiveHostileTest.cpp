@@ -158,9 +158,10 @@ TEST(ArchiveHostile, AKilledSaveLeavesTheOldOrTheNewArchive)
         if (child == 0) {
             clsArchivio saving;
             SmallArchive(saving, "new");
-            for (;;) {
-                saving.Save(file, 1, 99, false, false, false, clsString());
+            // Saved again and again until killed; a save that fails ends the child.
+            while (saving.Save(file, 1, 99, false, false, false, clsString()) == 1) {
             }
+            ::_exit(1);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(child, SIGKILL);

@@ -65,7 +65,7 @@ Operation OnJoin(const std::function<int(clsRowSet&)>& operation)
 {
     return [operation](clsArchivio& archive, std::int64_t bytes) {
         auto query = std::make_unique<clsSqlRowSet>(&archive);
-        query->Execute(clsString("select * from A left join B on A.K=B.K"), 0, false);
+        EXPECT_GE(query->Execute(clsString("select * from A left join B on A.K=B.K"), 0, false), 0);
         const clsRowBudget budget(bytes);
         Budgeted done;
         int result = -9;
@@ -192,7 +192,7 @@ TEST(RowBudget, AQuerysMergedGroupCountsTheCopiesOfItsTablesRows)
         most = std::max(most, ferrolo::RowCost(*b.GetRow(row)));
     }
     clsSqlRowSet query(&archive);
-    query.Execute(clsString("select * from B"), 0, false);
+    ASSERT_EQ(query.Execute(clsString("select * from B"), 0, false), 12);
     ASSERT_EQ(query.GetRowCount(), 12);
     const clsRowBudget budget(kUnbounded);
     query.MergeColumn(clsString("Val"), clsString("+"), true, {});

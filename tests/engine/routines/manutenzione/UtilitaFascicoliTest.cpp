@@ -70,14 +70,14 @@ TEST_P(UtilitaFascicoliTest, TheDossierBackupPacksTheDossiersFolder)
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
     const std::string radice = cartella.path().toStdString();
-    Gestione.WriteSetting(clsString("Priv"), clsString::FromStdString(radice + "/Priv"));
-    Gestione.WriteSetting(clsString("Archivi"), clsString::FromStdString(radice + "/Archivi"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), clsString::FromStdString(radice + "/Priv")));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString::FromStdString(radice + "/Archivi")));
     Engine->LoadSettings();
     const std::string fascicoli = Utf8(Engine->DossiersFolder());
     std::filesystem::create_directories(fascicoli);
     std::ofstream(fascicoli + "/contratto.pdf") << "uno";
     std::ofstream(fascicoli + "/verbale.pdf") << "due";
-    Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("AB12CD34"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("CodiceInstallazione"), clsString("AB12CD34")));
     QList<QUrl> aperti;
     vcl::SetUrlOpener([&aperti](const QUrl& url) {
         aperti << url;

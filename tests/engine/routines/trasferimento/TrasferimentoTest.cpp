@@ -917,8 +917,9 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_TRUE(Web.Running()) << Web.Error();
-        Gestione.WriteSetting(clsString("Archivi"), clsString::FromStdString(Cartella.Path()));
-        Gestione.WriteSetting(clsString("CertificatiFidati"), clsString::FromStdString(Web.CertificateFile()));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString::FromStdString(Cartella.Path())));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("CertificatiFidati"),
+                                          clsString::FromStdString(Web.CertificateFile())));
         Gestione.HelperLibraryName = CONDAVERO_HELPER_LIBRARY;
         Gestione.SiteAddress = clsString::FromStdString(Web.Url("/sito"));
         Engine->LoadSettings();
@@ -933,8 +934,8 @@ protected:
     }
     void TearDown() override
     {
-        DbClose(Celle);
-        DbClose(Moduli);
+        DbCloseTollerato(Celle, "TearDown");
+        DbCloseTollerato(Moduli, "TearDown");
         Gestione.SiteAddress = clsString();
         RicalcoloTest::TearDown();
     }

@@ -295,9 +295,9 @@ TEST_P(AzioniArchivioTest, TheModulePagesAskedArePackedAsPictures)
         }
     }
     QTemporaryDir archivi;
-    Gestione.WriteSetting(clsString("Archivi"), condavero::FromQtString(archivi.path()));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), condavero::FromQtString(archivi.path())));
     Engine->LoadSettings();
-    Gestione.WriteSetting(clsString("Archivi"), clsString());
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString()));
     const std::string moduli = Engine->ModuleFolder().ToStdString();
     ASSERT_EQ(moduli, archivi.path().toStdString() + "/Moduli");
     QDir().mkpath(QString::fromStdString(moduli));

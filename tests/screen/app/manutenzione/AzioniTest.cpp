@@ -271,14 +271,14 @@ TEST_P(AzioniTest, ExtractIndexesWritesTheFragmentIntoTheFileTheSettingsName)
     ASSERT_NE(form, nullptr);
     ASSERT_NE(form->cmdEstraIndici, nullptr);
     EXPECT_EQ(form->cmdEstraIndici->Caption().toStdString(), "Estrai Indici");
-    Gestione.WriteSetting(clsString("DistribuzioneFileIndici"), clsString());
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("DistribuzioneFileIndici"), clsString()));
     Rispondi();
     form->cmdEstraIndici->Click();
     ASSERT_FALSE(Domande.empty());
     EXPECT_EQ(Domande.back(), "Manca l'impostazione DistribuzioneFileIndici.");
 
     const std::string file = ::testing::TempDir() + "indici_" + std::to_string(getpid()) + ".inc";
-    Gestione.WriteSetting(clsString("DistribuzioneFileIndici"), clsString::FromStdString(file));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("DistribuzioneFileIndici"), clsString::FromStdString(file)));
     form->cmdEstraIndici->Click();
     QFile scritto(QString::fromStdString(file));
     ASSERT_TRUE(scritto.open(QIODevice::ReadOnly));

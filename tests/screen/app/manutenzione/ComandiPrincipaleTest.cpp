@@ -245,8 +245,8 @@ protected:
             return;
         Archivio();
         const clsString priv = clsString(cartella_.path().toUtf8().constData());
-        Gestione.WriteSetting(clsString("Priv"), priv);
-        Gestione.WriteSetting(clsString("Backup"), priv);
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), priv));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Backup"), priv));
         Engine->LoadSettings();
         Pacchetto = Engine->BackupDatabase(clsString("Prova"), clsString(), vornbase::EmptyStrings(), nullptr, nullptr)
                         .ToStdString();
@@ -255,8 +255,8 @@ protected:
     }
     void TearDown() override
     {
-        Gestione.WriteSetting(clsString("Priv"), clsString());
-        Gestione.WriteSetting(clsString("Backup"), clsString());
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), clsString()));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Backup"), clsString()));
         ComandiTest::TearDown();
     }
 
@@ -941,7 +941,8 @@ TEST_P(ComandiTest, TheWebCommandsOpenTheSiteTheGroupPageAndTheDossierDispatch)
     TfrmMain* finestra = Principale();
     const clsString sito = Gestione.SiteAddress;
     Gestione.SiteAddress = clsString("https://sito.example");
-    Gestione.WriteSetting(clsString(kIndirizzoGruppoUtenti), clsString("https://gruppo.example/condavero"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kIndirizzoGruppoUtenti),
+                                      clsString("https://gruppo.example/condavero")));
     std::string modi;
     ImpostaInvioFascicolo([&modi](char modo, int idFascicolo, int secondoId) {
         modi += std::string(1, modo) + std::to_string(idFascicolo) + std::to_string(secondoId) + " ";
@@ -949,7 +950,7 @@ TEST_P(ComandiTest, TheWebCommandsOpenTheSiteTheGroupPageAndTheDossierDispatch)
     for (const char* nome : {"actSito", "actGruppoFB", "actDoduvOzudadi", "actEsitiMAV"})
         EXPECT_TRUE(finestra->EseguiComando(nome)) << nome;
     ImpostaInvioFascicolo(nullptr);
-    Gestione.WriteSetting(clsString(kIndirizzoGruppoUtenti), clsString());
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kIndirizzoGruppoUtenti), clsString()));
     Gestione.SiteAddress = sito;
     ASSERT_EQ(Aperti.size(), 2u);
     EXPECT_EQ(Aperti[0].rfind("https://sito.example", 0), 0u) << Aperti[0];

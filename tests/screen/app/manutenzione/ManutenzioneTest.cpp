@@ -55,8 +55,8 @@ protected:
                 c.Execute(sql);
         });
         Start();
-        Gestione.WriteSetting(clsString("Priv"), clsString::FromStdString(Radice + "/Priv"));
-        Gestione.WriteSetting(clsString("Archivi"), clsString::FromStdString(Radice + "/Archivi"));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), clsString::FromStdString(Radice + "/Priv")));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString::FromStdString(Radice + "/Archivi")));
         fs::create_directories(Radice + "/Archivi");
         Engine->LoadSettings();
     }

@@ -292,7 +292,7 @@ TEST_F(AvvioProgrammaTest, AnEmptyPostgreSQLDatabaseGetsTheArchiveAtTheFirstStar
         nuova.Open();
         nuova.Execute("create extension citext");
     }
-    Gestione.WriteSetting(clsString("SQL-Server"), clsString(stringa.c_str()));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("SQL-Server"), clsString(stringa.c_str())));
     EXPECT_EQ(Terminale([&] { PrimoESecondoAvvio(stringa, false); }), "");
     db::TADOConnection admin(pg);
     admin.Open();

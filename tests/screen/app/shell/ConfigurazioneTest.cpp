@@ -57,7 +57,7 @@ protected:
         if (sqlEngine != nullptr)
             sqlEngine->SetTrace(false);
         for (const char* nome : {"CodiceLogQuery", "MouseWheel", "bDecimalPointIsComma"})
-            Gestione.WriteSetting(clsString(nome), clsString());
+            EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));
         Gestione.SetMouseWheel(0);
         Gestione.SetDecimalPointIsComma(false);
         condavero::ImpostaSegnoMeno(0);
@@ -244,7 +244,7 @@ TEST_P(ConfigurazioneTest, TheTraceCodeSwitchesTheTraceOnOnlyWhenItIsSetAndMatch
     };
     for (const Caso& caso : casi) {
         sqlEngine->SetTrace(false);
-        Gestione.WriteSetting(clsString("CodiceLogQuery"), clsString(caso.Codice));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("CodiceLogQuery"), clsString(caso.Codice)));
         form->txtLogQuery->SetText(QString::fromLatin1(caso.Testo));
         support::Click(form->cmdSetDBLog);
         EXPECT_EQ(sqlEngine->GetTrace(), caso.Acceso) << caso.Codice << " " << caso.Testo;

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         for (const char* nome : {"SQL-Server", "Connections", "SQL-User"})
-            Gestione.WriteSetting(clsString(nome), clsString());
+            EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));
         NomeConnessione = clsString();
         sqlEngine = NewEngineADO("Provider=SQLite").release();
     }
@@ -51,7 +51,7 @@ protected:
         sqlEngine = nullptr;
         NomeConnessione = clsString();
         for (const char* nome : {"SQL-Server", "Connections", "SQL-User"})
-            Gestione.WriteSetting(clsString(nome), clsString());
+            EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));
     }
 
     static void Imposta(const char* nome, const std::string& valore)
@@ -66,7 +66,7 @@ protected:
         righe.AddEntry(clsString("date"), clsString("2025-03-05 09:07:00"));
         righe.AddEntry(clsString("user"), clsString(utente));
         righe.AddEntry(clsString("password"), clsString(password));
-        Gestione.WriteSetting(clsString("SQL-User"), Gestione.ScrambleLines(righe));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("SQL-User"), Gestione.ScrambleLines(righe)));
     }
 
     // The string chosen; `creato` tells whether a missing archive file is to be made.

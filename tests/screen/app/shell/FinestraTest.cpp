@@ -79,7 +79,7 @@ protected:
         Gestione.Rights.Clear();
         Gestione.idCondominio = Gestione.idEsercizio = Gestione.idGestione = 0;
         for (const char* nome : {"OraBackup", "Main.State", "Main.Left", "Main.Top", "Main.Width", "Main.Height"})
-            Gestione.WriteSetting(clsString(nome), clsString());
+            EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));
     }
 
     void TearDown() override
@@ -162,7 +162,7 @@ TEST(ComandiTest, CaptionsAreWrittenAsTheUserReadsThem)
 
 TEST_F(FinestraTest, TheClockShowsDayAndMinuteAndTheBackupRunsOnceADayAtItsExactTime)
 {
-    Gestione.WriteSetting(clsString("OraBackup"), clsString("13:05"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("OraBackup"), clsString("13:05")));
     sqlEngine = NewEngineADO("Provider=SQLite").release();
     sqlEngine->LoadSettings();
     TfrmMain* finestra = Crea();
@@ -192,7 +192,7 @@ TEST_F(FinestraTest, TheClockShowsDayAndMinuteAndTheBackupRunsOnceADayAtItsExact
 
 TEST_F(FinestraTest, ABackupTimeWithoutItsLeadingZeroNeverRuns)
 {
-    Gestione.WriteSetting(clsString("OraBackup"), clsString("9:05"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("OraBackup"), clsString("9:05")));
     sqlEngine = NewEngineADO("Provider=SQLite").release();
     sqlEngine->LoadSettings();
     TfrmMain* finestra = Crea();
@@ -212,11 +212,11 @@ TEST_F(FinestraTest, StoredBoundsBeyondTheScreenAreIgnoredAndSoundOnesApplied)
 {
     const QRect schermo = QGuiApplication::primaryScreen()->geometry();
     const auto scrivi = [](int sinistra) {
-        Gestione.WriteSetting(clsString("Main.State"), clsString("0"));
-        Gestione.WriteSetting(clsString("Main.Left"), clsString(std::to_string(sinistra).c_str()));
-        Gestione.WriteSetting(clsString("Main.Top"), clsString("20"));
-        Gestione.WriteSetting(clsString("Main.Width"), clsString("640"));
-        Gestione.WriteSetting(clsString("Main.Height"), clsString("480"));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Main.State"), clsString("0")));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Main.Left"), clsString(std::to_string(sinistra).c_str())));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Main.Top"), clsString("20")));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Main.Width"), clsString("640")));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("Main.Height"), clsString("480")));
     };
     scrivi(schermo.width() - 50);
     TfrmMain* finestra = Crea();

@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         Gestione.PrivacyAccepted = true;
-        Gestione.WriteSetting(clsString("privacy"), clsString("6"));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("privacy"), clsString("6")));
     }
     std::vector<std::string> Messaggi;
 };
@@ -54,7 +54,7 @@ protected:
 TEST_F(NotizieTest, TheConsentIsAskedUnlessItWasGiven)
 {
     for (const char* valore : {"6", "7", "5", "", "x"}) {
-        Gestione.WriteSetting(clsString("privacy"), clsString(valore));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("privacy"), clsString(valore)));
         const bool chiede = std::string(valore) != "6" && std::string(valore) != "7";
         Messaggi.clear();
         if (chiede)
@@ -70,7 +70,7 @@ TEST_F(NotizieTest, TheConsentIsAskedUnlessItWasGiven)
 
 TEST_F(NotizieTest, ARefusedConsentLeavesTheWindowStill)
 {
-    Gestione.WriteSetting(clsString("privacy"), clsString(""));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("privacy"), clsString("")));
     Rispondi(Messaggi, vcl::mrCancel);
     Rispondi(Messaggi, 1);
     TfrmNotizieDalWEB notizie;

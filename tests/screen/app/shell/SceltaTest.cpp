@@ -208,7 +208,7 @@ TEST(FormSceltaTest, TheSelectionFileHoldsTwoLinesAndADamagedOrMissingFileEmptie
     clsEngine* prima = sqlEngine;
     sqlEngine = engine.get();
     const clsString priv = Gestione.ReadSetting(clsString("Priv"), clsString());
-    Gestione.WriteSetting(clsString("Priv"), condavero::FromQtString(cartella.path() + "/"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), condavero::FromQtString(cartella.path() + "/")));
     engine->LoadSettings();
 
     TfrmFormScelta form;
@@ -244,7 +244,7 @@ TEST(FormSceltaTest, TheSelectionFileHoldsTwoLinesAndADamagedOrMissingFileEmptie
     EXPECT_TRUE(altro.Salvati.empty());
     EXPECT_EQ(altro.Elencate(), 4);
 
-    Gestione.WriteSetting(clsString("Priv"), priv);
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), priv));
     sqlEngine = prima;
 }
 

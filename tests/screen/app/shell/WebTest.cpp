@@ -47,7 +47,7 @@ protected:
         Gestione.SiteAddress = sito_;
         for (const char* nome : {kIndirizzoDoduvOzudadi, kIndirizzoGruppoUtenti, kIndirizzoCalcoloTabelle,
                                  kIndirizzoBrevana, "HelpClientEMail", "IndirizzoAssistenza"})
-            Gestione.WriteSetting(clsString(nome), clsString());
+            EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));
     }
     std::vector<std::string> Aperti;
 
@@ -98,10 +98,11 @@ TEST_F(WebTest, TheNoticeIsShownModallyByTheFactory)
 
 TEST_F(WebTest, EachLinkOpensItsAddressThenCloses)
 {
-    Gestione.WriteSetting(clsString(kIndirizzoDoduvOzudadi), clsString("https://posta.example/accesso"));
-    Gestione.WriteSetting(clsString(kIndirizzoGruppoUtenti), clsString("https://gruppo.example/condavero"));
-    Gestione.WriteSetting(clsString(kIndirizzoCalcoloTabelle), clsString("https://tabelle.example"));
-    Gestione.WriteSetting(clsString(kIndirizzoBrevana), clsString("https://brevana.example"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kIndirizzoDoduvOzudadi), clsString("https://posta.example/accesso")));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kIndirizzoGruppoUtenti),
+                                      clsString("https://gruppo.example/condavero")));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kIndirizzoCalcoloTabelle), clsString("https://tabelle.example")));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kIndirizzoBrevana), clsString("https://brevana.example")));
     const struct {
         vcl::TButton* TfrmWEB::*pulsante;
         const char* didascalia;
@@ -209,8 +210,8 @@ void RispondiRichiesta(std::function<void(TfrmRichiestaAssistenza&)> azione)
 
 TEST_F(WebTest, ASupportRequestIsConfirmedOrCancelled)
 {
-    Gestione.WriteSetting(clsString("IndirizzoAssistenza"), clsString("https://sito.example/assistenza"));
-    Gestione.WriteSetting(clsString("HelpClientEMail"), clsString("vecchia@example.it"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("IndirizzoAssistenza"), clsString("https://sito.example/assistenza")));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("HelpClientEMail"), clsString("vecchia@example.it")));
     clsString testo("Il saldo non torna");
     clsString email("chiamante@example.it");
 
@@ -260,11 +261,11 @@ TEST_F(WebTest, TheStartHookLoadsTheVoiceSettings)
 {
     RegistraFormShell();
     for (const char* nome : {"VoceAttiva", "VoceVolume", "VocePitch"})
-        Gestione.WriteSetting(clsString(nome), clsString());
+        EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));
     std::vector<std::string> messaggi;
     // Refused or cancelled, the question is all: no set-up form opens (an unanswered form fails the test).
     for (const int risposta : {vcl::IDCANCEL, vcl::IDNO}) {
-        Gestione.WriteSetting(clsString("VoceAttiva"), clsString());
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("VoceAttiva"), clsString()));
         messaggi.clear();
         shell::test::Rispondi(messaggi, risposta);
         Gestione.OnStart();
@@ -274,22 +275,22 @@ TEST_F(WebTest, TheStartHookLoadsTheVoiceSettings)
         EXPECT_EQ(Gestione.ReadSetting(clsString("VoceAttiva"), clsString()).ToStdString(), "false");
     }
 
-    Gestione.WriteSetting(clsString("VoceVolume"), clsString("33"));
-    Gestione.WriteSetting(clsString("VocePitch"), clsString("15"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("VoceVolume"), clsString("33")));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("VocePitch"), clsString("15")));
     Gestione.OnStart();
     EXPECT_EQ(messaggi.size(), 1u) << "stored: not asked again, and with the voice off nothing is spoken";
     EXPECT_EQ(Gestione.VoceVolume, 33);
     EXPECT_EQ(Gestione.VocePitch, 10);
     // A setting not read whole takes its default, never the number it starts with.
-    Gestione.WriteSetting(clsString("VoceVolume"), clsString("33x"));
-    Gestione.WriteSetting(clsString("VocePitch"), clsString("5,5"));
+    ASSERT_TRUE(Gestione.WriteSetting(clsString("VoceVolume"), clsString("33x")));
+    ASSERT_TRUE(Gestione.WriteSetting(clsString("VocePitch"), clsString("5,5")));
     Gestione.OnStart();
     EXPECT_EQ(Gestione.VoceVolume, 70);
     EXPECT_EQ(Gestione.VocePitch, -8);
 
     // A restart with the voice on: the greeting goes to the helper library, here one that cannot be found, which
     // is what shows it was sent.
-    Gestione.WriteSetting(clsString("VoceAttiva"), clsString("true"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("VoceAttiva"), clsString("true")));
     Gestione.VoceAttiva = false;
     std::unique_ptr<condavero::clsVornCall> libreria = std::exchange(Gestione.Helper,
                                                                      std::make_unique<condavero::clsVornCall>());

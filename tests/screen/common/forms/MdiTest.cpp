@@ -121,8 +121,8 @@ protected:
 
 TEST_P(MdiTest, RecordCardOpensItsDataSetsAndKeepsItsWidths)
 {
-    Env->App->WriteSetting(vornbase::clsString::FromStdString("FormOptions.frmProva"),
-                           CodificaOpzioni("dbg.GridWidths=120\t0\t97x"));
+    EXPECT_TRUE(Env->App->WriteSetting(vornbase::clsString::FromStdString("FormOptions.frmProva"),
+                                       CodificaOpzioni("dbg.GridWidths=120\t0\t97x")));
     std::unique_ptr<TfrmProva> form = Apri();
     EXPECT_TRUE(Condomini.Active());
     EXPECT_EQ(Condomini.Tag, 1) << "opened through the shared opening";

@@ -24,7 +24,7 @@ void MovimentiTest::SetUp()
     AzzeraRegistroStampe();
     RegistraFormMovimenti();
     for (const char* nome : {"frmMovimentiConsuntivo", "frmMovimentiPreventivo"})
-        Gestione.WriteSetting(clsString("FormOptions.") + clsString(nome), clsString());
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("FormOptions.") + clsString(nome), clsString()));
 }
 
 void MovimentiTest::TearDown()

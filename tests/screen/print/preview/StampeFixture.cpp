@@ -54,8 +54,10 @@ void StampeTest::SetUp()
     Gestione.TabellaMacro.Clear(true);
     Gestione.SfondoHeader = Gestione.FirmaLogo = clsString();
     Gestione.SiteAddress = clsString();
-    Gestione.WriteSetting(clsString("Priv"), clsString::FromStdString(Cartella.path().toStdString() + "/Priv"));
-    Gestione.WriteSetting(clsString("Archivi"), clsString::FromStdString(Cartella.path().toStdString() + "/Archivi"));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"),
+                                      clsString::FromStdString(Cartella.path().toStdString() + "/Priv")));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"),
+                                      clsString::FromStdString(Cartella.path().toStdString() + "/Archivi")));
     Engine->LoadSettings();
     Engine->CreateFolders();
     Connessione = std::make_unique<db::TADOConnection>(ConnectionString);
