@@ -35,6 +35,16 @@ db::TDataSet* DbQuery(const std::string& sql, bool forwardOnly)
     return sql.empty() ? nullptr : sqlEngine->OpenQuery(sql, forwardOnly);
 }
 
+db::TDataSet* DbQueryBound(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+{
+    return sql.empty() ? nullptr : sqlEngine->OpenBoundQuery(sql, valori);
+}
+
+int DbExecuteBound(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+{
+    return sqlEngine->ExecuteBound(sql, valori);
+}
+
 db::TDataSet* DbQueryStr(const vornbase::clsString& sql)
 {
     return DbQuery(ToStd(sql), true);

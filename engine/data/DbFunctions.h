@@ -3,8 +3,11 @@
 // DbSetTrace test for it. Texts are Windows-1252.
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/Value.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace db {
 class TDataSet;
@@ -17,6 +20,12 @@ class clsString;
 
 // Null for an empty text.
 db::TDataSet* DbQuery(const std::string& sql, bool forwardOnly);
+// The statement with its values bound to the names of its text (":id"), prepared once for every value.
+[[nodiscard]] db::TDataSet* DbQueryBound(const std::string& sql,
+                                         const std::vector<std::pair<std::string, db::Value>>& valori);
+// The number of rows changed, -1 on failure.
+[[nodiscard]] int DbExecuteBound(const std::string& sql,
+                                 const std::vector<std::pair<std::string, db::Value>>& valori);
 db::TDataSet* DbQueryStr(const vornbase::clsString& sql);
 // Null for an empty name.
 db::TDataSet* DbTable(const std::string& table, bool open);

@@ -6,6 +6,7 @@
 #include "engine/VornBase/clsTimer.h"
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/Value.h"
 
 #include <map>
 #include <memory>
@@ -105,6 +106,11 @@ public:
     virtual bool CloseDataSet(db::TDataSet* dataSet);
     // The longest batch of statements; 0 runs every statement alone.
     virtual int GetBatchSize() = 0;
+    // The statement with its values bound to the names its text gives (":id"): the text is prepared once,
+    // whatever the values. Texts bound go to the database as they stand. Same results as OpenQuery and ExecuteCount.
+    using Valori = std::vector<std::pair<std::string, db::Value>>;
+    [[nodiscard]] virtual db::TDataSet* OpenBoundQuery(const std::string& sql, const Valori& valori) = 0;
+    [[nodiscard]] virtual int ExecuteBound(const std::string& sql, const Valori& valori) = 0;
     // The number of rows affected, -1 on failure.
     [[nodiscard]] virtual int ExecuteCount(const std::string& sql) = 0;
     // 1 on success, -1 on failure.

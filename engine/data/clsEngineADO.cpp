@@ -203,6 +203,46 @@ db::TDataSet* clsEngineADO::OpenQuery(const std::string& sql, bool)
     return query.release();
 }
 
+db::TDataSet* clsEngineADO::OpenBoundQuery(const std::string& sql, const Valori& valori)
+{
+    StartStatement();
+    auto query = std::make_unique<db::TADOQuery>();
+    query->CommandTimeout = GetCommandTimeout();
+    try {
+        if (connection_ != nullptr)
+            BeforeStatement();
+        query->SetConnection(connection_);
+        query->SetSQL(ToDatabase(sql));
+        for (const auto& [nome, valore] : valori)
+            query->Parameters.ParamByName(nome).Value = valore;
+        query->Open();
+        if (GetTrace())
+            TraceSql(vornbase::clsString("query\t") + FromText(sql));
+    } catch (const std::exception& error) {
+        StatementFailed("query", sql, error.what());
+        return nullptr;
+    }
+    return query.release();
+}
+
+int clsEngineADO::ExecuteBound(const std::string& sql, const Valori& valori)
+{
+    StartStatement();
+    if (connection_ == nullptr)
+        return -1;
+    try {
+        BeforeStatement();
+        const db::TCommandTimeoutScope timeout(connection_, GetCommandTimeout());
+        const auto changed = static_cast<int>(connection_->Execute(ToDatabase(sql), valori));
+        if (GetTrace())
+            TraceSql(vornbase::clsString("execute\t") + FromText(sql));
+        return changed;
+    } catch (const std::exception& error) {
+        StatementFailed("execute", sql, error.what());
+        return -1;
+    }
+}
+
 db::TDataSet* clsEngineADO::OpenTable(const std::string& table, bool open)
 {
     StartStatement();

@@ -24,6 +24,8 @@ public:
     db::TDataSet* OpenTable(const std::string& table, bool open) override;
     int GetBatchSize() override { return 65536; }
     int ExecuteCount(const std::string& sql) override;
+    [[nodiscard]] db::TDataSet* OpenBoundQuery(const std::string& sql, const Valori& valori) override;
+    [[nodiscard]] int ExecuteBound(const std::string& sql, const Valori& valori) override;
     int Execute(const std::string& sql) override;
     void GetTableNames(std::vector<std::string>& names, bool systemTables) override;
     // The database named by the connection string's "Initial Catalog" entry (the exact name).

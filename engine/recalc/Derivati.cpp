@@ -58,7 +58,8 @@ std::string Due(db::Currency amount)
 }
 
 // The undivided entries of the management account that pass the condition, with their chapter's type and name.
-std::vector<clsMovimento> MovimentiDaDividere(clsGestione& g, const std::string& condizione)
+std::vector<clsMovimento> MovimentiDaDividere(clsGestione& g, const std::string& condizione,
+                                              const std::vector<std::pair<std::string, db::Value>>& valori = {})
 {
     std::vector<clsMovimento> movimenti;
     recalc::Righe r(
@@ -72,8 +73,13 @@ std::vector<clsMovimento> MovimentiDaDividere(clsGestione& g, const std::string&
         "Movimenti.idFornitore,Movimenti.idTipoDoc,Movimenti.DataDocumento,Movimenti.NumeroDocumento,"
         "Movimenti.MeseF24,Movimenti.AnnoF24,Capitoli.Tipo as TipoCapitolo,Capitoli.idCapDerivato,"
         "Capitoli.Nome as Capitolo from Movimenti inner join Capitoli on "
-        "Movimenti.idCapitolo=Capitoli.idCapitolo and Movimenti.idGestione=" + Id(g.idGestione) +
-        " and Movimenti.Derivato=0 and " + condizione + " order by Movimenti.idMovimento");
+        "Movimenti.idCapitolo=Capitoli.idCapitolo and Movimenti.idGestione=:gestione and Movimenti.Derivato=0 "
+        "and " + condizione + " order by Movimenti.idMovimento",
+        [&] {
+            std::vector<std::pair<std::string, db::Value>> tutti = valori;
+            tutti.emplace_back("gestione", db::Value(g.idGestione));
+            return tutti;
+        }());
     for (; !r.Eof(); r.Next())
         if (r.GetInt("idCapitolo") != 0)
             movimenti.emplace_back(static_cast<clsSmartDataSet*>(&r));
@@ -99,7 +105,8 @@ int DividiMovimento(clsGestione& g, int idMovimento, int idCapitolo, bool cancel
 {
     contatore = 0;
     int risultato = 1;
-    for (const clsMovimento& m : MovimentiDaDividere(g, "Movimenti.idMovimento=" + Id(idMovimento))) {
+    for (const clsMovimento& m : MovimentiDaDividere(g, "Movimenti.idMovimento=:movimento",
+                                                     {{"movimento", db::Value(idMovimento)}})) {
         std::vector<int> pila;
         if (GeneraDerivatiMovimento(g, m, idCapitolo != 0 ? idCapitolo : m.idCapitolo, cancella, contatore, pila) == 0)
             risultato = 0;
@@ -126,8 +133,8 @@ int DividiMovimentoPerTipo(clsGestione& g, const clsMovimento& movimento, int id
 {
     const clsMovimento m = movimento;
     if (cancella && contatore == 0)
-        recalc::Esegui("delete from Movimenti where idGestione=" + Id(g.idGestione) + " and idMovimentoBase=" +
-                       Id(m.idMovimento) + " and Derivato<>0");
+        recalc::Esegui("delete from Movimenti where idGestione=:gestione and idMovimentoBase=:base and Derivato<>0",
+                       {{"gestione", db::Value(g.idGestione)}, {"base", db::Value(m.idMovimento)}});
     switch (TipoCapitolo(g, idCapitolo)) {
     case 'B':
     case 'P':

@@ -74,10 +74,18 @@ int AggiornaPagamenti(clsGestione& app, int idMovimento, int idCapitolo)
         "MovCC on Movimenti.idMovimento=MovCC.idMovimento and coalesce(MovCC.IgnoraMovCC," + sqlEngine->SqlFalse() +
         ")=" + sqlEngine->SqlFalse() +
         " left join Causali on MovCC.idCausale=Causali.idCausale";
-    sql += idMovimento != 0 ? " where Movimenti.idMovimento=" + std::to_string(idMovimento)
-                            : " where Movimenti.idGestione=" + std::to_string(app.idGestione);
-    if (idCapitolo != 0)
-        sql += " and Movimenti.idCapitolo=" + std::to_string(idCapitolo);
+    std::vector<std::pair<std::string, db::Value>> valori;
+    if (idMovimento != 0) {
+        sql += " where Movimenti.idMovimento=:movimento";
+        valori.emplace_back("movimento", db::Value(idMovimento));
+    } else {
+        sql += " where Movimenti.idGestione=:gestione";
+        valori.emplace_back("gestione", db::Value(app.idGestione));
+    }
+    if (idCapitolo != 0) {
+        sql += " and Movimenti.idCapitolo=:capitolo";
+        valori.emplace_back("capitolo", db::Value(idCapitolo));
+    }
     sql += " order by Movimenti.idMovimento,MovCC.Data";
     const double inizioEse = app.Inizio;
     const double fineEse = app.Fine;
@@ -86,7 +94,7 @@ int AggiornaPagamenti(clsGestione& app, int idMovimento, int idCapitolo)
     std::vector<clsPagamento> calcolati;
     std::vector<clsPagamento> salvati;
     {
-        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
+        std::unique_ptr<db::TDataSet> righe(DbQueryBound(sql, valori));
         if (righe == nullptr)
             throw db::EDatabaseError(sqlEngine->LastError());
         int riga = 0;

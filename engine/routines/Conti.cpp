@@ -237,9 +237,7 @@ bool ControllaMovCC(db::TDataSet* dataSet)
         // A new registration, or one moved to another register, follows that register's last, as a payment does.
         if (registro != 0 && dataSet->FindField("Progressivo") != nullptr &&
             (CampoInt(dataSet, "Progressivo") == 0 || prima != registro))
-            ImpostaInt(dataSet, "Progressivo",
-                       SelectInt("select max(Progressivo) from MovCC where idCondominio=" + condominio +
-                                 " and idEsercizioReg=" + Id(registro) + " and idMovCC<>" + Id(id)) + 1);
+            ImpostaInt(dataSet, "Progressivo", UltimoProgressivo(CampoInt(dataSet, "idCondominio"), registro, id) + 1);
     }
     if (conCausale) {
         const int causale = CampoInt(dataSet, "idCausale");
@@ -398,6 +396,16 @@ int RegistraPagamentoScadenza(int idScadenza)
     SetFieldAsBool(scadenzeMov, "Segnala", false);
     scadenzeMov->Post();
     return nuovo;
+}
+
+int UltimoProgressivo(int idCondominio, int idEsercizioReg, int escluso)
+{
+    std::unique_ptr<db::TDataSet> ultimo(DbQueryBound(
+        "select max(Progressivo) from MovCC where idCondominio=:condominio and idEsercizioReg=:registro and "
+        "idMovCC<>:escluso",
+        {{"condominio", db::Value(idCondominio)}, {"registro", db::Value(idEsercizioReg)},
+         {"escluso", db::Value(escluso)}}));
+    return ultimo != nullptr && !ultimo->IsEmpty() ? GetFieldAsIntAt(ultimo.get(), 0) : 0;
 }
 
 void RegistraSuSaldo(int idConto, int idCausale, db::Currency importo)

@@ -79,10 +79,7 @@ bool InserisciMovCC(int idEsercizio, int idMovimento, int idConto, int idCausale
     const std::string giorno = DbDate(SoloData(data), false);
     const int annoRegistro = SelectInt("select idEsercizio from Esercizi where idCondominio=" + condominio +
                                        " and Inizio<=" + giorno + " and Fine>=" + giorno);
-    const int progressivo =
-        annoRegistro == 0 ? 0
-                          : SelectInt("select max(Progressivo) from MovCC where idCondominio=" + condominio +
-                                      " and idEsercizioReg=" + Id(annoRegistro)) + 1;
+    const int progressivo = annoRegistro == 0 ? 0 : UltimoProgressivo(Gestione.idCondominio, annoRegistro, 0) + 1;
     const std::string sql =
         "insert into MovCC(idCondominio,idEsercizio,idEsercizioReg,Progressivo,idMovimento,idConto,idCausale,Data,"
         "Importo,CodiceTributoF24,Descrizione,Verificato,IgnoraMovCC) values(" +
@@ -125,11 +122,11 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
         "Capitoli.Segno from Movimenti left join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo left join "
         "Persone on Movimenti.idPersona=Persone.idPersona left join Unita on Movimenti.idUnita=Unita.idUnita left "
         "join Fornitori on Movimenti.idFornitore=Fornitori.idFornitore";
-    if (idMovimento != 0)
-        sql += " where Movimenti.idMovimento=" + Id(idMovimento);
-    else
-        sql += " where Movimenti.idGestione=" + Id(idGestione) + " and Movimenti.idCapitolo=" + Id(idCapitolo);
-    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+    std::unique_ptr<db::TDataSet> righe(
+        idMovimento != 0
+            ? DbQueryBound(sql + " where Movimenti.idMovimento=:movimento", {{"movimento", db::Value(idMovimento)}})
+            : DbQueryBound(sql + " where Movimenti.idGestione=:gestione and Movimenti.idCapitolo=:capitolo",
+                           {{"gestione", db::Value(idGestione)}, {"capitolo", db::Value(idCapitolo)}}));
     if (righe == nullptr)
         throw db::EDatabaseError(sqlEngine->LastError());
     bool registrato = false;

@@ -64,6 +64,12 @@ void Esegui(const std::string& sql)
         Fallito(sql);
 }
 
+void Esegui(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+{
+    if (DbExecuteBound(sql, valori) < 0)
+        Fallito(sql);
+}
+
 void EseguiLista(const vornbase::clsCStrings& statements)
 {
     const std::size_t limite = static_cast<std::size_t>(sqlEngine->GetBatchSize());
@@ -108,6 +114,15 @@ void EseguiLista(const vornbase::clsCStrings& statements)
 Righe::Righe(const std::string& sql) : clsSmartDataSet(static_cast<db::TDataSet*>(nullptr))
 {
     owned_.reset(DbQuery(sql, true));
+    if (owned_ == nullptr)
+        Fallito(sql);
+    DataSet = owned_.get();
+}
+
+Righe::Righe(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+    : clsSmartDataSet(static_cast<db::TDataSet*>(nullptr))
+{
+    owned_.reset(DbQueryBound(sql, valori));
     if (owned_ == nullptr)
         Fallito(sql);
     DataSet = owned_.get();

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class clsGestione;
@@ -32,6 +33,8 @@ inline constexpr int kLivelloErrore = 2;
 
 // The statement, or an exception naming the database's error.
 void Esegui(const std::string& sql);
+// The same with the values bound to the names of its text (":id").
+void Esegui(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori);
 // The list in batches of at most the engine's batch size (one by one without one); raises at the first failure.
 void EseguiLista(const vornbase::clsCStrings& statements);
 
@@ -39,6 +42,8 @@ void EseguiLista(const vornbase::clsCStrings& statements);
 class Righe : public clsSmartDataSet {
 public:
     explicit Righe(const std::string& sql);
+    // With the values bound to the names of its text (":id"): prepared once for every value.
+    Righe(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori);
     ~Righe() override;
 
 private:

@@ -22,6 +22,13 @@ void EseguiRegola(const std::string& sql)
                                                                                           : "Istruzione rifiutata");
 }
 
+void EseguiRegola(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+{
+    if (DbExecuteBound(sql, valori) < 0)
+        throw db::EDatabaseError(sqlEngine != nullptr && !sqlEngine->LastError().empty() ? sqlEngine->LastError()
+                                                                                          : "Istruzione rifiutata");
+}
+
 db::Currency ProdottoImporti(db::Currency a, db::Currency b)
 {
     const __int128 prodotto = static_cast<__int128>(a.Val) * b.Val / 10000;

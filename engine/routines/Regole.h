@@ -3,13 +3,18 @@
 // belong to is undone whole), money arithmetic in ten-thousandths, today's date.
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/Value.h"
 
 #include "engine/VornBase/clsString.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Runs the statement; a refusal raises the database's error.
 void EseguiRegola(const std::string& sql);
+// The same with the values bound to the names of its text (":id").
+void EseguiRegola(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori);
 // Product and quotient of amounts, truncated toward zero; the quotient by zero raises.
 db::Currency ProdottoImporti(db::Currency a, db::Currency b);
 db::Currency QuozienteImporti(db::Currency dividendo, db::Currency divisore);

@@ -85,7 +85,8 @@ void AggiornaDatiMovimento(db::TDataSet* dataSet)
     if (GetFieldAsInt(dataSet, "Tipo") == 1) {
         const int fornitore = GetFieldAsInt(dataSet, "idFornitore");
         if (fornitore != 0)
-            EseguiRegola("update Scadenze set idFornitore=" + Id(fornitore) + " where idMovimento=" + Id(id));
+            EseguiRegola("update Scadenze set idFornitore=:fornitore where idMovimento=:movimento",
+                         {{"fornitore", db::Value(fornitore)}, {"movimento", db::Value(id)}});
         if (damEsercizio == nullptr || !damEsercizio->bRegistrazioneAutomatica) {
             int conto = 0;
             CreaPagamentiMovimenti(id, true, false, conto, nullptr, clsString(), true, 0, 0);
@@ -114,8 +115,9 @@ void AggiornaDatiMovimento(db::TDataSet* dataSet)
     }
     if (capitolo == 0)
         return;
-    std::unique_ptr<db::TDataSet> spese(
-        DbQuery("select idCapitoloSpese,ImportoSpese,TipoSpese from Capitoli where idCapitolo=" + Id(capitolo), false));
+    std::unique_ptr<db::TDataSet> spese(DbQueryBound(
+        "select idCapitoloSpese,ImportoSpese,TipoSpese from Capitoli where idCapitolo=:capitolo",
+        {{"capitolo", db::Value(capitolo)}}));
     if (spese == nullptr || spese->IsEmpty())
         return;
     const int tipoSpese = GetFieldAsInt(spese.get(), "TipoSpese");

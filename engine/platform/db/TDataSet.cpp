@@ -957,7 +957,7 @@ void TDataSet::BeginInsertAppend(bool append)
     bof_ = false;
     eof_ = append;
     CalculateCurrent();
-    DataEvent(TDataEvent::deDataSetChange);
+    RowChanged(insertPos_ + 1);
     CallEvent(AfterInsert);
     CallEvent(AfterScroll);
 }
@@ -1132,8 +1132,18 @@ void TDataSet::PostRecord()
     bof_ = eof_ = false;
     SetState(TDataSetState::dsBrowse);
     CalculateCurrent();
-    DataEvent(TDataEvent::deDataSetChange);
+    RowChanged(pos_ + 1);
     CallEvent(AfterPost);
+}
+
+void TDataSet::RowChanged(int recNo)
+{
+    struct Told {
+        int& RecNo;
+        ~Told() { RecNo = 0; }
+    } told{changedRecNo_};
+    changedRecNo_ = recNo;
+    DataEvent(TDataEvent::deDataSetChange);
 }
 
 void TDataSet::Cancel()
@@ -1231,11 +1241,13 @@ void TDataSet::ReplaceHeldValue(const std::string& fieldName, const db::Value& f
         return;
     const auto slot = static_cast<std::size_t>(field->slot_);
     const std::size_t held = std::min(rows_->RowCount(), live_.size());
-    bool replaced = false;
+    int replaced = 0;
+    std::size_t last = 0;
     const auto replace = [&](std::size_t row) {
         if (row < held && live_[row] != 0 && rows_->Get(row, slot) == from) {
             rows_->SetValue(row, slot, to);
-            replaced = true;
+            ++replaced;
+            last = row;
         }
     };
     if (since.Epoch != epoch_) {
@@ -1249,10 +1261,12 @@ void TDataSet::ReplaceHeldValue(const std::string& fieldName, const db::Value& f
         if (pos_ >= 0 && pos_ < static_cast<int>(order_.size()) && order_[static_cast<std::size_t>(pos_)] < since.Rows)
             replace(order_[static_cast<std::size_t>(pos_)]);
     }
-    if (!replaced)
+    if (replaced == 0)
         return;
     CalculateCurrent();
-    DataEvent(TDataEvent::deDataSetChange);
+    const bool current = pos_ >= 0 && pos_ < static_cast<int>(order_.size()) &&
+                         order_[static_cast<std::size_t>(pos_)] == last;
+    RowChanged(replaced == 1 && current ? pos_ + 1 : 0);
 }
 
 void TDataSet::Refresh()
@@ -1457,7 +1471,7 @@ void TDataSet::EnableControls()
         return;
     if (--disabled_ == 0 && changedWhileDisabled_) {
         changedWhileDisabled_ = false;
-        DataEvent(TDataEvent::deDataSetChange);
+        RowChanged(std::max(std::exchange(heldRecNo_, -1), 0));
     }
 }
 
@@ -1465,6 +1479,9 @@ void TDataSet::DataEvent(TDataEvent event, TField* field)
 {
     if (disabled_ > 0) {
         changedWhileDisabled_ = true;
+        // The changes held tell of one row when each of them did.
+        if (event == TDataEvent::deDataSetChange)
+            heldRecNo_ = heldRecNo_ < 0 || heldRecNo_ == changedRecNo_ ? changedRecNo_ : 0;
         return;
     }
     if (sources_.empty())

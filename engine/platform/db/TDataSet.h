@@ -118,6 +118,9 @@ public:
     int RecNo() const;
     void SetRecNo(int recNo);
     int RecordCount() const;
+    // While a change of the rows is told (deDataSetChange): the one row it changed when only one did (a new record's,
+    // a post's, a value replaced in it alone), else 0.
+    int ChangedRecNo() const { return changedRecNo_; }
     TBookmark GetBookmark() const;
     void GotoBookmark(const TBookmark& bookmark);
     bool BookmarkValid(const TBookmark& bookmark) const;
@@ -298,6 +301,8 @@ private:
     void BindFields();
     static std::uint64_t NewFieldsVersion();
     void Rebuild();
+    // deDataSetChange told of the one row at recNo (0: of any).
+    void RowChanged(int recNo);
     bool Accept(RecordRef record);
     // After a change of one field, only the lookups keyed on it are read again.
     void CalculateFields(RecordRef record, const TField* changed = nullptr);
@@ -350,6 +355,7 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     std::uint64_t epoch_ = 0;
+    int changedRecNo_ = 0;
 
     bool forwardOnly_ = false;
     std::unique_ptr<Cursor> cursor_;
@@ -372,6 +378,8 @@ private:
 
     int disabled_ = 0;
     bool changedWhileDisabled_ = false;
+    // The row every change held while disabled told of (0: any; -1: none held).
+    int heldRecNo_ = -1;
     std::vector<TDataSource*> sources_;
 };
 

@@ -245,9 +245,28 @@ public:
             endResetModel();
             return;
         }
-        if (rows_ > 0 && !visible_.empty())
-            emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(visible_.size()) - 1));
+        if (rows_ <= 0 || visible_.empty())
+            return;
+        // Only the rows the change can have touched are painted again.
+        int first = 0;
+        int last = rows_ - 1;
+        if (const int active = ActiveRow(); Changed.StateOnly && active >= 0) {
+            // A new state of the record: its row, and those between it and where a new record was typed.
+            first = std::min(active, wasInsertRow >= 0 ? wasInsertRow : active);
+            last = std::max(active, wasInsertRow >= 0 ? wasInsertRow : active);
+        } else if (Changed.Row >= 0) {
+            first = last = Changed.Row;
+        }
+        emit dataChanged(index(std::min(first, rows_ - 1), 0),
+                         index(std::min(last, rows_ - 1), static_cast<int>(visible_.size()) - 1));
     }
+
+    // What the change being told touched, for the refresh it asks: only the state of the record, or the one row
+    // (-1: any).
+    struct Cambio {
+        bool StateOnly = false;
+        int Row = -1;
+    } Changed;
 
     void RowChanged(int row)
     {
@@ -599,10 +618,10 @@ void TDBGrid::DataChanged(db::TDataEvent event, db::TField*)
         // A new record's place is known once the data set tells of the change that follows.
         if (DataSet()->State() == db::TDataSetState::dsInsert && model_->InsertRow() < 0)
             break;
-        BindColumns();
+        BindChanged(true, -1);
         break;
     case db::TDataEvent::deDataSetChange:
-        BindColumns();
+        BindChanged(false, DataSet() != nullptr ? DataSet()->ChangedRecNo() - 1 : -1);
         break;
     case db::TDataEvent::deDataSetScroll:
         SyncCurrent();
@@ -616,6 +635,16 @@ void TDBGrid::DataChanged(db::TDataEvent event, db::TField*)
             commitData(editor);
         break;
     }
+}
+
+void TDBGrid::BindChanged(bool stateOnly, int row)
+{
+    model_->Changed = {stateOnly, row};
+    struct Fatto {
+        Model* model;
+        ~Fatto() { model->Changed = {}; }
+    } fatto{model_};
+    BindColumns();
 }
 
 void TDBGrid::SyncCurrent()

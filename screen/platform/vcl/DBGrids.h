@@ -108,6 +108,8 @@ private:
     friend class Link;
 
     void BindColumns();
+    // BindColumns for a change that touched only the record's state, or only the row (-1: any).
+    void BindChanged(bool stateOnly, int row);
     void PaintGridLines(const QRegion& region);
     void DataChanged(db::TDataEvent event, db::TField* field);
     void SyncCurrent();

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -830,6 +832,111 @@ TEST_P(DataAwareTest, ANewRecordsRowComesAndGoesAmongTheOthers)
     support::ProcessEvents();
     EXPECT_EQ(righe(), "Zeta|Pulizie|Ascensore");
     EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+// A post, or a new record, repaints its own row; a change that may touch other rows (values replaced in several,
+// rows read again while the controls were held) repaints every row it changed.
+TEST_P(DataAwareTest, AGridRepaintsTheRowsAChangeTouched)
+{
+    Connection.Execute("insert into Spese (Descrizione, Importo, idTipo) values ('Gas', 12, 3)");
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    support::Activate(&Form);
+    support::ProcessEvents();
+    std::vector<int> dette;
+    bool tutte = false;
+    QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, grid,
+                     [&](const QModelIndex& da, const QModelIndex& a) {
+                         for (int r = da.row(); r <= a.row(); ++r)
+                             dette.push_back(r);
+                     });
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [&] { tutte = true; });
+    const auto testi = [&] {
+        std::vector<std::string> righe;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            std::string riga;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                riga += grid->model()->index(r, c).data().toString().toStdString() + "|";
+            righe.push_back(riga);
+        }
+        return righe;
+    };
+    const auto scrivi = [&](int recNo, const char* campo, const Value& valore) {
+        Spese.SetRecNo(recNo);
+        Spese.Edit();
+        Spese.FieldByName(campo)->SetValue(valore);
+        Spese.Post();
+    };
+    struct Caso {
+        const char* Nome;
+        std::function<void()> Fai;
+        // The rows told of, when the change touched those alone.
+        std::vector<int> Sole;
+    };
+    THeldMark segno;
+    const std::vector<Caso> casi = {
+        {"modificata", [&] { scrivi(2, "Descrizione", Value("Lift")); }, {1}},
+        {"nuova e registrata",
+         [&] {
+             Spese.Append();
+             Spese.FieldByName("Descrizione")->SetAsString("Tetto");
+             Spese.Post();
+         },
+         {3}},
+        {"inserita in mezzo e registrata",
+         [&] {
+             Spese.SetRecNo(2);
+             Spese.Insert();
+             Spese.FieldByName("Descrizione")->SetAsString("Citofono");
+             Spese.Post();
+         },
+         {1}},
+        {"numero dato a due righe",
+         [&] {
+             Spese.SetRecNo(1);
+             segno = Spese.HeldMark();
+             scrivi(1, "Importo", Value(-9.0));
+             scrivi(3, "Importo", Value(-9.0));
+             support::ProcessEvents();
+             dette.clear();
+             Spese.ReplaceHeldValue("Importo", Value(-9.0), Value(40.0), segno);
+         },
+         {}},
+        {"rilette con i controlli fermi",
+         [&] {
+             Spese.DisableControls();
+             Connection.Execute("update Spese set Descrizione='Scale' where Descrizione='Gas'");
+             Spese.Refresh();
+             scrivi(1, "Descrizione", Value("Vetri"));
+             Spese.EnableControls();
+         },
+         {}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        const std::vector<std::string> prima = testi();
+        dette.clear();
+        tutte = false;
+        caso.Fai();
+        support::ProcessEvents();
+        const std::vector<std::string> dopo = testi();
+        std::sort(dette.begin(), dette.end());
+        dette.erase(std::unique(dette.begin(), dette.end()), dette.end());
+        if (!caso.Sole.empty()) {
+            EXPECT_FALSE(tutte);
+            EXPECT_EQ(dette, caso.Sole);
+        }
+        if (prima.size() != dopo.size() || tutte)
+            continue;
+        int cambiate = 0;
+        for (std::size_t r = 0; r < dopo.size(); ++r)
+            if (prima[r] != dopo[r]) {
+                ++cambiate;
+                EXPECT_TRUE(std::binary_search(dette.begin(), dette.end(), static_cast<int>(r)))
+                    << "riga " << r << " cambiata e non ridipinta: " << dopo[r];
+            }
+        EXPECT_GT(cambiate, 0);
+    }
 }
 
 TEST_P(DataAwareTest, TheGridScrollsToTheCurrentRowOnceTheEventsRun)
