@@ -296,7 +296,7 @@ TEST_P(DialectTest, ACloseThatFailsKeepsTheDataSetForAnotherTry)
     db::TDataSet* const aperto = query;
     query->BeforeClose = [](db::TDataSet*) { throw std::runtime_error("chiusura rifiutata"); };
     EXPECT_EQ(DbClose(query), 0);
-    EXPECT_EQ(query, aperto);
+    ASSERT_EQ(query, aperto) << "the data set left open was forgotten";
     EXPECT_TRUE(query->Active());
     query->BeforeClose = nullptr;
     EXPECT_EQ(DbClose(query), 1);
