@@ -184,28 +184,13 @@ int clsEngineADO::ExecuteCount(const std::string& sql)
 
 db::TDataSet* clsEngineADO::OpenQuery(const std::string& sql, bool)
 {
-    StartStatement();
-    // The data sets fetch their rows at once, so every cursor reads forward and back alike.
-    auto query = std::make_unique<db::TADOQuery>();
-    query->CommandTimeout = GetCommandTimeout();
-    try {
-        if (connection_ != nullptr)
-            BeforeStatement();
-        query->SetConnection(connection_);
-        query->SetSQL(ToDatabase(sql));
-        query->Open();
-        if (GetTrace())
-            TraceSql(vornbase::clsString("query\t") + FromText(sql));
-    } catch (const std::exception& error) {
-        StatementFailed("query", sql, error.what());
-        return nullptr;
-    }
-    return query.release();
+    return OpenBoundQuery(sql, {});
 }
 
 db::TDataSet* clsEngineADO::OpenBoundQuery(const std::string& sql, const Valori& valori)
 {
     StartStatement();
+    // The data sets fetch their rows at once, so every cursor reads forward and back alike.
     auto query = std::make_unique<db::TADOQuery>();
     query->CommandTimeout = GetCommandTimeout();
     try {
