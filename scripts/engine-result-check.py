@@ -41,7 +41,6 @@ UNMARKED = {
     ('engine/data/SchemaEdit.cpp', 'SchemaIsPostgres'),
     ('engine/data/clsEngineADO.cpp', 'clsEngineADO::Execute'),
     ('engine/data/clsEngineADO.cpp', 'clsEngineADO::ExecuteCount'),
-    ('engine/data/clsEngineADO.cpp', 'clsEngineADO::OpenQuery'),
     ('engine/data/clsEngineADO.cpp', 'clsEngineADO::OpenTable'),
     ('engine/schema/SchemaOps.cpp', 'Interroga'),
     ('engine/state/Scelte.cpp', 'ScegliDaElenco'),
