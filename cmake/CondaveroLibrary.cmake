@@ -124,6 +124,14 @@ function(condavero_program_code name)
   endif()
 endfunction()
 
+# The test sources leave out UBSan's pointer checks (null, alignment, dynamic type): a null access still stops under
+# ASan, and the checks cost the test sources a third of their compile. The program's own code keeps every check.
+function(condavero_test_code name)
+  if(CONDAVERO_SANITIZE)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-fno-sanitize=null,alignment,vptr>)
+  endif()
+endfunction()
+
 # One static library per folder: every .cpp directly in the folder is a source.
 # The folder above the library's own is the include root, so code includes "engine/VornBase/clsString.h".
 function(condavero_library name)
