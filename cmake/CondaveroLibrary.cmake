@@ -124,11 +124,13 @@ function(condavero_program_code name)
   endif()
 endfunction()
 
-# The test sources leave out UBSan's pointer checks (null, alignment, dynamic type): a null access still stops under
-# ASan, and the checks cost the test sources a third of their compile. The program's own code keeps every check.
+# The test sources leave out UBSan's pointer checks (null, alignment, dynamic type) and ASan's watch on variables
+# past their scope: a null access still stops under ASan, and these checks cost the test sources two fifths of their
+# compile. The program's own code keeps every check.
 function(condavero_test_code name)
   if(CONDAVERO_SANITIZE)
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-fno-sanitize=null,alignment,vptr>)
+    target_compile_options(${name} PRIVATE
+      $<$<CONFIG:Debug>:-fno-sanitize=null,alignment,vptr> $<$<CONFIG:Debug>:-fno-sanitize-address-use-after-scope>)
   endif()
 endfunction()
 
