@@ -1444,6 +1444,8 @@ TEST_F(RemoteSoak, SixtyFourClientsLoggingInAtOnceAllGetIn)
     std::vector<std::thread> logins;
     for (auto& client : clients) {
         client = std::make_unique<clsRemote>();
+        // Sixty-four hashes at once take a sanitized host on a loaded machine longer than the client's usual wait.
+        client->Client.ReplyTimeout = static_cast<int>(std::chrono::milliseconds(support::AttesaMassima).count());
         logins.emplace_back([&, remote = client.get()] {
             if (Link(*remote, "anna", "primavera"))
                 ++in;
