@@ -532,14 +532,17 @@ void TServerThread::EndSilent()
 {
     if (owner_ == nullptr || !owner_->NeedsLogin())
         return;
-    // Beyond their few slots, connections not logged in that stay silent go, the heaviest network's first.
+    // Beyond their few slots, connections not logged in that stay silent go, the heaviest network's first. Those
+    // whose login has come, read or being answered, wait in none: many logins at once on a loaded machine are no
+    // flood, and a login whose first bytes are late among them stays.
     std::vector<clsString> silent;
     {
         std::lock_guard<std::mutex> guard(threadsLock_);
-        int notLoggedIn = 0;
-        Taken(notLoggedIn);
-        while (notLoggedIn > std::max(owner_->MaxNotLoggedIn.load(), 1) && MakeRoom(silent) == enRoom::Made)
-            Taken(notLoggedIn);
+        const int slots = std::max(owner_->MaxNotLoggedIn.load(), 1);
+        while (Silent() > slots) {
+            if (MakeRoom(silent) != enRoom::Made)
+                break;
+        }
     }
     for (const auto& peer : silent)
         owner_->Log(clsString("client not logged in closed\t") + peer);
@@ -556,6 +559,14 @@ int TServerThread::Taken(int& notLoggedIn) const
         notLoggedIn += entry.second->LoggedIn() ? 0 : 1;
     }
     return taken;
+}
+
+int TServerThread::Silent() const
+{
+    return static_cast<int>(std::count_if(threads_.begin(), threads_.end(), [](const Entry& entry) {
+        const TClientThread& thread = *entry.second;
+        return thread.IsRunning() && !thread.Ending() && !thread.LoggedIn() && !thread.Heard();
+    }));
 }
 
 namespace {

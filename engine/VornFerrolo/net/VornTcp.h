@@ -231,8 +231,11 @@ private:
     void DropIdle();
     // Under threadsLock_: the slots taken (threads not ending), and those not logged in.
     int Taken(int& notLoggedIn) const;
-    // Ends connections not logged in beyond MaxNotLoggedIn that stay silent, those of the heaviest network first.
+    // Ends connections not logged in that stay silent beyond MaxNotLoggedIn of them, those of the heaviest network
+    // first.
     void EndSilent();
+    // Under threadsLock_: the connections not logged in that have said nothing.
+    int Silent() const;
     enum class enRoom { Made, None, Newcomer };
     // Under threadsLock_: ends one connection not logged in that its peer closed, or else one that says nothing,
     // the oldest of the address holding most in the network weighing most, its peer id added to ended (Made). Given
@@ -312,8 +315,8 @@ public:
     // A connection waiting this many ms for its next request is closed and logged; 0: never.
     std::atomic<int> IdleTimeout{0};
     // Where logins are needed: a connection not logged in this many ms after it came is closed and logged (0:
-    // never); at most MaxNotLoggedIn such connections are held (beyond, the oldest goes, so a login always finds
-    // a slot); their frames are refused beyond MaxFrameBeforeLogin bytes, sent or inflated.
+    // never); at most MaxNotLoggedIn of them that say nothing are held (beyond, the oldest goes, so a login always
+    // finds a slot); their frames are refused beyond MaxFrameBeforeLogin bytes, sent or inflated.
     std::atomic<int> LoginTimeout{10000};
     std::atomic<int> MaxNotLoggedIn{16};
     std::atomic<std::uint32_t> MaxFrameBeforeLogin{4096};

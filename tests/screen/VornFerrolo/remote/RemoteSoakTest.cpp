@@ -1444,6 +1444,8 @@ TEST_F(RemoteSoak, SixtyFourClientsLoggingInAtOnceAllGetIn)
     std::vector<std::thread> logins;
     for (auto& client : clients) {
         client = std::make_unique<clsRemote>();
+        // Sixty-four hashes at once take a sanitized host on a loaded machine longer than the client's usual wait.
+        client->Client.ReplyTimeout = static_cast<int>(std::chrono::milliseconds(support::AttesaMassima).count());
         logins.emplace_back([&, remote = client.get()] {
             if (Link(*remote, "anna", "primavera"))
                 ++in;
@@ -1456,6 +1458,35 @@ TEST_F(RemoteSoak, SixtyFourClientsLoggingInAtOnceAllGetIn)
     ASSERT_EQ(in.load(), 64) << text;
     for (auto& client : clients)
         EXPECT_EQ(Rows(*client), 3);
+}
+
+// Logins whose bytes have come, more than the waiting slots, are no flood, nor is a user logged in: a login whose
+// first bytes come after more than a second meanwhile, within its time, stays and logs in.
+TEST_F(RemoteSoak, ALateLoginStaysWhileMoreLoginsThanTheWaitingSlotsAreComing)
+{
+    StartServer();
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
+    server->LogFile = Path("server.log");
+    // The late login alone fills the waiting slots.
+    server->MaxNotLoggedIn = 1;
+    clsRemote in;
+    ASSERT_TRUE(Link(in, "anna", "primavera"));
+    std::vector<std::unique_ptr<Silent>> coming;
+    for (int i = 0; i < 3; ++i) {
+        coming.push_back(std::make_unique<Silent>(port));
+        // The first byte of a frame of 200: the rest is still on its way.
+        ASSERT_TRUE(coming.back()->Send('\xC8'));
+    }
+    clsRemote late;
+    ASSERT_TRUE(late.Attach(port));
+    // Past the second of silence after which a connection beyond the waiting slots goes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_FALSE(late.Tcp.Socket()->Pending()) << "the late login closed as silent\n" << LogText();
+    EXPECT_GE(late.Client.Login(std::string(), "anna", "primavera"), 0);
+    EXPECT_EQ(Rows(late), 3);
+    EXPECT_EQ(Rows(in), 3);
+    for (auto& each : coming)
+        EXPECT_FALSE(each->Closed());
 }
 
 // A login's frame sent a byte at a time ends with the login time, not with the longer time of a frame.
