@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -42,11 +43,14 @@ template <class Popola> bool CreaArchivioSu(clsEngineADO& engine, const std::str
 }
 
 // The program starts on the connection: its settings name it, the start asks nothing, the context's last ids are
-// cleared.
+// cleared. Settings that cannot be written end the bench.
 inline void AvviaSenzaDomande(const std::string& connessione)
 {
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
+    if (!Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str())) ||
+        !Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"))) {
+        std::fprintf(stderr, "FAILED: the program's settings cannot be written\n");
+        std::exit(1);
+    }
     ImpostaAvvioConfigurazione([](const vornbase::clsString&) {});
     AzzeraUltimiIdContesto();
 }

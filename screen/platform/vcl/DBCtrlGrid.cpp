@@ -3,11 +3,11 @@
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/DataRows.h"
+#include "screen/platform/vcl/ScrollBar.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
@@ -39,7 +39,7 @@ TDBCtrlGrid::TDBCtrlGrid(QWidget* parent) : TWidget<QFrame>(parent), link_(std::
     riga->setSpacing(0);
     area_ = new QWidget(this);
     riga->addWidget(area_, 1);
-    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_ = new TScrollBar(Qt::Vertical, this);
     scroll_->setMinimum(1);
     riga->addWidget(scroll_);
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int valore) {

@@ -1,19 +1,19 @@
 #include "screen/platform/vcl/Grids.h"
 
+#include "screen/platform/vcl/ScrollBar.h"
 #include "screen/platform/vcl/TCanvas.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 namespace vcl {
 
-TCustomGrid::TCustomGrid(QWidget* parent) : TCustomControl(parent), scrollBar_(new QScrollBar(Qt::Vertical, this))
+TCustomGrid::TCustomGrid(QWidget* parent) : TCustomControl(parent), scrollBar_(new TScrollBar(Qt::Vertical, this))
 {
     Brush().SetColor(clWindow);
     scrollBar_->hide();

@@ -189,6 +189,7 @@ void clsStampaBaseCondavero::CreaPagineModulo(const clsString& nome)
         Documento->NamedStringLists.clear();
         Documento->ModulePageCounts.clear();
         if (ApriRecord()) {
+            const CelleLetteUnaVolta celle(*this);
             PagineCreate = 0;
             while (ProssimoRecord()) {
                 PrimoRecord = false;
@@ -275,6 +276,29 @@ std::string clsStampaBaseCondavero::TestoCella(const clsString& testo, bool grez
     return risultato;
 }
 
+const std::vector<clsStampaBaseCondavero::CellaModulo>* clsStampaBaseCondavero::CelleModulo(
+    const std::string& sql, std::vector<CellaModulo>& celle)
+{
+    if (celleLette_) {
+        const auto letta = celleLette_->find(sql);
+        if (letta != celleLette_->end())
+            return &letta->second;
+    }
+    const std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
+    if (righe == nullptr)
+        return nullptr;
+    celle.clear();
+    for (; !righe->Eof(); righe->Next())
+        celle.push_back({GetFieldAsInt(righe.get(), "x"), GetFieldAsInt(righe.get(), "y"),
+                         GetFieldAsInt(righe.get(), "w"), GetFieldAsInt(righe.get(), "h"),
+                         GetFieldAsInt(righe.get(), "Caratteri"), GetFieldAsInt(righe.get(), "idCellaModulo"),
+                         GetFieldAsInt(righe.get(), "Copia"), GetFieldAsString(righe.get(), "Stile"),
+                         GetFieldAsString(righe.get(), "Testo"), GetFieldAsString(righe.get(), "Sfondo")});
+    if (celleLette_)
+        return &((*celleLette_)[sql] = std::move(celle));
+    return &celle;
+}
+
 int clsStampaBaseCondavero::RiempiPaginaModulo(int modulo, int pagina, TVornWord* documento, int spostaX,
                                               int spostaY, int zoomX, int zoomY, int paginaUscita, bool grezzo)
 {
@@ -325,20 +349,20 @@ int clsStampaBaseCondavero::RiempiPaginaModulo(int modulo, int pagina, TVornWord
             sql += " and Copia in(0," + std::to_string(copia) + ")";
         // Cells of every page (null or 0) first on both databases.
         sql += " order by coalesce(Pagina,0),Ordine,idCellaModulo";
-        std::unique_ptr<db::TDataSet> celle(DbQuery(sql, true));
-        for (; celle != nullptr && !celle->Eof(); celle->Next()) {
-            const int left = vcl::MulDiv(GetFieldAsInt(celle.get(), "x"), zoomX, 10000) + spostaX;
-            const int top = vcl::MulDiv(GetFieldAsInt(celle.get(), "y"), zoomY, 10000) + spostaY;
-            const vcl::TRect rettangolo =
-                vcl::Rect(left, top, left + GetFieldAsInt(celle.get(), "w"), top + GetFieldAsInt(celle.get(), "h"));
-            const int stile = documento->NeedStyle(GetFieldAsString(celle.get(), "Stile"), 1364);
+        std::vector<CellaModulo> lette;
+        const std::vector<CellaModulo>* celle = CelleModulo(sql, lette);
+        if (celle == nullptr)
+            return 0;
+        for (const CellaModulo& modello : *celle) {
+            const int left = vcl::MulDiv(modello.X, zoomX, 10000) + spostaX;
+            const int top = vcl::MulDiv(modello.Y, zoomY, 10000) + spostaY;
+            const vcl::TRect rettangolo = vcl::Rect(left, top, left + modello.W, top + modello.H);
+            const int stile = documento->NeedStyle(modello.Stile, 1364);
             bool persona = false;
-            clsString testo =
-                clsString::FromStdString(TestoCella(GetFieldAsString(celle.get(), "Testo"), grezzo, persona));
+            clsString testo = clsString::FromStdString(TestoCella(modello.Testo, grezzo, persona));
             bool ignora = false;
-            const clsString sfondo =
-                clsString::FromStdString(TestoCella(GetFieldAsString(celle.get(), "Sfondo"), grezzo, ignora));
-            const int caratteri = GetFieldAsInt(celle.get(), "Caratteri");
+            const clsString sfondo = clsString::FromStdString(TestoCella(modello.Sfondo, grezzo, ignora));
+            const int caratteri = modello.Caratteri;
             if (caratteri > 0) {
                 testo = testo.Left(caratteri);
                 testo.PadRight(' ', caratteri);
@@ -349,9 +373,8 @@ int clsStampaBaseCondavero::RiempiPaginaModulo(int modulo, int pagina, TVornWord
                 testo.PadLeft(' ', larghezza);
             }
             condavero::clsCell* cella =
-                documento->AddCell(testo, stile, rettangolo, paginaUscita, condavero::ccBody,
-                                   GetFieldAsInt(celle.get(), "idCellaModulo"), sfondo, 1, 0, 0,
-                                   copia == 0 ? GetFieldAsInt(celle.get(), "Copia") : 0, 0);
+                documento->AddCell(testo, stile, rettangolo, paginaUscita, condavero::ccBody, modello.Id, sfondo, 1,
+                                   0, 0, copia == 0 ? modello.Copia : 0, 0);
             if (cella == nullptr)
                 continue;
             ++aggiunte;

@@ -7,7 +7,9 @@
 #include "engine/VornBase/clsDateTime.h"
 
 #include <array>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,7 +154,30 @@ public:
     std::vector<std::unique_ptr<clsStorico>> Storico;
     std::array<int, 101> Stili{};
 
+protected:
+    // While one lives, a build reads the cells of each module page once, however many records fill it.
+    class CelleLetteUnaVolta {
+    public:
+        explicit CelleLetteUnaVolta(clsStampaBaseCondavero& stampa) : stampa_(stampa) { stampa_.celleLette_.emplace(); }
+        ~CelleLetteUnaVolta() { stampa_.celleLette_.reset(); }
+        CelleLetteUnaVolta(const CelleLetteUnaVolta&) = delete;
+        CelleLetteUnaVolta& operator=(const CelleLetteUnaVolta&) = delete;
+
+    private:
+        clsStampaBaseCondavero& stampa_;
+    };
+
 private:
+    // A row of CelleModulo as a page takes it.
+    struct CellaModulo {
+        int X = 0, Y = 0, W = 0, H = 0, Caratteri = 0, Id = 0, Copia = 0;
+        vornbase::clsString Stile, Testo, Sfondo;
+    };
+    // The cells `sql` selects, read into `lette` or kept from this build's first reading; null when they cannot be
+    // read.
+    const std::vector<CellaModulo>* CelleModulo(const std::string& sql, std::vector<CellaModulo>& lette);
+
+    std::optional<std::map<std::string, std::vector<CellaModulo>>> celleLette_;
     bool CaricaPacchettoSfondi(const vornbase::clsString& nome, const std::string& pacchetto,
                                const std::string& spedito, bool forza);
     std::string TestoCella(const vornbase::clsString& testo, bool grezzo, bool& persona) const;

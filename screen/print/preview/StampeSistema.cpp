@@ -133,6 +133,7 @@ void clsStampaGridModuliSql::CreaRighe()
     }
     const std::string campo = rottura->Campo.ToStdString();
     const int perPagina = std::max(1, rottura->RecordInPagina);
+    const CelleLetteUnaVolta celle(*this);
     try {
         // The query comes with the module, maybe from a file: it may read, never write.
         const clsSolaLettura solaLettura(sqlEngine != nullptr ? sqlEngine->GetConnection() : nullptr);

@@ -229,6 +229,7 @@ void clsStampaWordModuliBollettini::CreaRighe()
         if (!righe->Eof())
             SegnapostiPersona(editor, righe.get());
 
+        const CelleLetteUnaVolta celle(*this);
         // The group being gathered and the row it last took.
         db::Currency A;
         clsString dettaglio;

@@ -133,6 +133,7 @@ void clsStampaWordModuliConvocazioni::CreaRighe()
                            clsString::FromStdString(TestoDecimale(Numero(righe.get(), "Millesimi"))));
                 partecipanti[GetFieldAsInt(righe.get(), "idPersona")] = std::move(mappa);
             }
+            const CelleLetteUnaVolta celle(*this);
             int copia = 0;
             for (const int id : persone) {
                 const auto trovato = partecipanti.find(id);

@@ -1,14 +1,13 @@
 #include "screen/VornFerrolo/components/controls/FerrScrolling.h"
 #include "engine/VornBase/Traccia.h"
-
-#include <QScrollBar>
+#include "screen/platform/vcl/ScrollBar.h"
 
 namespace ferrolo {
 
 TFerrScrolling::TFerrScrolling(QWidget* owner) : TFerrEdit(owner)
 {
-    horizontal_ = new QScrollBar(Qt::Horizontal, this);
-    vertical_ = new QScrollBar(Qt::Vertical, this);
+    horizontal_ = new vcl::TScrollBar(Qt::Horizontal, this);
+    vertical_ = new vcl::TScrollBar(Qt::Vertical, this);
     QObject::connect(horizontal_, &QScrollBar::valueChanged, this, [this] { HorizontalScrollBarChanged(horizontal_); });
     QObject::connect(vertical_, &QScrollBar::valueChanged, this, [this] { VerticalScrollBarChanged(vertical_); });
     Disponi();

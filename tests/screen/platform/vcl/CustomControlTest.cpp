@@ -1,11 +1,13 @@
 #include "screen/platform/vcl/CustomControls.h"
 #include "screen/platform/vcl/Forms.h"
 #include "screen/platform/vcl/Grids.h"
+#include "screen/platform/vcl/ScrollBar.h"
 #include "screen/platform/vcl/TCanvas.h"
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QHoverEvent>
 #include <QMouseEvent>
 #include <QStringList>
 
@@ -83,6 +85,61 @@ TEST(CustomControlTest, MouseEventsCarryButtonAndPointAndAReleaseInsideClicks)
     Mouse(&square, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(50, 6));
     EXPECT_EQ(events, (QStringList{"down 1 3,4", "up 1 3,4", "down 0 5,6", "up 0 5,6", "click", "down 0 5,6",
                                    "up 0 50,6"}));
+}
+
+// A bar keeping its groove looks, pixel for pixel, as a plain bar of the same size, range and value does: moved,
+// resized, given another range, pointed at, pressed and disabled.
+TEST(ScrollBarTest, ABarKeepingItsGrooveShowsWhatAPlainBarShows)
+{
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        TForm form;
+        form.resize(400, 400);
+        TScrollBar kept(orientation, &form);
+        QScrollBar plain(orientation, &form);
+        const auto each = [&](const auto& change) {
+            change(static_cast<QScrollBar&>(kept));
+            change(plain);
+        };
+        const auto same = [&](const char* what) {
+            const QImage a = kept.grab().toImage();
+            const QImage b = plain.grab().toImage();
+            EXPECT_EQ(a.size(), b.size()) << what;
+            EXPECT_TRUE(a == b) << (orientation == Qt::Vertical ? "vertical, " : "horizontal, ") << what;
+        };
+        const QSize size = orientation == Qt::Vertical ? QSize(16, 300) : QSize(300, 16);
+        each([&](QScrollBar& bar) {
+            bar.resize(size);
+            bar.setRange(0, 10000);
+            bar.setPageStep(25);
+        });
+        same("at the start");
+        each([](QScrollBar& bar) { bar.setValue(5000); });
+        same("in the middle");
+        each([](QScrollBar& bar) { bar.setValue(10000); });
+        same("at the end");
+        each([](QScrollBar& bar) {
+            bar.setRange(0, 40);
+            bar.setValue(20);
+        });
+        same("on a short range");
+        each([&](QScrollBar& bar) { bar.resize(size + (orientation == Qt::Vertical ? QSize(0, 80) : QSize(80, 0))); });
+        same("resized");
+        each([&](QScrollBar& bar) { bar.resize(size); });
+        const QPoint middle = kept.rect().center();
+        each([&](QScrollBar& bar) {
+            QHoverEvent hover(QEvent::HoverMove, QPointF(middle), QPointF(middle), QPointF(-1, -1));
+            QApplication::sendEvent(&bar, &hover);
+        });
+        same("pointed at");
+        each([&](QScrollBar& bar) { Mouse(&bar, QEvent::MouseButtonPress, Qt::LeftButton, middle); });
+        EXPECT_TRUE(kept.isSliderDown());
+        same("its slider pressed");
+        each([&](QScrollBar& bar) {
+            Mouse(&bar, QEvent::MouseButtonRelease, Qt::LeftButton, middle);
+            bar.setEnabled(false);
+        });
+        same("disabled");
+    }
 }
 
 class DragTest : public ::testing::Test {

@@ -158,6 +158,14 @@ TEST_P(StampeSistemaTest, TheModulePageShowsTheFirstRowOfEachGroup)
     EXPECT_FALSE(testo.contains(QStringLiteral("Gruppo b")));
     const QString info = PdfInfo(PercorsoPdf(QStringLiteral("moduli-sql.pdf")));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2")))) << info.toStdString();
+
+    // A cell changed between two readings shows changed in every slot of the next.
+    Exec("update CelleModulo set Testo='Riga #t#' where idModulo=" + modulo);
+    anteprima->actRileggiExecute();
+    const QString riletto = Pdf(anteprima, QStringLiteral("moduli-sql-riletto.pdf"));
+    for (const char* gruppo : {"Riga a", "Riga c", "Riga d"})
+        EXPECT_TRUE(riletto.contains(QString::fromLatin1(gruppo))) << gruppo << "\n" << riletto.toStdString();
+    EXPECT_FALSE(riletto.contains(QStringLiteral("Gruppo")));
 }
 
 TEST_P(StampeSistemaTest, AModuleWithoutRowKeyOrReadableQueryStopsWithItsMessage)
