@@ -204,6 +204,9 @@ TEST_P(TabelleFormTest, PasteReadsEachLineEndingAndStopsAtTheLastReading)
         {"1\n999.999.999.999,9999", {7, 7, 7, 7},
          "riga 2):\r\n\r\n'999.999.999.999,9999' supera i limiti ammessi: si conservano esatte al pi\xC3\xB9 15 cifre, "
          "come 99.999.999.999,9999."},
+        {"1\n-100.000.000.000,0001", {7, 7, 7, 7},
+         "riga 2):\r\n\r\n'-100.000.000.000,0001' supera i limiti ammessi: si conservano esatte al pi\xC3\xB9 15 "
+         "cifre, come 99.999.999.999,9999."},
     };
     for (const Caso& caso : casi) {
         Scrivi(tabella, 0, {7, 7, 7, 7});
