@@ -1,6 +1,7 @@
 // Readings sums, readings in memory and automatic readings.
 #include "engine/recalc/Ricalcolo.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/Avanzamento.h"
@@ -9,6 +10,7 @@
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsParQuery.h"
+#include "engine/platform/db/ItalianFormats.h"
 #include "engine/routines/Passo.h"
 #include "engine/routines/Valuta.h"
 
@@ -179,6 +181,11 @@ int CalcolaLetturaAutomatica(clsGestione& g, int idTabella, int passo, int modo,
         // The source gave nothing: the target readings are kept.
         if (valori.empty())
             return 1;
+        // SQLite keeps a reading as a double: a sum of more digits than one keeps exactly stops the table unchanged.
+        for (const auto& [unita, valore] : valori)
+            if (!vornbase::EsattoInReale(valore.Val))
+                throw std::runtime_error(
+                    vornbase::OltreCifreEsatte(db::formats::FormatCurrency("#,##0.####", valore)));
         recalc::Esegui("delete from Letture where idTabella=" + Id(idTabella) + " and Tipo=" + Id(destinazione) +
                        " and idEsercizio=" + Id(g.idEsercizio));
         clsParQuery* insert =

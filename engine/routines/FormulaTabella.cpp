@@ -1,5 +1,6 @@
 #include "engine/routines/FormulaTabella.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/formula/clsParser.h"
@@ -9,6 +10,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/data/clsTransaction.h"
 #include "engine/platform/db/Currency.h"
+#include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 
@@ -241,10 +243,15 @@ std::string RicalcolaFormulaTabella(int idCondominio, int idEsercizio, int idTab
     std::vector<std::pair<int, std::optional<db::Currency>>> nuove;
     for (const Lettura& l : proprie) {
         std::optional<db::Currency> valore = l.valore;
-        if (const auto c = calcolate.find({l.tipo, l.unita}); c != calcolate.end())
+        const auto c = calcolate.find({l.tipo, l.unita});
+        if (c != calcolate.end())
             valore = c->second;
         if (valore)
             condavero::ArrotondaDecimali(*valore, decimali, false);
+        // A reading is kept as a double on SQLite: no more digits than one keeps exactly, on every database.
+        if (c != calcolate.end() && valore && !vornbase::EsattoInReale(valore->Val))
+            return "Formula non valida: il risultato " +
+                   vornbase::OltreCifreEsatte(db::formats::FormatCurrency("#,##0.####", *valore));
         if (valore != l.valore)
             nuove.emplace_back(l.id, valore);
     }

@@ -9,7 +9,7 @@ namespace {
 
 // Past it a count of ten-thousandths is no longer an exact double, nor is a product by 10000.
 constexpr unsigned long long kExactCount = 1ULL << 53;
-constexpr double kExactScaled = static_cast<double>(kExactCount);
+constexpr double kExactProduct = static_cast<double>(1ULL << 38);
 
 }  // namespace
 
@@ -17,17 +17,18 @@ bool Currency::FromDouble(double value, Currency& result)
 {
     if (!std::isfinite(value))
         return false;
-    if (std::fabs(value * 10000.0) >= kExactScaled) {
-        // The whole part and the fraction apart, each exact, so that the product rounds the fraction only.
-        const double whole = std::trunc(value);
-        if (whole >= 922337203685477.0 || whole <= -922337203685477.0)
-            return false;
-        result.Val = static_cast<std::int64_t>(whole) * 10000 +
-                     static_cast<std::int64_t>(std::round((value - whole) * 10000.0));
+    // Below it the double's error and the product's rounding stay under half a ten-thousandth together.
+    if (std::fabs(value) < kExactProduct) {
+        result.Val = static_cast<std::int64_t>(std::round(value * 10000.0));
         return true;
     }
-    result.Val = static_cast<std::int64_t>(std::round(value * 10000.0));
-    return true;
+    if (std::fabs(value) >= 1e15)
+        return false;
+    // Past it a ten-thousandth is a few units of the double's last place: the shortest text that reads back as
+    // the double is the figure written (any of 15 digits), rounded at the fourth decimal.
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return error == std::errc() && FromText(std::string_view(text, static_cast<std::size_t>(end - text)), result);
 }
 
 double Currency::ToDouble() const

@@ -133,6 +133,9 @@ db::Currency LeggiImporto(const Riga& riga, int colonna, int decimali = 2, bool 
     const auto importo = vornbase::LeggiImporto(riga[colonna], decimali, vornbase::FormaNumero::Persone, arrotonda);
     if (!importo)
         throw ErroreColonna(colonna, vornbase::ImportoNonValido(riga[colonna]));
+    // SQLite keeps an amount as a double: no more digits than one keeps exactly, on every database.
+    if (!vornbase::EsattoInReale(*importo))
+        throw ErroreColonna(colonna, vornbase::OltreCifreEsatte(riga[colonna]));
     return db::Currency::FromScaled(*importo);
 }
 

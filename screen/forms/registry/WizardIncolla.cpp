@@ -172,6 +172,9 @@ db::Currency ImportoIncollato(const std::string& testo, int riga, int colonna)
     const auto importo = vornbase::LeggiImporto(testo, 4, vornbase::FormaNumero::Persone, true);
     if (!importo)
         throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna), vornbase::ImportoNonValido(testo));
+    // SQLite keeps it as a double: no more digits than one keeps exactly, on every database.
+    if (!vornbase::EsattoInReale(*importo))
+        throw vornbase::ErroreLettura(vornbase::LuogoRiga(riga, colonna), vornbase::OltreCifreEsatte(testo));
     return db::Currency::FromScaled(*importo);
 }
 

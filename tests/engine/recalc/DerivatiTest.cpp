@@ -245,6 +245,41 @@ TEST_P(DerivatiTest, AutomaticReadings)
     EXPECT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
 }
 
+// An automatic reading keeps its digits on every database: the difference at the most a double keeps exactly is
+// written, one past it leaves the table's readings as they were and says why.
+TEST_P(DerivatiTest, AnAutomaticReadingPastTheDigitsKeptExactlyStopsItsTable)
+{
+    Base();
+    Contesto("0,1");
+    const struct {
+        const char* a;
+        const char* b;
+        std::int64_t scritta;  // the reading of type 1, or 70000 (7) where the table stops
+        const char* oltre;
+    } casi[] = {
+        {"99999999999.9999", "0", 999999999999999, ""},
+        {"-99999999999.9998", "0.0001", -999999999999999, ""},
+        {"99999999999.9999", "-0.0002", 70000, "100.000.000.000,0001"},
+        {"-99999999999.9999", "0.0002", 70000, "-100.000.000.000,0001"},
+    };
+    for (const auto& caso : casi) {
+        Sql({"delete from Letture",
+             std::string("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,1,3,") + caso.a +
+                 ")",
+             std::string("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,1,2,") + caso.b +
+                 ")",
+             "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,1,1,7)"});
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 1, 3, 2), *caso.oltre == 0 ? 1 : 0) << caso.a;
+        EXPECT_EQ(Importo("select Lettura from Letture where Tipo=1 and idUnita=1"), caso.scritta) << caso.a;
+        if (*caso.oltre != 0)
+            EXPECT_NE(Log().find(std::string("'") + caso.oltre +
+                                 "' supera i limiti ammessi: si conservano esatte al pi\xF9 15 cifre"),
+                      std::string::npos)
+                << Log();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, DerivatiTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 

@@ -195,6 +195,36 @@ TEST(Pictures, AMissingMetafileAndADamagedWmfAreRefused)
                  std::runtime_error);
 }
 
+// A metafile is read up to its bound of bytes, 32 MiB, and refused by its size one byte past it (files of zeros,
+// sparse: no metafile either way).
+TEST(Pictures, AMetafileIsReadUpToItsBoundOfBytesNotOneMore)
+{
+    QTemporaryDir dir;
+    QImage target(10, 10, QImage::Format_ARGB32_Premultiplied);
+    vcl::TCanvas canvas(&target);
+    const struct {
+        qint64 bytes;
+        const char* error;
+    } casi[] = {{qint64{32} << 20, "Il file non e' un metafile WMF o EMF: "},
+                {(qint64{32} << 20) + 1, "Metafile troppo grande: "}};
+    for (const auto& caso : casi) {
+        const QString path = dir.filePath(QStringLiteral("grande.emf"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(file.resize(caso.bytes));
+        }
+        const std::string name = path.toStdString();
+        std::string error;
+        try {
+            condavero::DrawMetaFile(&canvas, clsString(name.c_str()), vcl::Rect(0, 0, 10, 10));
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, caso.error + name) << caso.bytes;
+    }
+}
+
 TEST(Pictures, CapturesAndTabStops)
 {
     QLabel label(QStringLiteral("Condavero"));

@@ -1075,6 +1075,31 @@ TEST_F(RemoteClient, ASheetRequestOverTheLimitsIsRefusedAndMakesNothing)
     EXPECT_EQ(Raised([&] { remote.Client.FillSheet(1, 143, 7); }), "5") << "1001 cells";
 }
 
+// A request's lists take the server's bound of elements together, not one more; the refused request adds nothing.
+TEST_F(RemoteClient, ARequestsListsTakeTheServersBoundOfElementsNotOneMore)
+{
+    StartServer();
+    server->MaxRequestElements = 3;
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const auto aggiungi = [&](int quante, const char* nome) {
+        clsStrings testi;
+        for (int i = 0; i < quante; ++i)
+            testi.AddString(clsString(nome) + i + "=1");
+        return Raised([&] { remote.Client.AddVariables(testi); });
+    };
+    const auto nomi = [&] {
+        clsCStrings elenco;
+        remote.Client.ListVariables(elenco);
+        return T(elenco.GetText(clsString("|")));
+    };
+    EXPECT_EQ(aggiungi(3, "a"), "") << "at the bound";
+    const std::string alBound = nomi();
+    EXPECT_NE(alBound.find("a2"), std::string::npos) << alBound;
+    EXPECT_NE(aggiungi(4, "b"), "") << "one element past the bound";
+    EXPECT_EQ(nomi(), alBound);
+}
+
 TEST_F(RemoteClient, AnIdleConnectionIsClosedAndLogged)
 {
     StartServer();

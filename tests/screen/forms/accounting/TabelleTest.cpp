@@ -204,6 +204,9 @@ TEST_P(TabelleFormTest, PasteReadsEachLineEndingAndStopsAtTheLastReading)
         {"1\n999.999.999.999,9999", {7, 7, 7, 7},
          "riga 2):\r\n\r\n'999.999.999.999,9999' supera i limiti ammessi: si conservano esatte al pi\xC3\xB9 15 cifre, "
          "come 99.999.999.999,9999."},
+        {"1\n-100.000.000.000,0001", {7, 7, 7, 7},
+         "riga 2):\r\n\r\n'-100.000.000.000,0001' supera i limiti ammessi: si conservano esatte al pi\xC3\xB9 15 "
+         "cifre, come 99.999.999.999,9999."},
     };
     for (const Caso& caso : casi) {
         Scrivi(tabella, 0, {7, 7, 7, 7});
@@ -454,6 +457,39 @@ TEST_P(FormulaTabellaTest, AFormulaTheLanguageRefusesIsShownAndChangesNothing)
     // An empty formula does nothing and says nothing.
     Imposta(acqua, "  ", "0", 4);
     EXPECT_TRUE(Ricalcola(false).empty());
+}
+
+// A computed reading keeps its digits on every database: at the most a double keeps exactly it is written, one past
+// them the formula is refused with the figure and nothing changes.
+TEST_P(FormulaTabellaTest, AResultPastTheDigitsKeptExactlyIsRefused)
+{
+    const struct {
+        const char* formula;
+        int decimali;
+        double letta;  // the reading written, or 7 where the formula is refused
+        const char* risultato;
+    } casi[] = {
+        {"99999999999.9999", 4, 99999999999.9999, ""},
+        {"-99999999999.9999", 4, -99999999999.9999, ""},
+        {"999999999999.994", 2, 999999999999.99, ""},
+        {"100000000000.0001", 4, 7, "100.000.000.000,0001"},
+        {"-100000000000.0001", 4, 7, "-100.000.000.000,0001"},
+        {"123456789012.3456", 4, 7, "123.456.789.012,3456"},
+    };
+    const int acqua = Tabella("Acqua", "L", false);
+    CreaLetture(acqua);
+    for (const auto& caso : casi) {
+        Scrivi(acqua, 0, {7, 7, 7, 7});
+        Scrivi(acqua, 1, {7, 7, 7, 7});
+        Imposta(acqua, caso.formula, "0", caso.decimali);
+        const std::string atteso = *caso.risultato == 0 ? std::string("Ricalcolo completato")
+                                                        : std::string("Formula non valida: il risultato '") +
+                                                              caso.risultato +
+                                                              "' supera i limiti ammessi: si conservano esatte al "
+                                                              "pi\u00F9 15 cifre, come 99.999.999.999,9999";
+        EXPECT_EQ(Ricalcola(), std::vector<std::string>{atteso}) << caso.formula;
+        EXPECT_EQ(Letture(acqua, 0), std::vector<double>(4, caso.letta)) << caso.formula;
+    }
 }
 
 TEST_P(FormulaTabellaTest, MissingCodesAreTabAndTheIdOnEveryDatabase)

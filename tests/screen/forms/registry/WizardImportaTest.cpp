@@ -391,9 +391,10 @@ TEST_P(WizardImportaTest, AnAmountIsReadWholeOrItsFileIsRefusedWithItsPlace)
         const char* importo;
         const char* atteso;  // the stored amount, or nothing stored
     } buoni[] = {{"1.234,56", "1234.56"}, {"1234,56", "1234.56"}, {"1,234.56", "1234.56"}, {"12,50 \x80", "12.5"},
-                 {"\x80 12,50", "12.5"}, {"-50,00", "-50"}, {"\"1.234,56\"", "1234.56"}};
+                 {"\x80 12,50", "12.5"}, {"-50,00", "-50"}, {"\"1.234,56\"", "1234.56"},
+                 {"999.999.999.999,99", "999999999999.99"}, {"-608.624.183.915,18", "-608624183915.18"}};
     const char* const cattivi[] = {"1 234,56", "1'234,56", "(50,00)", "+10,00", "abc", "1e309", "-", "12,345", "",
-                                   "922337203685477,58"};
+                                   "922337203685477,58", "1.000.000.000.000,00"};
     const auto motivo = [](const std::string& importo) {
         return importo.size() > 12 ? " supera i limiti ammessi" : " non \xC3\xA8 un importo valido";
     };
@@ -427,6 +428,43 @@ TEST_P(WizardImportaTest, AnAmountIsReadWholeOrItsFileIsRefusedWithItsPlace)
         EXPECT_EQ(Conta("Movimenti where Note='Spesa'"), 0) << importo;
         EXPECT_EQ(Conta("MovCC"), 0) << importo;
         EXPECT_EQ(Conta("Capitoli where Nome='Capitolo'"), 0) << importo;
+    }
+}
+
+// A reading is kept with every digit on both databases: at the most a double keeps exactly it is stored as read, one
+// digit past them its file is refused with its place and nothing of it stays.
+TEST_P(WizardImportaTest, AReadingKeepsItsDigitsOrItsFileIsRefusedWithItsPlace)
+{
+    const std::string unita = Unisci({kUnitaIntestazione, RigaUnita("1", "Proprietario", "", "Rossi Mario")});
+    const struct {
+        const char* lettura;
+        const char* atteso;  // the stored reading, or nothing stored
+    } casi[] = {{"99.999.999.999,9999", "99999999999.9999"}, {"-99.999.999.999,9999", "-99999999999.9999"},
+                {"999.999.999.999,99", "999999999999.99"},   {"100.000.000.000,0001", nullptr},
+                {"-999.999.999.999,9999", nullptr}};
+    for (const auto& caso : casi) {
+        TfrmWizardCondominioNew* form = Apri();
+        Messaggi.clear();
+        // The readings read: the new table's rows for the units made before are empty.
+        const long long prima = Conta("Letture where Lettura<>0");
+        Scegli({File("unita.csv", unita),
+                File("tabelle.csv", Unisci({"Palazzina;Gruppo;Interno;Proprietario;Generale",
+                                            std::string(";;1;Rossi Mario;") + caso.lettura}))});
+        if (caso.atteso != nullptr) {
+            ASSERT_TRUE(form->ImportaGestionalePrecedente()) << caso.lettura << ::testing::PrintToString(Messaggi);
+            EXPECT_EQ(Conta("Letture where Lettura<>0") - prima, 2) << caso.lettura;
+            EXPECT_EQ(Text("select Lettura from Letture where idLettura=(select max(idLettura) from Letture)"),
+                      caso.atteso);
+            continue;
+        }
+        contesto::test::RispondiMessaggio(Messaggi);
+        EXPECT_FALSE(form->ImportaGestionalePrecedente()) << caso.lettura;
+        ASSERT_FALSE(Messaggi.empty()) << caso.lettura;
+        EXPECT_EQ(Messaggi.back(), "Il file \"tabelle.csv\" non \xC3\xA8 stato acquisito (riga 2, colonna 5):\n\n'" +
+                                       std::string(caso.lettura) +
+                                       "' supera i limiti ammessi: si conservano esatte al pi\xC3\xB9 15 cifre, come "
+                                       "99.999.999.999,9999\n\nI file precedenti restano acquisiti.");
+        EXPECT_EQ(Conta("Letture where Lettura<>0"), prima) << caso.lettura;
     }
 }
 

@@ -118,6 +118,8 @@ TEST_P(WizardIncollaTest, AnUnreadableNumberOrDateRefusesThePasteAtItsCellAndSto
     const auto fornitore = [](const std::string& ditta, const std::string& nascita) {
         return ditta + std::string(20, '\t') + "Manutentori Zeta\tCognome\tNome\tRoma\tRM\t" + nascita + "\r\n";
     };
+    const char* const oltre =
+        "supera i limiti ammessi: si conservano esatte al pi\xC3\xB9 15 cifre, come 99.999.999.999,9999";
     const struct {
         int pagina;
         std::string testo;
@@ -126,15 +128,19 @@ TEST_P(WizardIncollaTest, AnUnreadableNumberOrDateRefusesThePasteAtItsCellAndSto
         const char* motivo;
     } casi[] = {
         {3, "1\t31\t\tBox\tRossi\t\t\t\t\t100\r\n1\t32\t\tBox\tRossi\t\t\t\t\t1 234,56\r\n", "riga 2, colonna 10",
-         "1 234,56", "un importo valido"},
-        {3, "1\t33\t\tBox\tRossi\t\t\t\t\t\t(50,00)\r\n", "riga 1, colonna 11", "(50,00)", "un importo valido"},
-        {3, "1\t34\t\tBox\tRossi\t\t\t\tprimo\r\n", "riga 1, colonna 9", "primo", "un numero intero valido"},
-        {2, "Neri Ugo\t\t\t\t\t\t\t\t\t\t\t\t\t7a\n", "riga 1, colonna 14", "7a", "un numero intero valido"},
-        {4, "10\nabc\n", "riga 2, colonna 1", "abc", "un importo valido"},
+         "1 234,56", "non \xC3\xA8 un importo valido"},
+        {3, "1\t33\t\tBox\tRossi\t\t\t\t\t\t(50,00)\r\n", "riga 1, colonna 11", "(50,00)", "non \xC3\xA8 un importo valido"},
+        {3, "1\t34\t\tBox\tRossi\t\t\t\tprimo\r\n", "riga 1, colonna 9", "primo", "non \xC3\xA8 un numero intero valido"},
+        {2, "Neri Ugo\t\t\t\t\t\t\t\t\t\t\t\t\t7a\n", "riga 1, colonna 14", "7a", "non \xC3\xA8 un numero intero valido"},
+        {4, "10\nabc\n", "riga 2, colonna 1", "abc", "non \xC3\xA8 un importo valido"},
+        // One ten-thousandth past the digits a double keeps exactly, as SQLite keeps a reading or a balance.
+        {4, "10\n-100.000.000.000,0001\n", "riga 2, colonna 1", "-100.000.000.000,0001", oltre},
+        {3, "1\t35\t\tBox\tRossi\t\t\t\t\t100.000.000.000,0001\r\n", "riga 1, colonna 10", "100.000.000.000,0001",
+         oltre},
         {0, fornitore("Idraulica Blu", "31/12/1970") + fornitore("Elettrica Nord", "31/02/1970"), "riga 2, colonna 26",
-         "31/02/1970", "una data valida: febbraio 1970 ha 28 giorni"},
+         "31/02/1970", "non \xC3\xA8 una data valida: febbraio 1970 ha 28 giorni"},
         {0, fornitore("Idraulica Blu", "1970"), "riga 1, colonna 26", "1970",
-         "una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
+         "non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
     };
     const auto righe = [&] {
         return std::vector<long long>{Int("select count(*) from Unita where idCondominio=" + Condominio()),
@@ -160,7 +166,7 @@ TEST_P(WizardIncollaTest, AnUnreadableNumberOrDateRefusesThePasteAtItsCellAndSto
         form->actIncollaExecute();
         ASSERT_FALSE(Messaggi.empty());
         EXPECT_EQ(Messaggi.back(), std::string("Non ho incollato nulla (") + caso.luogo + "):\r\n\r\n'" + caso.valore +
-                                       "' non \xC3\xA8 " + caso.motivo + ".");
+                                       "' " + caso.motivo + ".");
         EXPECT_EQ(righe(), prima);
     }
 }
@@ -325,6 +331,14 @@ TEST_P(WizardIncollaTest, AReadingsPasteTakesEveryLineEndAndTheTypedCellsFollowT
         EXPECT_DOUBLE_EQ(Valore(Lettura(tabella, unita[2])), 0) << testo;
         EXPECT_EQ(Int("select count(*) from Letture where idTabella=" + std::to_string(tabella) + " and Tipo=0"), 3);
     }
+    // The most digits a reading keeps exactly, either sign, are stored as pasted.
+    form->grdTabelle->SelectCell(2, 1);
+    Appunti("99.999.999.999,9999\n-99.999.999.999,9999\n");
+    RispondiDomanda(vcl::IDYES);
+    RispondiDomanda(vcl::IDYES);
+    form->actIncollaExecute();
+    EXPECT_EQ(Lettura(tabella, unita[0]), "99999999999.9999");
+    EXPECT_EQ(Lettura(tabella, unita[1]), "-99999999999.9999");
     Exec("delete from Letture where idTabella=" + std::to_string(tabella));
     form->CaricaGrigliaTabelle();
 
