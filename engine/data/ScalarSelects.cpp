@@ -34,10 +34,11 @@ Query Open(const std::string& sql)
 
 // The first field of the first row; null when there is none or it is null.
 template <class T, class Read>
-T FirstValue(const std::string& sql, T fallback, Read&& read)
+T FirstValue(const std::string& sql, T fallback, Read&& read,
+             const std::vector<std::pair<std::string, db::Value>>& valori = {})
 {
     try {
-        Query query = Open(sql);
+        Query query(valori.empty() ? DbQuery(sql, true) : DbQueryBound(sql, valori));
         if (!query || query->Eof() || query->FieldCount() == 0 || query->Fields(0)->IsNull())
             return fallback;
         return read(*query->Fields(0));
@@ -111,6 +112,16 @@ int SelectInt(const std::string& sql)
 bool SelectBool(const std::string& sql)
 {
     return FirstValue(sql, false, [](const db::TField& f) { return f.AsBoolean(); });
+}
+
+int SelectInt(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+{
+    return FirstValue(sql, 0, [](const db::TField& f) { return f.AsInteger(); }, valori);
+}
+
+bool SelectBool(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+{
+    return FirstValue(sql, false, [](const db::TField& f) { return f.AsBoolean(); }, valori);
 }
 
 double SelectDateTime(const std::string& sql)
