@@ -144,6 +144,11 @@ std::string SelectString(const std::string& sql)
     return FirstValue(sql, std::string(), [](const db::TField& f) { return FromUtf8(f.AsString()); });
 }
 
+std::string SelectString(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+{
+    return FirstValue(sql, std::string(), [](const db::TField& f) { return FromUtf8(f.AsString()); }, valori);
+}
+
 char SelectChar(const std::string& sql)
 {
     const std::string text = SelectString(sql);
@@ -223,8 +228,8 @@ bool LookupCalcField(db::TDataSet* dataSet, const std::string& keyField, const s
             id = key->IsNull() ? 0 : key->AsInteger();
         }
         const std::string text = SelectString("select " + selectedField + " from " + table + " where " +
-                                              (whereColumn.empty() ? keyField : whereColumn) + "=" +
-                                              std::to_string(id));
+                                                  (whereColumn.empty() ? keyField : whereColumn) + "=:id",
+                                              {{"id", db::Value(id)}});
         if (id != 0)
             SetFieldAsString(dataSet, calcField, text);
     } catch (const std::exception&) {

@@ -23,6 +23,7 @@ bool SelectBool(const std::string& sql);
 // The same with the values bound to the names of its text (":id"), prepared once for every value.
 int SelectInt(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori);
 bool SelectBool(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori);
+std::string SelectString(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori);
 double SelectDateTime(const std::string& sql);
 db::Currency SelectCurrency(const std::string& sql);
 double SelectFloat(const std::string& sql);
