@@ -351,8 +351,11 @@ bool Misura(const std::string& casa, double& prima, double& minima)
     }
     const std::unique_ptr<clsEngineADO> engine = bench::MotoreDelProgramma(connessione);
     // The start-from-amount choice is stored: the form asks nothing.
-    Gestione.WriteSetting(vornbase::clsString("FormOptions.frmMovimentiConsuntivo"),
-                          condavero::CodificaOpzioni("SaltaData=1\nFiltraCapitoli=0\nMostraDerivati=0"));
+    if (!Gestione.WriteSetting(vornbase::clsString("FormOptions.frmMovimentiConsuntivo"),
+                               condavero::CodificaOpzioni("SaltaData=1\nFiltraCapitoli=0\nMostraDerivati=0"))) {
+        std::printf("FALLITO: le opzioni della maschera non sono state scritte\n");
+        return false;
+    }
     bool esito = false;
     {
         clsModuliDati moduli;

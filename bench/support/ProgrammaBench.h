@@ -9,6 +9,8 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/schema/Archive.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -77,8 +79,11 @@ inline bool ScriviGestioneAperta()
 // The program's settings name the connection; its engine on it, which sqlEngine points at.
 inline std::unique_ptr<clsEngineADO> MotoreDelProgramma(const std::string& connessione)
 {
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str()));
-    Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"));
+    if (!Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(connessione.c_str())) ||
+        !Gestione.WriteSetting(vornbase::clsString("Client"), vornbase::clsString("0"))) {
+        std::printf("FALLITO: le impostazioni del programma non sono state scritte\n");
+        std::exit(1);
+    }
     std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione);
     sqlEngine = engine.get();
     return engine;

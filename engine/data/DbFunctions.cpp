@@ -4,6 +4,7 @@
 #include "engine/VornBase/clsString.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
+#include "engine/data/EngineDialects.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DbError.h"
@@ -195,6 +196,22 @@ std::string DbDateOrMax(db::TDateTime date, bool withTime)
 std::string DbDateBetween(db::TDateTime from, db::TDateTime to, bool withTime)
 {
     return " between " + DbDateOrMin(from, withTime) + " and " + DbDateOrMax(to, withTime);
+}
+
+db::Value DbDateValue(db::TDateTime date)
+{
+    std::string literal;
+    if (DateOutsideLiterals(date, literal))
+        return {};
+    const db::DateParts parts = db::DecodeDateTime(date);
+    return db::Value(db::EncodeDateTime({parts.Year, parts.Month, parts.Day, 0, 0, 0, 0}));
+}
+
+db::Value DbTextValue(const vornbase::clsString& text)
+{
+    std::string utf8 = ToStd(text.ToUtf8());
+    std::erase(utf8, '\0');
+    return db::Value(std::move(utf8));
 }
 
 std::string DbNumeric(const std::string& expression, bool numeric)

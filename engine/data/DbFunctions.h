@@ -75,4 +75,8 @@ std::string DbDayCount(const std::string& from, const std::string& to);
 // estimates it from the column's statistics, while of coalesce(column,false)<>true on a table of one row (an
 // archive's only account or condominium) it expects no row to pass and plans the joins after it as loops.
 std::string DbNotTrue(const std::string& column);
+// Bound values as the literals above write them: a date without its time, null for 0 or for a date no literal
+// takes; the program's text in the database's encoding, without zero bytes.
+db::Value DbDateValue(db::TDateTime date);
+db::Value DbTextValue(const vornbase::clsString& text);
 void DbSetTrace(bool on);

@@ -34,10 +34,11 @@ Query Open(const std::string& sql)
 
 // The first field of the first row; null when there is none or it is null.
 template <class T, class Read>
-T FirstValue(const std::string& sql, T fallback, Read&& read)
+T FirstValue(const std::string& sql, T fallback, Read&& read,
+             const std::vector<std::pair<std::string, db::Value>>& valori = {})
 {
     try {
-        Query query = Open(sql);
+        Query query(valori.empty() ? DbQuery(sql, true) : DbQueryBound(sql, valori));
         if (!query || query->Eof() || query->FieldCount() == 0 || query->Fields(0)->IsNull())
             return fallback;
         return read(*query->Fields(0));
@@ -113,6 +114,16 @@ bool SelectBool(const std::string& sql)
     return FirstValue(sql, false, [](const db::TField& f) { return f.AsBoolean(); });
 }
 
+int SelectInt(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+{
+    return FirstValue(sql, 0, [](const db::TField& f) { return f.AsInteger(); }, valori);
+}
+
+bool SelectBool(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+{
+    return FirstValue(sql, false, [](const db::TField& f) { return f.AsBoolean(); }, valori);
+}
+
 double SelectDateTime(const std::string& sql)
 {
     return FirstValue(sql, 0.0, [](const db::TField& f) { return f.AsDateTime().Val; });
@@ -131,6 +142,11 @@ double SelectFloat(const std::string& sql)
 std::string SelectString(const std::string& sql)
 {
     return FirstValue(sql, std::string(), [](const db::TField& f) { return FromUtf8(f.AsString()); });
+}
+
+std::string SelectString(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori)
+{
+    return FirstValue(sql, std::string(), [](const db::TField& f) { return FromUtf8(f.AsString()); }, valori);
 }
 
 char SelectChar(const std::string& sql)
@@ -212,8 +228,8 @@ bool LookupCalcField(db::TDataSet* dataSet, const std::string& keyField, const s
             id = key->IsNull() ? 0 : key->AsInteger();
         }
         const std::string text = SelectString("select " + selectedField + " from " + table + " where " +
-                                              (whereColumn.empty() ? keyField : whereColumn) + "=" +
-                                              std::to_string(id));
+                                                  (whereColumn.empty() ? keyField : whereColumn) + "=:id",
+                                              {{"id", db::Value(id)}});
         if (id != 0)
             SetFieldAsString(dataSet, calcField, text);
     } catch (const std::exception&) {

@@ -3,8 +3,11 @@
 // display value of a lookup field, whether a table has a field or an index; and the repairs of references that
 // point to no row. SQL failures give the neutral value, as an empty result would. Texts are Windows-1252.
 #include "engine/platform/db/Currency.h"
+#include "engine/platform/db/Value.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace db {
 class TDataSet;
@@ -17,6 +20,10 @@ class clsString;
 
 int SelectInt(const std::string& sql);
 bool SelectBool(const std::string& sql);
+// The same with the values bound to the names of its text (":id"), prepared once for every value.
+int SelectInt(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori);
+bool SelectBool(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori);
+std::string SelectString(const std::string& sql, const std::vector<std::pair<std::string, db::Value>>& valori);
 double SelectDateTime(const std::string& sql);
 db::Currency SelectCurrency(const std::string& sql);
 double SelectFloat(const std::string& sql);

@@ -11,7 +11,6 @@
 #include "engine/data/DbFunctions.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
-#include "engine/data/clsParQuery.h"
 #include "engine/routines/Movimento.h"
 #include "engine/routines/Passo.h"
 #include "engine/routines/Valuta.h"
@@ -48,7 +47,8 @@ char TipoCapitolo(const clsGestione& g, int idCapitolo)
     const auto trovato = g.TipiCapitolo.find(idCapitolo);
     if (trovato != g.TipiCapitolo.end())
         return trovato->second;
-    const std::string tipo = SelectString("select Tipo from Capitoli where idCapitolo=" + Id(idCapitolo));
+    recalc::Righe r("select Tipo from Capitoli where idCapitolo=:capitolo", {{"capitolo", db::Value(idCapitolo)}});
+    const std::string tipo = r.Eof() ? std::string() : r.GetAnsiString("Tipo");
     return tipo.empty() ? 0 : tipo[0];
 }
 
@@ -156,22 +156,23 @@ int DividiMovimentoPerTipo(clsGestione& g, const clsMovimento& movimento, int id
 
 void DividiCoPersone(clsGestione& g, const clsMovimento& m, int& contatore)
 {
-    if (!SelectBool("select bCoPersone from Persone where idPersona=" + Id(m.idPersona))) {
+    if (!SelectBool("select bCoPersone from Persone where idPersona=:persona", {{"persona", db::Value(m.idPersona)}})) {
         DividiVersamentoUnita(g, m, contatore, {});
         return;
     }
     std::vector<int> unita;
     {
-        recalc::Righe r("select distinct idUnita from Subentri where idProprietario=" + Id(m.idPersona) +
-                        " or idAffittuario=" + Id(m.idPersona) + " or idUsufruttuario=" + Id(m.idPersona));
+        recalc::Righe r("select distinct idUnita from Subentri where idProprietario=:persona or "
+                        "idAffittuario=:persona or idUsufruttuario=:persona",
+                        {{"persona", db::Value(m.idPersona)}});
         for (; !r.Eof(); r.Next())
             unita.push_back(r.GetInt("idUnita"));
     }
     std::vector<clsMovimento> copie;
     std::vector<double> pesi;
     {
-        recalc::Righe r("select * from CoPersone where idPersonaMaster=" + Id(m.idPersona) +
-                        " order by idPersonaSlave");
+        recalc::Righe r("select * from CoPersone where idPersonaMaster=:persona order by idPersonaSlave",
+                        {{"persona", db::Value(m.idPersona)}});
         for (; !r.Eof(); r.Next()) {
             if (r.GetFloat("Somma") == 0)
                 continue;
@@ -204,62 +205,59 @@ bool InserisciMovimentoDerivato(clsGestione& g, const clsMovimento& base, const 
         "PagatoRitEse,AccontiGes,PagatoGes,PagatoRitGes,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,"
         "bForzaCertificazione,idFornitore,idTipoDoc,NumeroDocumento,DataDocumento,MovDataDal,MovDataAl,NoteBrevi,"
         "Dettaglio";
-    std::string testo = std::string("insert into Movimenti(") + colonne + ") values(";
-    {
+    static const std::string testo = [] {
+        std::string sql = std::string("insert into Movimenti(") + colonne + ") values(";
         vornbase::clsCStrings nomi = vornbase::clsCStrings::InitSplit(clsString(colonne), ',');
         for (int i = 0; i < nomi.Count(); ++i)
-            testo += std::string(i ? "," : "") + ":" + nomi.GetItem(i)->ToStdString();
-        testo += ")";
-    }
-    clsParQuery* q = sqlEngine->GetParQuery(clsString::FromStdString(testo));
+            sql += std::string(i ? "," : "") + ":" + nomi.GetItem(i)->ToStdString();
+        return sql + ")";
+    }();
     const int derivato = ++contatore;
     const clsPagamento& p = quota.Pagamento;
-    const auto id = [q](const char* n, int v) { q->SetParamId(clsString(n), v); };
-    const auto data = [q](const char* n, double v) { q->SetParamDateOrNull(clsString(n), db::TDateTime{v}); };
-    const auto soldi = [q](const char* n, db::Currency v) { q->SetParamCurrency(clsString(n), v); };
-    const auto flag = [q](const char* n, bool v) { q->SetParamBool(clsString(n), v); };
-    q->SetParamIntText(clsString("Tipo"), base.Tipo);
-    q->SetParamIntText(clsString("Numero"), base.Numero);
-    q->SetParamIntText(clsString("Derivato"), derivato);
-    q->SetParamIntText(clsString("idMovimentoBase"), base.idMovimento);
-    id("idEsercizio", g.idEsercizio);
-    id("idGestione", g.idGestione);
-    id("idLavoro", base.idLavoro);
-    id("idCapitolo", idCapitolo);
-    id("idUnita", idUnita);
-    id("idPersona", idPersona);
-    id("idRata", idRata);
-    data("Data", base.Data);
-    data("DataPagamento", base.Pagamento.DataPagamento);
-    data("DataPagRit", base.Pagamento.DataPagRit);
-    soldi("Importo", quota.Importo);
-    soldi("ImportoBase", base.ImportoIniziale);
-    soldi("Ritenuta", quota.Ritenuta);
-    soldi("Acconti", p.Acconti);
-    soldi("Pagato", p.Pagato);
-    soldi("PagatoRit", p.PagatoRit);
-    soldi("AccontiEse", p.AccontiEse);
-    soldi("PagatoEse", p.PagatoEse);
-    soldi("PagatoRitEse", p.PagatoRitEse);
-    soldi("AccontiGes", p.AccontiGes);
-    soldi("PagatoGes", p.PagatoGes);
-    soldi("PagatoRitGes", p.PagatoRitGes);
-    flag("bNonRipartire", base.bNonRipartire);
-    flag("bIgnora", base.bIgnora);
-    flag("bNoCC", base.bNoCC);
-    flag("bNoStato", base.bNoStato);
-    flag("bNoAC", base.bNoAC);
-    flag("bForzaCertificazione", base.bForzaCertificazione);
-    id("idFornitore", base.idFornitore);
-    id("idTipoDoc", base.idTipoDoc);
-    q->SetParamString(clsString("NumeroDocumento"), base.NumeroDocumento);
-    data("DataDocumento", base.DataDocumento);
-    data("MovDataDal", base.MovDataDal);
-    data("MovDataAl", base.MovDataAl);
-    q->SetParamString(clsString("NoteBrevi"), clsString::FromStdString(noteBrevi));
-    q->SetParamString(clsString("Dettaglio"), clsString::FromStdString(dettaglio));
-    if (q->Execute() < 1)
-        throw std::runtime_error(sqlEngine->LastError());
+    const auto id = recalc::IdValore;
+    const auto data = [](double v) { return DbDateValue(db::TDateTime{v}); };
+    const auto soldi = [](db::Currency v) { return db::Value(v); };
+    const auto flag = [](bool v) { return db::Value(v); };
+    recalc::Esegui(testo, {{"Tipo", db::Value(base.Tipo)},
+                           {"Numero", db::Value(base.Numero)},
+                           {"Derivato", db::Value(derivato)},
+                           {"idMovimentoBase", db::Value(base.idMovimento)},
+                           {"idEsercizio", id(g.idEsercizio)},
+                           {"idGestione", id(g.idGestione)},
+                           {"idLavoro", id(base.idLavoro)},
+                           {"idCapitolo", id(idCapitolo)},
+                           {"idUnita", id(idUnita)},
+                           {"idPersona", id(idPersona)},
+                           {"idRata", id(idRata)},
+                           {"Data", data(base.Data)},
+                           {"DataPagamento", data(base.Pagamento.DataPagamento)},
+                           {"DataPagRit", data(base.Pagamento.DataPagRit)},
+                           {"Importo", soldi(quota.Importo)},
+                           {"ImportoBase", soldi(base.ImportoIniziale)},
+                           {"Ritenuta", soldi(quota.Ritenuta)},
+                           {"Acconti", soldi(p.Acconti)},
+                           {"Pagato", soldi(p.Pagato)},
+                           {"PagatoRit", soldi(p.PagatoRit)},
+                           {"AccontiEse", soldi(p.AccontiEse)},
+                           {"PagatoEse", soldi(p.PagatoEse)},
+                           {"PagatoRitEse", soldi(p.PagatoRitEse)},
+                           {"AccontiGes", soldi(p.AccontiGes)},
+                           {"PagatoGes", soldi(p.PagatoGes)},
+                           {"PagatoRitGes", soldi(p.PagatoRitGes)},
+                           {"bNonRipartire", flag(base.bNonRipartire)},
+                           {"bIgnora", flag(base.bIgnora)},
+                           {"bNoCC", flag(base.bNoCC)},
+                           {"bNoStato", flag(base.bNoStato)},
+                           {"bNoAC", flag(base.bNoAC)},
+                           {"bForzaCertificazione", flag(base.bForzaCertificazione)},
+                           {"idFornitore", id(base.idFornitore)},
+                           {"idTipoDoc", id(base.idTipoDoc)},
+                           {"NumeroDocumento", DbTextValue(base.NumeroDocumento)},
+                           {"DataDocumento", data(base.DataDocumento)},
+                           {"MovDataDal", data(base.MovDataDal)},
+                           {"MovDataAl", data(base.MovDataAl)},
+                           {"NoteBrevi", DbTextValue(clsString::FromStdString(noteBrevi))},
+                           {"Dettaglio", DbTextValue(clsString::FromStdString(dettaglio))}});
     clsMovimento annidato = base;
     annidato.CopiaImporti(quota);
     annidato.ImportoIniziale = base.ImportoIniziale;
@@ -283,8 +281,9 @@ void DividiImportiDerivati(clsGestione& g, const clsMovimento& base, int, bool c
     };
     std::vector<Parte> parti;
     {
-        recalc::Righe r("select * from ImportiDerivati where idMovimento=" + Id(base.idMovimento) +
-                        " and idCapitolo<>" + Id(base.idCapitolo) + " order by Ordine");
+        recalc::Righe r("select * from ImportiDerivati where idMovimento=:movimento and idCapitolo<>:capitolo "
+                        "order by Ordine",
+                        {{"movimento", db::Value(base.idMovimento)}, {"capitolo", db::Value(base.idCapitolo)}});
         for (; !r.Eof(); r.Next())
             parti.push_back({r.GetInt("idCapitolo"), r.GetInt("idUnita"), r.GetInt("idPersona"), r.GetInt("idRata"),
                              r.GetCurrency("Importo"), r.GetAnsiString("NoteDer")});
@@ -302,7 +301,6 @@ void DividiImportiDerivati(clsGestione& g, const clsMovimento& base, int, bool c
 void DividiCapitoliDerivati(clsGestione& g, const clsMovimento& b, int idCapitolo, bool cancella, int& contatore,
                             std::vector<int>& pila)
 {
-    const std::string C = Id(idCapitolo);
     clsMovimento base = b;
     clsMovimento resto = b;
     struct Riga {
@@ -317,8 +315,9 @@ void DividiCapitoliDerivati(clsGestione& g, const clsMovimento& b, int idCapitol
         recalc::Righe r("select CapitoliDerivati.idCapitolo,CapitoliDerivati.Ordine,CapitoliDerivati.idDerivato,"
                         "CapitoliDerivati.Valore,CapitoliDerivati.Importo,CapitoliDerivati.Script,Capitoli.idCapitolo "
                         "as idCapDer, Capitoli.idTabella,Capitoli.idGruppo from CapitoliDerivati left join Capitoli on "
-                        "CapitoliDerivati.idDerivato=Capitoli.idCapitolo where CapitoliDerivati.idCapitolo=" + C +
-                        " order by CapitoliDerivati.Ordine,idDerivato");
+                        "CapitoliDerivati.idDerivato=Capitoli.idCapitolo where CapitoliDerivati.idCapitolo=:capitolo "
+                        "order by CapitoliDerivati.Ordine,idDerivato",
+                        {{"capitolo", db::Value(idCapitolo)}});
         for (; !r.Eof(); r.Next()) {
             clsString script = r.GetString("Script");
             script.Trim(' ');

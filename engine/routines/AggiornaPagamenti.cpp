@@ -7,7 +7,7 @@
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/clsEngine.h"
-#include "engine/data/clsParQuery.h"
+#include "engine/routines/Passo.h"
 #include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
@@ -38,25 +38,23 @@ void AnnoMese(clsPagamento& p)
     p.RegolaAnno();
 }
 
-void Scrivi(clsParQuery& update, const clsPagamento& p)
+// The payments of the entry as the update's bound values.
+std::vector<std::pair<std::string, db::Value>> Valori(const clsPagamento& p)
 {
-    const auto valuta = [&update](const char* nome, db::Currency c) {
-        update.SetParamFloat(clsString(nome), static_cast<double>(c.Val) / 10000.0);
-    };
-    valuta("Acconti", p.Acconti);
-    valuta("Pagato", p.Pagato);
-    valuta("PagatoRit", p.PagatoRit);
-    valuta("AccontiEse", p.AccontiEse);
-    valuta("PagatoEse", p.PagatoEse);
-    valuta("PagatoRitEse", p.PagatoRitEse);
-    valuta("AccontiGes", p.AccontiGes);
-    valuta("PagatoGes", p.PagatoGes);
-    valuta("PagatoRitGes", p.PagatoRitGes);
-    update.SetParamDateOrNull(clsString("DataPagamento"), db::TDateTime{p.DataPagamento});
-    update.SetParamDateOrNull(clsString("DataPagRit"), db::TDateTime{p.DataPagRit});
-    update.SetParamId(clsString("AnnoF24"), p.AnnoF24);
-    update.SetParamId(clsString("MeseF24"), p.MeseF24);
-    update.SetParamIntText(clsString("idMovimento"), p.idMovimento);
+    return {{"Acconti", db::Value(p.Acconti)},
+            {"Pagato", db::Value(p.Pagato)},
+            {"PagatoRit", db::Value(p.PagatoRit)},
+            {"AccontiEse", db::Value(p.AccontiEse)},
+            {"PagatoEse", db::Value(p.PagatoEse)},
+            {"PagatoRitEse", db::Value(p.PagatoRitEse)},
+            {"AccontiGes", db::Value(p.AccontiGes)},
+            {"PagatoGes", db::Value(p.PagatoGes)},
+            {"PagatoRitGes", db::Value(p.PagatoRitGes)},
+            {"DataPagamento", DbDateValue(db::TDateTime{p.DataPagamento})},
+            {"DataPagRit", DbDateValue(db::TDateTime{p.DataPagRit})},
+            {"AnnoF24", recalc::IdValore(p.AnnoF24)},
+            {"MeseF24", recalc::IdValore(p.MeseF24)},
+            {"idMovimento", db::Value(p.idMovimento)}};
 }
 
 }  // namespace
@@ -144,19 +142,16 @@ int AggiornaPagamenti(clsGestione& app, int idMovimento, int idCapitolo)
     if (calcolati.empty())
         return 1;
     ScriviLogRicalcolo(clsString("Verifico il pagamento di ") + static_cast<int>(calcolati.size()) + " movimenti...");
-    clsParQuery* update = sqlEngine->GetParQuery(clsString(
+    static const std::string update =
         "update Movimenti set Acconti=:Acconti,Pagato=:Pagato,PagatoRit=:PagatoRit,AccontiEse=:AccontiEse,"
         "PagatoEse=:PagatoEse,PagatoRitEse=:PagatoRitEse,AccontiGes=:AccontiGes,PagatoGes=:PagatoGes,"
         "PagatoRitGes=:PagatoRitGes,DataPagamento=:DataPagamento,DataPagRit=:DataPagRit,AnnoF24=:AnnoF24,"
-        "MeseF24=:MeseF24 where idMovimento=:idMovimento"));
-    if (update == nullptr)
-        return 1;
+        "MeseF24=:MeseF24 where idMovimento=:idMovimento";
     int scritti = 0;
     for (std::size_t i = 0; i < calcolati.size(); ++i) {
         if (idMovimento == 0 && idCapitolo == 0 && !salvati[i].bPagatoNullo && calcolati[i].Uguale(salvati[i]))
             continue;
-        Scrivi(*update, calcolati[i]);
-        if (update->Execute() != 1)
+        if (DbExecuteBound(update, Valori(calcolati[i])) < 0)
             throw db::EDatabaseError(sqlEngine->LastError());
         ++scritti;
     }

@@ -58,11 +58,6 @@ struct Sblocca {
     }
 };
 
-std::string Id(int id)
-{
-    return std::to_string(id);
-}
-
 bool bAggiornaDatiInCorso = false;
 
 // After an actual or budget entry is posted: derived entries, deadlines' supplier, payments, duplicate document
@@ -97,17 +92,18 @@ void AggiornaDatiMovimento(db::TDataSet* dataSet)
                             damCondavero->tblDefaults->Active() &&
                             GetFieldAsBool(damCondavero->tblDefaults, "bAvvisoDocDuplicati");
         if (avviso && fornitore != 0 && !documento.IsEmpty() && dataDocumento.Val > 0) {
-            std::unique_ptr<db::TDataSet> altro(DbQuery(
+            std::unique_ptr<db::TDataSet> altro(DbQueryBound(
                 "select idMovimento,Numero,Data,Esercizi.Descrizione as Esercizio,Gestioni.Descrizione as Gestione,"
                 "Condomini.Nome as Condominio from Movimenti left join Gestioni on "
                 "Movimenti.idGestione=Gestioni.idGestione left join Esercizi on "
                 "Gestioni.idEsercizio=Esercizi.idEsercizio left join Condomini on "
                 "Esercizi.idCondominio=Condomini.idCondominio where Movimenti.Tipo=1 and Movimenti.Derivato=0 and "
-                "Movimenti.idFornitore=" +
-                    Id(fornitore) + " and Movimenti.idMovimento<>" + Id(id) +
-                    " and Movimenti.NumeroDocumento=" + DbString(documento) +
-                    " and Movimenti.DataDocumento=" + DbDate(dataDocumento, false),
-                false));
+                "Movimenti.idFornitore=:fornitore and Movimenti.idMovimento<>:movimento and "
+                "Movimenti.NumeroDocumento=:documento and Movimenti.DataDocumento=:data",
+                {{"fornitore", db::Value(fornitore)},
+                 {"movimento", db::Value(id)},
+                 {"documento", DbTextValue(documento)},
+                 {"data", DbDateValue(dataDocumento)}}));
             if (altro != nullptr && !altro->IsEmpty())
                 condavero::MostraMessaggio(clsString(TestoDocumentoDuplicato(documento, dataDocumento, altro.get()).c_str()),
                                            false, false);
@@ -126,7 +122,8 @@ void AggiornaDatiMovimento(db::TDataSet* dataSet)
     // An entry whose expenses were applied is pointed at by its expense entry, or by itself when no expense
     // entry is made (type -2).
     if (tipoSpese == 0 || capitoloSpese == 0 || capitoloSpese == capitolo ||
-        SelectInt("select idMovimento from Movimenti where idMovimentoBaseSpese=" + Id(id)) != 0)
+        SelectInt("select idMovimento from Movimenti where idMovimentoBaseSpese=:movimento",
+                  {{"movimento", db::Value(id)}}) != 0)
         return;
     if (tipoSpese == -1 || tipoSpese == -2) {
         dataSet->Edit();

@@ -42,7 +42,9 @@ void NuovoLavoro(db::TDataSet* ds)
     const int condominio = GetFieldAsInt(ds, "idCondominio") != 0 ? GetFieldAsInt(ds, "idCondominio")
                                                                    : Gestione.idCondominio;
     SetFieldAsInt(ds, "Progressivo",
-                  SelectInt("select max(Progressivo) from Lavori where idCondominio=" + Id(condominio)) + 1);
+                  SelectInt("select max(Progressivo) from Lavori where idCondominio=:condominio",
+                            {{"condominio", db::Value(condominio)}}) +
+                      1);
     SetFieldAsInt(ds, "Edificio", 1);
     const db::TDateTime fine{condavero::InizioAnno(db::TDateTime{GiornoCorrente()}).Val - 1};
     SetFieldAsDateTime(ds, "Fine", fine.Val);
@@ -50,8 +52,9 @@ void NuovoLavoro(db::TDataSet* ds)
     SetFieldAsString(ds, "TipoBonus", "_");
     SetFieldAsString(ds, "TipoCessione", "_");
     SetFieldAsString(ds, "StatoAttuale", "D");
-    const int tipo = SelectInt("select idTipoIntervento,idLavoro from Lavori where idCondominio=" +
-                               Id(Gestione.idCondominio) + " order by idLavoro desc");
+    const int tipo = SelectInt("select idTipoIntervento,idLavoro from Lavori where idCondominio=:condominio order by "
+                               "idLavoro desc",
+                               {{"condominio", db::Value(Gestione.idCondominio)}});
     if (tipo != 0)
         SetFieldAsId(ds, "idTipoIntervento", tipo);
 }
@@ -65,9 +68,9 @@ void NuovaStoria(db::TDataSet* ds)
         SetFieldAsId(ds, "idGestione", Gestione.idGestione);
     }
     const int ultimo = SelectInt("select max(ordine) from Storia left join TipoStoria on "
-                                 "TipoStoria.idTipoStoria=Storia.idTipoStoria where idGestione=" +
-                                 Id(Gestione.idGestione));
-    int tipo = SelectInt("select idTipoStoria from TipoStoria where Ordine=" + std::to_string(ultimo + 1));
+                                 "TipoStoria.idTipoStoria=Storia.idTipoStoria where idGestione=:gestione",
+                                 {{"gestione", db::Value(Gestione.idGestione)}});
+    int tipo = SelectInt("select idTipoStoria from TipoStoria where Ordine=:ordine", {{"ordine", db::Value(ultimo + 1)}});
     if (tipo == 0)
         tipo = SelectInt("select idTipoStoria from TipoStoria where Ordine=1");
     if (tipo != 0)

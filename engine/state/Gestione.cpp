@@ -354,23 +354,28 @@ bool clsGestione::NumeraAlTermine(db::TDataSet* dataSet, const char* campo, cons
     const int ges = idGestione;
     // The rows the post wrote with the mark (the entry and those derived from it) take the number as the post ends;
     // found by the entries' index (year, type, account, number), whatever the account's size.
-    const std::string dove = std::string(" where ") + campo + "=" + std::to_string(segnaposto) +
-                             " and Tipo=" + std::to_string(GetFieldAsInt(dataSet, "Tipo")) + " and idEsercizio in (" +
-                             std::to_string(ese) + "," + std::to_string(GetFieldAsInt(dataSet, "idEsercizio")) +
-                             ") and idGestione in (" + std::to_string(ges) + "," +
-                             std::to_string(GetFieldAsInt(dataSet, "idGestione")) + ")";
+    const std::string dove = std::string(" where ") + campo +
+                             "=:segnaposto and Tipo=:tipo and idEsercizio in (:esercizio,:esercizioRiga) and "
+                             "idGestione in (:gestione,:gestioneRiga)";
+    const db::Params valori = {{"segnaposto", db::Value(segnaposto)},
+                               {"tipo", db::Value(GetFieldAsInt(dataSet, "Tipo"))},
+                               {"esercizio", db::Value(ese)},
+                               {"esercizioRiga", db::Value(GetFieldAsInt(dataSet, "idEsercizio"))},
+                               {"gestione", db::Value(ges)},
+                               {"gestioneRiga", db::Value(GetFieldAsInt(dataSet, "idGestione"))}};
     // Only the rows written from here on can hold the mark.
     const db::THeldMark scritte = dataSet->HeldMark();
-    const auto numera = [this, connection, dataSet, campo, contatore, segnaposto, cond, ese, ges, dove, scritte] {
+    const auto numera = [this, connection, dataSet, campo, contatore, segnaposto, cond, ese, ges, dove, valori,
+                         scritte] {
         std::int64_t numero = -1;
         bool conCommit = false;
         // On PostgreSQL one statement advances the counter and gives its value to the rows: one round trip between
         // the counter's row lock and the commit; as the post's last statement, with the commit in that round trip.
         if (SuPostgres(*connection)) {
             const std::string numerati =
-                "with n as (update ContatoriGestione set Valore=coalesce(Valore,0)+1 where idGestione=" +
-                std::to_string(ges) + " and Contatore=" + Quoted(contatore) + " returning Valore), r as (update " +
-                "Movimenti set " + campo + "=n.Valore from n" + dove + " returning n.Valore) ";
+                "with n as (update ContatoriGestione set Valore=coalesce(Valore,0)+1 where idGestione=:gestione and "
+                "Contatore=" + Quoted(contatore) + " returning Valore), r as (update Movimenti set " + campo +
+                "=n.Valore from n" + dove + " returning n.Valore) ";
             // The counter's row is made first when this session has not met it: the statement finds it.
             const ContatoreNoto noto{connection, connection->ConnectionString, ges, contatore.ToStdString()};
             if (ContatoriNoti().count(noto) == 0) {
@@ -381,7 +386,8 @@ bool clsGestione::NumeraAlTermine(db::TDataSet* dataSet, const char* campo, cons
                 // No row to number (the counter's row taken away meanwhile, or the rows): the division by zero
                 // commits nothing, the transaction is as before the statement and the number is given below.
                 try {
-                    numero = Massimo(connection->QueryAndCommit(numerati + "select max(Valore)+0*(1/count(*)) from r"));
+                    numero = Massimo(
+                        connection->QueryAndCommit(numerati + "select max(Valore)+0*(1/count(*)) from r", valori));
                     conCommit = true;
                 } catch (const db::ESqlError& e) {
                     if (e.SqlState() != "22012")
@@ -390,13 +396,15 @@ bool clsGestione::NumeraAlTermine(db::TDataSet* dataSet, const char* campo, cons
                     ContatoriNoti().erase(noto);
                 }
             } else {
-                numero = Massimo(connection->Query(numerati + "select Valore from r"));
+                numero = Massimo(connection->Query(numerati + "select Valore from r", valori));
             }
         }
         // A counter not made yet, or SQLite: the counter first, then the rows (never after the commit).
         if (numero <= 0 && !conCommit) {
             numero = ProssimoContatore(contatore, cond, ese, ges);
-            if (connection->Execute("update Movimenti set " + std::string(campo) + "=" + std::to_string(numero) + dove) <= 0)
+            db::Params numerato = valori;
+            numerato.emplace_back("numero", db::Value(numero));
+            if (connection->Execute("update Movimenti set " + std::string(campo) + "=:numero" + dove, numerato) <= 0)
                 throw db::EDatabaseError("Numero non assegnato: il Movimento da numerare non \xE8 nell'archivio");
         }
         dataSet->ReplaceHeldValue(campo, db::Value(segnaposto), db::Value(numero), scritte);

@@ -20,28 +20,29 @@ namespace {
 
 struct Tipo {
     const char* Tabella;
-    const char* Prefisso;
+    // The one-row read of its display text, the id bound.
+    const char* Lettura;
 };
 
 constexpr Tipo kTipi[] = {
-    {"Condomini", "select Nome as FieldValue from Condomini where idCondominio="},
-    {"Fornitori", "select Ditta as FieldValue from Fornitori where idFornitore="},
-    {"Persone", "select Nominativo as FieldValue from Persone where idPersona="},
-    {"Unita", "select Sigla as FieldValue from Unita where idUnita="},
-    {"Capitoli", "select Nome as FieldValue from Capitoli where idCapitolo="},
-    {"Causali", "select Nome as FieldValue from Causali where idCausale="},
-    {"Gruppi", "select Nome as FieldValue from Gruppi where idGruppo="},
-    {"Esercizi", "select Descrizione as FieldValue from Esercizi where idEsercizio="},
-    {"Gestioni", "select Descrizione as FieldValue from Gestioni where idGestione="},
-    {"Tabelle", "select Nome as FieldValue from Tabelle where idTabella="},
-    {"Voci", "select Nome as FieldValue from Voci where idVoce="},
-    {"Sezioni", "select Sezione as FieldValue from Sezioni where idSezione="},
-    {"TipoMovimenti", "select Descrizione as FieldValue from TipoMovimenti where idTipoMovimento="},
-    {"Rate", "select Data as FieldValue from Rate where idRata="},
-    {"Fascicoli", "select Descrizione as FieldValue from Fascicoli where idFascicolo="},
-    {"Lavori", "select Nome as FieldValue from Lavori where idLavoro="},
-    {"Movimenti", "select Numero as FieldValue from Movimenti where idMovimento="},
-    {"Conti", "select Nome as FieldValue from Conti where idConto="},
+    {"Condomini", "select Nome as FieldValue from Condomini where idCondominio=:id"},
+    {"Fornitori", "select Ditta as FieldValue from Fornitori where idFornitore=:id"},
+    {"Persone", "select Nominativo as FieldValue from Persone where idPersona=:id"},
+    {"Unita", "select Sigla as FieldValue from Unita where idUnita=:id"},
+    {"Capitoli", "select Nome as FieldValue from Capitoli where idCapitolo=:id"},
+    {"Causali", "select Nome as FieldValue from Causali where idCausale=:id"},
+    {"Gruppi", "select Nome as FieldValue from Gruppi where idGruppo=:id"},
+    {"Esercizi", "select Descrizione as FieldValue from Esercizi where idEsercizio=:id"},
+    {"Gestioni", "select Descrizione as FieldValue from Gestioni where idGestione=:id"},
+    {"Tabelle", "select Nome as FieldValue from Tabelle where idTabella=:id"},
+    {"Voci", "select Nome as FieldValue from Voci where idVoce=:id"},
+    {"Sezioni", "select Sezione as FieldValue from Sezioni where idSezione=:id"},
+    {"TipoMovimenti", "select Descrizione as FieldValue from TipoMovimenti where idTipoMovimento=:id"},
+    {"Rate", "select Data as FieldValue from Rate where idRata=:id"},
+    {"Fascicoli", "select Descrizione as FieldValue from Fascicoli where idFascicolo=:id"},
+    {"Lavori", "select Nome as FieldValue from Lavori where idLavoro=:id"},
+    {"Movimenti", "select Numero as FieldValue from Movimenti where idMovimento=:id"},
+    {"Conti", "select Nome as FieldValue from Conti where idConto=:id"},
 };
 constexpr int kTipoVuoto = 18;
 
@@ -126,7 +127,7 @@ clsString clsCacheCondavero::TestoLookup(int tipo, int id)
         testo = Cerca(tipo, id);
     if (testo.IsEmpty() && tipo >= 0 && tipo < static_cast<int>(std::size(kTipi))) {
         try {
-            testo = clsString(SelectString(kTipi[tipo].Prefisso + std::to_string(id)).c_str());
+            testo = clsString(SelectString(kTipi[tipo].Lettura, {{"id", db::Value(id)}}).c_str());
             if (!testo.IsEmpty() && bCacheAttiva)
                 Memorizza(tipo, id, testo);
         } catch (const std::exception&) {
@@ -145,8 +146,8 @@ int clsCacheCondavero::IdCollegato(const std::string& tabella, const std::string
     std::map<int, int>& ids = IdCollegati[tabella + ":" + campoWhere + ":" + campo];
     if (const auto trovato = ids.find(id); trovato != ids.end())
         return trovato->second;
-    const int valore = SelectInt("select " + campo + " from " + tabella + " where " + campoWhere + "=" +
-                                 std::to_string(id));
+    const int valore =
+        SelectInt("select " + campo + " from " + tabella + " where " + campoWhere + "=:id", {{"id", db::Value(id)}});
     ids[id] = valore;
     return valore;
 }
@@ -159,10 +160,10 @@ const vornbase::clsStrings& clsCacheCondavero::DatiMovimento(int idMovimento)
     if (dati != nullptr)
         return *dati;
     auto nuovi = std::make_unique<vornbase::clsStrings>();
-    std::unique_ptr<db::TDataSet> riga(DbQuery(
-        "select Numero,idEsercizio,idGestione,idPersona,idUnita,idFornitore from Movimenti where idMovimento=" +
-            std::to_string(idMovimento),
-        false));
+    std::unique_ptr<db::TDataSet> riga(
+        DbQueryBound("select Numero,idEsercizio,idGestione,idPersona,idUnita,idFornitore from Movimenti where "
+                     "idMovimento=:id",
+                     {{"id", db::Value(idMovimento)}}));
     // An entry whose post is under way has no number yet: its texts are not kept.
     bool provvisorio = false;
     if (riga != nullptr && !riga->IsEmpty()) {
@@ -256,10 +257,9 @@ bool clsFlagsCapitolo::Carica(int id)
         *this = trovato->second;
         return true;
     }
-    std::unique_ptr<db::TDataSet> riga(DbQuery(
-        "select idGruppo,Nome,Tipo,Competenza,bNoPersona,Segno,bImpostaNoRiparto from Capitoli where idCapitolo=" +
-            std::to_string(id),
-        false));
+    std::unique_ptr<db::TDataSet> riga(DbQueryBound(
+        "select idGruppo,Nome,Tipo,Competenza,bNoPersona,Segno,bImpostaNoRiparto from Capitoli where idCapitolo=:id",
+        {{"id", db::Value(id)}}));
     if (riga == nullptr || riga->IsEmpty())
         return true;
     db::TDataSet* r = riga.get();

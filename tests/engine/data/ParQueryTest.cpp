@@ -126,6 +126,44 @@ TEST_P(ParQueryTest, ExecuteAndOpenUseTheCurrentValues)
     EXPECT_EQ(broken->Open(), nullptr);
 }
 
+// A value bound is stored as its literal is: a date without its time, null for 0 or a year no literal takes; the
+// program's text in the database's encoding, without zero bytes.
+TEST_P(ParQueryTest, BoundValuesStoreWhatTheirLiteralsStore)
+{
+    Ddl("create table Voci (idVoce integer, Nome %TEXT%, Giorno %DATE%)");
+    const db::TDateTime giorno = db::EncodeDateTime({2024, 3, 5, 0, 0, 0, 0});
+    const struct {
+        db::TDateTime data;
+        std::string testo;
+        const char* nome;
+        bool nulla;
+    } righe[] = {
+        {db::TDateTime{giorno.Val + 0.75}, "l'uno \xE8", "l'uno \xC3\xA8", false},
+        {db::TDateTime{}, "", "", true},
+        {db::EncodeDateTime({1700, 1, 1, 0, 0, 0, 0}), std::string("a\0b", 3), "ab", true},
+    };
+    int id = 0;
+    for (const auto& riga : righe) {
+        const std::string letterale = std::to_string(++id);
+        ASSERT_EQ(DbExecute("insert into Voci(idVoce,Nome,Giorno) values(" + letterale + "," +
+                            DbString(Bytes(riga.testo)) + "," + DbDateOrNull(riga.data, false) + ")"),
+                  1);
+        const std::string legato = std::to_string(++id);
+        ASSERT_EQ(DbExecuteBound("insert into Voci(idVoce,Nome,Giorno) values(:id,:nome,:giorno)",
+                                 {{"id", db::Value(id)},
+                                  {"nome", DbTextValue(Bytes(riga.testo))},
+                                  {"giorno", DbDateValue(riga.data)}}),
+                  1);
+        for (const char* colonna : {"Nome", "Giorno"})
+            EXPECT_EQ(Scalar(std::string("select ") + colonna + " from Voci where idVoce=" + legato),
+                      Scalar(std::string("select ") + colonna + " from Voci where idVoce=" + letterale))
+                << colonna << " " << legato;
+        EXPECT_EQ(Scalar("select Nome from Voci where idVoce=" + legato), riga.nome);
+        EXPECT_EQ(Scalar("select Giorno from Voci where idVoce=" + legato) == "<null>", riga.nulla) << legato;
+    }
+    EXPECT_EQ(Count("select count(*) from Voci where Giorno=" + DbDate(giorno, false)), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ParQueryTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 
 }  // namespace
