@@ -278,13 +278,14 @@ def check_dates(root):
     return problems
 
 
-# --- Settings read by their prefix ----------------------------------------------------------------------------
-# Anywhere in the program a setting (ReadSetting, GetOption) is read whole: the check fails where a prefix reading
-# takes it, in the statement that reads the setting or through the variable that statement fills.
+# --- Settings and typed boxes read by their prefix ------------------------------------------------------------
+# Anywhere in the program a setting (ReadSetting, GetOption) or the text of an input box is read whole: the check
+# fails where a prefix reading or a Qt reading without its flag takes it, in the statement that reads it or through
+# the variable that statement fills.
 SETTING_TREE = ('engine/', 'screen/', 'programs/')
 SETTING_EXEMPT = ('engine/VornBase/clsString',)
-SETTING = re.compile(r'(?<![\w])(ReadSetting|GetOption)\s*\(')
-SETTING_VARIABLE = re.compile(r'(\w+)\s*(?:=|\{)\s*[^;=]*?(?<![\w])(?:ReadSetting|GetOption)\s*\(')
+SETTING = re.compile(r'(?<![\w])(ReadSetting|GetOption|InputBox)\s*\(')
+SETTING_VARIABLE = re.compile(r'(\w+)\s*(?:=|\{)\s*[^;=]*?(?<![\w])(?:ReadSetting|GetOption|InputBox)\s*\(')
 
 
 def statement_at(code, offset):
@@ -301,8 +302,9 @@ def check_setting_file(root, rel):
 
     def report(offset, name):
         line = code.count('\n', 0, offset) + 1
-        found[line] = (f'{rel}:{line}: {name} reads a setting by the digits it starts with: a setting is read whole '
-                       '(vornbase::InteroOPredefinito, LeggiIntero), its default kept with a trace')
+        found[line] = (f'{rel}:{line}: {name} reads a setting or a typed box by its own rules (a prefix, or 0 for a '
+                       'text that is none): it is read whole (vornbase::InteroOPredefinito, LeggiIntero), a setting '
+                       'keeping its default with a trace, a typed box telling its value')
 
     for name, start, body in function_bodies(code):
         offset = code.find(body, start)
@@ -314,8 +316,8 @@ def check_setting_file(root, rel):
         for match in SETTING_VARIABLE.finditer(body):
             variable = re.escape(match.group(1))
             rest = body[match.end():]
-            uses = (r'(?<![\w.>])' + variable + r'\s*(?:\.\s*(?:Trim\s*\(\s*\)|ToStdString\s*\(\s*\)|'
-                    r'c_str\s*\(\s*\))\s*)*')
+            uses = (r'(?<![\w.>])' + variable + r'\s*(?:\.\s*(?:Trim|trimmed|ToStdString|toStdString|c_str)'
+                    r'\s*\(\s*\)\s*)*')
             for reading in re.finditer(uses + r'[.>]\s*(ToDouble|ToInt|ToInt64)\s*\(\s*[^)\s]|' + uses +
                                        r'[.>]\s*(toInt|toDouble|toLongLong)\s*\(\s*\)|'
                                        r'(?<![\w.>])(?:std\s*::\s*)?(atoi|atol|atoll|atof|strtod|strtol|strtoll|stoi|'

@@ -47,7 +47,8 @@ OWN_VALUES = [
     ('engine/schema/TipiIntervento.cpp', 'tipo.SottoTipoInt = std::atoi(nome.c_str() + open + 1);'),
     ('screen/dossiers/InvioFascicolo.cpp', 'const int numero = std::atoi(parametro.substr(inizio).c_str());'),
 ]
-# Settings read anywhere, planted in a file that is no reader: (what the lines are, the lines, whether reported).
+# Settings and typed boxes read anywhere, planted in a file that is no reader: (what the lines are, the lines,
+# whether reported).
 SETTING_CASES = [
     ('a setting read by its prefix', 'const int n = app->ReadSetting(clsString("Client"), clsString()).ToInt64(0);',
      True),
@@ -55,6 +56,11 @@ SETTING_CASES = [
     ('a setting read through its variable',
      'const clsString testo = app->ReadSetting(clsString("K"), clsString());\n    return testo.Trim().ToInt64(0);',
      True),
+    ('a typed box read without its flag', 'return vcl::InputBox(titolo, domanda, testo).trimmed().toInt();', True),
+    ('a typed box read through its variable',
+     'const QString risposta = vcl::InputBox(titolo, domanda, testo);\n    return risposta.trimmed().toInt();', True),
+    ('a typed box read whole',
+     'const std::string r = FromQt(vcl::InputBox(titolo, domanda, testo));\n    return LeggiIntero(r, 0, 9);', False),
     ('a setting read whole',
      'const auto n = vornbase::InteroOPredefinito(ReadSetting(nome, none).ToStdString(), 0, 9, 0, "Prova");',
      False),
@@ -140,7 +146,7 @@ class PlantedReadings(unittest.TestCase):
                 named = [text for text in self.output if text.startswith(f'{OTHER}:{line}: ')]
                 self.assertEqual(len(named), 1 if reported else 0, '\n'.join(self.output))
                 if reported:
-                    self.assertIn('reads a setting by the digits it starts with', named[0])
+                    self.assertIn('reads a setting or a typed box by its own rules', named[0])
 
     def test_a_prefix_reading_of_a_value_the_program_wrote_is_named(self):
         for rel, line in self.own:
