@@ -27,6 +27,7 @@ READERS = (
     'engine/VornBase/LetturaTesto.cpp',
     'engine/VornBase/fatturapa/',
     'engine/VornBase/cbi/clsMAVRead.cpp',
+    'engine/platform/xlsx/Xlsx.cpp',
     'engine/VornFerrolo/archive/FerroloKeys.cpp',
     'screen/einvoice/Acquisizione.cpp',
     'screen/flows/EsitiMAVFile.cpp',
