@@ -30,6 +30,8 @@ READERS = (
     'engine/platform/xlsx/Xlsx.cpp',
     'engine/VornFerrolo/archive/FerroloKeys.cpp',
     'screen/einvoice/Acquisizione.cpp',
+    'screen/einvoice/Importazione.cpp',
+    'screen/einvoice/Servizio.cpp',
     'screen/flows/EsitiMAVFile.cpp',
     'screen/flows/EstrattiLettura.cpp',
     'screen/flows/EstrattiRighe.cpp',
