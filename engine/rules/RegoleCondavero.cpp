@@ -355,7 +355,8 @@ void TdamCondavero::LegaRegoleCondavero()
     tipoFornitori->BeforePost = [](db::TDataSet* ds) {
         if (!IsFieldNull(ds, "Limite"))
             return;
-        const int codice = std::atoi(GetFieldAsString(ds, "CodiceTributo").ToStdString().c_str());
+        // The works' codes read whole: "1019x" is none of them.
+        const auto codice = vornbase::LeggiIntero(GetFieldAsString(ds, "CodiceTributo").ToStdString(), 0, 99999);
         SetFieldAsInt(ds, "Limite", codice == 1019 || codice == 1020 ? 500 : 0);
     };
     causali->OnNewRecord = [](db::TDataSet* ds) {

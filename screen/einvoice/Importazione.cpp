@@ -339,10 +339,9 @@ bool TfrmFattureElettroniche::AcquisisciLottoJson(vornbase::clsXML* documento, v
         const std::string idTesto = id != nullptr ? id->GetValue().ToStdString() : std::string();
         const auto progressivoLetto = vornbase::LeggiIntero(idTesto, 1, std::numeric_limits<int>::max());
         if (!progressivoLetto) {
-            if (!vornbase::SenzaSpaziAttorno(idTesto).empty()) {
-                messaggi.AddCopies(clsString("Documento ") + i + ": l'id " +
-                                       clsString(vornbase::InteroNonValido(vornbase::SenzaSpaziAttorno(idTesto)).c_str()),
-                                   1);
+            if (const std::string_view scritto = vornbase::SenzaSpaziAttorno(idTesto); !scritto.empty()) {
+                messaggi.AddCopies(
+                    clsString("Documento ") + i + ": l'id " + clsString(vornbase::InteroNonValido(scritto).c_str()), 1);
                 risultato = false;
             }
             continue;

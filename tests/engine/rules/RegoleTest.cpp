@@ -545,11 +545,17 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
 
     db::TDataSet* tipi = damCondavero->FindComponent<db::TADOTable>("tblTipoFornitori");
     tipi->Open();
-    tipi->Append();
-    SetFieldAsString(tipi, "Tipo", "Professionista");
-    SetFieldAsString(tipi, "CodiceTributo", "1020");
-    tipi->Post();
-    EXPECT_EQ(Int("select Limite from TipoFornitori where Tipo='Professionista'"), 500);
+    // The works' codes, read whole, propose their limit.
+    const std::pair<const char*, int> codici[] = {
+        {"1020", 500}, {" 1019", 500}, {"1019x", 0}, {"10 19", 0}, {"1040", 0}};
+    for (const auto& [codice, limite] : codici) {
+        tipi->Append();
+        SetFieldAsString(tipi, "Tipo", std::string("Tipo ") + codice);
+        SetFieldAsString(tipi, "CodiceTributo", codice);
+        tipi->Post();
+        EXPECT_EQ(Int(std::string("select Limite from TipoFornitori where Tipo='Tipo ") + codice + "'"), limite)
+            << codice;
+    }
 
     db::TDataSet* fascicoli = damCondavero->FindComponent<db::TADOTable>("tblFascicoli");
     fascicoli->Open();
