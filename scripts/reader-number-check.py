@@ -62,6 +62,7 @@ READERS = (
     'screen/forms/registry/Tipi.cpp',
     'screen/print/preview/StampaBase.cpp',
     'screen/dossiers/InvioFascicolo.cpp',
+    'engine/rules/RegoleCondavero.cpp',
 )
 FORBIDDEN = (
     re.compile(r'(?<![\w.>])(?:std\s*::\s*)?(atoi|atol|atoll|atof|strtod|strtof|strtold|strtol|strtoll|strtoul|'

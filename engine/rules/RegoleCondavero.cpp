@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using regole::Esegui;
@@ -215,7 +216,8 @@ void ControllaFlusso(db::TDataSet* ds)
 {
     if (GetFieldAsInt(ds, "Tipo") == 0) {
         const std::string chiave = ScegliChiave(TipiFlusso, "Scegli il tipo di flusso");
-        SetFieldAsInt(ds, "Tipo", chiave.empty() ? 1 : std::atoi(chiave.c_str()));
+        SetFieldAsInt(ds, "Tipo", static_cast<int>(vornbase::InteroOPredefinito(
+                                      chiave, 1, std::numeric_limits<int>::max(), 1, "ControllaFlusso")));
     }
     if (GetFieldAsInt(ds, "idIntermediario") != 0 && IsFieldNull(ds, "DataImpegno")) {
         db::TDateTime data{std::floor(db::Now().Val)};
