@@ -27,8 +27,11 @@ READERS = (
     'engine/VornBase/LetturaTesto.cpp',
     'engine/VornBase/fatturapa/',
     'engine/VornBase/cbi/clsMAVRead.cpp',
+    'engine/platform/xlsx/Xlsx.cpp',
     'engine/VornFerrolo/archive/FerroloKeys.cpp',
     'screen/einvoice/Acquisizione.cpp',
+    'screen/einvoice/Importazione.cpp',
+    'screen/einvoice/Servizio.cpp',
     'screen/flows/EsitiMAVFile.cpp',
     'screen/flows/EstrattiLettura.cpp',
     'screen/flows/EstrattiRighe.cpp',
@@ -47,6 +50,19 @@ READERS = (
     'screen/common/forms/Mdi.cpp',
     'screen/forms/accounting/Movimenti.cpp',
     'screen/VornFerrolo/components/controls/FerrTablesTree.cpp',
+    'screen/app/shell/FinestraPrincipale.cpp',
+    'screen/app/shell/Notizie.cpp',
+    'engine/state/Condominio.cpp',
+    'engine/state/DataModuli.cpp',
+    'engine/state/Gestione.cpp',
+    'engine/VornFerrolo/archive/clsArchivioFiles.cpp',
+    'engine/VornFerrolo/archive/clsArchivioMaintenance.cpp',
+    # Entries of the program's own lists, a module's break keys, a service's answers.
+    'engine/schema/TipiIntervento.cpp',
+    'screen/forms/registry/Tipi.cpp',
+    'screen/print/preview/StampaBase.cpp',
+    'screen/dossiers/InvioFascicolo.cpp',
+    'engine/rules/RegoleCondavero.cpp',
 )
 FORBIDDEN = (
     re.compile(r'(?<![\w.>])(?:std\s*::\s*)?(atoi|atol|atoll|atof|strtod|strtof|strtold|strtol|strtoll|strtoul|'
@@ -266,10 +282,74 @@ def check_dates(root):
     return problems
 
 
+# --- Settings and typed boxes read by their prefix ------------------------------------------------------------
+# Anywhere in the program a setting (ReadSetting, GetOption) or the text of an input box is read whole: the check
+# fails where a prefix reading or a Qt reading without its flag takes it, in the statement that reads it or through
+# the variable that statement fills.
+SETTING_TREE = ('engine/', 'screen/', 'programs/')
+SETTING_EXEMPT = ('engine/VornBase/clsString',)
+SETTING = re.compile(r'(?<![\w])(ReadSetting|GetOption|InputBox)\s*\(')
+SETTING_VARIABLE = re.compile(r'(\w+)\s*(?:=|\{)\s*[^;=]*?(?<![\w])(?:ReadSetting|GetOption|InputBox)\s*\(')
+
+
+def statement_at(code, offset):
+    start = max(code.rfind(';', 0, offset), code.rfind('{', 0, offset), code.rfind('}', 0, offset)) + 1
+    end = code.find(';', offset)
+    return start, len(code) if end < 0 else end
+
+
+def check_setting_file(root, rel):
+    code = source_text(os.path.join(root, rel))[1]
+    if not SETTING.search(code):
+        return []
+    found = {}
+
+    def report(offset, name):
+        line = code.count('\n', 0, offset) + 1
+        found[line] = (f'{rel}:{line}: {name} reads a setting or a typed box by its own rules (a prefix, or 0 for a '
+                       'text that is none): it is read whole (vornbase::InteroOPredefinito, LeggiIntero), a setting '
+                       'keeping its default with a trace, a typed box telling its value')
+
+    for name, start, body in function_bodies(code):
+        offset = code.find(body, start)
+        for match in SETTING.finditer(body):
+            first, last = statement_at(body, match.start())
+            for pattern in FORBIDDEN:
+                for reading in pattern.finditer(body, first, last):
+                    report(offset + reading.start(), reading.group(1))
+        for match in SETTING_VARIABLE.finditer(body):
+            variable = re.escape(match.group(1))
+            rest = body[match.end():]
+            uses = (r'(?<![\w.>])' + variable + r'\s*(?:\.\s*(?:Trim|trimmed|ToStdString|toStdString|c_str)'
+                    r'\s*\(\s*\)\s*)*')
+            for reading in re.finditer(uses + r'[.>]\s*(ToDouble|ToInt|ToInt64)\s*\(\s*[^)\s]|' + uses +
+                                       r'[.>]\s*(toInt|toDouble|toLongLong)\s*\(\s*\)|'
+                                       r'(?<![\w.>])(?:std\s*::\s*)?(atoi|atol|atoll|atof|strtod|strtol|strtoll|stoi|'
+                                       r'stol|stoll|stod)\s*\(\s*' + variable + r'\b', rest):
+                report(offset + match.end() + reading.start(), next(group for group in reading.groups() if group))
+    return [found[line] for line in sorted(found)]
+
+
+def setting_sources(root):
+    for folder in SETTING_TREE:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if name.endswith(('.cpp', '.h')):
+                    rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
+                    if not rel.startswith(SETTING_EXEMPT):
+                        yield rel
+
+
 def check(root):
     problems = []
+    readers = set(sources(root))
     for rel in sources(root):
         problems.extend(check_file(root, rel))
+    # A reader's prefix readings are named above already.
+    for rel in setting_sources(root):
+        if rel not in readers:
+            problems.extend(check_setting_file(root, rel))
     problems.extend(check_dates(root))
     return problems
 

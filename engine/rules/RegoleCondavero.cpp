@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using regole::Esegui;
@@ -215,7 +216,8 @@ void ControllaFlusso(db::TDataSet* ds)
 {
     if (GetFieldAsInt(ds, "Tipo") == 0) {
         const std::string chiave = ScegliChiave(TipiFlusso, "Scegli il tipo di flusso");
-        SetFieldAsInt(ds, "Tipo", chiave.empty() ? 1 : std::atoi(chiave.c_str()));
+        SetFieldAsInt(ds, "Tipo", static_cast<int>(vornbase::InteroOPredefinito(
+                                      chiave, 1, std::numeric_limits<int>::max(), 1, "ControllaFlusso")));
     }
     if (GetFieldAsInt(ds, "idIntermediario") != 0 && IsFieldNull(ds, "DataImpegno")) {
         db::TDateTime data{std::floor(db::Now().Val)};
@@ -355,7 +357,8 @@ void TdamCondavero::LegaRegoleCondavero()
     tipoFornitori->BeforePost = [](db::TDataSet* ds) {
         if (!IsFieldNull(ds, "Limite"))
             return;
-        const int codice = std::atoi(GetFieldAsString(ds, "CodiceTributo").ToStdString().c_str());
+        // The works' codes read whole: "1019x" is none of them.
+        const auto codice = vornbase::LeggiIntero(GetFieldAsString(ds, "CodiceTributo").ToStdString(), 0, 99999);
         SetFieldAsInt(ds, "Limite", codice == 1019 || codice == 1020 ? 500 : 0);
     };
     causali->OnNewRecord = [](db::TDataSet* ds) {

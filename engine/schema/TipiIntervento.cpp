@@ -1,5 +1,6 @@
 #include "engine/schema/TipiIntervento.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/data/DbFunctions.h"
@@ -10,7 +11,7 @@
 #include "engine/schema/LaterFrame.h"
 #include "engine/schema/SchemaOps.h"
 
-#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -91,11 +92,18 @@ TipoIntervento LeggiTipoIntervento(const std::string& voce)
 {
     TipoIntervento tipo;
     const std::size_t equals = voce.find('=');
-    tipo.TipoInt = std::atoi(voce.substr(0, equals).c_str());
+    // A code or a subtype not read whole is 0, with a trace.
+    tipo.TipoInt = static_cast<int>(vornbase::InteroOPredefinito(voce.substr(0, equals), 0,
+                                                                 std::numeric_limits<int>::max(), 0,
+                                                                 "LeggiTipoIntervento"));
     const std::string nome = equals == std::string::npos ? std::string() : Trimmed(voce.substr(equals + 1));
     const std::size_t open = nome.find('[');
-    if (open != std::string::npos)
-        tipo.SottoTipoInt = std::atoi(nome.c_str() + open + 1);
+    if (open != std::string::npos) {
+        const std::size_t close = nome.find(']', open);
+        tipo.SottoTipoInt = static_cast<int>(vornbase::InteroOPredefinito(
+            close == std::string::npos ? nome.substr(open) : nome.substr(open + 1, close - open - 1), 0,
+            std::numeric_limits<int>::max(), 0, "LeggiTipoIntervento"));
+    }
     tipo.SuperBonus = IsSuperBonus(tipo.TipoInt);
     const vornbase::clsString windows = vornbase::clsString(nome.c_str()).FromUtf8();
     tipo.Nome.assign(windows.Text(), static_cast<std::size_t>(windows.Length()));

@@ -13,11 +13,12 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/ports/Modal.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
 using vornbase::clsString;
@@ -194,7 +195,10 @@ void RipristinaUltimoCondominio()
         if (damCondavero == nullptr)
             return;
         db::TDataSet* condomini = damCondavero->tblCondomini;
-        const int id = std::atoi(Gestione.ReadSetting(clsString("Condominio"), clsString()).ToStdString().c_str());
+        // A setting not read whole is none: the last condominium is shown.
+        const int id = static_cast<int>(vornbase::InteroOPredefinito(
+            Gestione.ReadSetting(clsString("Condominio"), clsString()).ToStdString(), 0,
+            std::numeric_limits<int>::max(), 0, "RipristinaUltimoCondominio"));
         if (id != 0) {
             const int prima = GetFieldAsInt(condomini, "idCondominio");
             LocateId(condomini, "idCondominio", id);

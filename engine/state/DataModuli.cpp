@@ -36,10 +36,12 @@
 
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -602,7 +604,9 @@ bool TdamCondavero::ApriArchivi()
     if (bArchiviChiusi || sqlEngine == nullptr)
         return false;
     condavero::MostraAvanzamento(clsString("Verifica aggiornamento archivi..."));
-    const int client = std::atoi(Gestione.ReadSetting(clsString("Client"), clsString()).ToStdString().c_str());
+    const int client = static_cast<int>(vornbase::InteroOPredefinito(
+        Gestione.ReadSetting(clsString("Client"), clsString()).ToStdString(), std::numeric_limits<int>::min(),
+        std::numeric_limits<int>::max(), 0, "TdamCondavero::ApriArchivi"));
     const bool creato = ConfiguraConnessioneSql(*dbCondavero);
     sqlEngine->SetConnection(dbCondavero);
     schema::RegistraGrafieArchivio();

@@ -1,5 +1,6 @@
 #include "engine/state/Gestione.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/XmlTextCodec.h"
 
@@ -28,6 +29,7 @@
 #include <tuple>
 #include <utility>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using vornbase::clsString;
@@ -114,7 +116,10 @@ void clsGestione::OnStart()
     ApriForm(clsString("frmCondomini"));
     const db::TDateTime adesso = db::Now();
     const std::int64_t oggi = static_cast<std::int64_t>(std::floor(adesso.Val));
-    if (ReadSetting(clsString("LastRun"), clsString()).ToInt64(0) != oggi &&
+    const std::int64_t ultimo = vornbase::InteroOPredefinito(
+        ReadSetting(clsString("LastRun"), clsString()).ToStdString(), std::numeric_limits<std::int64_t>::min(),
+        std::numeric_limits<std::int64_t>::max(), 0, "clsGestione::OnStart");
+    if (ultimo != oggi &&
         !WriteSetting(clsString("LastRun"), clsString(std::to_string(oggi).c_str())))
         vornbase::TracciaErrore("clsGestione::OnStart", "impostazione LastRun non salvata");
     if (condavero::clsVCLApplication* app = Application())

@@ -25,13 +25,17 @@
 #include "engine/platform/db/TDataSet.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Scrambler.h"
 #include "engine/VornBase/clsXML.h"
 
 #include <QPointer>
 #include <QTabWidget>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 using vornbase::clsString;
@@ -496,16 +500,21 @@ void MostraMessaggiRisposta(TfrmPasswordFascicolo& form, const clsString& testo)
         for (char& c : minuscolo)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (form.ElencoDestinatari.Count() > 0 && minuscolo.rfind(prefisso, 0) == 0) {
-            const std::size_t chiusa = parametro.find(']');
-            const int numero = std::atoi(parametro.substr(prefisso.size(), chiusa - prefisso.size()).c_str());
-            if (numero != precedente) {
+            const std::size_t chiusa = parametro.find(']', prefisso.size());
+            const std::string_view posizione =
+                std::string_view(parametro).substr(prefisso.size(), chiusa - prefisso.size());
+            const std::optional<std::int64_t> letto =
+                chiusa == std::string::npos ? std::nullopt
+                                            : vornbase::LeggiIntero(posizione, 0, std::numeric_limits<int>::max());
+            // A position not read whole names no recipient: the parameter is shown as it came.
+            campo = letto ? parametro.substr(chiusa + 1) : parametro;
+            const int numero = letto ? static_cast<int>(*letto) : -1;
+            if (letto && numero != precedente) {
                 precedente = numero;
-                const clsString nome = numero >= 0 && numero < form.ElencoDestinatari.Count()
-                                           ? form.ElencoDestinatari.GetValue(numero)
-                                           : clsString();
+                const clsString nome =
+                    numero < form.ElencoDestinatari.Count() ? form.ElencoDestinatari.GetValue(numero) : clsString();
                 righe.push_back("Destinatario N." + std::to_string(numero + 1) + " - " + nome.ToStdString() + ":");
             }
-            campo = chiusa == std::string::npos ? std::string() : parametro.substr(chiusa + 1);
         }
         for (int i = 0; i < nodo->ChildCount(); ++i)
             righe.push_back("\t" + TestoNodo(*nodo->ChildAt(i)).ToStdString() + " (" + campo + ")");

@@ -3,6 +3,7 @@
 #include "engine/VornBase/FilePrivato.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/fatturapa/FattLettura.h"
@@ -25,6 +26,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -333,9 +335,18 @@ bool TfrmFattureElettroniche::AcquisisciLottoJson(vornbase::clsXML* documento, v
         condavero::MostraAvanzamento(clsString("Documento ") + i + " di " + totale);
         vornbase::clsXML* voce = lotto->ChildAt(i - 1);
         vornbase::clsXML* id = voce->FindChild("id");
-        const int progressivo = id != nullptr ? static_cast<int>(id->GetValue().ToInt64(0)) : 0;
-        if (progressivo == 0)
+        // The service's number of the document, read whole; a document without one is passed over.
+        const std::string idTesto = id != nullptr ? id->GetValue().ToStdString() : std::string();
+        const auto progressivoLetto = vornbase::LeggiIntero(idTesto, 1, std::numeric_limits<int>::max());
+        if (!progressivoLetto) {
+            if (const std::string_view scritto = vornbase::SenzaSpaziAttorno(idTesto); !scritto.empty()) {
+                messaggi.AddCopies(
+                    clsString("Documento ") + i + ": l'id " + clsString(vornbase::InteroNonValido(scritto).c_str()), 1);
+                risultato = false;
+            }
             continue;
+        }
+        const int progressivo = static_cast<int>(*progressivoLetto);
         vornbase::clsXML* xml = voce->FindChild("xml");
         if (xml == nullptr) {
             messaggi.AddCopies(clsString("nel file manca il campo 'xml'"), 1);

@@ -2,6 +2,7 @@
 // those not yet marked and the synchronisation.
 #include "screen/einvoice/FattureElettroniche.h"
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 #include "screen/einvoice/ServizioFatture.h"
 
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -116,7 +118,10 @@ clsString NuovaChiave()
 
 int NumeroTra(const QString& testo, int minimo, int massimo)
 {
-    return std::clamp(testo.trimmed().toInt(), minimo, massimo);
+    // A text that is no number is the least.
+    bool letto = false;
+    const int numero = testo.trimmed().toInt(&letto);
+    return letto ? std::clamp(numero, minimo, massimo) : minimo;
 }
 
 // Appends a line to the trace file, creating it readable by its owner only.
@@ -298,8 +303,15 @@ int TfrmFattureElettroniche::ElencoDaContabilizzare(vornbase::clsCInts& ids)
         vornbase::clsXML* elenco = NodoDellElenco(documento);
         vornbase::clsXML* voci = elenco->ChildCount() > 0 ? elenco->ChildAt(0) : nullptr;
         for (int i = 0; voci != nullptr && i < voci->ChildCount(); ++i)
-            if (vornbase::clsXML* id = voci->ChildAt(i)->FindChild(clsString("id")))
-                ids.AddCopies(static_cast<int>(id->GetValue().ToInt64(0)), 1);
+            if (vornbase::clsXML* id = voci->ChildAt(i)->FindChild(clsString("id"))) {
+                // An id not read whole marks nothing.
+                const std::string testo = id->GetValue().ToStdString();
+                if (const auto letto = vornbase::LeggiIntero(testo, 1, std::numeric_limits<int>::max()))
+                    ids.AddCopies(static_cast<int>(*letto), 1);
+                else
+                    vornbase::TracciaErrore("TfrmFattureElettroniche::ElencoDaContabilizzare",
+                                            vornbase::InteroNonValido(testo));
+            }
     } else {
         ultimoErrore_ = risposta.FromUtf8();
     }

@@ -8,6 +8,7 @@
 #include "engine/VornBase/clsFile.h"
 #include "engine/VornBase/clsStringsBundle.h"
 #include "engine/VornBase/clsTimer.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
@@ -25,7 +26,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdint>
 #include <exception>
+#include <limits>
+#include <optional>
+#include <string_view>
 #include <fstream>
 
 using condavero::FromQt;
@@ -77,14 +82,19 @@ vornbase::ScrambleKey ChiaveTwin()
     if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application()) {
         const std::string testo = app->ReadSetting(clsString("ChiaveTwin"), clsString()).ToStdString();
         const std::size_t virgola = testo.find(',');
-        if (virgola != std::string::npos) {
-            try {
-                return {static_cast<std::int32_t>(std::stoll(testo.substr(0, virgola), nullptr, 0)),
-                        static_cast<std::int32_t>(std::stoll(testo.substr(virgola + 1), nullptr, 0))};
-            } catch (const std::exception&) {
-                vornbase::TracciaEccezione("ChiaveTwin");
-            }
-        }
+        // Two whole numbers of 32 bits, else the built-in key with a trace.
+        const auto parte = [](std::string_view numero) {
+            return vornbase::LeggiIntero(numero, std::numeric_limits<std::int32_t>::min(),
+                                         std::numeric_limits<std::uint32_t>::max());
+        };
+        const std::string_view tutto(testo);
+        const auto prima = parte(tutto.substr(0, virgola));
+        const auto seconda = virgola == std::string::npos ? std::nullopt : parte(tutto.substr(virgola + 1));
+        if (prima && seconda)
+            return {static_cast<std::int32_t>(*prima), static_cast<std::int32_t>(*seconda)};
+        if (!vornbase::SenzaSpaziAttorno(testo).empty())
+            vornbase::TracciaErrore("ChiaveTwin", "'" + testo + "' non \xE8 una chiave <intero>,<intero>: vale quella "
+                                                              "predefinita");
     }
     return kChiaveTwin;
 }

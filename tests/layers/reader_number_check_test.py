@@ -41,6 +41,31 @@ OWN_VALUES = [
     ('engine/state/Operatori.cpp', 'const int iterazioni = std::atoi(resto.substr(0, a).c_str());'),
     ('screen/common/forms/Mdi.cpp', 'widths.push_back(std::atoi(stored.substr(start, end - start).c_str()));'),
     ('engine/common/clsVCLApplication.cpp', 'MouseWheel = ReadSetting("MouseWheel", none).ToInt64(0) != 0;'),
+    ('engine/state/Condominio.cpp',
+     'const int id = std::atoi(Gestione.ReadSetting(clsString("Condominio"), clsString()).ToStdString().c_str());'),
+    ('screen/print/preview/StampaBase.cpp', 'rottura.Altezza = static_cast<int>(Testo(voci[3]).ToInt64(0));'),
+    ('engine/schema/TipiIntervento.cpp', 'tipo.SottoTipoInt = std::atoi(nome.c_str() + open + 1);'),
+    ('screen/dossiers/InvioFascicolo.cpp', 'const int numero = std::atoi(parametro.substr(inizio).c_str());'),
+]
+# Settings and typed boxes read anywhere, planted in a file that is no reader: (what the lines are, the lines,
+# whether reported).
+SETTING_CASES = [
+    ('a setting read by its prefix', 'const int n = app->ReadSetting(clsString("Client"), clsString()).ToInt64(0);',
+     True),
+    ('an option read by atoi', 'const int n = std::atoi(GetOption(clsString("X")).ToStdString().c_str());', True),
+    ('a setting read through its variable',
+     'const clsString testo = app->ReadSetting(clsString("K"), clsString());\n    return testo.Trim().ToInt64(0);',
+     True),
+    ('a typed box read without its flag', 'return vcl::InputBox(titolo, domanda, testo).trimmed().toInt();', True),
+    ('a typed box read through its variable',
+     'const QString risposta = vcl::InputBox(titolo, domanda, testo);\n    return risposta.trimmed().toInt();', True),
+    ('a typed box read whole',
+     'const std::string r = FromQt(vcl::InputBox(titolo, domanda, testo));\n    return LeggiIntero(r, 0, 9);', False),
+    ('a setting read whole',
+     'const auto n = vornbase::InteroOPredefinito(ReadSetting(nome, none).ToStdString(), 0, 9, 0, "Prova");',
+     False),
+    ('a setting kept as text', 'const clsString testo = ReadSetting(nome, none);\n    return testo.IsEmpty();',
+     False),
 ]
 OTHER = 'screen/flows/FiscaliRighe.cpp'
 FIELD = 'engine/platform/db/TField.cpp'
@@ -99,11 +124,29 @@ class PlantedReadings(unittest.TestCase):
             cls.own.append((rel, text.count('\n') + 4))
             with open(os.path.join(root, rel), 'a', encoding='utf-8') as file:
                 file.write(f'\nvoid PlantedReading()\n{{\n    {line}\n}}\n')
+        path = os.path.join(root, OTHER)
+        with open(path, encoding='utf-8') as file:
+            text = file.read()
+        cls.settings = []
+        for index, (what, lines, reported) in enumerate(SETTING_CASES):
+            # The line of the reading: the last line planted.
+            cls.settings.append((what, text.count('\n') + 4 + lines.count('\n'), reported))
+            text += f'\nint PlantedSetting{index}()\n{{\n    {lines}\n}}\n'
+        with open(path, 'w', encoding='utf-8') as file:
+            file.write(text)
         run = subprocess.run([sys.executable, script, '--root', root], capture_output=True, text=True, check=False)
         cls.code, cls.output = run.returncode, run.stdout.splitlines()
 
     def test_the_check_fails(self):
         self.assertEqual(self.code, 1)
+
+    def test_a_setting_read_by_its_prefix_anywhere_is_named(self):
+        for what, line, reported in self.settings:
+            with self.subTest(what):
+                named = [text for text in self.output if text.startswith(f'{OTHER}:{line}: ')]
+                self.assertEqual(len(named), 1 if reported else 0, '\n'.join(self.output))
+                if reported:
+                    self.assertIn('reads a setting or a typed box by its own rules', named[0])
 
     def test_a_prefix_reading_of_a_value_the_program_wrote_is_named(self):
         for rel, line in self.own:
@@ -121,6 +164,7 @@ class PlantedReadings(unittest.TestCase):
     def test_nothing_else_is_reported(self):
         expected = {f'{READER}:{line}' for _, line, reported in self.planted if reported}
         expected |= {f'{rel}:{line}' for rel, line in self.own}
+        expected |= {f'{OTHER}:{line}' for _, line, reported in self.settings if reported}
         for text in self.output:
             self.assertIn(':'.join(text.split(':')[:2]), expected, text)
 

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsFile.h"
 #include "engine/VornFerrolo/archive/AtomicFile.h"
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
@@ -502,7 +503,9 @@ int clsArchivio::ReadArchive(const clsString& fileName, clsLoadArchive& options)
     }
     UpgradeArchive(version);
     const clsString separator = GetOption(clsString("ARRAY_SEPARATOR"));
-    const std::int64_t code = separator.IsEmpty() ? 10 : separator.ToInt64(0);
+    // A character's code not read whole keeps the line end, with a trace.
+    const std::int64_t code =
+        vornbase::InteroOPredefinito(separator.ToStdString(), 0, 255, 10, "clsArchivio ARRAY_SEPARATOR");
     const char character = static_cast<char>(code);
     arraySeparator_ = code == 0 ? clsString("\n") : clsString().Assign(1, &character);
     LoadSubstitutions();

@@ -1,8 +1,10 @@
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/RowBudget.h"
@@ -53,8 +55,11 @@ bool clsArchivio::CreateTables(const clsCStrings& texts)
         if (!widthsText.IsEmpty()) {
             const std::vector<clsString> items = sqltext::SplitList(widthsText, ',', true);
             for (std::size_t i = 0; i < names.size(); ++i) {
-                const bool given = i < items.size() && !items[i].IsEmpty();
-                widths.push_back(given ? static_cast<int>(items[i].ToInt64(DefaultListWidth)) : DefaultListWidth);
+                // A width not read whole is the list's default, with a trace.
+                widths.push_back(i < items.size() ? static_cast<int>(vornbase::InteroOPredefinito(
+                                                        items[i].ToStdString(), 0, std::numeric_limits<int>::max(),
+                                                        DefaultListWidth, "clsArchivio::CreateTables"))
+                                                  : DefaultListWidth);
             }
         }
         const bool counter = link == "+";

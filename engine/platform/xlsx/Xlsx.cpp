@@ -87,10 +87,12 @@ bool LeggiFoglio(const std::string& xml, const std::vector<std::string>& condivi
         } else if (r.isEndElement() && r.name() == QLatin1String("c") && inCella) {
             Cella cella;
             if (tipo == QLatin1String("s")) {
-                const auto indice = static_cast<std::size_t>(valore.toInt());
-                if (indice >= condivisi.size())
+                // The shared text's place, read whole.
+                bool letto = false;
+                const int indice = valore.toInt(&letto);
+                if (!letto || indice < 0 || static_cast<std::size_t>(indice) >= condivisi.size())
                     return false;
-                cella.Testo = condivisi[indice];
+                cella.Testo = condivisi[static_cast<std::size_t>(indice)];
             } else {
                 cella.Testo = valore.toStdString();
                 cella.Numero = tipo.isEmpty() || tipo == QLatin1String("n");
@@ -214,7 +216,10 @@ bool Leggi(const std::string& path, Cartella& workbook, std::string& error)
         if (rb.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (rb.name() == QLatin1String("workbookView")) {
-            letta.Attivo = rb.attributes().value(QLatin1String("activeTab")).toInt();
+            // An active sheet that is no number is the first.
+            bool letto = false;
+            letta.Attivo = rb.attributes().value(QLatin1String("activeTab")).toInt(&letto);
+            letta.Attivo = letto ? letta.Attivo : 0;
         } else if (rb.name() == QLatin1String("sheet")) {
             Foglio foglio{rb.attributes().value(QLatin1String("name")).toString().toStdString(), {}, {}};
             QString id;

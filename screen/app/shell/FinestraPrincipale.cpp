@@ -33,6 +33,7 @@
 #include "screen/platform/vcl/Application.h"
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QApplication>
@@ -49,7 +50,9 @@
 #include <QWidgetAction>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -714,9 +717,11 @@ void TfrmMain::FormActivate()
     if (primaAttivazione_) {
         primaAttivazione_ = false;
         if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application()) {
+            // A place not read whole keeps the window's current one.
             const auto leggi = [app](const char* nome, int attuale) {
-                const clsString testo = app->ReadSetting(clsString(nome), clsString());
-                return testo.IsEmpty() ? attuale : static_cast<int>(testo.ToInt64(0));
+                return static_cast<int>(vornbase::InteroOPredefinito(
+                    app->ReadSetting(clsString(nome), clsString()).ToStdString(), std::numeric_limits<int>::min(),
+                    std::numeric_limits<int>::max(), attuale, nome));
             };
             const int stato = leggi("Main.State", static_cast<int>(WindowState()));
             if (stato == 0) {
@@ -952,7 +957,9 @@ void TfrmMain::MostraNotizie()
         ChiudiProgramma();
     } else if (notizie->bAggiorna) {
         EseguiComando("actAggiorna");
-    } else if (app->ReadSetting(clsString("FirstRun"), clsString()).ToInt64(0) == 0) {
+    } else if (vornbase::InteroOPredefinito(app->ReadSetting(clsString("FirstRun"), clsString()).ToStdString(),
+                                            std::numeric_limits<std::int64_t>::min(),
+                                            std::numeric_limits<std::int64_t>::max(), 0, "TfrmMain::MostraNotizie") == 0) {
         const int oggi = static_cast<int>(std::floor(Adesso().Val));
         // Not kept, the welcome comes again at the next start.
         if (!app->WriteSetting(clsString("FirstRun"), clsString(std::to_string(oggi).c_str())))

@@ -1,9 +1,11 @@
 #include "screen/app/shell/ManutenzioneArchivi.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/ManutenzioneLetture.h"
+#include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
 #include "engine/common/QtText.h"
@@ -30,6 +32,8 @@
 #include <QGuiApplication>
 
 #include <exception>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -340,12 +344,30 @@ void TfrmManutenzioneArchivi::cmdFormattaClick()
 
 void TfrmManutenzioneArchivi::cmdTrovaIdClick()
 {
-    const auto chiedi = [](const char* domanda, const vcl::TDBEdit* edit) {
-        return vcl::InputBox(QStringLiteral("Condavero"), QString::fromUtf8(domanda), edit->Text()).trimmed().toInt();
+    // Each id is read whole: an empty box is none, one that is no number is told and nothing is looked up.
+    const auto chiedi = [](const char* domanda, const vcl::TDBEdit* edit) -> std::optional<int> {
+        const std::string testo = condavero::FromQt(
+            vcl::InputBox(QStringLiteral("Condavero"), QString::fromUtf8(domanda), edit->Text()).trimmed());
+        if (testo.empty())
+            return 0;
+        if (const auto letto =
+                vornbase::LeggiIntero(testo, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+            return static_cast<int>(*letto);
+        condavero::MostraMessaggio(clsString(vornbase::InteroNonValido(testo).c_str()), true, false);
+        return std::nullopt;
     };
-    int idCondominio = chiedi("ID del Condominio?", txtCondominio);
-    const int idEsercizio = chiedi("ID dell'Esercizio?", txtEsercizio);
-    const int idGestione = chiedi("ID della Gestione?", txtGestione);
+    const std::optional<int> condominioChiesto = chiedi("ID del Condominio?", txtCondominio);
+    if (!condominioChiesto)
+        return;
+    const std::optional<int> esercizioChiesto = chiedi("ID dell'Esercizio?", txtEsercizio);
+    if (!esercizioChiesto)
+        return;
+    const std::optional<int> gestioneChiesta = chiedi("ID della Gestione?", txtGestione);
+    if (!gestioneChiesta)
+        return;
+    int idCondominio = *condominioChiesto;
+    const int idEsercizio = *esercizioChiesto;
+    const int idGestione = *gestioneChiesta;
     QString esercizio;
     QString gestione;
     if (idEsercizio > 0) {

@@ -2,6 +2,7 @@
 #include "screen/app/shell/ManutenzioneArchivi.h"
 
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
@@ -48,6 +49,7 @@
 
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -662,10 +664,15 @@ void TfrmManutenzioneArchivi::cmdAggiornamentiFiscaliClick()
     if (!scelto)
         return;
     const bool certificazione = modulo == 0;
+    // A page read whole; one that is no number is told, and nothing is exported.
     const auto chiedi = [](const QString& domanda, int proposto) {
-        const QString risposta = vcl::InputBox(QStringLiteral("Esportazione modulo"), domanda,
-                                               QString::number(proposto));
-        return risposta.trimmed().toInt();
+        const std::string risposta = condavero::FromQt(
+            vcl::InputBox(QStringLiteral("Esportazione modulo"), domanda, QString::number(proposto)).trimmed());
+        const auto pagina =
+            vornbase::LeggiIntero(risposta, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (!pagina && !risposta.empty())
+            condavero::MostraMessaggio(clsString(vornbase::InteroNonValido(risposta).c_str()), true, false);
+        return pagina ? static_cast<int>(*pagina) : 0;
     };
     const int frontespizio = chiedi(QStringLiteral("Numero della pagina di frontespizio"), certificazione ? 1 : 2);
     if (frontespizio <= 0)

@@ -8,6 +8,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 using vornbase::clsString;
@@ -143,7 +146,14 @@ void TfrmNotizieDalWEB::VerificaAvvio()
     bool rifiutato = false;
     condavero::clsMouseWait attesa;
     try {
-        if (!consensoChiesto_ && app->ReadSetting(clsString("privacy"), clsString()).ToInt64(0) < 6) {
+        // A consent's level not read whole is none: the consent is asked.
+        const auto livello = [app] {
+            return vornbase::InteroOPredefinito(app->ReadSetting(clsString("privacy"), clsString()).ToStdString(),
+                                                std::numeric_limits<std::int64_t>::min(),
+                                                std::numeric_limits<std::int64_t>::max(), 0,
+                                                "TfrmNotizieDalWEB::VerificaAvvio");
+        };
+        if (!consensoChiesto_ && livello() < 6) {
             consensoChiesto_ = true;
             rifiutato = !app->AskPrivacyConsent(false);
         }

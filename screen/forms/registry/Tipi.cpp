@@ -1,5 +1,7 @@
 #include "screen/forms/registry/Tipi.h"
 
+#include "engine/VornBase/LetturaTesto.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/state/DataModuli.h"
@@ -40,8 +42,9 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstdlib>
 #include <deque>
+#include <limits>
+#include <optional>
 
 using condavero::DelModulo;
 using vornbase::clsString;
@@ -415,6 +418,16 @@ std::string ScegliVoce(const std::vector<std::string>& voci, const char* titolo)
     return voci[static_cast<std::size_t>(posizione)];
 }
 
+// The code before the entry's "=", read whole; none, with a trace, when it is no number.
+std::optional<int> CodiceVoce(const std::string& voce)
+{
+    const std::string codice = voce.substr(0, voce.find('='));
+    if (const auto letto = vornbase::LeggiIntero(codice, 0, std::numeric_limits<int>::max()))
+        return static_cast<int>(*letto);
+    vornbase::TracciaErrore("TfrmTipiIntervento", vornbase::InteroNonValido(codice));
+    return std::nullopt;
+}
+
 }  // namespace
 
 TfrmTipiIntervento::TfrmTipiIntervento(QWidget* owner) : TfrmTipi(*SchedaTipoDi("frmTipiIntervento"), owner)
@@ -435,9 +448,12 @@ void TfrmTipiIntervento::cmdCodiceClick()
     const std::size_t uguale = voce.find('=');
     if (voce.empty() || uguale == std::string::npos || Master() == nullptr)
         return;
+    const std::optional<int> codice = CodiceVoce(voce);
+    if (!codice)
+        return;
     const std::size_t inizio = voce.find_first_not_of(' ', uguale + 1);
     EditRecord(Master());
-    SetFieldAsInt(Master(), "TipoInt", std::atoi(voce.c_str()));
+    SetFieldAsInt(Master(), "TipoInt", *codice);
     SetFieldAsClsString(Master(), "Nome",
                         condavero::FromQtString(QString::fromUtf8(voce.substr(inizio == std::string::npos ? voce.size()
                                                                                                            : inizio)
@@ -447,10 +463,11 @@ void TfrmTipiIntervento::cmdCodiceClick()
 void TfrmTipiIntervento::cmdSottoTipoClick()
 {
     const std::string voce = ScegliVoce(SottoTipiInterventoElenco(), "Scegli il sottotipo dell'intervento");
-    if (voce.empty() || Master() == nullptr)
+    const std::optional<int> codice = voce.empty() ? std::nullopt : CodiceVoce(voce);
+    if (!codice || Master() == nullptr)
         return;
     EditRecord(Master());
-    SetFieldAsInt(Master(), "SottoTipoInt", std::atoi(voce.c_str()));
+    SetFieldAsInt(Master(), "SottoTipoInt", *codice);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

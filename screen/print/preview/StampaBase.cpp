@@ -21,10 +21,12 @@
 #include "screen/print/VornGrid.h"
 #include "screen/print/VornWord.h"
 
+#include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCStrings.h"
 
 #include <QCoreApplication>
 
+#include <limits>
 #include <memory>
 
 using condavero::clsCell;
@@ -142,6 +144,22 @@ int clsStampaBaseCondavero::LeggiRotture(db::TDataSet* moduli)
     return LeggiRotture(GetFieldAsString(moduli, "Rotture"));
 }
 
+int clsStampaBaseCondavero::NumeroRottura(const std::string& voce, int predefinito) const
+{
+    const std::string_view testo = vornbase::SenzaSpaziAttorno(voce);
+    if (testo.empty())
+        return predefinito;
+    if (const auto letto =
+            vornbase::LeggiIntero(testo, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+        return static_cast<int>(*letto);
+    // Told with its value; the print goes on with the default.
+    condavero::MostraMessaggio(clsString("Chiavi di rottura del modulo '") + Modulo + "': " +
+                                   clsString::FromStdString(vornbase::InteroNonValido(testo)) + ", vale " +
+                                   clsString::FromStdString(std::to_string(predefinito)) + ".",
+                               true, false);
+    return predefinito;
+}
+
 int clsStampaBaseCondavero::LeggiRotture(const clsString& testo)
 {
     Rotture.clear();
@@ -169,8 +187,8 @@ int clsStampaBaseCondavero::LeggiRotture(const clsString& testo)
         rottura.Campo = Testo(voci[0]);
         if (voci.size() > 1)
             rottura.Tipo = Testo(voci[1]);
-        rottura.RecordInPagina = voci.size() > 2 ? static_cast<int>(Testo(voci[2]).ToInt64(1)) : 1;
-        rottura.Altezza = voci.size() > 3 ? static_cast<int>(Testo(voci[3]).ToInt64(0)) : 0;
+        rottura.RecordInPagina = voci.size() > 2 ? NumeroRottura(voci[2], 1) : 1;
+        rottura.Altezza = voci.size() > 3 ? NumeroRottura(voci[3], 0) : 0;
         Rotture.push_back(rottura);
     }
     return static_cast<int>(Rotture.size());

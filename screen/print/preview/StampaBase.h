@@ -107,6 +107,8 @@ public:
     int LeggiRotture(db::TDataSet* moduli);
     // The same from the text of the column.
     int LeggiRotture(const vornbase::clsString& testo);
+    // A break key's number as written, else `predefinito`, told with the value.
+    int NumeroRottura(const std::string& voce, int predefinito) const;
 
     // Module pages.
     void CaricaSfondiModulo(const vornbase::clsString& nome, int pagine, const vornbase::clsString& estensione,

@@ -1,5 +1,6 @@
 #include "ArchivioFixture.h"
 
+#include "engine/state/Condominio.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/routines/Anagrafica.h"
@@ -149,6 +150,23 @@ TEST_P(RegoleTest, AUnitWhoseReadingsAreRefusedStaysSavedAndSaysSo)
     EXPECT_EQ(Messaggi[0], "L'unit\xC3\xA0 \xC3\xA8 salvata, ma l'aggiornamento delle sue letture, del suo gruppo e dei "
                            "subentri non \xC3\xA8 riuscito.");
     Exec(accetta);
+}
+
+// The condominium of the last session comes back only from an id read whole; else the last one is shown.
+TEST_P(RegoleTest, TheLastCondominiumComesBackOnlyFromAWholeId)
+{
+    Archivio({"insert into Condomini(idCondominio,Nome) values(7,'Terzo')"});
+    db::TDataSet* condomini = damCondavero->tblCondomini;
+    condomini->Last();
+    ASSERT_EQ(GetFieldAsInt(condomini, "idCondominio"), 7);
+    const std::pair<const char*, int> casi[] = {{"4", 4}, {" 1 ", 1}, {"4x", 7}, {"1.0", 7}, {"", 7}};
+    for (const auto& [testo, atteso] : casi) {
+        ASSERT_TRUE(Gestione.WriteSetting(clsString("Condominio"), clsString(testo))) << testo;
+        ASSERT_TRUE(LocateId(condomini, "idCondominio", atteso == 1 ? 4 : 1)) << testo;
+        RipristinaUltimoCondominio();
+        EXPECT_EQ(GetFieldAsInt(condomini, "idCondominio"), atteso) << "'" << testo << "'";
+    }
+    ASSERT_TRUE(Gestione.WriteSetting(clsString("Condominio"), clsString()));
 }
 
 TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
@@ -545,11 +563,17 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
 
     db::TDataSet* tipi = damCondavero->FindComponent<db::TADOTable>("tblTipoFornitori");
     tipi->Open();
-    tipi->Append();
-    SetFieldAsString(tipi, "Tipo", "Professionista");
-    SetFieldAsString(tipi, "CodiceTributo", "1020");
-    tipi->Post();
-    EXPECT_EQ(Int("select Limite from TipoFornitori where Tipo='Professionista'"), 500);
+    // The works' codes, read whole, propose their limit.
+    const std::pair<const char*, int> codici[] = {
+        {"1020", 500}, {" 1019", 500}, {"1019x", 0}, {"10 19", 0}, {"1040", 0}};
+    for (const auto& [codice, limite] : codici) {
+        tipi->Append();
+        SetFieldAsString(tipi, "Tipo", std::string("Tipo ") + codice);
+        SetFieldAsString(tipi, "CodiceTributo", codice);
+        tipi->Post();
+        EXPECT_EQ(Int(std::string("select Limite from TipoFornitori where Tipo='Tipo ") + codice + "'"), limite)
+            << codice;
+    }
 
     db::TDataSet* fascicoli = damCondavero->FindComponent<db::TADOTable>("tblFascicoli");
     fascicoli->Open();

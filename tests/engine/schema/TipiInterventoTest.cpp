@@ -42,6 +42,27 @@ TEST(TipiIntervento, EachEntryGivesCodeSubtypeSuperBonusAndName)
     }
 }
 
+TEST(TipiIntervento, ACodeOrSubtypeNotReadWholeIsNone)
+{
+    const struct {
+        const char* voce;
+        int code;
+        int subtype;
+    } rows[] = {
+        {" 18 = Facciata [ 2 ]: restauro", 18, 2},
+        {"18x = Facciata [2]: restauro", 0, 2},
+        {"1 8 = Facciata [2]: restauro", 0, 2},
+        {"18 = Facciata [2a]: restauro", 18, 0},
+        {"18 = Facciata [2: restauro", 18, 0},
+        {"-3 = Bonus verde", 0, 0},
+    };
+    for (const auto& row : rows) {
+        const TipoIntervento tipo = LeggiTipoIntervento(row.voce);
+        EXPECT_EQ(tipo.TipoInt, row.code) << row.voce;
+        EXPECT_EQ(tipo.SottoTipoInt, row.subtype) << row.voce;
+    }
+}
+
 TEST(TipiIntervento, TheListHoldsThirtyDistinctCodesAndSubtypes)
 {
     std::set<std::pair<int, int>> seen;

@@ -294,10 +294,16 @@ TEST_P(FormeTest, ServerMessagesNameTheirRecipientsByPosition)
                                            "\"parameter\":\"data.attributes.recipients[0].address\"},"
                                            "{\"messages\":[\"CAP errato\"],"
                                            "\"parameter\":\"data.attributes.recipients[2].zip\"},"
-                                           "{\"messages\":[\"generico\"],\"parameter\":\"data.type\"}]}"));
+                                           "{\"messages\":[\"generico\"],\"parameter\":\"data.type\"},"
+                                           "{\"messages\":[\"civico\"],"
+                                           "\"parameter\":\"data.attributes.recipients[1x].n\"},"
+                                           "{\"messages\":[\"via\"],"
+                                           "\"parameter\":\"data.attributes.recipients[-1].via\"}]}"));
+    // A position not read whole names no recipient: the parameter stays as it came.
     EXPECT_EQ(form.memUtente->Text().toStdString(),
               "Errore:\r\nDestinatario N.1 - Rossi:\r\n\tindirizzo errato (.address)\r\nDestinatario N.3 - Verdi:\r\n"
-              "\tCAP errato (.zip)\r\n\tgenerico ()");
+              "\tCAP errato (.zip)\r\n\tgenerico ()\r\n\tcivico (data.attributes.recipients[1x].n)\r\n"
+              "\tvia (data.attributes.recipients[-1].via)");
     EXPECT_FALSE(form.memSistema->Text().isEmpty());
     MostraMessaggiRisposta(form, clsString("solo testo\r\nseconda riga"));
     EXPECT_TRUE(form.memSistema->Text().isEmpty());

@@ -424,7 +424,10 @@ TEST_P(Servizio, SynchronisingMarksTheListedInvoicesHeldInAnyCondominium)
          ",7,'A')");
     Exec("insert into FattureElettroniche(idCondominio,Progressivo,Numero) values(" + std::to_string(altro) +
          ",9,'B')");
-    Risposte({{200, kLogin}, {200, R"({"data":[{"id":7,"numero":"A"},{"id":9,"numero":"B"},{"id":11,"numero":"C"}]})"},
+    // An id not read whole marks nothing.
+    Risposte({{200, kLogin},
+              {200, R"({"data":[{"id":7,"numero":"A"},{"id":"9x"},{"id":9,"numero":"B"},{"id":11,"numero":"C"},)"
+                    R"({"id":"7.0"}]})"},
               {200, "[]"}});
     support::AnswerWith(vcl::IDYES, "sincronizza");
     RispondiLogin();
@@ -468,6 +471,24 @@ TEST_P(Servizio, SynchronisingMarksTheListedInvoicesHeldInAnyCondominium)
     support::AnswerWith(vcl::IDNO, "non sincronizzare");
     Form->cmdSincronizzaClick();
     EXPECT_EQ(Fake.Requests().size(), prima);
+}
+
+TEST_P(Servizio, ADocumentWhoseIdIsNoNumberIsToldAndNotAcquired)
+{
+    std::string lotto = Lotto({41});
+    const std::string primo = lotto.substr(lotto.find('{', 1), lotto.find("],\"meta\"") - lotto.find('{', 1));
+    std::string rotto = primo;
+    rotto.replace(rotto.find("41"), 2, "\"4x\"");
+    lotto.insert(lotto.find("],\"meta\""), "," + rotto);
+    Form->txtNumeroLotti->SetText(QStringLiteral("1"));
+    Risposte({{200, kLogin}, {200, lotto}, {200, "[]"}});
+    Scarica(1);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Devi verificare gli errori di acquisizione.", 0), 0u) << Messaggi[0];
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1);
+    EXPECT_EQ(Int("select Progressivo from FattureElettroniche"), 41);
+    EXPECT_EQ(Int("select count(*) from Testi where Tipo='2' and Testo like '%Documento 2: l''id ''4x'' non %'"), 1)
+        << Text("select Testo from Testi where Tipo='2'");
 }
 
 TEST_P(Servizio, StopEndsTheDownloadBeforeItsNextLot)

@@ -6,6 +6,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/common/clsVCLApplication.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -15,7 +16,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unistd.h>
 
@@ -103,6 +106,38 @@ TEST_P(Istruzioni, EveryLineEndCountsAndEmptyLinesAreSkipped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, Istruzioni, ::testing::Values("SQLite", "PostgreSQL"));
+
+TEST_F(QuarnevoloTest, TheBundlesKeyIsTwoWholeNumbersOrTheBuiltInOne)
+{
+    Apri({"app:Condavero"});
+    condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(app->WriteSetting(clsString("ChiaveTwin"), clsString()));
+    const vornbase::ScrambleKey propria = ChiaveTwin();
+    const struct {
+        const char* testo;
+        bool letta;
+        std::int32_t valore;
+        std::int32_t abilita;
+    } chiavi[] = {
+        {"12,34", true, 12, 34},
+        {" -5 , 4294967295 ", true, -5, -1},
+        {"-2147483648,0", true, std::numeric_limits<std::int32_t>::min(), 0},
+        {"12x,34", false, 0, 0},
+        {"12,34x", false, 0, 0},
+        {"12,0x22", false, 0, 0},
+        {"12", false, 0, 0},
+        {"4294967296,1", false, 0, 0},
+        {"-2147483649,1", false, 0, 0},
+    };
+    for (const auto& chiave : chiavi) {
+        ASSERT_TRUE(app->WriteSetting(clsString("ChiaveTwin"), clsString(chiave.testo))) << chiave.testo;
+        const vornbase::ScrambleKey letta = ChiaveTwin();
+        EXPECT_EQ(letta.value, chiave.letta ? chiave.valore : propria.value) << chiave.testo;
+        EXPECT_EQ(letta.enable, chiave.letta ? chiave.abilita : propria.enable) << chiave.testo;
+    }
+    ASSERT_TRUE(app->WriteSetting(clsString("ChiaveTwin"), clsString()));
+}
 
 TEST_F(QuarnevoloTest, BundleMadeFromAFolderAndRunOnANewArchive)
 {

@@ -162,7 +162,8 @@ TEST(ArchiveMaintenance, TablesKeysAndRecords)
     EXPECT_EQ(archive.FindRowSet(Str("K3")), k);
 
     vornbase::clsCStrings texts;
-    for (const char* text : {"C1", "Id,Name", "LT", "Id", "Name", "10,", "+", "C2", "A,B", "TT", "", "", "", "LINK"}) {
+    for (const char* text : {"C1", "Id,Name", "LT", "Id", "Name", "10,", "+", "C2", "A,B", "TT", "", "", "", "LINK",
+                             "C3", "X,Y,Z", "TTT", "", "", "7x,30,-2", ""}) {
         texts.Add(new clsString(text));
     }
     EXPECT_TRUE(archive.CreateTables(texts));
@@ -177,6 +178,12 @@ TEST(ArchiveMaintenance, TablesKeysAndRecords)
     EXPECT_EQ(Std(c2->TableInfo().ExternalDB), "LINK");
     EXPECT_EQ(c2->TableInfo().AutoIncIndex, -1);
     EXPECT_EQ(c2->GetColWidth(0), 80);
+    // Widths not read whole take the list's.
+    const clsRowSet* c3 = archive.FindRowSet(Str("C3"));
+    ASSERT_NE(c3, nullptr);
+    EXPECT_EQ(c3->GetColWidth(0), 50);
+    EXPECT_EQ(c3->GetColWidth(1), 30);
+    EXPECT_EQ(c3->GetColWidth(2), 50);
 
     const int tables = archive.GetStatistic(0);
     EXPECT_TRUE(archive.RemoveTableById(archive.GetTableId(Str("C2"))));

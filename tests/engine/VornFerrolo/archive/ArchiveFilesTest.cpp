@@ -392,18 +392,27 @@ TEST(ArchiveLoad, OldVersionsAreUpgraded)
 TEST(ArchiveLoad, HookOptionsAndSeparator)
 {
     TempFolder folder;
+    // The option is a character's code, read whole: anything else keeps the line end.
+    const struct {
+        const char* option;
+        const char* separator;
+    } separators[] = {{"9", "\t"}, {" 59 ", ";"}, {"abc", "\n"}, {"9x", "\n"}, {"255", "\xFF"}, {"256", "\n"}};
+    for (const auto& row : separators) {
+        {
+            clsArchivio archive;
+            archive.SetOption(Str("ARRAY_SEPARATOR"), Str(row.option));
+            ASSERT_EQ(archive.Save(folder.Name("sep.qfa"), 1, 0, false, false, false, clsString()), 1) << row.option;
+        }
+        clsArchivio archive;
+        ASSERT_EQ(Load(archive, folder.Name("sep.qfa")), 1) << row.option;
+        EXPECT_EQ(Std(archive.GetArraySeparator()), row.separator) << row.option;
+    }
     {
         clsArchivio archive;
         archive.SetOption(Str("ARRAY_SEPARATOR"), Str("9"));
         ASSERT_EQ(archive.Save(folder.Name("tab.qfa"), 1, 0, false, false, false, clsString()), 1);
-        archive.SetOption(Str("ARRAY_SEPARATOR"), Str("abc"));
-        ASSERT_EQ(archive.Save(folder.Name("abc.qfa"), 1, 0, false, false, false, clsString()), 1);
     }
     clsArchivio archive;
-    ASSERT_EQ(Load(archive, folder.Name("tab.qfa")), 1);
-    EXPECT_EQ(Std(archive.GetArraySeparator()), "\t");
-    ASSERT_EQ(Load(archive, folder.Name("abc.qfa")), 1);
-    EXPECT_EQ(Std(archive.GetArraySeparator()), "\n");
 
     clsArchivio::clsLoadArchive options;
     options.createSystemTables = true;

@@ -19,6 +19,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace manutenzione::test {
@@ -337,8 +338,24 @@ TEST_P(ConsoleTest, FindNamesFillsTheThreeLinesFromWhatIsKnown)
     };
     EXPECT_EQ(trova("", "", "4"), "Condominio: Primo\nEsercizio: Esercizio 2025\nGestione: Straordinaria");
     EXPECT_EQ(trova("0", "2", "0"), "Condominio: Primo\nEsercizio: Esercizio 2025\nGestione: ");
-    EXPECT_EQ(trova("5", "x", ""), "Condominio: Secondo\nEsercizio: \nGestione: ");
+    EXPECT_EQ(trova("5", " ", ""), "Condominio: Secondo\nEsercizio: \nGestione: ");
     EXPECT_EQ(trova("999", "998", "997"), "Condominio: \nEsercizio: \nGestione: ");
+    // An id not read whole is told with its value; the boxes after it are not asked and nothing is looked up.
+    const std::pair<std::vector<const char*>, const char*> rifiutati[] = {
+        {{"5x"}, "'5x' non \u00e8 un numero intero valido"},
+        {{"5", "2 0"}, "'2 0' non \u00e8 un numero intero valido"},
+        {{"5", "2", "4.0"}, "'4.0' non \u00e8 un numero intero valido"},
+    };
+    for (const auto& [testi, detto] : rifiutati) {
+        form->memSql->SetText(QStringLiteral("prima"));
+        for (const char* testo : testi)
+            Digita(QString::fromLatin1(testo));
+        std::vector<std::string> detti;
+        contesto::test::RispondiMessaggio(detti);
+        form->cmdTrovaIdClick();
+        EXPECT_EQ(detti, std::vector<std::string>{detto}) << testi.back();
+        EXPECT_EQ(form->memSql->toPlainText().toStdString(), "prima") << testi.back();
+    }
     // A cancelled box answers the current id.
     for (int i = 0; i < 3; ++i)
         Digita(QString(), false);

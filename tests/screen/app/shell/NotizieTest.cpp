@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell::test {
@@ -53,9 +54,11 @@ protected:
 
 TEST_F(NotizieTest, TheConsentIsAskedUnlessItWasGiven)
 {
-    for (const char* valore : {"6", "7", "5", "", "x"}) {
+    // A level not read whole is none.
+    const std::pair<const char*, bool> livelli[] = {{"6", false}, {"7", false}, {" 7 ", false}, {"5", true},
+                                                    {"", true},   {"x", true},   {"6x", true},  {"7.5", true}};
+    for (const auto& [valore, chiede] : livelli) {
         EXPECT_TRUE(Gestione.WriteSetting(clsString("privacy"), clsString(valore)));
-        const bool chiede = std::string(valore) != "6" && std::string(valore) != "7";
         Messaggi.clear();
         if (chiede)
             AccettaPrivacy(Messaggi);

@@ -8,6 +8,7 @@
 #include "screen/app/shell/RichiestaAssistenza.h"
 #include "engine/state/Scelte.h"
 #include "engine/common/clsVornCall.h"
+#include "engine/platform/db/DateTime.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "engine/ports/Desktop.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -281,12 +284,16 @@ TEST_F(WebTest, TheStartHookLoadsTheVoiceSettings)
     EXPECT_EQ(messaggi.size(), 1u) << "stored: not asked again, and with the voice off nothing is spoken";
     EXPECT_EQ(Gestione.VoceVolume, 33);
     EXPECT_EQ(Gestione.VocePitch, 10);
-    // A setting not read whole takes its default, never the number it starts with.
+    // A setting not read whole takes its default, never the number it starts with: the day of the last run that
+    // only starts with today's is written again.
     ASSERT_TRUE(Gestione.WriteSetting(clsString("VoceVolume"), clsString("33x")));
     ASSERT_TRUE(Gestione.WriteSetting(clsString("VocePitch"), clsString("5,5")));
+    const std::string oggi = std::to_string(static_cast<std::int64_t>(std::floor(db::Now().Val)));
+    ASSERT_TRUE(Gestione.WriteSetting(clsString("LastRun"), clsString((oggi + "x").c_str())));
     Gestione.OnStart();
     EXPECT_EQ(Gestione.VoceVolume, 70);
     EXPECT_EQ(Gestione.VocePitch, -8);
+    EXPECT_EQ(Gestione.ReadSetting(clsString("LastRun"), clsString()).ToStdString(), oggi);
 
     // A restart with the voice on: the greeting goes to the helper library, here one that cannot be found, which
     // is what shows it was sent.

@@ -142,6 +142,31 @@ TEST_P(StampaBaseTest, StandardStylesVariablesTitleHeaderNotesAndBreakKeys)
     EXPECT_EQ(report->LeggiRotture(clsString()), 1);
     EXPECT_TRUE(report->Rotture[0].Campo.IsEmpty() && report->Rotture[0].Tipo.IsEmpty());
     EXPECT_EQ(report->Rotture[0].RecordInPagina, 1);
+    // A key's records a page and height are read whole: a number that is not keeps its default, told with it.
+    const struct {
+        const char* rotture;
+        int perPagina;
+        int altezza;
+        const char* detto;
+    } numeri[] = {
+        {"campo,rtPAGINA, 4 ,-20", 4, -20, nullptr},
+        {"campo,rtPAGINA,,", 1, 0, nullptr},
+        {"campo,rtPAGINA,3x,400", 1, 400, "'3x' non \u00e8 un numero intero valido, vale 1."},
+        {"campo,rtPAGINA,2,40 0", 2, 0, "'40 0' non \u00e8 un numero intero valido, vale 0."},
+    };
+    for (const auto& caso : numeri) {
+        std::vector<std::string> detti;
+        if (caso.detto != nullptr)
+            contesto::test::RispondiMessaggio(detti);
+        ASSERT_EQ(report->LeggiRotture(clsString(caso.rotture)), 1) << caso.rotture;
+        EXPECT_EQ(report->Rotture[0].RecordInPagina, caso.perPagina) << caso.rotture;
+        EXPECT_EQ(report->Rotture[0].Altezza, caso.altezza) << caso.rotture;
+        EXPECT_EQ(detti, caso.detto != nullptr ? std::vector<std::string>{std::string("Chiavi di rottura del modulo "
+                                                                                      "'Elenco di prova': ") +
+                                                                          caso.detto}
+                                               : std::vector<std::string>{})
+            << caso.rotture;
+    }
 
     // The title placeholder, twice, once in capitals.
     anteprima->grd->SetVarStr(clsString("TitoloStampa"), clsString("#titolo# / #TITOLO#"));

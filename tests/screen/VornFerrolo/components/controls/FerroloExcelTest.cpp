@@ -4,6 +4,7 @@
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
 #include "engine/platform/xlsx/Xlsx.h"
+#include "engine/platform/zip/ZipWriter.h"
 #include "tests/engine/VornFerrolo/archive/SqlTestSupport.h"
 
 #include <QClipboard>
@@ -318,6 +319,57 @@ TEST_F(FerroloExcelTest, NothingToSendOrNothingReadableGivesFalse)
     excel.SetFerroloDataSet(nullptr);
     ASSERT_TRUE(excel.OleOpen(file.string()));
     EXPECT_FALSE(excel.OleSendData()) << "no data set";
+}
+
+TEST_F(FerroloExcelTest, ASharedTextsPlaceIsReadWhole)
+{
+    // A workbook of one sheet whose cell A1 names a shared text by its place.
+    const auto cartellaDi = [this](const std::string& nome, const std::string& posto, const std::string& attivo) {
+        const fs::path parti = cartella / (nome + "_parti");
+        fs::create_directories(parti);
+        const std::pair<const char*, std::string> contenuti[] = {
+            {"xl/workbook.xml", "<workbook><bookViews><workbookView activeTab=\"" + attivo +
+                                    "\"/></bookViews><sheets><sheet name=\"Foglio1\" sheetId=\"1\" r:id=\"rId1\" "
+                                    "xmlns:r=\"r\"/></sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+            {"xl/sharedStrings.xml", "<sst><si><t>primo</t></si><si><t>secondo</t></si></sst>"},
+            {"xl/worksheets/sheet1.xml",
+             "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>" + posto +
+                 "</v></c></row></sheetData></worksheet>"},
+        };
+        zipfile::ZipWriter zip;
+        const fs::path file = cartella / (nome + ".xlsx");
+        EXPECT_TRUE(zip.Create(file.string()));
+        for (const auto& [parte, testo] : contenuti) {
+            const fs::path scritto = parti / fs::path(parte).filename();
+            std::ofstream(scritto) << testo;
+            EXPECT_TRUE(zip.AddAs(scritto.string(), parte)) << parte;
+        }
+        EXPECT_TRUE(zip.Close());
+        return file.string();
+    };
+    const struct {
+        const char* posto;
+        const char* attivo;
+        const char* testo;
+    } casi[] = {{"1", "0", "secondo"}, {"0", "x", "primo"}, {"1x", "0", nullptr}, {"-1", "0", nullptr},
+                {"2", "0", nullptr},   {"", "0", nullptr}};
+    int numero = 0;
+    for (const auto& caso : casi) {
+        const std::string file = cartellaDi("condivisi" + std::to_string(++numero), caso.posto, caso.attivo);
+        xlsx::Cartella letta;
+        std::string errore;
+        const bool leggibile = xlsx::Leggi(file, letta, errore);
+        ASSERT_EQ(leggibile, caso.testo != nullptr) << caso.posto << ": " << errore;
+        if (!leggibile) {
+            EXPECT_EQ(errore, "Il foglio \"Foglio1\" di " + file + " non \u00e8 leggibile.") << caso.posto;
+            continue;
+        }
+        EXPECT_EQ(letta.Attivo, 0) << caso.posto;
+        ASSERT_EQ(letta.Fogli.size(), 1u) << caso.posto;
+        EXPECT_EQ((letta.Fogli[0].Celle[{0, 0}].Testo), caso.testo) << caso.posto;
+    }
 }
 
 }  // namespace
