@@ -292,6 +292,13 @@ bool AddsVariables(int code)
     return code == 12 || code == 16 || (code >= 18 && code <= 20) || code == 23;
 }
 
+// The requests that change or delete rows already there and add none: a field written through a query, fields set by
+// a condition or by keys, rows deleted through a query.
+bool ChangesRowsInPlace(int code)
+{
+    return (code >= 88 && code <= 103) || code == 105 || code == 106;
+}
+
 // The requests that add cells to the sheet named first: filling, inserting rows or columns, merging a CSV.
 bool AddsCells(int code)
 {
@@ -1018,7 +1025,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const bool clean = !owed && !archive_->GetModified();
         const std::string record = durable ? JournalRecord(*packet, code) : std::string();
         const std::string word = durable && code == 77 ? StatementWord(*packet) : std::string();
-        const bool holdable = clean && (word == "update" || word == "delete");
+        const bool holdable = clean && (word == "update" || word == "delete" || (durable && ChangesRowsInPlace(code)));
         // Also for a reader beside others: the accounts change only under the lock taken alone.
         const std::string account = AccountOf(packet->UserId);
         if (counted)
@@ -1112,7 +1119,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
         // A write the disk did not take is undone: no reader sees it, and no later save writes it.
-        // An update or a delete held back is written after the lock, and answered then.
+        // A change of rows already there held back is written after the lock, and answered then.
         if (holdable && answered && archive_->GetModified() && changed)
             snapshot = HoldBack(*packet, before, *changed, who, spentWere, countsWere, archiveBytesWere);
         if (!snapshot && answered && durable && archive_->GetModified() && !Persist(*packet, record, clean)) {

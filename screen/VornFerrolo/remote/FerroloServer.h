@@ -367,8 +367,9 @@ private:
     std::map<std::uint64_t, clsTableBytes> tableBytes_;
     // All the logins of the user's account together; a user without an account alone.
     clsCounts AccountCounts(int user) const;
-    // An update or a delete of the archive's rows, counted, made durable by a snapshot written after the lock: the
-    // change is held back from every reader until its file goes in place; none where it cannot be so.
+    // An update or a delete of the archive's rows (a statement, or through a query), counted, made durable by a
+    // snapshot written after the lock: the change is held back from every reader until its file goes in place; none
+    // where it cannot be so.
     std::unique_ptr<clsPending> HoldBack(const vsockets::clsTcpPacket& packet, const clsHeld& before,
                                          clsRowsBefore& changed, const std::string& who, const clsSpent& spentWere,
                                          const std::optional<clsCounts>& countsWere, std::int64_t archiveBytesWere);

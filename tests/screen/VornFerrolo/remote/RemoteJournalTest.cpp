@@ -1041,14 +1041,17 @@ std::string NamesRead(remotetest::clsRemote& remote)
     }
 }
 
-// An update or a delete, each write saved, is written beside the requests: another connection reads while its file is
-// written, and sees the archive as before it; answered done, the change is in memory and on disk. An insert or a save
-// sent meanwhile waits for it and comes after it. One whose save fails, or one another write came beside, is answered
-// 3 and leaves the archive as before it for every reader and for the next save.
+// An update or a delete, each write saved, as a statement or through a query, is written beside the requests: another
+// connection reads while its file is written, and sees the archive as before it; answered done, the change is in
+// memory and on disk. An insert or a save sent meanwhile waits for it and comes after it. One whose save fails, or one
+// another write came beside, is answered 3 and leaves the archive as before it for every reader and for the next save.
 TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
 {
     constexpr const char* kUpdate = "update Persone set Nome = 'Gialli' where idPersona = 2";
     constexpr const char* kDelete = "delete from Persone where idPersona = 3";
+    // Through a query of the row of idPersona 2: its name written, or the row deleted.
+    constexpr const char* kFieldWritten = "Nome = 'Gialli' through a query";
+    constexpr const char* kRowDeleted = "the row deleted through a query";
     const struct {
         const char* name;
         const char* statement;
@@ -1068,6 +1071,24 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
          "Rosa,Bianchi,Verdi"},
         {"an update whose save fails", kUpdate, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
         {"a delete whose save fails", kDelete, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
+        {"a field written through a query", kFieldWritten, 'r', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
+        {"a row deleted through a query", kRowDeleted, 'r', remotetest::clsSyncs::Taken, "1", "Rossi,Verdi"},
+        {"a field written through a query whose save fails", kFieldWritten, 'r', remotetest::clsSyncs::AllFail,
+         "error 3", "Rossi,Bianchi,Verdi"},
+    };
+    const auto written = [&](remotetest::clsRemote& writing, const char* statement) {
+        if (statement != kFieldWritten && statement != kRowDeleted)
+            return Executed(writing, statement);
+        try {
+            const int query =
+                writing.Client.SqlQuery(clsString("select * from Persone where idPersona = 2"), clsString());
+            if (statement == kRowDeleted)
+                return std::string(writing.Client.SqlDeleteRow(query, 0) ? "1" : "not deleted");
+            writing.Client.SqlSetTextFieldByName(query, clsString("Nome"), clsString("Gialli"), 0);
+            return std::string("1");
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -1110,7 +1131,7 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         ASSERT_TRUE(writing.Link(server->BoundPort()));
         ASSERT_TRUE(other.Link(server->BoundPort()));
         remotetest::syncs = each.disk;
-        const std::string answer = Executed(writing, each.statement);
+        const std::string answer = written(writing, each.statement);
         remotetest::syncs = remotetest::clsSyncs::Taken;
         EXPECT_EQ(answer, each.answer);
         if (waiting.valid()) {
