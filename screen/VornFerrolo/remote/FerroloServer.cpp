@@ -3138,7 +3138,8 @@ void TFerroloServer::PrepareCells(clsTcpPacket& packet)
     const int rows = packet.UnPack_int();
     const int columns = packet.UnPack_int();
     const std::int64_t cells = static_cast<std::int64_t>(rows) * columns;
-    if (sheet < 0 || rows <= 0 || columns <= 0 || rows > MaxSheetSide || columns > MaxSheetSide ||
+    // Nothing is made for a connection not logged in.
+    if ((!packet.LoggedIn && LoginNeeded()) || sheet < 0 || rows <= 0 || columns <= 0 || rows > MaxSheetSide || columns > MaxSheetSide ||
         cells > MaxSheetCells || !ReserveCellsAhead(cells, MaxSheetCells))
         return;
     preparedCells.emplace(cells);

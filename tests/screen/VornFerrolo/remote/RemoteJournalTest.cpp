@@ -737,6 +737,15 @@ std::string Executed(remotetest::clsRemote& remote, const char* statement)
     }
 }
 
+std::string Filled(remotetest::clsRemote& remote, int sheet, int rows, int columns)
+{
+    try {
+        return std::to_string(remote.Client.FillSheet(sheet, rows, columns));
+    } catch (const std::exception& error) {
+        return std::string("error ") + error.what();
+    }
+}
+
 TEST_F(RemoteJournalServer, AJournalThatCannotBeReadKeepsTheServerOff)
 {
     serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
@@ -1179,13 +1188,6 @@ TEST_F(RemoteJournalServer, AFillIsWrittenBesideTheRequests)
         {"a fill whose save fails, then one up to the bound", remotetest::clsSyncs::AllFail, "error 3", 1, 2, 3, "6",
          "1,1,1,2,2,2", "1,2,3,1,2,3"},
     };
-    const auto filled = [](remotetest::clsRemote& remote, int sheet, int rows, int columns) {
-        try {
-            return std::to_string(remote.Client.FillSheet(sheet, rows, columns));
-        } catch (const std::exception& error) {
-            return std::string("error ") + error.what();
-        }
-    };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         fs::remove(clsJournal::FileOf(Path("server.qfa")));
@@ -1208,14 +1210,14 @@ TEST_F(RemoteJournalServer, AFillIsWrittenBesideTheRequests)
         ASSERT_TRUE(writing.Link(server->BoundPort()));
         ASSERT_TRUE(other.Link(server->BoundPort()));
         remotetest::syncs = each.disk;
-        const std::string answer = filled(writing, 1, 2, 3);
+        const std::string answer = Filled(writing, 1, 2, 3);
         remotetest::syncs = remotetest::clsSyncs::Taken;
         EXPECT_EQ(answer, each.answer);
         EXPECT_TRUE(server->Answered()) << "the other connection waited for the file";
         EXPECT_EQ(seen, "0") << "a reader saw cells before their file";
         EXPECT_EQ(other.Client.SqlExecuteCount(count), answer == "6" ? 6 : 0);
         EXPECT_EQ(AfterAStop("ZSYST_CELLS", "Row"), answer == "6" ? "1,1,1,2,2,2" : "");
-        EXPECT_EQ(filled(writing, each.sheet, each.rows, each.columns), each.then);
+        EXPECT_EQ(Filled(writing, each.sheet, each.rows, each.columns), each.then);
         EXPECT_EQ(other.Client.SqlExecuteCount(count), 6);
         EXPECT_TRUE(writing.Client.Save(false));
         EXPECT_EQ(AfterAStop("ZSYST_CELLS", "Row"), each.rowsLeft);
@@ -1224,6 +1226,39 @@ TEST_F(RemoteJournalServer, AFillIsWrittenBesideTheRequests)
         other.Client.SetVornTcpClient(nullptr);
         server->SetConnected(false);
     }
+}
+
+// A fill of one account's, each write saved, whose save fails leaves its sheet to no account: another account fills it.
+TEST_F(RemoteJournalServer, AFillRefusedOnTheDiskLeavesItsSheetToNoAccount)
+{
+    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+    Load(*serverArchive, "server.qfa");
+    server = std::make_unique<ferrolo::TFerroloServer>("server");
+    server->Host = "127.0.0.1";
+    server->SaveEachWrite = true;
+    // One round of the hash: the logins cost nothing.
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1));
+    server->SetUserHash("bruno", ferrolo::UserPasswordHash("bruno", "estate", 1));
+    server->SetFerroloArchive(serverArchive.get());
+    server->SetConnected(true);
+    ASSERT_TRUE(server->Connected());
+    const auto linked = [&](remotetest::clsRemote& remote, const char* name, const char* password) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + server->BoundPort(), clsString(name),
+                                           clsString(password));
+    };
+    remotetest::clsRemote anna;
+    remotetest::clsRemote bruno;
+    ASSERT_TRUE(linked(anna, "anna", "primavera"));
+    ASSERT_TRUE(linked(bruno, "bruno", "estate"));
+    remotetest::syncs = remotetest::clsSyncs::AllFail;
+    EXPECT_EQ(Filled(anna, 1, 2, 3), "error 3");
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_EQ(Filled(bruno, 1, 2, 3), "6");
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet = 1")), 6);
+    EXPECT_EQ(AfterAStop("ZSYST_CELLS", "Column"), "1,2,3,1,2,3");
+    anna.Client.SetVornTcpClient(nullptr);
+    bruno.Client.SetVornTcpClient(nullptr);
+    server->SetConnected(false);
 }
 
 // The archive copied and closed under the lock, as the host's swap does, while an update's file is written: the copy
