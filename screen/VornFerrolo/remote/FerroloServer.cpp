@@ -1622,11 +1622,11 @@ bool TFerroloServer::PlaceSave(clsPending& job, bool written)
 
 // An update or a delete of a large archive, or a sheet's fill, each write saved, holds the lock while the archive's
 // bytes are copied, not while they are written: the snapshot holds the change, which then is taken back in memory
-// (rows changed, cells appended, the cells' properties and the counts), so that
-// every reader sees the archive as before it until the file is in place. Then, under the lock again, the change is
-// applied and the file placed only when nothing was written meanwhile (no save, no record, nothing undone); otherwise
-// the change, made on what the archive was, is answered kRequestFailed and nothing of it stays. The answer waits for
-// the file: acknowledged, the change is on disk; refused, no reader saw it and no later save writes it.
+// (rows changed, cells appended, the cells' properties and the counts), so that every reader sees the archive as
+// before it until the file is in place. Then, under the lock again, the change is applied and the file placed only
+// when nothing was written meanwhile (no save, no record, nothing undone); otherwise the change, made on what the
+// archive was, is answered kRequestFailed and nothing of it stays. The answer waits for the file: acknowledged, the
+// change is on disk; refused, no reader saw it and no later save writes it.
 std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTcpPacket& packet, const clsHeld& before,
                                                                     clsRowsBefore& changed, const std::string& who,
                                                                     const clsSpent& spentWere,
@@ -1719,7 +1719,7 @@ void TFerroloServer::AwaitHeld(clsTcpPacket& packet, int code)
     if (code != 26 && code != 28 && code != 162 && !ChangesRowsInPlace(code) && word != "insert" && word != "update" &&
         word != "delete")
         return;
-    Log(clsString("write waits\tan update's save is being written"));
+    Log(clsString("write waits\ta change's save is being written"));
     while (heldPending_) {
         UnLock();
         {
@@ -1754,7 +1754,8 @@ void TFerroloServer::ApplyHeld(clsPending& job, bool apply)
             job.cellsAside.reset();
         } else if (!apply && !job.cellsAside) {
             std::vector<bool> aside(static_cast<std::size_t>(job.grown->GetRowCount()), false);
-            std::fill(aside.begin() + static_cast<std::ptrdiff_t>(job.grownFrom), aside.end(), true);
+            std::fill(aside.begin() + static_cast<std::ptrdiff_t>(std::min(job.grownFrom, aside.size())), aside.end(),
+                      true);
             job.cellsAside = job.grown->SetAside(aside);
         }
         job.grown->TableInfo().Formulas.CopyFrom(apply ? job.propertiesAfter : job.propertiesBefore);
@@ -3139,8 +3140,8 @@ void TFerroloServer::PrepareCells(clsTcpPacket& packet)
     const int columns = packet.UnPack_int();
     const std::int64_t cells = static_cast<std::int64_t>(rows) * columns;
     // Nothing is made for a connection not logged in.
-    if ((!packet.LoggedIn && LoginNeeded()) || sheet < 0 || rows <= 0 || columns <= 0 || rows > MaxSheetSide || columns > MaxSheetSide ||
-        cells > MaxSheetCells || !ReserveCellsAhead(cells, MaxSheetCells))
+    if ((!packet.LoggedIn && LoginNeeded()) || sheet < 0 || rows <= 0 || columns <= 0 || rows > MaxSheetSide ||
+        columns > MaxSheetSide || cells > MaxSheetCells || !ReserveCellsAhead(cells, MaxSheetCells))
         return;
     preparedCells.emplace(cells);
     // The cells' table's definition is read beside the readers; the rows are made with no lock held.
