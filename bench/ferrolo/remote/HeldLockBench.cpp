@@ -131,8 +131,10 @@ int main()
             return raised.empty() ? std::to_string(made) : raised;
         }, "250000");
     }
+    // The archive saved again, as each write saved leaves it before the export.
     server.Lock();
     server.SaveEachWrite = true;
+    failed = !server.Checkpoint() || failed;
     server.UnLock();
     measure("export beside 500,000 cells of another's", [&] {
         return anna.client.ExportArchive("celle.qfa", "") ? std::string("exported") : std::string("failed");
