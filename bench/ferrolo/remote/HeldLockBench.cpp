@@ -1,12 +1,13 @@
 // The requests that hold the engine server longest, with its default bounds, over an archive of 10^5 rows: a join of
 // those rows with 6,400 rows of a user's own table (640,000 pairs), as a query and as a count, the same join of
-// fewer rows just within the bound (about 400,000 rows made and kept), an export beside another account's sheets of
-// 500,000 cells, then a save, an export and an update (each write saved) of the archive grown to about 270 MB.
+// fewer rows just within the bound (about 400,000 rows made and kept), two fills of another account's sheets of
+// 250,000 cells each (the first with each write saved), an export beside them, then a save, an export and an update
+// (each write saved) of the archive grown to about 270 MB.
 // Another user, on a thread of its own, reads ten rows again and again.
 // Goals: the join and its count refused at the user's bound (the code kOverLimit) with the process under 1 GB at its
 // peak, the other user answered within 1 s while each request runs; the slowest answer and the peak are reported.
 // Fails (exit 1) when the join or the count was answered, the save, an export or the update failed, or the other
-// user missed an answer or read other rows.
+// user missed an answer or read other rows, or a fill made other than its cells.
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
@@ -119,13 +120,22 @@ int main()
     for (int sheet = 1; sheet <= 2; ++sheet)
         archive.SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")");
     Client bruno(port, "bruno", "estate", 300000);
-    for (int sheet = 1; sheet <= 2 && !failed; ++sheet) {
-        const std::string raised = Raised([&] { bruno.client.FillSheet(sheet, 500, 500); });
-        if (!raised.empty()) {
-            std::printf("FAILED: another account's sheet could not be filled (%s)\n", raised.c_str());
-            failed = true;
-        }
+    // The first sheet filled with each write saved, the second without.
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+        server.Lock();
+        server.SaveEachWrite = sheet == 1;
+        server.UnLock();
+        measure(sheet == 1 ? "fill of 250,000 cells, each write saved" : "fill of 250,000 cells", [&] {
+            int made = -1;
+            const std::string raised = Raised([&] { made = bruno.client.FillSheet(sheet, 500, 500); });
+            return raised.empty() ? std::to_string(made) : raised;
+        }, "250000");
     }
+    // The archive saved again, as each write saved leaves it before the export.
+    server.Lock();
+    server.SaveEachWrite = true;
+    failed = !server.Checkpoint() || failed;
+    server.UnLock();
     measure("export beside 500,000 cells of another's", [&] {
         return anna.client.ExportArchive("celle.qfa", "") ? std::string("exported") : std::string("failed");
     }, "exported");

@@ -8,11 +8,13 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsXML.h"
+#include "engine/VornFerrolo/archive/CellsAhead.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/formula/clsVariabili.h"
 #include "engine/VornFerrolo/values/clsRow.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 
 namespace ferrolo {
 
@@ -639,6 +641,55 @@ void clsArchivio::DefaultSheetColRowDim(int sheet, bool columns, int size)
     SetModified();
 }
 
+namespace {
+
+thread_local clsCellsBlock* cellsAhead = nullptr;
+
+}  // namespace
+
+clsCellsBlock MakeCellsBlock(const clsTableInfo& definition, int sheet, int rows, int columns)
+{
+    clsCellsBlock block;
+    const int sheetColumn = definition.GetFieldIndex(clsString("idSheet"));
+    const int rowColumn = definition.GetFieldIndex(clsString("Row"));
+    const int columnColumn = definition.GetFieldIndex(clsString("Column"));
+    if (sheetColumn < 0 || rowColumn < 0 || columnColumn < 0 || definition.FieldTypes.FindChar('=') >= 0 || rows <= 0 ||
+        columns <= 0)
+        return block;
+    block.sheet = sheet;
+    block.rows = rows;
+    block.columns = columns;
+    block.names = definition.GetFieldNames();
+    block.types = definition.FieldTypes;
+    block.cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            auto cell = std::make_unique<clsRowData>(nullptr, false);
+            cell->CreateFields(definition);
+            cell->SetIntValue(sheetColumn, sheet, 0);
+            cell->SetIntValue(rowColumn, row, 0);
+            cell->SetIntValue(columnColumn, column, 0);
+            block.cells.push_back(std::move(cell));
+        }
+    }
+    return block;
+}
+
+clsCellsAhead::clsCellsAhead(clsCellsBlock& block) noexcept : previous_(cellsAhead)
+{
+    cellsAhead = &block;
+}
+
+clsCellsAhead::~clsCellsAhead()
+{
+    cellsAhead = previous_;
+}
+
+clsCellsBlock* clsCellsAhead::Current() noexcept
+{
+    return cellsAhead;
+}
+
 int clsArchivio::FillSheet(int sheet, int rows, int columns)
 {
     if (CurrentSlot() == nullptr || sheet < 0) {
@@ -664,11 +715,33 @@ int clsArchivio::FillSheet(int sheet, int rows, int columns)
         present.emplace_back(cellRow, cellColumn);
     }
     std::sort(present.begin(), present.end());
+    // The cells made ahead join the table in one pass, in the order they would have been made here.
+    clsCellsBlock* ahead = clsCellsAhead::Current();
+    clsRowSet* table = cells->GetSourceTable();
+    if (ahead != nullptr &&
+        (table == nullptr || ahead->sheet != sheet || rows > ahead->rows || columns > ahead->columns ||
+         ahead->cells.size() != static_cast<std::size_t>(ahead->rows) * static_cast<std::size_t>(ahead->columns) ||
+         table->TableInfo().FieldTypes != ahead->types || table->TableInfo().GetFieldNames() != ahead->names)) {
+        ahead = nullptr;
+    }
+    std::vector<std::unique_ptr<clsRowData>> made;
     int created = 0;
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= columns; ++column) {
             if (std::binary_search(present.begin(), present.end(), std::make_pair(row, column))) {
                 continue;
+            }
+            if (ahead != nullptr) {
+                auto& cell = ahead->cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(ahead->columns) +
+                                          static_cast<std::size_t>(column - 1)];
+                if (cell != nullptr) {
+                    made.push_back(std::move(cell));
+                    ++created;
+                    continue;
+                }
+                // A place the block no longer holds is made here, after those taken before it.
+                table->AppendMadeRows(std::move(made));
+                made.clear();
             }
             const int added = cells->NewDataRow(false);
             if (added < 0) {
@@ -679,6 +752,9 @@ int clsArchivio::FillSheet(int sheet, int rows, int columns)
             cells->SetIntFieldByColumn(columnColumn, added, column, -1);
             ++created;
         }
+    }
+    if (!made.empty()) {
+        table->AppendMadeRows(std::move(made));
     }
     if (clsRowSet* sheets = FindRowSet(clsString("ZSYST_SHEETS"))) {
         const int row = sheets->FindRowByIntName(clsString("idSheet"), sheet, false, false);

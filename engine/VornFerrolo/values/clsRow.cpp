@@ -328,6 +328,12 @@ bool clsRowData::SetObjectId(int id)
     return raised;
 }
 
+void clsRowData::JoinRowSet(clsRowSet& rowSet)
+{
+    rowSet_ = &rowSet;
+    idObj_ = rowSet.NewObjectId();
+}
+
 clsField* clsRowData::GetField(int column) const
 {
     if (column < 0 || static_cast<std::size_t>(column) >= values_.size())

@@ -166,6 +166,8 @@ public:
     clsField* NewField(char type, const clsString& formula);
     // Reserves the id in the archive and takes it; true when the archive's counter was raised.
     bool SetObjectId(int id);
+    // A row made without a row set joins one: it takes its object id from the archive's counter.
+    void JoinRowSet(clsRowSet& rowSet);
     // Room for that many values, so that appending them does not move the list.
     void ReserveValues(int count) { values_.reserve(static_cast<std::size_t>(count)); }
     // Starts loading what reading the row's values will touch, for a pass that comes back to the row a few rows

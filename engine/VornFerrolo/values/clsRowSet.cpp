@@ -272,6 +272,20 @@ clsRowData* clsRowSet::CreateDataRow()
     return static_cast<clsRowData*>(rows_.back().get());
 }
 
+void clsRowSet::AppendMadeRows(std::vector<std::unique_ptr<clsRowData>> rows)
+{
+    if (rows.empty())
+        return;
+    rows_.reserve(rows_.size() + rows.size());
+    for (std::unique_ptr<clsRowData>& row : rows) {
+        row->JoinRowSet(*this);
+        SetAutoincField(row.get(), true);
+        rows_.push_back(std::move(row));
+    }
+    NoteRowsChanged();
+    current_ = GetRowCount() - 1;
+}
+
 int clsRowSet::AddRowReference(clsRowData* target)
 {
     if (!target)

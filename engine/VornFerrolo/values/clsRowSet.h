@@ -104,6 +104,9 @@ public:
     int NewDataRow(bool hidden);
     clsRow* NewRow();
     clsRowData* CreateDataRow();
+    // Rows made without a row set, with this one's values, join it at its end in their order: each takes its object
+    // id and autoincrement value as a row NewDataRow makes does.
+    void AppendMadeRows(std::vector<std::unique_ptr<clsRowData>> rows);
     int AddRowReference(clsRowData* target);
     bool DeleteRow(int row, bool physical);
     bool DeleteRows(const std::vector<int>& rows);

@@ -5,6 +5,7 @@
 #include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/remote/FerroloWire.h"
+#include "engine/VornFerrolo/archive/CellsAhead.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/clsRow.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -215,6 +217,35 @@ struct clsPreparedInsert {
 };
 thread_local std::optional<clsPreparedInsert> preparedInsert;
 
+// The cells made ahead of the lock by every thread, for as long as their blocks live: at most one fill's worth.
+std::atomic<std::int64_t> cellsMadeAhead{0};
+
+// The cells of a sheet's fill this thread made ahead of the lock; freed after it, and counted until then.
+class clsPreparedCells {
+public:
+    explicit clsPreparedCells(std::int64_t reserved) noexcept : reserved_(reserved) {}
+    ~clsPreparedCells() { cellsMadeAhead -= reserved_; }
+    clsPreparedCells(const clsPreparedCells&) = delete;
+    clsPreparedCells& operator=(const clsPreparedCells&) = delete;
+
+    clsCellsBlock block;
+
+private:
+    std::int64_t reserved_;
+};
+thread_local std::optional<clsPreparedCells> preparedCells;
+
+// Counts cells about to be made ahead, when all those made ahead stay within the most.
+bool ReserveCellsAhead(std::int64_t cells, std::int64_t most)
+{
+    std::int64_t now = cellsMadeAhead.load();
+    do {
+        if (now + cells > most)
+            return false;
+    } while (!cellsMadeAhead.compare_exchange_weak(now, now + cells));
+    return true;
+}
+
 std::string Record(std::uint32_t lastObject, int code, const std::string& statement)
 {
     std::string record(8, '\0');
@@ -290,6 +321,13 @@ constexpr std::int64_t kReferenceBytes = kReferenceCostBytes;
 bool AddsVariables(int code)
 {
     return code == 12 || code == 16 || (code >= 18 && code <= 20) || code == 23;
+}
+
+// The requests that change or delete rows already there and add none: a field written through a query, fields set by
+// a condition or by keys, rows deleted through a query.
+bool ChangesRowsInPlace(int code)
+{
+    return (code >= 88 && code <= 103) || code == 105 || code == 106;
 }
 
 // The requests that add cells to the sheet named first: filling, inserting rows or columns, merging a CSV.
@@ -778,7 +816,8 @@ struct TFerroloServer::clsPending {
     std::uint64_t undone = 0;
     // A fold of the journal after a write: that write's answer is left as it is.
     bool fold = false;
-    // For a held-back update or delete: its rows, and what it was counted for (the connection's counts after it).
+    // For a held-back change: its rows, and what it was counted for (the connection's counts after it).
+    bool heldBack = false;
     std::vector<clsHeldRow> held;
     std::string who;
     std::int64_t rows = 0;
@@ -787,6 +826,13 @@ struct TFerroloServer::clsPending {
     int user = -1;
     std::optional<clsCounts> counts;
     std::optional<clsCounts> countsWere;
+    // For a fill held back: the cells' table, its rows before the fill, the cells the fill appended while they are
+    // set aside, and the table's properties before and after it.
+    clsRowSet* grown = nullptr;
+    std::size_t grownFrom = 0;
+    std::optional<clsRowSet::clsAside> cellsAside;
+    vornbase::clsStrings propertiesBefore;
+    vornbase::clsStrings propertiesAfter;
     // For an export: the name the request gave, and the file its bounds count.
     std::string exported;
     std::string file;
@@ -1018,12 +1064,20 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const bool clean = !owed && !archive_->GetModified();
         const std::string record = durable ? JournalRecord(*packet, code) : std::string();
         const std::string word = durable && code == 77 ? StatementWord(*packet) : std::string();
-        const bool holdable = clean && (word == "update" || word == "delete");
+        const bool holdable =
+            clean && (word == "update" || word == "delete" || (durable && (ChangesRowsInPlace(code) || code == 162)));
         // Also for a reader beside others: the accounts change only under the lock taken alone.
         const std::string account = AccountOf(packet->UserId);
         if (counted)
             CheckAlteration(*packet, code, account);
         const clsHeld before = counted ? Measure(*packet, code) : clsHeld();
+        // A fill held back takes the cells' table's properties back to these.
+        std::optional<vornbase::clsStrings> cellsWere;
+        if (holdable && code == 162) {
+            const clsUser* system = engine.GetSystemUser();
+            if (const clsRowSet* cells = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr)
+                cellsWere.emplace().CopyFrom(cells->TableInfo().Formulas);
+        }
         std::string file;
         if (counted && (!WithinBounds(*packet, code, before) ||
                         ((code == 27 || code == 185) && !WithinExports(*packet, code, file)))) {
@@ -1070,6 +1124,9 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             // other accounts own stay here.
             const clsArchivio::clsPeerScope peer(true, clsString::FromStdString(account));
             snapshot = TakeSnapshot(*packet, code, durable);
+            std::optional<clsCellsAhead> ahead;
+            if (code == 162 && preparedCells)
+                ahead.emplace(preparedCells->block);
             answered = snapshot != nullptr || EvaluateCommand(*this, *archive_, *packet, code);
             if (peer.Reached())
                 throw clsNotAllowed();
@@ -1112,9 +1169,10 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         // A read changes nothing, and saves nothing beside the other readers: a save still owed waits for a write.
         // A write the disk did not take is undone: no reader sees it, and no later save writes it.
-        // An update or a delete held back is written after the lock, and answered then.
+        // A change of rows already there held back is written after the lock, and answered then.
         if (holdable && answered && archive_->GetModified() && changed)
-            snapshot = HoldBack(*packet, before, *changed, who, spentWere, countsWere, archiveBytesWere);
+            snapshot = HoldBack(*packet, before, *changed, who, spentWere, countsWere, archiveBytesWere,
+                                cellsWere ? &*cellsWere : nullptr);
         if (!snapshot && answered && durable && archive_->GetModified() && !Persist(*packet, record, clean)) {
             RollBack(before, *changed);
             const clsSpent spent = Spent(who);
@@ -1151,7 +1209,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             snapshot->existed = existed;
             pending_ = std::move(snapshot);
             snapshotOf = this;
-            if (!pending_->held.empty()) {
+            if (pending_->heldBack) {
                 const std::lock_guard<std::mutex> held(heldMutex_);
                 heldPending_ = true;
             }
@@ -1469,7 +1527,7 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
             UndoRefused();
         if (undone_ != job.undone)
             written = false;
-        if (!job.held.empty()) {
+        if (job.heldBack) {
             // The change's own answer when its file is in place.
             if (!PlaceHeld(job, written)) {
                 CountError();
@@ -1562,32 +1620,51 @@ bool TFerroloServer::PlaceSave(clsPending& job, bool written)
     return true;
 }
 
-// An update or a delete of a large archive, each write saved, holds the lock while the archive's bytes are copied, not
-// while they are written: the snapshot holds the change, which then is taken back in memory (rows and counts), so that
-// every reader sees the archive as before it until the file is in place. Then, under the lock again, the change is
-// applied and the file placed only when nothing was written meanwhile (no save, no record, nothing undone); otherwise
-// the change, made on what the archive was, is answered kRequestFailed and nothing of it stays. The answer waits for
-// the file: acknowledged, the change is on disk; refused, no reader saw it and no later save writes it.
+// An update or a delete of a large archive, or a sheet's fill, each write saved, holds the lock while the archive's
+// bytes are copied, not while they are written: the snapshot holds the change, which then is taken back in memory
+// (rows changed, cells appended, the cells' properties and the counts), so that every reader sees the archive as
+// before it until the file is in place. Then, under the lock again, the change is applied and the file placed only
+// when nothing was written meanwhile (no save, no record, nothing undone); otherwise the change, made on what the
+// archive was, is answered kRequestFailed and nothing of it stays. The answer waits for the file: acknowledged, the
+// change is on disk; refused, no reader saw it and no later save writes it.
 std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTcpPacket& packet, const clsHeld& before,
                                                                     clsRowsBefore& changed, const std::string& who,
                                                                     const clsSpent& spentWere,
                                                                     const std::optional<clsCounts>& countsWere,
-                                                                    std::int64_t archiveBytesWere)
+                                                                    std::int64_t archiveBytesWere,
+                                                                    const vornbase::clsStrings* cellsWere)
 {
     clsArchivio& engine = archive_->Engine();
     const clsUser* system = engine.GetSystemUser();
     if (pending_ != nullptr || typeid(*archive_) != typeid(TFerroloArchive) || !archive_->GetConnected() ||
         system == nullptr)
         return nullptr;
-    // No table of the archive made, grown or renamed, and rows of its own tables changed only, without formulas or a
-    // linked database.
+    // No table of the archive made, grown or renamed but the cells' table a fill grew by new rows alone, and rows of
+    // its own tables changed only, without formulas or a linked database.
+    clsRowSet* cells = cellsWere != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+    std::size_t cellsFrom = 0;
+    bool filled = false;
     for (const clsRowSet* table : system->Tables()) {
         const auto found = before.tables.find(table);
-        if (found == before.tables.end() || table->GetRowCount() != found->second.rows ||
-            table->GetName() != found->second.name || table->TableInfo().FolderId != found->second.folder)
+        if (found == before.tables.end() || table->GetName() != found->second.name ||
+            table->TableInfo().FolderId != found->second.folder)
             return nullptr;
+        if (table->GetRowCount() == found->second.rows)
+            continue;
+        if (table != cells || table->GetRowCount() < found->second.rows)
+            return nullptr;
+        for (int row = found->second.rows; row < table->GetRowCount(); ++row) {
+            if (table->GetRow(row) == nullptr || static_cast<std::uint32_t>(table->GetRowIdObj(row)) <= before.lastObject)
+                return nullptr;
+        }
+        cellsFrom = static_cast<std::size_t>(found->second.rows);
+        filled = true;
     }
-    const std::vector<clsRowSet*> tables = changed.Tables();
+    if (!filled)
+        cells = nullptr;
+    std::vector<clsRowSet*> tables = changed.Tables();
+    if (cells != nullptr && std::find(tables.begin(), tables.end(), cells) == tables.end())
+        tables.push_back(cells);
     if (tables.empty())
         return nullptr;
     for (const clsRowSet* table : tables) {
@@ -1611,7 +1688,14 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
     if (!engine.TakeSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false, clsString(),
                              job->snapshot))
         return nullptr;
+    job->heldBack = true;
     job->held = changed.HoldBack();
+    if (cells != nullptr) {
+        job->grown = cells;
+        job->grownFrom = cellsFrom;
+        job->propertiesBefore.CopyFrom(*cellsWere);
+        job->propertiesAfter.CopyFrom(cells->TableInfo().Formulas);
+    }
     const clsSpent spent = Spent(who);
     job->who = who;
     job->rows = spent.rows - spentWere.rows;
@@ -1632,9 +1716,10 @@ void TFerroloServer::AwaitHeld(clsTcpPacket& packet, int code)
     if (!heldPending_)
         return;
     const std::string word = code == 77 || code == 78 ? StatementWord(packet) : std::string();
-    if (code != 26 && code != 28 && word != "insert" && word != "update" && word != "delete")
+    if (code != 26 && code != 28 && code != 162 && !ChangesRowsInPlace(code) && word != "insert" && word != "update" &&
+        word != "delete")
         return;
-    Log(clsString("write waits\tan update's save is being written"));
+    Log(clsString("write waits\ta change's save is being written"));
     while (heldPending_) {
         UnLock();
         {
@@ -1661,6 +1746,19 @@ void TFerroloServer::ApplyHeld(clsPending& job, bool apply)
             PutRow(*each.row, *each.after, each.deletedAfter);
         else
             PutRow(*each.row, *each.before, each.deletedBefore);
+    }
+    // The cells a fill appended go aside, and come back after the rows that were there.
+    if (job.grown != nullptr) {
+        if (apply && job.cellsAside) {
+            job.grown->PutBack(std::move(*job.cellsAside));
+            job.cellsAside.reset();
+        } else if (!apply && !job.cellsAside) {
+            std::vector<bool> aside(static_cast<std::size_t>(job.grown->GetRowCount()), false);
+            std::fill(aside.begin() + static_cast<std::ptrdiff_t>(std::min(job.grownFrom, aside.size())), aside.end(),
+                      true);
+            job.cellsAside = job.grown->SetAside(aside);
+        }
+        job.grown->TableInfo().Formulas.CopyFrom(apply ? job.propertiesAfter : job.propertiesBefore);
     }
     const int sign = apply ? 1 : -1;
     if (job.rows != 0 || job.bytes != 0)
@@ -1711,6 +1809,8 @@ bool TFerroloServer::PlaceHeld(clsPending& job, bool written)
 
 void TFerroloServer::Settle(clsTcpPacket& packet)
 {
+    // The cells made ahead that the request did not take go after the lock.
+    preparedCells.reset();
     if (snapshotOf == this) {
         snapshotOf = nullptr;
         FinishSnapshot(packet);
@@ -2939,6 +3039,17 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
     packet.SkipHeader();
     const int code = packet.UnPack_int();
     preparedInsert.reset();
+    preparedCells.reset();
+    if (code == 162) {
+        try {
+            PrepareCells(packet);
+        } catch (const std::exception&) {
+            // Its evaluation reads it again and answers; the cells are made there.
+            vornbase::TracciaEccezione("TFerroloServer::Prepare");
+            preparedCells.reset();
+        }
+        return;
+    }
     if ((code == 77 || code == 78) && SaveEachWrite) {
         try {
             clsString statement;
@@ -3020,6 +3131,35 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
     if (!admitted)
         Log(clsString::FromStdString("login refused\t" + name + "\t" + packet.Peer.ToStdString()));
     packet.Admitted = admitted;
+}
+
+void TFerroloServer::PrepareCells(clsTcpPacket& packet)
+{
+    const int sheet = packet.UnPack_int();
+    const int rows = packet.UnPack_int();
+    const int columns = packet.UnPack_int();
+    const std::int64_t cells = static_cast<std::int64_t>(rows) * columns;
+    // Nothing is made for a connection not logged in.
+    if ((!packet.LoggedIn && LoginNeeded()) || sheet < 0 || rows <= 0 || columns <= 0 || rows > MaxSheetSide ||
+        columns > MaxSheetSide || cells > MaxSheetCells || !ReserveCellsAhead(cells, MaxSheetCells))
+        return;
+    preparedCells.emplace(cells);
+    // The cells' table's definition is read beside the readers; the rows are made with no lock held.
+    std::optional<clsTableInfo> definition;
+    LockShared();
+    try {
+        const clsUser* system = archive_ != nullptr && archive_->GetConnected() ? archive_->Engine().GetSystemUser()
+                                                                               : nullptr;
+        const clsRowSet* table = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+        if (table != nullptr && table->GetRowCount() + cells <= ServerBounds.Cells)
+            definition.emplace(table->TableInfo());
+    } catch (...) {
+        UnLockShared();
+        throw;
+    }
+    UnLockShared();
+    if (definition)
+        preparedCells->block = MakeCellsBlock(*definition, sheet, rows, columns);
 }
 
 bool TFerroloServer::FileInFolder(std::string& name) const

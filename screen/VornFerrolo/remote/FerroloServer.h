@@ -102,7 +102,7 @@ public:
     // anywhere; none from an address the account logged in from before.
     std::chrono::milliseconds AccountDelay(const std::string& name, const std::string& address) const;
     // A login's credentials are checked here, outside the lock, after the wait its address and account earned;
-    // logins of an account waiting beyond the longest wait are refused unchecked.
+    // logins of an account waiting beyond the longest wait are refused unchecked. A sheet's fill makes its cells here.
     void Prepare(vsockets::clsTcpPacket& packet) override;
     // A logged-in connection's request that reads a query of its own (its values, names, sizes) or moves that
     // query's current row, where the query holds no formula column: nothing another connection reaches changes.
@@ -367,11 +367,16 @@ private:
     std::map<std::uint64_t, clsTableBytes> tableBytes_;
     // All the logins of the user's account together; a user without an account alone.
     clsCounts AccountCounts(int user) const;
-    // An update or a delete of the archive's rows, counted, made durable by a snapshot written after the lock: the
-    // change is held back from every reader until its file goes in place; none where it cannot be so.
+    // Outside the lock, for a fill within the request's bounds and the server's cells: its cells made ahead, in a
+    // block of this thread's that the fill takes them from under the lock.
+    void PrepareCells(vsockets::clsTcpPacket& packet);
+    // An update or a delete of the archive's rows (a statement, or through a query), or a sheet's fill (cellsWere: the
+    // cells' properties before it), counted, made durable by a snapshot written after the lock: the change is held
+    // back from every reader until its file goes in place; none where it cannot be so.
     std::unique_ptr<clsPending> HoldBack(const vsockets::clsTcpPacket& packet, const clsHeld& before,
                                          clsRowsBefore& changed, const std::string& who, const clsSpent& spentWere,
-                                         const std::optional<clsCounts>& countsWere, std::int64_t archiveBytesWere);
+                                         const std::optional<clsCounts>& countsWere, std::int64_t archiveBytesWere,
+                                         const vornbase::clsStrings* cellsWere);
     // Under the lock: a held-back change applied and its file put in place when nothing was written meanwhile; false
     // (the archive left as before the change) otherwise.
     bool PlaceHeld(clsPending& job, bool written);

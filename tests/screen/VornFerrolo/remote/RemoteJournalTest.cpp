@@ -708,7 +708,9 @@ class RemoteJournalServer : public remotetest::RemoteFixture {
 protected:
     // The names of the persons in what a stop now leaves on disk, the archive's file and its journal copied aside
     // and started.
-    std::string NamesAfterAStop()
+    std::string NamesAfterAStop() { return AfterAStop("Persone", "Nome"); }
+    // The same of a table's column.
+    std::string AfterAStop(const char* table, const char* column)
     {
         fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
         fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")),
@@ -716,12 +718,12 @@ protected:
         ferrolo::TFerroloArchive fresh("fresh");
         fresh.SetArchive(Path("fermo.qfa"));
         fresh.SetConnected(true);
-        const ferrolo::clsRowSet* persons = fresh.Engine().FindRowSet(clsString("Persone"));
-        if (!fresh.GetConnected() || persons == nullptr)
+        const ferrolo::clsRowSet* rows = fresh.Engine().FindRowSet(clsString(table));
+        if (!fresh.GetConnected() || rows == nullptr)
             return "no archive";
         if (ferrolo::ReplayJournal(fresh) < 0)
             return "journal refused";
-        return sqltest::Column(*persons, "Nome");
+        return sqltest::Column(*rows, column);
     }
 };
 
@@ -730,6 +732,15 @@ std::string Executed(remotetest::clsRemote& remote, const char* statement)
 {
     try {
         return std::to_string(remote.Client.SqlExecute(clsString(statement)));
+    } catch (const std::exception& error) {
+        return std::string("error ") + error.what();
+    }
+}
+
+std::string Filled(remotetest::clsRemote& remote, int sheet, int rows, int columns)
+{
+    try {
+        return std::to_string(remote.Client.FillSheet(sheet, rows, columns));
     } catch (const std::exception& error) {
         return std::string("error ") + error.what();
     }
@@ -1041,19 +1052,22 @@ std::string NamesRead(remotetest::clsRemote& remote)
     }
 }
 
-// An update or a delete, each write saved, is written beside the requests: another connection reads while its file is
-// written, and sees the archive as before it; answered done, the change is in memory and on disk. An insert or a save
-// sent meanwhile waits for it and comes after it. One whose save fails, or one another write came beside, is answered
-// 3 and leaves the archive as before it for every reader and for the next save.
+// An update or a delete, each write saved, as a statement or through a query, is written beside the requests: another
+// connection reads while its file is written, and sees the archive as before it; answered done, the change is in
+// memory and on disk. An insert or a save sent meanwhile waits for it and comes after it. One whose save fails, or one
+// another write came beside, is answered 3 and leaves the archive as before it for every reader and for the next save.
 TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
 {
     constexpr const char* kUpdate = "update Persone set Nome = 'Gialli' where idPersona = 2";
     constexpr const char* kDelete = "delete from Persone where idPersona = 3";
+    // Through a query of the row of idPersona 2: its name written, or the row deleted.
+    constexpr const char* kFieldWritten = "Nome = 'Gialli' through a query";
+    constexpr const char* kRowDeleted = "the row deleted through a query";
     const struct {
         const char* name;
         const char* statement;
-        // Beside the file being written, another connection's request: its read ('r'), an insert ('i') or a save ('s'),
-        // which wait, or a field written through a query ('f').
+        // Beside the file being written, another connection's request: its read ('r'), or an insert ('i'), a save
+        // ('s') or a field written through a query ('f'), which wait.
         char beside;
         remotetest::clsSyncs disk;
         const char* answer;
@@ -1064,10 +1078,27 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         {"an update, an insert beside", kUpdate, 'i', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi,Neri"},
         {"a delete, an insert beside", kDelete, 'i', remotetest::clsSyncs::Taken, "1", "Rossi,Bianchi,Neri"},
         {"an update, a save beside", kUpdate, 's', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
-        {"an update, a field written beside", kUpdate, 'f', remotetest::clsSyncs::Taken, "error 3",
-         "Rosa,Bianchi,Verdi"},
+        {"an update, a field written beside", kUpdate, 'f', remotetest::clsSyncs::Taken, "1", "Rosa,Gialli,Verdi"},
         {"an update whose save fails", kUpdate, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
         {"a delete whose save fails", kDelete, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
+        {"a field written through a query", kFieldWritten, 'r', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
+        {"a row deleted through a query", kRowDeleted, 'r', remotetest::clsSyncs::Taken, "1", "Rossi,Verdi"},
+        {"a field written through a query whose save fails", kFieldWritten, 'r', remotetest::clsSyncs::AllFail,
+         "error 3", "Rossi,Bianchi,Verdi"},
+    };
+    const auto written = [&](remotetest::clsRemote& writing, const char* statement) {
+        if (statement != kFieldWritten && statement != kRowDeleted)
+            return Executed(writing, statement);
+        try {
+            const int query =
+                writing.Client.SqlQuery(clsString("select * from Persone where idPersona = 2"), clsString());
+            if (statement == kRowDeleted)
+                return std::string(writing.Client.SqlDeleteRow(query, 0) ? "1" : "not deleted");
+            writing.Client.SqlSetTextFieldByName(query, clsString("Nome"), clsString("Gialli"), 0);
+            return std::string("1");
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -1080,23 +1111,26 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         std::future<std::string> waiting;
         fs::remove(Path("server.log"));
         auto server = std::make_unique<clsWriteBeside>(folder, [&] {
-            if (each.beside == 'i' || each.beside == 's') {
+            if (each.beside == 'i' || each.beside == 's' || each.beside == 'f') {
                 waiting = std::async(std::launch::async, [&] {
-                    return each.beside == 'i'
-                               ? Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)")
-                               : std::string(other.Client.Save(false) ? "1" : "not saved");
+                    if (each.beside == 'i')
+                        return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)");
+                    if (each.beside == 's')
+                        return std::string(other.Client.Save(false) ? "1" : "not saved");
+                    try {
+                        const int query = other.Client.SqlQuery(
+                            clsString("select * from Persone where idPersona = 1"), clsString());
+                        other.Client.SqlSetTextFieldByName(query, clsString("Nome"), clsString("Rosa"), 0);
+                        return std::string("1");
+                    } catch (const std::exception& error) {
+                        return std::string("error ") + error.what();
+                    }
                 });
                 return remotetest::WaitUntil("the write beside waiting", [&] {
                     std::ifstream log(Path("server.log"));
                     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
                     return text.find("write waits") != std::string::npos;
                 });
-            }
-            if (each.beside == 'f') {
-                const int query = other.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"),
-                                                        clsString());
-                other.Client.SqlSetTextFieldByName(query, clsString("Nome"), clsString("Rosa"), 0);
-                return true;
             }
             seen = NamesRead(other);
             return true;
@@ -1110,7 +1144,7 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         ASSERT_TRUE(writing.Link(server->BoundPort()));
         ASSERT_TRUE(other.Link(server->BoundPort()));
         remotetest::syncs = each.disk;
-        const std::string answer = Executed(writing, each.statement);
+        const std::string answer = written(writing, each.statement);
         remotetest::syncs = remotetest::clsSyncs::Taken;
         EXPECT_EQ(answer, each.answer);
         if (waiting.valid()) {
@@ -1129,6 +1163,102 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         other.Client.SetVornTcpClient(nullptr);
         server->SetConnected(false);
     }
+}
+
+// A sheet's fill, each write saved, is written beside the requests: a reader while its file is written finds none of
+// its cells, and every cell, in order, once it is answered, in memory and in what a stop leaves. A fill up to the
+// cells' bound goes in, one cell past it is refused and leaves nothing; a fill whose save fails is answered 3, leaves
+// no cell and counts none, so that a fill up to the bound goes in after it.
+TEST_F(RemoteJournalServer, AFillIsWrittenBesideTheRequests)
+{
+    const struct {
+        const char* name;
+        remotetest::clsSyncs disk;
+        const char* answer;
+        // The next fill of the same connection, disk taking it: its sheet, rows, columns and answer.
+        int sheet;
+        int rows;
+        int columns;
+        const char* then;
+        const char* rowsLeft;
+        const char* columnsLeft;
+    } cases[] = {
+        {"a fill up to the bound, then one cell past it", remotetest::clsSyncs::Taken, "6", 2, 1, 1, "error 5",
+         "1,1,1,2,2,2", "1,2,3,1,2,3"},
+        {"a fill whose save fails, then one up to the bound", remotetest::clsSyncs::AllFail, "error 3", 1, 2, 3, "6",
+         "1,1,1,2,2,2", "1,2,3,1,2,3"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove(clsJournal::FileOf(Path("server.qfa")));
+        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        remotetest::clsRemote writing;
+        remotetest::clsRemote other;
+        const clsString count("select * from ZSYST_CELLS");
+        std::string seen;
+        auto server = std::make_unique<clsWriteBeside>(folder, [&] {
+            seen = std::to_string(other.Client.SqlExecuteCount(count));
+            return true;
+        });
+        server->Host = "127.0.0.1";
+        server->SaveEachWrite = true;
+        server->UserBounds.Cells = 6;
+        server->SetFerroloArchive(serverArchive.get());
+        server->SetConnected(true);
+        ASSERT_TRUE(server->Connected());
+        ASSERT_TRUE(writing.Link(server->BoundPort()));
+        ASSERT_TRUE(other.Link(server->BoundPort()));
+        remotetest::syncs = each.disk;
+        const std::string answer = Filled(writing, 1, 2, 3);
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_EQ(answer, each.answer);
+        EXPECT_TRUE(server->Answered()) << "the other connection waited for the file";
+        EXPECT_EQ(seen, "0") << "a reader saw cells before their file";
+        EXPECT_EQ(other.Client.SqlExecuteCount(count), answer == "6" ? 6 : 0);
+        EXPECT_EQ(AfterAStop("ZSYST_CELLS", "Row"), answer == "6" ? "1,1,1,2,2,2" : "");
+        EXPECT_EQ(Filled(writing, each.sheet, each.rows, each.columns), each.then);
+        EXPECT_EQ(other.Client.SqlExecuteCount(count), 6);
+        EXPECT_TRUE(writing.Client.Save(false));
+        EXPECT_EQ(AfterAStop("ZSYST_CELLS", "Row"), each.rowsLeft);
+        EXPECT_EQ(AfterAStop("ZSYST_CELLS", "Column"), each.columnsLeft);
+        writing.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        server->SetConnected(false);
+    }
+}
+
+// A fill of one account's, each write saved, whose save fails leaves its sheet to no account: another account fills it.
+TEST_F(RemoteJournalServer, AFillRefusedOnTheDiskLeavesItsSheetToNoAccount)
+{
+    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+    Load(*serverArchive, "server.qfa");
+    server = std::make_unique<ferrolo::TFerroloServer>("server");
+    server->Host = "127.0.0.1";
+    server->SaveEachWrite = true;
+    // One round of the hash: the logins cost nothing.
+    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1));
+    server->SetUserHash("bruno", ferrolo::UserPasswordHash("bruno", "estate", 1));
+    server->SetFerroloArchive(serverArchive.get());
+    server->SetConnected(true);
+    ASSERT_TRUE(server->Connected());
+    const auto linked = [&](remotetest::clsRemote& remote, const char* name, const char* password) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + server->BoundPort(), clsString(name),
+                                           clsString(password));
+    };
+    remotetest::clsRemote anna;
+    remotetest::clsRemote bruno;
+    ASSERT_TRUE(linked(anna, "anna", "primavera"));
+    ASSERT_TRUE(linked(bruno, "bruno", "estate"));
+    remotetest::syncs = remotetest::clsSyncs::AllFail;
+    EXPECT_EQ(Filled(anna, 1, 2, 3), "error 3");
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_EQ(Filled(bruno, 1, 2, 3), "6");
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet = 1")), 6);
+    EXPECT_EQ(AfterAStop("ZSYST_CELLS", "Column"), "1,2,3,1,2,3");
+    anna.Client.SetVornTcpClient(nullptr);
+    bruno.Client.SetVornTcpClient(nullptr);
+    server->SetConnected(false);
 }
 
 // The archive copied and closed under the lock, as the host's swap does, while an update's file is written: the copy
