@@ -223,11 +223,11 @@ protected:
             std::string key = table;
             std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
             std::vector<std::string>& lines = snapshot[key];
+            lines.reserve(rows.RowCount());
             for (std::size_t r = 0; r < rows.RowCount(); ++r) {
-                std::string line;
+                std::string& line = lines.emplace_back();
                 for (std::size_t c = 0; c < rows.Columns.size(); ++c)
-                    line += rows.Cells[r * rows.Columns.size() + c].ToString() + "|";
-                lines.push_back(line);
+                    line.append(rows.Cells[r * rows.Columns.size() + c].ToString()).push_back('|');
             }
         }
         return snapshot;
