@@ -223,11 +223,11 @@ protected:
             std::string key = table;
             std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
             std::vector<std::string>& lines = snapshot[key];
+            lines.reserve(rows.RowCount());
             for (std::size_t r = 0; r < rows.RowCount(); ++r) {
-                std::string line;
+                std::string& line = lines.emplace_back();
                 for (std::size_t c = 0; c < rows.Columns.size(); ++c)
-                    line += rows.Cells[r * rows.Columns.size() + c].ToString() + "|";
-                lines.push_back(line);
+                    line.append(rows.Cells[r * rows.Columns.size() + c].ToString()).push_back('|');
             }
         }
         return snapshot;
@@ -1030,9 +1030,10 @@ bool FinitoRiuscito(int stato)
 
 TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
 {
-    // A larger archive, so that the restore is still running when it is killed.
+    // A larger archive (4 MB), so that the restore is still running when it is killed: after the backup's first
+    // bytes are unpacked it still writes the rest and the archive from it.
     Connection.BeginTrans();
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 1000; ++i)
         Connection.Execute("insert into Persone (Nome, Foto) values (:n, :f)",
                            {{"n", db::Value(std::string("Riempitivo ") + std::to_string(i))},
                             {"f", db::Value(std::string(4096, static_cast<char>('a' + i % 26)))}});

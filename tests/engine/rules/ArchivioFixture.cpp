@@ -1,6 +1,7 @@
 #include "ArchivioFixture.h"
 
 #include "engine/state/Contesto.h"
+#include "engine/VornBase/Traccia.h"
 #include "engine/state/DataModuli.h"
 #include "engine/rules/ModuliDati.h"
 #include "engine/state/Gestione.h"
@@ -16,10 +17,13 @@
 
 #include <sys/file.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
+#include <map>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -207,10 +211,7 @@ void ArchivioTest::PreparaArchivio(const std::function<void(db::TADOConnection&)
                 });
             return nome;
         }();
-        db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
-        admin.Open();
-        admin.Execute("drop database if exists " + Database + " with (force)");
-        admin.Execute("create database " + Database + " template " + modello);
+        CopiaModello(modello);
     } else {
         static const std::string modello = [this] {
             const std::string cartella = CartellaModelli();
@@ -230,15 +231,81 @@ void ArchivioTest::PreparaArchivio(const std::function<void(db::TADOConnection&)
                 std::atexit([] { std::remove((::testing::TempDir() + "contesto_modello_" + std::to_string(getpid()) + ".db").c_str()); });
             return nome;
         }();
-        std::ifstream da(modello, std::ios::binary);
-        std::ofstream a(File, std::ios::binary | std::ios::trunc);
-        a << da.rdbuf();
+        CopiaModello(modello);
     }
     if (poi) {
         db::TADOConnection connessione(ConnectionString);
         connessione.Open();
         poi(connessione);
     }
+}
+
+void ArchivioTest::CopiaModello(const std::string& modello)
+{
+    if (IsPostgres()) {
+        db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
+        admin.Open();
+        admin.Execute("drop database if exists " + Database + " with (force)");
+        admin.Execute("create database " + Database + " template " + modello);
+    } else {
+        std::ifstream da(modello, std::ios::binary);
+        std::ofstream a(File, std::ios::binary | std::ios::trunc);
+        a << da.rdbuf();
+        a.close();
+        ASSERT_TRUE(da && a) << "the model archive cannot be copied: " << modello << " -> " << File;
+    }
+}
+
+void ArchivioTest::PreparaModello(const std::string& nome, const std::function<void()>& crea)
+{
+    // The models of this process, by name and database; removed at its end.
+    static std::map<std::string, std::string> modelli;
+    const std::string chiave = nome + "/" + GetParam();
+    if (const auto trovato = modelli.find(chiave); trovato != modelli.end()) {
+        CopiaModello(trovato->second);
+        return;
+    }
+    PreparaArchivio();
+    if (HasFatalFailure())
+        return;
+    Start();
+    crea();
+    Stop();
+    if (HasFatalFailure())
+        return;
+    // The modules took their connection with them: none is open on the test's database while it is copied.
+    Engine->SetConnection(nullptr);
+    std::string modello;
+    if (IsPostgres()) {
+        modello = "ctx" + std::to_string(getpid()) + "_" + nome + "_" + GetParam();
+        std::transform(modello.begin(), modello.end(), modello.begin(),
+                       [](unsigned char c) { return std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '_'; });
+        db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
+        admin.Open();
+        admin.Execute("drop database if exists " + modello + " with (force)");
+        admin.Execute("create database " + modello + " template " + Database);
+    } else {
+        modello = ::testing::TempDir() + "contesto_" + std::to_string(getpid()) + "_" + nome + ".db";
+        std::filesystem::copy_file(File, modello, std::filesystem::copy_options::overwrite_existing);
+    }
+    if (modelli.empty())
+        std::atexit([] {
+            for (const auto& [chiave, modello] : modelli) {
+                if (chiave.ends_with("/PostgreSQL")) {
+                    try {
+                        db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
+                        admin.Open();
+                        admin.Execute("drop database if exists " + modello + " with (force)");
+                    } catch (const std::exception&) {
+                        // The cluster is thrown away after the run.
+                        vornbase::TracciaEccezione("PreparaModello");
+                    }
+                } else {
+                    std::remove(modello.c_str());
+                }
+            }
+        });
+    modelli.emplace(chiave, modello);
 }
 
 void ArchivioTest::Start()

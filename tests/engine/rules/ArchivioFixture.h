@@ -33,6 +33,9 @@ protected:
     // The whole archive in the test's database, made once per run and copied (a file, or a template database);
     // `poi` runs on it before the start.
     void PreparaArchivio(const std::function<void(db::TADOConnection&)>& poi = {});
+    // The archive as `crea` leaves it after PreparaArchivio and Start, made once per process, database and name and
+    // copied into each test's database; on return the modules are stopped.
+    void PreparaModello(const std::string& nome, const std::function<void()>& crea);
     void Stop();
     // First column of the first row as text; "<none>" without a row.
     std::string Text(const std::string& sql);
@@ -49,6 +52,10 @@ protected:
     // The texts of the message dialogs shown, in order; each answered with OK unless Risposte says otherwise.
     std::vector<std::string> Messaggi;
     int SetupAvviato = 0;
+
+private:
+    // The test's database made a copy of the model database or file.
+    void CopiaModello(const std::string& modello);
 };
 
 // Answers the next message dialog with OK (or the result given) and records its text into the list.

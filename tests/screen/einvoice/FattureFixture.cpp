@@ -85,20 +85,30 @@ void FattureTest::SetUp()
     ArchivioTest::SetUp();
     if (IsSkipped())
         return;
-    PreparaArchivio();
+    // The condominium is posted through the modules once per process and database; each test starts on a copy.
+    PreparaModello("beta", [this] {
+        CacheCondavero.Aggiorna(true);
+        db::TDataSet* condomini = damCondavero->tblCondomini;
+        condomini->Append();
+        SetFieldAsString(condomini, "Nome", "Condominio Beta");
+        SetFieldAsString(condomini, "CF", "09876543210");
+        // The sample's buyer code fails the check digit: the program warns and keeps it.
+        contesto::test::RispondiMessaggio(Messaggi);
+        condomini->Post();
+        ASSERT_EQ(Messaggi.size(), 1u);
+        EXPECT_NE(Messaggi[0].find("09876543210"), std::string::npos);
+        Messaggi.clear();
+        ASSERT_NE(Gestione.idGestione, 0);
+    });
+    if (HasFatalFailure())
+        return;
     CacheCondavero.Aggiorna(true);
     Start();
-    db::TDataSet* condomini = damCondavero->tblCondomini;
-    condomini->Append();
-    SetFieldAsString(condomini, "Nome", "Condominio Beta");
-    SetFieldAsString(condomini, "CF", "09876543210");
-    // The sample's buyer code fails the check digit: the program warns and keeps it.
-    contesto::test::RispondiMessaggio(Messaggi);
-    condomini->Post();
-    ASSERT_EQ(Messaggi.size(), 1u);
-    EXPECT_NE(Messaggi[0].find("09876543210"), std::string::npos);
-    idCondominio = GetFieldAsInt(condomini, "idCondominio");
+    idCondominio = static_cast<int>(Int("select idCondominio from Condomini where Nome='Condominio Beta'"));
     ASSERT_NE(idCondominio, 0);
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(static_cast<int>(
+        Int("select min(idGestione) from Gestioni where idCondominio=" + std::to_string(idCondominio)))));
+    ASSERT_EQ(Gestione.idCondominio, idCondominio);
     idEsercizio = Gestione.idEsercizio;
     idGestione = Gestione.idGestione;
     ASSERT_NE(idGestione, 0);

@@ -38,11 +38,17 @@ void RipartizioneTest::SetUp()
     ArchivioTest::SetUp();
     if (IsSkipped())
         return;
-    PreparaArchivio();
+    // The condominium is made through the modules once per process and database; each test starts on a copy.
+    PreparaModello("fiore", [this] {
+        CacheCondavero.Aggiorna(true);
+        NuovoCondominio();
+    });
+    if (HasFatalFailure())
+        return;
     // The lookup cache lives for the process: ids of other tests' archives must not answer here.
     CacheCondavero.Aggiorna(true);
     Start();
-    NuovoCondominio();
+    LeggiCondominio();
 }
 
 void RipartizioneTest::TearDown()
@@ -66,6 +72,29 @@ db::TADOTable* RipartizioneTest::Modulo(const char* nome)
         }
     ADD_FAILURE() << "nessuna tabella " << nome;
     return nullptr;
+}
+
+void RipartizioneTest::LeggiCondominio()
+{
+    const std::string condominio = std::to_string(
+        idCondominio = static_cast<int>(Int("select idCondominio from Condomini where Nome='Condominio Fiore'")));
+    ASSERT_NE(idCondominio, 0);
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(
+        static_cast<int>(Int("select min(idGestione) from Gestioni where idCondominio=" + condominio))));
+    ASSERT_EQ(Gestione.idCondominio, idCondominio);
+    idEsercizio = Gestione.idEsercizio;
+    idGestione = Gestione.idGestione;
+    idGruppo = static_cast<int>(Int("select max(idGruppo) from Gruppi where idCondominio=" + condominio +
+                                    " and idGruppo not in(select idBase from Gruppi where idBase is not null)"));
+    const char* nomi[] = {"ROSSI MARIO", "BIANCHI ANNA", "VERDI LUCA", "NERI SARA"};
+    for (int i = 0; i < 4; ++i) {
+        idPersona[i] = static_cast<int>(Int(std::string("select idPersona from Persone where Nominativo='") + nomi[i] +
+                                            "' and idCondominio=" + condominio));
+        idUnita[i] = static_cast<int>(Int("select idUnita from Unita where Interno='" + std::to_string(i + 1) +
+                                          "' and idCondominio=" + condominio));
+        ASSERT_NE(idPersona[i], 0);
+        ASSERT_NE(idUnita[i], 0);
+    }
 }
 
 void RipartizioneTest::NuovoCondominio()

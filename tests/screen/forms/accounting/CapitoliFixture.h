@@ -34,8 +34,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The condominium "Condominio Fiore" with units A1..A4 of Rossi, Bianchi, Verdi and Neri.
+    // The condominium "Condominio Fiore" with units A1..A4 of Rossi, Bianchi, Verdi and Neri, posted through the
+    // data modules.
     void NuovoCondominio();
+    // The ids of the condominium made by NuovoCondominio, its management account the current one.
+    void LeggiCondominio();
     // A thousandths table of the year posted through the data module; its id.
     int NuovaTabella(const std::string& nome);
     // A chapter posted through the data module on the table; its id.

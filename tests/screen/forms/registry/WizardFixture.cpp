@@ -44,15 +44,25 @@ void WizardTest::SetUp()
     ArchivioTest::SetUp();
     if (IsSkipped())
         return;
-    PreparaArchivio();
+    // The condominium is posted through the modules once per process and database; each test starts on a copy.
+    PreparaModello("glicine", [] {
+        CacheCondavero.Aggiorna(true);
+        db::TDataSet* condomini = damCondavero->tblCondomini;
+        condomini->Append();
+        SetFieldAsString(condomini, "Nome", "Condominio Glicine");
+        condomini->Post();
+        ASSERT_NE(GetFieldAsInt(condomini, "idCondominio"), 0);
+        ASSERT_NE(Gestione.idGestione, 0);
+    });
+    if (HasFatalFailure())
+        return;
     CacheCondavero.Aggiorna(true);
     Start();
-    db::TDataSet* condomini = damCondavero->tblCondomini;
-    condomini->Append();
-    SetFieldAsString(condomini, "Nome", "Condominio Glicine");
-    condomini->Post();
-    idCondominio = GetFieldAsInt(condomini, "idCondominio");
+    idCondominio = static_cast<int>(Int("select idCondominio from Condomini where Nome='Condominio Glicine'"));
     ASSERT_NE(idCondominio, 0);
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(
+        static_cast<int>(Int("select min(idGestione) from Gestioni where idCondominio=" + Condominio()))));
+    ASSERT_EQ(Gestione.idCondominio, idCondominio);
     idEsercizio = Gestione.idEsercizio;
     idGestione = Gestione.idGestione;
     ASSERT_NE(idGestione, 0);
