@@ -36,8 +36,6 @@ UNMARKED = {
     ('engine/VornFerrolo/net/SocketServer.cpp', 'clsSocketServer::Accept'),
     ('engine/VornFerrolo/net/Sockets.cpp', 'clsSocketClient::Receive'),
     ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::ShowForm'),
-    ('engine/data/FieldUtilities.cpp', 'LocateId'),
-    ('engine/data/FieldUtilities.cpp', 'LocateText'),
     ('engine/data/SchemaEdit.cpp', 'SchemaIsPostgres'),
     ('engine/data/clsEngineADO.cpp', 'clsEngineADO::Execute'),
     ('engine/data/clsEngineADO.cpp', 'clsEngineADO::ExecuteCount'),

@@ -2,6 +2,7 @@
 
 #include "engine/routines/VerificaIndirizzoPersona.h"
 #include "engine/common/clsVCLApplication.h"
+#include "engine/common/Messaggio.h"
 #include "screen/common/forms/Mdi.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/platform/vcl/Forms.h"
@@ -22,9 +23,11 @@ void RegistraFormIndirizzoPersona(std::function<vcl::TForm*()> crea)
             return;
         form->AfterConstruction();
         form->Hide();
-        if (auto* scheda = dynamic_cast<condavero::TfrmMdi*>(form.data()))
-            LocateId(scheda->Master(), "idPersona", idPersona);
-        if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
+        // Another person's address is never shown in its place.
+        auto* scheda = dynamic_cast<condavero::TfrmMdi*>(form.data());
+        if (scheda != nullptr && !LocateId(scheda->Master(), "idPersona", idPersona))
+            condavero::MostraMessaggio(vornbase::clsString("La Persona non \xE8 stata trovata."), true, false);
+        else if (condavero::clsVCLApplication* app = condavero::clsVCLApplication::Application())
             app->ShowForm(form.data(), true, false);
         delete form.data();
     });
