@@ -36,7 +36,6 @@ UNMARKED = {
     ('engine/VornFerrolo/net/SocketServer.cpp', 'clsSocketServer::Accept'),
     ('engine/VornFerrolo/net/Sockets.cpp', 'clsSocketClient::Receive'),
     ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::ShowForm'),
-    ('engine/data/SchemaEdit.cpp', 'SchemaIsPostgres'),
     ('engine/schema/SchemaOps.cpp', 'Interroga'),
     ('engine/state/Scelte.cpp', 'ScegliDaElenco'),
     ('engine/state/Scelte.cpp', 'ScegliDaQuery'),
