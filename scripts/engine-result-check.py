@@ -31,12 +31,8 @@ DEFINITION = re.compile(r'^(?!(?:namespace|using|template|class|struct|enum|type
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # Functions returning a failure from a catch, not yet [[nodiscard]]: each still to be given it, its callers mended.
 UNMARKED = {
-    ('engine/VornBase/fatturapa/clsFattBody.cpp', 'clsFattLotto::ReadXml'),
-    ('engine/VornFerrolo/formula/ParserCompute.cpp', 'clsParser::Compute'),
-    ('engine/VornFerrolo/net/SocketServer.cpp', 'clsSocketServer::Accept'),
     ('engine/VornFerrolo/net/Sockets.cpp', 'clsSocketClient::Receive'),
     ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::ShowForm'),
-    ('engine/schema/SchemaOps.cpp', 'Interroga'),
     ('engine/state/Scelte.cpp', 'ScegliDaElenco'),
     ('engine/state/Scelte.cpp', 'ScegliDaQuery'),
 }
