@@ -32,7 +32,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # Functions returning a failure from a catch, not yet [[nodiscard]]: each still to be given it, its callers mended.
 UNMARKED = {
     ('engine/VornFerrolo/net/Sockets.cpp', 'clsSocketClient::Receive'),
-    ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::ShowForm'),
     ('engine/state/Scelte.cpp', 'ScegliDaElenco'),
     ('engine/state/Scelte.cpp', 'ScegliDaQuery'),
 }
