@@ -31,18 +31,7 @@ DEFINITION = re.compile(r'^(?!(?:namespace|using|template|class|struct|enum|type
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # Functions returning a failure from a catch, not yet [[nodiscard]]: each still to be given it, its callers mended.
 UNMARKED = {
-    ('engine/VornBase/fatturapa/clsFattBody.cpp', 'clsFattLotto::ReadXml'),
-    ('engine/VornFerrolo/formula/ParserCompute.cpp', 'clsParser::Compute'),
-    ('engine/VornFerrolo/net/SocketServer.cpp', 'clsSocketServer::Accept'),
     ('engine/VornFerrolo/net/Sockets.cpp', 'clsSocketClient::Receive'),
-    ('engine/common/clsVCLApplication.cpp', 'clsVCLApplication::ShowForm'),
-    ('engine/data/FieldUtilities.cpp', 'LocateId'),
-    ('engine/data/FieldUtilities.cpp', 'LocateText'),
-    ('engine/data/SchemaEdit.cpp', 'SchemaIsPostgres'),
-    ('engine/data/clsEngineADO.cpp', 'clsEngineADO::Execute'),
-    ('engine/data/clsEngineADO.cpp', 'clsEngineADO::ExecuteCount'),
-    ('engine/data/clsEngineADO.cpp', 'clsEngineADO::OpenTable'),
-    ('engine/schema/SchemaOps.cpp', 'Interroga'),
     ('engine/state/Scelte.cpp', 'ScegliDaElenco'),
     ('engine/state/Scelte.cpp', 'ScegliDaQuery'),
 }

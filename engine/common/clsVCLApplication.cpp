@@ -424,6 +424,7 @@ bool clsVCLApplication::ShowForm(vcl::TForm* form, bool modal, bool maximized)
         porta->MostraForm(*form, modal, maximized);
         return true;
     } catch (...) {
+        vornbase::TracciaEccezione("clsVCLApplication::ShowForm");
         return false;
     }
 }

@@ -87,7 +87,7 @@ public:
     vornbase::clsString GetRight(const vornbase::clsString& keyword) const;
     // False when the operator may not use the form (it is left shrunk and hidden for the caller to free) or when
     // showing it failed.
-    bool ShowForm(vcl::TForm* form, bool modal, bool maximized);
+    [[nodiscard]] bool ShowForm(vcl::TForm* form, bool modal, bool maximized);
     bool UnscrambleToLines(const vornbase::clsString& stored, vornbase::clsStrings& lines) const;
     vornbase::clsString ScrambleLines(const vornbase::clsStrings& lines) const;
     // 32 upper-case hexadecimal characters from the cryptographic generator; kept in DatabaseKey.

@@ -345,8 +345,8 @@ void RefreshDataSet(db::TDataSet* dataSet)
             const int id = ChiaveRecordCorrente(dataSet, keyName);
             dataSet->DisableControls();
             ReopenDataSet(dataSet);
-            if (id != 0 && dataSet->Active())
-                LocateId(dataSet, keyName, id);
+            if (dataSet->Active())
+                TornaSuId(dataSet, keyName, id, "RefreshDataSet");
         } else {
             dataSet->DisableControls();
             dataSet->Open();
@@ -372,8 +372,15 @@ bool LocateId(db::TDataSet* dataSet, const std::string& keyName, int id)
             return false;
         return GetFieldAsInt(dataSet, keyName) == id;
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("LocateId");
         return false;
     }
+}
+
+void TornaSuId(db::TDataSet* dataSet, const std::string& keyName, int id, const char* where)
+{
+    if (id != 0 && !LocateId(dataSet, keyName, id))
+        vornbase::TracciaErrore(where, keyName + " " + std::to_string(id) + " non trovato");
 }
 
 bool LocateText(db::TDataSet* dataSet, const std::string& name, const std::string& text)
@@ -383,6 +390,7 @@ bool LocateText(db::TDataSet* dataSet, const std::string& name, const std::strin
     try {
         return dataSet->Locate(name, {db::Value(ToField(text))}, db::loCaseInsensitive);
     } catch (const std::exception&) {
+        vornbase::TracciaEccezione("LocateText");
         return false;
     }
 }

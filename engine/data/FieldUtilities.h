@@ -64,9 +64,13 @@ void ReleaseDataSet(db::TDataSet* dataSet);
 // Reopens the data set on the record it was on (by its identity key), or opens it.
 void RefreshDataSet(db::TDataSet* dataSet);
 
-bool LocateId(db::TDataSet* dataSet, const std::string& keyName, int id);
+// False when the record is not there (the position is then unchanged) or the data set fails (traced).
+[[nodiscard]] bool LocateId(db::TDataSet* dataSet, const std::string& keyName, int id);
+// Back on the record with the id after a reopening; one gone meanwhile leaves the data set where it stands and a
+// trace under the caller's name. Id 0 does nothing.
+void TornaSuId(db::TDataSet* dataSet, const std::string& keyName, int id, const char* where);
 // Letter case ignored.
-bool LocateText(db::TDataSet* dataSet, const std::string& name, const std::string& text);
+[[nodiscard]] bool LocateText(db::TDataSet* dataSet, const std::string& name, const std::string& text);
 // The value of the data set's identity key on the current record, its name in fieldName; 0 when closed, at its
 // beginning or end, or without such a key.
 int GetAutoIncValue(db::TDataSet* dataSet, std::string& fieldName);

@@ -475,12 +475,8 @@ std::string ReplaceIds(std::string text, const std::string& ids)
 
 bool SchemaIsPostgres(clsEngine& engine)
 {
-    db::TADOConnection* connection = engine.GetConnection();
-    try {
-        return connection != nullptr && connection->ProviderName() == "PostgreSQL";
-    } catch (const std::exception&) {
-        return false;
-    }
+    const db::TADOConnection* connection = engine.GetConnection();
+    return connection != nullptr && connection->ProviderName() == "PostgreSQL";
 }
 
 bool SchemaIsIdentityType(const std::string& word)

@@ -27,7 +27,7 @@ std::string SchemaColumnType(clsEngine& engine, const std::string& word);
 bool SchemaIsIdentityType(const std::string& word);
 // The name the database holds for the logical index or key name of a table.
 std::string SchemaPhysicalName(const std::string& table, const std::string& name);
-bool SchemaIsPostgres(clsEngine& engine);
+[[nodiscard]] bool SchemaIsPostgres(clsEngine& engine);
 
 struct SchemaIndex {
     std::string Name;  // logical

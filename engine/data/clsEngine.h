@@ -101,7 +101,7 @@ public:
     virtual bool ResetEngineFiles() { return true; }
     // The caller owns the data set; null on failure.
     virtual db::TDataSet* OpenQuery(const std::string& sql, bool forwardOnly) = 0;
-    virtual db::TDataSet* OpenTable(const std::string& table, bool open) = 0;
+    [[nodiscard]] virtual db::TDataSet* OpenTable(const std::string& table, bool open) = 0;
     // Closes and deletes the data set; false for null.
     virtual bool CloseDataSet(db::TDataSet* dataSet);
     // The longest batch of statements; 0 runs every statement alone.

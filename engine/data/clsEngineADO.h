@@ -21,12 +21,12 @@ public:
     std::string SqlString(const vornbase::clsString& text) override;
 
     db::TDataSet* OpenQuery(const std::string& sql, bool forwardOnly) override;
-    db::TDataSet* OpenTable(const std::string& table, bool open) override;
+    [[nodiscard]] db::TDataSet* OpenTable(const std::string& table, bool open) override;
     int GetBatchSize() override { return 65536; }
-    int ExecuteCount(const std::string& sql) override;
+    [[nodiscard]] int ExecuteCount(const std::string& sql) override;
     [[nodiscard]] db::TDataSet* OpenBoundQuery(const std::string& sql, const Valori& valori) override;
     [[nodiscard]] int ExecuteBound(const std::string& sql, const Valori& valori) override;
-    int Execute(const std::string& sql) override;
+    [[nodiscard]] int Execute(const std::string& sql) override;
     void GetTableNames(std::vector<std::string>& names, bool systemTables) override;
     // The database named by the connection string's "Initial Catalog" entry (the exact name).
     virtual std::string GetDatabaseName();

@@ -497,10 +497,8 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
     }
     RefreshDataSet(esercizi);
     RefreshDataSet(gestioni);
-    if (gestione != 0) {
-        LocateId(esercizi, "idEsercizio", esercizio);
-        LocateId(gestioni, "idGestione", gestione);
-    }
+    if (gestione != 0 && !(LocateId(esercizi, "idEsercizio", esercizio) && LocateId(gestioni, "idGestione", gestione)))
+        vornbase::TracciaErrore("RicalcolaGestioni", "gestione corrente non ripristinata");
     DbSetTrace(false);
     return fallite.empty();
 }

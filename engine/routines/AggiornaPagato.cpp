@@ -52,12 +52,16 @@ public:
     ~RipristinaContesto()
     {
         try {
-            if (damCondavero != nullptr && condominio_ != 0)
-                LocateId(damCondavero->tblCondomini, "idCondominio", condominio_);
-            if (damCondominio != nullptr && esercizio_ != 0)
-                LocateId(damCondominio->tblEsercizi, "idEsercizio", esercizio_);
-            if (damCondominio != nullptr && gestione_ != 0)
-                LocateId(damCondominio->tblGestioni, "idGestione", gestione_);
+            // Stopped at the first row not found: a year is not moved under another condominium.
+            const bool tornato =
+                (damCondavero == nullptr || condominio_ == 0 ||
+                 LocateId(damCondavero->tblCondomini, "idCondominio", condominio_)) &&
+                (damCondominio == nullptr || esercizio_ == 0 ||
+                 LocateId(damCondominio->tblEsercizi, "idEsercizio", esercizio_)) &&
+                (damCondominio == nullptr || gestione_ == 0 ||
+                 LocateId(damCondominio->tblGestioni, "idGestione", gestione_));
+            if (!tornato)
+                vornbase::TracciaErrore("RipristinaContesto::~RipristinaContesto", "contesto non ripristinato");
         } catch (const std::exception&) {
             // The context stays where the run left it.
             vornbase::TracciaEccezione("RipristinaContesto::~RipristinaContesto");

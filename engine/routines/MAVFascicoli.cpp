@@ -140,7 +140,7 @@ int CollegaRigaEstratto(bool apriForm)
     if (damEsercizio != nullptr)
         RefreshDataSet(damEsercizio->tblMovimentiConsuntivo);
     RefreshDataSet(righe);
-    LocateId(righe, "idRigaEstratto", riga);
+    TornaSuId(righe, "idRigaEstratto", riga, "CollegaRigaEstratto");
     if (apriForm)
         ApriForm(clsString("frmMovimentiEstratto"));
     return riga;

@@ -26,11 +26,9 @@ bool MostraCapitolo(int idCapitolo, int idGestione)
         if (capitoli != nullptr) {
             if (!capitoli->Active())
                 capitoli->Open();
-            if (!LocateId(capitoli, "idCapitolo", idCapitolo)) {
+            if (!LocateId(capitoli, "idCapitolo", idCapitolo))
                 RefreshDataSet(capitoli);
-                LocateId(capitoli, "idCapitolo", idCapitolo);
-            }
-            if (GetFieldAsInt(capitoli, "idCapitolo") == idCapitolo)
+            if (LocateId(capitoli, "idCapitolo", idCapitolo))
                 return true;
         }
     }

@@ -46,7 +46,7 @@ int VerificaScadenze()
     ApriForm(clsString("frmScadenzario"));
     if (damCondavero != nullptr)
         if (auto* scadenze = damCondavero->FindComponent<db::TADOTable>("tblScadenze"))
-            LocateId(scadenze, "idScadenza", id);
+            TornaSuId(scadenze, "idScadenza", id, "VerificaScadenze");
     condavero::MostraMessaggio(clsString("Ci sono delle scadenze da verificare..."), false, false);
     return id;
 }

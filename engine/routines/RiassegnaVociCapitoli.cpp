@@ -126,7 +126,7 @@ void RiassegnaVociCapitoli(int idEsercizio, bool azzera)
         if (capitoli != nullptr && aperta) {
             capitoli->Open();
             if (corrente != 0)
-                LocateId(capitoli, "idCapitolo", corrente);
+                TornaSuId(capitoli, "idCapitolo", corrente, "RiassegnaVociCapitoli");
         }
     } catch (const std::exception&) {
         vornbase::TracciaEccezione("RiassegnaVociCapitoli");

@@ -103,7 +103,7 @@ void SpostaRigaTabella(const clsSpostaRiga& richiesta)
             condavero::EmettiBeep();
         }
         ReopenDataSet(richiesta.dataSet);
-        LocateId(richiesta.dataSet, richiesta.chiave, corrente);
+        TornaSuId(richiesta.dataSet, richiesta.chiave, corrente, "SpostaRigaTabella");
     } catch (const std::exception&) {
         condavero::EmettiBeep();
     }

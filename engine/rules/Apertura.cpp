@@ -849,7 +849,7 @@ bool TdamApertura::AperturaEsercizio(const clsString& sDescrizione, db::TDateTim
                                false, false);
     if (damCondominio != nullptr && LocateId(damCondominio->tblEsercizi, "idEsercizio", nuovo)) {
         if (ultimaDestinazione != 0)
-            LocateId(damCondominio->tblGestioni, "idGestione", ultimaDestinazione);
+            TornaSuId(damCondominio->tblGestioni, "idGestione", ultimaDestinazione, "TdamApertura::AperturaEsercizio");
         // The new year is the one the next start returns to.
         SalvaUltimaScelta();
         ApriForm(clsString("frmEsercizi"));

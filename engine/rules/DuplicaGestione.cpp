@@ -98,7 +98,7 @@ void clsGestione::DuplicaGestione()
                 } else {
                     if (damCondominio != nullptr) {
                         RefreshDataSet(damCondominio->tblGestioni);
-                        LocateId(damCondominio->tblGestioni, "idGestione", nuova);
+                        TornaSuId(damCondominio->tblGestioni, "idGestione", nuova, "clsGestione::DuplicaGestione");
                     }
                     esito = "Finito!";
                 }

@@ -251,7 +251,7 @@ void TdamEsercizio::LegaRegoleEsercizio()
             EsitoObbligato(EseguiSql("update Tabelle set bTabellaPro=" + sqlEngine->SqlFalse() + " where idEsercizio=" +
                                      Id(GetFieldAsInt(ds, "idEsercizio")) + " and idTabella<>" + Id(id)));
         RefreshDataSet(ds);
-        LocateId(ds, "idTabella", id);
+        TornaSuId(ds, "idTabella", id, "TdamEsercizio::LegaRegoleEsercizio");
     };
     regole::SuValidazione(tblTabelle, "Decimali", [](db::TField* field) {
         const int decimali = field->IsNull() ? 0 : field->AsInteger();

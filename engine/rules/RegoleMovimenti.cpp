@@ -144,7 +144,7 @@ void AggiornaDatiMovimento(db::TDataSet* dataSet)
     SetFieldAsId(dataSet, "idUnita", unita);
     SetFieldAsCurrency(dataSet, "Importo", importoSpese);
     dataSet->Post();
-    LocateId(dataSet, "idMovimento", id);
+    TornaSuId(dataSet, "idMovimento", id, "AggiornaDatiMovimento");
 }
 
 }  // namespace
@@ -272,9 +272,10 @@ bool TdamEsercizio::AggiornaPagamentiMovimento()
         PostIfEditing(tblMovimentiConsuntivo);
         if (!tblMovimentiConsuntivo->Active())
             return true;
-        if (const int base = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimentoBase"); base != 0)
-            LocateId(tblMovimentiConsuntivo, "idMovimento", base);
-        const int id = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento");
+        // A derived entry's payments are its base entry's, whether the rows shown hold that entry or not.
+        const int corrente = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimento");
+        const int base = GetFieldAsInt(tblMovimentiConsuntivo, "idMovimentoBase");
+        const int id = base != 0 ? base : corrente;
         if (id == 0)
             return true;
         const bool registrazioniAperte = registrazioni->Active();
@@ -288,7 +289,8 @@ bool TdamEsercizio::AggiornaPagamentiMovimento()
         if (ritenuta)
             AggiornaPagamenti(Gestione, id, 0);
         tblMovimentiConsuntivo->Open();
-        LocateId(tblMovimentiConsuntivo, "idMovimento", id);
+        if (!LocateId(tblMovimentiConsuntivo, "idMovimento", id))
+            TornaSuId(tblMovimentiConsuntivo, "idMovimento", corrente, "TdamEsercizio::AggiornaPagamentiMovimento");
         if (registrazioniAperte)
             registrazioni->Open();
         if (!ritenuta)

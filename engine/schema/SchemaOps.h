@@ -19,7 +19,7 @@ std::vector<std::string> DividiLista(const std::string& list);
 int Esegui(const std::string& sql);
 
 // A forward-only query that, failing inside a step, leaves the step's transaction usable; null on failure.
-db::TDataSet* Interroga(const std::string& sql);
+[[nodiscard]] db::TDataSet* Interroga(const std::string& sql);
 
 // "C1 type1, C2 type2": all columns or none.
 int AggiungiColonne(const std::string& table, const std::string& columns);

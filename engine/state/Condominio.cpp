@@ -135,7 +135,7 @@ void RipristinaUltimaScelta(const char* tipo, db::TDataSet* master, const char* 
         const int ultimo = SelectInt("select idSlave from Ultimi where Tipo=" + condavero::StringaSql(tipo) +
                                      " and idMaster=" + std::to_string(idMaster));
         if (ultimo != 0)
-            LocateId(dettaglio, chiaveDettaglio, ultimo);
+            TornaSuId(dettaglio, chiaveDettaglio, ultimo, "RipristinaUltimaScelta");
         else
             dettaglio->Last();
     } catch (const std::exception&) {
@@ -201,8 +201,9 @@ void RipristinaUltimoCondominio()
             std::numeric_limits<int>::max(), 0, "RipristinaUltimoCondominio"));
         if (id != 0) {
             const int prima = GetFieldAsInt(condomini, "idCondominio");
-            LocateId(condomini, "idCondominio", id);
-            if (GetFieldAsInt(condomini, "idCondominio") == prima && condomini->AfterScroll)
+            // Not moved (already there, or the condominium is gone): the context is set all the same.
+            const bool spostato = LocateId(condomini, "idCondominio", id) && id != prima;
+            if (!spostato && condomini->AfterScroll)
                 condomini->AfterScroll(condomini);
         } else {
             condomini->Last();

@@ -107,11 +107,11 @@ clsTieniContesto::clsTieniContesto(clsGestione& app)
 clsTieniContesto::~clsTieniContesto()
 {
     // Back on the context's rows, still held: the context is the one it was.
-    if (!precedente_) {
-        LocateId(app_.DataSetCondomini, "idCondominio", ids_[0]);
-        LocateId(app_.DataSetEsercizi, "idEsercizio", ids_[1]);
-        LocateId(app_.DataSetGestioni, "idGestione", ids_[2]);
-    }
+    // Stopped at the first row not found: a year is not moved under another condominium.
+    if (!precedente_ && !((ids_[0] == 0 || LocateId(app_.DataSetCondomini, "idCondominio", ids_[0])) &&
+                          (ids_[1] == 0 || LocateId(app_.DataSetEsercizi, "idEsercizio", ids_[1])) &&
+                          (ids_[2] == 0 || LocateId(app_.DataSetGestioni, "idGestione", ids_[2]))))
+        vornbase::TracciaErrore("clsTieniContesto", "contesto non ripristinato");
     contestoTenuto = precedente_;
 }
 

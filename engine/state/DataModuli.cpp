@@ -708,7 +708,7 @@ void TdamCondavero::FiltraCondomini(const clsString& testo)
         tblCondomini->Close();
         tblCondomini->Open();
         bAttivo = true;
-        LocateId(tblCondomini, "idCondominio", id);
+        TornaSuId(tblCondomini, "idCondominio", id, "TdamCondavero::FiltraCondomini");
         tblCondominiAfterScroll(tblCondomini);
     }
     tblCondomini->EnableControls();
@@ -1197,7 +1197,7 @@ void TdamEsercizio::FiltraMovimenti(int tipo, bool perCapitolo, int tabella, boo
         if (!master->Active())
             master->Open();
         cursore->Open();
-        LocateId(cursore, "idMovimento", corrente);
+        TornaSuId(cursore, "idMovimento", corrente, "TdamEsercizio::FiltraMovimenti");
     } else {
         cursore->Close();
     }

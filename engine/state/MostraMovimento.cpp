@@ -61,11 +61,9 @@ bool MostraMovimento(int idMovimento, int pagina)
         damEsercizio->sqlFiltroMovCons->Open();
     if (!movimenti->Active())
         movimenti->Open();
-    if (!LocateId(movimenti, "idMovimento", idMovimento)) {
+    if (!LocateId(movimenti, "idMovimento", idMovimento))
         RefreshDataSet(movimenti);
-        LocateId(movimenti, "idMovimento", idMovimento);
-    }
-    if (GetFieldAsInt(movimenti, "idMovimento") != idMovimento)
+    if (!LocateId(movimenti, "idMovimento", idMovimento))
         return NonTrovato();
     condavero::PortaFinestre* porta = condavero::PortaFinestreInstallata();
     if (vcl::TForm* form = IstanzaForm(nome); form != nullptr && porta != nullptr)

@@ -2,6 +2,7 @@
 
 #include "engine/state/RigheScelta.h"
 #include "engine/state/TipiCapitolo.h"
+#include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/FieldReaders.h"
@@ -126,7 +127,9 @@ int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const clsString
                 porta->ElaboraMessaggi();
         }
         return esito->Azzera ? 0 : id;
-    } catch (const std::exception&) {
+    } catch (const std::exception& errore) {
+        // A choice that could not be listed or written is said, not taken for no choice.
+        condavero::MostraEccezione(errore);
         return 0;
     }
 }
@@ -160,7 +163,8 @@ int ScegliDaElenco(db::TDataSet* dataSet, const clsString& campo, const vornbase
         if (scelto != nullptr)
             *scelto = esito->Confermato && !esito->Azzera;
         return esito->Azzera ? 0 : posizione;
-    } catch (const std::exception&) {
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
         return 0;
     }
 }

@@ -104,7 +104,7 @@ void TfrmFascicolazioneRapida::cmdStampaSuEsistenteClick()
     if (idFascicolo != 0) {
         db::TADOTable* fascicoli = TabellaFascicoli();
         if (fascicoli != nullptr)
-            LocateId(fascicoli, "idFascicolo", idFascicolo);
+            TornaSuId(fascicoli, "idFascicolo", idFascicolo, "TfrmFascicolazioneRapida::cmdStampaSuEsistenteClick");
         AggiungiStampaAlFascicolo();
     }
     bTornaAllaStampa = false;

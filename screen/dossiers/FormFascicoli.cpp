@@ -11,6 +11,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
+#include "engine/common/Progress.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/Navigatore.h"
@@ -905,8 +906,9 @@ void TfrmFascicoli::dbgContenutiBeforeAction(condavero::TNavigateBtn quale, bool
 void TfrmFascicoli::cmdCercaClick()
 {
     const int id = ScegliFascicolo(nullptr);
-    if (id != 0 && Master() != nullptr)
-        LocateId(Master(), "idFascicolo", id);
+    // One the list does not show (filtered out) is told by a beep.
+    if (id != 0 && Master() != nullptr && !LocateId(Master(), "idFascicolo", id))
+        condavero::EmettiBeep();
 }
 
 void TfrmFascicoli::cmdSceltaCondominioClick()
@@ -934,7 +936,7 @@ void TfrmFascicoli::ckCondominioAttivoClick()
     }
     RefreshDataSet(fascicoli);
     if (id != 0)
-        LocateId(fascicoli, "idFascicolo", id);
+        TornaSuId(fascicoli, "idFascicolo", id, "TfrmFascicoli::ckCondominioAttivoClick");
 }
 
 void TfrmFascicoli::cmdMAVClick()

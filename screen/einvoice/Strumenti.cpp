@@ -260,8 +260,9 @@ void TfrmFattureElettroniche::cmdCompattaClick()
 void TfrmFattureElettroniche::cmdCercaClick()
 {
     const int id = ScegliFatturaElettronica(nullptr, nullptr, clsString());
-    if (id != 0)
-        LocateId(Master(), "idFatturaElettronica", id);
+    // One the list does not show (filtered out) is told by a beep.
+    if (id != 0 && !LocateId(Master(), "idFatturaElettronica", id))
+        condavero::EmettiBeep();
 }
 
 void TfrmFattureElettroniche::StaticText1Click()

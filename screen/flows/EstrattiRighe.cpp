@@ -297,7 +297,7 @@ int RegistraRigaEstratto()
     } catch (const std::exception& errore) {
         RefreshDataSet(movimenti);
         RefreshDataSet(righe);
-        LocateId(righe, "idRigaEstratto", idRiga);
+        TornaSuId(righe, "idRigaEstratto", idRiga, "RegistraRigaEstratto");
         // A registration the user declined needs no words; a failure says why nothing was written.
         if (declinata)
             condavero::EmettiBeep();
@@ -308,9 +308,9 @@ int RegistraRigaEstratto()
         return 0;
     }
     RefreshDataSet(movimenti);
-    LocateId(movimenti, "idMovimento", idMovimento);
+    TornaSuId(movimenti, "idMovimento", idMovimento, "RegistraRigaEstratto");
     RefreshDataSet(righe);
-    LocateId(righe, "idRigaEstratto", idRiga);
+    TornaSuId(righe, "idRigaEstratto", idRiga, "RegistraRigaEstratto");
     if (damCondominio->nFiltroRigheEstratto == 0)
         righe->Next();
     return idMovimento;

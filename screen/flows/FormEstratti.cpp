@@ -13,6 +13,7 @@
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/QtText.h"
+#include "engine/common/Progress.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/Navigatore.h"
@@ -244,8 +245,8 @@ void TfrRigheEstratto::cmdSceltaEstrattoClick()
 {
     EseguiEstratti([this] {
         const int estratto = ScegliEstrattoConto(nullptr, clsString());
-        if (estratto != 0)
-            LocateId(datEstratti->DataSet(), "idEstratto", estratto);
+        if (estratto != 0 && !LocateId(datEstratti->DataSet(), "idEstratto", estratto))
+            condavero::EmettiBeep();
     });
 }
 
@@ -255,7 +256,11 @@ void TfrRigheEstratto::cmdSceltaEsercizioClick()
         const int esercizio = ScegliEsercizio(nullptr, nullptr, clsString(), 0, nullptr);
         if (esercizio == 0)
             return;
-        LocateId(damCondominio->tblEsercizi, "idEsercizio", esercizio);
+        // A year not reached leaves the context as it was: no account is chosen under it.
+        if (!LocateId(damCondominio->tblEsercizi, "idEsercizio", esercizio)) {
+            condavero::MostraMessaggio(clsString("Non riesco a selezionare l'Esercizio scelto."), true, false);
+            return;
+        }
         AggiornaContesto();
         cmdSceltaGestioneClick();
     });
@@ -265,8 +270,10 @@ void TfrRigheEstratto::cmdSceltaGestioneClick()
 {
     EseguiEstratti([this] {
         const int gestione = ScegliGestione(nullptr, nullptr, clsString(), Gestione.idEsercizio, nullptr);
-        if (gestione != 0)
-            LocateId(damCondominio->tblGestioni, "idGestione", gestione);
+        if (gestione != 0 && !LocateId(damCondominio->tblGestioni, "idGestione", gestione)) {
+            condavero::MostraMessaggio(clsString("Non riesco a selezionare la Gestione scelta."), true, false);
+            return;
+        }
         AggiornaContesto();
         if (InEstratti())
             ApriForm(clsString("frmMovimentiConsuntivo"));

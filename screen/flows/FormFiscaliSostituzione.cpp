@@ -127,7 +127,7 @@ bool TfrmFlussi::TrovaProtocolloSostituzione(clsSostituzioneADE& voce, bool perC
         voce.ProgressivoCertificazione =
             static_cast<int>(LeggiNumero(righe[static_cast<std::size_t>(trovata)], 42, 46));
     } else {
-        LocateId(DatiFlusso(), "idDatiFlusso", riga.GetInt("idDatiFlusso"));
+        TornaSuId(DatiFlusso(), "idDatiFlusso", riga.GetInt("idDatiFlusso"), "TfrmFlussi::TrovaProtocolloSostituzione");
         pag->SetActivePage(tbsRighe);
         pagFiscaliChange();
         condavero::MostraMessaggio(clsString(("Manca il numero di protocollo per questo flusso (condominio CF " +

@@ -209,7 +209,7 @@ void TfrmFlussi::cmdEliminaCUClick()
         lista->Close();
         lista->Open();
         if (prossima != 0)
-            LocateId(lista, "idMovCU", prossima);
+            TornaSuId(lista, "idMovCU", prossima, "TfrmFlussi::cmdEliminaCUClick");
     });
 }
 

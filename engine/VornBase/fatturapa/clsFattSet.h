@@ -321,7 +321,7 @@ public:
     // The node is the document node (the parent of "FatturaElettronica"), namespace prefixes already removed;
     // false, nothing changed, without a "FatturaElettronica" child. An element that does not read (an amount, a
     // date, an integer) gives false with no body kept and Errore naming it.
-    bool ReadXml(clsXML* node) override;
+    [[nodiscard]] bool ReadXml(clsXML* node) override;
     // Adds the declaration and the root to an empty document node, then removes the empty elements.
     bool WriteXml(clsXML* node) override;
     clsString ToText() override;

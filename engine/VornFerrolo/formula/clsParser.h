@@ -54,7 +54,7 @@ public:
     clsParserArchive* Archive() const noexcept { return archive_; }
 
     // Computing
-    int Compute(const vornbase::clsString& formula, vornbase::clsString& result, bool substitute);
+    [[nodiscard]] int Compute(const vornbase::clsString& formula, vornbase::clsString& result, bool substitute);
     int Solve(const vornbase::clsString& formula, vornbase::clsString& result, bool substitute,
               bool newState) override;
     vornbase::clsString SolveToString(const vornbase::clsString& formula, bool substitute, bool newState) override;

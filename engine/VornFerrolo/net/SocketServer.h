@@ -39,7 +39,7 @@ public:
     virtual void OnFrameRefused(clsSocketClient&) {}
 
     // Null when nothing was waiting or the connection could not be taken.
-    clsConnection Accept();
+    [[nodiscard]] clsConnection Accept();
     int ClientCount();
     clsConnection ClientAt(int position);
     bool TakeChanged();

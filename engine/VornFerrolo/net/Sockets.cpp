@@ -705,6 +705,8 @@ int clsSocketClient::Receive()
     try {
         return OnMessage(message);
     } catch (...) {
+        // The connection goes on with the next message.
+        vornbase::TracciaEccezione("clsSocketClient::Receive");
         return 0;
     }
 }

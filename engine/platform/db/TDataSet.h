@@ -124,8 +124,8 @@ public:
     TBookmark GetBookmark() const;
     void GotoBookmark(const TBookmark& bookmark);
     bool BookmarkValid(const TBookmark& bookmark) const;
-    // Moves to the first row whose fields (names separated by ';') hold the values.
-    bool Locate(const std::string& keyFields, const std::vector<db::Value>& values, TLocateOptions options = 0);
+    // Moves to the first row whose fields (names separated by ';') hold the values; false, not moved, when none does.
+    [[nodiscard]] bool Locate(const std::string& keyFields, const std::vector<db::Value>& values, TLocateOptions options = 0);
     // The result field of the first row whose key fields hold the values, without moving; null when none.
     db::Value Lookup(const std::string& keyFields, const std::vector<db::Value>& values,
                      const std::string& resultField);

@@ -310,7 +310,7 @@ void TfrmMain::actAccorpaCapitoliExecute()
     ApriForm(clsString("frmCapitoli"));
     if (damEsercizio != nullptr && damEsercizio->tblCapitoli->Active()) {
         RefreshDataSet(damEsercizio->tblCapitoli);
-        LocateId(damEsercizio->tblCapitoli, "idCapitolo", resta);
+        TornaSuId(damEsercizio->tblCapitoli, "idCapitolo", resta, "TfrmMain::actAccorpaCapitoliExecute");
     }
 }
 
@@ -331,7 +331,7 @@ void TfrmMain::actAccorpaTabelleExecute()
     ApriForm(clsString("frmTabelle"));
     if (damEsercizio != nullptr && damEsercizio->tblTabelle->Active()) {
         RefreshDataSet(damEsercizio->tblTabelle);
-        LocateId(damEsercizio->tblTabelle, "idTabella", resta);
+        TornaSuId(damEsercizio->tblTabelle, "idTabella", resta, "TfrmMain::actAccorpaTabelleExecute");
     }
 }
 

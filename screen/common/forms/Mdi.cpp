@@ -764,9 +764,9 @@ bool TfrmMdi::ApriScheda(int id, bool bEsercizio, bool bGestione)
                         SelectInt(Unisci({"select idEsercizio from Gestioni where idGestione=", std::to_string(idGestione)}));
                 ServiziApplicazione* servizi = Servizi();
                 if (servizi != nullptr && idEsercizio != 0)
-                    LocateId(servizi->TabellaModulo("tblEsercizi"), "idEsercizio", idEsercizio);
+                    TornaSuId(servizi->TabellaModulo("tblEsercizi"), "idEsercizio", idEsercizio, "TfrmMdi::ApriScheda");
                 if (servizi != nullptr && idGestione != 0)
-                    LocateId(servizi->TabellaModulo("tblGestioni"), "idGestione", idGestione);
+                    TornaSuId(servizi->TabellaModulo("tblGestioni"), "idGestione", idGestione, "TfrmMdi::ApriScheda");
             }
         } catch (...) {
             DbCloseTollerato(query, "TfrmMdi::ApriScheda");

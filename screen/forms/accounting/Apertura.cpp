@@ -277,7 +277,7 @@ void TfrmApertura::FormShow()
         dcgGestioni->SetDataSource(damCondominio->datGestioni);
         const int gestione = GetFieldAsInt(damCondominio->tblGestioni, "idGestione");
         RefreshDataSet(damCondominio->tblGestioni);
-        LocateId(damCondominio->tblGestioni, "idGestione", gestione);
+        TornaSuId(damCondominio->tblGestioni, "idGestione", gestione, "TfrmApertura::FormShow");
     }
 }
 
@@ -302,7 +302,7 @@ void TfrmApertura::cmdGestioniClick()
         gestioni->Post();
         const int gestione = GetFieldAsInt(gestioni, "idGestione");
         RefreshDataSet(gestioni);
-        LocateId(gestioni, "idGestione", gestione);
+        TornaSuId(gestioni, "idGestione", gestione, "TfrmApertura::cmdGestioniClick");
     } catch (const std::exception&) {
         // The row keeps its previous target.
         vornbase::TracciaEccezione("TfrmApertura::cmdGestioniClick");

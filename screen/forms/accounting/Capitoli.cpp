@@ -18,6 +18,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilText.h"
 #include "engine/common/UtilDialogs.h"
+#include "engine/common/Progress.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
@@ -97,7 +98,7 @@ void RiapriCapitoli(TdamEsercizio& modulo, int corrente)
     capitoli->SetFiltered(modulo.idFiltroTabella != 0 || !modulo.sFiltroTipiCapitolo.IsEmpty());
     capitoli->Open();
     if (corrente != 0)
-        LocateId(capitoli, "idCapitolo", corrente);
+        TornaSuId(capitoli, "idCapitolo", corrente, "RiapriCapitoli");
 }
 
 }  // namespace
@@ -564,8 +565,8 @@ void TfrmCapitoli::ckFiltraPerTipoClick()
 void TfrmCapitoli::cmdCercaCapitoloClick()
 {
     const int id = ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), nullptr, IdCorrente());
-    if (id != 0)
-        LocateId(Master(), "idCapitolo", id);
+    if (id != 0 && !LocateId(Master(), "idCapitolo", id))
+        condavero::EmettiBeep();
 }
 
 void TfrmCapitoli::cmdAggiungiAlMastroClick()
@@ -582,14 +583,14 @@ void TfrmCapitoli::cmdAggiungiAlMastroClick()
                                       scelti, 50)))
         return;
     RefreshDataSet(Master());
-    LocateId(Master(), "idCapitolo", mastro);
+    TornaSuId(Master(), "idCapitolo", mastro, "TfrmCapitoli::cmdAggiungiAlMastroClick");
 }
 
 void TfrmCapitoli::lblSottocontoDiClick()
 {
     const int mastro = Master() != nullptr && Master()->Active() ? GetFieldAsInt(Master(), "idSottocontoDi") : 0;
-    if (mastro != 0)
-        LocateId(Master(), "idCapitolo", mastro);
+    if (mastro != 0 && !LocateId(Master(), "idCapitolo", mastro))
+        condavero::EmettiBeep();
 }
 
 void TfrmCapitoli::dbgSottocontiDblClick()
@@ -598,7 +599,8 @@ void TfrmCapitoli::dbgSottocontiDblClick()
         return;
     const int id = GetFieldAsInt(tblSottocontiView.get(), "idCapitolo");
     pag->SetActivePageIndex(0);
-    LocateId(Master(), "idCapitolo", id);
+    if (!LocateId(Master(), "idCapitolo", id))
+        condavero::EmettiBeep();
 }
 
 void TfrmCapitoli::cmdAssegnaVociClick()
@@ -626,7 +628,7 @@ void TfrmCapitoli::cmdCambiaContoClick()
         return;
     const int corrente = IdCorrente();
     RefreshDataSet(Master());
-    LocateId(Master(), "idCapitolo", corrente);
+    TornaSuId(Master(), "idCapitolo", corrente, "TfrmCapitoli::cmdCambiaContoClick");
 }
 
 void TfrmCapitoli::cmdSostituisciCausaleClick()

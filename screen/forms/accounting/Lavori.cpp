@@ -183,7 +183,7 @@ void TfrmLavori::ckStatoAttualeClick()
     lavori->SetFiltered(ckStatoAttuale->Checked());
     RefreshDataSet(lavori);
     if (corrente != 0)
-        LocateId(lavori, "idLavoro", corrente);
+        TornaSuId(lavori, "idLavoro", corrente, "TfrmLavori::ckStatoAttualeClick");
 }
 
 void TfrmLavori::cmdMovimentoClick()

@@ -19,6 +19,7 @@
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilText.h"
 #include "engine/common/Domande.h"
+#include "engine/common/Progress.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/CapitoliRadio.h"
 #include "screen/controls/Navigatore.h"
@@ -414,7 +415,7 @@ void TfrmMovCC::cmdAggiornaSaldiClick(bool cassa)
         if (const int condominio = GetFieldAsInt(conti, "idCondominio"); condominio != 0) {
             AggiornaSaldiConti(condominio, 0);
             RefreshDataSet(conti);
-            LocateId(conti, "idConto", conto);
+            TornaSuId(conti, "idConto", conto, "TfrmMovCC::cmdAggiornaSaldiClick");
         }
         if (conto != 0) {
             const db::TDateTime vigilia{dal.Val - 1};
@@ -509,7 +510,7 @@ void TfrmMovCC::cmdDelAnomaliaClick()
     if (db::TDataSet* conti = Master()) {
         const int conto = GetFieldAsInt(conti, "idConto");
         RefreshDataSet(conti);
-        LocateId(conti, "idConto", conto);
+        TornaSuId(conti, "idConto", conto, "TfrmMovCC::cmdDelAnomaliaClick");
     }
     RefreshDataSet(Registrazioni());
 }
@@ -519,10 +520,15 @@ void TfrmMovCC::dbgAnomalieDblClick()
     if (!sqlAnomalie->Active() || sqlAnomalie->IsEmpty())
         return;
     const int conto = GetFieldAsInt(sqlAnomalie.get(), "idConto");
-    if (conto != 0 && Master() != nullptr)
-        LocateId(Master(), "idConto", conto);
+    // The registration is sought under its account only.
+    if (conto != 0 && Master() != nullptr && !LocateId(Master(), "idConto", conto)) {
+        condavero::EmettiBeep();
+        return;
+    }
     if (LocateId(Registrazioni(), "idMovCC", GetFieldAsInt(sqlAnomalie.get(), "idMovCC")))
         pag->SetActivePageIndex(tbsRegistrazioni->PageIndex());
+    else
+        condavero::EmettiBeep();
 }
 
 void TfrmMovCC::lbl_DataClick()
@@ -576,9 +582,8 @@ void TfrmMovCC::vorndbGiroContoClick()
     if (gemella == 0)
         return;
     const int conto = GetFieldAsInt(registrazioni, "calContoGiro");
-    if (conto == 0 || !LocateId(Master(), "idConto", conto))
-        return;
-    LocateId(registrazioni, "idMovCC", gemella);
+    if (conto == 0 || !LocateId(Master(), "idConto", conto) || !LocateId(registrazioni, "idMovCC", gemella))
+        condavero::EmettiBeep();
 }
 
 void TfrmMovCC::ckDaVerificareClick()

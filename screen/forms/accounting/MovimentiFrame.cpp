@@ -8,6 +8,7 @@
 #include "engine/routines/Movimenti.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
+#include "engine/common/Progress.h"
 #include "screen/common/forms/Scheda.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
@@ -453,8 +454,8 @@ void TfrMovimenti::cmdCercaMovimentoClick()
     vornbase::clsCInts scelti;
     const int id = ScegliMovimento(nullptr, &scelti, clsString(" seleziona un solo movimento"), 0, Gestione.idGestione,
                                    GetFieldAsInt(m, "Tipo"), false, false, nullptr, 0);
-    if (id != 0)
-        LocateId(m, "idMovimento", id);
+    if (id != 0 && !LocateId(m, "idMovimento", id))
+        condavero::EmettiBeep();
 }
 
 void TfrMovimenti::txtNumeroDblClick()

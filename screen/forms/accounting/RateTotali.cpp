@@ -4,6 +4,7 @@
 #include "engine/state/Gestione.h"
 #include "engine/state/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
+#include "engine/common/Progress.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/forms/accounting/EventiMovimenti.h"
 #include "screen/controls/CapitoliRadio.h"
@@ -197,8 +198,8 @@ void TfrmRateTotali::cmdSetTipoPagamentoClick()
 void TfrmRateTotali::cmdCercaPersonaClick()
 {
     const int persona = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
-    if (persona != 0)
-        LocateId(Master(), "idPersona", persona);
+    if (persona != 0 && !LocateId(Master(), "idPersona", persona))
+        condavero::EmettiBeep();
 }
 
 void TfrmRateTotali::txtProgressivoRataDblClick()

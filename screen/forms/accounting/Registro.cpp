@@ -1,6 +1,7 @@
 #include "screen/forms/accounting/Registro.h"
 
 #include "engine/state/Contesto.h"
+#include "engine/common/Progress.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/clsCacheCondavero.h"
@@ -230,8 +231,8 @@ void TfrmRegistro::cmdCercaIdClick()
         vcl::InputBox(QString::fromUtf8("Registro di contabilit\u00e0"), QStringLiteral("Numero seriale?"), QString())
             .trimmed()
             .toInt(&ok, 10);
-    if (ok && id != 0)
-        LocateId(Registro(), "idMovCC", id);
+    if (ok && id != 0 && !LocateId(Registro(), "idMovCC", id))
+        condavero::EmettiBeep();
 }
 
 vcl::TForm* NuovoRegistro()

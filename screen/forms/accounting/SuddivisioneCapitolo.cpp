@@ -258,7 +258,13 @@ void TfrmCapitoli::cmdCreaFormuleClick()
     const int corrente = IdCorrente();
     if (capitolo->State() == db::TDataSetState::dsBrowse) {
         RefreshDataSet(capitolo);
-        LocateId(capitolo, "idCapitolo", corrente);
+        // Another chapter is never given these parameters.
+        if (!LocateId(capitolo, "idCapitolo", corrente)) {
+            condavero::MostraMessaggio(clsString("Il Capitolo non \xE8 pi\xF9 presente: i parametri delle formule non "
+                                                 "sono stati scritti."),
+                                       true, false);
+            return;
+        }
     }
     try {
         EditRecord(capitolo);

@@ -743,7 +743,7 @@ void TfrmTabelle::cmdAssegnaCodiciClick()
         const bool fatto = AssegnaCodiciTabelle();
         master->Open();
         if (corrente != 0)
-            LocateId(master, "idTabella", corrente);
+            TornaSuId(master, "idTabella", corrente, "TfrmTabelle::cmdAssegnaCodiciClick");
         CaricaCodici();
         if (!fatto)
             condavero::MostraMessaggio(clsString("Codici non assegnati"), true, false);

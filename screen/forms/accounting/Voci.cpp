@@ -13,6 +13,7 @@
 #include "engine/common/MouseWait.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/Appunti.h"
+#include "engine/common/Progress.h"
 #include "screen/common/UtilGrid.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/VornDBGrid.h"
@@ -435,10 +436,10 @@ void TfrmVoci::dbgAnomalieDblClick()
     const int registrazione = GetFieldAsInt(sqlAnomalie.get(), "idMovCC");
     if (!ApriForm(clsString("frmMovCC")) || frmMovCC == nullptr)
         return;
-    if (conto != 0 && frmMovCC->Master() != nullptr)
-        LocateId(frmMovCC->Master(), "idConto", conto);
-    if (damCondominio != nullptr)
-        LocateId(damCondominio->tblMovCC, "idMovCC", registrazione);
+    // The registration is sought under its account only.
+    const bool sulConto = conto == 0 || frmMovCC->Master() == nullptr || LocateId(frmMovCC->Master(), "idConto", conto);
+    if (!sulConto || (damCondominio != nullptr && !LocateId(damCondominio->tblMovCC, "idMovCC", registrazione)))
+        condavero::EmettiBeep();
 }
 
 void TfrmVoci::cmdCorreggiClick()

@@ -483,8 +483,11 @@ void TfrmAssemblee::cmdVotoClick(int numero)
             EditRecord(voti);
             SetFieldAsString(voti, "Voto", std::string(1, kCodiciVoto[numero]));
             voti->Post();
-            if (GetFieldAsInt(voti, "idVotoDelibera") != voto)
-                LocateId(voti, "idVotoDelibera", voto);
+            // A row not found again is not left for the next key on another voter.
+            if (!LocateId(voti, "idVotoDelibera", voto)) {
+                condavero::EmettiBeep();
+                return;
+            }
             voti->Next();
         }
     } catch (const std::exception& errore) {
@@ -636,8 +639,10 @@ void TfrmAssemblee::cmdPresenzaClick(int presente)
         EditRecord(partecipanti);
         SetFieldAsInt(partecipanti, "Presente", presente);
         partecipanti->Post();
-        if (GetFieldAsInt(partecipanti, "idPersonaAssemblea") != partecipante)
-            LocateId(partecipanti, "idPersonaAssemblea", partecipante);
+        if (!LocateId(partecipanti, "idPersonaAssemblea", partecipante)) {
+            condavero::EmettiBeep();
+            return;
+        }
         partecipanti->Next();
     } catch (const std::exception& errore) {
         condavero::MostraEccezione(errore);

@@ -455,7 +455,7 @@ void TfrmFornitori::cmdRiordinaClick()
         fornitori->Close();
         fornitori->Open();
         if (id != 0)
-            LocateId(fornitori, "idFornitore", id);
+            TornaSuId(fornitori, "idFornitore", id, "TfrmFornitori::cmdRiordinaClick");
     }
 }
 
@@ -476,7 +476,7 @@ void TfrmFornitori::ckDaVerificareClick()
     if (fornitori->Active()) {
         RefreshDataSet(fornitori);
         if (id != 0)
-            LocateId(fornitori, "idFornitore", id);
+            TornaSuId(fornitori, "idFornitore", id, "TfrmFornitori::ckDaVerificareClick");
     }
 }
 

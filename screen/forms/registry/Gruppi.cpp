@@ -439,7 +439,7 @@ void TfrmGruppi::ApriUnitaDelGruppo(int idGruppoUnita)
                                   "order by Unita.Ordine");
         sqlUnitaDelGruppo->Open();
         if (idGruppoUnita != 0)
-            LocateId(sqlUnitaDelGruppo.get(), "idGruppoUnita", idGruppoUnita);
+            TornaSuId(sqlUnitaDelGruppo.get(), "idGruppoUnita", idGruppoUnita, "TfrmGruppi::ApriUnitaDelGruppo");
     } catch (const std::exception& errore) {
         condavero::MostraEccezione(errore);
     }

@@ -459,7 +459,7 @@ void TfrmPersone::cmdRiordinaClick(bool alfabetico, bool perGruppi)
     master->Close();
     RiordinaPersone(alfabetico, perGruppi);
     master->Open();
-    LocateId(master, "idPersona", id);
+    TornaSuId(master, "idPersona", id, "TfrmPersone::cmdRiordinaClick");
 }
 
 void TfrmPersone::cmdAnnullaPersonalizzazioneClick()

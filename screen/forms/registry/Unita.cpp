@@ -23,6 +23,7 @@
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilText.h"
+#include "engine/common/Progress.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/data/DbFunctions.h"
@@ -510,7 +511,7 @@ void TfrmUnita::cmdCercaClick(int tag)
 void TfrmUnita::datCercaDataChange()
 {
     if (sqlCerca->Active() && !sqlCerca->IsEmpty())
-        LocateId(Master(), "idUnita", GetFieldAsInt(sqlCerca.get(), "idUnita"));
+        TornaSuId(Master(), "idUnita", GetFieldAsInt(sqlCerca.get(), "idUnita"), "TfrmUnita::datCercaDataChange");
 }
 
 void TfrmUnita::dbgCercaDblClick()
@@ -521,7 +522,8 @@ void TfrmUnita::dbgCercaDblClick()
     const int condominio = GetFieldAsInt(sqlCerca.get(), "idCondominio");
     if (condominio != 0 && condominio != Gestione.idCondominio)
         PosizionaCondominio(condominio);
-    LocateId(Master(), "idUnita", unita);
+    if (!LocateId(Master(), "idUnita", unita))
+        condavero::EmettiBeep();
 }
 
 void TfrmUnita::cmdTipoClick()

@@ -173,7 +173,7 @@ void TfrmUnita::cmdIgnoraCessatiClick(int comando)
         condavero::MostraEccezione(errore);
     }
     periodi->Open();
-    LocateId(periodi, "idSubentro", subentro);
+    TornaSuId(periodi, "idSubentro", subentro, "TfrmUnita::cmdIgnoraCessatiClick");
 }
 
 void TfrmUnita::cmdStampaClick()

@@ -232,7 +232,7 @@ void TfrmModuliStampa::FormShow()
     TfrmMDIScheda::FormShow();
     // The module the preview was showing, when it sent the user here.
     if (ModuloDaMostrare() != 0 && tblModuli->Active())
-        LocateId(tblModuli.get(), "idModulo", ModuloDaMostrare());
+        TornaSuId(tblModuli.get(), "idModulo", ModuloDaMostrare(), "TfrmModuliStampa::FormShow");
     ModuloDaMostrare() = 0;
 }
 

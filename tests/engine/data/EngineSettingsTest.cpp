@@ -176,12 +176,13 @@ TEST_F(EngineSettingsTest, UniqueNameCountsInBase26AndRepeatsAfter1000)
 
 TEST(EngineTrace, LinesOnlyWhileSwitchedOn)
 {
+    // Without a connection nothing runs; the statement is traced all the same.
     clsEngineSQLite engine;
-    engine.Execute("update T set a=1");
+    EXPECT_EQ(engine.Execute("update T set a=1"), -1);
     engine.SetTrace(true);
-    engine.Execute("update T set a=2");
+    EXPECT_EQ(engine.Execute("update T set a=2"), -1);
     engine.SetTrace(false);
-    engine.Execute("update T set a=3");
+    EXPECT_EQ(engine.Execute("update T set a=3"), -1);
     ASSERT_EQ(engine.TraceLines().Count(), 1);
     const std::string line = Std(engine.TraceLines().GetValue(0));
     // A tab, the count 1, the milliseconds twice, the kind and the text.

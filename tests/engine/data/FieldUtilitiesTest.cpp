@@ -199,6 +199,12 @@ TEST_P(FieldUtilitiesTest, LocatingByIdAndText)
     EXPECT_EQ(GetFieldAsInt(data.get(), "Numero"), 30);
     EXPECT_TRUE(LocateId(data.get(), "idPersona", 3));
     EXPECT_FALSE(LocateId(data.get(), "idPersona", 99));
+    // Not found, the data set stays where it stood; so does a return to a record gone.
+    EXPECT_EQ(GetFieldAsInt(data.get(), "Numero"), 30);
+    TornaSuId(data.get(), "idPersona", 99, "FieldUtilitiesTest");
+    EXPECT_EQ(GetFieldAsInt(data.get(), "Numero"), 30);
+    TornaSuId(data.get(), "idPersona", 5, "FieldUtilitiesTest");
+    EXPECT_EQ(GetFieldAsInt(data.get(), "Numero"), 50);
     EXPECT_FALSE(LocateId(data.get(), "Nessuno", 3));
     EXPECT_TRUE(LocateText(data.get(), "Nome", "PERSONA 5"));
     EXPECT_EQ(GetFieldAsInt(data.get(), "Numero"), 50);

@@ -203,7 +203,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     Exec("insert into MovBanca(idConto,Data,Dare,Avere) values(30,'2025-03-11',0,5)");
     db::TADOTable* banca = Tabella(damCondominio, "tblMovBanca");
     banca->Refresh();
-    LocateId(banca, "idConto", 30);
+    ASSERT_TRUE(LocateId(banca, "idConto", 30));
     banca->Edit();
     ASSERT_NE(CercaCacheMovCC("tblMovBanca"), nullptr);
     EXPECT_EQ(CercaCacheMovCC("tblMovBanca")->idConto, 30);
@@ -250,7 +250,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     EXPECT_EQ(Saldo(31), 800000);
 
     // Deleting one side deletes the other and corrects both accounts.
-    LocateId(movcc, "idMovCC", giro);
+    ASSERT_TRUE(LocateId(movcc, "idMovCC", giro));
     movcc->Delete();
     EXPECT_EQ(Int("select count(*) from MovCC where idMovCC=" + std::to_string(giro) + " or idMovCCGiro=" +
                   std::to_string(giro)),
@@ -712,6 +712,23 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_EQ(registrazioni->State(), db::TDataSetState::dsBrowse);
     EXPECT_TRUE(damEsercizio->AggiornaPagamentiMovimento());
     EXPECT_EQ(GetFieldAsInt(consuntivo, "idMovimento"), primo);
+    // Shown by chapter, a derived entry under another chapter than its base's brings the base's withholding up to
+    // date, not its own, and the card stays on it.
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data) "
+         "values(2,3,1,1,3," + std::to_string(primo) + ",11,1,'2025-03-01')");
+    const int derivato = Int("select idMovimento from Movimenti where Derivato=3");
+    ASSERT_TRUE(AggiornaRitenutaMovimento(primo));
+    const int ritenuta = Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo));
+    Exec("update Movimenti set Ritenuta=7 where idMovimento=" + std::to_string(primo));
+    damEsercizio->FiltraMovimenti(1, true, 0, true, true);
+    ASSERT_TRUE(LocateId(damEsercizio->sqlFiltroMovCons, "idCapitolo", 11));
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", derivato));
+    ASSERT_FALSE(LocateId(consuntivo, "idMovimento", primo));
+    EXPECT_TRUE(damEsercizio->AggiornaPagamentiMovimento());
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo)), ritenuta);
+    EXPECT_EQ(GetFieldAsInt(consuntivo, "idMovimento"), derivato);
+    Exec("delete from Movimenti where idMovimento=" + std::to_string(derivato));
+    damEsercizio->FiltraMovimenti(1, false, 0, true, true);
     support::AnswerWith(vcl::IDNO, "estraggo");
     EXPECT_EQ(EstraiMovimentiDerivati(primo), 0);
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=" + std::to_string(primo)), 1);

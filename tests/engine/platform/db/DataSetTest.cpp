@@ -439,9 +439,9 @@ TEST_P(DataSetTest, QueryTakesItsParametersFromTheMasterRow)
     Persone.Open();
     omonimi.Open();
     EXPECT_EQ(Ids(omonimi), (std::vector<int>{3, 5}));
-    Persone.Locate("idPersona", {Value(4)});
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(4)}));
     EXPECT_TRUE(omonimi.IsEmpty());
-    Persone.Locate("idPersona", {Value(3)});
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(3)}));
     EXPECT_EQ(Ids(omonimi), (std::vector<int>{1, 5}));
 }
 
@@ -495,7 +495,7 @@ TEST_P(DataSetTest, AValueGivenAsTheSaveEndsReachesTheRowsWrittenSinceTheMark)
 TEST_P(DataSetTest, RefreshKeepsTheCurrentRow)
 {
     Persone.Open();
-    Persone.Locate("idPersona", {Value(3)});
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(3)}));
     Connection.Execute("delete from Persone where idPersona = 1");
     Connection.Execute("update Persone set Nome = 'Verdi' where idPersona = 3");
     Persone.Refresh();
@@ -795,7 +795,7 @@ TEST_P(DataSetTest, ForwardOnlyCursorReadsAsItMoves)
     EXPECT_THROW(query.Prior(), EDatabaseError);
     EXPECT_THROW(query.Last(), EDatabaseError);
     EXPECT_THROW(query.Edit(), EDatabaseError);
-    EXPECT_THROW(query.Locate("idPersona", {Value(1)}), EDatabaseError);
+    EXPECT_THROW((void)query.Locate("idPersona", {Value(1)}), EDatabaseError);
     query.SetFilter("Nome='rossi'");
     query.SetFiltered(true);
     EXPECT_EQ(Ids(query), (std::vector<int>{1, 3, 5}));
@@ -905,18 +905,18 @@ TEST_P(DataSetTest, AHeldDetailReadsItsMastersRowsWhenReleasedOrRefreshed)
     Persone.Open();
     omonimi.Open();
     omonimi.HoldMaster(true);
-    Persone.Locate("idPersona", {Value(3)});
-    Persone.Locate("idPersona", {Value(4)});
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(3)}));
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(4)}));
     omonimi.HoldMaster(false);
     EXPECT_TRUE(omonimi.IsEmpty()) << "released, it reads the rows of the master's current row";
-    Persone.Locate("idPersona", {Value(3)});
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(3)}));
     EXPECT_EQ(Ids(omonimi), (std::vector<int>{1, 5})) << "released, it follows again";
 
     omonimi.HoldMaster(true);
-    Persone.Locate("idPersona", {Value(1)});
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(1)}));
     omonimi.Refresh();
     EXPECT_EQ(Ids(omonimi), (std::vector<int>{3, 5})) << "read again on request, also while held";
-    Persone.Locate("idPersona", {Value(5)});
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(5)}));
     omonimi.HoldMaster(true);
     omonimi.HoldMaster(false);
     EXPECT_EQ(Ids(omonimi), (std::vector<int>{1, 3}));
@@ -985,7 +985,7 @@ TEST_P(DataSetTest, DisplayRecordsReuseCalculatedCellsUntilAnyWrite)
     } casi[] = {
         {"post of another data set",
          [&] {
-             tipi.Locate("idTipo", {Value(2)});
+             EXPECT_TRUE(tipi.Locate("idTipo", {Value(2)}));
              tipi.Edit();
              tipi.FieldByName("Testo")->SetAsString("Conduttore");
              tipi.Post();
@@ -1012,7 +1012,7 @@ TEST_P(DataSetTest, DisplayRecordsReuseCalculatedCellsUntilAnyWrite)
         EXPECT_EQ(mostrato(3), caso.atteso) << caso.scrittura;
     }
     // Moving works the current row out afresh all the same.
-    Persone.Locate("idPersona", {Value(3)});
+    ASSERT_TRUE(Persone.Locate("idPersona", {Value(3)}));
     const int calcolati = calcoli;
     Persone.Next();
     Persone.Prior();

@@ -545,6 +545,20 @@ TEST_P(PickerArchivioTest, TheCoreWritesTheChosenIdAndLeavesCancelsAndFailuresWi
     EXPECT_EQ(movcc->State(), db::TDataSetState::dsBrowse);
     EXPECT_FALSE(sqlEngine->LastError().empty());
 
+    // A choice the record cannot take is said, not passed over as no choice (one row: taken without the list).
+    std::string detto;
+    support::Answer(
+        [&detto](vcl::TModalCall& call) {
+            detto = call.Text.toStdString();
+            return static_cast<int>(vcl::IDOK);
+        },
+        "messaggio");
+    EXPECT_EQ(ScegliDaQuery(movcc.get(), "select idConto,Nome from Conti where idConto=940", clsString("Nome"),
+                            clsString("idConto"), clsString("Nessuno"), clsString("Conto")),
+              0);
+    EXPECT_EQ(detto.rfind("Si \xC3\xA8 verificato questo errore:\n\n", 0), 0u) << detto;
+    movcc->Cancel();
+
     // The payment code of a slip id.
     Rispondi(visto, Esci);
     ScegliDaQuery(nullptr, "select idConto,1 as IDBOLLETTINO,Nome from Conti where idConto=940",

@@ -76,7 +76,7 @@ TEST_P(EserciziFormTest, TheCardHasItsFourPagesAndTheNewButtonFollowsTheDerivedY
          std::to_string(idCondominio) + ",'Derivato','2099-01-01','2099-12-31')");
     Exec("update Esercizi set idToEse=900 where idEsercizio=" + std::to_string(idEsercizio));
     RefreshDataSet(form->Master());
-    LocateId(form->Master(), "idEsercizio", idEsercizio);
+    ASSERT_TRUE(LocateId(form->Master(), "idEsercizio", idEsercizio));
     form->dbgCellClick();
     EXPECT_EQ(form->actInserisci->Caption(), QStringLiteral("aggiorna l'Esercizio derivato"));
     EXPECT_EQ(form->actInserisci->Hint(), QStringLiteral("aggiorna l'Esercizio derivato"));
@@ -106,7 +106,7 @@ TEST_P(EserciziFormTest, TheSideButtonsShowTheirWholeCaptions)
          std::to_string(idCondominio) + ",'Derivato','2099-01-01','2099-12-31')");
     Exec("update Esercizi set idToEse=900 where idEsercizio=" + std::to_string(idEsercizio));
     RefreshDataSet(form->Master());
-    LocateId(form->Master(), "idEsercizio", idEsercizio);
+    ASSERT_TRUE(LocateId(form->Master(), "idEsercizio", idEsercizio));
     form->dbgCellClick();
     support::ProcessEvents();
     ASSERT_EQ(form->actInserisci->Caption(), QStringLiteral("aggiorna l'Esercizio derivato"));

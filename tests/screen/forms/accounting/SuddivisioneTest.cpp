@@ -177,6 +177,24 @@ TEST_P(SuddivisioneTest, AWaterTariffWritesItsLinesTheParametersAndTheReadings)
     EXPECT_EQ(TfrmCapitoli::RigheScript(Script()).front(), "mc1\t73\tmc agevolata");
 }
 
+// The chapter deleted meanwhile is told, and no other chapter is given its parameters.
+TEST_P(SuddivisioneTest, AWaterTariffOnAChapterGoneMeanwhileWritesNoOtherChapter)
+{
+    TfrmCapitoli* form = Apri();
+    support::RispondiScelta(2);
+    support::Answer(
+        [this](vcl::TModalCall&) {
+            Exec("delete from Capitoli where idCapitolo=" + std::to_string(diviso));
+            return static_cast<int>(vcl::IDYES);
+        },
+        "tariffa");
+    contesto::test::RispondiMessaggio(Messaggi);
+    support::Click(form->cmdCreaFormule);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Il Capitolo non è più presente: i parametri delle formule non sono "
+                                                 "stati scritti."});
+    EXPECT_EQ(Int("select count(*) from Capitoli where ParametriScript like '%LETTURA%'"), 0);
+}
+
 TEST_P(SuddivisioneTest, APasteWithLineFeedsFillsTheGridLineByLine)
 {
     TfrmCapitoli* form = Apri();

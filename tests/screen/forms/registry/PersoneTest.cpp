@@ -288,6 +288,25 @@ TEST_P(PersoneTest, TheAddressVariantShowsThePersonAndLeavesNoWindow)
         EXPECT_EQ(dynamic_cast<TfrmPersoneIndirizzo*>(finestra), nullptr);
 }
 
+// A person gone before the card opens is said: no other person's address is shown in its place.
+TEST_P(PersoneTest, TheAddressVariantOfAPersonGoneShowsNoOtherPerson)
+{
+    Exec("insert into Persone(idCondominio,Nominativo,Tipo) values(" + std::to_string(idCondominio) + ",'VIOLA ADA',1)");
+    const int viola = static_cast<int>(Int("select idPersona from Persone where Nominativo='VIOLA ADA'"));
+    RegistraFormIndirizzoPersona(NuovoPersoneIndirizzo);
+    support::Answer(
+        [this, viola](vcl::TModalCall&) {
+            Exec("delete from Persone where idPersona=" + std::to_string(viola));
+            return static_cast<int>(vcl::IDYES);
+        },
+        "domanda");
+    Messaggio();
+    VerificaIndirizzoPersona(viola);
+    support::CheckModalAnswers();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "La Persona non è stata trovata.");
+}
+
 TEST_P(PersoneTest, TheAlphabeticalOrderPutsCoPersonsAfterTheirMaster)
 {
     TfrmPersone* form = Apri();
