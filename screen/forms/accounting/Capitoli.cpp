@@ -272,7 +272,7 @@ condavero::Elemento TfrmCapitoli::PaginaCapitolo()
         {Comando,   "cmdSceltaFornitore",    "...",           {},
                     {.in = &cmdSceltaFornitore, .clic = SuSchedaAperta(this, [this] {
                          ScegliFornitore(Master(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString());
-                     }), .accanto = true}},
+                     }), .scrive = true, .accanto = true}},
         {Campo,     "txtRiferimento",        "Riferimento",   "Riferimento"},
         {Elenco,    "cmbVoce",               "Voce Stato",    "idVoce",
                     {.lista = lista(voci, "idVoce", "Nome"), .pannello = "panVoce"}},

@@ -85,7 +85,7 @@ TfrmEsenzioniRiparto::TfrmEsenzioniRiparto(QWidget* owner) : TfrmMDIScheda(owner
         {Comando, "cmdGestione",   "...",         {},
                   {.in = &cmdGestione, .clic = scelta([](db::TDataSet* ds) {
                        ScegliGestione(ds, nullptr, clsString(), Gestione.idEsercizio, nullptr);
-                   }), .accanto = true}},
+                   }), .scrive = true, .accanto = true}},
         {Campo,   "txtEszDal",     "Dal giorno",  "EszDal"},
         {Campo,   "txtEszAl",      "Al giorno",   "EszAl"},
         {Campo,   "txtEszQuota",   "Esenzione %", "EszQuota"},

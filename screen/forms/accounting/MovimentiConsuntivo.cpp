@@ -409,7 +409,7 @@ Elemento TfrmMovimentiConsuntivo::Scadenze()
                                ScegliFornitore(datScadenze->DataSet(), 0, nullptr, clsString("idFornitore"), false,
                                                nullptr, clsString());
                            },
-                           .suggerimento = "Seleziona il fornitore per la scadenza"}})},
+                           .scrive = true, .suggerimento = "Seleziona il fornitore per la scadenza"}})},
             {6, 0, etichetta("Fornitore")},
             {7, 0, etichetta("Reg. c/c")},
             {7, 1, Pezzo({Campo, "txtcalMovCC", {}, "calMovCC",

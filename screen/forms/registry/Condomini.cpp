@@ -218,7 +218,8 @@ condavero::Elemento TfrmCondomini::PaginaOpzioni()
                       {.lista = {DelModulo<db::TDataSource>(damCondavero, "datFornitoriView"), "IdFornitore",
                                  "Ditta"}}},
             {Comando, "BitBtn2",             "...",                {},
-                      {.in = &cmdAssicurazione, .clic = [this] { cmdAssicurazioneClick(); }, .accanto = true,
+                      {.in = &cmdAssicurazione, .clic = [this] { cmdAssicurazioneClick(); }, .scrive = true,
+                       .accanto = true,
                        .suggerimento = "Seleziona l'assicurazione"}},
             {Scelta,  "rdgTipoPagamento",    "Tipo di pagamento",  "TipoPagamento",
                       {.in = &rdgTipoPagamento, .voci = kPagamentiCondominio, .colonne = 4}},
@@ -289,7 +290,8 @@ condavero::Elemento TfrmCondomini::PaginaPolizze()
                       {.lista = {DelModulo<db::TDataSource>(damCondominio, "datsqlFornitoriCondominio"), "idFornitore",
                                  "Fornitore"}}},
             {Comando, "cmdSceltaCompagnia", "...",        {},
-                      {.in = &cmdSceltaCompagnia, .clic = [this] { cmdSceltaCompagniaClick(); }, .accanto = true}},
+                      {.in = &cmdSceltaCompagnia, .clic = [this] { cmdSceltaCompagniaClick(); }, .scrive = true,
+                       .accanto = true}},
         }),
     });
 }

@@ -521,7 +521,8 @@ TfrmFornitoriCondominio::TfrmFornitoriCondominio(QWidget* owner)
     condavero::ComponiForm(panGenerali, datMaster.get(), condavero::Modulo({
         {Campo,   "txtFornitore",       "Fornitore", "calFornitore", {.solaLettura = true}},
         {Comando, "cmdSceltaFornitore", "...",       {},
-                  {.in = &cmdSceltaFornitore, .clic = [this] { cmdSceltaFornitoreClick(); }, .accanto = true,
+                  {.in = &cmdSceltaFornitore, .clic = [this] { cmdSceltaFornitoreClick(); }, .scrive = true,
+                   .accanto = true,
                    .suggerimento = "seleziona il fornitore"}},
         {Comando, "cmdRicrea",          "Crea un elenco aggiornato in base ai Movimenti", {},
                   {.in = &cmdRicrea, .clic = [this] { cmdRicreaClick(); }, .scrive = true}},
