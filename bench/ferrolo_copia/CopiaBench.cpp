@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -94,8 +95,11 @@ void EsportaDiretto(const std::string& database, const std::string& archivio)
     sqlite3_finalize(select);
     sqlite3_close(db);
     archive.SqlClose(query);
-    archive.Save(clsString::FromStdString(archivio), 0, ferrolo::keys::DefaultArchiveKey(), false, false, false,
-                 clsString());
+    if (archive.Save(clsString::FromStdString(archivio), 0, ferrolo::keys::DefaultArchiveKey(), false, false, false,
+                     clsString()) == 0) {
+        std::fprintf(stderr, "FAILED: the archive cannot be saved\n");
+        std::exit(1);
+    }
 }
 
 // The archive's rows read with the row calls and inserted through one prepared statement in one transaction.

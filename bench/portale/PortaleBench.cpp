@@ -302,8 +302,11 @@ int main(int argc, char** argv)
     connessione.Open();
     sqlEngine = NewEngineADO(connessione.ConnectionString).release();
     sqlEngine->SetConnection(&connessione);
-    Gestione.WriteSetting("Archivi", vornbase::clsString((casa->Percorso() + "/archivi").c_str()));
-    Gestione.WriteSetting(kImpostazioneHostPortale, vornbase::clsString(portale.Url("").c_str()));
+    if (!Gestione.WriteSetting("Archivi", vornbase::clsString((casa->Percorso() + "/archivi").c_str())) ||
+        !Gestione.WriteSetting(kImpostazioneHostPortale, vornbase::clsString(portale.Url("").c_str()))) {
+        std::fprintf(stderr, "FAILED: the program's settings cannot be written\n");
+        return 1;
+    }
     sqlEngine->LoadSettings();
     std::filesystem::create_directories(sqlEngine->DossiersFolder().ToStdString());
     std::vector<Documento> documenti;

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +52,12 @@ Avvio PrimoAvvio(vcl::TApplication& app, const std::string& casa, const char* se
     QDir(QString::fromStdString(casa + "/config/Vorn")).removeRecursively();
     QDir(QString::fromStdString(casa + "/data/Vorn")).removeRecursively();
     // The consent and the first-run question belong to the user, not to the start being measured.
-    Gestione.WriteSetting(vornbase::clsString("privacy"), vornbase::clsString("6"));
-    Gestione.WriteSetting(vornbase::clsString("FirstRun"), vornbase::clsString("1"));
-    Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(server));
+    if (!Gestione.WriteSetting(vornbase::clsString("privacy"), vornbase::clsString("6")) ||
+        !Gestione.WriteSetting(vornbase::clsString("FirstRun"), vornbase::clsString("1")) ||
+        !Gestione.WriteSetting(vornbase::clsString("SQL-Server"), vornbase::clsString(server))) {
+        std::fprintf(stderr, "FAILED: the program's settings cannot be written\n");
+        std::exit(1);
+    }
     Avvio avvio;
     const auto inizio = std::chrono::steady_clock::now();
     QTimer guardia;

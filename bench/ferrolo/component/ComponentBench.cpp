@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -78,8 +79,11 @@ double Engine(const std::string& file, long long& bytes)
     bytes = Walk(archive, query);
     archive.SqlClose(query);
     clsString built;
-    archive.Save(clsString(file.c_str()), archive.GetUserRelease(built), ferrolo::keys::DefaultArchiveKey(), false,
-                 false, false, clsString());
+    if (archive.Save(clsString(file.c_str()), archive.GetUserRelease(built), ferrolo::keys::DefaultArchiveKey(), false,
+                     false, false, clsString()) == 0) {
+        std::fprintf(stderr, "FAILED: the archive cannot be saved\n");
+        std::exit(1);
+    }
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
