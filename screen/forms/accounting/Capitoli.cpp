@@ -260,13 +260,13 @@ condavero::Elemento TfrmCapitoli::PaginaCapitolo()
         {Comando,   "cmdSceltaTabella",      "...",           {},
                     {.in = &cmdSceltaTabella,
                      .clic = SuSchedaAperta(this, [this] { ScegliTabella(Master(), nullptr, clsString()); }),
-                     .accanto = true}},
+                     .scrive = true, .accanto = true}},
         {Elenco,    "cmbGruppo",             "Gruppo",        "idGruppo",
                     {.lista = lista(gruppi, "idGruppo", "calPath"), .pannello = "panGruppo"}},
         {Comando,   "cmdSceltaGruppo",       "...",           {},
                     {.in = &cmdSceltaGruppo, .clic = SuSchedaAperta(this, [this] {
                          ScegliGruppo(Master(), nullptr, clsString(), clsString("idGruppo"));
-                     }), .accanto = true}},
+                     }), .scrive = true, .accanto = true}},
         {Elenco,    "cmbFornitore",          "Fornitore",     "idFornitore",
                     {.lista = lista(fornitori, "idFornitore", "Ditta"), .pannello = "panFornitore"}},
         {Comando,   "cmdSceltaFornitore",    "...",           {},
@@ -278,24 +278,24 @@ condavero::Elemento TfrmCapitoli::PaginaCapitolo()
                     {.lista = lista(voci, "idVoce", "Nome"), .pannello = "panVoce"}},
         {Comando,   "cmdSceltaVoce",         "...",           {},
                     {.in = &cmdSceltaVoce, .clic = SuSchedaAperta(this, [this] { ScegliVoce(Master()); }),
-                     .accanto = true}},
+                     .scrive = true, .accanto = true}},
         {Elenco,    "cmbVoceCE",             "Voce CE",       "idVoceCE",
                     {.lista = lista(vociCE, "idVoceCE", "Nome")}},
         {Comando,   "cmdSceltaVoceCE",       "...",           {},
                     {.in = &cmdSceltaVoceCE, .clic = SuSchedaAperta(this, [this] { ScegliVoceCE(Master()); }),
-                     .accanto = true}},
+                     .scrive = true, .accanto = true}},
         {Elenco,    "cmbConto",              "Cassa o c/c",   "idConto",
                     {.lista = lista(conti, "idConto", "Nome")}},
         {Comando,   "cmdSceltaConto",        "...",           {},
                     {.in = &cmdSceltaConto,
                      .clic = SuSchedaAperta(this, [this] { ScegliConto(Master(), nullptr, clsString()); }),
-                     .accanto = true}},
+                     .scrive = true, .accanto = true}},
         {Elenco,    "cmbCausale",            "Causale",       "idCausale",
                     {.lista = lista(causali, "idCausale", "Nome")}},
         {Comando,   "cmdSceltaCausale",      "...",           {},
                     {.in = &cmdSceltaCausale, .clic = SuSchedaAperta(this, [this] {
                          ScegliCausale(Master(), nullptr, clsString(), false);
-                     }), .accanto = true}},
+                     }), .scrive = true, .accanto = true}},
         {Elenco,    "cmbSottocontoDi",       "Sottoconto di", "idSottocontoDi",
                     {.lista = lista(mastri, "idCapitolo", "Nome"), .pannello = "panSottocontoDi"}},
         {Comando,   "cmdSceltaSottocontoDi", "...",           {},
@@ -305,7 +305,7 @@ condavero::Elemento TfrmCapitoli::PaginaCapitolo()
                                                       std::to_string(GetFieldAsInt(Master(), "idEsercizio")));
                          ScegliCapitolo(Master(), nullptr, clsString("Scelta Capitolo Mastro/Conto"), false, 0,
                                         clsString("idSottocontoDi"), &idMastri, 0);
-                     }), .accanto = true}},
+                     }), .scrive = true, .accanto = true}},
         // The arrow beside the master account goes to it.
         {Etichetta, "lblSottocontoDi",       "\u2192",        {},
                     {.in = &lblSottocontoDi, .clic = [this] { lblSottocontoDiClick(); }, .accanto = true,
