@@ -336,6 +336,13 @@ bool AddsCells(int code)
     return code == 162 || code == 164 || code == 166;
 }
 
+// The requests that change a sheet's cells or sizes and nothing else: those adding cells, removing rows or columns,
+// setting, hiding or showing their sizes.
+bool WritesSheet(int code)
+{
+    return AddsCells(code) || code == 163 || code == 165 || code == 168 || code == 170;
+}
+
 bool IsTable(const clsRowSet* rowSet)
 {
     return rowSet != nullptr && rowSet->GetKind() == clsRowSet::KindTable;
@@ -826,7 +833,7 @@ struct TFerroloServer::clsPending {
     int user = -1;
     std::optional<clsCounts> counts;
     std::optional<clsCounts> countsWere;
-    // For a fill held back: the cells' table, its rows before the fill, the cells the fill appended while they are
+    // For a sheet's change held back: the cells' table, its rows before it, the cells it appended while they are
     // set aside, and the table's properties before and after it.
     clsRowSet* grown = nullptr;
     std::size_t grownFrom = 0;
@@ -1065,15 +1072,15 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const std::string record = durable ? JournalRecord(*packet, code) : std::string();
         const std::string word = durable && code == 77 ? StatementWord(*packet) : std::string();
         const bool holdable =
-            clean && (word == "update" || word == "delete" || (durable && (ChangesRowsInPlace(code) || code == 162)));
+            clean && (word == "update" || word == "delete" || (durable && (ChangesRowsInPlace(code) || WritesSheet(code))));
         // Also for a reader beside others: the accounts change only under the lock taken alone.
         const std::string account = AccountOf(packet->UserId);
         if (counted)
             CheckAlteration(*packet, code, account);
         const clsHeld before = counted ? Measure(*packet, code) : clsHeld();
-        // A fill held back takes the cells' table's properties back to these.
+        // A sheet's change held back takes the cells' table's properties back to these.
         std::optional<vornbase::clsStrings> cellsWere;
-        if (holdable && code == 162) {
+        if (holdable && WritesSheet(code)) {
             const clsUser* system = engine.GetSystemUser();
             if (const clsRowSet* cells = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr)
                 cellsWere.emplace().CopyFrom(cells->TableInfo().Formulas);
@@ -1620,7 +1627,7 @@ bool TFerroloServer::PlaceSave(clsPending& job, bool written)
     return true;
 }
 
-// An update or a delete of a large archive, or a sheet's fill, each write saved, holds the lock while the archive's
+// An update or a delete of a large archive, or a sheet's change, each write saved, holds the lock while the archive's
 // bytes are copied, not while they are written: the snapshot holds the change, which then is taken back in memory
 // (rows changed, cells appended, the cells' properties and the counts), so that every reader sees the archive as
 // before it until the file is in place. Then, under the lock again, the change is applied and the file placed only
@@ -1639,8 +1646,8 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
     if (pending_ != nullptr || typeid(*archive_) != typeid(TFerroloArchive) || !archive_->GetConnected() ||
         system == nullptr)
         return nullptr;
-    // No table of the archive made, grown or renamed but the cells' table a fill grew by new rows alone, and rows of
-    // its own tables changed only, without formulas or a linked database.
+    // No table of the archive made, grown or renamed but the cells' table a sheet's change grew by new rows alone, and
+    // rows of its own tables changed only, without formulas or a linked database.
     clsRowSet* cells = cellsWere != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
     std::size_t cellsFrom = 0;
     bool filled = false;
@@ -1716,8 +1723,8 @@ void TFerroloServer::AwaitHeld(clsTcpPacket& packet, int code)
     if (!heldPending_)
         return;
     const std::string word = code == 77 || code == 78 ? StatementWord(packet) : std::string();
-    if (code != 26 && code != 28 && code != 162 && !ChangesRowsInPlace(code) && word != "insert" && word != "update" &&
-        word != "delete")
+    if (code != 26 && code != 28 && !WritesSheet(code) && !ChangesRowsInPlace(code) && word != "insert" &&
+        word != "update" && word != "delete")
         return;
     Log(clsString("write waits\ta change's save is being written"));
     while (heldPending_) {
@@ -1747,7 +1754,7 @@ void TFerroloServer::ApplyHeld(clsPending& job, bool apply)
         else
             PutRow(*each.row, *each.before, each.deletedBefore);
     }
-    // The cells a fill appended go aside, and come back after the rows that were there.
+    // The cells a sheet's change appended go aside, and come back after the rows that were there.
     if (job.grown != nullptr) {
         if (apply && job.cellsAside) {
             job.grown->PutBack(std::move(*job.cellsAside));

@@ -370,8 +370,8 @@ private:
     // Outside the lock, for a fill within the request's bounds and the server's cells: its cells made ahead, in a
     // block of this thread's that the fill takes them from under the lock.
     void PrepareCells(vsockets::clsTcpPacket& packet);
-    // An update or a delete of the archive's rows (a statement, or through a query), or a sheet's fill (cellsWere: the
-    // cells' properties before it), counted, made durable by a snapshot written after the lock: the change is held
+    // An update or a delete of the archive's rows (a statement, or through a query), or a sheet's change (cellsWere:
+    // the cells' properties before it), counted, made durable by a snapshot written after the lock: the change is held
     // back from every reader until its file goes in place; none where it cannot be so.
     std::unique_ptr<clsPending> HoldBack(const vsockets::clsTcpPacket& packet, const clsHeld& before,
                                          clsRowsBefore& changed, const std::string& who, const clsSpent& spentWere,

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -710,7 +711,37 @@ protected:
     // and started.
     std::string NamesAfterAStop() { return AfterAStop("Persone", "Nome"); }
     // The same of a table's column.
-    std::string AfterAStop(const char* table, const char* column)
+    std::string AfterAStop(const char* table, const char* column) { return AfterAStop(table, column, {}); }
+    // Sheet 1's cells, "row.column=value" in order of row and column, then "|" and its columns' widths.
+    std::string SheetAfterAStop()
+    {
+        return AfterAStop("ZSYST_CELLS", "Value", [](ferrolo::TFerroloArchive& fresh, const ferrolo::clsRowSet& cells) {
+            std::vector<std::tuple<int, int, std::string>> sorted;
+            const int sheet = cells.GetFieldIndex(clsString("idSheet"));
+            const int row = cells.GetFieldIndex(clsString("Row"));
+            const int column = cells.GetFieldIndex(clsString("Column"));
+            const int value = cells.GetFieldIndex(clsString("Value"));
+            for (int each = 0; each < cells.GetRowCount(); ++each) {
+                if (cells.GetRow(each) != nullptr && cells.GetIntFieldByColumn(sheet, each, -1) == 1)
+                    sorted.emplace_back(cells.GetIntFieldByColumn(row, each, -1),
+                                        cells.GetIntFieldByColumn(column, each, -1),
+                                        remotetest::T(cells.GetTextFieldByColumn(value, each, -1)));
+            }
+            std::sort(sorted.begin(), sorted.end());
+            std::string text;
+            for (const auto& [r, c, v] : sorted)
+                text += (text.empty() ? "" : ",") + std::to_string(r) + "." + std::to_string(c) + "=" + v;
+            std::vector<int> widths;
+            fresh.Engine().GetSheetColRowDims(1, widths, true, 0);
+            text += "|";
+            for (const int width : widths)
+                text += std::to_string(width) + " ";
+            return text;
+        });
+    }
+    // What a stop leaves of a table, as `read` tells it.
+    std::string AfterAStop(const char* table, const char* column,
+                           const std::function<std::string(ferrolo::TFerroloArchive&, const ferrolo::clsRowSet&)>& read)
     {
         fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
         fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")),
@@ -723,7 +754,7 @@ protected:
             return "no archive";
         if (ferrolo::ReplayJournal(fresh) < 0)
             return "journal refused";
-        return sqltest::Column(*rows, column);
+        return read ? read(fresh, *rows) : sqltest::Column(*rows, column);
     }
 };
 
@@ -783,6 +814,12 @@ public:
         return TFerroloServer::Lock();
     }
     bool Answered() const { return answered_; }
+    // The next file written beside lets the write run again.
+    void Rearm()
+    {
+        answered_ = false;
+        armed_ = false;
+    }
 
 private:
     bool WrittenBeside() const
@@ -1259,6 +1296,147 @@ TEST_F(RemoteJournalServer, AFillRefusedOnTheDiskLeavesItsSheetToNoAccount)
     anna.Client.SetVornTcpClient(nullptr);
     bruno.Client.SetVornTcpClient(nullptr);
     server->SetConnected(false);
+}
+
+// A sheet's cells, "row.column=value" in order of row and column, then "|" and its columns' widths, as a connection reads
+// them.
+std::string SheetRead(remotetest::clsRemote& remote)
+{
+    try {
+        const int query =
+            remote.Client.SqlQuery(clsString("select * from ZSYST_CELLS where idSheet = 1 order by Row,Column"),
+                                   clsString());
+        std::string cells;
+        for (int row = 0; row < remote.Client.SqlGetRowCount(query); ++row) {
+            const auto field = [&](const char* name) {
+                return remotetest::T(remote.Client.SqlGetTextFieldByNameRow(query, row, clsString(name), 0));
+            };
+            cells += (row > 0 ? "," : "") + field("Row") + "." + field("Column") + "=" + field("Value");
+        }
+        remote.Client.SqlClose(query);
+        std::vector<int> widths;
+        remote.Client.GetSheetColRowDims(1, widths, true, 0);
+        cells += "|";
+        for (const int width : widths)
+            cells += std::to_string(width) + " ";
+        return cells;
+    } catch (const std::exception& error) {
+        return std::string("error ") + error.what();
+    }
+}
+
+// Inserting a sheet's rows or columns, removing them, merging a CSV into it or setting its columns' widths, each write
+// saved, is written beside the requests as a fill is: another connection reads while its file is written and finds
+// the sheet as before it; answered done, the sheet is changed in memory and in what a stop leaves. One whose save
+// fails is answered 3 and leaves the sheet as before it for every reader, for a stop and for the next save.
+TEST_F(RemoteJournalServer, ASheetsChangeIsWrittenBesideTheRequests)
+{
+    constexpr const char* kBefore = "1.1=a,1.2=b,1.3=c,2.1=d,2.2=e,2.3=f|0 0 0 0 ";
+    const struct {
+        const char* name;
+        std::function<bool(ferrolo::TFerroloClient&)> change;
+        remotetest::clsSyncs disk;
+        const char* answer;
+        const char* sheet;
+        // Another connection merges "x;y;z" at row 2, column 2 while the file is written: it waits for the file.
+        bool mergedBeside = false;
+    } cases[] = {
+        {"a row inserted", [](auto& client) { return client.InsertSheetElements(1, 2, 1, 1, 0, 20, 0); },
+         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=,2.2=,2.3=,3.1=d,3.2=e,3.3=f|0 0 0 0 "},
+        {"a column inserted", [](auto& client) { return client.InsertSheetElements(1, 1, 0, 2, 1, 0, 70); },
+         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=,1.3=b,1.4=c,2.1=d,2.2=,2.3=e,2.4=f|0 0 70 0 0 "},
+        {"a row removed", [](auto& client) { return client.RemoveSheetElements(1, 1, 1, 1, 0); },
+         remotetest::clsSyncs::Taken, "done", "1.1=d,1.2=e,1.3=f|0 0 0 0 "},
+        {"a CSV merged over cells and past them",
+         [](auto& client) {
+             return client.MergeSheetFromCSV(1, 2, 2, vornbase::clsCStrings::InitLines(clsString("x;y;z")), ';', '"');
+         },
+         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=d,2.2=x,2.3=y,2.4=z|0 0 0 0 "},
+        {"the columns' widths set",
+         [](auto& client) {
+             client.SetSheetColRowDims(1, {0, 40, 50, 60}, true);
+             return true;
+         },
+         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=d,2.2=e,2.3=f|0 40 50 60 "},
+        {"a row inserted, its save failing",
+         [](auto& client) { return client.InsertSheetElements(1, 2, 1, 1, 0, 20, 0); },
+         remotetest::clsSyncs::AllFail, "error 3", kBefore},
+        {"a CSV merged, its save failing",
+         [](auto& client) {
+             return client.MergeSheetFromCSV(1, 2, 2, vornbase::clsCStrings::InitLines(clsString("x;y;z")), ';', '"');
+         },
+         remotetest::clsSyncs::AllFail, "error 3", kBefore},
+        {"a row inserted, a CSV merged beside it",
+         [](auto& client) { return client.InsertSheetElements(1, 2, 1, 1, 0, 20, 0); }, remotetest::clsSyncs::Taken,
+         "done", "1.1=a,1.2=b,1.3=c,2.1=,2.2=x,2.3=y,2.4=z,3.1=d,3.2=e,3.3=f|0 0 0 0 ", true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove(clsJournal::FileOf(Path("server.qfa")));
+        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        remotetest::clsRemote writing;
+        remotetest::clsRemote other;
+        std::string seen;
+        std::future<bool> merged;
+        // The sheet is made first, with files written beside too.
+        std::atomic<bool> changing{false};
+        fs::remove(Path("server.log"));
+        auto server = std::make_unique<clsWriteBeside>(folder, [&] {
+            if (!changing)
+                return true;
+            if (!each.mergedBeside) {
+                seen = SheetRead(other);
+                return true;
+            }
+            merged = std::async(std::launch::async, [&] {
+                return other.Client.MergeSheetFromCSV(1, 2, 2, vornbase::clsCStrings::InitLines(clsString("x;y;z")),
+                                                      ';', '"');
+            });
+            seen = kBefore;
+            return remotetest::WaitUntil("the merge beside waiting", [&] {
+                std::ifstream log(Path("server.log"));
+                const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+                return text.find("write waits") != std::string::npos;
+            });
+        });
+        server->Host = "127.0.0.1";
+        server->SaveEachWrite = true;
+        server->LogFile = Path("server.log");
+        server->SetFerroloArchive(serverArchive.get());
+        server->SetConnected(true);
+        ASSERT_TRUE(server->Connected());
+        ASSERT_TRUE(writing.Link(server->BoundPort()));
+        ASSERT_TRUE(other.Link(server->BoundPort()));
+        ASSERT_EQ(Executed(writing, "insert into ZSYST_SHEETS (idSheet,Name,Code) values (1,'Foglio','F')"), "1");
+        ASSERT_EQ(Filled(writing, 1, 2, 3), "6");
+        ASSERT_TRUE(writing.Client.MergeSheetFromCSV(1, 1, 1, vornbase::clsCStrings::InitLines(clsString("a;b;c\nd;e;f")),
+                                                     ';', '"'));
+        ASSERT_EQ(SheetRead(other), kBefore);
+        changing = true;
+        server->Rearm();
+        remotetest::syncs = each.disk;
+        std::string answer;
+        try {
+            answer = each.change(writing.Client) ? "done" : "not done";
+        } catch (const std::exception& error) {
+            answer = std::string("error ") + error.what();
+        }
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_EQ(answer, each.answer);
+        if (merged.valid()) {
+            EXPECT_TRUE(merged.get());
+        }
+        EXPECT_TRUE(server->Answered()) << "the other connection waited for the file";
+        EXPECT_EQ(seen, kBefore) << "a reader saw the change before its file";
+        EXPECT_EQ(SheetRead(other), each.sheet);
+        EXPECT_EQ(SheetAfterAStop(), each.sheet);
+        EXPECT_TRUE(writing.Client.Save(false));
+        EXPECT_EQ(SheetAfterAStop(), each.sheet);
+        writing.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        server->SetConnected(false);
+    }
 }
 
 // The archive copied and closed under the lock, as the host's swap does, while an update's file is written: the copy
