@@ -1325,13 +1325,13 @@ std::string SheetRead(remotetest::clsRemote& remote)
     }
 }
 
-// Inserting a sheet's rows or columns, removing them, merging a CSV into it or setting its columns' widths, each write
-// saved, is written beside the requests as a fill is: another connection reads while its file is written and finds
-// the sheet as before it; answered done, the sheet is changed in memory and in what a stop leaves. One whose save
-// fails is answered 3 and leaves the sheet as before it for every reader, for a stop and for the next save.
+// Inserting a sheet's rows or columns, removing them, merging a CSV into it, setting its columns' widths or hiding one,
+// each write saved, is written beside the requests as a fill is: another connection reads while its file is written
+// and finds the sheet as before it; answered done, the sheet is changed in memory and in what a stop leaves. One whose
+// save fails is answered 3 and leaves the sheet as before it for every reader, for a stop and for the next save.
 TEST_F(RemoteJournalServer, ASheetsChangeIsWrittenBesideTheRequests)
 {
-    constexpr const char* kBefore = "1.1=a,1.2=b,1.3=c,2.1=d,2.2=e,2.3=f|0 0 0 0 ";
+    constexpr const char* kBefore = "1.1=a,1.2=b,1.3=c,2.1=d,2.2=e,2.3=f|0 40 50 60 ";
     const struct {
         const char* name;
         std::function<bool(ferrolo::TFerroloClient&)> change;
@@ -1342,22 +1342,30 @@ TEST_F(RemoteJournalServer, ASheetsChangeIsWrittenBesideTheRequests)
         bool mergedBeside = false;
     } cases[] = {
         {"a row inserted", [](auto& client) { return client.InsertSheetElements(1, 2, 1, 1, 0, 20, 0); },
-         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=,2.2=,2.3=,3.1=d,3.2=e,3.3=f|0 0 0 0 "},
+         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=,2.2=,2.3=,3.1=d,3.2=e,3.3=f|0 40 50 60 "},
         {"a column inserted", [](auto& client) { return client.InsertSheetElements(1, 1, 0, 2, 1, 0, 70); },
-         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=,1.3=b,1.4=c,2.1=d,2.2=,2.3=e,2.4=f|0 0 70 0 0 "},
+         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=,1.3=b,1.4=c,2.1=d,2.2=,2.3=e,2.4=f|0 40 70 50 60 "},
         {"a row removed", [](auto& client) { return client.RemoveSheetElements(1, 1, 1, 1, 0); },
-         remotetest::clsSyncs::Taken, "done", "1.1=d,1.2=e,1.3=f|0 0 0 0 "},
+         remotetest::clsSyncs::Taken, "done", "1.1=d,1.2=e,1.3=f|0 40 50 60 "},
         {"a CSV merged over cells and past them",
          [](auto& client) {
              return client.MergeSheetFromCSV(1, 2, 2, vornbase::clsCStrings::InitLines(clsString("x;y;z")), ';', '"');
          },
-         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=d,2.2=x,2.3=y,2.4=z|0 0 0 0 "},
+         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=d,2.2=x,2.3=y,2.4=z|0 40 50 60 "},
         {"the columns' widths set",
          [](auto& client) {
-             client.SetSheetColRowDims(1, {0, 40, 50, 60}, true);
+             client.SetSheetColRowDims(1, {0, 41, 51, 61}, true);
              return true;
          },
-         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=d,2.2=e,2.3=f|0 40 50 60 "},
+         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=d,2.2=e,2.3=f|0 41 51 61 "},
+        {"the columns' widths set to one",
+         [](auto& client) {
+             client.DefaultSheetColRowDim(1, true, 30);
+             return true;
+         },
+         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=d,2.2=e,2.3=f|30 30 30 30 "},
+        {"a column hidden", [](auto& client) { return client.HideShowSheetElements(1, 0, 0, 2, 1); },
+         remotetest::clsSyncs::Taken, "done", "1.1=a,1.2=b,1.3=c,2.1=d,2.2=e,2.3=f|0 40 -50 60 "},
         {"a row inserted, its save failing",
          [](auto& client) { return client.InsertSheetElements(1, 2, 1, 1, 0, 20, 0); },
          remotetest::clsSyncs::AllFail, "error 3", kBefore},
@@ -1368,7 +1376,7 @@ TEST_F(RemoteJournalServer, ASheetsChangeIsWrittenBesideTheRequests)
          remotetest::clsSyncs::AllFail, "error 3", kBefore},
         {"a row inserted, a CSV merged beside it",
          [](auto& client) { return client.InsertSheetElements(1, 2, 1, 1, 0, 20, 0); }, remotetest::clsSyncs::Taken,
-         "done", "1.1=a,1.2=b,1.3=c,2.1=,2.2=x,2.3=y,2.4=z,3.1=d,3.2=e,3.3=f|0 0 0 0 ", true},
+         "done", "1.1=a,1.2=b,1.3=c,2.1=,2.2=x,2.3=y,2.4=z,3.1=d,3.2=e,3.3=f|0 40 50 60 ", true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -1412,6 +1420,7 @@ TEST_F(RemoteJournalServer, ASheetsChangeIsWrittenBesideTheRequests)
         ASSERT_EQ(Filled(writing, 1, 2, 3), "6");
         ASSERT_TRUE(writing.Client.MergeSheetFromCSV(1, 1, 1, vornbase::clsCStrings::InitLines(clsString("a;b;c\nd;e;f")),
                                                      ';', '"'));
+        writing.Client.SetSheetColRowDims(1, {0, 40, 50, 60}, true);
         ASSERT_EQ(SheetRead(other), kBefore);
         changing = true;
         server->Rearm();
