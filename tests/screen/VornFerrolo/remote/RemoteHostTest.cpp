@@ -654,33 +654,56 @@ TEST_F(RemoteHost, AnAcknowledgedWriteIsInTheFileBeforeItsAnswer)
     host.SetConnected(false);
 }
 
-// Records beyond JournalBytes are folded into the file: the journal holds none, the next insert is one again.
+// Records beyond JournalBytes are folded into the file: the journal holds none, the next insert is one again. Records
+// up to the bytes stay in the journal; one byte fewer folds the last of them, and the bytes are counted again from the
+// fold.
 TEST_F(RemoteHost, APassedJournalIsFoldedIntoTheFile)
 {
-    InFolder here(folder);
-    WriteSettings(Section(0, 0) + "NoUsers=1\nJournalBytes=200\n");
-    TFerrPalvero host("palvero");
-    host.Start();
-    host.SetConnected(true);
-    clsRemote remote;
-    ASSERT_TRUE(remote.Link(hostPort));
-    const auto inFile = [&] {
-        TFerroloArchive fresh("fresh");
-        fresh.SetArchive(Path("host.qfa"));
-        fresh.SetConnected(true);
-        const int records = ferrolo::ReplayJournal(fresh);
-        return std::to_string(fresh.SqlExecuteCount(clsString("select * from Persone"))) + " rows, " +
-               std::to_string(records) + " records";
+    // Each insert is one record: its head of 12 bytes, the table's last object and the code, then the statement.
+    const auto insert = [](int key) {
+        return "insert into Persone (idPersona,Nome,Eta) values (" + std::to_string(key) + ",'Neri',61)";
     };
-    const char* expected[] = {"4 rows, 1 records", "5 rows, 2 records", "6 rows, 0 records", "7 rows, 1 records"};
-    for (int key = 10; key < 14; ++key) {
-        EXPECT_EQ(remote.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + key +
-                                           ",'Neri',61)"),
-                  1);
-        EXPECT_EQ(inFile(), expected[key - 10]) << key;
+    const std::int64_t record = 12 + 8 + static_cast<std::int64_t>(insert(10).size());
+    const struct {
+        const char* name;
+        std::int64_t bytes;
+        std::vector<const char*> after;
+    } cases[] = {
+        {"two records and some", 200, {"4 rows, 1 records", "5 rows, 2 records", "6 rows, 0 records", "7 rows, 1 records"}},
+        {"two records at their bytes",
+         2 * record,
+         {"4 rows, 1 records", "5 rows, 2 records", "6 rows, 0 records", "7 rows, 1 records", "8 rows, 2 records",
+          "9 rows, 0 records"}},
+        {"a byte short of two records",
+         2 * record - 1,
+         {"4 rows, 1 records", "5 rows, 0 records", "6 rows, 1 records", "7 rows, 0 records"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        InFolder here(folder);
+        fs::remove(Path("host.qfa.giornale"));
+        WriteSettings(Section(0, 0) + "NoUsers=1\nJournalBytes=" + std::to_string(each.bytes) + "\n");
+        TFerrPalvero host("palvero");
+        host.Start();
+        host.SetConnected(true);
+        clsRemote remote;
+        ASSERT_TRUE(remote.Link(hostPort));
+        const auto inFile = [&] {
+            TFerroloArchive fresh("fresh");
+            fresh.SetArchive(Path("host.qfa"));
+            fresh.SetConnected(true);
+            const int records = ferrolo::ReplayJournal(fresh);
+            return std::to_string(fresh.SqlExecuteCount(clsString("select * from Persone"))) + " rows, " +
+                   std::to_string(records) + " records";
+        };
+        for (std::size_t i = 0; i < each.after.size(); ++i) {
+            EXPECT_EQ(remote.Client.SqlExecute(clsString::FromStdString(insert(10 + static_cast<int>(i)))), 1);
+            EXPECT_EQ(inFile(), each.after[i]) << i;
+        }
+        remote.Client.SetVornTcpClient(nullptr);
+        host.SetConnected(false);
+        EXPECT_EQ(inFile(), std::to_string(3 + each.after.size()) + " rows, 0 records");
     }
-    host.SetConnected(false);
-    EXPECT_EQ(inFile(), "7 rows, 0 records");
 }
 
 // The files of a host stopped by a crash, then copied, touched, damaged or saved again: the next start serves every
