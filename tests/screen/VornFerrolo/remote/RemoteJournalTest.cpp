@@ -710,6 +710,30 @@ protected:
     // The names of the persons in what a stop now leaves on disk, the archive's file and its journal copied aside
     // and started.
     std::string NamesAfterAStop() { return AfterAStop("Persone", "Nome"); }
+    // The server, each write saved, started over a fresh copy of the model without a journal, `set` setting it up
+    // first; whether it started.
+    bool Started(ferrolo::TFerroloServer& running, const std::function<void(ferrolo::TFerroloServer&)>& set = {})
+    {
+        fs::remove(clsJournal::FileOf(Path("server.qfa")));
+        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        running.Host = "127.0.0.1";
+        running.SaveEachWrite = true;
+        if (set)
+            set(running);
+        running.SetFerroloArchive(serverArchive.get());
+        running.SetConnected(true);
+        return running.Connected();
+    }
+    // Whether the server's log ("server.log") says, within the deadline, that a write waits for a held-back change.
+    bool AWriteWaits() const
+    {
+        return remotetest::WaitUntil("the write beside waiting", [&] {
+            std::ifstream log(Path("server.log"));
+            const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            return text.find("write waits") != std::string::npos;
+        });
+    }
     // The same of a table's column.
     std::string AfterAStop(const char* table, const char* column) { return AfterAStop(table, column, {}); }
     // Sheet 1's cells, "row.column=value" in order of row and column, then "|" and its columns' widths.
@@ -853,21 +877,13 @@ TEST_F(RemoteJournalServer, WritesBesideASaveOutliveAStop)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        fs::remove(clsJournal::FileOf(Path("server.qfa")));
-        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-        Load(*serverArchive, "server.qfa");
         remotetest::clsRemote saver;
         remotetest::clsRemote other;
         std::function<bool()> beside;
         if (each.beside != nullptr)
             beside = [&] { return other.Client.SqlExecute(clsString(each.beside)) == 1; };
         auto writer = std::make_unique<clsWriteBeside>(folder, beside);
-        writer->Host = "127.0.0.1";
-        writer->Folder = folder.string();
-        writer->SaveEachWrite = true;
-        writer->SetFerroloArchive(serverArchive.get());
-        writer->SetConnected(true);
-        ASSERT_TRUE(writer->Connected());
+        ASSERT_TRUE(Started(*writer, [&](ferrolo::TFerroloServer& set) { set.Folder = folder.string(); }));
         ASSERT_TRUE(saver.Link(writer->BoundPort()));
         ASSERT_TRUE(other.Link(writer->BoundPort()));
         EXPECT_TRUE(saver.Client.Save(false));
@@ -898,10 +914,7 @@ TEST_F(RemoteJournalServer, AnInsertRefusedWhileASnapshotIsWrittenStaysOut)
 {
     for (const bool save : {true, false}) {
         SCOPED_TRACE(save ? "a save" : "an export");
-        fs::remove(clsJournal::FileOf(Path("server.qfa")));
         fs::remove(Path("uscita.qfa"));
-        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-        Load(*serverArchive, "server.qfa");
         remotetest::clsRemote saver;
         remotetest::clsRemote other;
         std::future<std::string> refused;
@@ -912,12 +925,7 @@ TEST_F(RemoteJournalServer, AnInsertRefusedWhileASnapshotIsWrittenStaysOut)
                 return refused.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             });
         });
-        writer->Host = "127.0.0.1";
-        writer->Folder = folder.string();
-        writer->SaveEachWrite = true;
-        writer->SetFerroloArchive(serverArchive.get());
-        writer->SetConnected(true);
-        ASSERT_TRUE(writer->Connected());
+        ASSERT_TRUE(Started(*writer, [&](ferrolo::TFerroloServer& set) { set.Folder = folder.string(); }));
         ASSERT_TRUE(saver.Link(writer->BoundPort()));
         ASSERT_TRUE(other.Link(writer->BoundPort()));
         remotetest::heldSyncs = 0;
@@ -998,17 +1006,9 @@ TEST_F(RemoteJournalServer, AnInsertRefusedAsASnapshotGoesInPlaceStaysOnlyInASav
 {
     for (const bool save : {true, false}) {
         SCOPED_TRACE(save ? "a save" : "an export");
-        fs::remove(clsJournal::FileOf(Path("server.qfa")));
         fs::remove(Path("uscita.qfa"));
-        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-        Load(*serverArchive, "server.qfa");
         auto holder = std::make_unique<clsHoldBeside>(folder);
-        holder->Host = "127.0.0.1";
-        holder->Folder = folder.string();
-        holder->SaveEachWrite = true;
-        holder->SetFerroloArchive(serverArchive.get());
-        holder->SetConnected(true);
-        ASSERT_TRUE(holder->Connected());
+        ASSERT_TRUE(Started(*holder, [&](ferrolo::TFerroloServer& set) { set.Folder = folder.string(); }));
         remotetest::clsRemote saver;
         remotetest::clsRemote other;
         ASSERT_TRUE(saver.Link(holder->BoundPort()));
@@ -1044,18 +1044,12 @@ TEST_F(RemoteJournalServer, AnInsertRefusedAsASnapshotGoesInPlaceStaysOnlyInASav
 // is undone and refused, and a stop leaves it out.
 TEST_F(RemoteJournalServer, AnInsertRefusedAfterASaveWrittenBesideIsUndone)
 {
-    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-    Load(*serverArchive, "server.qfa");
     remotetest::clsRemote saver;
     remotetest::clsRemote other;
     auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
         return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)") == "1";
     });
-    writer->Host = "127.0.0.1";
-    writer->SaveEachWrite = true;
-    writer->SetFerroloArchive(serverArchive.get());
-    writer->SetConnected(true);
-    ASSERT_TRUE(writer->Connected());
+    ASSERT_TRUE(Started(*writer));
     ASSERT_TRUE(saver.Link(writer->BoundPort()));
     ASSERT_TRUE(other.Link(writer->BoundPort()));
     EXPECT_TRUE(saver.Client.Save(false));
@@ -1139,9 +1133,6 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        fs::remove(clsJournal::FileOf(Path("server.qfa")));
-        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-        Load(*serverArchive, "server.qfa");
         remotetest::clsRemote writing;
         remotetest::clsRemote other;
         std::string seen;
@@ -1163,21 +1154,12 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
                         return std::string("error ") + error.what();
                     }
                 });
-                return remotetest::WaitUntil("the write beside waiting", [&] {
-                    std::ifstream log(Path("server.log"));
-                    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-                    return text.find("write waits") != std::string::npos;
-                });
+                return AWriteWaits();
             }
             seen = NamesRead(other);
             return true;
         });
-        server->Host = "127.0.0.1";
-        server->SaveEachWrite = true;
-        server->LogFile = Path("server.log");
-        server->SetFerroloArchive(serverArchive.get());
-        server->SetConnected(true);
-        ASSERT_TRUE(server->Connected());
+        ASSERT_TRUE(Started(*server, [&](ferrolo::TFerroloServer& set) { set.LogFile = Path("server.log"); }));
         ASSERT_TRUE(writing.Link(server->BoundPort()));
         ASSERT_TRUE(other.Link(server->BoundPort()));
         remotetest::syncs = each.disk;
@@ -1227,9 +1209,6 @@ TEST_F(RemoteJournalServer, AFillIsWrittenBesideTheRequests)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        fs::remove(clsJournal::FileOf(Path("server.qfa")));
-        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-        Load(*serverArchive, "server.qfa");
         remotetest::clsRemote writing;
         remotetest::clsRemote other;
         const clsString count("select * from ZSYST_CELLS");
@@ -1238,12 +1217,7 @@ TEST_F(RemoteJournalServer, AFillIsWrittenBesideTheRequests)
             seen = std::to_string(other.Client.SqlExecuteCount(count));
             return true;
         });
-        server->Host = "127.0.0.1";
-        server->SaveEachWrite = true;
-        server->UserBounds.Cells = 6;
-        server->SetFerroloArchive(serverArchive.get());
-        server->SetConnected(true);
-        ASSERT_TRUE(server->Connected());
+        ASSERT_TRUE(Started(*server, [&](ferrolo::TFerroloServer& set) { set.UserBounds.Cells = 6; }));
         ASSERT_TRUE(writing.Link(server->BoundPort()));
         ASSERT_TRUE(other.Link(server->BoundPort()));
         remotetest::syncs = each.disk;
@@ -1268,17 +1242,12 @@ TEST_F(RemoteJournalServer, AFillIsWrittenBesideTheRequests)
 // A fill of one account's, each write saved, whose save fails leaves its sheet to no account: another account fills it.
 TEST_F(RemoteJournalServer, AFillRefusedOnTheDiskLeavesItsSheetToNoAccount)
 {
-    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-    Load(*serverArchive, "server.qfa");
     server = std::make_unique<ferrolo::TFerroloServer>("server");
-    server->Host = "127.0.0.1";
-    server->SaveEachWrite = true;
-    // One round of the hash: the logins cost nothing.
-    server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1));
-    server->SetUserHash("bruno", ferrolo::UserPasswordHash("bruno", "estate", 1));
-    server->SetFerroloArchive(serverArchive.get());
-    server->SetConnected(true);
-    ASSERT_TRUE(server->Connected());
+    ASSERT_TRUE(Started(*server, [&](ferrolo::TFerroloServer& set) {
+        // One round of the hash: the logins cost nothing.
+        set.SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1));
+        set.SetUserHash("bruno", ferrolo::UserPasswordHash("bruno", "estate", 1));
+    }));
     const auto linked = [&](remotetest::clsRemote& remote, const char* name, const char* password) {
         return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + server->BoundPort(), clsString(name),
                                            clsString(password));
@@ -1380,9 +1349,6 @@ TEST_F(RemoteJournalServer, ASheetsChangeIsWrittenBesideTheRequests)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        fs::remove(clsJournal::FileOf(Path("server.qfa")));
-        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-        Load(*serverArchive, "server.qfa");
         remotetest::clsRemote writing;
         remotetest::clsRemote other;
         std::string seen;
@@ -1402,18 +1368,9 @@ TEST_F(RemoteJournalServer, ASheetsChangeIsWrittenBesideTheRequests)
                                                       ';', '"');
             });
             seen = kBefore;
-            return remotetest::WaitUntil("the merge beside waiting", [&] {
-                std::ifstream log(Path("server.log"));
-                const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-                return text.find("write waits") != std::string::npos;
-            });
+            return AWriteWaits();
         });
-        server->Host = "127.0.0.1";
-        server->SaveEachWrite = true;
-        server->LogFile = Path("server.log");
-        server->SetFerroloArchive(serverArchive.get());
-        server->SetConnected(true);
-        ASSERT_TRUE(server->Connected());
+        ASSERT_TRUE(Started(*server, [&](ferrolo::TFerroloServer& set) { set.LogFile = Path("server.log"); }));
         ASSERT_TRUE(writing.Link(server->BoundPort()));
         ASSERT_TRUE(other.Link(server->BoundPort()));
         ASSERT_EQ(Executed(writing, "insert into ZSYST_SHEETS (idSheet,Name,Code) values (1,'Foglio','F')"), "1");
@@ -1452,8 +1409,6 @@ TEST_F(RemoteJournalServer, ASheetsChangeIsWrittenBesideTheRequests)
 // holds the archive as before the update, which is answered 3 and not in the archive's file either.
 TEST_F(RemoteJournalServer, AnUpdateWrittenBesideIsRefusedOnceTheArchiveIsCopiedAndClosed)
 {
-    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-    Load(*serverArchive, "server.qfa");
     remotetest::clsRemote writing;
     ferrolo::TFerroloServer* running = nullptr;
     auto server = std::make_unique<clsWriteBeside>(folder, [&] {
@@ -1464,11 +1419,7 @@ TEST_F(RemoteJournalServer, AnUpdateWrittenBesideIsRefusedOnceTheArchiveIsCopied
         return copied;
     });
     running = server.get();
-    server->Host = "127.0.0.1";
-    server->SaveEachWrite = true;
-    server->SetFerroloArchive(serverArchive.get());
-    server->SetConnected(true);
-    ASSERT_TRUE(server->Connected());
+    ASSERT_TRUE(Started(*server));
     ASSERT_TRUE(writing.Link(server->BoundPort()));
     EXPECT_EQ(Executed(writing, "update Persone set Nome = 'Gialli' where idPersona = 2"), "error 3");
     EXPECT_TRUE(server->Answered());
@@ -1489,17 +1440,12 @@ TEST_F(RemoteJournalServer, AnUpdateWrittenBesideIsRefusedOnceTheArchiveIsCopied
 // made while it is written stays marked for the next.
 TEST_F(RemoteJournalServer, AnAutoSaveIsWrittenBesideTheRequests)
 {
-    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-    Load(*serverArchive, "server.qfa");
     remotetest::clsRemote saver;
     remotetest::clsRemote other;
     auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
         return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (5,'Gialli',2)") == "1";
     });
-    writer->Host = "127.0.0.1";
-    writer->SetFerroloArchive(serverArchive.get());
-    writer->SetConnected(true);
-    ASSERT_TRUE(writer->Connected());
+    ASSERT_TRUE(Started(*writer, [&](ferrolo::TFerroloServer& set) { set.SaveEachWrite = false; }));
     ASSERT_TRUE(saver.Link(writer->BoundPort()));
     ASSERT_TRUE(other.Link(writer->BoundPort()));
     const auto inFile = [&] {
@@ -1528,19 +1474,12 @@ TEST_F(RemoteJournalServer, AnAutoSaveIsWrittenBesideTheRequests)
 // insert is answered while the file is written, and a stop keeps both once.
 TEST_F(RemoteJournalServer, AJournalPastItsBytesIsFoldedBesideTheRequests)
 {
-    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-    Load(*serverArchive, "server.qfa");
     remotetest::clsRemote first;
     remotetest::clsRemote other;
     auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
         return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (5,'Gialli',2)") == "1";
     });
-    writer->Host = "127.0.0.1";
-    writer->SaveEachWrite = true;
-    writer->JournalBytes = 1;
-    writer->SetFerroloArchive(serverArchive.get());
-    writer->SetConnected(true);
-    ASSERT_TRUE(writer->Connected());
+    ASSERT_TRUE(Started(*writer, [&](ferrolo::TFerroloServer& set) { set.JournalBytes = 1; }));
     ASSERT_TRUE(first.Link(writer->BoundPort()));
     ASSERT_TRUE(other.Link(writer->BoundPort()));
     EXPECT_EQ(Executed(first, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
@@ -1571,21 +1510,13 @@ TEST_F(RemoteJournalServer, ARefusedWriteLeavesTheNextSaveBesideTheRequests)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        fs::remove(clsJournal::FileOf(Path("server.qfa")));
-        serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-        Load(*serverArchive, "server.qfa");
         remotetest::clsRemote saver;
         remotetest::clsRemote other;
         remotetest::clsRemote greedy;
         auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
             return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)") == "1";
         });
-        writer->Host = "127.0.0.1";
-        writer->SaveEachWrite = true;
-        writer->UserBounds.AddedRows = 1;
-        writer->SetFerroloArchive(serverArchive.get());
-        writer->SetConnected(true);
-        ASSERT_TRUE(writer->Connected());
+        ASSERT_TRUE(Started(*writer, [&](ferrolo::TFerroloServer& set) { set.UserBounds.AddedRows = 1; }));
         ASSERT_TRUE(saver.Link(writer->BoundPort()));
         ASSERT_TRUE(other.Link(writer->BoundPort()));
         ASSERT_TRUE(greedy.Link(writer->BoundPort()));
@@ -1633,8 +1564,6 @@ public:
 // peer at once, and the space it took is given back after the lock, not under it.
 TEST_F(RemoteJournalServer, ARefusedExportsFileIsFreedAfterTheLock)
 {
-    serverArchive = std::make_unique<ferrolo::TFerroloArchive>("server archive");
-    Load(*serverArchive, "server.qfa");
     remotetest::clsRemote exporter;
     clsFreedAfterLock* server = nullptr;
     auto owned = std::make_unique<clsFreedAfterLock>(folder, [&] {
@@ -1642,12 +1571,7 @@ TEST_F(RemoteJournalServer, ARefusedExportsFileIsFreedAfterTheLock)
         return true;
     });
     server = owned.get();
-    server->Host = "127.0.0.1";
-    server->Folder = folder.string();
-    server->SaveEachWrite = true;
-    server->SetFerroloArchive(serverArchive.get());
-    server->SetConnected(true);
-    ASSERT_TRUE(server->Connected());
+    ASSERT_TRUE(Started(*server, [&](ferrolo::TFerroloServer& set) { set.Folder = folder.string(); }));
     ASSERT_TRUE(exporter.Link(server->BoundPort()));
     std::string answered;
     try {
