@@ -53,8 +53,11 @@ std::int64_t ResidentBytes()
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers' allocator's count.
+// The sanitizers' allocator's count, the size of a live block, and the hooks told of every block made and freed.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block);
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*made)(const volatile void*, std::size_t),
+                                                         void (*freed)(const volatile void*));
 #endif
 
 // The bytes of the heap's live blocks: unlike the resident pages, they do not change with when the allocator gives
@@ -68,6 +71,60 @@ std::int64_t HeapBytes()
     return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
 #endif
 }
+
+// While it lives, the most the heap's live blocks grew by at once, by every thread: what the requests made meanwhile
+// held at their peak, whatever the allocator keeps of what they freed (the sanitizer's quarantine, pages not given
+// back) and whatever other tests of this process left. Without a sanitizer's hooks, the growth at the end.
+class clsHeapPeak {
+public:
+    clsHeapPeak()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(Made, Freed) != 0;
+        EXPECT_TRUE(installed) << "the heap's hooks";
+        grown_ = 0;
+        most_ = 0;
+        counting_ = true;
+#endif
+        start_ = HeapBytes();
+    }
+    ~clsHeapPeak() { counting_ = false; }
+    clsHeapPeak(const clsHeapPeak&) = delete;
+    clsHeapPeak& operator=(const clsHeapPeak&) = delete;
+
+    std::int64_t Most() const
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        return most_.load();
+#else
+        return HeapBytes() - start_;
+#endif
+    }
+
+private:
+    static void Made(const volatile void*, std::size_t bytes)
+    {
+        if (!counting_)
+            return;
+        const std::int64_t now = grown_ += static_cast<std::int64_t>(bytes);
+        std::int64_t most = most_.load();
+        while (now > most && !most_.compare_exchange_weak(most, now)) {
+        }
+    }
+    static void Freed(const volatile void* block)
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        if (counting_ && block != nullptr)
+            grown_ -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(block));
+#else
+        (void)block;
+#endif
+    }
+    static inline std::atomic<bool> counting_{false};
+    static inline std::atomic<std::int64_t> grown_{0};
+    static inline std::atomic<std::int64_t> most_{0};
+    std::int64_t start_ = 0;
+};
 
 // The address sanitizer's shadow and quarantine about double what a process holds.
 constexpr std::int64_t kGigabyteHeld =
@@ -596,7 +653,7 @@ TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
     EXPECT_LT(one, 100003 * 256);
     server->UserBounds.QueryBytes = 3 * one;
     server->ServerBounds.QueryBytes = 4 * one;
-    const std::int64_t resident = ResidentBytes();
+    const clsHeapPeak peak;
     int opened = 1;
     std::string raised;
     while (opened < 50 && (raised = Raised([&] { anna.Client.SqlQuery(all, clsString()); })).empty())
@@ -604,7 +661,7 @@ TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
     EXPECT_EQ(opened, 3);
     EXPECT_EQ(raised, "5");
     EXPECT_EQ(server->QueryBytesHeld(annaUser), 3 * one) << "the refused query holds nothing";
-    EXPECT_LT(ResidentBytes() - resident, 2 * one + (std::int64_t{64} << 20));
+    EXPECT_LT(peak.Most(), server->UserBounds.QueryBytes) << "the heap grew past what the account's queries may hold";
     clsRemote again;
     ASSERT_TRUE(Link(again, "anna", "primavera"));
     EXPECT_EQ(Raised([&] { again.Client.SqlQuery(all, clsString()); }), "5") << "the account's bound";
@@ -659,7 +716,7 @@ TEST_F(RemoteSoak, AJoinAndItsCountStopAtTheBytesWhileTheyAreBuilt)
     const clsString small = join + clsString(" having Eta=3");
     EXPECT_EQ(anna.Client.SqlExecuteCount(small), 125 * 50) << "a join within the bound";
     const std::int64_t held = server->QueryBytesHeld(annaUser);
-    const std::int64_t resident = ResidentBytes();
+    const clsHeapPeak peak;
     // The whole join makes 250,000 rows: far more than 100 MB.
     std::atomic<bool> done{false};
     std::thread other([&] {
@@ -672,7 +729,7 @@ TEST_F(RemoteSoak, AJoinAndItsCountStopAtTheBytesWhileTheyAreBuilt)
     EXPECT_EQ(Raised([&] { anna.Client.SqlExecuteCount(join); }), "5") << "the count is bounded too";
     EXPECT_TRUE(WaitUntil("the other account's answer", [&] { return done.load(); }));
     other.join();
-    EXPECT_LT(ResidentBytes() - resident, std::int64_t{48} << 20) << "the rows past the bound were never made";
+    EXPECT_LT(peak.Most(), server->UserBounds.QueryBytes) << "the rows past the bound were never made";
     EXPECT_EQ(server->QueryBytesHeld(annaUser), held);
     EXPECT_NE(LogText().find("over limit\tMaxUserQueryBytes\tanna\t"), std::string::npos);
     server->UserBounds.QueryBytes = ferrolo::TFerroloServer::DefaultUserBounds.QueryBytes;
