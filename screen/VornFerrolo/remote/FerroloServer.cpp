@@ -1757,13 +1757,18 @@ void TFerroloServer::ApplyHeld(clsPending& job, bool apply)
     // The cells a sheet's change appended go aside, and come back after the rows that were there.
     if (job.grown != nullptr) {
         if (apply && job.cellsAside) {
+            const clsRowSet::ChangeMark was = job.grown->Changes();
             job.grown->PutBack(std::move(*job.cellsAside));
             job.cellsAside.reset();
+            CellsAppended(*job.grown, job.grownFrom, was.rowSet, was.changes);
         } else if (!apply && !job.cellsAside) {
             std::vector<bool> aside(static_cast<std::size_t>(job.grown->GetRowCount()), false);
             std::fill(aside.begin() + static_cast<std::ptrdiff_t>(std::min(job.grownFrom, aside.size())), aside.end(),
                       true);
+            const bool known = CellsGoing(*job.grown, job.grownFrom);
             job.cellsAside = job.grown->SetAside(aside);
+            if (known)
+                CellsGone(*job.grown, job.grownFrom);
         }
         job.grown->TableInfo().Formulas.CopyFrom(apply ? job.propertiesAfter : job.propertiesBefore);
     }
@@ -2025,6 +2030,11 @@ TFerroloServer::clsHeld TFerroloServer::Measure(clsTcpPacket& packet, int code) 
     held.variableBytes = found != held_.end() ? found->second.variableBytes : 0;
     held.lastObject = engine.LastObjectId();
     if (AddsCells(code)) {
+        if (const clsRowSet* cells =
+                engine.GetSystemUser() != nullptr ? engine.GetSystemUser()->FindTable(clsString("ZSYST_CELLS")) : nullptr) {
+            held.cellsTable = cells->Changes().rowSet;
+            held.cellsChanges = cells->Changes().changes;
+        }
         held.sheet = packet.UnPack_int();
         packet.Rewind();
         packet.SkipHeader();
@@ -2165,18 +2175,19 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     const std::string account = AccountOf(packet.UserId);
     auto& counts = held_[packet.UserId];
     const std::int64_t cells = SheetCells();
-    if (cells > before.cells && account.empty()) {
+    if (cells > before.cells && account.empty())
         counts.cells += cells - before.cells;
-    } else if (cells > before.cells && AddsCells(code) && system != nullptr) {
-        // The sheet is the account's that first added cells to it.
-        if (clsRowSet* table = system->FindTable(clsString("ZSYST_CELLS"))) {
-            const clsString key = SheetKey(before.sheet);
-            if (table->TableInfo().Formulas.GetValue(key).IsEmpty()) {
-                ForgetEmptySheets(*table, CellsBySheet(*table));
-                table->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(account), true);
-                engine.SetModified();
-            }
-        }
+    // Adding cells leaves the sheets of the cells there as they were.
+    clsRowSet* addedTo = AddsCells(code) && system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+    if (cells > before.cells && addedTo != nullptr)
+        CellsAppended(*addedTo, static_cast<std::size_t>(before.cells), before.cellsTable, before.cellsChanges);
+    // The sheet is the account's that first added cells to it.
+    const clsString key = SheetKey(before.sheet);
+    if (cells > before.cells && !account.empty() && addedTo != nullptr &&
+        addedTo->TableInfo().Formulas.GetValue(key).IsEmpty()) {
+        ForgetEmptySheets(*addedTo, CellsBySheet(*addedTo));
+        addedTo->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(account), true);
+        engine.SetModified();
     }
     // Formulas set variables too.
     if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
@@ -2444,6 +2455,47 @@ const std::map<int, std::int64_t>& TFerroloServer::CellsBySheet(const clsRowSet&
     sheetCells_.table = mark.rowSet;
     sheetCells_.changes = mark.changes;
     return sheetCells_.bySheet;
+}
+
+void TFerroloServer::CellsAppended(const clsRowSet& cells, std::size_t from, std::uint64_t table,
+                                   std::uint64_t changes) const
+{
+    const auto rows = static_cast<std::size_t>(cells.GetRowCount());
+    if (sheetCells_.table != table || sheetCells_.changes != changes || sheetCells_.ofRow.size() != from || rows < from)
+        return;
+    const int column = cells.GetFieldIndex(clsString("idSheet"));
+    for (std::size_t each = from; each < rows; ++each) {
+        const int row = static_cast<int>(each);
+        const int sheet = cells.GetRow(row) != nullptr ? cells.GetIntFieldByColumn(column, row, -1) : 0;
+        sheetCells_.ofRow.push_back(sheet);
+        if (cells.GetRow(row) != nullptr && !cells.GetDeleted(row))
+            ++sheetCells_.bySheet[sheet];
+    }
+    sheetCells_.changes = cells.Changes().changes;
+}
+
+bool TFerroloServer::CellsGoing(const clsRowSet& cells, std::size_t from) const
+{
+    const clsRowSet::ChangeMark mark = cells.Changes();
+    const auto rows = static_cast<std::size_t>(cells.GetRowCount());
+    if (mark.rowSet != sheetCells_.table || mark.changes != sheetCells_.changes || sheetCells_.ofRow.size() != rows ||
+        rows < from)
+        return false;
+    for (std::size_t each = from; each < rows; ++each) {
+        const int row = static_cast<int>(each);
+        if (cells.GetRow(row) == nullptr || cells.GetDeleted(row))
+            continue;
+        const auto found = sheetCells_.bySheet.find(sheetCells_.ofRow[each]);
+        if (found != sheetCells_.bySheet.end() && --found->second <= 0)
+            sheetCells_.bySheet.erase(found);
+    }
+    return true;
+}
+
+void TFerroloServer::CellsGone(const clsRowSet& cells, std::size_t from) const
+{
+    sheetCells_.ofRow.resize(from);
+    sheetCells_.changes = cells.Changes().changes;
 }
 
 std::vector<const clsRowSet*> TFerroloServer::OwnedTables(const std::string& account) const

@@ -253,6 +253,9 @@ private:
         };
         std::map<const clsRowSet*, clsSeen> tables;
         int sheet = -1;
+        // For a request that adds cells: the cells' table's mark.
+        std::uint64_t cellsTable = 0;
+        std::uint64_t cellsChanges = 0;
     };
     // Whether the request may run within the bounds, by what it could add at most; the read position is kept.
     // Raises clsNotAllowed for cells of another account's sheet.
@@ -279,6 +282,13 @@ private:
     std::int64_t AccountCells(const std::string& account) const;
     // The cells of each sheet that holds any, read again only once the cells' table has changed.
     const std::map<int, std::int64_t>& CellsBySheet(const clsRowSet& cells) const;
+    // Cells known by sheet as the table was at the mark (table, changes) with `from` rows, whose rows were appended to
+    // since while the earlier ones kept their sheets: the appended ones are read alone. Otherwise they are all read
+    // again when next asked.
+    void CellsAppended(const clsRowSet& cells, std::size_t from, std::uint64_t table, std::uint64_t changes) const;
+    // The same before the rows past `from` go aside; the cells known after it once SetAside has run.
+    bool CellsGoing(const clsRowSet& cells, std::size_t from) const;
+    void CellsGone(const clsRowSet& cells, std::size_t from) const;
     // While it lives, the cells of the sheets other accounts own, and their owners' entries, are out of the cells'
     // table: a request reads, changes, removes and exports only the cells of the sheets its account may see.
     class clsVeil;

@@ -1405,6 +1405,43 @@ TEST_F(RemoteJournalServer, ASheetsChangeIsWrittenBesideTheRequests)
     }
 }
 
+// An account's cells are counted over its sheets as fills and inserted rows add them, each write saved or not: a
+// request whose cells at most (a fill's places, an insert's rows by columns) reach the bound goes in, one that could
+// pass it by one is refused, and another account's sheets count for it alone.
+TEST_F(RemoteJournalServer, AnAccountsCellsAreCountedAsItsSheetsGrow)
+{
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "each write saved" : "writes kept in memory");
+        server = std::make_unique<ferrolo::TFerroloServer>("server");
+        ASSERT_TRUE(Started(*server, [&](ferrolo::TFerroloServer& set) {
+            set.SaveEachWrite = saved;
+            set.UserBounds.Cells = 12;
+            // One round of the hash: the logins cost nothing.
+            set.SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1));
+            set.SetUserHash("bruno", ferrolo::UserPasswordHash("bruno", "estate", 1));
+        }));
+        const auto linked = [&](remotetest::clsRemote& remote, const char* name, const char* password) {
+            return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + server->BoundPort(),
+                                               clsString(name), clsString(password));
+        };
+        remotetest::clsRemote anna;
+        remotetest::clsRemote bruno;
+        ASSERT_TRUE(linked(anna, "anna", "primavera"));
+        ASSERT_TRUE(linked(bruno, "bruno", "estate"));
+        EXPECT_EQ(Filled(bruno, 2, 3, 3), "9");
+        EXPECT_EQ(Filled(anna, 1, 2, 3), "6");
+        EXPECT_TRUE(anna.Client.InsertSheetElements(1, 2, 1, 1, 0, 20, 0)) << "a row of three cells";
+        EXPECT_EQ(Filled(anna, 1, 1, 3), "0") << "9 cells and 3 places: the bound";
+        EXPECT_EQ(Filled(anna, 1, 1, 4), "error 5") << "9 cells and 4 places: one past";
+        EXPECT_EQ(Filled(bruno, 3, 1, 3), "3") << "another sheet of the other account, up to its bound";
+        EXPECT_EQ(Filled(bruno, 3, 1, 1), "error 5") << "one past the other account's bound";
+        EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet = 1")), 9);
+        anna.Client.SetVornTcpClient(nullptr);
+        bruno.Client.SetVornTcpClient(nullptr);
+        server->SetConnected(false);
+    }
+}
+
 // The archive copied and closed under the lock, as the host's swap does, while an update's file is written: the copy
 // holds the archive as before the update, which is answered 3 and not in the archive's file either.
 TEST_F(RemoteJournalServer, AnUpdateWrittenBesideIsRefusedOnceTheArchiveIsCopiedAndClosed)
