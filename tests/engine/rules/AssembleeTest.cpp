@@ -226,6 +226,68 @@ TEST_P(AssembleeTest, VotesWeighTheUnitsTheirVoterOwnsNow)
     EXPECT_EQ(Peso(130, 140), 3505000);
 }
 
+// The thousandths a participant sums over his units, and a resolution over its votes, are kept up to the largest
+// the meeting's columns hold (99.999.999,9999) either side of zero; one past it is told the user, naming the
+// participant or the resolution and the value, and the weights stay as they were.
+TEST_P(AssembleeTest, SummedThousandthsAreKeptUpToTheLargestTheColumnsHoldAndRefusedOnePast)
+{
+    if (GetParam() == "PostgreSQL")
+        GTEST_SKIP() << "le letture oltre 999,9999 non entrano nella colonna delle letture di PostgreSQL";
+    Archivio();
+    Partecipante(110, 50, 1);
+    Partecipante(111, 51, 1);
+    ASSERT_TRUE(CreaVotiMancanti(100, 0));
+    const std::string oltre = " millesimi, oltre il massimo di 99.999.999,9999. I millesimi dei voti non sono stati "
+                              "aggiornati.";
+    const struct {
+        const char* Unita60;  // Rossi's two units
+        const char* Unita61;
+        const char* Unita62;  // Verdi's
+        std::int64_t Rossi;   // ten-thousandths; the message when refused
+        std::string Messaggio;
+    } casi[] = {
+        {"50000000.0000", "49999999.9999", "0", 999999999999, ""},
+        {"50000000.0000", "50000000.0000", "0", 0,
+         "Nella tabella Generale, il partecipante Rossi Mario: 100.000.000,0000" + oltre},
+        {"-50000000.0000", "-49999999.9999", "0", -999999999999, ""},
+        {"-50000000.0000", "-50000000.0000", "0", 0,
+         "Nella tabella Generale, il partecipante Rossi Mario: -100.000.000,0000" + oltre},
+        {"50000000.0000", "0", "49999999.9999", 500000000000, ""},
+        {"50000000.0000", "0", "50000000.0000", 0, "La delibera n. 1: 100.000.000,0000" + oltre},
+    };
+    std::int64_t prima = Peso(120, 110);
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.Unita60) + " " + caso.Unita61 + " " + caso.Unita62);
+        for (const auto& [unita, lettura] :
+             {std::pair{60, caso.Unita60}, std::pair{61, caso.Unita61}, std::pair{62, caso.Unita62}})
+            Exec("update Letture set Lettura=" + std::string(lettura) + " where idUnita=" + std::to_string(unita));
+        std::vector<std::string> messaggi;
+        if (!caso.Messaggio.empty())
+            contesto::test::RispondiMessaggio(messaggi);
+        EXPECT_EQ(AggiornaMillesimiVoti(100, 0), caso.Messaggio.empty());
+        EXPECT_EQ(messaggi, caso.Messaggio.empty() ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{caso.Messaggio});
+        if (!caso.Messaggio.empty()) {
+            EXPECT_EQ(Peso(120, 110), prima) << "the weights stay as they were";
+            continue;
+        }
+        EXPECT_EQ(Peso(120, 110), caso.Rossi);
+        EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=120"),
+                  caso.Rossi + Peso(120, 111));
+        prima = caso.Rossi;
+    }
+
+    // Votes stored past what a resolution's total holds leave the outcome as it was, said with the resolution.
+    Exec("update VotoDelibera set Voto='F',MillesimiVoto=60000000 where idDeliberaAssemblea=120");
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    EXPECT_FALSE(VerificaApprovazioneDelibere(100));
+    EXPECT_EQ(messaggi, std::vector<std::string>{"La delibera n. 1: 120.000.000,0000 millesimi votanti, oltre il "
+                                                 "massimo di 99.999.999,9999. L'esito delle delibere non \xC3\xA8 "
+                                                 "stato aggiornato."});
+    EXPECT_EQ(Int("select coalesce(PersoneFavorevoli,0) from DelibereAssemblea where idDeliberaAssemblea=120"), 0);
+}
+
 TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
 {
     struct Caso {

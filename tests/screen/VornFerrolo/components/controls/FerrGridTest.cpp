@@ -212,6 +212,12 @@ TEST(FerrGridTest, TheHorizontalBarAndTheFirstColumnFollowEachOther)
     QTest::mouseClick(barra, Qt::LeftButton, {}, freccia);
     EXPECT_EQ(g.FirstCol(), 9) << "one past the last column";
     EXPECT_EQ(barra->value(), 9);
+
+    // Fewer columns: the bar ends at the new last one, and the first shown comes back within them.
+    g.SetColCount(6);
+    EXPECT_EQ(barra->maximum(), 5);
+    EXPECT_EQ(g.FirstCol(), 5);
+    EXPECT_EQ(barra->value(), 5);
 }
 
 TEST(FerrGridTest, RightAtTheEndOfTheTextGoesToTheNextCell)
