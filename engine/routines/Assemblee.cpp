@@ -351,6 +351,10 @@ bool RicostruisciPartecipanti(int idAssemblea, const std::vector<ProprietarioAss
         presenti.insert(persona);
     std::vector<int> tenuti;
     for (const ProprietarioAssemblea& p : proprietari) {
+        if (const std::string oltre = MillesimiOltreIlMassimo(p.Millesimi); !oltre.empty()) {
+            condavero::MostraMessaggio(p.Nome + clsString::FromStdString(": " + oltre + "."), true, false);
+            return false;
+        }
         condavero::AvanzaProgresso();
         const std::string millesimi = DecimaleMillesimi(p.Millesimi);
         condavero::MostraAvanzamento(p.Nome + ": " + millesimi.c_str());
@@ -377,6 +381,13 @@ bool RicostruisciPartecipanti(int idAssemblea, const std::vector<ProprietarioAss
 }
 
 }  // namespace
+
+std::string MillesimiOltreIlMassimo(std::int64_t diecimillesimi)
+{
+    return OltreIlMassimo(diecimillesimi) ? TestoMillesimi(diecimillesimi) + " millesimi, oltre il massimo di " +
+                                                kTestoMillesimiMassimi
+                                          : std::string();
+}
 
 bool CreaVotiMancanti(int idAssemblea, int idPersonaAssemblea)
 {

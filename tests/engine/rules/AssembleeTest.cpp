@@ -288,6 +288,72 @@ TEST_P(AssembleeTest, SummedThousandthsAreKeptUpToTheLargestTheColumnsHoldAndRef
     EXPECT_EQ(Int("select coalesce(PersoneFavorevoli,0) from DelibereAssemblea where idDeliberaAssemblea=120"), 0);
 }
 
+// A participant's thousandths, taken when he is chosen or when the participants are rebuilt, are kept up to the
+// largest the meeting's columns hold either side of zero; one past it refuses him, naming him and the value, and the
+// participants stay as they were.
+TEST_P(AssembleeTest, AParticipantsThousandthsPastTheLargestTheColumnsHoldAreRefusedNamingHim)
+{
+    if (GetParam() == "PostgreSQL")
+        GTEST_SKIP() << "le letture oltre 999,9999 non entrano nella colonna delle letture di PostgreSQL";
+    Archivio();
+    const auto letture = [this](const char* prima, const char* seconda) {
+        Exec("update Letture set Lettura=" + std::string(prima) + " where idUnita=60");
+        Exec("update Letture set Lettura=" + std::string(seconda) + " where idUnita=61");
+    };
+    const std::string oltre = " millesimi, oltre il massimo di 99.999.999,9999";
+    const struct {
+        const char* Prima;
+        const char* Seconda;
+        std::int64_t Millesimi;  // of Rossi's two units; 0 when refused
+        std::string Testo;       // what Rossi's thousandths show in the refusal
+    } casi[] = {
+        {"50000000.0000", "49999999.9999", 999999999999, ""},
+        {"50000000.0000", "50000000.0000", 0, "100.000.000,0000"},
+        {"-50000000.0000", "-49999999.9999", -999999999999, ""},
+        {"-50000000.0000", "-50000000.0000", 0, "-100.000.000,0000"},
+    };
+    db::TDataSet* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
+    db::TDataSet* persone = damCondominio->FindComponent<db::TADOTable>("tblPersoneAssemblea");
+    for (db::TDataSet* ds : {assemblee, persone})
+        ds->Open();
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.Prima) + " " + caso.Seconda);
+        letture(caso.Prima, caso.Seconda);
+        persone->Append();
+        std::string rifiuto;
+        try {
+            SetFieldAsInt(persone, "idPersona", 50);
+        } catch (const std::exception& e) {
+            rifiuto = e.what();
+        }
+        EXPECT_EQ(rifiuto,
+                  caso.Testo.empty() ? "" : "Rossi Mario ha " + caso.Testo + oltre + " nella tabella dell'Assemblea.");
+        if (caso.Testo.empty())
+            EXPECT_EQ(GetFieldAsCurrency(persone, "Millesimi").Val, caso.Millesimi);
+        persone->Cancel();
+
+        const long long partecipanti = Int("select count(*) from PersoneAssemblea");
+        RispondiDomanda(vcl::IDYES);
+        RispondiDomanda(vcl::IDYES);
+        Messaggi.clear();
+        RispondiMessaggio(Messaggi);
+        if (!caso.Testo.empty())
+            RispondiMessaggio(Messaggi);
+        AggiornaPartecipantiAssemblea(100);
+        if (caso.Testo.empty()) {
+            EXPECT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
+            EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=50"), caso.Millesimi);
+            continue;
+        }
+        EXPECT_EQ(Messaggi, (std::vector<std::string>{
+                                "Rossi Mario: " + caso.Testo + oltre + ".",
+                                "Non sono riuscito ad aggiornare i partecipanti e i millesimi: l'Assemblea \xC3\xA8 "
+                                "rimasta com'era."}));
+        EXPECT_EQ(Int("select count(*) from PersoneAssemblea"), partecipanti) << "the participants stay";
+    }
+}
+
 TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
 {
     struct Caso {
