@@ -15,6 +15,8 @@
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/platform/db/Currency.h"
+#include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/ports/Modal.h"
 
@@ -49,6 +51,42 @@ std::string DecimaleMillesimi(std::int64_t diecimillesimi)
     return (negativo ? "-" : "") + testo;
 }
 
+// The thousandths a meeting's columns keep, 12 digits of which 4 decimals: 99.999.999,9999 either side of zero.
+constexpr std::int64_t kMillesimiMassimi = 999'999'999'999;
+constexpr const char* kTestoMillesimiMassimi = "99.999.999,9999";
+
+bool OltreIlMassimo(std::int64_t diecimillesimi)
+{
+    return diecimillesimi > kMillesimiMassimi || diecimillesimi < -kMillesimiMassimi;
+}
+
+std::string TestoMillesimi(std::int64_t diecimillesimi)
+{
+    db::Currency millesimi;
+    millesimi.Val = diecimillesimi;
+    return db::formats::FormatCurrency("#,##0.0000", millesimi);
+}
+
+// Whether every sum the statement gives (Nome, Somma) stays within what the columns keep; the first past them is
+// told the user with what it is, its name and its value, and nothing is written.
+bool SommeEntroIlMassimo(const std::string& somme, const std::string& cosa)
+{
+    std::unique_ptr<db::TDataSet> oltre(DbQuery(
+        "select Nome,Somma from (" + somme + ") Somme where Somma>99999999.9999 or Somma<-99999999.9999 order by Nome",
+        true));
+    if (oltre == nullptr)
+        return false;
+    if (oltre->Eof())
+        return true;
+    condavero::MostraMessaggio(clsString::FromStdString(
+                                   cosa + " " + GetFieldAsString(oltre.get(), "Nome").ToStdString() + ": " +
+                                   TestoMillesimi(GetFieldAsCurrency(oltre.get(), "Somma").Val) +
+                                   " millesimi, oltre il massimo di " + kTestoMillesimiMassimi +
+                                   ". I millesimi dei voti non sono stati aggiornati."),
+                               true, false);
+    return false;
+}
+
 void RiapriCursore(const char* nome)
 {
     if (damCondominio == nullptr)
@@ -68,6 +106,18 @@ bool PesiVoti(const std::string& delibere, int idPersonaAssemblea)
                                         "in(" + delibere + ")")) {
         const std::string delibereTabella = "select idDeliberaAssemblea from DelibereAssemblea where idTabella=" +
                                             Id(tabella) + " and idDeliberaAssemblea in(" + delibere + ")";
+        if (!SommeEntroIlMassimo("select Persone.Nominativo as Nome," +
+                                     sqlEngine->SqlRound("coalesce(sum(Letture.Lettura),0)", 4) +
+                                     " as Somma from PersoneAssemblea left join Persone on "
+                                     "Persone.idPersona=PersoneAssemblea.idPersona left join Unita on "
+                                     "PersoneAssemblea.idPersona=Unita.idProprietarioUni left join Letture on "
+                                     "Unita.idUnita=Letture.idUnita and Letture.Tipo=1 and Letture.idTabella=" +
+                                     Id(tabella) + " where PersoneAssemblea.idAssemblea in(select idAssemblea from "
+                                     "DelibereAssemblea where idDeliberaAssemblea in(" + delibereTabella + "))" +
+                                     partecipante + " group by PersoneAssemblea.idPersonaAssemblea,Persone.Nominativo",
+                                 "Nella tabella " + SelectString("select Nome from Tabelle where idTabella=" +
+                                                                 Id(tabella)) + ", il partecipante"))
+            return false;
         if (!Esegui("update VotoDelibera set MillesimiVoto=Pesi.Somma from (select "
                     "PersoneAssemblea.idPersonaAssemblea as idPartecipante," +
                     sqlEngine->SqlRound("coalesce(sum(Letture.Lettura),0)", 4) +
@@ -86,6 +136,13 @@ bool PesiVoti(const std::string& delibere, int idPersonaAssemblea)
 
 bool TotaliDelibere(const std::string& delibere)
 {
+    if (!SommeEntroIlMassimo("select DelibereAssemblea.Ordine as Nome,sum(VotoDelibera.MillesimiVoto) as Somma "
+                                 "from VotoDelibera inner join "
+                                 "DelibereAssemblea on DelibereAssemblea.idDeliberaAssemblea="
+                                 "VotoDelibera.idDeliberaAssemblea where VotoDelibera.idDeliberaAssemblea in(" +
+                                 delibere + ") group by DelibereAssemblea.idDeliberaAssemblea,DelibereAssemblea.Ordine",
+                             "La delibera n."))
+        return false;
     const std::string voti = " from VotoDelibera where VotoDelibera.idDeliberaAssemblea="
                              "DelibereAssemblea.idDeliberaAssemblea";
     return Esegui("update DelibereAssemblea set PersoneVotanti=(select count(*)" + voti +
@@ -213,6 +270,17 @@ bool EsitiDelibere(int idAssemblea)
     }
     for (const Delibera& d : delibere) {
         const ConteggioVoti& c = d.Voti;
+        if (OltreIlMassimo(c.MillesimiVotanti) || OltreIlMassimo(c.MillesimiFavorevoli)) {
+            condavero::MostraMessaggio(
+                clsString::FromStdString(
+                    "La delibera n. " +
+                    std::to_string(SelectInt("select Ordine from DelibereAssemblea where idDeliberaAssemblea=" +
+                                             Id(d.Id))) +
+                    ": " + TestoMillesimi(c.MillesimiVotanti) + " millesimi votanti, oltre il massimo di " +
+                    kTestoMillesimiMassimi + ". L'esito delle delibere non \xE8 stato aggiornato."),
+                true, false);
+            return false;
+        }
         const bool approvata = DeliberaApprovata(c, LeggiQuorum(d.Tipo, convocazione));
         if (!Esegui("update DelibereAssemblea set Approvata=" +
                     (approvata ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse()) +
@@ -283,6 +351,10 @@ bool RicostruisciPartecipanti(int idAssemblea, const std::vector<ProprietarioAss
         presenti.insert(persona);
     std::vector<int> tenuti;
     for (const ProprietarioAssemblea& p : proprietari) {
+        if (const std::string oltre = MillesimiOltreIlMassimo(p.Millesimi); !oltre.empty()) {
+            condavero::MostraMessaggio(p.Nome + clsString::FromStdString(": " + oltre + "."), true, false);
+            return false;
+        }
         condavero::AvanzaProgresso();
         const std::string millesimi = DecimaleMillesimi(p.Millesimi);
         condavero::MostraAvanzamento(p.Nome + ": " + millesimi.c_str());
@@ -309,6 +381,13 @@ bool RicostruisciPartecipanti(int idAssemblea, const std::vector<ProprietarioAss
 }
 
 }  // namespace
+
+std::string MillesimiOltreIlMassimo(std::int64_t diecimillesimi)
+{
+    return OltreIlMassimo(diecimillesimi) ? TestoMillesimi(diecimillesimi) + " millesimi, oltre il massimo di " +
+                                                kTestoMillesimiMassimi
+                                          : std::string();
+}
 
 bool CreaVotiMancanti(int idAssemblea, int idPersonaAssemblea)
 {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <string>
 #include <vector>
 
 // The votes of a meeting: one vote per participant and resolution, each weighed by the thousandths its voter owns
@@ -22,6 +24,9 @@ bool AggiornaMillesimiVoti(int idAssemblea, int idPersonaAssemblea);
 // one) with their thousandths in the meeting's table; the participants who own nothing there go with their votes.
 // Then the weights of the votes are recomputed and "Fatto!" is said; a failure changes nothing and says so.
 void AggiornaPartecipantiAssemblea(int idAssemblea);
+// Empty when thousandths (in ten-thousandths) fit the meeting's columns, 99.999.999,9999 either side of zero; else
+// the end of the refusal: "100.000.000,0000 millesimi, oltre il massimo di 99.999.999,9999".
+std::string MillesimiOltreIlMassimo(std::int64_t diecimillesimi);
 // Fills the list with the persons recorded for the meeting who now hold a unit of its condominium by a title that
 // the deliberation types of the meeting or of its resolutions ask to notify (owners alone when none asks for
 // tenants or usufructuaries), each once, ordered by the persons' order and name; the number of persons. A refused

@@ -110,12 +110,16 @@ void TdamCondominio::LegaRegoleAssemblee()
         const int persona = GetFieldAsInt(ds, "idPersona");
         if (tabella == 0 || persona == 0)
             return;
-        SetFieldAsCurrency(ds, "Millesimi",
-                           SelectCurrency("select sum(Lettura) as Millesimi,idProprietarioUni from Unita left join "
-                                          "Letture on Unita.idUnita=Letture.idUnita where Letture.Tipo=1 and "
-                                          "idTabella=" + Id(tabella) + " and Unita.idCondominio=" +
-                                          Id(Gestione.idCondominio) + " and Unita.idProprietarioUni=" + Id(persona) +
-                                          " group by idProprietarioUni"));
+        const db::Currency millesimi =
+            SelectCurrency("select sum(Lettura) as Millesimi,idProprietarioUni from Unita left join "
+                           "Letture on Unita.idUnita=Letture.idUnita where Letture.Tipo=1 and "
+                           "idTabella=" + Id(tabella) + " and Unita.idCondominio=" +
+                           Id(Gestione.idCondominio) + " and Unita.idProprietarioUni=" + Id(persona) +
+                           " group by idProprietarioUni");
+        if (const std::string oltre = MillesimiOltreIlMassimo(millesimi.Val); !oltre.empty())
+            regole::Rifiuta(SelectString("select Nominativo from Persone where idPersona=" + Id(persona)) + " ha " +
+                            oltre + " nella tabella dell'Assemblea.");
+        SetFieldAsCurrency(ds, "Millesimi", millesimi);
     });
     persone->AfterPost = [voti](db::TDataSet* ds) {
         const int assemblea = GetFieldAsInt(ds, "idAssemblea");

@@ -152,20 +152,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// An amount as the store keeps it; one beyond the range of amounts refuses the document.
-db::Currency Valuta(double valore)
+// An amount of the invoice as the store keeps it; one beyond what the cards and the readers take
+// (999.999.999.999,9999) refuses the document, naming the invoice, the amount and the value.
+db::Currency Valuta(double valore, const clsString& numero, const char* cosa)
 {
     db::Currency importo;
-    if (!db::Currency::FromDouble(valore, importo))
-        throw DocumentoRifiutato("l'importo " + vornbase::TestoImportoFattura(valore).ToStdString() +
-                                 " supera i limiti ammessi");
-    return importo;
+    const bool letto = db::Currency::FromDouble(valore, importo);
+    if (letto && importo.Val <= vornbase::kImportoMassimoScalato && importo.Val >= -vornbase::kImportoMassimoScalato)
+        return importo;
+    const std::string testo = letto ? db::formats::FormatCurrency("#,##0.00", importo)
+                                    : vornbase::TestoImportoFattura(valore).ToStdString();
+    throw DocumentoRifiutato(std::string("la fattura ") + numero.ToStdString() + ": " + cosa + " " + testo +
+                             " supera i limiti ammessi (al pi\xF9 999.999.999.999,99)");
 }
 
 // An amount as the warnings show it, from the figure the store keeps: "30,53".
-clsString TestoImporto(double valore)
+clsString TestoImporto(double valore, const clsString& numero, const char* cosa)
 {
-    return clsString::FromStdString(db::formats::FormatCurrency("#,##0.00", Valuta(valore)));
+    return clsString::FromStdString(db::formats::FormatCurrency("#,##0.00", Valuta(valore, numero, cosa)));
 }
 
 // The characters a line's description keeps in its column; the whole text stays in the document.
@@ -487,18 +491,32 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
         // The summaries' taxable amounts already hold their own rounding: the document's rounding is added. A total
         // the document states is what the supplier asks for: it is stored, with a warning where the summaries differ.
         const double riepiloghi = totale.ImponibileImporto + totale.Imposta + dati.Arrotondamento;
-        const auto centesimi = [](double valore) { return std::llround(Valuta(valore).ToDouble() * 100); };
+        const auto centesimi = [&numero](double valore, const char* cosa) {
+            return std::llround(Valuta(valore, numero, cosa).ToDouble() * 100);
+        };
         const double importo = dati.ConImportoTotale ? dati.ImportoTotaleDocumento : riepiloghi;
-        if (dati.ConImportoTotale && centesimi(dati.ImportoTotaleDocumento) != centesimi(riepiloghi))
+        if (dati.ConImportoTotale && centesimi(dati.ImportoTotaleDocumento, "il totale") !=
+                                        centesimi(riepiloghi, "la somma dei riepiloghi"))
             messaggi.AddCopies(clsString("Attenzione: la fattura ") + numero + " indica un totale di " +
-                                   TestoImporto(dati.ImportoTotaleDocumento) +
-                                   ", imponibile, imposta e arrotondamento danno " + TestoImporto(riepiloghi) +
-                                   ": registrato " + TestoImporto(importo) + ". File: " + nomeFile,
+                                   TestoImporto(dati.ImportoTotaleDocumento, numero, "il totale") +
+                                   ", imponibile, imposta e arrotondamento danno " +
+                                   TestoImporto(riepiloghi, numero, "la somma dei riepiloghi") +
+                                   ": registrato " + TestoImporto(importo, numero, "l'importo") + ". File: " + nomeFile,
                                1);
         double cassa = 0;
         for (int c = 0; c < dati.ElencoCasse.Count(); ++c)
             if (const vornbase::clsFattDatiCassaPrevidenziale* gruppo = dati.ElencoCasse.GetItem(c))
                 cassa += gruppo->ImportoContributoCassa;
+        // Every amount is taken before the row is made: one beyond the limits leaves no row half-filled.
+        const db::Currency valImporto = Valuta(importo, numero, "l'importo");
+        const db::Currency valRitenuta = Valuta(ritenuta.Importo, numero, "la ritenuta");
+        const db::Currency valCassa = Valuta(cassa, numero, "il contributo cassa");
+        const db::Currency valImponibile = Valuta(totale.ImponibileImporto, numero, "l'imponibile");
+        const db::Currency valIva = Valuta(totale.Imposta, numero, "l'IVA");
+        const db::Currency valImponibileRitenuta = Valuta(ritenuta.Aliquota == 0.0 ? 0.0 : totale.ImponibileImporto,
+                                                          numero, "l'imponibile della ritenuta");
+        const db::Currency valNetto =
+            Valuta(importo - totale.Imposta - ritenuta.Importo - cassa, numero, "il netto del fornitore");
 
         fatture->Append();
         SetFieldAsId(fatture, "idCondominio", idCondominio);
@@ -513,16 +531,15 @@ bool TfrmFattureElettroniche::AcquisisciDocumento(vornbase::clsXML* documento, v
             SetFieldAsDateTime(fatture, "Data", Giorni(dati.Data));
         SetFieldAsClsString(fatture, "Numero", numero);
         SetFieldAsClsString(fatture, "CodiceTributo", codiceTributo);
-        SetFieldAsCurrency(fatture, "Importo", Valuta(importo));
-        SetFieldAsCurrency(fatture, "Ritenuta", Valuta(ritenuta.Importo));
+        SetFieldAsCurrency(fatture, "Importo", valImporto);
+        SetFieldAsCurrency(fatture, "Ritenuta", valRitenuta);
         SetFieldAsClsString(fatture, "CausalePagamento", ritenuta.Causale);
-        SetFieldAsCurrency(fatture, "ContributoCassa", Valuta(cassa));
+        SetFieldAsCurrency(fatture, "ContributoCassa", valCassa);
         SetFieldAsCurrency(fatture, "NonImponibile", db::Currency());
-        SetFieldAsCurrency(fatture, "ImponibileIVA", Valuta(totale.ImponibileImporto));
-        SetFieldAsCurrency(fatture, "IVA", Valuta(totale.Imposta));
-        SetFieldAsCurrency(fatture, "ImponibileRitenuta",
-                           Valuta(ritenuta.Aliquota == 0.0 ? 0.0 : totale.ImponibileImporto));
-        SetFieldAsCurrency(fatture, "NettoFornitore", Valuta(importo - totale.Imposta - ritenuta.Importo - cassa));
+        SetFieldAsCurrency(fatture, "ImponibileIVA", valImponibile);
+        SetFieldAsCurrency(fatture, "IVA", valIva);
+        SetFieldAsCurrency(fatture, "ImponibileRitenuta", valImponibileRitenuta);
+        SetFieldAsCurrency(fatture, "NettoFornitore", valNetto);
         SetFieldAsClsString(fatture, "NomeFile", nomeFile);
         SetFieldAsClsString(fatture, "xml", testoXml);
         fatture->Post();

@@ -31,10 +31,12 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,12 +118,20 @@ clsString NuovaChiave()
     return chiave.ToHexText();
 }
 
-int NumeroTra(const QString& testo, int minimo, int massimo)
+// The number a box holds, a number past the limits taken as the nearest; a text that is no number is told the
+// user with the box's name, and gives none.
+std::optional<int> NumeroTra(const vcl::TEdit& casella, const char* nome, int minimo, int massimo)
 {
-    // A text that is no number is the least.
-    bool letto = false;
-    const int numero = testo.trimmed().toInt(&letto);
-    return letto ? std::clamp(numero, minimo, massimo) : minimo;
+    const std::string testo = condavero::FromQtString(casella.Text()).ToStdString();
+    const std::optional<std::int64_t> numero =
+        vornbase::LeggiIntero(testo, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!numero) {
+        condavero::MostraMessaggio(clsString(nome) + ": " +
+                                       vornbase::InteroNonValido(vornbase::SenzaSpaziAttorno(testo)).c_str() + ".",
+                                   true, false);
+        return std::nullopt;
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(*numero, minimo, massimo));
 }
 
 // Appends a line to the trace file, creating it readable by its owner only.
@@ -320,6 +330,10 @@ int TfrmFattureElettroniche::ElencoDaContabilizzare(vornbase::clsCInts& ids)
 
 void TfrmFattureElettroniche::cmdDownloadClick()
 {
+    const std::optional<int> perLotto = NumeroTra(*txtFattureLotto, "Fatture per lotto", 1, 100);
+    const std::optional<int> lotti = perLotto ? NumeroTra(*txtNumeroLotti, "Numero di lotti", 1, 10) : std::nullopt;
+    if (!lotti)
+        return;
     condavero::clsMouseWait attesa;
     const bool attesaPrima = std::exchange(Gestione.bAttesa, true);
     scaricando_ = true;
@@ -332,13 +346,11 @@ void TfrmFattureElettroniche::cmdDownloadClick()
         if (AccediRazodUdovida()) {
             condavero::MostraAvanzamento(clsString("Download..."));
             stop_ = false;
-            const int perLotto = NumeroTra(txtFattureLotto->Text(), 1, 100);
-            const int lotti = NumeroTra(txtNumeroLotti->Text(), 1, 10);
-            for (int lotto = 1; lotto <= lotti && !stop_; ++lotto) {
+            for (int lotto = 1; lotto <= *lotti && !stop_; ++lotto) {
                 condavero::MostraAvanzamento(clsString("Acquisizione lotto N.") + lotto + " di fatture...");
                 vornbase::clsStrings parametri = ParametriServizio(false);
                 parametri.AddEntry(clsString("filters"), clsString("contabilizzata=NULL"));
-                parametri.AddEntry(clsString("limit"), clsString(std::to_string(perLotto).c_str()));
+                parametri.AddEntry(clsString("limit"), clsString(std::to_string(*perLotto).c_str()));
                 parametri.AddEntry(clsString("sort"), clsString("id"));
                 clsString risposta;
                 if (!Gestione.WebRequest(IndirizzoServizio() + "fatture_passive", risposta, parametri, 1)) {

@@ -4,6 +4,7 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/DataRows.h"
+#include "screen/platform/vcl/ScrollBar.h"
 #include "screen/platform/vcl/TCanvas.h"
 
 #include <QAbstractTableModel>
@@ -440,6 +441,9 @@ TDBGrid::TDBGrid(QWidget* parent)
     : TWidget<QTableView>(parent), link_(std::make_unique<Link>(this)), model_(new Model(this))
 {
     setModel(model_);
+    // The bars draw their slider so it stands out of the groove.
+    setHorizontalScrollBar(new TScrollBar(Qt::Horizontal, this));
+    setVerticalScrollBar(new TScrollBar(Qt::Vertical, this));
     auto* delegate = new Delegate(this);
     setItemDelegate(delegate);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -75,9 +75,15 @@ void TScrollBar::Disegna(const QStyleOptionSlider& option, QPainter& painter, co
             chiaveSolco_ = solco;
         }
         barra_ = solco_.copy();
-        parte.subControls = option.subControls & ~QStyle::SC_ScrollBarGroove;
         QPainter pittore(&barra_);
+        parte.subControls = option.subControls & ~(QStyle::SC_ScrollBarGroove | QStyle::SC_ScrollBarSlider);
         style.drawComplexControl(QStyle::CC_ScrollBar, &parte, &pittore, this);
+        if (option.subControls & QStyle::SC_ScrollBarSlider) {
+            // The slider darker than its groove: a style that draws it lighter leaves the groove looking the slider.
+            parte.subControls = QStyle::SC_ScrollBarSlider;
+            parte.palette.setColor(QPalette::Button, option.palette.color(QPalette::Mid));
+            style.drawComplexControl(QStyle::CC_ScrollBar, &parte, &pittore, this);
+        }
         chiaveBarra_ = barra;
     }
     painter.drawImage(option.rect.topLeft(), barra_);

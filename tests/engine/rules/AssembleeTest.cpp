@@ -226,6 +226,134 @@ TEST_P(AssembleeTest, VotesWeighTheUnitsTheirVoterOwnsNow)
     EXPECT_EQ(Peso(130, 140), 3505000);
 }
 
+// The thousandths a participant sums over his units, and a resolution over its votes, are kept up to the largest
+// the meeting's columns hold (99.999.999,9999) either side of zero; one past it is told the user, naming the
+// participant or the resolution and the value, and the weights stay as they were.
+TEST_P(AssembleeTest, SummedThousandthsAreKeptUpToTheLargestTheColumnsHoldAndRefusedOnePast)
+{
+    if (GetParam() == "PostgreSQL")
+        GTEST_SKIP() << "le letture oltre 999,9999 non entrano nella colonna delle letture di PostgreSQL";
+    Archivio();
+    Partecipante(110, 50, 1);
+    Partecipante(111, 51, 1);
+    ASSERT_TRUE(CreaVotiMancanti(100, 0));
+    const std::string oltre = " millesimi, oltre il massimo di 99.999.999,9999. I millesimi dei voti non sono stati "
+                              "aggiornati.";
+    const struct {
+        const char* Unita60;  // Rossi's two units
+        const char* Unita61;
+        const char* Unita62;  // Verdi's
+        std::int64_t Rossi;   // ten-thousandths; the message when refused
+        std::string Messaggio;
+    } casi[] = {
+        {"50000000.0000", "49999999.9999", "0", 999999999999, ""},
+        {"50000000.0000", "50000000.0000", "0", 0,
+         "Nella tabella Generale, il partecipante Rossi Mario: 100.000.000,0000" + oltre},
+        {"-50000000.0000", "-49999999.9999", "0", -999999999999, ""},
+        {"-50000000.0000", "-50000000.0000", "0", 0,
+         "Nella tabella Generale, il partecipante Rossi Mario: -100.000.000,0000" + oltre},
+        {"50000000.0000", "0", "49999999.9999", 500000000000, ""},
+        {"50000000.0000", "0", "50000000.0000", 0, "La delibera n. 1: 100.000.000,0000" + oltre},
+    };
+    std::int64_t prima = Peso(120, 110);
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.Unita60) + " " + caso.Unita61 + " " + caso.Unita62);
+        for (const auto& [unita, lettura] :
+             {std::pair{60, caso.Unita60}, std::pair{61, caso.Unita61}, std::pair{62, caso.Unita62}})
+            Exec("update Letture set Lettura=" + std::string(lettura) + " where idUnita=" + std::to_string(unita));
+        std::vector<std::string> messaggi;
+        if (!caso.Messaggio.empty())
+            contesto::test::RispondiMessaggio(messaggi);
+        EXPECT_EQ(AggiornaMillesimiVoti(100, 0), caso.Messaggio.empty());
+        EXPECT_EQ(messaggi, caso.Messaggio.empty() ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{caso.Messaggio});
+        if (!caso.Messaggio.empty()) {
+            EXPECT_EQ(Peso(120, 110), prima) << "the weights stay as they were";
+            continue;
+        }
+        EXPECT_EQ(Peso(120, 110), caso.Rossi);
+        EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=120"),
+                  caso.Rossi + Peso(120, 111));
+        prima = caso.Rossi;
+    }
+
+    // Votes stored past what a resolution's total holds leave the outcome as it was, said with the resolution.
+    Exec("update VotoDelibera set Voto='F',MillesimiVoto=60000000 where idDeliberaAssemblea=120");
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    EXPECT_FALSE(VerificaApprovazioneDelibere(100));
+    EXPECT_EQ(messaggi, std::vector<std::string>{"La delibera n. 1: 120.000.000,0000 millesimi votanti, oltre il "
+                                                 "massimo di 99.999.999,9999. L'esito delle delibere non \xC3\xA8 "
+                                                 "stato aggiornato."});
+    EXPECT_EQ(Int("select coalesce(PersoneFavorevoli,0) from DelibereAssemblea where idDeliberaAssemblea=120"), 0);
+}
+
+// A participant's thousandths, taken when he is chosen or when the participants are rebuilt, are kept up to the
+// largest the meeting's columns hold either side of zero; one past it refuses him, naming him and the value, and the
+// participants stay as they were.
+TEST_P(AssembleeTest, AParticipantsThousandthsPastTheLargestTheColumnsHoldAreRefusedNamingHim)
+{
+    if (GetParam() == "PostgreSQL")
+        GTEST_SKIP() << "le letture oltre 999,9999 non entrano nella colonna delle letture di PostgreSQL";
+    Archivio();
+    const auto letture = [this](const char* prima, const char* seconda) {
+        Exec("update Letture set Lettura=" + std::string(prima) + " where idUnita=60");
+        Exec("update Letture set Lettura=" + std::string(seconda) + " where idUnita=61");
+    };
+    const std::string oltre = " millesimi, oltre il massimo di 99.999.999,9999";
+    const struct {
+        const char* Prima;
+        const char* Seconda;
+        std::int64_t Millesimi;  // of Rossi's two units; 0 when refused
+        std::string Testo;       // what Rossi's thousandths show in the refusal
+    } casi[] = {
+        {"50000000.0000", "49999999.9999", 999999999999, ""},
+        {"50000000.0000", "50000000.0000", 0, "100.000.000,0000"},
+        {"-50000000.0000", "-49999999.9999", -999999999999, ""},
+        {"-50000000.0000", "-50000000.0000", 0, "-100.000.000,0000"},
+    };
+    db::TDataSet* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
+    db::TDataSet* persone = damCondominio->FindComponent<db::TADOTable>("tblPersoneAssemblea");
+    for (db::TDataSet* ds : {assemblee, persone})
+        ds->Open();
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.Prima) + " " + caso.Seconda);
+        letture(caso.Prima, caso.Seconda);
+        persone->Append();
+        std::string rifiuto;
+        try {
+            SetFieldAsInt(persone, "idPersona", 50);
+        } catch (const std::exception& e) {
+            rifiuto = e.what();
+        }
+        EXPECT_EQ(rifiuto,
+                  caso.Testo.empty() ? "" : "Rossi Mario ha " + caso.Testo + oltre + " nella tabella dell'Assemblea.");
+        if (caso.Testo.empty())
+            EXPECT_EQ(GetFieldAsCurrency(persone, "Millesimi").Val, caso.Millesimi);
+        persone->Cancel();
+
+        const long long partecipanti = Int("select count(*) from PersoneAssemblea");
+        RispondiDomanda(vcl::IDYES);
+        RispondiDomanda(vcl::IDYES);
+        Messaggi.clear();
+        RispondiMessaggio(Messaggi);
+        if (!caso.Testo.empty())
+            RispondiMessaggio(Messaggi);
+        AggiornaPartecipantiAssemblea(100);
+        if (caso.Testo.empty()) {
+            EXPECT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
+            EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=50"), caso.Millesimi);
+            continue;
+        }
+        EXPECT_EQ(Messaggi, (std::vector<std::string>{
+                                "Rossi Mario: " + caso.Testo + oltre + ".",
+                                "Non sono riuscito ad aggiornare i partecipanti e i millesimi: l'Assemblea \xC3\xA8 "
+                                "rimasta com'era."}));
+        EXPECT_EQ(Int("select count(*) from PersoneAssemblea"), partecipanti) << "the participants stay";
+    }
+}
+
 TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
 {
     struct Caso {

@@ -259,6 +259,54 @@ TEST_P(Acquisizione, TheIncomeTaxWithholdingsAddUpUnderTheReasonOfTheFirst)
     }
 }
 
+// Ten summaries of the largest taxable amount an element takes and one of a few cents: the invoice's amount at the
+// largest the cards take is stored, one cent past it refuses the document naming the invoice, the amount and the
+// value; a credit of the same figures the same, below zero.
+TEST_P(Acquisizione, AnInvoiceAmountIsStoredUpToTheLargestTheCardsTakeAndRefusedOneCentPast)
+{
+    const auto documento = [](const std::string& segno, const char* ultimo) {
+        std::string testo = Campione("IT01234567890_FPR01.xml");
+        const auto cambia = [&testo](const std::string& da, const std::string& a) {
+            testo.replace(testo.find(da), da.size(), a);
+        };
+        std::string altri;
+        for (int i = 0; i < 10; ++i)
+            altri += "<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>" + segno +
+                     "99999999999.99</ImponibileImporto><Imposta>0.00</Imposta></DatiRiepilogo>";
+        cambia("<ImponibileImporto>5.00<", "<ImponibileImporto>" + segno + ultimo + "<");
+        cambia("<Imposta>1.10<", "<Imposta>0.00<");
+        cambia("</DatiRiepilogo>", "</DatiRiepilogo>" + altri);
+        return testo;
+    };
+    const std::string oltre = " supera i limiti ammessi (al pi\xC3\xB9 999.999.999.999,99)";
+    const struct {
+        const char* Segno;
+        const char* Ultimo;
+        long long Centesimi;  // 0: refused
+        std::string Errore;
+    } casi[] = {
+        {"", "0.09", 99999999999999, ""},
+        {"", "0.10", 0, "la fattura 123: l'importo 1.000.000.000.000,00" + oltre},
+        {"-", "0.09", -99999999999999, ""},
+        {"-", "0.10", 0, "la fattura 123: l'importo -1.000.000.000.000,00" + oltre},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.Segno) + caso.Ultimo);
+        Svuota();
+        const std::vector<std::string> messaggi = Importa(Cartella({{"a.xml", documento(caso.Segno, caso.Ultimo)}}));
+        if (caso.Centesimi == 0) {
+            EXPECT_TRUE(Contiene(messaggi, "Documento non acquisito: " + caso.Errore))
+                << ::testing::PrintToString(messaggi);
+            EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 0);
+            continue;
+        }
+        EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1) << DopoIlFile(messaggi, "a.xml");
+        EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche"), caso.Centesimi);
+        EXPECT_EQ(Int("select round(ImponibileIVA*100) from FattureElettroniche"), caso.Centesimi);
+        EXPECT_EQ(Int("select round(NettoFornitore*100) from FattureElettroniche"), caso.Centesimi);
+    }
+}
+
 TEST_P(Acquisizione, TheStatedTotalIsStoredAndTheSummariesThatDifferAreNamedInAWarning)
 {
     // Summaries with a rounding of -0.35 already inside their taxable amount; two pension-fund groups.

@@ -251,7 +251,8 @@ struct CasoLimite {
 
 TEST_P(Servizio, TheLotSizeIsKeptBetweenOneAndAHundredAndTheNumberOfLotsIsHonoured)
 {
-    for (const CasoLimite& caso : {CasoLimite{"0", "1"}, CasoLimite{"abc", "1"}, CasoLimite{"500", "100"}}) {
+    for (const CasoLimite& caso : {CasoLimite{"0", "1"}, CasoLimite{"1", "1"}, CasoLimite{"100", "100"},
+                                   CasoLimite{"101", "100"}, CasoLimite{"500", "100"}}) {
         const std::size_t prima = Fake.Requests().size();
         Risposte({{200, kLogin}, {200, "[]"}});
         Form->txtFattureLotto->SetText(QString::fromLatin1(caso.FatturePerLotto));
@@ -259,6 +260,29 @@ TEST_P(Servizio, TheLotSizeIsKeptBetweenOneAndAHundredAndTheNumberOfLotsIsHonour
         const std::vector<HttpRecord> richieste = Richieste(prima);
         ASSERT_EQ(richieste.size(), 2u) << caso.FatturePerLotto;
         EXPECT_EQ(Parametro(richieste[1], "limit"), caso.Limite) << caso.FatturePerLotto;
+    }
+
+    // A box that holds no number is refused, as every number box refuses one, naming the box: nothing is asked.
+    const struct {
+        const char* Lotto;
+        const char* Lotti;
+        const char* Messaggio;
+    } rifiutati[] = {
+        {"abc", "3", "Fatture per lotto: 'abc' non \xC3\xA8 un numero intero valido."},
+        {"1O", "3", "Fatture per lotto: '1O' non \xC3\xA8 un numero intero valido."},
+        {"", "3", "Fatture per lotto: '' non \xC3\xA8 un numero intero valido."},
+        {"10", "2,5", "Numero di lotti: '2,5' non \xC3\xA8 un numero intero valido."},
+    };
+    for (const auto& caso : rifiutati) {
+        Messaggi.clear();
+        Form->txtFattureLotto->SetText(QString::fromLatin1(caso.Lotto));
+        Form->txtNumeroLotti->SetText(QString::fromLatin1(caso.Lotti));
+        const std::size_t prima = Fake.Requests().size();
+        contesto::test::RispondiMessaggio(Messaggi);
+        Form->cmdDownloadClick();
+        EXPECT_EQ(Fake.Requests().size(), prima) << caso.Lotto;
+        ASSERT_EQ(Messaggi.size(), 1u) << caso.Lotto;
+        EXPECT_EQ(Messaggi[0], caso.Messaggio);
     }
 
     // Three lots, each full: three lot requests, each followed by its marking, and no closing message.

@@ -57,13 +57,18 @@ int TFerrGrid::Width(int col) const
 
 void TFerrGrid::SetFirstCol(int col)
 {
+    if (inScorrimento)
+        return;
+    const Bandiera scorrimento(inScorrimento);
     SaveEditorChanges(false);
     if (col != firstCol_ && col >= 0 && col < colCount_) {
         firstCol_ = col;
         Invalidate();
     }
-    if (firstCol_ > colCount_ || firstCol_ < 0)
+    if (firstCol_ >= colCount_ || firstCol_ < 0)
         firstCol_ = 0;
+    // The slider stands at the first column shown, however the columns moved.
+    GetHorizontalScrollBar()->setValue(firstCol_);
 }
 
 void TFerrGrid::SetFirstRow(int row)
@@ -93,9 +98,10 @@ void TFerrGrid::SetRowCount(int count)
 
 void TFerrGrid::SetColCount(int count)
 {
-    if (count == colCount_)
+    if (count == colCount_ || count < 0)
         return;
     colCount_ = count;
+    GetHorizontalScrollBar()->setMaximum(std::max(colCount_ - 1, 0));
     Invalidate();
 }
 
@@ -213,7 +219,7 @@ bool TFerrGrid::Reload(bool connect)
         if (rowCount_ > 0)
             selection_.assign(static_cast<std::size_t>(rowCount_ / 32 + 1), 0);
         GetVerticalScrollBar()->setMaximum(std::max(rowCount_, 0));
-        GetHorizontalScrollBar()->setMaximum(std::max(colCount_, 0));
+        GetHorizontalScrollBar()->setMaximum(std::max(colCount_ - 1, 0));
         if (ShowOkButton && OkButton == nullptr) {
             OkButton = new vcl::TButton(this);
             OkButton->setText(QStringLiteral("OK"));

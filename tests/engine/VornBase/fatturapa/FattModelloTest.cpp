@@ -629,6 +629,11 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
 {
     const std::string manca = ": il valore manca ma il formato lo richiede";
     const std::string assente = ": l'elemento manca ma il formato lo richiede";
+    const auto ritenuta = [](const char* aliquota) {
+        return std::string("<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>1.00</ImportoRitenuta>"
+                           "<AliquotaRitenuta>") +
+               aliquota + "</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>";
+    };
     const struct {
         std::string da;
         std::string a;
@@ -696,6 +701,13 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
         {"<AliquotaIVA>22.00</AliquotaIVA>\n      </DettaglioLinee>\n      <DatiRiepilogo>\n        <AliquotaIVA>22.00<",
          "<AliquotaIVA>22.00</AliquotaIVA>\n      </DettaglioLinee>\n      <DatiRiepilogo>\n        <AliquotaIVA>100.01<",
          "elemento DatiRiepilogo/AliquotaIVA: '100.01' non \xE8 un'aliquota tra 0 e 100"},
+        // A withholding's rate the same, from 0 to 100.
+        {"</Numero>", "</Numero>" + ritenuta("100.00"), ""},
+        {"</Numero>", "</Numero>" + ritenuta("0.00"), ""},
+        {"</Numero>", "</Numero>" + ritenuta("100.01"),
+         "elemento DatiRitenuta/AliquotaRitenuta: '100.01' non \xE8 un'aliquota tra 0 e 100"},
+        {"</Numero>", "</Numero>" + ritenuta("-0.01"),
+         "elemento DatiRitenuta/AliquotaRitenuta: '-0.01' non \xE8 un'aliquota tra 0 e 100"},
         {"<Quantita>5.00<", "<Quantita>0.00<", ""},
         {"<Quantita>5.00<", "<Quantita>999999999999.00<", ""},
         {"<Quantita>5.00<", "<Quantita>-5.00<",
@@ -704,6 +716,11 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
          "elemento DettaglioLinee/Quantita: '-0.00' non \xE8 una quantit\xE0 valida: \xE8 negativa"},
         // Amounts of 11 integer digits, with the decimals of their kind.
         {"<PrezzoTotale>5.00<", "<PrezzoTotale>-99999999999.99<", ""},
+        {"<PrezzoTotale>5.00<", "<PrezzoTotale>99999999999.99<", ""},
+        {"<PrezzoTotale>5.00<", "<PrezzoTotale>-100000000000.00<",
+         "elemento DettaglioLinee/PrezzoTotale: '-100000000000.00' ha pi\xF9 di 11 cifre intere"},
+        {"<ImponibileImporto>5.00<", "<ImponibileImporto>100000000000.00<",
+         "elemento DatiRiepilogo/ImponibileImporto: '100000000000.00' ha pi\xF9 di 11 cifre intere"},
         {"<PrezzoTotale>5.00<", "<PrezzoTotale>100000000000.00<",
          "elemento DettaglioLinee/PrezzoTotale: '100000000000.00' ha pi\xF9 di 11 cifre intere"},
         {"<PrezzoTotale>5.00<", "<PrezzoTotale>-00099999999999.00<", ""},

@@ -9,6 +9,10 @@
 #include <QImage>
 #include <QHoverEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QStringList>
 
 namespace vcl {
@@ -87,15 +91,39 @@ TEST(CustomControlTest, MouseEventsCarryButtonAndPointAndAReleaseInsideClicks)
                                    "up 0 50,6"}));
 }
 
-// A bar keeping its groove looks, pixel for pixel, as a plain bar of the same size, range and value does: moved,
-// resized, given another range, pointed at, pressed and disabled.
+// The application's style drawing a bar at every paint, its slider in the darker shade of the palette.
+class SliderScuro : public QProxyStyle {
+public:
+    SliderScuro() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* cursore = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || cursore == nullptr) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider parte = *cursore;
+        parte.subControls = cursore->subControls & ~SC_ScrollBarSlider;
+        QProxyStyle::drawComplexControl(control, &parte, painter, widget);
+        parte.subControls = cursore->subControls & SC_ScrollBarSlider;
+        parte.palette.setColor(QPalette::Button, cursore->palette.color(QPalette::Mid));
+        if (parte.subControls != 0)
+            QProxyStyle::drawComplexControl(control, &parte, painter, widget);
+    }
+};
+
+// A bar keeping its groove looks, pixel for pixel, as a plain bar of the same size, range and value drawn with its
+// slider darker does: moved, resized, given another range, pointed at, pressed and disabled.
 TEST(ScrollBarTest, ABarKeepingItsGrooveShowsWhatAPlainBarShows)
 {
+    SliderScuro stile;
     for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
         TForm form;
         form.resize(400, 400);
         TScrollBar kept(orientation, &form);
         QScrollBar plain(orientation, &form);
+        plain.setStyle(&stile);
         const auto each = [&](const auto& change) {
             change(static_cast<QScrollBar&>(kept));
             change(plain);

@@ -789,6 +789,83 @@ TEST_P(DataAwareTest, AGridReadAgainGivesItsColumnsTheirWidths)
     EXPECT_EQ(grid->columnWidth(importo), larghezza + 40);
 }
 
+// Where a horizontal bar's slider shows: the first and last pixel of its middle line between the arrows darker than
+// the groove's lightest by a clear margin, the slider standing out of the groove; {-1, -1} when nothing does.
+std::pair<int, int> Cursore(QScrollBar* bar)
+{
+    const QImage image = bar->grab().toImage();
+    const int y = image.height() / 2;
+    const int arrow = image.height();
+    int lightest = 0;
+    for (int x = arrow; x < image.width() - arrow; ++x)
+        lightest = std::max(lightest, qGray(image.pixel(x, y)));
+    int first = -1;
+    int last = -1;
+    for (int x = arrow; x < image.width() - arrow; ++x)
+        if (qGray(image.pixel(x, y)) < lightest - 24) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    return {first, last};
+}
+
+// Seven columns of 150 pixels in a grid 600 wide: the right arrow shows the next column and moves the slider right,
+// the slider dragged to the end shows the last column and stands against the right arrow, and back; the bar stops
+// at each end.
+TEST_P(DataAwareTest, TheHorizontalBarsSliderShowsWhichColumnsAreShown)
+{
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        grid->setColumnWidth(i, 150);
+    support::Activate(&Form);
+    QScrollBar* bar = grid->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const int last = grid->ColumnCount() - 1;
+    ASSERT_EQ(last, 6);
+    const int y = bar->height() / 2;
+    const QPoint right(bar->width() - 3, y);
+    const QPoint left(3, y);
+    const auto lastShown = [&] {
+        return grid->columnViewportPosition(last) + grid->columnWidth(last) <= grid->viewport()->width();
+    };
+    const auto drag = [&](int from, int to) {
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(from, y));
+        QTest::mouseMove(bar, QPoint((from + to) / 2, y));
+        QTest::mouseMove(bar, QPoint(to, y));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(to, y));
+    };
+
+    const auto start = Cursore(bar);
+    ASSERT_GE(start.first, 0) << "the slider is darker than its groove";
+    EXPECT_LE(start.first, bar->height() + 3) << "at the start the slider stands against the left arrow";
+    EXPECT_LT(start.second, bar->width() / 2);
+    EXPECT_EQ(grid->columnAt(0), 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, left);
+    EXPECT_EQ(grid->columnAt(0), 0) << "one past the first column";
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, right);
+    EXPECT_EQ(grid->columnAt(0), 1) << "the right arrow shows the next column";
+    const auto next = Cursore(bar);
+    EXPECT_GT(next.first, start.first) << "and moves the slider right";
+
+    drag((next.first + next.second) / 2, bar->width() + 50);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(lastShown()) << "the slider dragged to the end shows the last column";
+    const auto end = Cursore(bar);
+    EXPECT_GE(end.second, bar->width() - bar->height() - 4) << "and stands against the right arrow";
+    const int firstAtEnd = grid->columnAt(0);
+    EXPECT_GT(firstAtEnd, 1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, right);
+    EXPECT_EQ(grid->columnAt(0), firstAtEnd) << "one past the last column";
+    EXPECT_EQ(Cursore(bar), end);
+
+    drag((end.first + end.second) / 2, -50);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(grid->columnAt(0), 0) << "dragged back to the start, the first column";
+    EXPECT_EQ(Cursore(bar), start);
+}
+
 // A new record's row shows where it is made, among the rows as they were, and goes with a cancel; posted, it stays
 // there. The grid's rows, its row header and the current row follow each step.
 TEST_P(DataAwareTest, ANewRecordsRowComesAndGoesAmongTheOthers)

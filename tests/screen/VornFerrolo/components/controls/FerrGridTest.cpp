@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -170,6 +172,52 @@ TEST(FerrGridTest, ShiftAndAltDownMarkTheRowLeft)
     std::vector<int> scelte;
     EXPECT_EQ(g.GetSelectedRows(scelte), 2);
     EXPECT_EQ(scelte, (std::vector<int>{0, 2}));
+}
+
+// Ten columns of 60 pixels in a grid 400 wide: the horizontal bar and the first column shown follow each other,
+// from the keys and from the bar's arrows and slider, and stop at the first and the last column.
+TEST(FerrGridTest, TheHorizontalBarAndTheFirstColumnFollowEachOther)
+{
+    Griglia g(5, 10);
+    g.Immagine();
+    QScrollBar* barra = g.GetHorizontalScrollBar();
+    ASSERT_EQ(barra->maximum(), 9);
+    for (int c = 1; c < 10; ++c)
+        g.SetCol(c);
+    g.Immagine();
+    EXPECT_GT(g.FirstCol(), 0);
+    EXPECT_EQ(barra->value(), g.FirstCol()) << "the slider follows the columns the keys scroll";
+    EXPECT_EQ(g.LastVisibleColumn(), 9);
+    g.SetCol(0);
+    EXPECT_EQ(g.FirstCol(), 0);
+    EXPECT_EQ(barra->value(), 0);
+
+    const int y = barra->height() / 2;
+    const QPoint freccia(barra->width() - 3, y);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, freccia);
+    EXPECT_EQ(g.FirstCol(), 1) << "the right arrow shows the next column";
+    EXPECT_EQ(barra->value(), 1);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(3, y));
+    EXPECT_EQ(g.FirstCol(), 0);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(3, y));
+    EXPECT_EQ(g.FirstCol(), 0) << "one past the first column";
+
+    QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(barra->height() + 4, y));
+    QTest::mouseMove(barra, QPoint(barra->width() / 2, y));
+    QTest::mouseMove(barra, QPoint(barra->width() + 50, y));
+    QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(barra->width() + 50, y));
+    EXPECT_EQ(g.FirstCol(), 9) << "the slider dragged to the end shows the last column";
+    g.Immagine();
+    EXPECT_EQ(g.LastVisibleColumn(), 9);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, freccia);
+    EXPECT_EQ(g.FirstCol(), 9) << "one past the last column";
+    EXPECT_EQ(barra->value(), 9);
+
+    // Fewer columns: the bar ends at the new last one, and the first shown comes back within them.
+    g.SetColCount(6);
+    EXPECT_EQ(barra->maximum(), 5);
+    EXPECT_EQ(g.FirstCol(), 5);
+    EXPECT_EQ(barra->value(), 5);
 }
 
 TEST(FerrGridTest, RightAtTheEndOfTheTextGoesToTheNextCell)
