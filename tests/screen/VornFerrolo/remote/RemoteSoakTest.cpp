@@ -1440,7 +1440,8 @@ TEST_F(RemoteSoak, SixtyFourClientsLoggingInAtOnceAllGetIn)
 {
     StartServer();
     server->LogFile = Path("server.log");
-    SetQuickUser(*server, "anna", "primavera");
+    // At the program's own rounds: sixty-four such hashes at once are what an office starting together brings.
+    server->SetUser("anna", "primavera");
     ASSERT_EQ(server->MaxClients, 64);
     ASSERT_EQ(server->MaxNotLoggedIn, 16);
     std::vector<std::unique_ptr<clsRemote>> clients(64);
