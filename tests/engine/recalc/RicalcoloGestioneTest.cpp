@@ -752,6 +752,13 @@ TEST_P(RicalcoloGestioneTest, ARunKeptOutByAnotherWorkstationSaysSoAndLeavesTheA
     StradaMaestra();
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     const long long saldi = Importo("select sum(Saldo) from SaldiTabelle where Tipo=1");
+    // The other's lock is waited for a second instead of the program's five, at each attempt and at the counters'
+    // update after them: the server's lock time-out on PostgreSQL; on SQLite the engine's command time-out, which
+    // the connection keeps from the engine's next statement on.
+    if (IsPostgres())
+        Exec("set lock_timeout=1000");
+    else
+        Engine->SetCommandTimeout(1);
     Exec("update Movimenti set Importo=1500 where idMovimento=2");
     db::TADOConnection altra(ConnectionString);
     altra.Open();
@@ -759,6 +766,7 @@ TEST_P(RicalcoloGestioneTest, ARunKeptOutByAnotherWorkstationSaysSoAndLeavesTheA
     altra.Execute("update Gruppi set Nome='Tutti' where idGruppo=10");
     Gestione.RigheLog.Clear();
     EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    EXPECT_EQ(TentativiRicalcolo(), 3) << "every attempt kept out";
     const std::string log = Utf8Log();
     EXPECT_NE(log.find("errore\tIl ricalcolo della Gestione non \xC3\xA8 stato completato: altre postazioni stanno "
                        "registrando in questa Gestione e i dati cambiavano durante il calcolo.\nNessuna modifica "

@@ -72,7 +72,7 @@ protected:
     {
         StartServer();
         for (const char* name : {"alice", "bob", "capo"})
-            server->SetUser(name, "parola");
+            SetQuickUser(*server, name, "parola");
         server->Administrator = "capo";
         serverArchive->SetUserId(0);
         for (const char* sheet : {"1", "2"})
@@ -393,6 +393,7 @@ TEST_F(RemoteClient, WithUsersOnlyTheirNamesAndPasswordsLogIn)
 {
     StartServer();
     server->LogFile = Path("server.log");
+    // Accounts as the host makes them, with the program's own rounds.
     server->SetUser("anna", "primavera");
     server->SetUser("bruno", "estate");
     const int rows = Rows(*serverArchive);
@@ -438,7 +439,7 @@ TEST_F(RemoteClient, WithUsersOnlyTheirNamesAndPasswordsLogIn)
 TEST_F(RemoteClient, FailedLoginsSlowTheirAddressOnly)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
+    SetQuickUser(*server, "anna", "primavera");
     EXPECT_EQ(server->LoginDelay("127.0.0.1").count(), 0);
     std::vector<long long> delays;
     clsRemote remote;
@@ -457,8 +458,8 @@ TEST_F(RemoteClient, FailedLoginsSlowTheirAddressOnly)
 TEST_F(RemoteClient, FailedLoginsSlowTheirAccountFromNewAddresses)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
-    server->SetUser("bruno", "estate");
+    SetQuickUser(*server, "anna", "primavera");
+    SetQuickUser(*server, "bruno", "estate");
     const auto login = [&](const std::string& address, const char* name, const char* password) {
         vsockets::clsTcpPacket packet;
         packet.Pack_int(25);
@@ -633,7 +634,7 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
 {
     StartServer();
     for (const char* name : {"alice", "bob", "capo"})
-        server->SetUser(name, "parola");
+        SetQuickUser(*server, name, "parola");
     server->Administrator = "capo";
     const auto link = [&](clsRemote& remote, const char* name) {
         return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
@@ -948,8 +949,8 @@ TEST_F(RemoteClient, AWriteRefusedForAnotherAccountsSheetLeavesTheJournalGoing)
 TEST_F(RemoteClient, AnotherAccountsQueryIsANumberNeverGiven)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
-    server->SetUser("bruno", "estate");
+    SetQuickUser(*server, "anna", "primavera");
+    SetQuickUser(*server, "bruno", "estate");
     const auto link = [&](clsRemote& remote, const char* name, const char* password) {
         return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
                                            clsString(password));
@@ -1125,8 +1126,8 @@ TEST_F(RemoteClient, AnIdleConnectionIsClosedAndLogged)
 TEST_F(RemoteClient, TheReservedSlotTakesOnlyTheAdministrator)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
-    server->SetUser("capo", "inverno");
+    SetQuickUser(*server, "anna", "primavera");
+    SetQuickUser(*server, "capo", "inverno");
     server->MaxClients = 1;
     server->ReservedClients = 1;
     server->Administrator = "capo";
@@ -1170,7 +1171,7 @@ TEST_F(RemoteClient, ALoginTheServerCannotServeIsAnsweredAsBusy)
     ArchiveWithoutMemory& withoutMemory = *archive;
     StartServer(std::move(archive));
     server->LogFile = Path("server.log");
-    server->SetUser("anna", "primavera");
+    SetQuickUser(*server, "anna", "primavera");
     clsRemote anna;
     ASSERT_TRUE(anna.Attach(port));
     EXPECT_EQ(Raised([&] { anna.Client.Login(std::string(), "anna", "primavera"); }), "5");

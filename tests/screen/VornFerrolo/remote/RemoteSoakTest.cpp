@@ -221,8 +221,8 @@ protected:
     {
         StartServer();
         server->LogFile = Path("server.log");
-        server->SetUser("anna", "primavera");
-        server->SetUser("bruno", "estate");
+        SetQuickUser(*server, "anna", "primavera");
+        SetQuickUser(*server, "bruno", "estate");
     }
     // As many persons "Neri" more in the archive's table, from the key 10 on.
     void AddPeople(int count)
@@ -247,8 +247,8 @@ protected:
         ASSERT_TRUE(serverArchive->GetConnected());
         Serve();
         server->LogFile = Path("server.log");
-        server->SetUser("anna", "primavera");
-        server->SetUser("bruno", "estate");
+        SetQuickUser(*server, "anna", "primavera");
+        SetQuickUser(*server, "bruno", "estate");
     }
     std::string LogText() const
     {
@@ -280,7 +280,7 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
     StartServer();
     // What two hundred logins at the default rounds would prove the sixty-four logging in at once prove.
     server->SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1000));
-    server->SetUser("capo", "inverno");
+    SetQuickUser(*server, "capo", "inverno");
     server->MaxSheetCells = 10000;
     clsRemote steady;
     ASSERT_TRUE(Link(steady, "anna", "primavera"));
@@ -349,8 +349,8 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
 TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
-    server->SetUser("capo", "inverno");
+    SetQuickUser(*server, "anna", "primavera");
+    SetQuickUser(*server, "capo", "inverno");
     server->MaxClients = 8;
     server->ReservedClients = 1;
     server->Administrator = "capo";
@@ -390,8 +390,8 @@ TEST_F(RemoteSoak, IdleSocketsGoAndTheAdministratorsSlotStaysFree)
 TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
-    server->SetUser("bruno", "estate");
+    SetQuickUser(*server, "anna", "primavera");
+    SetQuickUser(*server, "bruno", "estate");
     serverArchive->SetUserId(0);
     for (int sheet = 1; sheet <= 18; ++sheet) {
         ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
@@ -401,12 +401,16 @@ TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
     // A sheet of 250,000 cells takes the sanitized host most of the client's usual half minute on two busy cores.
     anna.Client.ReplyTimeout = 300000;
     const auto cells = [&] { return anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")); };
+    // Up to the first refused fill: a refused one of this size costs the host as much as a fill, and those after it
+    // are refused the same way (below, with one cell).
     int filled = 0;
-    for (int sheet = 1; sheet <= 18; ++sheet) {
-        const std::string raised = Raised([&] { anna.Client.FillSheet(sheet, 500, 500); });
+    std::string raised;
+    for (int sheet = 1; sheet <= 18 && raised.empty(); ++sheet) {
+        raised = Raised([&] { anna.Client.FillSheet(sheet, 500, 500); });
         ASSERT_TRUE(raised.empty() || raised == "5") << raised;
         filled += raised.empty() ? 1 : 0;
     }
+    EXPECT_EQ(raised, "5") << "a fill past the bound";
     EXPECT_EQ(filled, server->UserBounds.Cells / 250000);
     EXPECT_EQ(cells(), filled * 250000);
     EXPECT_LT(ResidentBytes(), kGigabyteHeld);
@@ -1214,8 +1218,8 @@ TEST_F(RemoteSoak, SeventyConnectionsWaitingToLogInLeaveTheAdministratorALogin)
 {
     StartServer();
     server->LogFile = Path("server.log");
-    server->SetUser("anna", "primavera");
-    server->SetUser("capo", "inverno");
+    SetQuickUser(*server, "anna", "primavera");
+    SetQuickUser(*server, "capo", "inverno");
     server->ReservedClients = 1;
     server->Administrator = "capo";
     // They would stay for good: only their bound makes room.
@@ -1427,7 +1431,7 @@ TEST_F(RemoteSoak, AFloodFromAMachineOfTheLoginsNetworkEndsItsOwnConnections)
 TEST_F(RemoteSoak, MadeUpNamesLeaveAnAccountsTurns)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
+    SetQuickUser(*server, "anna", "primavera");
     server->RememberedFailures = 4;
     const auto login = [&](const std::string& name, const std::string& password, int address) {
         clsTcpPacket packet;
@@ -1493,6 +1497,7 @@ TEST_F(RemoteSoak, SixtyFourClientsLoggingInAtOnceAllGetIn)
 {
     StartServer();
     server->LogFile = Path("server.log");
+    // At the program's own rounds: sixty-four such hashes at once are what an office starting together brings.
     server->SetUser("anna", "primavera");
     ASSERT_EQ(server->MaxClients, 64);
     ASSERT_EQ(server->MaxNotLoggedIn, 16);
@@ -1550,7 +1555,7 @@ TEST_F(RemoteSoak, ALateLoginStaysWhileMoreLoginsThanTheWaitingSlotsAreComing)
 TEST_F(RemoteSoak, ALoginFrameSentSlowlyEndsWithTheLoginTime)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
+    SetQuickUser(*server, "anna", "primavera");
     server->LoginTimeout = 300;
     ASSERT_GE(server->Limits.FrameTimeout, 10000);
     Silent slow(port);
@@ -1570,7 +1575,7 @@ TEST_F(RemoteSoak, ALoginFrameSentSlowlyEndsWithTheLoginTime)
 TEST_F(RemoteSoak, AConnectionNotLoggedInIsBoundedAndGoes)
 {
     StartServer();
-    server->SetUser("anna", "primavera");
+    SetQuickUser(*server, "anna", "primavera");
     const auto large = [](clsTcpPacket& p) {
         p.Pack_int(20);
         p.Pack_string(clsString("grande"));

@@ -48,6 +48,14 @@ inline std::string T(const clsString& text)
     return support::Attendi(what, condition, support::AttesaMassima, where);
 }
 
+// An account whose stored hash names a thousand rounds, not the program's default: the server checks a hash with
+// the rounds it names, and a login of the sanitized host then costs a fraction of a second less. For the tests
+// that look at who gets in and when, not at what a hash costs.
+inline void SetQuickUser(TFerroloServer& server, const std::string& name, const std::string& password)
+{
+    server.SetUserHash(name, ferrolo::UserPasswordHash(name, password, 1000));
+}
+
 // A client component with its own TCP client.
 struct clsRemote {
     vsockets::TVornTcpClient Tcp{"tcp"};
