@@ -3,6 +3,7 @@
 // floor compared cell by cell, the first cell that differs named.
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,8 @@
 #include <QString>
 #include <QTransform>
 #include <QWidget>
+
+#include "bench/support/TempoBench.h"
 
 namespace bench {
 
@@ -79,6 +82,7 @@ private:
         }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF& dove, const QTextItem& testo) override
         {
             Testi.emplace_back(trasforma_.map(dove), testo.text());
@@ -96,19 +100,20 @@ private:
 };
 
 // The texts set in the cells of a layout: columns `larghezze` wide from the left, a title row `titolo` high (none when
-// 0), then `intere` rows `riga` high (those wholly in view). A text belongs to the cell its start and its baseline
+// 0), then `intere` rows `riga` high (those wholly in view) from `scostamento` below it (a row in part above them is
+// not read). A text belongs to the cell its start and its baseline
 // fall in; a cell's texts are read as a user does, without the spaces around them, one painted over the same shown
 // once.
 inline Pagina CelleDi(const std::vector<std::pair<QPointF, QString>>& testi, const std::vector<int>& larghezze,
-                      int riga, int titolo, int intere, int cima)
+                      int riga, int titolo, int intere, int cima, int scostamento = 0)
 {
     std::vector<std::vector<std::vector<std::pair<qreal, QString>>>> posti(
         static_cast<std::size_t>(intere + 1), std::vector<std::vector<std::pair<qreal, QString>>>(larghezze.size()));
     for (const auto& [dove, testo] : testi) {
         const int y = static_cast<int>(dove.y()) - 1;
-        if (y < 0 || y >= titolo + intere * riga)
+        if (y < 0 || (y >= titolo && y < titolo + scostamento) || y >= titolo + scostamento + intere * riga)
             continue;
-        const std::size_t banda = y < titolo ? 0 : static_cast<std::size_t>((y - titolo) / riga + 1);
+        const std::size_t banda = y < titolo ? 0 : static_cast<std::size_t>((y - titolo - scostamento) / riga + 1);
         int x = 0;
         for (std::size_t c = 0; c < larghezze.size(); x += larghezze[c], ++c)
             if (dove.x() >= x && dove.x() < x + larghezze[c]) {
@@ -133,6 +138,41 @@ inline Pagina CelleDi(const std::vector<std::pair<QPointF, QString>>& testi, con
     }
     return pagina;
 }
+
+// The texts painted on each page, read off the clock: the wall seconds reading took go into `spesi`.
+class Letture {
+public:
+    explicit Letture(QSize size) : testi_(size) {}
+    // The page `widget` shows, `intere` rows wholly in view from the table's row `cima`, that `scostamento` below
+    // the title row.
+    void Leggi(QWidget& widget, int cima, int intere, int scostamento = 0)
+    {
+        const auto inizio = std::chrono::steady_clock::now();
+        pagine_.push_back({cima, intere, scostamento, testi_.Leggi(widget)});
+        spesi_ += Secondi(inizio);
+    }
+    double Spesi() const { return spesi_; }
+    // Every page's cells in the layout (as `CelleDi`).
+    std::vector<Pagina> Celle(const std::vector<int>& larghezze, int riga, int titolo) const
+    {
+        std::vector<Pagina> celle;
+        for (const Letta& letta : pagine_)
+            celle.push_back(
+                CelleDi(letta.Testi, larghezze, riga, titolo, letta.Intere, letta.Cima, letta.Scostamento));
+        return celle;
+    }
+
+private:
+    TestiDipinti testi_;
+    struct Letta {
+        int Cima = 0;
+        int Intere = 0;
+        int Scostamento = 0;
+        std::vector<std::pair<QPointF, QString>> Testi;
+    };
+    std::vector<Letta> pagine_;
+    double spesi_ = 0;
+};
 
 // The rows the grid painted against those the floor painted, by the table's row each page's top shows: every cell of
 // every row of every page (the floor's painting of the same row), the title row of each page against the floor's, a

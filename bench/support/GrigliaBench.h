@@ -3,7 +3,6 @@
 // far: the table, the floor, the paging loop and the runs in turns shared by the grid benches.
 #pragma once
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -129,37 +128,6 @@ struct Viste {
     std::vector<Pagina> Cells;
 };
 
-// The texts painted on each page, read off the clock: the wall seconds reading took go into `spesi`.
-class Letture {
-public:
-    explicit Letture(QSize size) : testi_(size) {}
-    // The page `widget` shows, `intere` rows wholly in view from the table's row `cima`.
-    void Leggi(QWidget& widget, int cima, int intere)
-    {
-        const auto inizio = std::chrono::steady_clock::now();
-        pagine_.push_back({cima, intere, testi_.Leggi(widget)});
-        spesi_ += Secondi(inizio);
-    }
-    double Spesi() const { return spesi_; }
-    // Every page's cells in the layout.
-    std::vector<Pagina> Celle(const Forma& forma) const
-    {
-        std::vector<Pagina> celle;
-        for (const Letta& letta : pagine_)
-            celle.push_back(CelleDi(letta.Testi, forma.Larghezze, forma.Riga, forma.Titolo, letta.Intere, letta.Cima));
-        return celle;
-    }
-
-private:
-    TestiDipinti testi_;
-    struct Letta {
-        int Cima = 0;
-        int Intere = 0;
-        std::vector<std::pair<QPointF, QString>> Testi;
-    };
-    std::vector<Letta> pagine_;
-    double spesi_ = 0;
-};
 
 // Pages down the grid to its last row, painting each page; the seconds taken, -1 when the grid stops short or does not
 // hold every row.
@@ -188,7 +156,7 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, Viste& vis
     });
     campioni.push_back(image);
     viste = {pages, FormaDi(grid), {}, {}};
-    viste.Cells = letture.Celle(viste.Layout);
+    viste.Cells = letture.Celle(viste.Layout.Larghezze, viste.Layout.Riga, viste.Layout.Titolo);
     // Every column of the table, after the fixed one when there is one.
     const std::size_t colonne = viste.Layout.Larghezze.size();
     if (colonne != GrigliaColonne && colonne != GrigliaColonne + 1) {
@@ -253,7 +221,7 @@ inline double SfogliaDipinta(const Forma& forma, Viste& viste)
                         letture.Spesi();
     campioni.push_back(image);
     viste = {pages, forma, {}, {}};
-    viste.Cells = letture.Celle(forma);
+    viste.Cells = letture.Celle(forma.Larghezze, forma.Riga, forma.Titolo);
     for (const QImage& campione : campioni)
         viste.Ink.push_back(ScuriPerCella(campione, viste.Layout.Larghezze, fissa ? 1 : 0, viste.Layout.Riga,
                                           viste.Layout.Titolo));

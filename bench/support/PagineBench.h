@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -71,8 +72,10 @@ inline bool QuasiUguali(const std::vector<long>& grid, const std::vector<long>& 
     return tinta && grid.size() == floor.size();
 }
 
-// From the first of its `righe` rows to the last; every 50th page painted and the last into `campioni` when given.
-inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImage>* campioni = nullptr)
+// From the first of its `righe` rows to the last; every 50th page painted and the last into `campioni` when given,
+// `pagina` called on the first row's page and after each page painted.
+inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImage>* campioni = nullptr,
+                           const std::function<void()>& pagina = {})
 {
     view.setCurrentIndex(view.model()->index(0, 0));
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -80,6 +83,8 @@ inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImag
     int pages = 0;
     if (campioni != nullptr)
         campioni->clear();
+    if (pagina)
+        pagina();
     while (view.currentIndex().row() < righe - 1) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &key);
@@ -88,6 +93,8 @@ inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImag
             first = image.copy();
         if (campioni != nullptr && pages % 50 == 0)
             campioni->push_back(image.copy());
+        if (pagina)
+            pagina();
         ++pages;
     }
     if (campioni != nullptr)
