@@ -2,6 +2,7 @@
 // benches time, and what each side showed, to compare them.
 #pragma once
 #include <QAbstractItemView>
+#include <QTableView>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include "bench/support/CelleBench.h"
 
 namespace bench {
 
@@ -100,6 +103,17 @@ inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImag
     if (campioni != nullptr)
         campioni->push_back(image);
     return {pages, Scuri(first), Scuri(image)};
+}
+
+// The page a table view shows, its rows `riga` high: those wholly in view from the first whole one (the last page
+// may show one in part above it).
+inline void LeggiVista(Letture& letture, QTableView& view, int riga)
+{
+    int cima = view.rowAt(0);
+    if (view.rowViewportPosition(cima) < 0)
+        ++cima;
+    const int y = view.rowViewportPosition(cima);
+    letture.Leggi(*view.viewport(), cima, (view.viewport()->height() - y) / riga, y);
 }
 
 // The grid and its floor paged alike (the same pages when `stessePagine`) and each drew about as much text as the

@@ -3,7 +3,6 @@
 // PageDown; every 50th page and the last are compared by column and by row, and every cell of every page with the
 // floor's painting of the same row.
 #include "bench/support/CasaBench.h"
-#include "bench/support/CelleBench.h"
 #include "bench/support/DipintaBench.h"
 #include "bench/support/PagineBench.h"
 #include "engine/platform/db/ADO.h"
@@ -89,10 +88,16 @@ bool g_seguito = true;
 class LettureFuori {
 public:
     LettureFuori(benchmark::State& state, QSize size) : state_(state), letture_(size) {}
-    void Leggi(QWidget& widget, int cima, int intere, int scostamento = 0)
+    void Leggi(QWidget& widget, int cima, int intere)
     {
         state_.PauseTiming();
-        letture_.Leggi(widget, cima, intere, scostamento);
+        letture_.Leggi(widget, cima, intere);
+        state_.ResumeTiming();
+    }
+    void Leggi(QTableView& view)
+    {
+        state_.PauseTiming();
+        bench::LeggiVista(letture_, view, g_fixture->RowHeight);
         state_.ResumeTiming();
     }
     std::vector<bench::Pagina> Celle(const Fixture& f) const { return letture_.Celle(f.Widths, f.RowHeight, 0); }
@@ -107,14 +112,7 @@ void DBGridPaging(benchmark::State& state)
     for (auto _ : state) {
         vcl::TDBGrid& grid = *g_fixture->Grid;
         LettureFuori letture(state, grid.viewport()->size());
-        // The rows wholly in view from the first whole one (the last page may show one in part above).
-        g_grid = bench::PagineGiu(grid, kRows, &g_gridPages, [&] {
-            int cima = grid.rowAt(0);
-            if (grid.rowViewportPosition(cima) < 0)
-                ++cima;
-            const int y = grid.rowViewportPosition(cima);
-            letture.Leggi(*grid.viewport(), cima, (grid.viewport()->height() - y) / g_fixture->RowHeight, y);
-        });
+        g_grid = bench::PagineGiu(grid, kRows, &g_gridPages, [&] { letture.Leggi(grid); });
         g_gridCells = letture.Celle(*g_fixture);
     }
     g_seguito = g_fixture->Query.RecNo() == kRows;
