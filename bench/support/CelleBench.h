@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,6 +29,7 @@ struct Pagina {
     std::vector<std::vector<QString>> Righe;
 };
 
+// A device of a widget's size that paints nothing and keeps the texts painted on it.
 class TestiDipinti : public QPaintDevice {
 public:
     explicit TestiDipinti(QSize size) : forma_(size, QImage::Format_RGB32) {}
@@ -139,7 +139,7 @@ inline Pagina CelleDi(const std::vector<std::pair<QPointF, QString>>& testi, con
     return pagina;
 }
 
-// The texts painted on each page, read off the clock: the wall seconds reading took go into `spesi`.
+// The texts painted on each page, and the wall seconds reading them took, to take off the clock.
 class Letture {
 public:
     explicit Letture(QSize size) : testi_(size) {}
