@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QScreen>
 #include <QString>
 #include <QTransform>
 #include <QWidget>
@@ -32,7 +34,14 @@ struct Pagina {
 // A device of a widget's size that paints nothing and keeps the texts painted on it.
 class TestiDipinti : public QPaintDevice {
 public:
-    explicit TestiDipinti(QSize size) : forma_(size, QImage::Format_RGB32) {}
+    // At the screen's resolution, as the widgets lay their texts out.
+    explicit TestiDipinti(QSize size) : forma_(size, QImage::Format_RGB32)
+    {
+        if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+            forma_.setDotsPerMeterX(qRound(schermo->logicalDotsPerInchX() / 0.0254));
+            forma_.setDotsPerMeterY(qRound(schermo->logicalDotsPerInchY() / 0.0254));
+        }
+    }
 
     QPaintEngine* paintEngine() const override { return &motore_; }
 
