@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include "bench/support/CelleBench.h"
 #include "bench/support/DipintaBench.h"
 #include "bench/support/PagineBench.h"
 #include "bench/support/TempoBench.h"
@@ -67,6 +68,8 @@ struct Forma {
     bool Numeri = false;
     // The rows a page down moves.
     int Passo = 1;
+    // The number of the first row, when they show.
+    int PrimoNumero = 1;
 };
 
 inline Forma FormaDi(const vcl::TCustomGrid& grid)
@@ -90,16 +93,41 @@ inline Forma FormaDi(const ferrolo::TFerrGrid& grid)
     forma.Riga = grid.RowHeight();
     forma.Titolo = grid.Has(ferrolo::fgNoColumnHeaders) ? 0 : grid.HeaderHeight();
     forma.Passo = std::max(1, grid.LastVisibleRow() - grid.FirstRow() + 1);
+    forma.PrimoNumero = grid.Has(ferrolo::fgRowHeadersStartFromOne) ? 1 : 0;
     return forma;
 }
 
-// What a side showed: its pages, its layout, and the dark pixels (the texts) of every 50th page painted and of the
-// last, by column and by row.
+// The table's row a grid shows at its top, and how many rows it shows.
+inline int CimaDi(const vcl::TCustomGrid& grid)
+{
+    return grid.TopRow() - grid.FixedRows();
+}
+
+inline int InteriDi(const vcl::TCustomGrid& grid)
+{
+    return grid.VisibleRowCount();
+}
+
+inline int CimaDi(const ferrolo::TFerrGrid& grid)
+{
+    return grid.FirstRow();
+}
+
+// With the row it shows in part: a page down moves past it.
+inline int InteriDi(const ferrolo::TFerrGrid& grid)
+{
+    return grid.LastVisibleRow() - grid.FirstRow() + 1;
+}
+
+// What a side showed: its pages, its layout, the dark pixels (the texts) of every 50th page painted and of the
+// last, by column and by row, and every page's cells.
 struct Viste {
     int Pages = 0;
     Forma Layout;
     std::vector<std::vector<long>> Ink;
+    std::vector<Pagina> Cells;
 };
+
 
 // Pages down the grid to its last row, painting each page; the seconds taken, -1 when the grid stops short or does not
 // hold every row.
@@ -110,9 +138,11 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, Viste& vis
     bool fermata = false;
     int pages = 0;
     std::vector<QImage> campioni;
+    Letture letture(grid.size());
     const Tempo tempo = Misura([&] {
         grid.render(&image);
         campioni.push_back(image.copy());
+        letture.Leggi(grid, CimaDi(grid), InteriDi(grid));
         while (!fermata && grid.Row() < grid.RowCount() - 1) {
             const int before = grid.Row();
             paginaGiu();
@@ -120,11 +150,13 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, Viste& vis
             ++pages;
             if (pages % 50 == 0)
                 campioni.push_back(image.copy());
+            letture.Leggi(grid, CimaDi(grid), InteriDi(grid));
             fermata = grid.Row() == before;
         }
     });
     campioni.push_back(image);
-    viste = {pages, FormaDi(grid), {}};
+    viste = {pages, FormaDi(grid), {}, {}};
+    viste.Cells = letture.Celle(viste.Layout.Larghezze, viste.Layout.Riga, viste.Layout.Titolo);
     // Every column of the table, after the fixed one when there is one.
     const std::size_t colonne = viste.Layout.Larghezze.size();
     if (colonne != GrigliaColonne && colonne != GrigliaColonne + 1) {
@@ -140,7 +172,7 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, Viste& vis
                     grid.RowCount(), GrigliaRighe, pages);
         return -1;
     }
-    return tempo.Muro;
+    return tempo.Muro - letture.Spesi();
 }
 
 // The floor: the same texts in the grid's layout painted by a plain widget, a page down by the grid's page until
@@ -161,7 +193,7 @@ inline double SfogliaDipinta(const Forma& forma, Viste& viste)
     std::vector<QString> testi;
     for (int r = 0; r < GrigliaRighe; ++r) {
         if (fissa)
-            testi.push_back(forma.Numeri ? QString::number(r + 1) : QString());
+            testi.push_back(forma.Numeri ? QString::number(r + forma.PrimoNumero) : QString());
         for (int c = 0; c < GrigliaColonne; ++c)
             testi.push_back(TestoCella(r, c));
     }
@@ -171,20 +203,25 @@ inline double SfogliaDipinta(const Forma& forma, Viste& viste)
     tabella.show();
     QImage image(tabella.size(), QImage::Format_RGB32);
     std::vector<QImage> campioni;
+    Letture letture(tabella.size());
     int pages = 0;
     const double muro = Misura([&] {
                             tabella.render(&image);
                             campioni.push_back(image.copy());
+                            letture.Leggi(tabella, tabella.Top(), tabella.Fitting());
                             while (tabella.Top() + tabella.Fitting() < tabella.Rows()) {
                                 tabella.PageDown(forma.Passo);
                                 tabella.render(&image);
                                 ++pages;
                                 if (pages % 50 == 0)
                                     campioni.push_back(image.copy());
+                                letture.Leggi(tabella, tabella.Top(), tabella.Fitting());
                             }
-                        }).Muro;
+                        }).Muro -
+                        letture.Spesi();
     campioni.push_back(image);
-    viste = {pages, forma, {}};
+    viste = {pages, forma, {}, {}};
+    viste.Cells = letture.Celle(forma.Larghezze, forma.Riga, forma.Titolo);
     for (const QImage& campione : campioni)
         viste.Ink.push_back(ScuriPerCella(campione, viste.Layout.Larghezze, fissa ? 1 : 0, viste.Layout.Riga,
                                           viste.Layout.Titolo));
@@ -238,7 +275,10 @@ inline int ConfrontaGriglia(int argc, char** argv, const char* nome, const GiroG
             std::printf("\n");
         }
     }
-    if (inFloor.Pages == 0 || inGrid.Pages < inFloor.Pages || inGrid.Pages > inFloor.Pages + 1 || !simili) {
+    // Every cell of every page alike; the row numbers' column too when the grid shows them.
+    const bool stesse = StesseRighe(inGrid.Cells, inFloor.Cells, GrigliaRighe,
+                                    inGrid.Layout.Larghezze.size() > GrigliaColonne && !inGrid.Layout.Numeri ? 1 : 0);
+    if (inFloor.Pages == 0 || inGrid.Pages < inFloor.Pages || inGrid.Pages > inFloor.Pages + 1 || !simili || !stesse) {
         std::printf("ERRORE: the grid did not page or draw as the plain painting of the same cells\n");
         riuscito = false;
     }

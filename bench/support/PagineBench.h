@@ -2,6 +2,7 @@
 // benches time, and what each side showed, to compare them.
 #pragma once
 #include <QAbstractItemView>
+#include <QTableView>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -9,7 +10,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <vector>
+
+#include "bench/support/CelleBench.h"
 
 namespace bench {
 
@@ -71,8 +75,10 @@ inline bool QuasiUguali(const std::vector<long>& grid, const std::vector<long>& 
     return tinta && grid.size() == floor.size();
 }
 
-// From the first of its `righe` rows to the last; every 50th page painted and the last into `campioni` when given.
-inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImage>* campioni = nullptr)
+// From the first of its `righe` rows to the last; every 50th page painted and the last into `campioni` when given,
+// `pagina` called on the first row's page and after each page painted.
+inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImage>* campioni = nullptr,
+                           const std::function<void()>& pagina = {})
 {
     view.setCurrentIndex(view.model()->index(0, 0));
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -80,6 +86,8 @@ inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImag
     int pages = 0;
     if (campioni != nullptr)
         campioni->clear();
+    if (pagina)
+        pagina();
     while (view.currentIndex().row() < righe - 1) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &key);
@@ -88,11 +96,24 @@ inline Sfogliate PagineGiu(QAbstractItemView& view, int righe, std::vector<QImag
             first = image.copy();
         if (campioni != nullptr && pages % 50 == 0)
             campioni->push_back(image.copy());
+        if (pagina)
+            pagina();
         ++pages;
     }
     if (campioni != nullptr)
         campioni->push_back(image);
     return {pages, Scuri(first), Scuri(image)};
+}
+
+// The page a table view shows, its rows `riga` high: those wholly in view from the first whole one (the last page
+// may show one in part above it).
+inline void LeggiVista(Letture& letture, QTableView& view, int riga)
+{
+    int cima = view.rowAt(0);
+    if (view.rowViewportPosition(cima) < 0)
+        ++cima;
+    const int y = view.rowViewportPosition(cima);
+    letture.Leggi(*view.viewport(), cima, (view.viewport()->height() - y) / riga, y);
 }
 
 // The grid and its floor paged alike (the same pages when `stessePagine`) and each drew about as much text as the

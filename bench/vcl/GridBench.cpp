@@ -1,6 +1,7 @@
 // Paging through 10^4 rows: the data-aware grid over a data set against the plain painting of the same cells (a
 // widget drawing the rows' texts straight from one list in the grid's layout). Each page is painted before the next
-// PageDown; every 50th page and the last are compared by column and by row.
+// PageDown; every 50th page and the last are compared by column and by row, and every cell of every page with the
+// floor's painting of the same row.
 #include "bench/support/CasaBench.h"
 #include "bench/support/DipintaBench.h"
 #include "bench/support/PagineBench.h"
@@ -79,25 +80,56 @@ bench::Sfogliate g_grid;
 bench::Sfogliate g_floor;
 std::vector<QImage> g_gridPages;
 std::vector<QImage> g_floorPages;
+std::vector<bench::Pagina> g_gridCells;
+std::vector<bench::Pagina> g_floorCells;
 bool g_seguito = true;
+
+// Reads each page's cells off the clock.
+class LettureFuori {
+public:
+    LettureFuori(benchmark::State& state, QSize size) : state_(state), letture_(size) {}
+    void Leggi(QWidget& widget, int cima, int intere)
+    {
+        state_.PauseTiming();
+        letture_.Leggi(widget, cima, intere);
+        state_.ResumeTiming();
+    }
+    void Leggi(QTableView& view)
+    {
+        state_.PauseTiming();
+        bench::LeggiVista(letture_, view, g_fixture->RowHeight);
+        state_.ResumeTiming();
+    }
+    std::vector<bench::Pagina> Celle(const Fixture& f) const { return letture_.Celle(f.Widths, f.RowHeight, 0); }
+
+private:
+    benchmark::State& state_;
+    bench::Letture letture_;
+};
 
 void DBGridPaging(benchmark::State& state)
 {
-    for (auto _ : state)
-        g_grid = bench::PagineGiu(*g_fixture->Grid, kRows, &g_gridPages);
+    for (auto _ : state) {
+        vcl::TDBGrid& grid = *g_fixture->Grid;
+        LettureFuori letture(state, grid.viewport()->size());
+        g_grid = bench::PagineGiu(grid, kRows, &g_gridPages, [&] { letture.Leggi(grid); });
+        g_gridCells = letture.Celle(*g_fixture);
+    }
     g_seguito = g_fixture->Query.RecNo() == kRows;
     if (!g_seguito)
         state.SkipWithError("the data set did not follow the grid");
 }
 
-// The floor: from the first row a page at a time, the grid's page, until the last row shows, each page painted.
-bench::Sfogliate Dipingi(bench::TabellaDipinta& floor, int step, std::vector<QImage>& pages)
+// The floor: from the first row a page at a time, the grid's page, until the last row shows, each page painted;
+// the first row's page and each painted read by `letture`.
+bench::Sfogliate Dipingi(bench::TabellaDipinta& floor, int step, std::vector<QImage>& pages, LettureFuori& letture)
 {
     floor.PageDown(-floor.Rows());
     QImage image(floor.size(), QImage::Format_ARGB32_Premultiplied);
     QImage first;
     int count = 0;
     pages.clear();
+    letture.Leggi(floor, floor.Top(), floor.Fitting());
     while (floor.Top() + floor.Fitting() < floor.Rows()) {
         floor.PageDown(step);
         floor.render(&image);
@@ -105,6 +137,7 @@ bench::Sfogliate Dipingi(bench::TabellaDipinta& floor, int step, std::vector<QIm
             first = image.copy();
         if (count % 50 == 0)
             pages.push_back(image.copy());
+        letture.Leggi(floor, floor.Top(), floor.Fitting());
         ++count;
     }
     pages.push_back(image);
@@ -113,8 +146,11 @@ bench::Sfogliate Dipingi(bench::TabellaDipinta& floor, int step, std::vector<QIm
 
 void DBGridPaging_Reference(benchmark::State& state)
 {
-    for (auto _ : state)
-        g_floor = Dipingi(*g_fixture->Floor, g_fixture->Step, g_floorPages);
+    for (auto _ : state) {
+        LettureFuori letture(state, g_fixture->Floor->size());
+        g_floor = Dipingi(*g_fixture->Floor, g_fixture->Step, g_floorPages, letture);
+        g_floorCells = letture.Celle(*g_fixture);
+    }
 }
 
 // The pages looked at drew about as much text in each column and each row; the last page's rows may stand apart
@@ -163,8 +199,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // As many pages each (the grid may take one more, keeping its current row in view), the same cells drawn.
+    const bool celle = bench::StesseRighe(g_gridCells, g_floorCells, kRows);
     const bool alike = bench::StesseSfogliate(g_grid, g_floor, false) && g_grid.Pages >= g_floor.Pages &&
-                       g_grid.Pages <= g_floor.Pages + 1 && StesseCelle(fixture);
+                       g_grid.Pages <= g_floor.Pages + 1 && StesseCelle(fixture) && celle;
     if (!g_seguito)
         std::printf("ERRORE: the data set did not follow the grid\n");
     return alike && g_seguito ? 0 : 1;

@@ -435,11 +435,30 @@ QAbstractItemView::EditTriggers CellEditTriggers()
     return QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
 }
 
+// The row header: with its width fixed (the indicator's) its size is known, and its sections' texts are not measured
+// again each time a row comes or goes or the indicator moves.
+class RowHeader : public QHeaderView {
+public:
+    explicit RowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (minimumWidth() == maximumWidth())
+            return {maximumWidth(), defaultSectionSize()};
+        return QHeaderView::sizeHint();
+    }
+};
+
 }  // namespace
 
 TDBGrid::TDBGrid(QWidget* parent)
     : TWidget<QTableView>(parent), link_(std::make_unique<Link>(this)), model_(new Model(this))
 {
+    setVerticalHeader(new RowHeader(this));
     setModel(model_);
     // The bars draw their slider so it stands out of the groove.
     setHorizontalScrollBar(new TScrollBar(Qt::Horizontal, this));

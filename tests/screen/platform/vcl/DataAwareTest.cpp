@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QTest>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -909,6 +910,47 @@ TEST_P(DataAwareTest, ANewRecordsRowComesAndGoesAmongTheOthers)
     support::ProcessEvents();
     EXPECT_EQ(righe(), "Zeta|Pulizie|Ascensore");
     EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+// The row header of the indicator keeps its width and marks the current row as rows come and go, without measuring
+// its sections' texts again each time (with thousands of rows that measuring was most of a new record's wait).
+TEST_P(DataAwareTest, TheIndicatorsRowHeaderKeepsItsWidthWithoutMeasuringItsRows)
+{
+    class Misure : public QProxyStyle {
+    public:
+        QSize sizeFromContents(ContentsType tipo, const QStyleOption* opzione, const QSize& misura,
+                               const QWidget* widget) const override
+        {
+            if (tipo == CT_HeaderSection)
+                ++Sezioni;
+            return QProxyStyle::sizeFromContents(tipo, opzione, misura, widget);
+        }
+        mutable int Sezioni = 0;
+    };
+    Spese.Open();
+    TDBGrid* grid = Grid();
+    grid->SetOptions(grid->Options() | dgIndicator);
+    auto* misure = new Misure;
+    misure->setParent(grid);
+    grid->verticalHeader()->setStyle(misure);
+    support::Activate(&Form);
+    support::ProcessEvents();
+    const int larghezza = grid->verticalHeader()->width();
+    ASSERT_GT(larghezza, 0);
+    misure->Sezioni = 0;
+    for (const char* descrizione : {"Gas", "Luce", "Acqua"}) {
+        Spese.Append();
+        support::ProcessEvents();
+        Spese.FieldByName("Descrizione")->SetAsString(descrizione);
+        Spese.Post();
+        support::ProcessEvents();
+        EXPECT_EQ(grid->verticalHeader()->width(), larghezza) << descrizione;
+        const int corrente = grid->currentIndex().row();
+        EXPECT_EQ(grid->model()->headerData(corrente, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+        EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), QString()) << descrizione;
+    }
+    EXPECT_EQ(grid->model()->rowCount(), 5);
+    EXPECT_EQ(misure->Sezioni, 0) << "the row header measured its sections";
 }
 
 // A post, or a new record, repaints its own row; a change that may touch other rows (values replaced in several,
