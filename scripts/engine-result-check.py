@@ -2,15 +2,15 @@
 """Checks that no statement leaves unread the result of the engine's own writing calls.
 
 The free functions of the data layer (DbExecute and its kin) are [[nodiscard]] and the build refuses them unread;
-the engine's virtual Execute, ExecuteCount and QueryExecuteStrings are [[nodiscard]] too, but the compiler does not
-tell an unread result of a virtual call. This check reads every .cpp and .h under engine/, screen/ and programs/
+the engine's virtuals that report a failure (Execute, ExecuteCount, QueryExecuteStrings, the opens, the identity,
+context and rebuild calls, the prepared queries, backup and restore: CALLS) are [[nodiscard]] too, but the compiler
+does not tell an unread result of a virtual call. This check reads every .cpp and .h under engine/, screen/ and programs/
 with comments and strings blanked, and reports a statement that opens with one of those calls on an engine: the
 global sqlEngine, or a name the file declares as a clsEngine (or a class of its family) reference or pointer.
 
 A function of engine/ whose catch returns a failure (0, -1, false or nullptr) tells its callers only through that
 result: the check reports one whose declaration, in a header the .cpp includes, is not [[nodiscard]] (then the
-build makes every caller read it). UNMARKED names the ones still waiting for it, by file; one there whose file is
-no longer reported for it is reported in turn, so the list only shrinks.
+build makes every caller read it).
 
 Usage: engine-result-check.py [--root FOLDER]
 """
@@ -21,7 +21,10 @@ import re
 import sys
 
 SCANNED_FOLDERS = ('engine', 'screen', 'programs')
-CALLS = ('Execute', 'ExecuteCount', 'QueryExecuteStrings')
+# The engine's [[nodiscard]] virtuals: the compiler does not tell their results left unread.
+CALLS = ('Execute', 'ExecuteCount', 'QueryExecuteStrings', 'ExecuteBound', 'OpenQuery', 'OpenTable', 'OpenBoundQuery',
+         'RaiseIdentity', 'SetContext', 'PrepareContextViews', 'RebuildTable', 'RebuildIndexes', 'CopyTable',
+         'GetParQuery', 'GetInsertQuery', 'BackupDatabase', 'RestoreDatabase')
 DECLARED = re.compile(r'\bclsEngine\w*\s*[&*]\s*(?:const\s+)?([A-Za-z_]\w*)')
 FAILURE_RETURN = re.compile(r'\breturn\s+(?:0|-1|false|nullptr)\s*;')
 CATCH = re.compile(r'\bcatch\s*\([^)]*\)\s*\{')
@@ -29,12 +32,6 @@ CATCH = re.compile(r'\bcatch\s*\([^)]*\)\s*\{')
 DEFINITION = re.compile(r'^(?!(?:namespace|using|template|class|struct|enum|typedef|extern|static_assert|return|if|'
                         r'for|while|switch|else|case|do)\b)[A-Za-z_][\w:<>,*&\s\[\]]*?[\s*&]((?:\w+::)*~?\w+)\s*\(')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-# Functions returning a failure from a catch, not yet [[nodiscard]]: each still to be given it, its callers mended.
-UNMARKED = {
-    ('engine/VornFerrolo/net/Sockets.cpp', 'clsSocketClient::Receive'),
-    ('engine/state/Scelte.cpp', 'ScegliDaElenco'),
-    ('engine/state/Scelte.cpp', 'ScegliDaQuery'),
-}
 # What ends a line after which a new statement starts.
 STATEMENT_END = re.compile(r'([;{}]|\belse|^)\s*$')
 
@@ -158,14 +155,9 @@ def check_catch_failures(root):
                 if not marks or any(nodiscard for _, _, nodiscard in marks):
                     continue
                 reported.add((rel, function))
-                if (rel, function) in UNMARKED:
-                    continue
                 header, line = marks[0][0], marks[0][1]
                 found.append('%s:%d: %s returns a failure from a catch but %s:%d does not declare it [[nodiscard]]'
                              % (rel, text.count('\n', 0, match.start()) + 1, function, header, line))
-    for rel, function in sorted(UNMARKED - reported):
-        if os.path.isfile(os.path.join(root, rel)):
-            found.append('%s: %s is no longer reported: take it out of UNMARKED' % (rel, function))
     return found
 
 

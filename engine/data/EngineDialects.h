@@ -32,9 +32,9 @@ public:
     std::string TypeTimestamp() override { return "DateTime"; }
     std::string TypeMemoBlob() override { return "BLOB"; }
     [[nodiscard]] bool SetContext(int idCondominio, int idEsercizio, int idGestione) override;
-    bool PrepareContextViews() override { return connection_ != nullptr; }
+    [[nodiscard]] bool PrepareContextViews() override { return connection_ != nullptr; }
     [[nodiscard]] bool RaiseIdentity(const std::string& table, const std::string& column, int value) override;
-    int RebuildIndexes() override;
+    [[nodiscard]] int RebuildIndexes() override;
     // Copies the rows into a new table of the same definition, which takes the old one's place.
     [[nodiscard]] int RebuildTable(const std::string& table, RebuildProgress progress, void* userData) override;
     void SetConnection(db::TADOConnection* connection) override;

@@ -90,17 +90,17 @@ public:
     virtual std::string TypeMemoBlob() = 0;
     // Makes the next key the identity column gives above the value (a counter never goes down, so that no key is
     // given twice); false when the column keeps no counter or the database refuses.
-    virtual bool RaiseIdentity(const std::string& table, const std::string& column, int value) = 0;
+    [[nodiscard]] virtual bool RaiseIdentity(const std::string& table, const std::string& column, int value) = 0;
 
     // The current condominium, financial year and management account, kept on the connection for the context
     // views; false when there is no connection or the database refuses it.
-    virtual bool SetContext(int idCondominio, int idEsercizio, int idGestione) = 0;
+    [[nodiscard]] virtual bool SetContext(int idCondominio, int idEsercizio, int idGestione) = 0;
     // Creates what the context views read on this database (the reader of the context).
-    virtual bool PrepareContextViews() = 0;
+    [[nodiscard]] virtual bool PrepareContextViews() = 0;
 
     virtual bool ResetEngineFiles() { return true; }
     // The caller owns the data set; null on failure.
-    virtual db::TDataSet* OpenQuery(const std::string& sql, bool forwardOnly) = 0;
+    [[nodiscard]] virtual db::TDataSet* OpenQuery(const std::string& sql, bool forwardOnly) = 0;
     [[nodiscard]] virtual db::TDataSet* OpenTable(const std::string& table, bool open) = 0;
     // Closes and deletes the data set; false for null.
     virtual bool CloseDataSet(db::TDataSet* dataSet);
@@ -122,26 +122,33 @@ public:
     using RebuildProgress = bool (*)(void* userData, int position, int maximum);
     // Rewrites the table in place with its rows, indexes, triggers and key counter: 1, or -1 with the table as it
     // was and the database's text kept as the last error. A name that is no table of the database answers -1.
-    virtual int RebuildTable(const std::string&, RebuildProgress = nullptr, void* = nullptr) { return -1; }
+    [[nodiscard]] virtual int RebuildTable(const std::string&, RebuildProgress = nullptr, void* = nullptr)
+    {
+        return -1;
+    }
     // Rebuilds every index of the database: 1, or -1 with the database's text kept as the last error. It opens no
     // transaction of its own (inside a caller's, a failed table is undone alone).
-    virtual int RebuildIndexes() { return -1; }
-    virtual int CopyTable(const std::string&, const std::string&) { return -1; }
+    [[nodiscard]] virtual int RebuildIndexes() { return -1; }
+    [[nodiscard]] virtual int CopyTable(const std::string&, const std::string&) { return -1; }
     // Case and bytes must match.
     virtual bool TableExists(const std::string& table);
     virtual int GetTableList(vornbase::clsCStrings& list, bool systemTables);
     // The primary key first (named as the database keeps it, else "idxKey" and the table; primary and unique),
     // then the other indexes under their logical names; empty for a missing table or on failure.
     std::vector<TIndexDef> GetIndexDefs(const std::string& table);
-    virtual clsParQuery* GetParQuery(const vornbase::clsString& sql);
-    virtual clsParQuery* GetInsertQuery(const vornbase::clsString& table, const vornbase::clsString& fields);
+    // Null when the engine cannot prepare the text.
+    [[nodiscard]] virtual clsParQuery* GetParQuery(const vornbase::clsString& sql);
+    [[nodiscard]] virtual clsParQuery* GetInsertQuery(const vornbase::clsString& table,
+                                                      const vornbase::clsString& fields);
     virtual int ClearParQueries();
 
     // Backups go into the private folder's "Copie/<stamp>/"; results are package file names, empty on failure.
     using BackupProgress = void (*)(void* userData, int index, int count);
-    vornbase::clsString BackupArchives(bool sendToSupport, bool keepClosed, const vornbase::clsString& password,
-                                       const vornbase::clsCStrings& exclusions, BackupProgress progress,
-                                       void* userData);
+    // A failure is told to the user here.
+    [[nodiscard]] vornbase::clsString BackupArchives(bool sendToSupport, bool keepClosed,
+                                                     const vornbase::clsString& password,
+                                                     const vornbase::clsCStrings& exclusions,
+                                                     BackupProgress progress, void* userData);
     [[nodiscard]] virtual vornbase::clsString BackupDatabase(const vornbase::clsString& namePart,
                                                              const vornbase::clsString& password,
                                                              const vornbase::clsCStrings& exclusions,
@@ -152,12 +159,12 @@ public:
     // Restores the database from a package, a zip or 7-Zip file or a backup file; the password opens a protected
     // package. The connection is left disconnected. With textOnly nothing runs: the text of what would run goes to
     // the clipboard and the result is false.
-    virtual bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,
-                                 const vornbase::clsString& password, bool textOnly = false);
+    [[nodiscard]] virtual bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,
+                                               const vornbase::clsString& password, bool textOnly = false);
     // RestoreDatabase without a password first; a package that it does not open asks the user for its password
     // (tried as typed and in capitals, as the backups write it); a cancel of the question is the outcome Annullato.
-    bool RestoreAskingPassword(const vornbase::clsString& package, const vornbase::clsString& database,
-                               bool textOnly = false);
+    [[nodiscard]] bool RestoreAskingPassword(const vornbase::clsString& package, const vornbase::clsString& database,
+                                             bool textOnly = false);
     // What the last restore met; the message the user reads for each outcome but success.
     enum class EsitoRipristino {
         Riuscito,
@@ -176,7 +183,8 @@ public:
     void RemoveInterruptedWork() const;
 
     bool LoadSettings();
-    bool CreateFolders();
+    // False when a folder could not be made or kept private.
+    [[nodiscard]] bool CreateFolders();
     void TraceSql(const vornbase::clsString& text);
     vornbase::clsString UniqueName(const vornbase::clsString& prefix, const vornbase::clsString& extension);
 

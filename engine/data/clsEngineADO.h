@@ -20,7 +20,7 @@ public:
     std::string SqlDropColumnPrefix() override { return "DROP COLUMN "; }
     std::string SqlString(const vornbase::clsString& text) override;
 
-    db::TDataSet* OpenQuery(const std::string& sql, bool forwardOnly) override;
+    [[nodiscard]] db::TDataSet* OpenQuery(const std::string& sql, bool forwardOnly) override;
     [[nodiscard]] db::TDataSet* OpenTable(const std::string& table, bool open) override;
     int GetBatchSize() override { return 65536; }
     [[nodiscard]] int ExecuteCount(const std::string& sql) override;
@@ -31,12 +31,13 @@ public:
     // The database named by the connection string's "Initial Catalog" entry (the exact name).
     virtual std::string GetDatabaseName();
     // SQLite: the online backup of the archive file; PostgreSQL: pg_dump's custom format.
-    vornbase::clsString BackupDatabase(const vornbase::clsString& namePart, const vornbase::clsString& password,
-                                       const vornbase::clsCStrings& exclusions, BackupProgress progress,
-                                       void* userData) override;
+    [[nodiscard]] vornbase::clsString BackupDatabase(const vornbase::clsString& namePart,
+                                                     const vornbase::clsString& password,
+                                                     const vornbase::clsCStrings& exclusions, BackupProgress progress,
+                                                     void* userData) override;
     // Each backup file is restored aside and swapped in whole: a failed restore leaves the database as it was.
-    bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,
-                         const vornbase::clsString& password, bool textOnly = false) override;
+    [[nodiscard]] bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,
+                                       const vornbase::clsString& password, bool textOnly = false) override;
 
 protected:
     // Called before each statement with a connection: an engine registers what its connection must offer.

@@ -507,6 +507,8 @@ void ScegliStatoGestione(clsGestione& g)
 {
     const int stato = ScegliTraStatiGestione(clsString("Scegli lo stato attuale della Gestione: ") +
                                              g.DescrizioneGestione);
+    if (stato < 0)
+        return;
     g.Stato = stato;
     if (!EsitoAvvisato(
             DbExecute("update Gestioni set Stato=" + std::to_string(stato) + " where idGestione=" + IdGestione(g))))

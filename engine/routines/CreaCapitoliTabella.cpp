@@ -55,9 +55,10 @@ bool CreaCapitoliTabella(db::TDataSet* tabelle, db::TDataSet* capitoli)
     for (const char* voce : kStandardCapitoliTabella)
         elenco.AddString(clsString(voce).FromUtf8());
     vornbase::clsCInts scelte;
-    ScegliDaElenco(nullptr, clsString(), elenco, false,
-                   clsString("Scegli le voci di spesa per questa tabella (potrai aggiungerne altre in seguito)"),
-                   &scelte, false);
+    if (ScegliDaElenco(nullptr, clsString(), elenco, false,
+                       clsString("Scegli le voci di spesa per questa tabella (potrai aggiungerne altre in seguito)"),
+                       &scelte, false) < 0)
+        return false;
     if (!capitoli->Active())
         capitoli->Open();
     for (int i = 0; i < scelte.Count(); ++i) {

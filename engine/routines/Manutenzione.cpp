@@ -75,7 +75,9 @@ void InviaArchivi()
         return;
     Parla("Backup e invio archivi in corso...");
     if (!applicazione->SiteAddress.IsEmpty()) {
-        sqlEngine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), AvanzamentoBackup, nullptr);
+        // The backup tells its failure and the sending's outcome itself.
+        static_cast<void>(
+            sqlEngine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), AvanzamentoBackup, nullptr));
         return;
     }
     // Nowhere to send to: the copy is made and kept.

@@ -164,7 +164,13 @@ bool ConfiguraConnessioneSql(db::TADOConnection& connessione)
                 for (int i = 0; i < voci.Count(); ++i)
                     nomi.AddString(voci.GetKeyAt(i, clsString()));
                 posizione = ScegliDaElenco(nullptr, clsString(), nomi, false, clsString("Seleziona la connessione"));
-                if (posizione < 0 || posizione >= voci.Count())
+                // A list that failed has been told: no connection is taken in its place.
+                if (posizione < 0) {
+                    if (sqlEngine != nullptr)
+                        sqlEngine->SetConnection(&connessione);
+                    return false;
+                }
+                if (posizione >= voci.Count())
                     posizione = 0;
             }
             NomeConnessione = voci.GetKeyAt(posizione, clsString());

@@ -11,5 +11,6 @@ class TADOConnection;
 // "condavero" (none for a named connection), read committed isolation, 30 s to connect and 120 s for a statement
 // of its data sets. A string for another database than the global engine's replaces the engine (its settings
 // loaded again). Hands the connection to the engine; it does not connect. False when a missing archive file could
-// not be made: the user has been told why, and opening the connection would only add that the file does not exist.
+// not be made or the list of connections could not be shown: the user has been told why, and opening the connection
+// would only add that the file does not exist.
 [[nodiscard]] bool ConfiguraConnessioneSql(db::TADOConnection& connessione);

@@ -130,6 +130,7 @@ int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const clsString
     } catch (const std::exception& errore) {
         // A choice that could not be listed or written is said, not taken for no choice.
         condavero::MostraEccezione(errore);
+        CopiaScelti(Esito{}, ids);
         return 0;
     }
 }
@@ -141,8 +142,10 @@ int ScegliDaElenco(db::TDataSet* dataSet, const clsString& campo, const vornbase
         *scelto = false;
     try {
         const std::optional<Esito> esito = SceltaDaElenco(elenco, titolo, ids != nullptr, preselezionato);
-        if (!esito)
-            return 0;
+        if (!esito) {
+            CopiaScelti(Esito{}, ids);
+            return -1;
+        }
         const int posizione = esito->Scelti.empty() ? 0 : esito->Scelti.front();
         CopiaScelti(*esito, ids);
         if (dataSet != nullptr && (esito->Azzera || (esito->Confermato && posizione != 0))) {
@@ -165,7 +168,8 @@ int ScegliDaElenco(db::TDataSet* dataSet, const clsString& campo, const vornbase
         return esito->Azzera ? 0 : posizione;
     } catch (const std::exception& errore) {
         condavero::MostraEccezione(errore);
-        return 0;
+        CopiaScelti(Esito{}, ids);
+        return -1;
     }
 }
 
@@ -191,7 +195,9 @@ clsString ScegliTipiCapitolo()
         elenco.AddString(parti.GetValueAt(0) + ": " + parti.GetValueAt(1) + " (" + parti.GetValueAt(2) + ")");
     }
     vornbase::clsCInts scelti;
-    ScegliDaElenco(nullptr, clsString(), elenco, true, clsString("Scegli il tipo di Capitolo"), &scelti, true, -1);
+    if (ScegliDaElenco(nullptr, clsString(), elenco, true, clsString("Scegli il tipo di Capitolo"), &scelti, true,
+                       -1) < 0)
+        return clsString();
     clsString tipi;
     for (int i = 0; i < scelti.Count(); ++i) {
         const clsString voce = elenco.GetValueAt(scelti.GetValue(i));

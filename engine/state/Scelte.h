@@ -23,26 +23,30 @@ class clsStrings;
 }  // namespace vornbase
 
 // The rows of the SQL (display columns joined by " | ", the integer key column as id): the first id chosen, 0 for
-// none, a cancel, a refused form or a failure. A list, when given, receives every id chosen (empty after a cancel).
+// none, a cancel, a refused form or a failure (said to the user). A list, when given, receives every id chosen
+// (empty after a cancel or a failure).
 // With a data set, a confirmed id (or a cleared choice, as 0) goes into its field and the record stays in edit.
 // An SQL that fails lists nothing. With an engine archive the SQL runs on it instead of the database.
-int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const vornbase::clsString& colonne,
-                  const vornbase::clsString& campoChiave, const vornbase::clsString& campo,
-                  const vornbase::clsString& titolo, vornbase::clsCInts* ids = nullptr, bool unaSola = true,
-                  int preselezionato = 0, ferrolo::clsArchivio* archivio = nullptr);
-// The position chosen in the list, 0 also for no choice: `scelto`, when given, tells them apart. With a data set
-// the choice goes into the field, as the position's text with `comeTesto`, and the data set is refreshed.
-int ScegliDaElenco(db::TDataSet* dataSet, const vornbase::clsString& campo, const vornbase::clsStrings& elenco,
-                   bool comeTesto, const vornbase::clsString& titolo, vornbase::clsCInts* ids = nullptr,
-                   bool unaSola = true, int preselezionato = -1, bool* scelto = nullptr);
+[[nodiscard]] int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const vornbase::clsString& colonne,
+                                const vornbase::clsString& campoChiave, const vornbase::clsString& campo,
+                                const vornbase::clsString& titolo, vornbase::clsCInts* ids = nullptr,
+                                bool unaSola = true, int preselezionato = 0, ferrolo::clsArchivio* archivio = nullptr);
+// The position chosen in the list, 0 also for no choice: `scelto`, when given, tells them apart; -1 when the list
+// could not be shown (refused to the operator, or failed) or the choice written, a list given left empty: the
+// user has been told, or the failure traced. With a data set the choice goes into the field, as the position's
+// text with `comeTesto`, and the data set is refreshed.
+[[nodiscard]] int ScegliDaElenco(db::TDataSet* dataSet, const vornbase::clsString& campo,
+                                 const vornbase::clsStrings& elenco, bool comeTesto, const vornbase::clsString& titolo,
+                                 vornbase::clsCInts* ids = nullptr, bool unaSola = true, int preselezionato = -1,
+                                 bool* scelto = nullptr);
 // True only when the user typed the word exactly and then answered yes to the final question.
 bool ConfermaCancellazione(const vornbase::clsString& cosa, const vornbase::clsString& descrizione,
                            const vornbase::clsString& parola);
 
-// The chapter types ticked as an SQL in-list ("'U','E'"); empty when none.
+// The chapter types ticked as an SQL in-list ("'U','E'"); empty when none or when the list failed (said).
 vornbase::clsString ScegliTipiCapitolo();
-// The state chosen for the management account; 0 ("indefinito") also when none.
-int ScegliTraStatiGestione(const vornbase::clsString& nome);
+// The state chosen for the management account; 0 ("indefinito") also when none; -1 when the list failed (said).
+[[nodiscard]] int ScegliTraStatiGestione(const vornbase::clsString& nome);
 // The letter of the dossier type chosen; empty when none.
 vornbase::clsString ScegliTipoFascicolo();
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The engine-result check on a small tree of planted files: each planted statement that leaves the result of the
-engine's Execute, ExecuteCount or QueryExecuteStrings unread is reported with its file and line; the calls whose
+engine's virtuals that report a failure (Execute, SetContext, RebuildIndexes...) unread is reported with its file
+and line; the calls whose
 result is read, and the text that only looks like such a call, are not reported. A function of engine/ returning a
 failure from a catch is reported when its header does not declare it [[nodiscard]].
 
@@ -8,7 +9,6 @@ Usage: engine_result_check_test.py --root SOURCE_TREE
 """
 
 import argparse
-import importlib.util
 import os
 import subprocess
 import sys
@@ -23,6 +23,10 @@ CASES = [
     ('screen/forms/registry', 'the body of an if without braces',
      'if (Pronto())\n        sqlEngine->ExecuteCount("delete from T");', True),
     ('engine/routines', 'a call on an engine reference of the file', 'motore.QueryExecuteStrings(elenco);', True),
+    ('engine/state', 'a context set and left unread', 'motore.SetContext(1, 2, 3);', True),
+    ('screen/app', 'a rebuild of the indexes left unread', 'sqlEngine->RebuildIndexes();', True),
+    ('engine/data', 'an identity raised and tested',
+     'if (!sqlEngine->RaiseIdentity("T", "id", 5))\n        Esci();', False),
     ('engine/recalc', 'a result kept', 'const int n = sqlEngine->Execute("delete from T");\n    Usa(n);', False),
     ('screen/dossiers', 'a result tested', 'if (sqlEngine->Execute("delete from T") < 0)\n        Esci();', False),
     ('engine/fiscal', 'a result returned', 'return sqlEngine->QueryExecuteStrings(elenco) > 0;', False),
@@ -88,24 +92,6 @@ class EngineResultCheck(unittest.TestCase):
             self.assertEqual(found, sorted(expected), run.stdout)
             self.assertEqual(run.returncode, 1)
 
-    def test_a_function_waiting_for_its_mark_is_reported_once_marked(self):
-        found = importlib.util.spec_from_file_location(
-            'engine_result_check', os.path.join(ARGUMENTS.root, 'scripts', 'engine-result-check.py'))
-        check = importlib.util.module_from_spec(found)
-        found.loader.exec_module(check)
-        rel, function = sorted(check.UNMARKED)[0]
-        name = function.split('::')[-1]
-        owner = 'class %s {\npublic:\n    ' % function.split('::')[0] if '::' in function else ''
-        with tempfile.TemporaryDirectory() as root:
-            os.makedirs(os.path.dirname(os.path.join(root, rel)))
-            for mark, reported in (('', []), ('[[nodiscard]] ', [rel])):
-                with open(os.path.join(root, rel[:-4] + '.h'), 'w', encoding='utf-8') as handle:
-                    handle.write(owner + mark + 'int %s();\n' % name + ('};\n' if owner else ''))
-                with open(os.path.join(root, rel), 'w', encoding='utf-8') as handle:
-                    handle.write('#include "%s.h"\n\nint %s()\n{\n    try {\n        return 1;\n    } catch (...) {\n'
-                                 '        return 0;\n    }\n}\n' % (rel[:-4], function))
-                run, found = self.run_check(root)
-                self.assertEqual(found, reported, run.stdout)
     def test_planted_statements(self):
         script = os.path.join(ARGUMENTS.root, 'scripts', 'engine-result-check.py')
         with tempfile.TemporaryDirectory() as root:
@@ -118,7 +104,7 @@ class EngineResultCheck(unittest.TestCase):
                 with open(os.path.join(root, rel), 'w', encoding='utf-8') as handle:
                     handle.write(text)
                 if reported:
-                    line = text.split('\n').index(next(l for l in text.split('\n') if 'Execute' in l and
+                    line = text.split('\n').index(next(l for l in text.split('\n') if ('->' in l or '.' in l) and
                                                        not l.lstrip().startswith('//'))) + 1
                     expected.append(rel + ':' + str(line))
             run = subprocess.run([sys.executable, script, '--root', root], capture_output=True, text=True)

@@ -726,7 +726,8 @@ void clsSocketClient::Execute()
             if (!pass.Locked())
                 continue;
             if (CanReceive()) {
-                Receive();
+                // A message the callback failed on is traced inside; the connection goes on with the next one.
+                static_cast<void>(Receive());
                 const clsString output = GetOutput();
                 if (!output.IsEmpty())
                     SendText(output, false);

@@ -205,7 +205,8 @@ public:
 
     virtual bool CanReceive() { return true; }
     virtual int OnMessage(const clsString& message);
-    virtual int Receive();
+    // Reads a message and hands it to OnMessage: its answer; 0 when nothing came or the callback failed (traced).
+    [[nodiscard]] virtual int Receive();
     bool ClearQueues() override;
 
 protected:

@@ -128,7 +128,10 @@ bool CompletaImpostazioni(clsEngine& engine, const clsString& applicazione)
     engine.LoadSettings();
     scritto = scritto && ScriviImpostazioni(engine);
     if (scritto) {
-        engine.CreateFolders();
+        // A folder not made is said by the start, which makes them again, and by the set-up tool's confirmation.
+        if (!engine.CreateFolders())
+            vornbase::TracciaErrore("CompletaImpostazioni",
+                                    "cartelle non create in " + engine.ArchiveFolder().ToStdString());
         // A backups' folder not made is said when a backup is copied there.
         if (!vornbase::CartellaPrivata(engine.BackupFolder().SystemPath()))
             vornbase::TracciaErrore("CompletaImpostazioni", "non posso creare " + engine.BackupFolder().ToStdString());

@@ -112,7 +112,10 @@ int WinMain(vcl::TApplication& app)
                 return 0;
             sqlEngine->LoadSettings();
         }
-        sqlEngine->CreateFolders();
+        if (!sqlEngine->CreateFolders())
+            condavero::MostraMessaggio(clsString("Non posso creare o riservare le cartelle del programma (archivi, "
+                                                 "dati privati, log): verifica la configurazione degli archivi."),
+                                       true, false);
         if (!sqlEngine->LogFolder().IsEmpty())
             vornbase::TracciaSuFile((sqlEngine->LogFolder() + "/Condavero.log").SystemPath());
         sqlEngine->RemoveInterruptedWork();

@@ -836,17 +836,20 @@ void TfrmMain::timNewsTimer()
                         setEnabled(false);
                         giornoBackup_ = ora.Day;
                         condavero::MostraAvanzamento(clsString("< backup archivi in corso >"), 1, false);
+                        clsString pacchetto;
                         try {
-                            if (BackupAutomatico)
-                                BackupAutomatico();
-                            else
-                                sqlEngine->BackupArchives(false, false, clsString(), vornbase::EmptyStrings(), &AvanzamentoBackup,
-                                                          nullptr);
+                            pacchetto = BackupAutomatico ? BackupAutomatico()
+                                                         : sqlEngine->BackupArchives(false, false, clsString(),
+                                                                                     vornbase::EmptyStrings(),
+                                                                                     &AvanzamentoBackup, nullptr);
                         } catch (...) {
                             setEnabled(true);
                             throw;
                         }
-                        condavero::MostraAvanzamento(clsString("< backup completato >"), 1, false);
+                        // A failed backup has told why; the status line does not call it done.
+                        condavero::MostraAvanzamento(
+                            clsString(pacchetto.IsEmpty() ? "< backup non riuscito >" : "< backup completato >"), 1,
+                            false);
                         setEnabled(true);
                     }
                 }

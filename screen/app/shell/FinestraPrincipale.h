@@ -73,8 +73,9 @@ public:
 
     // The clock the timer reads; tests move it. Empty: the real clock.
     std::function<db::TDateTime()> Orologio;
-    // The daily automatic backup; tests count it. Empty: the engine's backup of the archives.
-    std::function<void()> BackupAutomatico;
+    // The daily automatic backup: the package made, empty when it failed (told); tests count it. Empty: the
+    // engine's backup of the archives.
+    std::function<vornbase::clsString()> BackupAutomatico;
 
     bool bNuovoCondominio = false;
     bool bCreazioneFacilitata = false;

@@ -372,7 +372,7 @@ void TfrmRicalcolo::dbgGestioniDblClick()
     if (!tblGestioniView->Active() || tblGestioniView->Eof())
         return;
     const int stato = ScegliTraStatiGestione(GetFieldAsString(tblGestioniView.get(), "Descrizione"));
-    if (stato == 0)
+    if (stato <= 0)
         return;
     try {
         tblGestioniView->Edit();

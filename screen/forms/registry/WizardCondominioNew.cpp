@@ -866,12 +866,12 @@ void TfrmWizardCondominioNew::AggiungiUnita()
     if (idTipo == 0)
         return;
     vornbase::clsCInts persone;
-    ScegliDaQuery(nullptr,
-                  "select idPersona,Nominativo,Ordine from Persone where idCondominio=" +
-                      std::to_string(Gestione.idCondominio) + " order by Ordine,Nominativo",
-                  clsString("Nominativo"), clsString("idPersona"), clsString(), clsString("Scegli la Persona"),
-                  &persone, false);
-    if (persone.Count() == 0)
+    if (ScegliDaQuery(nullptr,
+                      "select idPersona,Nominativo,Ordine from Persone where idCondominio=" +
+                          std::to_string(Gestione.idCondominio) + " order by Ordine,Nominativo",
+                      clsString("Nominativo"), clsString("idPersona"), clsString(), clsString("Scegli la Persona"),
+                      &persone, false) == 0 ||
+        persone.Count() == 0)
         return;
     tblUnitaClean->Open();
     int ordine = SelectInt("select max(Ordine) from Unita where idCondominio=" + std::to_string(Gestione.idCondominio));
@@ -932,6 +932,9 @@ void TfrmWizardCondominioNew::AggiungiCapitolo()
     bool scelto = false;
     const int posizione = ScegliDaElenco(nullptr, clsString(), competenze, false,
                                          clsString("Scegli la competenza della spesa"), nullptr, true, -1, &scelto);
+    // A list that failed has been told: no chapter is added with a competence nobody chose.
+    if (posizione < 0)
+        return;
     tblCapitoli->Append();
     SetFieldAsInt(tblCapitoli.get(), "idTabella", idTabella);
     SetFieldAsClsString(tblCapitoli.get(), "Nome", condavero::FromQtString(risposta));

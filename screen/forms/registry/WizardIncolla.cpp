@@ -775,6 +775,9 @@ void TfrmWizardCondominioNew::actCaricaCSVExecute()
     bool scelto = false;
     const int posizione = ScegliDaElenco(nullptr, clsString(), tipi, false, clsString("Seleziona il tipo di file CSV"),
                                          nullptr, true, -1, &scelto);
+    // A list that failed has been told already.
+    if (posizione < 0)
+        return;
     bool riuscito = false;
     if (scelto && posizione == 0)
         riuscito = ImportaGestionalePrecedente();

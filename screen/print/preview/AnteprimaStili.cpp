@@ -782,9 +782,9 @@ void TfrmAnteprima::cmdImpostaCarattereGlobaleClick()
         elenco.AddEntry(clsString(chiave), clsString(testo) + carattere->GetChildValue(clsString(chiave)));
     vornbase::clsCInts scelti;
     bool scelto = false;
-    ScegliDaElenco(nullptr, clsString(), elenco, false, clsString("Scegli cosa impostare per tutti gli Stili"), &scelti,
-                   false, -1, &scelto);
-    if (!scelto || scelti.Count() == 0)
+    if (ScegliDaElenco(nullptr, clsString(), elenco, false, clsString("Scegli cosa impostare per tutti gli Stili"),
+                       &scelti, false, -1, &scelto) < 0 ||
+        !scelto || scelti.Count() == 0)
         return;
     vornbase::clsXML radice;
     Dispositivo->ExportConfiguration(&radice, Modulo);

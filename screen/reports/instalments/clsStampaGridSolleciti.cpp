@@ -144,11 +144,15 @@ void clsStampaGridSolleciti::CreaRighe()
     ImpostaTitoloAnteprima(clsString("Sto creando le righe..."));
     const clsString titolo("Stampa Solleciti");
     try {
-        const bool soloSolleciti =
+        const int cosa =
             ScegliDaElenco(nullptr, clsString(),
                            vornbase::clsStrings::InitSplit(
                                clsString("Stampa la situazione dei cond\xF2mini,Stampa solo i solleciti"), ','),
-                           false, clsString("Cosa vuoi stampare?")) == 1;
+                           false, clsString("Cosa vuoi stampare?"));
+        // A list that failed has been told: the print stops there.
+        if (cosa < 0)
+            throw QueryRifiutata{};
+        const bool soloSolleciti = cosa == 1;
         DettaglioInterni = Griglia->GetVarBool(clsString("StampaDettaglioInterni"), false);
         DettaglioVersamentiUnici = Griglia->GetVarBool(clsString("DettaglioVersamentiUnici"), false);
         SubTotaliInterno = Griglia->GetVarBool(clsString("StampaSubTotaliInterno"), false);

@@ -146,13 +146,17 @@ void clsStampaWordModuliBollettini::CreaRighe()
         const clsString ricevo = Documento->GetVarStr(clsString("ricevo"));
         const clsString rendo = Documento->GetVarStr(clsString("rendo"));
 
-        if (sceltaTipo)
+        if (sceltaTipo) {
             tipoPagamento = ScegliDaElenco(
                 nullptr, clsString(), vornbase::clsStrings::InitSplit(
                                           clsString("Tutti,Nessuno,Bollettino Postale,Bollettino Bancario,MAV / "
                                                     "Freccia,Bonifico,Contanti,Assegno"),
                                           ','),
                 false, clsString("Scegli il tipo di pagamento"));
+            // A list that failed has been told: no slip is printed for every kind in its place.
+            if (tipoPagamento < 0)
+                throw Annullata{};
+        }
 
         Movimento m;
         if (Parametro != 0) {

@@ -79,15 +79,26 @@ void clsStampaGridConsegnaConvocazioni::CreaRighe()
         const vornbase::clsStrings tipi = vornbase::clsStrings::InitSplit(
             clsString("Consegna verbale assemblea,Consegna convocazione assemblea"), ',');
         const int tipo = ScegliDaElenco(nullptr, clsString(), tipi, false, clsString("Scegli il tipo di stampa"));
+        // A list that failed has been told: the print stops there instead of taking the first kind.
+        if (tipo < 0) {
+            ImpostaTitoloAnteprima(titolo);
+            return;
+        }
         const clsString voce = tipi.GetValueAt(tipo == 1 ? 1 : 0);
         titolo = condavero::ChiediTestoMaiuscolo(voce, clsString("Titolo della stampa"), voce);
 
         // Residents are those of standing 1, non-residents those of standing 0, as the choices say.
         std::string condizione;
-        switch (ScegliDaElenco(nullptr, clsString(),
-                               vornbase::clsStrings::InitSplit(
-                                   clsString("A tutti,Solo ai Residenti,Solo ai non residenti"), ','),
-                               false, clsString("Scegli le Persone in base alla Residenza"))) {
+        const int residenza =
+            ScegliDaElenco(nullptr, clsString(),
+                           vornbase::clsStrings::InitSplit(
+                               clsString("A tutti,Solo ai Residenti,Solo ai non residenti"), ','),
+                           false, clsString("Scegli le Persone in base alla Residenza"));
+        if (residenza < 0) {
+            ImpostaTitoloAnteprima(titolo);
+            return;
+        }
+        switch (residenza) {
         case 1:
             condizione = " and Persone.Residente=1";
             break;

@@ -48,7 +48,8 @@ void FiscaleTest::SetUp()
     std::filesystem::remove_all(Cartella);
     EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString(Cartella.c_str())));
     Engine->LoadSettings();
-    Engine->CreateFolders();
+    // Only the folders this test sets are made: the others stay unset, and the result says so.
+    static_cast<void>(Engine->CreateFolders());
     Connessione = std::make_unique<db::TADOConnection>(ConnectionString);
     Connessione->Open();
     Engine->SetConnection(Connessione.get());

@@ -157,7 +157,7 @@ protected:
         Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo" +
              altro + ") values(" + std::to_string(id) + ",2,3,1," + std::to_string(id) + ",0," +
              std::to_string(capitolo) + "," + importo + valori + ")");
-        Engine->RaiseIdentity("Movimenti", "idMovimento", 1000);
+        EXPECT_TRUE(Engine->RaiseIdentity("Movimenti", "idMovimento", 1000));
     }
     std::string Colonna(const char* colonna, int unita)
     {

@@ -16,7 +16,7 @@ protected:
              altro + ") values(" + std::to_string(id) + ",2,3," + std::to_string(tipo) + "," +
              std::to_string(numero) + ",0," + std::to_string(capitolo) + "," + importo + valori + ")");
         // Keys given by hand: the identity goes on above them.
-        Engine->RaiseIdentity("Movimenti", "idMovimento", 1000);
+        EXPECT_TRUE(Engine->RaiseIdentity("Movimenti", "idMovimento", 1000));
     }
     void Capitolo(int id, const char* nome, const char* tipo, const std::string& gruppo = "10")
     {

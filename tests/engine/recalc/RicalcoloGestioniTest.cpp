@@ -7,6 +7,7 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/recalc/Ricalcolo.h"
+#include "tests/support/SceltaFallita.h"
 
 #include <string>
 #include <vector>
@@ -152,6 +153,23 @@ TEST_P(RicalcoloGestioniTest, AContextThatCannotBeSetRefusesTheRunAndIsSaidToThe
     EXPECT_TRUE(LocateId(damCondominio->tblGestioni, "idGestione", 3));
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Non riesco a impostare il condominio, l'esercizio e la gestione scelti.");
+}
+
+// A list of states that fails is said and leaves the account's state as it was, in the archive and in the context.
+TEST_P(RicalcoloGestioniTest, AListOfStatesThatFailsIsToldAndChangesNoState)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    ASSERT_EQ(Gestione.Stato, 4);
+    contesto::test::RispondiMessaggio(Messaggi);
+    {
+        const support::SceltaFallita fallita;
+        ScegliStatoGestione(Gestione);
+    }
+    EXPECT_EQ(Int("select Stato from Gestioni where idGestione=4"), 4);
+    EXPECT_EQ(Gestione.Stato, 4);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Si \xC3\xA8 verificato questo errore:\n\nelenco non disponibile");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloGestioniTest, ::testing::Values("SQLite", "PostgreSQL"),

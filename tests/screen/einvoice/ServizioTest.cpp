@@ -78,7 +78,8 @@ protected:
         EXPECT_TRUE(Gestione.WriteSetting(clsString("Logs"), clsString((Lavoro / "Logs").c_str())));
         EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), clsString((Lavoro / "Priv").c_str())));
         sqlEngine->LoadSettings();
-        sqlEngine->CreateFolders();
+        // Only the folders this test sets are made: the others stay unset, and the result says so.
+        static_cast<void>(sqlEngine->CreateFolders());
         Messaggi.clear();
         ImpostaOrologioServizioFatture([] { return vornbase::clsDateTime::InitFromParts(2025, 1, 31, 10, 15, 0); });
     }

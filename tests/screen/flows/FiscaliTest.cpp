@@ -118,7 +118,8 @@ protected:
         EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString(Archivi.c_str())));
         EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), clsString((Archivi + "/Priv").c_str())));
         Engine->LoadSettings();
-        Engine->CreateFolders();
+        // Only the folders this test sets are made: the others stay unset, and the result says so.
+        static_cast<void>(Engine->CreateFolders());
         Cartella = CartellaFlussi().ToStdString();
         ASSERT_FALSE(Cartella.empty());
         std::filesystem::create_directories(Cartella);

@@ -222,7 +222,7 @@ protected:
         if (SchemaIsPostgres(*sqlEngine))
             for (const Blocco& blocco : Blocchi())
                 if (!blocco.Chiave.empty() && blocco.Chiave.front() != '\'')
-                    sqlEngine->RaiseIdentity(blocco.Tabella, blocco.Chiave, 0);
+                    EXPECT_TRUE(sqlEngine->RaiseIdentity(blocco.Tabella, blocco.Chiave, 0)) << blocco.Tabella;
         // The derived columns as the program keeps them.
         ASSERT_EQ(AggiornaGruppi(1), 1);
         AggiornaSubentri(1, 0, 0);

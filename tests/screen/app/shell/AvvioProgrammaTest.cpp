@@ -335,6 +335,27 @@ TEST_F(AvvioProgrammaTest, WithTheSetUpToolBesideTheProgramTheFirstStartStillCom
     EXPECT_EQ(NumeroArchivio(stringa), schema::kNumeroProgramma);
 }
 
+// A folder of the program that cannot be made (a file stands where the net folder's parent should be) is said at
+// the start, before anything else; the start goes on.
+TEST_F(AvvioProgrammaTest, AProgramFolderThatCannotBeMadeIsSaidAtTheStart)
+{
+    QDir().mkpath(QString::fromStdString(data_));
+    QFile blocco(QString::fromStdString(data_ + "/blocco"));
+    ASSERT_TRUE(blocco.open(QIODevice::WriteOnly));
+    blocco.close();
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Net"), clsString((data_ + "/blocco/Net").c_str())));
+    Rispondi(Messaggi, vcl::IDOK);
+    RispondiNotizie();
+    AccettaPrivacy(Messaggi);
+    Rispondi(Messaggi, vcl::IDNO);
+    const Osservato visto = Avvia();
+    ASSERT_FALSE(Messaggi.empty());
+    EXPECT_EQ(Messaggi[0], "Non posso creare o riservare le cartelle del programma (archivi, dati privati, log): "
+                           "verifica la configurazione degli archivi.");
+    EXPECT_TRUE(visto.Visibile);
+    QFile::remove(QString::fromStdString(data_ + "/blocco"));
+}
+
 // Refused at the first start: the notices once (however often the start window is activated again after a box),
 // then the program says it closes and ends; nothing of the start runs.
 TEST_F(AvvioProgrammaTest, ARefusedConsentEndsTheProgramAfterOneRound)

@@ -13,6 +13,7 @@
 #include "engine/platform/settings/IniSettings.h"
 #include "screen/platform/vcl/Forms.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/SceltaFallita.h"
 #include "tests/support/Permessi.h"
 #include "tests/support/LimiteFile.h"
 
@@ -107,6 +108,21 @@ TEST_F(ConnessioneTest, TwoNamedConnectionsAndACancelledChoiceTakeTheFirst)
         "scelta");
     EXPECT_EQ(Configura(), "Provider=SQLite;Data Source=:memory:");
     EXPECT_EQ(NomeConnessione.ToStdString(), "Prima");
+}
+
+TEST_F(ConnessioneTest, AListOfConnectionsThatFailsIsToldAndTakesNone)
+{
+    Imposta("Connections", "Prima=Provider=SQLite;Data Source=:memory:\tSeconda=Provider=SQLite;Data Source=x");
+    const support::SceltaFallita fallita;
+    std::string detto;
+    support::Answer(
+        [&detto](vcl::TModalCall& call) {
+            detto = call.Text.toStdString();
+            return static_cast<int>(vcl::IDOK);
+        },
+        "messaggio");
+    EXPECT_EQ(Configura(false), "");
+    EXPECT_NE(detto.find(support::SceltaFallita::Errore), std::string::npos) << detto;
 }
 
 TEST_F(ConnessioneTest, AStoredLoginReplacesTheUserAndAnEmptyPasswordChangesNothing)

@@ -169,9 +169,11 @@ TEST_F(FinestraTest, TheClockShowsDayAndMinuteAndTheBackupRunsOnceADayAtItsExact
     db::TDateTime adesso = Ora(2025, 3, 5, 9, 7);
     int backup = 0;
     finestra->Orologio = [&adesso] { return adesso; };
-    finestra->BackupAutomatico = [&backup, finestra] {
+    clsString pacchetto("copia.zip");
+    finestra->BackupAutomatico = [&backup, &pacchetto, finestra] {
         EXPECT_FALSE(finestra->isEnabled());
         ++backup;
+        return pacchetto;
     };
     finestra->timNewsTimer();
     EXPECT_EQ(finestra->lblClock->Caption().toStdString(), " 05/03/25 09:07");
@@ -188,6 +190,17 @@ TEST_F(FinestraTest, TheClockShowsDayAndMinuteAndTheBackupRunsOnceADayAtItsExact
     QThread::msleep(60);
     support::ProcessEvents();
     EXPECT_EQ(finestra->lblStato1->Caption().toStdString(), "< backup completato >");
+
+    // A backup that failed is not called done.
+    pacchetto = clsString();
+    for (const int minuto : {4, 5}) {
+        adesso = Ora(2025, 3, 7, 13, minuto);
+        finestra->timNewsTimer();
+    }
+    EXPECT_EQ(backup, 3);
+    QThread::msleep(60);
+    support::ProcessEvents();
+    EXPECT_EQ(finestra->lblStato1->Caption().toStdString(), "< backup non riuscito >");
 }
 
 TEST_F(FinestraTest, ABackupTimeWithoutItsLeadingZeroNeverRuns)
@@ -199,7 +212,10 @@ TEST_F(FinestraTest, ABackupTimeWithoutItsLeadingZeroNeverRuns)
     int backup = 0;
     db::TDateTime adesso = Ora(2025, 3, 5, 9, 4);
     finestra->Orologio = [&adesso] { return adesso; };
-    finestra->BackupAutomatico = [&backup] { ++backup; };
+    finestra->BackupAutomatico = [&backup] {
+        ++backup;
+        return clsString("copia.zip");
+    };
     for (int minuto : {4, 5, 6}) {
         adesso = Ora(2025, 3, 5, 9, minuto);
         finestra->timNewsTimer();

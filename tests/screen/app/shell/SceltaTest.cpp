@@ -14,6 +14,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/SceltaFallita.h"
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
@@ -314,6 +315,51 @@ TEST(PickerTest, TheTypedConfirmationAsksTheFinalQuestionOnlyForTheExactWord)
     }
 }
 
+// A list that fails while it is shown is said, and no caller can take it for a choice or for no choice: the core
+// answers -1 with the list given emptied, the code-list pickers none.
+TEST(PickerTest, AListThatFailsIsToldAndAnswersNoChoiceTheCallerCouldTake)
+{
+    const struct {
+        const char* Picker;
+        std::function<std::string()> Scegli;
+        std::string Atteso;
+    } casi[] = {
+        {"il nucleo, con una lista",
+         [] {
+             vornbase::clsCInts ids;
+             ids.AddCopies(5, 1);
+             bool scelto = true;
+             const int posizione = ScegliDaElenco(nullptr, clsString(), Voci({"A4", "A3"}), false,
+                                                  clsString("Formato"), &ids, true, -1, &scelto);
+             return std::to_string(posizione) + " " + std::to_string(ids.Count()) + (scelto ? " scelto" : "");
+         },
+         "-1 0"},
+        {"gli stati della gestione", [] { return std::to_string(ScegliTraStatiGestione(clsString("2025"))); }, "-1"},
+        {"i tipi di capitolo", [] { return ScegliTipiCapitolo().ToStdString(); }, ""},
+        {"i tipi di fascicolo", [] { return ScegliTipoFascicolo().ToStdString(); }, ""},
+    };
+    for (const auto& caso : casi) {
+        const support::SceltaFallita fallita;
+        std::string detto;
+        support::Answer(
+            [&detto](vcl::TModalCall& call) {
+                detto = call.Text.toStdString();
+                return static_cast<int>(vcl::IDOK);
+            },
+            "messaggio");
+        EXPECT_EQ(caso.Scegli(), caso.Atteso) << caso.Picker;
+        EXPECT_EQ(detto, "Si \xC3\xA8 verificato questo errore:\n\nelenco non disponibile") << caso.Picker;
+        support::CheckModalAnswers();
+    }
+
+    // A list the operator may not use (said where it is refused) answers the same.
+    const support::SceltaFallita rifiutata(0, true);
+    vornbase::clsCInts ids;
+    ids.AddCopies(5, 1);
+    EXPECT_EQ(ScegliDaElenco(nullptr, clsString(), Voci({"A4", "A3"}), false, clsString("Formato"), &ids), -1);
+    EXPECT_EQ(ids.Count(), 0);
+}
+
 TEST(PickerTest, CodeListPickersNeverTakeACancelForTheFirstEntry)
 {
     Visto visto;
@@ -553,17 +599,22 @@ TEST_P(PickerArchivioTest, TheCoreWritesTheChosenIdAndLeavesCancelsAndFailuresWi
             return static_cast<int>(vcl::IDOK);
         },
         "messaggio");
+    vornbase::clsCInts presi;
+    presi.AddCopies(941, 1);
     EXPECT_EQ(ScegliDaQuery(movcc.get(), "select idConto,Nome from Conti where idConto=940", clsString("Nome"),
-                            clsString("idConto"), clsString("Nessuno"), clsString("Conto")),
+                            clsString("idConto"), clsString("Nessuno"), clsString("Conto"), &presi),
               0);
     EXPECT_EQ(detto.rfind("Si \xC3\xA8 verificato questo errore:\n\n", 0), 0u) << detto;
+    // The list given holds no id of the choice that failed.
+    EXPECT_EQ(presi.Count(), 0);
     movcc->Cancel();
 
     // The payment code of a slip id.
     Rispondi(visto, Esci);
-    ScegliDaQuery(nullptr, "select idConto,1 as IDBOLLETTINO,Nome from Conti where idConto=940",
-                  clsString("IDBOLLETTINO,Nome"), clsString("idConto"), clsString(), clsString("Bollettini"), nullptr,
-                  false);
+    EXPECT_EQ(ScegliDaQuery(nullptr, "select idConto,1 as IDBOLLETTINO,Nome from Conti where idConto=940",
+                            clsString("IDBOLLETTINO,Nome"), clsString("idConto"), clsString(), clsString("Bollettini"),
+                            nullptr, false),
+              0);
     clsString codice;
     codice.AssignBase36Code(1, 5);
     ASSERT_EQ(codice.Length(), 6);

@@ -14,6 +14,7 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/SceltaFallita.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -223,6 +224,16 @@ TEST_P(RicalcoloFormTest, TheChoiceFollowsTheStatesOfTheAccounts)
         }, "stato");
         form.dbgGestioniDblClick();
         EXPECT_GE(form.GestioniScelte.IndexOf(perStato[6]), 0);
+        EXPECT_EQ(Int("select Stato from Gestioni where idGestione=" + std::to_string(perStato[6])), 4);
+        // A list of states that fails is said, and the state stays.
+        std::vector<std::string> messaggi;
+        contesto::test::RispondiMessaggio(messaggi);
+        {
+            const support::SceltaFallita fallita;
+            form.dbgGestioniDblClick();
+        }
+        ASSERT_EQ(messaggi.size(), 1u);
+        EXPECT_NE(messaggi[0].find(support::SceltaFallita::Errore), std::string::npos) << messaggi[0];
         EXPECT_EQ(Int("select Stato from Gestioni where idGestione=" + std::to_string(perStato[6])), 4);
         // A management account cannot be deleted from here.
         try {

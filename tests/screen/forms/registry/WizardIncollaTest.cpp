@@ -10,6 +10,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/SceltaFallita.h"
 #include "tests/support/Scratch.h"
 
 #include <QClipboard>
@@ -520,6 +521,16 @@ TEST_P(WizardIncollaTest, CopyDeleteAndFileImportFollowThePage)
     ASSERT_EQ(Messaggi.size(), 2u);
     EXPECT_EQ(Messaggi[0].rfind("Partendo dal vecchio gestionale", 0), 0u) << Messaggi[0];
     EXPECT_EQ(Messaggi[1], "Ok");
+
+    // A list of file kinds that fails is said once: no import error follows it.
+    Messaggi.clear();
+    contesto::test::RispondiMessaggio(Messaggi);
+    {
+        const support::SceltaFallita fallita;
+        form->actCaricaCSVExecute();
+    }
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find(support::SceltaFallita::Errore), std::string::npos) << Messaggi[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, WizardIncollaTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -15,6 +15,8 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/platform/vcl/TabBar.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/RisposteScelte.h"
+#include "tests/support/SceltaFallita.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -439,6 +441,27 @@ TEST_P(WizardFormTest, AChapterTakesItsCompetenceFromItsShares)
         capitoli->Post();
         EXPECT_EQ(Text("select Competenza from Capitoli where Nome='" + nome + "'"), caso.Competenza) << nome;
     }
+}
+
+// The competences' list failing is said, and the chapter is not added with a competence nobody chose.
+TEST_P(WizardFormTest, AListOfCompetencesThatFailsIsToldAndAddsNoChapter)
+{
+    Tabella("Generale");
+    TfrmWizardCondominioNew* form = Apri();
+    form->VaiAPagina(5);
+    const auto capitoli = Int("select count(*) from Capitoli");
+    RispondiTesto("Pulizie");
+    support::RispondiScelta(0, QStringLiteral("tabella"));
+    contesto::test::RispondiMessaggio(Messaggi);
+    {
+        const support::SceltaFallita fallita;
+        form->actAggiungiExecute();
+    }
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_NE(Messaggi[0].find(support::SceltaFallita::Errore), std::string::npos) << Messaggi[0];
+    EXPECT_EQ(Int("select count(*) from Capitoli"), capitoli);
+    EXPECT_EQ(Int("select count(*) from Capitoli where Nome='Pulizie'"), 0);
+    Chiudi(form);
 }
 
 TEST_P(WizardFormTest, TheOrderBoxesChangeOnlyTheOrderOfPersonsAndBalances)

@@ -59,7 +59,8 @@ void StampeTest::SetUp()
     EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"),
                                       clsString::FromStdString(Cartella.path().toStdString() + "/Archivi")));
     Engine->LoadSettings();
-    Engine->CreateFolders();
+    // Only the folders this test sets are made: the others stay unset, and the result says so.
+    static_cast<void>(Engine->CreateFolders());
     Connessione = std::make_unique<db::TADOConnection>(ConnectionString);
     Connessione->Open();
     Engine->SetConnection(Connessione.get());

@@ -4,6 +4,7 @@
 #include "screen/print/VornWord.h"
 #include "screen/print/preview/Anteprima.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/SceltaFallita.h"
 
 #include <QProcess>
 
@@ -115,6 +116,28 @@ TEST_P(BollettiniTest, BandsOnThePageAndDetailLines)
     EXPECT_EQ(Testi(anteprima, 4)[0], "Interno 12: 80,00 €\nInterno 15: 20,00 €\n");
     EXPECT_EQ(Testi(anteprima, 1)[1].rfind("Rossi Mario|60,00€|6000|", 0), 0u);
     EXPECT_EQ(Testi(anteprima, 1)[2].rfind("Verdi Anna|80,00€|8000|", 0), 0u);
+}
+
+// The payment kinds' list failing is said, and no slip is printed or registered for every kind in its place.
+TEST_P(BollettiniTest, AListOfPaymentKindsThatFailsIsToldAndPrintsNoSlip)
+{
+    Condominio();
+    Modulo();
+    Rata(101, 1, 51, "100");
+    TfrmAnteprima* anteprima = Bollettini({51}, {101});
+    ASSERT_NE(anteprima, nullptr);
+    ASSERT_EQ(Testi(anteprima, 1).size(), 1u);
+    const int registrati = Int("select count(*) from Bollettini");
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    {
+        const support::SceltaFallita fallita;
+        Rileggi(anteprima, {{"SceltaTipoPagamento", "S\u00ec"}});
+    }
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_NE(messaggi[0].find(support::SceltaFallita::Errore), std::string::npos) << messaggi[0];
+    EXPECT_TRUE(anteprima->word->Cells.empty()) << Unite(Celle(anteprima));
+    EXPECT_EQ(Int("select count(*) from Bollettini"), registrati);
 }
 
 TEST_P(BollettiniTest, NothingToPrintAndMissingUnits)

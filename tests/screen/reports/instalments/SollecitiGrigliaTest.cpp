@@ -5,6 +5,7 @@
 #include "screen/print/VornGrid.h"
 #include "screen/print/preview/Anteprima.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/SceltaFallita.h"
 
 #include <string>
 #include <vector>
@@ -89,6 +90,24 @@ TEST_P(SollecitiGrigliaTest, TheSumOfTheFutureInstalmentsIsPrintedWhenAsked)
         EXPECT_EQ(tutto.substr(riga + futura.size(), 15), "SCADENZE FUTURE") << perUnita << "\n" << tutto;
         EXPECT_NE(tutto.find("|||||60,00\nRATE TOTALI|160,00|"), std::string::npos) << perUnita << "\n" << tutto;
     }
+}
+
+// The list of what to print failing is said, and the print stops there: nothing more is asked, no row is printed.
+TEST_P(SollecitiGrigliaTest, AListOfWhatToPrintThatFailsIsToldAndPrintsNothing)
+{
+    Situazione();
+    TfrmAnteprima* anteprima = Solleciti(0);
+    ASSERT_NE(anteprima, nullptr);
+    ASSERT_FALSE(Righe(anteprima).empty());
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    {
+        const support::SceltaFallita fallita;
+        Rileggi(anteprima, {});
+    }
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_NE(messaggi[0].find(support::SceltaFallita::Errore), std::string::npos) << messaggi[0];
+    EXPECT_EQ(Unite(Righe(anteprima)).find_first_not_of('\n'), std::string::npos) << Unite(Righe(anteprima));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SollecitiGrigliaTest, ::testing::Values("SQLite", "PostgreSQL"),

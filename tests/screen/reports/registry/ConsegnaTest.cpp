@@ -3,6 +3,7 @@
 #include "screen/print/GridElements.h"
 #include "screen/print/VornGrid.h"
 #include "screen/print/preview/Anteprima.h"
+#include "tests/support/SceltaFallita.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,33 @@ TEST_P(ConsegnaTest, AGroupAPageAndHeadingsLeftEmpty)
     Rileggi(anteprima, {});
     EXPECT_EQ(Unite(Righe(anteprima)).find_first_not_of('\n'), std::string::npos) << Unite(Righe(anteprima));
     EXPECT_EQ(anteprima->windowTitle().toStdString(), "Distinta consegna");
+}
+
+TEST_P(ConsegnaTest, AListOfChoicesThatFailsIsToldAndPrintsNothing)
+{
+    Assemblea();
+    TfrmAnteprima* anteprima = Consegna(1, "", 0);
+    ASSERT_NE(anteprima, nullptr);
+    // The kind's list fails, or the kind is chosen and then the residence's list fails.
+    for (const int riuscite : {0, 1}) {
+        const support::SceltaFallita fallita(riuscite);
+        Scegli({1});
+        if (riuscite > 0) {
+            Voce(1);
+            Risposta("");
+        }
+        std::string detto;
+        support::Answer(
+            [&detto](vcl::TModalCall& call) {
+                detto = call.Text.toStdString();
+                return static_cast<int>(vcl::IDOK);
+            },
+            "messaggio");
+        Rileggi(anteprima, {});
+        EXPECT_NE(detto.find(support::SceltaFallita::Errore), std::string::npos) << riuscite << ": " << detto;
+        EXPECT_EQ(Unite(Righe(anteprima)).find_first_not_of('\n'), std::string::npos)
+            << riuscite << ": " << Unite(Righe(anteprima));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ConsegnaTest, ::testing::Values("SQLite", "PostgreSQL"),
