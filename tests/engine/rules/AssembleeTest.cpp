@@ -30,8 +30,9 @@ void RispondiDomanda(int risposta)
 
 // Rossi (50) owns units 60 and 61, of which Bianchi (52) is the tenant; Verdi (51) owns 62; Neri (53) sold 63 to
 // Gialli (54); Zeri (58) owns 64, weighing nothing. Table 20 "Generale" is the owners' table of the year: 1,000
-// thousandths over the first four units, each with a budget reading of 111 that no vote weighs. Groups: "Fabbricato" (40) with "Scala A" (41: 60, 61) and "Scala B"
-// (42: 62, 63); "Vuoto" (43) without units. Meeting 100 on table 20 with resolutions 120 and 121.
+// thousandths over the first four units, each with a budget reading of 111 that no vote weighs. Groups: "Fabbricato"
+// (40) with "Scala A" (41: 60, 61) and "Scala B" (42: 62, 63); "Vuoto" (43) without units. Meeting 100 on table 20
+// with resolutions 120 and 121.
 class AssembleeTest : public ArchivioTest {
 protected:
     void Archivio(const std::vector<std::string>& righe = {})
@@ -68,7 +69,8 @@ protected:
                 c.Execute("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," + id + ",1," +
                           u.Lettura + ")");
                 // The budget's readings (kind 0) weigh no vote.
-                c.Execute("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," + id + ",0,111)");
+                c.Execute("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," + id +
+                          ",0,111)");
                 c.Execute("insert into Subentri(idUnita,idProprietario,idAffittuario,UniDal,bIgnoraSubentro) values(" +
                           id + "," + std::to_string(u.Proprietario) + "," + u.Affittuario + ",'2024-03-01',0)");
             }
@@ -381,8 +383,8 @@ TEST_P(AssembleeTest, ASecondCallResolutionOfTheOrdinaryTypePassesWithTheMajorit
     EXPECT_FALSE(SelectBool("select Approvata" + riga));
 }
 
-// Rossi (owner of 60 and 61), Verdi (owner of 62), Bianchi (tenant of 61) and Neri (usufructuary of 62) take part. The kinds of the meeting
-// and of its resolutions say whom to call: owners when none says anything.
+// Rossi (owner of 60 and 61), Verdi (owner of 62), Bianchi (tenant of 61) and Neri (usufructuary of 62) take part.
+// The kinds of the meeting and of its resolutions say whom to call: the owners when none says anything.
 TEST_P(AssembleeTest, TheKindsOfTheMeetingSayWhomToCall)
 {
     Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione,bInviaPro,bInviaAff,bInviaUsu) "
