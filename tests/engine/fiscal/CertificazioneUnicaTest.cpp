@@ -351,6 +351,9 @@ TEST_P(CertificazioneUnicaTest, AccentedNamesAreWrittenInPlainCapitals)
     Movimento(Mov(1, 101, 201));
     Fornitore(202, "Soci\xE9t\xE9 \xC6" "dile srl", "00743110157");
     Movimento(Mov(2, 101, 202));
+    // A tax code beginning with A is a person's too: surname and name, not the firm's name.
+    Persona(203, "Ai\xE0 Anna", "AIANNA85T50A562H", "Ai\xE0", "Anna");
+    Movimento(Mov(3, 101, 203));
     clsCU cu(900, clsString(kProduttore.c_str()));
     Periodo(cu);
     ScegliTuttiIFornitori();
@@ -365,7 +368,8 @@ TEST_P(CertificazioneUnicaTest, AccentedNamesAreWrittenInPlainCapitals)
     EXPECT_EQ(b.substr(328, 24), Spazi("D'URE", 24));
     for (const std::string& campo :
          {"DA001002" + Spazi("CITTA GIARDINO", 16), "DA001004" + Spazi("FORLI", 16), std::string("DA001007VIA NICCOLO TOMM"),
-          "DA002002" + Spazi("LUCA", 16), "DA002003" + Spazi("MARIO", 16), std::string("DA002002SOCIETE AEDILE S")})
+          "DA002002" + Spazi("LUCA", 16), "DA002003" + Spazi("MARIO", 16), std::string("DA002002SOCIETE AEDILE S"),
+          "DA002002" + Spazi("AIA", 16), "DA002003" + Spazi("ANNA", 16)})
         EXPECT_NE(file.find(campo), std::string::npos) << campo;
 }
 
@@ -470,10 +474,12 @@ TEST_P(CertificazioneUnicaTest, IntermediaryModesAndReplacements)
         EXPECT_EQ(cu.File.GetValueAt(0).ToStdString().substr(1900 + 90, 2), "01");
     }
     {
-        // Replacement entries: only their pairs are written, the picker is not asked; "A" cancels.
+        // Replacement entries: only their pairs are written, the picker is not asked; "A" cancels. Without an
+        // intermediary no date of commitment is written.
         clsCU cu(900, clsString(kProduttore.c_str()));
         Periodo(cu);
         cu.Modo = 2;
+        cu.DataImpegno = db::EncodeDateTime({2025, 3, 1}).Val;
         auto* annulla = new clsSostituzioneADE;
         annulla->Operazione = "a";
         annulla->CFSostituto = "97000000014";
@@ -498,6 +504,7 @@ TEST_P(CertificazioneUnicaTest, IntermediaryModesAndReplacements)
         ASSERT_EQ(alfa.size(), 4u * 1900);
         EXPECT_EQ(alfa.substr(1900 + 401, 8), "00000000");
         EXPECT_EQ(alfa.substr(1900 + 90, 2), "01");
+        EXPECT_EQ(alfa.substr(1900 + 411, 26), std::string(16, ' ') + "0000000000") << "412-437";
         const std::string d = alfa.substr(2 * 1900, 1900);
         const std::string protocollo = "12345678901234567";
         for (const Campo& campo : RecordD("97000000014", "RSSMRA85T10A562S", 1, 201, protocollo, "000007", "A"))

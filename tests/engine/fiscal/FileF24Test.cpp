@@ -226,6 +226,33 @@ TEST_P(FileF24Test, OneFilePerCondominiumWithItsOrdersAndLines)
     Controlla(file.substr(6 * 1900, 1898), CodaF24(3, 2));
 }
 
+// Taken together, a withholding paid beyond it and one paid short of it, of one code and month, leave nothing to
+// pay: no line, and the notice says so.
+TEST_P(FileF24Test, WithholdingsPaidToTheCentTogetherWriteNoLineAndAreTold)
+{
+    Mov oltre(10, 102, 201);
+    oltre.Tributo("1001").Importi(1000, 1000, 80);
+    oltre.PagatoRit = 100;
+    Movimento(oltre);
+    Mov meno(11, 102, 201);
+    meno.Tributo("1001").Importi(1000, 1000, 60);
+    meno.PagatoRit = 40;
+    Movimento(meno);
+    auto cu = Flusso(kPersonaF24);
+    cu->Accorpa = true;
+    vornbase::clsCInts id;
+    ASSERT_EQ(Scrivi(*cu, id), 2);
+    ASSERT_EQ(cu->File.Count(), 3);
+    const std::string borea = cu->File.GetValueAt(1).ToStdString();
+    ASSERT_EQ(borea.size(), 4u * 1900);
+    Controlla(borea.substr(2 * 1900, 1898),
+              {{1, 1, "V"}, {105, 58, RigaTributo("1040", 3, 2024, 123456)}, {163, 58, kRigaVuota},
+               {453, 15, Cifre(123456, 15)}});
+    EXPECT_NE(Utf8(cu->File.GetValueAt(2)).find("Condominio Borea - tributo 1001 03/2024 - importo 0,00"),
+              std::string::npos)
+        << Utf8(cu->File.GetValueAt(2));
+}
+
 TEST_P(FileF24Test, ACompanySenderAndAnUnknownOne)
 {
     auto societa = Flusso("01234567897");

@@ -50,6 +50,7 @@ struct CasoRate {
     std::vector<std::string> Rata;
     std::vector<std::string> ArrRata;
     std::string ArrotondamentoUltima;
+    bool NoRateNegative = false;
 };
 
 TEST_P(RateTest, SplitCarryForwardAndRounding)
@@ -59,10 +60,17 @@ TEST_P(RateTest, SplitCarryForwardAndRounding)
          {"0", "0", "0"}, "0"},
         {"minimum carried forward", "-90", {"1", "1", "1"}, 100, 0, 500000, {"0", "60", "30"},
          {"0", "0", "0"}, "0"},
+        {"an instalment of the minimum itself stays", "-90", {"1", "1", "1"}, 100, 0, 300000, {"30", "30", "30"},
+         {"0", "0", "0"}, "0"},
         {"unit of 1.00, mathematical", "-100", {"1", "1", "1"}, 10000, 0, 0, {"33", "33", "33"},
          {"0.33", "0.33", "0.34"}, "-1"},
         {"unit of 5.00, up", "-101", {"1"}, 50000, 1, 0, {"105"}, {"-4"}, "4"},
         {"unit of 5.00, down", "-101", {"1"}, 50000, 2, 0, {"100"}, {"1"}, "-1"},
+        // Without negative instalments a credit waits for the last deadline; a debt is due as usual.
+        {"credit carried to the last", "90", {"1", "1", "1"}, 100, 0, 0, {"0", "0", "-90"}, {"0", "0", "0"}, "0",
+         true},
+        {"debt without negative instalments", "-90", {"1", "1", "1"}, 100, 0, 0, {"30", "30", "30"},
+         {"0", "0", "0"}, "0", true},
     };
     Piano("0", {});
     for (const CasoRate& caso : casi) {
@@ -71,6 +79,7 @@ TEST_P(RateTest, SplitCarryForwardAndRounding)
         Gestione.ArrRate = db::Currency::FromScaled(caso.ArrRate);
         Gestione.TipoArrRate = caso.TipoArrRate;
         Gestione.MinimoRate = db::Currency::FromScaled(caso.Minimo);
+        Gestione.NoRateNegative = caso.NoRateNegative;
         ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
         EXPECT_EQ(Colonna("Rata"), caso.Rata);
         EXPECT_EQ(Colonna("ArrRata"), caso.ArrRata);

@@ -240,6 +240,14 @@ TEST(AperturaCalcoli, BudgetMultipliersAndAmountsAreWorkedInTenThousandths)
     }
     db::Currency importo;
     EXPECT_FALSE(ImportoPreventivo(db::Currency::FromScaled(INT64_MAX / 2), db::Currency::FromScaled(30000), importo));
+    // Doubled, the largest and the least amounts are taken; one ten-thousandth beyond either side is refused.
+    const db::Currency doppio = db::Currency::FromScaled(20000);
+    for (const auto& [totale, preso] : {std::pair{INT64_MAX / 2, true}, std::pair{INT64_MAX / 2 + 1, false},
+                                        std::pair{INT64_MIN / 2, true}, std::pair{INT64_MIN / 2 - 1, false}}) {
+        importo = db::Currency::FromScaled(7);
+        EXPECT_EQ(ImportoPreventivo(db::Currency::FromScaled(totale), doppio, importo), preso) << totale;
+        EXPECT_EQ(importo.Val, preso ? totale * 2 : 7) << totale;
+    }
     EXPECT_EQ(DescrizioneNuovoEsercizio(Giorno(2025, 1, 1), Giorno(2025, 12, 31)), "Esercizio 2025");
     EXPECT_EQ(DescrizioneNuovoEsercizio(Giorno(2023, 3, 1), Giorno(2024, 2, 29)), "Esercizio 2023/2024");
 }

@@ -30,8 +30,9 @@ void RispondiDomanda(int risposta)
 
 // Rossi (50) owns units 60 and 61, of which Bianchi (52) is the tenant; Verdi (51) owns 62; Neri (53) sold 63 to
 // Gialli (54); Zeri (58) owns 64, weighing nothing. Table 20 "Generale" is the owners' table of the year: 1,000
-// thousandths over the first four units. Groups: "Fabbricato" (40) with "Scala A" (41: 60, 61) and "Scala B"
-// (42: 62, 63); "Vuoto" (43) without units. Meeting 100 on table 20 with resolutions 120 and 121.
+// thousandths over the first four units, each with a budget reading of 111 that no vote weighs. Groups: "Fabbricato"
+// (40) with "Scala A" (41: 60, 61) and "Scala B" (42: 62, 63); "Vuoto" (43) without units. Meeting 100 on table 20
+// with resolutions 120 and 121.
 class AssembleeTest : public ArchivioTest {
 protected:
     void Archivio(const std::vector<std::string>& righe = {})
@@ -67,6 +68,9 @@ protected:
                           u.Affittuario + ")");
                 c.Execute("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," + id + ",1," +
                           u.Lettura + ")");
+                // The budget's readings (kind 0) weigh no vote.
+                c.Execute("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20," + id +
+                          ",0,111)");
                 c.Execute("insert into Subentri(idUnita,idProprietario,idAffittuario,UniDal,bIgnoraSubentro) values(" +
                           id + "," + std::to_string(u.Proprietario) + "," + u.Affittuario + ",'2024-03-01',0)");
             }
@@ -381,6 +385,8 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         {9, "FFC", false, 2, 3, 2000000, 3000000, {"100", "100", "100"}}, // half the thousandths, two thirds of heads
         {1, "FFF", true, 3, 3, 6000000, 6000000, {"200", "200", "200"}, "null"},
         {1, "FFC", false, 2, 3, 4000000, 6000000, {"200", "200", "200"}, "null"},
+        // Decimals that begin with zeros are kept as they are.
+        {1, "FFF", true, 3, 3, 6000305, 6000305, {"100.0005", "200.03", "300"}},
     };
     Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
               "values(8,'Meta teste, due terzi millesimi',2,3,1,2,0)",
@@ -503,6 +509,46 @@ TEST_P(AssembleeTest, ASecondCallResolutionOfTheOrdinaryTypePassesWithTheMajorit
     Exec("update DelibereAssemblea set idTipoDelibera=null where idDeliberaAssemblea=300");
     ASSERT_TRUE(VerificaApprovazioneDelibere(100));
     EXPECT_FALSE(SelectBool("select Approvata" + riga));
+}
+
+// Rossi (owner of 60 and 61), Verdi (owner of 62), Bianchi (tenant of 61) and Neri (usufructuary of 62) take part.
+// The kinds of the meeting and of its resolutions say whom to call: the owners when none says anything.
+TEST_P(AssembleeTest, TheKindsOfTheMeetingSayWhomToCall)
+{
+    Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione,bInviaPro,bInviaAff,bInviaUsu) "
+              "values(10,'Proprietari',1,0,0)",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,bInviaPro,bInviaAff,bInviaUsu) "
+              "values(11,'Affittuari',0,1,0)",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,bInviaPro,bInviaAff,bInviaUsu) "
+              "values(12,'Nessuno',0,0,0)",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,bInviaPro,bInviaAff,bInviaUsu) "
+              "values(13,'Usufruttuari',0,0,1)",
+              "update Unita set idUsufruttuarioUni=53 where idUnita=62"});
+    Partecipante(110, 50, 1);
+    Partecipante(111, 51, 1);
+    Partecipante(113, 52, 1);
+    Partecipante(114, 53, 1);
+    const struct {
+        const char* Assemblea;  // the meeting's kind
+        const char* Delibere;   // the kind of both its resolutions
+        std::vector<int> Convocati;
+    } casi[] = {
+        {"null", "12", {50, 51}},
+        {"10", "12", {50, 51}},
+        {"11", "12", {52}},
+        {"10", "11", {50, 51, 52}},
+        {"13", "12", {53}},
+        {"11", "13", {52, 53}},
+        {"null", "1", {50, 51}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string("assemblea ") + caso.Assemblea + ", delibere " + caso.Delibere);
+        Exec(std::string("update Assemblee set idTipoDelibere=") + caso.Assemblea + " where idAssemblea=100");
+        Exec(std::string("update DelibereAssemblea set idTipoDelibera=") + caso.Delibere);
+        std::vector<int> persone{99};
+        EXPECT_EQ(PersoneDaConvocare(100, persone), static_cast<int>(caso.Convocati.size()));
+        EXPECT_EQ(persone, caso.Convocati);
+    }
 }
 
 TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)

@@ -320,10 +320,18 @@ TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegi
                           "contabilit\xC3\xA0 gi\xC3\xA0 stampato, dal numero 2: quando il registro sar\xC3\xA0 "
                           "rinumerato i numeri stampati cambieranno.\n\nRegistro comunque?");
     movcc->Cancel();
+    // One numbered registration after it is named alone.
+    rispondi(vcl::IDNO);
+    EXPECT_ANY_THROW(registra(Giorno(2025, 3, 16)));
+    ASSERT_EQ(domande.size(), 2u);
+    EXPECT_EQ(domande[1], "La registrazione del 16/03/2025 precede una registrazione gi\xC3\xA0 numerata nel registro "
+                          "di contabilit\xC3\xA0 gi\xC3\xA0 stampato, dal numero 2: quando il registro sar\xC3\xA0 "
+                          "rinumerato i numeri stampati cambieranno.\n\nRegistro comunque?");
+    movcc->Cancel();
     // A date after the last asks nothing, nor one on the last's day, which a renumbering puts after it.
     registra(Giorno(2025, 4, 1));
     registra(Giorno(2025, 4, 1));
-    EXPECT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande.size(), 2u);
     // The registration numbered 2 moved before the others counts those it comes to precede, not itself.
     movcc->Close();
     movcc->Open();
@@ -332,8 +340,8 @@ TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegi
     movcc->Edit();
     SetFieldAsDateTime(movcc, "Data", Giorno(2025, 3, 11).Val);
     EXPECT_ANY_THROW(movcc->Post());
-    ASSERT_EQ(domande.size(), 2u);
-    EXPECT_EQ(domande[1], "La registrazione del 11/03/2025 precede 3 registrazioni gi\xC3\xA0 numerate nel registro di "
+    ASSERT_EQ(domande.size(), 3u);
+    EXPECT_EQ(domande[2], "La registrazione del 11/03/2025 precede 3 registrazioni gi\xC3\xA0 numerate nel registro di "
                           "contabilit\xC3\xA0 gi\xC3\xA0 stampato, dal numero 3: quando il registro sar\xC3\xA0 "
                           "rinumerato i numeri stampati cambieranno.\n\nRegistro comunque?");
     movcc->Cancel();
@@ -480,7 +488,9 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     EXPECT_EQ(CalcolaSaldoConto(33, Giorno(2025, 2, 1), false).Val, 1050000);
     EXPECT_EQ(CalcolaSaldoConto(33, Giorno(2025, 2, 3), false).Val, 850000);
     EXPECT_EQ(CalcolaSaldoConto(33, db::TDateTime(), false).Val, 850000);
-    EXPECT_EQ(CalcolaSaldoConti(db::TDateTime(), 1, 1).Val, 850000);
+    // The accounts of one kind (the 120 registrations below are on a cash account of kind 0), or of every kind.
+    for (const auto& [tipo, saldo] : {std::pair{1, 850000LL}, std::pair{0, 1200000LL}, std::pair{-1, 2050000LL}})
+        EXPECT_EQ(CalcolaSaldoConti(db::TDateTime(), 1, tipo).Val, saldo) << tipo;
     AggiornaSaldiConti(7, 33);
     EXPECT_EQ(Saldo(33), 850000);
     // The upgrade steps reach the same routines.
@@ -1287,6 +1297,9 @@ TEST_P(RegoleMovimentiTest, WithholdingRowsFromTheSupplierType)
         EXPECT_EQ(Int("select CU09*10000" + riga), caso.CU09);
         EXPECT_EQ(Text("select CU00" + riga), caso.Codice);
     }
+    // The code the supplier states comes before its type's; blanks state none; without a type there is none.
+    for (const auto& [fornitore, codice] : {std::pair{50, "1040"}, std::pair{51, "1038"}, std::pair{54, ""}})
+        EXPECT_EQ(Utf8(CodiceTributoFornitore(fornitore)), codice) << fornitore;
     // The flat-rate supplier gets a second row with the stamp duty and its code.
     EXPECT_EQ(Int("select count(*) from MovCU where idMovimento=704"), 2);
     EXPECT_EQ(Int("select CU06 from MovCU where idMovimento=704 and CU07=2"), 8);
@@ -1322,6 +1335,13 @@ TEST_P(RegoleMovimentiTest, WithholdingRowsFromTheSupplierType)
     EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=701"), 500000);
     ritenute->Delete();
     EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=701"), 0);
+    // 2015, the first year the certification knows, is kept.
+    ritenute->Append();
+    SetFieldAsString(ritenute, "CU01", "A");
+    SetFieldAsInt(ritenute, "CU02", 2015);
+    ritenute->Post();
+    EXPECT_EQ(Text("select CU02 from MovCU where idMovimento=701"), "2015");
+    ritenute->Delete();
 }
 
 // The exempt part of an invoice stays outside the computation: 1,320.00 with 100.00 exempt is worked as the 1,220.00
