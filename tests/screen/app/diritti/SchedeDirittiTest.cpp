@@ -7,6 +7,7 @@
 #include "engine/state/Fabbrica.h"
 #include "engine/state/Gestione.h"
 #include "programs/main/Programma.h"
+#include "screen/app/shell/FormScelta.h"
 #include "screen/app/shell/Operatori.h"
 #include "screen/common/forms/Mdi.h"
 #include "screen/controls/Navigatore.h"
@@ -168,9 +169,16 @@ protected:
         Exec("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + std::to_string(idCondominio) +
              ",80)");
         RefreshDataSet(damCondavero->tblFornitori);
-        // Every question answered yes, every box confirmed as proposed; forms, files and pickers cancelled.
+        // Every question answered yes, every box confirmed as proposed, a picker's first row chosen (a chooser
+        // that writes into a card's record tries to); forms and files cancelled.
         vcl::SetModalAnswerer([this](vcl::TModalCall& call, const vcl::TModalShow&) {
             Domande.push_back(call.Text.toStdString());
+            if (auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+                scelta != nullptr && scelta->Elencate() > 0) {
+                scelta->Seleziona(0);
+                support::Click(scelta->cmdTlbConferma);
+                return scelta->ModalResult() != 0 ? scelta->ModalResult() : static_cast<int>(vcl::mrCancel);
+            }
             if (call.Kind == QLatin1String("MessageBox")) {
                 Messaggi.push_back(call.Text.toStdString());
                 return static_cast<int>(vcl::IDYES);
