@@ -48,7 +48,7 @@ CHOOSER_HEADERS = 'engine/state'
 CHOOSER = re.compile(r'\bint\s+(Scegli\w+)\s*\(\s*db::TDataSet\s*\*')
 CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
 # What writes from another file: a handler that makes one or calls it writes.
-OTHER_WRITERS = re.compile(r'\b(DossierUnione|AccorpaDocumentiFascicolo)\b')
+OTHER_WRITERS = re.compile(r'\b(DossierUnione|AccorpaDocumentiFascicolo|CancellaRegistrazioneAnomala)\b')
 # A command named in a call that also takes its handler: a lambda or a member function.
 NAMED = re.compile(r'"((?:cmd|act)[A-Z]\w*)"')
 LAMBDA = re.compile(r'\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')
@@ -200,7 +200,8 @@ def writes(body, bodies, seen=None):
     other = OTHER_WRITERS.search(body)
     if other:
         return other.group(1)
-    for call in CALL.finditer(body):
+    # The functions it calls, and the members it hands on to be run (`&TfrmX::Fa`).
+    for call in list(CALL.finditer(body)) + list(MEMBER.finditer(body)):
         name = call.group(1)
         if name in bodies and name not in seen:
             seen.add(name)

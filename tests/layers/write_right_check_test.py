@@ -160,7 +160,9 @@ UNDECLARED = [('screen/forms/registry/Persone.cpp', '"cmdTipoPagamentoATutti"'),
               ('screen/forms/accounting/EsenzioniRiparto.cpp', '"cmdUnita"'),
               ('screen/dossiers/FormFascicoli.cpp', '"cmdSceltaPersonaPersonali"'),
               # A click whose member, in another file of the form, writes the person chosen.
-              ('screen/forms/registry/Unita.cpp', '"cmdAff"')]
+              ('screen/forms/registry/Unita.cpp', '"cmdAff"'),
+              # A click that runs the member handed to a helper of the file, which deletes a registration.
+              ('screen/forms/accounting/MovCC.cpp', '"cmdDelAnomalia"')]
 # Real commands given to helpers, with the text that declares them and the text it becomes once taken off.
 HELPERS = [
     ('screen/app/shell/ManutenzioneAzioni.cpp', '.clic = std::move(clic), .scrive = true}',

@@ -226,7 +226,10 @@ void TfrmMovimenti::ComponiGenerali(std::vector<Elemento> strumenti, std::vector
     PrimoCampo = frameMovimenti->txtImporto;
     frameMovimenti->cmdCercaMovimento->OnClick = [this](QObject*) { frameMovimenticmdCercaMovimentoClick(); };
     frameMovimenti->cmdEstratto->OnClick = [this](QObject*) { frameMovimenticmdEstrattoClick(); };
-    frameMovimenti->cmdRicalcolaPagato->OnClick = [this](QObject*) { frameMovimenticmdRicalcolaPagatoClick(); };
+    // The frame's own click asked the right first: so does the one that takes its place.
+    frameMovimenti->cmdRicalcolaPagato->OnClick =
+        [clic = condavero::ClicCheScrive(frameMovimenti->cmdRicalcolaPagato,
+                                         [this] { frameMovimenticmdRicalcolaPagatoClick(); })](QObject*) { clic(); };
     frameMovimenti->ckSaltaData->OnClick = [this](QObject*) { SalvaOpzioni(); };
 }
 
