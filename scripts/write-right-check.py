@@ -2,13 +2,17 @@
 """Checks that a form's command that writes is declared as writing, so that the record form refuses it
 to an operator who may only read (TfrmMdi::ScritturaNegata).
 
-In a form file, read with comments and strings blanked out, a handler is the body of a row's `.clic = [..] {...}` or
-of an action's `actX->OnExecute = [..](..) {...}`, with the bodies of the file's own functions it calls (followed
-through the file). The check fails on a handler that runs a statement (DbExecute and its kin, an engine's or a
-connection's Execute) or writes through a data set (its Edit, Insert, Append, Post or Delete) when its row lacks
-`.scrive = true`, or its action is neither one of the record form's own writing actions nor given to
-`DichiaraScrittura`. Each finding is printed as "file:line: what" and the check exits with 1. The few handlers
-listed in EXCEPTIONS, each with its reason, are left out.
+In a form file, read with comments and strings blanked out, a handler is what a row's `.clic = ...` is given (a lambda,
+or a helper of the file called on lambdas or texts), a button's own `cmdX->OnClick = ...` or an action's
+`actX->OnExecute = [..](..) {...}`, with the bodies of the functions and helper lambdas it calls (followed through the
+file, and through the members of its forms defined in their other files; constructors are not followed). The check fails
+on a handler that runs a statement (DbExecute and its kin, an engine's or a connection's Execute) or writes through a
+data set (its Edit, Insert, Append, Post or Delete) when its row lacks `.scrive = true`, or its action is neither one of
+the record form's own writing actions nor given to `DichiaraScrittura`, or its button's click is not given to
+`ClicCheScrive`. A chooser of engine/state (a `Scegli…` whose first parameter is a data set) called with a data set
+writes the chosen id into it, so it counts as a writer too; called with nullptr it only gives the id. Each finding is
+printed as "file:line: what" and the check exits with 1. The few handlers listed in EXCEPTIONS, each with its reason,
+are left out.
 
 Usage: write-right-check.py [--root FOLDER]
 """
@@ -39,15 +43,23 @@ STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql|'
                        r'\s*->\s*(Execute\w*)\s*\(|'
                        # A data set's own writing, called without arguments (a list's Delete and Insert take an index).
                        r'\b\w+(?:\s*\(\s*\))?\s*(?:->|\.)\s*(Post|Insert|Delete|Append|Edit)\s*\(\s*\)')
+# The choosers that write the id chosen into the data set given first: their declarations in these headers.
+CHOOSER_HEADERS = 'engine/state'
+CHOOSER = re.compile(r'\bint\s+(Scegli\w+)\s*\(\s*db::TDataSet\s*\*')
 CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
 # What writes from another file: a handler that makes one or calls it writes.
-OTHER_WRITERS = re.compile(r'\b(DossierUnione|AccorpaDocumentiFascicolo)\b')
+OTHER_WRITERS = re.compile(r'\b(DossierUnione|AccorpaDocumentiFascicolo|CancellaRegistrazioneAnomala)\b')
 # A command named in a call that also takes its handler: a lambda or a member function.
 NAMED = re.compile(r'"((?:cmd|act)[A-Z]\w*)"')
 LAMBDA = re.compile(r'\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')
 MEMBER = re.compile(r'&\w+::(\w+)')
 DEFINITION = re.compile(r'^(?:[\w:<>*&]+[ \t]+)*[*&]?(?:\w+::)?(\w+)[ \t]*\([^;{}]*\)\s*(?:const\s*)?\{', re.MULTILINE)
-CLICK = re.compile(r'\.clic\s*=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')
+# A row's click: a lambda, or what a helper of the file makes of the lambdas or texts given to it.
+CLICK = re.compile(r'\.clic\s*=\s*')
+# A lambda held by a variable of the file, which a click may call as a helper.
+HELPER = re.compile(r'\b(\w+)\s*=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?(?:->\s*[\w:<>]+\s*)?\{')
+# A button's own click, set in code; declared as writing when what it runs is given to ClicCheScrive.
+ON_CLICK = re.compile(r'\b(\w+)\s*->\s*OnClick\s*=\s*')
 EXECUTE = re.compile(r'\b(act\w+)\s*->\s*OnExecute\s*=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')
 # The record form's own writing actions, declared by the base form itself.
 BASE_ACTIONS = {'actConferma', 'actInserisci', 'actDelete', 'actMoveUp', 'actMoveDown'}
@@ -64,6 +76,18 @@ EXCEPTIONS = [
      'the wizard is no record form: the action asks ScritturaConsentita before it adds a row'),
     ('screen/forms/registry/WizardCondominioNew.cpp', 'actElimina',
      'the wizard is no record form: the action asks ScritturaConsentita before it deletes a row'),
+    ('screen/forms/registry/WizardCondominioNew.cpp', 'actIncolla',
+     'the wizard is no record form: the paste asks ScritturaConsentita before it writes the rows'),
+    ('screen/forms/registry/WizardCondominioNew.cpp', 'actCaricaCSV',
+     'the wizard is no record form: the load asks ScritturaConsentita before it writes the rows'),
+    ('screen/flows/FormFiscali.cpp', 'cmdCSVClick()',
+     'writes the flow\'s rows to a CSV file; it saves first what is being typed, which under reading only is nothing'),
+    ('screen/print/preview/Anteprima.cpp', 'cmdApplicaClick(',
+     'applies the print styles typed in the preview, the operator\'s own print settings'),
+    ('screen/print/preview/AnteprimaStili.cpp', 'cmdImpostaCarattereGlobale',
+     'gives every print style of the preview one font, the operator\'s own print settings'),
+    ('screen/print/preview/AnteprimaStili.cpp', 'cmdAssegnaTutti',
+     'gives every print style of the preview the same measures, the operator\'s own print settings'),
     ('screen/dossiers/Documenti.cpp', 'actCreaUnione',
      'makes the merge to be printed; it saves first what is being typed, which under reading only is nothing'),
     ('screen/print/preview/AnteprimaStili.cpp', 'cmdApplicaClick(true)',
@@ -85,16 +109,83 @@ def closing(code, opening, pair='{}'):
     return len(code)
 
 
-def functions(code):
-    """The bodies of the file's functions, by name (overloads joined)."""
+# A member function defined in a file: its class and name.
+MEMBER_DEFINITION = re.compile(r'^(?:[\w:<>*&]+[ \t]+)*[*&]?(\w+)::(\w+)[ \t]*\([^;{}]*\)\s*(?:const\s*)?\{',
+                               re.MULTILINE)
+
+
+def members(code):
+    """The bodies of the member functions the file defines, by class and name (overloads joined)."""
+    bodies = {}
+    for match in MEMBER_DEFINITION.finditer(code):
+        if match.group(1) == match.group(2):
+            continue
+        start = match.end() - 1
+        key = (match.group(1), match.group(2))
+        bodies[key] = bodies.get(key, '') + code[start:closing(code, start)]
+    return bodies
+
+
+def functions(code, others=None):
+    """The bodies of the file's functions, of the lambdas its variables hold and, from `others` (the members every
+    form file defines), of the other members of the classes the file defines members of, by name (overloads
+    joined)."""
     bodies = {}
     for match in DEFINITION.finditer(code):
         name = match.group(1)
-        if name in KEYWORDS:
+        # A constructor only sets its form's handlers up: what they run is not the caller's.
+        if name in KEYWORDS or re.search(r'\b' + name + r'::' + name + r'\s*\(', match.group(0)):
             continue
         start = match.end() - 1
         bodies[name] = bodies.get(name, '') + code[start:closing(code, start)]
+    classes = {match.group(1) for match in MEMBER_DEFINITION.finditer(code)}
+    for (owner, name), body in (others or {}).items():
+        if owner in classes and name not in bodies:
+            bodies[name] = body
+    for match in HELPER.finditer(code):
+        start = match.end() - 1
+        bodies[match.group(1)] = bodies.get(match.group(1), '') + code[start:closing(code, start)]
     return bodies
+
+
+def click_value(code, start):
+    """The text of the value given to a click, from `start` to the comma, brace or semicolon that ends it."""
+    depth = 0
+    for index in range(start, len(code)):
+        if code[index] in '([{':
+            depth += 1
+        elif code[index] in ')]}':
+            if depth == 0:
+                return code[start:index]
+            depth -= 1
+        elif code[index] in ',;' and depth == 0:
+            return code[start:index]
+    return code[start:]
+
+
+def choosers(root):
+    """The names of the choosers that take a data set to write into."""
+    names = set()
+    folder = os.path.join(root, CHOOSER_HEADERS)
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith('.h'):
+            with open(os.path.join(folder, name), encoding='utf-8', errors='replace') as file:
+                names.update(CHOOSER.findall(file.read()))
+    return names
+
+
+CHOOSERS = set()
+
+
+def chooser_writing(body, bodies):
+    """The first chooser the body calls with a data set (not a member's nor the file's own function of that name)."""
+    for call in CALL.finditer(body):
+        name = call.group(1)
+        if name not in CHOOSERS or name in bodies or re.search(r'(?:\.|->|::)\s*$', body[:call.start()]):
+            continue
+        if not re.match(r'\s*(?:nullptr\b|\))', body[call.end():]):
+            return name
+    return None
 
 
 def writes(body, bodies, seen=None):
@@ -103,10 +194,14 @@ def writes(body, bodies, seen=None):
     found = STATEMENT.search(body)
     if found:
         return next(group for group in found.groups() if group)
+    chosen = chooser_writing(body, bodies)
+    if chosen:
+        return chosen
     other = OTHER_WRITERS.search(body)
     if other:
         return other.group(1)
-    for call in CALL.finditer(body):
+    # The functions it calls, and the members it hands on to be run (`&TfrmX::Fa`).
+    for call in list(CALL.finditer(body)) + list(MEMBER.finditer(body)):
         name = call.group(1)
         if name in bodies and name not in seen:
             seen.add(name)
@@ -188,11 +283,16 @@ def passed_handlers(raw, code, bodies, declared):
     return found
 
 
-def check_file(root, rel):
+def read_form(root, rel):
+    """The file's text, and the same with comments and strings blanked out."""
     with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
         raw = file.read()
-    code = CATCH_CHECK.blank(raw)
-    bodies = functions(code)
+    return raw, CATCH_CHECK.blank(raw)
+
+
+def check_file(root, rel, others=None):
+    raw, code = read_form(root, rel)
+    bodies = functions(code, others)
     declared = set(DECLARED.findall(code)) | BASE_ACTIONS
     problems = []
 
@@ -200,14 +300,19 @@ def check_file(root, rel):
         return code.count('\n', 0, position) + 1
 
     for match in CLICK.finditer(code):
-        start = match.end() - 1
-        handler = code[start:closing(code, start)]
+        handler = click_value(code, match.end())
         statement = writes(handler, bodies)
         if any(rel == path and text in handler for path, text, _ in EXCEPTIONS):
             continue
         if statement and not re.search(r'\.scrive\s*=\s*true', enclosing_options(code, match.start())):
             problems.append(f'{rel}:{line(match.start())}: the click runs {statement} but its row is not declared '
                             f'as writing (.scrive = true)')
+    for match in ON_CLICK.finditer(code):
+        handler = click_value(code, match.end())
+        statement = writes(handler, bodies)
+        if statement and 'ClicCheScrive' not in handler:
+            problems.append(f'{rel}:{line(match.start())}: {match.group(1)}\'s click runs {statement} but is not '
+                            f'declared as writing (ClicCheScrive)')
     for command, opening, statement in passed_handlers(raw, code, bodies, declared):
         if any(rel == path and text == command for path, text, _ in EXCEPTIONS):
             continue
@@ -225,9 +330,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--root', default=os.path.dirname(HERE))
     root = parser.parse_args().root
+    CHOOSERS.update(choosers(root))
+    files = list(FORM_KIT.form_files(root))
+    # A form's members may be defined across several files.
+    others = {}
+    for rel in files:
+        for key, body in members(read_form(root, rel)[1]).items():
+            others[key] = others.get(key, '') + body
     problems = []
-    for rel in FORM_KIT.form_files(root):
-        problems.extend(check_file(root, rel))
+    for rel in files:
+        problems.extend(check_file(root, rel, others))
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -123,7 +123,7 @@ TfrmPasswordFascicolo::TfrmPasswordFascicolo(QWidget* owner) : vcl::TForm(owner)
             Pezzo({Comando, "cmdRegistrati",        "registrati", {},
                    {.in = &cmdRegistrati, .clic = [this] { cmdRegistratiClick(); }}}),
             Pezzo({Comando, "cmdRegistraCondomini", "registra condom\xC3\xACni", {},
-                   {.in = &cmdRegistraCondomini, .clic = [this] { cmdRegistraCondominiClick(); }}}),
+                   {.in = &cmdRegistraCondomini, .clic = [this] { cmdRegistraCondominiClick(); }, .scrive = true}}),
             condavero::Spazio(1),
             Pezzo({Comando, "cmdEsci",              "chiudi",     {},
                    {.in = &cmdEsci, .clic = [this] { cmdEsciClick(); }}}),

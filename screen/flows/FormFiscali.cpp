@@ -146,7 +146,8 @@ void TfrmFlussi::CostruisciPagine()
                                {{"calCondominio", "Condominio", 90}, {"calLavoro", "Lavoro", 90}}, {.in = &dbgLavori}),
             condavero::Linea({
                 Pezzo({Comando, "cmdSceltaLavoro", "...", nullptr,
-                       {.in = &cmdSceltaLavoro, .clic = [this] { cmdSceltaLavoroClick(); }, .larghezzaMassima = 32}}),
+                       {.in = &cmdSceltaLavoro, .clic = [this] { cmdSceltaLavoroClick(); }, .scrive = true,
+                        .larghezzaMassima = 32}}),
                 Pezzo({Comando, "cmdLavoro", "lavori", nullptr,
                        {.in = &cmdLavoro, .clic = [this] { cmdLavoroClick(); }, .suggerimento = "apre i lavori"}}),
             }, {.compatta = true}),
@@ -170,8 +171,7 @@ void TfrmFlussi::CostruisciPagine()
             condavero::Linea({
                 Pezzo({Comando, "cmdRegistraRitenuta", "reg.vers.", nullptr,
                        {.in = &cmdRegistraRitenuta, .clic = [this] { cmdRegistraRitenutaClick(cmdRegistraRitenuta); },
-                        .scrive = true,
-                        .suggerimento = "registra il versamento ella ritenuta selezionata"}}),
+                        .scrive = true, .suggerimento = "registra il versamento ella ritenuta selezionata"}}),
                 Pezzo({Comando, "cmdMovRitenute", "movimento", nullptr,
                        {.in = &cmdMovRitenute, .clic = [this] { cmdMovRitenuteClick(); }}}),
                 Pezzo({Comando, "cmdEliminaRitenute", "elimina", nullptr,
@@ -254,7 +254,8 @@ condavero::Elemento TfrmFlussi::SchedaFlusso()
         {Elenco,  "dblkAmministratore", "Amministratore",  "idAmministratore",
                   {.in = &dblkAmministratore, .lista = fornitori}},
         {Comando, "cmdAmministratore",  "...",             {},
-                  {.in = &cmdAmministratore, .clic = [this] { cmdAmministratoreClick(); }, .accanto = true,
+                  {.in = &cmdAmministratore, .clic = [this] { cmdAmministratoreClick(); }, .scrive = true,
+                   .accanto = true,
                    .larghezzaMassima = 32}},
         {Elenco,  "dblkIntermediario",  "Intermediario",   "idIntermediario",
                   {.in = &dblkIntermediario, .lista = fornitori}},
@@ -277,7 +278,7 @@ condavero::Elemento TfrmFlussi::SchedaFlusso()
         {Comando, "cmdSostituzione",    " rettifica ",     {},
                   {.in = &cmdSostituzione, .clic = [this] { cmdSostituzioneClick(); }, .scrive = true}},
         {Comando, "tlbAnnulla",         "annulla",         {},
-                  {.in = &tlbAnnulla, .clic = [this] { tlbAnnullaClick(); }, .accanto = true}},
+                  {.in = &tlbAnnulla, .clic = [this] { tlbAnnullaClick(); }, .scrive = true, .accanto = true}},
         {Comando, "cmdDuplica",         "duplica",         {},
                   {.in = &cmdDuplica, .clic = [this] { cmdDuplicaClick(); }, .scrive = true, .accanto = true}},
         {Comando, "cmdImporta",         "importa",         {},
@@ -320,8 +321,7 @@ condavero::Elemento TfrmFlussi::PaginaRighe()
             Pezzo({Edit, "txtProgrTele", nullptr, nullptr, {.in = &txtProgrTele}}),
             Pezzo({Comando, "cmdSalvaprogressivoTelematico", "V", nullptr,
                    {.in = &cmdSalvaprogressivoTelematico, .clic = [this] { cmdSalvaprogressivoTelematicoClick(); },
-                    .scrive = true,
-                    .suggerimento = "salva il progressivo telematico", .larghezzaMassima = 32}}),
+                    .scrive = true, .suggerimento = "salva il progressivo telematico", .larghezzaMassima = 32}}),
         })),
         condavero::Pagine("pagDettaglioRighe", {
             {"tbsRigaCU", "Riga CU", condavero::Modulo({

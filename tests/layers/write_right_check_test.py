@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The writing rights check on a copy of the source tree: a click or an action planted in a form file that runs a
-statement or writes through a data set, itself or through a function of the file, without being declared as writing
-fails the check with a line naming the file and the line of the click; the same declared, a statement only written
-in a comment or a string, a list's row removed, and a click that runs none are not reported; a declaration taken off
-a form's real button is reported.
+statement, writes through a data set or chooses into one, itself or through a function or helper of the file,
+without being declared as writing fails the check with a line naming the file and the line of the click; the same
+declared, a chooser given no data set, a statement only written in a comment or a string, a list's row removed, and
+a click that runs none are not reported; a declaration taken off a form's real button is reported.
 
 Usage: write_right_check_test.py --root SOURCE_TREE
 """
@@ -85,6 +85,59 @@ CASES = [
      'void PiantaDiciotto()\n{\n    Riga({Comando, "cmdDiciotto", "d", {},\n'
      '          {.clic = [this] { DbExecute("delete from Gruppi"); }, .scrive = false}}); // CLIC\n}', True),
 ]
+# A chooser given a data set writes the id chosen into it; given nullptr it only reads.
+CASES += [
+    ('screen/forms/accounting/Capitoli.cpp', 'a click that chooses into its card\'s record',
+     'void PiantaVenti()\n{\n    Riga({Comando, "cmdVenti", "...", {},\n'
+     '          {.clic = [this] { ScegliTabella(Master(), nullptr, clsString()); }}}); // CLIC\n}', True),
+    ('screen/forms/accounting/Rate.cpp', 'a click whose function of the file chooses into a detail',
+     'void TfrmRate::PiantaSceglie()\n{\n    ScegliPersona(datDettagli->DataSet(), nullptr, nullptr, clsString());\n}\n'
+     'void PiantaVentuno()\n{\n'
+     '    Riga({Comando, "cmdVentuno", "...", {}, {.clic = [this] { PiantaSceglie(); }}}); // CLIC\n}', True),
+    ('screen/forms/accounting/Voci.cpp', 'a chooser inside the lambda given to a helper of the click',
+     'void PiantaVentidue()\n{\n    Riga({Comando, "cmdVentidue", "...", {},\n'
+     '          {.clic = SuSchedaAperta(this, [this] { ScegliVoce(Master()); }), .accanto = true}}); // CLIC\n}',
+     True),
+    ('screen/forms/accounting/Esercizi.cpp', 'a helper lambda of the file that edits the row it is given',
+     'void PiantaVentitre()\n{\n'
+     '    const auto persona = [](const char* campo) {\n'
+     '        return [campo] { EditRecord(tblEsercizi); SetFieldAsInt(tblEsercizi, campo, 1); };\n    };\n'
+     '    Riga({Comando, "cmdVentitre", "...", {}, {.clic = persona("idPersona")}}); // CLIC\n}', True),
+    ('screen/forms/accounting/Gestioni.cpp',
+     'a chooser that only gives the id, a picker\'s member of a chooser\'s name and one declared',
+     'void PiantaVentiquattro()\n{\n'
+     '    Riga({Comando, "cmdFiltro", "...", {},\n'
+     '          {.clic = [this] { AggiungiFiltro(Master(), ScegliCausale(nullptr, nullptr, clsString())); }}});\n'
+     '    Riga({Comando, "cmdScelta", "...", {}, {.clic = [this] { porta->ScegliDaQuery(sql, colonne); }}});\n'
+     '    Riga({Comando, "cmdConto", "...", {},\n'
+     '          {.clic = [this] { ScegliConto(Master(), nullptr, clsString()); }, .scrive = true}});\n}', False),
+    ('screen/forms/registry/Registri.cpp', 'a function of the file named as a chooser, over a list',
+     'std::string ScegliFornitore(const std::vector<std::string>& voci)\n{\n    return voci.front();\n}\n'
+     'void PiantaVenticinque()\n{\n'
+     '    Riga({Comando, "cmdVenticinque", "...", {}, {.clic = [this] { ScegliFornitore(elenco); }}});\n}', False),
+]
+# A button's click set in code, and a member of the form defined in another of its files.
+CASES += [
+    ('screen/forms/registry/Gruppi.cpp', 'a button\'s own click that edits its card\'s row',
+     'void PiantaVentisei()\n{\n'
+     '    cmdVentisei->OnClick = [this](QObject*) { EditRecord(Master()); }; // CLIC\n}', True),
+    ('screen/forms/registry/Gruppi.cpp', 'a button\'s own click given to ClicCheScrive',
+     'void PiantaVentisette()\n{\n'
+     '    cmdSette->OnClick = [clic = ClicCheScrive(cmdSette, [this] { EditRecord(Master()); })](QObject*) {\n'
+     '        clic();\n    };\n}', False),
+    ('screen/forms/registry/Unita.cpp', 'a click whose member of the form, defined in another file, chooses',
+     'void PiantaVentotto()\n{\n'
+     '    Riga({Comando, "cmdVentotto", "...", {}, {.clic = [this] { PiantaAltroFile(); }}}); // CLIC\n}', True),
+    ('screen/forms/registry/UnitaSubentri.cpp', 'the member of the form in another file',
+     'void TfrmUnita::PiantaAltroFile()\n{\n'
+     '    ScegliGruppo(Master(), nullptr, clsString(), clsString("idGruppo"));\n}', False),
+    ('screen/forms/accounting/Causali.cpp', 'a click that opens a form whose constructor sets up a writing button',
+     'TfrmPiantaForm::TfrmPiantaForm(QWidget* owner)\n{\n'
+     '    Riga({Comando, "cmdScrive", "s", {},\n'
+     '          {.clic = [this] { DbExecute("delete from Causali"); }, .scrive = true}});\n}\n'
+     'void PiantaVentinove()\n{\n'
+     '    Riga({Comando, "cmdVentinove", "...", {}, {.clic = [this] { new TfrmPiantaForm(this); }}});\n}', False),
+]
 # Every other way a click writes, each alone in a click of its own: a data set's own writing and the field helpers, the
 # statements of the engine and of a connection.
 WRITERS = ['tblGruppi->Insert()', 'Master()->Append()', 'Master().Post()', 'tblGruppi->Delete()', 'tblGruppi->Edit()',
@@ -100,18 +153,30 @@ CASES += [('screen/forms/registry/Gruppi.cpp', f'a click that writes by {writer}
 # that posts its card's row.
 UNDECLARED = [('screen/forms/registry/Persone.cpp', '"cmdTipoPagamentoATutti"'),
               ('screen/dossiers/FormFascicoli.cpp', '"cmdAccorpa"'),
-              ('screen/forms/registry/Fornitori.cpp', '"cmdCopiaPIVA"')]
+              ('screen/forms/registry/Fornitori.cpp', '"cmdCopiaPIVA"'),
+              # Choosers that write the id chosen into the card's record, directly or through a helper of the click.
+              ('screen/forms/registry/Fornitori.cpp', '"cmdTipo"'),
+              ('screen/forms/accounting/Capitoli.cpp', '"cmdSceltaCausale"'),
+              ('screen/forms/accounting/EsenzioniRiparto.cpp', '"cmdUnita"'),
+              ('screen/dossiers/FormFascicoli.cpp', '"cmdSceltaPersonaPersonali"'),
+              # A click whose member, in another file of the form, writes the person chosen.
+              ('screen/forms/registry/Unita.cpp', '"cmdAff"'),
+              # A click that runs the member handed to a helper of the file, which deletes a registration.
+              ('screen/forms/accounting/MovCC.cpp', '"cmdDelAnomalia"')]
 # Real commands given to helpers, with the text that declares them and the text it becomes once taken off.
 HELPERS = [
     ('screen/app/shell/ManutenzioneAzioni.cpp', '.clic = std::move(clic), .scrive = true}',
      '.clic = std::move(clic)}', ['cmdUUEncode', 'cmdUUDecode']),
     ('screen/dossiers/Documenti.cpp', 'DichiaraScrittura(\n                Azione(&barra, "actFascicola"',
      '(\n                Azione(&barra, "actFascicola"', ['actFascicola']),
+    ('screen/forms/registry/Tipi.cpp',
+     '[clic = condavero::ClicCheScrive(cmdCodice, [this] { cmdCodiceClick(); })](QObject*) {\n        clic();\n    };',
+     '[this](QObject*) { cmdCodiceClick(); };', ['cmdCodice\'s click']),
 ]
 
 
 def copy_tree(root, target):
-    """The sources of the screen folder, and the scripts folder."""
+    """The sources of the screen folder, the scripts folder and the choosers' headers."""
     def ignore(folder, names):
         rel = os.path.relpath(folder, root)
         if rel == '.':
@@ -119,6 +184,11 @@ def copy_tree(root, target):
         return [name for name in names if os.path.isfile(os.path.join(folder, name)) and rel != 'scripts'
                 and not name.endswith('.cpp')]
     shutil.copytree(root, target, ignore=ignore)
+    headers = os.path.join(root, 'engine', 'state')
+    os.makedirs(os.path.join(target, 'engine', 'state'))
+    for name in os.listdir(headers):
+        if name.endswith('.h'):
+            shutil.copy(os.path.join(headers, name), os.path.join(target, 'engine', 'state', name))
 
 
 class Tree:

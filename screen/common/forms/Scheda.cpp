@@ -91,6 +91,8 @@ void SecondoIlDiritto(TDBNavigator* navigatore)
     navigatore->OnSolaLettura = [navigatore] { static_cast<void>(ScritturaConsentita(navigatore)); };
 }
 
+}  // namespace
+
 // A click that writes asks the form's right first.
 std::function<void()> ClicCheScrive(QWidget* fatto, std::function<void()> clic)
 {
@@ -101,6 +103,8 @@ std::function<void()> ClicCheScrive(QWidget* fatto, std::function<void()> clic)
             clic();
     };
 }
+
+namespace {
 
 // The row's click and change, on the component's own events; a kind that has no such event is a fault of the row.
 void Eventi(QWidget* fatto, const OpzioniRiga& opzioni)

@@ -452,6 +452,9 @@ vcl::TDBCheckBox* SpuntaScheda(QWidget* padre, db::TDataSource* sorgente, const 
                                const char* campo);
 vcl::TDBLookupComboBox* ElencoScheda(QWidget* padre, db::TDataSource* sorgente, const char* nome, const char* campo,
                                      db::TDataSource* lista, const char* chiave, const char* mostra);
+// The click of a component that writes: it asks the form's right first, and the component shows disabled under
+// reading only (one of the form's writing commands).
+std::function<void()> ClicCheScrive(QWidget* fatto, std::function<void()> clic);
 // A button added to the row (when given).
 vcl::TButton* ComandoScheda(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo,
                             const char* suggerimento = nullptr);

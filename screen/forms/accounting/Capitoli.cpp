@@ -341,7 +341,7 @@ condavero::Elemento TfrmCapitoli::PaginaOpzioni()
                        ScegliCapitolo(Master(), nullptr,
                                       clsString(" da usare per registrare automaticamente le spese incasso/pagamento"),
                                       false, 0, clsString("idCapitoloSpese"), nullptr, 0);
-                   }), .accanto = true}},
+                   }), .scrive = true, .accanto = true}},
         {Campo,   "txtImportoSpese",    "Spese incasso",                                  "ImportoSpese"},
         {Scelta,  "dbgTipoSpese",       "Tipo spese",                                     "TipoSpese",
                   {.voci = kTipiSpese}},

@@ -115,7 +115,7 @@ TfrmEccezioniRiparto::TfrmEccezioniRiparto(QWidget* owner)
                       {.lista = condavero::ListaDi(fonti_, sqlSubentri.get(), "idSubentro", "Subentro"),
                        .suggerimento = "subentro a cui collegare l'eccezione"}},
             {Comando, "cmdSubentro", "...",      {},
-                      {.in = &cmdSubentro, .clic = [this] { cmdSubentroClick(); }, .accanto = true}},
+                      {.in = &cmdSubentro, .clic = [this] { cmdSubentroClick(); }, .scrive = true, .accanto = true}},
         }),
         PassaggiRiparto(),
         condavero::Modulo({

@@ -179,8 +179,8 @@ TfrmGestioni::TfrmGestioni(QWidget* owner) : TfrmMDIScheda(owner)
     dbg->AddColumn(QStringLiteral("Stato"), QStringLiteral("Stato"), 50);
     dbg->AddColumn(QStringLiteral("Ordine"), QStringLiteral("Ordine"), 50);
 
-    rdgTipo->OnClick = [this] { rdgTipoClick(); };
-    rdgStato->OnClick = [this] { rdgTipoClick(); };
+    rdgTipo->OnClick = condavero::ClicCheScrive(rdgTipo, [this] { rdgTipoClick(); });
+    rdgStato->OnClick = condavero::ClicCheScrive(rdgStato, [this] { rdgTipoClick(); });
     dbg->OnCellClick = [this](QObject*) { dbgCellClick(); };
     actDelete->OnExecute = [](QObject*) { EliminaGestione(); };
     vcl::TCloseEvent chiusura = OnClose;

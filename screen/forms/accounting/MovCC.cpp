@@ -326,7 +326,7 @@ condavero::Elemento TfrmMovCC::PaginaVerifica()
             condavero::Pezzo({Comando, "cmdRileggi", "Rileggi l'elenco delle anomalie", {},
                               {.in = &cmdRileggi, .clic = fai(&TfrmMovCC::rdgAnomalieClick)}}),
             condavero::Pezzo({Comando, "cmdDelAnomalia", "Cancella la registrazione selezionata...", {},
-                              {.in = &cmdDelAnomalia, .clic = fai(&TfrmMovCC::cmdDelAnomaliaClick)}}),
+                              {.in = &cmdDelAnomalia, .clic = fai(&TfrmMovCC::cmdDelAnomaliaClick), .scrive = true}}),
         }),
         condavero::Pezzo({Nota, nullptr, "NB: le soluzioni e le cancellazioni si vedono solo dopo aver riletto "
                                          "l'elenco"}),

@@ -226,7 +226,10 @@ void TfrmMovimenti::ComponiGenerali(std::vector<Elemento> strumenti, std::vector
     PrimoCampo = frameMovimenti->txtImporto;
     frameMovimenti->cmdCercaMovimento->OnClick = [this](QObject*) { frameMovimenticmdCercaMovimentoClick(); };
     frameMovimenti->cmdEstratto->OnClick = [this](QObject*) { frameMovimenticmdEstrattoClick(); };
-    frameMovimenti->cmdRicalcolaPagato->OnClick = [this](QObject*) { frameMovimenticmdRicalcolaPagatoClick(); };
+    // The frame's own click asked the right first: so does the one that takes its place.
+    frameMovimenti->cmdRicalcolaPagato->OnClick =
+        [clic = condavero::ClicCheScrive(frameMovimenti->cmdRicalcolaPagato,
+                                         [this] { frameMovimenticmdRicalcolaPagatoClick(); })](QObject*) { clic(); };
     frameMovimenti->ckSaltaData->OnClick = [this](QObject*) { SalvaOpzioni(); };
 }
 
@@ -380,14 +383,16 @@ Elemento TfrmMovimenti::Suddivisione()
                                               : "Proprietario, Affittuario o Usufruttuario",
                    .nomeEtichetta = "lblImpDerPersona", .inEtichetta = &lblImpDerPersona}},
         {Comando, "cmdImpDerPersona",    "...",      {},
-                  {.in = &cmdImpDerPersona, .clic = [this] { actImpDerSceltaPersonaExecute(); }, .accanto = true,
+                  {.in = &cmdImpDerPersona, .clic = [this] { actImpDerSceltaPersonaExecute(); }, .scrive = true,
+                   .accanto = true,
                    .suggerimento = "ricerca della persona"}},
         {Elenco,  "lkcmbImpDerUnita",    "Unità",    "idUnita",
                   {.in = &lkcmbImpDerUnita, .lista = {datImpDerUnita.get(), "idUnita", "Sigla"},
                    .suggerimento = consuntivo ? "Eventuale Unità immobiliare" : "Unità immobiliare",
                    .nomeEtichetta = "lblImpDerUnita", .inEtichetta = &lblImpDerUnita}},
         {Comando, "cmdImpDerUnita",      "...",      {},
-                  {.in = &cmdImpDerUnita, .clic = [this] { actImpDerSceltaUnitaExecute(); }, .accanto = true,
+                  {.in = &cmdImpDerUnita, .clic = [this] { actImpDerSceltaUnitaExecute(); }, .scrive = true,
+                   .accanto = true,
                    .suggerimento = "ricerca dell'unità"}},
         {Campo,   "txtImpDerOrdine",     "Ordine",   "Ordine"},
         {Elenco,  "lkcmbImpDerLavoro",   "Lavoro",   "idLavoro",
@@ -407,7 +412,7 @@ Elemento TfrmMovimenti::Suddivisione()
                       {.in = &cmdImpDerRata, .clic = [this] {
                            if (!lkcmbImpDerRata->isHidden())
                                ScegliRate(tblImportiDerivati.get(), nullptr, nullptr);
-                       }, .accanto = true, .suggerimento = "ricerca della scadenza della rata"}},
+                       }, .scrive = true, .accanto = true, .suggerimento = "ricerca della scadenza della rata"}},
         });
     righe.push_back({Campo, "txtImpDerNote", "Note", "NoteDer", {.suggerimento = "Note brevi"}});
     return ConFonte(datImportiDerivati.get(), Colonna({

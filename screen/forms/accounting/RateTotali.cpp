@@ -82,7 +82,7 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
                                   "IdRata", "Data")}},
         {Comando, "cmdSceltaRata",      "...",         {},
                   {.in = &cmdSceltaRata, .clic = scelta([this] { ScegliRate(Master(), nullptr, nullptr); }),
-                   .accanto = true, .suggerimento = "scelta della Rata"}},
+                   .scrive = true, .accanto = true, .suggerimento = "scelta della Rata"}},
         {Elenco,  "cmbPersona",         "Persona",     "IdPersona",
                   {.in = &cmbPersona,
                    .lista = lista(damCondominio != nullptr ? damCondominio->tblPersone : nullptr, "IdPersona",
@@ -91,11 +91,11 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
         {Comando, "cmdSceltaPersona",   "...",         {},
                   {.in = &cmdSceltaPersona, .clic = scelta([this] {
                        ScegliPersona(Master(), nullptr, nullptr, clsString("Scegli la Persona"));
-                   }), .accanto = true, .suggerimento = "ricerca della persona"}},
+                   }), .scrive = true, .accanto = true, .suggerimento = "ricerca della persona"}},
         {Campo,   "txtUnitaPersona",    "Unità",       "calUnita", fisso(&txtUnitaPersona)},
         {Comando, "cmdSceltaUnita",     "...",         {},
                   {.in = &cmdSceltaUnita, .clic = scelta([this] { ScegliUnitaPerPersona(Master(), nullptr); }),
-                   .accanto = true, .suggerimento = "ricerca dell'Unità immobiliare"}},
+                   .scrive = true, .accanto = true, .suggerimento = "ricerca dell'Unità immobiliare"}},
         {Campo,   "txtImporto",         "Importo",     "Rata", fisso(&txtImporto)},
         {Campo,   "txtNome",            "Causale",     "Causale", {.in = &txtNome}},
         {Campo,   "txtProgressivoRata", "Progressivo", "ProgressivoRata",

@@ -87,7 +87,7 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
                   {.lista = {datTipoScadenze_.get(), "idTipoScadenza", "Descrizione"},
                    .suggerimento = "tipologia della scadenza"}},
         {Comando, "cmdTipo",            "...",            {},
-                  {.clic = [this] { ScegliTipoScadenza(Master()); }, .accanto = true}},
+                  {.clic = [this] { ScegliTipoScadenza(Master()); }, .scrive = true, .accanto = true}},
         {Elenco,  "lkcmbCondominio",    "Condominio",     "idCondominio",
                   {.lista = {datCondomini_.get(), "idCondominio", "Nome"},
                    .suggerimento = "condominio al quale \xc3\xa8 riferita"}},

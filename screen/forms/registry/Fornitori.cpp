@@ -103,7 +103,7 @@ TfrmFornitori::TfrmFornitori(QWidget* owner)
         {Campo,   "txtDitta",        "Ditta",          "Ditta", {.in = &txtDitta}},
         {Elenco,  "lkcmbTipo",       "Tipo",           "IdTipo", {.lista = tipi}},
         {Comando, "cmdTipo",         "...",            {},
-                  {.in = &cmdTipo, .clic = [this] { cmdTipoClick(); }, .accanto = true,
+                  {.in = &cmdTipo, .clic = [this] { cmdTipoClick(); }, .scrive = true, .accanto = true,
                    .suggerimento = "Seleziona la tipologia del fornitore"}},
         {Campo,   "txtIndirizzo",    "Indirizzo",      "Indirizzo"},
         {Campo,   "txtIndirizzo2",   "",               "Indirizzo2"},

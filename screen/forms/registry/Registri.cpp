@@ -90,7 +90,7 @@ TfrmManutenzioni::TfrmManutenzioni(QWidget* owner) : TfrmMDIScheda(owner)
                                          condavero::Modulo({
             {Elenco,  "lkcmbFornitore", "Fornitore",   "idFornitore", {.lista = fornitori}},
             {Comando, "cmdFornitore",   "...",         {},
-                      {.in = &cmdFornitore, .clic = [this] { cmdFornitoreClick(); }, .accanto = true,
+                      {.in = &cmdFornitore, .clic = [this] { cmdFornitoreClick(); }, .scrive = true, .accanto = true,
                        .suggerimento = "Mostra l'elenco dei fornitori del condominio"}},
             {Elenco,  "lkcmbGruppo",    "Gruppo",      "idGruppo", {.lista = gruppi}},
             {Elenco,  "lkcmbUnita",     "Unit\xc3\xa0", "idUnita", {.in = &lkcmbUnita, .lista = unita}},

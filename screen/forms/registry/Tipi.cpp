@@ -438,8 +438,12 @@ TfrmTipiIntervento::TfrmTipiIntervento(QWidget* owner) : TfrmTipi(*SchedaTipoDi(
     cmdSottoTipo =
         condavero::ComandoScheda(panGenerali, riga, "cmdSottoTipo", "...", "Scegli il sottotipo dell'intervento");
     static_cast<QFormLayout*>(panGenerali->layout())->insertRow(1, QStringLiteral("Tipo / Sottotipo"), riga);
-    cmdCodice->OnClick = [this](QObject*) { cmdCodiceClick(); };
-    cmdSottoTipo->OnClick = [this](QObject*) { cmdSottoTipoClick(); };
+    cmdCodice->OnClick = [clic = condavero::ClicCheScrive(cmdCodice, [this] { cmdCodiceClick(); })](QObject*) {
+        clic();
+    };
+    cmdSottoTipo->OnClick = [clic = condavero::ClicCheScrive(cmdSottoTipo, [this] { cmdSottoTipoClick(); })](QObject*) {
+        clic();
+    };
 }
 
 void TfrmTipiIntervento::cmdCodiceClick()

@@ -1,5 +1,6 @@
 // Pastes from spreadsheets, the copy of the lists, the lookup dictionaries and the CSV imports of the wizard.
 #include "screen/common/forms/EsportaGriglia.h"
+#include "screen/common/forms/Mdi.h"
 #include "screen/forms/registry/WizardCondominioNew.h"
 
 #include "engine/state/DataModuli.h"
@@ -398,6 +399,8 @@ int TfrmWizardCondominioNew::TrovaOCreaCapitolo(const clsString& nome)
 
 void TfrmWizardCondominioNew::actIncollaExecute()
 {
+    if (!condavero::ScritturaConsentita(this))
+        return;
     const std::string domanda =
         Std(Utf8Wizard("Hai verificato attentamente che i dati copiati negli appunti siano esattamente nello stesso "
                        "ordine delle colonne riportate nella griglia?\r\n\r\nAd eventuali dati non disponibili devono "
@@ -768,6 +771,8 @@ void TfrmWizardCondominioNew::actCopiaExecute()
 
 void TfrmWizardCondominioNew::actCaricaCSVExecute()
 {
+    if (!condavero::ScritturaConsentita(this))
+        return;
     const condavero::clsMouseWait attesa;
     vornbase::clsStrings tipi;
     tipi.AddString(clsString("CSV tipo \"D\""));

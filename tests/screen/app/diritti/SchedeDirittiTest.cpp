@@ -7,6 +7,7 @@
 #include "engine/state/Fabbrica.h"
 #include "engine/state/Gestione.h"
 #include "programs/main/Programma.h"
+#include "screen/app/shell/FormScelta.h"
 #include "screen/app/shell/Operatori.h"
 #include "screen/common/forms/Mdi.h"
 #include "screen/controls/Navigatore.h"
@@ -168,9 +169,46 @@ protected:
         Exec("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + std::to_string(idCondominio) +
              ",80)");
         RefreshDataSet(damCondavero->tblFornitori);
-        // Every question answered yes, every box confirmed as proposed; forms, files and pickers cancelled.
+        // A row in each chooser's list and a record on each card whose choosers write into it, so that a chooser
+        // left undeclared has something to write under reading only.
+        const std::string condominio = std::to_string(idCondominio);
+        const std::string esercizio = std::to_string(idEsercizio);
+        for (const std::string& sql : {
+                 "insert into Voci(idCondominio,idEsercizio,Nome) values(" + condominio + "," + esercizio +
+                     ",'Pulizie')",
+                 "insert into VociCE(idCondominio,idEsercizio,Nome) values(" + condominio + "," + esercizio +
+                     ",'Servizi')",
+                 "insert into Capitoli(idEsercizio,Nome,Tipo) values(" + esercizio + ",'Spese di gestione','C')",
+                 std::string("insert into TipoScadenze(Descrizione) values('Polizza')"),
+                 std::string("insert into TipoFornitori(Tipo) values('Idraulico')"),
+                 std::string("insert into NoteBrevi(Testo) values('Saldo fattura')"),
+                 std::string("insert into z_TipiDocumento(Nome) values('Fattura')"),
+                 "insert into Lavori(idCondominio,Nome,Inizio,Fine) values(" + condominio +
+                     ",'Facciata','2025-03-01','2025-06-30')",
+                 "insert into Rate(IdGestione,Data,Valore) values(" + std::to_string(idGestione) +
+                     ",'2025-04-01',100)",
+                 "insert into Sezioni(idCondominio,Sezione,Path,Ordine) values(" + condominio +
+                     ",'Verbali','Verbali',1)",
+                 "insert into AliasMobile(idCondominio,Descrizione,Ordine) values(" + condominio + ",'Portineria',1)",
+                 "insert into Manutenzioni(idCondominio,Data) values(" + condominio + ",'2025-02-10')",
+                 "insert into Fascicoli(idCondominio,Descrizione,Data,Tipo) values(" + condominio +
+                     ",'Convocazione','2025-05-02','P')",
+                 "update Condomini set idAmministratore=80 where idCondominio=" + condominio,
+             })
+            Exec(sql);
+        // A bank registration of no entry, which the bank registrations' card lists among the anomalies.
+        Exec("insert into MovCC(idCondominio,idMovimento,idCausale,Data,Importo) select " + condominio +
+             ",0,min(idCausale),'2025-04-02',100 from Causali");
+        // Every question answered yes, every box confirmed as proposed, a picker's first row chosen (a chooser
+        // that writes into a card's record tries to); forms and files cancelled.
         vcl::SetModalAnswerer([this](vcl::TModalCall& call, const vcl::TModalShow&) {
             Domande.push_back(call.Text.toStdString());
+            if (auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+                scelta != nullptr && scelta->Elencate() > 0) {
+                scelta->Seleziona(0);
+                support::Click(scelta->cmdTlbConferma);
+                return scelta->ModalResult() != 0 ? scelta->ModalResult() : static_cast<int>(vcl::mrCancel);
+            }
             if (call.Kind == QLatin1String("MessageBox")) {
                 Messaggi.push_back(call.Text.toStdString());
                 return static_cast<int>(vcl::IDYES);
