@@ -22,6 +22,16 @@ void AnswerWith(int result, const QString& label)
     Answer([result](vcl::TModalCall&) { return result; }, label);
 }
 
+void AnswerKeepingText(std::string& text, const QString& label)
+{
+    Answer(
+        [&text](vcl::TModalCall& call) {
+            text = call.Text.toStdString();
+            return static_cast<int>(vcl::IDOK);
+        },
+        label);
+}
+
 void CheckModalAnswers()
 {
     for (const vcl::TModalCall& call : vcl::TakeUnanswered())

@@ -5,11 +5,15 @@
 
 #include <QString>
 
+#include <string>
+
 namespace support {
 
 // Queues the answer of the next modal showing.
 void Answer(vcl::TModalAnswer answer, const QString& label = QString());
 void AnswerWith(int result, const QString& label = QString());
+// Answers the next showing with OK, keeping its text in `text`.
+void AnswerKeepingText(std::string& text, const QString& label = QString());
 // Fails the running test for each modal showing left unanswered (naming caption and text) and each answer never
 // used.
 void CheckModalAnswers();

@@ -115,12 +115,7 @@ TEST_F(ConnessioneTest, AListOfConnectionsThatFailsIsToldAndTakesNone)
     Imposta("Connections", "Prima=Provider=SQLite;Data Source=:memory:\tSeconda=Provider=SQLite;Data Source=x");
     const support::SceltaFallita fallita;
     std::string detto;
-    support::Answer(
-        [&detto](vcl::TModalCall& call) {
-            detto = call.Text.toStdString();
-            return static_cast<int>(vcl::IDOK);
-        },
-        "messaggio");
+    support::AnswerKeepingText(detto, "messaggio");
     EXPECT_EQ(Configura(false), "");
     EXPECT_NE(detto.find(support::SceltaFallita::Errore), std::string::npos) << detto;
 }

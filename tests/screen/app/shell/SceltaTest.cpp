@@ -341,12 +341,7 @@ TEST(PickerTest, AListThatFailsIsToldAndAnswersNoChoiceTheCallerCouldTake)
     for (const auto& caso : casi) {
         const support::SceltaFallita fallita;
         std::string detto;
-        support::Answer(
-            [&detto](vcl::TModalCall& call) {
-                detto = call.Text.toStdString();
-                return static_cast<int>(vcl::IDOK);
-            },
-            "messaggio");
+        support::AnswerKeepingText(detto, "messaggio");
         EXPECT_EQ(caso.Scegli(), caso.Atteso) << caso.Picker;
         EXPECT_EQ(detto, "Si \xC3\xA8 verificato questo errore:\n\nelenco non disponibile") << caso.Picker;
         support::CheckModalAnswers();
@@ -593,12 +588,7 @@ TEST_P(PickerArchivioTest, TheCoreWritesTheChosenIdAndLeavesCancelsAndFailuresWi
 
     // A choice the record cannot take is said, not passed over as no choice (one row: taken without the list).
     std::string detto;
-    support::Answer(
-        [&detto](vcl::TModalCall& call) {
-            detto = call.Text.toStdString();
-            return static_cast<int>(vcl::IDOK);
-        },
-        "messaggio");
+    support::AnswerKeepingText(detto, "messaggio");
     vornbase::clsCInts presi;
     presi.AddCopies(941, 1);
     EXPECT_EQ(ScegliDaQuery(movcc.get(), "select idConto,Nome from Conti where idConto=940", clsString("Nome"),

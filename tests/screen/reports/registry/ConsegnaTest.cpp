@@ -143,12 +143,7 @@ TEST_P(ConsegnaTest, AListOfChoicesThatFailsIsToldAndPrintsNothing)
             Risposta("");
         }
         std::string detto;
-        support::Answer(
-            [&detto](vcl::TModalCall& call) {
-                detto = call.Text.toStdString();
-                return static_cast<int>(vcl::IDOK);
-            },
-            "messaggio");
+        support::AnswerKeepingText(detto, "messaggio");
         Rileggi(anteprima, {});
         EXPECT_NE(detto.find(support::SceltaFallita::Errore), std::string::npos) << riuscite << ": " << detto;
         EXPECT_EQ(Unite(Righe(anteprima)).find_first_not_of('\n'), std::string::npos)
