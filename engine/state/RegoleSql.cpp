@@ -64,6 +64,8 @@ bool InUnaTransazione(const std::function<bool()>& lavoro)
         return RunInTransaction(*sqlEngine, lavoro);
     }
     catch (const std::exception&) {
+        // The caller says what was not done; the reason stays here.
+        vornbase::TracciaEccezione("InUnaTransazione");
         return false;
     }
 }
