@@ -935,10 +935,14 @@ TEST_F(RemoteSoak, AUsersVariablesStopAtTheirBytes)
     probe.Reset();
     write(probe);
     const auto bytes = static_cast<std::int64_t>(probe.Length());
+    // The server's bound of all the accounts' variables alike.
+    server->ServerBounds.VariableBytes = bytes - 1;
+    EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "one byte past the server's bound";
+    server->ServerBounds.VariableBytes = bytes;
     server->UserBounds.VariableBytes = bytes - 1;
     EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "one byte past the bound";
     server->UserBounds.VariableBytes = bytes;
-    EXPECT_EQ(Abuse(anna, write), 0) << "at the bound, the refused request counted for nothing";
+    EXPECT_EQ(Abuse(anna, write), 0) << "at both bounds, the refused requests counted for nothing";
     EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "the variable taken stays counted";
     EXPECT_NE(LogText().find("over limit\tMaxUserVariableBytes\tanna\t"), std::string::npos);
 }
