@@ -1396,6 +1396,13 @@ TEST_F(RemoteSoak, MadeUpNamesLeaveAnAccountsTurns)
     EXPECT_EQ(server->AccountDelay("anna", "10.0.0.99"), delay) << "the made-up names reset the account's turns";
     EXPECT_TRUE(login("anna", "primavera", 50));
     EXPECT_EQ(server->AccountDelay("anna", "10.0.0.99").count(), 0);
+    // An account's failures count however many accounts' failures are remembered already.
+    server->SetUser("bruno", "estate");
+    server->RememberedFailures = 1;
+    EXPECT_FALSE(login("anna", "sbagliata", 60));
+    for (int address = 61; address <= 64; ++address)
+        EXPECT_FALSE(login("bruno", "sbagliata", address));
+    EXPECT_GT(server->AccountDelay("bruno", "10.0.0.99").count(), 0);
 }
 
 // While other addresses guess an account's password, the address the account used before logs in with it.
