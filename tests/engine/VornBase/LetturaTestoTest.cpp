@@ -74,6 +74,10 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
         {"1,23445", 12344, 4, FormaNumero::Persone, true},
         {"1,234451", 12345, 4, FormaNumero::Persone, true},
         {"1,23456", kNo, 4},
+        // Halves to the even cent: the digit kept is the one before the cut.
+        {"0,125", 1200, 2, FormaNumero::Persone, true},
+        {"0,135", 1400, 2, FormaNumero::Persone, true},
+        {"-0,135", -1400, 2, FormaNumero::Persone, true},
         {"6.10", 61000, 2, FormaNumero::Xml},
         {"-1234.50", -12345000, 2, FormaNumero::Xml},
         {"+3", 30000, 2, FormaNumero::Xml},
@@ -114,6 +118,13 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
     EXPECT_EQ(vornbase::LeggiNumero("999999999999.5", FormaNumero::Xml).value_or(0), 999999999999.5);
     EXPECT_FALSE(vornbase::LeggiNumero("1000000000000", FormaNumero::Xml).has_value());
     EXPECT_FALSE(vornbase::LeggiNumero("1.2x", FormaNumero::Xml).has_value());
+    // A double keeps 15 significant digits, the zeros after them aside.
+    const std::pair<std::int64_t, bool> esatti[] = {
+        {9999999999999900, true},  {-9999999999999900, true}, {999999999999999, true}, {1000000000000000, true},
+        {1000000000000001, false}, {-9999999999999999, false}, {0, true},
+    };
+    for (const auto& [scalato, esatto] : esatti)
+        EXPECT_EQ(vornbase::EsattoInReale(scalato), esatto) << scalato;
 }
 
 // A time of day at each bound is read, one past it refused; after a date as well.
@@ -138,6 +149,10 @@ TEST(LetturaTestoTest, TimesOfDayAreReadInsideTheirBounds)
         const std::string conData = std::string("31/12/2026 ") + caso.testo;
         EXPECT_EQ(vornbase::LeggiDataOra(conData).has_value(), ora.has_value()) << conData;
     }
+    // After the 'T' of a written date and time the time follows at once.
+    EXPECT_TRUE(vornbase::LeggiDataOra("2026-12-31T10:30").has_value());
+    EXPECT_FALSE(vornbase::LeggiDataOra("2026-12-31T 10:30").has_value());
+    EXPECT_FALSE(vornbase::LeggiDataOra("2026-12-31T").has_value());
 }
 
 TEST(LetturaTestoTest, DatesAreDaysThatExist)
@@ -244,6 +259,9 @@ TEST(LetturaTestoTest, IntegersAreDigitsInsideTheirLimits)
     EXPECT_EQ(vornbase::LeggiIntero("0", 0, 100).value_or(-1), 0);
     EXPECT_EQ(vornbase::LeggiIntero("999999999999999999", 0, INT64_MAX).value_or(-1), 999999999999999999);
     EXPECT_FALSE(vornbase::LeggiIntero("1000000000000000000", 0, INT64_MAX).has_value());
+    // Leading zeros are no digits of the number.
+    EXPECT_EQ(vornbase::LeggiIntero("00999999999999999999", 0, INT64_MAX).value_or(-1), 999999999999999999);
+    EXPECT_EQ(vornbase::LeggiIntero("-0000000000000000000042", -100, 0).value_or(0), -42);
     for (const char* rifiutato : {"101", "-1", "4 2", "42abc", "+-4", "+", "", "-", "1.0", "99999999999999999999"}) {
         EXPECT_FALSE(vornbase::LeggiIntero(rifiutato, 0, 100).has_value()) << rifiutato;
     }
@@ -253,6 +271,7 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
 {
     // The shortest and the longest an IBAN may be: 15 and 34 characters.
     for (const char* buono : {"IT60X0542811101000000123456", "it 60 x 05428 11101 000000123456",
+                              "IT60\tX054281110\xA0" "1000000123456",
                               "GB82WEST12345698765432", "DE89370400440532013000", "NO9386011117947",
                               "LC45HEMM00000000000000000000000000"}) {
         EXPECT_TRUE(vornbase::IbanValido(buono)) << buono;
@@ -280,6 +299,8 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
                                         "lettere del paese."},
         {"ITX60542811101000000123456", "'ITX60542811101000000123456' non \xE8 un IBAN: dopo il paese non ha le due "
                                        "cifre di controllo."},
+        {"IT6XX0542811101000000123456", "'IT6XX0542811101000000123456' non \xE8 un IBAN: dopo il paese non ha le "
+                                        "due cifre di controllo."},
         {"IT60X05428111010000001234-6", "'IT60X05428111010000001234-6' non \xE8 un IBAN: ha caratteri che non sono "
                                         "lettere o cifre."},
         {"abc", "'abc' non \xE8 un IBAN: dopo il paese non ha le due cifre di controllo."},
@@ -299,6 +320,8 @@ TEST(LetturaTestoTest, AnItalianFlowTakesOnlyAValidItalianIban)
         {" it60x0542811101000000123456 ", ""},
         {"DE89370400440532013000",
          "L'IBAN DE89370400440532013000 \xE8 di un conto estero (DE): il flusso vale solo per i conti italiani."},
+        {"IE29AIBK93115212345678",
+         "L'IBAN IE29AIBK93115212345678 \xE8 di un conto estero (IE): il flusso vale solo per i conti italiani."},
         {"SM86U0322509800000000270100",
          "L'IBAN SM86U0322509800000000270100 \xE8 di un conto estero (SM): il flusso vale solo per i conti italiani."},
         {"IT61X0542811101000000123456",

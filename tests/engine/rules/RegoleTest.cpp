@@ -190,6 +190,17 @@ TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
     SetFieldAsString(persone, "CodiceFreccia", "12AB-3");
     persone->Post();
     EXPECT_EQ(Text("select CodiceFreccia from Persone where Nominativo='BIANCHI LUCA'"), "12AB3000000");
+    // A wrong IBAN is told, naming the person.
+    Messaggi.clear();
+    RispondiMessaggio(Messaggi);
+    persone->Edit();
+    SetFieldAsString(persone, "IBAN", "IT60X0542811101000000123457");
+    persone->Post();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("Verifica l'IBAN di BIANCHI LUCA:", 0), 0u) << Messaggi[0];
+    EXPECT_NE(Messaggi[0].find("L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido"), std::string::npos)
+        << Messaggi[0];
+    Messaggi.clear();
 
     ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
     EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=50"), "ROSSIMARIOX");
@@ -710,6 +721,20 @@ TEST_P(RegoleTest, ASupplierPostedWithMunicipalityCodesReadsTheirNamesAndProvinc
         const std::string letto = Text(std::string("select ") + campo + " from Fornitori where idFornitore=100");
         EXPECT_TRUE(letto.empty() || letto == "<null>") << campo << " " << letto;
     }
+    // A wrong IBAN is told and leaves the supplier not verified.
+    EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100 and bFornitoreOk=" + sqlEngine->SqlTrue()), 1);
+    Messaggi.clear();
+    RispondiMessaggio(Messaggi);
+    fornitori->Edit();
+    SetFieldAsString(fornitori, "IBAN", "IT60X0542811101000000123457");
+    fornitori->Post();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0].rfind("L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non "
+                                "corrispondono.",
+                                0),
+              0u)
+        << Messaggi[0];
+    EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100 and bFornitoreOk=" + sqlEngine->SqlFalse()), 1);
 }
 
 TEST_P(RegoleTest, APostAndAllItsRulesWriteAreOneUnitOfWork)

@@ -67,6 +67,9 @@ TEST(DateHelpers, MovingByAMonthAndAYear)
         {D(2027, 2, 28), "28/03/2027", "29/02/2028"},
         {D(2028, 2, 29), "29/03/2028", "28/02/2029"},
         {D(2024, 2, 28), "28/03/2024", "28/02/2025"},
+        {D(2024, 10, 31), "30/11/2024", "31/10/2025"},
+        {D(2024, 5, 31), "30/06/2024", "31/05/2025"},
+        {D(2024, 8, 31), "30/09/2024", "31/08/2025"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Italian(AggiungiUnMese(row.from)), row.month) << Italian(row.from);
@@ -116,6 +119,11 @@ TEST(DateHelpers, FixedForms)
         {TestoData(when), "05/03/2024"},
         {TestoData(D(1899, 12, 31), true), ""},
         {TestoData(D(1899, 12, 31), false), "31/12/1899"},
+        // The first day shown is 01/01/1901.
+        {TestoData(D(1901, 1, 1), true), "01/01/1901"},
+        {TestoData(D(1900, 12, 31, 23, 59), true), ""},
+        {TestoDataBreve(D(1901, 1, 1), true), "01/01/01"},
+        {TestoDataBreve(D(1900, 12, 31, 23, 59), true), ""},
         {TestoData(none), ""},
         {TestoDataBreve(when), "05/03/24"},
         {TestoDataDdmmyy(when), "050324"},

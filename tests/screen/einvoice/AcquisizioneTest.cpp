@@ -616,6 +616,19 @@ TEST_P(Acquisizione, ALineValueRoundedOrCutToItsColumnIsNamedInAWarningWithWhatI
 
 TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMadeFromIt)
 {
+    // A foreign supplier: its country's two capitals and up to 28 letters or digits.
+    const auto estera = [](const std::string& paese, const std::string& codice) {
+        std::string testo = Variante("<IdPaese>IT</IdPaese>", "<IdPaese>" + paese + "</IdPaese>");
+        for (std::size_t i = testo.find("<IdCodice>01234567890<"); i != std::string::npos;
+             i = testo.find("<IdCodice>01234567890<", i))
+            testo.replace(i, 22, "<IdCodice>" + codice + "<");
+        return testo;
+    };
+    const std::string ventotto = "CHE123456789012345678901234A";
+    const auto errata = [](const std::string& piva, const std::string& file) {
+        return "Attenzione: la Partita IVA del fornitore " + piva + " non \xC3\xA8 valida e non viene registrata. File: " +
+               file;
+    };
     const struct {
         const char* file;
         std::string testo;
@@ -648,6 +661,10 @@ TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMade
         {"buoni.xml", Variante("</IdFiscaleIVA>\n        <Anagrafica>", "</IdFiscaleIVA><CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale><Anagrafica>"),
          "", "IT01234567890", "RSSMRA80A01H501U"},
         {"estera.xml", Variante("<IdPaese>IT</IdPaese>", "<IdPaese>CH</IdPaese>"), "", "CH01234567890", ""},
+        {"ventotto.xml", estera("CH", ventotto), "", "CHCHE12345678901", ""},
+        {"ventinove.xml", estera("CH", ventotto + "9"), errata("CH" + ventotto + "9", "ventinove.xml"), "", ""},
+        {"segno.xml", estera("CH", "CHE-123.456.789"), errata("CHCHE-123.456.789", "segno.xml"), "", ""},
+        {"minuscole.xml", estera("Ch", "CHE123456789"), errata("ChCHE123456789", "minuscole.xml"), "", ""},
     };
     for (const auto& caso : casi) {
         Svuota();

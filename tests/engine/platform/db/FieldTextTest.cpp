@@ -150,12 +150,22 @@ TEST_P(FieldTextTest, ARealColumnShownWithDecimalsTakesNoMore)
         const char* maschera;
         const char* testo;
         double atteso;  // 0: refused
+        const char* errore = nullptr;
     } casi[] = {
         {"#,##0.00", "12,34", 12.34},          {"#,##0.00", "12,345", 0},     {"#,##0.00", "12,340", 12.34},
         {"#,##0.00", "999.999.999.999,99", 999999999999.99}, {"#,##0.00", "1000000000000", 0},
         {"#,##0.0000", "1,2345", 1.2345},     {"#,##0.0000", "1,23456", 0},  {"0.0", "2,5", 2.5},
         {"0.0", "2,55", 0},                   {"#,##0", "2,555", 2.555},     {"", "2,555", 2.555},
         {"0.00%", "2,555", 2.555},            {"0.00000", "1,234567", 1.234567},
+        // Money's two decimals are told as an amount; other decimals as a value, named.
+        {"#,##0.00", "12,3x", 0, "'12,3x' non è un importo valido"},
+        {"#,##0.00", "12,345", 0, "'12,345' non è un importo valido"},
+        {"#,##0.000", "1,2345", 0, "'1,2345' non è un valore valido: ha più di 3 decimali"},
+        {"0.0", "2,55", 0, "'2,55' non è un valore valido: ha più di un decimale"},
+        // A mask with its negative section counts the decimals of the first.
+        {"#,##0.00;-#,##0.00", "12,34", 12.34}, {"#,##0.00;-#,##0.00", "12,345", 0},
+        // Optional places count as places.
+        {"#,##0.00##", "1,2345", 1.2345},     {"#,##0.00##", "1,23456", 0},
     };
     for (const auto& caso : casi) {
         Tipi.Edit();
@@ -165,6 +175,9 @@ TEST_P(FieldTextTest, ARealColumnShownWithDecimalsTakesNoMore)
             EXPECT_EQ(F("Reale")->AsFloat(), caso.atteso) << caso.maschera << " " << caso.testo;
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(caso.atteso, 0) << caso.maschera << " " << caso.testo << ": " << e.what();
+            if (caso.errore != nullptr) {
+                EXPECT_STREQ(e.what(), caso.errore) << caso.maschera;
+            }
         }
         Tipi.Cancel();
     }
@@ -345,6 +358,20 @@ TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
     Tipi.Post();
     for (const char* name : vuotati)
         EXPECT_TRUE(F(name)->IsNull()) << name << ": a box of blanks";
+    // A value of blanks given to them is none too.
+    Tipi.Edit();
+    for (const char* name : vuotati) {
+        F(name)->SetAsString("  ");
+        EXPECT_TRUE(F(name)->IsNull()) << name << ": a value of blanks";
+    }
+    Tipi.Cancel();
+    // Editing an amount shows every decimal it keeps.
+    Tipi.Edit();
+    F("Soldi")->SetText("10,1234");
+    EXPECT_EQ(F("Soldi")->EditText(), "10,1234");
+    F("Soldi")->SetText("10,5");
+    EXPECT_EQ(F("Soldi")->EditText(), "10,50");
+    Tipi.Cancel();
 
     Tipi.Edit();
     const std::pair<const char*, const char*> refused[] = {

@@ -1056,7 +1056,8 @@ TEST_F(RemoteClient, ASheetRequestOverTheLimitsIsRefusedAndMakesNothing)
         int columns;
         const char* raised;
     } const cases[] = {
-        {7, 1000000, "5"}, {1000000, 7, "5"}, {201, 1, "5"}, {40, 26, "5"}, {2147483647, 2147483647, "5"},
+        {7, 1000000, "5"}, {1000000, 7, "5"}, {201, 1, "5"}, {1, 201, "5"}, {40, 26, "5"},
+        {2147483647, 2147483647, "5"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(std::to_string(each.rows) + "x" + std::to_string(each.columns));
@@ -1071,6 +1072,7 @@ TEST_F(RemoteClient, ASheetRequestOverTheLimitsIsRefusedAndMakesNothing)
     EXPECT_EQ(cells(), before + 100);
     // At each limit the request is served: a side of 200, then 1000 cells.
     EXPECT_EQ(Raised([&] { remote.Client.InsertSheetElements(1, 0, 200, 0, 1, 20, 20); }), "");
+    EXPECT_EQ(Raised([&] { remote.Client.InsertSheetElements(1, 0, 1, 0, 200, 20, 20); }), "");
     EXPECT_EQ(Raised([&] { remote.Client.FillSheet(1, 1, 200); }), "");
     EXPECT_EQ(Raised([&] { remote.Client.FillSheet(1, 40, 25); }), "");
     EXPECT_EQ(Raised([&] { remote.Client.FillSheet(1, 143, 7); }), "5") << "1001 cells";

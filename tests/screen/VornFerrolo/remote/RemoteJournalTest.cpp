@@ -66,7 +66,7 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
         const char* name;
         // The file cut this many bytes before the records' end (-1 not cut); the records' last bytes written as
         // zeros, as a write cut short leaves them from a sector's boundary, or as a damage leaves them; the byte
-        // changed counted from the records' end (0 none).
+        // changed counted back from the records' end, past it when negative (0 none).
         int cut;
         int zeroed;
         int changed;
@@ -95,6 +95,8 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
          "records before the damage 1, whole after it 1;"},
         {"the length of the second record changed", -1, 0, 1073 - 43, Archive::Same, -1,
          "records before the damage 1, whole after it 1;"},
+        {"a byte after the records' end changed", -1, 0, -200, Archive::Same, -1,
+         "bytes after the end of its records at byte 1073"},
         {"the archive saved after it", -1, 0, 0, Archive::SavedSince, -1, ""},
         {"the archive saved with its records", -1, 0, 0, Archive::SavedFoldingIt, 0, "journal\tfolded already"},
     };
@@ -132,7 +134,7 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
             bytes.seekp(static_cast<std::streamoff>(size) - each.zeroed);
             bytes << std::string(static_cast<std::size_t>(each.zeroed), '\0');
         }
-        if (each.changed > 0) {
+        if (each.changed != 0) {
             std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
             bytes.seekg(static_cast<std::streamoff>(size) - each.changed);
             const char old = static_cast<char>(bytes.get());
@@ -280,7 +282,8 @@ TEST(RemoteJournal, ARecordAFailedSyncRefusedStaysRefusedAndLeavesTheFile)
     const std::string archive = NewArchive("giornale_f");
     clsJournal journal;
     ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
-    ASSERT_TRUE(journal.Durable(journal.Append("uno")));
+    const std::uint64_t uno = journal.Append("uno");
+    ASSERT_TRUE(journal.Durable(uno));
     remotetest::syncs = remotetest::clsSyncs::WritersFail;
     const std::uint64_t refused = journal.Append("due");
     ASSERT_NE(refused, 0u);
@@ -292,6 +295,8 @@ TEST(RemoteJournal, ARecordAFailedSyncRefusedStaysRefusedAndLeavesTheFile)
     EXPECT_FALSE(journal.Failed());
     EXPECT_FALSE(journal.Durable(refused)) << "refused for good";
     EXPECT_TRUE(journal.Refused(refused));
+    EXPECT_FALSE(journal.Refused(uno)) << "the record before the refused one stands";
+    EXPECT_TRUE(journal.Durable(uno));
     EXPECT_TRUE(journal.Durable(journal.Appended())) << "what a reply sees from now on is no refused record";
     ASSERT_TRUE(journal.Durable(journal.Append("tre")));
     std::vector<std::string> seen;

@@ -996,10 +996,14 @@ TEST_F(RemoteSoak, AUsersVariablesStopAtTheirBytes)
     probe.Reset();
     write(probe);
     const auto bytes = static_cast<std::int64_t>(probe.Length());
+    // The server's bound of all the accounts' variables alike.
+    server->ServerBounds.VariableBytes = bytes - 1;
+    EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "one byte past the server's bound";
+    server->ServerBounds.VariableBytes = bytes;
     server->UserBounds.VariableBytes = bytes - 1;
     EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "one byte past the bound";
     server->UserBounds.VariableBytes = bytes;
-    EXPECT_EQ(Abuse(anna, write), 0) << "at the bound, the refused request counted for nothing";
+    EXPECT_EQ(Abuse(anna, write), 0) << "at both bounds, the refused requests counted for nothing";
     EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "the variable taken stays counted";
     EXPECT_NE(LogText().find("over limit\tMaxUserVariableBytes\tanna\t"), std::string::npos);
 }
@@ -1453,6 +1457,13 @@ TEST_F(RemoteSoak, MadeUpNamesLeaveAnAccountsTurns)
     EXPECT_EQ(server->AccountDelay("anna", "10.0.0.99"), delay) << "the made-up names reset the account's turns";
     EXPECT_TRUE(login("anna", "primavera", 50));
     EXPECT_EQ(server->AccountDelay("anna", "10.0.0.99").count(), 0);
+    // An account's failures count however many accounts' failures are remembered already.
+    server->SetUser("bruno", "estate");
+    server->RememberedFailures = 1;
+    EXPECT_FALSE(login("anna", "sbagliata", 60));
+    for (int address = 61; address <= 64; ++address)
+        EXPECT_FALSE(login("bruno", "sbagliata", address));
+    EXPECT_GT(server->AccountDelay("bruno", "10.0.0.99").count(), 0);
 }
 
 // While other addresses guess an account's password, the address the account used before logs in with it.
