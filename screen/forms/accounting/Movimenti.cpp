@@ -172,7 +172,6 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     }
     CaricaFiltroTabelle();
 
-    frAllegati->cmdAllCollegamento->OnClick = [this](QObject*) { frAllegaticmdAllCollegamentoClick(); };
     pag->OnChange = [this](QObject*) {
         pagChange();
         AttivaDettagli();
@@ -226,7 +225,6 @@ void TfrmMovimenti::ComponiGenerali(std::vector<Elemento> strumenti, std::vector
     PrimoCampo = frameMovimenti->txtImporto;
     frameMovimenti->cmdCercaMovimento->OnClick = [this](QObject*) { frameMovimenticmdCercaMovimentoClick(); };
     frameMovimenti->cmdEstratto->OnClick = [this](QObject*) { frameMovimenticmdEstrattoClick(); };
-    frameMovimenti->cmdRicalcolaPagato->OnClick = [this](QObject*) { frameMovimenticmdRicalcolaPagatoClick(); };
     frameMovimenti->ckSaltaData->OnClick = [this](QObject*) { SalvaOpzioni(); };
 }
 
@@ -913,11 +911,6 @@ void TfrmMovimenti::frameMovimenticmdEstrattoClick()
 void TfrmMovimenti::frameMovimenticmdRicalcolaPagatoClick()
 {
     frameMovimenti->cmdRicalcolaPagatoClick();
-}
-
-void TfrmMovimenti::frAllegaticmdAllCollegamentoClick()
-{
-    frAllegati->cmdAllCollegamentoClick();
 }
 
 void TfrmMovimenti::AttivaDettagli()

@@ -137,6 +137,13 @@ bool Legge(const std::string& form, const std::string& comando)
     return leggono.count(form + " " + comando) != 0;
 }
 
+// The questions of the operator's own preferences, which a card asks the first time it opens, whatever the right.
+bool Preferenza(const std::string& domanda)
+{
+    return domanda == "Quando crei un Movimento, preferisci posizionarti direttamente sull'Importo, invece che sulla "
+                      "Data di Registrazione?";
+}
+
 // The button's name; a navigator's, which have none, by the navigator's and the hint.
 std::string Nome(const vcl::TButton& pulsante)
 {
@@ -168,6 +175,12 @@ protected:
         Exec("insert into FornitoriCondominio(idCondominio,idFornitore) values(" + std::to_string(idCondominio) +
              ",80)");
         RefreshDataSet(damCondavero->tblFornitori);
+        // An actual entry of that supplier, so that the cards of entries and of suppliers to pay have one to show.
+        const int capitolo = NuovoCapitolo("Manutenzioni", "U", "I", NuovaTabella("Generale"));
+        const int movimento = NuovoMovimento(capitolo, 1500000);
+        Exec("update Movimenti set idFornitore=80 where idMovimento=" + std::to_string(movimento));
+        damEsercizio->tblMovimentiConsuntivo->Close();
+        damEsercizio->sqlFiltroMovCons->Close();
         // Every question answered yes, every box confirmed as proposed; forms, files and pickers cancelled.
         vcl::SetModalAnswerer([this](vcl::TModalCall& call, const vcl::TModalShow&) {
             Domande.push_back(call.Text.toStdString());
@@ -243,6 +256,8 @@ protected:
         if (!scrive && Legge(form, comando))
             return;
         for (const std::string& messaggio : Messaggi) {
+            if (Preferenza(messaggio))
+                continue;
             EXPECT_EQ(messaggio.rfind("Non sei abilitato all'uso di \"", 0), 0u)
                 << form << " " << comando << " sotto \"R\" dice altro che il rifiuto: " << messaggio;
         }
