@@ -7,7 +7,8 @@ of an action's `actX->OnExecute = [..](..) {...}`, with the bodies of the file's
 through the file). The check fails on a handler that runs a statement (DbExecute and its kin, an engine's or a
 connection's Execute) or writes through a data set (its Edit, Insert, Append, Post or Delete) when its row lacks
 `.scrive = true`, or its action is neither one of the record form's own writing actions nor given to
-`DichiaraScrittura`. Each finding is printed as "file:line: what" and the check exits with 1. The few handlers
+`DichiaraScrittura`. It fails too where a writing row's component (`.in = &name` with `.scrive = true`) is given
+another `OnClick` in any form file: that click would run without the right asked. Each finding is printed as "file:line: what" and the check exits with 1. The few handlers
 listed in EXCEPTIONS, each with its reason, are left out.
 
 Usage: write-right-check.py [--root FOLDER]
@@ -69,6 +70,9 @@ EXCEPTIONS = [
     ('screen/print/preview/AnteprimaStili.cpp', 'cmdApplicaClick(true)',
      'the automatic zoom of what the preview shows, on the page\'s tab, which saves nothing'),
 ]
+# A row's component, and a click given to a component afterwards.
+COMPONENT = re.compile(r'\.in\s*=\s*&(\w+)')
+REASSIGNED = re.compile(r'\b(\w+)\s*->\s*OnClick\s*=')
 KEYWORDS = {'if', 'for', 'while', 'switch', 'return', 'catch', 'sizeof', 'static_cast', 'dynamic_cast'}
 
 
@@ -221,13 +225,37 @@ def check_file(root, rel):
     return problems
 
 
+def writing_components(code):
+    """The components of the rows declared as writing."""
+    return {match.group(1) for match in COMPONENT.finditer(code)
+            if re.search(r'\.scrive\s*=\s*true', enclosing_options(code, match.start()))}
+
+
+def reassigned_clicks(codes):
+    """A writing row's component given another click, in any of the files: the click its row guards is replaced."""
+    writing = set()
+    for code in codes.values():
+        writing |= writing_components(code)
+    problems = []
+    for rel, code in codes.items():
+        for match in REASSIGNED.finditer(code):
+            if match.group(1) in writing:
+                problems.append(f'{rel}:{code.count(chr(10), 0, match.start()) + 1}: {match.group(1)} writes and its '
+                                f'row asks the right: another OnClick would run without it')
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--root', default=os.path.dirname(HERE))
     root = parser.parse_args().root
     problems = []
+    codes = {}
     for rel in FORM_KIT.form_files(root):
         problems.extend(check_file(root, rel))
+        with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
+            codes[rel] = CATCH_CHECK.blank(file.read())
+    problems.extend(reassigned_clicks(codes))
     for problem in problems:
         print(problem)
     return 1 if problems else 0
