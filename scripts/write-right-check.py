@@ -10,9 +10,10 @@ on a handler that runs a statement (DbExecute and its kin, an engine's or a conn
 data set (its Edit, Insert, Append, Post or Delete) when its row lacks `.scrive = true`, or its action is neither one of
 the record form's own writing actions nor given to `DichiaraScrittura`, or its button's click is not given to
 `ClicCheScrive`. A chooser of engine/state (a `Scegli…` whose first parameter is a data set) called with a data set
-writes the chosen id into it, so it counts as a writer too; called with nullptr it only gives the id. Each finding is
-printed as "file:line: what" and the check exits with 1. The few handlers listed in EXCEPTIONS, each with its reason,
-are left out.
+writes the chosen id into it, so it counts as a writer too; called with nullptr it only gives the id. It fails too where
+a writing row's component (`.in = &name` with `.scrive = true`) is given another `OnClick` in any form file: that click
+would run without the right asked. Each finding is printed as "file:line: what" and the check exits with 1. The few
+handlers listed in EXCEPTIONS, each with its reason, are left out.
 
 Usage: write-right-check.py [--root FOLDER]
 """
@@ -93,6 +94,9 @@ EXCEPTIONS = [
     ('screen/print/preview/AnteprimaStili.cpp', 'cmdApplicaClick(true)',
      'the automatic zoom of what the preview shows, on the page\'s tab, which saves nothing'),
 ]
+# A row's component, and a click given to a component afterwards.
+COMPONENT = re.compile(r'\.in\s*=\s*&(\w+)')
+REASSIGNED = re.compile(r'\b(\w+)\s*->\s*OnClick\s*=')
 KEYWORDS = {'if', 'for', 'while', 'switch', 'return', 'catch', 'sizeof', 'static_cast', 'dynamic_cast'}
 
 
@@ -326,6 +330,26 @@ def check_file(root, rel, others=None):
     return problems
 
 
+def writing_components(code):
+    """The components of the rows declared as writing."""
+    return {match.group(1) for match in COMPONENT.finditer(code)
+            if re.search(r'\.scrive\s*=\s*true', enclosing_options(code, match.start()))}
+
+
+def reassigned_clicks(codes):
+    """A writing row's component given another click, in any of the files: the click its row guards is replaced."""
+    writing = set()
+    for code in codes.values():
+        writing |= writing_components(code)
+    problems = []
+    for rel, code in codes.items():
+        for match in REASSIGNED.finditer(code):
+            if match.group(1) in writing:
+                problems.append(f'{rel}:{code.count(chr(10), 0, match.start()) + 1}: {match.group(1)} writes and its '
+                                f'row asks the right: another OnClick would run without it')
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--root', default=os.path.dirname(HERE))
@@ -338,8 +362,12 @@ def main():
         for key, body in members(read_form(root, rel)[1]).items():
             others[key] = others.get(key, '') + body
     problems = []
+    codes = {}
     for rel in files:
         problems.extend(check_file(root, rel, others))
+        with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
+            codes[rel] = CATCH_CHECK.blank(file.read())
+    problems.extend(reassigned_clicks(codes))
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -188,7 +188,9 @@ void RicalcolaRitenutaMovimento(int idMovimento)
         return;
     const db::Currency somma =
         SelectCurrency("select sum(CU09) as SumCU09 from MovCU where idMovimento=" + Id(idMovimento));
-    EseguiRegola("update Movimenti set Ritenuta=" + DbCurrency(somma) + " where idMovimento=" + Id(idMovimento));
+    // A total already right is left as it stands: reading an entry writes nothing.
+    EseguiRegola("update Movimenti set Ritenuta=" + DbCurrency(somma) + " where idMovimento=" + Id(idMovimento) +
+                 " and coalesce(Ritenuta,0)<>" + DbCurrency(somma));
 }
 
 bool AggiornaRitenutaMovimento(int idMovimento)

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The writing rights check on a copy of the source tree: a click or an action planted in a form file that runs a
 statement, writes through a data set or chooses into one, itself or through a function or helper of the file,
-without being declared as writing fails the check with a line naming the file and the line of the click; the same
-declared, a chooser given no data set, a statement only written in a comment or a string, a list's row removed, and
-a click that runs none are not reported; a declaration taken off a form's real button is reported.
+without being declared as writing fails the check with a line naming the file and the line of the click, as does a
+writing button given another click; the same declared, a chooser given no data set, a statement only written in a
+comment or a string, a list's row removed, a reading button given another click and a click that runs none are not
+reported; a declaration taken off a form's real button is reported.
 
 Usage: write_right_check_test.py --root SOURCE_TREE
 """
@@ -84,6 +85,13 @@ CASES = [
     ('screen/forms/registry/Gruppi.cpp', 'a click that writes in a row declared as not writing',
      'void PiantaDiciotto()\n{\n    Riga({Comando, "cmdDiciotto", "d", {},\n'
      '          {.clic = [this] { DbExecute("delete from Gruppi"); }, .scrive = false}}); // CLIC\n}', True),
+    ('screen/forms/accounting/Movimenti.cpp', 'a writing button of a frame given the form\'s own click',
+     'void TfrmMovimenti::PiantaVenti()\n{\n'
+     '    frameMovimenti->cmdRicalcolaPagato->OnClick = [this](QObject*) { frameMovimenticmdRicalcolaPagatoClick(); };'
+     ' // CLIC\n}', True),
+    ('screen/forms/accounting/Movimenti.cpp', 'a reading button of a frame given the form\'s own click',
+     'void TfrmMovimenti::PiantaVentuno()\n{\n'
+     '    frameMovimenti->cmdEstratto->OnClick = [this](QObject*) { frameMovimenticmdEstrattoClick(); };\n}', False),
 ]
 # A chooser given a data set writes the id chosen into it; given nullptr it only reads.
 CASES += [

@@ -172,7 +172,6 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     }
     CaricaFiltroTabelle();
 
-    frAllegati->cmdAllCollegamento->OnClick = [this](QObject*) { frAllegaticmdAllCollegamentoClick(); };
     pag->OnChange = [this](QObject*) {
         pagChange();
         AttivaDettagli();
@@ -226,10 +225,6 @@ void TfrmMovimenti::ComponiGenerali(std::vector<Elemento> strumenti, std::vector
     PrimoCampo = frameMovimenti->txtImporto;
     frameMovimenti->cmdCercaMovimento->OnClick = [this](QObject*) { frameMovimenticmdCercaMovimentoClick(); };
     frameMovimenti->cmdEstratto->OnClick = [this](QObject*) { frameMovimenticmdEstrattoClick(); };
-    // The frame's own click asked the right first: so does the one that takes its place.
-    frameMovimenti->cmdRicalcolaPagato->OnClick =
-        [clic = condavero::ClicCheScrive(frameMovimenti->cmdRicalcolaPagato,
-                                         [this] { frameMovimenticmdRicalcolaPagatoClick(); })](QObject*) { clic(); };
     frameMovimenti->ckSaltaData->OnClick = [this](QObject*) { SalvaOpzioni(); };
 }
 
@@ -918,11 +913,6 @@ void TfrmMovimenti::frameMovimenticmdEstrattoClick()
 void TfrmMovimenti::frameMovimenticmdRicalcolaPagatoClick()
 {
     frameMovimenti->cmdRicalcolaPagatoClick();
-}
-
-void TfrmMovimenti::frAllegaticmdAllCollegamentoClick()
-{
-    frAllegati->cmdAllCollegamentoClick();
 }
 
 void TfrmMovimenti::AttivaDettagli()

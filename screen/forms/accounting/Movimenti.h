@@ -63,7 +63,6 @@ public:
     void frameMovimenticmdCercaMovimentoClick();
     virtual void frameMovimenticmdEstrattoClick();
     void frameMovimenticmdRicalcolaPagatoClick();
-    void frAllegaticmdAllCollegamentoClick();
 
     // Split of a movement by hand.
     void tblImportiDerivatiNewRecord(db::TDataSet* dataSet);

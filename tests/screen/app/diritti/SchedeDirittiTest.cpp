@@ -138,6 +138,13 @@ bool Legge(const std::string& form, const std::string& comando)
     return leggono.count(form + " " + comando) != 0;
 }
 
+// The questions of the operator's own preferences, which a card asks the first time it opens, whatever the right.
+bool Preferenza(const std::string& domanda)
+{
+    return domanda == "Quando crei un Movimento, preferisci posizionarti direttamente sull'Importo, invece che sulla "
+                      "Data di Registrazione?";
+}
+
 // The button's name; a navigator's, which have none, by the navigator's and the hint.
 std::string Nome(const vcl::TButton& pulsante)
 {
@@ -199,6 +206,12 @@ protected:
         // A bank registration of no entry, which the bank registrations' card lists among the anomalies.
         Exec("insert into MovCC(idCondominio,idMovimento,idCausale,Data,Importo) select " + condominio +
              ",0,min(idCausale),'2025-04-02',100 from Causali");
+        // An actual entry of that supplier, so that the cards of entries and of suppliers to pay have one to show.
+        const int capitolo = NuovoCapitolo("Manutenzioni", "U", "I", NuovaTabella("Generale"));
+        const int movimento = NuovoMovimento(capitolo, 1500000);
+        Exec("update Movimenti set idFornitore=80 where idMovimento=" + std::to_string(movimento));
+        damEsercizio->tblMovimentiConsuntivo->Close();
+        damEsercizio->sqlFiltroMovCons->Close();
         // Every question answered yes, every box confirmed as proposed, a picker's first row chosen (a chooser
         // that writes into a card's record tries to); forms and files cancelled.
         vcl::SetModalAnswerer([this](vcl::TModalCall& call, const vcl::TModalShow&) {
@@ -281,6 +294,8 @@ protected:
         if (!scrive && Legge(form, comando))
             return;
         for (const std::string& messaggio : Messaggi) {
+            if (Preferenza(messaggio))
+                continue;
             EXPECT_EQ(messaggio.rfind("Non sei abilitato all'uso di \"", 0), 0u)
                 << form << " " << comando << " sotto \"R\" dice altro che il rifiuto: " << messaggio;
         }

@@ -190,7 +190,8 @@ TEST_P(MovimentiTest, FoundEntriesShowTheirAmountsAsAmounts)
 {
     Archivio();
     const int id = Movimento(1, 10, "1234.56", 1);
-    Exec("update Movimenti set Pagato=1000,PagatoRit=0 where idMovimento=" + std::to_string(id));
+    // Opening the entry writes nothing: its totals are those it was given.
+    Exec("update Movimenti set Pagato=1000,Ritenuta=0,PagatoRit=0 where idMovimento=" + std::to_string(id));
     condavero::TfrmMovimenti* form = Apri("frmMovimentiConsuntivo");
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->cmdCercaNumeroClick());
