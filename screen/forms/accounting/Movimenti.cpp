@@ -781,7 +781,8 @@ bool TfrmMovimenti::cmdCercaNumeroClick()
                    CondizioneLike("Fornitori.CF", Cp(txtFornitore->Text())) + ")";
         contiene(txtCercaNote, "Movimenti.NoteBrevi");
         if (ckSenzaRitenuta->Checked()) {
-            sql += " and Ritenuta=0";
+            // An entry never given a withholding keeps none (empty), as one of 0.
+            sql += " and coalesce(Ritenuta,0)=0";
         } else if (ckConRitenuta->Checked()) {
             sql += " and Ritenuta<>0";
             if (rbDaVersare->Checked())

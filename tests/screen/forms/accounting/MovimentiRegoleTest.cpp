@@ -227,14 +227,25 @@ TEST_P(MovimentiTest, SearchBuildsItsConditionsAndListsByNumber)
     EXPECT_EQ(GetFieldAsInt(form->sqlCerca.get(), "idMovimento"), dieci);
 
     form->txtCercaImpDa->SetText(QString());
+    // Without a withholding: one of 0 and one never given any (empty); with one, to pay or paid.
+    Exec("update Movimenti set Ritenuta=null,DataPagRit=null");
+    Exec("update Movimenti set Ritenuta=0 where Numero=1");
+    Exec("update Movimenti set Ritenuta=2 where idMovimento=" + std::to_string(dieci));
+    Exec("update Movimenti set Ritenuta=4,DataPagRit='2025-07-16' where Numero=3 and Derivato=1");
+    const auto trovati = [&form] {
+        std::vector<std::string> numeri;
+        for (form->sqlCerca->First(); !form->sqlCerca->Eof(); form->sqlCerca->Next())
+            numeri.push_back(std::to_string(GetFieldAsInt(form->sqlCerca.get(), "Numero")) + "/" +
+                             std::to_string(GetFieldAsInt(form->sqlCerca.get(), "Derivato")));
+        return numeri;
+    };
     form->ckSenzaRitenuta->SetChecked(true);
     form->ckConRitenuta->SetChecked(true);
     ASSERT_TRUE(form->cmdCercaNumeroClick());
-    EXPECT_NE(form->sqlCerca->SQL().find(" and Ritenuta=0"), std::string::npos);
-    EXPECT_EQ(form->sqlCerca->SQL().find("Ritenuta<>0"), std::string::npos);
+    EXPECT_EQ(trovati(), (std::vector<std::string>{"1/0", "3/0"}));
     form->ckSenzaRitenuta->SetChecked(false);
     ASSERT_TRUE(form->cmdCercaNumeroClick());
-    EXPECT_NE(form->sqlCerca->SQL().find(" and Ritenuta<>0 and Movimenti.DataPagRit is null"), std::string::npos);
+    EXPECT_EQ(trovati(), (std::vector<std::string>{"2/0"}));
     form->ckConRitenuta->SetChecked(false);
 
     // "Da pagare": a rest that rounds to 0.00 is paid; derived entries are never listed.
