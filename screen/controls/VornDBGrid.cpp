@@ -19,6 +19,8 @@ namespace {
 constexpr int kAlignRight = 0x1000;
 constexpr int kAlignCentre = 0x800;
 constexpr int kAlignLeft = 0x400;
+constexpr int kSingleLine = 0x20000000;
+constexpr int kBorder = 3;
 
 int Alignment(const db::TField* field)
 {
@@ -155,12 +157,15 @@ void TVornDBGrid::DrawColumnCell(vcl::TCanvas& canvas, const vcl::TRect& rect, i
             db::TField* field = column.Field();
             QString shown = column.CellText();
             shown.replace(QChar(0x00A7), QChar(' '));
-            // TextDraw wraps a text wider than the column: the cell clips the lines that fall below it.
+            // A cell with room for one line shows the text on it whole, cut at the cell's edge as the other grids
+            // do, never broken at a word onto lines it has no room for; a taller cell wraps the text and clips the
+            // lines that fall below it.
+            const bool oneLine = rect.Height() < 2 * (canvas.TextHeight(QStringLiteral("M")) + kBorder);
             if (QPainter* painter = canvas.Painter()) {
                 painter->save();
                 painter->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
-                TextDraw(&canvas, FromQtString(shown), rect, Alignment(field) | 0x1, 0, 0, 3, 3,
-                         false, 30, vcl::clSilver, background, 0, 0, 0);
+                TextDraw(&canvas, FromQtString(shown), rect, Alignment(field) | 0x1 | (oneLine ? kSingleLine : 0), 0,
+                         0, kBorder, kBorder, false, 30, vcl::clSilver, background, 0, 0, 0);
                 painter->restore();
             }
         }

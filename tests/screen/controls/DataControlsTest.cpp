@@ -7,21 +7,87 @@
 #include "engine/platform/db/DbError.h"
 #include "screen/platform/vcl/Forms.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "screen/platform/vcl/TCanvas.h"
 #include "tests/support/GuiTest.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QPaintEngine>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 using condavero::TVornDBGrid;
 using condavero::VornDbEdit;
 
 namespace db::test {
 namespace {
+
+// A device at the screen's resolution that paints nothing and keeps each text painted on it with its baseline's start.
+class TestiDipinti : public QPaintDevice {
+public:
+    TestiDipinti() : forma_(600, 300, QImage::Format_RGB32)
+    {
+        const QScreen* schermo = QGuiApplication::primaryScreen();
+        forma_.setDotsPerMeterX(qRound(schermo->logicalDotsPerInchX() / 0.0254));
+        forma_.setDotsPerMeterY(qRound(schermo->logicalDotsPerInchY() / 0.0254));
+    }
+    QPaintEngine* paintEngine() const override { return &motore_; }
+    std::vector<std::pair<QPoint, QString>> Leggi(QWidget& widget)
+    {
+        motore_.Testi.clear();
+        widget.render(this);
+        return std::move(motore_.Testi);
+    }
+
+protected:
+    int metric(PaintDeviceMetric metrica) const override
+    {
+        switch (metrica) {
+        case PdmWidth: return forma_.width();
+        case PdmHeight: return forma_.height();
+        case PdmWidthMM: return forma_.widthMM();
+        case PdmHeightMM: return forma_.heightMM();
+        case PdmNumColors: return forma_.colorCount();
+        case PdmDepth: return forma_.depth();
+        case PdmDpiX: case PdmPhysicalDpiX: return forma_.logicalDpiX();
+        case PdmDpiY: case PdmPhysicalDpiY: return forma_.logicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        }
+        return QPaintDevice::metric(metrica);
+    }
+
+private:
+    struct Motore : QPaintEngine {
+        Motore() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& stato) override
+        {
+            if ((stato.state() & DirtyTransform) != 0)
+                trasforma = stato.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& dove, const QTextItem& testo) override
+        {
+            Testi.emplace_back(trasforma.map(dove).toPoint(), testo.text());
+        }
+        Type type() const override { return QPaintEngine::User; }
+        QTransform trasforma;
+        std::vector<std::pair<QPoint, QString>> Testi;
+    };
+    QImage forma_;
+    mutable Motore motore_;
+};
 
 class DataControlsTest : public DbTest {
 protected:
@@ -192,6 +258,59 @@ TEST_P(DataControlsTest, AWrappedTextStaysInsideItsCell)
     };
     EXPECT_GT(dark(cell), 0) << "the first line is in the cell";
     EXPECT_EQ(dark(cell.translated(0, cell.height())), 0) << "nothing is painted under the last record";
+}
+
+// A name in a cell one line high shows whole on that line, at the column's width for it, one pixel less and far
+// narrower (cut at the cell's edge, never broken at a syllable onto a line the cell has no room for); a cell with
+// room for two lines, and not one pixel less, wraps it at the blank.
+TEST_P(DataControlsTest, ACellOneLineHighShowsItsTextOnThatLine)
+{
+    Connection.Execute("update Spese set Descrizione='Condomino Rossi' where idSpesa=1");
+    Spese.Close();
+    Spese.Open();
+    auto* grid = new TVornDBGrid(&Form);
+    grid->setGeometry(0, 0, 500, 300);
+    grid->AddColumn(QStringLiteral("Descrizione"), QString(), 200);
+    grid->SetDataSource(&Source);
+    grid->SetStripes();
+    support::Activate(&Form);
+    TestiDipinti testi;
+    // The text's width and a line's height as the cell's painting measures them, on the same device.
+    int larghezza = 0;
+    int linea = 0;
+    {
+        vcl::TCanvas canvas(&testi);
+        canvas.Font().SetName(grid->font().family());
+        canvas.Font().SetSize(grid->font().pointSize());
+        larghezza = vcl::TShapedText(canvas, QStringLiteral("Condomino Rossi")).Width(0, 15);
+        linea = canvas.TextHeight(QStringLiteral("M"));
+    }
+    // The room of the grid's lines, outside the cell.
+    const int bordo = grid->columnWidth(0) - Cell(grid, 0, 0).width();
+    const int unaRiga = grid->verticalHeader()->defaultSectionSize();
+    const int due = 2 * (linea + 3) + unaRiga - Cell(grid, 0, 0).height();
+    struct Caso {
+        int Margine;
+        int Altezza;
+        std::vector<std::string> Attesi;
+    };
+    const Caso casi[] = {
+        {6, unaRiga, {"Condomino Rossi"}},
+        {5, unaRiga, {"Condomino Rossi"}},
+        {-60, unaRiga, {"Condomino Rossi"}},
+        {-20, due - 1, {"Condomino Rossi"}},
+        {-20, due, {"Condomino", "Rossi"}},
+    };
+    for (const Caso& caso : casi) {
+        grid->setColumnWidth(0, larghezza + caso.Margine + bordo);
+        grid->verticalHeader()->setDefaultSectionSize(caso.Altezza);
+        const QRect cella = Cell(grid, 0, 0).translated(grid->viewport()->pos());
+        std::vector<std::string> dipinti;
+        for (const auto& [dove, testo] : testi.Leggi(*grid))
+            if (cella.contains(dove))
+                dipinti.push_back(testo.trimmed().toStdString());
+        EXPECT_EQ(dipinti, caso.Attesi) << "margin " << caso.Margine << ", height " << caso.Altezza;
+    }
 }
 
 TEST_P(DataControlsTest, SelectBackColorEventColoursACell)
