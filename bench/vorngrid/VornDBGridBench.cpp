@@ -1,5 +1,6 @@
 // Paging through 10^4 rows: the striped grid, whose cells TextDraw paints, against the platform's plain data
-// grid on the same data set. Each page is painted before the next PageDown. One run each.
+// grid on the same data set. Each page is painted before the next PageDown; every cell of every page is compared
+// with the plain grid's painting of the same row. One run each.
 #include "bench/support/CasaBench.h"
 #include "bench/support/PagineBench.h"
 #include "screen/controls/VornDBGrid.h"
@@ -9,8 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QHeaderView>
+
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,15 +50,31 @@ void Build(Fixture& f)
     }
 }
 
-// What each grid showed in its last run; whether the data set followed both.
-bench::Sfogliate g_striped;
-bench::Sfogliate g_plain;
+// What each grid showed in its last run, page by page; whether the data set followed both.
+struct Mostrate {
+    bench::Sfogliate Pagine;
+    std::vector<bench::Pagina> Celle;
+};
+Mostrate g_striped;
+Mostrate g_plain;
 bool g_seguito = true;
 
-void Run(benchmark::State& state, vcl::TDBGrid& grid, bench::Sfogliate& shown)
+void Run(benchmark::State& state, vcl::TDBGrid& grid, Mostrate& shown)
 {
-    for (auto _ : state)
-        shown = bench::PagineGiu(grid, kRows);
+    const int riga = grid.verticalHeader()->defaultSectionSize();
+    std::vector<int> larghezze;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        larghezze.push_back(grid.columnWidth(c));
+    for (auto _ : state) {
+        // Each page's cells are read off the clock.
+        bench::Letture letture(grid.viewport()->size());
+        shown.Pagine = bench::PagineGiu(grid, kRows, nullptr, [&] {
+            state.PauseTiming();
+            bench::LeggiVista(letture, grid, riga);
+            state.ResumeTiming();
+        });
+        shown.Celle = letture.Celle(larghezze, riga, 0);
+    }
     if (g_fixture->Query.RecNo() != kRows) {
         g_seguito = false;
         state.SkipWithError("the data set did not follow the grid");
@@ -84,7 +104,9 @@ int main(int argc, char** argv)
         ->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const bool alike = bench::StesseSfogliate(g_striped, g_plain, true);
+    // The same pages, every cell of each painted as the plain grid paints the same row.
+    const bool alike = bench::StesseSfogliate(g_striped.Pagine, g_plain.Pagine, true) &&
+                       bench::StesseRighe(g_striped.Celle, g_plain.Celle, kRows);
     if (!g_seguito)
         std::printf("ERRORE: the data set did not follow a grid\n");
     return alike && g_seguito ? 0 : 1;
