@@ -1,6 +1,6 @@
 // Paging through 10^4 rows of 10 columns of an engine table in a grid (Page Down to the end, each page painted)
-// against the plain painting of the same cells (a widget drawing its rows' texts straight from one list) paged as
-// far: the table, the floor, the paging loop and the runs in turns shared by the grid benches.
+// against the plain painting of the same rows (read straight from the engine's table, a widget drawing their texts
+// from one list) paged as far: the table, the floor, the paging loop and the runs in turns shared by the grid benches.
 #pragma once
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "bench/support/DipintaBench.h"
 #include "bench/support/PagineBench.h"
 #include "bench/support/TempoBench.h"
+#include "engine/common/QtText.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "screen/VornFerrolo/components/controls/FerrGrid.h"
 #include "screen/platform/vcl/Grids.h"
@@ -175,28 +176,39 @@ double Sfoglia(Griglia& grid, const std::function<void()>& paginaGiu, Viste& vis
     return tempo.Muro - letture.Spesi();
 }
 
-// The floor: the same texts in the grid's layout painted by a plain widget, a page down by the grid's page until
-// the last row shows; what it showed into `viste`.
-inline double SfogliaDipinta(const Forma& forma, Viste& viste)
+// The floor: the table's rows read straight from the engine's cursor on it (its field names the titles, each cell's
+// text as stored: every column is text) and painted in the grid's layout by a plain widget, a page down by the grid's
+// page until the last row shows; what it showed into `viste`, the reading timed with the painting.
+inline double SfogliaDipinta(const ferrolo::TFerroloArchive& archive, const Forma& forma, Viste& viste)
 {
     std::vector<QString> titoli;
     std::vector<Qt::Alignment> allineamenti;
-    const bool fissa = forma.Larghezze.size() > GrigliaColonne;
-    if (fissa) {
-        titoli.emplace_back();
-        allineamenti.push_back(Qt::AlignRight);
-    }
-    for (int c = 0; c < GrigliaColonne; ++c) {
-        titoli.push_back(QStringLiteral("C%1").arg(c));
-        allineamenti.push_back(Qt::AlignLeft);
-    }
     std::vector<QString> testi;
-    for (int r = 0; r < GrigliaRighe; ++r) {
-        if (fissa)
-            testi.push_back(forma.Numeri ? QString::number(r + forma.PrimoNumero) : QString());
-        for (int c = 0; c < GrigliaColonne; ++c)
-            testi.push_back(TestoCella(r, c));
+    const bool fissa = forma.Larghezze.size() > GrigliaColonne;
+    const ferrolo::clsRowSet* cursore = archive.Engine().FindRowSet(vornbase::clsString("Pagine"));
+    if (cursore == nullptr || cursore->GetFieldCount() != GrigliaColonne) {
+        std::printf("ERRORE: the engine holds no table Pagine of %d columns\n", GrigliaColonne);
+        return -1;
     }
+    const double lettura = Misura([&] {
+        const int colonne = cursore->GetFieldCount();
+        if (fissa) {
+            titoli.emplace_back();
+            allineamenti.push_back(Qt::AlignRight);
+        }
+        for (int c = 0; c < colonne; ++c) {
+            titoli.push_back(condavero::ToQt(cursore->GetFieldName(c)));
+            allineamenti.push_back(Qt::AlignLeft);
+        }
+        const int righe = cursore->GetRowCount();
+        testi.reserve(static_cast<std::size_t>(righe) * titoli.size());
+        for (int r = 0; r < righe; ++r) {
+            if (fissa)
+                testi.push_back(forma.Numeri ? QString::number(r + forma.PrimoNumero) : QString());
+            for (int c = 0; c < colonne; ++c)
+                testi.push_back(condavero::ToQt(cursore->GetTextFieldByColumn(c, r, -1)));
+        }
+    }).Muro;
     TabellaDipinta tabella(std::move(titoli), forma.Larghezze, std::move(allineamenti), forma.Riga, forma.Titolo,
                            std::move(testi));
     tabella.resize(1000, 600);
@@ -218,7 +230,7 @@ inline double SfogliaDipinta(const Forma& forma, Viste& viste)
                                 letture.Leggi(tabella, tabella.Top(), tabella.Fitting());
                             }
                         }).Muro -
-                        letture.Spesi();
+                        letture.Spesi() + lettura;
     campioni.push_back(image);
     viste = {pages, forma, {}, {}};
     viste.Cells = letture.Celle(forma.Larghezze, forma.Riga, forma.Titolo);
@@ -250,7 +262,9 @@ inline int ConfrontaGriglia(int argc, char** argv, const char* nome, const GiroG
         const double giro = griglia(archive, inGrid);
         riuscito = giro >= 0 && riuscito;
         grid = std::min(grid, giro);
-        floor = std::min(floor, SfogliaDipinta(inGrid.Layout, inFloor));
+        const double dipinta = SfogliaDipinta(archive, inGrid.Layout, inFloor);
+        riuscito = dipinta >= 0 && riuscito;
+        floor = std::min(floor, dipinta < 0 ? floor : dipinta);
     }
     std::printf("pages: grid %d, floor %d\n%-13s %.3f s\nplain painting: %.3f s\nratio:        %.2fx (goal at most "
                 "1.5x)\n",
