@@ -23,6 +23,8 @@ public:
     {
     }
 
+    // The rows' texts replaced, row by row.
+    void SetTexts(std::vector<QString> texts) { texts_ = std::move(texts); }
     int Rows() const { return widths_.empty() ? 0 : static_cast<int>(texts_.size() / widths_.size()); }
     int Top() const { return top_; }
     // The rows that fit wholly below the title row.

@@ -1,7 +1,7 @@
-// Paging through 10^4 rows: the data-aware grid over a data set against the plain painting of the same cells (a
-// widget drawing the rows' texts straight from one list in the grid's layout). Each page is painted before the next
-// PageDown; every 50th page and the last are compared by column and by row, and every cell of every page with the
-// floor's painting of the same row.
+// Paging through 10^4 rows: the data-aware grid over a data set against the plain painting of the same rows (the
+// select read record by record by a query of the floor's own, each field's text as its format gives it, drawn from one
+// list in the grid's layout). Each page is painted before the next PageDown; every 50th page and the last are compared
+// by column and by row, and every cell of every page with the floor's painting of the same row.
 #include "bench/support/CasaBench.h"
 #include "bench/support/DipintaBench.h"
 #include "bench/support/PagineBench.h"
@@ -27,6 +27,8 @@ struct Fixture {
     db::TADOConnection Connection{"Provider=SQLite;Data Source=:memory:"};
     db::TADOQuery Query;
     db::TDataSource Source{&Query};
+    // The floor's own query of the same rows.
+    db::TADOQuery Rows;
     std::unique_ptr<vcl::TDBGrid> Grid;
     std::unique_ptr<bench::TabellaDipinta> Floor;
     std::vector<int> Widths;
@@ -53,24 +55,24 @@ void Build(Fixture& f)
     f.Grid->resize(800, 600);
     f.Grid->show();
 
-    // The same texts, alignments and widths, painted in the grid's viewport.
-    QAbstractItemModel* gridModel = f.Grid->model();
-    const int columns = gridModel->columnCount();
+    // The same rows in the grid's widths, painted in the grid's viewport: numbers at the right, the rest at the left.
+    f.Rows.SetConnection(&f.Connection);
+    f.Rows.SetSQL("select * from Rate order by idRata");
+    f.Rows.Open();
+    const int columns = f.Rows.FieldCount();
     std::vector<QString> titles(static_cast<std::size_t>(columns));
     std::vector<Qt::Alignment> alignments;
     for (int c = 0; c < columns; ++c) {
-        alignments.push_back(Qt::Alignment(gridModel->index(0, c).data(Qt::TextAlignmentRole).toInt()) &
-                             Qt::AlignHorizontal_Mask);
+        const db::TFieldType type = f.Rows.Fields(c)->DataType();
+        const bool number = db::IsIntegerType(type) || type == db::TFieldType::ftFloat ||
+                            type == db::TFieldType::ftBCD || type == db::TFieldType::ftCurrency;
+        alignments.push_back(number ? Qt::AlignRight : Qt::AlignLeft);
         f.Widths.push_back(f.Grid->columnWidth(c));
     }
-    std::vector<QString> texts;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < columns; ++c)
-            texts.push_back(gridModel->index(r, c).data().toString());
     f.RowHeight = f.Grid->verticalHeader()->defaultSectionSize();
     f.Step = std::max(1, f.Grid->viewport()->height() / f.RowHeight);
     f.Floor = std::make_unique<bench::TabellaDipinta>(std::move(titles), f.Widths, std::move(alignments), f.RowHeight,
-                                                      0, std::move(texts));
+                                                      0, std::vector<QString>());
     f.Floor->resize(f.Grid->viewport()->size());
     f.Floor->show();
 }
@@ -120,10 +122,23 @@ void DBGridPaging(benchmark::State& state)
         state.SkipWithError("the data set did not follow the grid");
 }
 
-// The floor: from the first row a page at a time, the grid's page, until the last row shows, each page painted;
-// the first row's page and each painted read by `letture`.
-bench::Sfogliate Dipingi(bench::TabellaDipinta& floor, int step, std::vector<QImage>& pages, LettureFuori& letture)
+// The floor's rows: its query's records from the first, each field's text as its format gives it.
+std::vector<QString> Righe(db::TADOQuery& rows)
 {
+    std::vector<QString> texts;
+    texts.reserve(static_cast<std::size_t>(kRows * rows.FieldCount()));
+    for (rows.First(); !rows.Eof(); rows.Next())
+        for (int c = 0; c < rows.FieldCount(); ++c)
+            texts.push_back(QString::fromStdString(rows.Fields(c)->DisplayText()));
+    return texts;
+}
+
+// The floor: its rows read, then from the first row a page at a time, the grid's page, until the last row shows,
+// each page painted; the first row's page and each painted read by `letture`.
+bench::Sfogliate Dipingi(db::TADOQuery& rows, bench::TabellaDipinta& floor, int step, std::vector<QImage>& pages,
+                         LettureFuori& letture)
+{
+    floor.SetTexts(Righe(rows));
     floor.PageDown(-floor.Rows());
     QImage image(floor.size(), QImage::Format_ARGB32_Premultiplied);
     QImage first;
@@ -148,7 +163,7 @@ void DBGridPaging_Reference(benchmark::State& state)
 {
     for (auto _ : state) {
         LettureFuori letture(state, g_fixture->Floor->size());
-        g_floor = Dipingi(*g_fixture->Floor, g_fixture->Step, g_floorPages, letture);
+        g_floor = Dipingi(g_fixture->Rows, *g_fixture->Floor, g_fixture->Step, g_floorPages, letture);
         g_floorCells = letture.Celle(*g_fixture);
     }
 }
