@@ -678,6 +678,8 @@ TEST_F(RemoteSoak, AFillPastAnAccountsCellsHasNoneMadeAhead)
     };
     EXPECT_EQ(ahead(anna, 1, 2, 3), 6);
     ASSERT_EQ(fill(anna, 1, 2, 3), "");
+    EXPECT_EQ(ahead(anna, -1, 1, 1), 0) << "a negative sheet";
+    EXPECT_EQ(anna.Client.FillSheet(-1, 1, 1), 0);
     EXPECT_EQ(ahead(again, 2, 2, 3), 6) << "up to the account's bound, from its other connection";
     ASSERT_EQ(fill(again, 2, 2, 3), "");
     EXPECT_EQ(ahead(anna, 3, 1, 1), 0) << "one past the bound";
@@ -694,8 +696,6 @@ TEST_F(RemoteSoak, AFillPastAnAccountsCellsHasNoneMadeAhead)
     EXPECT_EQ(refused, 2u);
     // The refused fills counted nothing: a row of three removed is the room of three.
     ASSERT_TRUE(again.Client.RemoveSheetElements(1, 1, 1, 1, 0));
-    EXPECT_EQ(ahead(anna, -1, 1, 1), 0) << "a negative sheet";
-    EXPECT_EQ(anna.Client.FillSheet(-1, 1, 1), 0);
     EXPECT_EQ(ahead(anna, 3, 1, 4), 0);
     EXPECT_EQ(ahead(anna, 3, 1, 3), 3);
     EXPECT_EQ(fill(anna, 3, 1, 3), "");
@@ -803,7 +803,10 @@ TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
     EXPECT_LT(peak.Most(), server->UserBounds.QueryBytes) << "the heap grew past what the account's queries may hold";
     clsRemote again;
     ASSERT_TRUE(Link(again, "anna", "primavera"));
+    // The account's room is full: the query on its other connection stops at its first rows.
+    const clsHeapPeak refused;
     EXPECT_EQ(Raised([&] { again.Client.SqlQuery(all, clsString()); }), "5") << "the account's bound";
+    EXPECT_LT(refused.Most(), one / 4) << "the query was built past the room its account had left";
     clsRemote bruno;
     ASSERT_TRUE(Link(bruno, "bruno", "estate"));
     const int theirs = bruno.Client.SqlQuery(all, clsString());
