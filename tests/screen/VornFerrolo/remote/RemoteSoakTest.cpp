@@ -641,7 +641,8 @@ TEST_F(RemoteSoak, AUsersCellsFollowWhatTheHostChangesBesideItsRequests)
 }
 
 // A fill past its account's cells, on any of its connections, has none made ahead of the lock: refused as under it,
-// logged, it leaves the account's cells as they were. Neither has a fill of a negative sheet, which makes none.
+// logged, it leaves the account's cells as they were; so for a connection without users. Neither has a fill of a
+// negative sheet, which makes none.
 TEST_F(RemoteSoak, AFillPastAnAccountsCellsHasNoneMadeAhead)
 {
     StartWithUsers();
@@ -700,6 +701,14 @@ TEST_F(RemoteSoak, AFillPastAnAccountsCellsHasNoneMadeAhead)
     EXPECT_EQ(ahead(anna, 3, 1, 3), 3);
     EXPECT_EQ(fill(anna, 3, 1, 3), "");
     EXPECT_EQ(cells(), 12);
+    // Without users, a connection's cells are bounded on their own.
+    server->ClearUsers();
+    clsRemote alone;
+    ASSERT_TRUE(alone.Link(port));
+    EXPECT_EQ(ahead(alone, 5, 3, 4), 12);
+    ASSERT_EQ(fill(alone, 5, 3, 4), "");
+    EXPECT_EQ(ahead(alone, 6, 1, 1), 0) << "one past the connection's bound";
+    EXPECT_EQ(fill(alone, 6, 1, 1), "5");
 }
 
 // A CSV merged into an account's sheet counts the cells it adds against the account's bound, not those it rewrites:
