@@ -524,6 +524,9 @@ public:
     int FillSheet(int sheet, int rows, int columns);
     bool MergeSheetFromCSV(int sheet, int firstRow, int firstColumn, const vornbase::clsCStrings& lines, char separator,
                            char quote);
+    // The cells that merge would add: the places its values take that hold none yet.
+    std::int64_t MergeSheetFromCSVAdds(int sheet, int firstRow, int firstColumn, const vornbase::clsCStrings& lines,
+                                       char separator, char quote);
     int GetSheetFontStyles(int style);
     int SqlGetSheetFontStyles(int queryId);
 

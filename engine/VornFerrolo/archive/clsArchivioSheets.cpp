@@ -772,17 +772,22 @@ int clsArchivio::FillSheet(int sheet, int rows, int columns)
     return created;
 }
 
-bool clsArchivio::MergeSheetFromCSV(int sheet, int firstRow, int firstColumn, const vornbase::clsCStrings& lines,
-                                    char separator, char quote)
+namespace {
+
+// Merges the lines' values into the sheet from the place given on, a cell made where a place holds none; only
+// counting, the sheet is left as it is. The places that held no cell; -1 for a merge that does nothing (no current
+// user, no such place or no cells' table).
+std::int64_t Merge(clsArchivio& archive, int sheet, int firstRow, int firstColumn, const vornbase::clsCStrings& lines,
+                   char separator, char quote, bool write)
 {
-    if (CurrentSlot() == nullptr || firstRow <= 0 || firstColumn <= 0 || sheet < 0) {
-        return true;
+    if (archive.GetCurrentUser() == nullptr || firstRow <= 0 || firstColumn <= 0 || sheet < 0) {
+        return -1;
     }
-    const clsSheetQuery query(*this, clsString("select * from ZSYST_CELLS where idSheet=") + sheet + " and Row>=" +
-                                         firstRow + " and Column>=" + firstColumn + " order by Row,Column");
+    const clsSheetQuery query(archive, clsString("select * from ZSYST_CELLS where idSheet=") + sheet + " and Row>=" +
+                                           firstRow + " and Column>=" + firstColumn + " order by Row,Column");
     clsRowSet* cells = query.Rows();
     if (cells == nullptr) {
-        return true;
+        return -1;
     }
     const int sheetColumn = cells->GetFieldIndex(clsString("idSheet"));
     const int rowColumn = cells->GetFieldIndex(clsString("Row"));
@@ -798,6 +803,7 @@ bool clsArchivio::MergeSheetFromCSV(int sheet, int firstRow, int firstColumn, co
         }
     }
     std::sort(present.begin(), present.end());
+    std::int64_t added = 0;
     for (int i = 0; i < lines.Count(); ++i) {
         const clsString* line = lines.GetItem(i);
         if (line == nullptr) {
@@ -806,10 +812,13 @@ bool clsArchivio::MergeSheetFromCSV(int sheet, int firstRow, int firstColumn, co
         const vornbase::clsCStrings values =
             vornbase::clsCStrings::InitSplit(*line, separator, false, quote, quote != 0);
         for (int j = 0; j < values.Count(); ++j) {
-            const clsString value = values.GetValue(j);
             const std::pair<int, int> position{firstRow + i, firstColumn + j};
             const auto found = std::lower_bound(present.begin(), present.end(), std::make_pair(position, -1));
             int row = found != present.end() && found->first == position ? found->second : -1;
+            added += row < 0 ? 1 : 0;
+            if (!write) {
+                continue;
+            }
             if (row < 0) {
                 row = cells->NewDataRow(false);
                 if (row < 0) {
@@ -819,13 +828,30 @@ bool clsArchivio::MergeSheetFromCSV(int sheet, int firstRow, int firstColumn, co
                 cells->SetIntFieldByColumn(rowColumn, row, position.first, -1);
                 cells->SetIntFieldByColumn(columnColumn, row, position.second, -1);
             }
+            const clsString value = values.GetValue(j);
             const bool formula = !value.IsEmpty() && value.Text()[0] == '=';
             cells->SetTextFieldByColumn(formulaColumn, row, formula ? value : clsString(), -1);
             cells->SetTextFieldByColumn(valueColumn, row, formula ? clsString() : value, -1);
         }
     }
-    SetModified();
+    return added;
+}
+
+} // namespace
+
+bool clsArchivio::MergeSheetFromCSV(int sheet, int firstRow, int firstColumn, const vornbase::clsCStrings& lines,
+                                    char separator, char quote)
+{
+    if (Merge(*this, sheet, firstRow, firstColumn, lines, separator, quote, true) >= 0) {
+        SetModified();
+    }
     return true;
+}
+
+std::int64_t clsArchivio::MergeSheetFromCSVAdds(int sheet, int firstRow, int firstColumn,
+                                                const vornbase::clsCStrings& lines, char separator, char quote)
+{
+    return std::max<std::int64_t>(Merge(*this, sheet, firstRow, firstColumn, lines, separator, quote, false), 0);
 }
 
 int clsArchivio::SqlGetSheetFontStyles(int queryId)

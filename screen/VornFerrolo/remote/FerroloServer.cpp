@@ -1,6 +1,7 @@
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 
 #include "engine/VornBase/LetturaTesto.h"
+#include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
@@ -940,6 +941,7 @@ bool TFerroloServer::Disconnect(const clsString& peer)
                 archive_->RemovePeerUser(name);
                 connectionUsers_.clear();
                 held_.clear();
+                cellsOf_.clear();
                 std::erase_if(spent_, [](const auto& each) { return each.first.rfind('#', 0) == 0; });
             } else {
                 const auto found = connectionUsers_.find(name);
@@ -2110,12 +2112,32 @@ bool TFerroloServer::WithinBounds(clsTcpPacket& packet, int code, const clsHeld&
             table != nullptr ? table->TableInfo().Formulas.GetValue(SheetKey(before.sheet)).ToStdString() : "";
         if (!account.empty() && !owner.empty() && owner != account)
             throw clsNotAllowed();
-        if ((account.empty() ? counts.cells : AccountCells(account)) + cells > UserBounds.Cells) {
-            LogOverLimit(packet, code, "MaxUserCells");
-            return false;
+        const std::int64_t held = account.empty() ? counts.cells : AccountCells(account);
+        if (!account.empty())
+            cellsOf_[account] = held;
+        // The bound the cells would pass; none within them.
+        const auto passed = [&](std::int64_t more) -> const char* {
+            if (held + more > UserBounds.Cells)
+                return "MaxUserCells";
+            return before.cells + more > ServerBounds.Cells ? "MaxCells" : nullptr;
+        };
+        // A merge adds at most a cell for each of its bytes: past a bound by them, the places it fills that hold no
+        // cell yet are counted.
+        if (code == 166 && passed(cells) != nullptr) {
+            const int sheet = packet.UnPack_int();
+            const int row = packet.UnPack_int();
+            const int column = packet.UnPack_int();
+            vornbase::clsCStrings lines;
+            packet.UnPack_clsCStrings(lines);
+            const char separator = packet.UnPack_char();
+            const char quote = packet.UnPack_char();
+            packet.Rewind();
+            packet.SkipHeader();
+            packet.UnPack_int();
+            cells = archive_->Engine().MergeSheetFromCSVAdds(sheet, row, column, lines, separator, quote);
         }
-        if (before.cells + cells > ServerBounds.Cells) {
-            LogOverLimit(packet, code, "MaxCells");
+        if (const char* bound = passed(cells)) {
+            LogOverLimit(packet, code, bound);
             return false;
         }
     }
@@ -2189,6 +2211,8 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         addedTo->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(account), true);
         engine.SetModified();
     }
+    if (WritesSheet(code) && !account.empty())
+        cellsOf_[account] = AccountCells(account);
     // Formulas set variables too.
     if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
         counts.variableBytes = engine.VariableBytes();
@@ -2344,11 +2368,15 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
     std::int64_t queries = 0;
     std::int64_t allBytes = 0;
     std::int64_t mine = 0;
+    // The account's open queries: this connection's, and those of its others.
+    auto open = static_cast<std::int64_t>(now.size());
     for (const auto& [user, each] : held_) {
+        const bool ours = !account.empty() && each.account == account;
         for (const auto& [id, bytes] : each.queryBytes) {
             allBytes += bytes;
-            mine += !account.empty() && each.account == account ? bytes : 0;
+            mine += ours ? bytes : 0;
         }
+        open += ours && user != packet.UserId ? static_cast<std::int64_t>(each.queryBytes.size()) : 0;
     }
     if (account.empty()) {
         for (const auto& [id, bytes] : counts.queryBytes)
@@ -2359,7 +2387,7 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         queries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
     }
     const bool more = now.size() > before.queries.size();
-    if (more && static_cast<std::int64_t>(now.size()) > UserBounds.Queries)
+    if (more && open > UserBounds.Queries)
         passed = "MaxUserQueries";
     else if (more && queries > ServerBounds.Queries)
         passed = "MaxQueries";
@@ -3134,7 +3162,7 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
         bool queued = true;
         {
             const std::lock_guard<std::mutex> guard(accessLock_);
-            const auto now = Clock::now();
+            const auto now = LoginClock ? LoginClock() : Clock::now();
             auto& turn = accountTurn_[name];
             const auto start = std::max(turn, now);
             queued = start - now <= kLongestDelay;
@@ -3151,7 +3179,9 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
             return;
         }
     }
-    if (wait.count() > 0)
+    if (wait.count() > 0 && LoginWait)
+        LoginWait(wait);
+    else if (wait.count() > 0)
         std::this_thread::sleep_for(wait);
     bool admitted = false;
     try {
@@ -3192,6 +3222,11 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
     packet.Admitted = admitted;
 }
 
+std::int64_t TFerroloServer::CellsMadeAhead()
+{
+    return cellsMadeAhead.load();
+}
+
 void TFerroloServer::PrepareCells(clsTcpPacket& packet)
 {
     const int sheet = packet.UnPack_int();
@@ -3200,18 +3235,25 @@ void TFerroloServer::PrepareCells(clsTcpPacket& packet)
     const std::int64_t cells = static_cast<std::int64_t>(rows) * columns;
     // Nothing is made for a connection not logged in.
     if ((!packet.LoggedIn && LoginNeeded()) || sheet < 0 || rows <= 0 || columns <= 0 || rows > MaxSheetSide ||
-        columns > MaxSheetSide || cells > MaxSheetCells || !ReserveCellsAhead(cells, MaxSheetCells))
+        columns > MaxSheetSide || cells > MaxSheetCells)
         return;
-    preparedCells.emplace(cells);
-    // The cells' table's definition is read beside the readers; the rows are made with no lock held.
+    // The cells' table's definition and the account's cells are read beside the readers; the rows are made with no
+    // lock held. A fill its account's or the server's bound refuses has none made.
     std::optional<clsTableInfo> definition;
     LockShared();
     try {
         const clsUser* system = archive_ != nullptr && archive_->GetConnected() ? archive_->Engine().GetSystemUser()
                                                                                : nullptr;
         const clsRowSet* table = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
-        if (table != nullptr && table->GetRowCount() + cells <= ServerBounds.Cells)
+        const std::string account = AccountOf(packet.UserId);
+        const auto known = cellsOf_.find(account);
+        const std::int64_t held =
+            account.empty() ? AccountCounts(packet.UserId).cells : known != cellsOf_.end() ? known->second : 0;
+        if (table != nullptr && table->GetRowCount() + cells <= ServerBounds.Cells &&
+            held + cells <= UserBounds.Cells && ReserveCellsAhead(cells, MaxSheetCells)) {
+            preparedCells.emplace(cells);
             definition.emplace(table->TableInfo());
+        }
     } catch (...) {
         UnLockShared();
         throw;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -104,6 +105,12 @@ public:
     // A login's credentials are checked here, outside the lock, after the wait its address and account earned;
     // logins of an account waiting beyond the longest wait are refused unchecked. A sheet's fill makes its cells here.
     void Prepare(vsockets::clsTcpPacket& packet) override;
+    // The clock the accounts' turns to log in are kept by, and how a login waits its turn; unset, the steady clock
+    // and a sleep.
+    std::function<std::chrono::steady_clock::time_point()> LoginClock;
+    std::function<void(std::chrono::steady_clock::duration)> LoginWait;
+    // The cells made ahead of the lock, by every thread, for the fills still to run.
+    static std::int64_t CellsMadeAhead();
     // A logged-in connection's request that reads a query of its own (its values, names, sizes) or moves that
     // query's current row, where the query holds no formula column: nothing another connection reaches changes.
     bool Reads(vsockets::clsTcpPacket& packet) override;
@@ -368,6 +375,9 @@ private:
         std::vector<int> ofRow;
     };
     mutable clsSheetCells sheetCells_;
+    // Under the lock, read beside the readers: the cells of each account's sheets as its last fill found and left
+    // them.
+    std::map<std::string, std::int64_t> cellsOf_;
     // Under the lock, by table: the bytes of its live rows, as it was at its mark.
     struct clsTableBytes {
         std::uint64_t changes = 0;

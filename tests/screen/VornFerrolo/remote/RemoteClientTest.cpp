@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -482,6 +483,44 @@ TEST_F(RemoteClient, FailedLoginsSlowTheirAccountFromNewAddresses)
     EXPECT_EQ(server->AccountDelay("bruno", "10.0.1.1").count(), 0) << "another account";
     EXPECT_TRUE(login("127.0.0.1", "anna", "primavera"));
     EXPECT_EQ(server->AccountDelay("anna", "10.0.1.1").count(), 0) << "a good login clears the count";
+}
+
+// A login whose account's turn is exactly the longest wait away waits for it and is checked; a millisecond further
+// away it is refused unchecked. The server's clock moves only as the test moves it, and its waits take no time.
+TEST_F(RemoteClient, ALoginIsCheckedUpToTheLongestWaitForItsAccountsTurn)
+{
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    StartServer();
+    SetQuickUser(*server, "anna", "primavera");
+    const Clock::time_point start = Clock::now();
+    Clock::time_point now = start;
+    std::vector<std::chrono::milliseconds> waits;
+    server->LoginClock = [&] { return now; };
+    server->LoginWait = [&](Clock::duration wait) {
+        waits.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(wait));
+    };
+    const auto login = [&](int address, const char* password) {
+        vsockets::clsTcpPacket packet;
+        packet.Pack_int(25);
+        packet.Pack_string(clsString());
+        packet.Pack_string(clsString("anna"));
+        packet.Pack_string(clsString(password));
+        packet.Peer = clsString::FromStdString("10.0.2." + std::to_string(address) + ":4000");
+        server->Prepare(packet);
+        return std::string(packet.Admitted ? "admitted" : packet.Unchecked ? "unchecked" : "refused");
+    };
+    for (int address = 1; address <= 9; ++address)
+        EXPECT_EQ(login(address, "sbagliata"), "refused");
+    EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{200ms, 600ms, 1400ms, 3000ms, 6200ms}))
+        << "each guess after the third waits for the turns before it";
+    // The next turn is 6200 ms after the start.
+    now = start + 1199ms;
+    EXPECT_EQ(login(10, "primavera"), "unchecked") << "a turn 5001 ms away";
+    EXPECT_EQ(waits.size(), 5u);
+    now = start + 1200ms;
+    EXPECT_EQ(login(11, "primavera"), "admitted") << "a turn 5000 ms away";
+    EXPECT_EQ(waits.back(), 10000ms) << "to its turn and through it";
 }
 
 TEST_F(RemoteClient, TheStoredFormOfAUserPasswordTakesOnlyItsPair)

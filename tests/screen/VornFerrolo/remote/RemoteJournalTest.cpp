@@ -741,6 +741,20 @@ protected:
     }
     // The same of a table's column.
     std::string AfterAStop(const char* table, const char* column) { return AfterAStop(table, column, {}); }
+    // What a change left, as the other connection reads it, as a stop leaves it and as a stop leaves it after the
+    // writer's save: each `expected`. Then both connections are unlinked and the server switched off.
+    void ExpectKeptAndStop(remotetest::clsRemote& writing, remotetest::clsRemote& other, ferrolo::TFerroloServer& running,
+                           const std::string& expected, const std::function<std::string(remotetest::clsRemote&)>& read,
+                           const std::function<std::string()>& stopped)
+    {
+        EXPECT_EQ(read(other), expected) << "as the other connection reads it";
+        EXPECT_EQ(stopped(), expected) << "after a stop";
+        EXPECT_TRUE(writing.Client.Save(false));
+        EXPECT_EQ(stopped(), expected) << "after a save and a stop";
+        writing.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        running.SetConnected(false);
+    }
     // Sheet 1's cells, "row.column=value" in order of row and column, then "|" and its columns' widths.
     std::string SheetAfterAStop()
     {
@@ -1179,13 +1193,7 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
             EXPECT_EQ(seen, each.beside == 'r' ? "Rossi,Bianchi,Verdi" : "")
                 << "a reader saw the change before its file";
         }
-        EXPECT_EQ(NamesRead(other), each.names);
-        EXPECT_EQ(NamesAfterAStop(), each.names);
-        EXPECT_TRUE(writing.Client.Save(false));
-        EXPECT_EQ(NamesAfterAStop(), each.names);
-        writing.Client.SetVornTcpClient(nullptr);
-        other.Client.SetVornTcpClient(nullptr);
-        server->SetConnected(false);
+        ExpectKeptAndStop(writing, other, *server, each.names, NamesRead, [&] { return NamesAfterAStop(); });
     }
 }
 
@@ -1400,13 +1408,7 @@ TEST_F(RemoteJournalServer, ASheetsChangeIsWrittenBesideTheRequests)
         }
         EXPECT_TRUE(server->Answered()) << "the other connection waited for the file";
         EXPECT_EQ(seen, kBefore) << "a reader saw the change before its file";
-        EXPECT_EQ(SheetRead(other), each.sheet);
-        EXPECT_EQ(SheetAfterAStop(), each.sheet);
-        EXPECT_TRUE(writing.Client.Save(false));
-        EXPECT_EQ(SheetAfterAStop(), each.sheet);
-        writing.Client.SetVornTcpClient(nullptr);
-        other.Client.SetVornTcpClient(nullptr);
-        server->SetConnected(false);
+        ExpectKeptAndStop(writing, other, *server, each.sheet, SheetRead, [&] { return SheetAfterAStop(); });
     }
 }
 

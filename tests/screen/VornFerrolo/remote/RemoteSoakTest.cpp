@@ -640,6 +640,150 @@ TEST_F(RemoteSoak, AUsersCellsFollowWhatTheHostChangesBesideItsRequests)
     EXPECT_EQ(cells("idSheet > 0"), 500);
 }
 
+// A fill past its account's cells, on any of its connections, has none made ahead of the lock: refused as under it,
+// logged, it leaves the account's cells as they were; so for a connection without users. Neither has a fill of a
+// negative sheet, which makes none.
+TEST_F(RemoteSoak, AFillPastAnAccountsCellsHasNoneMadeAhead)
+{
+    StartWithUsers();
+    server->UserBounds.Cells = 12;
+    clsRemote anna;
+    clsRemote again;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(Link(again, "anna", "primavera"));
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    // The cells made ahead for a fill of the connection's, as its thread makes them before the lock; let go after.
+    const auto ahead = [&](clsRemote& remote, int sheet, int rows, int columns) {
+        clsTcpPacket packet;
+        packet.Reset();
+        packet.Pack_int(162);
+        packet.Pack_int(sheet);
+        packet.Pack_int(rows);
+        packet.Pack_int(columns);
+        packet.LoggedIn = true;
+        packet.UserId = server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort())).front();
+        server->Prepare(packet);
+        const std::int64_t made = TFerroloServer::CellsMadeAhead();
+        packet.Reset();
+        packet.Pack_int(3);
+        server->Prepare(packet);
+        return made;
+    };
+    const auto fill = [&](clsRemote& remote, int sheet, int rows, int columns) {
+        return Raised([&] { remote.Client.FillSheet(sheet, rows, columns); });
+    };
+    const auto cells = [&] {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS"));
+    };
+    EXPECT_EQ(ahead(anna, 1, 2, 3), 6);
+    ASSERT_EQ(fill(anna, 1, 2, 3), "");
+    EXPECT_EQ(ahead(anna, -1, 1, 1), 0) << "a negative sheet";
+    EXPECT_EQ(anna.Client.FillSheet(-1, 1, 1), 0);
+    EXPECT_EQ(ahead(again, 2, 2, 3), 6) << "up to the account's bound, from its other connection";
+    ASSERT_EQ(fill(again, 2, 2, 3), "");
+    EXPECT_EQ(ahead(anna, 3, 1, 1), 0) << "one past the bound";
+    EXPECT_EQ(ahead(again, 3, 1, 1), 0) << "one past the bound, from the other connection";
+    EXPECT_EQ(ahead(bruno, 4, 3, 4), 12) << "another account's";
+    EXPECT_EQ(fill(anna, 3, 1, 1), "5");
+    EXPECT_EQ(fill(again, 3, 1, 1), "5");
+    EXPECT_EQ(cells(), 12);
+    const std::string log = LogText();
+    std::size_t refused = 0;
+    for (std::size_t at = log.find("over limit\tMaxUserCells\tanna\t"); at != std::string::npos;
+         at = log.find("over limit\tMaxUserCells\tanna\t", at + 1))
+        ++refused;
+    EXPECT_EQ(refused, 2u);
+    // The refused fills counted nothing: a row of three removed is the room of three.
+    ASSERT_TRUE(again.Client.RemoveSheetElements(1, 1, 1, 1, 0));
+    EXPECT_EQ(ahead(anna, 3, 1, 4), 0);
+    EXPECT_EQ(ahead(anna, 3, 1, 3), 3);
+    EXPECT_EQ(fill(anna, 3, 1, 3), "");
+    EXPECT_EQ(cells(), 12);
+    // Without users, a connection's cells are bounded on their own.
+    server->ClearUsers();
+    clsRemote alone;
+    ASSERT_TRUE(alone.Link(port));
+    EXPECT_EQ(ahead(alone, 5, 3, 4), 12);
+    ASSERT_EQ(fill(alone, 5, 3, 4), "");
+    EXPECT_EQ(ahead(alone, 6, 1, 1), 0) << "one past the connection's bound";
+    EXPECT_EQ(fill(alone, 6, 1, 1), "5");
+}
+
+// A CSV merged into an account's sheet counts the cells it adds against the account's bound, not those it rewrites:
+// the merge that brings the cells to the bound goes in, the next one past it by a cell is refused and writes nothing.
+TEST_F(RemoteSoak, AMergedCsvCountsOnlyTheCellsItAdds)
+{
+    StartWithUsers();
+    server->UserBounds.Cells = 8;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_EQ(anna.Client.FillSheet(1, 2, 3), 6);
+    const struct {
+        const char* lines;
+        int row;
+        int column;
+        const char* answer;
+        const char* sheet;
+    } cases[] = {
+        {"a;b;c\nd;e;f", 1, 1, "", "a,b,c,d,e,f"},
+        {"x;y;z", 2, 2, "", "a,b,c,d,x,y,z"},
+        {"p;q", 2, 4, "", "a,b,c,d,x,y,p,q"},
+        {"r;s", 2, 5, "5", "a,b,c,d,x,y,p,q"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.lines);
+        EXPECT_EQ(Raised([&] {
+                      anna.Client.MergeSheetFromCSV(1, each.row, each.column,
+                                                    vornbase::clsCStrings::InitLines(clsString(each.lines)), ';', '"');
+                  }),
+                  each.answer);
+        serverArchive->SetUserId(0);
+        const int query = serverArchive->SqlQuery(
+            clsString("select * from ZSYST_CELLS where idSheet = 1 order by Row,Column"), clsString());
+        std::string values;
+        for (int row = 0; row < serverArchive->SqlGetRowCount(query); ++row)
+            values += (row > 0 ? "," : "") + T(serverArchive->SqlGetTextFieldByNameRow(query, row, clsString("Value"), 0));
+        serverArchive->SqlClose(query);
+        EXPECT_EQ(values, each.sheet);
+    }
+    EXPECT_NE(LogText().find("over limit\tMaxUserCells\tanna\t"), std::string::npos);
+}
+
+// An account's open queries are counted over all its connections, a connection made again among them: once the
+// connection that opened some is gone, they are room again.
+TEST_F(RemoteSoak, AnAccountsQueriesAreCountedOverItsConnections)
+{
+    StartWithUsers();
+    server->UserBounds.Queries = 3;
+    auto first = std::make_unique<clsRemote>();
+    clsRemote second;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(*first, "anna", "primavera"));
+    ASSERT_TRUE(Link(second, "anna", "primavera"));
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    const auto open = [&](clsRemote& remote) {
+        return Raised([&] { remote.Client.SqlQuery(clsString("select * from Persone"), clsString()); });
+    };
+    EXPECT_EQ(open(*first), "");
+    EXPECT_EQ(open(*first), "");
+    EXPECT_EQ(open(second), "") << "the account's third, at its bound";
+    EXPECT_EQ(open(second), "5") << "a fourth, on the connection with one";
+    EXPECT_EQ(open(*first), "5") << "a fourth, on the connection with two";
+    EXPECT_EQ(open(bruno), "") << "another account's";
+    {
+        clsRemote again;
+        ASSERT_TRUE(Link(again, "anna", "primavera"));
+        EXPECT_EQ(open(again), "5") << "a fourth, on a connection made again";
+    }
+    first.reset();
+    ASSERT_TRUE(WaitUntil("the first connection's queries gone", [&] { return open(second).empty(); }));
+    EXPECT_EQ(open(second), "") << "the third";
+    EXPECT_EQ(open(second), "5") << "a fourth";
+    EXPECT_NE(LogText().find("over limit\tMaxUserQueries\tanna\t"), std::string::npos);
+}
+
 // Queries of a 100,000-row table stop at the bytes the user's queries may hold, counted for all its connections;
 // another user is served beside them.
 TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
@@ -668,7 +812,10 @@ TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
     EXPECT_LT(peak.Most(), server->UserBounds.QueryBytes) << "the heap grew past what the account's queries may hold";
     clsRemote again;
     ASSERT_TRUE(Link(again, "anna", "primavera"));
+    // The account's room is full: the query on its other connection stops at its first rows.
+    const clsHeapPeak refused;
     EXPECT_EQ(Raised([&] { again.Client.SqlQuery(all, clsString()); }), "5") << "the account's bound";
+    EXPECT_LT(refused.Most(), one / 4) << "the query was built past the room its account had left";
     clsRemote bruno;
     ASSERT_TRUE(Link(bruno, "bruno", "estate"));
     const int theirs = bruno.Client.SqlQuery(all, clsString());
