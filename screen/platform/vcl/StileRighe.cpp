@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QWidget>
 
 #include <tuple>
 #include <utility>
@@ -25,8 +26,10 @@ public:
     {
         const auto* cornice = qstyleoption_cast<const QStyleOptionFrame*>(option);
         // The box with its frame, copied only where the copy gives the very pixels the drawing would: on whole
-        // pixels, over an opaque plain fill.
+        // pixels, over an opaque plain fill, on a box not filled first with a colour of its own (its corners come
+        // out a shade apart on the screen).
         if (element != PE_PanelLineEdit || cornice == nullptr || painter == nullptr || painter->device() == nullptr ||
+            (widget != nullptr && widget->autoFillBackground()) ||
             option->palette.brush(QPalette::Base).style() != Qt::SolidPattern ||
             !option->palette.brush(QPalette::Base).isOpaque() ||
             option->rect.isEmpty() || painter->transform().type() > QTransform::TxTranslate ||

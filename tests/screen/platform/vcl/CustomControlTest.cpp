@@ -176,8 +176,8 @@ TEST(ScrollBarTest, ABarKeepingItsGrooveShowsWhatAPlainBarShows)
 }
 
 // An edit box copying its frame from the pictures it keeps looks, pixel for pixel, as a plain one drawing it at
-// every paint: with its text, focused, widened, on another palette, disabled and read from right to left; the plain
-// and the data-aware box alike.
+// every paint: with its text, focused, widened, on another palette, filled with its own colour, disabled and read from
+// right to left; the plain and the data-aware box alike.
 TEST(EditFrameTest, AnEditBoxKeepingItsFrameShowsWhatAPlainOneShows)
 {
     const std::function<QLineEdit*(QWidget*)> kinds[] = {
@@ -201,11 +201,18 @@ TEST(EditFrameTest, AnEditBoxKeepingItsFrameShowsWhatAPlainOneShows)
             change(kept);
             change(plain);
         };
+        // Painted as on the screen, into a picture without transparency over the window's colour.
+        const auto shot = [](QLineEdit& edit) {
+            QImage image(edit.size(), QImage::Format_RGB32);
+            image.fill(edit.palette().color(QPalette::Window));
+            edit.render(&image);
+            return image;
+        };
         // The data-aware box without a field shows its text again as it takes or leaves the focus.
         const auto same = [&](const char* what) {
             plain.setText(kept.text());
-            const QImage a = kept.grab().toImage();
-            const QImage b = plain.grab().toImage();
+            const QImage a = shot(kept);
+            const QImage b = shot(plain);
             EXPECT_EQ(a.size(), b.size()) << kind.toStdString() << ", " << what;
             EXPECT_TRUE(a == b) << kind.toStdString() << ", " << what;
         };
@@ -214,17 +221,17 @@ TEST(EditFrameTest, AnEditBoxKeepingItsFrameShowsWhatAPlainOneShows)
             edit.setText(QStringLiteral("Impresa Rossi"));
         });
         same("with its text");
-        const QImage unfocused = kept.grab().toImage();
+        const QImage unfocused = shot(kept);
         kept.setFocus();
         ASSERT_TRUE(kept.hasFocus());
-        const QImage keptFocused = kept.grab().toImage();
+        const QImage keptFocused = shot(kept);
         EXPECT_FALSE(keptFocused == unfocused) << "the focus shows on the frame";
         plain.setFocus();
         ASSERT_TRUE(plain.hasFocus());
         // The data-aware box without a field reads its text again as it takes the focus, and takes no typing.
         plain.setText(kept.text());
         plain.setReadOnly(kept.isReadOnly());
-        EXPECT_TRUE(keptFocused == plain.grab().toImage()) << kind.toStdString() << ", focused";
+        EXPECT_TRUE(keptFocused == shot(plain)) << kind.toStdString() << ", focused";
         elsewhere.setFocus();
         same("the focus gone");
         each([](QLineEdit& edit) { edit.resize(200, 30); });
@@ -237,6 +244,14 @@ TEST(EditFrameTest, AnEditBoxKeepingItsFrameShowsWhatAPlainOneShows)
             edit.setPalette(palette);
         });
         same("on another palette");
+        // A box given a colour of its own fills its background with it first.
+        each([](QLineEdit& edit) {
+            QPalette palette = edit.palette();
+            palette.setColor(QPalette::Base, QColor(255, 255, 192));
+            edit.setPalette(palette);
+            edit.setAutoFillBackground(true);
+        });
+        same("filled with its own colour");
         each([](QLineEdit& edit) { edit.setEnabled(false); });
         same("disabled");
         each([](QLineEdit& edit) {
