@@ -2,6 +2,7 @@
 
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/DataRows.h"
+#include "screen/platform/vcl/StileRighe.h"
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TField.h"
@@ -195,6 +196,7 @@ TDBEdit::TDBEdit(QWidget* parent) : TWidget<QLineEdit>(parent)
     plain.setKerning(false);
     plain.setStyleStrategy(QFont::PreferNoShaping);
     setFont(plain);
+    setStyle(StileRighe());
     link_.OnDataChange = [this] { Load(); };
     link_.OnActiveChange = [this] { Load(); };
     link_.OnUpdateData = [this] {

@@ -3,6 +3,7 @@
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/Forms.h"
+#include "screen/platform/vcl/StileRighe.h"
 #include "screen/platform/vcl/TabBar.h"
 
 #include <QMouseEvent>
@@ -38,6 +39,7 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event)
 
 TEdit::TEdit(QWidget* parent) : TWidget<QLineEdit>(parent)
 {
+    setStyle(StileRighe());
     Wire(this, &QLineEdit::textChanged, &TEdit::OnChange);
 }
 

@@ -1,12 +1,15 @@
 #include "screen/platform/vcl/CustomControls.h"
+#include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/Forms.h"
 #include "screen/platform/vcl/Grids.h"
 #include "screen/platform/vcl/ScrollBar.h"
+#include "screen/platform/vcl/StdCtrls.h"
 #include "screen/platform/vcl/TCanvas.h"
 #include "tests/support/GuiTest.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +17,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QStringList>
+
+#include <functional>
 
 namespace vcl {
 namespace {
@@ -167,6 +172,93 @@ TEST(ScrollBarTest, ABarKeepingItsGrooveShowsWhatAPlainBarShows)
             bar.setEnabled(false);
         });
         same("disabled");
+    }
+}
+
+// An edit box copying its frame from the pictures it keeps looks, pixel for pixel, as a plain one drawing it at
+// every paint: with its text, focused, widened, on another palette, filled with its own colour, disabled and read from
+// right to left; the plain and the data-aware box alike.
+TEST(EditFrameTest, AnEditBoxKeepingItsFrameShowsWhatAPlainOneShows)
+{
+    const std::function<QLineEdit*(QWidget*)> kinds[] = {
+        [](QWidget* parent) { return new TEdit(parent); },
+        [](QWidget* parent) { return new TDBEdit(parent); },
+    };
+    for (const auto& make : kinds) {
+        TForm form;
+        form.resize(400, 200);
+        QLineEdit& kept = *make(&form);
+        QLineEdit plain(&form);
+        plain.setFont(kept.font());
+        plain.move(0, 60);
+        // Holds the focus when neither box has it.
+        QLineEdit elsewhere(&form);
+        elsewhere.move(0, 120);
+        support::Activate(&form);
+        elsewhere.setFocus();
+        const QString kind = QString::fromLatin1(kept.metaObject()->className());
+        const auto each = [&](const auto& change) {
+            change(kept);
+            change(plain);
+        };
+        // Painted as on the screen, into a picture without transparency over the window's colour.
+        const auto shot = [](QLineEdit& edit) {
+            QImage image(edit.size(), QImage::Format_RGB32);
+            image.fill(edit.palette().color(QPalette::Window));
+            edit.render(&image);
+            return image;
+        };
+        // The data-aware box without a field shows its text again as it takes or leaves the focus.
+        const auto same = [&](const char* what) {
+            plain.setText(kept.text());
+            const QImage a = shot(kept);
+            const QImage b = shot(plain);
+            EXPECT_EQ(a.size(), b.size()) << kind.toStdString() << ", " << what;
+            EXPECT_TRUE(a == b) << kind.toStdString() << ", " << what;
+        };
+        each([](QLineEdit& edit) {
+            edit.resize(160, 24);
+            edit.setText(QStringLiteral("Impresa Rossi"));
+        });
+        same("with its text");
+        const QImage unfocused = shot(kept);
+        kept.setFocus();
+        ASSERT_TRUE(kept.hasFocus());
+        const QImage keptFocused = shot(kept);
+        EXPECT_FALSE(keptFocused == unfocused) << "the focus shows on the frame";
+        plain.setFocus();
+        ASSERT_TRUE(plain.hasFocus());
+        // The data-aware box without a field reads its text again as it takes the focus, and takes no typing.
+        plain.setText(kept.text());
+        plain.setReadOnly(kept.isReadOnly());
+        EXPECT_TRUE(keptFocused == shot(plain)) << kind.toStdString() << ", focused";
+        elsewhere.setFocus();
+        same("the focus gone");
+        each([](QLineEdit& edit) { edit.resize(200, 30); });
+        same("widened");
+        each([](QLineEdit& edit) {
+            QPalette palette = edit.palette();
+            palette.setColor(QPalette::Window, QColor(200, 40, 40));
+            palette.setColor(QPalette::Highlight, QColor(20, 160, 20));
+            palette.setColor(QPalette::Base, QColor(255, 250, 205));
+            edit.setPalette(palette);
+        });
+        same("on another palette");
+        // A box given a colour of its own fills its background with it first.
+        each([](QLineEdit& edit) {
+            QPalette palette = edit.palette();
+            palette.setColor(QPalette::Base, QColor(255, 255, 192));
+            edit.setPalette(palette);
+            edit.setAutoFillBackground(true);
+        });
+        same("filled with its own colour");
+        each([](QLineEdit& edit) { edit.setEnabled(false); });
+        same("disabled");
+        each([](QLineEdit& edit) {
+            edit.setEnabled(true);
+            edit.setLayoutDirection(Qt::RightToLeft);
+        });
+        same("from right to left");
     }
 }
 
