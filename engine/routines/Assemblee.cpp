@@ -164,14 +164,16 @@ struct QuorumTipo {
     bool MaggioreUguale = false;
 };
 
-// Favourable against the fraction of the voting, compared exactly: a divisor of 0 asks only for more than 0.
+// Favourable against the fraction of the voting, compared exactly: a divisor of 0 asks only for more than 0. The
+// products are taken in 128 bits, where no two 64-bit factors overflow (thousandths up to the largest a vote takes
+// times the largest divisor a kind of resolution stores pass 64 bits).
 bool QuorumRaggiunto(std::int64_t favorevoli, std::int64_t votanti, std::int64_t numeratore, std::int64_t divisore,
                      bool maggioreUguale)
 {
     if (divisore == 0)
         return favorevoli > 0;
-    const std::int64_t sinistra = favorevoli * divisore;
-    const std::int64_t destra = numeratore * votanti;
+    const __int128 sinistra = static_cast<__int128>(favorevoli) * divisore;
+    const __int128 destra = static_cast<__int128>(numeratore) * votanti;
     return maggioreUguale ? sinistra >= destra : sinistra > destra;
 }
 
@@ -457,10 +459,10 @@ void AggiornaPartecipantiAssemblea(int idAssemblea)
                          "Non verranno annullate eventuali votazioni.\n\nConfermi?")) {
         if (tabella == 0) {
             tabella = ScegliTabella(nullptr, nullptr, clsString(" per l'Assemblea"));
-            if (tabella != 0)
+            if (tabella > 0)
                 fatto = Esegui("update Assemblee set idTabella=" + Id(tabella) + " where idAssemblea=" + assemblea);
         }
-        if (fatto && tabella != 0) {
+        if (fatto && tabella > 0) {
             std::vector<int> unitaGruppo;
             if (gruppo != 0 && UnitaDelRamoGruppo(gruppo, unitaGruppo) == 0) {
                 condavero::MostraMessaggio(clsString("Il Gruppo scelto non ha Unit\xE0 Immobiliari!"), true, false);

@@ -387,11 +387,24 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         {1, "FFC", false, 2, 3, 4000000, 6000000, {"200", "200", "200"}, "null"},
         // Decimals that begin with zeros are kept as they are.
         {1, "FFF", true, 3, 3, 6000305, 6000305, {"100.0005", "200.03", "300"}},
+        // The largest divisor a kind stores against thousandths whose products pass 64 bits: all in favour pass
+        // 2147483646/2147483647, up to the largest total a resolution holds.
+        {10, "FFF", true, 3, 3, 4294967299, 4294967299, {"143165.5767", "143165.5766", "143165.5766"}},
+        {10, "FFF", true, 3, 3, 999999999999, 999999999999, {"33333333.3333", "33333333.3333", "33333333.3333"}},
+        // Favourable exactly 2147483646/2147483647 of the voting: not more, but as much; one ten-thousandth more
+        // against, not as much.
+        {10, "FFC", false, 2, 3, 998579895390, 998579895855, {"49928994.7695", "49928994.7695", "0.0465"}},
+        {11, "FFC", true, 2, 3, 998579895390, 998579895855, {"49928994.7695", "49928994.7695", "0.0465"}},
+        {11, "FFC", false, 2, 3, 998579895390, 998579895856, {"49928994.7695", "49928994.7695", "0.0466"}},
     };
     Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
               "values(8,'Meta teste, due terzi millesimi',2,3,1,2,0)",
               "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
-              "values(9,'Due terzi teste, meta millesimi',1,2,2,3,0)"});
+              "values(9,'Due terzi teste, meta millesimi',1,2,2,3,0)",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+              "values(10,'Quasi tutti',2147483646,2147483647,0,0,0)",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+              "values(11,'Quasi tutti o piu',2147483646,2147483647,0,0,1)"});
     Exec("delete from DelibereAssemblea");
     for (int p = 0; p < 3; ++p)
         Partecipante(110 + p, 50 + p, 1);
