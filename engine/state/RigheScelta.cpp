@@ -115,6 +115,12 @@ std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std:
     const int query = archivio.SqlQuery(clsString::FromStdString(sql), false, clsString());
     if (query < 0)
         throw std::runtime_error("Impossibile leggere l'elenco da scegliere: " + archivio.GetLastError().ToStdString());
+    // Closed however the reading ends.
+    struct Chiusura {
+        ferrolo::clsArchivio& Archivio;
+        int Query;
+        ~Chiusura() { Archivio.SqlClose(Query); }
+    } chiusura{archivio, query};
     const QString separatore = QStringLiteral(" | ");
     const clsString chiave = clsString::FromStdString(campoChiave);
     for (archivio.SqlFirst(query); !archivio.SqlEof(query); archivio.SqlNext(query)) {
@@ -132,6 +138,5 @@ std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std:
         QString confronto = testo.toCaseFolded();
         righe.push_back({std::move(testo), std::move(confronto), archivio.SqlGetIntFieldByName(query, chiave, 0)});
     }
-    archivio.SqlClose(query);
     return righe;
 }
