@@ -625,6 +625,25 @@ TEST_P(PickerArchivioTest, TheCoreWritesTheChosenIdAndLeavesCancelsAndFailuresWi
     codice.AssignBase36Code(1, 5);
     ASSERT_EQ(codice.Length(), 6);
     EXPECT_EQ(visto.Righe, (Righe{codice.ToStdString() + " | Banca"}));
+
+    // Reading the list again when its query fails says so and keeps the rows shown.
+    Exec("create table SceltaRiletta(idRiga integer,Nome varchar(20))");
+    Exec("insert into SceltaRiletta(idRiga,Nome) values(1,'Prima')");
+    Exec("insert into SceltaRiletta(idRiga,Nome) values(2,'Seconda')");
+    std::vector<std::string> dopo;
+    Rispondi(visto, [this, &dopo](TfrmFormScelta& form) {
+        Exec("drop table SceltaRiletta");
+        support::Click(form.cmdTlbRileggi);
+        for (int riga = 0; riga < form.Elencate(); ++riga)
+            dopo.push_back(form.TestoElencata(riga).toStdString());
+        Esci(form);
+    });
+    support::AnswerKeepingText(detto, "messaggio");
+    EXPECT_EQ(ScegliDaQuery(nullptr, "select idRiga,Nome from SceltaRiletta order by idRiga", clsString("Nome"),
+                            clsString("idRiga"), clsString(), clsString("Righe")),
+              0);
+    EXPECT_EQ(detto.rfind(fallita, 0), 0u) << detto;
+    EXPECT_EQ(dopo, (std::vector<std::string>{"Prima", "Seconda"}));
 }
 
 TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedIds)
