@@ -18,6 +18,7 @@
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 #include "engine/ports/Modal.h"
 
 #include "engine/VornBase/clsString.h"
@@ -165,8 +166,8 @@ struct QuorumTipo {
 };
 
 // Favourable against the fraction of the voting, compared exactly: a divisor of 0 asks only for more than 0. The
-// products are taken in 128 bits, where no two 64-bit factors overflow (thousandths up to the largest a vote takes
-// times the largest divisor a kind of resolution stores pass 64 bits).
+// products are taken in 128 bits, where no two 64-bit factors overflow (thousandths up to the largest a resolution
+// holds times the largest divisor a kind stores pass 64 bits).
 bool QuorumRaggiunto(std::int64_t favorevoli, std::int64_t votanti, std::int64_t numeratore, std::int64_t divisore,
                      bool maggioreUguale)
 {
@@ -201,11 +202,16 @@ QuorumTipo LeggiQuorum(int idTipo, int convocazione)
         throw std::runtime_error("Lettura del tipo di delibera non riuscita");
     if (riga->Eof())
         return q;
+    // Each term as wide as the column keeps it: some databases keep 64 bits in an integer column.
+    const auto termine = [&riga](const char* nome) {
+        const db::TField* campo = riga->FieldByName(nome);
+        return campo->IsNull() ? std::int64_t{0} : campo->AsLargeInt();
+    };
     q.Trovato = true;
-    q.MilleVal = GetFieldAsInt(riga.get(), "MV");
-    q.MilleDiv = GetFieldAsInt(riga.get(), "MD");
-    q.PersVal = GetFieldAsInt(riga.get(), "PV");
-    q.PersDiv = GetFieldAsInt(riga.get(), "PD");
+    q.MilleVal = termine("MV");
+    q.MilleDiv = termine("MD");
+    q.PersVal = termine("PV");
+    q.PersDiv = termine("PD");
     q.MaggioreUguale = GetFieldAsInt(riga.get(), "Confronto") == 1;
     return q;
 }

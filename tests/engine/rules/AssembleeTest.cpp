@@ -433,6 +433,49 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
     }
 }
 
+// A kind's fraction one past what 32 bits hold is refused by a 32-bit column where it is written; a database that
+// keeps it (64 bits in an integer column) has it compared as exactly as any other.
+TEST_P(AssembleeTest, AFractionPastThirtyTwoBitsIsRefusedOrComparedExactly)
+{
+    Archivio();
+    const std::string tipo = "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,"
+                             "Confronto) values(12,'Oltre',2147483647,2147483648,0,0,0)";
+    if (GetParam() == "PostgreSQL") {
+        EXPECT_LT(DbExecute(tipo), 0) << "a 32-bit column takes 2147483648";
+        return;
+    }
+    Exec(tipo);
+    Exec("delete from DelibereAssemblea");
+    for (int p = 0; p < 3; ++p)
+        Partecipante(110 + p, 50 + p, 1);
+    // All in favour pass 2147483647/2147483648; two in favour pass while less than 1/2147483648 of the voting is
+    // against: 0.0465 of 99999999.8465, not 0.0466.
+    const struct {
+        int Delibera;
+        const char* Voti;
+        std::array<const char*, 3> Pesi;
+        bool Approvata;
+    } casi[] = {
+        {200, "FFF", {"33333333.3333", "33333333.3333", "33333333.3333"}, true},
+        {201, "FFC", {"49999999.9000", "49999999.9000", "0.0465"}, true},
+        {202, "FFC", {"49999999.9000", "49999999.9000", "0.0466"}, false},
+    };
+    for (const auto& caso : casi) {
+        Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
+             "values(" + std::to_string(caso.Delibera) + ",100,20,12," + (caso.Approvata ? "0" : "1") + ")");
+        for (int p = 0; p < 3; ++p)
+            Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
+                 "values(" + std::to_string(caso.Delibera) + "," + std::to_string(110 + p) + ",'" + caso.Voti[p] +
+                 "',100," + caso.Pesi[static_cast<std::size_t>(p)] + ")");
+    }
+    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+    for (const auto& caso : casi)
+        EXPECT_EQ(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=" +
+                             std::to_string(caso.Delibera)),
+                  caso.Approvata)
+            << caso.Delibera;
+}
+
 // Two of three in favour, with 400 of the 600 voting thousandths (310): two thirds exactly, not more, at the first
 // call; more than the half the second call asks. All three in favour (311): more than either call asks. A meeting
 // that states no call, or call 0, counts as a first call.
