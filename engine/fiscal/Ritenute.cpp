@@ -99,8 +99,8 @@ clsString clsCU::ApriCompensiPercipienti(bool soloCondomini)
         for (int i = 0; i < Sostituzioni.Count(); ++i)
             if (const clsSostituzioneADE* voce = Sostituzioni.GetAt(i))
                 fornitori.AddCopies(voce->idFornitore, 1);
-    } else {
-        ScegliFornitore(nullptr, 0, &fornitori, clsString("idFornitore"), true, nullptr, clsString());
+    } else if (ScegliFornitore(nullptr, 0, &fornitori, clsString("idFornitore"), true, nullptr, clsString()) < 0) {
+        return clsString();
     }
     if (fornitori.Count() == 0)
         return clsString();

@@ -82,7 +82,9 @@ void CaricaImpostazioniMAV(clsImpostazioniMAV& imp)
             SelectInt("select idCausale from Capitoli where idCapitolo=" + NumeroMAV(capitolo)) != 0)
             continue;
         const int scelta = ScegliCausale(nullptr, nullptr, clsString("Versamento"), true);
-        if (scelta != 0)
+        if (scelta < 0)
+            break;
+        if (scelta > 0)
             EseguiIncasso("update Capitoli set idCausale=" + NumeroMAV(scelta) +
                           " where idCapitolo=" + NumeroMAV(capitolo));
     }

@@ -263,7 +263,7 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
                     verifiche = true;
                     // Not counted: a failure is in the log.
                     if (o.bRinumeraRegistro && o.bUltima)
-                        RinumeraRegistroCC(false);
+                        static_cast<void>(RinumeraRegistroCC(false));
                     scritto = stato == numero;
                     // An incomplete run is undone, and the checks are not run: they would compare the entries with
                     // an allocation not made from them, and speak of a rounding where the steps named the cause. A

@@ -271,13 +271,17 @@ void ControllaSubentro(db::TDataSet* ds)
                 ClearField(ds, campo);
         return;
     }
-    for (int volta = 0; volta < 3; ++volta)
-        if (const int scelto = ScegliPersona(nullptr, nullptr, nullptr, clsString("Proprietario"));
-            scelto != 0) {
+    for (int volta = 0; volta < 3; ++volta) {
+        const int scelto = ScegliPersona(nullptr, nullptr, nullptr, clsString("Proprietario"));
+        // A list that failed has been told: asking again would fail the same way.
+        if (scelto < 0)
+            break;
+        if (scelto > 0) {
             SetFieldAsInt(ds, "idProprietario", scelto);
             ControllaSubentro(ds);
             return;
         }
+    }
     regole::Rifiuta("Devi inserire il Proprietario nel subentro.");
 }
 

@@ -18,6 +18,7 @@
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/ItalianFormats.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/platform/db/TField.h"
 #include "engine/ports/Modal.h"
 
 #include "engine/VornBase/clsString.h"
@@ -164,14 +165,16 @@ struct QuorumTipo {
     bool MaggioreUguale = false;
 };
 
-// Favourable against the fraction of the voting, compared exactly: a divisor of 0 asks only for more than 0.
+// Favourable against the fraction of the voting, compared exactly: a divisor of 0 asks only for more than 0. The
+// products are taken in 128 bits, where no two 64-bit factors overflow (thousandths up to the largest a resolution
+// holds times the largest divisor a kind stores pass 64 bits).
 bool QuorumRaggiunto(std::int64_t favorevoli, std::int64_t votanti, std::int64_t numeratore, std::int64_t divisore,
                      bool maggioreUguale)
 {
     if (divisore == 0)
         return favorevoli > 0;
-    const std::int64_t sinistra = favorevoli * divisore;
-    const std::int64_t destra = numeratore * votanti;
+    const __int128 sinistra = static_cast<__int128>(favorevoli) * divisore;
+    const __int128 destra = static_cast<__int128>(numeratore) * votanti;
     return maggioreUguale ? sinistra >= destra : sinistra > destra;
 }
 
@@ -199,11 +202,16 @@ QuorumTipo LeggiQuorum(int idTipo, int convocazione)
         throw std::runtime_error("Lettura del tipo di delibera non riuscita");
     if (riga->Eof())
         return q;
+    // Each term as wide as the column keeps it: some databases keep 64 bits in an integer column.
+    const auto termine = [&riga](const char* nome) {
+        const db::TField* campo = riga->FieldByName(nome);
+        return campo->IsNull() ? std::int64_t{0} : campo->AsLargeInt();
+    };
     q.Trovato = true;
-    q.MilleVal = GetFieldAsInt(riga.get(), "MV");
-    q.MilleDiv = GetFieldAsInt(riga.get(), "MD");
-    q.PersVal = GetFieldAsInt(riga.get(), "PV");
-    q.PersDiv = GetFieldAsInt(riga.get(), "PD");
+    q.MilleVal = termine("MV");
+    q.MilleDiv = termine("MD");
+    q.PersVal = termine("PV");
+    q.PersDiv = termine("PD");
     q.MaggioreUguale = GetFieldAsInt(riga.get(), "Confronto") == 1;
     return q;
 }
@@ -457,10 +465,10 @@ void AggiornaPartecipantiAssemblea(int idAssemblea)
                          "Non verranno annullate eventuali votazioni.\n\nConfermi?")) {
         if (tabella == 0) {
             tabella = ScegliTabella(nullptr, nullptr, clsString(" per l'Assemblea"));
-            if (tabella != 0)
+            if (tabella > 0)
                 fatto = Esegui("update Assemblee set idTabella=" + Id(tabella) + " where idAssemblea=" + assemblea);
         }
-        if (fatto && tabella != 0) {
+        if (fatto && tabella > 0) {
             std::vector<int> unitaGruppo;
             if (gruppo != 0 && UnitaDelRamoGruppo(gruppo, unitaGruppo) == 0) {
                 condavero::MostraMessaggio(clsString("Il Gruppo scelto non ha Unit\xE0 Immobiliari!"), true, false);

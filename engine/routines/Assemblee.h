@@ -10,13 +10,13 @@
 
 // Every participant without a vote on a resolution of the meeting gets one, "?" when present and "-" when absent;
 // then the weights of the meeting's votes (of that participant only, when one is given) are recomputed.
-bool CreaVotiMancanti(int idAssemblea, int idPersonaAssemblea);
+[[nodiscard]] bool CreaVotiMancanti(int idAssemblea, int idPersonaAssemblea);
 // The resolution's "-" votes and every vote of the meeting's absent participants go; then the outcomes are counted.
-bool RimuoviVotiAssenti(int idAssemblea, int idDeliberaAssemblea);
+[[nodiscard]] bool RimuoviVotiAssenti(int idAssemblea, int idDeliberaAssemblea);
 // Each vote (of the participant, 0 for all) on a resolution with a table (of the meeting, 0 for every meeting)
 // weighs the actual readings in that table of the units its voter owns now, 0 when none; the resolutions touched
 // get their voters and thousandths counted again over all their votes.
-bool AggiornaMillesimiVoti(int idAssemblea, int idPersonaAssemblea);
+[[nodiscard]] bool AggiornaMillesimiVoti(int idAssemblea, int idPersonaAssemblea);
 // Stores each resolution's favourable and voting persons and thousandths and whether the quorums of its type for
 // the meeting's convocation are reached; resolutions without a table, own or the meeting's, keep what they had.
 [[nodiscard]] bool VerificaApprovazioneDelibere(int idAssemblea);

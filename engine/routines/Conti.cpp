@@ -203,10 +203,11 @@ bool ControllaMovCC(db::TDataSet* dataSet)
         ~Rilascio() { bControlloMovCC = false; }
     } rilascio;
     const bool conCausale = dataSet->FindField("idCausale") != nullptr;
-    if (CampoInt(dataSet, "idConto") == 0)
-        ScegliConto(dataSet, nullptr, clsString());
-    if (conCausale && CampoInt(dataSet, "idCausale") == 0)
-        ScegliCausale(dataSet, nullptr, clsString(), false);
+    // A list that failed has been told: the row is not written without what it asked.
+    if (CampoInt(dataSet, "idConto") == 0 && ScegliConto(dataSet, nullptr, clsString()) < 0)
+        db::Abort();
+    if (conCausale && CampoInt(dataSet, "idCausale") == 0 && ScegliCausale(dataSet, nullptr, clsString(), false) < 0)
+        db::Abort();
     // New rows get the same checks as stored ones.
     EditRecord(dataSet);
     const db::TDateTime data = DataCampo(dataSet, "Data");
@@ -301,7 +302,7 @@ bool AggiornaSaldoContiMovCC(db::TDataSet* dataSet, int idMovimento)
                 // The twin's account follows its new amount, sign and date.
                 AggiornaSaldiConti(0, SelectInt("select idConto from MovCC where idMovCC=" + Id(gemello)));
             } else if (const int destinazione = ScegliConto(nullptr, nullptr, clsString("Conto di destinazione?"));
-                       destinazione != 0) {
+                       destinazione > 0) {
                 EseguiRegola("insert into MovCC(idCondominio,idConto,idMovCCGiro,idCausale,Data,Importo,Verificato,"
                              "IgnoraMovCC,Descrizione) values(" +
                              Id(CampoInt(dataSet, "idCondominio")) + "," + Id(destinazione) + "," + Id(id) + "," +

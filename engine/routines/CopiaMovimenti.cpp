@@ -28,6 +28,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using vornbase::clsString;
@@ -137,8 +138,9 @@ void MostraErrore(const std::string& testo)
 }
 
 // The destination chapter of each source chapter of the entries, asking where the name finds none; 0: skip.
-std::map<int, int> CapitoliDestinazione(const std::vector<std::pair<int, int>>& movimenti, int idEsercizioDa,
-                                        int idEsercizioA)
+// None when a chapters' list failed (said to the user).
+std::optional<std::map<int, int>> CapitoliDestinazione(const std::vector<std::pair<int, int>>& movimenti,
+                                                       int idEsercizioDa, int idEsercizioA)
 {
     std::map<int, int> scelti;
     for (const auto& [movimento, capitolo] : movimenti) {
@@ -155,6 +157,8 @@ std::map<int, int> CapitoliDestinazione(const std::vector<std::pair<int, int>>& 
             trovato = ScegliCapitolo(nullptr, nullptr,
                                      clsString("- Quale Capitolo vuoi usare per registrare \"") + nome + "\"?", false,
                                      idEsercizioA, clsString(), nullptr, 0);
+        if (trovato < 0)
+            return std::nullopt;
         scelti[capitolo] = trovato;
     }
     return scelti;
@@ -187,26 +191,26 @@ int CopiaMovimentiGuidata()
     if (!scelto)
         return 0;
     const int condominioDa = ScegliCondominio(nullptr, nullptr, clsString("da cui prelevare i Movimenti"), nullptr, 0);
-    if (condominioDa == 0)
+    if (condominioDa <= 0)
         return 0;
     const int esercizioDa =
         ScegliEsercizio(nullptr, nullptr, clsString("da cui prelevare i Movimenti"), condominioDa, nullptr);
-    if (esercizioDa == 0)
+    if (esercizioDa <= 0)
         return 0;
     const int gestioneDa =
         ScegliGestione(nullptr, nullptr, clsString("da cui prelevare i Movimenti"), esercizioDa, nullptr);
-    if (gestioneDa == 0)
+    if (gestioneDa <= 0)
         return 0;
     const int condominioA = ScegliCondominio(nullptr, nullptr, clsString("in cui registrare i Movimenti"), nullptr, 0);
-    if (condominioA == 0)
+    if (condominioA <= 0)
         return 0;
     const int esercizioA =
         ScegliEsercizio(nullptr, nullptr, clsString("in cui registrare i Movimenti"), condominioA, nullptr);
-    if (esercizioA == 0)
+    if (esercizioA <= 0)
         return 0;
     const int gestioneA =
         ScegliGestione(nullptr, nullptr, clsString("in cui registrare i Movimenti"), esercizioA, nullptr);
-    if (gestioneA == 0)
+    if (gestioneA <= 0)
         return 0;
     return CopiaMovimenti(tipoDa, tipoA, condominioDa, esercizioDa, gestioneDa, condominioA, esercizioA, gestioneA);
 }
@@ -215,8 +219,9 @@ int CopiaMovimenti(int tipoDa, int tipoA, int idCondominioDa, int idEsercizioDa,
                    int idEsercizioA, int idGestioneA)
 {
     vornbase::clsCInts scelti;
-    ScegliMovimento(nullptr, &scelti, clsString("da copiare"), idEsercizioDa, idGestioneDa, tipoDa, false, false,
-                    nullptr, 0, idCondominioDa);
+    if (ScegliMovimento(nullptr, &scelti, clsString("da copiare"), idEsercizioDa, idGestioneDa, tipoDa, false, false,
+                        nullptr, 0, idCondominioDa) < 0)
+        return 0;
     if (scelti.Count() == 0)
         return 1;
     std::vector<std::pair<int, int>> movimenti;
@@ -224,7 +229,9 @@ int CopiaMovimenti(int tipoDa, int tipoA, int idCondominioDa, int idEsercizioDa,
         const int id = scelti.GetValue(i);
         movimenti.emplace_back(id, SelectInt("select idCapitolo from Movimenti where idMovimento=" + Id(id)));
     }
-    const std::map<int, int> capitoli = CapitoliDestinazione(movimenti, idEsercizioDa, idEsercizioA);
+    const std::optional<std::map<int, int>> capitoli = CapitoliDestinazione(movimenti, idEsercizioDa, idEsercizioA);
+    if (!capitoli)
+        return 0;
 
     const condavero::clsMouseWait attesa;
     const Destinazione a{tipoA, idCondominioA, idEsercizioA, idGestioneA};
@@ -236,7 +243,7 @@ int CopiaMovimenti(int tipoDa, int tipoA, int idCondominioDa, int idEsercizioDa,
         if (destinazione == nullptr)
             throw std::runtime_error("Non riesco ad aprire i Movimenti: " + sqlEngine->LastError());
         for (const auto& [movimento, capitolo] : movimenti) {
-            const int nuovo = capitoli.at(capitolo);
+            const int nuovo = capitoli->at(capitolo);
             if (nuovo == 0)
                 continue;
             std::unique_ptr<db::TDataSet> sorgente(
@@ -336,11 +343,11 @@ int CopiaRate(int idEsercizio, int idGestione)
     }
     if (idEsercizio == 0)
         idEsercizio = ScegliEsercizio(nullptr, nullptr, clsString("dal quale copiare le Rate:"), 0, nullptr);
-    if (idEsercizio == 0)
+    if (idEsercizio <= 0)
         return 0;
     if (idGestione == 0)
         idGestione = ScegliGestione(nullptr, nullptr, clsString("dalla quale copiare le Rate:"), idEsercizio, nullptr);
-    if (idGestione == 0)
+    if (idGestione <= 0)
         return 0;
     const condavero::clsMouseWait attesa;
     clsTransaction transazione(*sqlEngine);

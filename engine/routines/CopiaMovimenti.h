@@ -23,9 +23,9 @@ int CopiaMovimenti(int tipoDa, int tipoA, int idCondominioDa, int idEsercizioDa,
 int CopiaRate(int idEsercizio, int idGestione);
 // The due dates and their per-person instalments of one account appended to another, every column but the keys:
 // no question, inside the caller's unit of work; false when the database refused.
-bool CopiaRateGestione(int idGestioneDa, int idGestioneA);
+[[nodiscard]] bool CopiaRateGestione(int idGestioneDa, int idGestioneA);
 // The table's rows meeting the condition appended again, every column copied but the excluded ones and those set
 // to the given SQL values; false when the database refused.
-bool CopiaRighe(const std::string& tabella, const std::string& condizione,
-                const std::vector<std::pair<std::string, std::string>>& valori,
-                const std::vector<std::string>& escluse);
+[[nodiscard]] bool CopiaRighe(const std::string& tabella, const std::string& condizione,
+                              const std::vector<std::pair<std::string, std::string>>& valori,
+                              const std::vector<std::string>& escluse);

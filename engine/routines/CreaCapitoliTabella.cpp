@@ -2,6 +2,7 @@
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/common/Messaggio.h"
 #include "engine/state/Scelte.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
@@ -41,24 +42,9 @@ std::string Spazi(const std::string& testo)
     return testo.substr(primo, testo.find_last_not_of(' ') - primo + 1);
 }
 
-}  // namespace
-
-bool CreaCapitoliTabella(db::TDataSet* tabelle, db::TDataSet* capitoli)
+// The chosen standard chapters the year lacks, appended on the table.
+void AggiungiCapitoli(const vornbase::clsCInts& scelte, int esercizio, int tabella, db::TDataSet* capitoli)
 {
-    if (tabelle == nullptr || capitoli == nullptr || !tabelle->Active())
-        return false;
-    const int esercizio = GetFieldAsInt(tabelle, "idEsercizio");
-    const int tabella = GetFieldAsInt(tabelle, "idTabella");
-    if (esercizio == 0 || tabella == 0)
-        return false;
-    vornbase::clsStrings elenco;
-    for (const char* voce : kStandardCapitoliTabella)
-        elenco.AddString(clsString(voce).FromUtf8());
-    vornbase::clsCInts scelte;
-    if (ScegliDaElenco(nullptr, clsString(), elenco, false,
-                       clsString("Scegli le voci di spesa per questa tabella (potrai aggiungerne altre in seguito)"),
-                       &scelte, false) < 0)
-        return false;
     if (!capitoli->Active())
         capitoli->Open();
     for (int i = 0; i < scelte.Count(); ++i) {
@@ -93,5 +79,34 @@ bool CreaCapitoliTabella(db::TDataSet* tabelle, db::TDataSet* capitoli)
         SetFieldAsFloat(capitoli, "ValUsu", competenza == 'U' ? 100 : 0);
         capitoli->Post();
     }
+}
+
+}  // namespace
+
+bool CreaCapitoliTabella(db::TDataSet* tabelle, db::TDataSet* capitoli)
+{
+    const int esercizio = tabelle != nullptr && tabelle->Active() ? GetFieldAsInt(tabelle, "idEsercizio") : 0;
+    const int tabella = tabelle != nullptr && tabelle->Active() ? GetFieldAsInt(tabelle, "idTabella") : 0;
+    if (capitoli == nullptr || esercizio == 0 || tabella == 0) {
+        condavero::MostraMessaggio(clsString("Salva la tabella prima di crearne i capitoli."), true, false);
+        return false;
+    }
+    vornbase::clsStrings elenco;
+    for (const char* voce : kStandardCapitoliTabella)
+        elenco.AddString(clsString(voce).FromUtf8());
+    vornbase::clsCInts scelte;
+    if (ScegliDaElenco(nullptr, clsString(), elenco, false,
+                       clsString("Scegli le voci di spesa per questa tabella (potrai aggiungerne altre in seguito)"),
+                       &scelte, false) < 0)
+        return false;
+    try {
+        AggiungiCapitoli(scelte, esercizio, tabella, capitoli);
+    } catch (const std::exception& errore) {
+        if (capitoli->Active() && capitoli->State() != db::TDataSetState::dsBrowse)
+            capitoli->Cancel();
+        condavero::MostraEccezione(errore);
+        return false;
+    }
     return true;
 }
+

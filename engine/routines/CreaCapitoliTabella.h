@@ -5,5 +5,6 @@ class TDataSet;
 }
 
 // Offers the standard chapters and appends those chosen that the year lacks, on the current table with the role's
-// competence; false when the current table row has no year or no id, or when the list failed (said to the user).
-bool CreaCapitoliTabella(db::TDataSet* tabelle, db::TDataSet* capitoli);
+// competence; false, said to the user, when there is no saved table (no year or no id), when the list failed or a
+// chapter could not be written (those before it stay).
+[[nodiscard]] bool CreaCapitoliTabella(db::TDataSet* tabelle, db::TDataSet* capitoli);

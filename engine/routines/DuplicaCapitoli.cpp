@@ -51,10 +51,10 @@ bool DuplicaCapitoli()
 {
     const condavero::clsMouseWait attesa;
     const int da = ScegliTabella(nullptr, nullptr, clsString(" dalla quale prendere i Capitoli"));
-    if (da == 0)
+    if (da <= 0)
         return false;
     const int a = ScegliTabella(nullptr, nullptr, clsString(" di destinazione nella quale duplicarli"));
-    if (a == 0 || a == da)
+    if (a <= 0 || a == da)
         return false;
     if (condavero::MostraMessageBox("Confermi la duplicazione dei Capitoli?", false,
                                     vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
@@ -75,8 +75,9 @@ bool DuplicaCapitoli()
     if (della.Count() == 0)
         return false;
     vornbase::clsCInts scelti;
-    ScegliCapitolo(nullptr, &scelti, clsString("scegli i Capitoli da copiare"), false, 0, clsString(), &della, 0);
-    if (scelti.Count() == 0)
+    const int scelto =
+        ScegliCapitolo(nullptr, &scelti, clsString("scegli i Capitoli da copiare"), false, 0, clsString(), &della, 0);
+    if (scelto < 0 || scelti.Count() == 0)
         return false;
 
     const std::string testo = DbString(condavero::FromQtString(suffisso));

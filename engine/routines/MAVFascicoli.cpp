@@ -81,7 +81,7 @@ int ImpostaAddebitoFascicoloMAV(int idMav)
     }
     if (idMav == 0)
         idMav = ScegliFlussoMAV(nullptr, nullptr, clsString());
-    if (idMav == 0)
+    if (idMav <= 0)
         return 0;
     const std::string tipo =
         SelectString("select TipoBollettino from MAV where idMAV=" + std::to_string(idMav)).substr(0, 1);
@@ -117,14 +117,14 @@ int CollegaRigaEstratto(bool apriForm)
         return 0;
     }
     const int esercizio = ScegliEsercizio(nullptr, nullptr, clsString(), 0, nullptr);
-    if (esercizio == 0)
+    if (esercizio <= 0)
         return 0;
     const int gestione = ScegliGestione(nullptr, nullptr, clsString(), esercizio, nullptr);
-    if (gestione == 0)
+    if (gestione <= 0)
         return 0;
     const int movimento = ScegliMovimento(nullptr, nullptr, clsString(" da collegare alla riga estratto"), esercizio,
                                           gestione, 1, false, true, nullptr, 0);
-    if (movimento == 0)
+    if (movimento <= 0)
         return 0;
     // Both sides of the link or neither.
     clsTransaction scope(*sqlEngine);

@@ -207,8 +207,10 @@ bool AggiornaRitenutaMovimento(int idMovimento)
 
 void ControllaMovimento(db::TDataSet* dataSet, int, int, int)
 {
-    if (GetFieldAsInt(dataSet, "idCapitolo") == 0)
-        ScegliCapitolo(dataSet, nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr, 0);
+    // A list that failed has been told: the entry is not written without what it asked.
+    if (GetFieldAsInt(dataSet, "idCapitolo") == 0 &&
+        ScegliCapitolo(dataSet, nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr, 0) < 0)
+        db::Abort();
     if (const int capitolo = GetFieldAsInt(dataSet, "idCapitolo"); capitolo != 0) {
         clsFlagsCapitolo flags;
         flags.Carica(capitolo);
@@ -222,14 +224,14 @@ void ControllaMovimento(db::TDataSet* dataSet, int, int, int)
             SetFieldAsBool(dataSet, "bNonRipartire", true);
         if (GetFieldAsInt(dataSet, "idPersona") == 0) {
             ClearField(dataSet, "idUnita");
-            if (flags.bChiediPersona)
-                ScegliPersona(dataSet, nullptr, nullptr, clsString("Scegli la Persona"));
+            if (flags.bChiediPersona && ScegliPersona(dataSet, nullptr, nullptr, clsString("Scegli la Persona")) < 0)
+                db::Abort();
         }
         if (flags.Tipo == 'V' || flags.Tipo == 'P' || flags.Tipo == 'B')
             ClearField(dataSet, "idUnita");
         else if (GetFieldAsInt(dataSet, "idPersona") != 0 && GetFieldAsInt(dataSet, "idUnita") == 0 &&
-                 flags.bChiediUnita)
-            ScegliUnitaPerPersona(dataSet, nullptr);
+                 flags.bChiediUnita && ScegliUnitaPerPersona(dataSet, nullptr) < 0)
+            db::Abort();
         // A personal chapter's amount goes to its unit: without one it would reach nobody.
         if (flags.Competenza == 'O' && flags.idGruppo == 0 && flags.bChiediUnita &&
             GetFieldAsInt(dataSet, "idUnita") == 0)
@@ -255,9 +257,8 @@ int EstraiMovimentiDerivati(int idMovimentoBase)
                                     vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION, std::string()) != vcl::IDYES)
         return 0;
     vornbase::clsCInts scelti;
-    ScegliMovimento(nullptr, &scelti, clsString("quali Movimenti estrarre?"), 0, 0, 1, false, false, nullptr,
-                    idMovimentoBase);
-    if (scelti.Count() == 0)
+    if (ScegliMovimento(nullptr, &scelti, clsString("quali Movimenti estrarre?"), 0, 0, 1, false, false, nullptr,
+                        idMovimentoBase) < 0 || scelti.Count() == 0)
         return 0;
     clsTransaction scope(*sqlEngine);
     EseguiRegola("update Movimenti set idMovimentoBase=null,Derivato=0 where idMovimento in(" +

@@ -161,7 +161,7 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
                                              "bRitenuta=" +
                                              sqlEngine->SqlFalse() + " order by Nome desc")
                                  : ScegliCausale(nullptr, nullptr, clsString(), false);
-        if (conto == 0 || causale == 0)
+        if (conto <= 0 || causale <= 0)
             return false;
         db::TDateTime quando;
         if (data != nullptr) {

@@ -7,9 +7,9 @@
 #include "engine/VornBase/clsString.h"
 
 // True when the database accepted the insert; with `aggiorna` the current entry's registrations are read again.
-bool InserisciMovCC(int idEsercizio, int idMovimento, int idConto, int idCausale, db::TDateTime data,
-                    db::Currency importo, const vornbase::clsString& codiceTributo,
-                    const vornbase::clsString& descrizione, bool aggiorna);
+[[nodiscard]] bool InserisciMovCC(int idEsercizio, int idMovimento, int idConto, int idCausale, db::TDateTime data,
+                                  db::Currency importo, const vornbase::clsString& codiceTributo,
+                                  const vornbase::clsString& descrizione, bool aggiorna);
 // Whether anything was registered. `conto` is in and out: the account found or chosen serves the following entries.
 bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatico, int& conto,
                             const db::TDateTime* data, const vornbase::clsString& nota, bool aggiorna, int idCapitolo,

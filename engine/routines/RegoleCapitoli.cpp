@@ -164,8 +164,9 @@ void ControllaCapitolo(db::TDataSet* ds)
         ClearField(ds, "idGruppo");
         quote(0, 0, 0);
     }
-    if (!In(tipo, "DMC") && GetFieldAsInt(ds, "idTabella") == 0)
-        ScegliTabella(ds, nullptr, clsString(" per il Capitolo: ") + nome);
+    if (!In(tipo, "DMC") && GetFieldAsInt(ds, "idTabella") == 0 &&
+        ScegliTabella(ds, nullptr, clsString(" per il Capitolo: ") + nome) < 0)
+        db::Abort();
     if (id != 0)
         AggiornaPagamenti(Gestione, 0, id);
 }

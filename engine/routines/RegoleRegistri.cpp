@@ -57,7 +57,8 @@ int AggiungiFornitoreCondominio(int idFornitore, int idCondominio, bool avvisa)
         }
         else {
             vornbase::clsCInts scelti;
-            ScegliCondominio(nullptr, &scelti, clsString(), nullptr, 0);
+            if (ScegliCondominio(nullptr, &scelti, clsString(), nullptr, 0) < 0)
+                return 0;
             for (int i = 0; i < scelti.Count(); ++i)
                 condomini.push_back(scelti.GetValue(i));
             // Cancelled, or nothing ticked: nothing done, nothing to say.

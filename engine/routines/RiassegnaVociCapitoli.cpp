@@ -56,8 +56,7 @@ int AssegnaCapitoliVoce(db::TDataSet* voci, const char* colonna)
     if (voce == 0)
         return 0;
     vornbase::clsCInts scelti;
-    ScegliCapitolo(nullptr, &scelti, clsString(), false, 0, clsString(), nullptr, 0);
-    if (scelti.Count() == 0)
+    if (ScegliCapitolo(nullptr, &scelti, clsString(), false, 0, clsString(), nullptr, 0) < 0 || scelti.Count() == 0)
         return 0;
     EsitoObbligato(DbExecute(std::string("update Capitoli set ") + colonna + "=" + std::to_string(voce) +
                              " where idCapitolo in(" + scelti.GetText(clsString(",")).ToStdString() + ")"));

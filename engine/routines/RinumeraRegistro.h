@@ -4,7 +4,7 @@
 // Numbers the registrations from 1 within each financial year of their condominium, in date order, and records the
 // year in each; only the current year's unless every condominium is asked. The number of registrations rewritten,
 // or -1 when the rewrite failed: then nothing is changed and the failure is in the recalculation log.
-int RinumeraRegistroCC(bool tutti);
+[[nodiscard]] int RinumeraRegistroCC(bool tutti);
 
 // Gives the registrations dated in the year that are in no register (made before the year existed) the year as
 // their register and the numbers after its last, in date order; inside the caller's unit of work. The number of

@@ -23,7 +23,7 @@ int AggiornaPercorsiGruppi(int idCondominio);
 int AggiornaPercorsiSezioni(int idCondominio);
 // The unit's count of memberships (less the one being deleted with the flag); 0: every unit of the condominium.
 // False when the statement failed.
-bool AggiornaNumGruppi(int idUnita, bool menoUno);
+[[nodiscard]] bool AggiornaNumGruppi(int idUnita, bool menoUno);
 // The index of the value, added at the end when absent.
 int AggiungiSeAssente(std::vector<int>& elenco, int valore);
 // One principal group (asked for when none, reported in an unattended run) and each unit once per tree of groups

@@ -47,7 +47,7 @@ int VerificaGruppi(clsGestione& g, int idCondominio)
         0) {
         // An unattended run asks nobody: the missing group is reported.
         const int scelto = g.Opzioni.bIntestazione ? 0 : ScegliGruppo(nullptr, nullptr, clsString("Principale"), clsString());
-        if (scelto == 0) {
+        if (scelto <= 0) {
             g.LogRicalcolo(recalc::kLivelloErrore,
                            clsString("Devi selezionare il Gruppo Principale! (pulsante \"gruppi\")"));
             return 0;

@@ -22,4 +22,4 @@ std::string TestoSqlVerificaSaldi(int idEsercizio);
 // The statement that sets the movement to its balance of origin.
 std::string TestoCorrezioneSaldo(int idMovimento, double saldoPrecedente);
 // Runs the statements in one transaction; false, with nothing kept, when one fails.
-bool EseguiCorrezioniSaldi(const std::vector<std::string>& correzioni);
+[[nodiscard]] bool EseguiCorrezioniSaldi(const std::vector<std::string>& correzioni);

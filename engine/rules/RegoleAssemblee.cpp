@@ -165,7 +165,8 @@ void TdamCondominio::LegaRegoleAssemblee()
     delibere->BeforePost = [](db::TDataSet* ds) {
         if (GetFieldAsInt(ds, "idTabella") != 0)
             return;
-        ScegliTabella(ds, nullptr, clsString(" per la Delibera"));
+        if (ScegliTabella(ds, nullptr, clsString(" per la Delibera")) < 0)
+            db::Abort();
         if (GetFieldAsInt(ds, "idTabella") == 0) {
             regole::Errore(std::string("Manca la Tabella della Delibera!"));
             db::Abort();

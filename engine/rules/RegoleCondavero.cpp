@@ -16,6 +16,7 @@
 #include "engine/routines/RegoleRegistri.h"
 #include "engine/routines/Subentri.h"
 #include "engine/state/RegoleSql.h"
+#include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilDate.h"
@@ -121,7 +122,7 @@ bool SostituisciFornitore(db::TDataSet* ds)
                                   true))
                 return false;
             sostituto = ScegliFornitore(nullptr, 0, nullptr, clsString(), true, nullptr, clsString());
-            if (sostituto == 0 || sostituto == id)
+            if (sostituto <= 0 || sostituto == id)
                 return false;
             const std::string nuovo = SelectString("select Ditta from Fornitori where idFornitore=" + Id(sostituto));
             if (!regole::Conferma("Vuoi eliminare il Fornitore\n\n\"" + ditta + "\"\n\ne sostituirlo con\n\n\"" +
@@ -161,7 +162,7 @@ void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
         }
         if (tipo == "P") {
             const int posta = ScegliTipoInvio(nullptr);
-            if (posta == 0)
+            if (posta <= 0)
                 throw std::runtime_error("nessun tipo di invio");
             SetFieldAsInt(ds, "idTipoPosta", posta);
         }
@@ -271,7 +272,11 @@ void TdamCondavero::LegaRegoleCondavero()
     servizi.RiordinaRate = RiordinaRate;
     servizi.ConvertiModuli = [] { return ConvertiModuli() ? 1 : -1; };
     servizi.AggiornaMillesimiVoti = [](int idAssemblea, int idPersonaAssemblea) {
-        AggiornaMillesimiVoti(idAssemblea, idPersonaAssemblea);
+        // The upgrade goes on; the votes keep their weights, to be counted again from the meeting.
+        if (!AggiornaMillesimiVoti(idAssemblea, idPersonaAssemblea))
+            condavero::MostraMessaggio(clsString("Non ho potuto ricalcolare i millesimi dei voti delle assemblee: "
+                                                 "aggiornali dalle assemblee."),
+                                       true, false);
     };
 
     db::TADOTable* fornitoriView = regole::Tabella(*this, "tblFornitoriView");

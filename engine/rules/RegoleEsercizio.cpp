@@ -100,8 +100,10 @@ bool SenzaRicorsione(int base, int derivato)
 void ControllaDerivato(db::TDataSet* ds)
 {
     try {
-        if (GetFieldAsInt(ds, "IdDerivato") == 0)
-            ScegliCapitolo(ds, nullptr, clsString(" sul quale suddividere"), false, 0, clsString("IdDerivato"), nullptr, 0);
+        if (GetFieldAsInt(ds, "IdDerivato") == 0 &&
+            ScegliCapitolo(ds, nullptr, clsString(" sul quale suddividere"), false, 0, clsString("IdDerivato"), nullptr,
+                           0) < 0)
+            db::Abort();
         if (GetFieldAsCurrency(ds, "Importo").Val != 0)
             SetFieldAsInt(ds, "Valore", 0);
         const int base = GetFieldAsInt(ds, "IdCapitolo");
@@ -141,7 +143,7 @@ void ControllaVoceCE(db::TDataSet* ds)
         int conto = GetFieldAsInt(ds, "idContoCE");
         if (conto == 0) {
             conto = ScegliConto(nullptr, nullptr, clsString());
-            if (conto == 0) {
+            if (conto <= 0) {
                 ds->Cancel();
                 db::Abort();
             }
@@ -178,12 +180,16 @@ void NuovaRata(db::TDataSet* ds)
 
 void ControllaRataPersona(db::TDataSet* ds)
 {
+    int scelto = 0;
     if (GetFieldAsInt(ds, "idPersona") == 0)
-        ScegliPersona(ds, nullptr, nullptr, clsString("Scegli la Persona"));
+        scelto = ScegliPersona(ds, nullptr, nullptr, clsString("Scegli la Persona"));
     else if (GetFieldAsInt(ds, "idRata") == 0)
-        ScegliRate(ds, nullptr, nullptr);
+        scelto = ScegliRate(ds, nullptr, nullptr);
     else if (GetFieldAsInt(ds, "idUnita") == 0)
-        ScegliUnitaPerPersona(ds, nullptr);
+        scelto = ScegliUnitaPerPersona(ds, nullptr);
+    // A list that failed has been told: the row is not written without what it asked.
+    if (scelto < 0)
+        db::Abort();
     std::int64_t somma = 0;
     for (const char* campo :
          {"ImportoPreventivo", "ImportoSaldi", "ImportoAcconti", "ImportoAccontiSaldi", "Arrotondamento", "ArrRata"})
@@ -420,8 +426,9 @@ void TdamEsercizio::LegaRegoleEsercizio()
 
     esenzioni->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsInt(ds, "EszQuota", 100); };
     esenzioni->BeforePost = [](db::TDataSet* ds) {
-        if (GetFieldAsInt(ds, "idPersona") == 0)
-            ScegliPersona(ds, nullptr, nullptr, clsString("Scegli la Persona"));
+        if (GetFieldAsInt(ds, "idPersona") == 0 &&
+            ScegliPersona(ds, nullptr, nullptr, clsString("Scegli la Persona")) < 0)
+            db::Abort();
         // An exemption belongs to a person: without one it would exempt nobody.
         if (GetFieldAsInt(ds, "idPersona") == 0)
             regole::Rifiuta("Devi indicare la Persona esente!");

@@ -191,10 +191,12 @@ clsString clsGestione::ScegliGestioni(vornbase::clsCInts* ids, bool scegli)
     if (ids == nullptr)
         return clsString();
     ids->Clear(true, true);
-    if (scegli)
-        ScegliGestione(nullptr, ids, clsString("o le gestioni"), 0, nullptr);
-    else
+    if (scegli) {
+        if (ScegliGestione(nullptr, ids, clsString("o le gestioni"), 0, nullptr) < 0)
+            return clsString();
+    } else {
         LoadIntsFromQuery(*ids, "select idGestione from Gestioni where idEsercizio=" + Std(TestoIdEsercizio));
+    }
     return ids->GetText(clsString(","));
 }
 

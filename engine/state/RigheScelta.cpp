@@ -9,10 +9,10 @@
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 
-#include <QtDebug>
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 using vornbase::clsString;
 
@@ -65,50 +65,44 @@ std::vector<RigaScelta> RigheQuery(const std::string& sql,
 {
     std::vector<RigaScelta> righe;
     std::unique_ptr<db::TDataSet> query(DbQuery(sql, true));
-    if (query == nullptr) {
-        qWarning().noquote() << "Scelta: query non eseguita:"
-                             << condavero::ToQt(sqlEngine != nullptr ? sqlEngine->LastError() : std::string());
-        return righe;
-    }
-    try {
-        struct Colonna {
-            db::TField* Campo;
-            bool Bollettino;
-        };
-        std::vector<Colonna> colonne;
-        for (const std::string& nome : nomiColonne)
-            if (db::TField* campo = query->FindField(nome))
-                colonne.push_back({campo, QString::fromStdString(nome).compare(QStringLiteral("idBollettino"),
-                                                                               Qt::CaseInsensitive) == 0});
-        db::TField* chiave = query->FindField(campoChiave);
-        const QString separatore = QStringLiteral(" | ");
-        righe.reserve(static_cast<std::size_t>(std::max(0, query->RecordCount())));
-        clsString codice;
-        for (query->First(); !query->Eof(); query->Next()) {
-            QString testo;
-            for (const Colonna& colonna : colonne) {
-                if (colonna.Campo->IsNull())
-                    continue;
-                QString pezzo;
-                if (colonna.Bollettino)
-                    pezzo = condavero::ToQt(codice.AssignBase36Code(colonna.Campo->AsLargeInt(), 5));
-                else
-                    pezzo = QString::fromStdString(db::IsTextType(colonna.Campo->DataType())
-                                                       ? colonna.Campo->AsString()
-                                                       : colonna.Campo->DisplayText());
-                if (pezzo.isEmpty())
-                    continue;
-                if (!testo.isEmpty())
-                    testo += separatore;
-                testo += pezzo;
-            }
-            testo = TestoRigaScelta(testo);
-            const int id = chiave != nullptr && !chiave->IsNull() ? chiave->AsInteger() : 0;
-            QString confronto = testo.toCaseFolded();
-            righe.push_back({std::move(testo), std::move(confronto), id});
+    if (query == nullptr)
+        throw std::runtime_error("Impossibile leggere l'elenco da scegliere: " +
+                                 (sqlEngine != nullptr ? sqlEngine->LastError() : std::string()));
+    struct Colonna {
+        db::TField* Campo;
+        bool Bollettino;
+    };
+    std::vector<Colonna> colonne;
+    for (const std::string& nome : nomiColonne)
+        if (db::TField* campo = query->FindField(nome))
+            colonne.push_back({campo, QString::fromStdString(nome).compare(QStringLiteral("idBollettino"),
+                                                                           Qt::CaseInsensitive) == 0});
+    db::TField* chiave = query->FindField(campoChiave);
+    const QString separatore = QStringLiteral(" | ");
+    righe.reserve(static_cast<std::size_t>(std::max(0, query->RecordCount())));
+    clsString codice;
+    for (query->First(); !query->Eof(); query->Next()) {
+        QString testo;
+        for (const Colonna& colonna : colonne) {
+            if (colonna.Campo->IsNull())
+                continue;
+            QString pezzo;
+            if (colonna.Bollettino)
+                pezzo = condavero::ToQt(codice.AssignBase36Code(colonna.Campo->AsLargeInt(), 5));
+            else
+                pezzo = QString::fromStdString(db::IsTextType(colonna.Campo->DataType())
+                                                   ? colonna.Campo->AsString()
+                                                   : colonna.Campo->DisplayText());
+            if (pezzo.isEmpty())
+                continue;
+            if (!testo.isEmpty())
+                testo += separatore;
+            testo += pezzo;
         }
-    } catch (const std::exception& errore) {
-        qWarning().noquote() << "Scelta: lettura interrotta:" << errore.what();
+        testo = TestoRigaScelta(testo);
+        const int id = chiave != nullptr && !chiave->IsNull() ? chiave->AsInteger() : 0;
+        QString confronto = testo.toCaseFolded();
+        righe.push_back({std::move(testo), std::move(confronto), id});
     }
     return righe;
 }
@@ -119,10 +113,14 @@ std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std:
 {
     std::vector<RigaScelta> righe;
     const int query = archivio.SqlQuery(clsString::FromStdString(sql), false, clsString());
-    if (query < 0) {
-        qWarning().noquote() << "Scelta: query dell'archivio non eseguita:" << QString::fromStdString(sql);
-        return righe;
-    }
+    if (query < 0)
+        throw std::runtime_error("Impossibile leggere l'elenco da scegliere: " + archivio.GetLastError().ToStdString());
+    // Closed however the reading ends.
+    struct Chiusura {
+        ferrolo::clsArchivio& Archivio;
+        int Query;
+        ~Chiusura() { Archivio.SqlClose(Query); }
+    } chiusura{archivio, query};
     const QString separatore = QStringLiteral(" | ");
     const clsString chiave = clsString::FromStdString(campoChiave);
     for (archivio.SqlFirst(query); !archivio.SqlEof(query); archivio.SqlNext(query)) {
@@ -140,6 +138,5 @@ std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std:
         QString confronto = testo.toCaseFolded();
         righe.push_back({std::move(testo), std::move(confronto), archivio.SqlGetIntFieldByName(query, chiave, 0)});
     }
-    archivio.SqlClose(query);
     return righe;
 }

@@ -27,10 +27,11 @@ struct RigaScelta {
 QString TestoRigaScelta(const QString& composto);
 // Each position of the list as id.
 std::vector<RigaScelta> RigheElenco(const vornbase::clsStrings& elenco);
-// The query's `colonne` joined by " | " with the integer `campoChiave` as id (none when the query fails).
+// The query's `colonne` joined by " | " with the integer `campoChiave` as id; a query that cannot be opened or read
+// raises, with the engine's reason.
 std::vector<RigaScelta> RigheQuery(const std::string& sql, const std::vector<std::string>& colonne,
                                    const std::string& campoChiave);
-// The same rows read from an engine archive's query.
+// The same rows read from an engine archive's query, raising the same way.
 std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std::string& sql,
                                       const std::vector<std::string>& colonne, const std::string& campoChiave);
 // The names of a comma-separated list of columns.

@@ -108,8 +108,10 @@ int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const clsString
     try {
         const std::optional<Esito> esito =
             SceltaDaQuery(sql, colonne, campoChiave, titolo, unaSola, ids != nullptr, preselezionato, archivio);
-        if (!esito)
-            return 0;
+        if (!esito) {
+            CopiaScelti(Esito{}, ids);
+            return -1;
+        }
         const int id = esito->Scelti.empty() ? 0 : esito->Scelti.front();
         CopiaScelti(*esito, ids);
         if (dataSet != nullptr && (esito->Azzera || (esito->Confermato && id != 0))) {
@@ -131,7 +133,7 @@ int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const clsString
         // A choice that could not be listed or written is said, not taken for no choice.
         condavero::MostraEccezione(errore);
         CopiaScelti(Esito{}, ids);
-        return 0;
+        return -1;
     }
 }
 

@@ -23,10 +23,10 @@ class clsStrings;
 }  // namespace vornbase
 
 // The rows of the SQL (display columns joined by " | ", the integer key column as id): the first id chosen, 0 for
-// none, a cancel, a refused form or a failure (said to the user). A list, when given, receives every id chosen
-// (empty after a cancel or a failure).
-// With a data set, a confirmed id (or a cleared choice, as 0) goes into its field and the record stays in edit.
-// An SQL that fails lists nothing. With an engine archive the SQL runs on it instead of the database.
+// none or a cancel; -1 when the list could not be shown (refused to the operator, or an SQL that cannot be read) or
+// the choice written: the user has been told. A list, when given, receives every id chosen (empty after a cancel or
+// a failure). With a data set, a confirmed id (or a cleared choice, as 0) goes into its field and the record stays
+// in edit. With an engine archive the SQL runs on it instead of the database.
 [[nodiscard]] int ScegliDaQuery(db::TDataSet* dataSet, const std::string& sql, const vornbase::clsString& colonne,
                                 const vornbase::clsString& campoChiave, const vornbase::clsString& campo,
                                 const vornbase::clsString& titolo, vornbase::clsCInts* ids = nullptr,

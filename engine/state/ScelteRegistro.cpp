@@ -375,7 +375,7 @@ int ScegliNotaBreve(db::TDataSet* dataSet)
 {
     const int id = Scegli(nullptr, "select idNotaBreve,Testo from NoteBrevi order by Testo", "Testo", "idNotaBreve",
                           clsString("idNotaBreve"), clsString("Scegli la Nota Breve"));
-    if (id == 0 || dataSet == nullptr)
+    if (id <= 0 || dataSet == nullptr)
         return id;
     const std::string testo = SelectString("select Testo from NoteBrevi where idNotaBreve=" + Id(id));
     EditRecord(dataSet);

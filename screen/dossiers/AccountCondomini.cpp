@@ -204,8 +204,8 @@ clsString RegistraCondomini(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo
         vornbase::clsCInts scelti;
         if (idCondominio != 0)
             scelti.Add(new int(idCondominio));
-        else
-            ScegliCondominio(nullptr, &scelti, clsString(), nullptr, 0);
+        else if (ScegliCondominio(nullptr, &scelti, clsString(), nullptr, 0) < 0)
+            return ultimo;
         if (scelti.Count() == 0)
             return ultimo;
         std::vector<std::pair<ContoCondominio, clsIndirizzo>> condomini;

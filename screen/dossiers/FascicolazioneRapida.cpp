@@ -101,7 +101,7 @@ void TfrmFascicolazioneRapida::cmdCreaClick()
 void TfrmFascicolazioneRapida::cmdStampaSuEsistenteClick()
 {
     idFascicolo = ScegliFascicolo(nullptr);
-    if (idFascicolo != 0) {
+    if (idFascicolo > 0) {
         db::TADOTable* fascicoli = TabellaFascicoli();
         if (fascicoli != nullptr)
             TornaSuId(fascicoli, "idFascicolo", idFascicolo, "TfrmFascicolazioneRapida::cmdStampaSuEsistenteClick");

@@ -111,7 +111,7 @@ void TfrmAliasMobile::cmdSceltaCondominioClick()
     db::TDataSet* master = Master();
     if (master == nullptr || master->IsEmpty())
         return;
-    ScegliCondominio(master, nullptr, clsString(), nullptr, 0);
+    static_cast<void>(ScegliCondominio(master, nullptr, clsString(), nullptr, 0));
 }
 
 void TfrmAliasMobile::cmdRegistraAliasClick(QObject* sender)

@@ -622,8 +622,7 @@ void TfrmFascicoli::tlbProprietariClick(int comando)
     std::string condizione;
     if (comando == 2) {
         vornbase::clsCInts scelte;
-        ScegliPersona(nullptr, &scelte, nullptr, clsString("Scegli la Persona"));
-        if (scelte.Count() == 0)
+        if (ScegliPersona(nullptr, &scelte, nullptr, clsString("Scegli la Persona")) < 0 || scelte.Count() == 0)
             return;
         condizione = " and idPersona in(" + scelte.GetText(clsString(",")).ToStdString() + ")";
     } else if (comando == 1) {
@@ -864,9 +863,10 @@ void TfrmFascicoli::ScegliDestinatario(db::TDataSet* destinatari, bool persona)
         return;
     EseguiComando([&] {
         if (persona)
-            ScegliPersona(destinatari, nullptr, nullptr, clsString("Scegli la Persona"));
+            static_cast<void>(ScegliPersona(destinatari, nullptr, nullptr, clsString("Scegli la Persona")));
         else
-            ScegliFornitore(destinatari, 0, nullptr, clsString("idFornitore"), true, nullptr, clsString());
+            static_cast<void>(
+                ScegliFornitore(destinatari, 0, nullptr, clsString("idFornitore"), true, nullptr, clsString()));
     });
 }
 
@@ -908,7 +908,7 @@ void TfrmFascicoli::cmdCercaClick()
 {
     const int id = ScegliFascicolo(nullptr);
     // One the list does not show (filtered out) is told by a beep.
-    if (id != 0 && Master() != nullptr && !LocateId(Master(), "idFascicolo", id))
+    if (id > 0 && Master() != nullptr && !LocateId(Master(), "idFascicolo", id))
         condavero::EmettiBeep();
 }
 
@@ -917,7 +917,7 @@ void TfrmFascicoli::cmdSceltaCondominioClick()
     db::TDataSet* master = Master();
     if (master == nullptr || master->IsEmpty())
         return;
-    ScegliCondominio(master, nullptr, clsString(), nullptr, 0);
+    static_cast<void>(ScegliCondominio(master, nullptr, clsString(), nullptr, 0));
 }
 
 void TfrmFascicoli::ckCondominioAttivoClick()
@@ -959,7 +959,7 @@ void TfrmFascicoli::cmdSceltaMAVClick()
     }
     EseguiComando([&] {
         contenuti->Edit();
-        if (ScegliFlussoMAV(contenuti, nullptr, clsString()) == 0) {
+        if (ScegliFlussoMAV(contenuti, nullptr, clsString()) <= 0) {
             contenuti->Cancel();
             return;
         }

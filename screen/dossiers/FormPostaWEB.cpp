@@ -153,7 +153,7 @@ void TfrmPostaWEB::ckDaLeggereClick()
 
 void TfrmPostaWEB::cmdSceltaPersonaMailWEBClick()
 {
-    ScegliPersona(tblPostaWEB.get(), nullptr, nullptr, clsString("Scegli la Persona"));
+    static_cast<void>(ScegliPersona(tblPostaWEB.get(), nullptr, nullptr, clsString("Scegli la Persona")));
 }
 
 void TfrmPostaWEB::cmdDownloadMailsClick(int tipo)

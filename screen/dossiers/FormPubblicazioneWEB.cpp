@@ -394,17 +394,17 @@ void TfrmPubblicazioneWEB::MostraAnteprima()
 
 void TfrmPubblicazioneWEB::cmdSceltaPersonaClick()
 {
-    ScegliPersona(Master(), nullptr, nullptr, clsString("Scegli la Persona"));
+    static_cast<void>(ScegliPersona(Master(), nullptr, nullptr, clsString("Scegli la Persona")));
 }
 
 void TfrmPubblicazioneWEB::BitBtn1Click()
 {
-    ScegliSezione(Master());
+    static_cast<void>(ScegliSezione(Master()));
 }
 
 void TfrmPubblicazioneWEB::cmdCercaPersonaNotaWEBClick()
 {
-    ScegliPersona(datTestiWEB->DataSet(), nullptr, nullptr, clsString("Scegli la Persona"));
+    static_cast<void>(ScegliPersona(datTestiWEB->DataSet(), nullptr, nullptr, clsString("Scegli la Persona")));
 }
 
 void TfrmPubblicazioneWEB::cmdFileClick()
@@ -430,7 +430,7 @@ void TfrmPubblicazioneWEB::cmdCercaPersonaClick()
 {
     db::TDataSet* testi = datTestiWEB->DataSet();
     const int persona = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
-    if (persona == 0 || testi == nullptr)
+    if (persona <= 0 || testi == nullptr)
         return;
     if (LocateId(testi, "idPersona", persona))
         return;
@@ -447,8 +447,8 @@ void TfrmPubblicazioneWEB::cmdCercaPersonaClick()
 void TfrmPubblicazioneWEB::cmdCreaNoteClick()
 {
     vornbase::clsCInts ids;
-    ScegliPersona(nullptr, &ids, nullptr, clsString("Scegli la Persona"));
-    if (ids.Count() == 0 || sqlEngine == nullptr)
+    if (ScegliPersona(nullptr, &ids, nullptr, clsString("Scegli la Persona")) < 0 || ids.Count() == 0 ||
+        sqlEngine == nullptr)
         return;
     const std::string condominio = std::to_string(Gestione.idCondominio);
     if (!EsitoAvvisato(DbExecute(

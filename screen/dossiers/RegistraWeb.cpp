@@ -17,7 +17,7 @@ void RegistraFormWeb()
 bool PubblicaStampaWeb(condavero::TVornPrinter* dispositivo)
 {
     const int idSezione = ScegliSezione(nullptr);
-    if (idSezione == 0 || dispositivo == nullptr)
+    if (idSezione <= 0 || dispositivo == nullptr)
         return false;
     return PubblicaDocumento(0, 0, 0, idSezione, dispositivo, nullptr);
 }

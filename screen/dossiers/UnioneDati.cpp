@@ -276,8 +276,9 @@ SceltaUnione ScelteInterattive()
     };
     scelte.Persone = [] {
         vornbase::clsCInts ids;
-        ScegliPersona(nullptr, &ids, nullptr, vornbase::clsString("Scegli la Persona"));
         std::vector<int> persone;
+        if (ScegliPersona(nullptr, &ids, nullptr, vornbase::clsString("Scegli la Persona")) < 0)
+            return persone;
         for (int i = 0; i < ids.Count(); ++i)
             persone.push_back(ids.GetValue(i));
         return persone;
@@ -291,9 +292,11 @@ SceltaUnione ScelteInterattive()
     scelte.SqlDetrazioni = [] {
         vornbase::clsCInts ids;
         const int amministratore = ScegliAmministratori(nullptr, &ids, vornbase::clsString());
+        if (amministratore < 0)
+            return std::string();
         clsCU cu(amministratore, fiscale::CFProduttoreImpostato());
         const int flusso = ScegliFlusso(nullptr, 3);
-        if (flusso == 0)
+        if (flusso <= 0)
             return std::string();
         cu.idFlusso = flusso;
         vornbase::clsString campi;

@@ -232,7 +232,7 @@ void TfrmFattureElettroniche::cmdSceltaEsercizioClick()
         return;
     const int prima = GetFieldAsInt(fatture, "idEsercizio");
     const int scelto = ScegliEsercizio(nullptr, nullptr, clsString(), GetFieldAsInt(fatture, "idCondominio"), nullptr);
-    if (scelto == 0)
+    if (scelto <= 0)
         return;
     EditRecord(fatture);
     SetFieldAsInt(fatture, "idEsercizio", scelto);
@@ -253,7 +253,7 @@ void TfrmFattureElettroniche::cmdSceltaGestioneClick()
     if (fatture == nullptr || fatture->IsEmpty() || GetFieldAsInt(fatture, "idEsercizio") == 0)
         return;
     const int scelta = ScegliGestione(nullptr, nullptr, clsString(), GetFieldAsInt(fatture, "idEsercizio"), nullptr);
-    if (scelta == 0)
+    if (scelta <= 0)
         return;
     EditRecord(fatture);
     SetFieldAsInt(fatture, "idGestione", scelta);
@@ -267,7 +267,7 @@ void TfrmFattureElettroniche::cmdSceltaCapitoloClick()
         return;
     const int scelto = ScegliCapitolo(nullptr, nullptr, clsString(), false, GetFieldAsInt(fatture, "idEsercizio"),
                                       clsString("idCapitolo"), nullptr, GetFieldAsInt(fatture, "idCapitolo"));
-    if (scelto == 0)
+    if (scelto <= 0)
         return;
     EditRecord(fatture);
     SetFieldAsInt(fatture, "idCapitolo", scelto);
@@ -285,7 +285,7 @@ void TfrmFattureElettroniche::cmdSceltaFornitoreClick()
                                     std::string()) != vcl::IDYES)
         return;
     const int scelto = ScegliFornitore(nullptr, 0, nullptr, clsString("idFornitore"), true, nullptr, clsString());
-    if (scelto == 0)
+    if (scelto <= 0)
         return;
     EditRecord(fatture);
     SetFieldAsInt(fatture, "idFornitore", scelto);
@@ -311,7 +311,7 @@ void TfrmFattureElettroniche::cmdCollegaMovimentoClick()
     const int idFattura = GetFieldAsInt(fatture, "idFatturaElettronica");
     const int idMovimento = ScegliMovimento(nullptr, nullptr, clsString(" per la Fattura Elettronica"), 0,
                                             Gestione.idGestione, 1, true, false, nullptr, 0);
-    if (idMovimento == 0)
+    if (idMovimento <= 0)
         return;
     if (!EsitoAvvisato(
             DbExecuteStr(clsString(("update Movimenti set idFatturaElettronica=" + std::to_string(idFattura) +

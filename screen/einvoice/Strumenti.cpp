@@ -261,14 +261,14 @@ void TfrmFattureElettroniche::cmdCercaClick()
 {
     const int id = ScegliFatturaElettronica(nullptr, nullptr, clsString());
     // One the list does not show (filtered out) is told by a beep.
-    if (id != 0 && !LocateId(Master(), "idFatturaElettronica", id))
+    if (id > 0 && !LocateId(Master(), "idFatturaElettronica", id))
         condavero::EmettiBeep();
 }
 
 void TfrmFattureElettroniche::StaticText1Click()
 {
     if (idFornitoreFiltro == 0)
-        idFornitoreFiltro = ScegliFornitore(nullptr, 0, nullptr, clsString(), true, nullptr, clsString());
+        idFornitoreFiltro = std::max(0, ScegliFornitore(nullptr, 0, nullptr, clsString(), true, nullptr, clsString()));
     else
         idFornitoreFiltro = 0;
     ckDaRegistrareClick();

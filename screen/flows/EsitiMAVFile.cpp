@@ -246,8 +246,8 @@ int RecuperaFlussoInviato(const clsString& percorso)
                     const clsString suffisso = clsString(" (") + riga->description + ")";
                     const int esercizio = ScegliEsercizio(nullptr, nullptr, suffisso, 0, nullptr);
                     const int gestione =
-                        esercizio == 0 ? 0 : ScegliGestione(nullptr, nullptr, suffisso, esercizio, nullptr);
-                    if (gestione == 0 || !Gestione.ImpostaGestioneCorrente(gestione)) {
+                        esercizio <= 0 ? 0 : ScegliGestione(nullptr, nullptr, suffisso, esercizio, nullptr);
+                    if (gestione <= 0 || !Gestione.ImpostaGestioneCorrente(gestione)) {
                         condavero::MostraMessaggio(clsString("Non posso importare le righe, se non specifichi "
                                                              "l'Esercizio e la Gestione!"),
                                                    true, false);

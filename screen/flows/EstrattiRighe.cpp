@@ -237,7 +237,7 @@ int RegistraRigaEstratto()
                               capitolo);
     if (!fornitoreTesto.IsEmpty() && fornitore == 0)
         fornitore = ScegliFornitore(nullptr, 0, nullptr, clsString(), true, nullptr, fornitoreTesto);
-    if (capitolo == 0)
+    if (capitolo <= 0 || fornitore < 0)
         return 0;
     const db::Currency segno = SelectCurrency("select Segno from Capitoli where idCapitolo=" + std::to_string(capitolo));
     if (segno.Val == 0) {

@@ -371,7 +371,7 @@ void CreaFileFlussi(db::TDataSet* flusso, const SostituzioniADE& sostituzioni)
     if (flusso == nullptr || !ConfermaCondizioni())
         return;
     if (GetFieldAsInt(flusso, "idAmministratore") == 0) {
-        ScegliAmministratori(flusso, nullptr, clsString("idAmministratore"));
+        static_cast<void>(ScegliAmministratori(flusso, nullptr, clsString("idAmministratore")));
         if (GetFieldAsInt(flusso, "idAmministratore") == 0)
             return;
     }

@@ -245,7 +245,7 @@ void TfrRigheEstratto::cmdSceltaEstrattoClick()
 {
     EseguiEstratti([this] {
         const int estratto = ScegliEstrattoConto(nullptr, clsString());
-        if (estratto != 0 && !LocateId(datEstratti->DataSet(), "idEstratto", estratto))
+        if (estratto > 0 && !LocateId(datEstratti->DataSet(), "idEstratto", estratto))
             condavero::EmettiBeep();
     });
 }
@@ -254,7 +254,7 @@ void TfrRigheEstratto::cmdSceltaEsercizioClick()
 {
     EseguiEstratti([this] {
         const int esercizio = ScegliEsercizio(nullptr, nullptr, clsString(), 0, nullptr);
-        if (esercizio == 0)
+        if (esercizio <= 0)
             return;
         // A year not reached leaves the context as it was: no account is chosen under it.
         if (!LocateId(damCondominio->tblEsercizi, "idEsercizio", esercizio)) {
@@ -270,7 +270,7 @@ void TfrRigheEstratto::cmdSceltaGestioneClick()
 {
     EseguiEstratti([this] {
         const int gestione = ScegliGestione(nullptr, nullptr, clsString(), Gestione.idEsercizio, nullptr);
-        if (gestione != 0 && !LocateId(damCondominio->tblGestioni, "idGestione", gestione)) {
+        if (gestione > 0 && !LocateId(damCondominio->tblGestioni, "idGestione", gestione)) {
             condavero::MostraMessaggio(clsString("Non riesco a selezionare la Gestione scelta."), true, false);
             return;
         }
@@ -410,7 +410,7 @@ void TfrmEstratti::AcquisisciEstratto()
             nome.trimmed().isEmpty())
             return;
         const int conto = ScegliConto(nullptr, nullptr, clsString());
-        if (conto == 0)
+        if (conto <= 0)
             return;
         clsString intestazione;
         clsString dati;
@@ -588,7 +588,7 @@ void TfrmEstratti::cmdContoClick()
 {
     EseguiEstratti([this] {
         const int conto = ScegliConto(nullptr, nullptr, clsString());
-        if (conto == 0)
+        if (conto <= 0)
             return;
         EditRecord(Master());
         SetFieldAsInt(Master(), "idConto", conto);

@@ -532,7 +532,7 @@ void TfrmFlussi::cmdAmministratoreClick()
 {
     EseguiFiscale([this] {
         if (Master() != nullptr)
-            ScegliAmministratori(Master(), nullptr, clsString("idAmministratore"));
+            static_cast<void>(ScegliAmministratori(Master(), nullptr, clsString("idAmministratore")));
     });
 }
 
@@ -540,7 +540,8 @@ void TfrmFlussi::cmdCondominioClick()
 {
     EseguiFiscale([this] {
         if (Master() != nullptr)
-            ScegliCondominio(Master(), nullptr, clsString(), nullptr, GetFieldAsInt(Master(), "idAmministratore"));
+            static_cast<void>(
+                ScegliCondominio(Master(), nullptr, clsString(), nullptr, GetFieldAsInt(Master(), "idAmministratore")));
     });
 }
 
@@ -548,7 +549,8 @@ void TfrmFlussi::cmdIntermediarioClick()
 {
     EseguiFiscale([this] {
         if (Master() != nullptr)
-            ScegliFornitore(Master(), 0, nullptr, clsString("idIntermediario"), true, nullptr, clsString());
+            static_cast<void>(
+                ScegliFornitore(Master(), 0, nullptr, clsString("idIntermediario"), true, nullptr, clsString()));
     });
 }
 
@@ -563,7 +565,7 @@ void TfrmFlussi::cmdSceltaLavoroClick()
         db::TDataSet* lavori = datLavoriFlusso->DataSet();
         if (lavori == nullptr || Master() == nullptr || idFlusso() == 0)
             return;
-        ScegliLavoro(lavori, nullptr, GetFieldAsInt(Master(), "idCondominio"));
+        static_cast<void>(ScegliLavoro(lavori, nullptr, GetFieldAsInt(Master(), "idCondominio")));
     });
 }
 

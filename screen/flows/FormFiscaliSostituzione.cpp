@@ -152,9 +152,10 @@ void TfrmFlussi::cmdSostituzioneClick()
         if (tipo == 1) {
             vornbase::clsCInts condomini;
             vornbase::clsCInts fornitori;
-            ScegliCondominio(nullptr, &condomini, clsString(), nullptr, 0);
-            if (condomini.Count() > 0)
-                ScegliFornitore(nullptr, 0, &fornitori, clsString("idFornitore"), true, nullptr, clsString());
+            if (ScegliCondominio(nullptr, &condomini, clsString(), nullptr, 0) < 0 ||
+                (condomini.Count() > 0 &&
+                 ScegliFornitore(nullptr, 0, &fornitori, clsString("idFornitore"), true, nullptr, clsString()) < 0))
+                return;
             const bool perCondominio = !GetFieldAsBool(flusso, "Singolo");
             for (int i = 0; i < condomini.Count(); ++i) {
                 const int condominio = *condomini.GetItem(i);

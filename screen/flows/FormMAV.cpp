@@ -545,7 +545,7 @@ void TfrmMAV::cmdSceltaContoClick()
 {
     EseguiMAV([this] {
         const int conto = ScegliConto(nullptr, nullptr, clsString());
-        if (conto == 0)
+        if (conto <= 0)
             return;
         db::TDataSet* flusso = Master();
         EditRecord(flusso);
@@ -557,7 +557,7 @@ void TfrmMAV::cmdSceltaRataClick()
 {
     EseguiMAV([this] {
         const int rata = ScegliRate(nullptr, nullptr, nullptr);
-        if (rata == 0)
+        if (rata <= 0)
             return;
         db::TDataSet* flusso = Master();
         EditRecord(flusso);

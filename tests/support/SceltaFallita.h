@@ -1,7 +1,8 @@
 #pragma once
 // A picker of a list that fails as it is shown, as when the list cannot be made: while one lives, the pickers of
 // a list the engine asks for after the first `riuscite` raise, and the core says the failure to the user; the
-// pickers over an SQL and those first lists are the ones installed before.
+// pickers over an SQL and those first lists are the ones installed before. With none installed before, or with
+// `query`, every picker over an SQL fails the same way.
 #include "engine/ports/Scelte.h"
 
 #include "engine/VornBase/clsString.h"
@@ -12,9 +13,10 @@ namespace support {
 
 class SceltaFallita : public condavero::PortaScelte {
 public:
-    // With `rifiutata` the lists are refused to the operator instead, as the port answers them (no form shown).
-    explicit SceltaFallita(int riuscite = 0, bool rifiutata = false)
-        : prima_(condavero::PortaScelteInstallata()), riuscite_(riuscite), rifiutata_(rifiutata)
+    // With `rifiutata` the lists (and the pickers over an SQL that would fail) are refused to the operator instead,
+    // as the port answers them (no form shown).
+    explicit SceltaFallita(int riuscite = 0, bool rifiutata = false, bool query = false)
+        : prima_(condavero::PortaScelteInstallata()), riuscite_(riuscite), rifiutata_(rifiutata), query_(query)
     {
         condavero::InstallaPortaScelte(this);
     }
@@ -30,8 +32,11 @@ public:
                                                         const vornbase::clsString& titolo, bool unaSola, bool multipla,
                                                         int preselezionato, ferrolo::clsArchivio* archivio) override
     {
-        if (prima_ == nullptr)
+        if (prima_ == nullptr || query_) {
+            if (rifiutata_)
+                return std::nullopt;
             throw std::runtime_error(Errore);
+        }
         return prima_->ScegliDaQuery(sql, colonne, campoChiave, titolo, unaSola, multipla, preselezionato, archivio);
     }
     std::optional<condavero::EsitoScelta> ScegliDaElenco(const vornbase::clsStrings& elenco,
@@ -59,6 +64,7 @@ private:
     condavero::PortaScelte* prima_;
     int riuscite_;
     bool rifiutata_;
+    bool query_;
 };
 
 }  // namespace support

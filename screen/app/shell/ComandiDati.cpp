@@ -199,16 +199,15 @@ void TfrmMain::actSpostaMovimentiExecute()
                  "prendere i movimenti\n2) verso quale Gestione spostarli\n3) quali Movimenti spostare");
     const int da = ScegliGestione(nullptr, nullptr, clsString(" dalla quale prendere i Movimenti da spostare."),
                                   Gestione.idEsercizio, nullptr);
-    if (da == 0)
+    if (da <= 0)
         return;
     const int a = ScegliGestione(nullptr, nullptr, clsString(" verso la quale spostare i Movimenti."),
                                  Gestione.idEsercizio, nullptr);
-    if (a == 0)
+    if (a <= 0)
         return;
     vornbase::clsCInts ids;
-    ScegliMovimento(nullptr, &ids, clsString(" da spostare (puoi selezionarne pi\xF9 di uno)."), 0, da, 1, false,
-                    false, nullptr, 0);
-    if (ids.Count() == 0)
+    if (ScegliMovimento(nullptr, &ids, clsString(" da spostare (puoi selezionarne pi\xF9 di uno)."), 0, da, 1, false,
+                        false, nullptr, 0) < 0 || ids.Count() == 0)
         return;
     const auto descrizione = [](int id) {
         return "\"" + SelectString("select Descrizione from Gestioni where idGestione=" + IdSql(id)) + "\"";
@@ -265,9 +264,11 @@ void TfrmMain::actSostituisciPersonaExecute()
                 "proseguire?",
                 true)) {
         vornbase::clsCInts scelte;
-        ScegliPersona(nullptr, &scelte, nullptr, clsString("Persone da sostituire"));
-        const int nuova = scelte.Count() > 0 ? ScegliPersona(nullptr, nullptr, nullptr, clsString("Nuova Persona")) : 0;
-        if (nuova != 0 && Domanda("Sostituisco definitivamente le Persone?", true)) {
+        const int nuova = ScegliPersona(nullptr, &scelte, nullptr, clsString("Persone da sostituire")) > 0 &&
+                                  scelte.Count() > 0
+                              ? ScegliPersona(nullptr, nullptr, nullptr, clsString("Nuova Persona"))
+                              : 0;
+        if (nuova > 0 && Domanda("Sostituisco definitivamente le Persone?", true)) {
             const bool cancella = Domanda("Vuoi anche cancellare definitivamente le persone sostituite?", true);
             clsTransaction lavoro(*sqlEngine);
             for (const int vecchia : Elenco(scelte)) {
@@ -296,13 +297,12 @@ void TfrmMain::actAccorpaCapitoliExecute()
     condavero::clsMouseWait attesa;
     ChiudiAltreFinestre(nullptr);
     vornbase::clsCInts scelti;
-    ScegliCapitolo(nullptr, &scelti, clsString(": Capitoli da sostituire"), false, Gestione.idEsercizio,
-                   clsString("idCapitolo"), nullptr, 0);
-    if (scelti.Count() == 0)
+    if (ScegliCapitolo(nullptr, &scelti, clsString(": Capitoli da sostituire"), false, Gestione.idEsercizio,
+                       clsString("idCapitolo"), nullptr, 0) < 0 || scelti.Count() == 0)
         return;
     const int resta = ScegliCapitolo(nullptr, nullptr, clsString(": nuovo Capitolo"), false, Gestione.idEsercizio,
                                      clsString("idCapitolo"), nullptr, 0);
-    if (resta == 0)
+    if (resta <= 0)
         return;
     Accorpa({"Capitoli", "idCapitolo", "Sostituisco definitivamente il Capitolo:",
              "Sostituzione effettuata.\n\nCANCELLO il Capitolo:\n\n", false},
@@ -319,11 +319,10 @@ void TfrmMain::actAccorpaTabelleExecute()
     condavero::clsMouseWait attesa;
     ChiudiAltreFinestre(nullptr);
     vornbase::clsCInts scelte;
-    ScegliTabella(nullptr, &scelte, clsString(": Tabelle da sostituire"));
-    if (scelte.Count() == 0)
+    if (ScegliTabella(nullptr, &scelte, clsString(": Tabelle da sostituire")) < 0 || scelte.Count() == 0)
         return;
     const int resta = ScegliTabella(nullptr, nullptr, clsString(": nuova Tabella"));
-    if (resta == 0)
+    if (resta <= 0)
         return;
     Accorpa({"Tabelle", "idTabella", "Sostituisco definitivamente la Tabella:\n\n",
              "Sostituzione effettuata.\nCANCELLO la Tabella:\n\n", true},
@@ -580,7 +579,7 @@ void TfrmMain::actCreaPagatoMovimentiExecute()
         return;
     const int capitolo =
         ScegliCapitolo(nullptr, nullptr, clsString(), false, Gestione.idEsercizio, clsString(), nullptr, 0);
-    if (capitolo == 0)
+    if (capitolo <= 0)
         return;
     int conto = 0;
     CreaPagamentiMovimenti(0, true, true, conto, nullptr, clsString(), false, capitolo, Gestione.idGestione);

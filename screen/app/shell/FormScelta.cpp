@@ -1,6 +1,7 @@
 #include "screen/app/shell/FormScelta.h"
 
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/common/Messaggio.h"
 #include "engine/common/QtText.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/clsVCLApplication.h"
@@ -322,15 +323,13 @@ int TfrmFormScelta::CaricaRighe()
     for (vcl::TButton* bottone : {cmdTlbTuttiOk, cmdTlbTutti, cmdTlbNessuno, cmdTlbSalva, cmdTlbAzzera})
         bottone->SetVisible(bMultipla);
     ckList->setSelectionMode(QAbstractItemView::SingleSelection);
-    Righe.clear();
+    // Read first: a list that cannot be read leaves the rows shown as they were.
+    std::vector<Riga> righe = SqlScelta.empty()    ? RigheElenco(Elenco)
+                              : Archivio == nullptr ? RigheQuery(SqlScelta, Colonne, CampoChiave)
+                                                    : RigheArchivio(*Archivio, SqlScelta, Colonne, CampoChiave);
+    Righe = std::move(righe);
     Salvati.clear();
     SvuotaRicerca();
-    if (!SqlScelta.empty()) {
-        Righe = Archivio == nullptr ? RigheQuery(SqlScelta, Colonne, CampoChiave)
-                                    : RigheArchivio(*Archivio, SqlScelta, Colonne, CampoChiave);
-    } else {
-        Righe = RigheElenco(Elenco);
-    }
     return static_cast<int>(Righe.size());
 }
 
@@ -449,7 +448,12 @@ void TfrmFormScelta::cmdTlbAzzeraClick()
 
 void TfrmFormScelta::cmdTlbRileggiClick()
 {
-    CaricaRighe();
+    try {
+        CaricaRighe();
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+        return;
+    }
     FiltraRighe(txtFind1->Text(), txtFind2->Text(), txtFind3->Text());
     txtFind1->setFocus();
 }

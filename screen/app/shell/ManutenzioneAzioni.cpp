@@ -560,15 +560,15 @@ void TfrmManutenzioneArchivi::cmdAcquisisciMovimentiClick()
     }
     const int condominio =
         ScegliCondominio(nullptr, nullptr, clsString("Condominio da cui prelevare i Movimenti?"), &archivio, 0);
-    if (condominio == 0)
+    if (condominio <= 0)
         return;
     const int esercizio =
         ScegliEsercizio(nullptr, nullptr, clsString("Esercizio da cui prelevare i Movimenti?"), condominio, &archivio);
-    if (esercizio == 0)
+    if (esercizio <= 0)
         return;
     const int gestione =
         ScegliGestione(nullptr, nullptr, clsString("Gestione da cui prelevare i Movimenti?"), esercizio, &archivio);
-    if (gestione == 0)
+    if (gestione <= 0)
         return;
     // The ids chosen in the pickers are the archive's own integers.
     const int righe = archivio.SqlQuery(
@@ -587,6 +587,8 @@ void TfrmManutenzioneArchivi::cmdAcquisisciMovimentiClick()
                                .empty();
     };
     std::map<int, int> sceltiAMano;
+    // A chapters' list that failed (said to the user) stops the copy: nothing of it is kept.
+    bool interrotta = false;
     try {
         clsTransaction scope(Connessione());
         for (archivio.SqlFirst(righe); !archivio.SqlEof(righe); archivio.SqlNext(righe)) {
@@ -610,9 +612,13 @@ void TfrmManutenzioneArchivi::cmdAcquisisciMovimentiClick()
                     capitolo = ScegliCapitolo(nullptr, nullptr,
                                               clsString("Quale Capitolo vuoi usare per registrare \"") + nome + "\"",
                                               false, 0, clsString(), nullptr, 0);
-                    if (capitolo != 0)
+                    if (capitolo > 0)
                         sceltiAMano[origine] = capitolo;
                 }
+            }
+            if (capitolo < 0) {
+                interrotta = true;
+                break;
             }
             if (capitolo == 0)
                 continue;
@@ -631,7 +637,7 @@ void TfrmManutenzioneArchivi::cmdAcquisisciMovimentiClick()
             SetFieldAsId(movimenti, "idCapitolo", capitolo);
             movimenti->Post();
         }
-        if (!scope.Commit())
+        if (!interrotta && !scope.Commit())
             throw std::runtime_error(scope.Error());
     } catch (const std::exception& errore) {
         if (movimenti->State() != db::TDataSetState::dsBrowse)

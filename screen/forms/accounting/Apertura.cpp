@@ -294,7 +294,7 @@ void TfrmApertura::cmdGestioniClick()
     const int scelta = ScegliGestione(nullptr, nullptr,
                                       clsString(" su cui riportare i saldi (") + descrizione.Trim() + ")", derivato,
                                       nullptr);
-    if (scelta == 0)
+    if (scelta <= 0)
         return;
     try {
         gestioni->Edit();

@@ -259,42 +259,49 @@ condavero::Elemento TfrmCapitoli::PaginaCapitolo()
                     {.lista = lista(tabelle, "idTabella", "Nome"), .pannello = "panTabella"}},
         {Comando,   "cmdSceltaTabella",      "...",           {},
                     {.in = &cmdSceltaTabella,
-                     .clic = SuSchedaAperta(this, [this] { ScegliTabella(Master(), nullptr, clsString()); }),
+                     .clic = SuSchedaAperta(this, [this] {
+                         static_cast<void>(ScegliTabella(Master(), nullptr, clsString()));
+                     }),
                      .scrive = true, .accanto = true}},
         {Elenco,    "cmbGruppo",             "Gruppo",        "idGruppo",
                     {.lista = lista(gruppi, "idGruppo", "calPath"), .pannello = "panGruppo"}},
         {Comando,   "cmdSceltaGruppo",       "...",           {},
                     {.in = &cmdSceltaGruppo, .clic = SuSchedaAperta(this, [this] {
-                         ScegliGruppo(Master(), nullptr, clsString(), clsString("idGruppo"));
+                         static_cast<void>(ScegliGruppo(Master(), nullptr, clsString(), clsString("idGruppo")));
                      }), .scrive = true, .accanto = true}},
         {Elenco,    "cmbFornitore",          "Fornitore",     "idFornitore",
                     {.lista = lista(fornitori, "idFornitore", "Ditta"), .pannello = "panFornitore"}},
         {Comando,   "cmdSceltaFornitore",    "...",           {},
                     {.in = &cmdSceltaFornitore, .clic = SuSchedaAperta(this, [this] {
-                         ScegliFornitore(Master(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString());
+                         static_cast<void>(ScegliFornitore(Master(), 0, nullptr, clsString("idFornitore"), false,
+                                                           nullptr, clsString()));
                      }), .scrive = true, .accanto = true}},
         {Campo,     "txtRiferimento",        "Riferimento",   "Riferimento"},
         {Elenco,    "cmbVoce",               "Voce Stato",    "idVoce",
                     {.lista = lista(voci, "idVoce", "Nome"), .pannello = "panVoce"}},
         {Comando,   "cmdSceltaVoce",         "...",           {},
-                    {.in = &cmdSceltaVoce, .clic = SuSchedaAperta(this, [this] { ScegliVoce(Master()); }),
+                    {.in = &cmdSceltaVoce,
+                     .clic = SuSchedaAperta(this, [this] { static_cast<void>(ScegliVoce(Master())); }),
                      .scrive = true, .accanto = true}},
         {Elenco,    "cmbVoceCE",             "Voce CE",       "idVoceCE",
                     {.lista = lista(vociCE, "idVoceCE", "Nome")}},
         {Comando,   "cmdSceltaVoceCE",       "...",           {},
-                    {.in = &cmdSceltaVoceCE, .clic = SuSchedaAperta(this, [this] { ScegliVoceCE(Master()); }),
+                    {.in = &cmdSceltaVoceCE,
+                     .clic = SuSchedaAperta(this, [this] { static_cast<void>(ScegliVoceCE(Master())); }),
                      .scrive = true, .accanto = true}},
         {Elenco,    "cmbConto",              "Cassa o c/c",   "idConto",
                     {.lista = lista(conti, "idConto", "Nome")}},
         {Comando,   "cmdSceltaConto",        "...",           {},
                     {.in = &cmdSceltaConto,
-                     .clic = SuSchedaAperta(this, [this] { ScegliConto(Master(), nullptr, clsString()); }),
+                     .clic = SuSchedaAperta(this, [this] {
+                         static_cast<void>(ScegliConto(Master(), nullptr, clsString()));
+                     }),
                      .scrive = true, .accanto = true}},
         {Elenco,    "cmbCausale",            "Causale",       "idCausale",
                     {.lista = lista(causali, "idCausale", "Nome")}},
         {Comando,   "cmdSceltaCausale",      "...",           {},
                     {.in = &cmdSceltaCausale, .clic = SuSchedaAperta(this, [this] {
-                         ScegliCausale(Master(), nullptr, clsString(), false);
+                         static_cast<void>(ScegliCausale(Master(), nullptr, clsString(), false));
                      }), .scrive = true, .accanto = true}},
         {Elenco,    "cmbSottocontoDi",       "Sottoconto di", "idSottocontoDi",
                     {.lista = lista(mastri, "idCapitolo", "Nome"), .pannello = "panSottocontoDi"}},
@@ -303,8 +310,8 @@ condavero::Elemento TfrmCapitoli::PaginaCapitolo()
                          vornbase::clsCInts idMastri;
                          LoadIntsFromQuery(idMastri, "select idCapitolo from Capitoli where Tipo='C' and idEsercizio=" +
                                                       std::to_string(GetFieldAsInt(Master(), "idEsercizio")));
-                         ScegliCapitolo(Master(), nullptr, clsString("Scelta Capitolo Mastro/Conto"), false, 0,
-                                        clsString("idSottocontoDi"), &idMastri, 0);
+                         static_cast<void>(ScegliCapitolo(Master(), nullptr, clsString("Scelta Capitolo Mastro/Conto"),
+                                                          false, 0, clsString("idSottocontoDi"), &idMastri, 0));
                      }), .scrive = true, .accanto = true}},
         // The arrow beside the master account goes to it.
         {Etichetta, "lblSottocontoDi",       "\u2192",        {},
@@ -338,9 +345,10 @@ condavero::Elemento TfrmCapitoli::PaginaOpzioni()
                   {.lista = condavero::ListaDi(fonti_, tblCapitoliView.get(), "idCapitolo", "Nome")}},
         {Comando, "cmdCapitoloSpese",   "...",                                            {},
                   {.in = &cmdCapitoloSpese, .clic = SuSchedaAperta(this, [this] {
-                       ScegliCapitolo(Master(), nullptr,
-                                      clsString(" da usare per registrare automaticamente le spese incasso/pagamento"),
-                                      false, 0, clsString("idCapitoloSpese"), nullptr, 0);
+                       static_cast<void>(ScegliCapitolo(
+                           Master(), nullptr,
+                           clsString(" da usare per registrare automaticamente le spese incasso/pagamento"), false, 0,
+                           clsString("idCapitoloSpese"), nullptr, 0));
                    }), .scrive = true, .accanto = true}},
         {Campo,   "txtImportoSpese",    "Spese incasso",                                  "ImportoSpese"},
         {Scelta,  "dbgTipoSpese",       "Tipo spese",                                     "TipoSpese",
@@ -565,7 +573,7 @@ void TfrmCapitoli::ckFiltraPerTipoClick()
 void TfrmCapitoli::cmdCercaCapitoloClick()
 {
     const int id = ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), nullptr, IdCorrente());
-    if (id != 0 && !LocateId(Master(), "idCapitolo", id))
+    if (id > 0 && !LocateId(Master(), "idCapitolo", id))
         condavero::EmettiBeep();
 }
 
@@ -575,8 +583,9 @@ void TfrmCapitoli::cmdAggiungiAlMastroClick()
     if (mastro == 0 || GetFieldAsString(Master(), "Tipo").Compare(clsString("C")) != 0)
         return;
     vornbase::clsCInts scelti;
-    ScegliCapitolo(nullptr, &scelti, clsString(" da aggiungere al Mastro/Conto"), false, 0, clsString(), nullptr, 0);
-    if (scelti.Count() == 0)
+    const int scelto = ScegliCapitolo(nullptr, &scelti, clsString(" da aggiungere al Mastro/Conto"), false, 0,
+                                      clsString(), nullptr, 0);
+    if (scelto < 0 || scelti.Count() == 0)
         return;
     if (!EsitoAvvisato(DbExecuteByIds("update Capitoli set idSottocontoDi=" + std::to_string(mastro) +
                                           " where idCapitolo in(#ids#)",
@@ -618,10 +627,10 @@ void TfrmCapitoli::cmdCambiaContoClick()
                  "corrente 2013)"))
         return;
     const int vecchio = ScegliConto(nullptr, nullptr, clsString(" da sostituire"));
-    if (vecchio == 0)
+    if (vecchio <= 0)
         return;
     const int nuovo = ScegliConto(nullptr, nullptr, clsString(" da utilizzare d'ora in poi"));
-    if (nuovo == 0)
+    if (nuovo <= 0)
         return;
     if (!EsitoAvvisato(DbExecute("update Capitoli set idConto=" + std::to_string(nuovo) +
                                  " where idConto=" + std::to_string(vecchio))))
@@ -638,7 +647,7 @@ void TfrmCapitoli::cmdSostituisciCausaleClick()
     if (vecchia == 0)
         return;
     const int nuova = ScegliCausale(Master(), nullptr, clsString(), false);
-    if (nuova == 0)
+    if (nuova <= 0)
         return;
     if (!Domanda("Vuoi cambiare la Causale attuale di tutte le registrazioni di incasso/pagamento legate a questo "
                  "Capitolo?"))

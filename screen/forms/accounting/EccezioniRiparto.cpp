@@ -170,7 +170,7 @@ void TfrmEccezioniRiparto::cmdSubentroClick()
 {
     try {
         if (Master() != nullptr && Master()->Active())
-            ScegliSubentro(Master());
+            static_cast<void>(ScegliSubentro(Master()));
     } catch (const std::exception& errore) {
         condavero::MostraEccezione(errore);
     }

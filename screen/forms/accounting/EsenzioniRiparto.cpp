@@ -60,14 +60,14 @@ TfrmEsenzioniRiparto::TfrmEsenzioniRiparto(QWidget* owner) : TfrmMDIScheda(owner
     const auto persona = [scelta](const char* campo) {
         return scelta([campo](db::TDataSet* ds) {
             const int scelto = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
-            if (scelto == 0)
+            if (scelto <= 0)
                 return;
             EditRecord(ds);
             SetFieldAsInt(ds, campo, scelto);
         });
     };
     const auto sceltaUnita = [scelta](const char* campo) {
-        return scelta([campo](db::TDataSet* ds) { ScegliUnita(ds, nullptr, clsString(campo)); });
+        return scelta([campo](db::TDataSet* ds) { static_cast<void>(ScegliUnita(ds, nullptr, clsString(campo))); });
     };
     using enum condavero::TipoRiga;
 
@@ -78,13 +78,15 @@ TfrmEsenzioniRiparto::TfrmEsenzioniRiparto(QWidget* owner) : TfrmMDIScheda(owner
         {Nota,    nullptr,         "i dati seguenti se vuoti significano tutti/tutte/sempre:"},
         {Elenco,  "cmbTabella",    "Tabella",     "idTabella",  {.lista = lista(tabelle, "idTabella", "Nome")}},
         {Comando, "cmdTabella",    "...",         {},
-                  {.in = &cmdTabella, .clic = scelta([](db::TDataSet* ds) { ScegliTabella(ds, nullptr, clsString()); }),
+                  {.in = &cmdTabella, .clic = scelta([](db::TDataSet* ds) {
+                       static_cast<void>(ScegliTabella(ds, nullptr, clsString()));
+                   }),
                    .scrive = true, .accanto = true}},
         {Elenco,  "cmbGestione",   "Gestione",    "idGestione",
                   {.lista = lista(tblGestioniLocal.get(), "idGestione", "Descrizione")}},
         {Comando, "cmdGestione",   "...",         {},
                   {.in = &cmdGestione, .clic = scelta([](db::TDataSet* ds) {
-                       ScegliGestione(ds, nullptr, clsString(), Gestione.idEsercizio, nullptr);
+                       static_cast<void>(ScegliGestione(ds, nullptr, clsString(), Gestione.idEsercizio, nullptr));
                    }), .scrive = true, .accanto = true}},
         {Campo,   "txtEszDal",     "Dal giorno",  "EszDal"},
         {Campo,   "txtEszAl",      "Al giorno",   "EszAl"},
@@ -93,7 +95,7 @@ TfrmEsenzioniRiparto::TfrmEsenzioniRiparto(QWidget* owner) : TfrmMDIScheda(owner
                   {.lista = lista(tblGruppiView.get(), "idGruppo", "Nome")}},
         {Comando, "cmdGruppo",     "...",         {},
                   {.in = &cmdGruppo, .clic = scelta([](db::TDataSet* ds) {
-                       ScegliGruppo(ds, nullptr, clsString(), clsString("idGruppo"));
+                       static_cast<void>(ScegliGruppo(ds, nullptr, clsString(), clsString("idGruppo")));
                    }), .scrive = true, .accanto = true}},
         {Elenco,  "cmbUnita",      "Unit\xc3\xa0", "idUnita",   {.lista = lista(unita, "idUnita", "Sigla")}},
         {Comando, "cmdUnita",      "...",         {},

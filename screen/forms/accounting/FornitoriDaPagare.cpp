@@ -304,16 +304,16 @@ void TfrmFornitoriDaPagare::cmdCondominioClick(Comando comando)
     };
     switch (comando) {
     case Comando::Condominio:
-        ScegliCondominio(nullptr, &ids, clsString("o i Condom\xc3\xacni").FromUtf8(), nullptr, 0);
-        inElenco("Condomini.idCondominio");
+        if (ScegliCondominio(nullptr, &ids, clsString("o i Condom\xc3\xacni").FromUtf8(), nullptr, 0) >= 0)
+            inElenco("Condomini.idCondominio");
         break;
     case Comando::Capitolo:
-        ScegliCapitolo(nullptr, &ids, clsString(), true, 0, clsString(), nullptr, 0);
-        inElenco("Capitoli.idCapitolo");
+        if (ScegliCapitolo(nullptr, &ids, clsString(), true, 0, clsString(), nullptr, 0) >= 0)
+            inElenco("Capitoli.idCapitolo");
         break;
     case Comando::Fornitore:
-        ScegliFornitore(nullptr, 0, &ids, clsString(), true, nullptr, clsString());
-        inElenco("Fornitori.idFornitore");
+        if (ScegliFornitore(nullptr, 0, &ids, clsString(), true, nullptr, clsString()) >= 0)
+            inElenco("Fornitori.idFornitore");
         break;
     case Comando::Date: {
         db::TDateTime dal{std::floor(db::Now().Val)};

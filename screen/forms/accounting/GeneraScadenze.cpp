@@ -175,7 +175,7 @@ void TfrmGeneraScadenze::Genera()
     if (idMovimento == 0)
         return;
     const int tipo = ScegliTipoScadenza(nullptr);
-    if (tipo == 0)
+    if (tipo <= 0)
         return;
     const int fornitore = GetFieldAsInt(movimento, "idFornitore");
     const db::Currency importo = GetFieldAsCurrency(movimento, "Importo");

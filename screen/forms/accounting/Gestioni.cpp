@@ -265,13 +265,13 @@ void TfrmGestioni::cmdCreaCapMAVClick()
                             " and Tipo='R' order by idTabella");
     if (tabella == 0)
         tabella = ScegliTabella(nullptr, nullptr, clsString());
-    if (tabella == 0)
+    if (tabella <= 0)
         return;
     const int incasso = ScegliCausale(nullptr, nullptr, clsString("Incasso MAV"), true);
-    if (incasso == 0)
+    if (incasso <= 0)
         return;
     const int spese = ScegliCausale(nullptr, nullptr, clsString("Spese MAV"), false);
-    if (spese == 0)
+    if (spese <= 0)
         return;
     db::TADOTable* capitoli = DelModulo<db::TADOTable>(damEsercizio, "tblCapitoli");
     if (capitoli == nullptr)

@@ -478,7 +478,7 @@ void TfrmMovCC::cmdRisolviClick()
                                          0);
                     esercizio = Gestione.idEsercizio;
                 }
-                if (id == 0)
+                if (id <= 0)
                     break;
                 lblSql->setText(QStringLiteral("attendi..."));
                 CorreggiAnomalia(tipo, GetFieldAsInt(sqlAnomalie.get(), "idMovCC"), id, esercizio);
@@ -556,7 +556,7 @@ void TfrmMovCC::lbl_ImportoClick()
 void TfrmMovCC::lbl_CausaleClick()
 {
     const int causale = ScegliCausale(nullptr, nullptr, clsString("Causale"), false);
-    if (causale == 0) {
+    if (causale <= 0) {
         TogliFiltro(Registrazioni());
         return;
     }
@@ -565,8 +565,8 @@ void TfrmMovCC::lbl_CausaleClick()
 
 void TfrmMovCC::cmdCollegaMovimentoClick()
 {
-    ScegliMovimento(Registrazioni(), nullptr, clsString(" da collegare"), Gestione.idEsercizio, 0, 1, false, false,
-                    nullptr, 0);
+    static_cast<void>(ScegliMovimento(Registrazioni(), nullptr, clsString(" da collegare"), Gestione.idEsercizio, 0, 1,
+                                      false, false, nullptr, 0));
 }
 
 void TfrmMovCC::cmdVaiAlMovimentoClick()

@@ -406,7 +406,7 @@ Elemento TfrmMovimenti::Suddivisione()
             {Comando, "cmdImpDerRata",   "...",  {},
                       {.in = &cmdImpDerRata, .clic = [this] {
                            if (!lkcmbImpDerRata->isHidden())
-                               ScegliRate(tblImportiDerivati.get(), nullptr, nullptr);
+                               static_cast<void>(ScegliRate(tblImportiDerivati.get(), nullptr, nullptr));
                        }, .scrive = true, .accanto = true, .suggerimento = "ricerca della scadenza della rata"}},
         });
     righe.push_back({Campo, "txtImpDerNote", "Note", "NoteDer", {.suggerimento = "Note brevi"}});
@@ -857,7 +857,7 @@ void TfrmMovimenti::cmdSpostaClick()
     vornbase::clsCInts scelte;
     const int meta =
         ScegliGestione(nullptr, &scelte, clsString("nella quale spostare il Movimento?"), Gestione.idEsercizio, nullptr);
-    if (meta == 0)
+    if (meta <= 0)
         return;
     master->Close();
     const std::string g = std::to_string(meta);
@@ -1013,8 +1013,8 @@ void TfrmMovimenti::tblImpDerPersoneAfterScroll(db::TDataSet* dataSet)
 
 void TfrmMovimenti::actImpDerSceltaCapitoloExecute()
 {
-    ScegliCapitolo(tblImportiDerivati.get(), nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr,
-                   GetFieldAsInt(tblImportiDerivati.get(), "idCapitolo"));
+    static_cast<void>(ScegliCapitolo(tblImportiDerivati.get(), nullptr, clsString(), false, 0, clsString("idCapitolo"),
+                                     nullptr, GetFieldAsInt(tblImportiDerivati.get(), "idCapitolo")));
     AttivaDettagli();
 }
 
@@ -1022,7 +1022,7 @@ void TfrmMovimenti::actImpDerSceltaPersonaExecute()
 {
     if (lkcmbImpDerPersona->isHidden())
         return;
-    if (ScegliPersona(tblImportiDerivati.get(), nullptr, nullptr, clsString("Scegli la Persona")) != 0)
+    if (ScegliPersona(tblImportiDerivati.get(), nullptr, nullptr, clsString("Scegli la Persona")) > 0)
         actImpDerSceltaUnitaExecute();
 }
 
@@ -1031,7 +1031,7 @@ void TfrmMovimenti::actImpDerSceltaUnitaExecute()
     if (lkcmbImpDerUnita->isHidden())
         return;
     try {
-        ScegliUnitaPerPersona(tblImportiDerivati.get(), nullptr);
+        static_cast<void>(ScegliUnitaPerPersona(tblImportiDerivati.get(), nullptr));
         lkcmbImpDerUnita->update();
     } catch (...) {
         vornbase::TracciaEccezione("TfrmMovimenti::actImpDerSceltaUnitaExecute");

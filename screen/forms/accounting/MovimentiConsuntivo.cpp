@@ -296,14 +296,18 @@ Elemento TfrmMovimentiConsuntivo::Registro()
                           {.lista = {datConti.get(), "idConto", "Nome"},
                            .suggerimento = "Conto da accreditare/addebitare"}})},
             {6, 2, Pezzo({Comando, "cmdConto", "...", {},
-                          {.clic = [this] { ScegliConto(datMovCC->DataSet(), nullptr, clsString()); }, .scrive = true,
-                           .suggerimento = "ricerca del conto"}})},
+                          {.clic = [this] {
+                               static_cast<void>(ScegliConto(datMovCC->DataSet(), nullptr, clsString()));
+                           },
+                           .scrive = true, .suggerimento = "ricerca del conto"}})},
             {6, 0, etichetta("Conto")},
             {7, 1, Pezzo({Elenco, "lkcmbCausale", {}, "idCausale",
                           {.lista = {datCausali.get(), "idCausale", "Nome"},
                            .suggerimento = "Causale del movimento di conto"}})},
             {7, 2, Pezzo({Comando, "cmdCausale", "...", {},
-                          {.clic = [this] { ScegliCausale(datMovCC->DataSet(), nullptr, clsString(), false); },
+                          {.clic = [this] {
+                               static_cast<void>(ScegliCausale(datMovCC->DataSet(), nullptr, clsString(), false));
+                           },
                            .scrive = true, .suggerimento = "ricerca della causale"}})},
             {7, 0, etichetta("Causale")},
             {8, 0, etichetta("Assegno")},
@@ -405,8 +409,9 @@ Elemento TfrmMovimentiConsuntivo::Scadenze()
                           {.lista = {datFornitori.get(), "idFornitore", "Ditta"}}})},
             {6, 2, Pezzo({Comando, "cmdFornitoreScadenza", "...", {},
                           {.clic = [this] {
-                               ScegliFornitore(datScadenze->DataSet(), 0, nullptr, clsString("idFornitore"), false,
-                                               nullptr, clsString());
+                               static_cast<void>(ScegliFornitore(datScadenze->DataSet(), 0, nullptr,
+                                                                 clsString("idFornitore"), false, nullptr,
+                                                                 clsString()));
                            },
                            .scrive = true, .suggerimento = "Seleziona il fornitore per la scadenza"}})},
             {6, 0, etichetta("Fornitore")},

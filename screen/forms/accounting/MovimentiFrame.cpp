@@ -384,13 +384,13 @@ void TfrMovimenti::cmdSceltaCapitoloClick()
     const int capitolo = ScegliCapitolo(Movimento(), nullptr, clsString(), false, 0, clsString("idCapitolo"), nullptr,
                                         GetFieldAsInt(Movimento(), "idCapitolo"));
     // A chapter added since the form opened is not yet in the list the combo shows.
-    if (capitolo != 0 && !LocateId(tblCapitoliFrame.get(), "idCapitolo", capitolo))
+    if (capitolo > 0 && !LocateId(tblCapitoliFrame.get(), "idCapitolo", capitolo))
         RefreshDataSet(tblCapitoliFrame.get());
 }
 
 void TfrMovimenti::cmdSceltaPersonaClick()
 {
-    if (ScegliPersona(Movimento(), nullptr, nullptr, clsString("Scegli la Persona")) != 0 && !txtUnitaFrame->isHidden())
+    if (ScegliPersona(Movimento(), nullptr, nullptr, clsString("Scegli la Persona")) > 0 && !txtUnitaFrame->isHidden())
         ScegliUnitaMovimento();
 }
 
@@ -402,7 +402,7 @@ void TfrMovimenti::cmdSceltaUnitaClick()
 void TfrMovimenti::ScegliUnitaMovimento()
 {
     db::TDataSet* m = Movimento();
-    if (m == nullptr || ScegliUnitaPerPersona(m, nullptr) == 0)
+    if (m == nullptr || ScegliUnitaPerPersona(m, nullptr) <= 0)
         return;
     PostIfEditing(m);
     RefreshDataSet(m);
@@ -410,28 +410,28 @@ void TfrMovimenti::ScegliUnitaMovimento()
 
 void TfrMovimenti::cmdNoteBreviClick()
 {
-    ScegliNotaBreve(Movimento());
+    static_cast<void>(ScegliNotaBreve(Movimento()));
 }
 
 void TfrMovimenti::cmdFornitoreBaseClick()
 {
-    if (ScegliFornitore(Movimento(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString()) != 0)
+    if (ScegliFornitore(Movimento(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString()) > 0)
         ImpostaTipoDocumentoFornitore();
 }
 
 void TfrMovimenti::cmdLavoroClick()
 {
-    ScegliLavoro(Movimento(), nullptr, Gestione.idCondominio);
+    static_cast<void>(ScegliLavoro(Movimento(), nullptr, Gestione.idCondominio));
 }
 
 void TfrMovimenti::cmdTipoDocumentiClick()
 {
-    ScegliTipoDocumento(Movimento(), clsString("idTipoDoc"));
+    static_cast<void>(ScegliTipoDocumento(Movimento(), clsString("idTipoDoc")));
 }
 
 void TfrMovimenti::cmdRataClick()
 {
-    ScegliRate(Movimento(), nullptr, nullptr);
+    static_cast<void>(ScegliRate(Movimento(), nullptr, nullptr));
 }
 
 void TfrMovimenti::cmdFatturaElettronicaClick()
@@ -456,7 +456,7 @@ void TfrMovimenti::cmdCercaMovimentoClick()
     vornbase::clsCInts scelti;
     const int id = ScegliMovimento(nullptr, &scelti, clsString(" seleziona un solo movimento"), 0, Gestione.idGestione,
                                    GetFieldAsInt(m, "Tipo"), false, false, nullptr, 0);
-    if (id != 0 && !LocateId(m, "idMovimento", id))
+    if (id > 0 && !LocateId(m, "idMovimento", id))
         condavero::EmettiBeep();
 }
 

@@ -81,7 +81,8 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
                                                           : nullptr,
                                   "IdRata", "Data")}},
         {Comando, "cmdSceltaRata",      "...",         {},
-                  {.in = &cmdSceltaRata, .clic = scelta([this] { ScegliRate(Master(), nullptr, nullptr); }),
+                  {.in = &cmdSceltaRata,
+                   .clic = scelta([this] { static_cast<void>(ScegliRate(Master(), nullptr, nullptr)); }),
                    .scrive = true, .accanto = true, .suggerimento = "scelta della Rata"}},
         {Elenco,  "cmbPersona",         "Persona",     "IdPersona",
                   {.in = &cmbPersona,
@@ -90,11 +91,12 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
                    .suggerimento = "Proprietario o Affittuario"}},
         {Comando, "cmdSceltaPersona",   "...",         {},
                   {.in = &cmdSceltaPersona, .clic = scelta([this] {
-                       ScegliPersona(Master(), nullptr, nullptr, clsString("Scegli la Persona"));
+                       static_cast<void>(ScegliPersona(Master(), nullptr, nullptr, clsString("Scegli la Persona")));
                    }), .scrive = true, .accanto = true, .suggerimento = "ricerca della persona"}},
         {Campo,   "txtUnitaPersona",    "Unità",       "calUnita", fisso(&txtUnitaPersona)},
         {Comando, "cmdSceltaUnita",     "...",         {},
-                  {.in = &cmdSceltaUnita, .clic = scelta([this] { ScegliUnitaPerPersona(Master(), nullptr); }),
+                  {.in = &cmdSceltaUnita,
+                   .clic = scelta([this] { static_cast<void>(ScegliUnitaPerPersona(Master(), nullptr)); }),
                    .scrive = true, .accanto = true, .suggerimento = "ricerca dell'Unità immobiliare"}},
         {Campo,   "txtImporto",         "Importo",     "Rata", fisso(&txtImporto)},
         {Campo,   "txtNome",            "Causale",     "Causale", {.in = &txtNome}},
@@ -198,7 +200,7 @@ void TfrmRateTotali::cmdSetTipoPagamentoClick()
 void TfrmRateTotali::cmdCercaPersonaClick()
 {
     const int persona = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
-    if (persona != 0 && !LocateId(Master(), "idPersona", persona))
+    if (persona > 0 && !LocateId(Master(), "idPersona", persona))
         condavero::EmettiBeep();
 }
 

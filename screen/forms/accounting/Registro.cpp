@@ -220,8 +220,8 @@ void TfrmRegistro::cmdVaiAlMovimentoClick()
 
 void TfrmRegistro::cmdCollegaMovimentoClick()
 {
-    ScegliMovimento(Registro(), nullptr, clsString(" da collegare"), Gestione.idEsercizio, 0, 1, false, false, nullptr,
-                    0);
+    static_cast<void>(ScegliMovimento(Registro(), nullptr, clsString(" da collegare"), Gestione.idEsercizio, 0, 1,
+                                      false, false, nullptr, 0));
 }
 
 void TfrmRegistro::cmdCercaIdClick()

@@ -87,13 +87,14 @@ TfrmScadenzario::TfrmScadenzario(QWidget* owner) : TfrmMDIScheda(owner)
                   {.lista = {datTipoScadenze_.get(), "idTipoScadenza", "Descrizione"},
                    .suggerimento = "tipologia della scadenza"}},
         {Comando, "cmdTipo",            "...",            {},
-                  {.clic = [this] { ScegliTipoScadenza(Master()); }, .scrive = true, .accanto = true}},
+                  {.clic = [this] { static_cast<void>(ScegliTipoScadenza(Master())); }, .scrive = true,
+                   .accanto = true}},
         {Elenco,  "lkcmbCondominio",    "Condominio",     "idCondominio",
                   {.lista = {datCondomini_.get(), "idCondominio", "Nome"},
                    .suggerimento = "condominio al quale \xc3\xa8 riferita"}},
         {Comando, "cmdCondominio",      "...",            {},
-                  {.clic = [this] { ScegliCondominio(Master(), nullptr, clsString(), nullptr, 0); }, .scrive = true,
-                   .accanto = true}},
+                  {.clic = [this] { static_cast<void>(ScegliCondominio(Master(), nullptr, clsString(), nullptr, 0)); },
+                   .scrive = true, .accanto = true}},
         {Campo,   "txtAvvisoGiorni",    "Preavviso gg",   "AvvisoGiorni"},
         {Memo,    "memNote",            "Note",           "Note", {.suggerimento = "descrizione e note"}},
         {Campo,   "txtImporto",         "Importo",        "Importo", {.solaLettura = true}},
@@ -221,7 +222,7 @@ std::function<void()> TfrmScadenzario::SceltaCriterio(vcl::TEdit** edit, int& id
 {
     return [edit, &id, scegli = std::move(scegli), sqlNome] {
         const int scelto = scegli();
-        if (scelto == 0)
+        if (scelto <= 0)
             return;
         id = scelto;
         (*edit)->SetText(ToQt(SelectString(sqlNome + std::to_string(scelto))));

@@ -287,7 +287,7 @@ void TfrmCapitoli::cmdCreaFormuleClick()
 void TfrmCapitoli::cmdSottoCapitoloClick()
 {
     const int scelto = ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), nullptr, 0);
-    if (scelto == 0)
+    if (scelto <= 0)
         return;
     db::TDataSet* derivato = DerivatoInModifica();
     SetFieldAsInt(derivato, "IdDerivato", scelto);

@@ -675,8 +675,9 @@ void TfrmTabelle::cmdLarghezzaPredefinitaClick()
 
 void TfrmTabelle::cmdCreaCapitoliClick()
 {
+    // A failure has been told to the user; nothing else follows here.
     if (damEsercizio != nullptr)
-        CreaCapitoliTabella(Master(), damEsercizio->tblCapitoli);
+        static_cast<void>(CreaCapitoliTabella(Master(), damEsercizio->tblCapitoli));
 }
 
 void TfrmTabelle::RiordinaRiga(int step)

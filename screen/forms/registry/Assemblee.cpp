@@ -592,7 +592,7 @@ void TfrmAssemblee::cmdCercaVotoClick()
     if (assemblea == 0)
         return;
     const int persona = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
-    if (persona == 0)
+    if (persona <= 0)
         return;
     const int partecipante = SelectInt("select idPersonaAssemblea from PersoneAssemblea where idAssemblea=" +
                                        regole::Id(assemblea) + " and idPersona=" + regole::Id(persona));
@@ -661,7 +661,7 @@ void TfrmAssemblee::cmdSceltaPersonaClick()
     db::TDataSet* partecipanti = Partecipanti();
     if (partecipanti == nullptr || !partecipanti->Active())
         return;
-    ScegliPersona(partecipanti, nullptr, nullptr, clsString("Scegli la Persona"));
+    static_cast<void>(ScegliPersona(partecipanti, nullptr, nullptr, clsString("Scegli la Persona")));
 }
 
 void TfrmAssemblee::cmdCercaPersonaClick()
@@ -671,7 +671,7 @@ void TfrmAssemblee::cmdCercaPersonaClick()
         IdAssemblea() == 0)
         return;
     const int persona = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
-    if (persona == 0)
+    if (persona <= 0)
         return;
     partecipanti->DisableControls();
     const bool trovato = LocateId(partecipanti, "idPersona", persona);

@@ -478,7 +478,7 @@ void TfrmCondomini::RiordinaRiga(int step)
 
 void TfrmCondomini::cmdModuloClick(const char* campo, const char* suffisso)
 {
-    ScegliModuloStampa(Master(), nullptr, clsString(suffisso), clsString(campo));
+    static_cast<void>(ScegliModuloStampa(Master(), nullptr, clsString(suffisso), clsString(campo)));
 }
 
 void TfrmCondomini::cmdModuliATuttiClick()
@@ -528,7 +528,7 @@ void TfrmCondomini::cmdRiordinaClick()
 
 void TfrmCondomini::cmdAssicurazioneClick()
 {
-    ScegliFornitore(Master(), 0, nullptr, clsString("idAssicurazione"), false, nullptr, clsString());
+    static_cast<void>(ScegliFornitore(Master(), 0, nullptr, clsString("idAssicurazione"), false, nullptr, clsString()));
 }
 
 void TfrmCondomini::cmdCertificazioneClick(bool escludi)
@@ -543,7 +543,8 @@ void TfrmCondomini::cmdCertificazioneClick(bool escludi)
                                    "amministratori condividono i dati di Condavero.",
                                false, false);
     vornbase::clsCInts scelti;
-    ScegliFornitore(nullptr, 0, &scelti, clsString(), true, nullptr, clsString());
+    if (ScegliFornitore(nullptr, 0, &scelti, clsString(), true, nullptr, clsString()) < 0)
+        return;
     // Only the administrators chosen: a condominium without administrator is not among them.
     if (scelti.Count() > 0 &&
         DbExecute("update Condomini set bProva=" + (escludi ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse()) +
@@ -556,13 +557,11 @@ void TfrmCondomini::cmdCertificazioneClick(bool escludi)
 void TfrmCondomini::cmdSceltaCompagniaClick()
 {
     const condavero::clsMouseWait attesa;
-    ScegliFornitore(datPolizze->DataSet(), 0, nullptr, clsString("idCompagnia"), false, nullptr, clsString());
+    static_cast<void>(
+        ScegliFornitore(datPolizze->DataSet(), 0, nullptr, clsString("idCompagnia"), false, nullptr, clsString()));
 }
 
-void TfrmCondomini::dbgContiDblClick()
-{
-    ApriForm(clsString("frmMovCC"));
-}
+void TfrmCondomini::dbgContiDblClick() { ApriForm(clsString("frmMovCC")); }
 
 void TfrmCondomini::cmdAggiornaSaldiClick()
 {

@@ -370,7 +370,7 @@ void TfrmFornitori::cmdTipoClick()
 {
     db::TDataSet* fornitori = Master();
     if (fornitori != nullptr && fornitori->Active())
-        ScegliTipoFornitore(fornitori, clsString("idTipo"));
+        static_cast<void>(ScegliTipoFornitore(fornitori, clsString("idTipo")));
 }
 
 void TfrmFornitori::cmdAggiungiClick(bool tutti)
@@ -510,7 +510,7 @@ TfrmFornitoriCondominio::TfrmFornitoriCondominio(QWidget* owner)
              CacheCondavero.CampoLookup(ds, "idFornitore", "calFornitore", "Fornitori", "Ditta", "idFornitore");
          },
          .nuovo = [](db::TDataSet* ds) {
-             if (ScegliFornitore(ds, 0, nullptr, clsString("idFornitore"), true, nullptr, clsString()) == 0)
+             if (ScegliFornitore(ds, 0, nullptr, clsString("idFornitore"), true, nullptr, clsString()) <= 0)
                  db::Abort();
          }},
     });
@@ -557,7 +557,8 @@ void TfrmFornitoriCondominio::FormCreate()
 void TfrmFornitoriCondominio::cmdSceltaFornitoreClick()
 {
     if (tblFornitoriCondominio->Active())
-        ScegliFornitore(tblFornitoriCondominio.get(), 0, nullptr, clsString("idFornitore"), false, nullptr, clsString());
+        static_cast<void>(ScegliFornitore(tblFornitoriCondominio.get(), 0, nullptr, clsString("idFornitore"), false,
+                                          nullptr, clsString()));
 }
 
 void TfrmFornitoriCondominio::cmdRicreaClick()

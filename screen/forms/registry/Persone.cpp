@@ -484,7 +484,7 @@ void TfrmPersone::cmdSceltaPersonaClick()
 {
     const int scelta = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
     db::TDataSet* coPersone = datCoPersone->DataSet();
-    if (scelta == 0 || coPersone == nullptr)
+    if (scelta <= 0 || coPersone == nullptr)
         return;
     if (coPersone->State() != db::TDataSetState::dsEdit && coPersone->State() != db::TDataSetState::dsInsert)
         coPersone->Edit();

@@ -155,7 +155,7 @@ void TfrmManutenzioni::cmdFornitoreClick()
                                "TipoManutenzioni.idTipoManutenzione=Manutenzioni.idTipoManutenzione where "
                                "idManutenzione=" + regole::Id(GetFieldAsInt(lavori, "idManutenzione")) +
                                " and idCondominio=" + regole::Id(Gestione.idCondominio));
-    ScegliFornitore(lavori, tipo, nullptr, clsString("idFornitore"), false, nullptr, clsString());
+    static_cast<void>(ScegliFornitore(lavori, tipo, nullptr, clsString("idFornitore"), false, nullptr, clsString()));
 }
 
 void TfrmManutenzioni::lkcmbUnitaClick()

@@ -534,7 +534,7 @@ void TfrmUnita::cmdTipoClick()
 
 void TfrmUnita::cmdSceltaGruppoUniClick()
 {
-    ScegliGruppo(Master(), nullptr, clsString(), clsString("idGruppoUni"));
+    static_cast<void>(ScegliGruppo(Master(), nullptr, clsString(), clsString("idGruppoUni")));
 }
 
 void TfrmUnita::Numera(const std::string& sql)

@@ -108,7 +108,7 @@ void TfrmUnita::cmdProClick(int ruolo)
 {
     const int scelto = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
     db::TDataSet* periodi = datSubentri->DataSet();
-    if (scelto == 0 || periodi == nullptr)
+    if (scelto <= 0 || periodi == nullptr)
         return;
     EditRecord(periodi);
     SetFieldAsInt(periodi, ColonnaRuolo(ruolo), scelto);

@@ -800,7 +800,7 @@ void TfrmWizardCondominioNew::AggiungiFornitore()
     if (risposta.trimmed().isEmpty())
         return;
     const int idTipo = ScegliTipoFornitore(nullptr, clsString());
-    if (idTipo == 0)
+    if (idTipo <= 0)
         return;
     PostIfEditing(tblFornitori);
     tblFornitori->Append();
@@ -860,17 +860,17 @@ void TfrmWizardCondominioNew::AggiungiUnita()
                                            " order by Path,Ordine",
                                        clsString("Nome"), clsString("idGruppo"), clsString("idGruppo"),
                                        clsString("Scegli il Gruppo "), nullptr, true, foglia);
-    if (idGruppo == 0)
+    if (idGruppo <= 0)
         return;
     const int idTipo = ScegliTipoUnita(nullptr, clsString());
-    if (idTipo == 0)
+    if (idTipo <= 0)
         return;
     vornbase::clsCInts persone;
     if (ScegliDaQuery(nullptr,
                       "select idPersona,Nominativo,Ordine from Persone where idCondominio=" +
                           std::to_string(Gestione.idCondominio) + " order by Ordine,Nominativo",
                       clsString("Nominativo"), clsString("idPersona"), clsString(), clsString("Scegli la Persona"),
-                      &persone, false) == 0 ||
+                      &persone, false) <= 0 ||
         persone.Count() == 0)
         return;
     tblUnitaClean->Open();
@@ -911,9 +911,10 @@ void TfrmWizardCondominioNew::AggiungiTabella()
     if (nome.IsEmpty())
         return;
     CreaTabella(nome);
-    CreaCapitoliTabella(tblTabelle, tblCapitoli.get());
+    // The table stays when its chapters could not be made (said to the user): the grid shows it, not chosen.
+    const bool capitoli = CreaCapitoliTabella(tblTabelle, tblCapitoli.get());
     CaricaGrigliaTabelle();
-    if (grdTabelle->rowCount() > 1)
+    if (capitoli && grdTabelle->rowCount() > 1)
         grdTabelle->SelectCell(grdTabelle->columnCount() - 1, 1);
 }
 
@@ -923,7 +924,7 @@ void TfrmWizardCondominioNew::AggiungiCapitolo()
     if (risposta.isEmpty())
         return;
     const int idTabella = ScegliTabella(nullptr, nullptr, clsString());
-    if (idTabella == 0)
+    if (idTabella <= 0)
         return;
     vornbase::clsStrings competenze;
     competenze.AddString(clsString("Spesa di competenza dei Proprietari"));
@@ -1062,6 +1063,10 @@ void TfrmWizardCondominioNew::tblUnitaAfterPost(db::TDataSet* dataSet)
             bool modificata = false;
             if (GetFieldAsInt(dataSet, "idProprietarioUni") == 0) {
                 const int scelta = ScegliPersona(nullptr, nullptr, nullptr, clsString("Scegli la Persona"));
+                if (scelta < 0) {
+                    inCorso = false;
+                    return;
+                }
                 dataSet->Edit();
                 SetFieldAsId(dataSet, "idProprietarioUni", scelta);
                 modificata = true;

@@ -287,8 +287,8 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
     db::TDateTime dal;
     db::TDateTime al;
     vornbase::clsCInts condomini;
-    if (idAmministratore == 0 || !condavero::ChiediPeriodo(dal, al) ||
-        ScegliCondominio(nullptr, &condomini, clsString(), nullptr, 0) == 0 || condomini.Count() == 0) {
+    if (idAmministratore <= 0 || !condavero::ChiediPeriodo(dal, al) ||
+        ScegliCondominio(nullptr, &condomini, clsString(), nullptr, 0) <= 0 || condomini.Count() == 0) {
         ImpostaTitoloAnteprima(titolo);
         return;
     }

@@ -42,8 +42,9 @@ void SegnapostiST(vornbase::clsStrings& segnaposti, int riga, int mese, int anno
 clsStampaWord770::clsStampaWord770(TfrmAnteprima* anteprima, int idFlusso)
     : clsStampaBaseCondavero(anteprima, kDocumento, idFlusso), idFlusso(idFlusso)
 {
-    CU = std::make_unique<clsCU>(ScegliAmministratori(nullptr, nullptr, clsString("idFornitore")),
-                                 fiscale::CFProduttoreImpostato());
+    const int amministratore = ScegliAmministratori(nullptr, nullptr, clsString("idFornitore"));
+    SceltaFallita = amministratore < 0;
+    CU = std::make_unique<clsCU>(amministratore, fiscale::CFProduttoreImpostato());
 }
 
 clsStampaWord770::~clsStampaWord770() = default;
@@ -75,7 +76,7 @@ bool clsStampaWord770::ApriRecord()
     TestiRecord.clear();
     IndiceRecord = -1;
     idRecord = -1;
-    if (idFlusso == 0)
+    if (idFlusso == 0 || SceltaFallita)
         return false;
     // One return per condominium and tax code of the flow's period, as the 770 file writes them.
     std::unique_ptr<db::TDataSet> flusso(

@@ -20,6 +20,8 @@ public:
     void CreaRighe() override;
 
     int idFlusso;
+    // The administrators' list failed (said to the user): nothing is printed.
+    bool SceltaFallita = false;
     std::unique_ptr<clsCU> CU;
     int idRecord = -1;
     vornbase::clsString Firma;

@@ -74,10 +74,13 @@ bool clsStampaWordF24Ritenute::ApriRecord()
     if (!condavero::ChiediPeriodo(Dal, Al))
         return false;
     const int condominio = ScegliCondominio(nullptr, nullptr, clsString("stampa F24"), nullptr, 0);
-    if (condominio == 0)
+    if (condominio <= 0)
+        return false;
+    const int amministratore = ScegliAmministratori(nullptr, nullptr, clsString("idFornitore"));
+    if (amministratore < 0)
         return false;
     try {
-        clsCU cu(ScegliAmministratori(nullptr, nullptr, clsString("idFornitore")), fiscale::CFProduttoreImpostato());
+        clsCU cu(amministratore, fiscale::CFProduttoreImpostato());
         cu.Dal = Dal.Val;
         cu.Al = Al.Val;
         cu.idCondominio = condominio;

@@ -64,7 +64,7 @@ void clsStampaGridEtichette::CreaRighe()
     std::string condomini;
     if (tuttiCondomini || variante == 8) {
         vornbase::clsCInts scelti;
-        if (ScegliCondominio(nullptr, &scelti, clsString(), nullptr, 0) == 0)
+        if (ScegliCondominio(nullptr, &scelti, clsString(), nullptr, 0) <= 0)
             return;
         condomini = TestoIds(scelti);
     } else {
@@ -99,7 +99,11 @@ void clsStampaGridEtichette::CreaRighe()
         break;
     case 7: {
         vornbase::clsCInts scelti;
-        if (ScegliPersona(nullptr, &scelti, nullptr, clsString("Scegli la Persona")) != 0)
+        // No person chosen prints them all; a list that failed prints nothing.
+        const int scelta = ScegliPersona(nullptr, &scelti, nullptr, clsString("Scegli la Persona"));
+        if (scelta < 0)
+            return;
+        if (scelta > 0)
             condizione = " and idPersona in(" + TestoIds(scelti) + ")";
         break;
     }
@@ -107,7 +111,10 @@ void clsStampaGridEtichette::CreaRighe()
         vornbase::clsCInts scelti;
         vornbase::clsCInts elenco;
         elenco.SetText(clsString::FromStdString(condomini), ',');
-        if (ScegliFornitore(nullptr, 0, &scelti, clsString(), false, &elenco, clsString()) != 0)
+        const int scelta = ScegliFornitore(nullptr, 0, &scelti, clsString(), false, &elenco, clsString());
+        if (scelta < 0)
+            return;
+        if (scelta > 0)
             condizione = "idFornitore in(" + TestoIds(scelti) + ")";
         break;
     }

@@ -87,7 +87,7 @@ void clsStampaGridSintesiRate::CreaRighe()
         if (gestioni.Count() == 0)
             Gestione.ScegliGestioni(&gestioni, false);
         vornbase::clsCInts rate;
-        if (gestioni.Count() == 0 || ScegliRate(nullptr, &rate, &gestioni) == 0 || rate.Count() == 0) {
+        if (gestioni.Count() == 0 || ScegliRate(nullptr, &rate, &gestioni) <= 0 || rate.Count() == 0) {
             ImpostaTitoloAnteprima(titolo);
             return;
         }
@@ -138,7 +138,7 @@ void clsStampaGridSintesiRate::CreaRighe()
         }
         vornbase::clsCInts persone;
         if (ScegliPersona(nullptr, &persone, preselezione.Count() > 0 ? &preselezione : nullptr,
-                          clsString("Scegli la Persona")) == 0 ||
+                          clsString("Scegli la Persona")) <= 0 ||
             persone.Count() == 0) {
             ImpostaTitoloAnteprima(titolo);
             return;

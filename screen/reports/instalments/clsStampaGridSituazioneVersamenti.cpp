@@ -93,7 +93,7 @@ void clsStampaGridSituazioneVersamenti::CreaRighe()
 {
     const clsString titolo("Situazione Versamento Rate");
     vornbase::clsCInts gestioni;
-    if (ScegliGestione(nullptr, &gestioni, clsString("Gestioni da stampare"), 0, nullptr) == 0 ||
+    if (ScegliGestione(nullptr, &gestioni, clsString("Gestioni da stampare"), 0, nullptr) <= 0 ||
         gestioni.Count() == 0)
         return;
     db::TDateTime dal;
@@ -101,7 +101,9 @@ void clsStampaGridSituazioneVersamenti::CreaRighe()
     if (!condavero::ChiediPeriodo(dal, al))
         return;
     vornbase::clsCInts persone;
-    ScegliPersona(nullptr, &persone, nullptr, clsString("Scegli la Persona"));
+    // No person chosen prints them all; a list that failed prints nothing.
+    if (ScegliPersona(nullptr, &persone, nullptr, clsString("Scegli la Persona")) < 0)
+        return;
     ScadenzeRate scadenze;
     TestoScadenzeRate(Gestione, scadenze, gestioni, nullptr);
 

@@ -179,12 +179,12 @@ void clsStampaGridSolleciti::CreaRighe()
             return;
         DataRiferimento = std::floor(riferimento.Val);
         vornbase::clsCInts gestioni;
-        if (ScegliGestione(nullptr, &gestioni, clsString(), 0, nullptr) == 0 || gestioni.Count() == 0)
+        if (ScegliGestione(nullptr, &gestioni, clsString(), 0, nullptr) <= 0 || gestioni.Count() == 0)
             throw QueryRifiutata{};
         PiuGestioni = gestioni.Count() > 1;
         Gestioni = TestoIds(gestioni);
         vornbase::clsCInts persone;
-        if (ScegliPersona(nullptr, &persone, nullptr, clsString("Scegli la Persona")) == 0 || persone.Count() == 0)
+        if (ScegliPersona(nullptr, &persone, nullptr, clsString("Scegli la Persona")) <= 0 || persone.Count() == 0)
             throw QueryRifiutata{};
         const auto righe = ApriRighe(
             "select * from Persone where idCondominio=" + std::to_string(Gestione.idCondominio) +

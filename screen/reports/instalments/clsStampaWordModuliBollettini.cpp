@@ -184,15 +184,15 @@ void clsStampaWordModuliBollettini::CreaRighe()
         vornbase::clsCInts persone;
         if (m.idGestione != 0)
             gestioni.AddCopies(m.idGestione, 1);
-        else if (ScegliGestione(nullptr, &gestioni, clsString(), 0, nullptr) == 0)
+        else if (ScegliGestione(nullptr, &gestioni, clsString(), 0, nullptr) <= 0)
             throw Annullata{};
         if (m.idRata != 0)
             rate.AddCopies(m.idRata, 1);
-        else if (ScegliRate(nullptr, &rate, &gestioni) == 0)
+        else if (ScegliRate(nullptr, &rate, &gestioni) <= 0)
             throw Annullata{};
         if (m.idPersona != 0)
             persone.AddCopies(m.idPersona, 1);
-        else if (ScegliPersona(nullptr, &persone, nullptr, clsString("Scegli la Persona")) == 0)
+        else if (ScegliPersona(nullptr, &persone, nullptr, clsString("Scegli la Persona")) <= 0)
             throw Annullata{};
 
         ScadenzeRate scadenze;

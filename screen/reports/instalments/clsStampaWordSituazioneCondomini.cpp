@@ -179,8 +179,9 @@ void clsStampaWordSituazioneCondomini::CreaRighe()
                 soloPersone.AddCopies(GetFieldAsInt(righe.get(), "idPersona"), 1);
         }
         vornbase::clsCInts persone;
-        if (soloPersone.Count() > 0)
-            ScegliPersona(nullptr, &persone, &soloPersone, clsString("Scegli la Persona"));
+        if (soloPersone.Count() > 0 &&
+            ScegliPersona(nullptr, &persone, &soloPersone, clsString("Scegli la Persona")) < 0)
+            throw QueryRifiutata{};
 
         InterniPersone.clear();
         if (persone.Count() > 0 && scelte.Count() > 0) {

@@ -69,7 +69,7 @@ std::map<int, double> LeggiMillesimi()
     vornbase::clsCInts anni;
     const int idEsercizio = ScegliEsercizio(nullptr, &anni, clsString("per la Tabella di Propriet\xE0"),
                                             Gestione.idCondominio, nullptr);
-    if (idEsercizio == 0)
+    if (idEsercizio <= 0)
         return millesimi;
     const int idTabella = SelectInt("select idTabella from Tabelle where bTabellaPro=" + sqlEngine->SqlTrue() +
                                     " and idEsercizio=" + std::to_string(idEsercizio));

@@ -145,7 +145,7 @@ void clsStampaGridAssemblee::CreaRighe()
     Documento->DestroyCells();
     vornbase::clsCInts scelta;
     const int idAssemblea = ScegliAssemblea(nullptr, &scelta);
-    if (idAssemblea == 0) {
+    if (idAssemblea <= 0) {
         condavero::MostraInformazione("Prima di stampare il verbale, devi creare o selezionare un'assemblea",
                                       std::string());
         return;

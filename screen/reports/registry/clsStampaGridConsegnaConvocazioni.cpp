@@ -72,7 +72,7 @@ void clsStampaGridConsegnaConvocazioni::CreaRighe()
 
         vornbase::clsCInts scelta;
         const int idAssemblea = ScegliAssemblea(nullptr, &scelta);
-        if (idAssemblea == 0) {
+        if (idAssemblea <= 0) {
             ImpostaTitoloAnteprima(titolo);
             return;
         }

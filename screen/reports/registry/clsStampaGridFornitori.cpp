@@ -224,7 +224,7 @@ void clsStampaGridFornitori::CreaRighe()
         const bool tuttiCondomini = variante >= 3;
         if (tuttiCondomini) {
             vornbase::clsCInts condomini;
-            if (ScegliCondominio(nullptr, &condomini, clsString(" - scegli i condom\xECni"), nullptr, 0) == 0 ||
+            if (ScegliCondominio(nullptr, &condomini, clsString(" - scegli i condom\xECni"), nullptr, 0) <= 0 ||
                 condomini.Count() == 0) {
                 ImpostaTitoloAnteprima(titolo);
                 return;
@@ -232,7 +232,11 @@ void clsStampaGridFornitori::CreaRighe()
             filtro += " and Esercizi.idCondominio in(" + TestoIds(condomini) + ")";
         }
         vornbase::clsCInts fornitori;
-        ScegliFornitore(nullptr, 0, &fornitori, clsString(), tuttiCondomini, nullptr, clsString());
+        // No supplier chosen may still print the entries without one; a list that failed prints nothing.
+        if (ScegliFornitore(nullptr, 0, &fornitori, clsString(), tuttiCondomini, nullptr, clsString()) < 0) {
+            ImpostaTitoloAnteprima(titolo);
+            return;
+        }
         if (fornitori.Count() == 0) {
             if (!ancheSenzaFornitore) {
                 ImpostaTitoloAnteprima(titolo);

@@ -69,7 +69,7 @@ void clsStampaGridModelloAC::CreaRighe()
 {
     const clsString titolo("Riepilogo Modello AC");
     const int idAmministratore = ScegliAmministratori(nullptr, nullptr, clsString("idFornitore"));
-    if (idAmministratore == 0)
+    if (idAmministratore <= 0)
         return;
     const bool tutti = Griglia->GetVarBool(clsString("tutticondomini"), true);
     const int idCondominio = tutti ? 0 : CondominioAmministrato(idAmministratore);

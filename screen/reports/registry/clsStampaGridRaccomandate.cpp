@@ -127,7 +127,7 @@ void clsStampaGridRaccomandate::CreaRighe()
             ApriForm(vornbase::clsString("frmAssemblee"));
             vornbase::clsCInts scelta;
             const int idAssemblea = ScegliAssemblea(nullptr, &scelta);
-            if (idAssemblea == 0) {
+            if (idAssemblea <= 0) {
                 ImpostaTitoloAnteprima(titolo);
                 return;
             }
@@ -185,7 +185,7 @@ void clsStampaGridRaccomandate::CreaRighe()
         for (const int id : candidati)
             soloPersone.AddCopies(id, 1);
         vornbase::clsCInts scelti;
-        if (ScegliPersona(nullptr, &scelti, &soloPersone, clsString("Scegli la Persona")) == 0) {
+        if (ScegliPersona(nullptr, &scelti, &soloPersone, clsString("Scegli la Persona")) <= 0) {
             ImpostaTitoloAnteprima(titolo);
             return;
         }

@@ -88,7 +88,7 @@ void clsStampaWordModuliConvocazioni::CreaRighe()
 {
     vornbase::clsCInts scelta;
     const int idAssemblea = ScegliAssemblea(nullptr, &scelta);
-    if (idAssemblea == 0) {
+    if (idAssemblea <= 0) {
         condavero::MostraInformazione("Prima di stampare le convocazioni, devi creare o selezionare un'assemblea",
                                       std::string());
         return;

@@ -30,7 +30,7 @@ void clsStampaGridMillesimi::CreaRighe()
                              Griglia->GetVarInt(clsString("colonnatabella"), 600),
                              Griglia->GetVarInt(clsString("colonnaletture"), 300)};
     vornbase::clsCInts tabelle;
-    if (ScegliTabella(nullptr, &tabelle, clsString()) == 0 || tabelle.Count() == 0)
+    if (ScegliTabella(nullptr, &tabelle, clsString()) <= 0 || tabelle.Count() == 0)
         return;
     Griglia->SetTitleRows(1);
     for (int colonna = 0; colonna < 3; ++colonna)

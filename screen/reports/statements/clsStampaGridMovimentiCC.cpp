@@ -53,9 +53,9 @@ void clsStampaGridMovimentiCC::CreaRighe()
     db::TDateTime dal;
     db::TDateTime al;
     vornbase::clsCInts causali;
-    if (ScegliConto(nullptr, &conti, clsString()) == 0 || conti.Count() == 0 ||
+    if (ScegliConto(nullptr, &conti, clsString()) <= 0 || conti.Count() == 0 ||
         !condavero::ChiediPeriodo(dal, al) ||
-        ScegliCausale(nullptr, &causali, clsString(" o le Causali"), false) == 0) {
+        ScegliCausale(nullptr, &causali, clsString(" o le Causali"), false) <= 0) {
         ImpostaTitoloAnteprima(titoloFinale);
         return;
     }

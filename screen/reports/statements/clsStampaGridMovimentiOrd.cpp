@@ -229,7 +229,7 @@ void clsStampaGridMovimentiOrd::CreaRighe()
     if (ordine != 8 && Gestione.ScegliGestioni(&gestioni, true).IsEmpty())
         return;
     vornbase::clsCInts lavori;
-    if (ordine == 8 && (ScegliLavoro(nullptr, &lavori, Gestione.idCondominio) == 0 || lavori.Count() == 0))
+    if (ordine == 8 && (ScegliLavoro(nullptr, &lavori, Gestione.idCondominio) <= 0 || lavori.Count() == 0))
         return;
     Livelli = static_cast<int>(scelta.Livelli.size());
     for (int livello = 0; livello < Livelli; ++livello) {

@@ -48,8 +48,7 @@ void clsStampaGridPersonale::CreaRighe()
     condavero::clsMouseWait attesa;
     ImpostaTitoloAnteprima(clsString("Creo le righe..."));
     vornbase::clsCInts gestioni;
-    ScegliGestione(nullptr, &gestioni, clsString("Gestioni da stampare"), 0, nullptr);
-    if (gestioni.Count() == 0)
+    if (ScegliGestione(nullptr, &gestioni, clsString("Gestioni da stampare"), 0, nullptr) < 0 || gestioni.Count() == 0)
         return;
     try {
         Griglia->DestroyRows();

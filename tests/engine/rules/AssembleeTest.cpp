@@ -387,11 +387,24 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         {1, "FFC", false, 2, 3, 4000000, 6000000, {"200", "200", "200"}, "null"},
         // Decimals that begin with zeros are kept as they are.
         {1, "FFF", true, 3, 3, 6000305, 6000305, {"100.0005", "200.03", "300"}},
+        // The largest divisor a kind stores against thousandths whose products pass 64 bits: all in favour pass
+        // 2147483646/2147483647, up to the largest total a resolution holds.
+        {10, "FFF", true, 3, 3, 4294967299, 4294967299, {"143165.5767", "143165.5766", "143165.5766"}},
+        {10, "FFF", true, 3, 3, 999999999999, 999999999999, {"33333333.3333", "33333333.3333", "33333333.3333"}},
+        // Favourable exactly 2147483646/2147483647 of the voting: not more, but as much; one ten-thousandth more
+        // against, not as much.
+        {10, "FFC", false, 2, 3, 998579895390, 998579895855, {"49928994.7695", "49928994.7695", "0.0465"}},
+        {11, "FFC", true, 2, 3, 998579895390, 998579895855, {"49928994.7695", "49928994.7695", "0.0465"}},
+        {11, "FFC", false, 2, 3, 998579895390, 998579895856, {"49928994.7695", "49928994.7695", "0.0466"}},
     };
     Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
               "values(8,'Meta teste, due terzi millesimi',2,3,1,2,0)",
               "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
-              "values(9,'Due terzi teste, meta millesimi',1,2,2,3,0)"});
+              "values(9,'Due terzi teste, meta millesimi',1,2,2,3,0)",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+              "values(10,'Quasi tutti',2147483646,2147483647,0,0,0)",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+              "values(11,'Quasi tutti o piu',2147483646,2147483647,0,0,1)"});
     Exec("delete from DelibereAssemblea");
     for (int p = 0; p < 3; ++p)
         Partecipante(110 + p, 50 + p, 1);
@@ -418,6 +431,49 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         EXPECT_EQ(Decimi("select MillesimiFavorevoli" + riga), caso.MillesimiFavorevoli);
         EXPECT_EQ(Decimi("select MillesimiVotanti" + riga), caso.MillesimiVotanti);
     }
+}
+
+// A kind's fraction one past what 32 bits hold is refused by a 32-bit column where it is written; a database that
+// keeps it (64 bits in an integer column) has it compared as exactly as any other.
+TEST_P(AssembleeTest, AFractionPastThirtyTwoBitsIsRefusedOrComparedExactly)
+{
+    Archivio();
+    const std::string tipo = "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,"
+                             "Confronto) values(12,'Oltre',2147483647,2147483648,0,0,0)";
+    if (GetParam() == "PostgreSQL") {
+        EXPECT_LT(DbExecute(tipo), 0) << "a 32-bit column takes 2147483648";
+        return;
+    }
+    Exec(tipo);
+    Exec("delete from DelibereAssemblea");
+    for (int p = 0; p < 3; ++p)
+        Partecipante(110 + p, 50 + p, 1);
+    // All in favour pass 2147483647/2147483648; two in favour pass while less than 1/2147483648 of the voting is
+    // against: 0.0465 of 99999999.8465, not 0.0466.
+    const struct {
+        int Delibera;
+        const char* Voti;
+        std::array<const char*, 3> Pesi;
+        bool Approvata;
+    } casi[] = {
+        {200, "FFF", {"33333333.3333", "33333333.3333", "33333333.3333"}, true},
+        {201, "FFC", {"49999999.9000", "49999999.9000", "0.0465"}, true},
+        {202, "FFC", {"49999999.9000", "49999999.9000", "0.0466"}, false},
+    };
+    for (const auto& caso : casi) {
+        Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
+             "values(" + std::to_string(caso.Delibera) + ",100,20,12," + (caso.Approvata ? "0" : "1") + ")");
+        for (int p = 0; p < 3; ++p)
+            Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
+                 "values(" + std::to_string(caso.Delibera) + "," + std::to_string(110 + p) + ",'" + caso.Voti[p] +
+                 "',100," + caso.Pesi[static_cast<std::size_t>(p)] + ")");
+    }
+    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+    for (const auto& caso : casi)
+        EXPECT_EQ(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=" +
+                             std::to_string(caso.Delibera)),
+                  caso.Approvata)
+            << caso.Delibera;
 }
 
 // Two of three in favour, with 400 of the 600 voting thousandths (310): two thirds exactly, not more, at the first

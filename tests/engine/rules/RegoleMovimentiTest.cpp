@@ -19,6 +19,7 @@
 #include "engine/schema/Archive.h"
 #include "engine/schema/LaterFrame.h"
 #include "tests/support/ModalTest.h"
+#include "tests/support/SceltaFallita.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,6 +263,41 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
 
 // A registration of the year dated in another year's register, or before registrations of a register already
 // printed, is asked about; the answer No keeps it unposted, and a register not printed asks nothing.
+// A list that fails, asked for what a row lacks, stops that row: it is said, and nothing is written as if the user
+// had chosen none.
+TEST_P(RegoleMovimentiTest, AListThatFailsStopsTheRowThatAskedForIt)
+{
+    Archivio();
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    db::TADOTable* consuntivo = Consuntivo();
+    const struct {
+        const char* Manca;
+        db::TADOTable* Righe;
+        std::vector<std::pair<const char*, int>> Campi;
+        const char* Conta;
+    } casi[] = {
+        {"il conto", movcc, {{"idCausale", 41}}, "select count(*) from MovCC"},
+        {"la causale", movcc, {{"idConto", 30}}, "select count(*) from MovCC"},
+        {"il capitolo", consuntivo, {}, "select count(*) from Movimenti"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Manca);
+        const long long prima = Int(caso.Conta);
+        caso.Righe->Append();
+        for (const auto& [campo, valore] : caso.Campi)
+            SetFieldAsInt(caso.Righe, campo, valore);
+        SetFieldAsCurrency(caso.Righe, "Importo", db::Currency::FromScaled(1000000));
+        const support::SceltaFallita fallita(0, false, true);
+        std::string detto;
+        support::AnswerKeepingText(detto, "messaggio");
+        EXPECT_THROW(caso.Righe->Post(), db::EAbort);
+        EXPECT_EQ(detto, std::string("Si \xC3\xA8 verificato questo errore:\n\n") + support::SceltaFallita::Errore);
+        EXPECT_EQ(caso.Righe->State(), db::TDataSetState::dsInsert);
+        caso.Righe->Cancel();
+        EXPECT_EQ(Int(caso.Conta), prima);
+    }
+}
+
 TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegisterAsksFirst)
 {
     Archivio({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "

@@ -335,11 +335,21 @@ TEST(PickerTest, AListThatFailsIsToldAndAnswersNoChoiceTheCallerCouldTake)
          },
          "-1 0"},
         {"gli stati della gestione", [] { return std::to_string(ScegliTraStatiGestione(clsString("2025"))); }, "-1"},
+        {"il nucleo su una query, con una lista",
+         [] {
+             vornbase::clsCInts ids;
+             ids.AddCopies(5, 1);
+             const int id = ScegliDaQuery(nullptr, "select idConto,Nome from Conti", clsString("Nome"),
+                                          clsString("idConto"), clsString(), clsString("Conto"), &ids);
+             return std::to_string(id) + " " + std::to_string(ids.Count());
+         },
+         "-1 0"},
+        {"un picker di record", [] { return std::to_string(ScegliTipoFornitore(nullptr, clsString())); }, "-1"},
         {"i tipi di capitolo", [] { return ScegliTipiCapitolo().ToStdString(); }, ""},
         {"i tipi di fascicolo", [] { return ScegliTipoFascicolo().ToStdString(); }, ""},
     };
     for (const auto& caso : casi) {
-        const support::SceltaFallita fallita;
+        const support::SceltaFallita fallita(0, false, true);
         std::string detto;
         support::AnswerKeepingText(detto, "messaggio");
         EXPECT_EQ(caso.Scegli(), caso.Atteso) << caso.Picker;
@@ -348,10 +358,15 @@ TEST(PickerTest, AListThatFailsIsToldAndAnswersNoChoiceTheCallerCouldTake)
     }
 
     // A list the operator may not use (said where it is refused) answers the same.
-    const support::SceltaFallita rifiutata(0, true);
+    const support::SceltaFallita rifiutata(0, true, true);
     vornbase::clsCInts ids;
     ids.AddCopies(5, 1);
     EXPECT_EQ(ScegliDaElenco(nullptr, clsString(), Voci({"A4", "A3"}), false, clsString("Formato"), &ids), -1);
+    EXPECT_EQ(ids.Count(), 0);
+    ids.AddCopies(5, 1);
+    EXPECT_EQ(ScegliDaQuery(nullptr, "select idConto,Nome from Conti", clsString("Nome"), clsString("idConto"),
+                            clsString(), clsString("Conto"), &ids),
+              -1);
     EXPECT_EQ(ids.Count(), 0);
 }
 
@@ -577,23 +592,24 @@ TEST_P(PickerArchivioTest, TheCoreWritesTheChosenIdAndLeavesCancelsAndFailuresWi
     EXPECT_EQ(scelti.Count(), 0);
     movcc->Cancel();
 
-    // A failing SQL lists nothing and answers 0.
-    Rispondi(visto, Ok);
+    // A failing SQL is said with the database's reason and answers -1: no empty list to confirm as no choice.
+    std::string detto;
+    support::AnswerKeepingText(detto, "messaggio");
     EXPECT_EQ(ScegliDaQuery(movcc.get(), "select idConto,Nome from NessunaTabella", clsString("Nome"),
                             clsString("idConto"), clsString("idConto"), clsString("Conto")),
-              0);
-    EXPECT_TRUE(visto.Righe.empty());
+              -1);
+    const std::string fallita = "Si \xC3\xA8 verificato questo errore:\n\nImpossibile leggere l'elenco da scegliere: ";
+    EXPECT_EQ(detto.rfind(fallita, 0), 0u) << detto;
+    EXPECT_GT(detto.size(), fallita.size()) << "the database's reason follows";
     EXPECT_EQ(movcc->State(), db::TDataSetState::dsBrowse);
-    EXPECT_FALSE(sqlEngine->LastError().empty());
 
     // A choice the record cannot take is said, not passed over as no choice (one row: taken without the list).
-    std::string detto;
     support::AnswerKeepingText(detto, "messaggio");
     vornbase::clsCInts presi;
     presi.AddCopies(941, 1);
     EXPECT_EQ(ScegliDaQuery(movcc.get(), "select idConto,Nome from Conti where idConto=940", clsString("Nome"),
                             clsString("idConto"), clsString("Nessuno"), clsString("Conto"), &presi),
-              0);
+              -1);
     EXPECT_EQ(detto.rfind("Si \xC3\xA8 verificato questo errore:\n\n", 0), 0u) << detto;
     // The list given holds no id of the choice that failed.
     EXPECT_EQ(presi.Count(), 0);
@@ -609,6 +625,25 @@ TEST_P(PickerArchivioTest, TheCoreWritesTheChosenIdAndLeavesCancelsAndFailuresWi
     codice.AssignBase36Code(1, 5);
     ASSERT_EQ(codice.Length(), 6);
     EXPECT_EQ(visto.Righe, (Righe{codice.ToStdString() + " | Banca"}));
+
+    // Reading the list again when its query fails says so and keeps the rows shown.
+    Exec("create table SceltaRiletta(idRiga integer,Nome varchar(20))");
+    Exec("insert into SceltaRiletta(idRiga,Nome) values(1,'Prima')");
+    Exec("insert into SceltaRiletta(idRiga,Nome) values(2,'Seconda')");
+    std::vector<std::string> dopo;
+    Rispondi(visto, [this, &dopo](TfrmFormScelta& form) {
+        Exec("drop table SceltaRiletta");
+        support::Click(form.cmdTlbRileggi);
+        for (int riga = 0; riga < form.Elencate(); ++riga)
+            dopo.push_back(form.TestoElencata(riga).toStdString());
+        Esci(form);
+    });
+    support::AnswerKeepingText(detto, "messaggio");
+    EXPECT_EQ(ScegliDaQuery(nullptr, "select idRiga,Nome from SceltaRiletta order by idRiga", clsString("Nome"),
+                            clsString("idRiga"), clsString(), clsString("Righe")),
+              0);
+    EXPECT_EQ(detto.rfind(fallita, 0), 0u) << detto;
+    EXPECT_EQ(dopo, (std::vector<std::string>{"Prima", "Seconda"}));
 }
 
 TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedIds)
@@ -633,7 +668,7 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
 
     Visto visto;
     Rispondi(visto, Esci);
-    ScegliFornitore(nullptr, 960, nullptr, clsString(), true, nullptr, clsString("per il lavoro"));
+    EXPECT_EQ(ScegliFornitore(nullptr, 960, nullptr, clsString(), true, nullptr, clsString("per il lavoro")), 0);
     EXPECT_EQ(visto.Titolo, "Scegli il Fornitore per il lavoro");
     EXPECT_EQ(visto.Righe, (Righe{"Acqua srl (Idraulico) CF: X1 PIVA:", "Tubi snc (Idraulico) CF:  PIVA: 0123"}));
 
@@ -641,7 +676,7 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
     condomini.AddCopies(900, 1);
     condomini.AddCopies(901, 1);
     Rispondi(visto, Esci);
-    ScegliFornitore(nullptr, 0, nullptr, clsString(), false, &condomini, clsString("ignorato"));
+    EXPECT_EQ(ScegliFornitore(nullptr, 0, nullptr, clsString(), false, &condomini, clsString("ignorato")), 0);
     EXPECT_EQ(visto.Titolo, "Scegli il Fornitore");
     EXPECT_EQ(visto.Righe.size(), 2u);
 
@@ -649,7 +684,7 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
     std::unique_ptr<db::TDataSet> senzaPersona =
         Query("select idMovimento,idPersona,idUnita from Movimenti where idMovimento=995");
     Rispondi(visto, Esci);
-    ScegliUnitaPerPersona(senzaPersona.get(), nullptr);
+    EXPECT_EQ(ScegliUnitaPerPersona(senzaPersona.get(), nullptr), 0);
     EXPECT_EQ(visto.Righe, (Righe{"A1", "A2"}));
 
     EXPECT_NE(SqlUnitaPersona(980, 0).find("Subentri.idProprietario=980 "), std::string::npos);
@@ -663,12 +698,12 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
     EXPECT_EQ(ScegliCapitolo(nullptr, nullptr, clsString(), false, 911, clsString(), &solo, 0), 932);
     solo.AddCopies(931, 1);
     Rispondi(visto, Esci);
-    ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), &solo, 0);
+    EXPECT_EQ(ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), &solo, 0), 0);
     EXPECT_EQ(visto.Righe, (Righe{"Pulizia | - senza tabella -", "Luce | - senza tabella -"}));
     solo.Clear(true, true);
     solo.AddCopies(931, 1);
     Rispondi(visto, Esci);
-    ScegliCapitolo(nullptr, nullptr, clsString(), true, 0, clsString(), &solo, 0);
+    EXPECT_EQ(ScegliCapitolo(nullptr, nullptr, clsString(), true, 0, clsString(), &solo, 0), 0);
     EXPECT_GE(visto.Righe.size(), 3u);
 
     std::unique_ptr<db::TDataSet> movimento = Query("select idMovimento,NoteBrevi from Movimenti where 1=0");
@@ -702,16 +737,16 @@ TEST_P(PickerArchivioTest, RowsShowAmountsInItalianSignsInWordsAndNoEmptyPieces)
         Righe Attese;
     };
     const Caso casi[] = {
-        {[] { ScegliConto(nullptr, nullptr, clsString()); },
+        {[] { EXPECT_EQ(ScegliConto(nullptr, nullptr, clsString()), 0); },
          {"Banca | 186,88 | IT60X0542811101000000123456", "Cassa contanti | -2,50", "Deposito | 1.234,00"}},
-        {[] { ScegliCausale(nullptr, nullptr, clsString(), false); },
+        {[] { EXPECT_EQ(ScegliCausale(nullptr, nullptr, clsString(), false), 0); },
          {"Interessi attivi | Avere / Entrata (+)", "Pagamento Fattura | Dare / Uscita (-)",
           "Versamento rata | Avere / Entrata (+)"}},
-        {[] { ScegliCausale(nullptr, nullptr, clsString(), true); },
+        {[] { EXPECT_EQ(ScegliCausale(nullptr, nullptr, clsString(), true), 0); },
          {"Interessi attivi | Avere / Entrata (+)", "Versamento rata | Avere / Entrata (+)"}},
-        {[] { ScegliFornitore(nullptr, 0, nullptr, clsString(), false, nullptr, clsString()); },
+        {[] { EXPECT_EQ(ScegliFornitore(nullptr, 0, nullptr, clsString(), false, nullptr, clsString()), 0); },
          {"Idraulica Bianchi Srl CF:  PIVA:", "Studio Verdi (Professionisti) CF: X9 PIVA: 0099"}},
-        {[] { ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), nullptr, 0); },
+        {[] { EXPECT_EQ(ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), nullptr, 0), 0); },
          {"Pulizia | - senza tabella -", "Luce | - senza tabella -"}},
     };
     for (const Caso& caso : casi) {
@@ -753,7 +788,7 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
         Exec(sql);
     Visto visto;
     Rispondi(visto, Esci);
-    ScegliMovimento(nullptr, nullptr, clsString(), 0, 0, 1, false, false, nullptr, 0);
+    EXPECT_EQ(ScegliMovimento(nullptr, nullptr, clsString(), 0, 0, 1, false, false, nullptr, 0), 0);
     // The blank-padded number and derived marker, the date, the amount with two decimals and the euro sign.
     EXPECT_EQ(visto.Righe,
               (Righe{"N.13   /0     del 05/03/2024 di 10,00 \u20ac: Acqua -  - Int.:  -  CF:  doc[:] pag{:} Vecchia 2024 "
@@ -797,13 +832,13 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
          })
         Exec(sql);
     Rispondi(visto, Esci);
-    ScegliRigheMAVDaIncassare(nullptr, nullptr, clsString());
+    EXPECT_EQ(ScegliRigheMAVDaIncassare(nullptr, nullptr, clsString()), 0);
     EXPECT_EQ(visto.Righe, (Righe{"Rossi 150,00\u20ac 31/01/2025 A1", "Rossi 80,00\u20ac 31/03/2025 A1"}));
     Rispondi(visto, Esci);
-    ScegliRateDaIncassare(nullptr, nullptr, clsString());
+    EXPECT_EQ(ScegliRateDaIncassare(nullptr, nullptr, clsString()), 0);
     EXPECT_EQ(visto.Righe, (Righe{"Rossi 0,00\u20ac 31/01/2025 A1", "Rossi 75,50\u20ac 31/01/2025 A1"}));
     Rispondi(visto, Esci);
-    ScegliBollettiniDaIncassare(nullptr, nullptr, clsString("di aprile"));
+    EXPECT_EQ(ScegliBollettiniDaIncassare(nullptr, nullptr, clsString("di aprile")), 0);
     clsString codice;
     codice.AssignBase36Code(1, 5);
     ASSERT_EQ(visto.Righe.size(), 2u);

@@ -13,6 +13,7 @@
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/SceltaFallita.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -124,10 +125,23 @@ TEST_P(CapitoliAzioniTest, StandardChaptersAreMadeOnceWithTheRoleOfTheirName)
     EXPECT_DOUBLE_EQ(std::stod(Text("select ValAff from Capitoli where Nome='Pulizia'")), 1);
     EXPECT_DOUBLE_EQ(std::stod(Text("select ValPro from Capitoli where Nome='Pulizia'")), 0);
     EXPECT_EQ(Text("select Competenza from Capitoli where Nome='Amministrazione'"), "P");
-    // A table not yet posted makes nothing.
+    const std::string capitoli = "select count(*) from Capitoli";
+    const long long fatti = Int(capitoli);
+    // A list that fails is said and makes nothing; a table not yet posted is said and makes nothing either.
+    {
+        const support::SceltaFallita fallita;
+        std::string detto;
+        support::AnswerKeepingText(detto, "messaggio");
+        EXPECT_FALSE(CreaCapitoliTabella(tabelle, damEsercizio->tblCapitoli));
+        EXPECT_NE(detto.find(support::SceltaFallita::Errore), std::string::npos) << detto;
+    }
     tabelle->Append();
+    std::string detto;
+    support::AnswerKeepingText(detto, "messaggio");
     EXPECT_FALSE(CreaCapitoliTabella(tabelle, damEsercizio->tblCapitoli));
+    EXPECT_EQ(detto, "Salva la tabella prima di crearne i capitoli.");
     tabelle->Cancel();
+    EXPECT_EQ(Int(capitoli), fatti);
 }
 
 TEST_P(CapitoliAzioniTest, ItemsFollowTheChapterTypeAndTheUnitListTakesTheTableDecimals)

@@ -4,6 +4,7 @@
 #include "screen/print/GridElements.h"
 #include "screen/print/VornGrid.h"
 #include "screen/print/preview/Anteprima.h"
+#include "tests/support/SceltaFallita.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,32 @@ TEST_P(MovimentiFornitoriTest, AllCondominiumsAndTheCurrentSupplier)
     anteprima = Apri("clsStampaGridFornitoriTuttiDaPagare");
     ASSERT_NE(anteprima, nullptr);
     EXPECT_EQ(anteprima->grd->GetRows(), 0);
+}
+
+// No supplier chosen prints, when the report asks for it, the entries without one; a suppliers' list that failed is
+// said and prints nothing, not those entries as if none had been chosen.
+TEST_P(MovimentiFornitoriTest, ASuppliersListThatFailsPrintsNothingWhereNoChoiceStillPrints)
+{
+    Movimento(1, 1, "2026-02-10", 10, 7, "100", "0", "0", "0");
+    Movimento(2, 2, "2026-02-11", 10, 7, "40", "0", "0", "0");
+    // An entry without a supplier is printed when its chapter belongs to a group.
+    Sql({"update Movimenti set idFornitore=null where idMovimento=2",
+         "update Capitoli set idGruppo=1 where idCapitolo=10"});
+    TfrmAnteprima* anteprima = Movimenti("clsStampaGridFornitori");
+    ASSERT_NE(anteprima, nullptr);
+    Scegli({});
+    Periodo("", "");
+    Rileggi(anteprima, {{"AncheSenzaFornitore", "Sì"}});
+    EXPECT_EQ(TrovaRiga(anteprima, "ALFA SRL"), -1) << Unite(Righe(anteprima));
+    EXPECT_GT(TrovaRiga(anteprima, "|2|11/02/26|40,00 €"), 0) << Unite(Righe(anteprima));
+
+    const support::SceltaFallita fallita(0, false, true);
+    std::string detto;
+    support::AnswerKeepingText(detto, "messaggio");
+    Rileggi(anteprima, {{"AncheSenzaFornitore", "Sì"}});
+    EXPECT_EQ(detto, std::string("Si \xC3\xA8 verificato questo errore:\n\n") + support::SceltaFallita::Errore);
+    EXPECT_EQ(TrovaRiga(anteprima, "|2|11/02/26"), -1) << Unite(Righe(anteprima));
+    EXPECT_EQ(TrovaRiga(anteprima, "TOTALI GLOBALI"), -1) << Unite(Righe(anteprima));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, MovimentiFornitoriTest, ::testing::Values("SQLite", "PostgreSQL"),
