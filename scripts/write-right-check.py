@@ -12,7 +12,9 @@ the record form's own writing actions nor given to `DichiaraScrittura`, or its b
 `ClicCheScrive`. A chooser of engine/state (a `Scegli…` whose first parameter is a data set) called with a data set
 writes the chosen id into it, so it counts as a writer too; called with nullptr it only gives the id. It fails too where
 a writing row's component (`.in = &name` with `.scrive = true`) is given another `OnClick` in any form file: that click
-would run without the right asked. Each finding is printed as "file:line: what" and the check exits with 1. The few
+would run without the right asked. A form's FormCreate, FormShow or FormActivate that writes (followed the same way,
+and through the engine's tree paths) fails unless it tells a reader apart (SoloLettura and its kin): opening a form
+writes nothing for a reader. Each finding is printed as "file:line: what" and the check exits with 1. The few
 handlers listed in EXCEPTIONS, each with its reason, are left out.
 
 Usage: write-right-check.py [--root FOLDER]
@@ -49,7 +51,13 @@ CHOOSER_HEADERS = 'engine/state'
 CHOOSER = re.compile(r'\bint\s+(Scegli\w+)\s*\(\s*db::TDataSet\s*\*')
 CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
 # What writes from another file: a handler that makes one or calls it writes.
-OTHER_WRITERS = re.compile(r'\b(DossierUnione|AccorpaDocumentiFascicolo|CancellaRegistrazioneAnomala)\b')
+OTHER_WRITERS = re.compile(r'\b(DossierUnione|AccorpaDocumentiFascicolo|CancellaRegistrazioneAnomala|'
+                           r'AggiornaPercorsi\w+)\b')
+# A form's opening: its creation, showing and activation run for a reader too, who may not write.
+OPENING = re.compile(r'^(?:[\w:<>*&]+[ \t]+)*(\w+)::(FormCreate|FormShow|FormActivate)[ \t]*\(\s*\)\s*\{',
+                     re.MULTILINE)
+# What tells the reader apart in an opening that writes.
+READER = re.compile(r'\b(SoloLettura\w*|ScritturaNegata|ScritturaConsentita)\s*\(')
 # A command named in a call that also takes its handler: a lambda or a member function.
 NAMED = re.compile(r'"((?:cmd|act)[A-Z]\w*)"')
 LAMBDA = re.compile(r'\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{')
@@ -93,6 +101,13 @@ EXCEPTIONS = [
      'makes the merge to be printed; it saves first what is being typed, which under reading only is nothing'),
     ('screen/print/preview/AnteprimaStili.cpp', 'cmdApplicaClick(true)',
      'the automatic zoom of what the preview shows, on the page\'s tab, which saves nothing'),
+]
+# (file, the opening, why it writes without asking who opens it).
+OPENING_EXCEPTIONS = [
+    ('screen/forms/accounting/Movimenti.cpp', 'FormCreate',
+     'confirms only the detail rows being typed, which under reading only are none'),
+    ('screen/forms/registry/WizardCondominioNew.cpp', 'FormShow',
+     'the wizard makes a new condominium: its pages confirm what is typed and each addition asks ScritturaConsentita'),
 ]
 # A row's component, and a click given to a component afterwards.
 COMPONENT = re.compile(r'\.in\s*=\s*&(\w+)')
@@ -327,6 +342,14 @@ def check_file(root, rel, others=None):
         if statement and match.group(1) not in declared:
             problems.append(f'{rel}:{line(match.start())}: {match.group(1)} runs {statement} but is not declared '
                             f'as writing (DichiaraScrittura)')
+    for match in OPENING.finditer(code):
+        start = match.end() - 1
+        body = code[start:closing(code, start)]
+        statement = writes(body, bodies, {match.group(2)})
+        if (statement and not READER.search(body) and
+                not any(rel == path and match.group(2) == opening for path, opening, _ in OPENING_EXCEPTIONS)):
+            problems.append(f'{rel}:{line(match.start())}: {match.group(1)}::{match.group(2)} runs {statement} when '
+                            f'the form opens, for a reader too (SoloLettura)')
     return problems
 
 

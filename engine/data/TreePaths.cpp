@@ -77,17 +77,11 @@ std::vector<clsObjPath> ReadRows(const std::string& sql, const std::string& keyC
     return records;
 }
 
-}  // namespace
-
-int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, const std::string& parentColumn,
-                     const std::string& pathColumn, const std::string& condition, const std::string& orderBy,
-                     const PercorsiProgress& progress)
+// The selection's rows with the paths and parents they take; those that change are marked.
+std::vector<clsObjPath> Calcola(const std::string& table, const std::string& keyColumn, const std::string& parentColumn,
+                                const std::string& pathColumn, const std::string& condition,
+                                const std::string& orderBy, const std::function<void(const char*, int, int)>& report)
 {
-    const auto report = [&](const char* text, int position, int total) {
-        if (progress)
-            progress(vornbase::clsString(text) + vornbase::clsString(table.c_str()) + "...", position, total, 0, 0);
-    };
-
     report("Ricerca ", 1, 4);
     std::string sql = "select * from " + table;
     if (!condition.empty())
@@ -140,6 +134,33 @@ int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, con
             }
         }
     }
+    return records;
+}
+
+}  // namespace
+
+std::unordered_map<int, std::string> CalcolaPercorsi(const std::string& table, const std::string& keyColumn,
+                                                     const std::string& parentColumn, const std::string& pathColumn,
+                                                     const std::string& condition, const std::string& orderBy)
+{
+    std::unordered_map<int, std::string> percorsi;
+    for (clsObjPath& record :
+         Calcola(table, keyColumn, parentColumn, pathColumn, condition, orderBy, [](const char*, int, int) {}))
+        percorsi.emplace(record.Id, std::move(record.Path));
+    return percorsi;
+}
+
+int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, const std::string& parentColumn,
+                     const std::string& pathColumn, const std::string& condition, const std::string& orderBy,
+                     const PercorsiProgress& progress)
+{
+    const auto report = [&](const char* text, int position, int total) {
+        if (progress)
+            progress(vornbase::clsString(text) + vornbase::clsString(table.c_str()) + "...", position, total, 0, 0);
+    };
+    const std::vector<clsObjPath> records =
+        Calcola(table, keyColumn, parentColumn, pathColumn, condition, orderBy, report);
+    const std::size_t count = records.size();
 
     if (sqlEngine == nullptr || count == 0)
         return static_cast<int>(count);

@@ -4,6 +4,7 @@
 // transaction.
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 namespace vornbase {
 class clsString;
@@ -17,3 +18,8 @@ using PercorsiProgress = std::function<void(const vornbase::clsString&, int, int
 int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, const std::string& parentColumn,
                      const std::string& pathColumn, const std::string& condition, const std::string& orderBy,
                      const PercorsiProgress& progress);
+
+// The paths the same selection's rows take, by key, computed and not written: what a reader is shown.
+std::unordered_map<int, std::string> CalcolaPercorsi(const std::string& table, const std::string& keyColumn,
+                                                     const std::string& parentColumn, const std::string& pathColumn,
+                                                     const std::string& condition, const std::string& orderBy);

@@ -54,6 +54,15 @@ std::vector<int> Unione(std::vector<int> a, const std::vector<int>& b)
     return a;
 }
 
+// The order in which the groups and the sections take their paths.
+constexpr const char* kOrdineGruppi = "Ordine,Nome,idGruppo";
+constexpr const char* kOrdineSezioni = "Ordine,Sezione,idSezione";
+
+std::string DelCondominio(int idCondominio)
+{
+    return idCondominio != 0 ? "idCondominio=" + Id(idCondominio) : std::string();
+}
+
 bool Percorsi(const char* stato, const char* tabella, const char* id, const char* padre, const char* percorso,
               const std::string& condizione, const char* ordine)
 {
@@ -212,15 +221,25 @@ int AggiornaPercorsiCapitoli(int idEsercizio)
 int AggiornaPercorsiGruppi(int idCondominio)
 {
     Percorsi("Aggiornamento collegamenti tra Gruppi...", "Gruppi", "idGruppo", "idBase", "Path",
-             idCondominio != 0 ? "idCondominio=" + Id(idCondominio) : std::string(), "Ordine,Nome,idGruppo");
+             DelCondominio(idCondominio), kOrdineGruppi);
     return 1;
 }
 
 int AggiornaPercorsiSezioni(int idCondominio)
 {
     Percorsi("Aggiornamento collegamenti tra Sezioni...", "Sezioni", "idSezione", "idBase", "Path",
-             idCondominio != 0 ? "idCondominio=" + Id(idCondominio) : std::string(), "Ordine,Sezione,idSezione");
+             DelCondominio(idCondominio), kOrdineSezioni);
     return 1;
+}
+
+std::unordered_map<int, std::string> PercorsiGruppi(int idCondominio)
+{
+    return CalcolaPercorsi("Gruppi", "idGruppo", "idBase", "Path", DelCondominio(idCondominio), kOrdineGruppi);
+}
+
+std::unordered_map<int, std::string> PercorsiSezioni(int idCondominio)
+{
+    return CalcolaPercorsi("Sezioni", "idSezione", "idBase", "Path", DelCondominio(idCondominio), kOrdineSezioni);
 }
 
 int AggiornaGruppi(int idCondominio)

@@ -3,6 +3,7 @@
 // latest period, each person's role, the co-person flags, the tree paths of chapters, groups and sections, the
 // main group's tree with each unit's group and the expanded membership table.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class clsGestione;
@@ -21,6 +22,9 @@ std::string ComponiSiglaUnita(const std::string& interno, const std::string& pro
 int AggiornaPercorsiCapitoli(int idEsercizio);
 int AggiornaPercorsiGruppi(int idCondominio);
 int AggiornaPercorsiSezioni(int idCondominio);
+// The paths the condominium's groups and sections take, by id, as the two above would write them; nothing written.
+std::unordered_map<int, std::string> PercorsiGruppi(int idCondominio);
+std::unordered_map<int, std::string> PercorsiSezioni(int idCondominio);
 // The unit's count of memberships (less the one being deleted with the flag); 0: every unit of the condominium.
 // False when the statement failed.
 [[nodiscard]] bool AggiornaNumGruppi(int idUnita, bool menoUno);

@@ -257,7 +257,10 @@ void TdamEsercizio::LegaRegoleMovimenti()
     ritenute->BeforePost = [](db::TDataSet* ds) { ControllaRitenuta(ds); };
     ritenute->AfterPost = [movimentoRitenuta](db::TDataSet* ds) { RicalcolaRitenutaMovimento(movimentoRitenuta(ds)); };
     ritenute->AfterDelete = ritenute->AfterPost;
-    ritenute->AfterOpen = [movimentoRitenuta](db::TDataSet* ds) {
+    // The entry's total follows its withholdings as they are read, but for a reader, who writes nothing.
+    ritenute->AfterOpen = [this, ritenute, movimentoRitenuta](db::TDataSet* ds) {
+        if (ritenute->ReadOnly || tblMovimentiConsuntivo->ReadOnly)
+            return;
         if (const int id = movimentoRitenuta(ds); id != 0 && !AggiornaRitenutaMovimento(id))
             condavero::MostraMessaggio(clsString(kRitenutaNonAggiornata), true, false);
     };

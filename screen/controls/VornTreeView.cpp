@@ -16,6 +16,9 @@
 #include <QMenu>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+#include <vector>
+
 namespace condavero {
 namespace {
 
@@ -217,6 +220,7 @@ void TVornTreeView::Reload()
             clear();
             loading_ = false;
             QTreeWidgetItem* trovato = LoadChildren(nullptr, master, KeyField, chiave);
+            OrdinaPerPercorsi();
             if (trovato != nullptr) {
                 setCurrentItem(trovato);
                 trovato->setExpanded(true);
@@ -269,6 +273,7 @@ void TVornTreeView::LoadAll()
     try {
         for (int i = 0; i < topLevelItemCount(); ++i)
             CaricaSotto(topLevelItem(i), 0);
+        OrdinaPerPercorsi();
     } catch (const std::exception&) {
         vornbase::TracciaEccezione("TVornTreeView::LoadAll");
     }
@@ -289,6 +294,36 @@ void TVornTreeView::CaricaSotto(QTreeWidgetItem* node, int livello)
         LoadChildren(node, GetSlaveDataSet(), KeyFieldSlave, 0);
     for (int i = 0; i < node->childCount(); ++i)
         CaricaSotto(node->child(i), livello + 1);
+}
+
+void TVornTreeView::OrdinaPerPercorsi()
+{
+    if (!Percorsi)
+        return;
+    const std::unordered_map<int, std::string> percorsi = Percorsi();
+    const auto percorso = [&percorsi](const QTreeWidgetItem* nodo) -> const std::string* {
+        const auto trovato = percorsi.find(NodeKey(nodo));
+        return trovato != percorsi.end() ? &trovato->second : nullptr;
+    };
+    const auto prima = [&percorso](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        const std::string* pa = percorso(a);
+        const std::string* pb = percorso(b);
+        return pa != nullptr && (pb == nullptr || *pa < *pb);
+    };
+    // The nodes are the same, in another order: the current one stays current and nothing is read again.
+    QTreeWidgetItem* corrente = currentItem();
+    const QSignalBlocker blocco(this);
+    std::vector<QTreeWidgetItem*> livelli{invisibleRootItem()};
+    while (!livelli.empty()) {
+        QTreeWidgetItem* padre = livelli.back();
+        livelli.pop_back();
+        QList<QTreeWidgetItem*> figli = padre->takeChildren();
+        std::stable_sort(figli.begin(), figli.end(), prima);
+        padre->addChildren(figli);
+        livelli.insert(livelli.end(), figli.begin(), figli.end());
+    }
+    if (corrente != nullptr)
+        setCurrentItem(corrente);
 }
 
 bool TVornTreeView::SelectNode(int key)

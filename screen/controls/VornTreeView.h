@@ -7,6 +7,10 @@
 
 #include <QTreeWidget>
 
+#include <functional>
+#include <string>
+#include <unordered_map>
+
 class QAction;
 class QMenu;
 
@@ -48,6 +52,9 @@ public:
     QString AskForMoveItem;
     vcl::TImageList* Images = nullptr;
     vcl::TNotifyEvent OnChange;
+    // When set, the nodes of each level are shown in the order of the paths it gives by key (those it has not,
+    // last), whatever order the data sets read them in: the paths a reader cannot write.
+    std::function<std::unordered_map<int, std::string>()> Percorsi;
 
     int SelectedKey() const { return GetSelectedKey(); }
     int GetSelectedKey() const;
@@ -92,6 +99,7 @@ private:
     QTreeWidgetItem* AggiungiNodo(QTreeWidgetItem* parent, const QString& text, int key, int icon);
     void CaricaSotto(QTreeWidgetItem* node, int livello);
     bool MasterAttivo() const;
+    void OrdinaPerPercorsi();
 
     QMenu* menu_ = nullptr;
     bool loading_ = false;

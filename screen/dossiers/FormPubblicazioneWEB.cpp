@@ -293,7 +293,11 @@ void TfrmPubblicazioneWEB::FormCreate()
 
 void TfrmPubblicazioneWEB::FormShow()
 {
-    AggiornaPercorsiSezioni(Gestione.idCondominio);
+    // Under reading only the paths are computed for the tree and left as they are stored.
+    if (SoloLettura())
+        trvSezioni->Percorsi = [] { return PercorsiSezioni(Gestione.idCondominio); };
+    else
+        AggiornaPercorsiSezioni(Gestione.idCondominio);
     trvSezioni->Images = IconeAlbero();
     trvSezioni->Reload();
     if (trvSezioni->topLevelItemCount() > 0) {

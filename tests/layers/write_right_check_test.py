@@ -4,7 +4,8 @@ statement, writes through a data set or chooses into one, itself or through a fu
 without being declared as writing fails the check with a line naming the file and the line of the click, as does a
 writing button given another click; the same declared, a chooser given no data set, a statement only written in a
 comment or a string, a list's row removed, a reading button given another click and a click that runs none are not
-reported; a declaration taken off a form's real button is reported.
+reported; a declaration taken off a form's real button is reported; a form's opening that writes is reported unless it
+tells a reader apart.
 
 Usage: write_right_check_test.py --root SOURCE_TREE
 """
@@ -146,6 +147,17 @@ CASES += [
      'void PiantaVentinove()\n{\n'
      '    Riga({Comando, "cmdVentinove", "...", {}, {.clic = [this] { new TfrmPiantaForm(this); }}});\n}', False),
 ]
+# A form's opening that writes, itself or through a function of the file, unless it tells a reader apart.
+CASES += [
+    ('screen/forms/registry/Tipi.cpp', 'a form\'s show that rebuilds the tree paths',
+     'void TfrmPiantaA::FormShow() // CLIC\n{\n    AggiornaPercorsiGruppi(Gestione.idCondominio);\n}', True),
+    ('screen/forms/accounting/Causali.cpp', 'a form\'s creation whose function of the file runs a statement',
+     'void TfrmPiantaB::PiantaRipara()\n{\n    DbExecute("update Causali set Nome=null");\n}\n'
+     'void TfrmPiantaB::FormCreate() // CLIC\n{\n    PiantaRipara();\n}', True),
+    ('screen/forms/registry/Persone.cpp', 'a form\'s activation that writes only for a writer',
+     'void TfrmPiantaC::FormActivate()\n{\n    if (!SoloLettura())\n        DbExecute("update Persone set Nome=null");\n}',
+     False),
+]
 # Every other way a click writes, each alone in a click of its own: a data set's own writing and the field helpers, the
 # statements of the engine and of a connection.
 WRITERS = ['tblGruppi->Insert()', 'Master()->Append()', 'Master().Post()', 'tblGruppi->Delete()', 'tblGruppi->Edit()',
@@ -180,6 +192,9 @@ HELPERS = [
     ('screen/forms/registry/Tipi.cpp',
      '[clic = condavero::ClicCheScrive(cmdCodice, [this] { cmdCodiceClick(); })](QObject*) {\n        clic();\n    };',
      '[this](QObject*) { cmdCodiceClick(); };', ['cmdCodice\'s click']),
+    # The groups' card rebuilding the paths whoever opens it.
+    ('screen/forms/registry/Gruppi.cpp', 'if (condavero::SoloLetturaPer(this)) {', 'if (false) {',
+     ['TfrmGruppi::FormShow']),
 ]
 
 

@@ -351,6 +351,7 @@ void TfrmMdi::ApriDataSet()
     const clsMouseWait wait;
     guardiaCambio_ = true;
     try {
+        DataSetSoloLettura();
         const int total = static_cast<int>(DataSetRegistrati.size());
         for (int n = 0; n < total; ++n) {
             db::TCustomADODataSet* set = DataSetRegistrati[static_cast<std::size_t>(n)].second;
@@ -548,7 +549,12 @@ void TfrmMdi::ApplicaDiritto()
         else if (auto* componente = qobject_cast<QWidget*>(comando))
             componente->setEnabled(false);
     }
-    if (!solaLettura_.empty())
+    DataSetSoloLettura();
+}
+
+void TfrmMdi::DataSetSoloLettura()
+{
+    if (!SoloLettura())
         return;
     // The registered data sets, and the details the form's navigators move through.
     std::vector<db::TCustomADODataSet*> insiemi;

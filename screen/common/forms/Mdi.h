@@ -142,6 +142,8 @@ protected:
 private:
     // Under reading only: the data sets made read-only and the writing actions disabled.
     void ApplicaDiritto();
+    // The data sets alone: before they open, so that nothing their opening runs writes.
+    void DataSetSoloLettura();
     void RipristinaDiritto();
 
     std::vector<std::pair<db::TCustomADODataSet*, bool>> solaLettura_;

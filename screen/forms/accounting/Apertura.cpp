@@ -263,8 +263,10 @@ void TfrmApertura::FormShow()
     bool aperto = derivato != 0;
     if (aperto &&
         SelectInt("select idEsercizio from Esercizi where idEsercizio=" + std::to_string(derivato)) != derivato) {
-        EsitoTollerato(DbExecute("update Esercizi set idToEse=NULL where idEsercizio=" + corrente),
-                       "TfrmApertura::FormShow");
+        // The link to a year that is gone is dropped; a reader sees it dropped and leaves it stored.
+        if (!condavero::SoloLetturaPer(this))
+            EsitoTollerato(DbExecute("update Esercizi set idToEse=NULL where idEsercizio=" + corrente),
+                           "TfrmApertura::FormShow");
         Gestione.idToEse = 0;
         aperto = false;
     }

@@ -140,10 +140,12 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     db::TDataSource* master = datMaster.get();
 
     condavero::ComponiForm(panGenerali, master, PaginaCapitolo());
-    // A double click on "Nome" rebuilds the paths of the year's chapters.
+    // A double click on "Nome" rebuilds the paths of the year's chapters, for those who may write.
     QWidget* lblNome = static_cast<QFormLayout*>(panGenerali->layout())->labelForField(txtNome);
     lblNome->setObjectName(QStringLiteral("lblNome"));
-    lblNome->installEventFilter(new DoppioClicCapitolo(lblNome, [] {
+    lblNome->installEventFilter(new DoppioClicCapitolo(lblNome, [this] {
+        if (ScritturaNegata())
+            return;
         const condavero::clsMouseWait attesa;
         AggiornaPercorsiCapitoli(Gestione.idEsercizio);
     }));

@@ -11,11 +11,13 @@
 #include "engine/common/Messaggio.h"
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
+#include "screen/common/forms/Mdi.h"
 #include "screen/common/forms/Scheda.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/controls/VornDrawGridIcons.h"
 #include "screen/controls/VornTreeView.h"
+#include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 
 #include <exception>
+#include <memory>
 #include <string>
 
 using condavero::DelModulo;
@@ -263,9 +266,14 @@ void TfrmGruppi::PrimoNodo()
 void TfrmGruppi::FormShow()
 {
     try {
-        condavero::MostraAvanzamento(clsString("Aggiornamento collegamenti tra Gruppi..."));
-        AggiornaPercorsiGruppi(Gestione.idCondominio);
-        condavero::MostraAvanzamento(clsString());
+        // Under reading only the paths are computed for the tree and left as they are stored.
+        if (condavero::SoloLetturaPer(this)) {
+            trvGruppi->Percorsi = [] { return PercorsiGruppi(Gestione.idCondominio); };
+        } else {
+            condavero::MostraAvanzamento(clsString("Aggiornamento collegamenti tra Gruppi..."));
+            AggiornaPercorsiGruppi(Gestione.idCondominio);
+            condavero::MostraAvanzamento(clsString());
+        }
         trvGruppi->Images = IconeAlbero();
         trvGruppi->Reload();
         ApriSulleUnita(*trvGruppi, Gestione.idCondominio);
@@ -454,9 +462,23 @@ vcl::TForm* NuovoGruppi()
 void ApriSulleUnita(condavero::TVornTreeView& albero, int idCondominio)
 {
     albero.LoadAll();
-    const int gruppo = SelectInt("select Gruppi.idGruppo from GruppiUnita inner join Gruppi on "
-                                 "GruppiUnita.idGruppo=Gruppi.idGruppo where Gruppi.idCondominio=" +
-                                 regole::Id(idCondominio) + " order by Gruppi.Path,Gruppi.Ordine,Gruppi.idGruppo");
+    const std::string unita = " from GruppiUnita inner join Gruppi on GruppiUnita.idGruppo=Gruppi.idGruppo where "
+                              "Gruppi.idCondominio=" + regole::Id(idCondominio);
+    int gruppo = 0;
+    if (albero.Percorsi) {
+        // The first by the paths the tree shows.
+        const std::unordered_map<int, std::string> percorsi = albero.Percorsi();
+        const std::string* primo = nullptr;
+        std::unique_ptr<db::TDataSet> gruppi(DbQuery("select distinct Gruppi.idGruppo" + unita, true));
+        for (; gruppi != nullptr && !gruppi->Eof(); gruppi->Next())
+            if (const auto trovato = percorsi.find(GetFieldAsInt(gruppi.get(), "idGruppo"));
+                trovato != percorsi.end() && (primo == nullptr || trovato->second < *primo)) {
+                primo = &trovato->second;
+                gruppo = trovato->first;
+            }
+    } else {
+        gruppo = SelectInt("select Gruppi.idGruppo" + unita + " order by Gruppi.Path,Gruppi.Ordine,Gruppi.idGruppo");
+    }
     if (!albero.SelectNode(gruppo) && albero.topLevelItemCount() > 0)
         albero.setCurrentItem(albero.topLevelItem(0));
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace data::test {
@@ -63,6 +65,18 @@ TEST_P(TreePathsTest, PathsFollowTheTreeAndTheOrder)
         Ddl("drop table Gruppi");
         Ddl("create table Gruppi (idGruppo %ID%, idBase integer, idCondominio integer, Path %TEXT%)");
         Rows(row.parents);
+        // Computed alone, the same paths are given by id and nothing is written.
+        DbSetTrace(true);
+        const std::unordered_map<int, std::string> computed =
+            CalcolaPercorsi("Gruppi", "idGruppo", "idBase", "Path", "", "idGruppo");
+        DbSetTrace(false);
+        EXPECT_EQ(Updates(), 0) << "computing writes nothing";
+        EXPECT_EQ(computed.size(), row.paths.size());
+        for (std::size_t i = 0; i < row.paths.size(); ++i) {
+            const auto found = computed.find(static_cast<int>(i) + 1);
+            EXPECT_EQ(found != computed.end() ? found->second : "<none>", row.paths[i]) << i;
+            EXPECT_EQ(Path(static_cast<int>(i) + 1), "<null>") << i;
+        }
         EXPECT_EQ(Update(), static_cast<int>(row.parents.size()));
         for (std::size_t i = 0; i < row.paths.size(); ++i) {
             EXPECT_EQ(Path(static_cast<int>(i) + 1), row.paths[i]) << i;

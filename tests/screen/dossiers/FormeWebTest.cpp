@@ -3,7 +3,9 @@
 #include "FascicoliFixture.h"
 #include "PrintTestDevice.h"
 
+#include "engine/state/Fabbrica.h"
 #include "engine/state/Gestione.h"
+#include "engine/routines/Subentri.h"
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FabbricaStampe.h"
 #include "screen/app/shell/FormScelta.h"
@@ -195,6 +197,25 @@ TEST_P(FormeWebTest, WithoutTheAdministratorsTaxCodeBothFormsSaySoAndStayOpen)
                            "Fornitori) abbia indicato il codice fiscale corretto.");
     EXPECT_NE(frmPubblicazioneWEB, nullptr);
     EXPECT_NE(frmPostaWEB, nullptr);
+}
+
+// A second section stored with a path that puts it first: a reader is shown the sections in their own order and the
+// stored paths stay as they were.
+TEST_P(FormeWebTest, UnderReadingOnlyTheSectionsFollowThePathsComputedAndLeaveThoseStored)
+{
+    ArchivioWeb(true);
+    Exec("insert into Sezioni(idSezione,idBase,idCondominio,Sezione,Ordine,Path) values(103,0,1,'Bilanci',2,'000')");
+    const std::string percorsi = "select Path from Sezioni where idSezione=";
+    EXPECT_NE(PercorsiSezioni(1).at(103), "000") << "the stored path is out of step";
+    Gestione.Rights.Clear();
+    Gestione.Rights.AddEntry(ParolaChiaveForm(clsString("frmPubblicazioneWEB")), clsString("R"));
+    TfrmPubblicazioneWEB& form = ApriPubblicazione();
+    Gestione.Rights.Clear();
+    ASSERT_EQ(form.trvSezioni->topLevelItemCount(), 2);
+    EXPECT_EQ(condavero::TVornTreeView::NodeKey(form.trvSezioni->topLevelItem(0)), 101);
+    EXPECT_EQ(condavero::TVornTreeView::NodeKey(form.trvSezioni->topLevelItem(1)), 103);
+    EXPECT_EQ(Text(percorsi + "103"), "000");
+    EXPECT_EQ(Text(percorsi + "102"), "001.001");
 }
 
 TEST_P(FormeWebTest, ThePreviewShowsAPdfInTheViewerAJpegAsAPictureAndAPngNothing)

@@ -210,6 +210,10 @@ protected:
         const int capitolo = NuovoCapitolo("Manutenzioni", "U", "I", NuovaTabella("Generale"));
         const int movimento = NuovoMovimento(capitolo, 1500000);
         Exec("update Movimenti set idFornitore=80 where idMovimento=" + std::to_string(movimento));
+        // Its withholding, whose total the entry does not hold yet: a card opened under reading only shows the total
+        // and leaves the entry as it is.
+        Exec("insert into MovCU(idEsercizio,idMovimento,Imponibile,IVA,CU09) values(" + esercizio + "," +
+             std::to_string(movimento) + ",1000,0,200)");
         damEsercizio->tblMovimentiConsuntivo->Close();
         damEsercizio->sqlFiltroMovCons->Close();
         // Every question answered yes, every box confirmed as proposed, a picker's first row chosen (a chooser
@@ -315,14 +319,14 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
     for (const clsString& nome : Schede()) {
         const std::string form = nome.ToStdString();
         SCOPED_TRACE(form);
+        // Opening and closing a form write nothing either.
         Archivio prima = Righe(Connessione());
-        QPointer<vcl::TForm> aperta = Apri(nome);
+        QPointer<vcl::TForm> aperta;
+        Premi(form, "apertura", [this, &aperta, &nome] { aperta = Apri(nome); }, prima);
         if (aperta.isNull()) {
             ADD_FAILURE() << form << " non si apre in sola lettura";
             continue;
         }
-        // What the form's opening wrote is no press's.
-        prima = Righe(Connessione(), prima);
         // A card's rows cannot be typed into, nor confirmed, added or deleted.
         if (auto* scheda = dynamic_cast<condavero::TfrmMdi*>(aperta.data())) {
             EXPECT_TRUE(scheda->SoloLettura()) << form;
@@ -378,8 +382,10 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
                     azione->OnExecute(azione.data());
             }, prima);
         }
-        ChiudiTutteLeForm();
-        support::ProcessEvents();
+        Premi(form, "chiusura", [] {
+            ChiudiTutteLeForm();
+            support::ProcessEvents();
+        }, prima);
     }
     EXPECT_GT(premuti, 300);
 }

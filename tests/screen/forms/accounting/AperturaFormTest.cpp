@@ -46,11 +46,18 @@ protected:
         delete frmApertura;
         RipartizioneTest::TearDown();
     }
-    TfrmApertura* Nuova()
+    // Opened by an operator with that right on it, or as the program's own tests do.
+    TfrmApertura* Nuova(const char* diritto = nullptr)
     {
         auto* form = static_cast<TfrmApertura*>(NuovoApertura());
+        if (diritto != nullptr) {
+            form->HelpKeyword = QStringLiteral("Apertura");
+            Gestione.Rights.Clear();
+            Gestione.Rights.AddEntry(vornbase::clsString("Apertura"), vornbase::clsString(diritto));
+        }
         form->AfterConstruction();
         form->FormShow();
+        Gestione.Rights.Clear();
         return form;
     }
     // Opens the dialog as the main window does; `mentre` acts on it while it is shown, `ricalcolo` on the
@@ -188,6 +195,13 @@ TEST_P(AperturaFormTest, ADerivedYearOffersTheUpdateAndAStaleLinkIsCleared)
     delete form;
 
     Exec("delete from Esercizi where idEsercizio=900");
+    // A reader is shown the link dropped and leaves it stored.
+    form = Nuova("R");
+    EXPECT_EQ(Int("select idToEse from Esercizi where idEsercizio=" + std::to_string(idEsercizio)), 900);
+    EXPECT_EQ(Gestione.idToEse, 0);
+    EXPECT_FALSE(form->tabDerivato->TabVisible());
+    EXPECT_EQ(form->pgcEsercizio->ActivePage(), form->tabNuovo);
+    delete form;
     form = Nuova();
     EXPECT_EQ(Text("select idToEse from Esercizi where idEsercizio=" + std::to_string(idEsercizio)), "<null>");
     EXPECT_EQ(Gestione.idToEse, 0);

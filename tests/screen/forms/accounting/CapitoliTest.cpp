@@ -16,6 +16,9 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 #include <functional>
 #include <memory>
 #include <algorithm>
@@ -86,6 +89,36 @@ protected:
     }
     std::string Competenza(TfrmCapitoli& form) { return contesto::test::Utf8(GetFieldAsString(form.Master(), "Competenza")); }
 };
+
+// A double click on the name's caption rebuilds the year's chapter paths for a writer; a reader is told no and the
+// stored paths stay.
+TEST_P(CapitoliFormTest, TheCaptionsDoubleClickRebuildsThePathsOnlyWithTheRightToWrite)
+{
+    const int capitolo = NuovoCapitolo("Pulizie", "U", "I", NuovaTabella("Generale"));
+    const std::string percorso = "select CapPath from Capitoli where idCapitolo=" + std::to_string(capitolo);
+    for (const char* diritto : {"R", "W"}) {
+        SCOPED_TRACE(diritto);
+        Exec("update Capitoli set CapPath='.Z' where idCapitolo=" + std::to_string(capitolo));
+        TfrmCapitoli* form = Apri();
+        form->HelpKeyword = QStringLiteral("Capitoli");
+        Gestione.Rights.Clear();
+        Gestione.Rights.AddEntry(vornbase::clsString("Capitoli"), vornbase::clsString(diritto));
+        auto* didascalia = form->findChild<QWidget*>(QStringLiteral("lblNome"));
+        ASSERT_NE(didascalia, nullptr);
+        std::string detto;
+        const bool lettura = std::string(diritto) == "R";
+        if (lettura)
+            support::AnswerKeepingText(detto);
+        QMouseEvent doppio(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(didascalia, &doppio);
+        support::CheckModalAnswers();
+        Gestione.Rights.Clear();
+        EXPECT_EQ(detto, lettura ? "Non sei abilitato all'uso di \"Capitoli\"" : "");
+        EXPECT_EQ(Text(percorso) == ".Z", lettura);
+        delete form;
+    }
+}
 
 TEST_P(CapitoliFormTest, TheTypeRulesForceTheCompetenceAndShowTheRightParts)
 {

@@ -1,6 +1,7 @@
 #include "AnagraficaFixture.h"
 
 #include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/app/shell/IconeAlbero.h"
 #include "screen/controls/VornDBGrid.h"
 #include "screen/controls/VornDrawGridIcons.h"
@@ -27,6 +28,7 @@ namespace anagrafica::test {
 namespace {
 
 using contesto::test::BackendName;
+using vornbase::clsString;
 
 // Groups "Fabbricato 1" (90) > "Scala A" (91), "Scala B" (92) and "Fabbricato 2" (93) > "Scala C" (94); no unit
 // of the condominium belongs to any group.
@@ -56,12 +58,19 @@ protected:
     void TearDown() override
     {
         delete frmGruppi;
+        Gestione.Rights.Clear();
         AnagraficaTest::TearDown();
     }
 
-    std::unique_ptr<TfrmGruppi> Apri()
+    // Opened by an operator with that right on the groups ("R", "W"), or as the program's own tests do.
+    std::unique_ptr<TfrmGruppi> Apri(const char* diritto = nullptr)
     {
         std::unique_ptr<TfrmGruppi> form(static_cast<TfrmGruppi*>(NuovoGruppi()));
+        if (diritto != nullptr) {
+            form->HelpKeyword = QStringLiteral("Gruppi");
+            Gestione.Rights.Clear();
+            Gestione.Rights.AddEntry(clsString("Gruppi"), clsString(diritto));
+        }
         form->AfterConstruction();
         support::Activate(form.get());
         form->FormShow();
@@ -248,6 +257,51 @@ TEST_P(GruppiTest, TheTreeOpensOnTheGroupHoldingTheUnits)
     for (const int gruppo : {90, 91, 92, 93, 94})
         EXPECT_NE(std::find(chiavi.begin(), chiavi.end(), gruppo), chiavi.end()) << gruppo;
     EXPECT_EQ(form->sqlUnitaDelGruppo->RecordCount(), 1) << "the group's units listed";
+}
+
+// Paths stored out of step put "Fabbricato 2" first: a reader is shown the groups in their own order, opened on
+// the first group holding units in that order, and the stored paths stay as they were; a writer's opening mends
+// them as it always has.
+TEST_P(GruppiTest, UnderReadingOnlyTheTreeFollowsThePathsComputedAndLeavesThoseStored)
+{
+    for (const auto& [id, percorso] : {std::pair{93, ".0"}, std::pair{94, ".0.0"}, std::pair{90, ".1"},
+                                       std::pair{91, ".1.1"}, std::pair{92, ".1.0"}})
+        Exec("update Gruppi set Path='" + std::string(percorso) + "' where idGruppo=" + std::to_string(id));
+    // The condominium's other groups after these.
+    Exec("update Gruppi set Ordine=30 where idCondominio=" + std::to_string(idCondominio) +
+         " and idGruppo not between 90 and 94");
+    for (const int gruppo : {94, 91})
+        Exec("insert into GruppiUnita(idGruppo,idUnita) values(" + std::to_string(gruppo) + "," +
+             std::to_string(idUnita[0]) + ")");
+    const auto percorsi = [this] {
+        std::vector<std::string> letti;
+        for (const int id : {90, 91, 92, 93, 94})
+            letti.push_back(Text("select Path from Gruppi where idGruppo=" + std::to_string(id)));
+        return letti;
+    };
+    const std::vector<std::string> memorizzati = percorsi();
+    for (const char* diritto : {"R", "W"}) {
+        SCOPED_TRACE(diritto);
+        RefreshDataSet(Modulo("tblGruppi"));
+        auto form = Apri(diritto);
+        condavero::TVornTreeView* albero = form->trvGruppi;
+        std::vector<int> radici;
+        for (int i = 0; i < albero->topLevelItemCount(); ++i)
+            radici.push_back(condavero::TVornTreeView::NodeKey(albero->topLevelItem(i)));
+        ASSERT_GE(radici.size(), 2u);
+        EXPECT_EQ(radici[0], 90);
+        EXPECT_EQ(radici[1], 93);
+        const QTreeWidgetItem* fabbricato = albero->topLevelItem(0);
+        ASSERT_EQ(fabbricato->childCount(), 2);
+        EXPECT_EQ(fabbricato->child(0)->text(0), QStringLiteral("Scala A"));
+        EXPECT_EQ(fabbricato->child(1)->text(0), QStringLiteral("Scala B"));
+        EXPECT_EQ(albero->SelectedKey(), 91);
+        if (std::string(diritto) == "R")
+            EXPECT_EQ(percorsi(), memorizzati);
+        else
+            EXPECT_NE(percorsi(), memorizzati);
+        form.reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, GruppiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
