@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -813,6 +814,10 @@ TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name
 struct TFerroloServer::clsPending {
     int code = 0;
     clsArchivio::clsSnapshot snapshot;
+    // Begun under the lock, copied after it beside the readers (CopyLater); for a save, whether its request was a
+    // write saved as it came.
+    bool copyLater = false;
+    bool durable = false;
     // For a save: the save of the archive's file, and the journal's start, end and appended bytes, when taken.
     filemark::clsNumber fileSave{};
     bool journaled = false;
@@ -1439,9 +1444,10 @@ bool TFerroloServer::Fold()
     job->starts = journal_.Starts();
     job->end = journal_.End();
     job->appended = journal_.Appended();
-    if (!archive_->Engine().TakeSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false,
-                                         clsString(), job->snapshot))
+    if (!archive_->Engine().BeginSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false, {},
+                                          job->snapshot))
         return Checkpoint();
+    job->copyLater = true;
     pending_ = std::move(job);
     snapshotOf = this;
     return true;
@@ -1488,8 +1494,11 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::TakeSnapshot(clsTcpP
             job->starts = journal_.Starts();
             job->end = journal_.End();
             job->appended = journal_.Appended();
-            taken = engine.TakeSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key,
-                                        archive_->BackupOnSaving, clsString(), job->snapshot);
+            // Copied after the lock, beside the readers.
+            taken = engine.BeginSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key,
+                                         archive_->BackupOnSaving, {}, job->snapshot);
+            job->copyLater = taken;
+            job->durable = durable;
         }
     } else {
         std::string name = UnPackText(packet);
@@ -1518,9 +1527,11 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
 {
     // Only this thread uses the snapshot until it goes, under the lock.
     clsPending& job = *pending_;
+    bool copied = false;
     bool written = false;
     try {
-        written = clsArchivio::WriteSnapshot(job.snapshot);
+        copied = !job.copyLater || CopyLater(job);
+        written = copied && clsArchivio::WriteSnapshot(job.snapshot);
     } catch (...) {
         // Not written: a save runs as it came, an export answers false.
         vornbase::TracciaEccezione("TFerroloServer::FinishSnapshot");
@@ -1536,7 +1547,9 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
             written = false;
         if (job.heldBack) {
             // The change's own answer when its file is in place.
-            if (!PlaceHeld(job, written)) {
+            if (!copied)
+                Log(clsString("write refused\tthe archive changed before its save was copied"));
+            if (!copied || !PlaceHeld(job, written)) {
                 CountError();
                 packet.Reset();
                 packet.Pack_int(kRequestFailed);
@@ -1581,6 +1594,92 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
     const std::unique_ptr<clsPending> finished = std::move(pending_);
     EndHeld();
     UnLock();
+}
+
+bool TFerroloServer::CopyLater(clsPending& job)
+{
+    clsArchivio& engine = archive_->Engine();
+    const auto marks = [&] {
+        // A held-back change was taken with the journal as it was then.
+        if (job.heldBack)
+            return true;
+        // A save takes the journal's place and the file's save as they are when the archive is copied; one that
+        // would not be written beside the requests then runs as it came, under the lock.
+        const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+        if (mark)
+            job.fileSave = mark->save;
+        job.journaled = journal_.IsOpen();
+        job.starts = journal_.Starts();
+        job.end = journal_.End();
+        job.appended = journal_.Appended();
+        job.undone = undone_;
+        return mark && (job.fold ? !owed_ && !archive_->GetModified()
+                                 : !(job.durable && (owed_ || archive_->GetModified())));
+    };
+    if (CopyBeside([&] { return engine.CopySnapshot(job.snapshot, kSliceBytes); }, marks))
+        return true;
+    // A write between the slices: copied again whole under the lock, as it is then.
+    Lock();
+    try {
+        job.snapshot.CopyAgain();
+        const bool copied = archive_ != nullptr && marks() && engine.CopySnapshot(job.snapshot, SIZE_MAX) == 1;
+        UnLock();
+        return copied;
+    } catch (...) {
+        UnLock();
+        throw;
+    }
+}
+
+bool TFerroloServer::CopyBeside(const std::function<int()>& slice, const std::function<bool()>& first)
+{
+    {
+        const std::lock_guard<std::mutex> held(heldMutex_);
+        ++copying_;
+    }
+    // What a write leaves between the slices: the journal's end, the writes undone, the archive marked changed.
+    std::uint64_t appended = 0;
+    std::uint64_t undone = 0;
+    bool modified = false;
+    int state = 0;
+    try {
+        for (bool begun = false; state == 0; begun = true) {
+            if (begun)
+                std::this_thread::yield();
+            Lock();
+            try {
+                const bool quiet = archive_ != nullptr &&
+                                   (!begun || (journal_.Appended() == appended && undone_ == undone &&
+                                               archive_->GetModified() == modified));
+                if (!quiet || (!begun && !first())) {
+                    UnLock();
+                    break;
+                }
+                appended = journal_.Appended();
+                undone = undone_;
+                modified = archive_->GetModified();
+                state = slice();
+            } catch (...) {
+                UnLock();
+                throw;
+            }
+            UnLock();
+        }
+    } catch (...) {
+        EndCopy();
+        throw;
+    }
+    EndCopy();
+    return state == 1;
+}
+
+void TFerroloServer::EndCopy()
+{
+    {
+        const std::lock_guard<std::mutex> held(heldMutex_);
+        --copying_;
+    }
+    heldDone_.notify_all();
 }
 
 bool TFerroloServer::PlaceSave(clsPending& job, bool written)
@@ -1692,9 +1791,11 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
     job->starts = journal_.Starts();
     job->end = journal_.End();
     job->appended = journal_.Appended();
-    if (!engine.TakeSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false, clsString(),
-                             job->snapshot))
+    // The tables it changed copied now, as it left them; the others after the lock, unchanged by it.
+    if (!engine.BeginSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false,
+                              {tables.begin(), tables.end()}, job->snapshot))
         return nullptr;
+    job->copyLater = true;
     job->heldBack = true;
     job->held = changed.HoldBack();
     if (cells != nullptr) {
@@ -1718,20 +1819,26 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
 
 // A statement that writes, or a save, would have a held-back change refused: it waits for the change's file, the
 // lock given up; reads and other requests go on.
+bool TFerroloServer::Gated()
+{
+    const std::lock_guard<std::mutex> held(heldMutex_);
+    return heldPending_ || copying_ > 0;
+}
+
 void TFerroloServer::AwaitHeld(clsTcpPacket& packet, int code)
 {
-    if (!heldPending_)
+    if (!Gated())
         return;
     const std::string word = code == 77 || code == 78 ? StatementWord(packet) : std::string();
     if (code != 26 && code != 28 && !WritesSheet(code) && !ChangesRowsInPlace(code) && word != "insert" &&
         word != "update" && word != "delete")
         return;
     Log(clsString("write waits\ta change's save is being written"));
-    while (heldPending_) {
+    while (Gated()) {
         UnLock();
         {
             std::unique_lock<std::mutex> waiting(heldMutex_);
-            heldDone_.wait(waiting, [this] { return !heldPending_; });
+            heldDone_.wait(waiting, [this] { return !heldPending_ && copying_ == 0; });
         }
         Lock();
     }
