@@ -209,6 +209,11 @@ public:
             std::string bytes;
             std::vector<vornbase::ScrambleLater> later;
             bool placed = false;
+            // Listed: only its record's start above and its end here were copied; its rows go with the rest.
+            bool listed = false;
+            std::vector<const clsRow*> rows;
+            std::string tail;
+            std::vector<vornbase::ScrambleLater> tailLater;
         };
         // A table of the archive as the copy found it: an equal one has the same rows and values.
         struct clsSeen {
@@ -229,6 +234,7 @@ public:
         bool inTable_ = false;
         std::vector<const clsRow*> rows_;
         std::size_t row_ = 0;
+        const clsReady* listed_ = nullptr;
         std::string bytes_;
         std::vector<vornbase::ScrambleLater> later_;
         bool backup_ = false;
@@ -241,10 +247,13 @@ public:
     // false when it cannot be taken. Nothing of the archive changes but the key it is saved under.
     [[nodiscard]] bool TakeSnapshot(const vornbase::clsString& fileName, int key, bool backup,
                                     const vornbase::clsString& filter, clsSnapshot& snapshot);
-    // The same in steps: BeginSnapshot copies the tables listed as they are now, false when one is not the
-    // archive's; CopySnapshot then the rest as it is when copied, a slice at a time, reading the archive only.
+    // The same in steps: BeginSnapshot copies the tables `now` as they are now, and of the tables `listed` the
+    // start and end of their records and which rows they hold (those rows' values must stay as they are until the
+    // copy ends, in the table or set aside); false when one is not the archive's. CopySnapshot then copies the rest
+    // as it is when copied, a slice at a time, reading the archive only.
     [[nodiscard]] bool BeginSnapshot(const vornbase::clsString& fileName, int key, bool backup,
-                                     const std::vector<const clsRowSet*>& now, clsSnapshot& snapshot);
+                                     const std::vector<const clsRowSet*>& now, clsSnapshot& snapshot,
+                                     const std::vector<const clsRowSet*>& listed = {});
     // CopySnapshot copies on from where it stopped, about `budget` bytes more: 1 when all is copied, 0 when more is
     // left (the lock may be given up meanwhile), -1 when it cannot be taken (a table changed since it began).
     [[nodiscard]] int CopySnapshot(clsSnapshot& snapshot, std::size_t budget) const;
@@ -591,6 +600,8 @@ private:
     bool SkippedOnSave(const clsRowSet& table, bool folderMode, const std::vector<vornbase::clsString>& names,
                        bool& structureOnly) const;
     std::vector<clsSnapshot::clsSeen> SeenTables() const;
+    bool CopyNow(const clsRowSet* table, bool listed, const std::vector<clsRowSet*>& tables,
+                 clsSnapshot& snapshot) const;
     int ReadArchive(const vornbase::clsString& fileName, clsLoadArchive& options);
     void UpgradeTable(clsRowSet& table, int version);
     void UpgradeArchive(int version);

@@ -276,7 +276,8 @@ bool clsArchivio::TakeSnapshot(const clsString& fileName, int key, bool backup, 
 }
 
 bool clsArchivio::BeginSnapshot(const clsString& fileName, int key, bool backup,
-                                const std::vector<const clsRowSet*>& now, clsSnapshot& snapshot)
+                                const std::vector<const clsRowSet*>& now, clsSnapshot& snapshot,
+                                const std::vector<const clsRowSet*>& listed)
 {
     formatVersion_ = FormatVersion;
     key_ = key;
@@ -293,21 +294,44 @@ bool clsArchivio::BeginSnapshot(const clsString& fileName, int key, bool backup,
     snapshot.save_ = filemark::NewNumber();
     const std::vector<clsRowSet*> tables = systemUser_ != nullptr ? systemUser_->Tables() : std::vector<clsRowSet*>();
     for (const clsRowSet* table : now) {
-        // Only a table a whole save writes as it is.
-        if (table == nullptr || std::find(tables.begin(), tables.end(), table) == tables.end()
-            || table->GetKind() != clsRowSet::KindTable || table->GetName().IsEmpty() || table->IsCorrupted()) {
+        if (!CopyNow(table, false, tables, snapshot)) {
             return false;
         }
-        clsSnapshot::clsReady& ready = snapshot.ready_.emplace_back();
-        ready.table = table;
-        clsFile memory;
-        memory.ScrambleAfter(&ready.later);
-        const bool copied = memory.OpenMemory(ready.bytes) && table->WriteTable(memory, key_, false, false) == 1;
-        if (!memory.Close() || !copied) {
+    }
+    for (const clsRowSet* table : listed) {
+        if (!CopyNow(table, true, tables, snapshot)) {
             return false;
         }
     }
     return true;
+}
+
+bool clsArchivio::CopyNow(const clsRowSet* table, bool listed, const std::vector<clsRowSet*>& tables,
+                          clsSnapshot& snapshot) const
+{
+    // Only a table a whole save writes as it is.
+    if (table == nullptr || std::find(tables.begin(), tables.end(), table) == tables.end()
+        || table->GetKind() != clsRowSet::KindTable || table->GetName().IsEmpty() || table->IsCorrupted()) {
+        return false;
+    }
+    clsSnapshot::clsReady& ready = snapshot.ready_.emplace_back();
+    ready.table = table;
+    ready.listed = listed;
+    clsFile memory;
+    memory.ScrambleAfter(&ready.later);
+    bool copied = memory.OpenMemory(ready.bytes);
+    if (listed) {
+        // Its record's start and end as they are now; its rows listed, copied with the rest.
+        ready.rows = table->RecordRows();
+        clsFile end;
+        end.ScrambleAfter(&ready.tailLater);
+        copied = copied && table->WriteTableStart(memory, key_, ready.rows.size()) && end.OpenMemory(ready.tail)
+                 && table->WriteTableEnd(end, key_);
+        copied = end.Close() && copied;
+    } else {
+        copied = copied && table->WriteTable(memory, key_, false, false) == 1;
+    }
+    return memory.Close() && copied;
 }
 
 std::vector<clsArchivio::clsSnapshot::clsSeen> clsArchivio::SeenTables() const
@@ -321,6 +345,23 @@ std::vector<clsArchivio::clsSnapshot::clsSeen> clsArchivio::SeenTables() const
     return seen;
 }
 
+namespace {
+
+// Bytes copied before, their strings' places following them into the snapshot's.
+bool SpliceInto(clsFile& memory, const std::string& bytes, const std::vector<vornbase::ScrambleLater>& later,
+                std::string& into, std::vector<vornbase::ScrambleLater>& places)
+{
+    const auto at = static_cast<std::int64_t>(into.size());
+    for (vornbase::ScrambleLater place : later) {
+        place.at += at;
+        places.push_back(place);
+    }
+    return bytes.size() <= static_cast<std::size_t>(INT_MAX)
+           && memory.WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+} // namespace
+
 int clsArchivio::CopySnapshot(clsSnapshot& snapshot, std::size_t budget) const
 {
     if (snapshot.target_.empty()) {
@@ -331,6 +372,7 @@ int clsArchivio::CopySnapshot(clsSnapshot& snapshot, std::size_t budget) const
         snapshot.table_ = 0;
         snapshot.inTable_ = false;
         snapshot.rows_.clear();
+        snapshot.listed_ = nullptr;
         snapshot.bytes_.clear();
         snapshot.later_.clear();
         for (clsSnapshot::clsReady& ready : snapshot.ready_) {
@@ -367,20 +409,21 @@ int clsArchivio::CopySnapshot(clsSnapshot& snapshot, std::size_t budget) const
                 ok = memory.WriteVarint(clsRowSet::RecordSkip) > 0;
                 ++snapshot.table_;
             } else if (ready != snapshot.ready_.end()) {
-                // Its strings' places follow it into the snapshot's bytes.
-                const auto at = static_cast<std::int64_t>(snapshot.bytes_.size());
-                for (vornbase::ScrambleLater place : ready->later) {
-                    place.at += at;
-                    snapshot.later_.push_back(place);
-                }
-                ok = ready->bytes.size() <= static_cast<std::size_t>(INT_MAX)
-                     && memory.WriteBytes(ready->bytes.data(), static_cast<int>(ready->bytes.size()));
+                ok = SpliceInto(memory, ready->bytes, ready->later, snapshot.bytes_, snapshot.later_);
                 ready->placed = true;
-                ++snapshot.table_;
+                if (ready->listed) {
+                    snapshot.rows_ = ready->rows;
+                    snapshot.row_ = 0;
+                    snapshot.inTable_ = true;
+                    snapshot.listed_ = &*ready;
+                } else {
+                    ++snapshot.table_;
+                }
             } else {
                 snapshot.rows_ = table.RecordRows();
                 snapshot.row_ = 0;
                 snapshot.inTable_ = true;
+                snapshot.listed_ = nullptr;
                 ok = table.WriteTableStart(memory, key_, snapshot.rows_.size());
             }
             continue;
@@ -389,8 +432,12 @@ int clsArchivio::CopySnapshot(clsSnapshot& snapshot, std::size_t budget) const
             ok = snapshot.rows_[snapshot.row_++]->WriteBinary(scramble, memory, false);
         }
         if (ok && snapshot.row_ == snapshot.rows_.size()) {
-            ok = table.WriteTableEnd(memory, key_);
+            ok = snapshot.listed_ != nullptr
+                     ? SpliceInto(memory, snapshot.listed_->tail, snapshot.listed_->tailLater, snapshot.bytes_,
+                                  snapshot.later_)
+                     : table.WriteTableEnd(memory, key_);
             snapshot.rows_.clear();
+            snapshot.listed_ = nullptr;
             snapshot.inTable_ = false;
             ++snapshot.table_;
         }

@@ -1791,9 +1791,14 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
     job->starts = journal_.Starts();
     job->end = journal_.End();
     job->appended = journal_.Appended();
-    // The tables it changed copied now, as it left them; the others after the lock, unchanged by it.
+    // The tables whose rows it changed copied now, as it left them; the cells' table it only grew, its rows listed
+    // (those it appended go aside, unchanged); the rest after the lock, unchanged by it.
+    const std::vector<clsRowSet*> rewritten = changed.Tables();
+    const bool grownOnly = cells != nullptr && std::find(rewritten.begin(), rewritten.end(), cells) == rewritten.end();
     if (!engine.BeginSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false,
-                              {tables.begin(), tables.end()}, job->snapshot))
+                              {rewritten.begin(), rewritten.end()},
+                              job->snapshot, grownOnly ? std::vector<const clsRowSet*>{cells}
+                                                       : std::vector<const clsRowSet*>{}))
         return nullptr;
     job->copyLater = true;
     job->heldBack = true;
