@@ -804,9 +804,11 @@ TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name
     Limits.MaxPacket = 64u << 20;
 }
 
-// A whole save or an export of a large archive holds the lock only while its bytes are copied (the snapshot):
-// their strings are scrambled, and the file written and synced, after the lock, beside other requests; then, under
-// the lock again, the file goes in place and the request is answered. The journal stays in order: a save whose
+// A whole save or an export of a large archive holds the lock only while its bytes are copied (the snapshot), a save
+// a slice at a time (writes wait meanwhile, other requests are answered between the slices; a write or a table
+// changed between them has it copied again whole, under the lock); their strings are scrambled, and the file written
+// and synced, after the lock, beside other requests; then, under the lock again, the file goes in place and the
+// request is answered. The journal stays in order: a save whose
 // file was saved over since is dropped (that save holds all it took); when no record was appended since the
 // snapshot the journal starts again as after any save; otherwise the journal first notes, synced, where the
 // records the snapshot holds end, the file goes in place, and the records after go on following it. A stop at any
@@ -1726,10 +1728,10 @@ bool TFerroloServer::PlaceSave(clsPending& job, bool written)
     return true;
 }
 
-// An update or a delete of a large archive, or a sheet's change, each write saved, holds the lock while the archive's
-// bytes are copied, not while they are written: the snapshot holds the change, which then is taken back in memory
-// (rows changed, cells appended, the cells' properties and the counts), so that every reader sees the archive as
-// before it until the file is in place. Then, under the lock again, the change is applied and the file placed only
+// An update or a delete of a large archive, or a sheet's change, each write saved, holds the lock while the tables it
+// changed are copied, not while the rest is copied (a slice at a time, as a save's) or written: the snapshot holds
+// the change, which then is taken back in memory (rows changed, cells appended, the cells' properties and the
+// counts), so that every reader sees the archive as before it until the file is in place. Then, under the lock again, the change is applied and the file placed only
 // when nothing was written meanwhile (no save, no record, nothing undone); otherwise the change, made on what the
 // archive was, is answered kRequestFailed and nothing of it stays. The answer waits for the file: acknowledged, the
 // change is on disk; refused, no reader saw it and no later save writes it.
