@@ -1646,8 +1646,9 @@ bool TFerroloServer::CopyBeside(const std::function<int()>& slice, const std::fu
     int state = 0;
     try {
         for (bool begun = false; state == 0; begun = true) {
+            // A request waiting for the lock takes it before the next slice.
             if (begun)
-                std::this_thread::yield();
+                std::this_thread::sleep_for(kSlicePause);
             Lock();
             try {
                 const bool quiet = archive_ != nullptr &&

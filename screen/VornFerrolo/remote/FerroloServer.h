@@ -136,8 +136,9 @@ public:
     // the lock before the first slice and says whether the copy may be taken. False when it cannot be: a write came
     // between the slices, or a table changed.
     [[nodiscard]] bool CopyBeside(const std::function<int()>& slice, const std::function<bool()>& first);
-    // The bytes a slice copies at most, about.
+    // The bytes a slice copies at most, about, and the pause between slices.
     static constexpr std::size_t kSliceBytes = std::size_t{4} << 20;
+    static constexpr std::chrono::microseconds kSlicePause{500};
     // Under the lock: removes the oldest numbered backups of the archive beyond KeptBackups; the space they held is
     // given back once this thread lets the lock go.
     void PruneBackups();
