@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <exception>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -381,12 +382,18 @@ bool TFerrPalvero::Backup()
                 return true;
             }
         }
-        const bool copied = CopyBeside(
+        bool copied = CopyBeside(
             [&] {
                 return GetFerroloArchive() == copiedFrom ? copiedFrom->Engine().CopySnapshot(snapshot, kSliceBytes)
                                                          : -1;
             },
             [] { return true; });
+        if (!copied) {
+            // A write between the slices: copied again whole under the lock, as it is then.
+            Held held(*this);
+            snapshot.CopyAgain();
+            copied = GetFerroloArchive() == copiedFrom && copiedFrom->Engine().CopySnapshot(snapshot, SIZE_MAX) == 1;
+        }
         const bool written = copied && ferrolo::clsArchivio::WriteSnapshot(snapshot);
         Held held(*this);
         TFerroloArchive* archive = GetFerroloArchive();
