@@ -294,7 +294,7 @@ void TFerrPalvero::Tick()
         swap = SwapTimer != 0 && ticks_ % SwapTimer == 0;
     }
     try {
-        // A backup holds the lock only while it copies the archive's bytes.
+        // A backup holds the lock only while it copies the archive's bytes, a slice at a time.
         if (backup)
             Backup();
         if (swap) {
