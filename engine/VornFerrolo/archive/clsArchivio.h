@@ -39,6 +39,7 @@ namespace ferrolo {
 
 class clsField;
 class clsMaster;
+class clsRow;
 class clsRowSet;
 class clsTableInfo;
 class clsUser;
@@ -197,10 +198,43 @@ public:
         ~clsSnapshot();
         const std::string& Target() const noexcept { return target_; }
         const filemark::clsNumber& SaveNumber() const noexcept { return save_; }
+        // The next CopySnapshot copies from the start again (the tables BeginSnapshot copied as they were).
+        void CopyAgain() noexcept { started_ = false; }
 
     private:
         friend class clsArchivio;
+        // A table copied when the snapshot began, its strings not yet scrambled (their places from its start).
+        struct clsReady {
+            const clsRowSet* table = nullptr;
+            std::string bytes;
+            std::vector<vornbase::ScrambleLater> later;
+            bool placed = false;
+            // Listed: only its record's start above and its end here were copied; its rows go with the rest.
+            bool listed = false;
+            std::vector<const clsRow*> rows;
+            std::string tail;
+            std::vector<vornbase::ScrambleLater> tailLater;
+        };
+        // A table of the archive as the copy found it: an equal one has the same rows and values.
+        struct clsSeen {
+            const clsRowSet* table = nullptr;
+            std::uint64_t rowSet = 0;
+            std::uint64_t changes = 0;
+            int rows = 0;
+            bool operator==(const clsSeen&) const = default;
+        };
         std::string target_;
+        vornbase::clsString filter_;
+        std::vector<clsReady> ready_;
+        // Where a copy taken a slice at a time stands.
+        std::vector<clsSeen> seen_;
+        std::size_t deleted_ = 0;
+        bool started_ = false;
+        std::size_t table_ = 0;
+        bool inTable_ = false;
+        std::vector<const clsRow*> rows_;
+        std::size_t row_ = 0;
+        const clsReady* listed_ = nullptr;
         std::string bytes_;
         std::vector<vornbase::ScrambleLater> later_;
         bool backup_ = false;
@@ -213,6 +247,16 @@ public:
     // false when it cannot be taken. Nothing of the archive changes but the key it is saved under.
     [[nodiscard]] bool TakeSnapshot(const vornbase::clsString& fileName, int key, bool backup,
                                     const vornbase::clsString& filter, clsSnapshot& snapshot);
+    // The same in steps: BeginSnapshot copies the tables `now` as they are now, and of the tables `listed` the
+    // start and end of their records and which rows they hold (those rows' values must stay as they are until the
+    // copy ends, in the table or set aside); false when one is not the archive's. CopySnapshot then copies the rest
+    // as it is when copied, a slice at a time, reading the archive only.
+    [[nodiscard]] bool BeginSnapshot(const vornbase::clsString& fileName, int key, bool backup,
+                                     const std::vector<const clsRowSet*>& now, clsSnapshot& snapshot,
+                                     const std::vector<const clsRowSet*>& listed = {});
+    // CopySnapshot copies on from where it stopped, about `budget` bytes more: 1 when all is copied, 0 when more is
+    // left (the lock may be given up meanwhile), -1 when it cannot be taken (a table changed since it began).
+    [[nodiscard]] int CopySnapshot(clsSnapshot& snapshot, std::size_t budget) const;
     // Scrambles the snapshot's strings and writes it, synced, beside its file: it reads nothing of an archive.
     [[nodiscard]] static bool WriteSnapshot(clsSnapshot& snapshot);
     // Puts the written snapshot in place of its file, the old one kept as a numbered backup when asked (or when it
@@ -551,7 +595,16 @@ private:
                        const vornbase::clsString& filter, const filemark::clsNumber& save);
     // The same into an open file.
     int WriteArchiveInto(vornbase::clsFile& file, bool whole, bool folderMode, bool changesOnly,
-                         const vornbase::clsString& filter, const filemark::clsNumber& save);
+                         const vornbase::clsString& filter, const filemark::clsNumber& save) const;
+    // The file's pieces before and after the tables, and whether a save leaves a table out (or writes only its
+    // structure).
+    bool WriteArchiveHead(vornbase::clsFile& file, bool changesOnly, std::size_t tables) const;
+    bool WriteArchiveEnd(vornbase::clsFile& file, bool whole, const filemark::clsNumber& save) const;
+    bool SkippedOnSave(const clsRowSet& table, bool folderMode, const std::vector<vornbase::clsString>& names,
+                       bool& structureOnly) const;
+    std::vector<clsSnapshot::clsSeen> SeenTables() const;
+    bool CopyNow(const clsRowSet* table, bool listed, const std::vector<clsRowSet*>& tables,
+                 clsSnapshot& snapshot) const;
     int ReadArchive(const vornbase::clsString& fileName, clsLoadArchive& options);
     void UpgradeTable(clsRowSet& table, int version);
     void UpgradeArchive(int version);

@@ -1,6 +1,9 @@
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/FieldEncoding.h"
 #include "engine/VornFerrolo/values/SqlText.h"
+#include "engine/VornFerrolo/values/clsRow.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 
 // Saving and loading the archive file, and the upgrades of older formats.
@@ -137,18 +141,47 @@ int clsArchivio::WriteArchiveTo(const clsString& path, bool whole, bool folderMo
     return WriteArchiveInto(*file_, whole, folderMode, changesOnly, filter, save);
 }
 
-int clsArchivio::WriteArchiveInto(clsFile& file, bool whole, bool folderMode, bool changesOnly,
-                                  const clsString& filter, const filemark::clsNumber& save)
+bool clsArchivio::WriteArchiveHead(clsFile& file, bool changesOnly, std::size_t tables) const
 {
     auto varint = [&file](std::uint32_t value) { return file.WriteVarint(value) > 0; };
-    const std::vector<clsRowSet*> tables = systemUser_ != nullptr ? systemUser_->Tables() : std::vector<clsRowSet*>();
     bool ok = varint(FileMagic) && varint(FormatVersion) && varint(static_cast<std::uint32_t>(userRelease_))
               && varint(static_cast<std::uint32_t>(incrementalRelease_ + (changesOnly ? 0 : 1)))
               && varint(archiveId_) && varint(static_cast<std::uint32_t>(deletedObjects_.size()));
     for (const unsigned id : deletedObjects_) {
         ok = ok && varint(id);
     }
-    ok = ok && varint(static_cast<std::uint32_t>(tables.size())) && varint(key_ != 0 ? 1 : 0);
+    return ok && varint(static_cast<std::uint32_t>(tables)) && varint(key_ != 0 ? 1 : 0);
+}
+
+bool clsArchivio::WriteArchiveEnd(clsFile& file, bool whole, const filemark::clsNumber& save) const
+{
+    const std::string mark = filemark::Bytes({save, whole ? folded_ : filemark::NewNumber()});
+    return file.WriteVarint(FileEnd) > 0 && file.WriteBytes(mark.data(), static_cast<int>(mark.size()))
+           && file.IsOk();
+}
+
+bool clsArchivio::SkippedOnSave(const clsRowSet& table, bool folderMode, const std::vector<clsString>& names,
+                                bool& structureOnly) const
+{
+    bool skip = table.GetName().IsEmpty();
+    structureOnly = false;
+    if (folderMode) {
+        const int folder = table.GetFolderId();
+        skip = skip || folder == 2 || folder == 5;
+        structureOnly = folder != 0 && folder != 1 && folder != 4;
+    } else {
+        // A peer's chosen tables never hold another account's.
+        skip = skip || table.IsCorrupted()
+               || (!names.empty() && (!ListHolds(names, table.GetName()) || OwnedByAnother(&table)));
+    }
+    return skip;
+}
+
+int clsArchivio::WriteArchiveInto(clsFile& file, bool whole, bool folderMode, bool changesOnly,
+                                  const clsString& filter, const filemark::clsNumber& save) const
+{
+    const std::vector<clsRowSet*> tables = systemUser_ != nullptr ? systemUser_->Tables() : std::vector<clsRowSet*>();
+    bool ok = WriteArchiveHead(file, changesOnly, tables.size());
     const std::vector<clsString> names = sqltext::SplitList(filter, ',', true);
     for (clsRowSet* table : tables) {
         if (!ok) {
@@ -157,23 +190,13 @@ int clsArchivio::WriteArchiveInto(clsFile& file, bool whole, bool folderMode, bo
         if (table->GetKind() != clsRowSet::KindTable) {
             continue;
         }
-        bool skip = table->GetName().IsEmpty();
         bool structureOnly = false;
-        if (folderMode) {
-            const int folder = table->GetFolderId();
-            skip = skip || folder == 2 || folder == 5;
-            structureOnly = folder != 0 && folder != 1 && folder != 4;
-        } else {
-            // A peer's chosen tables never hold another account's.
-            skip = skip || table->IsCorrupted()
-                   || (!names.empty() && (!ListHolds(names, table->GetName()) || OwnedByAnother(table)));
-        }
+        const bool skip = SkippedOnSave(*table, folderMode, names, structureOnly);
         // A table that cannot be written fails the save: the old file stays.
-        ok = skip ? varint(clsRowSet::RecordSkip) : table->WriteTable(file, key_, structureOnly, changesOnly) == 1;
+        ok = skip ? file.WriteVarint(clsRowSet::RecordSkip) > 0
+                  : table->WriteTable(file, key_, structureOnly, changesOnly) == 1;
     }
-    ok = ok && varint(FileEnd);
-    const std::string mark = filemark::Bytes({save, whole ? folded_ : filemark::NewNumber()});
-    ok = ok && file.WriteBytes(mark.data(), static_cast<int>(mark.size())) && file.IsOk();
+    ok = ok && WriteArchiveEnd(file, whole, save);
     return file.Close() && ok ? 1 : 0;
 }
 
@@ -244,30 +267,188 @@ clsArchivio::clsSnapshot::~clsSnapshot()
 bool clsArchivio::TakeSnapshot(const clsString& fileName, int key, bool backup, const clsString& filter,
                                clsSnapshot& snapshot)
 {
+    if (!BeginSnapshot(fileName, key, backup, {}, snapshot)) {
+        return false;
+    }
+    snapshot.filter_ = filter;
+    snapshot.whole_ = snapshot.whole_ && filter.IsEmpty();
+    return CopySnapshot(snapshot, SIZE_MAX) == 1;
+}
+
+bool clsArchivio::BeginSnapshot(const clsString& fileName, int key, bool backup,
+                                const std::vector<const clsRowSet*>& now, clsSnapshot& snapshot,
+                                const std::vector<const clsRowSet*>& listed)
+{
     formatVersion_ = FormatVersion;
     key_ = key;
     const clsString& target = fileName.IsEmpty() ? fileName_ : fileName;
     if (target.IsEmpty()) {
         return false;
     }
-    const bool whole = target == fileName_ && filter.IsEmpty();
-    clsFile memory;
-    snapshot.later_.clear();
-    snapshot.bytes_.clear();
-    // As much as the archive's own file holds, and a margin: what is never written is never touched.
-    std::error_code unknown;
-    const std::uintmax_t known = fs::file_size(fs::path(fileName_.SystemPath()), unknown);
-    snapshot.bytes_.reserve(unknown ? 0 : static_cast<std::size_t>(known + known / 4));
-    memory.ScrambleAfter(&snapshot.later_);
-    const filemark::clsNumber save = filemark::NewNumber();
-    const bool taken = memory.OpenMemory(snapshot.bytes_) &&
-                       WriteArchiveInto(memory, whole, false, false, filter, save) == 1;
-    memory.Close();
     snapshot.target_ = target.SystemPath();
+    snapshot.filter_.Clear();
+    snapshot.ready_.clear();
+    snapshot.started_ = false;
     snapshot.backup_ = backup || damagedFile_ == target;
-    snapshot.whole_ = whole;
-    snapshot.save_ = save;
-    return taken;
+    snapshot.whole_ = target == fileName_;
+    snapshot.save_ = filemark::NewNumber();
+    const std::vector<clsRowSet*> tables = systemUser_ != nullptr ? systemUser_->Tables() : std::vector<clsRowSet*>();
+    for (const clsRowSet* table : now) {
+        if (!CopyNow(table, false, tables, snapshot)) {
+            return false;
+        }
+    }
+    for (const clsRowSet* table : listed) {
+        if (!CopyNow(table, true, tables, snapshot)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool clsArchivio::CopyNow(const clsRowSet* table, bool listed, const std::vector<clsRowSet*>& tables,
+                          clsSnapshot& snapshot) const
+{
+    // Only a table a whole save writes as it is.
+    if (table == nullptr || std::find(tables.begin(), tables.end(), table) == tables.end()
+        || table->GetKind() != clsRowSet::KindTable || table->GetName().IsEmpty() || table->IsCorrupted()) {
+        return false;
+    }
+    clsSnapshot::clsReady& ready = snapshot.ready_.emplace_back();
+    ready.table = table;
+    ready.listed = listed;
+    clsFile memory;
+    memory.ScrambleAfter(&ready.later);
+    bool copied = memory.OpenMemory(ready.bytes);
+    if (listed) {
+        // Its record's start and end as they are now; its rows listed, copied with the rest.
+        ready.rows = table->RecordRows();
+        clsFile end;
+        end.ScrambleAfter(&ready.tailLater);
+        copied = copied && table->WriteTableStart(memory, key_, ready.rows.size()) && end.OpenMemory(ready.tail)
+                 && table->WriteTableEnd(end, key_);
+        copied = end.Close() && copied;
+    } else {
+        copied = copied && table->WriteTable(memory, key_, false, false) == 1;
+    }
+    return memory.Close() && copied;
+}
+
+std::vector<clsArchivio::clsSnapshot::clsSeen> clsArchivio::SeenTables() const
+{
+    std::vector<clsSnapshot::clsSeen> seen;
+    if (systemUser_ != nullptr) {
+        for (const clsRowSet* table : systemUser_->Tables()) {
+            seen.push_back({table, table->Changes().rowSet, table->Changes().changes, table->GetRowCount()});
+        }
+    }
+    return seen;
+}
+
+namespace {
+
+// Bytes copied before, their strings' places following them into the snapshot's.
+bool SpliceInto(clsFile& memory, const std::string& bytes, const std::vector<vornbase::ScrambleLater>& later,
+                std::string& into, std::vector<vornbase::ScrambleLater>& places)
+{
+    const auto at = static_cast<std::int64_t>(into.size());
+    for (vornbase::ScrambleLater place : later) {
+        place.at += at;
+        places.push_back(place);
+    }
+    return bytes.size() <= static_cast<std::size_t>(INT_MAX)
+           && memory.WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+} // namespace
+
+int clsArchivio::CopySnapshot(clsSnapshot& snapshot, std::size_t budget) const
+{
+    if (snapshot.target_.empty()) {
+        return -1;
+    }
+    if (!snapshot.started_) {
+        snapshot.seen_ = SeenTables();
+        snapshot.table_ = 0;
+        snapshot.inTable_ = false;
+        snapshot.rows_.clear();
+        snapshot.listed_ = nullptr;
+        snapshot.bytes_.clear();
+        snapshot.later_.clear();
+        for (clsSnapshot::clsReady& ready : snapshot.ready_) {
+            ready.placed = false;
+        }
+        // As much as the archive's own file holds, and a margin: what is never written is never touched.
+        std::error_code unknown;
+        const std::uintmax_t known = fs::file_size(fs::path(fileName_.SystemPath()), unknown);
+        snapshot.bytes_.reserve(unknown ? 0 : static_cast<std::size_t>(known + known / 4));
+    } else if (SeenTables() != snapshot.seen_ || deletedObjects_.size() != snapshot.deleted_) {
+        // Changed since the copy began: what was copied no longer goes with the rest.
+        return -1;
+    }
+    clsFile memory;
+    memory.ScrambleAfter(&snapshot.later_);
+    bool ok = memory.OpenMemory(snapshot.bytes_);
+    if (ok && !snapshot.started_) {
+        ok = WriteArchiveHead(memory, false, snapshot.seen_.size());
+        snapshot.started_ = true;
+        snapshot.deleted_ = deletedObjects_.size();
+    }
+    const std::vector<clsString> names = sqltext::SplitList(snapshot.filter_, ',', true);
+    const vornbase::ScrambleKey scramble = vornbase::DerivedKey(key_);
+    const std::size_t stop = budget < SIZE_MAX - snapshot.bytes_.size() ? snapshot.bytes_.size() + budget : SIZE_MAX;
+    while (ok && snapshot.table_ < snapshot.seen_.size() && snapshot.bytes_.size() < stop) {
+        const clsRowSet& table = *snapshot.seen_[snapshot.table_].table;
+        if (!snapshot.inTable_) {
+            bool structureOnly = false;
+            const auto ready = std::find_if(snapshot.ready_.begin(), snapshot.ready_.end(),
+                                            [&table](const auto& each) { return each.table == &table; });
+            if (table.GetKind() != clsRowSet::KindTable) {
+                ++snapshot.table_;
+            } else if (SkippedOnSave(table, false, names, structureOnly)) {
+                ok = memory.WriteVarint(clsRowSet::RecordSkip) > 0;
+                ++snapshot.table_;
+            } else if (ready != snapshot.ready_.end()) {
+                ok = SpliceInto(memory, ready->bytes, ready->later, snapshot.bytes_, snapshot.later_);
+                ready->placed = true;
+                if (ready->listed) {
+                    snapshot.rows_ = ready->rows;
+                    snapshot.row_ = 0;
+                    snapshot.inTable_ = true;
+                    snapshot.listed_ = &*ready;
+                } else {
+                    ++snapshot.table_;
+                }
+            } else {
+                snapshot.rows_ = table.RecordRows();
+                snapshot.row_ = 0;
+                snapshot.inTable_ = true;
+                snapshot.listed_ = nullptr;
+                ok = table.WriteTableStart(memory, key_, snapshot.rows_.size());
+            }
+            continue;
+        }
+        while (ok && snapshot.row_ < snapshot.rows_.size() && snapshot.bytes_.size() < stop) {
+            ok = snapshot.rows_[snapshot.row_++]->WriteBinary(scramble, memory, false);
+        }
+        if (ok && snapshot.row_ == snapshot.rows_.size()) {
+            ok = snapshot.listed_ != nullptr
+                     ? SpliceInto(memory, snapshot.listed_->tail, snapshot.listed_->tailLater, snapshot.bytes_,
+                                  snapshot.later_)
+                     : table.WriteTableEnd(memory, key_);
+            snapshot.rows_.clear();
+            snapshot.listed_ = nullptr;
+            snapshot.inTable_ = false;
+            ++snapshot.table_;
+        }
+    }
+    // Every table copied at first went in where it stands.
+    const bool done = ok && snapshot.table_ == snapshot.seen_.size();
+    const bool placed = std::all_of(snapshot.ready_.begin(), snapshot.ready_.end(),
+                                    [](const auto& each) { return each.placed; });
+    ok = ok && (!done || (placed && WriteArchiveEnd(memory, snapshot.whole_, snapshot.save_)));
+    ok = memory.Close() && ok;
+    return !ok ? -1 : done ? 1 : 0;
 }
 
 bool clsArchivio::WriteSnapshot(clsSnapshot& snapshot)

@@ -294,7 +294,12 @@ public:
     bool TrimAll();
 
     // The table record of the archive file
-    int WriteTable(vornbase::clsFile& file, std::int32_t key, bool definitionOnly, bool changedOnly);
+    int WriteTable(vornbase::clsFile& file, std::int32_t key, bool definitionOnly, bool changedOnly) const;
+    // The same in pieces, for a copy taken a slice at a time: the rows a whole table's record holds, the record's
+    // start with their count, then (after each row's WriteBinary) what follows them.
+    std::vector<const clsRow*> RecordRows() const;
+    bool WriteTableStart(vornbase::clsFile& file, std::int32_t key, std::size_t rows) const;
+    bool WriteTableEnd(vornbase::clsFile& file, std::int32_t key) const;
     std::uint32_t LoadTable(vornbase::clsFile& file, std::int32_t key, int version, bool skipDamaged);
     std::uint32_t ReadTable(vornbase::clsFile& file, std::int32_t key, int version);
     bool IsCorrupted() const { return info_.Corrupted != 0; }

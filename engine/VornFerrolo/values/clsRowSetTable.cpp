@@ -58,7 +58,26 @@ private:
 
 } // namespace
 
-int clsRowSet::WriteTable(vornbase::clsFile& file, std::int32_t key, bool definitionOnly, bool changedOnly)
+namespace {
+
+std::uint32_t RecordFlags(const clsTableInfo& info)
+{
+    std::uint32_t flags = HasWidths;
+    flags |= info.OrderBy.IsEmpty() ? 0 : HasOrderBy;
+    flags |= info.AutoIncIndex >= 0 ? HasAutoIncrement : 0;
+    flags |= info.PrimaryKey.IsEmpty() ? 0 : HasPrimaryKey;
+    flags |= info.Filtered ? HasFilter : 0;
+    flags |= info.ExternalDB.IsEmpty() ? 0 : HasExternalDB;
+    flags |= info.OriginalQuery ? IsOriginalQuery : 0;
+    flags |= info.LinkFields.Count() > 0 ? HasLinkFields : 0;
+    flags |= info.FastGet.IsEmpty() ? 0 : HasFastGet;
+    flags |= info.Formulas.Count() > 0 ? HasFormulas : 0;
+    return flags;
+}
+
+} // namespace
+
+int clsRowSet::WriteTable(vornbase::clsFile& file, std::int32_t key, bool definitionOnly, bool changedOnly) const
 {
     if (info_.TableName.IsEmpty())
         return 0;
@@ -73,32 +92,44 @@ int clsRowSet::WriteTable(vornbase::clsFile& file, std::int32_t key, bool defini
     }
     if (changedOnly && chosen.empty())
         return WriteInt(file, RecordSkip) ? 1 : 0;
-
-    std::uint32_t flags = HasWidths;
-    flags |= info_.OrderBy.IsEmpty() ? 0 : HasOrderBy;
-    flags |= info_.AutoIncIndex >= 0 ? HasAutoIncrement : 0;
-    flags |= info_.PrimaryKey.IsEmpty() ? 0 : HasPrimaryKey;
-    flags |= info_.Filtered ? HasFilter : 0;
-    flags |= info_.ExternalDB.IsEmpty() ? 0 : HasExternalDB;
-    flags |= info_.OriginalQuery ? IsOriginalQuery : 0;
-    flags |= info_.LinkFields.Count() > 0 ? HasLinkFields : 0;
-    flags |= info_.FastGet.IsEmpty() ? 0 : HasFastGet;
-    flags |= info_.Formulas.Count() > 0 ? HasFormulas : 0;
-
-    const vornbase::ScrambleKey scramble = vornbase::DerivedKey(key);
-    auto text = [&file, &scramble](const clsString& value) { return file.WriteScrambledString(scramble, value); };
-    const int fieldCount = GetFieldCount();
-    bool ok = WriteInt(file, RecordStart) && WriteInt(file, flags) && text(info_.TableName)
-              && WriteInt(file, static_cast<std::uint32_t>(fieldCount))
-              && WriteInt(file, static_cast<std::uint32_t>(chosen.size())) && text(GetFieldNames())
-              && text(info_.FieldTypes);
-    if (!ok)
+    if (!WriteTableStart(file, key, chosen.size()))
         return 0;
+    const vornbase::ScrambleKey scramble = vornbase::DerivedKey(key);
     for (const clsRow* row : chosen) {
         if (!row->WriteBinary(scramble, file, changedOnly))
             return 0;
     }
-    ok = WriteInt(file, static_cast<std::uint32_t>(info_.FolderId));
+    return WriteTableEnd(file, key) ? 1 : 0;
+}
+
+std::vector<const clsRow*> clsRowSet::RecordRows() const
+{
+    std::vector<const clsRow*> chosen;
+    for (const auto& row : rows_) {
+        if (row && !row->IsHidden() && !row->IsDeleted())
+            chosen.push_back(row.get());
+    }
+    return chosen;
+}
+
+bool clsRowSet::WriteTableStart(vornbase::clsFile& file, std::int32_t key, std::size_t rows) const
+{
+    if (info_.TableName.IsEmpty())
+        return false;
+    const vornbase::ScrambleKey scramble = vornbase::DerivedKey(key);
+    auto text = [&file, &scramble](const clsString& value) { return file.WriteScrambledString(scramble, value); };
+    return WriteInt(file, RecordStart) && WriteInt(file, RecordFlags(info_)) && text(info_.TableName)
+           && WriteInt(file, static_cast<std::uint32_t>(GetFieldCount()))
+           && WriteInt(file, static_cast<std::uint32_t>(rows)) && text(GetFieldNames()) && text(info_.FieldTypes);
+}
+
+bool clsRowSet::WriteTableEnd(vornbase::clsFile& file, std::int32_t key) const
+{
+    const std::uint32_t flags = RecordFlags(info_);
+    const vornbase::ScrambleKey scramble = vornbase::DerivedKey(key);
+    auto text = [&file, &scramble](const clsString& value) { return file.WriteScrambledString(scramble, value); };
+    const int fieldCount = GetFieldCount();
+    bool ok = WriteInt(file, static_cast<std::uint32_t>(info_.FolderId));
     if (flags & HasOrderBy)
         ok = ok && text(info_.OrderBy);
     for (int i = 0; i < fieldCount && ok; ++i) {
@@ -122,7 +153,7 @@ int clsRowSet::WriteTable(vornbase::clsFile& file, std::int32_t key, bool defini
     if (flags & HasFormulas)
         ok = ok && text(info_.GetFormulas());
     ok = ok && WriteInt(file, RecordEnd);
-    return ok && file.IsOk() ? 1 : 0;
+    return ok && file.IsOk();
 }
 
 std::uint32_t clsRowSet::ReadTable(vornbase::clsFile& file, std::int32_t key, int version)

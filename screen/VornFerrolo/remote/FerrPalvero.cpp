@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <exception>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -293,7 +294,7 @@ void TFerrPalvero::Tick()
         swap = SwapTimer != 0 && ticks_ % SwapTimer == 0;
     }
     try {
-        // A backup holds the lock only while it copies the archive's bytes.
+        // A backup holds the lock only while it copies the archive's bytes, a slice at a time.
         if (backup)
             Backup();
         if (swap) {
@@ -359,28 +360,41 @@ bool TFerrPalvero::Restore()
 bool TFerrPalvero::Backup()
 {
     try {
-        // The archive's bytes taken under the lock, written beside the requests and put in place under it again;
-        // where that cannot be, the copy is written under the lock.
+        // The archive's bytes copied a slice at a time under the lock, written beside the requests and put in place
+        // under the lock again; where that cannot be, the copy is written under the lock.
         ferrolo::clsArchivio::clsSnapshot snapshot;
         std::uint64_t undone = 0;
+        const TFerroloArchive* copiedFrom = nullptr;
         {
             Held held(*this);
             TFerroloArchive* archive = GetFerroloArchive();
             if (archive == nullptr || !GetSwapOk())
                 return true;
+            copiedFrom = archive;
             LogLine(*this, "backup\t--->\t" + BackupFile);
             ferrolo::clsArchivio& engine = archive->Engine();
             // The writes a failed sync refused go first: no copy holds them.
             undone = UndoRefusedWrites();
             if (typeid(*archive) != typeid(TFerroloArchive) || !archive->GetConnected() ||
-                !engine.TakeSnapshot(clsString::FromStdString(BackupFile), engine.GetKey(), true, clsString(),
-                                     snapshot)) {
+                !engine.BeginSnapshot(clsString::FromStdString(BackupFile), engine.GetKey(), true, {}, snapshot)) {
                 archive->CopyToQfa(BackupFile, false);
                 PruneBackupsOf(BackupFile);
                 return true;
             }
         }
-        const bool written = ferrolo::clsArchivio::WriteSnapshot(snapshot);
+        bool copied = CopyBeside(
+            [&] {
+                return GetFerroloArchive() == copiedFrom ? copiedFrom->Engine().CopySnapshot(snapshot, kSliceBytes)
+                                                         : -1;
+            },
+            [] { return true; });
+        if (!copied) {
+            // A write between the slices: copied again whole under the lock, as it is then.
+            Held held(*this);
+            snapshot.CopyAgain();
+            copied = GetFerroloArchive() == copiedFrom && copiedFrom->Engine().CopySnapshot(snapshot, SIZE_MAX) == 1;
+        }
+        const bool written = copied && ferrolo::clsArchivio::WriteSnapshot(snapshot);
         Held held(*this);
         TFerroloArchive* archive = GetFerroloArchive();
         // A write undone since the snapshot was taken may be in it: the copy is written again from memory.

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -804,9 +805,11 @@ TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name
     Limits.MaxPacket = 64u << 20;
 }
 
-// A whole save or an export of a large archive holds the lock only while its bytes are copied (the snapshot):
-// their strings are scrambled, and the file written and synced, after the lock, beside other requests; then, under
-// the lock again, the file goes in place and the request is answered. The journal stays in order: a save whose
+// A whole save or an export of a large archive holds the lock only while its bytes are copied (the snapshot), a save
+// a slice at a time (writes wait meanwhile, other requests are answered between the slices; a write or a table
+// changed between them has it copied again whole, under the lock); their strings are scrambled, and the file written
+// and synced, after the lock, beside other requests; then, under the lock again, the file goes in place and the
+// request is answered. The journal stays in order: a save whose
 // file was saved over since is dropped (that save holds all it took); when no record was appended since the
 // snapshot the journal starts again as after any save; otherwise the journal first notes, synced, where the
 // records the snapshot holds end, the file goes in place, and the records after go on following it. A stop at any
@@ -814,6 +817,10 @@ TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name
 struct TFerroloServer::clsPending {
     int code = 0;
     clsArchivio::clsSnapshot snapshot;
+    // Begun under the lock, copied after it beside the readers (CopyLater); for a save, whether its request was a
+    // write saved as it came.
+    bool copyLater = false;
+    bool durable = false;
     // For a save: the save of the archive's file, and the journal's start, end and appended bytes, when taken.
     filemark::clsNumber fileSave{};
     bool journaled = false;
@@ -1441,9 +1448,10 @@ bool TFerroloServer::Fold()
     job->starts = journal_.Starts();
     job->end = journal_.End();
     job->appended = journal_.Appended();
-    if (!archive_->Engine().TakeSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false,
-                                         clsString(), job->snapshot))
+    if (!archive_->Engine().BeginSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false, {},
+                                          job->snapshot))
         return Checkpoint();
+    job->copyLater = true;
     pending_ = std::move(job);
     snapshotOf = this;
     return true;
@@ -1490,8 +1498,11 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::TakeSnapshot(clsTcpP
             job->starts = journal_.Starts();
             job->end = journal_.End();
             job->appended = journal_.Appended();
-            taken = engine.TakeSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key,
-                                        archive_->BackupOnSaving, clsString(), job->snapshot);
+            // Copied after the lock, beside the readers.
+            taken = engine.BeginSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key,
+                                         archive_->BackupOnSaving, {}, job->snapshot);
+            job->copyLater = taken;
+            job->durable = durable;
         }
     } else {
         std::string name = UnPackText(packet);
@@ -1520,9 +1531,11 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
 {
     // Only this thread uses the snapshot until it goes, under the lock.
     clsPending& job = *pending_;
+    bool copied = false;
     bool written = false;
     try {
-        written = clsArchivio::WriteSnapshot(job.snapshot);
+        copied = !job.copyLater || CopyLater(job);
+        written = copied && clsArchivio::WriteSnapshot(job.snapshot);
     } catch (...) {
         // Not written: a save runs as it came, an export answers false.
         vornbase::TracciaEccezione("TFerroloServer::FinishSnapshot");
@@ -1538,7 +1551,9 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
             written = false;
         if (job.heldBack) {
             // The change's own answer when its file is in place.
-            if (!PlaceHeld(job, written)) {
+            if (!copied)
+                Log(clsString("write refused\tthe archive changed before its save was copied"));
+            if (!copied || !PlaceHeld(job, written)) {
                 CountError();
                 packet.Reset();
                 packet.Pack_int(kRequestFailed);
@@ -1585,6 +1600,93 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
     UnLock();
 }
 
+bool TFerroloServer::CopyLater(clsPending& job)
+{
+    clsArchivio& engine = archive_->Engine();
+    const auto marks = [&] {
+        // A held-back change was taken with the journal as it was then.
+        if (job.heldBack)
+            return true;
+        // A save takes the journal's place and the file's save as they are when the archive is copied; one that
+        // would not be written beside the requests then runs as it came, under the lock.
+        const std::optional<filemark::clsMark> mark = filemark::Read(archive_->GetArchive());
+        if (mark)
+            job.fileSave = mark->save;
+        job.journaled = journal_.IsOpen();
+        job.starts = journal_.Starts();
+        job.end = journal_.End();
+        job.appended = journal_.Appended();
+        job.undone = undone_;
+        return mark && (job.fold ? !owed_ && !archive_->GetModified()
+                                 : !(job.durable && (owed_ || archive_->GetModified())));
+    };
+    if (CopyBeside([&] { return engine.CopySnapshot(job.snapshot, kSliceBytes); }, marks))
+        return true;
+    // A write between the slices: copied again whole under the lock, as it is then.
+    Lock();
+    try {
+        job.snapshot.CopyAgain();
+        const bool copied = archive_ != nullptr && marks() && engine.CopySnapshot(job.snapshot, SIZE_MAX) == 1;
+        UnLock();
+        return copied;
+    } catch (...) {
+        UnLock();
+        throw;
+    }
+}
+
+bool TFerroloServer::CopyBeside(const std::function<int()>& slice, const std::function<bool()>& first)
+{
+    {
+        const std::lock_guard<std::mutex> held(heldMutex_);
+        ++copying_;
+    }
+    // What a write leaves between the slices: the journal's end, the writes undone, the archive marked changed.
+    std::uint64_t appended = 0;
+    std::uint64_t undone = 0;
+    bool modified = false;
+    int state = 0;
+    try {
+        for (bool begun = false; state == 0; begun = true) {
+            // A request waiting for the lock takes it before the next slice.
+            if (begun)
+                std::this_thread::sleep_for(kSlicePause);
+            Lock();
+            try {
+                const bool quiet = archive_ != nullptr &&
+                                   (!begun || (journal_.Appended() == appended && undone_ == undone &&
+                                               archive_->GetModified() == modified));
+                if (!quiet || (!begun && !first())) {
+                    UnLock();
+                    break;
+                }
+                appended = journal_.Appended();
+                undone = undone_;
+                modified = archive_->GetModified();
+                state = slice();
+            } catch (...) {
+                UnLock();
+                throw;
+            }
+            UnLock();
+        }
+    } catch (...) {
+        EndCopy();
+        throw;
+    }
+    EndCopy();
+    return state == 1;
+}
+
+void TFerroloServer::EndCopy()
+{
+    {
+        const std::lock_guard<std::mutex> held(heldMutex_);
+        --copying_;
+    }
+    heldDone_.notify_all();
+}
+
 bool TFerroloServer::PlaceSave(clsPending& job, bool written)
 {
     clsArchivio& engine = archive_->Engine();
@@ -1629,10 +1731,10 @@ bool TFerroloServer::PlaceSave(clsPending& job, bool written)
     return true;
 }
 
-// An update or a delete of a large archive, or a sheet's change, each write saved, holds the lock while the archive's
-// bytes are copied, not while they are written: the snapshot holds the change, which then is taken back in memory
-// (rows changed, cells appended, the cells' properties and the counts), so that every reader sees the archive as
-// before it until the file is in place. Then, under the lock again, the change is applied and the file placed only
+// An update or a delete of a large archive, or a sheet's change, each write saved, holds the lock while the tables it
+// changed are copied, not while the rest is copied (a slice at a time, as a save's) or written: the snapshot holds
+// the change, which then is taken back in memory (rows changed, cells appended, the cells' properties and the
+// counts), so that every reader sees the archive as before it until the file is in place. Then, under the lock again, the change is applied and the file placed only
 // when nothing was written meanwhile (no save, no record, nothing undone); otherwise the change, made on what the
 // archive was, is answered kRequestFailed and nothing of it stays. The answer waits for the file: acknowledged, the
 // change is on disk; refused, no reader saw it and no later save writes it.
@@ -1694,9 +1796,16 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
     job->starts = journal_.Starts();
     job->end = journal_.End();
     job->appended = journal_.Appended();
-    if (!engine.TakeSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false, clsString(),
-                             job->snapshot))
+    // The tables whose rows it changed copied now, as it left them; the cells' table it only grew, its rows listed
+    // (those it appended go aside, unchanged); the rest after the lock, unchanged by it.
+    const std::vector<clsRowSet*> rewritten = changed.Tables();
+    const bool grownOnly = cells != nullptr && std::find(rewritten.begin(), rewritten.end(), cells) == rewritten.end();
+    if (!engine.BeginSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key, false,
+                              {rewritten.begin(), rewritten.end()},
+                              job->snapshot, grownOnly ? std::vector<const clsRowSet*>{cells}
+                                                       : std::vector<const clsRowSet*>{}))
         return nullptr;
+    job->copyLater = true;
     job->heldBack = true;
     job->held = changed.HoldBack();
     if (cells != nullptr) {
@@ -1720,20 +1829,26 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
 
 // A statement that writes, or a save, would have a held-back change refused: it waits for the change's file, the
 // lock given up; reads and other requests go on.
+bool TFerroloServer::Gated()
+{
+    const std::lock_guard<std::mutex> held(heldMutex_);
+    return heldPending_ || copying_ > 0;
+}
+
 void TFerroloServer::AwaitHeld(clsTcpPacket& packet, int code)
 {
-    if (!heldPending_)
+    if (!Gated())
         return;
     const std::string word = code == 77 || code == 78 ? StatementWord(packet) : std::string();
     if (code != 26 && code != 28 && !WritesSheet(code) && !ChangesRowsInPlace(code) && word != "insert" &&
         word != "update" && word != "delete")
         return;
     Log(clsString("write waits\ta change's save is being written"));
-    while (heldPending_) {
+    while (Gated()) {
         UnLock();
         {
             std::unique_lock<std::mutex> waiting(heldMutex_);
-            heldDone_.wait(waiting, [this] { return !heldPending_; });
+            heldDone_.wait(waiting, [this] { return !heldPending_ && copying_ == 0; });
         }
         Lock();
     }

@@ -137,6 +137,14 @@ public:
     // Under the lock: undoes the writes a failed sync refused that no save holds, as every request alone does first;
     // the writes undone so far. A copy of the archive taken before a later count may hold one.
     std::uint64_t UndoRefusedWrites();
+    // Copies a snapshot begun under the lock a slice at a time (`slice`, CopySnapshot's answer), the lock taken for
+    // each and given up between them so that other requests are answered; writes wait meanwhile. `first` runs under
+    // the lock before the first slice and says whether the copy may be taken. False when it cannot be: a write came
+    // between the slices, or a table changed.
+    [[nodiscard]] bool CopyBeside(const std::function<int()>& slice, const std::function<bool()>& first);
+    // The bytes a slice copies at most, about, and the pause between slices.
+    static constexpr std::size_t kSliceBytes = std::size_t{4} << 20;
+    static constexpr std::chrono::microseconds kSlicePause{500};
     // Under the lock: removes the oldest numbered backups of the archive beyond KeptBackups; the space they held is
     // given back once this thread lets the lock go.
     void PruneBackups();
@@ -226,6 +234,8 @@ private:
     std::unique_ptr<clsPending> TakeSnapshot(vsockets::clsTcpPacket& packet, int code, bool durable);
     // After the lock: the snapshot written, then under the lock put in place and answered.
     void FinishSnapshot(vsockets::clsTcpPacket& packet);
+    // The rest of a snapshot begun under the lock, copied by CopyBeside; a save takes the journal's place then.
+    [[nodiscard]] bool CopyLater(clsPending& job);
     // Under the lock: a written save of the archive in place of its file, the journal kept in order; the answer.
     bool PlaceSave(clsPending& job, bool written);
     // Makes the write durable: by its record when the archive was clean before it, else by a save.
@@ -406,8 +416,12 @@ private:
     // lock given up, until the change's file is in place; EndHeld lets those waiting go.
     void AwaitHeld(vsockets::clsTcpPacket& packet, int code);
     void EndHeld();
-    // Set under the lock and heldMutex_ while a held-back change's file is written.
+    // Whether writes wait (a held-back change's file written, or a snapshot copied); the end of a copy.
+    bool Gated();
+    void EndCopy();
+    // Set under the lock and heldMutex_ while a held-back change's file is written, or a snapshot copied.
     bool heldPending_ = false;
+    int copying_ = 0;
     std::mutex heldMutex_;
     std::condition_variable heldDone_;
     // After a request its row sets stopped: the queries it opened go, the one it named is measured as it is left.

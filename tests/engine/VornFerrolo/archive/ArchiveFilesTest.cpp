@@ -270,6 +270,79 @@ TEST(ArchiveFile, ASnapshotWritesWhatASaveOfThatMomentWrites)
     EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 1, 0)), "Verdi");
 }
 
+// A snapshot copied a slice at a time writes what a save of the archive as its copy found it writes; a table listed
+// when it began goes in as it was then; a change between its slices leaves it untaken until it is copied again.
+TEST(ArchiveFile, ASnapshotCopiedInSlicesWritesWhatASaveWrites)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    Fill(archive);
+    MakeTable(archive, "U", "Code", "T")->SetTextFieldByColumn(0, archive.FindRowSet(Str("U"))->NewDataRow(false),
+                                                               Str("U1"), 0);
+    ASSERT_EQ(archive.Save(folder.Name("a.qfa"), 1, 12345, false, false, false, clsString()), 1);
+    clsRowSet* t = archive.FindRowSet(Str("T"));
+    ASSERT_NE(t, nullptr);
+    enum When { Never, BeforeTheCopy, BetweenTheSlices };
+    const struct {
+        const char* name;
+        bool listed;
+        // When T's first row becomes "Neri".
+        When change;
+        int answer;
+        const char* first;
+    } cases[] = {
+        {"copied byte by byte", false, Never, 1, "Rossi"},
+        {"T listed, changed before the copy", true, BeforeTheCopy, 1, "Rossi"},
+        {"T changed before the copy", false, BeforeTheCopy, 1, "Neri"},
+        {"T changed between the slices", false, BetweenTheSlices, -1, "Neri"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        t->SetTextFieldByColumn(0, 0, Str("Rossi"), 0);
+        ASSERT_EQ(archive.Save(folder.Name("saved.qfa"), 1, 12345, false, false, false, clsString()), 1);
+        archive.RestoreFileName(folder.Name("a.qfa"), true);
+        const std::string saved = ReadBytes(folder.Name("saved.qfa"));
+        clsArchivio::clsSnapshot snapshot;
+        ASSERT_TRUE(archive.BeginSnapshot(folder.Name("b.qfa"), 12345, false,
+                                          each.listed ? std::vector<const clsRowSet*>{t} : std::vector<const clsRowSet*>{},
+                                          snapshot));
+        if (each.change == BeforeTheCopy)
+            t->SetTextFieldByColumn(0, 0, Str("Neri"), 0);
+        int answer = archive.CopySnapshot(snapshot, 1);
+        ASSERT_EQ(answer, 0);
+        if (each.change == BetweenTheSlices)
+            t->SetTextFieldByColumn(0, 0, Str("Neri"), 0);
+        int slices = 1;
+        for (; answer == 0 && slices < 10000; ++slices)
+            answer = archive.CopySnapshot(snapshot, 1);
+        EXPECT_EQ(answer, each.answer);
+        // A slice a piece: the rows go one at a time.
+        if (answer == 1)
+            EXPECT_GE(slices, 7);
+        if (answer != 1) {
+            snapshot.CopyAgain();
+            ASSERT_EQ(archive.CopySnapshot(snapshot, SIZE_MAX), 1);
+        }
+        ASSERT_TRUE(clsArchivio::WriteSnapshot(snapshot));
+        ASSERT_TRUE(archive.PlaceSnapshot(snapshot));
+        const std::string written = ReadBytes(folder.Name("b.qfa"));
+        constexpr std::size_t mark = ferrolo::filemark::kBytes;
+        if (each.first == std::string("Rossi")) {
+            ASSERT_GE(written.size(), mark);
+            EXPECT_EQ(written.substr(0, written.size() - mark), saved.substr(0, saved.size() - mark));
+        }
+        clsArchivio loaded;
+        ASSERT_EQ(Load(loaded, folder.Name("b.qfa"), 12345), 1);
+        const clsRowSet* again = loaded.FindRowSet(Str("T"));
+        const clsRowSet* u = loaded.FindRowSet(Str("U"));
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(Std(again->GetTextFieldByColumn(0, 0, 0)), each.first);
+        EXPECT_EQ(Std(again->GetTextFieldByColumn(0, 1, 0)), "Verdi");
+        EXPECT_EQ(Std(u->GetTextFieldByColumn(0, 0, 0)), "U1");
+    }
+}
+
 TEST(ArchiveFile, SavingToAnotherFileKeepsTheArchiveBound)
 {
     TempFolder folder;

@@ -1,6 +1,7 @@
 #include "screen/VornFerrolo/remote/FerroloJournal.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 #include "tests/support/Attesa.h"
 
@@ -924,6 +925,126 @@ TEST_F(RemoteJournalServer, WritesBesideASaveOutliveAStop)
         saver.Client.SetVornTcpClient(nullptr);
         other.Client.SetVornTcpClient(nullptr);
         writer->SetConnected(false);
+    }
+}
+
+// A server that, at the third lock the saving request's thread takes (the second slice of its copy) while no file of
+// the save lies beside yet, sends a request on another connection and, before it takes that lock, waits until
+// `until` holds (with its answer when told so).
+class clsBetweenSlices : public ferrolo::TFerroloServer {
+public:
+    clsBetweenSlices(fs::path folder, std::function<std::string()> request, std::function<bool()> until)
+        : TFerroloServer("server"), folder_(std::move(folder)), request_(std::move(request)), until_(std::move(until))
+    {
+    }
+    // The next lock is the saving request's own.
+    void Arm() { armed_ = true; }
+    bool Lock() override
+    {
+        if (armed_.exchange(false)) {
+            saver_ = std::this_thread::get_id();
+            locks_ = 1;
+        } else if (std::this_thread::get_id() == saver_.load() && ++locks_ == 3 && !Beside()) {
+            answer_ = std::async(std::launch::async, request_);
+            sent_ = true;
+            held_ = until_();
+        }
+        return TFerroloServer::Lock();
+    }
+    bool Sent() const { return sent_; }
+    bool Held() const { return held_; }
+    bool Answered() const { return sent_ && answer_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    // The request's answer, within the deadline.
+    std::string Answer()
+    {
+        if (!sent_ || !remotetest::WaitUntil("the other connection's answer", [&] { return Answered(); }))
+            return "none";
+        return answer_.get();
+    }
+
+private:
+    bool Beside() const
+    {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder_, error))
+            if (const std::string name = entry.path().filename().string();
+                name.starts_with('.') && name.find(".qfa.") != std::string::npos)
+                return true;
+        return false;
+    }
+    fs::path folder_;
+    std::function<std::string()> request_;
+    std::function<bool()> until_;
+    std::atomic<bool> armed_{false};
+    std::atomic<std::thread::id> saver_{};
+    int locks_ = 0;
+    std::future<std::string> answer_;
+    bool sent_ = false;
+    bool held_ = false;
+};
+
+// A save of an archive larger than a slice is copied a slice at a time: another connection's read is answered between
+// the slices, before the save's file is written; a write asked then waits for the copy, and what a stop leaves holds it
+// once.
+TEST_F(RemoteJournalServer, AnotherConnectionIsAnsweredBetweenTheSlicesOfASave)
+{
+    const struct {
+        const char* name;
+        const char* beside;
+        bool read;
+        const char* answer;
+        const char* names;
+    } cases[] = {
+        {"a read beside", "select * from Persone where Eta > 0", true, "3", "Rossi,Bianchi,Verdi"},
+        {"an insert beside", "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)", false, "1",
+         "Rossi,Bianchi,Verdi,Neri"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        remotetest::clsRemote saver;
+        remotetest::clsRemote other;
+        fs::remove(Path("server.log"));
+        std::unique_ptr<clsBetweenSlices> server;
+        server = std::make_unique<clsBetweenSlices>(
+            folder,
+            [&] {
+                // The read answers the rows it counts.
+                return each.read ? std::to_string(other.Client.SqlExecuteCount(clsString(each.beside)))
+                                 : Executed(other, each.beside);
+            },
+            [&] {
+                // The read is answered, the write waits for the copy.
+                return each.read ? remotetest::WaitUntil("the read's answer", [&] { return server->Answered(); })
+                                 : AWriteWaits();
+            });
+        ASSERT_TRUE(Started(*server, [&](ferrolo::TFerroloServer& set) {
+            set.LogFile = Path("server.log");
+            // A table of more bytes than a slice copies.
+            auto heavy = std::make_unique<ferrolo::clsRowSet>(&serverArchive->Engine(), ferrolo::clsRowSet::KindTable);
+            heavy->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Pesante"), clsString("idPeso,Testo"),
+                                                      clsString("LT"), clsString("idPeso"), clsString(), clsString(),
+                                                      false, nullptr, 0, 0, 0, false, clsString(), false, clsString(),
+                                                      clsString(), clsString(), clsString()));
+            const std::string text(ferrolo::TFerroloServer::kSliceBytes / 4, 'p');
+            for (int i = 0; i < 5; ++i) {
+                const int row = heavy->NewDataRow(false);
+                heavy->SetIntFieldByColumn(0, row, i + 1, 0);
+                heavy->SetTextFieldByColumn(1, row, clsString::FromStdString(text), 0);
+            }
+            serverArchive->Engine().AddRowSet(clsString("Pesante"), std::move(heavy));
+        }));
+        ASSERT_TRUE(saver.Link(server->BoundPort()));
+        ASSERT_TRUE(other.Link(server->BoundPort()));
+        server->Arm();
+        EXPECT_TRUE(saver.Client.Save(false));
+        EXPECT_TRUE(server->Sent());
+        EXPECT_TRUE(server->Held());
+        EXPECT_EQ(server->Answer(), each.answer);
+        EXPECT_EQ(NamesAfterAStop(), each.names);
+        EXPECT_EQ(AfterAStop("Pesante", "idPeso"), "1,2,3,4,5");
+        saver.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        server->SetConnected(false);
     }
 }
 
