@@ -12,9 +12,11 @@ waits in the build folder until it is back, and a later run puts back any copy a
 programs are built again from the restored sources, and the faults caught are counted area by area.
 
 A tool for writing tests, run by hand; it is not part of ./test.sh. Around scripts/with-postgres.sh the programs'
-PostgreSQL cases run too.
+PostgreSQL cases run too. The list runs in parallel portions with --slice K/N, each in a tree and build folder of its
+own: the K-th of N portions holds whole programs (each program's faults in one portion, so each tree builds only its
+own programs), the portions near alike in their count of faults.
 
-Usage: mutanti.py [--build FOLDER] [--list FILE] [--only NAME]... [--jobs N]
+Usage: mutanti.py [--build FOLDER] [--list FILE] [--only NAME]... [--slice K/N] [--jobs N]
 """
 
 import argparse
@@ -144,12 +146,32 @@ def try_fault(fault, build, spare, jobs, scripts):
         os.remove(copy)
 
 
+def portion(faults, slice_text):
+    """The faults of the K-th of N portions: the programs, the most faults first, each given to the portion with the
+    fewest so far."""
+    found = re.fullmatch(r'([0-9]+)/([0-9]+)', slice_text)
+    if not found or not 1 <= int(found.group(1)) <= int(found.group(2)):
+        sys.exit('--slice takes K/N, with K from 1 to N: ' + slice_text)
+    k, n = int(found.group(1)), int(found.group(2))
+    counts = {}
+    for fault in faults:
+        counts[fault['program']] = counts.get(fault['program'], 0) + 1
+    loads = [0] * n
+    owner = {}
+    for program in sorted(counts, key=lambda p: (-counts[p], p)):
+        least = loads.index(min(loads))
+        owner[program] = least
+        loads[least] += counts[program]
+    return [fault for fault in faults if owner[fault['program']] == k - 1]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--build', default=os.path.join(ROOT, 'build'))
     parser.add_argument('--list', default=os.path.join(ROOT, 'scripts', 'mutanti.json'))
     parser.add_argument('--only', action='append', default=[],
                         help='a part of the names of the faults to try; may be repeated')
+    parser.add_argument('--slice', help='K/N: only the K-th of N portions of whole programs')
     parser.add_argument('--jobs', type=int, default=6)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -162,6 +184,8 @@ def main():
         faults = json.load(f)
     if args.only:
         faults = [fault for fault in faults if any(part in fault['name'] for part in args.only)]
+    if args.slice:
+        faults = portion(faults, args.slice)
     # An interruption still puts the file back (the finally of try_fault).
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(130))
     missed = 0
