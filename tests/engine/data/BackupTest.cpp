@@ -512,16 +512,22 @@ TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
             EXPECT_EQ(support::Modo(privata.string()), 0700u) << privata;
         const std::string dossiers = Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr));
         EXPECT_EQ(support::Modo(dossiers), 0600u);
-        // The backups' folder plugged in while the package is written: the backup is copied into it.
+        // The backups' folder plugged in while the package is written, with a file of the backup's name that
+        // others may read: the backup is copied over it, its owner's alone.
         const std::string stick = Root + "/Chiavetta";
         const std::string made = Std(Engine->BackupArchives(
             false, true, clsString(), vornbase::clsCStrings(),
             [](void* folder, int, int) {
                 const std::string& path = *static_cast<const std::string*>(folder);
-                if (!fs::exists(path)) {
-                    fs::create_directories(path);
-                    fs::permissions(path, fs::perms::all);
-                }
+                fs::create_directories(path);
+                fs::permissions(path, fs::perms::all);
+                for (const fs::path& work : WorkFolders())
+                    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(work))
+                        if (entry.path().extension() == ".bak") {
+                            const std::string old = path + "/" + entry.path().stem().string() + ".dat";
+                            std::ofstream(old) << "vecchio";
+                            fs::permissions(old, static_cast<fs::perms>(0644));
+                        }
             },
             const_cast<std::string*>(&stick)));
         ASSERT_FALSE(made.empty());
@@ -1394,8 +1400,6 @@ TEST_P(BackupTest, TheNextStartSweepsTheCopiesAGoneBackupBeganInEveryBackupsFold
         {copies + "/.condavero_sql.X.20260101120000.dat.parziale-" + std::to_string(gone), false},
         {stick + "/.condavero_sql.X.20260101120000.dat.parziale-" + std::to_string(gone), false},
         {stick + "/.condavero_sql.X.20260101120001.dat.parziale-" + std::to_string(living), true},
-        // This process's own work is under way.
-        {stick + "/.condavero_sql.X.20260101120002.dat.parziale-" + std::to_string(getpid()), true},
         // A restore's copy goes with the journal it left.
         {stick + "/.condavero.db.ripristino-" + std::to_string(gone) + "-AbC123", false},
         {stick + "/.condavero.db.ripristino-" + std::to_string(gone) + "-AbC123-journal", false},

@@ -113,6 +113,22 @@ TEST_P(RicalcoloGestioneTest, AnAdvanceOnTheBalancesReachesTheBudgetsInstalments
               1000000);
 }
 
+// A run brings the account's counters up to its highest entry numbers, never down: a counter behind them would hand
+// out a number already taken, one ahead keeps the numbers it gave.
+TEST_P(RicalcoloGestioneTest, ARunBringsTheCountersUpToTheEntriesButNeverDown)
+{
+    StradaMaestra();
+    Exec("update Movimenti set Numero=5 where idMovimento=2");
+    for (const auto& [contatore, prossimo] : {std::pair{0, 6}, std::pair{10, 11}}) {
+        SCOPED_TRACE(contatore);
+        Exec("delete from ContatoriGestione where idGestione=3");
+        Exec("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(1,2,3,'M1'," +
+             std::to_string(contatore) + ")");
+        ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+        EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), prossimo);
+    }
+}
+
 // Every row of the tables a run writes, sorted.
 std::string TabelleRicalcolo()
 {

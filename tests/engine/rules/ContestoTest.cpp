@@ -253,8 +253,8 @@ TEST_P(ContestoTest, EachCounterIsMadeFromItsOwnKindOfEntryOnTheAccountsRow)
         EXPECT_EQ(Int("select count(*)" + contatori + " and idCondominio=1 and idEsercizio=2"), 2);
     }
     Exec("delete" + contatori);
-    Exec("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(1,2,3,'M1',3)");
     Exec("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(1,2,3,'M1',9)");
+    Exec("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(1,2,3,'M1',3)");
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 10);
     EXPECT_EQ(Int("select min(Valore)" + contatori + " and Contatore='M1'"), 4);
 }
