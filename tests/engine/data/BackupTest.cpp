@@ -35,6 +35,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -278,8 +279,14 @@ TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
 
     Change();
     ASSERT_NE(Take(), before);
+    // The archive restored keeps the mode it had.
+    if (!IsPostgres())
+        fs::permissions(Archive, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(Restore(package));
     EXPECT_FALSE(Connection.Connected()) << "the caller reconnects";
+    if (!IsPostgres()) {
+        EXPECT_EQ(support::Modo(Archive), 0640u);
+    }
     // The restore leaves the archive alone in its folder, none of its copy's logs beside it.
     for (const std::string& file : support::FileSotto(Root + "/Archivi"))
         EXPECT_EQ(file.find(".ripristino-"), std::string::npos) << file;
@@ -287,32 +294,39 @@ TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
     EXPECT_EQ(Take().at("persone").size(), 301u);
 }
 
-// Two backups made within one second are both kept: the second takes a name beside the first, which stays as it was.
-TEST_P(BackupTest, TwoBackupsOfOneSecondAreBothKept)
+// Backups made within one second are all kept: each later one takes a name beside the first, which stay as they were.
+TEST_P(BackupTest, ThreeBackupsOfOneSecondAreAllKept)
 {
     const auto bytes = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    std::string first, second, firstBytes;
-    // Started just after a second turns, both fall in it unless the machine is very slow: tried until they do.
+    std::vector<std::string> made;
+    std::vector<std::string> madeBytes;
+    // Started just after a second turns, all fall in it unless the machine is very slow: tried until they do.
     ASSERT_TRUE(support::AttendiOgni(
-        "two backups in the same second",
+        "three backups in the same second",
         [&] {
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             std::this_thread::sleep_for(std::chrono::seconds(1) -
                                         (now - std::chrono::duration_cast<std::chrono::seconds>(now)));
-            first = Backup();
-            firstBytes = bytes(first);
-            second = Backup();
-            return !first.empty() && !second.empty() && fs::path(first).parent_path() == fs::path(second).parent_path();
+            made.clear();
+            madeBytes.clear();
+            for (int n = 0; n < 3; ++n) {
+                made.push_back(Backup());
+                madeBytes.push_back(bytes(made.back()));
+            }
+            return std::all_of(made.begin(), made.end(), [&](const std::string& p) {
+                return !p.empty() && fs::path(p).parent_path() == fs::path(made[0]).parent_path();
+            });
         },
         support::AttesaMassima, std::chrono::milliseconds(1)));
-    EXPECT_NE(first, second);
-    EXPECT_EQ(second, first.substr(0, first.size() - 4) + "-1.dat");
-    EXPECT_FALSE(firstBytes.empty());
-    EXPECT_EQ(bytes(first), firstBytes) << "the first backup is replaced by the second";
-    EXPECT_FALSE(bytes(second).empty());
+    const std::string stem = made[0].substr(0, made[0].size() - 4);
+    EXPECT_EQ(made, (std::vector<std::string>{stem + ".dat", stem + "-1.dat", stem + "-2.dat"}));
+    for (std::size_t n = 0; n < made.size(); ++n) {
+        EXPECT_FALSE(madeBytes[n].empty()) << made[n];
+        EXPECT_EQ(bytes(made[n]), madeBytes[n]) << made[n] << " is replaced by a later backup";
+    }
 }
 
 // Runs the system's 7-Zip in the folder: true when it ended well.
@@ -411,6 +425,62 @@ TEST_P(BackupTest, APasswordPackageRestoresWithItsPasswordOnly)
     EXPECT_EQ(Take(), before);
 }
 
+// A protected backup asks its password once the one given fails: the right one restores, the same typed in small
+// letters restores a password kept in capitals, a wrong one or none typed leaves the archive as it was and says why;
+// a package without a password is restored without a question.
+TEST_P(BackupTest, TheAskedPasswordRestoresAlsoTypedInSmallLettersAndACancelTouchesNothing)
+{
+    const std::string locked = Root + "/chiuso.dat";
+    fs::rename(Backup("CHIAVE"), locked);
+    const std::string open = Backup();
+    ASSERT_FALSE(open.empty());
+    using Esito = clsEngine::EsitoRipristino;
+    struct Caso {
+        std::string Package;
+        // Typed at the question; none when no question is expected, empty for a cancel.
+        std::optional<std::string> Typed;
+        bool Restored;
+        Esito Outcome;
+    };
+    const Caso casi[] = {
+        {locked, "CHIAVE", true, Esito::Riuscito},
+        {locked, "chiave", true, Esito::Riuscito},
+        {locked, "Chiave", true, Esito::Riuscito},
+        {locked, "chiavi", false, Esito::PasswordErrata},
+        {locked, "", false, Esito::Annullato},
+        {open, std::nullopt, true, Esito::Riuscito},
+    };
+    const Snapshot before = Take();
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Package + " / " + caso.Typed.value_or("(nessuna domanda)"));
+        Change();
+        const Snapshot changed = Take();
+        if (caso.Typed)
+            support::Answer(
+                [typed = *caso.Typed](vcl::TModalCall& call) {
+                    if (typed.empty())
+                        return vcl::IDCANCEL;
+                    call.Value = QString::fromStdString(typed);
+                    return vcl::IDOK;
+                },
+                "password");
+        EXPECT_EQ(Engine->RestoreAskingPassword(clsString::FromStdString(caso.Package),
+                                                clsString::FromStdString(Database)),
+                  caso.Restored);
+        support::CheckModalAnswers();
+        EXPECT_EQ(Engine->LastRestoreOutcome(), caso.Outcome);
+        EXPECT_EQ(Take(), caso.Restored ? before : changed);
+        if (caso.Restored)
+            continue;
+        EXPECT_EQ(Engine->LastRestoreMessage().ToStdString(),
+                  caso.Outcome == Esito::Annullato
+                      ? "Ripristino annullato: l'archivio non \xE8 stato toccato."
+                      : "La password non \xE8 quella del backup: l'archivio non \xE8 stato toccato.");
+        ASSERT_TRUE(Restore(open));
+        EXPECT_EQ(Take(), before);
+    }
+}
+
 // Every file a backup writes is its owner's alone whatever the umask, and so are their folders, also a private
 // folder and a backups' folder that had a wider mode.
 TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
@@ -442,6 +512,29 @@ TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
             EXPECT_EQ(support::Modo(privata.string()), 0700u) << privata;
         const std::string dossiers = Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr));
         EXPECT_EQ(support::Modo(dossiers), 0600u);
+        // The backups' folder plugged in while the package is written, with a file of the backup's name that
+        // others may read: the backup is copied over it, its owner's alone.
+        const std::string stick = Root + "/Chiavetta";
+        const std::string made = Std(Engine->BackupArchives(
+            false, true, clsString(), vornbase::clsCStrings(),
+            [](void* folder, int, int) {
+                const std::string& path = *static_cast<const std::string*>(folder);
+                fs::create_directories(path);
+                fs::permissions(path, fs::perms::all);
+                for (const fs::path& work : WorkFolders())
+                    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(work))
+                        if (entry.path().extension() == ".bak") {
+                            const std::string old = path + "/" + entry.path().stem().string() + ".dat";
+                            std::ofstream(old) << "vecchio";
+                            fs::permissions(old, static_cast<fs::perms>(0644));
+                        }
+            },
+            const_cast<std::string*>(&stick)));
+        ASSERT_FALSE(made.empty());
+        const std::string copied = stick + "/" + fs::path(made).filename().string();
+        EXPECT_EQ(Content(copied), Content(made));
+        EXPECT_EQ(support::Modo(copied), 0600u);
+        EXPECT_EQ(support::Modo(stick), 0700u);
     }
 }
 
@@ -1299,16 +1392,29 @@ TEST_P(BackupTest, TheNextStartSweepsTheCopiesAGoneBackupBeganInEveryBackupsFold
     }
     const std::string copies = Root + "/Priv/Copie/20260101120000";
     const std::string stick = Root + "/Chiavetta";
-    const struct {
+    struct Case {
         std::string File;
         bool Stays;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {copies + "/.condavero_sql.X.20260101120000.dat.parziale-" + std::to_string(gone), false},
         {stick + "/.condavero_sql.X.20260101120000.dat.parziale-" + std::to_string(gone), false},
         {stick + "/.condavero_sql.X.20260101120001.dat.parziale-" + std::to_string(living), true},
+        // A restore's copy goes with the journal it left.
+        {stick + "/.condavero.db.ripristino-" + std::to_string(gone) + "-AbC123", false},
+        {stick + "/.condavero.db.ripristino-" + std::to_string(gone) + "-AbC123-journal", false},
+        {stick + "/.~" + std::to_string(gone) + "-1.tmp", false},
         {copies + "/condavero_sql.X.20260101120000.dat", true},
         {stick + "/mio.txt", true},
     };
+    // An archive file away from the archives' folder: the folder it lives in is swept too.
+    if (!IsPostgres()) {
+        EXPECT_TRUE(App->WriteSetting(clsString("SQL-Server"), clsString::FromStdString(Connection.ConnectionString)));
+        EXPECT_TRUE(App->WriteSetting(clsString("Archivi"), clsString::FromStdString(Root + "/AltriArchivi")));
+        Engine->LoadSettings();
+        cases.push_back({Root + "/Archivi/.condavero.db.ripristino-" + std::to_string(gone) + "-AbC123", false});
+        cases.push_back({Root + "/Archivi/.condavero.db.ripristino-" + std::to_string(living) + "-AbC123", true});
+    }
     for (const auto& c : cases) {
         fs::create_directories(fs::path(c.File).parent_path());
         std::ofstream(c.File) << "parte";
@@ -1505,6 +1611,35 @@ TEST(SqliteCopyTest, TheCopyAndItsJournalAreTheOwnersFromTheirFirstByte)
     }
     EXPECT_GT(lasciati, 0);
     std::filesystem::remove_all(cartella);
+}
+
+// A restore over an archive with a journal or a log beside it (a workstation still at work, or a run killed before
+// its journal was rolled back) is refused and leaves the archive, the backup and what is beside them as they were.
+TEST(SqliteCopyTest, ARestoreOverAnArchiveWithItsJournalOrLogBesideIsRefused)
+{
+    const TemporaryFolder cartella("condavero-prova-");
+    ASSERT_FALSE(cartella.Path().empty());
+    const std::string archivio = cartella.Path() + "/condavero.db";
+    const std::string copia = cartella.Path() + "/copia.db";
+    {
+        std::ofstream(archivio).close();
+        db::TADOConnection connessione("Provider=SQLite;Data Source=" + archivio);
+        connessione.Open();
+        connessione.Execute("create table Versioni (Numero integer)");
+        connessione.Execute("insert into Versioni values (1)");
+    }
+    ASSERT_TRUE(DumpSqliteFile(archivio, copia));
+    const std::string prima = Content(archivio);
+    for (const char* accanto : {"-journal", "-wal"}) {
+        SCOPED_TRACE(accanto);
+        std::ofstream(archivio + accanto) << "in corso";
+        EXPECT_FALSE(RestoreSqliteFile(copia, archivio));
+        EXPECT_EQ(Content(archivio), prima);
+        EXPECT_EQ(Content(archivio + accanto), "in corso");
+        EXPECT_EQ(support::FileSotto(cartella.Path()).size(), 3u) << "nothing beside them";
+        fs::remove(archivio + accanto);
+    }
+    EXPECT_TRUE(RestoreSqliteFile(copia, archivio));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);

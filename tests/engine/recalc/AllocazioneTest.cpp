@@ -106,6 +106,27 @@ TEST_P(AllocazioneTest, EqualSharesAddUpAndAPersonWithoutSharesGetsItsRole)
     EXPECT_EQ(Importo("select ImportoPro from Importi where idUnita=2"), -400000);
 }
 
+// A chapter whose whole share is one holder's gives that holder the whole amount, whichever the holder.
+TEST_P(AllocazioneTest, AChapterOfOneShareGivesTheWholeAmountToItsHolder)
+{
+    Base();
+    Movimento(1, 1, 30, "100");
+    Contesto("1");
+    const struct {
+        const char* Quote;
+        const char* Colonna;
+    } casi[] = {{"ValPro=100,ValAff=0,ValUsu=0", "ImportoPro"},
+                {"ValPro=0,ValAff=100,ValUsu=0", "ImportoAff"},
+                {"ValPro=0,ValAff=0,ValUsu=100", "ImportoUsu"}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Colonna);
+        Exec(std::string("update Capitoli set ") + caso.Quote + " where idCapitolo=30");
+        ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+        EXPECT_EQ(Importo(std::string("select ") + caso.Colonna + " from Importi where idGruppo=10"), -1000000);
+        EXPECT_EQ(Importo("select ImportoPro+ImportoAff+ImportoUsu from Importi where idGruppo=10"), -1000000);
+    }
+}
+
 // A budget row of an advance table (A) or of advances on the balances (O) gets a companion row whose missing ids are
 // 0: it keeps zero amounts, and the budget amount is counted once.
 TEST_P(AllocazioneTest, CompanionRowsOfAdvanceTablesHoldZeroIdsAndNoAmount)

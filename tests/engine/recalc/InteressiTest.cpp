@@ -61,6 +61,19 @@ TEST_P(InteressiTest, DaysToTheEndWeighTheInstalmentsAndThePayments)
     EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=40"), 1);
 }
 
+// The interest entry is an entry of the actual account: it takes the number after that account's last, whatever
+// the budget's numbers are.
+TEST_P(InteressiTest, TheInterestEntryTakesTheActualAccountsNextNumber)
+{
+    Interessi();
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(2,3,0,5,0,30,10,'2023-01-10')");
+    Versamento(2, "1", "2023-01-05");
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(Int("select Tipo from Movimenti where idCapitolo=40"), 1);
+    EXPECT_EQ(Int("select Numero from Movimenti where idCapitolo=40"), 3);
+}
+
 TEST_P(InteressiTest, NoDaysNoRateOrNoSwitchGiveNoInterest)
 {
     Interessi();

@@ -90,6 +90,45 @@ TEST_P(RicalcoloGestioneTest, ABudgetAdvanceIsCountedOnce)
     EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
 }
 
+// An advance on the balances (a chapter and table of kind O) registered in the actual account reaches the
+// instalments planned on the budget, by the table's readings, and is not counted twice.
+TEST_P(RicalcoloGestioneTest, AnAdvanceOnTheBalancesReachesTheBudgetsInstalments)
+{
+    StradaMaestra();
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(22,2,'Acconti saldi','O',0)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(33,2,'Acconto saldi','O',22,10,100,0,0,1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(3,2,3,1,2,0,33,100,'2023-01-10')"});
+    for (int tipo = 0; tipo < 2; ++tipo)
+        for (const auto& [unita, lettura] : {std::pair{1, 500}, std::pair{2, 300}, std::pair{3, 200}})
+            Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,22," +
+                 std::to_string(unita) + "," + std::to_string(tipo) + "," + std::to_string(lettura) + ")");
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    const std::string acconti = "select sum(ImportoAccontiSaldi) from RateTotali";
+    EXPECT_EQ(Importo(acconti), 1000000);
+    for (const auto& [persona, quota] : {std::pair{101, 500000}, std::pair{102, 300000}, std::pair{103, 200000}})
+        EXPECT_EQ(Importo(acconti + " where idPersona=" + std::to_string(persona)), quota) << persona;
+    EXPECT_EQ(Importo("select sum(ImportoPro+ImportoAff+ImportoUsu) from Importi where Tipo=1 and idTabella=22"),
+              1000000);
+}
+
+// A run brings the account's counters up to its highest entry numbers, never down: a counter behind them would hand
+// out a number already taken, one ahead keeps the numbers it gave.
+TEST_P(RicalcoloGestioneTest, ARunBringsTheCountersUpToTheEntriesButNeverDown)
+{
+    StradaMaestra();
+    Exec("update Movimenti set Numero=5 where idMovimento=2");
+    for (const auto& [contatore, prossimo] : {std::pair{0, 6}, std::pair{10, 11}}) {
+        SCOPED_TRACE(contatore);
+        Exec("delete from ContatoriGestione where idGestione=3");
+        Exec("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(1,2,3,'M1'," +
+             std::to_string(contatore) + ")");
+        ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+        EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), prossimo);
+    }
+}
+
 // Every row of the tables a run writes, sorted.
 std::string TabelleRicalcolo()
 {

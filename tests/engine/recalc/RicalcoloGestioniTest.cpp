@@ -7,10 +7,17 @@
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/recalc/Ricalcolo.h"
+#include "tests/support/ModalTest.h"
 #include "tests/support/SceltaFallita.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace recalc::test {
 namespace {
@@ -20,9 +27,14 @@ class Ascolto : public clsAscoltoRicalcolo {
 public:
     void IniziaAvanzamento(int) override {}
     void AvanzaPasso() override {}
-    void AggiungiLog(const vornbase::clsString& testo) override { Righe.push_back(testo.ToUtf8().ToStdString()); }
-    vornbase::clsString TestoLog() override { return vornbase::clsString(); }
+    void AggiungiLog(const vornbase::clsString& testo) override
+    {
+        Righe.push_back(testo.ToUtf8().ToStdString());
+        Testo += (Testo.IsEmpty() ? vornbase::clsString() : vornbase::clsString("\n")) + testo;
+    }
+    vornbase::clsString TestoLog() override { return Testo; }
     std::vector<std::string> Righe;
+    vornbase::clsString Testo;
 };
 
 // Three management accounts of one year, in states 1, 4 and 6, started as the program does.
@@ -99,6 +111,92 @@ TEST_P(RicalcoloGestioniTest, EachAccountOfTheBatchIsRebuiltByItsState)
     ASSERT_TRUE(RicalcolaGestioni(Gestione, {3}, true));
     EXPECT_EQ(ascolto.Righe.back().rfind("ricalcolo di una gestione completato in ", 0), 0u);
     EXPECT_EQ(Int("select bErroreRiparto from Gestioni where idGestione=3"), 0);
+}
+
+// The log of a run, saved when the settings ask, replaces a longer one an earlier run left and is its owner's
+// alone; without the setting no file is written.
+TEST_P(RicalcoloGestioniTest, TheSavedLogOfARunReplacesTheEarlierOneAndIsTheOwnersAlone)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    const std::filesystem::path cartella =
+        ::testing::TempDir() + "ricalcolo_" + std::to_string(getpid()) + "_" + GetParam();
+    std::filesystem::create_directories(cartella);
+    struct Ripristino {
+        std::filesystem::path Cartella;
+        ~Ripristino()
+        {
+            if (!Gestione.WriteSetting(vornbase::clsString("SalvaLogRicalcolo"), vornbase::clsString("0")) ||
+                !Gestione.WriteSetting(vornbase::clsString("Priv"), vornbase::clsString()))
+                ADD_FAILURE() << "impostazioni non ripristinate";
+            std::error_code errore;
+            std::filesystem::remove_all(Cartella, errore);
+        }
+    } ripristino{cartella};
+    const std::string file = (cartella / "ricalcolo.txt").string();
+    const auto contenuto = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ofstream(file) << std::string(20000, 'x') << "\nregistro vecchio\n";
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_TRUE(Gestione.WriteSetting(vornbase::clsString("Priv"), vornbase::clsString(cartella.string().c_str())));
+    ASSERT_TRUE(Gestione.WriteSetting(vornbase::clsString("SalvaLogRicalcolo"), vornbase::clsString("1")));
+    ASSERT_TRUE(RicalcolaGestioni(Gestione, {3}, false));
+    // What the window showed up to the run's end, and nothing of the earlier file.
+    std::string atteso;
+    for (const std::string& riga : ascolto.Righe) {
+        atteso += (atteso.empty() ? "" : "\n") + riga;
+        if (riga == "Fine Ricalcolo Gestione")
+            break;
+    }
+    EXPECT_EQ(atteso.substr(atteso.size() - 23), "Fine Ricalcolo Gestione");
+    EXPECT_EQ(contenuto(), atteso);
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    std::filesystem::remove(file);
+    ASSERT_TRUE(Gestione.WriteSetting(vornbase::clsString("SalvaLogRicalcolo"), vornbase::clsString("0")));
+    ASSERT_TRUE(RicalcolaGestioni(Gestione, {3}, false));
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// In a batch the year's checks run with its first account and the clean-up with its last, a batch of one account
+// being both: a transfer with its flag unset is given it, a balance of no account is taken away.
+TEST_P(RicalcoloGestioniTest, TheYearsChecksRunWithTheFirstAccountAndTheCleanUpWithTheLast)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    Exec("insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)");
+    Exec("insert into Causali(idCausale,Nome,Segno) values(60,'Versamento',1)");
+    for (const std::vector<int>& gestioni : {std::vector<int>{3}, std::vector<int>{3, 4}}) {
+        SCOPED_TRACE(gestioni.size());
+        Exec("insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC) "
+             "values(1,61,2,2,60,5,'2023-03-01',null)");
+        Exec("insert into SaldiTabelle(Tipo,idGestione,Saldo) values(0,null,1)");
+        const bool ok = RicalcolaGestioni(Gestione, gestioni, false);
+        std::string log;
+        for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+            log += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
+        ASSERT_TRUE(ok) << log;
+        EXPECT_EQ(Int("select count(*) from MovCC where IgnoraMovCC is null"), 0);
+        EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), 0);
+    }
+    EXPECT_EQ(Int("select count(*) from MovCC where IgnoraMovCC=" + Engine->SqlFalse()), 2);
+}
+
+// A batch runs unattended: its first account, closed, is taken without a question to the user.
+TEST_P(RicalcoloGestioniTest, ABatchAsksNothingAboutAClosedAccount)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    Gestione.Opzioni.bIntestazione = false;
+    Gestione.RigheLog.Clear();
+    ASSERT_TRUE(RicalcolaGestioni(Gestione, {5}, false));
+    support::CheckModalAnswers();
+    ASSERT_EQ(Gestione.RigheLog.Count(), 1);
+    EXPECT_EQ(Gestione.RigheLog.GetItem(0)->ToUtf8().ToStdString(), "avviso\t--- nulla da ricalcolare ---");
 }
 
 // An account whose run fails (the first of the batch sums the readings, into a table that is gone) is named in the

@@ -235,6 +235,30 @@ TEST_P(ContestoTest, CountersAreMadeAtTheHighestNumberTheAccountHolds)
     EXPECT_EQ(Gestione.ProssimoContatore(clsString("X"), 0, 0, 3), 1);
 }
 
+// A counter made for an account takes the highest number of its own kind of entry, and its row names the account's
+// condominium and year (so that it goes with them); a counter held on two rows gives the larger, and both advance.
+TEST_P(ContestoTest, EachCounterIsMadeFromItsOwnKindOfEntryOnTheAccountsRow)
+{
+    DueContesti();
+    Start();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    const std::string contatori = " from ContatoriGestione where idGestione=3";
+    for (const auto& [preventivo, consuntivo] : {std::pair{2, 7}, std::pair{7, 2}}) {
+        SCOPED_TRACE(std::to_string(preventivo) + "/" + std::to_string(consuntivo));
+        Exec("delete" + contatori);
+        Exec("update Movimenti set Numero=" + std::to_string(preventivo) + " where idGestione=3 and Tipo=0");
+        Exec("update Movimenti set Numero=" + std::to_string(consuntivo) + " where idGestione=3 and Tipo=1");
+        EXPECT_EQ(Gestione.ProssimoNumeroMovimento(0, 0, 0, 0), preventivo + 1);
+        EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), consuntivo + 1);
+        EXPECT_EQ(Int("select count(*)" + contatori + " and idCondominio=1 and idEsercizio=2"), 2);
+    }
+    Exec("delete" + contatori);
+    Exec("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(1,2,3,'M1',9)");
+    Exec("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(1,2,3,'M1',3)");
+    EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 10);
+    EXPECT_EQ(Int("select min(Valore)" + contatori + " and Contatore='M1'"), 4);
+}
+
 TEST_P(ContestoTest, TwoConnectionsNeverShareANumber)
 {
     if (!IsPostgres())
