@@ -77,6 +77,23 @@ std::vector<clsObjPath> ReadRows(const std::string& sql, const std::string& keyC
     return records;
 }
 
+// Each key of the list with its nulls first, as both databases read it: a null sorts first on one and last on the
+// other when left alone.
+std::string NulliPrima(const std::string& orderBy)
+{
+    std::string out;
+    std::size_t from = 0;
+    while (from <= orderBy.size()) {
+        std::size_t to = orderBy.find(',', from);
+        if (to == std::string::npos)
+            to = orderBy.size();
+        const std::string key = orderBy.substr(from, to - from);
+        out += (out.empty() ? "(" : ",(") + key + " is not null)," + key;
+        from = to + 1;
+    }
+    return out;
+}
+
 // The selection's rows with the paths and parents they take; those that change are marked.
 std::vector<clsObjPath> Calcola(const std::string& table, const std::string& keyColumn, const std::string& parentColumn,
                                 const std::string& pathColumn, const std::string& condition,
@@ -87,7 +104,7 @@ std::vector<clsObjPath> Calcola(const std::string& table, const std::string& key
     if (!condition.empty())
         sql += " where " + condition;
     if (!orderBy.empty())
-        sql += " order by " + orderBy;
+        sql += " order by " + NulliPrima(orderBy);
     std::vector<clsObjPath> records = ReadRows(sql, keyColumn, parentColumn, pathColumn);
     const std::size_t count = records.size();
     std::unordered_map<int, clsObjPath*> byId;

@@ -14,7 +14,8 @@ class clsString;
 using PercorsiProgress = std::function<void(const vornbase::clsString&, int, int, int, int)>;
 
 // A path is the parent's path, "." and the row's position in the selection's order in base-26 digits (0-9, A-P) of
-// one width for the whole selection. Returns the number of rows read.
+// one width for the whole selection. The order is a list of columns, each ascending with its nulls first on every
+// database. Returns the number of rows read.
 int AggiornaPercorsi(const std::string& table, const std::string& keyColumn, const std::string& parentColumn,
                      const std::string& pathColumn, const std::string& condition, const std::string& orderBy,
                      const PercorsiProgress& progress);

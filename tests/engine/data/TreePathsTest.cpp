@@ -89,6 +89,36 @@ TEST_P(TreePathsTest, PathsFollowTheTreeAndTheOrder)
     }
 }
 
+TEST_P(TreePathsTest, NullKeysComeFirstOnEveryDatabase)
+{
+    Ddl("drop table Gruppi");
+    Ddl("create table Gruppi (idGruppo %ID%, idBase integer, idCondominio integer, Path %TEXT%, Ordine integer, "
+        "Nome %TEXT%)");
+    const struct {
+        const char* parent;
+        const char* ordine;
+        const char* nome;
+        const char* path;
+    } rows[] = {
+        {"null", "2", "'B'", ".7"},      {"null", "null", "'C'", ".2"}, {"null", "1", "null", ".5"},
+        {"null", "null", "'A'", ".1"},   {"null", "1", "'A'", ".6"},    {"null", "null", "null", ".0"},
+        {"1", "null", "'Z'", ".7.3"},    {"1", "0", "'A'", ".7.4"},
+    };
+    for (const auto& row : rows)
+        ASSERT_EQ(DbExecute(std::string("insert into Gruppi (idBase, idCondominio, Ordine, Nome) values(") +
+                            row.parent + ",1," + row.ordine + "," + row.nome + ")"),
+                  1);
+    const std::unordered_map<int, std::string> computed =
+        CalcolaPercorsi("Gruppi", "idGruppo", "idBase", "Path", "", "Ordine,Nome,idGruppo");
+    EXPECT_EQ(AggiornaPercorsi("Gruppi", "idGruppo", "idBase", "Path", "", "Ordine,Nome,idGruppo", nullptr), 8);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const int id = static_cast<int>(i) + 1;
+        EXPECT_EQ(Path(id), rows[i].path) << id;
+        const auto found = computed.find(id);
+        EXPECT_EQ(found != computed.end() ? found->second : "<none>", rows[i].path) << id;
+    }
+}
+
 TEST_P(TreePathsTest, AParentOutsideTheSelectionMakesARoot)
 {
     Rows({0});
