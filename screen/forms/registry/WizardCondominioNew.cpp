@@ -854,10 +854,11 @@ void TfrmWizardCondominioNew::AggiungiUnita()
     const std::string condominio = std::to_string(Gestione.idCondominio);
     const int foglia = SelectInt("select idGruppo from Gruppi where idCondominio=" + condominio +
                                  " and idGruppo not in(select idBase from Gruppi where idBase is not null and "
-                                 "idCondominio=" + condominio + ") order by Path desc,Ordine desc,idGruppo desc");
+                                 "idCondominio=" + condominio + ") order by (Path is not null) desc,Path desc,"
+                                 "(Ordine is not null) desc,Ordine desc,idGruppo desc");
     const int idGruppo = ScegliDaQuery(nullptr,
                                        "select idGruppo,Nome,Path,Ordine from Gruppi where idCondominio=" + condominio +
-                                           " order by Path,Ordine",
+                                           " order by (Path is not null),Path,(Ordine is not null),Ordine,idGruppo",
                                        clsString("Nome"), clsString("idGruppo"), clsString("idGruppo"),
                                        clsString("Scegli il Gruppo "), nullptr, true, foglia);
     if (idGruppo <= 0)
