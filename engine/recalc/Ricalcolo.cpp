@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -454,8 +455,32 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
     RefreshDataSet(gestioni);
     if (GetFieldAsInt(esercizi, "idEsercizio") != esercizio && !LocateId(esercizi, "idEsercizio", esercizio))
         return false;
+    // Which listed accounts have something to rebuild: the year's first checks go with the first of them and its
+    // closing steps with the last, whatever missing ids or accounts with nothing to do stand around them.
+    std::vector<bool> daFare(ids.size(), true);
+    try {
+        std::unique_ptr<db::TDataSet> stati(
+            DbQuery("select idGestione,Stato from Gestioni where idEsercizio=" + DbId(esercizio), true));
+        if (stati != nullptr) {
+            std::fill(daFare.begin(), daFare.end(), false);
+            for (; !stati->Eof(); stati->Next()) {
+                clsOpzioniRicalcolo stato;
+                stato.ImpostaStato(GetFieldAsInt(stati.get(), "Stato"));
+                const int id = GetFieldAsInt(stati.get(), "idGestione");
+                for (std::size_t i = 0; i < ids.size(); ++i)
+                    if (id != 0 && ids[i] == id && (stato.bPreventivo || stato.bConsuntivo))
+                        daFare[i] = true;
+            }
+        }
+    } catch (const std::exception&) {
+        // Unread, each account counts as having work: the steps run at least once.
+        vornbase::TracciaEccezione("RicalcolaGestioni");
+        std::fill(daFare.begin(), daFare.end(), true);
+    }
     if (!ids.empty())
         gestioni->First();
+    // Whether an account of the batch with something to rebuild has run.
+    bool iniziato = false;
     // The accounts whose run did not complete, by name.
     std::vector<clsString> fallite;
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -473,8 +498,10 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
         ScriviLogRicalcolo(g.NomeCondominio + " - " + g.DescrizioneEsercizio + " - " + g.DescrizioneGestione);
         clsOpzioniRicalcolo opzioni;
         opzioni.ImpostaStato(GetFieldAsInt(gestioni, "Stato"));
-        opzioni.bPrima = i == 0;
-        opzioni.bUltima = i + 1 == ids.size();
+        opzioni.bPrima = !iniziato;
+        opzioni.bUltima = std::find(daFare.begin() + static_cast<std::ptrdiff_t>(i) + 1, daFare.end(), true) ==
+                          daFare.end();
+        iniziato = iniziato || opzioni.bPreventivo || opzioni.bConsuntivo;
         opzioni.bIntestazione = true;
         opzioni.bSoloSaldiPersonali = soloSaldiPersonali;
         if (RicalcolaGestione(g, opzioni) == 0)

@@ -513,7 +513,9 @@ TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
         const std::string dossiers = Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr));
         EXPECT_EQ(support::Modo(dossiers), 0600u);
         // The backups' folder plugged in while the package is written, with a file of the backup's name that
-        // others may read: the backup is copied over it, its owner's alone.
+        // others may read: the backup is copied over it, its owner's alone. The earlier copy goes first, or a
+        // backup of the same second would take another name and be copied beside that file.
+        fs::remove_all(folder);
         const std::string stick = Root + "/Chiavetta";
         const std::string made = Std(Engine->BackupArchives(
             false, true, clsString(), vornbase::clsCStrings(),
@@ -535,6 +537,8 @@ TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
         EXPECT_EQ(Content(copied), Content(made));
         EXPECT_EQ(support::Modo(copied), 0600u);
         EXPECT_EQ(support::Modo(stick), 0700u);
+        // Over the file that was there, not beside it.
+        EXPECT_EQ(std::distance(fs::directory_iterator(stick), fs::directory_iterator()), 1);
     }
 }
 

@@ -162,16 +162,21 @@ TEST_P(RicalcoloGestioniTest, TheSavedLogOfARunReplacesTheEarlierOneAndIsTheOwne
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-// In a batch the year's checks run with its first account and the clean-up with its last, a batch of one account
-// being both: a transfer with its flag unset is given it, a balance of no account is taken away.
+// In a batch the year's checks run with its first account rebuilt and the clean-up with its last, a batch of one
+// account being both, whatever missing ids or closed accounts (5: nothing to rebuild) stand first or last: a
+// transfer with its flag unset is given it, a balance of no account is taken away.
 TEST_P(RicalcoloGestioniTest, TheYearsChecksRunWithTheFirstAccountAndTheCleanUpWithTheLast)
 {
     TreGestioni();
     ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
     Exec("insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)");
     Exec("insert into Causali(idCausale,Nome,Segno) values(60,'Versamento',1)");
-    for (const std::vector<int>& gestioni : {std::vector<int>{3}, std::vector<int>{3, 4}}) {
-        SCOPED_TRACE(gestioni.size());
+    const std::vector<std::vector<int>> casi = {{3}, {3, 4}, {99, 3, 4, 5}, {5, 0, 3}};
+    for (const std::vector<int>& gestioni : casi) {
+        std::string elenco;
+        for (const int id : gestioni)
+            elenco += std::to_string(id) + " ";
+        SCOPED_TRACE(elenco);
         Exec("insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC) "
              "values(1,61,2,2,60,5,'2023-03-01',null)");
         Exec("insert into SaldiTabelle(Tipo,idGestione,Saldo) values(0,null,1)");
@@ -183,7 +188,8 @@ TEST_P(RicalcoloGestioniTest, TheYearsChecksRunWithTheFirstAccountAndTheCleanUpW
         EXPECT_EQ(Int("select count(*) from MovCC where IgnoraMovCC is null"), 0);
         EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), 0);
     }
-    EXPECT_EQ(Int("select count(*) from MovCC where IgnoraMovCC=" + Engine->SqlFalse()), 2);
+    EXPECT_EQ(Int("select count(*) from MovCC where IgnoraMovCC=" + Engine->SqlFalse()),
+              static_cast<int>(casi.size()));
 }
 
 // A batch runs unattended: its first account, closed, is taken without a question to the user.
