@@ -9,12 +9,11 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/platform/vcl/TCanvas.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/TestiDipinti.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QPaintEngine>
-#include <QScreen>
+#include <QRectF>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -28,66 +27,6 @@ using condavero::VornDbEdit;
 
 namespace db::test {
 namespace {
-
-// A device at the screen's resolution that paints nothing and keeps each text painted on it with its baseline's start.
-class TestiDipinti : public QPaintDevice {
-public:
-    TestiDipinti() : forma_(600, 300, QImage::Format_RGB32)
-    {
-        const QScreen* schermo = QGuiApplication::primaryScreen();
-        forma_.setDotsPerMeterX(qRound(schermo->logicalDotsPerInchX() / 0.0254));
-        forma_.setDotsPerMeterY(qRound(schermo->logicalDotsPerInchY() / 0.0254));
-    }
-    QPaintEngine* paintEngine() const override { return &motore_; }
-    std::vector<std::pair<QPoint, QString>> Leggi(QWidget& widget)
-    {
-        motore_.Testi.clear();
-        widget.render(this);
-        return std::move(motore_.Testi);
-    }
-
-protected:
-    int metric(PaintDeviceMetric metrica) const override
-    {
-        switch (metrica) {
-        case PdmWidth: return forma_.width();
-        case PdmHeight: return forma_.height();
-        case PdmWidthMM: return forma_.widthMM();
-        case PdmHeightMM: return forma_.heightMM();
-        case PdmNumColors: return forma_.colorCount();
-        case PdmDepth: return forma_.depth();
-        case PdmDpiX: case PdmPhysicalDpiX: return forma_.logicalDpiX();
-        case PdmDpiY: case PdmPhysicalDpiY: return forma_.logicalDpiY();
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-        }
-        return QPaintDevice::metric(metrica);
-    }
-
-private:
-    struct Motore : QPaintEngine {
-        Motore() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& stato) override
-        {
-            if ((stato.state() & DirtyTransform) != 0)
-                trasforma = stato.transform();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF& dove, const QTextItem& testo) override
-        {
-            Testi.emplace_back(trasforma.map(dove).toPoint(), testo.text());
-        }
-        Type type() const override { return QPaintEngine::User; }
-        QTransform trasforma;
-        std::vector<std::pair<QPoint, QString>> Testi;
-    };
-    QImage forma_;
-    mutable Motore motore_;
-};
 
 class DataControlsTest : public DbTest {
 protected:
@@ -274,7 +213,7 @@ TEST_P(DataControlsTest, ACellOneLineHighShowsItsTextOnThatLine)
     grid->SetDataSource(&Source);
     grid->SetStripes();
     support::Activate(&Form);
-    TestiDipinti testi;
+    support::TestiDipinti testi(QSize(600, 300));
     // The text's width and a line's height as the cell's painting measures them, on the same device.
     int larghezza = 0;
     int linea = 0;
@@ -307,7 +246,7 @@ TEST_P(DataControlsTest, ACellOneLineHighShowsItsTextOnThatLine)
         const QRect cella = Cell(grid, 0, 0).translated(grid->viewport()->pos());
         std::vector<std::string> dipinti;
         for (const auto& [dove, testo] : testi.Leggi(*grid))
-            if (cella.contains(dove))
+            if (QRectF(cella).contains(dove))
                 dipinti.push_back(testo.trimmed().toStdString());
         EXPECT_EQ(dipinti, caso.Attesi) << "margin " << caso.Margine << ", height " << caso.Altezza;
     }
