@@ -837,6 +837,16 @@ TEST_F(RemoteJournalServer, AJournalThatCannotBeReadKeepsTheServerOff)
     server->SetConnected(false);
 }
 
+// Whether a file is being written beside the archive in `folder` (its hidden new copy).
+bool FileWrittenBeside(const fs::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (const std::string name = entry.path().filename().string();
+            name.starts_with('.') && name.find(".qfa.") != std::string::npos)
+            return true;
+    return false;
+}
 
 // A server whose first lock taken while a save's or an export's file lies written beside its place lets another
 // connection's write run to its answer first: a write that comes while the file is written.
@@ -848,7 +858,7 @@ public:
     }
     bool Lock() override
     {
-        if (write_ && WrittenBeside() && !armed_.exchange(true)) {
+        if (write_ && FileWrittenBeside(folder_) && !armed_.exchange(true)) {
             auto answer = std::async(std::launch::async, write_);
             if (remotetest::WaitUntil("the write beside the save", [&] {
                     return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -866,15 +876,6 @@ public:
     }
 
 private:
-    bool WrittenBeside() const
-    {
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder_, error))
-            if (const std::string name = entry.path().filename().string();
-                name.starts_with('.') && name.find(".qfa.") != std::string::npos)
-                return true;
-        return false;
-    }
     fs::path folder_;
     std::function<bool()> write_;
     std::atomic<bool> armed_{false};
@@ -944,7 +945,7 @@ public:
         if (armed_.exchange(false)) {
             saver_ = std::this_thread::get_id();
             locks_ = 1;
-        } else if (std::this_thread::get_id() == saver_.load() && ++locks_ == 3 && !Beside()) {
+        } else if (std::this_thread::get_id() == saver_.load() && ++locks_ == 3 && !FileWrittenBeside(folder_)) {
             answer_ = std::async(std::launch::async, request_);
             sent_ = true;
             held_ = until_();
@@ -963,15 +964,6 @@ public:
     }
 
 private:
-    bool Beside() const
-    {
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder_, error))
-            if (const std::string name = entry.path().filename().string();
-                name.starts_with('.') && name.find(".qfa.") != std::string::npos)
-                return true;
-        return false;
-    }
     fs::path folder_;
     std::function<std::string()> request_;
     std::function<bool()> until_;
