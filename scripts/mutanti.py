@@ -16,7 +16,7 @@ PostgreSQL cases run too. The list runs in parallel portions with --slice K/N, e
 own: the K-th of N portions holds whole programs (each program's faults in one portion, so each tree builds only its
 own programs), the portions near alike in their count of faults.
 
-Usage: mutanti.py [--build FOLDER] [--list FILE] [--only NAME]... [--slice K/N] [--jobs N]
+Usage: mutanti.py [--check] [--build FOLDER] [--list FILE] [--only NAME]... [--slice K/N] [--jobs N]
 """
 
 import argparse
@@ -165,6 +165,25 @@ def portion(faults, slice_text):
     return [fault for fault in faults if owner[fault['program']] == k - 1]
 
 
+def check_list(list_file):
+    """1 and the faults named when a fault's text is not found exactly once in its file, or it names no program."""
+    with open(list_file, encoding='utf-8') as f:
+        faults = json.load(f)
+    bad = 0
+    for fault in faults:
+        path = os.path.join(ROOT, fault['file'])
+        text = ''
+        if os.path.isfile(path):
+            with open(path, encoding='utf-8') as f:
+                text = f.read()
+        times = text.count(fault['text'])
+        if times != 1 or not fault.get('program') or fault['text'] == fault['replacement']:
+            print('%s: %s found %d times' % (fault['file'], fault['name'], times))
+            bad += 1
+    print('%d faults, %d that cannot be planted' % (len(faults), bad))
+    return 1 if bad else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--build', default=os.path.join(ROOT, 'build'))
@@ -173,7 +192,11 @@ def main():
                         help='a part of the names of the faults to try; may be repeated')
     parser.add_argument('--slice', help='K/N: only the K-th of N portions of whole programs')
     parser.add_argument('--jobs', type=int, default=6)
+    parser.add_argument('--check', action='store_true',
+                        help='only say which faults cannot be planted: a text not found once in its file')
     args = parser.parse_args()
+    if args.check:
+        sys.exit(check_list(args.list))
     build = os.path.abspath(args.build)
     if not os.path.isfile(os.path.join(build, 'CTestTestfile.cmake')):
         sys.exit('no configured build folder at ' + build)
