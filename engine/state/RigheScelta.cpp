@@ -59,6 +59,20 @@ std::vector<std::string> ColonneDi(const clsString& colonne)
     return nomi;
 }
 
+namespace {
+
+// A column's text after the row's others, a blank one left out.
+void Accoda(QString& testo, const QString& pezzo)
+{
+    if (pezzo.isEmpty())
+        return;
+    if (!testo.isEmpty())
+        testo += QStringLiteral(" | ");
+    testo += pezzo;
+}
+
+}  // namespace
+
 std::vector<RigaScelta> RigheQuery(const std::string& sql,
                                                               const std::vector<std::string>& nomiColonne,
                                                               const std::string& campoChiave)
@@ -78,7 +92,6 @@ std::vector<RigaScelta> RigheQuery(const std::string& sql,
             colonne.push_back({campo, QString::fromStdString(nome).compare(QStringLiteral("idBollettino"),
                                                                            Qt::CaseInsensitive) == 0});
     db::TField* chiave = query->FindField(campoChiave);
-    const QString separatore = QStringLiteral(" | ");
     righe.reserve(static_cast<std::size_t>(std::max(0, query->RecordCount())));
     clsString codice;
     for (query->First(); !query->Eof(); query->Next()) {
@@ -93,11 +106,7 @@ std::vector<RigaScelta> RigheQuery(const std::string& sql,
                 pezzo = QString::fromStdString(db::IsTextType(colonna.Campo->DataType())
                                                    ? colonna.Campo->AsString()
                                                    : colonna.Campo->DisplayText());
-            if (pezzo.isEmpty())
-                continue;
-            if (!testo.isEmpty())
-                testo += separatore;
-            testo += pezzo;
+            Accoda(testo, pezzo);
         }
         testo = TestoRigaScelta(testo);
         const int id = chiave != nullptr && !chiave->IsNull() ? chiave->AsInteger() : 0;
@@ -121,18 +130,13 @@ std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std:
         int Query;
         ~Chiusura() { Archivio.SqlClose(Query); }
     } chiusura{archivio, query};
-    const QString separatore = QStringLiteral(" | ");
     const clsString chiave = clsString::FromStdString(campoChiave);
     for (archivio.SqlFirst(query); !archivio.SqlEof(query); archivio.SqlNext(query)) {
         QString testo;
         for (const std::string& nome : nomiColonne) {
             const QString pezzo =
                 condavero::ToQt(archivio.SqlGetTextFieldByName(query, clsString::FromStdString(nome), 0));
-            if (pezzo.isEmpty())
-                continue;
-            if (!testo.isEmpty())
-                testo += separatore;
-            testo += pezzo;
+            Accoda(testo, pezzo);
         }
         testo = TestoRigaScelta(testo);
         QString confronto = testo.toCaseFolded();
