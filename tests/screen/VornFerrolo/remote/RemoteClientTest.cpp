@@ -490,14 +490,15 @@ TEST_F(RemoteClient, FailedLoginsSlowTheirAccountFromNewAddresses)
 TEST_F(RemoteClient, ALoginIsCheckedUpToTheLongestWaitForItsAccountsTurn)
 {
     using namespace std::chrono_literals;
-    using Clock = std::chrono::steady_clock;
     StartServer();
+    // The server's clock is the test's: no time is read.
+    using Instant = decltype(server->LoginClock)::result_type;
     SetQuickUser(*server, "anna", "primavera");
-    const Clock::time_point start = Clock::now();
-    Clock::time_point now = start;
+    const Instant start{std::chrono::hours(1)};
+    Instant now = start;
     std::vector<std::chrono::milliseconds> waits;
     server->LoginClock = [&] { return now; };
-    server->LoginWait = [&](Clock::duration wait) {
+    server->LoginWait = [&](Instant::duration wait) {
         waits.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(wait));
     };
     const auto login = [&](int address, const char* password) {
