@@ -290,7 +290,7 @@ int ScegliCapitolo(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStri
     if (!tutti)
         sql += " where Capitoli.idEsercizio=" + Id(idEsercizio != 0 ? idEsercizio : contesto->idEsercizio) +
                SoloIds("Capitoli.idCapitolo", soloCapitoli);
-    sql += " order by OrdineMastro,Mastro,(Capitoli.Ordine is not null),Capitoli.Ordine,Capitoli.Nome";
+    sql += " order by OrdineMastro,Mastro," + sqlEngine->SqlNullsFirst("Capitoli.Ordine") + ",Capitoli.Nome";
     return Scegli(dataSet, sql, "Capitolo", "idCapitolo", Campo(campo, "idCapitolo"),
                   clsString("Scegli il Capitolo ") + suffisso, ids, preselezionato);
 }
