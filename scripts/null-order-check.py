@@ -146,6 +146,8 @@ def sort_keys(sql, lines):
 def check_file(root, rel):
     with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
         text = file.read()
+    if not ORDER_BY.search(text):
+        return []
     problems = []
     for sql, lines in statements(text):
         for keys in sort_keys(sql, lines):
