@@ -203,8 +203,8 @@ clsString clsCU::SqlDetrazioni(clsString& campi) const
         "and Subalterni.bPrincipale=" +
         sqlEngine->SqlTrue() + " where Detrazioni.idFlusso=" + sqlEngine->SqlInt(idFlusso) +
         " and Condomini.idCondominio is not null and Detrazioni.idPersona is not null" +
-        " order by Detrazioni.idFlusso,Detrazioni.idLavoro,Persone.Ordine,Persone.Nominativo,Detrazioni.idPersona,"
-        "Unita.Ordine,Detrazioni.idUnita,Subalterni.Categoria";
+        " order by Detrazioni.idFlusso,Detrazioni.idLavoro,(Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo,Detrazioni.idPersona,"
+        "(Unita.Ordine is not null),Unita.Ordine,Detrazioni.idUnita,Subalterni.Categoria";
     return clsString::FromStdString(sql);
 }
 

@@ -282,7 +282,7 @@ void DividiImportiDerivati(clsGestione& g, const clsMovimento& base, int, bool c
     std::vector<Parte> parti;
     {
         recalc::Righe r("select * from ImportiDerivati where idMovimento=:movimento and idCapitolo<>:capitolo "
-                        "order by Ordine",
+                        "order by (Ordine is not null),Ordine",
                         {{"movimento", db::Value(base.idMovimento)}, {"capitolo", db::Value(base.idCapitolo)}});
         for (; !r.Eof(); r.Next())
             parti.push_back({r.GetInt("idCapitolo"), r.GetInt("idUnita"), r.GetInt("idPersona"), r.GetInt("idRata"),
@@ -316,7 +316,7 @@ void DividiCapitoliDerivati(clsGestione& g, const clsMovimento& b, int idCapitol
                         "CapitoliDerivati.Valore,CapitoliDerivati.Importo,CapitoliDerivati.Script,Capitoli.idCapitolo "
                         "as idCapDer, Capitoli.idTabella,Capitoli.idGruppo from CapitoliDerivati left join Capitoli on "
                         "CapitoliDerivati.idDerivato=Capitoli.idCapitolo where CapitoliDerivati.idCapitolo=:capitolo "
-                        "order by CapitoliDerivati.Ordine,idDerivato",
+                        "order by (CapitoliDerivati.Ordine is not null),CapitoliDerivati.Ordine,idDerivato",
                         {{"capitolo", db::Value(idCapitolo)}});
         for (; !r.Eof(); r.Next()) {
             clsString script = r.GetString("Script");

@@ -79,7 +79,7 @@ void ApplicaEsenzioniPersonali(clsGestione& g, const std::string& condizione)
             " and (coalesce(EsenzioniRiparto.idTabella,0)=0 or EsenzioniRiparto.idTabella=SubentriSaldi.idTabella)"
             " and (coalesce(EsenzioniRiparto.idGruppo,0)=0 or EsenzioniRiparto.idGruppo=SubentriSaldi.idGruppo)"
             " and (coalesce(EsenzioniRiparto.idUnita,0)=0 or EsenzioniRiparto.idUnita=SubentriSaldi.idUnita)"
-            " and (SubentriSaldi.X<>0 or SubentriSaldi.Y<>0 or SubentriSaldi.Z<>0) order by EsenzioniRiparto.Ordine,"
+            " and (SubentriSaldi.X<>0 or SubentriSaldi.Y<>0 or SubentriSaldi.Z<>0) order by (EsenzioniRiparto.Ordine is not null),EsenzioniRiparto.Ordine,"
             "EsenzioniRiparto.idPersona,EsenzioniRiparto.idEsenzioneRiparto,SubentriSaldi.idSubentroSaldo");
         for (; !r.Eof(); r.Next()) {
             Coppia c;

@@ -65,7 +65,7 @@ int TestoScadenzeRate(clsGestione& app, ScadenzeRate& scadenze, const vornbase::
         "select Rate.*,Gestioni.Ordine,Gestioni.idGestione,Gestioni.Descrizione as Gestione,Esercizi.Inizio,"
         "Esercizi.Fine,Esercizi.Descrizione as Esercizio from Rate left join Gestioni on "
         "Rate.idGestione=Gestioni.idGestione left join Esercizi on Gestioni.idEsercizio=Esercizi.idEsercizio where " +
-            condizione + " order by Rate.Data,Rate.idRata,Gestioni.Ordine,Gestioni.idGestione",
+            condizione + " order by Rate.Data,Rate.idRata,(Gestioni.Ordine is not null),Gestioni.Ordine,Gestioni.idGestione",
         true));
     for (; righe != nullptr && !righe->Eof(); righe->Next()) {
         db::TDataSet* r = righe.get();

@@ -75,7 +75,7 @@ int RicalcolaTabelleCalcolate(clsGestione& g)
         std::vector<const clsTabellaCalcolata*> calcolate;
         {
             recalc::Righe r("select idTabella,Nome,FormulaCalcolo,OrdineCalcolo,Ordine,Codice,Tipo from Tabelle "
-                            "where idEsercizio=" + E + " order by OrdineCalcolo,Ordine,Nome");
+                            "where idEsercizio=" + E + " order by OrdineCalcolo,(Ordine is not null),Ordine,Nome");
             for (; !r.Eof(); r.Next()) {
                 clsTabellaCalcolata t;
                 t.Tipo = r.GetChar("Tipo");

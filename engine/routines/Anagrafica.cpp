@@ -375,7 +375,7 @@ void AggiornaContatoriCondominio(int idCondominio)
             DbQuery("select Unita.idUnita,Unita.Ordine,Subentri.idSubentro,Subentri.UniDal from Unita left join "
                     "Subentri on Unita.idUnita=Subentri.idUnita where Unita.idCondominio=" +
                         Id(idCondominio) + " and Subentri.bIgnoraSubentro=" + sqlEngine->SqlFalse() +
-                        " order by Unita.Ordine,Subentri.UniDal",
+                        " order by (Unita.Ordine is not null),Unita.Ordine,Subentri.UniDal",
                     true));
         int numero = 0;
         for (; righe != nullptr && !righe->Eof(); righe->Next()) {
@@ -455,6 +455,6 @@ int DestinatariAssemblea(int idAssemblea, std::vector<int>& destinatari)
         "Unita on " +
         condizione +
         " left join Persone on PersoneAssemblea.idPersona=Persone.idPersona where PersoneAssemblea.idAssemblea=" +
-        Id(idAssemblea) + " and Unita.idCondominio=" + Id(condominio) + " order by Persone.Ordine,Persone.Nominativo");
+        Id(idAssemblea) + " and Unita.idCondominio=" + Id(condominio) + " order by " + sqlEngine->SqlNullsFirst("Persone.Ordine") + ",Persone.Nominativo");
     return static_cast<int>(destinatari.size());
 }

@@ -339,7 +339,7 @@ std::vector<ProprietarioAssemblea> ProprietariAssemblea(int idTabella, bool senz
         sql += " and Letture.Lettura<>0";
     if (unitaGruppo != nullptr)
         sql += " and Unita.idUnita in(" + regole::Elenco(*unitaGruppo) + ")";
-    sql += " group by idProprietarioUni,Persone.Ordine,Persone.Nominativo order by Persone.Ordine,Persone.Nominativo";
+    sql += " group by idProprietarioUni,Persone.Ordine,Persone.Nominativo order by (Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo";
     std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
     if (righe == nullptr)
         throw std::runtime_error("Lettura dei proprietari non riuscita");

@@ -50,7 +50,7 @@ clsString ElencaMillesimiCapitolo(int idCapitolo)
         "Letture on Tabelle.idTabella=Letture.idTabella and Letture.Tipo=1 left join Unita on "
         "Letture.idUnita=Unita.idUnita where Tabelle.idTabella=" + std::to_string(tabella) +
             " and Unita.idUnita in(" + unita.GetText(clsString(",")).ToStdString() +
-            ") order by Unita.Ordine,Unita.idUnita",
+            ") order by (Unita.Ordine is not null),Unita.Ordine,Unita.idUnita",
         true);
     try {
         for (; letture != nullptr && !letture->Eof(); letture->Next()) {

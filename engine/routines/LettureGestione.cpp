@@ -33,7 +33,7 @@ bool clsGestione::AggiornaLettureTabella(int idTabella, int tipoDa, int tipoA)
         else if (SelectInt("select count(idUnita) from Unita  where idCondominio=" + Id(idCondominio)) > 0) {
             for (int k = tipoDa; k <= tipoA; ++k) {
                 std::unique_ptr<db::TDataSet> unita(DbQuery("select idUnita,Ordine from Unita where idCondominio=" +
-                                                                Id(idCondominio) + " order by Ordine,idUnita",
+                                                                Id(idCondominio) + " order by (Ordine is not null),Ordine,idUnita",
                                                             true));
                 if (unita == nullptr)
                     throw std::runtime_error(sqlEngine->LastError());

@@ -303,7 +303,7 @@ int RiordinaLetture(int idCondominio, int idEsercizio, int idTabella, int tipo)
     std::vector<std::string> comandi;
     {
         std::unique_ptr<db::TDataSet> unita(DbQuery("select idUnita,Ordine from Unita where Unita.idCondominio=" +
-                                                        Id(idCondominio) + " order by Ordine,idUnita",
+                                                        Id(idCondominio) + " order by (Ordine is not null),Ordine,idUnita",
                                                     true));
         for (; unita != nullptr && !unita->Eof(); unita->Next()) {
             const std::string ordine = Id(GetFieldAsInt(unita.get(), "Ordine"));

@@ -2,6 +2,7 @@
 
 #include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
+#include "engine/data/clsEngine.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/platform/db/TDataSet.h"
 
@@ -41,7 +42,7 @@ int UnitaDellaPersona(const std::vector<int>& persone, std::vector<int>& unita, 
     std::unique_ptr<db::TDataSet> righe(DbQuery(
         "select distinct Unita.idUnita,Unita.Ordine from Subentri left join Unita on Subentri.idUnita=Unita.idUnita "
         "where Subentri.idProprietario" + x + " or Subentri.idAffittuario" + x + " or Subentri.idUsufruttuario" + x +
-            " order by Unita.Ordine,Unita.idUnita",
+            " order by " + sqlEngine->SqlNullsFirst("Unita.Ordine") + ",Unita.idUnita",
         true));
     if (righe != nullptr)
         for (; !righe->Eof(); righe->Next())

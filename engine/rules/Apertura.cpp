@@ -562,7 +562,7 @@ public:
             " and Movimenti.Derivato=0 and Capitoli.Tipo in('U','E','D','F','Z','M')" +
             (g.PersonaliPre ? std::string() : std::string(" and Capitoli.Competenza<>'O'")) +
             " group by Movimenti.idCapitolo,Movimenti.idPersona,Movimenti.idUnita,Movimenti.Derivato,Capitoli.Ordine,"
-            "Capitoli.Nome,Capitoli.Incremento order by Movimenti.Derivato,Capitoli.Ordine,Movimenti.idCapitolo,"
+            "Capitoli.Nome,Capitoli.Incremento order by Movimenti.Derivato,(Capitoli.Ordine is not null),Capitoli.Ordine,Movimenti.idCapitolo,"
             "Movimenti.idUnita,Movimenti.idPersona");
         std::vector<std::vector<db::Value>> nuove;
         // The status names each chapter once.

@@ -916,7 +916,7 @@ void TdamCondominio::Dichiara()
          "FornitoriCondominio\nleft join Fornitori on FornitoriCondominio.idFornitore=Fornitori.idFornitore\nleft "
          "join TipoFornitori on Fornitori.idTipo=TipoFornitori.idTipoFornitore\nwhere "
          "FornitoriCondominio.idCondominio=:idCondominio\norder by "
-         "FornitoriCondominio.Ordine,Fornitori.Ordine,Fornitori.Ditta",
+         "(FornitoriCondominio.Ordine is not null),FornitoriCondominio.Ordine,(Fornitori.Ordine is not null),Fornitori.Ordine,Fornitori.Ditta",
          "datCondomini"},
         "datsqlFornitoriCondominio");
     CampoCalcolato(fornitori, "Fornitore");
@@ -1029,7 +1029,7 @@ void TdamEsercizio::Dichiara()
                   {"sqlStrutturaCapitoli",
                    "select CapitoliDerivati.idCapitolo,idDerivato,Nome,Icona,CapitoliDerivati.Ordine\nfrom "
                    "CapitoliDerivati\nleft join Capitoli on CapitoliDerivati.idDerivato=Capitoli.idCapitolo\nwhere "
-                   "CapitoliDerivati.idCapitolo=:idCapitolo\norder by CapitoliDerivati.Ordine,Nome",
+                   "CapitoliDerivati.idCapitolo=:idCapitolo\norder by (CapitoliDerivati.Ordine is not null),CapitoliDerivati.Ordine,Nome",
                    "datCapitoli"},
                   "datStrutturaCapitoli");
     DichiaraTabelle(*this, connessione, kTabelleEsercizio2, std::size(kTabelleEsercizio2));
@@ -1171,7 +1171,7 @@ void TdamEsercizio::FiltraMovimenti(int tipo, bool perCapitolo, int tabella, boo
             testo += " and idTabella=" + std::to_string(tabella);
         else if (tabella < 0)
             testo += " and idTabella is null";
-        testo += " order by Capitoli.Ordine,Capitoli.Nome";
+        testo += " order by (Capitoli.Ordine is not null),Capitoli.Ordine,Capitoli.Nome";
         indice = "idCapitolo;idEsercizio;Tipo;idGestione;Numero;Derivato;idMovimento";
         campi = "idCapitolo;idEsercizio;Tipo;idGestione";
     } else {

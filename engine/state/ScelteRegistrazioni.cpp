@@ -96,7 +96,7 @@ int ScegliFatturaElettronica(db::TDataSet* dataSet, vornbase::clsCInts* ids, con
         "FattureElettroniche.idGestione=Gestioni.idGestione left join Esercizi on "
         "FattureElettroniche.idEsercizio=Esercizi.idEsercizio left join Fornitori on "
         "FattureElettroniche.idFornitore=Fornitori.idFornitore order by "
-        "Condomini.Ordine,Condomini.Nome,FattureElettroniche.Data,FattureElettroniche.idFatturaElettronica";
+        "(Condomini.Ordine is not null),Condomini.Ordine,Condomini.Nome,FattureElettroniche.Data,FattureElettroniche.idFatturaElettronica";
     return ScegliDaQuery(dataSet, sql, clsString("Fattura"), clsString("idFatturaElettronica"),
                          clsString("idFatturaElettronica"), clsString("Scegli la Fattura Elettronica ") + suffisso, ids);
 }
@@ -116,7 +116,7 @@ int ScegliRigheMAVDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, co
         "RigheMAV.idGestione=" +
         Id(contesto->idGestione) +
         " and RigheMAV.idMovimento is NULL and RigheMAV.Importo<>0 order by "
-        "Persone.Ordine,Persone.Nominativo,RigheMAV.Scadenza";
+        "(Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo,RigheMAV.Scadenza";
     return ScegliDaQuery(dataSet, sql, clsString("Rata"), clsString("idRigaMAV"), clsString("idRigaMAV"),
                          clsString("Seleziona gli incassi da registrare") + suffisso, ids, false);
 }
@@ -131,7 +131,7 @@ int ScegliRateDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, const 
         " as Rata,Persone.Ordine,Persone.Nominativo,Rate.Data from RateTotali left join Rate on "
         "RateTotali.idRata=Rate.idRata left join Persone on RateTotali.idPersona=Persone.idPersona left join Unita on "
         "RateTotali.idUnita=Unita.idUnita where RateTotali.idGestione=" +
-        Id(contesto->idGestione) + " and RateTotali.idMovimento is NULL order by Persone.Ordine,Persone.Nominativo,Rate.Data";
+        Id(contesto->idGestione) + " and RateTotali.idMovimento is NULL order by (Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo,Rate.Data";
     return ScegliDaQuery(dataSet, sql, clsString("Rata"), clsString("idTotaleRata"), clsString("idTotaleRata"),
                          clsString("Seleziona gli incassi da registrare") + suffisso, ids, false);
 }
@@ -150,7 +150,7 @@ int ScegliBollettiniDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, 
         "on Bollettini.idGestione=Gestioni.idGestione left join Esercizi on Gestioni.idEsercizio=Esercizi.idEsercizio "
         "where Bollettini.idCondominio=" +
         Id(contesto->idCondominio) + " and Bollettini.idMovimento is NULL order by "
-        "Persone.Ordine,Persone.Nominativo,Bollettini.Scadenza";
+        "(Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo,Bollettini.Scadenza";
     return ScegliDaQuery(dataSet, sql, clsString("idBollettino,Rata"), clsString("idBollettino"),
                          clsString("idBollettino"), clsString("Seleziona i bollettini da registrare ") + suffisso, ids,
                          false);

@@ -72,7 +72,7 @@ int ScegliPersona(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase
         Concat({"Nominativo", "' <'", "tiporesidente", "'> '", "email", "' - '", "cellulare", "' - '", "telefono"}) +
         " as Persona,Nominativo,Persone.Tipo,TipoResidente,Ordine from Persone left join z_TipiResidente on "
         "Persone.Residente=z_TipiResidente.idTipoResidente where idCondominio=" +
-        Id(contesto->idCondominio) + SoloIds("Persone.idPersona", soloPersone) + " order by Ordine,Nominativo";
+        Id(contesto->idCondominio) + SoloIds("Persone.idPersona", soloPersone) + " order by (Ordine is not null),Ordine,Nominativo";
     return Scegli(dataSet, sql, "Persona", "idPersona", clsString("idPersona"), titolo, ids);
 }
 
@@ -83,7 +83,7 @@ int ScegliUnita(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString&
         return 0;
     return Scegli(dataSet,
                   "select idUnita,Sigla,Ordine from Unita where Unita.idCondominio=" + Id(contesto->idCondominio) +
-                      " order by Ordine,Sigla",
+                      " order by (Ordine is not null),Ordine,Sigla",
                   "Sigla", "idUnita", Campo(campo, "idUnita"), clsString("Scegli l'unit\xE0 immobiliare"), ids);
 }
 
@@ -126,7 +126,7 @@ std::string SqlUnitaPersona(int idPersona, int idUnita)
            Id(contesto->idCondominio) + (idUnita != 0 ? " and Unita.idUnita=" + Id(idUnita) : std::string()) +
            " and Subentri.bIgnoraSubentro=" + sqlEngine->SqlFalse() + " and (Subentri.idProprietario" + condizione +
            " or Subentri.idAffittuario" + condizione + " or Subentri.idUsufruttuario" + condizione + ")" +
-           " order by Unita.Ordine,Sigla";
+           " order by " + sqlEngine->SqlNullsFirst("Unita.Ordine") + ",Sigla";
 }
 
 int ScegliAmministratori(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString& campo)
@@ -149,7 +149,7 @@ int ScegliFornitore(db::TDataSet* dataSet, int idTipo, vornbase::clsCInts* ids, 
                       "select Fornitori.idFornitore," + ditta +
                           " as Ditta,Fornitori.Ordine from Fornitori left join TipoFornitori on "
                           "Fornitori.idTipo=TipoFornitori.idTipoFornitore" +
-                          (tipo.empty() ? std::string() : " where " + tipo) + " order by Ordine,Ditta",
+                          (tipo.empty() ? std::string() : " where " + tipo) + " order by (Ordine is not null),Ordine,Ditta",
                       "Ditta", "idFornitore", Campo(campo, "idFornitore"), clsString("Scegli il Fornitore ") + suffisso,
                       ids);
     std::string elenco;
@@ -167,7 +167,7 @@ int ScegliFornitore(db::TDataSet* dataSet, int idTipo, vornbase::clsCInts* ids, 
                       "FornitoriCondominio.idFornitore=Fornitori.idFornitore left join TipoFornitori on "
                       "Fornitori.idTipo=TipoFornitori.idTipoFornitore where FornitoriCondominio.idCondominio in(" +
                       elenco + ") and Fornitori.idFornitore is not null" +
-                      (tipo.empty() ? std::string() : " and " + tipo) + " order by Fornitori.Ordine,Fornitori.Ditta",
+                      (tipo.empty() ? std::string() : " and " + tipo) + " order by (Fornitori.Ordine is not null),Fornitori.Ordine,Fornitori.Ditta",
                   "Ditta", "idFornitore", Campo(campo, "idFornitore"), clsString("Scegli il Fornitore"), ids);
 }
 
@@ -220,7 +220,7 @@ int ScegliSubentro(db::TDataSet* dataSet)
                       " left join Persone as pro on Subentri.idProprietario=pro.idPersona left join Persone as aff on "
                       "Subentri.idAffittuario=aff.idPersona left join Persone as usu on "
                       "Subentri.idUsufruttuario=usu.idPersona order by "
-                      "Descrizione,Unita.Ordine,Subentri.UniDal,Unita.idUnita",
+                      "Descrizione,(Unita.Ordine is not null),Unita.Ordine,Subentri.UniDal,Unita.idUnita",
                   "Descrizione", "idSubentro", clsString("idSubentro"), clsString("Scegli il subentro"));
 }
 
@@ -243,7 +243,7 @@ int ScegliLavoro(db::TDataSet* dataSet, vornbase::clsCInts* ids, int idCondomini
                               "Lavori.Nome", "' '"}) +
                       " as Descrizione from Lavori left join Condomini on Lavori.idCondominio=Condomini.idCondominio" +
                       (idCondominio != 0 ? " where Lavori.idCondominio=" + Id(idCondominio) : std::string()) +
-                      " order by Condomini.Ordine,Condomini.Nome,Condomini.idCondominio,Lavori.Inizio,Lavori.idLavoro",
+                      " order by (Condomini.Ordine is not null),Condomini.Ordine,Condomini.Nome,Condomini.idCondominio,Lavori.Inizio,Lavori.idLavoro",
                   "Descrizione", "idLavoro", clsString("idLavoro"), clsString("Scegli il Lavoro (o i Lavori)"), ids);
 }
 
@@ -256,7 +256,7 @@ int ScegliEsercizio(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStr
     return Scegli(dataSet,
                   "select idEsercizio,Descrizione,Ordine,Inizio,Fine from Esercizi where idCondominio=" +
                       Id(idCondominio != 0 ? idCondominio : contesto->idCondominio) +
-                      " order by Ordine,Inizio,Descrizione",
+                      " order by (Ordine is not null),Ordine,Inizio,Descrizione",
                   "Descrizione,Inizio,Fine", "idEsercizio", clsString("idEsercizio"),
                   clsString("Scegli l'Esercizio ") + suffisso, ids, 0, archivio);
 }
@@ -269,7 +269,7 @@ int ScegliGestione(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStri
         return 0;
     return Scegli(dataSet,
                   "select idGestione,Descrizione,Ordine,idGestione from Gestioni where idEsercizio=" +
-                      Id(idEsercizio != 0 ? idEsercizio : contesto->idEsercizio) + " order by Ordine,Descrizione",
+                      Id(idEsercizio != 0 ? idEsercizio : contesto->idEsercizio) + " order by (Ordine is not null),Ordine,Descrizione",
                   "Descrizione", "idGestione", clsString("idGestione"), clsString("Scegli la Gestione ") + suffisso,
                   ids, 0, archivio);
 }
@@ -290,7 +290,7 @@ int ScegliCapitolo(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStri
     if (!tutti)
         sql += " where Capitoli.idEsercizio=" + Id(idEsercizio != 0 ? idEsercizio : contesto->idEsercizio) +
                SoloIds("Capitoli.idCapitolo", soloCapitoli);
-    sql += " order by OrdineMastro,Mastro,Capitoli.Ordine,Capitoli.Nome";
+    sql += " order by OrdineMastro,Mastro," + sqlEngine->SqlNullsFirst("Capitoli.Ordine") + ",Capitoli.Nome";
     return Scegli(dataSet, sql, "Capitolo", "idCapitolo", Campo(campo, "idCapitolo"),
                   clsString("Scegli il Capitolo ") + suffisso, ids, preselezionato);
 }
@@ -302,7 +302,7 @@ int ScegliTabella(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStrin
         return 0;
     return Scegli(dataSet,
                   "select idTabella,Ordine,Nome from Tabelle where idEsercizio=" + Id(contesto->idEsercizio) +
-                      " order by Ordine,Nome",
+                      " order by (Ordine is not null),Ordine,Nome",
                   "Nome", "idTabella", clsString("idTabella"), clsString("Scegli la Tabella") + suffisso, ids);
 }
 

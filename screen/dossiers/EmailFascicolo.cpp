@@ -188,7 +188,7 @@ std::string SqlDocumentiComuni(int idFascicolo)
            "ContenutiFascicolo.idFascicolo=" +
            Id(idFascicolo) +
            " and DestinatariFascicolo.idPersona is null and DestinatariFascicolo.idFornitore is null and "
-           "ContenutiFascicolo.Tipo=0 order by ContenutiFascicolo.Ordine,ContenutiFascicolo.idContenutoFascicolo";
+           "ContenutiFascicolo.Tipo=0 order by (ContenutiFascicolo.Ordine is not null),ContenutiFascicolo.Ordine,ContenutiFascicolo.idContenutoFascicolo";
 }
 
 std::string SqlDestinatariEmail(int idFascicolo)
@@ -214,7 +214,7 @@ std::string SqlDestinatariEmail(int idFascicolo)
            contenuti +
            " from DestinatariFascicolo left join Fornitori on DestinatariFascicolo.idFornitore=Fornitori.idFornitore" +
            join + " where DestinatariFascicolo.idFornitore is not null and DestinatariFascicolo.idFascicolo=" +
-           Id(idFascicolo) + " order by Nome,Ordine,idContenutoFascicolo,idRecord";
+           Id(idFascicolo) + " order by Nome," + sqlEngine->SqlNullsFirst("Ordine") + ",idContenutoFascicolo,idRecord";
 }
 
 bool InviaEmailFascicolo(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, bool pec)

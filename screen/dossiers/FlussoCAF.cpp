@@ -68,7 +68,7 @@ bool InviaFlussoCAF(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, vornba
     bool tutti = true;
     try {
         clsSmartDataSet contenuti("select * from ContenutiFascicolo where idFascicolo=" + std::to_string(idFascicolo) +
-                                      " order by Ordine,idContenutoFascicolo",
+                                      " order by (Ordine is not null),Ordine,idContenutoFascicolo",
                                   false);
         for (; !contenuti.Eof(); contenuti.Next()) {
             clsString documento = contenuti.GetString("Documento");

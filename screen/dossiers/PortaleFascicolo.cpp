@@ -154,7 +154,7 @@ bool PubblicaFascicoloWeb(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo)
             "on ContenutiFascicolo.idContenutoFascicolo=DestinatariFascicolo.idContenutoFascicolo left join Persone "
             "on DestinatariFascicolo.idPersona=Persone.idPersona where ContenutiFascicolo.idFascicolo=" +
                 std::to_string(idFascicolo) +
-                " order by ContenutiFascicolo.Ordine,ContenutiFascicolo.idContenutoFascicolo",
+                " order by (ContenutiFascicolo.Ordine is not null),ContenutiFascicolo.Ordine,ContenutiFascicolo.idContenutoFascicolo",
             false);
         for (; righe.GetDataSet() != nullptr && !righe.Eof(); righe.Next()) {
             const clsString documento = righe.GetString("Documento").Trim();

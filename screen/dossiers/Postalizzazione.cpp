@@ -111,7 +111,7 @@ std::string Destinatari(bool fornitori, int idFascicolo)
            a + "PEC," + a + "CF," + a + "Ordine as Ordine," + residente + "," + tipi + " from DestinatariFascicolo left join " +
            anagrafica + " on DestinatariFascicolo." + id + "=" + a + id +
            " where DestinatariFascicolo.idFascicolo=" + std::to_string(idFascicolo) + " and " + a + id +
-           " is not null order by Ordine,Nome,idPerFor";
+           " is not null order by " + sqlEngine->SqlNullsFirst("Ordine") + ",Nome,idPerFor";
 }
 
 // What the dossier's row gives to every recipient.
@@ -291,7 +291,7 @@ bool AggiungiPagamentiMAV(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo,
         "inner join Persone on RigheMAV.idPersona=Persone.idPersona where ContenutiFascicolo.idFascicolo=" +
             std::to_string(idFascicolo) +
             " and ContenutiFascicolo.Formato in('8','M')"
-            " order by RigheMAV.idPersona,ContenutiFascicolo.Ordine,RigheMAV.idRigaMAV",
+            " order by RigheMAV.idPersona,(ContenutiFascicolo.Ordine is not null),ContenutiFascicolo.Ordine,RigheMAV.idRigaMAV",
         false);
     int bancari = 0;
     int ultima = 0;
@@ -424,7 +424,7 @@ bool InviaPostalizzazione(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, 
     {
         clsSmartDataSet contenuti("select * from ContenutiFascicolo where ContenutiFascicolo.idFascicolo=" +
                                       std::to_string(spedizione.idFascicolo) +
-                                      " and Formato in('D','F') order by Ordine",
+                                      " and Formato in('D','F') order by (Ordine is not null),Ordine",
                                   false);
         std::set<int> visti;
         for (; !contenuti.Eof(); contenuti.Next()) {

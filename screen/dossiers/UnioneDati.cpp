@@ -152,7 +152,7 @@ DatiUnione PreparaDatiUnione(const ContestoUnione& c, const clsMacros& macro, co
             condizione += (condizione.empty() ? "" : " and ") + std::string(" Condomini.bCessato=") + c.Falso;
         if (!condizione.empty())
             dati.Sql += " where " + condizione;
-        dati.Sql += " order by Condomini.Ordine,Condomini.Nome";
+        dati.Sql += " order by (Condomini.Ordine is not null),Condomini.Ordine,Condomini.Nome";
         break;
     }
     case 2:
@@ -193,7 +193,7 @@ DatiUnione PreparaDatiUnione(const ContestoUnione& c, const clsMacros& macro, co
             }
             sql += " and Persone.idPersona in(" + Elenco(persone) + ")";
         }
-        dati.Sql = sql + " order by Persone.Ordine,Persone.Nominativo";
+        dati.Sql = sql + " order by (Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo";
         AggiungiInterni(dati, c.IdCondominio, c.Falso);
         break;
     }
@@ -209,7 +209,7 @@ DatiUnione PreparaDatiUnione(const ContestoUnione& c, const clsMacros& macro, co
                    "MAV.idMAV=RigheMAV.idMAV left join Persone on RigheMAV.idPersona=Persone.idPersona left join "
                    "Unita on RigheMAV.idUnita=Unita.idUnita left join Condomini on "
                    "Persone.idCondominio=Condomini.idCondominio where MAV.idMAV=" +
-                   std::to_string(flusso) + " order by Persone.Ordine,Persone.Nominativo,Rate.Data";
+                   std::to_string(flusso) + " order by (Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo,Rate.Data";
         break;
     }
     case 10: {
@@ -226,7 +226,7 @@ DatiUnione PreparaDatiUnione(const ContestoUnione& c, const clsMacros& macro, co
             gestione + " and Movimenti.Data between " + DbDateOrMin(dal, false) + " and " + DbDateOrMax(al, false);
         dati.Sql = "select " + campi + ",sum(Movimenti.Importo) as TotaleRateVersate" + periodo +
                    " and Movimenti.idPersona is not null group by " + gruppo +
-                   " order by Persone.Ordine,Persone.Nominativo";
+                   " order by (Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo";
         dati.SqlTabella = " select Unita.Interno as Interno,Movimenti.Data as DataVersamento,sum(Movimenti.Importo) "
                           "as RataVersata" +
                           periodo +

@@ -215,7 +215,7 @@ void LeggiDocumentiWeb(int idCondominio, const clsString& lavoro, const std::map
 void LeggiPersoneWeb(int idCondominio, VociWeb& voci)
 {
     clsSmartDataSet persone("select * from Persone where Persone.idCondominio=" + std::to_string(idCondominio) +
-                                " order by Persone.Ordine,Persone.idPersona",
+                                " order by (Persone.Ordine is not null),Persone.Ordine,Persone.idPersona",
                             false);
     for (; persone.GetDataSet() != nullptr && !persone.Eof(); persone.Next()) {
         const clsString codice = SenzaSpazi(persone.GetString("CodiceWEB"));

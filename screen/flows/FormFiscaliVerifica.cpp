@@ -312,7 +312,7 @@ std::string TfrmFlussi::CreaCSVDatiFlusso()
             "Subalterni on Unita.idUnita=Subalterni.idUnita and Subalterni.bPrincipale=" +
                 sqlEngine->SqlTrue() + " where Detrazioni.idFlusso=" + sqlEngine->SqlInt(id) +
                 " and Condomini.idCondominio is not null order by Condomini.idCondominio,Lavori.idLavoro,"
-                "Persone.Ordine,Persone.Nominativo,Persone.idPersona,Unita.Ordine,Unita.idUnita",
+                "(Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo,Persone.idPersona,(Unita.Ordine is not null),Unita.Ordine,Unita.idUnita",
             false));
         if (dati == nullptr)
             return std::string();

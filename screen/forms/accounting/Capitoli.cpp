@@ -428,7 +428,7 @@ void TfrmCapitoli::CaricaTabelle()
 {
     QStringList nomi;
     db::TDataSet* tabelle = DbQuery("select * from Tabelle where idEsercizio=" + std::to_string(Gestione.idEsercizio) +
-                                        " order by Ordine,Nome",
+                                        " order by (Ordine is not null),Ordine,Nome",
                                     true);
     for (; tabelle != nullptr && !tabelle->Eof(); tabelle->Next())
         nomi.push_back(condavero::ToQt(GetFieldAsString(tabelle, "Nome")));

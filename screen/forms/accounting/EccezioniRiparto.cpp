@@ -101,7 +101,7 @@ TfrmEccezioniRiparto::TfrmEccezioniRiparto(QWidget* owner)
                         "\nleft join Persone as pro on Subentri.idProprietario=pro.idPersona\nleft join Persone as "
                         "aff on Subentri.idAffittuario=aff.idPersona\nleft join Persone as usu on "
                         "Subentri.idUsufruttuario=usu.idPersona\norder by pro.Nominativo,aff.Nominativo,"
-                        "usu.Nominativo,Unita.Ordine,Subentri.UniDal,Unita.idUnita");
+                        "usu.Nominativo,(Unita.Ordine is not null),Unita.Ordine,Subentri.UniDal,Unita.idUnita");
     sqlSubentri->AddCalcField("Subentro", db::TFieldType::ftString);
     tblGestioniLocal = condavero::TabellaPropria("tblGestioniLocal", "Gestioni",
                                                  damCondominio != nullptr ? damCondominio->datEsercizi : nullptr,

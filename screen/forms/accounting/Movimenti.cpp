@@ -151,7 +151,7 @@ TfrmMovimenti::TfrmMovimenti(QWidget* owner, int tipo) : TfrmMDIScheda(owner), T
     for (const char* campo : {"calCapitolo", "calPersona", "calUnita", "calRata"})
         tblImportiDerivati->AddCalcField(campo, db::TFieldType::ftString);
     sqlImpDerUnita->SetSQL(
-        "select distinct idUnita,Sigla,Ordine from Unita\nwhere idUnita in(0)\norder by Ordine,Sigla");
+        "select distinct idUnita,Sigla,Ordine from Unita\nwhere idUnita in(0)\norder by " + sqlEngine->SqlNullsFirst("Ordine") + ",Sigla");
     datFiltro = std::make_unique<db::TDataSource>();
     datMovimentiTipi = FonteDi(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"));
     datTipoMovimenti = FonteDi(DelModulo<db::TADOTable>(damCondavero, "tblTipoMovimenti"));
@@ -522,7 +522,7 @@ void TfrmMovimenti::CaricaFiltroTabelle()
     try {
         std::unique_ptr<db::TDataSet> tabelle(
             DbQuery("select * from Tabelle where idEsercizio=" + std::to_string(Gestione.idEsercizio) +
-                        " order by Ordine,Nome",
+                        " order by (Ordine is not null),Ordine,Nome",
                     true));
         for (; tabelle != nullptr && !tabelle->Eof(); tabelle->Next()) {
             voci << QString::fromStdString(tabelle->FieldByName("Nome")->AsString());
@@ -1004,7 +1004,7 @@ void TfrmMovimenti::tblImpDerPersoneAfterScroll(db::TDataSet* dataSet)
         if (elenco.empty())
             return;
         sqlImpDerUnita->SetSQL("select distinct idUnita,Sigla,Ordine from Unita where idUnita in(" + elenco +
-                               ") order by Ordine,Sigla");
+                               ") order by " + sqlEngine->SqlNullsFirst("Ordine") + ",Sigla");
         sqlImpDerUnita->Open();
     } catch (...) {
         vornbase::TracciaEccezione("TfrmMovimenti::tblImpDerPersoneAfterScroll");

@@ -219,7 +219,7 @@ void TfrMovimenti::PreparaDati()
             " as Fornitore,Fornitori.Ordine from FornitoriCondominio\nleft join Fornitori on "
             "FornitoriCondominio.idFornitore=Fornitori.idFornitore\nleft join TipoFornitori on "
             "Fornitori.idTipo=TipoFornitori.idTipoFornitore\nwhere FornitoriCondominio.idCondominio=:idCondominio and "
-            "Fornitori.idFornitore is not null\norder by Fornitori.Ordine,Fornitori.Ditta");
+            "Fornitori.idFornitore is not null\norder by (Fornitori.Ordine is not null),Fornitori.Ordine,Fornitori.Ditta");
     }
     sqlFornitoriCondominio->SetDataSource(condomini);
 }

@@ -218,7 +218,7 @@ void TfrmPagamentoRate::cmdCercaNomeClick()
             "RateTotali.idGestione=Gestioni.idGestione left join Persone on "
             "RateTotali.idPersona=Persone.idPersona left join Unita on RateTotali.idUnita=Unita.idUnita "
             "where " + ambito + filtro + noSolleciti + " group by " + colonne +
-            " order by Persone.Ordine,Persone.Nominativo,Unita.Ordine,Unita.Sigla"));
+            " order by (Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo,(Unita.Ordine is not null),Unita.Ordine,Unita.Sigla"));
         sqlRateDaPagare->SetSQL(
             "select Gestioni.idEsercizio,Gestioni.idGestione,RateTotali.idRata,RateTotali.idUnita,RateTotali.idPersona,"
             "Rate.Data,RateTotali.Rata as Importo,Gestioni.Descrizione from RateTotali left join Rate on "

@@ -388,7 +388,7 @@ void TfrmVoci::MostraDettaglio()
                               : Gestione.idEsercizio;
     try {
         std::unique_ptr<db::TDataSet> righe(DbQuery(
-            "select Ordine,Testo from DettaglioVoci where idEsercizio=" + DbInt(esercizio) + " order by Ordine", true));
+            "select Ordine,Testo from DettaglioVoci where idEsercizio=" + DbInt(esercizio) + " order by (Ordine is not null),Ordine", true));
         for (; righe != nullptr && !righe->Eof(); righe->Next())
             righeDettaglio_.push_back(GetFieldAsString(righe.get(), "Testo").ToStdString());
     } catch (const std::exception& errore) {

@@ -563,7 +563,7 @@ void TfrmAssemblee::cmdCancellaAssentiClick()
     // Every resolution of the meeting and the recount, or nothing.
     const bool fatto = regole::InUnaTransazione([&] {
         for (int delibera : regole::LeggiIds("select idDeliberaAssemblea from DelibereAssemblea where idAssemblea=" +
-                                             regole::Id(assemblea) + " order by Ordine,idDeliberaAssemblea"))
+                                             regole::Id(assemblea) + " order by (Ordine is not null),Ordine,idDeliberaAssemblea"))
             if (delibera != 0 && !RimuoviVotiAssenti(assemblea, delibera))
                 return false;
         return VerificaApprovazioneDelibere(assemblea);

@@ -444,7 +444,7 @@ void TfrmGruppi::ApriUnitaDelGruppo(int idGruppoUnita)
                                   "GruppiUnita.idUnita=Unita.idUnita and GruppiUnita.idGruppo=" +
                                   regole::Id(trvGruppi->SelectedKey()) +
                                   " left join TipoUnita on Unita.idTipoUnita=TipoUnita.idTipologia "
-                                  "order by Unita.Ordine");
+                                  "order by (Unita.Ordine is not null),Unita.Ordine");
         sqlUnitaDelGruppo->Open();
         if (idGruppoUnita != 0)
             TornaSuId(sqlUnitaDelGruppo.get(), "idGruppoUnita", idGruppoUnita, "TfrmGruppi::ApriUnitaDelGruppo");
@@ -477,7 +477,7 @@ void ApriSulleUnita(condavero::TVornTreeView& albero, int idCondominio)
                 gruppo = trovato->first;
             }
     } else {
-        gruppo = SelectInt("select Gruppi.idGruppo" + unita + " order by Gruppi.Path,Gruppi.Ordine,Gruppi.idGruppo");
+        gruppo = SelectInt("select Gruppi.idGruppo" + unita + " order by Gruppi.Path,(Gruppi.Ordine is not null),Gruppi.Ordine,Gruppi.idGruppo");
     }
     if (!albero.SelectNode(gruppo) && albero.topLevelItemCount() > 0)
         albero.setCurrentItem(albero.topLevelItem(0));

@@ -478,7 +478,7 @@ void TfrmUnita::cmdCercaClick(int tag)
         if (tag == 1) {
             testo = "select * from Unita  where " + r +
                     condavero::CondizioneLike("Interno", condavero::FromQtString(txtCercaInterno->Text()).ToStdString()) +
-                    " order by Ordine,Interno";
+                    " order by (Ordine is not null),Ordine,Interno";
         } else {
             testo = "select * from Unita where idUnita=0";
             const std::string rPersone = r.empty() ? std::string() : "idCondominio=" + condominio + " and ";
@@ -497,7 +497,7 @@ void TfrmUnita::cmdCercaClick(int tag)
                 for (const int id : unita)
                     elenco += (elenco.empty() ? "" : ",") + Id(id);
                 testo = "select * from Unita left join Subentri on Unita.idUnita=Subentri.idUnita where " + r +
-                        " Unita.idUnita in(" + elenco + ") order by Ordine,Interno";
+                        " Unita.idUnita in(" + elenco + ") order by (Ordine is not null),Ordine,Interno";
             }
         }
         sqlCerca->Close();
@@ -580,7 +580,7 @@ void TfrmUnita::cmdRiordinaClick()
         } else {
             Numera("select Unita.idUnita,Unita.Ordine,Persone.Ordine from Unita left join Persone on "
                    "Unita.idProprietarioUni=Persone.idPersona where Unita.idCondominio=" + condominio + " order by " +
-                   sqlEngine->SqlNullsFirst("Persone.Ordine") + ",Unita.Ordine");
+                   sqlEngine->SqlNullsFirst("Persone.Ordine") + ",(Unita.Ordine is not null),Unita.Ordine");
         }
         if (!transazione.Commit())
             throw db::EDatabaseError(transazione.Error());

@@ -869,7 +869,7 @@ void TfrmWizardCondominioNew::AggiungiUnita()
     vornbase::clsCInts persone;
     if (ScegliDaQuery(nullptr,
                       "select idPersona,Nominativo,Ordine from Persone where idCondominio=" +
-                          std::to_string(Gestione.idCondominio) + " order by Ordine,Nominativo",
+                          std::to_string(Gestione.idCondominio) + " order by (Ordine is not null),Ordine,Nominativo",
                       clsString("Nominativo"), clsString("idPersona"), clsString(), clsString("Scegli la Persona"),
                       &persone, false) <= 0 ||
         persone.Count() == 0)

@@ -139,7 +139,7 @@ void TfrmWizardCondominioNew::CaricaGrigliaTabelle()
     grdTabelle->setColumnWidth(1, 160);
     const std::string anno = std::to_string(Gestione.idEsercizio);
     QueryWizard tabelle("select idTabella,Nome,Ordine from Tabelle where idEsercizio=" + anno +
-                            " and Tabelle.Tipo in('M','L') order by Ordine,Nome,idTabella");
+                            " and Tabelle.Tipo in('M','L') order by (Ordine is not null),Ordine,Nome,idTabella");
     if (tabelle) {
         for (; !tabelle->Eof(); tabelle->Next()) {
             IdTabelle.push_back(tabelle.Int(0));
@@ -153,7 +153,7 @@ void TfrmWizardCondominioNew::CaricaGrigliaTabelle()
     QueryWizard unita("select Unita.idUnita,Unita.Ordine,Unita.Interno,Persone.Ordine,Persone.Nominativo from "
                           "Unita left join Persone on Unita.idProprietarioUni=Persone.idPersona where "
                           "Unita.idCondominio=" +
-                          std::to_string(Gestione.idCondominio) + " order by Unita.Ordine,Unita.idUnita");
+                          std::to_string(Gestione.idCondominio) + " order by (Unita.Ordine is not null),Unita.Ordine,Unita.idUnita");
     if (unita) {
         for (; !unita->Eof(); unita->Next()) {
             IdUnitaRighe.push_back(unita.Int(0));

@@ -876,7 +876,7 @@ bool TfrmWizardCondominioNew::ImportaFileGestionale(const QString& percorso)
 {
     const std::string nome = condavero::FromQtString(QFileInfo(percorso).fileName()).ToStdString();
     db::TDataSet* unita = DbQuery("select idUnita,Ordine from Unita where idCondominio=" +
-                                      std::to_string(Gestione.idCondominio) + " order by Ordine",
+                                      std::to_string(Gestione.idCondominio) + " order by (Ordine is not null),Ordine",
                                   true);
     if (unita == nullptr)
         return true;

@@ -348,7 +348,7 @@ int clsStampaBaseCondavero::RiempiPaginaModulo(int modulo, int pagina, TVornWord
         if (copia >= 1)
             sql += " and Copia in(0," + std::to_string(copia) + ")";
         // Cells of every page (null or 0) first on both databases.
-        sql += " order by coalesce(Pagina,0),Ordine,idCellaModulo";
+        sql += " order by coalesce(Pagina,0),(Ordine is not null),Ordine,idCellaModulo";
         std::vector<CellaModulo> lette;
         const std::vector<CellaModulo>* celle = CelleModulo(sql, lette);
         if (celle == nullptr)

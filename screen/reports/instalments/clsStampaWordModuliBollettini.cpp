@@ -219,7 +219,7 @@ void clsStampaWordModuliBollettini::CreaRighe()
             sql += " and RateTotali.idUnita=" + std::to_string(m.idUnita);
         if (m.idRata != 0)
             sql += " and Rate.idRata=" + std::to_string(m.idRata);
-        sql += " order by Persone.Ordine,Persone.Nominativo,Persone.idPersona,";
+        sql += " order by (Persone.Ordine is not null),Persone.Ordine,Persone.Nominativo,Persone.idPersona,";
         if (!raggruppaScadenze)
             sql += "Rate.Data,Rate.idRata,";
         sql += "Unita.Ordine,Unita.Interno,Unita.idUnita";

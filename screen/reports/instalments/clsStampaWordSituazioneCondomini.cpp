@@ -188,7 +188,7 @@ void clsStampaWordSituazioneCondomini::CreaRighe()
             const auto interni = ApriRighe(
                 "select distinct Importi.idPersona,Unita.Interno,Unita.Ordine from Importi inner join Unita on "
                 "Importi.idUnita=Unita.idUnita where Importi.idGestione in(" + gestioni +
-                ") order by Importi.idPersona,Unita.Ordine");
+                ") order by Importi.idPersona," + sqlEngine->SqlNullsFirst("Unita.Ordine"));
             for (; interni != nullptr && !interni->Eof(); interni->Next()) {
                 const int id = GetFieldAsInt(interni.get(), "idPersona");
                 if (id != 0)

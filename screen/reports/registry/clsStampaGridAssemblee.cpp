@@ -261,7 +261,7 @@ void clsStampaGridAssemblee::CreaRighe()
             "VotoDelibera.idDeliberaAssemblea=DelibereAssemblea.idDeliberaAssemblea left join PersoneAssemblea on "
             "VotoDelibera.idPersonaAssemblea=PersoneAssemblea.idPersonaAssemblea left join Persone on "
             "PersoneAssemblea.idPersona=Persone.idPersona where DelibereAssemblea.idAssemblea=" + meeting +
-            " order by DelibereAssemblea.Ordine,DelibereAssemblea.idDeliberaAssemblea,Persone.Ordine,"
+            " order by (DelibereAssemblea.Ordine is not null),DelibereAssemblea.Ordine,DelibereAssemblea.idDeliberaAssemblea,(Persone.Ordine is not null),Persone.Ordine,"
             "Persone.Nominativo,VotoDelibera.idPersonaAssemblea");
         int precedente = -1;
         int esito = 1;

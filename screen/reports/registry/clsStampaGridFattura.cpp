@@ -115,7 +115,7 @@ void clsStampaGridFattura::CreaRighe()
             "Condomini.idCondominio=FattureElettroniche.idCondominio left join RigheFattureElettroniche on "
             "RigheFattureElettroniche.idFatturaElettronica=FattureElettroniche.idFatturaElettronica where "
             "FattureElettroniche.idFatturaElettronica=" +
-            std::to_string(id) + " order by RigheFattureElettroniche.Ordine,"
+            std::to_string(id) + " order by (RigheFattureElettroniche.Ordine is not null),RigheFattureElettroniche.Ordine,"
                                  "RigheFattureElettroniche.idRigaFatturaElettronica");
         db::TDataSet* r = righe.get();
         Griglia->DestroyRows();

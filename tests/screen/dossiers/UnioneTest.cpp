@@ -46,7 +46,7 @@ bool Contiene(const std::string& testo, const std::string& parte)
 TEST(UnioneDatiTest, MainSelectByTypeAndFlags)
 {
     EXPECT_TRUE(Contiene(Dati(0, false, true).Sql,
-                         " where Condomini.idCondominio=7 and  Condomini.bCessato=0 order by Condomini.Ordine"));
+                         " where Condomini.idCondominio=7 and  Condomini.bCessato=0 order by (Condomini.Ordine is not null),Condomini.Ordine"));
     EXPECT_TRUE(Contiene(Dati(0, true, true).Sql, " where  Condomini.bCessato=0 order by"));
     EXPECT_FALSE(Contiene(Dati(0, true, false).Sql, " where"));
     EXPECT_TRUE(Contiene(Dati(0, true, false).Sql, "select Condomini.IdCondominio as Con_IdCondominio,"));

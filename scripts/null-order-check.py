@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Checks that every list sorted on a record's Ordine comes in the same order on every database.
+
+Ordine (the order a user gives people, units, suppliers, buildings, chapters, contents, resolutions...) may be blank;
+SQLite puts a blank first, PostgreSQL last. A statement of the program (its text literals, joined as the code builds
+them) that sorts on a column named Ordine writes it in one of the two forms that put a blank first everywhere:
+`(X is not null),X` (with `desc` on both when the list is read backwards) or a helper of NULLS_FIRST, whose
+literals (SqlNullsFirst("X"), OrdineNullPrima("X,Y")) are all put first.
+
+The check fails on every other sort key Ordine (bare or table-qualified), naming file and line. KNOWN lists the
+sorts not mended yet, each with its file, its key and why.
+
+Usage: null-order-check.py [--root FOLDER]
+"""
+
+import argparse
+import os
+import re
+import sys
+
+TREE = ('engine/', 'screen/', 'programs/')
+# The helpers that put each key they are given first on every database.
+NULLS_FIRST = ('SqlNullsFirst', 'OrdineNullPrima', 'primiNulli')
+HELPER = re.compile(r'(?<![\w])(?:' + '|'.join(NULLS_FIRST) + r')\s*\(')
+# Sorts left as they are: (file, sort key as written, why).
+KNOWN = ()
+
+# Stands for the code between two literals of one statement, and for a key the engine's helper puts first.
+CODE = '\x01'
+GUARDED = '\x02'
+ORDER_BY = re.compile(r'\border\s+by\b', re.IGNORECASE)
+KEY = re.compile(r'^((?:\w+\.)?Ordine)(?:\s+(asc|desc))?$', re.IGNORECASE)
+GUARD = re.compile(r'^\(\s*((?:\w+\.)?Ordine)\s+is\s+not\s+null\s*\)(?:\s+(asc|desc))?$', re.IGNORECASE)
+# Where a sort list ends inside a statement.
+END = re.compile(r'\b(limit|offset|union|for\s+update)\b', re.IGNORECASE)
+
+
+def statements(text):
+    """Each statement's literals joined as (joined text, line of each character)."""
+    out, lines = [], []
+    found = []
+    i, n, line = 0, len(text), 1
+    pending_code = False
+    # The parentheses open in the statement, and the depth of the helper's call the literals are inside.
+    depth, helper = 0, 0
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i):
+            end = text.find('\n', i)
+            i = n if end < 0 else end
+            continue
+        if text.startswith('/*', i):
+            end = text.find('*/', i + 2)
+            end = n if end < 0 else end + 2
+            line += text.count('\n', i, end)
+            i = end
+            continue
+        raw = re.match(r'(?:u8|u|U|L)?R"([^(\s]*)\(', text[i:i + 24])
+        if raw or c == '"':
+            if raw:
+                close = ')' + raw.group(1) + '"'
+                start = i + raw.end()
+                end = text.find(close, start)
+                end = n if end < 0 else end
+                body, after = text[start:end], end + len(close)
+            else:
+                end = i + 1
+                while end < n and text[end] != '"' and text[end] != '\n':
+                    end += 2 if text[end] == '\\' else 1
+                body, after = text[i + 1:end], end + 1
+                body = body.replace('\\n', ' ').replace('\\t', ' ').replace('\\"', '"')
+            if pending_code and out:
+                out.append(CODE)
+                lines.append(line)
+            pending_code = False
+            if helper:
+                out.append(GUARDED)
+                lines.append(line)
+            else:
+                at = line
+                for ch in body:
+                    out.append(ch)
+                    lines.append(at)
+                    if ch == '\n':
+                        at += 1
+            line += text.count('\n', i, after)
+            i = after
+            continue
+        if c == "'" and not (i > 0 and text[i - 1].isalnum()):
+            end = text.find("'", i + 2 if text[i + 1:i + 2] == '\\' else i + 1)
+            end = n if end < 0 else end + 1
+            line += text.count('\n', i, end)
+            i = end
+            continue
+        if c in ';{}':
+            if out:
+                found.append((''.join(out), lines))
+            out, lines = [], []
+            pending_code = False
+            depth, helper = 0, 0
+        elif HELPER.match(text, i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_')):
+            depth += 1
+            helper = helper or depth
+            pending_code = True
+            i = text.index('(', i) + 1
+            continue
+        elif c == '(':
+            depth += 1
+        elif c == ')':
+            if depth == helper:
+                helper = 0
+            depth = max(depth - 1, 0)
+        elif not c.isspace() and c != '+':
+            pending_code = True
+        if c == '\n':
+            line += 1
+        i += 1
+    if out:
+        found.append((''.join(out), lines))
+    return found
+
+
+def sort_keys(sql, lines):
+    """(key as written, line) of each key of each sort list in a statement."""
+    for match in ORDER_BY.finditer(sql):
+        depth, start, i = 0, match.end(), match.end()
+        keys = []
+        while i <= len(sql):
+            c = sql[i] if i < len(sql) else ','
+            ended = i == len(sql) or (depth == 0 and (c == ')' or END.match(sql, i)) and
+                                      (c == ')' or not sql[i - 1].isalnum()))
+            if ended or (c == ',' and depth == 0):
+                first = start + len(sql[start:i]) - len(sql[start:i].lstrip())
+                keys.append((sql[start:i], lines[min(first, len(lines) - 1)] if lines else 0))
+                start = i + 1
+                if ended:
+                    break
+            elif c == '(':
+                depth += 1
+            elif c == ')':
+                depth -= 1
+            i += 1
+        yield keys
+
+
+def check_file(root, rel):
+    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
+        text = file.read()
+    if not ORDER_BY.search(text):
+        return []
+    problems = []
+    for sql, lines in statements(text):
+        for keys in sort_keys(sql, lines):
+            previous = None
+            for written, line in keys:
+                key = ' '.join(written.replace(CODE, ' ').split())
+                bare = KEY.match(key)
+                if bare:
+                    guard = GUARD.match(previous or '')
+                    guarded = (guard and guard.group(1).lower() == bare.group(1).lower() and
+                               (guard.group(2) or 'asc').lower() == (bare.group(2) or 'asc').lower())
+                    if not guarded and not any(rel == f and key == k for f, k, _ in KNOWN):
+                        problems.append(f'{rel}:{line}: sort on {key} puts a blank order first on SQLite, last on '
+                                        f'PostgreSQL: write ({bare.group(1)} is not null),{key} or '
+                                        f'SqlNullsFirst("{bare.group(1)}")')
+                previous = ' '.join(written.replace(CODE, ' ').split())
+    return problems
+
+
+def sources(root):
+    for folder in TREE:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if name.endswith(('.cpp', '.h')):
+                    yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--root', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+    arguments = parser.parse_args()
+    root = os.path.abspath(arguments.root)
+    problems = []
+    for rel in sources(root):
+        problems.extend(check_file(root, rel))
+    for rel, key, _ in KNOWN:
+        if not os.path.isfile(os.path.join(root, rel)):
+            problems.append(f'{rel}: a file the check lets sort on {key} is not in the tree')
+    for text in problems:
+        print(text)
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

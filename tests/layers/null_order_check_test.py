@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Plants sorts on Ordine in a small tree: each bare one is named at its line, the guarded ones are not."""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PLANTED = 'engine/routines/Piantato.cpp'
+# (what, the statement's code, whether the check names it at the line of its last Ordine).
+CASES = [
+    ('a bare sort', 'DbQuery("select idPersona from Persone order by Ordine,Nominativo");', True),
+    ('a qualified sort after code', 'DbQuery("select * from Unita where id=" + Id(x) +\n    " order by Unita.Ordine");',
+     True),
+    ('a backward sort guarded forward only',
+     'DbQuery("select * from Unita order by (Ordine is not null),Ordine desc");', True),
+    ('a guard on another column',
+     'DbQuery("select * from Unita order by (Unita.Ordine is not null),Persone.Ordine");', True),
+    ('a bare last key before a limit', 'DbQuery("select idUnita from Unita order by Sigla,Ordine limit 1");', True),
+    ('a subquery sorted bare', 'DbQuery("select * from (select * from Unita order by Ordine) u");', True),
+    ('a sort key written on the next line',
+     'DbQuery("select * from Persone order by Nominativo,"\n    "Persone.Ordine desc");', True),
+    # The portable forms, and other columns, are not named.
+    ('a guarded sort', 'DbQuery("select * from Persone order by (Ordine is not null),Ordine,Nominativo");', False),
+    ('a guarded backward sort',
+     'DbQuery("select * from Gruppi order by (Gruppi.Ordine is not null) desc,Gruppi.Ordine desc");', False),
+    ('the engine helper', 'DbQuery("select * from Persone order by " + e->SqlNullsFirst("Persone.Ordine") + ",idPersona");',
+     False),
+    ('the report helper over a built list',
+     'DbQuery("select * from Tabelle order by " + OrdineNullPrima(prima + "Tabelle.Ordine,Tabelle.Nome"));', False),
+    ('a bare key after the helper', 'DbQuery("select * from Unita order by " + primiNulli("Interno") + ",Unita.Ordine");',
+     True),
+    ('another column', 'DbQuery("select * from Tabelle order by OrdineCalcolo,Ordinamento");', False),
+    ('Ordine outside the sort', 'DbQuery("select Ordine from Unita where Ordine>0 order by idUnita");', False),
+    ('a comment', '// order by Ordine\n    Nulla();', False),
+]
+
+
+class Planted(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        scratch = tempfile.TemporaryDirectory(prefix='null-order-check-')
+        cls.addClassCleanup(scratch.cleanup)
+        root = os.path.join(scratch.name, 'tree')
+        os.makedirs(os.path.join(root, 'scripts'))
+        shutil.copy(os.path.join(ARGUMENTS.root, 'scripts', 'null-order-check.py'), os.path.join(root, 'scripts'))
+        os.makedirs(os.path.dirname(os.path.join(root, PLANTED)))
+        text, cls.planted = '', []
+        for index, (what, code, reported) in enumerate(CASES):
+            text += f'void Piantato{index}()\n{{\n    '
+            # Named at the line of its sort key.
+            cls.planted.append((what, text.count('\n') + 1 + code[:code.rfind('Ordine')].count('\n'), reported))
+            text += f'{code}\n}}\n'
+        with open(os.path.join(root, PLANTED), 'w', encoding='utf-8') as file:
+            file.write(text)
+        run = subprocess.run([sys.executable, os.path.join(root, 'scripts', 'null-order-check.py'), '--root', root],
+                             capture_output=True, text=True, check=False)
+        cls.code, cls.output = run.returncode, run.stdout.splitlines()
+
+    def test_the_check_fails(self):
+        self.assertEqual(self.code, 1, '\n'.join(self.output))
+
+    def test_each_case(self):
+        for what, line, reported in self.planted:
+            with self.subTest(what):
+                named = [text for text in self.output if text.startswith(f'{PLANTED}:{line}: ')]
+                self.assertEqual(len(named), 1 if reported else 0, '\n'.join(self.output))
+
+    def test_nothing_else_is_reported(self):
+        expected = {f'{PLANTED}:{line}' for _, line, reported in self.planted if reported}
+        for text in self.output:
+            self.assertIn(':'.join(text.split(':')[:2]), expected, text)
+
+
+class KnownSorts(unittest.TestCase):
+    """A sort the check lets be is not named; one of a file no longer in the tree is."""
+
+    def test_known_sorts(self):
+        with tempfile.TemporaryDirectory(prefix='null-order-known-') as root:
+            os.makedirs(os.path.join(root, 'scripts'))
+            with open(os.path.join(ARGUMENTS.root, 'scripts', 'null-order-check.py'), encoding='utf-8') as file:
+                script = file.read()
+            known = ("KNOWN = (('engine/Uno.cpp', 'Ordine', 'not yet'), ('engine/Via.cpp', 'Ordine', 'not yet'))")
+            with open(os.path.join(root, 'scripts', 'null-order-check.py'), 'w', encoding='utf-8') as file:
+                file.write(re.sub(r'(?m)^KNOWN = \(.*?\)$', lambda _: known, script, count=1))
+            os.makedirs(os.path.join(root, 'engine'))
+            with open(os.path.join(root, 'engine', 'Uno.cpp'), 'w', encoding='utf-8') as file:
+                file.write('void Uno()\n{\n    DbQuery("select * from Unita order by Ordine,Unita.Ordine");\n}\n')
+            run = subprocess.run([sys.executable, os.path.join(root, 'scripts', 'null-order-check.py'), '--root',
+                                  root], capture_output=True, text=True, check=False)
+            self.assertEqual(run.returncode, 1)
+            self.assertEqual(sorted(text.split(' ')[0] for text in run.stdout.splitlines()),
+                             ['engine/Uno.cpp:3:', 'engine/Via.cpp:'], run.stdout)
+
+
+if __name__ == '__main__':
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--root', required=True)
+    ARGUMENTS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest)
