@@ -46,6 +46,13 @@ std::string SoloIds(const std::string& colonna, const vornbase::clsCInts* ids)
     return ids->Count() == 0 ? std::string(" and 1=0") : " and " + colonna + " in(" + Elenco(*ids) + ")";
 }
 
+// A sort key with a blank first wherever the list is read. An archive file's own SQL sorts on field names only (it
+// takes no expression there) and puts a missing value first already.
+std::string OrdineNullPrima(const std::string& chiave, const ferrolo::clsArchivio* archivio)
+{
+    return archivio != nullptr ? chiave : sqlEngine->SqlNullsFirst(chiave);
+}
+
 clsString Campo(const clsString& campo, const char* chiave)
 {
     return campo.IsEmpty() ? clsString(chiave) : campo;
@@ -256,7 +263,7 @@ int ScegliEsercizio(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStr
     return Scegli(dataSet,
                   "select idEsercizio,Descrizione,Ordine,Inizio,Fine from Esercizi where idCondominio=" +
                       Id(idCondominio != 0 ? idCondominio : contesto->idCondominio) +
-                      " order by (Ordine is not null),Ordine,Inizio,Descrizione",
+                      " order by " + OrdineNullPrima("Ordine", archivio) + ",Inizio,Descrizione",
                   "Descrizione,Inizio,Fine", "idEsercizio", clsString("idEsercizio"),
                   clsString("Scegli l'Esercizio ") + suffisso, ids, 0, archivio);
 }
@@ -269,7 +276,8 @@ int ScegliGestione(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStri
         return 0;
     return Scegli(dataSet,
                   "select idGestione,Descrizione,Ordine,idGestione from Gestioni where idEsercizio=" +
-                      Id(idEsercizio != 0 ? idEsercizio : contesto->idEsercizio) + " order by (Ordine is not null),Ordine,Descrizione",
+                      Id(idEsercizio != 0 ? idEsercizio : contesto->idEsercizio) + " order by " +
+                      OrdineNullPrima("Ordine", archivio) + ",Descrizione",
                   "Descrizione", "idGestione", clsString("idGestione"), clsString("Scegli la Gestione ") + suffisso,
                   ids, 0, archivio);
 }

@@ -186,9 +186,11 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
 {
     Archivio({"insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
               "values(13,2,20,'Extra','U',-1,'I',4)"});
-    // A second year, so that the year picker is shown too.
-    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-         "values(9,1,'Esercizio 2024','2024-01-01','2024-12-31')");
+    // A second year, so that the year picker is shown too. The year and the account without an order come first
+    // in the archive's pickers, as on every database.
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,Ordine) "
+         "values(9,1,'Esercizio 2024','2024-01-01','2024-12-31',1)");
+    Exec("update Gestioni set Ordine=null where idGestione=4");
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
          "idUnita,Note) values(2,3,1,10,12.34,1,0,'2025-03-01',70,80,'nota')");
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
@@ -228,8 +230,8 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
             },
             etichetta);
     };
-    scegli(1, QStringLiteral("esercizio"));
-    scegli(0, QStringLiteral("gestione"));
+    scegli(0, QStringLiteral("esercizio"));
+    scegli(1, QStringLiteral("gestione"));
     support::RispondiScelta(2, QStringLiteral("capitolo per Diviso"));
     support::RispondiScelta(-1, QStringLiteral("capitolo per Extra"));
     form->cmdAcquisisciMovimentiClick();
@@ -251,8 +253,8 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     EXPECT_EQ(riga(4), "12|0|0|2100");
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4 and Numero in(5,6)"), 0);
     EXPECT_EQ(elencate, (std::vector<std::string>{
-                            "Scegli l'Esercizio Esercizio da cui prelevare i Movimenti?:Esercizio 2024,Esercizio 2025",
-                            "Scegli la Gestione Gestione da cui prelevare i Movimenti?:Ordinaria,Straordinaria"}));
+                            "Scegli l'Esercizio Esercizio da cui prelevare i Movimenti?:Esercizio 2025,Esercizio 2024",
+                            "Scegli la Gestione Gestione da cui prelevare i Movimenti?:Straordinaria,Ordinaria"}));
 }
 
 TEST_P(AzioniArchivioTest, AnEntryRefusedUndoesTheWholeCopy)
