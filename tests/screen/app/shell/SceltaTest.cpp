@@ -712,6 +712,51 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
     EXPECT_EQ(movimento->State(), db::TDataSetState::dsBrowse);
 }
 
+// In each record list one record has an order and the other none: the one without comes first on every database,
+// whatever its name.
+TEST_P(PickerArchivioTest, RecordPickersListARecordWithoutAnOrderFirst)
+{
+    for (const char* sql : {
+             "update Esercizi set Ordine=1 where idEsercizio=911",
+             "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Ordine) values(922,900,910,'Acqua',1)",
+             "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(970,900,'A1',1)",
+             "insert into Unita(idUnita,idCondominio,Sigla) values(971,900,'B2')",
+             "insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(980,900,'Bianchi',1)",
+             "insert into Persone(idPersona,idCondominio,Nominativo) values(981,900,'Rossi')",
+             "insert into Tabelle(idTabella,idEsercizio,Nome,Ordine) values(960,910,'Generale',1)",
+             "insert into Tabelle(idTabella,idEsercizio,Nome) values(961,910,'Scale')",
+             "insert into TipoFornitori(idTipoFornitore,Tipo) values(965,'Idraulico')",
+             "insert into Fornitori(idFornitore,Ditta,idTipo,Ordine) values(966,'Acqua srl',965,1)",
+             "insert into Fornitori(idFornitore,Ditta,idTipo) values(967,'Tubi snc',965)",
+         })
+        Exec(sql);
+    struct Caso {
+        const char* Elenco;
+        std::function<int()> Scegli;
+        Righe Attese;
+    };
+    const Caso casi[] = {
+        {"esercizi", [] { return ScegliEsercizio(nullptr, nullptr, clsString(), 0, nullptr); }, {"2025", "2024"}},
+        {"gestioni", [] { return ScegliGestione(nullptr, nullptr, clsString(), 0, nullptr); }, {"Ordinaria", "Acqua"}},
+        {"unita", [] { return ScegliUnita(nullptr, nullptr, clsString()); }, {"B2", "A1"}},
+        {"persone", [] { return ScegliPersona(nullptr, nullptr, nullptr, clsString("Persona")); }, {"Rossi", "Bianchi"}},
+        {"tabelle", [] { return ScegliTabella(nullptr, nullptr, clsString()); }, {"Scale", "Generale"}},
+        {"fornitori", [] { return ScegliFornitore(nullptr, 965, nullptr, clsString(), true, nullptr, clsString()); },
+         {"Tubi", "Acqua"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Elenco);
+        Visto visto;
+        Rispondi(visto, Esci);
+        EXPECT_EQ(caso.Scegli(), 0);
+        // Each row by its first word, the record's name.
+        Righe nomi;
+        for (const std::string& riga : visto.Righe)
+            nomi.push_back(riga.substr(0, riga.find(' ')));
+        EXPECT_EQ(nomi, caso.Attese);
+    }
+}
+
 // What a row of a picker reads: amounts with their cents and a decimal comma, a causal's sign in words, no empty
 // brackets or separators a missing value leaves behind.
 TEST_P(PickerArchivioTest, RowsShowAmountsInItalianSignsInWordsAndNoEmptyPieces)
