@@ -7,6 +7,10 @@ them) that sorts on a column named Ordine writes it in one of the two forms that
 `(X is not null),X` (with `desc` on both when the list is read backwards) or a helper of NULLS_FIRST, whose
 literals (SqlNullsFirst("X"), OrdineNullPrima("X,Y")) are all put first.
 
+An archive file's own SQL sorts on field names only, and puts a missing value first already: a statement of a
+function that takes an archive file (a clsArchivio among its parameters) may be read there, so it writes its sort
+on Ordine through OrdineNullPrima("X", archivio), never with the guard.
+
 The check fails on every other sort key Ordine (bare or table-qualified), naming file and line. KNOWN lists the
 sorts not mended yet, each with its file, its key and why.
 
@@ -31,18 +35,25 @@ GUARDED = '\x02'
 ORDER_BY = re.compile(r'\border\s+by\b', re.IGNORECASE)
 KEY = re.compile(r'^((?:\w+\.)?Ordine)(?:\s+(asc|desc))?$', re.IGNORECASE)
 GUARD = re.compile(r'^\(\s*((?:\w+\.)?Ordine)\s+is\s+not\s+null\s*\)(?:\s+(asc|desc))?$', re.IGNORECASE)
+# A function whose statements may go to an archive file, and the blocks that hold functions.
+ARCHIVE = re.compile(r'\bclsArchivio\b')
+OUTER = re.compile(r'(?:\bnamespace\b[\w:\s]*|\bextern\s+"C"\s*)$')
 # Where a sort list ends inside a statement.
 END = re.compile(r'\b(limit|offset|union|for\s+update)\b', re.IGNORECASE)
 
 
 def statements(text):
-    """Each statement's literals joined as (joined text, line of each character)."""
+    """Each statement's literals joined as (joined text, line of each character, whether its function takes an
+    archive file)."""
     out, lines = [], []
     found = []
     i, n, line = 0, len(text), 1
     pending_code = False
     # The parentheses open in the statement, and the depth of the helper's call the literals are inside.
     depth, helper = 0, 0
+    # The open braces (True for a namespace's), where the text before the next function body starts, and whether
+    # the function being read takes an archive file.
+    braces, since, archive = [], 0, False
     while i < n:
         c = text[i]
         if text.startswith('//', i):
@@ -94,10 +105,19 @@ def statements(text):
             continue
         if c in ';{}':
             if out:
-                found.append((''.join(out), lines))
+                found.append((''.join(out), lines, archive))
             out, lines = [], []
             pending_code = False
             depth, helper = 0, 0
+            if c == '{':
+                outer = all(braces) and bool(OUTER.search(text[since:i]))
+                if all(braces) and not outer:
+                    archive = bool(ARCHIVE.search(text[since:i]))
+                braces.append(outer)
+            elif c == '}' and braces:
+                braces.pop()
+            if all(braces):
+                since, archive = i + 1, False
         elif HELPER.match(text, i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_')):
             depth += 1
             helper = helper or depth
@@ -116,7 +136,7 @@ def statements(text):
             line += 1
         i += 1
     if out:
-        found.append((''.join(out), lines))
+        found.append((''.join(out), lines, archive))
     return found
 
 
@@ -149,13 +169,19 @@ def check_file(root, rel):
     if not ORDER_BY.search(text):
         return []
     problems = []
-    for sql, lines in statements(text):
+    for sql, lines, archive in statements(text):
         for keys in sort_keys(sql, lines):
             previous = None
             for written, line in keys:
                 key = ' '.join(written.replace(CODE, ' ').split())
                 bare = KEY.match(key)
-                if bare:
+                guard = GUARD.match(key)
+                # A guarded pair is named once, at its guard.
+                if archive and (guard or (bare and not GUARD.match(previous or ''))):
+                    column = (bare or guard).group(1)
+                    problems.append(f'{rel}:{line}: sort on {key} may go to an archive file, whose SQL sorts on '
+                                    f'field names only: write OrdineNullPrima("{column}", archivio)')
+                elif bare:
                     guard = GUARD.match(previous or '')
                     guarded = (guard and guard.group(1).lower() == bare.group(1).lower() and
                                (guard.group(2) or 'asc').lower() == (bare.group(2) or 'asc').lower())

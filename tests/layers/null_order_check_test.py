@@ -11,7 +11,11 @@ import tempfile
 import unittest
 
 PLANTED = 'engine/routines/Piantato.cpp'
-# (what, the statement's code, whether the check names it at the line of its last Ordine).
+# A function that takes an archive file, inside a namespace; a constant after it is read by the database only.
+ARCHIVIO = ('namespace {{\nint Piantato{index}(int id,\n    ferrolo::clsArchivio* archivio)',
+            '}\nconst char* kDopo = "select * from Unita order by (Ordine is not null),Ordine";\n')
+# (what, the statement's code, whether the check names it at the line of its last Ordine[, the function's head and
+# what closes it]).
 CASES = [
     ('a bare sort', 'DbQuery("select idPersona from Persone order by Ordine,Nominativo");', True),
     ('a qualified sort after code', 'DbQuery("select * from Unita where id=" + Id(x) +\n    " order by Unita.Ordine");',
@@ -37,6 +41,17 @@ CASES = [
     ('another column', 'DbQuery("select * from Tabelle order by OrdineCalcolo,Ordinamento");', False),
     ('Ordine outside the sort', 'DbQuery("select Ordine from Unita where Ordine>0 order by idUnita");', False),
     ('a comment', '// order by Ordine\n    Nulla();', False),
+    # A list an archive file may read takes the helper, neither the guard nor a bare key.
+    ('a guarded sort an archive file may read',
+     'Scegli("select * from Esercizi where id=" + Id(id) + " order by (Ordine is not null),Ordine,Inizio", archivio);',
+     True, ARCHIVIO),
+    ('a bare sort an archive file may read', 'Scegli("select * from Gestioni order by Ordine,Descrizione", archivio);',
+     True, ARCHIVIO),
+    ('the helper for an archive file',
+     'Scegli("select * from Gestioni order by " + OrdineNullPrima("Ordine", archivio) + ",Descrizione", archivio);',
+     False, ARCHIVIO),
+    ('a guarded sort after a function that takes an archive file',
+     'DbQuery("select * from Unita order by (Ordine is not null),Ordine");', False),
 ]
 
 
@@ -50,11 +65,13 @@ class Planted(unittest.TestCase):
         shutil.copy(os.path.join(ARGUMENTS.root, 'scripts', 'null-order-check.py'), os.path.join(root, 'scripts'))
         os.makedirs(os.path.dirname(os.path.join(root, PLANTED)))
         text, cls.planted = '', []
-        for index, (what, code, reported) in enumerate(CASES):
-            text += f'void Piantato{index}()\n{{\n    '
-            # Named at the line of its sort key.
-            cls.planted.append((what, text.count('\n') + 1 + code[:code.rfind('Ordine')].count('\n'), reported))
-            text += f'{code}\n}}\n'
+        for index, (what, code, reported, *head) in enumerate(CASES):
+            opening, closing = head[0] if head else ('void Piantato{index}()', '')
+            text += opening.format(index=index) + '\n{\n    '
+            # Named at the line of its sort key; one an archive file may read, as such.
+            cls.planted.append((what, text.count('\n') + 1 + code[:code.rfind('Ordine')].count('\n'), reported,
+                                bool(head)))
+            text += f'{code}\n}}\n{closing}'
         with open(os.path.join(root, PLANTED), 'w', encoding='utf-8') as file:
             file.write(text)
         run = subprocess.run([sys.executable, os.path.join(root, 'scripts', 'null-order-check.py'), '--root', root],
@@ -65,13 +82,15 @@ class Planted(unittest.TestCase):
         self.assertEqual(self.code, 1, '\n'.join(self.output))
 
     def test_each_case(self):
-        for what, line, reported in self.planted:
+        for what, line, reported, archive in self.planted:
             with self.subTest(what):
                 named = [text for text in self.output if text.startswith(f'{PLANTED}:{line}: ')]
                 self.assertEqual(len(named), 1 if reported else 0, '\n'.join(self.output))
+                if named and archive:
+                    self.assertIn('may go to an archive file', named[0])
 
     def test_nothing_else_is_reported(self):
-        expected = {f'{PLANTED}:{line}' for _, line, reported in self.planted if reported}
+        expected = {f'{PLANTED}:{line}' for _, line, reported, _ in self.planted if reported}
         for text in self.output:
             self.assertIn(':'.join(text.split(':')[:2]), expected, text)
 
