@@ -2361,8 +2361,18 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         addedTo->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(account), true);
         engine.SetModified();
     }
-    if (WritesSheet(code) && !account.empty())
-        cellsOf_[account] = AccountCells(account);
+    // The accounts' cells as a fill made ahead of the lock reads them, again after any change of the cells' table: a
+    // statement's delete leaves room for the next fill made ahead.
+    const clsRowSet* cellsTable = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+    const auto seen = cellsTable != nullptr ? before.tables.find(cellsTable) : before.tables.end();
+    if (cellsTable != nullptr && (WritesSheet(code) || seen == before.tables.end() ||
+                                  seen->second.mark != cellsTable->Changes().changes ||
+                                  seen->second.rows != cellsTable->GetRowCount())) {
+        if (!account.empty())
+            cellsOf_[account] = AccountCells(account);
+        for (auto& [who, held] : cellsOf_)
+            held = AccountCells(who);
+    }
     // Formulas set variables too.
     if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
         counts.variableBytes = engine.VariableBytes();
