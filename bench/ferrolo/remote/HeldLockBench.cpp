@@ -192,13 +192,14 @@ int main()
     measure("export", [&] {
         return anna.client.ExportArchive("copia.qfa", "") ? std::string("exported") : std::string("failed");
     }, "exported");
-    exportedHolds("copia.qfa", kHeavyRows);
     measure("update, each write saved", [&] {
         return Raised([&] { anna.client.SqlExecute(clsString("update Righe set Valore = 1 where idRiga = 1")); })
                        .empty()
                    ? std::string("updated")
                    : std::string("failed");
     }, "updated");
+    // Read back last: the update is measured as it was before the file was loaded here.
+    exportedHolds("copia.qfa", kHeavyRows);
     server.SetConnected(false);
     return failed ? 1 : 0;
 }
