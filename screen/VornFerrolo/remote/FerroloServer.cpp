@@ -805,9 +805,9 @@ TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name
     Limits.MaxPacket = 64u << 20;
 }
 
-// A whole save or an export of a large archive holds the lock only while its bytes are copied (the snapshot), a save
-// a slice at a time (writes wait meanwhile, other requests are answered between the slices; a write or a table
-// changed between them has it copied again whole, under the lock); their strings are scrambled, and the file written
+// A whole save or an export of a large archive holds the lock only while its bytes are copied (the snapshot), a slice
+// at a time (writes wait meanwhile, other requests are answered between the slices; a write or a table changed
+// between them has it copied again whole, under the lock); their strings are scrambled, and the file written
 // and synced, after the lock, beside other requests; then, under the lock again, the file goes in place and the
 // request is answered. The journal stays in order: a save whose
 // file was saved over since is dropped (that save holds all it took); when no record was appended since the
