@@ -1071,20 +1071,22 @@ public:
         return TFerroloServer::Lock();
     }
     bool Changed() const { return changed_; }
+    // The locks the exporting request's thread took, its request's own the first.
+    int Locks() const { return locks_; }
 
 private:
     std::atomic<bool> armed_{false};
     std::atomic<std::thread::id> exporter_{};
     int at_ = 0;
-    int locks_ = 0;
+    std::atomic<int> locks_{0};
     std::function<void()> change_;
     std::atomic<bool> changed_{false};
 };
 
 // An export of an archive larger than a slice, copied a slice at a time, holds the archive as its account sees it:
 // another account's table and the cells of its sheets stay out of the file and in the archive. A cell added before
-// its first slice or between two has it copied again whole, with the cell; the file is byte for byte what the copy
-// taken whole writes.
+// its first slice or between two has it copied again whole, with the cell; the cells set aside and back, as another
+// account's request leaves them, do not. The file is byte for byte what the copy taken whole writes.
 TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
 {
     auto running = std::make_unique<clsChangeInTheCopy>();
@@ -1162,25 +1164,38 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
         read.resize(read.size() - std::min(read.size(), filemark::kBytes));
         return read;
     };
+    // The cells of the sheets apart set aside and back, as another account's request does: the same rows.
+    const auto veiled = [&] {
+        ferrolo::clsRowSet* table = serverArchive->Engine().GetSystemUser()->FindTable(clsString("ZSYST_CELLS"));
+        table->PutBack(table->SetAside(std::vector<bool>(static_cast<std::size_t>(table->GetRowCount()), true)));
+    };
     // Each over the same file: the account's ledger names it from the first on.
     const struct {
         const char* name;
         int at;
+        std::function<void()> change;
         const char* held;
+        // The exporting thread's locks beyond a plain export's: the whole copy taken after its second slice.
+        int more;
     } cases[] = {
-        {"nothing between", 0, "6/0/-/0"},
-        {"a cell added between the slices", 3, "7/0/-/1"},
-        {"nothing between again", 0, "7/0/-/1"},
-        {"a cell added before the first slice", 2, "8/0/-/2"},
+        {"nothing between", 0, {}, "6/0/-/0", 0},
+        {"a cell added between the slices", 3, added(1), "7/0/-/1", 1},
+        {"nothing between again", 0, {}, "7/0/-/1", 0},
+        {"a cell added before the first slice", 2, added(2), "8/0/-/2", 0},
+        {"another account's request between the slices", 3, veiled, "8/0/-/2", 0},
     };
     std::vector<std::string> files;
-    for (std::size_t each = 0; each < std::size(cases); ++each) {
-        SCOPED_TRACE(cases[each].name);
-        running->Arm(cases[each].at, added(static_cast<int>(each) + 1));
+    int plain = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        running->Arm(each.at, each.change);
         EXPECT_TRUE(anna.Client.ExportArchive("uscita.qfa", ""));
-        EXPECT_EQ(running->Changed(), cases[each].at != 0);
-        EXPECT_EQ(held("uscita.qfa"), cases[each].held);
+        EXPECT_EQ(running->Changed(), each.at != 0);
+        EXPECT_EQ(held("uscita.qfa"), each.held);
         files.push_back(bytes("uscita.qfa"));
+        if (plain == 0)
+            plain = running->Locks();
+        EXPECT_EQ(running->Locks(), plain + each.more);
     }
     // Compared whole, not printed: megabytes.
     EXPECT_TRUE(files[2] == files[1]) << "copied in slices as copied whole";
