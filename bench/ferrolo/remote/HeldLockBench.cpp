@@ -7,7 +7,8 @@
 // Goals: the join and its count refused at the user's bound (the code kOverLimit) with the process under 1 GB at its
 // peak, the other user answered within 1 s while each request runs; the slowest answer and the peak are reported.
 // Fails (exit 1) when the join or the count was answered, the save, an export or the update failed, or the other
-// user missed an answer or read other rows, or a fill made other than its cells.
+// user missed an answer or read other rows, or a fill made other than its cells, or an export's file holds other
+// than the archive's rows, its heavy rows, and none of the other account's cells.
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
@@ -136,9 +137,36 @@ int main()
     server.SaveEachWrite = true;
     failed = !server.Checkpoint() || failed;
     server.UnLock();
+    // What an export's file holds, as the archive's own user reads it: its rows, its cells, its heavy rows.
+    const auto holds = [&](const char* name) {
+        ferrolo::TFerroloArchive exported("exported");
+        exported.SetArchive((folder / "esportazioni" / name).string());
+        exported.SetConnected(true);
+        if (!exported.GetConnected())
+            return std::string("not an archive");
+        exported.SetUserId(0);
+        const auto count = [&](const char* table) {
+            return std::to_string(exported.SqlExecuteCount(clsString("select * from ") + clsString(table)));
+        };
+        const std::string held = count("Righe") + " rows, " + count("ZSYST_CELLS") + " cells, " +
+                                 (exported.Engine().FindRowSet(clsString("Pesante")) != nullptr ? count("Pesante")
+                                                                                                 : std::string("0")) +
+                                 " heavy rows";
+        exported.SetConnected(false);
+        return held;
+    };
+    const auto exportedHolds = [&](const char* name, int heavy) {
+        const std::string held = holds(name);
+        const std::string wanted = std::to_string(kRows) + " rows, 0 cells, " + std::to_string(heavy) + " heavy rows";
+        if (held != wanted) {
+            std::printf("FAILED: %s holds %s (%s wanted)\n", name, held.c_str(), wanted.c_str());
+            failed = true;
+        }
+    };
     measure("export beside 500,000 cells of another's", [&] {
         return anna.client.ExportArchive("celle.qfa", "") ? std::string("exported") : std::string("failed");
     }, "exported");
+    exportedHolds("celle.qfa", 0);
 
     // The archive grown by rows of 100 KB, as the host's own.
     {
@@ -170,6 +198,8 @@ int main()
                    ? std::string("updated")
                    : std::string("failed");
     }, "updated");
+    // Read back last: the update is measured as it was before the file was loaded here.
+    exportedHolds("copia.qfa", kHeavyRows);
     server.SetConnected(false);
     return failed ? 1 : 0;
 }

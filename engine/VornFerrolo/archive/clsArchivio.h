@@ -249,11 +249,13 @@ public:
                                     const vornbase::clsString& filter, clsSnapshot& snapshot);
     // The same in steps: BeginSnapshot copies the tables `now` as they are now, and of the tables `listed` the
     // start and end of their records and which rows they hold (those rows' values must stay as they are until the
-    // copy ends, in the table or set aside); false when one is not the archive's. CopySnapshot then copies the rest
-    // as it is when copied, a slice at a time, reading the archive only.
+    // copy ends, in the table or set aside); false when one is not the archive's. The tables of either that the filter
+    // leaves out are not taken. CopySnapshot then copies the rest as it is when copied, a slice at a time, reading
+    // the archive only.
     [[nodiscard]] bool BeginSnapshot(const vornbase::clsString& fileName, int key, bool backup,
                                      const std::vector<const clsRowSet*>& now, clsSnapshot& snapshot,
-                                     const std::vector<const clsRowSet*>& listed = {});
+                                     const std::vector<const clsRowSet*>& listed = {},
+                                     const vornbase::clsString& filter = {});
     // CopySnapshot copies on from where it stopped, about `budget` bytes more: 1 when all is copied, 0 when more is
     // left (the lock may be given up meanwhile), -1 when it cannot be taken (a table changed since it began).
     [[nodiscard]] int CopySnapshot(clsSnapshot& snapshot, std::size_t budget) const;

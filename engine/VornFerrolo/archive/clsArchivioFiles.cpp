@@ -267,17 +267,12 @@ clsArchivio::clsSnapshot::~clsSnapshot()
 bool clsArchivio::TakeSnapshot(const clsString& fileName, int key, bool backup, const clsString& filter,
                                clsSnapshot& snapshot)
 {
-    if (!BeginSnapshot(fileName, key, backup, {}, snapshot)) {
-        return false;
-    }
-    snapshot.filter_ = filter;
-    snapshot.whole_ = snapshot.whole_ && filter.IsEmpty();
-    return CopySnapshot(snapshot, SIZE_MAX) == 1;
+    return BeginSnapshot(fileName, key, backup, {}, snapshot, {}, filter) && CopySnapshot(snapshot, SIZE_MAX) == 1;
 }
 
 bool clsArchivio::BeginSnapshot(const clsString& fileName, int key, bool backup,
                                 const std::vector<const clsRowSet*>& now, clsSnapshot& snapshot,
-                                const std::vector<const clsRowSet*>& listed)
+                                const std::vector<const clsRowSet*>& listed, const clsString& filter)
 {
     formatVersion_ = FormatVersion;
     key_ = key;
@@ -286,24 +281,21 @@ bool clsArchivio::BeginSnapshot(const clsString& fileName, int key, bool backup,
         return false;
     }
     snapshot.target_ = target.SystemPath();
-    snapshot.filter_.Clear();
+    snapshot.filter_ = filter;
     snapshot.ready_.clear();
     snapshot.started_ = false;
     snapshot.backup_ = backup || damagedFile_ == target;
-    snapshot.whole_ = target == fileName_;
+    snapshot.whole_ = target == fileName_ && filter.IsEmpty();
     snapshot.save_ = filemark::NewNumber();
     const std::vector<clsRowSet*> tables = systemUser_ != nullptr ? systemUser_->Tables() : std::vector<clsRowSet*>();
-    for (const clsRowSet* table : now) {
-        if (!CopyNow(table, false, tables, snapshot)) {
-            return false;
-        }
-    }
-    for (const clsRowSet* table : listed) {
-        if (!CopyNow(table, true, tables, snapshot)) {
-            return false;
-        }
-    }
-    return true;
+    const std::vector<clsString> names = sqltext::SplitList(filter, ',', true);
+    const auto taken = [&](const clsRowSet* table, bool rowsListed) {
+        bool structureOnly = false;
+        return (table != nullptr && !names.empty() && SkippedOnSave(*table, false, names, structureOnly))
+               || CopyNow(table, rowsListed, tables, snapshot);
+    };
+    return std::all_of(now.begin(), now.end(), [&](const clsRowSet* table) { return taken(table, false); })
+           && std::all_of(listed.begin(), listed.end(), [&](const clsRowSet* table) { return taken(table, true); });
 }
 
 bool clsArchivio::CopyNow(const clsRowSet* table, bool listed, const std::vector<clsRowSet*>& tables,

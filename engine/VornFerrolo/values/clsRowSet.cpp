@@ -336,7 +336,9 @@ clsRowSet::clsAside clsRowSet::SetAside(const std::vector<bool>& aside)
         rows_.push_back(std::move(kept.places_[place]));
     }
     current_ = -1;
+    kept.before_ = changes_;
     NoteRowsChanged();
+    kept.aside_ = changes_;
     return kept;
 }
 
@@ -361,7 +363,10 @@ void clsRowSet::PutBack(clsAside aside)
     for (; next < shown.size(); ++next)
         rows_.push_back(std::move(shown[next]));
     current_ = aside.current_ < static_cast<int>(rows_.size()) ? aside.current_ : -1;
-    NoteRowsChanged();
+    if (changes_ == aside.aside_)
+        changes_ = aside.before_;
+    else
+        NoteRowsChanged();
 }
 
 bool clsRowSet::GetDeleted(int row) const

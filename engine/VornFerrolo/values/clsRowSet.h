@@ -134,11 +134,15 @@ public:
         std::vector<std::size_t> shown_;
         std::size_t count_ = 0;
         int current_ = -1;
+        // The row set's change mark before the rows went aside, and while they are.
+        std::uint64_t before_ = 0;
+        std::uint64_t aside_ = 0;
     };
     // The rows flagged (one flag a row, in order) go aside: the row set holds the others alone, in their order.
     clsAside SetAside(const std::vector<bool>& aside);
     // The rows set aside come back to their places; the others, as they are now, fill the other places in their
-    // order, those beyond them follow, places left over go.
+    // order, those beyond them follow, places left over go. Nothing changed meanwhile, the change mark is the one
+    // before they went aside: the same rows and values.
     void PutBack(clsAside aside);
 
     // Cursor
@@ -306,7 +310,7 @@ public:
     bool ReadRowChanges(vornbase::clsFile& file, std::int32_t key);
 
     // Every change of the rows or of their values; what the row set keeps about them holds while no change comes.
-    void NoteRowsChanged() noexcept { ++changes_; }
+    void NoteRowsChanged() noexcept { changes_ = ++lastChange_; }
     // Which row set this is and how many changes its rows have had: an equal mark means the same rows and values.
     struct ChangeMark {
         std::uint64_t rowSet = 0;
@@ -357,6 +361,8 @@ private:
     int kind_ = 0;
     bool passThrough_ = false;
     std::uint64_t changes_ = 0;
+    // The highest mark the row set has had: a mark once left is never given to other rows or values.
+    std::uint64_t lastChange_ = 0;
     // What the rows it holds were counted for against a row budget.
     std::int64_t charged_ = 0;
     // No other row set of the process, earlier or later, has the same.

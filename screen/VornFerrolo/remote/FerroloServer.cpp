@@ -805,9 +805,9 @@ TFerroloServer::TFerroloServer(std::string name) : TVornTcpServer(std::move(name
     Limits.MaxPacket = 64u << 20;
 }
 
-// A whole save or an export of a large archive holds the lock only while its bytes are copied (the snapshot), a save
-// a slice at a time (writes wait meanwhile, other requests are answered between the slices; a write or a table
-// changed between them has it copied again whole, under the lock); their strings are scrambled, and the file written
+// A whole save or an export of a large archive holds the lock only while its bytes are copied (the snapshot), a slice
+// at a time (writes wait meanwhile, other requests are answered between the slices; a write or a table changed
+// between them has it copied again whole, under the lock); their strings are scrambled, and the file written
 // and synced, after the lock, beside other requests; then, under the lock again, the file goes in place and the
 // request is answered. The journal stays in order: a save whose
 // file was saved over since is dropped (that save holds all it took); when no record was appended since the
@@ -848,10 +848,14 @@ struct TFerroloServer::clsPending {
     std::optional<clsRowSet::clsAside> cellsAside;
     vornbase::clsStrings propertiesBefore;
     vornbase::clsStrings propertiesAfter;
-    // For an export: the name the request gave, and the file its bounds count.
+    // For an export: the name the request gave, and the file its bounds count; the file written, the tables it
+    // holds and the account that asked, for a copy taken again.
     std::string exported;
     std::string file;
     bool existed = false;
+    std::string target;
+    std::string tables;
+    std::string account;
 };
 
 namespace {
@@ -1223,6 +1227,13 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             snapshot->exported = exported;
             snapshot->file = file;
             snapshot->existed = existed;
+            // An export's copy starts here, the cells apart back in place: a change from now on has it taken again.
+            if (code == 27 && snapshot->copyLater) {
+                const int begun = engine.CopySnapshot(snapshot->snapshot, 0);
+                if (begun < 0)
+                    throw std::runtime_error("export not copied");
+                snapshot->copyLater = begun == 0;
+            }
             pending_ = std::move(snapshot);
             snapshotOf = this;
             if (pending_->heldBack) {
@@ -1510,8 +1521,19 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::TakeSnapshot(clsTcpP
             const std::string tables = UnPackText(packet);
             CheckEnd(packet);
             archive_->Log2Tcp("export");
-            taken = engine.TakeSnapshot(clsString::FromStdString(name), archive_->Key, archive_->BackupOnSaving,
-                                        clsString::FromStdString(tables), job->snapshot);
+            // The cells' table as the account sees it now, other accounts' sheets aside: its rows listed, copied
+            // with the rest after the lock.
+            const clsUser* system = engine.GetSystemUser();
+            const clsRowSet* cells = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+            taken = engine.BeginSnapshot(clsString::FromStdString(name), archive_->Key, archive_->BackupOnSaving, {},
+                                         job->snapshot,
+                                         cells != nullptr ? std::vector<const clsRowSet*>{cells}
+                                                          : std::vector<const clsRowSet*>{},
+                                         clsString::FromStdString(tables));
+            job->copyLater = taken;
+            job->target = name;
+            job->tables = tables;
+            job->account = AccountOf(packet.UserId);
         }
     }
     if (taken) {
@@ -1603,9 +1625,14 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
 bool TFerroloServer::CopyLater(clsPending& job)
 {
     clsArchivio& engine = archive_->Engine();
+    // An export reads the tables as its account does.
+    const bool exporting = job.code == 27;
+    std::optional<clsArchivio::clsPeerScope> peer;
+    if (exporting)
+        peer.emplace(true, clsString::FromStdString(job.account));
     const auto marks = [&] {
-        // A held-back change was taken with the journal as it was then.
-        if (job.heldBack)
+        // A held-back change was taken with the journal as it was then; an export writes no journal's place.
+        if (job.heldBack || exporting)
             return true;
         // A save takes the journal's place and the file's save as they are when the archive is copied; one that
         // would not be written beside the requests then runs as it came, under the lock.
@@ -1622,11 +1649,19 @@ bool TFerroloServer::CopyLater(clsPending& job)
     };
     if (CopyBeside([&] { return engine.CopySnapshot(job.snapshot, kSliceBytes); }, marks))
         return true;
-    // A write between the slices: copied again whole under the lock, as it is then.
+    // A write between the slices: copied again whole under the lock, as it is then; an export with the cells of
+    // other accounts' sheets set aside again.
     Lock();
     try {
-        job.snapshot.CopyAgain();
-        const bool copied = archive_ != nullptr && marks() && engine.CopySnapshot(job.snapshot, SIZE_MAX) == 1;
+        bool copied = false;
+        if (archive_ != nullptr && exporting) {
+            const clsVeil veil(*this, SheetOwners(engine), job.account);
+            copied = engine.TakeSnapshot(clsString::FromStdString(job.target), archive_->Key,
+                                         archive_->BackupOnSaving, clsString::FromStdString(job.tables), job.snapshot);
+        } else {
+            job.snapshot.CopyAgain();
+            copied = archive_ != nullptr && marks() && engine.CopySnapshot(job.snapshot, SIZE_MAX) == 1;
+        }
         UnLock();
         return copied;
     } catch (...) {
@@ -2326,8 +2361,18 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         addedTo->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(account), true);
         engine.SetModified();
     }
-    if (WritesSheet(code) && !account.empty())
-        cellsOf_[account] = AccountCells(account);
+    // The accounts' cells as a fill made ahead of the lock reads them, again after any change of the cells' table: a
+    // statement's delete leaves room for the next fill made ahead.
+    const clsRowSet* cellsTable = system != nullptr ? system->FindTable(clsString("ZSYST_CELLS")) : nullptr;
+    const auto seen = cellsTable != nullptr ? before.tables.find(cellsTable) : before.tables.end();
+    if (cellsTable != nullptr && (WritesSheet(code) || seen == before.tables.end() ||
+                                  seen->second.mark != cellsTable->Changes().changes ||
+                                  seen->second.rows != cellsTable->GetRowCount())) {
+        if (!account.empty())
+            cellsOf_[account] = AccountCells(account);
+        for (auto& [who, held] : cellsOf_)
+            held = AccountCells(who);
+    }
     // Formulas set variables too.
     if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
         counts.variableBytes = engine.VariableBytes();

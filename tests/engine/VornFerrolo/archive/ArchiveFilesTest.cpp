@@ -270,8 +270,9 @@ TEST(ArchiveFile, ASnapshotWritesWhatASaveOfThatMomentWrites)
     EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 1, 0)), "Verdi");
 }
 
-// A snapshot copied a slice at a time writes what a save of the archive as its copy found it writes; a table listed
-// when it began goes in as it was then; a change between its slices leaves it untaken until it is copied again.
+// A snapshot copied a slice at a time writes what a save of the archive as its copy found it writes, of the tables
+// its filter names as a save of them; a table listed when it began goes in as it was then, unless the filter leaves
+// it out; a change between its slices leaves it untaken until it is copied again.
 TEST(ArchiveFile, ASnapshotCopiedInSlicesWritesWhatASaveWrites)
 {
     TempFolder folder;
@@ -289,23 +290,28 @@ TEST(ArchiveFile, ASnapshotCopiedInSlicesWritesWhatASaveWrites)
         // When T's first row becomes "Neri".
         When change;
         int answer;
+        // T's first row in the file; none without T.
         const char* first;
+        const char* filter;
     } cases[] = {
-        {"copied byte by byte", false, Never, 1, "Rossi"},
-        {"T listed, changed before the copy", true, BeforeTheCopy, 1, "Rossi"},
-        {"T changed before the copy", false, BeforeTheCopy, 1, "Neri"},
-        {"T changed between the slices", false, BetweenTheSlices, -1, "Neri"},
+        {"copied byte by byte", false, Never, 1, "Rossi", ""},
+        {"T listed, changed before the copy", true, BeforeTheCopy, 1, "Rossi", ""},
+        {"T changed before the copy", false, BeforeTheCopy, 1, "Neri", ""},
+        {"T changed between the slices", false, BetweenTheSlices, -1, "Neri", ""},
+        {"T copied at first, kept by the filter", true, BeforeTheCopy, 1, "Rossi", "T,U"},
+        {"T copied at first, left out by the filter", true, Never, 1, nullptr, "U"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         t->SetTextFieldByColumn(0, 0, Str("Rossi"), 0);
-        ASSERT_EQ(archive.Save(folder.Name("saved.qfa"), 1, 12345, false, false, false, clsString()), 1);
+        ASSERT_EQ(archive.Save(folder.Name("saved.qfa"), 1, 12345, false, false, false, Str(each.filter)), 1);
         archive.RestoreFileName(folder.Name("a.qfa"), true);
         const std::string saved = ReadBytes(folder.Name("saved.qfa"));
         clsArchivio::clsSnapshot snapshot;
+        const std::vector<const clsRowSet*> tables{t};
         ASSERT_TRUE(archive.BeginSnapshot(folder.Name("b.qfa"), 12345, false,
-                                          each.listed ? std::vector<const clsRowSet*>{t} : std::vector<const clsRowSet*>{},
-                                          snapshot));
+                                          each.listed ? tables : std::vector<const clsRowSet*>{}, snapshot, {},
+                                          Str(each.filter)));
         if (each.change == BeforeTheCopy)
             t->SetTextFieldByColumn(0, 0, Str("Neri"), 0);
         int answer = archive.CopySnapshot(snapshot, 1);
@@ -327,7 +333,7 @@ TEST(ArchiveFile, ASnapshotCopiedInSlicesWritesWhatASaveWrites)
         ASSERT_TRUE(archive.PlaceSnapshot(snapshot));
         const std::string written = ReadBytes(folder.Name("b.qfa"));
         constexpr std::size_t mark = ferrolo::filemark::kBytes;
-        if (each.first == std::string("Rossi")) {
+        if (each.first == nullptr || each.first == std::string("Rossi")) {
             ASSERT_GE(written.size(), mark);
             EXPECT_EQ(written.substr(0, written.size() - mark), saved.substr(0, saved.size() - mark));
         }
@@ -335,11 +341,15 @@ TEST(ArchiveFile, ASnapshotCopiedInSlicesWritesWhatASaveWrites)
         ASSERT_EQ(Load(loaded, folder.Name("b.qfa"), 12345), 1);
         const clsRowSet* again = loaded.FindRowSet(Str("T"));
         const clsRowSet* u = loaded.FindRowSet(Str("U"));
-        ASSERT_NE(again, nullptr);
         ASSERT_NE(u, nullptr);
+        EXPECT_EQ(Std(u->GetTextFieldByColumn(0, 0, 0)), "U1");
+        if (each.first == nullptr) {
+            EXPECT_EQ(again, nullptr);
+            continue;
+        }
+        ASSERT_NE(again, nullptr);
         EXPECT_EQ(Std(again->GetTextFieldByColumn(0, 0, 0)), each.first);
         EXPECT_EQ(Std(again->GetTextFieldByColumn(0, 1, 0)), "Verdi");
-        EXPECT_EQ(Std(u->GetTextFieldByColumn(0, 0, 0)), "U1");
     }
 }
 

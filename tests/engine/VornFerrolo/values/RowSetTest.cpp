@@ -309,33 +309,44 @@ TEST_F(RowSetTest, RowsSetAsideComeBackToTheirPlaces)
         const char* meanwhile;
         std::function<void()> change;
         const char* after;
+        // Whether the row set's change mark is the one before: nothing changed.
+        bool same;
     } const cases[] = {
-        {"nothing", [] {}, "10 20 30 40 50 60 "},
+        {"nothing", [] {}, "10 20 30 40 50 60 ", true},
         {"a row lost and one added",
          [&] {
              table.DeleteRow(1, true);
              ASSERT_TRUE(table.SelectWhere(clsString("n>0"), false, false, true));
              table.SetIntFieldByName("n", table.NewDataRow(false), 70, 0);
          },
-         "10 20 50 40 60 70 "},
+         "10 20 50 40 60 70 ", false},
         {"a row lost",
          [&] {
              table.DeleteRow(1, true);
              ASSERT_TRUE(table.SelectWhere(clsString("n>0"), false, false, true));
          },
-         "10 20 50 40 60 "},
-        {"a row emptied", [&] { table.DeleteRow(0, true); }, "- 20 30 40 50 60 "},
+         "10 20 50 40 60 ", false},
+        {"a row emptied", [&] { table.DeleteRow(0, true); }, "- 20 30 40 50 60 ", false},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.meanwhile);
         table.ClearRows();
         Fill(table, 6);
+        const clsRowSet::ChangeMark before = table.Changes();
         clsRowSet::clsAside aside = table.SetAside({false, true, false, true});
+        const clsRowSet::ChangeMark setAside = table.Changes();
+        EXPECT_FALSE(setAside == before);
         EXPECT_EQ(aside.Count(), 2u);
         EXPECT_EQ(values(), "10 30 50 60 ");
         each.change();
         table.PutBack(std::move(aside));
         EXPECT_EQ(values(), each.after);
+        EXPECT_EQ(table.Changes() == before, each.same);
+        EXPECT_FALSE(table.Changes() == setAside);
+        // A mark once left is never given to other rows again.
+        table.NoteRowsChanged();
+        EXPECT_FALSE(table.Changes() == setAside);
+        EXPECT_FALSE(table.Changes() == before);
     }
 }
 

@@ -975,21 +975,25 @@ private:
     bool held_ = false;
 };
 
-// A save of an archive larger than a slice is copied a slice at a time: another connection's read is answered between
-// the slices, before the save's file is written; a write asked then waits for the copy, and what a stop leaves holds it
-// once.
+// A save or an export of an archive larger than a slice is copied a slice at a time: another connection's read is
+// answered between the slices, before the file is written; a write asked then waits for the copy, and what a stop
+// leaves holds it once.
 TEST_F(RemoteJournalServer, AnotherConnectionIsAnsweredBetweenTheSlicesOfASave)
 {
     const struct {
         const char* name;
+        bool save;
         const char* beside;
         bool read;
         const char* answer;
         const char* names;
     } cases[] = {
-        {"a read beside", "select * from Persone where Eta > 0", true, "3", "Rossi,Bianchi,Verdi"},
-        {"an insert beside", "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)", false, "1",
+        {"a read beside a save", true, "select * from Persone where Eta > 0", true, "3", "Rossi,Bianchi,Verdi"},
+        {"an insert beside a save", true, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)", false, "1",
          "Rossi,Bianchi,Verdi,Neri"},
+        {"a read beside an export", false, "select * from Persone where Eta > 0", true, "3", "Rossi,Bianchi,Verdi"},
+        {"an insert beside an export", false, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)", false,
+         "1", "Rossi,Bianchi,Verdi,Neri"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -1028,7 +1032,7 @@ TEST_F(RemoteJournalServer, AnotherConnectionIsAnsweredBetweenTheSlicesOfASave)
         ASSERT_TRUE(saver.Link(server->BoundPort()));
         ASSERT_TRUE(other.Link(server->BoundPort()));
         server->Arm();
-        EXPECT_TRUE(saver.Client.Save(false));
+        EXPECT_TRUE(each.save ? saver.Client.Save(false) : saver.Client.ExportArchive("uscita.qfa", ""));
         EXPECT_TRUE(server->Sent());
         EXPECT_TRUE(server->Held());
         EXPECT_EQ(server->Answer(), each.answer);
@@ -1038,6 +1042,169 @@ TEST_F(RemoteJournalServer, AnotherConnectionIsAnsweredBetweenTheSlicesOfASave)
         other.Client.SetVornTcpClient(nullptr);
         server->SetConnected(false);
     }
+}
+
+// A server that changes the archive under the lock, as the host's own work does, just before the `at`th lock an
+// exporting request's thread takes (the request's own is the first, its copy's first slice the second).
+class clsChangeInTheCopy : public ferrolo::TFerroloServer {
+public:
+    clsChangeInTheCopy() : TFerroloServer("server") {}
+    // The next lock is the exporting request's own; 0 changes nothing.
+    void Arm(int at, std::function<void()> change)
+    {
+        at_ = at;
+        change_ = std::move(change);
+        changed_ = false;
+        armed_ = true;
+    }
+    bool Lock() override
+    {
+        if (armed_.exchange(false)) {
+            exporter_ = std::this_thread::get_id();
+            locks_ = 1;
+        } else if (std::this_thread::get_id() == exporter_.load() && ++locks_ == at_) {
+            TFerroloServer::Lock();
+            change_();
+            changed_ = true;
+            TFerroloServer::UnLock();
+        }
+        return TFerroloServer::Lock();
+    }
+    bool Changed() const { return changed_; }
+    // The locks the exporting request's thread took, its request's own the first.
+    int Locks() const { return locks_; }
+
+private:
+    std::atomic<bool> armed_{false};
+    std::atomic<std::thread::id> exporter_{};
+    int at_ = 0;
+    std::atomic<int> locks_{0};
+    std::function<void()> change_;
+    std::atomic<bool> changed_{false};
+};
+
+// An export of an archive larger than a slice, copied a slice at a time, holds the archive as its account sees it:
+// another account's table and the cells of its sheets stay out of the file and in the archive. A cell added before
+// its first slice or between two has it copied again whole, with the cell; the cells set aside and back, as another
+// account's request leaves them, do not. The file is byte for byte what the copy taken whole writes.
+TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
+{
+    auto running = std::make_unique<clsChangeInTheCopy>();
+    ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) {
+        set.Folder = folder.string();
+        set.SetUserHash("anna", ferrolo::UserPasswordHash("anna", "primavera", 1));
+        set.SetUserHash("bruno", ferrolo::UserPasswordHash("bruno", "estate", 1));
+    }));
+    const auto linked = [&](remotetest::clsRemote& remote, const char* name, const char* password) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + running->BoundPort(),
+                                           clsString(name), clsString(password));
+    };
+    remotetest::clsRemote anna;
+    remotetest::clsRemote bruno;
+    ASSERT_TRUE(linked(anna, "anna", "primavera"));
+    ASSERT_TRUE(linked(bruno, "bruno", "estate"));
+    ASSERT_EQ(Filled(bruno, 2, 3, 3), "9");
+    ASSERT_EQ(Filled(anna, 1, 2, 3), "6");
+    ASSERT_TRUE(bruno.Client.CreateTable(ferrolo::clsTableInfo(
+        nullptr, clsString("Segreta"), clsString("idSegreta,Nota"), clsString("LT"), clsString("idSegreta"),
+        clsString(), clsString(), false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
+        clsString(), clsString())));
+    ASSERT_EQ(Executed(bruno, "insert into Segreta (idSegreta,Nota) values (1,'di bruno')"), "1");
+    {
+        // A table of more bytes than a slice copies, the host's own.
+        running->Lock();
+        auto heavy = std::make_unique<ferrolo::clsRowSet>(&serverArchive->Engine(), ferrolo::clsRowSet::KindTable);
+        heavy->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Pesante"), clsString("idPeso,Testo"),
+                                                  clsString("LT"), clsString("idPeso"), clsString(), clsString(), false,
+                                                  nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
+                                                  clsString(), clsString()));
+        const std::string text(ferrolo::TFerroloServer::kSliceBytes / 4, 'p');
+        for (int i = 0; i < 5; ++i) {
+            const int row = heavy->NewDataRow(false);
+            heavy->SetIntFieldByColumn(0, row, i + 1, 0);
+            heavy->SetTextFieldByColumn(1, row, clsString::FromStdString(text), 0);
+        }
+        serverArchive->Engine().AddRowSet(clsString("Pesante"), std::move(heavy));
+        running->UnLock();
+    }
+    // A cell of anna's sheet added by the host under the lock.
+    const auto added = [&](int column) {
+        return [this, column] {
+            serverArchive->SetUserId(0);
+            serverArchive->SqlExecute(clsString("insert into ZSYST_CELLS (idSheet,Row,Column,Value) values (1,9,") +
+                                      column + ",'aggiunta')");
+        };
+    };
+    // What the file holds: anna's cells, bruno's, whether bruno's table, the added cells.
+    const auto held = [&](const char* name) {
+        ferrolo::TFerroloArchive exported("esportato");
+        exported.BlobFolder = Path("blob");
+        exported.SetArchive(Path(name));
+        exported.SetConnected(true);
+        if (!exported.GetConnected())
+            return std::string("no archive");
+        exported.SetUserId(0);
+        const auto count = [&](const char* statement) {
+            return std::to_string(exported.SqlExecuteCount(clsString(statement)));
+        };
+        const std::string text = count("select * from ZSYST_CELLS where idSheet=1") + "/" +
+                                 count("select * from ZSYST_CELLS where idSheet=2") + "/" +
+                                 (exported.Engine().FindRowSet(clsString("Segreta")) != nullptr ? "Segreta" : "-") +
+                                 "/" +
+                                 count("select * from ZSYST_CELLS where Value='aggiunta'");
+        exported.SetConnected(false);
+        return text;
+    };
+    // The file but its mark, which names each save.
+    const auto bytes = [&](const char* name) {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(Path(name), error);
+        std::string read(error ? 0 : static_cast<std::size_t>(size), '\0');
+        std::ifstream(Path(name), std::ios::binary).read(read.data(), static_cast<std::streamsize>(read.size()));
+        read.resize(read.size() - std::min(read.size(), filemark::kBytes));
+        return read;
+    };
+    // The cells of the sheets apart set aside and back, as another account's request does: the same rows.
+    const auto veiled = [&] {
+        ferrolo::clsRowSet* table = serverArchive->Engine().GetSystemUser()->FindTable(clsString("ZSYST_CELLS"));
+        table->PutBack(table->SetAside(std::vector<bool>(static_cast<std::size_t>(table->GetRowCount()), true)));
+    };
+    // Each over the same file: the account's ledger names it from the first on.
+    const struct {
+        const char* name;
+        int at;
+        std::function<void()> change;
+        const char* held;
+        // The exporting thread's locks beyond a plain export's: the whole copy taken after its second slice.
+        int more;
+    } cases[] = {
+        {"nothing between", 0, {}, "6/0/-/0", 0},
+        {"a cell added between the slices", 3, added(1), "7/0/-/1", 1},
+        {"nothing between again", 0, {}, "7/0/-/1", 0},
+        {"a cell added before the first slice", 2, added(2), "8/0/-/2", 0},
+        {"another account's request between the slices", 3, veiled, "8/0/-/2", 0},
+    };
+    std::vector<std::string> files;
+    int plain = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        running->Arm(each.at, each.change);
+        EXPECT_TRUE(anna.Client.ExportArchive("uscita.qfa", ""));
+        EXPECT_EQ(running->Changed(), each.at != 0);
+        EXPECT_EQ(held("uscita.qfa"), each.held);
+        files.push_back(bytes("uscita.qfa"));
+        if (plain == 0)
+            plain = running->Locks();
+        EXPECT_EQ(running->Locks(), plain + each.more);
+    }
+    // Compared whole, not printed: megabytes.
+    EXPECT_TRUE(files[2] == files[1]) << "copied in slices as copied whole";
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 9) << "bruno keeps his cells";
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Segreta")), 1);
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 8);
+    anna.Client.SetVornTcpClient(nullptr);
+    bruno.Client.SetVornTcpClient(nullptr);
+    running->SetConnected(false);
 }
 
 // An insert a save or an export took in its snapshot, then refused by its failed sync and undone while the file is

@@ -701,6 +701,11 @@ TEST_F(RemoteSoak, AFillPastAnAccountsCellsHasNoneMadeAhead)
     EXPECT_EQ(ahead(anna, 3, 1, 3), 3);
     EXPECT_EQ(fill(anna, 3, 1, 3), "");
     EXPECT_EQ(cells(), 12);
+    // A statement's delete leaves the room of the cells it removed to the next fill made ahead, to the bound.
+    EXPECT_EQ(again.Client.SqlExecute(clsString("delete from ZSYST_CELLS where idSheet = 3")), 1);
+    EXPECT_EQ(cells(), 9);
+    EXPECT_EQ(ahead(anna, 3, 1, 4), 0) << "one past the bound";
+    EXPECT_EQ(ahead(anna, 3, 1, 3), 3);
     // Without users, a connection's cells are bounded on their own.
     server->ClearUsers();
     clsRemote alone;
