@@ -173,7 +173,8 @@ void LeggiDocumentiWeb(int idCondominio, const clsString& lavoro, const std::map
         "left join Persone on Contenuti.idPersona=Persone.idPersona where Sezioni.idCondominio=" +
             std::to_string(idCondominio) +
             " order by (Sezioni.Path is not null)," + sqlEngine->SqlBinaryOrder("Sezioni.Path") +
-            ",(Sezioni.Ordine is not null),Sezioni.Ordine,(Contenuti.Ordine is not null),Contenuti.Ordine,Contenuti.idContenuto",
+            ",(Sezioni.Ordine is not null),Sezioni.Ordine,(Contenuti.Ordine is not null),Contenuti.Ordine,"
+            "Contenuti.idContenuto",
         false);
     for (; documenti.GetDataSet() != nullptr && !documenti.Eof(); documenti.Next()) {
         const int id = documenti.GetInt("idContenuto");

@@ -20,7 +20,8 @@ ARGUMENTS = None
 CASES = [
     ('a path after order by', 'Q("select idGruppo from Gruppi order by Gruppi.Path,idGruppo");', True),
     ('a chapter path after its null test', 'Q(" order by (CapPath is not null),CapPath,Ordine");', True),
-    ('a path at the end of literals side by side', 'Q("select Nome from Sezioni order by Ordine,"\n      "Path");', True),
+    ('a path at the end of literals side by side', 'Q("select Nome from Sezioni order by Ordine,"\n      "Path");',
+     True),
     ('a descending path', 'Q("order by (Path is not null) desc,Path desc");', True),
     ('a list of keys led by a path', 'const std::string o = "Gruppi.Path,Unita.Ordine,idUnita";', True),
     ('a path given to SqlNullsFirst', 'o = sqlEngine->SqlNullsFirst("Gruppi.Path");', True),

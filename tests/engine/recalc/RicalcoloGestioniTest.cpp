@@ -232,8 +232,8 @@ TEST_P(RicalcoloGestioniTest, TheYearEndStepsFollowTheLastAccountThatKeptItsRun)
         for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
             log += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
         ASSERT_EQ(Messaggi.size(), 1u) << log;
-        EXPECT_EQ(Messaggi[0], std::string("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\nPrimo 2023 ") + caso.Nome +
-                                   "\n\nVerifica gli errori elencati nel registro del ricalcolo.");
+        EXPECT_EQ(Messaggi[0], std::string("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\nPrimo 2023 ") +
+                                   caso.Nome + "\n\nVerifica gli errori elencati nel registro del ricalcolo.");
         EXPECT_EQ(log.find("inizio\tPassi di fine esercizio: Primo 2023\n") != std::string::npos, caso.FineAParte)
             << log;
         EXPECT_EQ(log.find("Passi di fine esercizio non riusciti"), std::string::npos) << log;
