@@ -57,6 +57,8 @@ public:
     std::string SqlAddDays(const std::string& date, const std::string& days) override;
     std::string SqlIntToText(const std::string& expression, int width) override;
     std::string SqlNullsFirst(const std::string& expression) override;
+    // citext folds the case by the collation's rules and compares by them: under "C", ASCII letters and bytes.
+    std::string SqlBinaryOrder(const std::string& expression) override;
     std::string SqlAmountToText(const std::string& expression) override;
     std::string SqlDateToText(const std::string& date, bool iso) override;
     std::string SqlConcat(const vornbase::clsCStrings& items) override;

@@ -58,6 +58,11 @@ std::string clsEnginePostgreSQL::SqlNullsFirst(const std::string& expression)
     return expression + " nulls first";
 }
 
+std::string clsEnginePostgreSQL::SqlBinaryOrder(const std::string& expression)
+{
+    return "(" + expression + ") collate \"C\"";
+}
+
 std::string clsEnginePostgreSQL::SqlAmountToText(const std::string& expression)
 {
     return "cast(round(cast((" + expression + ") as numeric),2) as text)";

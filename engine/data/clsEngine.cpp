@@ -224,6 +224,11 @@ std::string clsEngine::SqlNullsFirst(const std::string& expression)
     return expression;
 }
 
+std::string clsEngine::SqlBinaryOrder(const std::string& expression)
+{
+    return expression;
+}
+
 std::string clsEngine::SqlRound(const std::string& expression, int decimals)
 {
     return "round(cast((" + expression + ") as numeric)," + std::to_string(decimals) + ")";

@@ -60,6 +60,9 @@ public:
     virtual std::string SqlRound(const std::string& expression, int decimals);
     // An ascending sort key of "order by" whose nulls come before every value.
     virtual std::string SqlNullsFirst(const std::string& expression);
+    // A sort key of ASCII text compared byte by byte, the two cases of a letter alike, as SQLite compares it,
+    // whatever the database's locale: for the paths a tree rests on (a locale may pass over their points).
+    virtual std::string SqlBinaryOrder(const std::string& expression);
 
     // The date (without its time) moved by a whole number of days, which may be negative.
     virtual std::string SqlAddDays(const std::string& date, const std::string& days) = 0;

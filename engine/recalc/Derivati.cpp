@@ -431,7 +431,8 @@ void DividiCapitoliDerivati(clsGestione& g, const clsMovimento& b, int idCapitol
                             "Gruppi.idGruppo=GruppiUnita.idGruppo and Gruppi.idCondominio=" + Id(g.idCondominio) +
                             " inner join Unita on GruppiUnita.idUnita=Unita.idUnita where (Gruppi.Path=" +
                             sqlEngine->SqlString(clsString::FromStdString(path)) + " or Gruppi.Path like " +
-                            sqlEngine->SqlConcat(prefisso) + ") order by Gruppi.Path,Unita.idUnita");
+                            sqlEngine->SqlConcat(prefisso) + ") order by " + sqlEngine->SqlBinaryOrder("Gruppi.Path") +
+                            ",Unita.idUnita");
             for (; !r.Eof(); r.Next())
                 unita.push_back(r.GetInt("idUnita"));
         }

@@ -91,7 +91,8 @@ std::string TempoPasso(int numero, double millisecondi)
 }
 
 struct Passo {
-    std::function<bool(const clsGestione&)> Cancello;
+    // Ultima marks the year-end steps.
+    bool (*Cancello)(const clsGestione&);
     std::function<int(clsGestione&)> Esegui;
     // A closing check: it reads what the run kept and writes nothing.
     bool Verifica = false;
@@ -167,6 +168,9 @@ const std::vector<Passo>& Passi()
 namespace {
 
 int tentativiRicalcolo = 0;
+// Whether the last run kept what it wrote, and the year-end steps with it.
+bool runSalvato = false;
+bool fineEsercizioSalvata = false;
 
 }  // namespace
 
@@ -307,6 +311,8 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
 {
     const condavero::clsMouseWait attesa;
     const long long inizio = Secondi();
+    runSalvato = false;
+    fineEsercizioSalvata = false;
     // The sums go to the context's rows: a switch that failed would leave them on the rows of the one before.
     if (g.DataSetCondomini != nullptr && g.DataSetEsercizi != nullptr && g.DataSetGestioni != nullptr &&
         !ImpostaContesto(g, nullptr, nullptr, nullptr)) {
@@ -401,6 +407,8 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
         if (!conteso)
             break;
     }
+    runSalvato = salvato;
+    fineEsercizioSalvata = salvato && o.bUltima && !o.bSoloSaldiPersonali;
     // What the steps said of a run kept out by others is no fault of the account.
     while (conteso && g.RigheLog.Count() > righeLog)
         g.RigheLog.RemoveAt(g.RigheLog.Count() - 1);
@@ -442,6 +450,52 @@ bool RicalcolaGestione(clsOpzioniRicalcolo& opzioni)
     return RicalcolaGestione(Gestione, opzioni) != 0;
 }
 
+namespace {
+
+// The year-end steps alone, in one transaction under the condominium's lock, with the options of the account given:
+// for a batch whose last account with work kept nothing. Kept when every writing step completed; otherwise undone,
+// the failure in the log.
+void PassiFineEsercizio(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
+{
+    g.Opzioni = opzioni;
+    g.Opzioni.bPrima = false;
+    g.Opzioni.bUltima = true;
+    g.LogRicalcolo(kLivelloInizio, clsString("Passi di fine esercizio: ") + g.NomeCondominio + " " +
+                                       g.DescrizioneEsercizio);
+    bool scritto = true;
+    try {
+        const clsScritturaEsclusiva esclusiva(sqlEngine->GetConnection(), g.idCondominio);
+        clsTransaction chiusura(*sqlEngine);
+        bool verifiche = false;
+        for (const Passo& passo : Passi()) {
+            if (passo.Cancello != Ultima)
+                continue;
+            if (passo.Verifica && !verifiche) {
+                verifiche = true;
+                // Not counted, as in a whole run: a failure is in the log.
+                if (g.Opzioni.bRinumeraRegistro)
+                    static_cast<void>(RinumeraRegistroCC(false));
+                if (!scritto)
+                    break;
+            }
+            const int esito = passo.Esegui(g);
+            scritto = scritto && (passo.Verifica || esito == 1);
+        }
+        if (!scritto)
+            chiusura.Rollback();
+        else if (chiusura.Open() && !chiusura.Commit())
+            throw std::runtime_error(chiusura.Error().empty() ? "transazione non confermata" : chiusura.Error());
+    } catch (const std::exception& e) {
+        scritto = false;
+        g.LogRicalcolo(recalc::kLivelloErrore, clsGestione::TestoErrore(e.what()));
+    }
+    if (!scritto)
+        g.LogRicalcolo(recalc::kLivelloErrore, clsString("Passi di fine esercizio non riusciti: ") + g.NomeCondominio +
+                                                   " " + g.DescrizioneEsercizio);
+}
+
+}  // namespace
+
 bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSaldiPersonali)
 {
     const long long inizio = Secondi();
@@ -479,8 +533,10 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
     }
     if (!ids.empty())
         gestioni->First();
-    // Whether an account of the batch with something to rebuild has run.
+    // Whether a run of the batch kept the year's first checks; until then each account runs them.
     bool iniziato = false;
+    // The options of the last run that kept its writes, while the year-end steps are not kept.
+    std::optional<clsOpzioniRicalcolo> senzaFineEsercizio;
     // The accounts whose run did not complete, by name.
     std::vector<clsString> fallite;
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -501,12 +557,20 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
         opzioni.bPrima = !iniziato;
         opzioni.bUltima = std::find(daFare.begin() + static_cast<std::ptrdiff_t>(i) + 1, daFare.end(), true) ==
                           daFare.end();
-        iniziato = iniziato || opzioni.bPreventivo || opzioni.bConsuntivo;
         opzioni.bIntestazione = true;
         opzioni.bSoloSaldiPersonali = soloSaldiPersonali;
         if (RicalcolaGestione(g, opzioni) == 0)
             fallite.push_back(g.NomeCondominio + " " + g.DescrizioneEsercizio + " " + g.DescrizioneGestione);
+        // A run undone took its first checks and its year-end steps with it.
+        iniziato = iniziato || runSalvato;
+        if (fineEsercizioSalvata)
+            senzaFineEsercizio.reset();
+        else if (runSalvato && !soloSaldiPersonali)
+            senzaFineEsercizio = opzioni;
     }
+    // The last account with work kept nothing: the year ends with the steps for those that were recalculated.
+    if (senzaFineEsercizio)
+        PassiFineEsercizio(g, *senzaFineEsercizio);
     ScriviLogRicalcolo(clsString("ricalcolo di ") +
                        (ids.size() < 2 ? std::string("una gestione") : std::to_string(ids.size()) + " gestioni")
                            .c_str() +

@@ -47,7 +47,8 @@ bool AccorpaGruppi(int idCondominio)
     {
         std::unique_ptr<db::TDataSet> gruppi(DbQuery(
             "select idGruppo,Path,Nome from Gruppi where idCondominio=" + regole::Id(idCondominio) +
-                " order by (Path is not null),Path,(Ordine is not null),Ordine,idGruppo",
+                " order by (Path is not null)," + sqlEngine->SqlBinaryOrder("Path") +
+                ",(Ordine is not null),Ordine,idGruppo",
             false));
         if (gruppi == nullptr)
             return false;

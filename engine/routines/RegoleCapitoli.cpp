@@ -245,8 +245,9 @@ void RiordinaCapitoli(int idEsercizio)
     AggiornaPercorsiCapitoli(idEsercizio);
     const std::vector<int> ordine = regole::LeggiIds("select idCapitolo,CapPath,Ordine,Nome,idCapitolo from Capitoli "
                                                      "where idEsercizio=" +
-                                                     Id(idEsercizio) + " order by (CapPath is not null),CapPath,(Ordine is not null),Ordine,"
-                                                     "(Nome is not null),Nome,idCapitolo");
+                                                     Id(idEsercizio) + " order by (CapPath is not null)," +
+                                                     sqlEngine->SqlBinaryOrder("CapPath") +
+                                                     ",(Ordine is not null),Ordine,(Nome is not null),Nome,idCapitolo");
     for (std::size_t i = 0; i < ordine.size(); ++i)
         EsitoObbligato(EseguiSql("update Capitoli set Ordine=" + Id(static_cast<int>(i) + 1) +
                                  " where idCapitolo=" + Id(ordine[i])));

@@ -61,10 +61,13 @@ std::string ElencoPersone(bool alfabetico, bool perGruppi)
         return select + " from Persone left join CoPersone on Persone.idPersona=CoPersone.idPersonaMaster where "
                         "Persone.idCondominio=" + condominio + " order by PerNome";
     if (perGruppi) {
-        const std::string o = "Gruppi.Path,Unita.Ordine,Persone.Tipo,GruppiUnita.idGruppoUnita";
+        // A distinct selection sorts by what it selects: the path's sort key among them.
+        const std::string o = "PercorsoOrdine,Unita.Ordine,Persone.Tipo,GruppiUnita.idGruppoUnita";
         const std::string percorso = PercorsoGruppoPrincipale(Gestione).ToStdString();
-        return select + "," + o + " from Gruppi left join GruppiUnita on Gruppi.idGruppo=GruppiUnita.idGruppo left "
-               "join Unita on GruppiUnita.idUnita=Unita.idUnita" + j + " where Gruppi.idCondominio=" + condominio +
+        return select + "," + sqlEngine->SqlBinaryOrder("Gruppi.Path") +
+               " as PercorsoOrdine,Unita.Ordine,Persone.Tipo,GruppiUnita.idGruppoUnita from Gruppi left join "
+               "GruppiUnita on Gruppi.idGruppo=GruppiUnita.idGruppo left join Unita on "
+               "GruppiUnita.idUnita=Unita.idUnita" + j + " where Gruppi.idCondominio=" + condominio +
                " and Gruppi.Path like " + condavero::StringaSqlSeparata(percorso + "%", false) + " order by " + o +
                ",PerNome";
     }

@@ -208,7 +208,8 @@ int ScegliGruppo(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsString
         return 0;
     return Scegli(dataSet,
                   "select idGruppo,Nome,Path,Ordine from Gruppi where idCondominio=" + Id(contesto->idCondominio) +
-                      " order by (Path is not null),Path,(Ordine is not null),Ordine,idGruppo",
+                      " order by (Path is not null)," + sqlEngine->SqlBinaryOrder("Path") +
+                      ",(Ordine is not null),Ordine,idGruppo",
                   "Nome", "idGruppo", Campo(campo, "idGruppo"), clsString("Scegli il Gruppo ") + suffisso, ids);
 }
 
@@ -457,7 +458,8 @@ int ScegliSezione(db::TDataSet* dataSet)
                   "select Sezioni.idSezione," + Concat({"SezioniBase.Sezione", "' -> '", "Sezioni.Sezione"}) +
                       " as Descrizione,Sezioni.Sezione,Sezioni.Path,Sezioni.Ordine from Sezioni left join Sezioni as "
                       "SezioniBase on Sezioni.idBase=SezioniBase.idSezione where Sezioni.idCondominio=" +
-                      Id(contesto->idCondominio) + " order by (Sezioni.Path is not null),Sezioni.Path,(Sezioni.Ordine is not null),"
-                      "Sezioni.Ordine,(Sezioni.Sezione is not null),Sezioni.Sezione,Sezioni.idSezione",
+                      Id(contesto->idCondominio) + " order by (Sezioni.Path is not null)," +
+                      sqlEngine->SqlBinaryOrder("Sezioni.Path") + ",(Sezioni.Ordine is not null),Sezioni.Ordine,"
+                      "(Sezioni.Sezione is not null),Sezioni.Sezione,Sezioni.idSezione",
                   "Descrizione", "idSezione", clsString("idSezione"), clsString("Scegli la Sezione"));
 }

@@ -147,8 +147,9 @@ void SezioniCartelle(int idCondominio, std::map<std::string, clsString>& cartell
 {
     clsSmartDataSet sezioni("select Sezioni.idSezione,Sezioni.Sezione,Sezioni.Path,Sezioni.Ordine from Sezioni "
                             "where Sezioni.idCondominio=" + std::to_string(idCondominio) +
-                                " order by (Sezioni.Path is not null),Sezioni.Path,(Sezioni.Ordine is not null),"
-                                "Sezioni.Ordine,Sezioni.idSezione",
+                                " order by (Sezioni.Path is not null)," +
+                                sqlEngine->SqlBinaryOrder("Sezioni.Path") +
+                                ",(Sezioni.Ordine is not null),Sezioni.Ordine,Sezioni.idSezione",
                             false);
     for (; sezioni.GetDataSet() != nullptr && !sezioni.Eof(); sezioni.Next()) {
         const std::string percorso = SenzaSpazi(sezioni.GetString("Path")).ToStdString();
@@ -171,8 +172,9 @@ void LeggiDocumentiWeb(int idCondominio, const clsString& lavoro, const std::map
         "Persone.CodiceWEB,Persone.EMail from Sezioni inner join Contenuti on Sezioni.idSezione=Contenuti.idSezione "
         "left join Persone on Contenuti.idPersona=Persone.idPersona where Sezioni.idCondominio=" +
             std::to_string(idCondominio) +
-            " order by (Sezioni.Path is not null),Sezioni.Path,(Sezioni.Ordine is not null),Sezioni.Ordine,"
-            "(Contenuti.Ordine is not null),Contenuti.Ordine,Contenuti.idContenuto",
+            " order by (Sezioni.Path is not null)," + sqlEngine->SqlBinaryOrder("Sezioni.Path") +
+            ",(Sezioni.Ordine is not null),Sezioni.Ordine,(Contenuti.Ordine is not null),Contenuti.Ordine,"
+            "Contenuti.idContenuto",
         false);
     for (; documenti.GetDataSet() != nullptr && !documenti.Eof(); documenti.Next()) {
         const int id = documenti.GetInt("idContenuto");

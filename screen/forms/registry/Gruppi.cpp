@@ -19,6 +19,7 @@
 #include "screen/controls/VornTreeView.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
+#include "engine/data/clsEngine.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
 #include "screen/forms/accounting/EventiMovimenti.h"
@@ -477,7 +478,8 @@ void ApriSulleUnita(condavero::TVornTreeView& albero, int idCondominio)
                 gruppo = trovato->first;
             }
     } else {
-        gruppo = SelectInt("select Gruppi.idGruppo" + unita + " order by Gruppi.Path,(Gruppi.Ordine is not null),Gruppi.Ordine,Gruppi.idGruppo");
+        gruppo = SelectInt("select Gruppi.idGruppo" + unita + " order by " + sqlEngine->SqlBinaryOrder("Gruppi.Path") +
+                           ",(Gruppi.Ordine is not null),Gruppi.Ordine,Gruppi.idGruppo");
     }
     if (!albero.SelectNode(gruppo) && albero.topLevelItemCount() > 0)
         albero.setCurrentItem(albero.topLevelItem(0));

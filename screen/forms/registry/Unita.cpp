@@ -576,7 +576,7 @@ void TfrmUnita::cmdRiordinaClick()
                 Numera("select GruppiUnita.idUnita,Gruppi.Path,GruppiUnita.idGruppoUnita from Gruppi left join "
                        "GruppiUnita on Gruppi.idGruppo=GruppiUnita.idGruppo where Gruppi.idCondominio=" +
                        condominio + " and Gruppi.Path like " + condavero::StringaSqlSeparata(percorso + "%", false) +
-                       " order by Gruppi.Path,GruppiUnita.idGruppoUnita");
+                       " order by " + sqlEngine->SqlBinaryOrder("Gruppi.Path") + ",GruppiUnita.idGruppoUnita");
         } else {
             Numera("select Unita.idUnita,Unita.Ordine,Persone.Ordine from Unita left join Persone on "
                    "Unita.idProprietarioUni=Persone.idPersona where Unita.idCondominio=" + condominio + " order by " +

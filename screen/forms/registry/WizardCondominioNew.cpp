@@ -19,6 +19,7 @@
 #include "screen/controls/VornDBGrid.h"
 #include "screen/controls/VornTreeView.h"
 #include "engine/data/FieldReaders.h"
+#include "engine/data/clsEngine.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/platform/db/ADO.h"
@@ -854,11 +855,13 @@ void TfrmWizardCondominioNew::AggiungiUnita()
     const std::string condominio = std::to_string(Gestione.idCondominio);
     const int foglia = SelectInt("select idGruppo from Gruppi where idCondominio=" + condominio +
                                  " and idGruppo not in(select idBase from Gruppi where idBase is not null and "
-                                 "idCondominio=" + condominio + ") order by (Path is not null) desc,Path desc,"
-                                 "(Ordine is not null) desc,Ordine desc,idGruppo desc");
+                                 "idCondominio=" + condominio + ") order by (Path is not null) desc," +
+                                 sqlEngine->SqlBinaryOrder("Path") +
+                                 " desc,(Ordine is not null) desc,Ordine desc,idGruppo desc");
     const int idGruppo = ScegliDaQuery(nullptr,
                                        "select idGruppo,Nome,Path,Ordine from Gruppi where idCondominio=" + condominio +
-                                           " order by (Path is not null),Path,(Ordine is not null),Ordine,idGruppo",
+                                           " order by (Path is not null)," + sqlEngine->SqlBinaryOrder("Path") +
+                                           ",(Ordine is not null),Ordine,idGruppo",
                                        clsString("Nome"), clsString("idGruppo"), clsString("idGruppo"),
                                        clsString("Scegli il Gruppo "), nullptr, true, foglia);
     if (idGruppo <= 0)

@@ -117,13 +117,14 @@ void clsStampaGridConsegnaConvocazioni::CreaRighe()
 
         const auto righe = Righe(
             "select distinct Gruppi.Nome as Gruppo,Unita.Interno,Persone.Nominativo,Gruppi.Ordine,Gruppi.idGruppo,"
-            "Unita.Ordine,Gruppi.Path,Persone.idPersona,Assemblee.Data,Assemblee.Data2,Assemblee.Luogo from "
+            "Unita.Ordine," + sqlEngine->SqlBinaryOrder("Gruppi.Path") +
+            " as PercorsoOrdine,Persone.idPersona,Assemblee.Data,Assemblee.Data2,Assemblee.Luogo from "
             "Assemblee left join PersoneAssemblea on Assemblee.idAssemblea=PersoneAssemblea.idAssemblea left join "
             "Persone on PersoneAssemblea.idPersona=Persone.idPersona left join Subentri on "
             "Persone.idPersona=Subentri.idProprietario left join Unita on Subentri.idUnita=Unita.idUnita left join "
             "GruppiUnita on Unita.idUnita=GruppiUnita.idUnita left join Gruppi on "
             "GruppiUnita.idGruppo=Gruppi.idGruppo where Assemblee.idAssemblea=" + std::to_string(idAssemblea) +
-            condizione + " order by " + sqlEngine->SqlNullsFirst("Gruppi.Path") + "," +
+            condizione + " order by " + sqlEngine->SqlNullsFirst("PercorsoOrdine") + "," +
             sqlEngine->SqlNullsFirst("Unita.Ordine") + "," + sqlEngine->SqlNullsFirst("Unita.Interno") + "," +
             sqlEngine->SqlNullsFirst("Persone.Nominativo") + ",Persone.idPersona");
         std::set<int> stampate;

@@ -56,7 +56,8 @@ void clsStampaGridGruppi::CreaRighe()
             "Provincia from Gruppi left join GruppiUnita on GruppiUnita.idGruppo=Gruppi.idGruppo left join Unita on "
             "Unita.idUnita=GruppiUnita.idUnita left join Persone on Unita.idProprietarioUni=Persone.idPersona where "
             "Gruppi.idCondominio=" + std::to_string(Gestione.idCondominio) + " order by " +
-            sqlEngine->SqlNullsFirst("Path") + "," + sqlEngine->SqlNullsFirst("OrdineUnita") +
+            sqlEngine->SqlNullsFirst(sqlEngine->SqlBinaryOrder("Path")) + "," +
+            sqlEngine->SqlNullsFirst("OrdineUnita") +
             ",NomeGruppo,Gruppi.idGruppo,GruppiUnita.idUnita");
         clsCell* precedente = cella(clsString(), "spazi", vcl::Rect(0, 0, 10, 10), 0x40);
         precedente->AddLinkCell(corpo, 0x340, 0);

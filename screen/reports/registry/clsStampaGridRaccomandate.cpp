@@ -102,9 +102,10 @@ void clsStampaGridRaccomandate::CreaRighe()
         if (perGruppo) {
             gruppi = " inner join Subentri on Persone.idPersona=Subentri.idProprietario inner join GruppiUnita on "
                      "Subentri.idUnita=GruppiUnita.idUnita inner join Gruppi on GruppiUnita.idGruppo=Gruppi.idGruppo";
-            ordine = sqlEngine->SqlNullsFirst("Gruppi.Path") + "," + sqlEngine->SqlNullsFirst("Persone.Nominativo") +
+            // A distinct selection sorts by what it selects: the path's sort key among them.
+            ordine = sqlEngine->SqlNullsFirst("PercorsoOrdine") + "," + sqlEngine->SqlNullsFirst("Persone.Nominativo") +
                      ",Persone.idPersona," + sqlEngine->SqlNullsFirst("Gruppi.Nome");
-            campi += ",Gruppi.Path,Gruppi.Nome";
+            campi += "," + sqlEngine->SqlBinaryOrder("Gruppi.Path") + " as PercorsoOrdine,Gruppi.Nome";
         }
 
         db::Currency minimo;

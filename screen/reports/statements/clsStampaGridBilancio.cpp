@@ -271,8 +271,8 @@ std::string clsStampaGridBilancio::TestoQuery(int variante, const std::string& g
     const std::string condizioneTabelle = variante == 2 ? "and Raffronto=" + T + " " : " and Bilancio=" + T + " ";
     const std::string ordine =
         std::string(FormaDi(variante).PerGruppi ? "Gruppi.Ordine,Capitoli.idGruppo," : "") +
-        "OrdineTipo,Tabelle.Ordine,Tabelle.Nome,Tabelle.idTabella,CapPath,Capitoli.Ordine,Capitoli.Nome,"
-        "Capitoli.idCapitolo," +
+        "OrdineTipo,Tabelle.Ordine,Tabelle.Nome,Tabelle.idTabella," + sqlEngine->SqlBinaryOrder("CapPath") +
+        ",Capitoli.Ordine,Capitoli.Nome,Capitoli.idCapitolo," +
         (perData ? "Movimenti.Data,Movimenti.Numero,Movimenti.Derivato"
                  : "Movimenti.Numero,Movimenti.Derivato,Movimenti.Data");
     return "select Capitoli.Segno,Movimenti.Importo,Movimenti.Tipo,Movimenti.Data,Movimenti.Numero,"

@@ -6,6 +6,7 @@
 #include "engine/routines/TestiTipi.h"
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldReaders.h"
+#include "engine/data/clsEngine.h"
 #include "engine/platform/db/TDataSet.h"
 #include "screen/print/GridElements.h"
 #include "screen/print/VornGrid.h"
@@ -79,8 +80,8 @@ void clsStampaGridRipartizioneTabelle::CreaRighe()
         "Tabelle on Totali.idTabella=Tabelle.idTabella left join Gruppi on Totali.idGruppo=Gruppi.idGruppo left "
         "join Persone on Totali.idPersona=Persone.idPersona where Totali.idGestione in(" +
         TestoIds(gestioni) + ") and Totali.Tipo=" + std::to_string(variante) + " order by " +
-        OrdineNullPrima("Tabelle.Ordine,Tabelle.Nome,Totali.idTabella,Gruppi.Path,Unita.Ordine,Unita.Sigla,"
-                        "Totali.idUnita,Persona,Totali.idPersona"));
+        OrdineNullPrima("Tabelle.Ordine,Tabelle.Nome,Totali.idTabella," + sqlEngine->SqlBinaryOrder("Gruppi.Path") +
+                        ",Unita.Ordine,Unita.Sigla,Totali.idUnita,Persona,Totali.idPersona"));
     if (righe == nullptr) {
         ImpostaTitoloAnteprima(titolo);
         return;

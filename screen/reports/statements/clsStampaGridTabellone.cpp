@@ -388,10 +388,11 @@ std::string GiroTabellone::QueryImporti() const
     if (!principale.IsEmpty())
         percorso = " and Path like " + condavero::StringaSqlSeparata(principale.ToStdString() + "%", false);
     const std::string ordine =
-        O.OrdinePersona ? "Gruppi.Path,Persone.Ordine,NomePrivacy,Nominativo,SaldiTabelle.idPersona,Unita.Ordine,"
-                          "Interno,GruppiUnita.idUnita,"
-                        : "Gruppi.Path,Unita.Ordine,Interno,GruppiUnita.idUnita,Persone.Tipo,NomePrivacy,Nominativo,"
-                          "SaldiTabelle.idPersona,";
+        sqlEngine->SqlBinaryOrder("Gruppi.Path") +
+        (O.OrdinePersona ? ",Persone.Ordine,NomePrivacy,Nominativo,SaldiTabelle.idPersona,Unita.Ordine,Interno,"
+                           "GruppiUnita.idUnita,"
+                         : ",Unita.Ordine,Interno,GruppiUnita.idUnita,Persone.Tipo,NomePrivacy,Nominativo,"
+                           "SaldiTabelle.idPersona,");
     return "select sum(Saldo) as Totale," + f +
            ",Persone.Tipo as TipoPersona,Tabelle.Tipo as TipoTabella,TipoUnita.Descrizione as Tipologia,Gruppi.Nome "
            "as Gruppo,SaldiTabelle.Tipo as TipoSaldo from Gruppi left join GruppiUnita on "

@@ -192,6 +192,81 @@ TEST_P(RicalcoloGestioniTest, TheYearsChecksRunWithTheFirstAccountAndTheCleanUpW
               static_cast<int>(casi.size()));
 }
 
+// A batch whose last account with work is refused (an entry beyond what the sums take) still ends the year after
+// the accounts recalculated before it: the income-statement items summed again (a manual one kept), the balance
+// sheet judged, the balances of no account taken away, the register numbered. One whose first account is refused
+// gives the year's first checks to the next, which ends the year itself. The refused account is named.
+TEST_P(RicalcoloGestioniTest, TheYearEndStepsFollowTheLastAccountThatKeptItsRun)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    Exec("insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)");
+    Exec("insert into Causali(idCausale,Nome,Segno) values(60,'Versamento',1)");
+    Exec("insert into VociCE(idVoceCE,idEsercizio,Nome,TipoVoceCE,Costi) values(70,2,'Spese','A',7)");
+    Exec("insert into VociCE(idVoceCE,idEsercizio,Nome,TipoVoceCE,Costi) values(71,2,'A mano','M',8)");
+    struct Caso {
+        std::vector<int> Gestioni;
+        int Rifiutata;
+        const char* Nome;
+        bool FineAParte;
+    };
+    const std::vector<Caso> casi = {
+        {{3, 4}, 4, "Due", true}, {{3, 4, 5}, 4, "Due", true}, {{3, 4}, 3, "Uno", false}};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        Exec("update Gestioni set bErroreRiparto=" + Engine->SqlTrue());
+        Exec("update Esercizi set bErroreSP=" + Engine->SqlTrue());
+        Exec("update VociCE set Costi=7 where idVoceCE=70");
+        Exec("delete from Movimenti");
+        Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,Data) values(1,2," +
+             std::to_string(caso.Rifiutata) + ",1,1,0,1000000000000,'2023-02-01')");
+        Exec("delete from MovCC");
+        Exec("insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC,"
+             "Progressivo) values(1,61,2,2,60,5,'2023-03-01',null,9)");
+        Exec("insert into SaldiTabelle(Tipo,idGestione,Saldo) values(0,null,1)");
+        Gestione.RigheLog.Clear();
+        Messaggi.clear();
+        contesto::test::RispondiMessaggio(Messaggi);
+        EXPECT_FALSE(RicalcolaGestioni(Gestione, caso.Gestioni, false));
+        std::string log;
+        for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+            log += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
+        ASSERT_EQ(Messaggi.size(), 1u) << log;
+        EXPECT_EQ(Messaggi[0], std::string("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\nPrimo 2023 ") +
+                                   caso.Nome + "\n\nVerifica gli errori elencati nel registro del ricalcolo.");
+        EXPECT_EQ(log.find("inizio\tPassi di fine esercizio: Primo 2023\n") != std::string::npos, caso.FineAParte)
+            << log;
+        EXPECT_EQ(log.find("Passi di fine esercizio non riusciti"), std::string::npos) << log;
+        EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto=" + Engine->SqlFalse() +
+                      " and idGestione in(3,4)"),
+                  1);
+        EXPECT_EQ(Int("select count(*) from MovCC where IgnoraMovCC is null"), 0);
+        EXPECT_EQ(Int("select Progressivo from MovCC"), 1);
+        EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), 0);
+        EXPECT_EQ(Int("select count(*) from VociCE where (idVoceCE=70 and Costi=0) or (idVoceCE=71 and Costi=8)"), 2);
+        EXPECT_EQ(Int("select count(*) from Esercizi where bErroreSP=" + Engine->SqlFalse()), 1);
+    }
+
+    // A year-end step that fails there undoes them all, and the log says so.
+    Exec("drop table VociCE");
+    Exec("update MovCC set Progressivo=9");
+    Exec("insert into SaldiTabelle(Tipo,idGestione,Saldo) values(0,null,1)");
+    Exec("update Movimenti set idGestione=4");
+    Gestione.RigheLog.Clear();
+    Messaggi.clear();
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(RicalcolaGestioni(Gestione, {3, 4}, false));
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\nPrimo 2023 Due\n\n"
+                           "Verifica gli errori elencati nel registro del ricalcolo.");
+    std::string log;
+    for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+        log += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
+    EXPECT_NE(log.find("errore\tPassi di fine esercizio non riusciti: Primo 2023\n"), std::string::npos) << log;
+    EXPECT_EQ(Int("select Progressivo from MovCC"), 9);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), 1);
+}
+
 // A batch runs unattended: its first account, closed, is taken without a question to the user.
 TEST_P(RicalcoloGestioniTest, ABatchAsksNothingAboutAClosedAccount)
 {
@@ -205,15 +280,17 @@ TEST_P(RicalcoloGestioniTest, ABatchAsksNothingAboutAClosedAccount)
     EXPECT_EQ(Gestione.RigheLog.GetItem(0)->ToUtf8().ToStdString(), "avviso\t--- nulla da ricalcolare ---");
 }
 
-// An account whose run fails (the first of the batch sums the readings, into a table that is gone) is named in the
-// log and in an error message, and the batch is not reported as completed; the account that completed keeps its
-// result.
+// An account whose run fails (the first of the batch holds an entry beyond what the sums take) is named in the log
+// and in an error message, and the batch is not reported as completed; the account that completed keeps its result.
+// The year's first checks undone with the failed account are run again by the next: when they fail there too (the
+// readings are summed into a table that is gone), that account is not completed either.
 TEST_P(RicalcoloGestioniTest, AFailedAccountIsNamedAndTheBatchIsNotCompleted)
 {
     TreGestioni();
     ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
     Gestione.RigheLog.Clear();
-    Exec("drop table SommaContatori");
+    Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,Data) "
+         "values(1,2,3,1,1,0,1000000000000,'2023-02-01')");
     contesto::test::RispondiMessaggio(Messaggi);
     EXPECT_FALSE(RicalcolaGestioni(Gestione, {3, 4}, false));
     ASSERT_EQ(Messaggi.size(), 1u);
@@ -229,6 +306,15 @@ TEST_P(RicalcoloGestioniTest, AFailedAccountIsNamedAndTheBatchIsNotCompleted)
         << ascolto.Righe.back();
     EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=3"), 1);
     EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto=0 and idGestione=4"), 1);
+
+    Exec("drop table SommaContatori");
+    Messaggi.clear();
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(RicalcolaGestioni(Gestione, {3, 4}, false));
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Il ricalcolo non \xC3\xA8 riuscito per le Gestioni:\nPrimo 2023 Uno\nPrimo 2023 Due\n\n"
+                           "Verifica gli errori elencati nel registro del ricalcolo.");
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione in(3,4)"), 2);
 }
 
 // The year's chapters and tables can no longer be shown through their views, so the context cannot be set: a run

@@ -320,6 +320,42 @@ TEST_P(PersoneTest, TheAlphabeticalOrderPutsCoPersonsAfterTheirMaster)
     EXPECT_TRUE(form->Master()->Active());
 }
 
+// The order by groups follows the tree: paths as an older archive left them, one level's numbers of one or two
+// digits, put "0.1.2", the child of "0.1", before "0.10" byte by byte, as SQLite compares them; an archive whose
+// collation passes over the points (here an Italian one on PostgreSQL) takes the same order.
+TEST_P(PersoneTest, TheOrderByGroupsFollowsTheTreeWhateverTheArchivesCollation)
+{
+    if (IsPostgres()) {
+        Exec("create collation italiano_senza_punti (provider = icu, locale = 'it-IT-u-ka-shifted')");
+        Exec("alter table Gruppi alter column Path type citext collate italiano_senza_punti");
+    }
+    const std::string c = std::to_string(idCondominio);
+    const auto gruppo = [&c](const char* nome) {
+        return "(select idGruppo from Gruppi where idCondominio=" + c + " and Nome='" + nome + "')";
+    };
+    Exec("update Gruppi set Path='0' where Nome='Condominio' and idCondominio=" + c);
+    Exec("update Gruppi set Path='0.1' where Nome='Palazzina 1' and idCondominio=" + c);
+    Exec("update Gruppi set Path='0.1.2' where Nome='Scala A' and idCondominio=" + c);
+    Exec("insert into Gruppi(idCondominio,idBase,Nome,Path) values(" + c + "," + gruppo("Condominio") +
+         ",'Palazzina 10','0.10')");
+    Exec("delete from GruppiUnita where idGruppo in(select idGruppo from Gruppi where idCondominio=" + c + ")");
+    const std::pair<const char*, int> unita[] = {{"Palazzina 1", 1}, {"Scala A", 2}, {"Palazzina 10", 3}};
+    for (const auto& [nome, indice] : unita)
+        Exec("insert into GruppiUnita(idGruppo,idUnita) values(" + gruppo(nome) + "," +
+             std::to_string(idUnita[indice]) + ")");
+    Rispondi(vcl::IDYES);
+    Messaggio();
+    RiordinaPersone(false, true);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Fatto!");
+    const std::vector<std::string> ordine = PerOrdine();
+    std::vector<std::string> tre;
+    for (const std::string& nome : ordine)
+        if (nome == "BIANCHI ANNA" || nome == "VERDI LUCA" || nome == "NERI SARA")
+            tre.push_back(nome);
+    EXPECT_EQ(tre, std::vector<std::string>({"BIANCHI ANNA", "VERDI LUCA", "NERI SARA"}));
+}
+
 TEST_P(PersoneTest, AListThatCannotBeReadRenumbersNobody)
 {
     Exec("update Persone set Ordine=7 where idCondominio=" + std::to_string(idCondominio));

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Checks that the paths of the trees (groups, web sections, chapters) are sorted byte by byte on every database.
+
+A tree's path (Path, CapPath) sorts its children after their parent only when it is compared byte by byte, as SQLite
+compares it; PostgreSQL compares text by the archive's collation, a locale's. So a path is a sort key only through
+clsEngine::SqlBinaryOrder. Every .cpp and .h under engine/, screen/ and programs/ is read for its string literals
+(comments left out, literals standing side by side joined). A literal fails the check where:
+- after its "order by", a path column stands as a key (its "is null" / "is not null" test aside);
+- it opens with a list of sort keys led by a path column ("Gruppi.Path,Unita.Ordine,...");
+- it is the key given to SqlNullsFirst or OrdineNullPrima and names a path column.
+Each is printed as "file:line: text" and the check exits with 1.
+
+Usage: tree-order-check.py [--root FOLDER]
+"""
+
+import argparse
+import os
+import re
+import sys
+
+SCANNED_FOLDERS = ('engine', 'screen', 'programs')
+PATH_KEY = r'(?<![\w."])(?:\w+\.)?(?:Cap)?Path\b'
+AFTER_ORDER = re.compile(PATH_KEY + r'(?!\s+is\s+(?:not\s+)?null)', re.IGNORECASE)
+ORDER_BY = re.compile(r'\border\s+by\b', re.IGNORECASE)
+LEADING_KEYS = re.compile(r'^\s*(?:\w+\.)?(?:Cap)?Path,\s*\w')
+KEY_CALL = re.compile(r'\b(?:SqlNullsFirst|OrdineNullPrima)\s*\(\s*$')
+
+
+def literals(text):
+    """The string literals of the source: (offset, line, content, the code before it on its statement), those
+    standing side by side joined into one."""
+    found = []
+    index = 0
+    length = len(text)
+    while index < length:
+        c = text[index]
+        if text.startswith('//', index):
+            end = text.find('\n', index)
+            index = length if end < 0 else end
+        elif text.startswith('/*', index):
+            end = text.find('*/', index + 2)
+            index = length if end < 0 else end + 2
+        elif c == "'":
+            index += 1
+            while index < length and text[index] != "'":
+                index += 2 if text[index] == '\\' else 1
+            index += 1
+        elif c == '"' and re.search(r'\bR$', text[max(0, index - 1):index]):
+            close = text.find('(', index)
+            delimiter = ')' + text[index + 1:close] + '"'
+            end = text.find(delimiter, close)
+            end = length if end < 0 else end
+            found.append([index, text[close + 1:end], end + len(delimiter)])
+            index = end + len(delimiter)
+        elif c == '"':
+            start = index
+            index += 1
+            content = []
+            while index < length and text[index] != '"':
+                if text[index] == '\\' and index + 1 < length:
+                    content.append(text[index:index + 2])
+                    index += 2
+                else:
+                    content.append(text[index])
+                    index += 1
+            index += 1
+            if found and not text[found[-1][2]:start].strip():
+                found[-1][1] += ''.join(content)
+                found[-1][2] = index
+            else:
+                found.append([start, ''.join(content), index])
+        else:
+            index += 1
+    return [(start, text.count('\n', 0, start) + 1, content, text[max(0, start - 200):start])
+            for start, content, _ in found]
+
+
+def faults(text):
+    """(line, literal) of each literal that sorts by a path not compared byte by byte."""
+    out = []
+    for _, line, content, before in literals(text):
+        order = ORDER_BY.search(content)
+        if (order and AFTER_ORDER.search(content, order.end())) or LEADING_KEYS.search(content) or (
+                KEY_CALL.search(before) and re.search(PATH_KEY, content)):
+            out.append((line, content))
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--root', default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    root = parser.parse_args().root
+    failed = 0
+    for folder in SCANNED_FOLDERS:
+        for directory, _, names in sorted(os.walk(os.path.join(root, folder))):
+            for name in sorted(names):
+                if not name.endswith(('.cpp', '.h')):
+                    continue
+                path = os.path.join(directory, name)
+                with open(path, encoding='utf-8', errors='replace') as file:
+                    text = file.read()
+                for line, content in faults(text):
+                    print(f'{os.path.relpath(path, root)}:{line}: a tree path sorted without SqlBinaryOrder: '
+                          f'"{content.strip()[:100]}"')
+                    failed += 1
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
