@@ -55,8 +55,9 @@ TEST_P(SubentriTest, ANewPeriodStartsTodayWithTheLastOwnerAndClosesThePreviousOn
     support::Click(form->cmdSalvaSubentro);
     EXPECT_EQ(Periodi()->State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(Int("select count(*) from Subentri where idUnita=" + std::to_string(idUnita[0])), 4);
+    // On a year's first day the other units' periods from the year's start begin today too.
     EXPECT_EQ(Int("select count(*) from Subentri where UniDal=" + Oggi() + " and idProprietario=" +
-                  std::to_string(idPersona[2])),
+                  std::to_string(idPersona[2]) + " and idUnita=" + std::to_string(idUnita[0])),
               1);
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=" + std::to_string(idSubentri[2]) +
                   " and UniAl is not null"),
