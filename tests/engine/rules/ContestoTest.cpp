@@ -228,7 +228,11 @@ TEST_P(ContestoTest, CountersAreMadeAtTheHighestNumberTheAccountHolds)
     Gestione.AzzeraContatoriMovimenti();
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 2);
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(0, 0, 0, 0), 2);
+    // Another account named alone: its new row holds that account's condominium and year, not the current ones.
     EXPECT_EQ(Gestione.ProssimoContatore(clsString("R"), 0, 0, 6), 1);
+    EXPECT_EQ(Int("select count(*) from ContatoriGestione where idGestione=6 and Contatore='R' and idCondominio=4 and "
+                  "idEsercizio=5"),
+              1);
     Exec("update Movimenti set Ricevuta=7 where idGestione=3");
     EXPECT_EQ(Gestione.ProssimoContatore(clsString("R"), 0, 0, 3), 8);
     // A counter of another name starts from nothing.
