@@ -263,6 +263,18 @@ TEST_P(ContestoTest, EachCounterIsMadeFromItsOwnKindOfEntryOnTheAccountsRow)
     EXPECT_EQ(Int("select min(Valore)" + contatori + " and Contatore='M1'"), 4);
 }
 
+// A post under way holds a mark below 0 in its receipt: the receipts' counter made meanwhile never starts from it.
+TEST_P(ContestoTest, AReceiptCounterMadeBesideAPostUnderWayStartsFromOne)
+{
+    DueContesti();
+    Start();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    Exec("delete from ContatoriGestione where idGestione=6");
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Ricevuta,Derivato) values(5,6,1,1,-1000000001,0)");
+    EXPECT_EQ(Gestione.ProssimoContatore(clsString("R"), 4, 5, 6), 1);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=6 and Contatore='R'"), 1);
+}
+
 TEST_P(ContestoTest, TwoConnectionsNeverShareANumber)
 {
     if (!IsPostgres())
