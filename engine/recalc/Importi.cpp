@@ -136,12 +136,13 @@ int RicalcolaImporti(clsGestione& g, int passo)
                                                                     righe.GetInt("idAffittuario"),
                                                                     righe.GetInt("idUsufruttuario")});
         }
-        // The rows of the account by their keys (null apart from 0, which a companion row may hold), each with
-        // its kind; what every group of entries adds to each row is summed here and written once per row.
+        // The rows of the account's kinds in scope by their keys (null apart from 0, which a companion row may
+        // hold), each with its kind; what every group of entries adds to each row is summed here and written once
+        // per row. A row of a kind out of scope was not cleared and takes nothing.
         std::map<ChiaveImporto, std::vector<std::pair<int, int>>> perChiave;
         {
             recalc::Righe righe("select idImporto,Tipo,idLavoro,idTabella,idGruppo,idUnita,idPersona from Importi "
-                                "where idGestione=" + G);
+                                "where idGestione=" + G + o.FiltroImporti.ToStdString());
             for (; !righe.Eof(); righe.Next())
                 perChiave[ChiaveDi(righe)].emplace_back(righe.GetInt("idImporto"), righe.GetInt("Tipo"));
         }

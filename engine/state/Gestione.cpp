@@ -274,6 +274,8 @@ void Conferma(clsTransaction& scope)
 
 int clsCondavero::ProssimoContatore(const clsString& nome, int idCond, int idEse, int idGes, int quanti)
 {
+    const int idCondPassato = idCond;
+    const int idEsePassato = idEse;
     if (idCond == 0)
         idCond = idCondominio;
     if (idEse == 0)
@@ -290,6 +292,17 @@ int clsCondavero::ProssimoContatore(const clsString& nome, int idCond, int idEse
     std::int64_t valore = Massimo(connection->Query(avanza));
     if (valore < 0) {
         clsTransaction scope(connection);
+        // The new row of another account named alone takes that account's own condominium and year.
+        if (idGes != idGestione && (idCondPassato == 0 || idEsePassato == 0)) {
+            const db::ResultSet proprio = connection->Query(
+                "select idCondominio,idEsercizio from Gestioni where idGestione=" + std::to_string(idGes));
+            if (proprio.RowCount() == 1) {
+                if (idCondPassato == 0)
+                    idCond = static_cast<int>(proprio.Cells[0].ToInt64());
+                if (idEsePassato == 0)
+                    idEse = static_cast<int>(proprio.Cells[1].ToInt64());
+            }
+        }
         CreaContatore(*connection, testo, idCond, idEse, idGes);
         valore = Massimo(connection->Query(avanza));
         Conferma(scope);

@@ -20,8 +20,8 @@ class TDataSet;
 class clsCondavero {
 public:
     // Advances the named counter of the account and gives the new value, in one statement so that two
-    // workstations never share a number. An id of 0 stands for the current one. Advanced by `quanti`, it gives the
-    // last of the numbers taken.
+    // workstations never share a number. An id of 0 stands for the current one, but another account named alone
+    // keeps its own condominium and year. Advanced by `quanti`, it gives the last of the numbers taken.
     int ProssimoContatore(const vornbase::clsString& nome, int idCondominio, int idEsercizio, int idGestione,
                           int quanti = 1);
     // Brings the entry counters "M0" and "M1" of the current account to the highest number of its entries, each on

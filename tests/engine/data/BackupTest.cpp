@@ -43,6 +43,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -812,6 +814,52 @@ TEST_P(BackupTest, ABackupOnAFullDiskSaysSoAndLeavesNothing)
     EXPECT_TRUE(WorkFolders().empty());
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root))
         EXPECT_TRUE(entry.path().extension() != ".dat" && entry.path().extension() != ".bak") << entry.path();
+}
+
+// The backups' folder alone full (a stick of a few bytes), the work folder with room: the message names the stick.
+// The stick is a small memory disk mounted in a mount namespace of the child's own, which needs the right to mount.
+TEST_P(BackupTest, ABackupOntoAFullBackupsFolderNamesThatFolder)
+{
+    const std::string stick = Root + "/Chiavetta";
+    const std::string said = Root + "/detto.txt";
+    fs::create_directories(stick);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("condavero-chiavetta", stick.c_str(), "tmpfs", 0, "size=4k,mode=0700") != 0)
+            _exit(3);
+        {
+            // Every block of the stick taken.
+            std::ofstream riempitivo(stick + "/riempitivo", std::ios::binary);
+            const std::string blocco(4096, 'x');
+            for (int i = 0; i < 4 && riempitivo.write(blocco.data(), blocco.size()); ++i) {
+            }
+        }
+        const std::string package =
+            Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+        std::ofstream out(said, std::ios::binary);
+        out << package << "\n";
+        for (const std::string& message : App->Messages)
+            out << message << "\n";
+        // What the failed copy left on the stick beside the filler.
+        for (const fs::directory_entry& entry : fs::directory_iterator(stick))
+            out << entry.path().filename().string() << "\n";
+        _exit(out.flush() ? 0 : 4);
+    }
+    ASSERT_GT(figlio, 0);
+    int stato = 0;
+    if (!support::Attendi("the backup onto the full stick", [&] { return waitpid(figlio, &stato, WNOHANG) == figlio; })) {
+        kill(figlio, SIGKILL);
+        waitpid(figlio, &stato, 0);
+        return;
+    }
+    ASSERT_TRUE(WIFEXITED(stato));
+    if (WEXITSTATUS(stato) == 3)
+        GTEST_SKIP() << "no right to mount a memory disk here";
+    ASSERT_EQ(WEXITSTATUS(stato), 0);
+    EXPECT_EQ(Content(said), "\nE:Non posso eseguire il backup!\n\nIl disco \xE8 pieno: non c'\xE8 pi\xF9 spazio in " +
+                                 stick + ".\nriempitivo\n");
+    EXPECT_TRUE(WorkFolders().empty());
 }
 
 TEST_P(BackupTest, AFailedBackupIsReportedAndLeavesNoPackage)

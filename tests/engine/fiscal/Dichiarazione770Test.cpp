@@ -342,10 +342,11 @@ TEST_P(Dichiarazione770Test, PaymentListsOfAStoredFlow)
     };
     const std::string pieno = modulo({{"ST002001", "032024"},
                                       {"ST002002", "150,00"},
-                                      {"ST002007", "150,00"},
+                                      {"ST002007", "140,00"},
                                       {"ST002011", "1040"},
                                       {"ST002014", "16042024"},
                                       {"ST003011", "1040"},
+                                      {"ST013011", "1001"},
                                       {"ST014011", "1038"}});
     const std::string sostituto = modulo({{"ST001001", "80000000028"}, {"ST002011", "1019"}});
     const std::string testo = "A\r\n" + pieno + "\r\nB\r\n" + sostituto + "\r\nZ\r\n";
@@ -356,14 +357,16 @@ TEST_P(Dichiarazione770Test, PaymentListsOfAStoredFlow)
     vornbase::clsPCollection<clsString> linee(1);
     linee.Add(new clsString("prima"));
     EXPECT_EQ(ElencoVersamentiFlusso(0, linee), 1);
-    ASSERT_EQ(ElencoVersamentiFlusso(42, linee), 6);
+    ASSERT_EQ(ElencoVersamentiFlusso(42, linee), 7);
     const std::string intestazione =
         "\"CF Condominio\";\"periodo\";\"Ritenute\";\"Versato\";\"Tributo\";\"Data Vers.\";\"idCondominio\"";
     const std::vector<std::string> attese = {
         "prima",
         intestazione,
-        "\"97000000014     \";\"03-2024\";\"150,00\";\"150,00\";\"1040\";\"16/04/2024\";\"101\"",
+        "\"97000000014     \";\"03-2024\";\"150,00\";\"140,00\";\"1040\";\"16/04/2024\";\"101\"",
         "\"97000000014     \";;;;\"1040\";;\"101\"",
+        // The last row of payments is listed, the row past it is not.
+        "\"97000000014     \";;;;\"1001\";;\"101\"",
         "\"80000000028\";;;;\"1019\";;\"101\"",
         intestazione,
     };

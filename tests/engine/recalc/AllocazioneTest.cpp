@@ -147,21 +147,77 @@ TEST_P(AllocazioneTest, CompanionRowsOfAdvanceTablesHoldZeroIdsAndNoAmount)
         Movimento(numero++, 0, caso.Capitolo, "30");
         Movimento(numero++, 1, caso.Capitolo, "20");
     }
-    Contesto("0,1");
-    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
-    for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.Tipo);
-        const std::string tabella = "idTabella=" + std::to_string(caso.Tabella);
-        EXPECT_EQ(Int("select count(*) from Importi where " + tabella + " and Tipo=0 and idUnita is null and idGruppo=10"),
-                  1);
-        // The companion names unit 0, so the final group reset cleared its group.
-        EXPECT_EQ(Int("select count(*) from Importi where " + tabella + " and Tipo=0 and idUnita=0 and idLavoro=0 and "
-                      "idPersona=0 and idGruppo is null and ImportoPro=0 and ImportoAff=0 and ImportoUsu=0"),
-                  1);
-        // An advance enters the rows of both types, once each.
-        EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where " + tabella + " and Tipo=0"), 500000);
-        EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where " + tabella + " and Tipo=1"), 500000);
+    // With both kinds in scope an advance enters the rows of both, once each; with only the budget, the budget's
+    // rows take the budget's entries and the actual rows stay as they were.
+    const struct {
+        const char* Tipi;
+        long long Preventivo, Consuntivo;
+    } ambiti[] = {{"0,1", 500000, 500000}, {"0", 300000, 500000}};
+    for (const auto& ambito : ambiti) {
+        Contesto(ambito.Tipi);
+        ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(std::string(caso.Tipo) + " " + ambito.Tipi);
+            const std::string tabella = "idTabella=" + std::to_string(caso.Tabella);
+            EXPECT_EQ(Int("select count(*) from Importi where " + tabella +
+                          " and Tipo=0 and idUnita is null and idGruppo=10"),
+                      1);
+            // The companion names unit 0, so the final group reset cleared its group.
+            EXPECT_EQ(Int("select count(*) from Importi where " + tabella + " and Tipo=0 and idUnita=0 and "
+                          "idLavoro=0 and idPersona=0 and idGruppo is null and ImportoPro=0 and ImportoAff=0 and "
+                          "ImportoUsu=0"),
+                      1);
+            EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where " + tabella + " and Tipo=0"),
+                      ambito.Preventivo);
+            EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where " + tabella + " and Tipo=1"),
+                      ambito.Consuntivo);
+        }
     }
+}
+
+// Chapters split into other entries (D, M) or paid (V, P, B) are allocated through their derived entries: their own
+// entry adds nothing to the row of its table and group.
+TEST_P(AllocazioneTest, SplitAndPaymentChaptersAllocateNothingThemselves)
+{
+    Base();
+    Movimento(1, 1, 30, "10");
+    int capitolo = 40;
+    for (const char* tipo : {"V", "P", "B", "D", "M"}) {
+        const std::string c = std::to_string(capitolo);
+        Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+             "values(" + c + ",2,'C" + c + "','" + tipo + "',20,10,100,0,0,1)"});
+        Movimento(capitolo, 1, capitolo, "100");
+        ++capitolo;
+    }
+    Contesto("1");
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where idTabella=20 and idGruppo=10"), -100000);
+    EXPECT_EQ(Importo("select sum(ImportoAff+ImportoUsu) from Importi where idTabella=20"), 0);
+}
+
+// With only the budget in scope the budget pass is the last one: the actual rows, even those of a chapter of
+// advances on the balances that reaches both kinds, stay as they were.
+TEST_P(AllocazioneTest, WithOnlyTheBudgetTheActualRowsStayAsTheyWere)
+{
+    Base();
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(23,2,'Acconti O','O')",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(34,2,'Acconto O','O',23,10,100,0,0,1)",
+         "insert into Importi(Tipo,idGestione,idTabella,idGruppo,ImportoPro,ImportoAff,ImportoUsu) "
+         "values(1,3,23,10,7,0,0)"});
+    Movimento(1, 0, 30, "40");
+    Movimento(2, 1, 30, "25");
+    Movimento(3, 0, 34, "30");
+    Movimento(4, 1, 34, "20");
+    Contesto("0");
+    for (const int passo : {0, -1}) {
+        SCOPED_TRACE(passo);
+        ASSERT_EQ(RicalcolaImporti(Gestione, passo), 1) << Log();
+        EXPECT_EQ(Int("select count(*) from Importi where Tipo=1"), 1);
+        EXPECT_EQ(Importo("select ImportoPro from Importi where Tipo=1"), 70000);
+    }
+    EXPECT_EQ(Importo("select ImportoPro from Importi where Tipo=0 and idTabella=20"), -400000);
+    EXPECT_EQ(Importo("select sum(ImportoPro) from Importi where Tipo=0 and idTabella=23"), 300000);
 }
 
 TEST_P(AllocazioneTest, GroupSumsFollowThePathAndTotalsAddUp)

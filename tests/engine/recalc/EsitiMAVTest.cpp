@@ -86,6 +86,8 @@ TEST_P(EsitiMAVTest, AnOutcomeMarksItsCondominiumsRowsAndUnknownProfilesAreSetAs
     EXPECT_EQ(Text("select TipoEsito from RigheMAV where idRigaMAV=7"), "P");
     EXPECT_EQ(Importo("select ImportoIncasso from RigheMAV where idRigaMAV=7"), 1234500);
     EXPECT_EQ(Int("select count(*) from RigheMAV where idRigaMAV=7 and DataIncasso='2023-05-10'"), 1);
+    // The outcome gives no value date: the row claims none.
+    EXPECT_EQ(Text("select ValutaIncasso from RigheMAV where idRigaMAV=7"), "<null>");
     EXPECT_EQ(Text("select CausaleIncasso from RigheMAV where idRigaMAV=7"), "07100");
     // The row of another condominium named by the same flow stays as it was.
     EXPECT_EQ(Text("select TipoEsito from RigheMAV where idRigaMAV=8"), "<null>");

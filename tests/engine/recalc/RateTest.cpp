@@ -66,6 +66,8 @@ TEST_P(RateTest, SplitCarryForwardAndRounding)
          {"0.33", "0.33", "0.34"}, "-1"},
         {"unit of 5.00, up", "-101", {"1"}, 50000, 1, 0, {"105"}, {"-4"}, "4"},
         {"unit of 5.00, down", "-101", {"1"}, 50000, 2, 0, {"100"}, {"1"}, "-1"},
+        // Down is toward the lower figure: a credit grows.
+        {"a credit to a unit of 5.00, down", "101", {"1"}, 50000, 2, 0, {"-105"}, {"4"}, "-4"},
         // Without negative instalments a credit waits for the last deadline; a debt is due as usual.
         {"credit carried to the last", "90", {"1", "1", "1"}, 100, 0, 0, {"0", "0", "-90"}, {"0", "0", "0"}, "0",
          true},
@@ -138,6 +140,62 @@ TEST_P(RateTest, BalancesAndAdvancesOnThemFollowTheirQuotasToTheCent)
         Gestione.TipoArrRate = 0;
         ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
         EXPECT_EQ(Colonna("Rata"), caso.Rata);
+    }
+}
+
+// A balance charged on the first deadline alone keeps there the part below the cent that each holder's share left
+// over: owner and tenant of half each owe 30.005.
+TEST_P(RateTest, TheRestOfABalanceOnTheFirstDeadlineAloneStaysOnIt)
+{
+    Piano("-90", {"1", "1", "1"});
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Saldi','S',0)",
+         "insert into Titoli(idTitolo,Nome,KPro,KAff,KUsu) values(3,'Meta',0.5,0.5,0)",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+         "values(0,3,1,21,10,101,-60.01,3)"});
+    Gestione.SaldiPositivi = 'T';
+    Gestione.SaldiNegativi = 'M';
+    ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+    EXPECT_EQ(Colonna("ImportoSaldi"), (std::vector<std::string>{"-60.01", "0", "0"}));
+    EXPECT_EQ(Colonna("Rata"), (std::vector<std::string>{"90.01", "30", "30"}));
+}
+
+// A debt on the balances is a debt whoever holds it: a tenant's or a usufructuary's goes by the debts' rule (every
+// deadline), not by the credits' (the first alone).
+TEST_P(RateTest, ADebtOnTheBalancesOfEachHolderFollowsTheDebtsRule)
+{
+    Piano("-90", {"1", "1", "1"});
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Saldi','S',0)");
+    Gestione.SaldiPositivi = 'M';
+    Gestione.SaldiNegativi = 'T';
+    for (const char* titolo : {"0", "1", "2"}) {
+        SCOPED_TRACE(titolo);
+        Sql({"delete from SaldiTabelle where idTabella=21",
+             std::string("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+                         "values(0,3,1,21,10,101,-60,") + titolo + ")"});
+        ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+        EXPECT_EQ(Colonna("Rata"), (std::vector<std::string>{"50", "50", "50"}));
+    }
+}
+
+// The advances go with the budget's share unless the account keeps them apart, each then by its own quota.
+TEST_P(RateTest, AdvancesGoWithTheBudgetShareUnlessKeptApart)
+{
+    Piano("-90", {"1", "1", "1"});
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(23,2,'Acconti','A',0)",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+         "values(0,3,1,23,10,101,-30,0)",
+         "update Rate set QuotaAcconti=1"});
+    const struct {
+        bool Separati;
+        std::vector<std::string> Preventivo, Acconti;
+    } casi[] = {{true, {"-30", "-30", "-30"}, {"-10", "-10", "-10"}}, {false, {"-40", "-40", "-40"}, {"0", "0", "0"}}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Separati);
+        Gestione.bSeparaAccontiRate = caso.Separati;
+        ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+        EXPECT_EQ(Colonna("ImportoPreventivo"), caso.Preventivo);
+        EXPECT_EQ(Colonna("ImportoAcconti"), caso.Acconti);
+        EXPECT_EQ(Colonna("Rata"), (std::vector<std::string>{"40", "40", "40"}));
     }
 }
 

@@ -228,7 +228,11 @@ TEST_P(ContestoTest, CountersAreMadeAtTheHighestNumberTheAccountHolds)
     Gestione.AzzeraContatoriMovimenti();
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 2);
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(0, 0, 0, 0), 2);
+    // Another account named alone: its new row holds that account's condominium and year, not the current ones.
     EXPECT_EQ(Gestione.ProssimoContatore(clsString("R"), 0, 0, 6), 1);
+    EXPECT_EQ(Int("select count(*) from ContatoriGestione where idGestione=6 and Contatore='R' and idCondominio=4 and "
+                  "idEsercizio=5"),
+              1);
     Exec("update Movimenti set Ricevuta=7 where idGestione=3");
     EXPECT_EQ(Gestione.ProssimoContatore(clsString("R"), 0, 0, 3), 8);
     // A counter of another name starts from nothing.
@@ -257,6 +261,18 @@ TEST_P(ContestoTest, EachCounterIsMadeFromItsOwnKindOfEntryOnTheAccountsRow)
     Exec("insert into ContatoriGestione(idCondominio,idEsercizio,idGestione,Contatore,Valore) values(1,2,3,'M1',3)");
     EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 10);
     EXPECT_EQ(Int("select min(Valore)" + contatori + " and Contatore='M1'"), 4);
+}
+
+// A post under way holds a mark below 0 in its receipt: the receipts' counter made meanwhile never starts from it.
+TEST_P(ContestoTest, AReceiptCounterMadeBesideAPostUnderWayStartsFromOne)
+{
+    DueContesti();
+    Start();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    Exec("delete from ContatoriGestione where idGestione=6");
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Ricevuta,Derivato) values(5,6,1,1,-1000000001,0)");
+    EXPECT_EQ(Gestione.ProssimoContatore(clsString("R"), 4, 5, 6), 1);
+    EXPECT_EQ(Int("select Valore from ContatoriGestione where idGestione=6 and Contatore='R'"), 1);
 }
 
 TEST_P(ContestoTest, TwoConnectionsNeverShareANumber)

@@ -192,6 +192,12 @@ TEST_P(ServiziTest, ScheduleTextsExpandTheTemplates)
     rate.AddCopies(61, 1);
     ASSERT_EQ(TestoScadenzeRate(Gestione, scadenze, gestioni, &rate), 1);
     EXPECT_EQ(scadenze[0].idRata, 61);
+
+    // A year across two calendar years names both.
+    Exec("update Rate set TestoRata='#anno# #anno1# #anno2#' where idRata=61");
+    Gestione.Fine = db::EncodeDateTime({2027, 6, 30}).Val;
+    ASSERT_EQ(TestoScadenzeRate(Gestione, scadenze, gestioni, &rate), 1);
+    EXPECT_EQ(scadenze[0].TestoRata.ToStdString(), "2026/2027 2026 2027");
 }
 
 TEST_P(ServiziTest, PersonPlaceholders)
