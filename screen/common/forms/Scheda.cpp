@@ -106,6 +106,35 @@ std::function<void()> ClicCheScrive(QWidget* fatto, std::function<void()> clic)
 
 namespace {
 
+class DoppioClic : public QObject {
+public:
+    DoppioClic(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonDblClick)
+            azione_();
+        return false;
+    }
+
+private:
+    std::function<void()> azione_;
+};
+
+}  // namespace
+
+void SuDoppioClic(QWidget* componente, std::function<void()> azione, bool scrive)
+{
+    componente->setProperty(kDoppioClic, true);
+    if (scrive)
+        azione = [componente, azione = std::move(azione)] {
+            if (ScritturaConsentita(componente))
+                azione();
+        };
+    componente->installEventFilter(new DoppioClic(componente, std::move(azione)));
+}
+
+namespace {
+
 // The row's click and change, on the component's own events; a kind that has no such event is a fault of the row.
 void Eventi(QWidget* fatto, const OpzioniRiga& opzioni)
 {
@@ -856,7 +885,11 @@ Elemento Griglia(const char* nome, db::TDataSource* sorgente, std::vector<Colonn
                         if (opzioni.suggerimento != nullptr)
                             griglia->setToolTip(QString::fromUtf8(opzioni.suggerimento));
                         if (opzioni.doppioClic)
-                            griglia->OnDblClick = [fai = opzioni.doppioClic](QObject*) { fai(); };
+                            griglia->OnDblClick = [griglia, fai = opzioni.doppioClic,
+                                                   scrive = opzioni.doppioClicScrive](QObject*) {
+                                if (!scrive || ScritturaConsentita(griglia))
+                                    fai();
+                            };
                         opzioni.in(griglia, nome);
                         posa.fatti.Aggiungi(nome, griglia);
                         return griglia;

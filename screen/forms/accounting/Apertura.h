@@ -59,7 +59,6 @@ public:
     vcl::TLabel* lblAttendi = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PannelloGestione(QWidget* pannello);

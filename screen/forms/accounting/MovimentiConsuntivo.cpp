@@ -112,7 +112,7 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
     caselle->setColumnStretch(1, 1);
     caselle->setColumnStretch(3, 1);
     caselle->setRowStretch(caselle->rowCount(), 1);
-    SuEvento(txtIdFromGes, QEvent::MouseButtonDblClick, [this] { txtIdFromGesDblClick(); });
+    SuDoppioClic(txtIdFromGes, [this] { txtIdFromGesDblClick(); }, true);
     SuEvento(grdMovCCView->viewport(), QEvent::MouseButtonRelease, [this] { pag->SetActivePage(tbsRegistro); });
     pag->OnChange = [this](QObject*) { pagChangeConsuntivo(); };
 }

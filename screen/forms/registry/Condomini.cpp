@@ -160,8 +160,9 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
         box->OnKeyPress = invio([this] { cmdCercaClick(); });
     actInserisci->OnExecute = [this](QObject*) { actInserisciCondominioExecute(); };
     actDelete->OnExecute = [this](QObject*) { actDeleteCondominioExecute(); };
-    condavero::SuEvento(panInfoServizi, QEvent::MouseButtonDblClick,
-                        [this] { panAccountServizi->setEnabled(!panAccountServizi->isEnabled()); });
+    // The services' account is typed once its panel is unlocked.
+    condavero::SuDoppioClic(
+        panInfoServizi, [this] { panAccountServizi->setEnabled(!panAccountServizi->isEnabled()); }, true);
     pag->OnChange = [this](QObject*) { pagCondominiChange(); };
 
     vcl::TCloseEvent chiusura = OnClose;

@@ -1,6 +1,7 @@
 // Rights hold where the writing happens: every window and card the factory opens is opened on a seeded archive; under
-// reading only each of its buttons and actions is pressed, every question answered yes, and the archive's rows are
-// the same after each press; without a right no form opens; with the right to write the same buttons write.
+// reading only each of its buttons and actions is pressed and each component with a double click double-clicked,
+// every question answered yes, and the archive's rows are the same after each press; without a right no form opens;
+// with the right to write the same buttons write.
 #include "CapitoliFixture.h"
 
 #include "engine/state/DataModuli.h"
@@ -10,6 +11,7 @@
 #include "screen/app/shell/FormScelta.h"
 #include "screen/app/shell/Operatori.h"
 #include "screen/common/forms/Mdi.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornButton.h"
 #include "engine/data/FieldUtilities.h"
@@ -18,14 +20,24 @@
 #include "engine/platform/db/TDataSource.h"
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/CustomControls.h"
+#include "screen/platform/vcl/DBGrids.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,11 +150,68 @@ bool Legge(const std::string& form, const std::string& comando)
     return leggono.count(form + " " + comando) != 0;
 }
 
-// The questions of the operator's own preferences, which a card asks the first time it opens, whatever the right.
+// The questions of the operator's own preferences, whatever the right: the one a card asks the first time it opens,
+// and the columns' widths a double click on a card's title puts back.
 bool Preferenza(const std::string& domanda)
 {
     return domanda == "Quando crei un Movimento, preferisci posizionarti direttamente sull'Importo, invece che sulla "
-                      "Data di Registrazione?";
+                      "Data di Registrazione?" ||
+           domanda == "Ridimensiono tutte le colonne ai valori predefiniti?";
+}
+
+// The components whose double click the form handles: those given one by the form, the grids, lists and the
+// program's controls with a handler.
+std::vector<QPointer<QWidget>> ConDoppioClic(const vcl::TForm& form)
+{
+    std::vector<QPointer<QWidget>> componenti;
+    for (QWidget* componente : form.findChildren<QWidget*>()) {
+        const auto* griglia = dynamic_cast<const vcl::TDBGrid*>(componente);
+        const auto* lista = dynamic_cast<const vcl::TListBox*>(componente);
+        const auto* controllo = dynamic_cast<const vcl::TCustomControl*>(componente);
+        if (componente->property(condavero::kDoppioClic).toBool() || (griglia != nullptr && griglia->OnDblClick) ||
+            (lista != nullptr && lista->OnDblClick) || (controllo != nullptr && controllo->OnDblClick))
+            componenti.emplace_back(componente);
+    }
+    return componenti;
+}
+
+// A double click as the user's: on a grid's or a list's current row, in the middle of any other component.
+void DoppioClic(QWidget& componente)
+{
+    if (auto* griglia = dynamic_cast<vcl::TDBGrid*>(&componente); griglia != nullptr && griglia->OnDblClick) {
+        griglia->OnDblClick(griglia);
+        return;
+    }
+    if (auto* lista = dynamic_cast<vcl::TListBox*>(&componente); lista != nullptr && lista->OnDblClick) {
+        lista->OnDblClick(lista);
+        return;
+    }
+    const QPointF centro = QRectF(componente.rect()).center();
+    QMouseEvent evento(QEvent::MouseButtonDblClick, centro, componente.mapToGlobal(centro), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&componente, &evento);
+}
+
+// The form's components that take typing now: enabled, not read-only, taking the mouse.
+std::set<const QWidget*> Digitabili(const vcl::TForm& form)
+{
+    std::set<const QWidget*> digitabili;
+    for (const QWidget* componente : form.findChildren<QWidget*>()) {
+        bool soloLettura = false;
+        if (const auto* riga = dynamic_cast<const QLineEdit*>(componente))
+            soloLettura = riga->isReadOnly();
+        else if (const auto* testo = dynamic_cast<const QTextEdit*>(componente))
+            soloLettura = testo->isReadOnly();
+        else if (const auto* semplice = dynamic_cast<const QPlainTextEdit*>(componente))
+            soloLettura = semplice->isReadOnly();
+        else if (const auto* numero = dynamic_cast<const QAbstractSpinBox*>(componente))
+            soloLettura = numero->isReadOnly();
+        else if (dynamic_cast<const QComboBox*>(componente) == nullptr)
+            continue;
+        if (!soloLettura && componente->isEnabled() && !componente->testAttribute(Qt::WA_TransparentForMouseEvents))
+            digitabili.insert(componente);
+    }
+    return digitabili;
 }
 
 // The button's name; a navigator's, which have none, by the navigator's and the hint.
@@ -381,6 +450,26 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
                 else if (azione->Consenti())
                     azione->OnExecute(azione.data());
             }, prima);
+        }
+        // A double click writes nothing either, nor unlocks a field for typing.
+        std::vector<QPointer<QWidget>> doppi;
+        if (!aperta.isNull())
+            doppi = ConDoppioClic(*aperta);
+        for (const QPointer<QWidget>& componente : doppi) {
+            if (aperta.isNull())
+                break;
+            if (componente.isNull())
+                continue;
+            ++premuti;
+            const std::set<const QWidget*> digitabiliPrima = Digitabili(*aperta);
+            const std::string nome = componente->objectName().toStdString();
+            Premi(form, nome + " doppio clic", [&componente] { DoppioClic(*componente); }, prima);
+            if (aperta.isNull())
+                break;
+            for (const QWidget* digitabile : Digitabili(*aperta))
+                EXPECT_TRUE(digitabiliPrima.count(digitabile) != 0)
+                    << form << " " << nome << " doppio clic sblocca " << digitabile->objectName().toStdString()
+                    << " sotto \"R\"";
         }
         Premi(form, "chiusura", [] {
             ChiudiTutteLeForm();
