@@ -7,6 +7,7 @@
 #include "engine/data/ConfermaEliminazioneScheda.h"
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/rtf/DBRichEdit.h"
+#include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/Controls.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -109,10 +110,11 @@ namespace {
 class DoppioClic : public QObject {
 public:
     DoppioClic(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
-    bool eventFilter(QObject*, QEvent* evento) override
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
     {
+        // An error is shown as a click's, never left to the event loop.
         if (evento->type() == QEvent::MouseButtonDblClick)
-            azione_();
+            vcl::Guarded(oggetto, azione_);
         return false;
     }
 
