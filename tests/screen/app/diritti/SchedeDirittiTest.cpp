@@ -21,12 +21,14 @@
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/CustomControls.h"
+#include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/DBGrids.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -192,13 +194,18 @@ void DoppioClic(QWidget& componente)
     QCoreApplication::sendEvent(&componente, &evento);
 }
 
-// The form's components that take typing now: enabled, not read-only, taking the mouse.
+// The form's components that its own locks leave open to typing: enabled, not locked by the form, taking the mouse (a
+// field's data set under reading only locks it all the same).
 std::set<const QWidget*> Digitabili(const vcl::TForm& form)
 {
     std::set<const QWidget*> digitabili;
     for (const QWidget* componente : form.findChildren<QWidget*>()) {
         bool soloLettura = false;
-        if (const auto* riga = dynamic_cast<const QLineEdit*>(componente))
+        if (const auto* campo = dynamic_cast<const vcl::TDBEdit*>(componente))
+            soloLettura = campo->ReadOnly();
+        else if (const auto* memo = dynamic_cast<const vcl::TDBMemo*>(componente))
+            soloLettura = memo->ReadOnly();
+        else if (const auto* riga = dynamic_cast<const QLineEdit*>(componente))
             soloLettura = riga->isReadOnly();
         else if (const auto* testo = dynamic_cast<const QTextEdit*>(componente))
             soloLettura = testo->isReadOnly();
@@ -208,10 +215,26 @@ std::set<const QWidget*> Digitabili(const vcl::TForm& form)
             soloLettura = numero->isReadOnly();
         else if (dynamic_cast<const QComboBox*>(componente) == nullptr)
             continue;
-        if (!soloLettura && componente->isEnabled() && !componente->testAttribute(Qt::WA_TransparentForMouseEvents))
+        // A list bound to a field is enabled by its data set; the form locks it by taking the mouse away.
+        const QWidget* abilitato = dynamic_cast<const vcl::TDBLookupComboBox*>(componente) != nullptr
+                                       ? componente->parentWidget()
+                                       : componente;
+        if (!soloLettura && (abilitato == nullptr || abilitato->isEnabled()) &&
+            !componente->testAttribute(Qt::WA_TransparentForMouseEvents))
             digitabili.insert(componente);
     }
     return digitabili;
+}
+
+// The component's name; a caption's, which has none, by its text; a scrolled view's by its view's.
+std::string NomeComponente(const QWidget& componente)
+{
+    if (const auto* etichetta = dynamic_cast<const QLabel*>(&componente);
+        componente.objectName().isEmpty() && etichetta != nullptr)
+        return "\"" + etichetta->text().toStdString() + "\"";
+    if (componente.objectName().startsWith(QLatin1String("qt_")) && componente.parentWidget() != nullptr)
+        return componente.parentWidget()->objectName().toStdString();
+    return componente.objectName().toStdString();
 }
 
 // The button's name; a navigator's, which have none, by the navigator's and the hint.
@@ -462,13 +485,13 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
                 continue;
             ++premuti;
             const std::set<const QWidget*> digitabiliPrima = Digitabili(*aperta);
-            const std::string nome = componente->objectName().toStdString();
+            const std::string nome = NomeComponente(*componente);
             Premi(form, nome + " doppio clic", [&componente] { DoppioClic(*componente); }, prima);
             if (aperta.isNull())
                 break;
             for (const QWidget* digitabile : Digitabili(*aperta))
                 EXPECT_TRUE(digitabiliPrima.count(digitabile) != 0)
-                    << form << " " << nome << " doppio clic sblocca " << digitabile->objectName().toStdString()
+                    << form << " " << nome << " doppio clic sblocca " << NomeComponente(*digitabile)
                     << " sotto \"R\"";
         }
         Premi(form, "chiusura", [] {
