@@ -15,6 +15,7 @@
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornButton.h"
 #include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
@@ -28,8 +29,8 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -38,9 +39,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace diritti::test {
@@ -526,6 +529,46 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyACardsNavigatorsRefuseTheirWritingButt
                         << navigatore->Name().toStdString();
             }
         EXPECT_EQ(Cambiate(prima, Righe(Connessione())), "");
+        ChiudiTutteLeForm();
+        support::ProcessEvents();
+    }
+}
+
+// The entry's card shows the withholding as the entry's rows add up, and what is left to pay from it, over a total
+// stored stale: a reader leaves it so, a writer's opening stores it right.
+TEST_P(SchedeDirittiTest, TheEntrysCardShowsTheWithholdingItsRowsAddUpTo)
+{
+    const int movimento = SelectInt("select max(idMovimento) from Movimenti where idFornitore=80");
+    ASSERT_NE(movimento, 0);
+    const std::string id = std::to_string(movimento);
+    Exec("update Movimenti set Ritenuta=10 where idMovimento=" + id);
+    Exec("update MovCU set CU09=20 where idMovimento=" + id);
+    Exec("insert into MovCU(idEsercizio,idMovimento,Imponibile,IVA,CU09) values(" + std::to_string(idEsercizio) + "," +
+         id + ",50,0,10.5)");
+    struct Caso {
+        const char* Diritto;
+        const char* Memorizzata;
+    };
+    for (const Caso& caso : {Caso{"R", "10"}, Caso{"W", "30.5"}}) {
+        SCOPED_TRACE(caso.Diritto);
+        Diritti(caso.Diritto);
+        for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{
+                 damEsercizio->tblMovimentiConsuntivo, damEsercizio->sqlFiltroMovCons,
+                 damEsercizio->FindComponent<db::TADOTable>("tblMovCU")})
+            set->Close();
+        const Archivio prima = Righe(Connessione());
+        auto* scheda = dynamic_cast<condavero::TfrmMdi*>(Apri(clsString("frmMovimentiConsuntivo")));
+        ASSERT_NE(scheda, nullptr);
+        ASSERT_TRUE(LocateId(scheda->Master(), "idMovimento", movimento));
+        support::ProcessEvents();
+        for (const auto& [campo, mostrato] : {std::pair{"txtRitenuta", "30,50 \u20ac"},
+                                              std::pair{"txtcalDaPagareNetto", "119,50 \u20ac"},
+                                              std::pair{"txtcalDaPagareRit", "30,50 \u20ac"}})
+            EXPECT_EQ(support::Find<vcl::TDBEdit>(scheda, QString::fromLatin1(campo))->Text().toStdString(), mostrato)
+                << campo;
+        if (std::string(caso.Diritto) == "R")
+            EXPECT_EQ(Cambiate(prima, Righe(Connessione())), "");
+        EXPECT_EQ(SelectCurrency("select Ritenuta from Movimenti where idMovimento=" + id).ToString(), caso.Memorizzata);
         ChiudiTutteLeForm();
         support::ProcessEvents();
     }
