@@ -58,8 +58,6 @@ public:
     vcl::TDBCtrlGrid* dcgGestioni = nullptr;
     vcl::TLabel* lblAttendi = nullptr;
 
-protected:
-
 private:
     void PannelloGestione(QWidget* pannello);
 };
