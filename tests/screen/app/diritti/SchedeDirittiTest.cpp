@@ -63,12 +63,14 @@ struct Tabella {
 struct Archivio {
     std::map<std::string, Tabella> Tabelle;
     // SQLite's counts of the rows the connection wrote, of the other connections' commits and of the schema's
-    // changes: while they stay the same no row has changed.
+    // changes, PostgreSQL's place in its log of writes: while they stay the same no row has changed.
     std::string Scritture;
 };
 
 std::string Scritture(db::TADOConnection& connessione)
 {
+    if (connessione.ProviderName() == "PostgreSQL")
+        return connessione.Query("select pg_current_wal_insert_lsn()::text").Cells[0].ToString();
     if (connessione.ProviderName() != "SQLite")
         return std::string();
     const db::ResultSet letto = connessione.Query("select total_changes(), (select data_version from pragma_data_version), "
@@ -122,7 +124,7 @@ Archivio Righe(db::TADOConnection& connessione)
     return archivio;
 }
 
-// The archive's rows as they are now: those given when SQLite counts no write since.
+// The archive's rows as they are now: those given when the database counts no write since.
 Archivio Righe(db::TADOConnection& connessione, const Archivio& prima)
 {
     if (!prima.Scritture.empty() && Scritture(connessione) == prima.Scritture)
