@@ -14,7 +14,10 @@ writes the chosen id into it, so it counts as a writer too; called with nullptr 
 a writing row's component (`.in = &name` with `.scrive = true`) is given another `OnClick` in any form file: that click
 would run without the right asked. A form's FormCreate, FormShow or FormActivate that writes (followed the same way,
 and through the engine's tree paths) fails unless it tells a reader apart (SoloLettura and its kin): opening a form
-writes nothing for a reader. Each finding is printed as "file:line: what" and the check exits with 1. The few
+writes nothing for a reader. A double click that writes asks the right too: given to `SuDoppioClic` it is declared by
+its last argument `true`, given to a grid's row by `.doppioClicScrive = true`, given to a control's own `OnDblClick` it
+asks the right itself (ScritturaConsentita and its kin); a form that takes double clicks in an event filter of its own
+fails, for the rights sweep double-clicks only what has a handler it can see. Each finding is printed as "file:line: what" and the check exits with 1. The few
 handlers listed in EXCEPTIONS, each with its reason, are left out.
 
 Usage: write-right-check.py [--root FOLDER]
@@ -39,7 +42,7 @@ def load(name, file):
 FORM_KIT = load('form_kit_check', 'form-kit-check.py')
 CATCH_CHECK = FORM_KIT.CATCH_CHECK
 
-STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql|'
+STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql|regole::Esegui|'
                        # The field helpers that edit, add, save or copy a data set's rows.
                        r'EditRecord|AppendRecord|PostIfEditing|PostDataSource|CopyRecords)\s*\(|'
                        r'\b(?:sqlEngine|[Ee]ngine\w*|\w*[Cc]onnessione\w*|\w*[Cc]onnection\w*)(?:\s*\(\s*\))?'
@@ -109,6 +112,14 @@ OPENING_EXCEPTIONS = [
     ('screen/forms/registry/WizardCondominioNew.cpp', 'FormShow',
      'the wizard makes a new condominium: its pages confirm what is typed and each addition asks ScritturaConsentita'),
 ]
+# The double clicks: given to the seam, to a grid's row, to a control's own handler, or taken by a filter of the form.
+DOUBLE_SEAM = re.compile(r'\bSuDoppioClic\s*\(')
+DOUBLE_ROW = re.compile(r'\.doppioClic\s*=\s*')
+DOUBLE_OWN = re.compile(r'\b(\w+)\s*(?:->|\.)\s*OnDblClick\s*=\s*')
+DOUBLE_FILTER = re.compile(r'\bMouseButtonDblClick\b')
+# The folders whose forms take no rights: the set-up tool runs before any operator exists.
+DOUBLE_FILTER_FOLDERS = ('screen/setuptool/',)
+RIGHT_ASKED = re.compile(r'\b(ScritturaNegata|ScritturaConsentita)\s*\(')
 # A row's component, and a click given to a component afterwards.
 COMPONENT = re.compile(r'\.in\s*=\s*&(\w+)')
 REASSIGNED = re.compile(r'\b(\w+)\s*->\s*OnClick\s*=')
@@ -302,6 +313,45 @@ def passed_handlers(raw, code, bodies, declared):
     return found
 
 
+def asks_right(handler, bodies):
+    """Whether the handler, or a function of the file it calls, asks the form's right."""
+    if RIGHT_ASKED.search(handler):
+        return True
+    return any(call.group(1) in bodies and RIGHT_ASKED.search(bodies[call.group(1)])
+               for call in CALL.finditer(handler))
+
+
+def double_clicks(rel, code, bodies):
+    """The double clicks of the file that write without the right asked, and the filters that hide one."""
+    problems = []
+
+    def line(position):
+        return code.count('\n', 0, position) + 1
+
+    for match in DOUBLE_SEAM.finditer(code):
+        args = code[match.end() - 1:closing(code, match.end() - 1, '()')]
+        statement = writes(args, bodies)
+        if statement and not re.search(r',\s*true\s*\)$', args):
+            problems.append(f'{rel}:{line(match.start())}: the double click runs {statement} but is not declared as '
+                            f'writing (SuDoppioClic(..., true))')
+    for match in DOUBLE_ROW.finditer(code):
+        statement = writes(click_value(code, match.end()), bodies)
+        if statement and not re.search(r'\.doppioClicScrive\s*=\s*true', enclosing_options(code, match.start())):
+            problems.append(f'{rel}:{line(match.start())}: the grid\'s double click runs {statement} but is not '
+                            f'declared as writing (.doppioClicScrive = true)')
+    for match in DOUBLE_OWN.finditer(code):
+        handler = click_value(code, match.end())
+        statement = writes(handler, bodies)
+        if statement and not asks_right(handler, bodies):
+            problems.append(f'{rel}:{line(match.start())}: {match.group(1)}\'s double click runs {statement} without '
+                            f'asking the right (ScritturaConsentita)')
+    if not rel.startswith(DOUBLE_FILTER_FOLDERS):
+        for match in DOUBLE_FILTER.finditer(code):
+            problems.append(f'{rel}:{line(match.start())}: a double click taken by a filter of the form, which the '
+                            f'rights sweep cannot see (SuDoppioClic)')
+    return problems
+
+
 def read_form(root, rel):
     """The file's text, and the same with comments and strings blanked out."""
     with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
@@ -342,6 +392,7 @@ def check_file(root, rel, others=None):
         if statement and match.group(1) not in declared:
             problems.append(f'{rel}:{line(match.start())}: {match.group(1)} runs {statement} but is not declared '
                             f'as writing (DichiaraScrittura)')
+    problems.extend(double_clicks(rel, code, bodies))
     for match in OPENING.finditer(code):
         start = match.end() - 1
         body = code[start:closing(code, start)]

@@ -19,6 +19,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 
 using vornbase::clsString;
@@ -53,6 +55,8 @@ struct CampiMovimento {
     db::TField* Tipo = nullptr;
     db::TField* calNumero = nullptr;
     db::TField* calDaPagareNetto = nullptr;
+    db::TField* calRitenuta = nullptr;
+    db::TField* Esercizio = nullptr;
     bool ConImporti = false;
     std::array<db::TField*, 10> Importi{};
     std::array<db::TField*, 8> Risultati{};
@@ -68,6 +72,8 @@ const CampiMovimento& Campi(db::TDataSet* ds, bool importi)
         campi.Tipo = ds->FindField("Tipo");
         campi.calNumero = ds->FindField("calNumero");
         campi.calDaPagareNetto = ds->FindField("calDaPagareNetto");
+        campi.calRitenuta = ds->FindField("calRitenuta");
+        campi.Esercizio = ds->FindField("idEsercizio");
         campi.Versione = ds->FieldsVersion();
     }
     if (importi && !campi.ConImporti) {
@@ -96,6 +102,33 @@ void ScriviImporto(db::TField* field, std::int64_t importo)
 {
     if (field != nullptr)
         field->SetAsString(db::Currency::FromScaled(importo).ToString());
+}
+
+// The withholding of an entry of the year as its rows add up: the totals of all the year's entries read in one
+// statement, kept while no data changes.
+std::int64_t RitenutaDelleRighe(int idEsercizio, int idMovimento)
+{
+    struct Totali {
+        int Esercizio = 0;
+        std::uint64_t Generazione = 0;
+        std::map<int, std::int64_t> PerMovimento;
+    };
+    static Totali totali;
+    if (totali.Esercizio != idEsercizio || totali.Generazione != db::DataGeneration()) {
+        Totali letti{idEsercizio, 0, {}};
+        std::unique_ptr<db::TDataSet> righe(DbQuery(
+            "select MovCU.idMovimento,sum(MovCU.CU09) as Totale from MovCU inner join Movimenti on "
+            "Movimenti.idMovimento=MovCU.idMovimento where Movimenti.idEsercizio=" + std::to_string(idEsercizio) +
+                " group by MovCU.idMovimento",
+            true));
+        for (; righe != nullptr && !righe->Eof(); righe->Next())
+            if (db::TField* totale = righe->FieldByName("Totale"); !totale->IsNull())
+                letti.PerMovimento[GetFieldAsInt(righe.get(), "idMovimento")] = DbFieldCurrency(totale).Val;
+        letti.Generazione = db::DataGeneration();
+        totali = std::move(letti);
+    }
+    const auto trovato = totali.PerMovimento.find(idMovimento);
+    return trovato != totali.PerMovimento.end() ? trovato->second : 0;
 }
 
 }  // namespace
@@ -289,7 +322,14 @@ void CalcolaCampiMovimento(db::TDataSet* ds)
         const auto scrivi = [&importi](std::size_t i, std::int64_t importo) {
             ScriviImporto(importi.Risultati[i], importo);
         };
-        const std::int64_t importo = v(0), ritenuta = v(1), pagato = v(2), pagatoRit = v(3);
+        const std::int64_t importo = v(0), pagato = v(2), pagatoRit = v(3);
+        std::int64_t ritenuta = v(1);
+        // An entry shows the withholding as its rows add up: the total stored is made right only when a writer opens
+        // the rows, and never for a reader. A derived entry holds its share of its base entry's.
+        if (importi.calRitenuta != nullptr && Intero(ds, importi.Derivato, "Derivato") == 0)
+            if (const int esercizio = Intero(ds, importi.Esercizio, "idEsercizio"); esercizio != 0)
+                ritenuta = RitenutaDelleRighe(esercizio, GetFieldAsInt(ds, "idMovimento"));
+        ScriviImporto(importi.calRitenuta, ritenuta);
         ScriviImporto(importi.calDaPagareNetto, importo - ritenuta);
         scrivi(0, importo - ritenuta - pagato);
         scrivi(1, pagato + pagatoRit);

@@ -1100,9 +1100,9 @@ void TdamEsercizio::Dichiara()
             CampoCalcolato(movimenti, campo);
         movimenti->OnCalcFields = campiMovimento;
         if (movimenti == tblMovimentiConsuntivo)
-            for (const char* campo : {"calDaPagareNetto", "calDaPagare", "calPagatoTot", "calDaPagareRit",
-                                      "calDaPagareEse", "calDaPagareRitEse", "calDaPagareGes", "calDaPagareRitGes",
-                                      "calDifferenza"})
+            for (const char* campo : {"calRitenuta", "calDaPagareNetto", "calDaPagare", "calPagatoTot",
+                                      "calDaPagareRit", "calDaPagareEse", "calDaPagareRitEse", "calDaPagareGes",
+                                      "calDaPagareRitGes", "calDifferenza"})
                 if (movimenti->FindField(campo) == nullptr)
                     movimenti->AddCalcField(campo, db::TFieldType::ftCurrency);
         movimenti->OnFilterRecord = [](db::TDataSet* ds, bool& accetta) { accetta = GetFieldAsInt(ds, "Derivato") == 0; };

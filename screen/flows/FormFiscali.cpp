@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -38,25 +37,6 @@ using vornbase::clsString;
 TfrmFlussi* frmFlussi = nullptr;
 
 namespace {
-
-// Runs a double-click handler of a label.
-class DoppioClickFlusso : public QObject {
-public:
-    DoppioClickFlusso(QObject* padre, std::function<void()> azione) : QObject(padre), azione_(std::move(azione)) {}
-
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::MouseButtonDblClick) {
-            azione_();
-            return true;
-        }
-        return QObject::eventFilter(oggetto, evento);
-    }
-
-private:
-    std::function<void()> azione_;
-};
 
 }  // namespace
 
@@ -215,8 +195,7 @@ void TfrmFlussi::CostruisciPagine()
     txtEsito->SetReadOnly(true);
     // The condominium of the rows is read-only until its label is double-clicked.
     ImpostaSolaLetturaCombo(lkcmbCondomini, true);
-    lblCondominioDett->installEventFilter(
-        new DoppioClickFlusso(lblCondominioDett, [this] { lblCondominioDettDblClick(); }));
+    condavero::SuDoppioClic(lblCondominioDett, [this] { lblCondominioDettDblClick(); }, true);
 }
 
 condavero::Elemento TfrmFlussi::SchedaFlusso()

@@ -5,7 +5,8 @@ without being declared as writing fails the check with a line naming the file an
 writing button given another click; the same declared, a chooser given no data set, a statement only written in a
 comment or a string, a list's row removed, a reading button given another click and a click that runs none are not
 reported; a declaration taken off a form's real button is reported; a form's opening that writes is reported unless it
-tells a reader apart.
+tells a reader apart; a double click that writes is reported unless declared or asking the right, as is one taken by a
+filter of the form, and a real double click's declaration taken off is reported.
 
 Usage: write_right_check_test.py --root SOURCE_TREE
 """
@@ -158,6 +159,32 @@ CASES += [
      'void TfrmPiantaC::FormActivate()\n{\n    if (!SoloLettura())\n        DbExecute("update Persone set Nome=null");\n}',
      False),
 ]
+# Double clicks: given to the seam, to a grid's row, to a control's own handler, or taken by a filter of the form.
+CASES += [
+    ('screen/forms/registry/Gruppi.cpp', 'a double click that runs a statement',
+     'void PiantaTrenta()\n{\n    SuDoppioClic(lblTrenta, [this] { DbExecute("delete from Gruppi"); }); // CLIC\n}', True),
+    ('screen/forms/registry/Persone.cpp', 'the same double click declared as writing',
+     'void PiantaTrentuno()\n{\n    SuDoppioClic(lblTrentuno, [this] { DbExecute("delete from Persone"); }, true);\n}',
+     False),
+    ('screen/forms/accounting/Causali.cpp', 'a grid\'s double click whose function of the file posts its row',
+     'void TfrmCausali::PiantaPosta()\n{\n    Master()->Post();\n}\n'
+     'void PiantaTrentadue()\n{\n    Griglia("dbg", dat, {}, {.doppioClic = [this] { PiantaPosta(); }}); // CLIC\n}', True),
+    ('screen/forms/accounting/Rate.cpp', 'a grid\'s double click declared as writing, and one that only opens a form',
+     'void PiantaTrentatre()\n{\n'
+     '    Griglia("dbg", dat, {}, {.doppioClic = [this] { tblRate->Edit(); }, .doppioClicScrive = true});\n'
+     '    Griglia("dbh", dat, {}, {.doppioClic = [this] { ApriForm(clsString("frmRate")); }});\n}', False),
+    ('screen/forms/registry/Fornitori.cpp', 'a list\'s own double click that deletes a row',
+     'void PiantaTrentaquattro()\n{\n'
+     '    lstTrenta->OnDblClick = [this](QObject*) { tblFornitori->Delete(); }; // CLIC\n}', True),
+    ('screen/forms/registry/Unita.cpp', 'a list\'s own double click that asks the right',
+     'void PiantaTrentacinque()\n{\n    lstTrenta->OnDblClick = [this](QObject*) {\n'
+     '        if (ScritturaConsentita(lstTrenta))\n            tblUnita->Delete();\n    };\n}', False),
+    ('screen/forms/accounting/Lavori.cpp', 'a double click taken by a filter of the form',
+     'bool TfrmLavori::PiantaFiltro(QObject* oggetto, QEvent* evento)\n{\n'
+     '    return evento->type() == QEvent::MouseButtonDblClick; // CLIC\n}', True),
+    ('screen/setuptool/Archivi.cpp', 'a double click of the set-up tool\'s own filter',
+     'bool PiantaTrentasei(QEvent* evento)\n{\n    return evento->type() == QEvent::MouseButtonDblClick;\n}', False),
+]
 # Every other way a click writes, each alone in a click of its own: a data set's own writing and the field helpers, the
 # statements of the engine and of a connection.
 WRITERS = ['tblGruppi->Insert()', 'Master()->Append()', 'Master().Post()', 'tblGruppi->Delete()', 'tblGruppi->Edit()',
@@ -195,6 +222,16 @@ HELPERS = [
     # The groups' card rebuilding the paths whoever opens it.
     ('screen/forms/registry/Gruppi.cpp', 'if (condavero::SoloLetturaPer(this)) {', 'if (false) {',
      ['TfrmGruppi::FormShow']),
+]
+# Real double clicks whose declaration is taken off, with the text it is and becomes, and the text of the line reported:
+# the link to the previous management account cleared by a statement, a unit put into a group, a group's icon edited.
+DOUBLES = [
+    ('screen/forms/accounting/MovimentiConsuntivo.cpp', '[this] { txtIdFromGesDblClick(); }, true)',
+     '[this] { txtIdFromGesDblClick(); })', 'SuDoppioClic(txtIdFromGes'),
+    ('screen/forms/registry/Gruppi.cpp', '.doppioClic = [this] { dbgDblClick(); },\n                                '
+     '.doppioClicScrive = true}', '.doppioClic = [this] { dbgDblClick(); }}', '.doppioClic = [this] { dbgDblClick'),
+    ('screen/forms/registry/Gruppi.cpp', '||\n        !condavero::ScritturaConsentita(grdIconeGruppi))', ')',
+     'icone.OnDblClick'),
 ]
 
 
@@ -290,6 +327,21 @@ class WriteRightCheckTest(unittest.TestCase):
                 for command in commands:
                     self.assertTrue(any(line.startswith(rel + ':') and f' {command} runs ' in line for line in found),
                                     f'{command} not in {found}')
+
+    def test_the_real_double_clicks_undeclared_are_reported(self):
+        with tempfile.TemporaryDirectory() as folder:
+            tree = Tree(folder)
+            for rel, declared, undeclared, _ in DOUBLES:
+                text = tree.read(rel)
+                self.assertIn(declared, text, rel)
+                tree.write(rel, text.replace(declared, undeclared))
+            expected = set()
+            for rel, _, _, marker in DOUBLES:
+                text = tree.read(rel)
+                expected.add(f'{rel}:{text.count(chr(10), 0, text.index(marker)) + 1}:')
+            code, found = tree.check()
+            self.assertEqual(code, 1)
+            self.assertEqual({line[:line.index(':', line.index(':') + 1) + 1] for line in found}, expected, found)
 
 
 def main():

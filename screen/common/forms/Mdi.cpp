@@ -298,7 +298,7 @@ TfrmMdi::TfrmMdi(QWidget* owner) : TfrmDefaultForm(owner), datMaster(std::make_u
     SuEvento(txtId, QEvent::MouseButtonRelease, [this] { txtIdClick(); });
     lblIdHex->OnClick = [this](QObject*) { txtIdClick(); };
     lblScheda->OnClick = [this](QObject*) { txtIdClick(); };
-    SuEvento(panFormName, QEvent::MouseButtonDblClick, [this] { panFormNameDblClick(); });
+    SuDoppioClic(panFormName, [this] { panFormNameDblClick(); });
     OnShow = [this](QObject*) { FormShow(); };
     OnActivate = [this](QObject*) { FormActivate(); };
     OnClose = [this](QObject*, vcl::TCloseAction&) { FormClose(); };

@@ -7,6 +7,7 @@
 #include "engine/data/ConfermaEliminazioneScheda.h"
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/rtf/DBRichEdit.h"
+#include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/Controls.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
@@ -102,6 +103,36 @@ std::function<void()> ClicCheScrive(QWidget* fatto, std::function<void()> clic)
         if (ScritturaConsentita(fatto))
             clic();
     };
+}
+
+namespace {
+
+class DoppioClic : public QObject {
+public:
+    DoppioClic(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        // An error is shown as a click's, never left to the event loop.
+        if (evento->type() == QEvent::MouseButtonDblClick)
+            vcl::Guarded(oggetto, azione_);
+        return false;
+    }
+
+private:
+    std::function<void()> azione_;
+};
+
+}  // namespace
+
+void SuDoppioClic(QWidget* componente, std::function<void()> azione, bool scrive)
+{
+    componente->setProperty(kDoppioClic, true);
+    if (scrive)
+        azione = [componente, azione = std::move(azione)] {
+            if (ScritturaConsentita(componente))
+                azione();
+        };
+    componente->installEventFilter(new DoppioClic(componente, std::move(azione)));
 }
 
 namespace {
@@ -856,7 +887,11 @@ Elemento Griglia(const char* nome, db::TDataSource* sorgente, std::vector<Colonn
                         if (opzioni.suggerimento != nullptr)
                             griglia->setToolTip(QString::fromUtf8(opzioni.suggerimento));
                         if (opzioni.doppioClic)
-                            griglia->OnDblClick = [fai = opzioni.doppioClic](QObject*) { fai(); };
+                            griglia->OnDblClick = [griglia, fai = opzioni.doppioClic,
+                                                   scrive = opzioni.doppioClicScrive](QObject*) {
+                                if (!scrive || ScritturaConsentita(griglia))
+                                    fai();
+                            };
                         opzioni.in(griglia, nome);
                         posa.fatti.Aggiungi(nome, griglia);
                         return griglia;

@@ -350,6 +350,8 @@ struct OpzioniGriglia {
     bool visibile = true;
     const char* suggerimento = nullptr;
     std::function<void()> doppioClic = {};
+    // The double click writes: it asks the form's right first.
+    bool doppioClicScrive = false;
 };
 Elemento Griglia(const char* nome, db::TDataSource* sorgente, std::vector<ColonnaGriglia> colonne,
                  OpzioniGriglia opzioni = {});
@@ -455,6 +457,10 @@ vcl::TDBLookupComboBox* ElencoScheda(QWidget* padre, db::TDataSource* sorgente, 
 // The click of a component that writes: it asks the form's right first, and the component shows disabled under
 // reading only (one of the form's writing commands).
 std::function<void()> ClicCheScrive(QWidget* fatto, std::function<void()> clic);
+// The property of a component whose double clicks the form handles (SuDoppioClic).
+inline constexpr const char* kDoppioClic = "condavero.doppioclic";
+// Runs `azione` on every double click the component receives; one that writes asks the form's right first.
+void SuDoppioClic(QWidget* componente, std::function<void()> azione, bool scrive = false);
 // A button added to the row (when given).
 vcl::TButton* ComandoScheda(QWidget* padre, QBoxLayout* riga, const char* nome, const char* testo,
                             const char* suggerimento = nullptr);

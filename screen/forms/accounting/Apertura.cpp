@@ -27,7 +27,6 @@
 #include "engine/VornBase/Traccia.h"
 
 #include <QLayout>
-#include <QEvent>
 #include <QPointer>
 #include <QStyle>
 
@@ -173,7 +172,7 @@ TfrmApertura::TfrmApertura(QWidget* owner) : TfrmDefaultForm(owner)
         Pezzo({Etichetta, "lblAttendi", "Operazione in corso. Attendi...", {},
                {.in = &lblAttendi, .visibile = false}}),
     }));
-    panTitolo->installEventFilter(this);
+    condavero::SuDoppioClic(panTitolo, [this] { panTitoloDblClick(); });
     txtEsercizio->setMaxLength(50);
     for (vcl::TEdit* data : {txtInizio, txtFine})
         condavero::CasellaData(*data);
@@ -233,13 +232,6 @@ TfrmApertura::~TfrmApertura()
     if (frmApertura == this)
         frmApertura = nullptr;
     ChiudiModulo();
-}
-
-bool TfrmApertura::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == panTitolo && event->type() == QEvent::MouseButtonDblClick)
-        panTitoloDblClick();
-    return TfrmDefaultForm::eventFilter(watched, event);
 }
 
 void TfrmApertura::panTitoloDblClick()

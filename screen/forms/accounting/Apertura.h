@@ -58,9 +58,6 @@ public:
     vcl::TDBCtrlGrid* dcgGestioni = nullptr;
     vcl::TLabel* lblAttendi = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void PannelloGestione(QWidget* pannello);
 };

@@ -34,7 +34,6 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QEvent>
 #include <QFormLayout>
 
 #include <functional>
@@ -68,21 +67,6 @@ constexpr VoceScelta kTipiSpese[] = {{"0", "non applicare le spese di incasso"},
 // Height of the filters' panel while the table box is in use, and once it filters nothing.
 constexpr int kFiltriAperto = 158;
 constexpr int kFiltriChiuso = 36;
-
-// Runs the action on every double click the widget receives.
-class DoppioClicCapitolo : public QObject {
-public:
-    DoppioClicCapitolo(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            azione_();
-        return false;
-    }
-
-private:
-    std::function<void()> azione_;
-};
 
 bool Domanda(const std::string& testo)
 {
@@ -143,12 +127,10 @@ TfrmCapitoli::TfrmCapitoli(QWidget* owner)
     // A double click on "Nome" rebuilds the paths of the year's chapters, for those who may write.
     QWidget* lblNome = static_cast<QFormLayout*>(panGenerali->layout())->labelForField(txtNome);
     lblNome->setObjectName(QStringLiteral("lblNome"));
-    lblNome->installEventFilter(new DoppioClicCapitolo(lblNome, [this] {
-        if (ScritturaNegata())
-            return;
+    condavero::SuDoppioClic(lblNome, [] {
         const condavero::clsMouseWait attesa;
         AggiornaPercorsiCapitoli(Gestione.idEsercizio);
-    }));
+    }, true);
     PrimoCampo = txtNome;
     // The rows' panels hold their components: the quotas' first caption, the pickers' buttons.
     panQuote = panQuote->parentWidget();

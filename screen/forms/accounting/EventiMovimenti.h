@@ -25,7 +25,7 @@ class TfrmMdi;
 // A command of a card's buttons: run on an open card, its error shown.
 std::function<void()> SuSchedaAperta(TfrmMdi* form, std::function<void()> azione);
 
-// Runs `azione` on the events of `tipo` that reach `widget` (double clicks, focus in).
+// Runs `azione` on the events of `tipo` that reach `widget` (a release, focus in); a double click has SuDoppioClic.
 void SuEvento(QWidget* widget, QEvent::Type tipo, std::function<void()> azione);
 // Runs `azione` when the user moves into `widget` (Tab, Shift+Tab or a click), not when the focus moves by itself.
 void SuIngressoUtente(QWidget* widget, std::function<void()> azione);

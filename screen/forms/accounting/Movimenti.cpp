@@ -297,8 +297,8 @@ void TfrmMovimenti::PreparaPagine()
             }
         };
     rbDaVersare->SetChecked(true);
-    SuEvento(dbgCerca->viewport(), QEvent::MouseButtonDblClick, [this] { dbgCercaDblClick(); });
-    SuEvento(dbgCerca2->viewport(), QEvent::MouseButtonDblClick, [this] { dbgCercaDblClick(); });
+    SuDoppioClic(dbgCerca->viewport(), [this] { dbgCercaDblClick(); });
+    SuDoppioClic(dbgCerca2->viewport(), [this] { dbgCercaDblClick(); });
 
     dbnavImportiDerivati->BeforeAction = [this](TNavigateBtn quale, bool& continua) {
         dbnavImportiDerivatiBeforeAction(static_cast<int>(quale), continua);

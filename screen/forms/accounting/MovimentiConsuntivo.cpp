@@ -112,7 +112,7 @@ TfrmMovimentiConsuntivo::TfrmMovimentiConsuntivo(QWidget* owner) : TfrmMovimenti
     caselle->setColumnStretch(1, 1);
     caselle->setColumnStretch(3, 1);
     caselle->setRowStretch(caselle->rowCount(), 1);
-    SuEvento(txtIdFromGes, QEvent::MouseButtonDblClick, [this] { txtIdFromGesDblClick(); });
+    SuDoppioClic(txtIdFromGes, [this] { txtIdFromGesDblClick(); }, true);
     SuEvento(grdMovCCView->viewport(), QEvent::MouseButtonRelease, [this] { pag->SetActivePage(tbsRegistro); });
     pag->OnChange = [this](QObject*) { pagChangeConsuntivo(); };
 }
@@ -339,7 +339,7 @@ Elemento TfrmMovimentiConsuntivo::Riepilogo()
             {1, 0, etichetta("Netto fornitore")},
             {1, 1, calcolato("txtcalDaPagareNetto", "calDaPagareNetto", "importo totale meno la ritenuta")},
             {2, 0, etichetta("Ritenuta")},
-            {2, 1, calcolato("txtRitenuta", "Ritenuta", "totale ritenuta")},
+            {2, 1, calcolato("txtRitenuta", "calRitenuta", "totale ritenuta")},
             {3, 0, etichetta("Pagato fornitore")},
             {3, 1, calcolato("txtPagato", "Pagato", "importo pagato al Fornitore")},
             {4, 0, etichetta("Ritenuta versata")},

@@ -159,9 +159,10 @@ TfrMovimenti::TfrMovimenti(QWidget* parent)
     lkcmbCapitolo->OnCloseUp = [this](QObject*) { lkcmbCapitoloClick(); };
     lkcmbPersona->OnCloseUp = [this](QObject*) { lkcmbPersonaClick(); };
     lkcmbFornitoreBase->OnCloseUp = [this](QObject*) { ImpostaTipoDocumentoFornitore(); };
-    SuEvento(txtNumero, QEvent::MouseButtonDblClick, [this] { txtNumeroDblClick(); });
-    SuEvento(txtDerivato, QEvent::MouseButtonDblClick, [this] { txtDerivatoDblClick(); });
-    SuEvento(txtUnitaFrame, QEvent::MouseButtonDblClick, [this] { ScegliUnitaMovimento(); });
+    // Unlocking the number, making the derived entries and choosing the unit write.
+    SuDoppioClic(txtNumero, [this] { txtNumeroDblClick(); }, true);
+    SuDoppioClic(txtDerivato, [this] { txtDerivatoDblClick(); }, true);
+    SuDoppioClic(txtUnitaFrame, [this] { ScegliUnitaMovimento(); }, true);
     const auto tasto = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { txtNumeroKeyDown(sender, key, shift); };
     for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
              txtNumero, txtDerivato, txtDataNew, txtImporto, lkcmbCapitolo, lkcmbPersona, txtUnitaFrame, txtNoteBrevi,

@@ -95,7 +95,7 @@ TfrmPagamentoRate::TfrmPagamentoRate(QWidget* owner)
                                       {"Descrizione", "Descrizione", 250}},
                                      {.in = &dbgRate, .solaLettura = true,
                                       .suggerimento = "Elenco rate da pagare (doppio click per registrare)",
-                                      .doppioClic = [this] { cmdRegistraClick(); }})
+                                      .doppioClic = [this] { cmdRegistraClick(); }, .doppioClicScrive = true})
                       .componente(posa));
     condavero::ComponiScheda(panGenerali, campi, nullptr, {
         {Titolo,  nullptr,            "versamento da registrare"},

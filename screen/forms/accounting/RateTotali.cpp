@@ -19,7 +19,6 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 
-#include <QEvent>
 
 #include <functional>
 #include <memory>
@@ -32,21 +31,6 @@ TfrmRateTotali* frmRateTotali = nullptr;
 namespace {
 
 constexpr vcl::TColor kSoloLetturaRate = vcl::RGB(234, 244, 251);
-
-// Runs the action on every double click the widget receives.
-class DoppioClicRata : public QObject {
-public:
-    DoppioClicRata(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            azione_();
-        return false;
-    }
-
-private:
-    std::function<void()> azione_;
-};
 
 using condavero::VoceScelta;
 
@@ -145,8 +129,8 @@ TfrmRateTotali::TfrmRateTotali(QWidget* owner) : TfrmMDIScheda(owner)
     dbg->AddColumn(QStringLiteral("ImportoAccontiSaldi"), QStringLiteral("ImportoAccontiSaldi"), 80);
     dbg->AddColumn(QStringLiteral("TipoPagamento"), QStringLiteral("TipoPagamento"), 50);
 
-    txtProgressivoRata->installEventFilter(
-        new DoppioClicRata(txtProgressivoRata, [this] { txtProgressivoRataDblClick(); }));
+    // Unlocking the instalment's number lets it be typed.
+    condavero::SuDoppioClic(txtProgressivoRata, [this] { txtProgressivoRataDblClick(); }, true);
     vcl::TCloseEvent chiusura = OnClose;
     OnClose = [this, chiusura](QObject* sender, vcl::TCloseAction& azione) {
         if (chiusura)

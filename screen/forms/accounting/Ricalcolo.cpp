@@ -168,7 +168,7 @@ TfrmRicalcolo::TfrmRicalcolo(QWidget* owner)
                            {{"calCheck", "Ricalcola?", 70}, {"Descrizione", "Gestione", 230, true},
                             {"calStato", "Stato attuale", 230}, {"calRicalcolo", "Cosa ricalcola", 200}},
                            {.in = &dbgGestioni, .allunga = 2, .solaLettura = true,
-                            .doppioClic = [this] { dbgGestioniDblClick(); }}),
+                            .doppioClic = [this] { dbgGestioniDblClick(); }, .doppioClicScrive = true}),
         Pezzo({Titolo, "panAvvisi", "elenco degli eventuali avvisi ed errori "}),
         // The turning sign and the waiting line sit at fixed places on the panel.
         condavero::Contenitore<vcl::TPanel>("panHidden", &panHidden, [](vcl::TPanel& attesa) {

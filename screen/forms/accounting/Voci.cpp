@@ -31,7 +31,6 @@
 
 #include "engine/VornBase/clsString.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -68,21 +67,6 @@ int Domanda(const std::string& testo, bool secondoPredefinito)
     return condavero::MostraMessageBox(testo, secondoPredefinito, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION,
                                        std::string());
 }
-
-// Runs the action on every double click the widget receives.
-class DoppioClic : public QObject {
-public:
-    DoppioClic(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            azione_();
-        return false;
-    }
-
-private:
-    std::function<void()> azione_;
-};
 
 }  // namespace
 
@@ -146,10 +130,10 @@ TfrmVoci::TfrmVoci(QWidget* owner)
     for (QWidget* campo : {PrimoCampo, conDoppioClic[0], conDoppioClic[1], conDoppioClic[2], conDoppioClic[3],
                            conDoppioClic[4]})
         if (QWidget* etichetta = generali->labelForField(campo))
-            etichetta->installEventFilter(new DoppioClic(etichetta, [] {
+            condavero::SuDoppioClic(etichetta, [] {
                 const condavero::clsMouseWait attesa;
                 RicalcolaVoci(Gestione);
-            }));
+            }, true);
 
     condavero::ComponiPagine(pag, master, {
         {"tbsCapitoli",   "Capitoli",   PaginaCapitoli(),   &tbsCapitoli},

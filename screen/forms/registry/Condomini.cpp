@@ -160,8 +160,9 @@ TfrmCondomini::TfrmCondomini(QWidget* owner)
         box->OnKeyPress = invio([this] { cmdCercaClick(); });
     actInserisci->OnExecute = [this](QObject*) { actInserisciCondominioExecute(); };
     actDelete->OnExecute = [this](QObject*) { actDeleteCondominioExecute(); };
-    condavero::SuEvento(panInfoServizi, QEvent::MouseButtonDblClick,
-                        [this] { panAccountServizi->setEnabled(!panAccountServizi->isEnabled()); });
+    // Locks and unlocks the services' account, whose fields a reader's data set locks all the same.
+    condavero::SuDoppioClic(panInfoServizi,
+                            [this] { panAccountServizi->setEnabled(!panAccountServizi->isEnabled()); });
     pag->OnChange = [this](QObject*) { pagCondominiChange(); };
 
     vcl::TCloseEvent chiusura = OnClose;

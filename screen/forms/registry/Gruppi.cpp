@@ -103,7 +103,8 @@ TfrmGruppi::TfrmGruppi(QWidget* owner)
                                 {"calAffittuario", "Affittuario", 130}, {"calUsufruttuario", "Usufruttuario", 130},
                                 {"calTipologia", "Tipologia", 110}, {"DataSubentro", "Data Subentro", 85},
                                 {"Piano", "Piano", 50}},
-                               {.in = &dbg, .solaLettura = true, .doppioClic = [this] { dbgDblClick(); }}),
+                               {.in = &dbg, .solaLettura = true, .doppioClic = [this] { dbgDblClick(); },
+                                .doppioClicScrive = true}),
         }, {.allunga = 2}),
         condavero::Colonna({
             Pezzo({Titolo, nullptr, "unit\u00e0 del Gruppo selezionato"}),
@@ -118,7 +119,8 @@ TfrmGruppi::TfrmGruppi(QWidget* owner)
             }),
             condavero::Griglia("grdDetails", datDetails.get(),
                                {{"Sigla", "Sigla", 90}, {"Descrizione", "Descrizione", 120}, {"Ordine", "Ordine", 50}},
-                               {.in = &grdDetails, .solaLettura = true, .doppioClic = [this] { grdDetailsDblClick(); }}),
+                               {.in = &grdDetails, .solaLettura = true, .doppioClic = [this] { grdDetailsDblClick(); },
+                                .doppioClicScrive = true}),
         }, {.allunga = 1}),
     }, {.margini = 4}));
     dbg->SetStripes();
@@ -327,7 +329,8 @@ void TfrmGruppi::grdIconeGruppiDblClick()
 {
     db::TDataSet* gruppi = Gruppi();
     QTreeWidgetItem* nodo = trvGruppi->currentItem();
-    if (SenzaRighe(gruppi) || nodo == nullptr || condavero::TVornTreeView::NodeKey(nodo) == 0)
+    if (SenzaRighe(gruppi) || nodo == nullptr || condavero::TVornTreeView::NodeKey(nodo) == 0 ||
+        !condavero::ScritturaConsentita(grdIconeGruppi))
         return;
     const int icona = grdIconeGruppi->GetIconIndex();
     gCambioIcona = true;

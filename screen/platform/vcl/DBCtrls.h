@@ -120,6 +120,8 @@ public:
     void SetDataSource(db::TDataSource* source);
     void SetDataField(const QString& name);
     db::TField* Field() const { return link_.Field(); }
+    // The memo's own lock; a data set that cannot be changed locks it too.
+    bool ReadOnly() const { return link_.ReadOnly; }
     void SetReadOnly(bool readOnly);
     // The text with CR LF line ends, as the field holds it.
     QString Text() const;

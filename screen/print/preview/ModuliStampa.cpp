@@ -54,26 +54,6 @@ void Colora(vcl::TDBMemo* memo, bool solaLettura)
     memo->setPalette(tavolozza);
 }
 
-// Runs the action on a double click in the widget.
-class DoppioClic : public QObject {
-public:
-    DoppioClic(QWidget* widget, std::function<void()> azione) : QObject(widget), azione_(std::move(azione))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::MouseButtonDblClick)
-            azione_();
-        return false;
-    }
-
-private:
-    std::function<void()> azione_;
-};
-
 // Runs the command; an error is shown with its text.
 template <class Azione> void Protetto(Azione&& azione)
 {
@@ -198,7 +178,8 @@ TfrmModuliStampa::TfrmModuliStampa(QWidget* owner)
     })}});
     for (vcl::TDBMemo* memo : {memConfigurazione, memConfigurazioneOld}) {
         Colora(memo, true);
-        new DoppioClic(memo->viewport(), [this, memo] { memConfigurazioneDblClick(memo); });
+        // Unlocking the configuration lets it be typed.
+        condavero::SuDoppioClic(memo->viewport(), [this, memo] { memConfigurazioneDblClick(memo); }, true);
     }
 
     vcl::TCloseEvent chiusura = OnClose;

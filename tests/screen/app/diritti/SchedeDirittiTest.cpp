@@ -1,6 +1,7 @@
 // Rights hold where the writing happens: every window and card the factory opens is opened on a seeded archive; under
-// reading only each of its buttons and actions is pressed, every question answered yes, and the archive's rows are
-// the same after each press; without a right no form opens; with the right to write the same buttons write.
+// reading only each of its buttons and actions is pressed and each component with a double click double-clicked,
+// every question answered yes, and the archive's rows are the same after each press; without a right no form opens;
+// with the right to write the same buttons write.
 #include "CapitoliFixture.h"
 
 #include "engine/state/DataModuli.h"
@@ -10,23 +11,39 @@
 #include "screen/app/shell/FormScelta.h"
 #include "screen/app/shell/Operatori.h"
 #include "screen/common/forms/Mdi.h"
+#include "screen/common/forms/Scheda.h"
 #include "screen/controls/Navigatore.h"
 #include "screen/controls/VornButton.h"
 #include "engine/data/FieldUtilities.h"
+#include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
 #include "engine/ports/Modal.h"
 #include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/CustomControls.h"
+#include "screen/platform/vcl/DBCtrls.h"
+#include "screen/platform/vcl/DBGrids.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace diritti::test {
@@ -46,12 +63,14 @@ struct Tabella {
 struct Archivio {
     std::map<std::string, Tabella> Tabelle;
     // SQLite's counts of the rows the connection wrote, of the other connections' commits and of the schema's
-    // changes: while they stay the same no row has changed.
+    // changes, PostgreSQL's place in its log of writes: while they stay the same no row has changed.
     std::string Scritture;
 };
 
 std::string Scritture(db::TADOConnection& connessione)
 {
+    if (connessione.ProviderName() == "PostgreSQL")
+        return connessione.Query("select pg_current_wal_insert_lsn()::text").Cells[0].ToString();
     if (connessione.ProviderName() != "SQLite")
         return std::string();
     const db::ResultSet letto = connessione.Query("select total_changes(), (select data_version from pragma_data_version), "
@@ -105,7 +124,7 @@ Archivio Righe(db::TADOConnection& connessione)
     return archivio;
 }
 
-// The archive's rows as they are now: those given when SQLite counts no write since.
+// The archive's rows as they are now: those given when the database counts no write since.
 Archivio Righe(db::TADOConnection& connessione, const Archivio& prima)
 {
     if (!prima.Scritture.empty() && Scritture(connessione) == prima.Scritture)
@@ -138,11 +157,89 @@ bool Legge(const std::string& form, const std::string& comando)
     return leggono.count(form + " " + comando) != 0;
 }
 
-// The questions of the operator's own preferences, which a card asks the first time it opens, whatever the right.
+// The questions of the operator's own preferences, whatever the right: the one a card asks the first time it opens,
+// and the columns' widths a double click on a card's title puts back.
 bool Preferenza(const std::string& domanda)
 {
     return domanda == "Quando crei un Movimento, preferisci posizionarti direttamente sull'Importo, invece che sulla "
-                      "Data di Registrazione?";
+                      "Data di Registrazione?" ||
+           domanda == "Ridimensiono tutte le colonne ai valori predefiniti?";
+}
+
+// The components whose double click the form handles: those given one by the form, the grids, lists and the
+// program's controls with a handler.
+std::vector<QPointer<QWidget>> ConDoppioClic(const vcl::TForm& form)
+{
+    std::vector<QPointer<QWidget>> componenti;
+    for (QWidget* componente : form.findChildren<QWidget*>()) {
+        const auto* griglia = dynamic_cast<const vcl::TDBGrid*>(componente);
+        const auto* lista = dynamic_cast<const vcl::TListBox*>(componente);
+        const auto* controllo = dynamic_cast<const vcl::TCustomControl*>(componente);
+        if (componente->property(condavero::kDoppioClic).toBool() || (griglia != nullptr && griglia->OnDblClick) ||
+            (lista != nullptr && lista->OnDblClick) || (controllo != nullptr && controllo->OnDblClick))
+            componenti.emplace_back(componente);
+    }
+    return componenti;
+}
+
+// A double click as the user's: on a grid's or a list's current row, in the middle of any other component.
+void DoppioClic(QWidget& componente)
+{
+    if (auto* griglia = dynamic_cast<vcl::TDBGrid*>(&componente); griglia != nullptr && griglia->OnDblClick) {
+        griglia->OnDblClick(griglia);
+        return;
+    }
+    if (auto* lista = dynamic_cast<vcl::TListBox*>(&componente); lista != nullptr && lista->OnDblClick) {
+        lista->OnDblClick(lista);
+        return;
+    }
+    const QPointF centro = QRectF(componente.rect()).center();
+    QMouseEvent evento(QEvent::MouseButtonDblClick, centro, componente.mapToGlobal(centro), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&componente, &evento);
+}
+
+// The form's components that its own locks leave open to typing: enabled, not locked by the form, taking the mouse (a
+// field's data set under reading only locks it all the same).
+std::set<const QWidget*> Digitabili(const vcl::TForm& form)
+{
+    std::set<const QWidget*> digitabili;
+    for (const QWidget* componente : form.findChildren<QWidget*>()) {
+        bool soloLettura = false;
+        if (const auto* campo = dynamic_cast<const vcl::TDBEdit*>(componente))
+            soloLettura = campo->ReadOnly();
+        else if (const auto* memo = dynamic_cast<const vcl::TDBMemo*>(componente))
+            soloLettura = memo->ReadOnly();
+        else if (const auto* riga = dynamic_cast<const QLineEdit*>(componente))
+            soloLettura = riga->isReadOnly();
+        else if (const auto* testo = dynamic_cast<const QTextEdit*>(componente))
+            soloLettura = testo->isReadOnly();
+        else if (const auto* semplice = dynamic_cast<const QPlainTextEdit*>(componente))
+            soloLettura = semplice->isReadOnly();
+        else if (const auto* numero = dynamic_cast<const QAbstractSpinBox*>(componente))
+            soloLettura = numero->isReadOnly();
+        else if (dynamic_cast<const QComboBox*>(componente) == nullptr)
+            continue;
+        // A list bound to a field is enabled by its data set; the form locks it by taking the mouse away.
+        const QWidget* abilitato = dynamic_cast<const vcl::TDBLookupComboBox*>(componente) != nullptr
+                                       ? componente->parentWidget()
+                                       : componente;
+        if (!soloLettura && (abilitato == nullptr || abilitato->isEnabled()) &&
+            !componente->testAttribute(Qt::WA_TransparentForMouseEvents))
+            digitabili.insert(componente);
+    }
+    return digitabili;
+}
+
+// The component's name; a caption's, which has none, by its text; a scrolled view's by its view's.
+std::string NomeComponente(const QWidget& componente)
+{
+    if (const auto* etichetta = dynamic_cast<const QLabel*>(&componente);
+        componente.objectName().isEmpty() && etichetta != nullptr)
+        return "\"" + etichetta->text().toStdString() + "\"";
+    if (componente.objectName().startsWith(QLatin1String("qt_")) && componente.parentWidget() != nullptr)
+        return componente.parentWidget()->objectName().toStdString();
+    return componente.objectName().toStdString();
 }
 
 // The button's name; a navigator's, which have none, by the navigator's and the hint.
@@ -382,6 +479,26 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyNoButtonOrActionOfAnyFormWrites)
                     azione->OnExecute(azione.data());
             }, prima);
         }
+        // A double click writes nothing either, nor unlocks a field for typing.
+        std::vector<QPointer<QWidget>> doppi;
+        if (!aperta.isNull())
+            doppi = ConDoppioClic(*aperta);
+        for (const QPointer<QWidget>& componente : doppi) {
+            if (aperta.isNull())
+                break;
+            if (componente.isNull())
+                continue;
+            ++premuti;
+            const std::set<const QWidget*> digitabiliPrima = Digitabili(*aperta);
+            const std::string nome = NomeComponente(*componente);
+            Premi(form, nome + " doppio clic", [&componente] { DoppioClic(*componente); }, prima);
+            if (aperta.isNull())
+                break;
+            for (const QWidget* digitabile : Digitabili(*aperta))
+                EXPECT_TRUE(digitabiliPrima.count(digitabile) != 0)
+                    << form << " " << nome << " doppio clic sblocca " << NomeComponente(*digitabile)
+                    << " sotto \"R\"";
+        }
         Premi(form, "chiusura", [] {
             ChiudiTutteLeForm();
             support::ProcessEvents();
@@ -414,6 +531,46 @@ TEST_P(SchedeDirittiTest, UnderReadingOnlyACardsNavigatorsRefuseTheirWritingButt
                         << navigatore->Name().toStdString();
             }
         EXPECT_EQ(Cambiate(prima, Righe(Connessione())), "");
+        ChiudiTutteLeForm();
+        support::ProcessEvents();
+    }
+}
+
+// The entry's card shows the withholding as the entry's rows add up, and what is left to pay from it, over a total
+// stored stale: a reader leaves it so, a writer's opening stores it right.
+TEST_P(SchedeDirittiTest, TheEntrysCardShowsTheWithholdingItsRowsAddUpTo)
+{
+    const int movimento = SelectInt("select max(idMovimento) from Movimenti where idFornitore=80");
+    ASSERT_NE(movimento, 0);
+    const std::string id = std::to_string(movimento);
+    Exec("update Movimenti set Ritenuta=10 where idMovimento=" + id);
+    Exec("update MovCU set CU09=20 where idMovimento=" + id);
+    Exec("insert into MovCU(idEsercizio,idMovimento,Imponibile,IVA,CU09) values(" + std::to_string(idEsercizio) + "," +
+         id + ",50,0,10.5)");
+    struct Caso {
+        const char* Diritto;
+        const char* Memorizzata;
+    };
+    for (const Caso& caso : {Caso{"R", "10"}, Caso{"W", "30.5"}}) {
+        SCOPED_TRACE(caso.Diritto);
+        Diritti(caso.Diritto);
+        for (db::TDataSet* set : std::initializer_list<db::TDataSet*>{
+                 damEsercizio->tblMovimentiConsuntivo, damEsercizio->sqlFiltroMovCons,
+                 damEsercizio->FindComponent<db::TADOTable>("tblMovCU")})
+            set->Close();
+        const Archivio prima = Righe(Connessione());
+        auto* scheda = dynamic_cast<condavero::TfrmMdi*>(Apri(clsString("frmMovimentiConsuntivo")));
+        ASSERT_NE(scheda, nullptr);
+        ASSERT_TRUE(LocateId(scheda->Master(), "idMovimento", movimento));
+        support::ProcessEvents();
+        for (const auto& [campo, mostrato] : {std::pair{"txtRitenuta", "30,50 \u20ac"},
+                                              std::pair{"txtcalDaPagareNetto", "119,50 \u20ac"},
+                                              std::pair{"txtcalDaPagareRit", "30,50 \u20ac"}})
+            EXPECT_EQ(support::Find<vcl::TDBEdit>(scheda, QString::fromLatin1(campo))->Text().toStdString(), mostrato)
+                << campo;
+        if (std::string(caso.Diritto) == "R")
+            EXPECT_EQ(Cambiate(prima, Righe(Connessione())), "");
+        EXPECT_EQ(SelectCurrency("select Ritenuta from Movimenti where idMovimento=" + id).ToString(), caso.Memorizzata);
         ChiudiTutteLeForm();
         support::ProcessEvents();
     }
