@@ -141,8 +141,10 @@ clsString clsCacheCondavero::TestoLookup(int tipo, int id)
 int clsCacheCondavero::IdCollegato(const std::string& tabella, const std::string& campoWhere, int id,
                                    const std::string& campo)
 {
-    if (Scaduto(collegatiLetti_))
-        IdCollegati.clear();
+    if (const std::uint64_t prima = collegatiLetti_; Scaduto(collegatiLetti_))
+        std::erase_if(IdCollegati, [prima](const auto& ids) {
+            return Cambiata(ids.first.substr(0, ids.first.find(':')), prima);
+        });
     std::map<int, int>& ids = IdCollegati[tabella + ":" + campoWhere + ":" + campo];
     if (const auto trovato = ids.find(id); trovato != ids.end())
         return trovato->second;
@@ -154,8 +156,13 @@ int clsCacheCondavero::IdCollegato(const std::string& tabella, const std::string
 
 const vornbase::clsStrings& clsCacheCondavero::DatiMovimento(int idMovimento)
 {
-    if (Scaduto(movimentiLetti_))
-        TestiMovimenti.clear();
+    // An entry's texts come from its row and from those of its person, unit, year, account and supplier.
+    if (const std::uint64_t prima = movimentiLetti_; Scaduto(movimentiLetti_))
+        for (const char* tabella : {"Movimenti", "Persone", "Unita", "Esercizi", "Gestioni", "Fornitori"})
+            if (Cambiata(tabella, prima)) {
+                TestiMovimenti.clear();
+                break;
+            }
     std::unique_ptr<vornbase::clsStrings>& dati = TestiMovimenti[idMovimento];
     if (dati != nullptr)
         return *dati;
@@ -196,11 +203,26 @@ bool clsCacheCondavero::Scaduto(std::uint64_t& letti)
     return true;
 }
 
+bool clsCacheCondavero::Cambiata(std::string_view tabella, std::uint64_t letti)
+{
+    return db::TableGeneration(tabella) > letti;
+}
+
+void clsCacheCondavero::ScartaTesti()
+{
+    const std::uint64_t prima = testiLetti_;
+    if (!Scaduto(testiLetti_))
+        return;
+    std::erase_if(TestiPerTipo, [prima](const auto& testi) {
+        return testi.first < 0 || testi.first >= static_cast<int>(std::size(kTipi)) ||
+               Cambiata(kTipi[testi.first].Tabella, prima);
+    });
+}
+
 clsString clsCacheCondavero::Cerca(int tipo, int id)
 {
     vornbase::clsMutexLock blocco(Blocco);
-    if (Scaduto(testiLetti_))
-        TestiPerTipo.clear();
+    ScartaTesti();
     const auto mappa = TestiPerTipo.find(tipo);
     if (mappa == TestiPerTipo.end())
         return clsString();
@@ -214,8 +236,7 @@ bool clsCacheCondavero::Memorizza(int tipo, int id, const clsString& testo)
     // A kind's map is made at its first store; the condominiums' names are read every time.
     if (tipo < 1 || tipo >= static_cast<int>(std::size(kTipi)))
         return false;
-    if (Scaduto(testiLetti_))
-        TestiPerTipo.clear();
+    ScartaTesti();
     TestiPerTipo[tipo][id] = testo;
     return true;
 }
