@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db {
 class TDataSet;
+class TField;
 }
 
 class clsFlagsCapitolo {
@@ -65,6 +67,24 @@ public:
     std::map<int, clsFlagsCapitolo> FlagsCapitoli;
 
 private:
+    // The fields of one lookup of a data set, found by their names once for each binding of its fields (null when
+    // missing: the name then fails as it did).
+    struct CampiTrovati {
+        db::TField* Chiave = nullptr;
+        db::TField* Calcolato = nullptr;
+        db::TField* Collegato = nullptr;
+    };
+    struct CampiLookup {
+        const db::TDataSet* DataSet = nullptr;
+        std::uint64_t Versione = 0;
+        std::string NomeChiave;
+        std::string NomeCalcolato;
+        std::string NomeCollegato;
+        CampiTrovati Campi;
+    };
+    CampiTrovati Campi(db::TDataSet* dataSet, const std::string& chiave, const std::string& calcolato,
+                      const std::string& collegato);
+
     // True once for each write or refresh since `letti` was stamped, which it stamps anew: what a collection holds
     // from the tables changed since (Cambiata) is then read again. Each collection has its own stamp, so that a map
     // DatiMovimento hands out lives through the lookups filling it.
@@ -75,6 +95,11 @@ private:
     std::uint64_t testiLetti_ = 0;
     std::uint64_t movimentiLetti_ = 0;
     std::uint64_t collegatiLetti_ = 0;
+    std::string chiaveCollegati_;
+    // The lookups' fields of the data sets seen lately, and where the last one asked stands: a row's lookups come in
+    // the same order for every row.
+    std::vector<CampiLookup> campi_;
+    std::size_t ultimiCampi_ = 0;
 };
 
 extern clsCacheCondavero CacheCondavero;
