@@ -476,6 +476,36 @@ TEST_P(ContestoTest, TheLookupCacheIsEmptiedOnlyForTheTablesAWriteTouches)
     EXPECT_EQ(CacheCondavero.IdCollegato("Capitoli", "idCapitolo", 10, "idTabella"), 20);
 }
 
+// A lookup finds its fields again when the data set binds new ones: opened again on other columns, its rows show the
+// texts of their own keys.
+TEST_P(ContestoTest, ALookupFollowsTheFieldsOfADataSetOpenedAgain)
+{
+    DueContesti();
+    Start();
+    db::TADOQuery capitoli;
+    capitoli.SetConnection(sqlEngine->GetConnection());
+    capitoli.AddCalcField("calCapitolo", db::TFieldType::ftString);
+    capitoli.OnCalcFields = [](db::TDataSet* ds) {
+        CacheCondavero.CampoLookup(ds, "idCapitolo", "calCapitolo", "Capitoli", "Nome", "idCapitolo");
+    };
+    const struct {
+        const char* sql;
+        const char* testo;
+    } aperture[] = {
+        {"select idCapitolo from Capitoli where idCapitolo=10", "Pulizie"},
+        {"select Tipo,idCapitolo,idEsercizio from Capitoli where idCapitolo=11", "Luce"},
+        {"select idEsercizio,idCapitolo from Capitoli where idCapitolo=12", "Rate"},
+    };
+    for (const auto& apertura : aperture) {
+        SCOPED_TRACE(apertura.sql);
+        capitoli.Close();
+        capitoli.SetSQL(apertura.sql);
+        capitoli.Open();
+        ASSERT_EQ(capitoli.RecordCount(), 1);
+        EXPECT_EQ(Utf8(GetFieldAsString(&capitoli, "calCapitolo")), apertura.testo);
+    }
+}
+
 TEST_P(ContestoTest, TheSuspendSwitchHoldsOnlyDuringTheMoves)
 {
     DueContesti();
