@@ -9,6 +9,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <strings.h>
 
@@ -53,6 +54,19 @@ bool InModifica(db::TDataSet* dataSet)
            stato == db::TDataSetState::dsCalcFields;
 }
 
+// How many lookups' fields are kept: more than the forms open at once ask.
+constexpr std::size_t kCampiTenuti = 256;
+
+// A key field's value as GetFieldAsInt reads it, through the field found before when there is one.
+int Intero(db::TDataSet* dataSet, db::TField* field, const std::string& nome)
+{
+    if (dataSet == nullptr || !dataSet->Active())
+        return 0;
+    if (field == nullptr)
+        field = dataSet->FieldByName(nome);
+    return field->IsNull() ? 0 : field->AsInteger();
+}
+
 char PrimaLettera(const clsString& testo)
 {
     return testo.IsEmpty() ? 0 : testo.Text()[0];
@@ -84,19 +98,21 @@ bool clsCacheCondavero::CampoLookup(db::TDataSet* dataSet, const std::string& ca
         const int tipo = TipoTabella(tabella);
         int id = 0;
         if (bCacheAttiva) {
+            const CampiTrovati campi = Campi(dataSet, campoChiave, campoCalcolato, campoCollegato);
             if (!tabellaCollegata.empty() && !campoCollegato.empty()) {
-                const int collegato = GetFieldAsInt(dataSet, campoCollegato);
+                const int collegato = Intero(dataSet, campi.Collegato, campoCollegato);
                 if (collegato != 0)
                     id = IdCollegato(tabellaCollegata, campoCollegato, collegato, campoChiave);
             } else {
-                id = GetFieldAsInt(dataSet, campoChiave);
+                id = Intero(dataSet, campi.Chiave, campoChiave);
             }
             if (id != 0 && tipo >= 0) {
                 const clsString testo = Cerca(tipo, id);
                 if (!testo.IsEmpty()) {
                     ++Trovati;
                     if (InModifica(dataSet))
-                        dataSet->FieldByName(campoCalcolato)->SetAsString(testo.ToStdString());
+                        (campi.Calcolato != nullptr ? campi.Calcolato : dataSet->FieldByName(campoCalcolato))
+                            ->SetAsString(testo.ToStdString());
                     return true;
                 }
             } else if (id == 0) {
@@ -112,6 +128,35 @@ bool clsCacheCondavero::CampoLookup(db::TDataSet* dataSet, const std::string& ca
         vornbase::TracciaEccezione("clsCacheCondavero::CampoLookup");
     }
     return risultato;
+}
+
+clsCacheCondavero::CampiTrovati clsCacheCondavero::Campi(db::TDataSet* dataSet, const std::string& chiave,
+                                                         const std::string& calcolato, const std::string& collegato)
+{
+    if (dataSet == nullptr)
+        return {};
+    const auto stessi = [&](const CampiLookup& c) {
+        return c.DataSet == dataSet && c.NomeChiave == chiave && c.NomeCalcolato == calcolato &&
+               c.NomeCollegato == collegato;
+    };
+    // The one after the last asked first, then from the start.
+    std::size_t i = ultimiCampi_ + 1 < campi_.size() ? ultimiCampi_ + 1 : 0;
+    if (i >= campi_.size() || !stessi(campi_[i]))
+        i = static_cast<std::size_t>(std::find_if(campi_.begin(), campi_.end(), stessi) - campi_.begin());
+    if (i == campi_.size()) {
+        if (campi_.size() >= kCampiTenuti)
+            campi_.clear();
+        campi_.push_back({dataSet, 0, chiave, calcolato, collegato});
+        i = campi_.size() - 1;
+    }
+    CampiLookup& campi = campi_[i];
+    if (campi.Versione != dataSet->FieldsVersion()) {
+        campi.Versione = dataSet->FieldsVersion();
+        campi.Campi = {dataSet->FindField(chiave), dataSet->FindField(calcolato),
+                       collegato.empty() ? nullptr : dataSet->FindField(collegato)};
+    }
+    ultimiCampi_ = i;
+    return campi.Campi;
 }
 
 clsString clsCacheCondavero::TestoLookup(int tipo, int id)
@@ -141,9 +186,16 @@ clsString clsCacheCondavero::TestoLookup(int tipo, int id)
 int clsCacheCondavero::IdCollegato(const std::string& tabella, const std::string& campoWhere, int id,
                                    const std::string& campo)
 {
-    if (Scaduto(collegatiLetti_))
-        IdCollegati.clear();
-    std::map<int, int>& ids = IdCollegati[tabella + ":" + campoWhere + ":" + campo];
+    if (const std::uint64_t prima = collegatiLetti_; Scaduto(collegatiLetti_))
+        std::erase_if(IdCollegati, [prima](const auto& ids) {
+            return Cambiata(ids.first.substr(0, ids.first.find(':')), prima);
+        });
+    // The key is put together in the same room at every call: the rows of a grid ask one key after another.
+    chiaveCollegati_.assign(tabella).append(1, ':').append(campoWhere).append(1, ':').append(campo);
+    auto trovati = IdCollegati.find(chiaveCollegati_);
+    if (trovati == IdCollegati.end())
+        trovati = IdCollegati.emplace(chiaveCollegati_, std::map<int, int>()).first;
+    std::map<int, int>& ids = trovati->second;
     if (const auto trovato = ids.find(id); trovato != ids.end())
         return trovato->second;
     const int valore =
@@ -154,8 +206,13 @@ int clsCacheCondavero::IdCollegato(const std::string& tabella, const std::string
 
 const vornbase::clsStrings& clsCacheCondavero::DatiMovimento(int idMovimento)
 {
-    if (Scaduto(movimentiLetti_))
-        TestiMovimenti.clear();
+    // An entry's texts come from its row and from those of its person, unit, year, account and supplier.
+    if (const std::uint64_t prima = movimentiLetti_; Scaduto(movimentiLetti_))
+        for (const char* tabella : {"Movimenti", "Persone", "Unita", "Esercizi", "Gestioni", "Fornitori"})
+            if (Cambiata(tabella, prima)) {
+                TestiMovimenti.clear();
+                break;
+            }
     std::unique_ptr<vornbase::clsStrings>& dati = TestiMovimenti[idMovimento];
     if (dati != nullptr)
         return *dati;
@@ -196,11 +253,26 @@ bool clsCacheCondavero::Scaduto(std::uint64_t& letti)
     return true;
 }
 
+bool clsCacheCondavero::Cambiata(std::string_view tabella, std::uint64_t letti)
+{
+    return db::TableGeneration(tabella) > letti;
+}
+
+void clsCacheCondavero::ScartaTesti()
+{
+    const std::uint64_t prima = testiLetti_;
+    if (!Scaduto(testiLetti_))
+        return;
+    std::erase_if(TestiPerTipo, [prima](const auto& testi) {
+        return testi.first < 0 || testi.first >= static_cast<int>(std::size(kTipi)) ||
+               Cambiata(kTipi[testi.first].Tabella, prima);
+    });
+}
+
 clsString clsCacheCondavero::Cerca(int tipo, int id)
 {
     vornbase::clsMutexLock blocco(Blocco);
-    if (Scaduto(testiLetti_))
-        TestiPerTipo.clear();
+    ScartaTesti();
     const auto mappa = TestiPerTipo.find(tipo);
     if (mappa == TestiPerTipo.end())
         return clsString();
@@ -214,8 +286,7 @@ bool clsCacheCondavero::Memorizza(int tipo, int id, const clsString& testo)
     // A kind's map is made at its first store; the condominiums' names are read every time.
     if (tipo < 1 || tipo >= static_cast<int>(std::size(kTipi)))
         return false;
-    if (Scaduto(testiLetti_))
-        TestiPerTipo.clear();
+    ScartaTesti();
     TestiPerTipo[tipo][id] = testo;
     return true;
 }

@@ -5,6 +5,8 @@
 #include "engine/platform/db/TextFold.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace db {
 
@@ -52,6 +54,69 @@ void AssignWriteValue(db::Value& target, const db::Value& value, TFieldType type
         target = WriteValue(value, type);
     else
         target = value;
+}
+
+// The next word of a statement from `at`, in small letters: a name (with its quotes and schema) or one other sign.
+std::string NextWord(std::string_view sql, std::size_t& at)
+{
+    const auto inName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || std::string_view("_.\"[]`").find(c) != std::string_view::npos;
+    };
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at])) != 0)
+        ++at;
+    const std::size_t start = at;
+    while (at < sql.size() && inName(sql[at]))
+        ++at;
+    if (at == start && at < sql.size())
+        ++at;
+    std::string word(sql.substr(start, at - start));
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return word;
+}
+
+// What a statement writes: one table, every table (a rollback to a savepoint, data definitions, several statements,
+// any the reading below does not know) or nothing (a savepoint set or released, a read).
+struct Written {
+    enum class Reach { Nothing, Table, Every } What = Reach::Every;
+    std::string Table;
+};
+
+Written WrittenBy(std::string_view sql)
+{
+    std::size_t at = 0;
+    const std::string verb = NextWord(sql, at);
+    if (verb == "savepoint" || verb == "release")
+        return {Written::Reach::Nothing, {}};
+    if (verb == "select" || verb == "with")
+        return {};
+    std::string word = NextWord(sql, at);
+    if ((verb == "insert" || verb == "update") && word == "or") {
+        NextWord(sql, at);
+        word = NextWord(sql, at);
+    }
+    if (((verb == "insert" || verb == "replace") && word == "into") || (verb == "delete" && word == "from"))
+        word = NextWord(sql, at);
+    else if (verb != "update")
+        return {};
+    if (word == "only")
+        word = NextWord(sql, at);
+    // A second statement after a semicolon may write anywhere.
+    const std::size_t end = sql.find(';', at);
+    if (word.empty() || !(std::isalpha(static_cast<unsigned char>(word[0])) != 0 || word[0] == '_' || word[0] == '"') ||
+        (end != std::string_view::npos && sql.find_first_not_of(" \t\r\n;", end) != std::string_view::npos))
+        return {};
+    return {Written::Reach::Table, std::move(word)};
+}
+
+// Tells the lookups what a statement run here may have changed; a read (`query`) counts only when it writes a table.
+void NoteStatement(std::string_view sql, bool query)
+{
+    const Written written = WrittenBy(sql);
+    if (written.What == Written::Reach::Table)
+        NoteTableChanged(written.Table);
+    else if (written.What == Written::Reach::Every && !query)
+        NoteDataChanged();
 }
 
 bool SameValues(const std::vector<db::Value>& a, const std::vector<db::Value>& b)
@@ -197,7 +262,7 @@ Driver& TADOConnection::DriverFor(int commandTimeout)
 
 std::int64_t TADOConnection::Execute(const std::string& sql, const Params& params)
 {
-    NoteDataChanged();
+    NoteStatement(sql, false);
     try {
         return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).Execute(sql, params);
     } catch (const std::exception& error) {
@@ -208,6 +273,7 @@ std::int64_t TADOConnection::Execute(const std::string& sql, const Params& param
 
 ResultSet TADOConnection::Query(const std::string& sql, const Params& params)
 {
+    NoteStatement(sql, true);
     try {
         return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).Query(sql, params);
     } catch (const std::exception& error) {
@@ -218,7 +284,7 @@ ResultSet TADOConnection::Query(const std::string& sql, const Params& params)
 
 ResultSet TADOConnection::QueryAndCommit(const std::string& sql, const Params& params)
 {
-    NoteDataChanged();
+    NoteStatement(sql, false);
     try {
         return DriverFor(scopeTimeout_ >= 0 ? scopeTimeout_ : CommandTimeout).QueryAndCommit(sql, params);
     } catch (const std::exception& error) {
@@ -253,7 +319,7 @@ void TADOConnection::BeginTrans(bool writes)
 
 void TADOConnection::CommitTrans()
 {
-    NoteDataChanged();
+    // Each write was noted as it ran: the commit changes nothing this workstation reads.
     GetDriver().Commit();
 }
 

@@ -174,6 +174,7 @@ protected:
     void InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                            const std::vector<bool>& changed) override;
     void InternalDeleteRow(const RowStore& rows, std::size_t row) override;
+    std::string_view WrittenTable() const override { return updateTable_; }
     std::vector<int> KeySlots() const override { return KeySlotsRead(); }
     void DoOnNewRecord() override;
     std::unique_ptr<TWorkScope> BeginWork() override;

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <mutex>
+#include <unordered_map>
 
 namespace db {
 
@@ -15,6 +18,22 @@ namespace {
 const char* const kForwardOnly = "Operazione non ammessa su un cursore che va solo in avanti";
 
 std::atomic<std::uint64_t> dataGeneration{1};
+// The generation of the last change to every table, and each table's own by its name in small letters.
+std::mutex tablesGuard;
+std::uint64_t everyTableGeneration = 1;
+std::unordered_map<std::string, std::uint64_t> tableGenerations;
+
+// A table's name without its schema and quotes, in small letters.
+std::string TableKey(std::string_view table)
+{
+    if (const std::size_t dot = table.rfind('.'); dot != std::string_view::npos)
+        table.remove_prefix(dot + 1);
+    std::string key;
+    for (const char c : table)
+        if (c != '"' && c != '[' && c != ']' && c != '`')
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
 
 // Restores the state a calculation or a filter borrowed, also when its event raises.
 class StateGuard {
@@ -38,7 +57,28 @@ std::uint64_t DataGeneration()
 
 void NoteDataChanged()
 {
-    dataGeneration.fetch_add(1, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> lock(tablesGuard);
+    everyTableGeneration = dataGeneration.fetch_add(1) + 1;
+}
+
+void NoteTableChanged(std::string_view table)
+{
+    if (table.empty()) {
+        NoteDataChanged();
+        return;
+    }
+    std::string key = TableKey(table);
+    const std::lock_guard<std::mutex> lock(tablesGuard);
+    tableGenerations[std::move(key)] = dataGeneration.fetch_add(1) + 1;
+}
+
+std::uint64_t TableGeneration(std::string_view table)
+{
+    const std::string key = TableKey(table);
+    const std::lock_guard<std::mutex> lock(tablesGuard);
+    const auto found = tableGenerations.find(key);
+    return found == tableGenerations.end() ? everyTableGeneration
+                                           : std::max(everyTableGeneration, found->second);
 }
 
 TDataSet::TDataSet() = default;
@@ -1103,7 +1143,7 @@ void TDataSet::PostRecord()
             }
         });
         written_ = true;
-        NoteDataChanged();
+        NoteTableChanged(WrittenTable());
         const auto row = static_cast<std::uint32_t>(live_.size());
         calcCells_.Append(buffer_.data() + stride);
         live_.push_back(1);
@@ -1121,7 +1161,7 @@ void TDataSet::PostRecord()
             InternalUpdateRow(*rows_, row, values, changed);
         });
         written_ = true;
-        NoteDataChanged();
+        NoteTableChanged(WrittenTable());
         // Unchanged cells keep what the database gave, so that a later update finds the row by them.
         for (std::size_t c = 0; c < stride; ++c)
             if (changed[c])
@@ -1206,7 +1246,7 @@ void TDataSet::DeleteRecord()
         InternalDeleteRow(*rows_, row);
     });
     written_ = true;
-    NoteDataChanged();
+    NoteTableChanged(WrittenTable());
     live_[row] = 0;
     const auto found = std::find(order_.begin(), order_.end(), row);
     const int at = static_cast<int>(found - order_.begin());

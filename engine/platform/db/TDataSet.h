@@ -42,10 +42,15 @@ struct THeldMark {
 
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
 
-// Changes at every write to a database (statements, posts, deletes, ends of transactions) and at every data set read
-// again on request (Refresh): what was worked out from stored data before it may be out of date.
+// Changes at every write to a database (statements, posts, deletes, rollbacks) and at every data set read again on
+// request (Refresh): what was worked out from stored data before it may be out of date.
 std::uint64_t DataGeneration();
+// A change that may have reached every table: a write whose table is not known, a rollback, a refresh.
 void NoteDataChanged();
+// A write to one table, named in any letter case; an empty name stands for every table.
+void NoteTableChanged(std::string_view table);
+// The DataGeneration() of the last change that may have reached the table.
+std::uint64_t TableGeneration(std::string_view table);
 
 // The unit of work a post or a delete runs in, together with everything its events write: kept by Commit, undone
 // when it ends without.
@@ -253,6 +258,8 @@ protected:
     virtual void InternalUpdateRow(const RowStore& rows, std::size_t row, const db::Value* values,
                                    const std::vector<bool>& changed) = 0;
     virtual void InternalDeleteRow(const RowStore& rows, std::size_t row) = 0;
+    // The table the rows are written to; empty when not known (a write then counts for every table).
+    virtual std::string_view WrittenTable() const { return {}; }
     // The data cells that identify a row (for Refresh); empty means all of them.
     virtual std::vector<int> KeySlots() const { return {}; }
     // Fills a new record: the base calls OnNewRecord.

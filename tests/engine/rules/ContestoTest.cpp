@@ -10,11 +10,13 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngineADO.h"
+#include "engine/data/clsTransaction.h"
 #include "engine/platform/db/ADO.h"
 #include "tests/support/ModalTest.h"
 
 #include "engine/VornBase/clsCStrings.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
@@ -420,6 +422,103 @@ TEST_P(ContestoTest, TheLookupCacheAnswersFromMemoryUntilAWriteOrARefresh)
 
         Exec(rinomina(caso, caso.prima));
         EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(caso.tipo, caso.id)), caso.prima);
+    }
+}
+
+// A display text stays in memory through writes to other tables (statements, posts, savepoints, commits) and is read
+// again after a write to its own table, whatever row and however the table is named, or after a rollback.
+TEST_P(ContestoTest, TheLookupCacheIsEmptiedOnlyForTheTablesAWriteTouches)
+{
+    DueContesti();
+    Start();
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    db::TADOConnection* connessione = sqlEngine->GetConnection();
+    const auto posta = [](const char* sql, const char* campo, int valore) {
+        const std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+        ASSERT_NE(righe, nullptr);
+        righe->Edit();
+        SetFieldAsInt(righe.get(), campo, valore);
+        righe->Post();
+    };
+    struct Caso {
+        const char* scrittura;
+        std::function<void()> scrivi;
+        bool dallaMemoria;
+    };
+    const Caso casi[] = {
+        {"a statement on the entries", [this] { Exec("update Movimenti set Importo=2 where idGestione=3"); }, true},
+        {"a post on the entries", [&] { posta("select * from Movimenti where idGestione=3 and Tipo=1", "Numero", 4); },
+         true},
+        {"a savepoint released and a commit",
+         [connessione] {
+             clsTransaction fuori(connessione);
+             {
+                 clsTransaction dentro(connessione);
+                 connessione->Execute("update Persone set Nominativo='Verdi' where idCondominio=1");
+                 ASSERT_TRUE(dentro.Commit());
+             }
+             ASSERT_TRUE(fuori.Commit());
+         },
+         true},
+        {"a statement on another chapter", [this] { Exec("update Capitoli set Tipo='E' where idCapitolo=11"); }, false},
+        {"a statement naming the table otherwise",
+         [this] { Exec("UPDATE \"capitoli\" SET Tipo='U' WHERE idCapitolo=11"); }, false},
+        {"a post on another chapter", [&] { posta("select * from Capitoli where idCapitolo=12", "Segno", 1); }, false},
+        {"a rollback",
+         [connessione] {
+             clsTransaction annullata(connessione);
+             connessione->Execute("update Movimenti set Importo=3 where idGestione=3");
+             annullata.Rollback();
+         },
+         false},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.scrittura);
+        CacheCondavero.Aggiorna(true);
+        EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(4, 10)), "Pulizie");
+        altra.GetDriver().Execute("update Capitoli set Nome='Pulizia scale' where idCapitolo=10", {});
+        caso.scrivi();
+        EXPECT_EQ(Utf8(CacheCondavero.TestoLookup(4, 10)), caso.dallaMemoria ? "Pulizie" : "Pulizia scale");
+        Exec("update Capitoli set Nome='Pulizie' where idCapitolo=10");
+    }
+    // A linked id follows the same rule.
+    CacheCondavero.Aggiorna(true);
+    EXPECT_EQ(CacheCondavero.IdCollegato("Capitoli", "idCapitolo", 10, "idTabella"), 0);
+    altra.GetDriver().Execute("update Capitoli set idTabella=20 where idCapitolo=10", {});
+    Exec("update Tabelle set Tipo='M' where idTabella=20");
+    EXPECT_EQ(CacheCondavero.IdCollegato("Capitoli", "idCapitolo", 10, "idTabella"), 0);
+    Exec("update Capitoli set Tipo='U' where idCapitolo=11");
+    EXPECT_EQ(CacheCondavero.IdCollegato("Capitoli", "idCapitolo", 10, "idTabella"), 20);
+}
+
+// A lookup finds its fields again when the data set binds new ones: opened again on other columns, its rows show the
+// texts of their own keys.
+TEST_P(ContestoTest, ALookupFollowsTheFieldsOfADataSetOpenedAgain)
+{
+    DueContesti();
+    Start();
+    db::TADOQuery capitoli;
+    capitoli.SetConnection(sqlEngine->GetConnection());
+    capitoli.AddCalcField("calCapitolo", db::TFieldType::ftString);
+    capitoli.OnCalcFields = [](db::TDataSet* ds) {
+        CacheCondavero.CampoLookup(ds, "idCapitolo", "calCapitolo", "Capitoli", "Nome", "idCapitolo");
+    };
+    const struct {
+        const char* sql;
+        const char* testo;
+    } aperture[] = {
+        {"select idCapitolo from Capitoli where idCapitolo=10", "Pulizie"},
+        {"select Tipo,idCapitolo,idEsercizio from Capitoli where idCapitolo=11", "Luce"},
+        {"select idEsercizio,idCapitolo from Capitoli where idCapitolo=12", "Rate"},
+    };
+    for (const auto& apertura : aperture) {
+        SCOPED_TRACE(apertura.sql);
+        capitoli.Close();
+        capitoli.SetSQL(apertura.sql);
+        capitoli.Open();
+        ASSERT_EQ(capitoli.RecordCount(), 1);
+        EXPECT_EQ(Utf8(GetFieldAsString(&capitoli, "calCapitolo")), apertura.testo);
     }
 }
 

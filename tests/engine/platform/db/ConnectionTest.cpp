@@ -2,11 +2,14 @@
 
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/Driver.h"
+#include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TextFold.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace db::test {
@@ -283,6 +286,52 @@ TEST_P(ConnectionTest, RollbackUndoesTheTransaction)
     EXPECT_EQ(Connection.LastInsertId(), Count("select idNome from Nomi"));
     EXPECT_EQ(Connection.Execute("update Nomi set Nome = 'c'"), 1);
     EXPECT_EQ(Connection.Execute("update Nomi set Nome = 'c' where idNome = 9"), 0);
+}
+
+// Each statement tells which tables it may have changed: its own table however named, none for a read, a savepoint
+// or a commit, every one for a rollback.
+TEST_P(ConnectionTest, EachStatementTellsTheTablesItMayHaveChanged)
+{
+    Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");
+    Ddl("create table Altri (idAltro %ID%, Nome %TEXT%)");
+    TADOConnection& c = Connection;
+    struct Case {
+        const char* What;
+        std::function<void()> Run;
+        bool Nomi;
+        bool Altri;
+    };
+    const Case cases[] = {
+        {"insert", [&c] { c.Execute("insert into Nomi (Nome) values ('a')"); }, true, false},
+        {"update in capitals, quoted", [&c] { c.Execute("UPDATE \"nomi\" SET Nome = 'b'"); }, true, false},
+        {"delete", [&c] { c.Execute("delete from Altri where Nome = 'x'"); }, false, true},
+        {"insert read back", [&c] { (void)c.Query("insert into Altri (Nome) values ('c') returning idAltro"); }, false,
+         true},
+        {"read", [&c] { (void)c.Query("select count(*) from Nomi"); }, false, false},
+        {"savepoint and commit",
+         [&c] {
+             c.BeginTrans();
+             c.Execute("SAVEPOINT s1");
+             c.Execute("RELEASE SAVEPOINT s1");
+             c.CommitTrans();
+         },
+         false, false},
+        {"rollback",
+         [&c] {
+             c.BeginTrans();
+             c.Execute("insert into Nomi (Nome) values ('d')");
+             c.RollbackTrans();
+         },
+         true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.What);
+        const std::uint64_t nomi = TableGeneration("Nomi");
+        const std::uint64_t altri = TableGeneration("altri");
+        k.Run();
+        EXPECT_EQ(TableGeneration("Nomi") > nomi, k.Nomi);
+        EXPECT_EQ(TableGeneration("altri") > altri, k.Altri);
+    }
 }
 
 // Under a locale with a decimal comma, doubles went to the server as "0,1" and came back cut at the comma.
