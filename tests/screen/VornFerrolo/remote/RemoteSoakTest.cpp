@@ -494,6 +494,71 @@ TEST_F(RemoteSoak, AUsersOwnTablesStopAtTheirBound)
     EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 3) << "the archive's table is apart";
 }
 
+// The rows of every connection's own tables stop at the server's bounds, in rows and in bytes: a request that
+// reaches a bound is taken, one past it refused and logged; the rows of connections that went are no longer counted.
+TEST_F(RemoteSoak, TheServersOwnRowsAndBytesStopAtTheirBoundsOverConnections)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->ServerBounds.OwnRows = 4;
+    const auto insert = [](clsRemote& remote, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'P')");
+        });
+    };
+    const auto peer = [](clsRemote& remote) { return "127.0.0.1:" + std::to_string(remote.Tcp.BoundPort()); };
+    std::vector<std::string> left;
+    {
+        clsRemote alice;
+        clsRemote bruno;
+        for (clsRemote* each : {&alice, &bruno}) {
+            ASSERT_TRUE(each->Link(port));
+            ASSERT_TRUE(each->Client.CreateUserTables(clsString("Persone")));
+            left.push_back(peer(*each));
+        }
+        EXPECT_EQ(insert(alice, 1), "");
+        EXPECT_EQ(insert(alice, 2), "");
+        EXPECT_EQ(insert(bruno, 1), "");
+        EXPECT_EQ(insert(bruno, 2), "") << "at the server's bound";
+        EXPECT_EQ(insert(bruno, 3), "5") << "one row past it";
+        EXPECT_EQ(insert(alice, 3), "5") << "the bound is the server's, over its connections";
+    }
+    const auto gone = [&](const std::vector<std::string>& peers) {
+        return WaitUntil("the users gone", [&] {
+            return std::all_of(peers.begin(), peers.end(), [&](const auto& each) { return server->UsersOf(each).empty(); });
+        });
+    };
+    ASSERT_TRUE(gone(left));
+    {
+        clsRemote carla;
+        ASSERT_TRUE(carla.Link(port));
+        ASSERT_TRUE(carla.Client.CreateUserTables(clsString("Persone")));
+        for (int key = 1; key <= 4; ++key)
+            EXPECT_EQ(insert(carla, key), "") << "the rows of the connections gone free their room: " << key;
+        EXPECT_EQ(insert(carla, 5), "5");
+        left = {peer(carla)};
+    }
+    ASSERT_TRUE(gone(left));
+    server->ServerBounds.OwnRows = TFerroloServer::DefaultServerBounds.OwnRows;
+    clsRemote dario;
+    ASSERT_TRUE(dario.Link(port));
+    ASSERT_TRUE(dario.Client.CreateUserTables(clsString("Persone")));
+    const int user = server->UsersOf(peer(dario)).front();
+    ASSERT_EQ(insert(dario, 1), "");
+    const std::int64_t one = server->OwnBytesHeld(user);
+    ASSERT_EQ(insert(dario, 2), "");
+    const std::int64_t two = server->OwnBytesHeld(user);
+    ASSERT_GT(two, one);
+    server->ServerBounds.OwnBytes = two + (two - one);
+    EXPECT_EQ(insert(dario, 3), "") << "at the server's bytes";
+    EXPECT_EQ(server->OwnBytesHeld(user), two + (two - one));
+    EXPECT_EQ(insert(dario, 4), "5") << "one row past them";
+    EXPECT_EQ(server->OwnBytesHeld(user), two + (two - one)) << "a refused row's bytes stay counted";
+    const std::string text = LogText();
+    for (const char* line : {"over limit\tMaxOwnRows\t", "over limit\tMaxOwnBytes\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
 // The rows of the tables an account made stop at their bound in bytes too, counted from the archive for the tables
 // it created there: a reconnect or a restart gives none back, a row removed makes room; a refused request keeps
 // nothing and is logged.
@@ -993,6 +1058,14 @@ TEST_F(RemoteSoak, DeletesAndUpdatesAreCountedByWhatTheyAdd)
         EXPECT_EQ(run("update Persone set Nome = 'Nerissimo' where Eta = 7"), each.answer) << each.added;
         EXPECT_EQ(names("Nome = 'Nerissimo'"), each.renamed) << each.added;
     }
+    // The server's bytes over its accounts, the 25 already added among them.
+    server->UserBounds.AddedBytes = TFerroloServer::DefaultUserBounds.AddedBytes;
+    for (const Case& each : cases) {
+        server->ServerBounds.AddedBytes = 25 + each.added;
+        EXPECT_EQ(run("update Persone set Nome = 'Neriaccio' where Eta = 8"), each.answer) << each.added;
+        EXPECT_EQ(names("Nome = 'Neriaccio'"), each.renamed) << each.added;
+    }
+    EXPECT_NE(LogText().find("over limit\tMaxAddedBytes\tanna\t"), std::string::npos);
 }
 
 // A query's rows as the peer reads them, "x" after a row the query marks deleted.
@@ -1118,13 +1191,20 @@ TEST_F(RemoteSoak, InsertsIntoTheArchivesTablesStopAtTheirBounds)
         ++added;
     EXPECT_EQ(added, 4) << "five rows of 60 KB pass the bytes";
     EXPECT_EQ(rows(), 11);
+    // The server's rows over its accounts: eight added, the ninth at the bound, the tenth past it.
+    server->UserBounds.AddedBytes = std::int64_t{1} << 30;
+    server->ServerBounds.AddedRows = 9;
+    EXPECT_EQ(insert(bruno, 40), "") << "at the server's bound";
+    EXPECT_EQ(insert(anna, 41), "5") << "one row past it, from another account";
+    EXPECT_EQ(rows(), 12);
+    server->ServerBounds.AddedRows = TFerroloServer::DefaultServerBounds.AddedRows;
     server->UserBounds.AddedBytes = std::int64_t{1} << 30;
     server->MaxArchiveBytes = 0;
     EXPECT_EQ(insert(bruno, 50), "5") << "the archive's size";
-    EXPECT_EQ(rows(), 11);
+    EXPECT_EQ(rows(), 12);
     const std::string text = LogText();
     for (const char* line : {"over limit\tMaxUserAddedRows\tanna\t", "over limit\tMaxUserAddedBytes\tbruno\t",
-                             "over limit\tMaxArchiveBytes\tbruno\t"})
+                             "over limit\tMaxAddedRows\tanna\t", "over limit\tMaxArchiveBytes\tbruno\t"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
