@@ -495,7 +495,8 @@ TEST_F(RemoteSoak, AUsersOwnTablesStopAtTheirBound)
 }
 
 // The rows of every connection's own tables stop at the server's bounds, in rows and in bytes: a request that
-// reaches a bound is taken, one past it refused and logged; the rows of connections that went are no longer counted.
+// reaches a bound is taken, one past it refused and logged; the own rows of connections that went are no longer
+// counted, the rows they added to the archive's tables still are.
 TEST_F(RemoteSoak, TheServersOwnRowsAndBytesStopAtTheirBoundsOverConnections)
 {
     StartServer();
@@ -554,8 +555,25 @@ TEST_F(RemoteSoak, TheServersOwnRowsAndBytesStopAtTheirBoundsOverConnections)
     EXPECT_EQ(server->OwnBytesHeld(user), two + (two - one));
     EXPECT_EQ(insert(dario, 4), "5") << "one row past them";
     EXPECT_EQ(server->OwnBytesHeld(user), two + (two - one)) << "a refused row's bytes stay counted";
+
+    // The rows a connection adds to the archive's tables stay there, and counted, when it goes.
+    server->ServerBounds.AddedRows = 3;
+    {
+        clsRemote erica;
+        ASSERT_TRUE(erica.Link(port));
+        EXPECT_EQ(insert(erica, 101), "");
+        EXPECT_EQ(insert(erica, 102), "");
+        left = {peer(erica)};
+    }
+    ASSERT_TRUE(gone(left));
+    clsRemote franco;
+    ASSERT_TRUE(franco.Link(port));
+    EXPECT_EQ(insert(franco, 103), "") << "at the server's bound";
+    EXPECT_EQ(insert(franco, 104), "5") << "the rows of the connection gone still count";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where idPersona > 100")), 3);
     const std::string text = LogText();
-    for (const char* line : {"over limit\tMaxOwnRows\t", "over limit\tMaxOwnBytes\t"})
+    for (const char* line : {"over limit\tMaxOwnRows\t", "over limit\tMaxOwnBytes\t", "over limit\tMaxAddedRows\t"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
