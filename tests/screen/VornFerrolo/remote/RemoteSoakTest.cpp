@@ -429,7 +429,10 @@ TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
     std::vector<int> queries;
     for (int i = 0; i < 3; ++i)
         queries.push_back(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()));
+    const int annaUser = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const std::int64_t annaHeld = server->QueryBytesHeld(annaUser);
     EXPECT_EQ(Raised([&] { anna.Client.SqlQuery(clsString("select * from Persone"), clsString()); }), "5");
+    EXPECT_EQ(server->QueryBytesHeld(annaUser), annaHeld) << "the refused query's bytes are not kept";
     EXPECT_EQ(Raised([&] { anna.Client.QueryStr(clsString("select Nome from Persone"), clsString(), false); }), "");
     anna.Client.SqlClose(queries.back());
     EXPECT_GE(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
@@ -450,7 +453,10 @@ TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
     int primaDiBruno = -1;
     EXPECT_EQ(Raised([&] { primaDiBruno = bruno.Client.SqlQuery(persone, clsString()); }), "") << "a fourth";
     EXPECT_EQ(apri(), "") << "the server's fifth query, at its bound";
+    const int brunoUser = server->UsersOf("127.0.0.1:" + std::to_string(bruno.Tcp.BoundPort())).front();
+    const std::int64_t brunoHeld = server->QueryBytesHeld(brunoUser);
     EXPECT_EQ(apri(), "5") << "a sixth";
+    EXPECT_EQ(server->QueryBytesHeld(brunoUser), brunoHeld) << "the refused query's bytes are not kept";
     bruno.Client.SqlClose(primaDiBruno);
     EXPECT_EQ(apri(), "") << "the fifth again, once one is closed";
     server->ServerBounds.Queries = ferrolo::TFerroloServer::DefaultServerBounds.Queries;
@@ -1326,6 +1332,38 @@ TEST_F(RemoteSoak, ExportsUnderNewNamesStopAtTheirBounds)
     EXPECT_EQ(exported(bruno, "b2.qfa"), "");
     EXPECT_EQ(exported(bruno, "b3.qfa"), "5") << "a third archive passes the bytes";
     EXPECT_FALSE(fs::exists(folder / "b3.qfa"));
+}
+
+// A query's rows saved as text count among the account's exports: a file that brings them to their bytes is kept,
+// one a byte past them removed and refused, and once at the bound the next is refused before it is written.
+TEST_F(RemoteSoak, AnAccountsSavedTextsStopAtItsExportBytes)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    const auto saved = [&](const char* name) {
+        return Raised([&] {
+            if (!anna.Client.SqlSaveToTxt(query, clsString(name), false, 0, false, {}, true))
+                throw std::runtime_error("false");
+        });
+    };
+    ASSERT_EQ(saved("t1.txt"), "");
+    const auto one = static_cast<std::int64_t>(fs::file_size(folder / "t1.txt"));
+    ASSERT_GT(one, 0);
+    const struct {
+        std::int64_t Bound;
+        const char* Answer;
+    } cases[] = {{2 * one - 1, "5"}, {2 * one, ""}};
+    for (const auto& each : cases) {
+        server->UserBounds.ExportBytes = each.Bound;
+        EXPECT_EQ(saved("t2.txt"), each.Answer) << each.Bound;
+        EXPECT_EQ(fs::exists(folder / "t2.txt"), *each.Answer == '\0') << each.Bound;
+    }
+    EXPECT_EQ(saved("t3.txt"), "5") << "past the bound";
+    EXPECT_FALSE(fs::exists(folder / "t3.txt"));
+    EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tanna\t"), std::string::npos);
 }
 
 // An update that grows the values of the archive's rows is counted when it is made, against the user's bytes and
