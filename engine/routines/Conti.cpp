@@ -239,6 +239,9 @@ bool ControllaMovCC(db::TDataSet* dataSet)
         if (registro != 0 && dataSet->FindField("Progressivo") != nullptr &&
             (CampoInt(dataSet, "Progressivo") == 0 || prima != registro))
             ImpostaInt(dataSet, "Progressivo", UltimoProgressivo(CampoInt(dataSet, "idCondominio"), registro, id) + 1);
+        // In no register, no number: one moved out of every year keeps none of the register it left.
+        else if (registro == 0 && dataSet->FindField("Progressivo") != nullptr)
+            ClearField(dataSet, "Progressivo");
     }
     if (conCausale) {
         const int causale = CampoInt(dataSet, "idCausale");

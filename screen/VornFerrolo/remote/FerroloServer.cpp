@@ -315,6 +315,8 @@ constexpr char kSheetOwner[] = "@Owner.";
 // file, followed by the file's name.
 constexpr char kAddedKey[] = "@Added.";
 constexpr char kExportKey[] = "@Export.";
+// What connections without an account added before they went: no connection is counted under it.
+constexpr char kGoneConnections[] = "#";
 // What a row costs in memory, as the row sets count what they make.
 constexpr std::int64_t kRowBytes = kRowCostBytes;
 constexpr std::int64_t kReferenceBytes = kReferenceCostBytes;
@@ -959,7 +961,13 @@ bool TFerroloServer::Disconnect(const clsString& peer)
                 if (found != connectionUsers_.end()) {
                     for (const int user : found->second) {
                         archive_->RemoveUser(user);
-                        spent_.erase("#" + std::to_string(user));
+                        // What the connection added stays in the archive: the server's totals keep it.
+                        if (const auto spent = spent_.find("#" + std::to_string(user)); spent != spent_.end()) {
+                            clsSpent& gone = spent_[kGoneConnections];
+                            gone.rows += spent->second.rows;
+                            gone.bytes += spent->second.bytes;
+                            spent_.erase(spent);
+                        }
                         held_.erase(user);
                     }
                     connectionUsers_.erase(found);

@@ -379,6 +379,11 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         {2, "AAA", false, 0, 0, 0, 0},
         {4, "CAA", false, 0, 1, 0, 2000000},       // no favourable vote, no approval
         {4, "FAA", false, 1, 1, 0, 0, {"0", "0", "0"}}, // divisor 0: a favourable vote that weighs nothing is not enough
+        // Thousandths below zero are written with their sign.
+        {4, "FFA", false, 2, 2, -2000000, -2000000, {"-300", "100", "0"}},
+        // A kind asking "0 of 1 or more" still asks one favourable head.
+        {12, "CCA", false, 0, 2, 0, 4000000},
+        {12, "FCA", true, 1, 2, 2000000, 4000000},
         // Heads and thousandths asked in different fractions: each side against its own.
         {8, "FFC", true, 2, 3, 6000000, 7000000, {"300", "300", "100"}},  // half the heads, over two thirds
         {8, "FFC", false, 2, 3, 4000000, 7000000, {"200", "200", "300"}}, // half the heads, 4/7 of the thousandths
@@ -404,7 +409,9 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
               "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
               "values(10,'Quasi tutti',2147483646,2147483647,0,0,0)",
               "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
-              "values(11,'Quasi tutti o piu',2147483646,2147483647,0,0,1)"});
+              "values(11,'Quasi tutti o piu',2147483646,2147483647,0,0,1)",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
+              "values(12,'Nessuna soglia o piu',0,1,0,1,1)"});
     Exec("delete from DelibereAssemblea");
     for (int p = 0; p < 3; ++p)
         Partecipante(110 + p, 50 + p, 1);
@@ -494,17 +501,19 @@ TEST_P(AssembleeTest, AMeetingWithoutAStatedCallCountsItsVotesAsAFirstCall)
                  "values(" + std::to_string(delibera) + "," + std::to_string(110 + p) + ",'" + voti[p] +
                  "',100,200)");
     }
+    // A call past the second has no quorum of its kind: nothing passes, the votes are still counted.
     const struct {
         const char* Convocazione;
         bool DueTerzi;  // 310 approved
-    } casi[] = {{"null", false}, {"0", false}, {"1", false}, {"2", true}};
+        bool Tutti;     // 311 approved
+    } casi[] = {{"null", false, true}, {"0", false, true}, {"1", false, true}, {"2", true, true}, {"3", false, false}};
     for (const auto& caso : casi) {
         SCOPED_TRACE(std::string("Convocazione ") + caso.Convocazione);
         Exec(std::string("update Assemblee set Convocazione=") + caso.Convocazione + " where idAssemblea=100");
         Exec("update DelibereAssemblea set Approvata=null,PersoneFavorevoli=null,MillesimiFavorevoli=null");
         ASSERT_TRUE(VerificaApprovazioneDelibere(100));
         EXPECT_EQ(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=310"), caso.DueTerzi);
-        EXPECT_TRUE(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=311"));
+        EXPECT_EQ(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=311"), caso.Tutti);
         EXPECT_EQ(Int("select PersoneFavorevoli from DelibereAssemblea where idDeliberaAssemblea=310"), 2);
         EXPECT_EQ(Decimi("select MillesimiFavorevoli from DelibereAssemblea where idDeliberaAssemblea=310"), 4000000);
         EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=311"), 6000000);
@@ -647,6 +656,14 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     RispondiMessaggio(Messaggi);
     AggiornaPartecipantiAssemblea(100);
     EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=58"), 0);
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 4);
+    // Thousandths below zero are not zero: leaving out the owners of nothing keeps Zeri, with them.
+    Exec("update Letture set Lettura=-5 where idUnita=64 and Tipo=1");
+    RispondiDomanda(vcl::IDYES);
+    RispondiDomanda(vcl::IDYES);
+    RispondiMessaggio(Messaggi);
+    AggiornaPartecipantiAssemblea(100);
+    EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=58"), -50000);
     EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 4);
 
     // A group without units: the error, and nothing changed.

@@ -8,6 +8,7 @@
 #include "engine/routines/Conti.h"
 #include "engine/routines/Movimenti.h"
 #include "engine/routines/PagamentiMovimenti.h"
+#include "engine/routines/Regole.h"
 #include "engine/routines/Ritenute.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
@@ -421,6 +422,8 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         {db::TDateTime{Giorno(2025, 12, 31).Val + 0.99}, false, "2 n. 4"},
         {Giorno(2026, 1, 1), true, "4 n. 4"},
         {db::TDateTime{Giorno(2024, 12, 31).Val + 0.5}, true, "5 n. 2"},
+        // A day of no year goes into no register, without a number.
+        {Giorno(2030, 5, 5), true, "0 n. 0"},
     };
     for (const auto& nuova : nuove) {
         SCOPED_TRACE(nuova.Atteso);
@@ -447,6 +450,8 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         // Edited again on the same day, a year's last or first: register and number stay.
         {903, Giorno(2026, 12, 31), false, "4 n. 5"},
         {901, Giorno(2025, 1, 1), false, "2 n. 5"},
+        // Moved out of every year: it leaves its register and its number.
+        {904, Giorno(2030, 6, 1), true, "0 n. 0"},
     };
     for (const auto& spostata : spostate) {
         SCOPED_TRACE(spostata.Id);
@@ -458,6 +463,36 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(120000));
         movcc->Post();
         EXPECT_EQ(registro(spostata.Id), spostata.Atteso);
+    }
+}
+
+// A new registration is proposed a day of the current year: its first when the year is still to come, its last
+// when it is over.
+TEST_P(RegoleMovimentiTest, ANewRegistrationsDayIsTodayKeptInsideTheYear)
+{
+    Archivio();
+    const double inizio = Gestione.Inizio;
+    const double fine = Gestione.Fine;
+    struct Ripristino {
+        double inizio, fine;
+        ~Ripristino()
+        {
+            Gestione.Inizio = inizio;
+            Gestione.Fine = fine;
+        }
+    } ripristino{inizio, fine};
+    const double oggi = Oggi().Val;
+    const struct {
+        double Inizio, Fine, Proposto;
+    } casi[] = {
+        {oggi + 1000, oggi + 1364, oggi + 1000},
+        {oggi - 1364, oggi - 1000, oggi - 1000},
+    };
+    for (const auto& caso : casi) {
+        Gestione.Inizio = caso.Inizio;
+        Gestione.Fine = caso.Fine;
+        EXPECT_EQ(condavero::TestoData(GiornoNellEsercizio()), condavero::TestoData(db::TDateTime{caso.Proposto}))
+            << condavero::TestoData(db::TDateTime{caso.Inizio}) << " - " << condavero::TestoData(db::TDateTime{caso.Fine});
     }
 }
 

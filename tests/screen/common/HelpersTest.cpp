@@ -63,6 +63,8 @@ TEST(DateHelpers, MovingByAMonthAndAYear)
         {D(2023, 1, 31), "28/02/2023", "31/01/2024"},
         {D(2024, 3, 31), "30/04/2024", "31/03/2025"},
         {D(2023, 1, 30), "28/02/2023", "30/01/2024"},
+        {D(2023, 1, 29), "28/02/2023", "29/01/2024"},
+        {D(2024, 1, 29), "29/02/2024", "29/01/2025"},
         {D(2024, 12, 15), "15/01/2025", "15/12/2025"},
         {D(2027, 2, 28), "28/03/2027", "29/02/2028"},
         {D(2028, 2, 29), "29/03/2028", "28/02/2029"},
@@ -207,6 +209,9 @@ TEST(DateHelpers, EveryReaderTakesTheWholeDateOrSaysWhy)
          "'20261315" + no + "va scritta giorno/mese/anno, come 15/03/2026"},
         {"20240230", "'20240230' non \xE8 una data valida (aaaammgg): febbraio 2024 ha 29 giorni",
          "'20240230" + no + "va scritta giorno/mese/anno, come 15/03/2026"},
+        // Only eight digits are a compact date: one more or one less is read as people write.
+        {"202603150", "'202603150" + no + "va scritta giorno/mese/anno, come 15/03/2026"},
+        {"2026031", "'2026031" + no + "va scritta giorno/mese/anno, come 15/03/2026"},
         {"", "0"},
     };
     const auto reading = [](TDateTime (*reader)(const std::string&), const std::string& text) {

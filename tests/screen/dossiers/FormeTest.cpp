@@ -185,7 +185,8 @@ TEST_P(FormeTest, SenderFromTheAdministratorKeepsThePecWhenANoticeAddressExists)
 TEST_P(FormeTest, MergeGivesOneZipPerRecipientAndASortedList)
 {
     const std::string comune = Documento("comune.pdf");
-    const std::string rossi = Documento("rossi.pdf");
+    // Named so that the list sorted by its documents would put Rossi first.
+    const std::string rossi = Documento("avviso-rossi.pdf");
     const std::string bianchi = Documento("bianchi.pdf");
     Archivio({"insert into Fascicoli(idFascicolo,idCondominio,Tipo,Descrizione,Stato) values(7,1,'P','Prova','B')",
               "insert into ContenutiFascicolo(idContenutoFascicolo,idFascicolo,Tipo,Ordine,Documento) "
@@ -201,7 +202,7 @@ TEST_P(FormeTest, MergeGivesOneZipPerRecipientAndASortedList)
     EXPECT_EQ(AccorpaDocumentiFascicolo(zip, 7), 4);
     EXPECT_EQ(Messaggi.at(0), "Ho accorpato 4 documenti in 2 file compressi di tipo \"zip\".");
     const std::string cartella = Utf8(sqlEngine->DossiersFolder()) + "/ZIP_7";
-    for (const auto& [chiave, proprio] : {std::pair{"42_0", "rossi.pdf"}, std::pair{"43_0", "bianchi.pdf"}}) {
+    for (const auto& [chiave, proprio] : {std::pair{"42_0", "avviso-rossi.pdf"}, std::pair{"43_0", "bianchi.pdf"}}) {
         const zipfile::ZipReader reader(cartella + "/CNDV_7_" + chiave + ".zip");
         ASSERT_EQ(reader.Count(), 2) << chiave;
         EXPECT_EQ(reader.Name(0), "comune.pdf");
@@ -209,7 +210,7 @@ TEST_P(FormeTest, MergeGivesOneZipPerRecipientAndASortedList)
     }
     EXPECT_EQ(Contenuto(cartella + "/CNDV_7_Lista.txt"),
               "\"Bianchi Anna <bianchi@esempio.it>\"=\"bianchi.pdf\"\r\n"
-              "\"Rossi Mario <rossi@esempio.it>\"=\"rossi.pdf\"\r\n");
+              "\"Rossi Mario <rossi@esempio.it>\"=\"avviso-rossi.pdf\"\r\n");
 }
 
 TEST_P(FormeTest, TheDispatchFormKeepsTheMailAccountPerBetaSwitch)

@@ -429,7 +429,10 @@ TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
     std::vector<int> queries;
     for (int i = 0; i < 3; ++i)
         queries.push_back(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()));
+    const int annaUser = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const std::int64_t annaHeld = server->QueryBytesHeld(annaUser);
     EXPECT_EQ(Raised([&] { anna.Client.SqlQuery(clsString("select * from Persone"), clsString()); }), "5");
+    EXPECT_EQ(server->QueryBytesHeld(annaUser), annaHeld) << "the refused query's bytes are not kept";
     EXPECT_EQ(Raised([&] { anna.Client.QueryStr(clsString("select Nome from Persone"), clsString(), false); }), "");
     anna.Client.SqlClose(queries.back());
     EXPECT_GE(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
@@ -450,7 +453,10 @@ TEST_F(RemoteSoak, OneUsersSheetsVariablesAndQueriesStopAtTheirBounds)
     int primaDiBruno = -1;
     EXPECT_EQ(Raised([&] { primaDiBruno = bruno.Client.SqlQuery(persone, clsString()); }), "") << "a fourth";
     EXPECT_EQ(apri(), "") << "the server's fifth query, at its bound";
+    const int brunoUser = server->UsersOf("127.0.0.1:" + std::to_string(bruno.Tcp.BoundPort())).front();
+    const std::int64_t brunoHeld = server->QueryBytesHeld(brunoUser);
     EXPECT_EQ(apri(), "5") << "a sixth";
+    EXPECT_EQ(server->QueryBytesHeld(brunoUser), brunoHeld) << "the refused query's bytes are not kept";
     bruno.Client.SqlClose(primaDiBruno);
     EXPECT_EQ(apri(), "") << "the fifth again, once one is closed";
     server->ServerBounds.Queries = ferrolo::TFerroloServer::DefaultServerBounds.Queries;
@@ -492,6 +498,89 @@ TEST_F(RemoteSoak, AUsersOwnTablesStopAtTheirBound)
     EXPECT_EQ(insert(6), "") << "a removed row makes room";
     serverArchive->SetUserId(0);
     EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone")), 3) << "the archive's table is apart";
+}
+
+// The rows of every connection's own tables stop at the server's bounds, in rows and in bytes: a request that
+// reaches a bound is taken, one past it refused and logged; the own rows of connections that went are no longer
+// counted, the rows they added to the archive's tables still are.
+TEST_F(RemoteSoak, TheServersOwnRowsAndBytesStopAtTheirBoundsOverConnections)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->ServerBounds.OwnRows = 4;
+    const auto insert = [](clsRemote& remote, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'P')");
+        });
+    };
+    const auto peer = [](clsRemote& remote) { return "127.0.0.1:" + std::to_string(remote.Tcp.BoundPort()); };
+    std::vector<std::string> left;
+    {
+        clsRemote alice;
+        clsRemote bruno;
+        for (clsRemote* each : {&alice, &bruno}) {
+            ASSERT_TRUE(each->Link(port));
+            ASSERT_TRUE(each->Client.CreateUserTables(clsString("Persone")));
+            left.push_back(peer(*each));
+        }
+        EXPECT_EQ(insert(alice, 1), "");
+        EXPECT_EQ(insert(alice, 2), "");
+        EXPECT_EQ(insert(bruno, 1), "");
+        EXPECT_EQ(insert(bruno, 2), "") << "at the server's bound";
+        EXPECT_EQ(insert(bruno, 3), "5") << "one row past it";
+        EXPECT_EQ(insert(alice, 3), "5") << "the bound is the server's, over its connections";
+    }
+    const auto gone = [&](const std::vector<std::string>& peers) {
+        return WaitUntil("the users gone", [&] {
+            return std::all_of(peers.begin(), peers.end(), [&](const auto& each) { return server->UsersOf(each).empty(); });
+        });
+    };
+    ASSERT_TRUE(gone(left));
+    {
+        clsRemote carla;
+        ASSERT_TRUE(carla.Link(port));
+        ASSERT_TRUE(carla.Client.CreateUserTables(clsString("Persone")));
+        for (int key = 1; key <= 4; ++key)
+            EXPECT_EQ(insert(carla, key), "") << "the rows of the connections gone free their room: " << key;
+        EXPECT_EQ(insert(carla, 5), "5");
+        left = {peer(carla)};
+    }
+    ASSERT_TRUE(gone(left));
+    server->ServerBounds.OwnRows = TFerroloServer::DefaultServerBounds.OwnRows;
+    clsRemote dario;
+    ASSERT_TRUE(dario.Link(port));
+    ASSERT_TRUE(dario.Client.CreateUserTables(clsString("Persone")));
+    const int user = server->UsersOf(peer(dario)).front();
+    ASSERT_EQ(insert(dario, 1), "");
+    const std::int64_t one = server->OwnBytesHeld(user);
+    ASSERT_EQ(insert(dario, 2), "");
+    const std::int64_t two = server->OwnBytesHeld(user);
+    ASSERT_GT(two, one);
+    server->ServerBounds.OwnBytes = two + (two - one);
+    EXPECT_EQ(insert(dario, 3), "") << "at the server's bytes";
+    EXPECT_EQ(server->OwnBytesHeld(user), two + (two - one));
+    EXPECT_EQ(insert(dario, 4), "5") << "one row past them";
+    EXPECT_EQ(server->OwnBytesHeld(user), two + (two - one)) << "a refused row's bytes stay counted";
+
+    // The rows a connection adds to the archive's tables stay there, and counted, when it goes.
+    server->ServerBounds.AddedRows = 3;
+    {
+        clsRemote erica;
+        ASSERT_TRUE(erica.Link(port));
+        EXPECT_EQ(insert(erica, 101), "");
+        EXPECT_EQ(insert(erica, 102), "");
+        left = {peer(erica)};
+    }
+    ASSERT_TRUE(gone(left));
+    clsRemote franco;
+    ASSERT_TRUE(franco.Link(port));
+    EXPECT_EQ(insert(franco, 103), "") << "at the server's bound";
+    EXPECT_EQ(insert(franco, 104), "5") << "the rows of the connection gone still count";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where idPersona > 100")), 3);
+    const std::string text = LogText();
+    for (const char* line : {"over limit\tMaxOwnRows\t", "over limit\tMaxOwnBytes\t", "over limit\tMaxAddedRows\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 // The rows of the tables an account made stop at their bound in bytes too, counted from the archive for the tables
@@ -998,6 +1087,14 @@ TEST_F(RemoteSoak, DeletesAndUpdatesAreCountedByWhatTheyAdd)
         EXPECT_EQ(run("update Persone set Nome = 'Nerissimo' where Eta = 7"), each.answer) << each.added;
         EXPECT_EQ(names("Nome = 'Nerissimo'"), each.renamed) << each.added;
     }
+    // The server's bytes over its accounts, the 25 already added among them.
+    server->UserBounds.AddedBytes = TFerroloServer::DefaultUserBounds.AddedBytes;
+    for (const Case& each : cases) {
+        server->ServerBounds.AddedBytes = 25 + each.added;
+        EXPECT_EQ(run("update Persone set Nome = 'Neriaccio' where Eta = 8"), each.answer) << each.added;
+        EXPECT_EQ(names("Nome = 'Neriaccio'"), each.renamed) << each.added;
+    }
+    EXPECT_NE(LogText().find("over limit\tMaxAddedBytes\tanna\t"), std::string::npos);
 }
 
 // A query's rows as the peer reads them, "x" after a row the query marks deleted.
@@ -1123,13 +1220,20 @@ TEST_F(RemoteSoak, InsertsIntoTheArchivesTablesStopAtTheirBounds)
         ++added;
     EXPECT_EQ(added, 4) << "five rows of 60 KB pass the bytes";
     EXPECT_EQ(rows(), 11);
+    // The server's rows over its accounts: eight added, the ninth at the bound, the tenth past it.
+    server->UserBounds.AddedBytes = std::int64_t{1} << 30;
+    server->ServerBounds.AddedRows = 9;
+    EXPECT_EQ(insert(bruno, 40), "") << "at the server's bound";
+    EXPECT_EQ(insert(anna, 41), "5") << "one row past it, from another account";
+    EXPECT_EQ(rows(), 12);
+    server->ServerBounds.AddedRows = TFerroloServer::DefaultServerBounds.AddedRows;
     server->UserBounds.AddedBytes = std::int64_t{1} << 30;
     server->MaxArchiveBytes = 0;
     EXPECT_EQ(insert(bruno, 50), "5") << "the archive's size";
-    EXPECT_EQ(rows(), 11);
+    EXPECT_EQ(rows(), 12);
     const std::string text = LogText();
     for (const char* line : {"over limit\tMaxUserAddedRows\tanna\t", "over limit\tMaxUserAddedBytes\tbruno\t",
-                             "over limit\tMaxArchiveBytes\tbruno\t"})
+                             "over limit\tMaxAddedRows\tanna\t", "over limit\tMaxArchiveBytes\tbruno\t"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
@@ -1233,6 +1337,38 @@ TEST_F(RemoteSoak, ExportsUnderNewNamesStopAtTheirBounds)
     EXPECT_EQ(exported(bruno, "b2.qfa"), "");
     EXPECT_EQ(exported(bruno, "b3.qfa"), "5") << "a third archive passes the bytes";
     EXPECT_FALSE(fs::exists(folder / "b3.qfa"));
+}
+
+// A query's rows saved as text count among the account's exports: a file that brings them to their bytes is kept,
+// one a byte past them removed and refused, and once at the bound the next is refused before it is written.
+TEST_F(RemoteSoak, AnAccountsSavedTextsStopAtItsExportBytes)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    const auto saved = [&](const char* name) {
+        return Raised([&] {
+            if (!anna.Client.SqlSaveToTxt(query, clsString(name), false, 0, false, {}, true))
+                throw std::runtime_error("false");
+        });
+    };
+    ASSERT_EQ(saved("t1.txt"), "");
+    const auto one = static_cast<std::int64_t>(fs::file_size(folder / "t1.txt"));
+    ASSERT_GT(one, 0);
+    const struct {
+        std::int64_t Bound;
+        const char* Answer;
+    } cases[] = {{2 * one - 1, "5"}, {2 * one, ""}};
+    for (const auto& each : cases) {
+        server->UserBounds.ExportBytes = each.Bound;
+        EXPECT_EQ(saved("t2.txt"), each.Answer) << each.Bound;
+        EXPECT_EQ(fs::exists(folder / "t2.txt"), *each.Answer == '\0') << each.Bound;
+    }
+    EXPECT_EQ(saved("t3.txt"), "5") << "past the bound";
+    EXPECT_FALSE(fs::exists(folder / "t3.txt"));
+    EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tanna\t"), std::string::npos);
 }
 
 // An update that grows the values of the archive's rows is counted when it is made, against the user's bytes and
