@@ -93,17 +93,23 @@ void clsSection::unlock()
     if (--depth_ > 0)
         return;
     owned_.store(false, std::memory_order_release);
-    const std::lock_guard<std::mutex> guard(mutex_);
-    // The readers that waited go in before any writer.
-    const int admitted = readersWaiting_;
-    readersWaiting_ = 0;
-    state_.store(static_cast<std::uint64_t>(admitted), std::memory_order_release);
-    writing_ = false;
-    if (admitted > 0) {
-        ++turn_;
-        readersGo_.notify_all();
+    bool writers = false;
+    int admitted = 0;
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        // The readers that waited go in before any writer.
+        admitted = readersWaiting_;
+        readersWaiting_ = 0;
+        state_.store(static_cast<std::uint64_t>(admitted), std::memory_order_release);
+        writing_ = false;
+        if (admitted > 0)
+            ++turn_;
+        writers = writersWaiting_ > 0;
     }
-    if (writersWaiting_ > 0)
+    // Woken after the mutex is let go, so that they do not wait for it at once.
+    if (admitted > 0)
+        readersGo_.notify_all();
+    if (writers)
         writersGo_.notify_one();
 }
 
