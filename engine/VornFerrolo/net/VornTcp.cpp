@@ -59,20 +59,6 @@ clsString StatusText(std::int32_t status)
     return clsString(texts[status]);
 }
 
-clsSection::clsSection()
-{
-    pthread_rwlockattr_t attributes;
-    pthread_rwlockattr_init(&attributes);
-    pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
-    pthread_rwlock_init(&lock_, &attributes);
-    pthread_rwlockattr_destroy(&attributes);
-}
-
-clsSection::~clsSection()
-{
-    pthread_rwlock_destroy(&lock_);
-}
-
 bool clsSection::OwnedHere() const noexcept
 {
     return owned_.load(std::memory_order_acquire) &&
@@ -85,11 +71,18 @@ void clsSection::lock()
         ++depth_;
         return;
     }
-    bool taken = false;
-    for (int i = 0; i < kTries && !taken; ++i)
-        taken = pthread_rwlock_trywrlock(&lock_) == 0;
-    if (!taken)
-        pthread_rwlock_wrlock(&lock_);
+    for (int i = 0; i < kTries && state_.load(std::memory_order_relaxed) != 0; ++i) {
+    }
+    std::unique_lock<std::mutex> guard(mutex_);
+    ++writersWaiting_;
+    writersGo_.wait(guard, [this] { return !writing_; });
+    --writersWaiting_;
+    writing_ = true;
+    // No reader comes in from now; those inside leave first.
+    state_.fetch_or(kClosed, std::memory_order_acq_rel);
+    draining_ = true;
+    drained_.wait(guard, [this] { return state_.load(std::memory_order_acquire) == kClosed; });
+    draining_ = false;
     owner_.store(pthread_self(), std::memory_order_relaxed);
     owned_.store(true, std::memory_order_release);
     depth_ = 1;
@@ -100,7 +93,24 @@ void clsSection::unlock()
     if (--depth_ > 0)
         return;
     owned_.store(false, std::memory_order_release);
-    pthread_rwlock_unlock(&lock_);
+    bool writers = false;
+    int admitted = 0;
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        // The readers that waited go in before any writer.
+        admitted = readersWaiting_;
+        readersWaiting_ = 0;
+        state_.store(static_cast<std::uint64_t>(admitted), std::memory_order_release);
+        writing_ = false;
+        if (admitted > 0)
+            ++turn_;
+        writers = writersWaiting_ > 0;
+    }
+    // Woken after the mutex is let go, so that they do not wait for it at once.
+    if (admitted > 0)
+        readersGo_.notify_all();
+    if (writers)
+        writersGo_.notify_one();
 }
 
 void clsSection::lock_shared()
@@ -110,11 +120,25 @@ void clsSection::lock_shared()
         ++depth_;
         return;
     }
-    bool taken = false;
-    for (int i = 0; i < kTries && !taken; ++i)
-        taken = pthread_rwlock_tryrdlock(&lock_) == 0;
-    if (!taken)
-        pthread_rwlock_rdlock(&lock_);
+    const auto enter = [this] {
+        std::uint64_t state = state_.load(std::memory_order_relaxed);
+        while ((state & kClosed) == 0) {
+            if (state_.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_relaxed))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < kTries; ++i) {
+        if (enter())
+            return;
+    }
+    std::unique_lock<std::mutex> guard(mutex_);
+    if (enter())
+        return;
+    // Counted in by the writer as it lets go.
+    ++readersWaiting_;
+    const std::uint64_t turn = turn_;
+    readersGo_.wait(guard, [&] { return turn_ != turn; });
 }
 
 void clsSection::unlock_shared()
@@ -123,7 +147,22 @@ void clsSection::unlock_shared()
         --depth_;
         return;
     }
-    pthread_rwlock_unlock(&lock_);
+    if (state_.fetch_sub(1, std::memory_order_acq_rel) - 1 == kClosed) {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        drained_.notify_one();
+    }
+}
+
+int clsSection::ReadersWaiting()
+{
+    const std::lock_guard<std::mutex> guard(mutex_);
+    return readersWaiting_;
+}
+
+int clsSection::WritersWaiting()
+{
+    const std::lock_guard<std::mutex> guard(mutex_);
+    return writersWaiting_ + (draining_ ? 1 : 0);
 }
 
 TVornTcpBase::TVornTcpBase(std::string name) : Name(std::move(name)) {}

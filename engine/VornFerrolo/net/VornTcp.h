@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,22 +44,39 @@ class TVornTcpServer;
 
 // A reader-writer lock, re-entrant for its writer (who may also take it shared), that tries a little before it
 // sleeps: held for a few microseconds by each request, it passes from thread to thread without waking a sleeper
-// each time. A waiting writer goes before readers that come after it.
+// each time. Fair by turns: a writer waits only for the readers inside when it came, and readers that come while a
+// writer waits or holds it go in together as it lets go, before the next writer; so a queue of writers holds a
+// reader back by one write at most, and a stream of readers holds no writer back.
 class clsSection {
 public:
-    clsSection();
-    ~clsSection();
+    clsSection() = default;
     clsSection(const clsSection&) = delete;
     clsSection& operator=(const clsSection&) = delete;
     void lock();
     void unlock();
     void lock_shared();
     void unlock_shared();
+    // The threads waiting for it, shared and alone.
+    int ReadersWaiting();
+    int WritersWaiting();
 
 private:
     bool OwnedHere() const noexcept;
 
-    pthread_rwlock_t lock_;
+    // The readers inside, and this bit while a writer holds the lock or waits for them to leave.
+    static constexpr std::uint64_t kClosed = std::uint64_t{1} << 63;
+    std::atomic<std::uint64_t> state_{0};
+    std::mutex mutex_;
+    // Under the mutex: a writer has the lock or waits for the readers inside (draining); the writers waiting for
+    // it; the readers waiting for the writer's end, let in as it ends (their turn counted then).
+    bool writing_ = false;
+    bool draining_ = false;
+    int writersWaiting_ = 0;
+    int readersWaiting_ = 0;
+    std::uint64_t turn_ = 0;
+    std::condition_variable writersGo_;
+    std::condition_variable readersGo_;
+    std::condition_variable drained_;
     std::atomic<pthread_t> owner_{};
     std::atomic<bool> owned_{false};
     int depth_ = 0;

@@ -848,6 +848,9 @@ struct TFerroloServer::clsPending {
     clsRowSet* grown = nullptr;
     std::size_t grownFrom = 0;
     std::optional<clsRowSet::clsAside> cellsAside;
+    // The sheets of the cells set aside, row by row, and their count by sheet, when known as they went.
+    std::optional<std::vector<int>> sheetsAside;
+    std::map<int, std::int64_t> cellsTaken;
     vornbase::clsStrings propertiesBefore;
     vornbase::clsStrings propertiesAfter;
     // For an export: the name the request gave, and the file its bounds count; the file written, the tables it
@@ -1920,15 +1923,21 @@ void TFerroloServer::ApplyHeld(clsPending& job, bool apply)
             const clsRowSet::ChangeMark was = job.grown->Changes();
             job.grown->PutBack(std::move(*job.cellsAside));
             job.cellsAside.reset();
-            CellsAppended(*job.grown, job.grownFrom, was.rowSet, was.changes);
+            if (job.sheetsAside)
+                CellsBack(*job.grown, job.grownFrom, was.rowSet, was.changes, *job.sheetsAside, job.cellsTaken);
+            else
+                CellsAppended(*job.grown, job.grownFrom, was.rowSet, was.changes);
+            job.sheetsAside.reset();
+            job.cellsTaken.clear();
         } else if (!apply && !job.cellsAside) {
             std::vector<bool> aside(static_cast<std::size_t>(job.grown->GetRowCount()), false);
             std::fill(aside.begin() + static_cast<std::ptrdiff_t>(std::min(job.grownFrom, aside.size())), aside.end(),
                       true);
-            const bool known = CellsGoing(*job.grown, job.grownFrom);
+            job.cellsTaken.clear();
+            const bool known = CellsGoing(*job.grown, job.grownFrom, job.cellsTaken);
             job.cellsAside = job.grown->SetAside(aside);
             if (known)
-                CellsGone(*job.grown, job.grownFrom);
+                CellsGone(*job.grown, job.grownFrom, job.sheetsAside.emplace());
         }
         job.grown->TableInfo().Formulas.CopyFrom(apply ? job.propertiesAfter : job.propertiesBefore);
     }
@@ -2670,7 +2679,7 @@ void TFerroloServer::CellsAppended(const clsRowSet& cells, std::size_t from, std
     sheetCells_.changes = cells.Changes().changes;
 }
 
-bool TFerroloServer::CellsGoing(const clsRowSet& cells, std::size_t from) const
+bool TFerroloServer::CellsGoing(const clsRowSet& cells, std::size_t from, std::map<int, std::int64_t>& taken) const
 {
     const clsRowSet::ChangeMark mark = cells.Changes();
     const auto rows = static_cast<std::size_t>(cells.GetRowCount());
@@ -2682,15 +2691,31 @@ bool TFerroloServer::CellsGoing(const clsRowSet& cells, std::size_t from) const
         if (cells.GetRow(row) == nullptr || cells.GetDeleted(row))
             continue;
         const auto found = sheetCells_.bySheet.find(sheetCells_.ofRow[each]);
-        if (found != sheetCells_.bySheet.end() && --found->second <= 0)
+        if (found == sheetCells_.bySheet.end())
+            continue;
+        ++taken[found->first];
+        if (--found->second <= 0)
             sheetCells_.bySheet.erase(found);
     }
     return true;
 }
 
-void TFerroloServer::CellsGone(const clsRowSet& cells, std::size_t from) const
+void TFerroloServer::CellsGone(const clsRowSet& cells, std::size_t from, std::vector<int>& sheets) const
 {
+    sheets.assign(sheetCells_.ofRow.begin() + static_cast<std::ptrdiff_t>(from), sheetCells_.ofRow.end());
     sheetCells_.ofRow.resize(from);
+    sheetCells_.changes = cells.Changes().changes;
+}
+
+void TFerroloServer::CellsBack(const clsRowSet& cells, std::size_t from, std::uint64_t table, std::uint64_t changes,
+                               std::vector<int>& sheets, const std::map<int, std::int64_t>& taken) const
+{
+    if (sheetCells_.table != table || sheetCells_.changes != changes || sheetCells_.ofRow.size() != from ||
+        static_cast<std::size_t>(cells.GetRowCount()) != from + sheets.size())
+        return;
+    sheetCells_.ofRow.insert(sheetCells_.ofRow.end(), sheets.begin(), sheets.end());
+    for (const auto& [sheet, count] : taken)
+        sheetCells_.bySheet[sheet] += count;
     sheetCells_.changes = cells.Changes().changes;
 }
 

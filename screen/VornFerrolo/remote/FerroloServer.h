@@ -303,9 +303,13 @@ private:
     // since while the earlier ones kept their sheets: the appended ones are read alone. Otherwise they are all read
     // again when next asked.
     void CellsAppended(const clsRowSet& cells, std::size_t from, std::uint64_t table, std::uint64_t changes) const;
-    // The same before the rows past `from` go aside; the cells known after it once SetAside has run.
-    bool CellsGoing(const clsRowSet& cells, std::size_t from) const;
-    void CellsGone(const clsRowSet& cells, std::size_t from) const;
+    // The same before the rows past `from` go aside, the cells they take out by sheet counted into `taken`; the cells
+    // known after it once SetAside has run, the sheets of the rows gone moved into `sheets`.
+    bool CellsGoing(const clsRowSet& cells, std::size_t from, std::map<int, std::int64_t>& taken) const;
+    void CellsGone(const clsRowSet& cells, std::size_t from, std::vector<int>& sheets) const;
+    // The rows gone put back after `from`, as they went: known again from what went with them, not read again.
+    void CellsBack(const clsRowSet& cells, std::size_t from, std::uint64_t table, std::uint64_t changes,
+                   std::vector<int>& sheets, const std::map<int, std::int64_t>& taken) const;
     // While it lives, the cells of the sheets other accounts own, and their owners' entries, are out of the cells'
     // table: a request reads, changes, removes and exports only the cells of the sheets its account may see.
     class clsVeil;

@@ -1,5 +1,6 @@
 #include "NetTestSupport.h"
 #include "TcpTestServer.h"
+#include "tests/support/Attesa.h"
 
 #include "engine/VornBase/clsStrings.h"
 #include "engine/VornFerrolo/net/VornTcp.h"
@@ -10,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +59,37 @@ public:
         packet->Pack_int(2 * n);
         return true;
     }
+};
+
+// A thread that takes the section, shared or alone, and keeps it until let go.
+class Holder {
+public:
+    Holder(vsockets::clsSection& section, bool shared) : section_(section), shared_(shared)
+    {
+        thread_ = std::thread([this] {
+            shared_ ? section_.lock_shared() : section_.lock();
+            in_ = true;
+            EXPECT_TRUE(support::Attendi("let go", [this] { return go_.load(); }));
+            shared_ ? section_.unlock_shared() : section_.unlock();
+        });
+    }
+    ~Holder() { LetGo(); }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    bool In() const { return in_; }
+    void LetGo()
+    {
+        go_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    vsockets::clsSection& section_;
+    const bool shared_;
+    std::atomic<bool> in_{false};
+    std::atomic<bool> go_{false};
+    std::thread thread_;
 };
 
 }  // namespace
@@ -112,6 +145,53 @@ TEST(TcpComponents, TextLog)
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     const std::regex line(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\tSTART\r\n\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\tSTOP\r\n)");
     EXPECT_TRUE(std::regex_match(text, line)) << text;
+}
+
+// Readers that come while a writer holds the lock go in as it lets go, before the writer queued behind it: a queue
+// of writers holds a reader back by one write, not by all of them. The writer takes the lock again, shared too.
+TEST(TcpComponents, ReadersGoInBeforeTheNextQueuedWriter)
+{
+    vsockets::clsSection section;
+    section.lock();
+    section.lock();
+    section.lock_shared();
+    section.unlock_shared();
+    section.unlock();
+    Holder writer(section, false);
+    ASSERT_TRUE(support::Attendi("the writer queued", [&] { return section.WritersWaiting() == 1; }));
+    Holder reader(section, true);
+    Holder second(section, true);
+    ASSERT_TRUE(support::Attendi("the readers waiting", [&] { return section.ReadersWaiting() == 2; }));
+    EXPECT_FALSE(reader.In());
+    section.unlock();
+    ASSERT_TRUE(support::Attendi("the readers in", [&] { return reader.In() && second.In(); }));
+    EXPECT_FALSE(writer.In());
+    reader.LetGo();
+    second.LetGo();
+    ASSERT_TRUE(support::Attendi("the writer in after them", [&] { return writer.In(); }));
+}
+
+// A writer waits only for the readers inside when it came: readers coming after it wait for its end.
+TEST(TcpComponents, AWriterIsNotHeldBackByLaterReaders)
+{
+    vsockets::clsSection section;
+    Holder first(section, true);
+    ASSERT_TRUE(support::Attendi("the first reader in", [&] { return first.In(); }));
+    Holder writer(section, false);
+    ASSERT_TRUE(support::Attendi("the writer waiting", [&] { return section.WritersWaiting() == 1; }));
+    Holder later(section, true);
+    ASSERT_TRUE(support::Attendi("the later reader waiting", [&] { return section.ReadersWaiting() == 1; }));
+    EXPECT_FALSE(writer.In());
+    EXPECT_FALSE(later.In());
+    first.LetGo();
+    ASSERT_TRUE(support::Attendi("the writer in", [&] { return writer.In(); }));
+    EXPECT_FALSE(later.In());
+    writer.LetGo();
+    ASSERT_TRUE(support::Attendi("the later reader in", [&] { return later.In(); }));
+    // Free again: taken alone at once.
+    later.LetGo();
+    section.lock();
+    section.unlock();
 }
 
 TEST(TcpComponents, ReadFromSocketServesOneRequestUnderTheLock)
