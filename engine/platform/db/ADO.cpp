@@ -109,13 +109,25 @@ Written WrittenBy(std::string_view sql)
     return {Written::Reach::Table, std::move(word)};
 }
 
-// Tells the lookups what a statement run here may have changed; a read (`query`) counts only when it writes a table.
+// Whether a statement names a writing verb anywhere, as a `with` whose parts write does.
+bool NamesAWrite(std::string_view sql)
+{
+    std::size_t at = 0;
+    while (at < sql.size()) {
+        const std::string word = NextWord(sql, at);
+        if (word == "insert" || word == "update" || word == "delete" || word == "replace")
+            return true;
+    }
+    return false;
+}
+
+// Tells the lookups what a statement run here may have changed; a read (`query`) counts only when it may write.
 void NoteStatement(std::string_view sql, bool query)
 {
     const Written written = WrittenBy(sql);
     if (written.What == Written::Reach::Table)
         NoteTableChanged(written.Table);
-    else if (written.What == Written::Reach::Every && !query)
+    else if (written.What == Written::Reach::Every && (!query || NamesAWrite(sql)))
         NoteDataChanged();
 }
 

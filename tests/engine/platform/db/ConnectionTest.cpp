@@ -308,6 +308,9 @@ TEST_P(ConnectionTest, EachStatementTellsTheTablesItMayHaveChanged)
         {"insert read back", [&c] { (void)c.Query("insert into Altri (Nome) values ('c') returning idAltro"); }, false,
          true},
         {"read", [&c] { (void)c.Query("select count(*) from Nomi"); }, false, false},
+        {"read whose first part writes",
+         [&c] { (void)c.Query("with n as (select 'e' as v) insert into Altri (Nome) select v from n returning idAltro"); },
+         true, true},
         {"savepoint and commit",
          [&c] {
              c.BeginTrans();
