@@ -22,10 +22,14 @@ void RegistraServizi(ServiziApplicazione* servizi)
     g_servizi = servizi;
 }
 
+db::TDateTime Adesso()
+{
+    return g_clock ? g_clock() : db::Now();
+}
+
 db::TDateTime Oggi()
 {
-    const db::TDateTime now = g_clock ? g_clock() : db::Now();
-    return db::TDateTime{std::floor(now.Val)};
+    return db::TDateTime{std::floor(Adesso().Val)};
 }
 
 void ImpostaOrologioOggi(std::function<db::TDateTime()> clock)

@@ -38,8 +38,10 @@ public:
 ServiziApplicazione* Servizi();
 void RegistraServizi(ServiziApplicazione* servizi);
 
-// Today without time, from the clock the tests may set; an empty function restores the machine's.
+// The program's clock of the user's dates: today without time, and now with it, from the clock the tests may set; an
+// empty function restores the machine's. Stamps that are no user's date (logs, file names, seeds) keep db::Now().
 db::TDateTime Oggi();
+db::TDateTime Adesso();
 void ImpostaOrologioOggi(std::function<db::TDateTime()> clock);
 
 // The stored form of an operator password, as kept in the operator table. The business library installs the

@@ -1,5 +1,6 @@
 #include "engine/data/clsSmartDataSet.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/data/DbFunctions.h"
@@ -200,7 +201,7 @@ db::TDateTime clsSmartDataSet::GetDateTime(const std::string& name, int mode)
 {
     const db::TField* field = FieldByName(name);
     if (field->IsNull())
-        return mode == 1 ? db::Now() : db::TDateTime{};
+        return mode == 1 ? condavero::Adesso() : db::TDateTime{};
     return field->AsDateTime();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/fiscal/clsCU.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/fiscal/CampiFiscali.h"
 #include "engine/data/Edizione.h"
 
@@ -64,8 +65,7 @@ vornbase::clsDateTime Oggi()
 {
     if (Orologio())
         return Orologio()();
-    vornbase::clsDateTime oggi = vornbase::clsDateTime::InitMode(1);
-    return vornbase::clsDateTime::InitFromParts(oggi.GetYear(), oggi.GetMonth(), oggi.GetDay());
+    return vornbase::clsDateTime::InitFromDouble(condavero::Oggi().Val);
 }
 
 void ImpostaVersioneSoftware(const std::string& versione)

@@ -1,5 +1,6 @@
 #include "engine/routines/Conti.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/MostraMovimento.h"
@@ -112,7 +113,7 @@ std::string NomeEsercizio(const clsString& descrizione)
 
 db::TDateTime GiornoNellEsercizio()
 {
-    const db::TDateTime oggi = Oggi();
+    const db::TDateTime oggi = condavero::Oggi();
     if (Gestione.Inizio > 0 && oggi.Val < Gestione.Inizio)
         return DataContesto(Gestione.Inizio);
     if (Gestione.Fine > 0 && oggi.Val > Gestione.Fine)

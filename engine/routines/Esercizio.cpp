@@ -1,5 +1,6 @@
 #include "engine/routines/Esercizio.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/routines/RegoleCapitoli.h"
@@ -52,7 +53,7 @@ std::string NomeEsercizio(const std::string& descrizione)
 void InizializzaEsercizio(db::TDataSet* ds)
 {
     try {
-        const int anno = db::DecodeDateTime(db::Now()).Year;
+        const int anno = db::DecodeDateTime(condavero::Oggi()).Year;
         SetFieldAsDateTime(ds, "Inizio", Giorno(anno, 1, 1));
         SetFieldAsDateTime(ds, "Fine", Giorno(anno, 12, 31));
         SetFieldAsDateTime(ds, "FineInteressi", Giorno(anno, 12, 31));

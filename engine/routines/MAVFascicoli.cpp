@@ -1,5 +1,6 @@
 #include "engine/routines/MAVFascicoli.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
@@ -46,7 +47,7 @@ void InizializzaMAV(db::TDataSet* ds)
         LocateId(damCondominio->tblConti, "idConto", conto))
         SetFieldAsInt(ds, "idConto", conto);
     SetFieldAsInt(ds, "Tipo", 0);
-    SetFieldAsDateTime(ds, "Data", std::floor(db::Now().Val));
+    SetFieldAsDateTime(ds, "Data", condavero::Oggi().Val);
     SetFieldAsString(ds, "Testo", "#CONDOMINIO# - Rata spese condominiali del #SCADENZA#");
     SetFieldAsString(ds, "TipoBollettino", "M");
     SetFieldAsCurrency(ds, "MinimoRata", Gestione.MinimoRate);

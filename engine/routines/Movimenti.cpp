@@ -1,5 +1,6 @@
 #include "engine/routines/Movimenti.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/clsCacheCondavero.h"
@@ -81,7 +82,7 @@ void TieniDataLavoroNelPeriodo(clsGestione& app)
     const db::TDateTime inizio = DataContesto(app.InizioGes);
     const db::TDateTime fine = DataContesto(app.FineGes);
     if (app.DataLavoro < inizio.Val || (fine.Val > 0 && app.DataLavoro > fine.Val)) {
-        const double oggi = Oggi().Val;
+        const double oggi = condavero::Oggi().Val;
         app.DataLavoro = oggi < inizio.Val ? inizio.Val : fine.Val > 0 && oggi > fine.Val ? fine.Val : oggi;
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/routines/PagamentiMovimenti.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/ScelteRegistro.h"
@@ -52,7 +53,7 @@ clsString Sostituisci(clsString testo, const char* segnaposto, const clsString& 
 db::TDateTime DataVersamentoRitenuta(db::TDateTime pagamento)
 {
     if (pagamento.Val <= 0)
-        return Oggi();
+        return condavero::Oggi();
     db::DateParts parti = db::DecodeDateTime(pagamento);
     parti.Month += 1;
     if (parti.Month > 12) {
@@ -169,7 +170,7 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
         } else {
             quando = DataCampo(r, "DataPagamento");
             if (quando.Val <= 0 && dataRegistrazione)
-                quando = IsFieldNull(r, "Data") ? Oggi() : DataCampo(r, "Data");
+                quando = IsFieldNull(r, "Data") ? condavero::Oggi() : DataCampo(r, "Data");
         }
         if (quando.Val <= 0)
             quando = GiornoNellEsercizio();
@@ -210,7 +211,7 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
                 causaleRitenuta = SelectInt("select idCausale from Causali where bRitenuta=" + sqlEngine->SqlTrue());
             db::TDateTime dataRitenuta = dataPagatoRitenuta ? quando : DataVersamentoRitenuta(quando);
             if (dataRitenuta.Val <= 0)
-                dataRitenuta = Oggi();
+                dataRitenuta = condavero::Oggi();
             std::vector<std::pair<clsString, db::Currency>> codici;
             {
                 std::unique_ptr<db::TDataSet> ritenute(DbQuery(

@@ -1,5 +1,6 @@
 #include "engine/routines/Principale.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Fabbrica.h"
 #include "engine/common/Messaggio.h"
@@ -36,7 +37,7 @@ int VerificaScadenze()
 {
     if (sqlEngine == nullptr)
         return 0;
-    const db::TDateTime oggi{std::floor(db::Now().Val)};
+    const db::TDateTime oggi = condavero::Oggi();
     const std::string giorno = DbDate(oggi, false);
     const int id = SelectInt("select idScadenza,Data from Scadenze where Segnala=" + sqlEngine->SqlTrue() + " and " +
                              sqlEngine->SqlAddDays("Data", "-AvvisoGiorni") + "<=" + giorno + " and Data>=" + giorno +

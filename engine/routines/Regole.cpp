@@ -73,11 +73,6 @@ db::TDateTime DataCampo(db::TDataSet* dataSet, const std::string& campo)
     return SoloData(field->AsDateTime());
 }
 
-db::TDateTime Oggi()
-{
-    return SoloData(db::Now());
-}
-
 vornbase::clsString SenzaSpazi(vornbase::clsString testo)
 {
     testo.Trim(' ', true);

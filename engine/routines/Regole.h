@@ -1,6 +1,6 @@
 #pragma once
 // What the posting rules share: statements that must succeed (a refused one raises, so the post or deletion they
-// belong to is undone whole), money arithmetic in ten-thousandths, today's date.
+// belong to is undone whole), money arithmetic in ten-thousandths, whole days.
 #include "engine/platform/db/Currency.h"
 #include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/Value.h"
@@ -21,7 +21,6 @@ db::Currency QuozienteImporti(db::Currency dividendo, db::Currency divisore);
 db::Currency ImportoIntero(int valore);
 // To cents, halves away from zero (a credit note rounds as its opposite).
 db::Currency CentesimiSimmetrici(db::Currency importo);
-db::TDateTime Oggi();
 // The whole days of the date.
 db::TDateTime SoloData(db::TDateTime data);
 db::TDateTime SoloData(double data);

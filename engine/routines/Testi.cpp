@@ -1,5 +1,6 @@
 #include "engine/routines/Testi.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/platform/db/ADO.h"
@@ -13,7 +14,7 @@ void SalvaTesto(const vornbase::clsString& tipo, const vornbase::clsString& test
     if (!testi->Active())
         testi->Open();
     testi->Append();
-    SetFieldAsDateTime(testi, "DataTesto", db::Now().Val);
+    SetFieldAsDateTime(testi, "DataTesto", condavero::Adesso().Val);
     SetFieldAsClsString(testi, "Tipo", tipo);
     SetFieldAsClsString(testi, "Testo", testo);
     testi->Post();

@@ -1,6 +1,7 @@
 // The rules of the meetings on the condominium data module: meetings, participants, resolutions and votes.
 #include "engine/state/DataModuli.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/Gestione.h"
 #include "engine/rules/RegoleComuni.h"
 #include "engine/state/ScelteRegistro.h"
@@ -72,7 +73,7 @@ void TdamCondominio::LegaRegoleAssemblee()
     db::TADOTable* voti = regole::Tabella(*this, "tblVotiDelibera");
 
     assemblee->OnNewRecord = [](db::TDataSet* ds) {
-        SetFieldAsDateTime(ds, "Data", std::floor(db::Now().Val));
+        SetFieldAsDateTime(ds, "Data", condavero::Oggi().Val);
         SetFieldAsInt(ds, "Tipo", 0);
         SetFieldAsInt(ds, "Convocazione", 1);
         const int tabella = SelectInt("select idTabella from Tabelle where bTabellaPro=" + sqlEngine->SqlTrue() +

@@ -1,5 +1,6 @@
 #include "engine/rules/RegoleComuni.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/data/FieldReaders.h"
@@ -51,7 +52,7 @@ void Errore(const std::string& testo)
 
 void ValoriNuovaScadenza(db::TDataSet* scadenza)
 {
-    SetFieldAsDateTime(scadenza, "Data", std::floor(db::Now().Val));
+    SetFieldAsDateTime(scadenza, "Data", condavero::Oggi().Val);
     SetFieldAsInt(scadenza, "AvvisoGiorni", 0);
     SetFieldAsBool(scadenza, "Segnala", true);
     SetFieldAsBool(scadenza, "SpegniAvviso", true);

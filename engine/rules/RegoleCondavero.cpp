@@ -2,6 +2,7 @@
 // recipients, fiscal flows, e-invoices, operators, deadlines, print modules and the lookup types.
 #include "engine/state/DataModuli.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/Gestione.h"
 #include "engine/rules/RegoleComuni.h"
 #include "engine/state/clsCacheCondavero.h"
@@ -168,7 +169,7 @@ void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
         }
         if (GetFieldAsString(ds, "Descrizione").IsEmpty()) {
             const std::string proposta =
-                Descrizione(TipiInvioFascicolo, tipo) + " del " + condavero::TestoDataBreve(db::Now());
+                Descrizione(TipiInvioFascicolo, tipo) + " del " + condavero::TestoDataBreve(condavero::Oggi());
             SetFieldAsClsString(ds, "Descrizione",
                                 ChiediValore(clsString("Creazione Fascicolo"),
                                              clsString("Inserisci la descrizione del Fascicolo."),
@@ -178,7 +179,7 @@ void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
         SetFieldAsString(ds, "Tipo", tipo);
         SetFieldAsString(ds, "TipoSMS", "T");
         SetFieldAsString(ds, "Stato", "B");
-        SetFieldAsDateTime(ds, "Data", db::Now().Val);
+        SetFieldAsDateTime(ds, "Data", condavero::Adesso().Val);
         for (const char* campo : {"bOttimizzaAffrancatura", "bFronteRetro", "bColori", "bAddebitaAlCondominio",
                                   "bGraffatura", "bGraffaturaGlobale", "bAccelera", "bCopertinaFAX"})
             SetFieldAsBool(ds, campo, false);
@@ -198,7 +199,7 @@ void NuovoFascicolo(TdamCondavero& modulo, db::TDataSet* ds)
 
 void NuovoFlusso(db::TDataSet* ds)
 {
-    const db::TDateTime annoScorso{condavero::InizioAnno(db::Now()).Val - 1};
+    const db::TDateTime annoScorso{condavero::InizioAnno(condavero::Oggi()).Val - 1};
     SetFieldAsDateTime(ds, "Dal", condavero::InizioAnno(annoScorso).Val);
     SetFieldAsDateTime(ds, "Al", std::floor(annoScorso.Val));
     SetFieldAsInt(ds, "Modo", 1);
@@ -221,9 +222,9 @@ void ControllaFlusso(db::TDataSet* ds)
                                       chiave, 1, std::numeric_limits<int>::max(), 1, "ControllaFlusso")));
     }
     if (GetFieldAsInt(ds, "idIntermediario") != 0 && IsFieldNull(ds, "DataImpegno")) {
-        db::TDateTime data{std::floor(db::Now().Val)};
+        db::TDateTime data = condavero::Oggi();
         if (!condavero::ChiediData("Data dell'impegno alla trasmissione", data))
-            data = db::TDateTime{std::floor(db::Now().Val)};
+            data = condavero::Oggi();
         SetFieldAsDateTime(ds, "DataImpegno", data.Val);
     }
     const int amministratore = GetFieldAsInt(ds, "idAmministratore");

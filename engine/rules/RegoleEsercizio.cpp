@@ -1,6 +1,7 @@
 // The rules of the financial year's data sets: allocation tables, periods, readings, chapters and their splits,
 // balance-sheet and income-statement items, due dates and instalments, MAV flows, exceptions and exemptions.
 #include "engine/common/Messaggio.h"
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 
 #include "engine/state/Gestione.h"
@@ -170,7 +171,7 @@ void NuovaRata(db::TDataSet* ds)
     for (const char* campo : {"Valore", "ValoreSaldiPositivi", "ValoreSaldiNegativi", "QuotaAcconti"})
         SetFieldAsInt(ds, campo, 1);
     const double ultima = SelectDateTime("select max(Data) from Rate where idGestione=" + Id(Gestione.idGestione));
-    const db::TDateTime base{ultima != 0 ? ultima : std::floor(db::Now().Val)};
+    const db::TDateTime base{ultima != 0 ? ultima : condavero::Oggi().Val};
     SetFieldAsDateTime(ds, "Data", condavero::AggiungiUnMese(base).Val);
     SetFieldAsBool(ds, "bNonArrotondare", false);
     SetFieldAsInt(ds, "TipoRata", 0);

@@ -2,6 +2,7 @@
 // policies, attachments, web texts and notice board, sections and contents.
 #include "engine/state/DataModuli.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/Gestione.h"
 #include "engine/rules/RegoleComuni.h"
 #include "engine/state/RegoleSql.h"
@@ -24,7 +25,7 @@ namespace {
 
 double GiornoCorrente()
 {
-    return std::floor(db::Now().Val);
+    return condavero::Oggi().Val;
 }
 
 // Runs the rule before the one already bound.
@@ -81,7 +82,7 @@ void PrimaDiRegistrareTesto(db::TDataSet* ds)
 {
     SetFieldAsBool(ds, "Modificato", true);
     if (IsFieldNull(ds, "Data"))
-        SetFieldAsDateTime(ds, "Data", db::Now().Val);
+        SetFieldAsDateTime(ds, "Data", condavero::Adesso().Val);
 }
 
 void NotaTesto(db::TDataSet* ds)
@@ -102,7 +103,7 @@ void TdamCondominio::LegaRegoleRegistri()
     regole::Tabella(*this, "tblStoria")->OnNewRecord = NuovaStoria;
     regole::Tabella(*this, "tblManutenzioni")->OnNewRecord = [](db::TDataSet* ds) {
         SetFieldAsDateTime(ds, "Data", GiornoCorrente());
-        SetFieldAsDateTime(ds, "Ora", db::Now().Val - GiornoCorrente());
+        SetFieldAsDateTime(ds, "Ora", condavero::Adesso().Val - GiornoCorrente());
         SetFieldAsInt(ds, "Risolto", 0);
     };
     regole::Tabella(*this, "tblPolizze")->OnNewRecord = [](db::TDataSet* ds) { SetFieldAsBool(ds, "bAttiva", true); };
@@ -115,7 +116,7 @@ void TdamCondominio::LegaRegoleRegistri()
     db::TADOTable* testi = regole::Tabella(*this, "tblTestiWEB");
     db::TADOTable* bacheca = regole::Tabella(*this, "tblBachecaWEB");
     testi->OnNewRecord = [](db::TDataSet* ds) {
-        SetFieldAsDateTime(ds, "Creato", db::Now().Val);
+        SetFieldAsDateTime(ds, "Creato", condavero::Adesso().Val);
         SetFieldAsBool(ds, "Modificato", true);
         SetFieldAsInt(ds, "TipoTesto", 1);
     };
@@ -136,7 +137,7 @@ void TdamCondominio::LegaRegoleRegistri()
     });
     db::TADOTable* contenuti = regole::Tabella(*this, "tblContenuti");
     contenuti->OnNewRecord = [](db::TDataSet* ds) {
-        SetFieldAsDateTime(ds, "Creato", db::Now().Val);
+        SetFieldAsDateTime(ds, "Creato", condavero::Adesso().Val);
         SetFieldAsBool(ds, "Modificato", true);
     };
     RegolaPrima(contenuti->BeforePost, [](db::TDataSet* ds) { SetFieldAsBool(ds, "Modificato", true); });

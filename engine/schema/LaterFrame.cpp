@@ -1,5 +1,6 @@
 #include "engine/schema/LaterFrame.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/common/Progress.h"
@@ -24,11 +25,7 @@ ServiziAggiornamento Defaults()
         if (condavero::clsVCLApplication* application = condavero::clsVCLApplication::Application())
             application->ShowMessage(vornbase::clsString(text.c_str()), false);
     };
-    s.Oggi = [] {
-        db::DateParts today = db::DecodeDateTime(db::Now());
-        today.Hour = today.Minute = today.Second = today.Millisecond = 0;
-        return db::EncodeDateTime(today);
-    };
+    s.Oggi = [] { return condavero::Oggi(); };
     s.CorreggiEsercizioCollegati = [] { return 2; };
     s.AggiornaPercorsiGruppi = [](int) { return 1; };
     s.AggiornaPercorsiCapitoli = [](int) { return 1; };

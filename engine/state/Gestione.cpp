@@ -1,5 +1,6 @@
 #include "engine/state/Gestione.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/XmlTextCodec.h"
@@ -102,7 +103,7 @@ void clsGestione::Costruisci()
             [](const clsString& nome, const clsString& password) { return ::CodificaPasswordOperatore(nome, password); });
     }
     SimboloValuta = clsString("\x80");
-    DataLavoro = std::floor(db::Now().Val);
+    DataLavoro = condavero::Oggi().Val;
     if (ValoriParametri.Count() == 0)
         for (const Parametro& p : kParametri) {
             ValoriParametri.AddEntry(clsString(p.Codice), clsString(p.Valore));

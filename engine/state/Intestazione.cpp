@@ -1,5 +1,6 @@
 #include "engine/state/Intestazione.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 
@@ -34,7 +35,7 @@ clsString TestoDataStampa()
     if (stampa == nullptr || stampa->IsNull() || !stampa->AsBoolean())
         return clsString();
     const db::TField* usa = defaults->FindField("UsaDataStampa");
-    db::TDateTime data = usa != nullptr && !usa->IsNull() ? usa->AsDateTime() : db::Now();
+    db::TDateTime data = usa != nullptr && !usa->IsNull() ? usa->AsDateTime() : condavero::Oggi();
     data.Val = static_cast<double>(static_cast<long long>(data.Val));
     return clsString(" - ") + clsString(db::FormatItalianDateTime(data, false).c_str()) + clsString(" ");
 }

@@ -1,5 +1,6 @@
 #include "screen/dossiers/Documenti.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/state/DataModuli.h"
@@ -125,8 +126,7 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
          .indice = "idCondominio;Tipo;Nome",
          .nuovo =
              [](db::TDataSet* ds) {
-                 SetFieldAsDateTime(ds, "DataCreazione",
-                                    QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0);
+                 SetFieldAsDateTime(ds, "DataCreazione", condavero::Adesso().Val);
                  SetFieldAsInt(ds, "Tipo", 2);
                  SetFieldAsBool(ds, "bSaltoPagina", true);
                  SetFieldAsBool(ds, "bTuttiCondomini", false);
@@ -140,8 +140,7 @@ TfrmDocumenti::TfrmDocumenti(QWidget* owner) : TfrmMDIScheda(owner), tblDocument
              },
          .primaRegistra =
              [](db::TDataSet* ds) {
-                 SetFieldAsDateTime(ds, "DataModifica",
-                                    QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0);
+                 SetFieldAsDateTime(ds, "DataModifica", condavero::Adesso().Val);
              }},
     });
     db::TDataSource* master = datMaster.get();

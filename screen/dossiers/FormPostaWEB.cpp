@@ -1,5 +1,6 @@
 #include "screen/dossiers/FormPostaWEB.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/rules/RegoleComuni.h"
@@ -48,7 +49,7 @@ TfrmPostaWEB::TfrmPostaWEB(QWidget* owner) : TfrmMDIScheda(owner), tblPostaWEB(s
              SetFieldAsClsString(ds, "calTesto", GetFieldAsString(ds, "Testo").Left(254));
          },
          .nuovo = [](db::TDataSet* ds) {
-             SetFieldAsDateTime(ds, "DataOra", db::Now().Val);
+             SetFieldAsDateTime(ds, "DataOra", condavero::Adesso().Val);
              SetFieldAsBool(ds, "DaLeggere", true);
              SetFieldAsString(ds, "Tipo", "|");
          },

@@ -1,5 +1,6 @@
 #include "screen/dossiers/FormPubblicazioneWEB.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
@@ -423,7 +424,7 @@ void TfrmPubblicazioneWEB::cmdFileClick()
     EditRecord(contenuti);
     SetFieldAsClsString(contenuti, "NomeFile", file);
     CaricaCampoDaFile(contenuti, clsString("Documento"), file);
-    SetFieldAsDateTime(contenuti, "Creato", db::Now().Val);
+    SetFieldAsDateTime(contenuti, "Creato", condavero::Adesso().Val);
     SetFieldAsBool(contenuti, "Modificato", true);
     contenuti->Post();
     UltimoId = 0;
@@ -458,7 +459,7 @@ void TfrmPubblicazioneWEB::cmdCreaNoteClick()
     if (!EsitoAvvisato(DbExecute(
             "insert into TestiWEB(idCondominio,idPersona,TipoTesto,Creato,Modificato) select Persone.idCondominio,"
             "Persone.idPersona,1," +
-            DbDate(db::Now(), true) + "," + sqlEngine->SqlTrue() + " from Persone where Persone.idCondominio=" +
+            DbDate(condavero::Adesso(), true) + "," + sqlEngine->SqlTrue() + " from Persone where Persone.idCondominio=" +
             condominio + " and Persone.idPersona in(" + ids.GetText(clsString(",")).ToStdString() +
             ") and not exists(select TestiWEB.idTestoWEB from TestiWEB where TestiWEB.idCondominio=" + condominio +
             " and TestiWEB.idPersona=Persone.idPersona)")))

@@ -1,5 +1,6 @@
 #include "screen/dossiers/PubblicaDocumento.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/DataModuli.h"
 #include "engine/common/QtText.h"
 #include "engine/data/FieldReaders.h"
@@ -152,7 +153,7 @@ bool PubblicaDocumento(int idFascicolo, int idPersona, int idFornitore, int idSe
                 SetFieldAsInt(contenutiWeb, "idSezione", idSezione);
                 if (!CaricaCampoDaFile(contenutiWeb, clsString("Documento"), condavero::FromQtString(file)))
                     throw std::runtime_error("file non leggibile");
-                SetFieldAsDateTime(contenutiWeb, "Creato", db::Now().Val);
+                SetFieldAsDateTime(contenutiWeb, "Creato", condavero::Adesso().Val);
                 SetFieldAsBool(contenutiWeb, "Modificato", true);
                 contenutiWeb->Post();
             }

@@ -1,5 +1,6 @@
 #include "screen/dossiers/RicevuteMAV.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
 #include "engine/data/DbFunctions.h"
@@ -137,7 +138,7 @@ void ScaricaEsitiMAV(TfrmPasswordFascicolo& form)
             esiti.Append();
             if (idCondominio != 0)
                 esiti.SetInt("idCondominio", idCondominio);
-            esiti.SetDateTime("Ricevuto", db::Now());
+            esiti.SetDateTime("Ricevuto", condavero::Adesso());
             esiti.SetBool("Elaborato", false);
             esiti.SetBool("Errato", false);
             esiti.SetString("ProfiloUuid", profilo);

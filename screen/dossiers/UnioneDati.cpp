@@ -1,5 +1,6 @@
 #include "screen/dossiers/UnioneDati.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/state/ScelteRegistro.h"
@@ -67,16 +68,6 @@ std::string PersoneSenzaNote()
     return persone;
 }
 
-std::string Oggi()
-{
-    const std::time_t adesso = std::time(nullptr);
-    std::tm locale{};
-    localtime_r(&adesso, &locale);
-    char testo[16];
-    std::strftime(testo, sizeof testo, "%d/%m/%y", &locale);
-    return testo;
-}
-
 std::string Elenco(const std::vector<int>& ids)
 {
     std::string testo;
@@ -124,7 +115,7 @@ std::vector<std::string> ListeMacroTipo(int tipo)
 void PreparaMacro(clsMacros& macro, int tipo)
 {
     macro.DefinisciMacro(ListeMacroTipo(tipo));
-    macro.ImpostaValoreMacro(0, "#oggi#", Oggi());
+    macro.ImpostaValoreMacro(0, "#oggi#", condavero::TestoDataBreve(condavero::Oggi()));
 }
 
 void AggiungiInterni(DatiUnione& dati, int idCondominio, const std::string& falso)

@@ -1,5 +1,6 @@
 #include "screen/flows/EsitiMAVFile.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/cbi/clsMAV.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsCompress.h"
@@ -177,7 +178,7 @@ int ImportaEsitoMAV(const clsString& percorso)
                 return 0;
             esiti.Append();
             esiti.SetInt("idCondominio", Gestione.idCondominio);
-            esiti.SetDateTime("Ricevuto", db::Now());
+            esiti.SetDateTime("Ricevuto", condavero::Adesso());
             esiti.SetBool("Elaborato", false);
             esiti.SetBool("Errato", false);
             esiti.SetString("cbi", blocco);

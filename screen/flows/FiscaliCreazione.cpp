@@ -1,5 +1,6 @@
 #include "screen/flows/FiscaliCreazione.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/FilePrivato.h"
 #include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/FileSicuro.h"
@@ -279,7 +280,7 @@ vornbase::clsDateTime MomentoFlussi()
 {
     if (OrologioFlussiFiscali())
         return OrologioFlussiFiscali()();
-    return vornbase::clsDateTime::InitMode(1);
+    return vornbase::clsDateTime::InitFromDouble(condavero::Adesso().Val);
 }
 
 double GiornoFlusso(db::TDataSet* flusso, const char* campo)

@@ -1,5 +1,6 @@
 #include "screen/flows/FormEstratti.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/clsCSV.h"
 #include "engine/VornBase/clsStrings.h"
@@ -427,7 +428,7 @@ void TfrmEstratti::AcquisisciEstratto()
         estratti->Append();
         SetFieldAsInt(estratti, "idCondominio", Gestione.idCondominio);
         SetFieldAsInt(estratti, "idConto", conto);
-        SetFieldAsDateTime(estratti, "DataEst", db::Now().Val);
+        SetFieldAsDateTime(estratti, "DataEst", condavero::Adesso().Val);
         SetFieldAsClsString(estratti, "Nome", condavero::FromQtString(nome));
         SetFieldAsClsString(estratti, "NomeFile", percorso);
         SetFieldAsClsString(estratti, "Dati", dati);

@@ -1,5 +1,6 @@
 #include "screen/app/shell/Avvio.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/clsRandom.h"
 #include "engine/state/DataModuli.h"
@@ -88,7 +89,7 @@ void InstallaServiziAggiornamento()
                vcl::IDYES;
     };
     servizi.Messaggio = [](const std::string& testo) { condavero::MostraMessaggio(clsString(testo.c_str()), false, false); };
-    servizi.Oggi = [] { return db::TDateTime{std::floor(db::Now().Val)}; };
+    servizi.Oggi = [] { return condavero::Oggi(); };
     servizi.RipristinaTipiCapitolo = [] { RipristinaTipiCapitolo(); };
 }
 

@@ -1,5 +1,6 @@
 #include "screen/app/shell/FinestraPrincipale.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/rules/Apertura.h"
 #include "engine/state/Condominio.h"
 #include "engine/state/DataModuli.h"
@@ -688,7 +689,7 @@ void TfrmMain::ApriFormComando(const char* form)
 
 db::TDateTime TfrmMain::Adesso() const
 {
-    return Orologio ? Orologio() : db::Now();
+    return Orologio ? Orologio() : condavero::Adesso();
 }
 
 void TfrmMain::FormCreate()

@@ -379,7 +379,7 @@ void TfrmChiediDalAl::Conferma()
     ConfermaBase();
 }
 
-TfrmChiediData::TfrmChiediData(QWidget* owner) : TfrmChiedi(owner), Data(db::Now())
+TfrmChiediData::TfrmChiediData(QWidget* owner) : TfrmChiedi(owner), Data(Oggi())
 {
     SetName(QStringLiteral("frmChiediData"));
     SetCaption(QStringLiteral("Inserisci i dati richiesti"));

@@ -1,5 +1,6 @@
 #include "screen/forms/accounting/FornitoriDaPagare.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/MostraMovimento.h"
 #include "engine/state/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
@@ -316,7 +317,7 @@ void TfrmFornitoriDaPagare::cmdCondominioClick(Comando comando)
             inElenco("Fornitori.idFornitore");
         break;
     case Comando::Date: {
-        db::TDateTime dal{std::floor(db::Now().Val)};
+        db::TDateTime dal = condavero::Oggi();
         db::TDateTime al = dal;
         if (ChiediPeriodo(dal, al)) {
             Criterio("date", " and Movimenti.Data " + DbDateBetween(dal, al, false));
@@ -345,7 +346,7 @@ void TfrmFornitoriDaPagare::cmdCondominioClick(Comando comando)
     }
     if (!ckTutti->Checked()) {
         if (ckCU->Checked()) {
-            const int anno = AnnoData(db::Now()) - 1;
+            const int anno = AnnoData(condavero::Oggi()) - 1;
             const db::TDateTime inizio = TestoInDataItaliana("01/01/" + std::to_string(anno));
             const db::TDateTime fine = TestoInDataItaliana("31/12/" + std::to_string(anno));
             Criterio("CU", " and Movimenti.DataPagamento " + DbDateBetween(inizio, fine, false) +

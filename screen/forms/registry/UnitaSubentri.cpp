@@ -1,6 +1,7 @@
 // The page of the ownership periods of the units form.
 #include "screen/forms/registry/Unita.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/state/DataModuli.h"
@@ -69,7 +70,7 @@ void TfrmUnita::cmdAggiungiSubentroClick()
         pag->SetActivePage(tbsSubentri);
         txtUniDal->setFocus();
         periodi->Append();
-        SetFieldAsDateTime(periodi, "UniDal", std::floor(db::Now().Val));
+        SetFieldAsDateTime(periodi, "UniDal", condavero::Oggi().Val);
         SetFieldAsId(periodi, "idProprietario", proprietario);
     } catch (const std::exception&) {
         // The period is left as far as it got.

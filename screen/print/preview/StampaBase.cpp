@@ -1,5 +1,6 @@
 #include "screen/print/preview/StampaBase.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "screen/print/preview/Anteprima.h"
 
 #include "engine/state/Contesto.h"
@@ -77,9 +78,8 @@ private:
 
 }  // namespace
 
-clsStorico::clsStorico()
+clsStorico::clsStorico() : Data(vornbase::clsDateTime::InitFromDouble(condavero::Adesso().Val))
 {
-    Data.SetNow();
 }
 
 clsStampaBaseCondavero::clsStampaBaseCondavero(TfrmAnteprima* anteprima, int tipoDispositivo, int parametro)
@@ -320,7 +320,7 @@ void clsStampaBaseCondavero::StampaRemarkData()
     }
     clsString remark = Gestione.SiteAddress;
     if (predefiniti.Vero("StampaData"))
-        remark += clsString(" - ") + Testo(db::FormatItalianDateTime(db::Now(), false));
+        remark += clsString(" - ") + Testo(db::FormatItalianDateTime(condavero::Adesso(), false));
     Dispositivo->Remark = remark;
 }
 
@@ -465,8 +465,7 @@ void clsStampaBaseCondavero::RegistraStorico()
         return;
     const std::string contesto = DbId(Gestione.idCondominio) + "," + DbId(Gestione.idEsercizio) + "," +
                                  DbId(Gestione.idGestione);
-    vornbase::clsDateTime oggi;
-    oggi.SetNow();
+    const vornbase::clsDateTime oggi = vornbase::clsDateTime::InitFromDouble(condavero::Adesso().Val);
     const db::TDateTime giorno = Giorno(oggi);
     if (ContaStorico(idModulo, oggi))
         EsitoTollerato(

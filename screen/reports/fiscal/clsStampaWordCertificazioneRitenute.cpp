@@ -144,7 +144,7 @@ vornbase::clsDateTime ChiediDataStampa(clsStampaBaseCondavero& stampa, const cha
         condavero::MostraAvviso(motivo, caption);
     }
     if (!condavero::LeggiDataTesto(condavero::ToQt(proposta), data))
-        return vornbase::clsDateTime::InitMode(1);
+        return fiscale::Oggi();
     const db::DateParts parti = db::DecodeDateTime(data);
     return vornbase::clsDateTime::InitFromParts(parti.Year, parti.Month, parti.Day);
 }

@@ -1,5 +1,6 @@
 #include "screen/reports/instalments/clsStampaGridSolleciti.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
@@ -174,7 +175,7 @@ void clsStampaGridSolleciti::CreaRighe()
         StampaTestataGriglia(titolo, false, false, false, vornbase::EmptyInts());
         StampaPiedeGriglia();
 
-        db::TDateTime riferimento{std::floor(db::Now().Val)};
+        db::TDateTime riferimento = condavero::Oggi();
         if (!condavero::ChiediData(QStringLiteral("Data di riferimento per le rate scadute"), riferimento))
             return;
         DataRiferimento = std::floor(riferimento.Val);

@@ -1,5 +1,6 @@
 #include "screen/reports/instalments/clsStampaWordModuliBollettini.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/AmountWords.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
@@ -339,7 +340,7 @@ void clsStampaWordModuliBollettini::CreaRighe()
             Variabili.Put(clsString("#testorata#"), raggruppaScadenze || sommaScadenze ? clsString()
                                                     : s != nullptr                      ? s->TestoRata
                                                                                         : numeroRata);
-            Variabili.Put(clsString("#dataoggi#"), Testo(DataLunga(std::floor(db::Now().Val))));
+            Variabili.Put(clsString("#dataoggi#"), Testo(DataLunga(condavero::Oggi().Val)));
             dataBollettino = d;
 
             ++conteggio;

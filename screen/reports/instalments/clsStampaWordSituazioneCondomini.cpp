@@ -1,5 +1,6 @@
 #include "screen/reports/instalments/clsStampaWordSituazioneCondomini.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/ScelteRegistro.h"
 #include "engine/state/Segnaposti.h"
@@ -149,7 +150,7 @@ void clsStampaWordSituazioneCondomini::CreaRighe()
         const bool coobbligati = Documento->GetVarBool(clsString("StampaCoobbligati"), true);
         const bool dettaglioSaldi = Documento->GetVarInt(clsString("dettagliosaldi"), 0) != 0;
         const std::string oggi = Documento->GetVarStr(clsString("oggi")).ToStdString();
-        DataSituazione = oggi.empty() ? std::floor(db::Now().Val) : std::floor(DataVariabile("oggi", oggi).Val);
+        DataSituazione = oggi.empty() ? condavero::Oggi().Val : std::floor(DataVariabile("oggi", oggi).Val);
 
         vornbase::clsCInts scelte;
         const std::string gestioni = Gestione.ScegliGestioni(&scelte, true).ToStdString();
@@ -205,7 +206,7 @@ void clsStampaWordSituazioneCondomini::CreaRighe()
         if (!nome.IsEmpty())
             sql += " and " + condavero::CondizioneLike("Nominativo", nome.ToStdString());
         if (solleciti)
-            sql += " and Solleciti.Data<=" + DbDate(db::TDateTime{std::floor(db::Now().Val)}, false);
+            sql += " and Solleciti.Data<=" + DbDate(condavero::Oggi(), false);
         sql += " and Solleciti.idPersona in(#ids#) group by " + unitaCampo +
                "Solleciti.idPersona,Titolo,Nominativo,Indirizzo,Indirizzo2,CAP,Comune,Provincia,CF,Persone.Ordine "
                "order by " + sqlEngine->SqlNullsFirst("Persone.Ordine") + ",Persone.Nominativo,Solleciti.idPersona" +

@@ -1,5 +1,6 @@
 #include "screen/reports/registry/clsStampaGridAnagrafe.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
@@ -154,7 +155,7 @@ void clsStampaGridAnagrafe::CreaRighe()
         std::string titolo = "Anagrafe Condominiale";
         if (dal.Val > minDal)
             titolo += " dal " + condavero::TestoData(dal);
-        if (al.Val <= db::Now().Val)
+        if (al.Val <= condavero::Adesso().Val)
             titolo += " al " + condavero::TestoData(al);
         StampaTestataGriglia(clsString::FromStdString(titolo), false, true, false, vornbase::EmptyInts());
         StampaPiedeGriglia();

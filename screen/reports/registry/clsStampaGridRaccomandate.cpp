@@ -1,5 +1,6 @@
 #include "screen/reports/registry/clsStampaGridRaccomandate.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
@@ -120,7 +121,7 @@ void clsStampaGridRaccomandate::CreaRighe()
             // reminders; those dated after today do not count yet.
             sql = "select " + campi + ",Saldi.Saldo from (select idPersona,sum(Importo) as Saldo from Solleciti "
                   "where idGestione=" + std::to_string(Gestione.idGestione) + " and Data<=" +
-                  DbDate(db::TDateTime{std::floor(db::Now().Val)}, false) + " group by idPersona) Saldi inner join "
+                  DbDate(condavero::Oggi(), false) + " group by idPersona) Saldi inner join "
                   "Persone on Saldi.idPersona=Persone.idPersona" + gruppi + " order by " + ordine;
             break;
         case 1: {

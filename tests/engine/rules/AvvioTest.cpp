@@ -15,9 +15,9 @@
 #include "engine/common/UtilText.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "tests/support/OrologioFisso.h"
 #include "tests/support/LimiteFile.h"
 
-#include <QDate>
 
 #include <sqlite3.h>
 
@@ -334,12 +334,14 @@ TEST_P(AvvioTest, ANewCondominiumGetsItsSkeletonOnceAndTheNextNumber)
 {
     PreparaArchivio();
     Start();
+    // Its first year is the one of the program's today, on the year's last day.
+    const support::OrologioFisso orologio(2026, 12, 31, 23);
     db::TDataSet* condomini = damCondavero->tblCondomini;
     condomini->Append();
     EXPECT_EQ(Utf8(GetFieldAsString(condomini, "Nome")), "Condominio 1");
     condomini->Post();
     const std::string id = std::to_string(GetFieldAsInt(condomini, "idCondominio"));
-    const int anno = QDate::currentDate().year();
+    const int anno = 2026;
     EXPECT_EQ(Int("select count(*) from Esercizi where idCondominio=" + id), 1);
     EXPECT_EQ(Text("select Descrizione from Esercizi where idCondominio=" + id), "Esercizio " + std::to_string(anno));
     EXPECT_EQ(Text("select Inizio from Esercizi where idCondominio=" + id).substr(0, 10), "01/01/" + std::to_string(anno));

@@ -8,6 +8,7 @@
 #include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TField.h"
+#include "tests/support/OrologioFisso.h"
 
 #include <cmath>
 #include <string>
@@ -74,7 +75,9 @@ TEST_P(RegistriTest, ANewWorkFollowsTheLatestOneAndSpansThePreviousYear)
 {
     Archivio();
     db::TADOTable* lavori = Tabella("tblLavori");
-    const int anno = condavero::AnnoData(db::Now()) - 1;
+    // Opened on a year's first day, a work spans the year that just ended.
+    const support::OrologioFisso orologio(2026, 1, 1, 0);
+    const int anno = 2025;
     lavori->Append();
     EXPECT_EQ(GetFieldAsInt(lavori, "Progressivo"), 5);
     EXPECT_EQ(GetFieldAsInt(lavori, "Edificio"), 1);
@@ -118,10 +121,11 @@ TEST_P(RegistriTest, HistoryNotesOfAnAccountTakeTheKindsInOrderAndStartAgain)
     Archivio();
     db::TADOTable* storia = Tabella("tblStoria");
     std::vector<int> tipi;
+    const support::OrologioFisso orologio(2025, 12, 31, 23);
     for (int i = 0; i < 4; ++i) {
         storia->Append();
         tipi.push_back(GetFieldAsInt(storia, "idTipoStoria"));
-        EXPECT_EQ(std::floor(storia->FieldByName("DataStoria")->AsDateTime().Val), std::floor(db::Now().Val));
+        EXPECT_EQ(condavero::TestoData(storia->FieldByName("DataStoria")->AsDateTime()), "31/12/2025");
         storia->Post();
     }
     EXPECT_EQ(tipi, (std::vector<int>{41, 42, 43, 41}));
@@ -166,8 +170,12 @@ TEST_P(RegistriTest, AttachmentsTakeTheKindOfTheirOwnerAndSuppliersReadWithTheir
     EXPECT_TRUE(GetFieldAsBool(polizze, "bAttiva"));
     polizze->Cancel();
     db::TADOTable* manutenzioni = Tabella("tblManutenzioni");
+    const support::OrologioFisso orologio(db::EncodeDateTime({2025, 1, 15, 9, 30}));
     manutenzioni->Append();
-    EXPECT_EQ(std::floor(manutenzioni->FieldByName("Data")->AsDateTime().Val), std::floor(db::Now().Val));
+    EXPECT_EQ(condavero::TestoDataOra(manutenzioni->FieldByName("Data")->AsDateTime()), "20250115000000");
+    EXPECT_EQ(condavero::TestoDataOra(db::TDateTime{manutenzioni->FieldByName("Data")->AsDateTime().Val +
+                                                    manutenzioni->FieldByName("Ora")->AsDateTime().Val}),
+              "20250115093000");
     EXPECT_EQ(GetFieldAsInt(manutenzioni, "Risolto"), 0);
     manutenzioni->Cancel();
 

@@ -20,6 +20,7 @@
 #include "engine/schema/Archive.h"
 #include "engine/schema/LaterFrame.h"
 #include "tests/support/ModalTest.h"
+#include "tests/support/OrologioFisso.h"
 #include "tests/support/SceltaFallita.h"
 
 #include <algorithm>
@@ -481,18 +482,22 @@ TEST_P(RegoleMovimentiTest, ANewRegistrationsDayIsTodayKeptInsideTheYear)
             Gestione.Fine = fine;
         }
     } ripristino{inizio, fine};
-    const double oggi = Oggi().Val;
+    // Today is the program's clock, 15/01/2025, whatever the machine's day.
+    const support::OrologioFisso orologio(2025, 1, 15, 18);
     const struct {
-        double Inizio, Fine, Proposto;
+        db::TDateTime Inizio, Fine, Proposto;
     } casi[] = {
-        {oggi + 1000, oggi + 1364, oggi + 1000},
-        {oggi - 1364, oggi - 1000, oggi - 1000},
+        {Giorno(2025, 1, 1), Giorno(2025, 12, 31), Giorno(2025, 1, 15)},
+        {Giorno(2025, 1, 15), Giorno(2025, 12, 31), Giorno(2025, 1, 15)},
+        {Giorno(2025, 1, 16), Giorno(2025, 12, 31), Giorno(2025, 1, 16)},
+        {Giorno(2024, 1, 1), Giorno(2025, 1, 15), Giorno(2025, 1, 15)},
+        {Giorno(2024, 1, 1), Giorno(2025, 1, 14), Giorno(2025, 1, 14)},
     };
     for (const auto& caso : casi) {
-        Gestione.Inizio = caso.Inizio;
-        Gestione.Fine = caso.Fine;
-        EXPECT_EQ(condavero::TestoData(GiornoNellEsercizio()), condavero::TestoData(db::TDateTime{caso.Proposto}))
-            << condavero::TestoData(db::TDateTime{caso.Inizio}) << " - " << condavero::TestoData(db::TDateTime{caso.Fine});
+        Gestione.Inizio = caso.Inizio.Val;
+        Gestione.Fine = caso.Fine.Val;
+        EXPECT_EQ(condavero::TestoData(GiornoNellEsercizio()), condavero::TestoData(caso.Proposto))
+            << condavero::TestoData(caso.Inizio) << " - " << condavero::TestoData(caso.Fine);
     }
 }
 
@@ -681,14 +686,27 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_EQ(GetFieldAsInt(preventivo, "Tipo"), 0);
 
     db::TADOTable* consuntivo = Consuntivo();
-    // Today, taken on both sides of the new record, inside the account's period: the year is over, its last day.
-    const double fine = Giorno(2025, 12, 31).Val;
-    const double primaDelRecord = std::min(std::floor(db::Now().Val), fine);
+    // A new entry's day is the program's today kept inside the account's period (01/02/2025 - 31/12/2025), from a
+    // start with no working day of its own.
+    const double dataLavoro = Gestione.DataLavoro;
+    const struct {
+        db::TDateTime Oggi, Proposto;
+    } giorni[] = {
+        {Giorno(2025, 6, 20), Giorno(2025, 6, 20)}, {Giorno(2025, 1, 31), Giorno(2025, 2, 1)},
+        {Giorno(2025, 2, 1), Giorno(2025, 2, 1)},   {Giorno(2025, 12, 31), Giorno(2025, 12, 31)},
+        {Giorno(2026, 1, 1), Giorno(2025, 12, 31)},
+    };
+    support::OrologioFisso orologio(Giorno(2025, 6, 20));
+    for (const auto& giorno : giorni) {
+        orologio.Imposta(db::TDateTime{giorno.Oggi.Val + 0.75});
+        Gestione.DataLavoro = 0;
+        consuntivo->Append();
+        EXPECT_EQ(condavero::TestoData(DataCampoTest(consuntivo, "Data")), condavero::TestoData(giorno.Proposto))
+            << condavero::TestoData(giorno.Oggi);
+        consuntivo->Cancel();
+    }
+    Gestione.DataLavoro = dataLavoro;
     consuntivo->Append();
-    const double oggi = DataCampoTest(consuntivo, "Data").Val;
-    EXPECT_GE(oggi, primaDelRecord);
-    EXPECT_LE(oggi, std::min(std::floor(db::Now().Val), fine));
-    EXPECT_EQ(oggi, fine);
     EXPECT_TRUE(IsFieldNull(consuntivo, "idLavoro"));
     SetFieldAsInt(consuntivo, "idCapitolo", 10);
     SetFieldAsInt(consuntivo, "idUnita", 80);
@@ -1490,6 +1508,9 @@ TEST_P(RegoleMovimentiTest, TheWithholdingDateIsTheSixteenthOfTheNextMonthOnAWor
                              Caso{Giorno(2025, 10, 2), Giorno(2025, 11, 17)}, Caso{Giorno(2025, 7, 31), Giorno(2025, 8, 16)},
                              Caso{Giorno(2025, 12, 5), Giorno(2026, 1, 16)}})
         EXPECT_EQ(DataVersamentoRitenuta(caso.Pagamento), caso.Atteso) << caso.Pagamento.Val;
+    // No payment day: the program's today.
+    const support::OrologioFisso orologio(2025, 1, 15, 18);
+    EXPECT_EQ(condavero::TestoData(DataVersamentoRitenuta(db::TDateTime{})), "15/01/2025");
 }
 
 TEST_P(RegoleMovimentiTest, TheDeadlinePaymentIsRegisteredOnceAndAgainAfterItsRegistrationIsDeleted)

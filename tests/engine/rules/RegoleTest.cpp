@@ -16,6 +16,7 @@
 #include "engine/platform/db/DbError.h"
 #include "engine/common/UtilDate.h"
 #include "engine/data/clsEngineADO.h"
+#include "tests/support/OrologioFisso.h"
 #include "tests/support/ModalTest.h"
 
 #include "engine/VornBase/clsDateTime.h"
@@ -611,10 +612,10 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
 
     db::TDataSet* flussi = damCondavero->FindComponent<db::TADOTable>("tblFlussi");
     flussi->Open();
+    // On a year's first day the flows propose the year that just ended.
+    const support::OrologioFisso orologio(2026, 1, 1, 0);
+    const int anno = 2025;
     flussi->Append();
-    vornbase::clsDateTime oggi;
-    oggi.SetNow();
-    const int anno = oggi.GetYear() - 1;
     EXPECT_DOUBLE_EQ(DataCampo(flussi, "Dal"), Giorno(anno, 1, 1));
     EXPECT_DOUBLE_EQ(DataCampo(flussi, "Al"), Giorno(anno, 12, 31));
     flussi->Cancel();

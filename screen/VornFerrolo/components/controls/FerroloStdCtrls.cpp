@@ -1,5 +1,6 @@
 #include "screen/VornFerrolo/components/controls/FerroloStdCtrls.h"
 
+#include "engine/common/ServiziApplicazione.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSet.h"
 #include "screen/VornFerrolo/components/controls/FerroloDataSource.h"
 #include "engine/common/QtText.h"
@@ -165,7 +166,7 @@ TFerroloDateTimePicker::TFerroloDateTimePicker(QWidget* owner) : vcl::TWidget<QD
         if (!mostrando_)
             cambiato_ = true;
     });
-    Mostra(QDate::currentDate());
+    Mostra(InQDate(condavero::Oggi()));
 }
 
 void TFerroloDateTimePicker::Mostra(const QDate& date)
@@ -210,7 +211,7 @@ void TFerroloDateTimePicker::ShowData()
 
 void TFerroloDateTimePicker::ShowEmpty()
 {
-    Mostra(QDate::currentDate());
+    Mostra(InQDate(condavero::Oggi()));
 }
 
 void TFerroloDateTimePicker::DoExit()
