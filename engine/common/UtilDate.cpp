@@ -223,9 +223,10 @@ vornbase::clsDateTime ValoreData(TDateTime date, bool withTime)
     if (date.Val == 0)
         return value;
     const db::DateParts p = Parts(date);
-    std::int64_t number = static_cast<std::int64_t>(p.Year) * 10000 + p.Month * 100 + p.Day;
+    // yyyymmddhhnnss, the time left at zero without it.
+    std::int64_t number = (static_cast<std::int64_t>(p.Year) * 10000 + p.Month * 100 + p.Day) * 1000000;
     if (withTime)
-        number = number * 1000000 + p.Hour * 10000 + p.Minute * 100 + p.Second;
+        number += p.Hour * 10000 + p.Minute * 100 + p.Second;
     value.SetFromNumber(number);
     return value;
 }

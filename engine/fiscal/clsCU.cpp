@@ -1,5 +1,6 @@
 #include "engine/fiscal/clsCU.h"
 
+#include "engine/common/UtilDate.h"
 #include "engine/common/ServiziApplicazione.h"
 #include "engine/fiscal/CampiFiscali.h"
 #include "engine/data/Edizione.h"
@@ -65,7 +66,7 @@ vornbase::clsDateTime Oggi()
 {
     if (Orologio())
         return Orologio()();
-    return vornbase::clsDateTime::InitFromDouble(condavero::Oggi().Val);
+    return condavero::ValoreData(condavero::Oggi(), false);
 }
 
 void ImpostaVersioneSoftware(const std::string& versione)

@@ -20,7 +20,6 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DateTime.h"
 
-#include <cmath>
 #include <string>
 
 using vornbase::clsString;

@@ -15,7 +15,6 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace regole {

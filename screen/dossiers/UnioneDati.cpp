@@ -10,7 +10,6 @@
 #include "engine/data/clsMacros.h"
 #include "engine/fiscal/clsCU.h"
 
-#include <ctime>
 #include <stdexcept>
 
 namespace {

@@ -1,6 +1,7 @@
 // The exchange with the outside e-invoice service: login, download in lots, marking the invoices held, the list of
 // those not yet marked and the synchronisation.
 #include "screen/einvoice/FattureElettroniche.h"
+#include "engine/common/UtilDate.h"
 #include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/FilePrivato.h"
 #include "engine/VornBase/LetturaTesto.h"
@@ -56,7 +57,7 @@ vornbase::clsDateTime Adesso()
 {
     if (Orologio())
         return Orologio()();
-    return vornbase::clsDateTime::InitFromDouble(condavero::Adesso().Val);
+    return condavero::ValoreData(condavero::Adesso(), true);
 }
 
 // The moment as the service reads it: year-month-day, a blank, hours:minutes:seconds.

@@ -1,5 +1,6 @@
 #include "screen/flows/FiscaliCreazione.h"
 
+#include "engine/common/UtilDate.h"
 #include "engine/common/ServiziApplicazione.h"
 #include "engine/VornBase/FilePrivato.h"
 #include "engine/VornBase/LetturaTesto.h"
@@ -280,7 +281,7 @@ vornbase::clsDateTime MomentoFlussi()
 {
     if (OrologioFlussiFiscali())
         return OrologioFlussiFiscali()();
-    return vornbase::clsDateTime::InitFromDouble(condavero::Adesso().Val);
+    return condavero::ValoreData(condavero::Adesso(), true);
 }
 
 double GiornoFlusso(db::TDataSet* flusso, const char* campo)

@@ -1,5 +1,6 @@
 #include "screen/print/preview/StampaBase.h"
 
+#include "engine/common/UtilDate.h"
 #include "engine/common/ServiziApplicazione.h"
 #include "screen/print/preview/Anteprima.h"
 
@@ -78,7 +79,7 @@ private:
 
 }  // namespace
 
-clsStorico::clsStorico() : Data(vornbase::clsDateTime::InitFromDouble(condavero::Adesso().Val))
+clsStorico::clsStorico() : Data(condavero::ValoreData(condavero::Adesso(), true))
 {
 }
 
@@ -465,7 +466,7 @@ void clsStampaBaseCondavero::RegistraStorico()
         return;
     const std::string contesto = DbId(Gestione.idCondominio) + "," + DbId(Gestione.idEsercizio) + "," +
                                  DbId(Gestione.idGestione);
-    const vornbase::clsDateTime oggi = vornbase::clsDateTime::InitFromDouble(condavero::Adesso().Val);
+    const vornbase::clsDateTime oggi = condavero::ValoreData(condavero::Adesso(), true);
     const db::TDateTime giorno = Giorno(oggi);
     if (ContaStorico(idModulo, oggi))
         EsitoTollerato(

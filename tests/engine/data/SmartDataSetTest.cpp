@@ -1,9 +1,11 @@
 #include "EngineFixture.h"
 #include "engine/VornBase/clsDateTime.h"
+#include "engine/common/UtilDate.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsSmartDataSet.h"
 #include "engine/platform/db/DbError.h"
 #include "engine/platform/db/TDataSet.h"
+#include "tests/support/OrologioFisso.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +96,9 @@ TEST_P(SmartDataSetTest, FieldsAreFoundWithoutRegardToCaseOnce)
 TEST_P(SmartDataSetTest, NullDateIsNowInMode1)
 {
     clsSmartDataSet rows("select Giorno from Righe", false);
-    const db::TDateTime before = db::Now();
-    const db::TDateTime now = rows.GetDateTime("Giorno", 1);
-    EXPECT_GE(now.Val, before.Val);
-    EXPECT_LE(now.Val - before.Val, 1.0);
+    const support::OrologioFisso orologio(db::EncodeDateTime({2025, 12, 31, 23, 59}));
+    EXPECT_EQ(condavero::TestoDataOra(rows.GetDateTime("Giorno", 1)), "20251231235900");
+    EXPECT_EQ(rows.GetDateTime("Giorno", 0).Val, 0);
 }
 
 TEST_P(SmartDataSetTest, SettersWriteThroughATable)

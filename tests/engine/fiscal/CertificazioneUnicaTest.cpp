@@ -7,7 +7,9 @@
 #include "engine/state/Gestione.h"
 #include "engine/platform/db/DateTime.h"
 #include "tests/support/ModalTest.h"
+#include "tests/support/OrologioFisso.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -540,3 +542,11 @@ INSTANTIATE_TEST_SUITE_P(Database, CertificazioneUnicaTest, ::testing::Values("S
 
 }  // namespace
 }  // namespace fiscale::test
+
+TEST(OrologioFiscaleTest, WithoutAClockOfItsOwnTheFiscalTodayIsTheProgramsDay)
+{
+    const support::OrologioFisso orologio(2025, 12, 31, 23);
+    const vornbase::clsDateTime oggi = fiscale::Oggi();
+    EXPECT_EQ((std::array{oggi.GetYear(), oggi.GetMonth(), oggi.GetDay()}), (std::array{2025, 12, 31}));
+    EXPECT_TRUE(oggi.HasNoTime());
+}

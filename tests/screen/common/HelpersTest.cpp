@@ -244,6 +244,10 @@ TEST(DateHelpers, BaseLibraryValues)
     EXPECT_EQ(Italian(TestoInData(value, true)), "05/03/2024 14:07:09");
     EXPECT_EQ(Italian(TestoInData(value, false)), "05/03/2024");
     EXPECT_THROW(TestoInData(vornbase::clsDateTime(), false), EConvertError);
+    // Without its time, the day alone.
+    const vornbase::clsDateTime giorno = ValoreData(D(2024, 12, 31, 23, 59, 59, 999), false);
+    EXPECT_EQ(Italian(TestoInData(giorno, true)), "31/12/2024");
+    EXPECT_TRUE(giorno.HasNoTime());
 }
 
 Currency C(const char* text)

@@ -27,6 +27,8 @@
 #include "screen/print/preview/Anteprima.h"
 #include "screen/print/preview/StampaBase.h"
 #include "tests/fakes/FakeServers.h"
+#include "engine/common/UtilDate.h"
+#include "tests/support/OrologioFisso.h"
 #include "tests/support/GuiTest.h"
 
 #include <QBuffer>
@@ -321,11 +323,11 @@ TEST_P(FormeWebTest, TheMailFiltersPassOnlyMessagesToSendAndToReadAndANewOneStar
     form.ckDelCondominioClick();
     EXPECT_EQ(oggetti(), "ABCD");
 
-    const double prima = db::Now().Val;
+    const support::OrologioFisso orologio(db::EncodeDateTime({2025, 12, 31, 23, 59}));
     posta->Append();
     EXPECT_EQ(Utf8(GetFieldAsString(posta, "Tipo")), "|");
     EXPECT_TRUE(GetFieldAsBool(posta, "DaLeggere"));
-    EXPECT_GE(posta->FieldByName("DataOra")->AsDateTime().Val, prima - 1.0 / 86400);
+    EXPECT_EQ(condavero::TestoDataOra(posta->FieldByName("DataOra")->AsDateTime()), "20251231235900");
     posta->Cancel();
 }
 

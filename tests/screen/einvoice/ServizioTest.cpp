@@ -1,6 +1,7 @@
 // The exchange with the outside e-invoice service, against a local HTTPS fake: login, lots, marking, the trace and
 // the synchronisation.
 #include "FattureFixture.h"
+#include "engine/common/ServiziApplicazione.h"
 
 #include "engine/VornBase/clsDateTime.h"
 #include "engine/state/Gestione.h"
@@ -81,12 +82,13 @@ protected:
         // Only the folders this test sets are made: the others stay unset, and the result says so.
         static_cast<void>(sqlEngine->CreateFolders());
         Messaggi.clear();
-        ImpostaOrologioServizioFatture([] { return vornbase::clsDateTime::InitFromParts(2025, 1, 31, 10, 15, 0); });
+        // The service has no clock of its own set: it goes by the program's.
+        condavero::ImpostaOrologioOggi([] { return db::EncodeDateTime({2025, 1, 31, 10, 15}); });
     }
 
     void TearDown() override
     {
-        ImpostaOrologioServizioFatture(nullptr);
+        condavero::ImpostaOrologioOggi({});
         for (const char* nome : {"CertificatiFidati", kImpostazioneHostFatture, kImpostazioneChiaveFatture, kImpostazioneUtenteFatture,
                                  kImpostazionePasswordFatture, "Logs", "Priv"})
             EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));

@@ -8,6 +8,7 @@
 #include "engine/data/DbFunctions.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
+#include "tests/support/OrologioFisso.h"
 #include "tests/support/GuiTest.h"
 
 #include <cmath>
@@ -73,7 +74,9 @@ TEST_P(RoutineArchivioTest, StandardChapterTypesFillWhatIsMissingAndDeadlinesAre
     EXPECT_EQ(Tipi(), "U3:0 E7:0 R8:1 V9:1 O10:1 P11:1 A12:1 B13:1 I14:1 S15:1 F16:1 Z17:1 D18:1 M19:1 C20:1 ");
     EXPECT_EQ(Text("select NomeTipo from z_TipiCapitolo where CodiceTipo='U'"), "Spesa");
 
-    const db::TDateTime oggi{std::floor(db::Now().Val)};
+    // On a year's last day, the warnings reach into the next year.
+    const support::OrologioFisso orologio(2025, 12, 31, 18);
+    const db::TDateTime oggi = db::EncodeDateTime({2025, 12, 31});
     const auto inserisci = [this](int id, double giorno, int avviso, bool segnala) {
         Exec("insert into Scadenze(idScadenza,idCondominio,Data,AvvisoGiorni,Segnala) values(" + std::to_string(id) +
              ",1," + DbDate(db::TDateTime{giorno}, false) + "," + std::to_string(avviso) + "," + (segnala ? "1" : "0") +

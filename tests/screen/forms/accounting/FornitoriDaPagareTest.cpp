@@ -10,6 +10,7 @@
 #include "engine/platform/db/DbError.h"
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/OrologioFisso.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/ModalTest.h"
 
@@ -46,6 +47,8 @@ void Spunta(std::vector<QString> testi)
 
 class FornitoriDaPagareTest : public MovimentiTest {
 protected:
+    // The program's today, whatever the machine's.
+    const support::OrologioFisso Orologio{2027, 3, 15};
     void SetUp() override
     {
         MovimentiTest::SetUp();
@@ -56,7 +59,7 @@ protected:
     // then the statements given.
     TfrmFornitoriDaPagare* Apri(const std::vector<std::string>& poi = {})
     {
-        const int anno = condavero::AnnoData(db::Now());
+        const int anno = 2027;
         const std::string scorso = "'" + std::to_string(anno - 1) + "-05-01'";
         const std::string prima = "'" + std::to_string(anno - 2) + "-05-01'";
         const auto movimento = [](int id, int esercizio, int gestione, int capitolo, int numero, const char* importi,

@@ -13,6 +13,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/OrologioFisso.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/ModalTest.h"
 
@@ -343,7 +344,8 @@ TEST_P(ScadenzarioTest, TheDeadlineWarningOpensTheDiaryOnTheFirstDeadlineDue)
     ASSERT_NE(form, nullptr);
     form->Close();
     support::ProcessEvents();
-    const std::string domani = condavero::DataSql(db::TDateTime{std::floor(db::Now().Val) + 1}, false, "T", true);
+    const support::OrologioFisso orologio(2025, 12, 31, 18);
+    const std::string domani = "'2026-01-01'";
     Exec("insert into Scadenze(idScadenza,idCondominio,Data,Importo,AvvisoGiorni,Segnala) values(95,1," + domani +
          ",80,3," + sqlEngine->SqlTrue() + ")");
     contesto::test::RispondiMessaggio(Messaggi);

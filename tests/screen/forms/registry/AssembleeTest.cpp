@@ -15,6 +15,7 @@
 #include "screen/platform/rtf/DBRichEdit.h"
 #include "screen/platform/vcl/ActnList.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/OrologioFisso.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/ModalTest.h"
 
@@ -178,6 +179,7 @@ TEST_P(AssembleeFormTest, TheResolutionSearchFindsAccentedTextAndTypes)
 
 TEST_P(AssembleeFormTest, AMeetingIsVotedAndCountedAndKeptAfterARestart)
 {
+    const support::OrologioFisso orologio(2025, 12, 31, 23);
     TfrmAssemblee* form = Apri();
     ASSERT_NE(form, nullptr);
     const int assemblea = NuovaAssemblea(form);
@@ -185,10 +187,8 @@ TEST_P(AssembleeFormTest, AMeetingIsVotedAndCountedAndKeptAfterARestart)
     EXPECT_EQ(Int("select Tipo from Assemblee where idAssemblea=" + std::to_string(assemblea)), 0);
     EXPECT_EQ(Int("select Convocazione from Assemblee where idAssemblea=" + std::to_string(assemblea)), 1);
     EXPECT_EQ(Int("select idTabella from Assemblee where idAssemblea=" + std::to_string(assemblea)), 20);
-    vornbase::clsDateTime oggi;
-    oggi.SetNow();
-    EXPECT_EQ(static_cast<long>(GetFieldAsDateTime(form->Master(), "Data", 0).ToDouble()),
-              static_cast<long>(oggi.ToDouble()));
+    EXPECT_EQ(GetFieldAsDateTime(form->Master(), "Data", 0).ToDouble(),
+              vornbase::clsDateTime::InitFromParts(2025, 12, 31).ToDouble());
     EXPECT_EQ(Int("select count(*) from PersoneAssemblea where Presente=1 and idAssemblea=" +
                   std::to_string(assemblea)),
               4);

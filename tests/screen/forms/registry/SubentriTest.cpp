@@ -16,6 +16,7 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "tests/support/OrologioFisso.h"
 #include "tests/support/GuiTest.h"
 
 #include <cmath>
@@ -39,7 +40,9 @@ protected:
         return form;
     }
     db::TDataSet* Periodi() { return Modulo("tblSubentri"); }
-    std::string Oggi() { return DbDate(db::TDateTime{std::floor(db::Now().Val)}, false); }
+    // The program's today, whatever the machine's.
+    const support::OrologioFisso Orologio{2025, 1, 15};
+    std::string Oggi() { return DbDate(db::EncodeDateTime({2025, 1, 15}), false); }
     long long Ignorati(int unita)
     {
         return Int("select count(*) from Subentri where bIgnoraSubentro=1 and idUnita=" + std::to_string(unita));

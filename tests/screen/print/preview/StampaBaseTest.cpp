@@ -19,6 +19,7 @@
 #include "engine/VornBase/package/PackageBlocks.h"
 #include "engine/VornBase/package/PackageWalk.h"
 #include "engine/VornBase/package/clsPackage.h"
+#include "tests/support/OrologioFisso.h"
 
 #include <QDir>
 #include <QFile>
@@ -515,11 +516,12 @@ TEST_P(StampaBaseTest, ThePrintHeaderFollowsTheSwitchesTheDateAndTheAccounts)
         Utf8(DatiIntestazioneStampa(Gestione, true, false, false, nessuna, clsString("Bilancio")));
     EXPECT_EQ(senza, "\nBilancio (pag.#N#) - 15/03/2026 \n ");
     Exec("update Defaults set UsaDataStampa=null");
-    EXPECT_NE(Utf8(DatiIntestazioneStampa(Gestione, false, true, false, nessuna, clsString("T")))
-                  .find(" - " + contesto::test::Utf8(clsString::FromStdString(
-                                    db::FormatItalianDateTime(db::Now(), false))) + " "),
-              std::string::npos)
-        << "without a chosen date, today";
+    {
+        const support::OrologioFisso orologio(2025, 12, 31, 23);
+        EXPECT_NE(Utf8(DatiIntestazioneStampa(Gestione, false, true, false, nessuna, clsString("T"))).find(" - 31/12/2025 "),
+                  std::string::npos)
+            << "without a chosen date, the program's today";
+    }
     Exec("update Defaults set StampaData=0");
     vornbase::clsCInts gestioni;
     gestioni.Add(new int(4));
