@@ -549,6 +549,14 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     righe->Delete();
     EXPECT_EQ(Text("select idRigaMAV from Movimenti where idMovimento=95"), "<null>");
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=95"), 1);
+
+    // The first instalment of an account falls a month after the program's today.
+    Exec("update Rate set idGestione=null where idGestione=3");
+    const support::OrologioFisso orologio(2025, 12, 15, 23);
+    rate->Append();
+    EXPECT_DOUBLE_EQ(DataCampo(rate, "Data"), Giorno(2026, 1, 15));
+    EXPECT_EQ(GetFieldAsInt(rate, "NumeroRata"), 1);
+    rate->Cancel();
 }
 
 TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
