@@ -1,6 +1,7 @@
 #include "MovimentiFixture.h"
 
 #include "screen/controls/Navigatore.h"
+#include "engine/state/Condominio.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"
@@ -77,6 +78,72 @@ TEST_P(MovimentiTest, WithholdingDetailShowsEveryBoxWholeAndTheForcedCertificati
     EXPECT_EQ(Int("select count(*) from Movimenti where bForzaCertificazione=" +
                   sqlEngine->SqlTrue()),
               0);
+}
+
+// The withholding an entry shows is the total of its rows: right after posts of other entries, after its rows are
+// written by a statement of the program, and for an entry that joins the year after the totals were read.
+TEST_P(MovimentiTest, TheWithholdingShownIsItsRowsTotalAfterPostsAndOtherWrites)
+{
+    Archivio();
+    const int conRitenuta = Movimento(1, 10, "1220", 1);
+    const int senza = Movimento(1, 10, "500", 2);
+    const std::string c = std::to_string(conRitenuta);
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + c + ",150)");
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + c + ",50)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    support::Activate(form);
+    db::TDataSet* master = form->Master();
+    auto* ritenuta = support::Find<vcl::TDBEdit>(form, QStringLiteral("txtRitenuta"));
+    auto* netto = support::Find<vcl::TDBEdit>(form, QStringLiteral("txtcalDaPagareNetto"));
+    ASSERT_NE(ritenuta, nullptr);
+    ASSERT_NE(netto, nullptr);
+    const auto mostrato = [&] {
+        support::ProcessEvents();
+        return (ritenuta->Text() + " | " + netto->Text()).toStdString();
+    };
+    const auto mostra = [&](int id) {
+        EXPECT_TRUE(LocateId(master, "idMovimento", id));
+        return mostrato();
+    };
+    EXPECT_EQ(mostra(conRitenuta), "200,00 € | 1.020,00 €");
+    EXPECT_EQ(mostra(senza), "0,00 € | 500,00 €");
+
+    // A new entry posted in the form shows its own figures; the others keep theirs.
+    form->actInserisci->trigger();
+    SetFieldAsInt(master, "idCapitolo", 10);
+    SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(3000000));
+    form->actConferma->trigger();
+    ASSERT_EQ(master->State(), db::TDataSetState::dsBrowse);
+    const int nuovo = GetFieldAsInt(master, "idMovimento");
+    ASSERT_GT(nuovo, senza);
+    EXPECT_EQ(mostrato(), "0,00 € | 300,00 €");
+    EXPECT_EQ(mostra(conRitenuta), "200,00 € | 1.020,00 €");
+
+    // Rows written by the program's statements show at the next look at each entry.
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + std::to_string(nuovo) + ",30)");
+    Exec("update MovCU set CU09=100 where idMovimento=" + c + " and CU09=50");
+    EXPECT_EQ(mostra(nuovo), "30,00 € | 270,00 €");
+    EXPECT_EQ(mostra(conRitenuta), "250,00 € | 970,00 €");
+
+    // Rows of an entry not yet in the year when the totals were read, then the entry written into it.
+    const std::string arrivato = std::to_string(nuovo + 1000);
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + arrivato + ",40)");
+    EXPECT_EQ(mostra(senza), "0,00 € | 500,00 €");
+    Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data) "
+         "values(" + arrivato + ",2,3,1,10,100,9,0,'2025-03-01')");
+    db::TADOQuery riga;
+    riga.SetConnection(sqlEngine->GetConnection());
+    riga.SetSQL("select * from Movimenti where idMovimento=" + arrivato);
+    for (const char* campo : {"calCapitolo", "calPersona", "calUnita", "calFornitore", "calTabella"})
+        riga.AddCalcField(campo, db::TFieldType::ftString);
+    for (const char* campo : {"calRitenuta", "calDaPagareNetto"})
+        riga.AddCalcField(campo, db::TFieldType::ftCurrency);
+    riga.OnCalcFields = [](db::TDataSet* ds) { CalcolaCampiMovimento(ds); };
+    riga.Open();
+    ASSERT_EQ(riga.RecordCount(), 1);
+    EXPECT_EQ(GetFieldAsCurrency(&riga, "calRitenuta").Val, 400000);
+    EXPECT_EQ(GetFieldAsCurrency(&riga, "calDaPagareNetto").Val, 600000);
 }
 
 TEST_P(MovimentiTest, TheRegisterPageShowsTheRegistrationNumberWithItsDerivedNumber)
