@@ -13,10 +13,16 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <functional>
+#include <numeric>
 #include <string>
 #include <utility>
 
@@ -144,6 +150,97 @@ TEST_P(MovimentiTest, TheWithholdingShownIsItsRowsTotalAfterPostsAndOtherWrites)
     ASSERT_EQ(riga.RecordCount(), 1);
     EXPECT_EQ(GetFieldAsCurrency(&riga, "calRitenuta").Val, 400000);
     EXPECT_EQ(GetFieldAsCurrency(&riga, "calDaPagareNetto").Val, 600000);
+}
+
+// The pixels of the form's window as painted so far, after the events waiting; then as a paint of the whole window
+// gives them.
+QImage Dipinto(QWidget* form)
+{
+    support::ProcessEvents();
+    return form->screen()->grabWindow(form->window()->winId()).toImage();
+}
+
+QImage RidipintoTutto(QWidget* form)
+{
+    for (QWidget* figlio : form->window()->findChildren<QWidget*>())
+        figlio->update();
+    form->window()->update();
+    return Dipinto(form);
+}
+
+// How many pixels differ between two pictures of the window; all of them when the sizes differ.
+long long PixelDiversi(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return static_cast<long long>(std::max(a.width() * a.height(), b.width() * b.height())) + 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    long long diversi = 0;
+    for (int r = 0; r < x.height(); ++r) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(r));
+        diversi += std::inner_product(p, p + x.width(), q, 0LL, std::plus<>(), std::not_equal_to<>());
+    }
+    return diversi;
+}
+
+// What the window shows after a post, a change of another entry and a move is what a paint of the whole window
+// shows: no cell, box or total is left as it was before the change.
+TEST_P(MovimentiTest, AfterAPostTheWindowShowsWhatAWholePaintShows)
+{
+    Archivio();
+    for (int n = 1; n <= 4; ++n)
+        Movimento(1, 10, "100", n);
+    const int conRitenuta = Movimento(1, 10, "1220", 5);
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + std::to_string(conRitenuta) + ",200)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    QApplication::setCursorFlashTime(0);
+    form->resize(1280, 760);
+    support::Activate(form);
+    db::TDataSet* master = form->Master();
+    ASSERT_FALSE(Dipinto(form).isNull());
+    const struct {
+        const char* Nome;
+        std::function<void()> Fai;
+    } casi[] = {
+        {"aperta", [] {}},
+        {"nuovo movimento registrato",
+         [&] {
+             form->actInserisci->trigger();
+             SetFieldAsInt(master, "idCapitolo", 10);
+             SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(4560000));
+             form->actConferma->trigger();
+         }},
+        {"importo cambiato e registrato",
+         [&] {
+             ASSERT_TRUE(LocateId(master, "idMovimento", conRitenuta));
+             support::ProcessEvents();
+             master->Edit();
+             SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(13000000));
+             form->actConferma->trigger();
+         }},
+        {"ritenuta scritta da un'istruzione, poi il movimento di nuovo",
+         [&] {
+             Exec("update MovCU set CU09=300 where idMovimento=" + std::to_string(conRitenuta));
+             form->actPrimo->trigger();
+             support::ProcessEvents();
+             ASSERT_TRUE(LocateId(master, "idMovimento", conRitenuta));
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        caso.Fai();
+        const QImage dipinto = Dipinto(form);
+        const QImage intero = RidipintoTutto(form);
+        const long long diversi = PixelDiversi(dipinto, intero);
+        if (diversi != 0) {
+            support::Grab(form, QStringLiteral("movimenti-dopo-registrazione-ridipinto"));
+            dipinto.save(support::ScreensDir() + QStringLiteral("/movimenti-dopo-registrazione-schermo.png"));
+        }
+        EXPECT_EQ(diversi, 0);
+    }
+    EXPECT_EQ(GetFieldAsCurrency(master, "calRitenuta").Val, 3000000);
 }
 
 TEST_P(MovimentiTest, TheRegisterPageShowsTheRegistrationNumberWithItsDerivedNumber)
