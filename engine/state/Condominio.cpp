@@ -16,12 +16,14 @@
 #include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -105,8 +107,8 @@ void ScriviImporto(db::TField* field, std::int64_t importo)
 }
 
 // The withholding of an entry of the year as its rows add up: the totals of all the year's entries read in one
-// statement, kept while their rows are not written. A write to the entries (a post) leaves the totals read right; an
-// entry not among them then is read alone, once: it may be new to the year.
+// statement, with the year's entries then, kept while the withholding rows are not written. A write to the entries (a
+// post) leaves them right: an entry not among the year's then is read alone, once (it is new, or new to the year).
 std::int64_t RitenutaDelleRighe(int idEsercizio, int idMovimento)
 {
     struct Totali {
@@ -115,6 +117,8 @@ std::int64_t RitenutaDelleRighe(int idEsercizio, int idMovimento)
         std::uint64_t Righe = 0;
         std::uint64_t Movimenti = 0;
         std::map<int, std::int64_t> PerMovimento;
+        // The year's entries then, in order.
+        std::vector<int> DellAnno;
     };
     static Totali totali;
     const auto leggi = [](const std::string& sql, std::map<int, std::int64_t>& perMovimento) {
@@ -124,15 +128,21 @@ std::int64_t RitenutaDelleRighe(int idEsercizio, int idMovimento)
                 perMovimento[GetFieldAsInt(righe.get(), "idMovimento")] = DbFieldCurrency(totale).Val;
     };
     if (totali.Esercizio != idEsercizio || totali.Righe != db::TableGeneration("MovCU")) {
-        Totali letti{idEsercizio, db::TableGeneration("MovCU"), db::TableGeneration("Movimenti"), {}};
+        Totali letti{idEsercizio, db::TableGeneration("MovCU"), db::TableGeneration("Movimenti"), {}, {}};
+        const std::string anno = std::to_string(idEsercizio);
         leggi("select MovCU.idMovimento,sum(MovCU.CU09) as Totale from MovCU inner join Movimenti on "
-              "Movimenti.idMovimento=MovCU.idMovimento where Movimenti.idEsercizio=" + std::to_string(idEsercizio) +
+              "Movimenti.idMovimento=MovCU.idMovimento where Movimenti.idEsercizio=" + anno +
                   " group by MovCU.idMovimento",
               letti.PerMovimento);
+        std::unique_ptr<db::TDataSet> movimenti(
+            DbQuery("select idMovimento from Movimenti where idEsercizio=" + anno + " order by idMovimento", true));
+        for (; movimenti != nullptr && !movimenti->Eof(); movimenti->Next())
+            letti.DellAnno.push_back(GetFieldAsInt(movimenti.get(), "idMovimento"));
         totali = std::move(letti);
     }
     auto trovato = totali.PerMovimento.find(idMovimento);
-    if (trovato == totali.PerMovimento.end() && totali.Movimenti != db::TableGeneration("Movimenti")) {
+    if (trovato == totali.PerMovimento.end() && totali.Movimenti != db::TableGeneration("Movimenti") &&
+        !std::binary_search(totali.DellAnno.begin(), totali.DellAnno.end(), idMovimento)) {
         std::map<int, std::int64_t> una;
         leggi("select idMovimento,sum(CU09) as Totale from MovCU where idMovimento=" + std::to_string(idMovimento) +
                   " group by idMovimento",
