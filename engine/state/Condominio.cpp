@@ -16,12 +16,14 @@
 #include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using vornbase::clsString;
 
@@ -105,29 +107,48 @@ void ScriviImporto(db::TField* field, std::int64_t importo)
 }
 
 // The withholding of an entry of the year as its rows add up: the totals of all the year's entries read in one
-// statement, kept while no data changes.
+// statement, with the year's entries then, kept while the withholding rows are not written. A write to the entries (a
+// post) leaves them right: an entry not among the year's then is read alone, once (it is new, or new to the year).
 std::int64_t RitenutaDelleRighe(int idEsercizio, int idMovimento)
 {
     struct Totali {
         int Esercizio = 0;
-        std::uint64_t Generazione = 0;
+        // The generations of the withholding rows and of the entries when the year's totals were read.
+        std::uint64_t Righe = 0;
+        std::uint64_t Movimenti = 0;
         std::map<int, std::int64_t> PerMovimento;
+        // The year's entries then, in order.
+        std::vector<int> DellAnno;
     };
     static Totali totali;
-    if (totali.Esercizio != idEsercizio || totali.Generazione != db::DataGeneration()) {
-        Totali letti{idEsercizio, 0, {}};
-        std::unique_ptr<db::TDataSet> righe(DbQuery(
-            "select MovCU.idMovimento,sum(MovCU.CU09) as Totale from MovCU inner join Movimenti on "
-            "Movimenti.idMovimento=MovCU.idMovimento where Movimenti.idEsercizio=" + std::to_string(idEsercizio) +
-                " group by MovCU.idMovimento",
-            true));
+    const auto leggi = [](const std::string& sql, std::map<int, std::int64_t>& perMovimento) {
+        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
         for (; righe != nullptr && !righe->Eof(); righe->Next())
             if (db::TField* totale = righe->FieldByName("Totale"); !totale->IsNull())
-                letti.PerMovimento[GetFieldAsInt(righe.get(), "idMovimento")] = DbFieldCurrency(totale).Val;
-        letti.Generazione = db::DataGeneration();
+                perMovimento[GetFieldAsInt(righe.get(), "idMovimento")] = DbFieldCurrency(totale).Val;
+    };
+    if (totali.Esercizio != idEsercizio || totali.Righe != db::TableGeneration("MovCU")) {
+        Totali letti{idEsercizio, db::TableGeneration("MovCU"), db::TableGeneration("Movimenti"), {}, {}};
+        const std::string anno = std::to_string(idEsercizio);
+        leggi("select MovCU.idMovimento,sum(MovCU.CU09) as Totale from MovCU inner join Movimenti on "
+              "Movimenti.idMovimento=MovCU.idMovimento where Movimenti.idEsercizio=" + anno +
+                  " group by MovCU.idMovimento",
+              letti.PerMovimento);
+        std::unique_ptr<db::TDataSet> movimenti(
+            DbQuery("select idMovimento from Movimenti where idEsercizio=" + anno + " order by idMovimento", true));
+        for (; movimenti != nullptr && !movimenti->Eof(); movimenti->Next())
+            letti.DellAnno.push_back(GetFieldAsInt(movimenti.get(), "idMovimento"));
         totali = std::move(letti);
     }
-    const auto trovato = totali.PerMovimento.find(idMovimento);
+    auto trovato = totali.PerMovimento.find(idMovimento);
+    if (trovato == totali.PerMovimento.end() && totali.Movimenti != db::TableGeneration("Movimenti") &&
+        !std::binary_search(totali.DellAnno.begin(), totali.DellAnno.end(), idMovimento)) {
+        std::map<int, std::int64_t> una;
+        leggi("select idMovimento,sum(CU09) as Totale from MovCU where idMovimento=" + std::to_string(idMovimento) +
+                  " group by idMovimento",
+              una);
+        trovato = totali.PerMovimento.emplace(idMovimento, una.empty() ? 0 : una.begin()->second).first;
+    }
     return trovato != totali.PerMovimento.end() ? trovato->second : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "MovimentiFixture.h"
 
 #include "screen/controls/Navigatore.h"
+#include "engine/state/Condominio.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"
@@ -12,10 +13,16 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <functional>
+#include <numeric>
 #include <string>
 #include <utility>
 
@@ -77,6 +84,163 @@ TEST_P(MovimentiTest, WithholdingDetailShowsEveryBoxWholeAndTheForcedCertificati
     EXPECT_EQ(Int("select count(*) from Movimenti where bForzaCertificazione=" +
                   sqlEngine->SqlTrue()),
               0);
+}
+
+// The withholding an entry shows is the total of its rows: right after posts of other entries, after its rows are
+// written by a statement of the program, and for an entry that joins the year after the totals were read.
+TEST_P(MovimentiTest, TheWithholdingShownIsItsRowsTotalAfterPostsAndOtherWrites)
+{
+    Archivio();
+    const int conRitenuta = Movimento(1, 10, "1220", 1);
+    const int senza = Movimento(1, 10, "500", 2);
+    const std::string c = std::to_string(conRitenuta);
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + c + ",150)");
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + c + ",50)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    support::Activate(form);
+    db::TDataSet* master = form->Master();
+    auto* ritenuta = support::Find<vcl::TDBEdit>(form, QStringLiteral("txtRitenuta"));
+    auto* netto = support::Find<vcl::TDBEdit>(form, QStringLiteral("txtcalDaPagareNetto"));
+    ASSERT_NE(ritenuta, nullptr);
+    ASSERT_NE(netto, nullptr);
+    const auto mostrato = [&] {
+        support::ProcessEvents();
+        return (ritenuta->Text() + " | " + netto->Text()).toStdString();
+    };
+    const auto mostra = [&](int id) {
+        EXPECT_TRUE(LocateId(master, "idMovimento", id));
+        return mostrato();
+    };
+    EXPECT_EQ(mostra(conRitenuta), "200,00 € | 1.020,00 €");
+    EXPECT_EQ(mostra(senza), "0,00 € | 500,00 €");
+
+    // A new entry posted in the form shows its own figures; the others keep theirs.
+    form->actInserisci->trigger();
+    SetFieldAsInt(master, "idCapitolo", 10);
+    SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(3000000));
+    form->actConferma->trigger();
+    ASSERT_EQ(master->State(), db::TDataSetState::dsBrowse);
+    const int nuovo = GetFieldAsInt(master, "idMovimento");
+    ASSERT_GT(nuovo, senza);
+    EXPECT_EQ(mostrato(), "0,00 € | 300,00 €");
+    EXPECT_EQ(mostra(conRitenuta), "200,00 € | 1.020,00 €");
+
+    // Rows written by the program's statements show at the next look at each entry.
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + std::to_string(nuovo) + ",30)");
+    Exec("update MovCU set CU09=100 where idMovimento=" + c + " and CU09=50");
+    EXPECT_EQ(mostra(nuovo), "30,00 € | 270,00 €");
+    EXPECT_EQ(mostra(conRitenuta), "250,00 € | 970,00 €");
+
+    // Rows of an entry not yet in the year when the totals were read, then the entry written into it.
+    const std::string arrivato = std::to_string(nuovo + 1000);
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + arrivato + ",40)");
+    EXPECT_EQ(mostra(senza), "0,00 € | 500,00 €");
+    Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data) "
+         "values(" + arrivato + ",2,3,1,10,100,9,0,'2025-03-01')");
+    db::TADOQuery riga;
+    riga.SetConnection(sqlEngine->GetConnection());
+    riga.SetSQL("select * from Movimenti where idMovimento=" + arrivato);
+    for (const char* campo : {"calCapitolo", "calPersona", "calUnita", "calFornitore", "calTabella"})
+        riga.AddCalcField(campo, db::TFieldType::ftString);
+    for (const char* campo : {"calRitenuta", "calDaPagareNetto"})
+        riga.AddCalcField(campo, db::TFieldType::ftCurrency);
+    riga.OnCalcFields = [](db::TDataSet* ds) { CalcolaCampiMovimento(ds); };
+    riga.Open();
+    ASSERT_EQ(riga.RecordCount(), 1);
+    EXPECT_EQ(GetFieldAsCurrency(&riga, "calRitenuta").Val, 400000);
+    EXPECT_EQ(GetFieldAsCurrency(&riga, "calDaPagareNetto").Val, 600000);
+}
+
+// The pixels of the form's window as painted so far, after the events waiting; then as a paint of the whole window
+// gives them.
+QImage Dipinto(QWidget* form)
+{
+    support::ProcessEvents();
+    return form->screen()->grabWindow(form->window()->winId()).toImage();
+}
+
+QImage RidipintoTutto(QWidget* form)
+{
+    for (QWidget* figlio : form->window()->findChildren<QWidget*>())
+        figlio->update();
+    form->window()->update();
+    return Dipinto(form);
+}
+
+// How many pixels differ between two pictures of the window; all of them when the sizes differ.
+long long PixelDiversi(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return static_cast<long long>(std::max(a.width() * a.height(), b.width() * b.height())) + 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    long long diversi = 0;
+    for (int r = 0; r < x.height(); ++r) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(r));
+        diversi += std::inner_product(p, p + x.width(), q, 0LL, std::plus<>(), std::not_equal_to<>());
+    }
+    return diversi;
+}
+
+// What the window shows after a post, a change of another entry and a move is what a paint of the whole window
+// shows: no cell, box or total is left as it was before the change.
+TEST_P(MovimentiTest, AfterAPostTheWindowShowsWhatAWholePaintShows)
+{
+    Archivio();
+    for (int n = 1; n <= 4; ++n)
+        Movimento(1, 10, "100", n);
+    const int conRitenuta = Movimento(1, 10, "1220", 5);
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + std::to_string(conRitenuta) + ",200)");
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    QApplication::setCursorFlashTime(0);
+    form->resize(1280, 760);
+    support::Activate(form);
+    db::TDataSet* master = form->Master();
+    ASSERT_FALSE(Dipinto(form).isNull());
+    const struct {
+        const char* Nome;
+        std::function<void()> Fai;
+    } casi[] = {
+        {"aperta", [] {}},
+        {"nuovo movimento registrato",
+         [&] {
+             form->actInserisci->trigger();
+             SetFieldAsInt(master, "idCapitolo", 10);
+             SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(4560000));
+             form->actConferma->trigger();
+         }},
+        {"importo cambiato e registrato",
+         [&] {
+             ASSERT_TRUE(LocateId(master, "idMovimento", conRitenuta));
+             support::ProcessEvents();
+             master->Edit();
+             SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(13000000));
+             form->actConferma->trigger();
+         }},
+        {"ritenuta scritta da un'istruzione, poi il movimento di nuovo",
+         [&] {
+             Exec("update MovCU set CU09=300 where idMovimento=" + std::to_string(conRitenuta));
+             form->actPrimo->trigger();
+             support::ProcessEvents();
+             ASSERT_TRUE(LocateId(master, "idMovimento", conRitenuta));
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        caso.Fai();
+        const QImage dipinto = Dipinto(form);
+        const QImage intero = RidipintoTutto(form);
+        const long long diversi = PixelDiversi(dipinto, intero);
+        if (diversi != 0) {
+            support::Grab(form, QStringLiteral("movimenti-dopo-registrazione-ridipinto"));
+            dipinto.save(support::ScreensDir() + QStringLiteral("/movimenti-dopo-registrazione-schermo.png"));
+        }
+        EXPECT_EQ(diversi, 0);
+    }
+    EXPECT_EQ(GetFieldAsCurrency(master, "calRitenuta").Val, 3000000);
 }
 
 TEST_P(MovimentiTest, TheRegisterPageShowsTheRegistrationNumberWithItsDerivedNumber)
