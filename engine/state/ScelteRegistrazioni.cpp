@@ -16,6 +16,8 @@ using scelta_sql::Concat;
 using scelta_sql::Contesto;
 using scelta_sql::Data;
 using scelta_sql::Id;
+using scelta_sql::SeNonVuoto;
+using scelta_sql::Unisci;
 
 namespace {
 
@@ -56,12 +58,16 @@ int ScegliMovimento(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStr
     const std::string esercizio =
         idEsercizio != 0 && idGestione == 0 ? " and Movimenti.idEsercizio=" + Id(idEsercizio) : std::string();
     const std::string gestione = idGestione != 0 ? " and Movimenti.idGestione=" + Id(idGestione) : std::string();
+    // Only the pieces that hold something, each with its own separator.
     const std::string movimento = Concat(
         {"'N.'", Intero("Movimenti.Numero", 5), "'/'", Intero("Movimenti.Derivato", 5), "' del '", Data("Movimenti.Data"), "' di '",
-         Importo("Movimenti.Importo"), Testo(" \x80: "), "Capitoli.Nome", "' - '", "Persone.Nominativo", "' - Int.: '",
-         "Unita.Interno", "' - '", "Fornitori.Ditta", "' CF: '", "Fornitori.CF", "' doc['", "Movimenti.NumeroDocumento",
-         "':'", Data("Movimenti.DataDocumento"), "'] <'", "Movimenti.NoteBrevi", "'> pag{'", Importo("Movimenti.Pagato"), "':'",
-         Data("Movimenti.DataPagamento"), "'} '", "Gestioni.Descrizione", "' '", "Esercizi.Descrizione", "' - '", "Lavori.Nome",
+         Importo("Movimenti.Importo"), Testo(" \x80: "),
+         Unisci(" - ", {"Capitoli.Nome", "Persone.Nominativo", SeNonVuoto("'Int.: '", "Unita.Interno"),
+                        Concat({"Fornitori.Ditta", SeNonVuoto("' CF: '", "Fornitori.CF")})}),
+         SeNonVuoto("' doc['", Unisci(":", {"Movimenti.NumeroDocumento", Data("Movimenti.DataDocumento")}), "']'"),
+         SeNonVuoto("' <'", "Movimenti.NoteBrevi", "'>'"),
+         SeNonVuoto("' pag{'", Unisci(":", {Importo("Movimenti.Pagato"), Data("Movimenti.DataPagamento")}), "'}'"),
+         SeNonVuoto("' '", Unisci(" ", {"Gestioni.Descrizione", "Esercizi.Descrizione"})), SeNonVuoto("' - '", "Lavori.Nome"),
          "' - ['", Intero("Movimenti.bNonRipartire", 1), "']'"});
     std::string sql =
         "select " + movimento +
@@ -86,8 +92,8 @@ int ScegliFatturaElettronica(db::TDataSet* dataSet, vornbase::clsCInts* ids, con
     const std::string fattura =
         Concat({"'N.'", "FattureElettroniche.Numero", "' del '", Data("FattureElettroniche.Data"), "' di '",
                 Importo("FattureElettroniche.Importo"), Testo(" \x80: "),
-                "Fornitori.Ditta", "' CF: '", "Fornitori.CF", "' - '", "Capitoli.Nome", "' - '", "Condomini.Nome",
-                "' - '", "Gestioni.Descrizione", "' - '", "Esercizi.Descrizione"});
+                Unisci(" - ", {Concat({"Fornitori.Ditta", SeNonVuoto("' CF: '", "Fornitori.CF")}), "Capitoli.Nome",
+                               "Condomini.Nome", "Gestioni.Descrizione", "Esercizi.Descrizione"})});
     const std::string sql =
         "select " + fattura +
         " as Fattura,Condomini.Ordine,Condomini.Nome,FattureElettroniche.Data,FattureElettroniche.idFatturaElettronica "
