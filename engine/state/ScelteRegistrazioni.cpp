@@ -38,10 +38,11 @@ std::string Testo(const char* testo)
     return sqlEngine->SqlString(clsString(testo));
 }
 
-// The amount, its euro sign and the date of a receipt row: "<nominativo> <importo>€ <data> <unità>".
+// The amount, its euro sign and the date of a receipt row: "<nominativo> <importo>€ <data> <unità>", a blank
+// person or unit left out.
 std::string Incasso(const std::string& importo, const std::string& data)
 {
-    return Concat({"Persone.Nominativo", "' '", Importo(importo), Testo("\x80 "), Data(data), "' '", "Unita.Sigla"});
+    return Unisci(" ", {"Persone.Nominativo", Concat({Importo(importo), Testo("\x80")}), Data(data), "Unita.Sigla"});
 }
 
 }  // namespace
@@ -113,8 +114,8 @@ int ScegliRigheMAVDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, co
     if (contesto == nullptr)
         return 0;
     const std::string rata =
-        Concat({Incasso("RigheMAV.Importo", "RigheMAV.Scadenza"), "' '", "RigheMAV.FrecciaCodice", "' '",
-                "RigheMAV.CodiceIdentificativo", "' '", "RigheMAV.FrecciaStringa"});
+        Unisci(" ", {Incasso("RigheMAV.Importo", "RigheMAV.Scadenza"), "RigheMAV.FrecciaCodice",
+                     "RigheMAV.CodiceIdentificativo", "RigheMAV.FrecciaStringa"});
     const std::string sql =
         "select idRigaMAV," + rata +
         " as Rata,Persone.Ordine,Persone.Nominativo,RigheMAV.Scadenza from RigheMAV left join Persone on "
@@ -147,8 +148,8 @@ int ScegliBollettiniDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, 
     const clsGestione* contesto = Contesto();
     if (contesto == nullptr)
         return 0;
-    const std::string rata = Concat({Incasso("Bollettini.Importo", "Bollettini.Scadenza"), "' '",
-                                     "Gestioni.Descrizione", "' '", "Esercizi.Descrizione"});
+    const std::string rata = Unisci(" ", {Incasso("Bollettini.Importo", "Bollettini.Scadenza"), "Gestioni.Descrizione",
+                                          "Esercizi.Descrizione"});
     const std::string sql =
         "select idBollettino," + rata +
         " as Rata,Persone.Ordine,Persone.Nominativo,Bollettini.Scadenza from Bollettini left join Persone on "

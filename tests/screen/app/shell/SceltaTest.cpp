@@ -857,6 +857,9 @@ TEST_P(PickerArchivioTest, ARowShowsThePartsThatHoldSomethingAndNoSeparatorOfThe
              "insert into Sezioni(idSezione,idCondominio,Sezione,Path,Ordine) values(1060,900,'Verbali','1060',1)",
              "insert into Sezioni(idSezione,idCondominio,idBase,Sezione,Path,Ordine) values(1061,900,1060,'2025',"
              "'1060/1061',1)",
+             "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(1071,900,'B3',9)",
+             "insert into RigheMAV(idRigaMAV,idGestione,idUnita,Importo,Scadenza,FrecciaCodice,FrecciaStringa) "
+             "values(1072,920,1071,150,'2025-01-31','X','Y')",
          })
         Exec(sql);
     struct Caso {
@@ -870,6 +873,8 @@ TEST_P(PickerArchivioTest, ARowShowsThePartsThatHoldSomethingAndNoSeparatorOfThe
         {"lavori", [] { return ScegliLavoro(nullptr, nullptr, 900); },
          {"Via Roma : 01/02/2025-30/06/2025: Tetto", "Via Roma : 01/03/2025: Facciata", "Via Roma : 01/04/2025-31/05/2025"}},
         {"sezioni", [] { return ScegliSezione(nullptr); }, {"Verbali", "Verbali -> 2025"}},
+        {"incassi", [] { return ScegliRigheMAVDaIncassare(nullptr, nullptr, clsString()); },
+         {"150,00\u20ac 31/01/2025 B3 X Y"}},
     };
     for (const Caso& caso : casi) {
         Visto visto;
