@@ -263,8 +263,13 @@ TEST(ArchiveTables, SqlJoinFillsATargetAndLeavesNoQueryWhenItFails)
     EXPECT_EQ(archive.SqlJoin(clsString("J"), 1, clsString("A"), clsString("Missing"), clsString("K"),
                               clsString("K"), -1),
               -1);
+    EXPECT_EQ(Str(archive.GetLastError()), "join non riuscito con la tabella Missing");
     EXPECT_EQ(archive.GetRowSetCount(), before);
     EXPECT_EQ(archive.FindRowSet(clsString("J")), nullptr);
+    EXPECT_EQ(archive.SqlJoin(clsString("J"), 1, clsString("Altrove"), clsString("B"), clsString("K"),
+                              clsString("K"), -1),
+              -1);
+    EXPECT_EQ(Str(archive.GetLastError()), "tabella sconosciuta: Altrove");
     const int joined = archive.SqlJoin(clsString("J"), 1, clsString("A"), clsString("B"), clsString("K"),
                                        clsString("K"), -1);
     ASSERT_GE(joined, 0);
