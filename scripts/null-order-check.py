@@ -5,7 +5,10 @@ Ordine (the order a user gives people, units, suppliers, buildings, chapters, co
 SQLite puts a blank first, PostgreSQL last. A statement of the program (its text literals, joined as the code builds
 them) that sorts on a column named Ordine writes it in one of the two forms that put a blank first everywhere:
 `(X is not null),X` (with `desc` on both when the list is read backwards) or a helper of NULLS_FIRST, whose
-literals (SqlNullsFirst("X"), OrdineNullPrima("X,Y")) are all put first.
+literals (SqlNullsFirst("X"), OrdineNullPrima("X,Y")) are all put first. A function or lambda of the tree that
+makes such a key of what it is given (it hands a parameter to SqlNullsFirst, or writes the guard around one) is a
+helper too: the check fails on one that NULLS_FIRST does not list, since the keys written inside its calls would be
+read as bare sorts or, once listed, let through.
 
 An archive file's own SQL sorts on field names only, and puts a missing value first already: a statement of a
 function that takes an archive file (a clsArchivio among its parameters) may be read there, so it writes its sort
@@ -24,7 +27,7 @@ import sys
 
 TREE = ('engine/', 'screen/', 'programs/')
 # The helpers that put each key they are given first on every database.
-NULLS_FIRST = ('SqlNullsFirst', 'OrdineNullPrima', 'primiNulli')
+NULLS_FIRST = ('SqlNullsFirst', 'OrdineNullPrima', 'primiNulli', 'NulliPrima')
 HELPER = re.compile(r'(?<![\w])(?:' + '|'.join(NULLS_FIRST) + r')\s*\(')
 # Sorts left as they are: (file, sort key as written, why).
 KNOWN = ()
@@ -38,6 +41,11 @@ GUARD = re.compile(r'^\(\s*((?:\w+\.)?Ordine)\s+is\s+not\s+null\s*\)(?:\s+(asc|d
 # A function whose statements may go to an archive file, and the blocks that hold functions.
 ARCHIVE = re.compile(r'\bclsArchivio\b')
 OUTER = re.compile(r'(?:\bnamespace\b[\w:\s]*|\bextern\s+"C"\s*)$')
+# A function's or a lambda's head with its parameters, before its body.
+DEFINITION = re.compile(r'(?:\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{|\b(\w+)\s*=\s*\[[^\]]*\]\s*\(([^()]*)\)'
+                        r'\s*(?:->\s*[\w:]+\s*)?\{)')
+PARAMETER = re.compile(r'(\w+)\s*(?:=[^,]*)?$')
+KEYWORDS = {'if', 'for', 'while', 'switch', 'catch', 'return'}
 # Where a sort list ends inside a statement.
 END = re.compile(r'\b(limit|offset|union|for\s+update)\b', re.IGNORECASE)
 
@@ -193,6 +201,41 @@ def check_file(root, rel):
     return problems
 
 
+def body(text, start):
+    """The text of the block whose brace opens just before start."""
+    depth, i = 1, start
+    while i < len(text) and depth:
+        depth += {'{': 1, '}': -1}.get(text[i], 0)
+        i += 1
+    return text[start:i]
+
+
+def unlisted_helpers(root, rel):
+    """Each function or lambda that puts a key it is given first, and that NULLS_FIRST does not list."""
+    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
+        text = file.read()
+    if 'SqlNullsFirst' not in text and 'is not null)' not in text:
+        return []
+    problems = []
+    for match in DEFINITION.finditer(text):
+        name = match.group(1) or match.group(3)
+        if name in KEYWORDS or name in NULLS_FIRST:
+            continue
+        names = [found.group(1) for part in (match.group(2) or match.group(4) or '').split(',')
+                 if (found := PARAMETER.search(part.strip()))]
+        block = body(text, match.end())
+        given = '|'.join(re.escape(n) for n in names)
+        if not given:
+            continue
+        first = re.search(r'SqlNullsFirst\s*\(\s*(?:' + given + r')\b', block) or \
+            re.search(r'\w\s*\+\s*"\s*is not null\)', block)
+        if first:
+            line = text.count('\n', 0, match.start()) + 1
+            problems.append(f'{rel}:{line}: {name} puts the key it is given first on every database: list it in '
+                            f'NULLS_FIRST')
+    return problems
+
+
 def sources(root):
     for folder in TREE:
         for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
@@ -210,6 +253,7 @@ def main():
     problems = []
     for rel in sources(root):
         problems.extend(check_file(root, rel))
+        problems.extend(unlisted_helpers(root, rel))
     for rel, key, _ in KNOWN:
         if not os.path.isfile(os.path.join(root, rel)):
             problems.append(f'{rel}: a file the check lets sort on {key} is not in the tree')

@@ -251,7 +251,7 @@ public:
         : archivio_(archivio), id_(archivio.SqlQuery(clsString::FromStdString(select), false, clsString()))
     {
         if (id_ < 0)
-            throw CopiaFallita("archivio: " + select);
+            throw CopiaFallita("archivio: " + select + ": " + archivio.GetLastError().ToStdString());
     }
     QueryArchivio(const QueryArchivio&) = delete;
     QueryArchivio& operator=(const QueryArchivio&) = delete;

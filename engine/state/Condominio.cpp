@@ -311,6 +311,15 @@ void CalcolaCampiGestione(db::TDataSet* ds)
     Scrivi(ds, "calRicalcolo", noto ? kStati[stato][1] : "");
 }
 
+std::string SqlRitenutaMovimento()
+{
+    return sqlEngine->SqlRound(
+        "case when coalesce(Movimenti.Derivato,0)=0 and coalesce(Movimenti.idEsercizio,0)<>0 then coalesce((select "
+        "sum(MovCU.CU09) from MovCU where MovCU.idMovimento=Movimenti.idMovimento),0) else "
+        "coalesce(Movimenti.Ritenuta,0) end",
+        4);
+}
+
 void CalcolaCampiMovimento(db::TDataSet* ds)
 {
     const db::TDataSetState stato = ds->State();

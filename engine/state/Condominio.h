@@ -2,6 +2,8 @@
 // Last choices of the context cursors, the return to the last condominium, the size classes and the fiscal-code
 // lookup of the condominiums, the calculated fields of management accounts and ledger entries, and the unit
 // defaults remembered between new units.
+#include <string>
+
 namespace db {
 class TDataSet;
 }
@@ -31,3 +33,6 @@ int UltimoTipoUnita();
 int UltimoGruppoUnita();
 void CalcolaCampiGestione(db::TDataSet* dataSet);
 void CalcolaCampiMovimento(db::TDataSet* dataSet);
+// The withholding of a row of Movimenti as its card shows it, an SQL expression rounded to the ten-thousandth: an
+// entry's own as its withholding rows add up (the total stored may be behind them), a derived entry's stored share.
+std::string SqlRitenutaMovimento();

@@ -351,8 +351,8 @@ constexpr const char* kCampiQuattroDecimali[] = {"Lettura", "SommaLetture", "Som
 // The amounts held as real numbers; the other real columns are shares and factors.
 constexpr const char* kImportiReali[] = {
     "Importo", "ImportoIncasso", "Pagato", "Saldo", "Totale", "Dare", "Avere", "Entrate", "Uscite", "Costi", "Ricavi",
-    "Rata", "Bollo", "ImportoPremio", "ImportoSpese", "Limite", "MinimoRate", "Prezzo", "Rendita", "SpeseSpedizione",
-    "totEsente", "totNonImponibile", "ttDetraibile", "ttSaldoPrecedente", "ttVersamento"};
+    "Rata", "Ritenuta", "Bollo", "ImportoPremio", "ImportoSpese", "Limite", "MinimoRate", "Prezzo", "Rendita",
+    "SpeseSpedizione", "totEsente", "totNonImponibile", "ttDetraibile", "ttSaldoPrecedente", "ttVersamento"};
 
 bool NomeIn(const std::string& nome, std::span<const char* const> nomi)
 {

@@ -46,6 +46,11 @@ std::vector<RigaScelta> RigheElenco(const vornbase::clsStrings& elenco)
     return righe;
 }
 
+void ElencoNonLeggibile(const std::string& motivo)
+{
+    throw std::runtime_error("Impossibile leggere l'elenco da scegliere: " + motivo);
+}
+
 std::vector<std::string> ColonneDi(const clsString& colonne)
 {
     std::vector<std::string> nomi;
@@ -80,8 +85,7 @@ std::vector<RigaScelta> RigheQuery(const std::string& sql,
     std::vector<RigaScelta> righe;
     std::unique_ptr<db::TDataSet> query(DbQuery(sql, true));
     if (query == nullptr)
-        throw std::runtime_error("Impossibile leggere l'elenco da scegliere: " +
-                                 (sqlEngine != nullptr ? sqlEngine->LastError() : std::string()));
+        ElencoNonLeggibile(sqlEngine != nullptr ? sqlEngine->LastError() : std::string());
     struct Colonna {
         db::TField* Campo;
         bool Bollettino;
@@ -123,7 +127,7 @@ std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std:
     std::vector<RigaScelta> righe;
     const int query = archivio.SqlQuery(clsString::FromStdString(sql), false, clsString());
     if (query < 0)
-        throw std::runtime_error("Impossibile leggere l'elenco da scegliere: " + archivio.GetLastError().ToStdString());
+        ElencoNonLeggibile(archivio.GetLastError().ToStdString());
     // Closed however the reading ends.
     struct Chiusura {
         ferrolo::clsArchivio& Archivio;

@@ -34,5 +34,7 @@ std::vector<RigaScelta> RigheQuery(const std::string& sql, const std::vector<std
 // The same rows read from an engine archive's query, raising the same way.
 std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std::string& sql,
                                       const std::vector<std::string>& colonne, const std::string& campoChiave);
+// Raises the failure of a list that cannot be read, with the engine's reason.
+[[noreturn]] void ElencoNonLeggibile(const std::string& motivo);
 // The names of a comma-separated list of columns.
 std::vector<std::string> ColonneDi(const vornbase::clsString& colonne);

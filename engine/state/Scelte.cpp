@@ -234,7 +234,8 @@ clsString ScegliTipoFascicolo()
 namespace {
 
 // The rows of a select on the municipalities' archive as picker entries, in the table's order: the key from one
-// field, the shown text made from the current row. The query is closed before it returns.
+// field, the shown text made from the current row. The query is closed before it returns; one that does not open
+// raises with the archive's reason.
 template <class Testo>
 vornbase::clsStrings ElencoFisco(const char* select, const char* campoChiave, Testo testo)
 {
@@ -242,7 +243,7 @@ vornbase::clsStrings ElencoFisco(const char* select, const char* campoChiave, Te
     vornbase::clsStrings elenco;
     const int query = fisco.SqlQuery(clsString(select), false, clsString());
     if (query < 0)
-        return elenco;
+        ElencoNonLeggibile(fisco.GetLastError().ToStdString());
     for (; !fisco.SqlEof(query); fisco.SqlNext(query))
         elenco.AddEntry(fisco.SqlGetTextFieldByName(query, clsString(campoChiave), -1), testo(fisco, query));
     fisco.SqlClose(query);
@@ -275,11 +276,17 @@ ferrolo::clsFisco& ArchivioComuni()
 
 clsString ScegliComune()
 {
-    const vornbase::clsStrings comuni =
-        ElencoFisco("select * from Comuni", "Codice", [](ferrolo::clsFisco& fisco, int query) {
-            return Campo(fisco, query, "Comune") + " (" + Campo(fisco, query, "Provincia") + ")";
-        });
-    return ChiaveScelta(comuni, "Seleziona il Comune").value_or(clsString());
+    try {
+        const vornbase::clsStrings comuni =
+            ElencoFisco("select * from Comuni", "Codice", [](ferrolo::clsFisco& fisco, int query) {
+                return Campo(fisco, query, "Comune") + " (" + Campo(fisco, query, "Provincia") + ")";
+            });
+        return ChiaveScelta(comuni, "Seleziona il Comune").value_or(clsString());
+    } catch (const std::exception& errore) {
+        // A list that cannot be read is said, not shown empty.
+        condavero::MostraEccezione(errore);
+        return clsString();
+    }
 }
 
 bool CercaComune(const clsString& codice, clsString& comune, clsString& provincia)
@@ -301,11 +308,16 @@ bool CercaComune(const clsString& codice, clsString& comune, clsString& provinci
 
 int ScegliStatoEstero()
 {
-    const vornbase::clsStrings stati = ElencoFisco(
-        "select * from StatiEsteri", "Codice",
-        [](ferrolo::clsFisco& fisco, int query) { return Campo(fisco, query, "StatoEstero"); });
-    const std::optional<clsString> codice = ChiaveScelta(stati, "Seleziona lo Stato Estero");
-    return codice ? static_cast<int>(codice->ToInt64(0)) : 0;
+    try {
+        const vornbase::clsStrings stati = ElencoFisco(
+            "select * from StatiEsteri", "Codice",
+            [](ferrolo::clsFisco& fisco, int query) { return Campo(fisco, query, "StatoEstero"); });
+        const std::optional<clsString> codice = ChiaveScelta(stati, "Seleziona lo Stato Estero");
+        return codice ? static_cast<int>(codice->ToInt64(0)) : 0;
+    } catch (const std::exception& errore) {
+        condavero::MostraEccezione(errore);
+        return 0;
+    }
 }
 
 bool ChiediAssistenza(const clsString& titolo, clsString& testo, clsString& email, const clsString& nota,

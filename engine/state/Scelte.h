@@ -53,11 +53,11 @@ vornbase::clsString ScegliTipoFascicolo();
 // The engine's archive of municipalities and foreign states, built on first use and kept to the end of the program.
 ferrolo::clsFisco& ArchivioComuni();
 // The cadastral code of the municipality chosen; empty when none.
-vornbase::clsString ScegliComune();
+[[nodiscard]] vornbase::clsString ScegliComune();
 // The municipality and province of a cadastral code: false and empty texts when no municipality has it.
 bool CercaComune(const vornbase::clsString& codice, vornbase::clsString& comune, vornbase::clsString& provincia);
 // The numeric code of the foreign state chosen; 0 when none.
-int ScegliStatoEstero();
+[[nodiscard]] int ScegliStatoEstero();
 
 // The support-request dialog with the title, the request text, the note and, when asked, the address strip; the
 // address shown is the one remembered from the last request. Confirmed: the text and address as the user left

@@ -16,6 +16,8 @@ using scelta_sql::Concat;
 using scelta_sql::Contesto;
 using scelta_sql::Data;
 using scelta_sql::Id;
+using scelta_sql::SeNonVuoto;
+using scelta_sql::Unisci;
 
 namespace {
 
@@ -36,10 +38,11 @@ std::string Testo(const char* testo)
     return sqlEngine->SqlString(clsString(testo));
 }
 
-// The amount, its euro sign and the date of a receipt row: "<nominativo> <importo>€ <data> <unità>".
+// The amount, its euro sign and the date of a receipt row: "<nominativo> <importo>€ <data> <unità>", a blank
+// person or unit left out.
 std::string Incasso(const std::string& importo, const std::string& data)
 {
-    return Concat({"Persone.Nominativo", "' '", Importo(importo), Testo("\x80 "), Data(data), "' '", "Unita.Sigla"});
+    return Unisci(" ", {"Persone.Nominativo", Concat({Importo(importo), Testo("\x80")}), Data(data), "Unita.Sigla"});
 }
 
 }  // namespace
@@ -56,12 +59,16 @@ int ScegliMovimento(db::TDataSet* dataSet, vornbase::clsCInts* ids, const clsStr
     const std::string esercizio =
         idEsercizio != 0 && idGestione == 0 ? " and Movimenti.idEsercizio=" + Id(idEsercizio) : std::string();
     const std::string gestione = idGestione != 0 ? " and Movimenti.idGestione=" + Id(idGestione) : std::string();
+    // Only the pieces that hold something, each with its own separator.
     const std::string movimento = Concat(
         {"'N.'", Intero("Movimenti.Numero", 5), "'/'", Intero("Movimenti.Derivato", 5), "' del '", Data("Movimenti.Data"), "' di '",
-         Importo("Movimenti.Importo"), Testo(" \x80: "), "Capitoli.Nome", "' - '", "Persone.Nominativo", "' - Int.: '",
-         "Unita.Interno", "' - '", "Fornitori.Ditta", "' CF: '", "Fornitori.CF", "' doc['", "Movimenti.NumeroDocumento",
-         "':'", Data("Movimenti.DataDocumento"), "'] <'", "Movimenti.NoteBrevi", "'> pag{'", Importo("Movimenti.Pagato"), "':'",
-         Data("Movimenti.DataPagamento"), "'} '", "Gestioni.Descrizione", "' '", "Esercizi.Descrizione", "' - '", "Lavori.Nome",
+         Importo("Movimenti.Importo"), Testo(" \x80: "),
+         Unisci(" - ", {"Capitoli.Nome", "Persone.Nominativo", SeNonVuoto("'Int.: '", "Unita.Interno"),
+                        Concat({"Fornitori.Ditta", SeNonVuoto("' CF: '", "Fornitori.CF")})}),
+         SeNonVuoto("' doc['", Unisci(":", {"Movimenti.NumeroDocumento", Data("Movimenti.DataDocumento")}), "']'"),
+         SeNonVuoto("' <'", "Movimenti.NoteBrevi", "'>'"),
+         SeNonVuoto("' pag{'", Unisci(":", {Importo("Movimenti.Pagato"), Data("Movimenti.DataPagamento")}), "'}'"),
+         SeNonVuoto("' '", Unisci(" ", {"Gestioni.Descrizione", "Esercizi.Descrizione"})), SeNonVuoto("' - '", "Lavori.Nome"),
          "' - ['", Intero("Movimenti.bNonRipartire", 1), "']'"});
     std::string sql =
         "select " + movimento +
@@ -86,8 +93,8 @@ int ScegliFatturaElettronica(db::TDataSet* dataSet, vornbase::clsCInts* ids, con
     const std::string fattura =
         Concat({"'N.'", "FattureElettroniche.Numero", "' del '", Data("FattureElettroniche.Data"), "' di '",
                 Importo("FattureElettroniche.Importo"), Testo(" \x80: "),
-                "Fornitori.Ditta", "' CF: '", "Fornitori.CF", "' - '", "Capitoli.Nome", "' - '", "Condomini.Nome",
-                "' - '", "Gestioni.Descrizione", "' - '", "Esercizi.Descrizione"});
+                Unisci(" - ", {Concat({"Fornitori.Ditta", SeNonVuoto("' CF: '", "Fornitori.CF")}), "Capitoli.Nome",
+                               "Condomini.Nome", "Gestioni.Descrizione", "Esercizi.Descrizione"})});
     const std::string sql =
         "select " + fattura +
         " as Fattura,Condomini.Ordine,Condomini.Nome,FattureElettroniche.Data,FattureElettroniche.idFatturaElettronica "
@@ -107,8 +114,8 @@ int ScegliRigheMAVDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, co
     if (contesto == nullptr)
         return 0;
     const std::string rata =
-        Concat({Incasso("RigheMAV.Importo", "RigheMAV.Scadenza"), "' '", "RigheMAV.FrecciaCodice", "' '",
-                "RigheMAV.CodiceIdentificativo", "' '", "RigheMAV.FrecciaStringa"});
+        Unisci(" ", {Incasso("RigheMAV.Importo", "RigheMAV.Scadenza"), "RigheMAV.FrecciaCodice",
+                     "RigheMAV.CodiceIdentificativo", "RigheMAV.FrecciaStringa"});
     const std::string sql =
         "select idRigaMAV," + rata +
         " as Rata,Persone.Ordine,Persone.Nominativo,RigheMAV.Scadenza from RigheMAV left join Persone on "
@@ -141,8 +148,8 @@ int ScegliBollettiniDaIncassare(db::TDataSet* dataSet, vornbase::clsCInts* ids, 
     const clsGestione* contesto = Contesto();
     if (contesto == nullptr)
         return 0;
-    const std::string rata = Concat({Incasso("Bollettini.Importo", "Bollettini.Scadenza"), "' '",
-                                     "Gestioni.Descrizione", "' '", "Esercizi.Descrizione"});
+    const std::string rata = Unisci(" ", {Incasso("Bollettini.Importo", "Bollettini.Scadenza"), "Gestioni.Descrizione",
+                                          "Esercizi.Descrizione"});
     const std::string sql =
         "select idBollettino," + rata +
         " as Rata,Persone.Ordine,Persone.Nominativo,Bollettini.Scadenza from Bollettini left join Persone on "

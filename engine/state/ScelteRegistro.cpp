@@ -23,6 +23,8 @@ using scelta_sql::Concat;
 using scelta_sql::Contesto;
 using scelta_sql::Data;
 using scelta_sql::Id;
+using scelta_sql::SeNonVuoto;
+using scelta_sql::Unisci;
 
 namespace {
 
@@ -76,7 +78,8 @@ int ScegliPersona(db::TDataSet* dataSet, vornbase::clsCInts* ids, const vornbase
         return 0;
     const std::string sql =
         "select idPersona," +
-        Concat({"Nominativo", "' <'", "tiporesidente", "'> '", "email", "' - '", "cellulare", "' - '", "telefono"}) +
+        Concat({"Nominativo", SeNonVuoto("' <'", "tiporesidente", "'>'"),
+                SeNonVuoto("' '", Unisci(" - ", {"email", "cellulare", "telefono"}))}) +
         " as Persona,Nominativo,Persone.Tipo,TipoResidente,Ordine from Persone left join z_TipiResidente on "
         "Persone.Residente=z_TipiResidente.idTipoResidente where idCondominio=" +
         Id(contesto->idCondominio) + SoloIds("Persone.idPersona", soloPersone) + " order by (Ordine is not null),Ordine,Nominativo";
@@ -148,8 +151,8 @@ int ScegliFornitore(db::TDataSet* dataSet, int idTipo, vornbase::clsCInts* ids, 
                     const vornbase::clsCInts* condomini, const clsString& suffisso)
 {
     const std::string ditta =
-        Concat({"Fornitori.Ditta", "' ('", "TipoFornitori.Tipo", "') CF: '", "Fornitori.CF", "' PIVA: '",
-                "Fornitori.PIVA"});
+        Concat({"Fornitori.Ditta", SeNonVuoto("' ('", "TipoFornitori.Tipo", "')'"), SeNonVuoto("' CF: '", "Fornitori.CF"),
+                SeNonVuoto("' PIVA: '", "Fornitori.PIVA")});
     const std::string tipo = idTipo != 0 ? "Fornitori.idTipo=" + Id(idTipo) : std::string();
     if (tutti)
         return Scegli(dataSet,
@@ -247,8 +250,8 @@ int ScegliLavoro(db::TDataSet* dataSet, vornbase::clsCInts* ids, int idCondomini
 {
     return Scegli(dataSet,
                   "select Lavori.idLavoro,Lavori.Inizio,Condomini.Ordine,Condomini.idCondominio,Condomini.Nome," +
-                      Concat({"Condomini.Nome", "' : '", Data("Lavori.Inizio"), "'-'", Data("Lavori.Fine"), "': '",
-                              "Lavori.Nome", "' '"}) +
+                      Concat({Unisci(" : ", {"Condomini.Nome", Unisci("-", {Data("Lavori.Inizio"), Data("Lavori.Fine")})}),
+                              SeNonVuoto("': '", "Lavori.Nome")}) +
                       " as Descrizione from Lavori left join Condomini on Lavori.idCondominio=Condomini.idCondominio" +
                       (idCondominio != 0 ? " where Lavori.idCondominio=" + Id(idCondominio) : std::string()) +
                       " order by (Condomini.Ordine is not null),Condomini.Ordine,Condomini.Nome,Condomini.idCondominio,Lavori.Inizio,Lavori.idLavoro",
@@ -455,7 +458,7 @@ int ScegliSezione(db::TDataSet* dataSet)
     if (contesto == nullptr)
         return 0;
     return Scegli(dataSet,
-                  "select Sezioni.idSezione," + Concat({"SezioniBase.Sezione", "' -> '", "Sezioni.Sezione"}) +
+                  "select Sezioni.idSezione," + Unisci(" -> ", {"SezioniBase.Sezione", "Sezioni.Sezione"}) +
                       " as Descrizione,Sezioni.Sezione,Sezioni.Path,Sezioni.Ordine from Sezioni left join Sezioni as "
                       "SezioniBase on Sezioni.idBase=SezioniBase.idSezione where Sezioni.idCondominio=" +
                       Id(contesto->idCondominio) + " order by (Sezioni.Path is not null)," +

@@ -14,8 +14,10 @@
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngine.h"
+#include "engine/data/clsTransaction.h"
 #include "engine/fiscal/Versamenti770.h"
 #include "engine/fiscal/clsCU.h"
+#include "engine/routines/Movimenti.h"
 #include "screen/flows/FiscaliEsegui.h"
 #include "screen/flows/MAV.h"
 #include "engine/platform/db/ADO.h"
@@ -196,6 +198,7 @@ void TfrmFlussi::cmdEliminaCUClick()
         if (!lista->Active())
             return;
         const int ritenuta = GetFieldAsInt(lista, "idMovCU");
+        const int movimento = GetFieldAsInt(lista, "idMovimento");
         if (ritenuta == 0)
             return;
         if (condavero::MostraMessageBox("Vuoi eliminare la ritenuta selezionata?\n\nNon eliminer\xF2 il Movimento.",
@@ -204,8 +207,13 @@ void TfrmFlussi::cmdEliminaCUClick()
             return;
         lista->Next();
         const int prossima = lista->Eof() ? 0 : GetFieldAsInt(lista, "idMovCU");
+        // The entry's withholding total follows its rows: the row goes only with the total made right.
+        clsTransaction scope(*sqlEngine);
         if (DbExecute("delete from MovCU where idMovCU=" + sqlEngine->SqlInt(ritenuta)) < 0)
             throw std::runtime_error(sqlEngine->LastError());
+        RicalcolaRitenutaMovimento(movimento);
+        if (!scope.Commit())
+            throw std::runtime_error(scope.Error());
         lista->Close();
         lista->Open();
         if (prossima != 0)

@@ -36,6 +36,8 @@ CASES = [
      False),
     ('the report helper over a built list',
      'DbQuery("select * from Tabelle order by " + OrdineNullPrima(prima + "Tabelle.Ordine,Tabelle.Nome"));', False),
+    ('the tree paths helper over a list', 'DbQuery("select * from Gruppi order by " + NulliPrima("Path,Gruppi.Ordine"));',
+     False),
     ('a bare key after the helper', 'DbQuery("select * from Unita order by " + primiNulli("Interno") + ",Unita.Ordine");',
      True),
     ('another column', 'DbQuery("select * from Tabelle order by OrdineCalcolo,Ordinamento");', False),
@@ -93,6 +95,35 @@ class Planted(unittest.TestCase):
         expected = {f'{PLANTED}:{line}' for _, line, reported, _ in self.planted if reported}
         for text in self.output:
             self.assertIn(':'.join(text.split(':')[:2]), expected, text)
+
+
+class Helpers(unittest.TestCase):
+    """A function or lambda that puts the key it is given first is named unless NULLS_FIRST lists it."""
+
+    def test_unlisted_helpers(self):
+        source = (
+            'std::string PrimaVuoti(const std::string& chiavi)\n{\n'            # 1: builds the guard
+            '    return "(" + chiavi + " is not null)," + chiavi;\n}\n'
+            'void Stampa()\n{\n'                                                  # 5
+            '    const auto vuotiPrima = [](const char* k) { return e->SqlNullsFirst(k); };\n'  # 7: a lambda
+            '    DbQuery("select * from Unita order by " + e->SqlNullsFirst("Unita.Ordine"));\n}\n'
+            'std::string NulliPrima(const std::string& orderBy)\n{\n'          # 10: listed
+            '    return "(" + orderBy + " is not null)," + orderBy;\n}\n'
+            'std::string Percorso(const std::string& colonna)\n{\n'             # 13: no key of its own
+            '    return e->SqlNullsFirst(e->SqlBinaryOrder("Path")) + colonna;\n}\n')
+        with tempfile.TemporaryDirectory(prefix='null-order-helpers-') as root:
+            os.makedirs(os.path.join(root, 'scripts'))
+            shutil.copy(os.path.join(ARGUMENTS.root, 'scripts', 'null-order-check.py'), os.path.join(root, 'scripts'))
+            os.makedirs(os.path.join(root, 'screen'))
+            with open(os.path.join(root, 'screen', 'Aiuti.cpp'), 'w', encoding='utf-8') as file:
+                file.write(source)
+            run = subprocess.run([sys.executable, os.path.join(root, 'scripts', 'null-order-check.py'), '--root',
+                                  root], capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 1, run.stdout)
+        self.assertEqual(run.stdout.splitlines(), [
+            'screen/Aiuti.cpp:1: PrimaVuoti puts the key it is given first on every database: list it in NULLS_FIRST',
+            'screen/Aiuti.cpp:7: vuotiPrima puts the key it is given first on every database: list it in NULLS_FIRST',
+        ])
 
 
 class KnownSorts(unittest.TestCase):

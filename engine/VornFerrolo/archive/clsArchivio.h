@@ -286,7 +286,7 @@ public:
     const filemark::clsNumber& LastSave() const noexcept { return lastSave_; }
     const vornbase::clsString& GetBlobFolder() const noexcept { return blobFolder_; }
     void SetBlobFolder(const vornbase::clsString& folder) { blobFolder_ = folder; }
-    // The text of the last load error; empty when none.
+    // The text of the last load error, or of the last statement that failed to run; empty when none.
     const vornbase::clsString& GetLastError() const noexcept { return lastError_; }
     // Connects every linked database of ZSYSODBC, writing 1 into Status of the rows that connected and 0 into
     // the others; earlier connections stay, disconnected, under "BAD_DB_" and their former position. True when

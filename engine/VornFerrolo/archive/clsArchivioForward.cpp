@@ -666,6 +666,8 @@ int clsArchivio::SqlJoin(const clsString& resultName, int mode, const clsString&
         joined = rowSet->Join(mode, clsString("*"), qualified, rightKeys, rightTable) >= 0;
     }
     if (!joined) {
+        lastError_ = rowSet->GetSqlError().IsEmpty() ? clsString("join non riuscito con la tabella ") + rightTable
+                                                     : rowSet->GetSqlError();
         if (opened) {
             SqlClose(target);
         }

@@ -8,6 +8,7 @@
 #include "engine/VornBase/clsStrings.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace ferrolo {
 
@@ -119,10 +120,12 @@ int clsArchivio::SqlQuery(const clsString& select, bool firstMatch, const clsStr
         DebugLog(select);
     }
     if (CurrentSlot() == nullptr) {
+        lastError_ = clsString("nessun utente dell'archivio");
         return -1;
     }
     // A name already held would hide the table or query that holds it.
     if (!name.IsEmpty() && FindRowSet(name) != nullptr) {
+        lastError_ = clsString("nome occupato nell'archivio: ") + name;
         return -1;
     }
     clsUser* user = CurrentSlot();
@@ -137,9 +140,17 @@ int clsArchivio::SqlQuery(const clsString& select, bool firstMatch, const clsStr
             if (id >= 0) {
                 rowSet->SetQueryId(id);
                 user->AddQueryId(id);
+            } else {
+                lastError_ = clsString("query non registrata nell'archivio: ") + name;
             }
+        } else {
+            lastError_ = query->GetSqlError().IsEmpty() ? clsString("istruzione non eseguita") : query->GetSqlError();
         }
+    } catch (const std::exception& error) {
+        lastError_ = *error.what() != 0 ? clsString(error.what()) : clsString("istruzione interrotta");
+        id = -1;
     } catch (...) {
+        lastError_ = clsString("istruzione interrotta");
         id = -1;
     }
     user->PopVariables();

@@ -252,6 +252,8 @@ public:
     int PassThrough(const clsString& statement, int position);
     // The last statement went to an outside database.
     bool IsPassThrough() const noexcept { return passThrough_; }
+    // Why the last statement of the dialect failed, as the user is told it; empty before a failure.
+    const clsString& GetSqlError() const noexcept { return sqlError_; }
     // Runs the query text again: its row count, -1 when it is not a select or fails.
     int Reload();
     [[nodiscard]] int ReloadFromMasterSources(const clsString& select, const clsString& condition);
@@ -319,6 +321,10 @@ public:
     };
     ChangeMark Changes() const noexcept { return {serial_, changes_}; }
 
+protected:
+    // Notes why the statement fails: -1.
+    int SqlFails(const clsString& reason);
+
 private:
     // The rows worked on: every slot, or the listed ones.
     std::vector<int> ChosenRows(bool allRows, const std::vector<int>& rows) const;
@@ -360,6 +366,7 @@ private:
     int queryId_ = -1;
     int kind_ = 0;
     bool passThrough_ = false;
+    clsString sqlError_;
     std::uint64_t changes_ = 0;
     // The highest mark the row set has had: a mark once left is never given to other rows or values.
     std::uint64_t lastChange_ = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <exception>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -80,6 +81,8 @@ struct WhereProgram {
     std::vector<char> constantTypes;
     std::vector<clsString> formulas;
     bool hasFormula = false;
+    // Why the condition did not compile.
+    clsString error;
 
     bool Compile(const clsString& condition, const clsTableInfo& table);
     // Comparisons of a number field with a constant of its type compare plain keys.
@@ -195,8 +198,10 @@ bool WhereProgram::Compile(const clsString& condition, const clsTableInfo& table
             connectives.push_back(ConnectiveXor);
         } else if ((first >= 'a' && first <= 'z') || first == '@' || first == '_') {
             const int field = table.GetFieldIndex(token);
-            if (field < 0)
+            if (field < 0) {
+                error = clsString("campo sconosciuto: ") + token;
                 return false;
+            }
             lastType = table.FieldTypes.Text()[field];
             AddOperand(field);
         } else if (single && first == '{') {
@@ -208,12 +213,13 @@ bool WhereProgram::Compile(const clsString& condition, const clsTableInfo& table
             AddConstant(lastType, Unquoted(token), clsString());
         }
         if ((pending_ & ConditionEqual) && (pending_ & (ConditionText | ConditionPattern)))
-            return false;
+            break;
     }
-    if (pending_ != 0)
-        return false;
-    return !operators.empty() && operands.size() == 2 * operators.size()
-           && connectives.size() + 1 == operators.size();
+    if (pending_ == 0 && !operators.empty() && operands.size() == 2 * operators.size()
+        && connectives.size() + 1 == operators.size())
+        return true;
+    error = clsString("condizione non valida: ") + condition;
+    return false;
 }
 
 char WhereProgram::TypeOf(int operand, const clsTableInfo& table) const
@@ -286,11 +292,23 @@ kvodbc::clsOdbcDatabase* LinkedDatabase(ArchiveServices* archive, const clsRowSe
     return archive ? archive->FindOdbcDatabase(table.TableInfo().ExternalDB) : nullptr;
 }
 
-// Runs and commits the text on the table's linked database: 1, or -1 when refused or not linked.
-int RunLinked(ArchiveServices* archive, const clsRowSet& table, const clsString& text)
+// Why the table's linked database cannot be read or written.
+clsString LinkedError(kvodbc::clsOdbcDatabase* database, const clsRowSet& table)
+{
+    if (!database)
+        return clsString("database collegato non trovato: ") + table.TableInfo().ExternalDB;
+    const clsString& error = database->GetLastError();
+    return clsString("database collegato: ") + (error.IsEmpty() ? clsString("istruzione rifiutata") : error);
+}
+
+// Runs and commits the text on the table's linked database: 1, or -1 when refused or not linked, with the reason.
+int RunLinked(ArchiveServices* archive, const clsRowSet& table, const clsString& text, clsString& reason)
 {
     kvodbc::clsOdbcDatabase* database = LinkedDatabase(archive, table);
-    return database && database->ExecuteStatement(text, true) ? 1 : -1;
+    if (database && database->ExecuteStatement(text, true))
+        return 1;
+    reason = LinkedError(database, table);
+    return -1;
 }
 
 } // namespace
@@ -323,6 +341,22 @@ ParserServices* clsRowSet::Parser() const
     return archive_ ? archive_->CurrentParser() : nullptr;
 }
 
+int clsRowSet::SqlFails(const clsString& reason)
+{
+    sqlError_ = reason;
+    return -1;
+}
+
+namespace {
+
+// The reason an exception gives, or a plain one.
+clsString Reason(const std::exception* error)
+{
+    return error != nullptr && *error->what() != 0 ? clsString(error->what()) : clsString("istruzione interrotta");
+}
+
+} // namespace
+
 int clsRowSet::Select(const clsString& statement, bool deleteRows, bool firstOnly)
 {
     try {
@@ -330,7 +364,7 @@ int clsRowSet::Select(const clsString& statement, bool deleteRows, bool firstOnl
         query_ = collapsed;
         const StatementParts parts = Cut(collapsed, {"select ", "from ", "where ", "order by ", "having "});
         if (parts.Count() < 2)
-            return -1;
+            return SqlFails(clsString("select non valida: ") + collapsed);
         const clsString from = parts.Get("from ");
         const int blank = from.FindChar(' ');
         const clsString table = blank < 0 ? from : from.Left(blank);
@@ -345,9 +379,12 @@ int clsRowSet::Select(const clsString& statement, bool deleteRows, bool firstOnl
             return RunSelect(parts.Get("select "), from, where, order, deleteRows, firstOnly);
         return SelectWithJoins(collapsed, parts.Get("select "), table, joins, where, parts.Get("having "), order,
                                deleteRows, firstOnly);
+    } catch (const std::exception& error) {
+        Clear();
+        return SqlFails(Reason(&error));
     } catch (...) {
         Clear();
-        return -1;
+        return SqlFails(Reason(nullptr));
     }
 }
 
@@ -378,8 +415,10 @@ int clsRowSet::SelectWithJoins(const clsString& statement, const clsString& list
         if (at < words.size() && SameNoCase(words[at], "join"))
             ++at;
         const clsString joined = at < words.size() ? words[at++] : clsString();
-        if (at >= words.size() || !SameNoCase(words[at], "on"))
+        if (at >= words.size() || !SameNoCase(words[at], "on")) {
+            SqlFails(clsString("join senza on: ") + joined);
             return -3;
+        }
         ++at;
         clsString leftKeys;
         clsString rightKeys;
@@ -397,13 +436,14 @@ int clsRowSet::SelectWithJoins(const clsString& statement, const clsString& list
         }
         if (Join(kind, list, leftKeys, rightKeys, joined) < 0) {
             Clear();
-            return -1;
+            return SqlFails(clsString("join non riuscito con la tabella ") + joined + " su " + leftKeys + "=" +
+                            rightKeys);
         }
     }
     if (!SelectWhere(where, false, false, true))
         return -1;
     if (Sort(order) == 0)
-        return -1;
+        return SqlFails(clsString("ordinamento su un campo sconosciuto: ") + order);
     return GetRowCount();
 }
 
@@ -417,7 +457,7 @@ int clsRowSet::RunSelect(const clsString& list, const clsString& from, const cls
     const clsString table = blank < 0 ? from : from.Left(blank);
     clsRowSet* source = archive_ ? archive_->FindRowSet(table) : nullptr;
     if (!source)
-        return -1;
+        return SqlFails(clsString("tabella sconosciuta: ") + table);
     clsString names = list;
     if (names == clsString("*"))
         names = source->GetFieldNames();
@@ -440,7 +480,7 @@ int clsRowSet::RunSelect(const clsString& list, const clsString& from, const cls
         name.Trim(' ');
         const int field = source->GetFieldIndex(name);
         if (field < 0)
-            return -1;
+            return SqlFails(clsString("campo sconosciuto: ") + name);
         columns.AppendSeparated(source->GetFieldName(field), ",");
         types.AppendChar(static_cast<unsigned char>(source->GetFieldTypeByColumn(field)));
         map.push_back(source->MapColumn(field));
@@ -463,7 +503,7 @@ int clsRowSet::RunSelect(const clsString& list, const clsString& from, const cls
             for (int row = GetRowCount() - 1; row >= 0; --row)
                 DeleteRow(row, false);
         } else if (Sort(order) == 0) {
-            return -1;
+            return SqlFails(clsString("ordinamento su un campo sconosciuto: ") + order);
         }
     }
     ReloadLinkedFields();
@@ -473,8 +513,10 @@ int clsRowSet::RunSelect(const clsString& list, const clsString& from, const cls
 bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bool firstOnly, bool filter)
 {
     clsRowSet* searched = filter ? this : source_;
-    if (!searched)
+    if (!searched) {
+        SqlFails(clsString("nessuna tabella da leggere"));
         return false;
+    }
     ParserServices* parser = Parser();
     clsString condition = givenCondition;
     const clsTableInfo& table = searched->info_;
@@ -487,8 +529,13 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
         if (code == 0 && !result.IsEmpty())
             condition = condition.IsEmpty() ? result : result + " and " + condition;
     }
-    if (HasExternalLink(searched))
-        return !filter && !deleteRows && ReadLinked(*searched, condition);
+    if (HasExternalLink(searched)) {
+        if (filter || deleteRows) {
+            SqlFails(clsString("operazione non ammessa su una tabella collegata: ") + searched->info_.TableName);
+            return false;
+        }
+        return ReadLinked(*searched, condition);
+    }
     const int count = searched->GetRowCount();
     if (condition.IsEmpty()) {
         if (filter)
@@ -507,8 +554,10 @@ bool clsRowSet::SelectWhere(const clsString& givenCondition, bool deleteRows, bo
         return true;
     }
     WhereProgram program;
-    if (!program.Compile(condition, table))
+    if (!program.Compile(condition, table)) {
+        SqlFails(program.error);
         return false;
+    }
     program.PrepareKeys(table);
     const int savedCurrent = searched->current_;
     if (program.hasFormula && parser)
@@ -650,8 +699,10 @@ bool clsRowSet::ReadLinked(const clsRowSet& table, const clsString& condition)
     rows_.clear();
     current_ = -1;
     kvodbc::clsOdbcDatabase* database = LinkedDatabase(archive_, table);
-    if (!database)
+    if (!database) {
+        SqlFails(LinkedError(database, table));
         return false;
+    }
     clsString sql;
     if (table.info_.OriginalQuery) {
         sql = query_;
@@ -661,8 +712,10 @@ bool clsRowSet::ReadLinked(const clsRowSet& table, const clsString& condition)
             sql = sql + " where " + condition;
     }
     const std::unique_ptr<kvodbc::clsOdbcSql> result = database->OpenSql(sql);
-    if (!result)
+    if (!result) {
+        SqlFails(LinkedError(database, table));
         return false;
+    }
     // Each column takes the outside column at the position of its name in the table.
     std::vector<kvodbc::clsOdbcColumn*> columns;
     for (int column = 0; column < GetFieldCount(); ++column)
@@ -685,6 +738,7 @@ bool clsRowSet::ReadLinked(const clsRowSet& table, const clsString& condition)
     if (result->GetResult() != kvodbc::code::NoData) {
         rows_.clear();
         current_ = -1;
+        SqlFails(clsString("lettura interrotta dal database collegato: ") + table.info_.TableName);
         return false;
     }
     return true;
@@ -705,7 +759,7 @@ int clsRowSet::PassThrough(const clsString& statement, int position)
     NoteRowsChanged();
     rows_.clear();
     current_ = -1;
-    return RunLinked(archive_, *table, statement);
+    return RunLinked(archive_, *table, statement, sqlError_);
 }
 
 int clsRowSet::Delete(const clsString& statement)
@@ -713,7 +767,7 @@ int clsRowSet::Delete(const clsString& statement)
     if (const int linked = PassThrough(statement, 3))
         return linked;
     if (!StartsWithNoCase(statement, "delete from "))
-        return -1;
+        return SqlFails(clsString("delete senza from: ") + statement);
     if (archive_)
         archive_->SetModified();
     return Select(clsString("select * from ") + statement.Mid(12), true, false);
@@ -726,10 +780,12 @@ int clsRowSet::Insert(const clsString& statement)
             return linked;
         const StatementParts parts = Cut(statement, {"insert into ", "(", ")", "values(", ")"});
         if (parts.Count() < 2)
-            return -1;
+            return SqlFails(clsString("insert non valida: ") + statement);
         return AddRecords(parts.Get("insert into "), parts.Get("("), parts.Get("values("));
+    } catch (const std::exception& error) {
+        return SqlFails(Reason(&error));
     } catch (...) {
-        return -1;
+        return SqlFails(Reason(nullptr));
     }
 }
 
@@ -738,20 +794,21 @@ int clsRowSet::AddRecords(const clsString& tableName, const clsString& givenFiel
     try {
         clsRowSet* table = archive_ ? archive_->FindRowSet(tableName) : nullptr;
         if (!table)
-            return -1;
+            return SqlFails(clsString("tabella sconosciuta: ") + tableName);
         clsString fields = Normalized(givenFields);
         if (fields.IsEmpty())
             fields = table->GetFieldNames();
         if (HasExternalLink(table)) {
             const clsString values = Normalized(givenValues);
             return RunLinked(archive_, *table,
-                             clsString("insert into ") + tableName + "(" + fields + ") values(" + values + ")");
+                             clsString("insert into ") + tableName + "(" + fields + ") values(" + values + ")",
+                             sqlError_);
         }
         const std::vector<clsString> names = SplitList(fields, ',', true);
         const std::vector<clsString> values = SplitList(Normalized(givenValues), ',', true);
         clsRow* row = table->NewRow();
         if (!row)
-            return -1;
+            return SqlFails(clsString("riga non aggiunta alla tabella ") + tableName);
         if (archive_)
             archive_->SetModified();
         const int index = table->GetRowCount() - 1;
@@ -775,8 +832,10 @@ int clsRowSet::AddRecords(const clsString& tableName, const clsString& givenFiel
                 table->SetTextFieldByColumn(column, index, value, 0);
         }
         return 1;
+    } catch (const std::exception& error) {
+        return SqlFails(Reason(&error));
     } catch (...) {
-        return -1;
+        return SqlFails(Reason(nullptr));
     }
 }
 
@@ -787,10 +846,12 @@ int clsRowSet::Update(const clsString& statement)
             return linked;
         const StatementParts parts = Cut(statement, {"update ", "set ", "order by ", "where "});
         if (parts.Count() < 2)
-            return -1;
+            return SqlFails(clsString("update senza set: ") + statement);
         return UpdateParts(parts.Get("update "), parts.Get("set "), parts.Get("order by "), parts.Get("where "));
+    } catch (const std::exception& error) {
+        return SqlFails(Reason(&error));
     } catch (...) {
-        return -1;
+        return SqlFails(Reason(nullptr));
     }
 }
 
@@ -800,12 +861,12 @@ int clsRowSet::UpdateParts(const clsString& table, const clsString& assignments,
     try {
         clsRowSet* target = archive_ ? archive_->FindRowSet(table) : nullptr;
         if (!target)
-            return -1;
+            return SqlFails(clsString("tabella sconosciuta: ") + table);
         if (HasExternalLink(target)) {
             clsString text = clsString("update ") + table + " set " + assignments;
             if (!condition.IsEmpty())
                 text = text + " where " + condition;
-            return RunLinked(archive_, *target, text);
+            return RunLinked(archive_, *target, text, sqlError_);
         }
         clsString select = clsString("select * from ") + table;
         if (!condition.IsEmpty())
@@ -850,8 +911,10 @@ int clsRowSet::UpdateParts(const clsString& table, const clsString& assignments,
             }
         }
         return GetRowCount();
+    } catch (const std::exception& error) {
+        return SqlFails(Reason(&error));
     } catch (...) {
-        return -1;
+        return SqlFails(Reason(nullptr));
     }
 }
 

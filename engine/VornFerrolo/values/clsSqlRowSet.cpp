@@ -3,6 +3,7 @@
 #include "engine/VornFerrolo/values/SqlText.h"
 
 #include <cctype>
+#include <exception>
 
 namespace ferrolo {
 
@@ -55,7 +56,7 @@ clsString Prepared(const clsString& statement, clsString& word)
 int clsSqlRowSet::Execute(const clsString& statement, int, bool firstOnly)
 {
     if (statement.IsEmpty())
-        return -1;
+        return SqlFails(clsString("istruzione vuota"));
     try {
         clsString word;
         const clsString text = Prepared(statement, word);
@@ -67,10 +68,13 @@ int clsSqlRowSet::Execute(const clsString& statement, int, bool firstOnly)
             return Insert(text);
         if (SameNoCase(word, "update"))
             return Update(text);
-        return -1;
+        return SqlFails(clsString("istruzione non riconosciuta: ") + (word.IsEmpty() ? text : word));
+    } catch (const std::exception& error) {
+        Clear();
+        return SqlFails(*error.what() != 0 ? clsString(error.what()) : clsString("istruzione interrotta"));
     } catch (...) {
         Clear();
-        return -1;
+        return SqlFails(clsString("istruzione interrotta"));
     }
 }
 

@@ -576,7 +576,8 @@ void TfrmManutenzioneArchivi::cmdAcquisisciMovimentiClick()
                                  std::to_string(gestione)),
         false, clsString());
     if (righe < 0) {
-        condavero::MostraMessaggio(clsString("Non riesco a leggere i Movimenti dell'archivio."), true, false);
+        condavero::MostraMessaggio(clsString("Non riesco a leggere i Movimenti dell'archivio: ") + archivio.GetLastError(),
+                                   true, false);
         return;
     }
     // A person or unit of another condominium is not carried over: its id would name another row here.

@@ -1,6 +1,7 @@
 #include "screen/forms/accounting/FornitoriDaPagare.h"
 
 #include "engine/common/ServiziApplicazione.h"
+#include "engine/state/Condominio.h"
 #include "engine/state/MostraMovimento.h"
 #include "engine/state/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
@@ -82,7 +83,8 @@ std::string SqlFornitoriDaPagare()
 {
     const std::string pagato = Col("Pagato");
     const std::string pagatoRit = Col("PagatoRit");
-    const std::string ritenuta = Col("Ritenuta");
+    // The withholding as the entry's card shows it.
+    const std::string ritenuta = SqlRitenutaMovimento();
     return "select Movimenti.idMovimento,Movimenti.Numero,Movimenti.Data,Movimenti.NoteBrevi,Movimenti.Importo,"
            "Movimenti.NumeroDocumento,Movimenti.DataDocumento," +
            pagato + "+" + pagatoRit + " as Pagato,Movimenti.Importo-" + pagato + "-" + pagatoRit +
@@ -361,15 +363,16 @@ void TfrmFornitoriDaPagare::cmdCondominioClick(Comando comando)
             else if (ckDaPagare->Checked() && ckRitenute->Checked())
                 pagamenti = " and " + importo + "<>" + pagati;
             else if (ckRitenute->Checked())
-                pagamenti = " and " + Importo(Col("Ritenuta")) + "<>" + Importo(Col("PagatoRit"));
+                pagamenti = " and " + SqlRitenutaMovimento() + "<>" + Importo(Col("PagatoRit"));
             else if (ckDaPagare->Checked())
-                pagamenti = " and " + Importo("Movimenti.Importo-" + Col("Ritenuta")) + "<>" + Importo(Col("Pagato"));
+                pagamenti =
+                    " and " + Importo("Movimenti.Importo-" + SqlRitenutaMovimento()) + "<>" + Importo(Col("Pagato"));
             if (!pagamenti.empty())
                 Criterio("pagamenti", pagamenti);
         }
     }
     if (ckConRitenuta->Checked())
-        Criterio("ritenuta", " and Movimenti.Ritenuta<>0");
+        Criterio("ritenuta", " and " + SqlRitenutaMovimento() + "<>0");
     std::string sql = SqlFornitoriDaPagare();
     for (const auto& criterio : criteri_)
         sql += criterio.second;

@@ -1,6 +1,7 @@
 #include "screen/forms/accounting/Movimenti.h"
 
 #include "engine/data/TestoDatabase.h"
+#include "engine/state/Condominio.h"
 #include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
@@ -748,8 +749,11 @@ bool TfrmMovimenti::cmdCercaNumeroClick()
     }
     try {
         sqlCerca->Close();
+        // The withholding is searched and listed as the card shows it.
+        const std::string ritenuta = SqlRitenutaMovimento();
         std::string sql =
-            "select Numero,Derivato,Data,Importo,Ritenuta,Capitoli.Nome as Capitolo,Fornitori.Ditta as Fornitore,"
+            "select Numero,Derivato,Data,Importo," + ritenuta +
+            " as Ritenuta,Capitoli.Nome as Capitolo,Fornitori.Ditta as Fornitore,"
             "Tabelle.Nome as Tabella,Voci.Nome as VoceSP,Nominativo,Sigla,idMovimento,DataPagamento,Pagato,PagatoRit,"
             "DataPagRit from Movimenti left join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo left join Voci on "
             "Capitoli.idVoce=Voci.idVoce left join Tabelle on Capitoli.idTabella=Tabelle.idTabella left join Unita on "
@@ -782,16 +786,16 @@ bool TfrmMovimenti::cmdCercaNumeroClick()
         contiene(txtCercaNote, "Movimenti.NoteBrevi");
         if (ckSenzaRitenuta->Checked()) {
             // An entry never given a withholding keeps none (empty), as one of 0.
-            sql += " and coalesce(Ritenuta,0)=0";
+            sql += " and " + ritenuta + "=0";
         } else if (ckConRitenuta->Checked()) {
-            sql += " and Ritenuta<>0";
+            sql += " and " + ritenuta + "<>0";
             if (rbDaVersare->Checked())
                 sql += " and Movimenti.DataPagRit is null";
             else if (rbVersata->Checked())
                 sql += " and Movimenti.DataPagRit is not null";
         }
         if (importi.contains(txtCercaRitenuta))
-            sql += " and Ritenuta=" + importo(importi[txtCercaRitenuta]);
+            sql += " and " + ritenuta + "=" + importo(importi[txtCercaRitenuta]);
         if (ckNoRiparto->Checked())
             sql += " and (Movimenti.bNonRipartire=" + sqlEngine->SqlTrue() + ")";
         if (ckDaPagare->Checked())

@@ -677,6 +677,8 @@ TEST_P(FiscaliTest, TheVerificationListsTheAnomalousWithholdingsOfThePeriodAndEx
     EXPECT_EQ(Box.back(), "Vuoi eliminare la ritenuta selezionata?\n\nNon eliminer\xC3\xB2 il Movimento.");
     EXPECT_EQ(Int("select count(*) from MovCU where idMovimento=704"), 0);
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=704"), 1);
+    // Its withholding total follows the rows left: none.
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=704 and Ritenuta=0"), 1);
     EXPECT_EQ(elencati(), (std::vector<int>{702, 703, 705, 707}));
 }
 

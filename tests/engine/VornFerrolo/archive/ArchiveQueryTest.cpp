@@ -67,6 +67,43 @@ TEST(ArchiveQueries, NamedQueriesAndSlots)
     EXPECT_EQ(ids, (std::vector<int>{nested, second, third}));
 }
 
+TEST(ArchiveQueries, AStatementThatDoesNotRunSaysWhy)
+{
+    clsArchivio archive;
+    AddT(archive);
+    const struct {
+        const char* Statement;
+        const char* Reason;
+    } cases[] = {
+        {"select * from Missing", "tabella sconosciuta: Missing"},
+        {"select Id,Nessuno from T", "campo sconosciuto: Nessuno"},
+        {"select * from T where Nessuno=1", "campo sconosciuto: Nessuno"},
+        {"select * from T where Tipo=1 and", "condizione non valida: Tipo=1 and"},
+        {"select * from T order by Nessuno", "ordinamento su un campo sconosciuto: Nessuno"},
+        {"select * from T left join Missing", "join senza on: Missing"},
+        {"select * from T left join Missing on Id=Missing.Id", "join non riuscito con la tabella Missing su Id=Missing.Id"},
+        {"create table X", "istruzione non riconosciuta: create"},
+        {"insert into Missing(Id) values(1)", "tabella sconosciuta: Missing"},
+        {"update Missing set Id=1", "tabella sconosciuta: Missing"},
+        {"update T", "update senza set: update T"},
+        {"delete from Missing", "tabella sconosciuta: Missing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(archive.SqlQuery(clsString(c.Statement), false, clsString()), -1) << c.Statement;
+        EXPECT_EQ(Str(archive.GetLastError()), c.Reason) << c.Statement;
+    }
+    // Each way a statement runs gives the same reason.
+    EXPECT_FALSE(archive.SqlExecute(clsString("delete from Altrove"), false));
+    EXPECT_EQ(Str(archive.GetLastError()), "tabella sconosciuta: Altrove");
+    EXPECT_EQ(archive.SqlExecuteCount(clsString("select Assente from T")), -2);
+    EXPECT_EQ(Str(archive.GetLastError()), "campo sconosciuto: Assente");
+    EXPECT_EQ(archive.SqlQuery(clsString("select * from T"), false, clsString("T")), -1);
+    EXPECT_EQ(Str(archive.GetLastError()), "nome occupato nell'archivio: T");
+    EXPECT_TRUE(archive.RemoveUser(1));
+    EXPECT_EQ(archive.SqlQuery(clsString("select * from T"), false, clsString()), -1);
+    EXPECT_EQ(Str(archive.GetLastError()), "nessun utente dell'archivio");
+}
+
 TEST(ArchiveQueries, AFreedUserClosesItsQueries)
 {
     clsArchivio archive;
@@ -226,8 +263,13 @@ TEST(ArchiveTables, SqlJoinFillsATargetAndLeavesNoQueryWhenItFails)
     EXPECT_EQ(archive.SqlJoin(clsString("J"), 1, clsString("A"), clsString("Missing"), clsString("K"),
                               clsString("K"), -1),
               -1);
+    EXPECT_EQ(Str(archive.GetLastError()), "join non riuscito con la tabella Missing");
     EXPECT_EQ(archive.GetRowSetCount(), before);
     EXPECT_EQ(archive.FindRowSet(clsString("J")), nullptr);
+    EXPECT_EQ(archive.SqlJoin(clsString("J"), 1, clsString("Altrove"), clsString("B"), clsString("K"),
+                              clsString("K"), -1),
+              -1);
+    EXPECT_EQ(Str(archive.GetLastError()), "tabella sconosciuta: Altrove");
     const int joined = archive.SqlJoin(clsString("J"), 1, clsString("A"), clsString("B"), clsString("K"),
                                        clsString("K"), -1);
     ASSERT_GE(joined, 0);

@@ -476,6 +476,40 @@ TEST(PickerTest, AMunicipalityCodeTurnsIntoItsNameAndProvinceAndLeavesNoQueryOpe
     }
 }
 
+TEST(PickerTest, AListThatCannotBeReadFromAnArchiveSaysWhyAndListsNothing)
+{
+    const std::string fallita =
+        "Si \xC3\xA8 verificato questo errore:\n\nImpossibile leggere l'elenco da scegliere: tabella sconosciuta: ";
+    std::string detto;
+    // An archive file without the table: no list is shown, the reason is said.
+    ferrolo::clsArchivio archivio;
+    support::AnswerKeepingText(detto, "messaggio");
+    EXPECT_EQ(ScegliCondominio(nullptr, nullptr, clsString(), &archivio, 0), -1);
+    EXPECT_EQ(detto, fallita + "Condomini");
+
+    // The municipalities' and foreign states' tables out of reach: the same, and no choice.
+    ferrolo::clsFisco& fisco = ArchivioComuni();
+    struct Caso {
+        const char* Tabella;
+        std::function<bool()> NessunaScelta;
+    };
+    for (const Caso& caso : {Caso{"Comuni", [] { return ScegliComune().IsEmpty(); }},
+                             Caso{"StatiEsteri", [] { return ScegliStatoEstero() == 0; }}}) {
+        const clsString nome(caso.Tabella);
+        const clsString altrove = nome + "Altrove";
+        ASSERT_TRUE(fisco.RenameTable(nome, altrove)) << caso.Tabella;
+        struct Rimetti {
+            ferrolo::clsFisco& Fisco;
+            clsString Da, A;
+            ~Rimetti() { EXPECT_TRUE(Fisco.RenameTable(Da, A)); }
+        } rimetti{fisco, altrove, nome};
+        detto.clear();
+        support::AnswerKeepingText(detto, "messaggio");
+        EXPECT_TRUE(caso.NessunaScelta()) << caso.Tabella;
+        EXPECT_EQ(detto, fallita + caso.Tabella);
+    }
+}
+
 // The record pickers on the archive of the fixture, with a condominium of their own.
 class PickerArchivioTest : public ArchivioTest {
 protected:
@@ -670,7 +704,7 @@ TEST_P(PickerArchivioTest, RecordPickersComposeTheirListsFromTheContextAndTypedI
     Rispondi(visto, Esci);
     EXPECT_EQ(ScegliFornitore(nullptr, 960, nullptr, clsString(), true, nullptr, clsString("per il lavoro")), 0);
     EXPECT_EQ(visto.Titolo, "Scegli il Fornitore per il lavoro");
-    EXPECT_EQ(visto.Righe, (Righe{"Acqua srl (Idraulico) CF: X1 PIVA:", "Tubi snc (Idraulico) CF:  PIVA: 0123"}));
+    EXPECT_EQ(visto.Righe, (Righe{"Acqua srl (Idraulico) CF: X1", "Tubi snc (Idraulico) PIVA: 0123"}));
 
     vornbase::clsCInts condomini;
     condomini.AddCopies(900, 1);
@@ -790,7 +824,7 @@ TEST_P(PickerArchivioTest, RowsShowAmountsInItalianSignsInWordsAndNoEmptyPieces)
         {[] { EXPECT_EQ(ScegliCausale(nullptr, nullptr, clsString(), true), 0); },
          {"Interessi attivi | Avere / Entrata (+)", "Versamento rata | Avere / Entrata (+)"}},
         {[] { EXPECT_EQ(ScegliFornitore(nullptr, 0, nullptr, clsString(), false, nullptr, clsString()), 0); },
-         {"Idraulica Bianchi Srl CF:  PIVA:", "Studio Verdi (Professionisti) CF: X9 PIVA: 0099"}},
+         {"Idraulica Bianchi Srl", "Studio Verdi (Professionisti) CF: X9 PIVA: 0099"}},
         {[] { EXPECT_EQ(ScegliCapitolo(nullptr, nullptr, clsString(), false, 0, clsString(), nullptr, 0), 0); },
          {"Pulizia | - senza tabella -", "Luce | - senza tabella -"}},
     };
@@ -801,6 +835,53 @@ TEST_P(PickerArchivioTest, RowsShowAmountsInItalianSignsInWordsAndNoEmptyPieces)
         EXPECT_EQ(visto.Righe, caso.Attese) << visto.Titolo;
     }
     connessione_->OnFieldBound = nullptr;
+}
+
+// A row joins only the parts that hold something: a blank one leaves neither itself nor its separator.
+TEST_P(PickerArchivioTest, ARowShowsThePartsThatHoldSomethingAndNoSeparatorOfTheOthers)
+{
+    for (const char* sql : {
+             "insert into Persone(idPersona,idCondominio,Nominativo,Residente,email,cellulare,telefono,Ordine) "
+             "values(1040,900,'Rossi',1,'r@x.it','333','06',1)",
+             "insert into Persone(idPersona,idCondominio,Nominativo,email,telefono,Ordine) "
+             "values(1041,900,'Bianchi','','06',2)",
+             "insert into Persone(idPersona,idCondominio,Nominativo,Residente,email,Ordine) "
+             "values(1042,900,'Verdi',1,'v@x.it',3)",
+             "insert into Persone(idPersona,idCondominio,Nominativo,email,cellulare,telefono,Ordine) "
+             "values(1043,900,'Neri','  ','',' ',4)",
+             "insert into Persone(idPersona,idCondominio,Nominativo,cellulare,Ordine) values(1044,900,'Gialli','333',5)",
+             "insert into Lavori(idLavoro,idCondominio,Nome,Inizio,Fine) values(1050,900,'Tetto','2025-02-01',"
+             "'2025-06-30')",
+             "insert into Lavori(idLavoro,idCondominio,Nome,Inizio) values(1051,900,'Facciata','2025-03-01')",
+             "insert into Lavori(idLavoro,idCondominio,Inizio,Fine) values(1052,900,'2025-04-01','2025-05-31')",
+             "insert into Sezioni(idSezione,idCondominio,Sezione,Path,Ordine) values(1060,900,'Verbali','1060',1)",
+             "insert into Sezioni(idSezione,idCondominio,idBase,Sezione,Path,Ordine) values(1061,900,1060,'2025',"
+             "'1060/1061',1)",
+             "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(1071,900,'B3',9)",
+             "insert into RigheMAV(idRigaMAV,idGestione,idUnita,Importo,Scadenza,FrecciaCodice,FrecciaStringa) "
+             "values(1072,920,1071,150,'2025-01-31','X','Y')",
+         })
+        Exec(sql);
+    struct Caso {
+        const char* Elenco;
+        std::function<int()> Scegli;
+        Righe Attese;
+    };
+    const Caso casi[] = {
+        {"persone", [] { return ScegliPersona(nullptr, nullptr, nullptr, clsString("Persone")); },
+         {"Rossi <residente> r@x.it - 333 - 06", "Bianchi 06", "Verdi <residente> v@x.it", "Neri", "Gialli 333"}},
+        {"lavori", [] { return ScegliLavoro(nullptr, nullptr, 900); },
+         {"Via Roma : 01/02/2025-30/06/2025: Tetto", "Via Roma : 01/03/2025: Facciata", "Via Roma : 01/04/2025-31/05/2025"}},
+        {"sezioni", [] { return ScegliSezione(nullptr); }, {"Verbali", "Verbali -> 2025"}},
+        {"incassi", [] { return ScegliRigheMAVDaIncassare(nullptr, nullptr, clsString()); },
+         {"150,00\u20ac 31/01/2025 B3 X Y"}},
+    };
+    for (const Caso& caso : casi) {
+        Visto visto;
+        Rispondi(visto, Esci);
+        EXPECT_EQ(caso.Scegli(), 0) << caso.Elenco;
+        EXPECT_EQ(visto.Righe, caso.Attese) << caso.Elenco;
+    }
 }
 
 TEST(PickerTest, ARowLosesTheEmptyPiecesItsExpressionLeft)
@@ -836,10 +917,8 @@ TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
     EXPECT_EQ(ScegliMovimento(nullptr, nullptr, clsString(), 0, 0, 1, false, false, nullptr, 0), 0);
     // The blank-padded number and derived marker, the date, the amount with two decimals and the euro sign.
     EXPECT_EQ(visto.Righe,
-              (Righe{"N.13   /0     del 05/03/2024 di 10,00 \u20ac: Acqua -  - Int.:  -  CF:  doc[:] pag{:} Vecchia 2024 "
-                     "-  - [0]",
-                     "N.12   /0     del 05/03/2025 di 1234,50 \u20ac: Pulizia -  - Int.:  -  CF:  doc[:] pag{:} "
-                     "Ordinaria 2025 -  - [0]"}));
+              (Righe{"N.13   /0     del 05/03/2024 di 10,00 \u20ac: Acqua Vecchia 2024 - [0]",
+                     "N.12   /0     del 05/03/2025 di 1234,50 \u20ac: Pulizia Ordinaria 2025 - [0]"}));
     EXPECT_EQ(visto.Titolo, "Scegli il Movimento ");
 
     // Year and account: only the account counts, and its one entry is taken unseen.

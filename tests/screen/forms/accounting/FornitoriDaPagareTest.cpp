@@ -90,7 +90,13 @@ protected:
                   // Unpaid, of the test condominium.
                   movimento(106, 8, 9, 15, 6, "50,0,0,0", "null", 51),
                   // Paid the year before last with withholding.
-                  movimento(107, 2, 3, 10, 7, "100,20,80,20", prima, 50)});
+                  movimento(107, 2, 3, 10, 7, "100,20,80,20", prima, 50),
+                  // The withholding rows each stored total adds up.
+                  "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,102,0.10)",
+                  "insert into MovCU(idEsercizio,idMovimento,CU09) values(8,103,40)",
+                  "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,104,100)",
+                  "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,105,60)",
+                  "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,107,20)"});
         for (const std::string& sql : poi)
             Exec(sql);
         EXPECT_TRUE(ApriForm(clsString("frmFornitoriDaPagare")));
@@ -128,6 +134,31 @@ TEST_P(FornitoriDaPagareTest, OpeningListsTheEntriesOfEveryCondominiumNotPaidInF
     form->ckCU->click();
     EXPECT_TRUE(form->ckConRitenuta->Checked());
     EXPECT_EQ(Elencati(form->Master()), (std::vector<int>{104}));
+}
+
+// A stored withholding total behind its rows: the list reads the withholding as the entry's card shows it.
+TEST_P(FornitoriDaPagareTest, TheListTakesTheWithholdingTheRowsAddUpToNotAStaleTotal)
+{
+    TfrmFornitoriDaPagare* form = Apri({"update Movimenti set Ritenuta=0 where idMovimento in(105,107)",
+                                        "update Movimenti set Ritenuta=30 where idMovimento=101"});
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Elencati(form->Master()), (std::vector<int>{101, 105, 106}));
+    const struct {
+        int Id;
+        const char* Ritenuta;
+        const char* DaPagareRit;
+        const char* DaPagareFor;
+    } casi[] = {{101, "0,00", "0,00", "100,00"}, {105, "60,00", "60,00", "0,00"}};
+    for (const auto& caso : casi) {
+        ASSERT_TRUE(LocateId(form->Master(), "idMovimento", caso.Id));
+        EXPECT_EQ(form->findChild<vcl::TDBEdit*>("txtRitenuta")->text().toStdString(), caso.Ritenuta) << caso.Id;
+        EXPECT_EQ(form->findChild<vcl::TDBEdit*>("txtDaPagareRit")->text().toStdString(), caso.DaPagareRit) << caso.Id;
+        EXPECT_EQ(form->findChild<vcl::TDBEdit*>("txtDaPagareFor")->text().toStdString(), caso.DaPagareFor) << caso.Id;
+    }
+    // "tutti" with "con ritenuta": 101's stored 30 is none, 107's stored 0 is its rows' 20.
+    form->ckTutti->click();
+    form->ckConRitenuta->click();
+    EXPECT_EQ(Elencati(form->Master()), (std::vector<int>{102, 103, 104, 105, 107}));
 }
 
 TEST_P(FornitoriDaPagareTest, EachPickerKeepsOnlyItsOwnCriterionAndColoursItsBox)

@@ -227,26 +227,44 @@ TEST_P(MovimentiTest, SearchBuildsItsConditionsAndListsByNumber)
     EXPECT_EQ(GetFieldAsInt(form->sqlCerca.get(), "idMovimento"), dieci);
 
     form->txtCercaImpDa->SetText(QString());
-    // Without a withholding: one of 0 and one never given any (empty); with one, to pay or paid.
+    // The withholding searched is the card's: what an entry's rows add up to, whatever total is stored (1/0 keeps a
+    // stale 7 with no rows, 2/0 none with rows of 2), and a derived entry's stored share. Without one: 1/0 and 3/0,
+    // never given any; with one, to pay or paid.
     Exec("update Movimenti set Ritenuta=null,DataPagRit=null");
-    Exec("update Movimenti set Ritenuta=0 where Numero=1");
-    Exec("update Movimenti set Ritenuta=2 where idMovimento=" + std::to_string(dieci));
+    Exec("update Movimenti set Ritenuta=7 where Numero=1");
+    for (const char* righe : {"1.5", "0.5"})
+        Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + std::to_string(dieci) + "," + righe + ")");
     Exec("update Movimenti set Ritenuta=4,DataPagRit='2025-07-16' where Numero=3 and Derivato=1");
     const auto trovati = [&form] {
         std::vector<std::string> numeri;
         for (form->sqlCerca->First(); !form->sqlCerca->Eof(); form->sqlCerca->Next())
             numeri.push_back(std::to_string(GetFieldAsInt(form->sqlCerca.get(), "Numero")) + "/" +
-                             std::to_string(GetFieldAsInt(form->sqlCerca.get(), "Derivato")));
+                             std::to_string(GetFieldAsInt(form->sqlCerca.get(), "Derivato")) + " " +
+                             form->sqlCerca->FieldByName("Ritenuta")->DisplayText());
         return numeri;
     };
     form->ckSenzaRitenuta->SetChecked(true);
     form->ckConRitenuta->SetChecked(true);
     ASSERT_TRUE(form->cmdCercaNumeroClick());
-    EXPECT_EQ(trovati(), (std::vector<std::string>{"1/0", "3/0"}));
+    EXPECT_EQ(trovati(), (std::vector<std::string>{"1/0 0,00", "3/0 0,00"}));
     form->ckSenzaRitenuta->SetChecked(false);
     ASSERT_TRUE(form->cmdCercaNumeroClick());
-    EXPECT_EQ(trovati(), (std::vector<std::string>{"2/0"}));
+    EXPECT_EQ(trovati(), (std::vector<std::string>{"2/0 2,00"}));
+    form->rbVersata->SetChecked(true);
+    ASSERT_TRUE(form->cmdCercaNumeroClick());
+    EXPECT_EQ(trovati(), (std::vector<std::string>{"3/1 4,00"}));
+    form->rbDaVersare->SetChecked(true);
     form->ckConRitenuta->SetChecked(false);
+    const struct {
+        const char* Importo;
+        std::vector<std::string> Trovati;
+    } importi[] = {{"2", {"2/0 2,00"}}, {"7", {}}, {"4", {"3/1 4,00"}}, {"0", {"1/0 0,00", "3/0 0,00"}}};
+    for (const auto& caso : importi) {
+        form->txtCercaRitenuta->SetText(QString::fromLatin1(caso.Importo));
+        ASSERT_TRUE(form->cmdCercaNumeroClick());
+        EXPECT_EQ(trovati(), caso.Trovati) << caso.Importo;
+    }
+    form->txtCercaRitenuta->SetText(QString());
 
     // "Da pagare": a rest that rounds to 0.00 is paid; derived entries are never listed.
     Exec("update Movimenti set Pagato=0,PagatoRit=0");
