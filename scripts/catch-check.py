@@ -63,54 +63,65 @@ TARGET = re.compile(r'(\*\s*)?(this\s*->\s*)?[A-Za-z_][\w:]*(\s*(\.|->)\s*[A-Za-
 ASSIGNMENT = re.compile(r'(<<=|>>=|[-+*/%&|^]=|(?<![=!<>])=(?!=))')
 CONDITION = re.compile(r'\b(if|for|while|switch)\s*\(')
 INCREMENT = re.compile(r'(\+\+|--)\s*[A-Za-z_]|[\w\]]\s*(\+\+|--)')
+# Where a comment, a string or a character literal may open; what a quoted literal holds up to its end.
+OPENING = re.compile(r'//|/\*|R"|"|\'')
+QUOTED = {'"': re.compile(r'(?:[^"\n\\]|\\[\s\S])*'), "'": re.compile(r"(?:[^'\n\\]|\\[\s\S])*")}
+NOT_NEWLINE = re.compile(r'[^\n]')
+
+
+def quoted_end(text, start):
+    """The index just past the literal opened by the quote at start: its closing quote or the end of its line."""
+    end = QUOTED[text[start]].match(text, start + 1).end()
+    return min(end + 1, len(text))
 
 
 def blank(text):
     """The text with comments, strings and character literals turned to spaces; newlines are kept."""
     out = []
     i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith('//', i):
-            end = text.find('\n', i)
+    while True:
+        found = OPENING.search(text, i)
+        if found is None:
+            out.append(text[i:])
+            return ''.join(out)
+        start = found.start()
+        out.append(text[i:start])
+        opened = found.group()
+        if opened == '//':
+            end = text.find('\n', start)
             end = n if end < 0 else end
-        elif text.startswith('/*', i):
-            end = text.find('*/', i + 2)
+        elif opened == '/*':
+            end = text.find('*/', start + 2)
             end = n if end < 0 else end + 2
-        elif c == 'R' and text.startswith('"', i + 1) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_')
-                                                          or text[i - 1] in 'uU8L'):
-            opening = text.find('(', i + 2)
-            delimiter = text[i + 2:opening] if opening >= 0 else ''
+        elif opened == 'R"':
+            if start > 0 and (text[start - 1].isalnum() or text[start - 1] == '_') and text[start - 1] not in 'uU8L':
+                out.append('R')  # a name ending in R, before a plain string
+                i = start + 1
+                continue
+            opening = text.find('(', start + 2)
+            delimiter = text[start + 2:opening] if opening >= 0 else ''
             end = text.find(')' + delimiter + '"', opening + 1) if opening >= 0 else -1
             end = n if end < 0 else end + len(delimiter) + 2
-        elif c in '"\'':
-            if c == "'" and i > 0 and text[i - 1].isalnum() and text[i - 1] not in 'uUL8':
-                out.append(c)  # a digit separator, as in 1'000
-                i += 1
-                continue
-            end = i + 1
-            while end < n and text[end] != c and text[end] != '\n':
-                end += 2 if text[end] == '\\' else 1
-            end = min(end + 1, n)
-        else:
-            out.append(c)
-            i += 1
+        elif opened == "'" and start > 0 and text[start - 1].isalnum() and text[start - 1] not in 'uUL8':
+            out.append(opened)  # a digit separator, as in 1'000
+            i = start + 1
             continue
-        out.append(''.join(ch if ch == '\n' else ' ' for ch in text[i:end]))
+        else:
+            end = quoted_end(text, start)
+        out.append(NOT_NEWLINE.sub(' ', text[start:end]))
         i = end
-    return ''.join(out)
 
 
 def closing(code, start, opener, closer):
     """The index just past the bracket that closes the one at start, or None."""
     depth = 0
-    for index in range(start, len(code)):
-        if code[index] == opener:
+    for found in re.compile('[' + re.escape(opener + closer) + ']').finditer(code, start):
+        if found.group() == opener:
             depth += 1
-        elif code[index] == closer:
+        else:
             depth -= 1
             if depth == 0:
-                return index + 1
+                return found.end()
     return None
 
 

@@ -34,31 +34,33 @@ DEFINITION = re.compile(r'^(?!(?:namespace|using|template|class|struct|enum|type
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # What ends a line after which a new statement starts.
 STATEMENT_END = re.compile(r'([;{}]|\belse|^)\s*$')
+# Where a comment, a string or a character literal may open; what a quoted literal holds up to its end.
+OPENING = re.compile(r'//|/\*|"|\'')
+QUOTED = {'"': re.compile(r'(?:[^"\n\\]|\\[\s\S])*'), "'": re.compile(r"(?:[^'\n\\]|\\[\s\S])*")}
+NOT_NEWLINE = re.compile(r'[^\n]')
 
 
 def blank(text):
     """The text with comments, strings and character literals turned to spaces; newlines are kept."""
     out = []
     i, n = 0, len(text)
-    while i < n:
-        if text.startswith('//', i):
-            end = text.find('\n', i)
+    while True:
+        found = OPENING.search(text, i)
+        if found is None:
+            out.append(text[i:])
+            return ''.join(out)
+        start = found.start()
+        out.append(text[i:start])
+        if text.startswith('//', start):
+            end = text.find('\n', start)
             end = n if end < 0 else end
-        elif text.startswith('/*', i):
-            end = text.find('*/', i + 2)
+        elif text.startswith('/*', start):
+            end = text.find('*/', start + 2)
             end = n if end < 0 else end + 2
-        elif text[i] in '"\'':
-            quote, end = text[i], i + 1
-            while end < n and text[end] != quote and text[end] != '\n':
-                end += 2 if text[end] == '\\' else 1
-            end = min(end + 1, n)
         else:
-            out.append(text[i])
-            i += 1
-            continue
-        out.append(''.join(c if c == '\n' else ' ' for c in text[i:end]))
+            end = min(QUOTED[text[start]].match(text, start + 1).end() + 1, n)
+        out.append(NOT_NEWLINE.sub(' ', text[start:end]))
         i = end
-    return ''.join(out)
 
 
 def opens_statement(lines, index, column):

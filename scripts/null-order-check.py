@@ -48,6 +48,9 @@ PARAMETER = re.compile(r'(\w+)\s*(?:=[^,]*)?$')
 KEYWORDS = {'if', 'for', 'while', 'switch', 'catch', 'return'}
 # Where a sort list ends inside a statement.
 END = re.compile(r'\b(limit|offset|union|for\s+update)\b', re.IGNORECASE)
+# Where the reading of a statement may change course; any other character but a blank and a + is code.
+MARK = re.compile(r'[/"\';{}()]|(?:u8|u|U|L)?R"|' + HELPER.pattern)
+CODE_CHAR = re.compile(r'[^\s+]')
 
 
 def statements(text):
@@ -63,6 +66,14 @@ def statements(text):
     # the function being read takes an archive file.
     braces, since, archive = [], 0, False
     while i < n:
+        # Up to the next mark that may open a comment, a literal, a call or a block, only lines and code go by.
+        mark = MARK.search(text, i)
+        skip = n if mark is None else mark.start()
+        if skip > i:
+            line += text.count('\n', i, skip)
+            pending_code = pending_code or CODE_CHAR.search(text, i, skip) is not None
+            i = skip
+            continue
         c = text[i]
         if text.startswith('//', i):
             end = text.find('\n', i)

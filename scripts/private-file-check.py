@@ -47,6 +47,7 @@ PRIVATE_HELPER = re.compile(r'\bCreaFilePrivato\s*\(')
 PRIVATE_MODE = re.compile(r'^(0600|S_IRUSR\s*\|\s*S_IWUSR|S_IWUSR\s*\|\s*S_IRUSR|\w*(Mode|MODE)\w*)$')
 # A block whose opening follows one of these is no function.
 NOT_FUNCTION = re.compile(r'\b(namespace(\s+\w+)?|class\s+\w+[^;{}]*|struct\s+\w+[^;{}]*|enum[^;{}]*|extern\s*"C")\s*$')
+BRACE = re.compile(r'[{}]')
 FUNCTION_END = re.compile(r'\)\s*(const|override|noexcept|final|mutable|->\s*[\w:<>*&\s]+|\s)*$')
 
 # (file, the text that opens the function holding the door, or '' for the whole file; why it keeps the mode its
@@ -77,13 +78,13 @@ EXCEPTIONS = [
 
 def closing(code, start):
     depth = 0
-    for index in range(start, len(code)):
-        if code[index] == '{':
+    for found in BRACE.finditer(code, start):
+        if found.group() == '{':
             depth += 1
-        elif code[index] == '}':
+        else:
             depth -= 1
             if depth == 0:
-                return index + 1
+                return found.end()
     return len(code)
 
 
@@ -134,6 +135,8 @@ def arguments(text, opening):
 def doors(text, code):
     """(position, what) of each door of the file that opens a file for writing."""
     found = []
+    if 'open' not in code and 'fstream' not in code:
+        return found  # every door's text holds one of the two
     for match in STREAM.finditer(code):
         found.append((match.start(), 'a stream opened for writing'))
     for match in STREAM_OPEN.finditer(code):

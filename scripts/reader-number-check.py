@@ -158,30 +158,33 @@ DATE_BY_HAND = (
     re.compile(r'\b(Tokens|NextPiece|LeadingInt|Number)\s*[({]'),
 )
 
+# Where a comment or a quoted literal may open.
+COMMENT_OR_QUOTE = re.compile(r'//|/\*|"|\'')
+
 
 def blank_comments(text):
     """The text with comments turned to spaces; strings, character literals and newlines are kept."""
     out = []
     i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith('//', i) or text.startswith('/*', i):
-            end = text.find('\n' if text[i + 1] == '/' else '*/', i + 2)
-            end = n if end < 0 else (end if text[i + 1] == '/' else end + 2)
-            out.append(''.join(ch if ch == '\n' else ' ' for ch in text[i:end]))
-            i = end
-            continue
-        if c in '"\'' and not (c == "'" and i > 0 and text[i - 1].isalnum() and text[i - 1] not in 'uUL8'):
-            end = i + 1
-            while end < n and text[end] != c and text[end] != '\n':
-                end += 2 if text[end] == '\\' else 1
-            end = min(end + 1, n)
-            out.append(text[i:end])
-            i = end
-            continue
-        out.append(c)
-        i += 1
-    return ''.join(out)
+    while True:
+        found = COMMENT_OR_QUOTE.search(text, i)
+        if found is None:
+            out.append(text[i:])
+            return ''.join(out)
+        start = found.start()
+        out.append(text[i:start])
+        opened = found.group()
+        if opened in ('//', '/*'):
+            end = text.find('\n' if opened == '//' else '*/', start + 2)
+            end = n if end < 0 else (end if opened == '//' else end + 2)
+            out.append(CATCH_CHECK.NOT_NEWLINE.sub(' ', text[start:end]))
+        elif opened == "'" and start > 0 and text[start - 1].isalnum() and text[start - 1] not in 'uUL8':
+            end = start + 1  # a digit separator, as in 1'000
+            out.append(opened)
+        else:
+            end = CATCH_CHECK.quoted_end(text, start)
+            out.append(text[start:end])
+        i = end
 
 
 def function_bodies(code):

@@ -24,6 +24,9 @@ AFTER_ORDER = re.compile(PATH_KEY + r'(?!\s+is\s+(?:not\s+)?null)', re.IGNORECAS
 ORDER_BY = re.compile(r'\border\s+by\b', re.IGNORECASE)
 LEADING_KEYS = re.compile(r'^\s*(?:\w+\.)?(?:Cap)?Path,\s*\w')
 KEY_CALL = re.compile(r'\b(?:SqlNullsFirst|OrdineNullPrima)\s*\(\s*$')
+# Where a comment or a literal may open; what a quoted literal holds up to its closing quote.
+OPENING = re.compile(r'//|/\*|\'|"')
+QUOTED = {'"': re.compile(r'(?:[^"\\]|\\[\s\S]?)*'), "'": re.compile(r"(?:[^'\\]|\\[\s\S]?)*")}
 
 
 def literals(text):
@@ -32,47 +35,43 @@ def literals(text):
     found = []
     index = 0
     length = len(text)
-    while index < length:
-        c = text[index]
-        if text.startswith('//', index):
+    while True:
+        opened = OPENING.search(text, index)
+        if opened is None:
+            break
+        index = opened.start()
+        if opened.group() == '//':
             end = text.find('\n', index)
             index = length if end < 0 else end
-        elif text.startswith('/*', index):
+        elif opened.group() == '/*':
             end = text.find('*/', index + 2)
             index = length if end < 0 else end + 2
-        elif c == "'":
-            index += 1
-            while index < length and text[index] != "'":
-                index += 2 if text[index] == '\\' else 1
-            index += 1
-        elif c == '"' and re.search(r'\bR$', text[max(0, index - 1):index]):
+        elif opened.group() == "'":
+            index = QUOTED["'"].match(text, index + 1).end() + 1
+        elif index > 0 and text[index - 1] == 'R':
             close = text.find('(', index)
             delimiter = ')' + text[index + 1:close] + '"'
             end = text.find(delimiter, close)
             end = length if end < 0 else end
             found.append([index, text[close + 1:end], end + len(delimiter)])
             index = end + len(delimiter)
-        elif c == '"':
+        else:
             start = index
-            index += 1
-            content = []
-            while index < length and text[index] != '"':
-                if text[index] == '\\' and index + 1 < length:
-                    content.append(text[index:index + 2])
-                    index += 2
-                else:
-                    content.append(text[index])
-                    index += 1
+            index = QUOTED['"'].match(text, index + 1).end()
+            content = text[start + 1:index]
             index += 1
             if found and not text[found[-1][2]:start].strip():
-                found[-1][1] += ''.join(content)
+                found[-1][1] += content
                 found[-1][2] = index
             else:
-                found.append([start, ''.join(content), index])
-        else:
-            index += 1
-    return [(start, text.count('\n', 0, start) + 1, content, text[max(0, start - 200):start])
-            for start, content, _ in found]
+                found.append([start, content, index])
+    out = []
+    line, counted = 1, 0
+    for start, content, _ in found:
+        line += text.count('\n', counted, start)
+        counted = start
+        out.append((start, line, content, text[max(0, start - 200):start]))
+    return out
 
 
 def faults(text):

@@ -24,6 +24,8 @@ Usage: write-right-check.py [--root FOLDER]
 """
 
 import argparse
+import bisect
+import functools
 import importlib.util
 import os
 import re
@@ -129,13 +131,13 @@ KEYWORDS = {'if', 'for', 'while', 'switch', 'return', 'catch', 'sizeof', 'static
 def closing(code, opening, pair='{}'):
     """The index just after the brace (or the other pair's mark) that closes the one at `opening`."""
     depth = 0
-    for index in range(opening, len(code)):
-        if code[index] == pair[0]:
+    for found in re.compile('[' + re.escape(pair) + ']').finditer(code, opening):
+        if found.group() == pair[0]:
             depth += 1
-        elif code[index] == pair[1]:
+        else:
             depth -= 1
             if depth == 0:
-                return index + 1
+                return found.end()
     return len(code)
 
 
@@ -254,16 +256,23 @@ def enclosing_options(code, position):
     return ''
 
 
+@functools.lru_cache(maxsize=8)
+def parentheses(code):
+    """The offsets of the code's parentheses, in order."""
+    return [found.start() for found in re.finditer(r'[()]', code)]
+
+
 def enclosing_call(code, position):
     """The name, the argument text and the opening of the call whose parentheses hold the position."""
+    marks = parentheses(code)
     depth = 0
-    for index in range(position - 1, -1, -1):
+    for index in reversed(marks[:bisect.bisect_left(marks, position)]):
         if code[index] == ')':
             depth += 1
-        elif code[index] == '(':
-            if depth == 0:
-                name = re.search(r'(\w+)\s*$', code[:index])
-                return (name.group(1) if name else '', code[index:closing(code, index, '()')], index)
+        elif depth == 0:
+            name = re.search(r'(\w+)\s*$', code[:index])
+            return (name.group(1) if name else '', code[index:closing(code, index, '()')], index)
+        else:
             depth -= 1
     return ('', '', position)
 

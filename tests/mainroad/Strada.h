@@ -191,7 +191,7 @@ protected:
             admin.Open();
             admin.Execute("drop database if exists " + nomePg_);
             if (riprendi_) {
-                admin.Execute("create database " + nomePg_ + " template " + kDatabaseEsito);
+                admin.Execute("create database " + nomePg_ + " template " + kDatabaseEsito + " strategy file_copy");
             } else {
                 admin.Execute("create database " + nomePg_);
                 db::TADOConnection nuova(stringa);
@@ -226,7 +226,7 @@ protected:
             admin.Open();
             if (lascia) {
                 admin.Execute(std::string("drop database if exists ") + kDatabaseEsito);
-                admin.Execute(std::string("create database ") + kDatabaseEsito + " template " + nomePg_);
+                admin.Execute(std::string("create database ") + kDatabaseEsito + " template " + nomePg_ + " strategy file_copy");
             }
             admin.Execute("drop database if exists " + nomePg_);
         }

@@ -50,6 +50,7 @@ struct Righe {
 
 class UfficioTest : public ArchivioTest {
 protected:
+    UfficioTest() { ArchivioSubito = true; }
     void SetUp() override
     {
         ArchivioTest::SetUp();

@@ -35,7 +35,11 @@ std::string FiscaleTest::Utf8(const clsString& text)
     return text.ToUtf8().ToStdString();
 }
 
-FiscaleTest::FiscaleTest() = default;
+FiscaleTest::FiscaleTest()
+{
+    ArchivioSubito = true;
+}
+
 FiscaleTest::~FiscaleTest() = default;
 
 void FiscaleTest::SetUp()

@@ -20,6 +20,7 @@ inline constexpr double k31Dic2023 = 45291;
 
 class RicalcoloTest : public contesto::test::ArchivioTest {
 protected:
+    RicalcoloTest() { ArchivioSubito = true; }
     void SetUp() override;
     void TearDown() override;
 

@@ -246,7 +246,8 @@ void ArchivioTest::CopiaModello(const std::string& modello)
         db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
         admin.Open();
         admin.Execute("drop database if exists " + Database + " with (force)");
-        admin.Execute("create database " + Database + " template " + modello);
+        // Copied file by file: the model's pages do not go through the write-ahead log.
+        admin.Execute("create database " + Database + " template " + modello + " strategy file_copy");
     } else {
         std::ifstream da(modello, std::ios::binary);
         std::ofstream a(File, std::ios::binary | std::ios::trunc);
@@ -283,7 +284,7 @@ void ArchivioTest::PreparaModello(const std::string& nome, const std::function<v
         db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
         admin.Open();
         admin.Execute("drop database if exists " + modello + " with (force)");
-        admin.Execute("create database " + modello + " template " + Database);
+        admin.Execute("create database " + modello + " template " + Database + " strategy file_copy");
     } else {
         modello = ::testing::TempDir() + "contesto_" + std::to_string(getpid()) + "_" + nome + ".db";
         std::filesystem::copy_file(File, modello, std::filesystem::copy_options::overwrite_existing);

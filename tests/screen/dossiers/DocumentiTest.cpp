@@ -110,6 +110,7 @@ TEST(MacroDocumentoTest, MovementsTableAndPlainMacros)
 
 class DocumentiTest : public ArchivioTest {
 protected:
+    DocumentiTest() { ArchivioSubito = true; }
     void SetUp() override
     {
         ArchivioTest::SetUp();

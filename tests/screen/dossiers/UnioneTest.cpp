@@ -102,6 +102,7 @@ TEST(UnioneDatiTest, MainSelectByTypeAndFlags)
 // A condominium with persons, units and ownerships; the merge runs over them.
 class UnioneTest : public ArchivioTest {
 protected:
+    UnioneTest() { ArchivioSubito = true; }
     void SetUp() override
     {
         ArchivioTest::SetUp();

@@ -21,6 +21,7 @@ std::string Busta(const std::string& testo, const std::string& forma);
 
 class FattureTest : public contesto::test::ArchivioTest {
 protected:
+    FattureTest() { ArchivioSubito = true; }
     void SetUp() override;
     void TearDown() override;
 

@@ -164,7 +164,7 @@ bool DbTest::OpenCopy(const std::string& model, const std::function<bool(TADOCon
         Schema.clear();
         TADOConnection admin(pg);
         admin.Open();
-        admin.Execute("create database " + copy + " template " + name);
+        admin.Execute("create database " + copy + " template " + name + " strategy file_copy");
         copyDatabase_ = copy;
         connectionString = WithCatalog(pg, copy);
     } else {

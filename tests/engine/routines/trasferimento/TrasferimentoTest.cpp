@@ -859,7 +859,7 @@ TEST_P(TrasferimentoTest, TheComparisonNamesTheTablesWhoseRowsDiffer)
         database = Database + "_copia";
         db::TADOConnection admin(std::getenv("CONDAVERO_PG"));
         admin.Open();
-        admin.Execute("create database " + database + " template " + Database);
+        admin.Execute("create database " + database + " template " + Database + " strategy file_copy");
         const std::string stringa = ConnectionString.substr(0, ConnectionString.find("Initial Catalog="));
         connessione = std::make_unique<db::TADOConnection>(stringa + "Initial Catalog=" + database);
     } else {

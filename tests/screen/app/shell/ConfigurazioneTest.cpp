@@ -37,6 +37,7 @@ using vornbase::clsString;
 
 class ConfigurazioneTest : public ArchivioTest {
 protected:
+    ConfigurazioneTest() { ArchivioSubito = true; }
     void SetUp() override
     {
         ArchivioTest::SetUp();

@@ -78,6 +78,7 @@ const AzioneForm kAzioni[] = {
 
 class DirittiFormTest : public ArchivioTest {
 protected:
+    DirittiFormTest() { ArchivioSubito = true; }
     void SetUp() override
     {
         ArchivioTest::SetUp();

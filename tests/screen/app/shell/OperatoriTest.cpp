@@ -31,6 +31,7 @@ using vornbase::clsString;
 
 class OperatoriTest : public ArchivioTest {
 protected:
+    OperatoriTest() { ArchivioSubito = true; }
     void SetUp() override
     {
         ArchivioTest::SetUp();

@@ -25,6 +25,7 @@ using vornbase::clsString;
 // The archive of the fixture, connected to the global engine without the data modules.
 class RoutineArchivioTest : public ArchivioTest {
 protected:
+    RoutineArchivioTest() { ArchivioSubito = true; }
     void SetUp() override
     {
         ArchivioTest::SetUp();

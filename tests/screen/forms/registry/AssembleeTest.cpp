@@ -38,6 +38,7 @@ using vornbase::clsString;
 // owners' table of the year; resolution type 1 asks two thirds in first and one half in second convocation.
 class AssembleeFormTest : public ArchivioTest {
 protected:
+    AssembleeFormTest() { ArchivioSubito = true; }
     void SetUp() override
     {
         ArchivioTest::SetUp();

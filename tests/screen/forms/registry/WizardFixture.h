@@ -18,6 +18,7 @@ namespace wizard::test {
 
 class WizardTest : public contesto::test::ArchivioTest {
 protected:
+    WizardTest() { ArchivioSubito = true; }
     void SetUp() override;
     void TearDown() override;
 

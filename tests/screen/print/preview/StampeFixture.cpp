@@ -40,7 +40,10 @@ constexpr double kFine2026 = 46387;
 
 }  // namespace
 
-StampeTest::StampeTest() = default;
+StampeTest::StampeTest()
+{
+    ArchivioSubito = true;
+}
 
 StampeTest::~StampeTest() = default;
 
