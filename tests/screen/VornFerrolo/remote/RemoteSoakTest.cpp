@@ -1394,7 +1394,18 @@ TEST_F(RemoteSoak, AnAccountsSavedTextsStopAtItsExportBytes)
     }
     EXPECT_EQ(saved("t3.txt"), "5") << "past the bound";
     EXPECT_FALSE(fs::exists(folder / "t3.txt"));
-    server->UserBounds.ExportBytes = one;
+    // A file of its own written again larger, past the bound once written: refused, the file stays.
+    const int few = anna.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
+    ASSERT_GE(few, 0);
+    server->UserBounds.ExportBytes = 1000000;
+    ASSERT_EQ(Raised([&] {
+                  if (!anna.Client.SqlSaveToTxt(few, clsString("t2.txt"), false, 0, false, {}, true))
+                      throw std::runtime_error("false");
+              }),
+              "");
+    const auto small = static_cast<std::int64_t>(fs::file_size(folder / "t2.txt"));
+    ASSERT_LT(small + 1, one);
+    server->UserBounds.ExportBytes = one + small + 1;
     EXPECT_EQ(saved("t2.txt"), "5") << "over a file of its own, past the bound";
     EXPECT_TRUE(fs::exists(folder / "t2.txt")) << "the account's own file stays";
     EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tanna\t"), std::string::npos);
