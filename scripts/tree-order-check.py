@@ -7,7 +7,8 @@ clsEngine::SqlBinaryOrder. Every .cpp and .h under engine/, screen/ and programs
 (comments left out, literals standing side by side joined). A literal fails the check where:
 - after its "order by", a path column stands as a key (its "is null" / "is not null" test aside);
 - it opens with a list of sort keys led by a path column ("Gruppi.Path,Unita.Ordine,...");
-- it is the key given to SqlNullsFirst or OrdineNullPrima and names a path column.
+- it is the key given to SqlNullsFirst or OrdineNullPrima and names a path column;
+- it leads with a path column and is joined by + to an "order by" earlier on its statement.
 Each is printed as "file:line: text" and the check exits with 1.
 
 Usage: tree-order-check.py [--root FOLDER]
@@ -27,6 +28,10 @@ KEY_CALL = re.compile(r'\b(?:SqlNullsFirst|OrdineNullPrima)\s*\(\s*$')
 # Where a comment or a literal may open; what a quoted literal holds up to its closing quote.
 OPENING = re.compile(r'//|/\*|\'|"')
 QUOTED = {'"': re.compile(r'(?:[^"\\]|\\[\s\S]?)*'), "'": re.compile(r"(?:[^'\\]|\\[\s\S]?)*")}
+# A literal that leads with a path, joined by + to an "order by" earlier on its statement.
+JOINED_KEY = re.compile(r'^\s*(?:\w+\.)?(?:Cap)?Path\b(?!\s+is\s+(?:not\s+)?null)', re.IGNORECASE)
+JOINED_AFTER_ORDER = re.compile(r'\border\s+by\b(?:(?!\b(?:select|from|where|limit|union)\b)[^;{}])*\+\s*$',
+                                re.IGNORECASE)
 
 
 def literals(text):
@@ -80,7 +85,8 @@ def faults(text):
     for _, line, content, before in literals(text):
         order = ORDER_BY.search(content)
         if (order and AFTER_ORDER.search(content, order.end())) or LEADING_KEYS.search(content) or (
-                KEY_CALL.search(before) and re.search(PATH_KEY, content)):
+                KEY_CALL.search(before) and re.search(PATH_KEY, content)) or (
+                JOINED_KEY.search(content) and JOINED_AFTER_ORDER.search(before)):
             out.append((line, content))
     return out
 

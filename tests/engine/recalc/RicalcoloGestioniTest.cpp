@@ -247,7 +247,14 @@ TEST_P(RicalcoloGestioniTest, TheYearEndStepsFollowTheLastAccountThatKeptItsRun)
         EXPECT_EQ(Int("select count(*) from Esercizi where bErroreSP=" + Engine->SqlFalse()), 1);
     }
 
-    // A year-end step that fails there undoes them all, and the log says so.
+    // A year-end step that fails there undoes them all, and the log says so; the checks after it are not run on what
+    // is undone (the balances carried from a year before that differ are not named).
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(1,1,'2022','2022-01-01',"
+         "'2022-12-31')");
+    Exec("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(7,1,1,'Prima',6)");
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(80,1,'Generale','M')");
+    Exec("insert into SaldiTabelle(Tipo,idGestione,idTabella,Saldo) values(1,7,80,10)");
+    Exec("update Esercizi set idFromEse=1 where idEsercizio=2");
     Exec("drop table VociCE");
     Exec("update MovCC set Progressivo=9");
     Exec("insert into SaldiTabelle(Tipo,idGestione,Saldo) values(0,null,1)");
@@ -263,8 +270,34 @@ TEST_P(RicalcoloGestioniTest, TheYearEndStepsFollowTheLastAccountThatKeptItsRun)
     for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
         log += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
     EXPECT_NE(log.find("errore\tPassi di fine esercizio non riusciti: Primo 2023\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Verifica il riporto dei saldi"), std::string::npos) << log;
     EXPECT_EQ(Int("select Progressivo from MovCC"), 9);
     EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), 1);
+}
+
+// A batch of the personal balances alone leaves the year-end steps to a whole run: the transfers' flags, the
+// balances of no account and the register stay as they were, and the log names no year-end step.
+TEST_P(RicalcoloGestioniTest, ABatchOfThePersonalBalancesAloneRunsNoYearEndStep)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    Exec("insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)");
+    Exec("insert into Causali(idCausale,Nome,Segno) values(60,'Versamento',1)");
+    Exec("insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC,"
+         "Progressivo) values(1,61,2,2,60,5,'2023-03-01',null,9)");
+    Exec("insert into SaldiTabelle(Tipo,idGestione,Saldo) values(0,null,1)");
+    for (const std::vector<int>& gestioni : {std::vector<int>{3}, std::vector<int>{3, 4}}) {
+        SCOPED_TRACE(gestioni.size());
+        Gestione.RigheLog.Clear();
+        ASSERT_TRUE(RicalcolaGestioni(Gestione, gestioni, true));
+        std::string log;
+        for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+            log += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
+        EXPECT_EQ(log.find("Passi di fine esercizio"), std::string::npos) << log;
+        EXPECT_EQ(Int("select count(*) from MovCC where IgnoraMovCC is null"), 1);
+        EXPECT_EQ(Int("select Progressivo from MovCC"), 9);
+        EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), 1);
+    }
 }
 
 // A batch runs unattended: its first account, closed, is taken without a question to the user.

@@ -116,6 +116,38 @@ TEST_P(ContestoTest, TheSwitchShowsOnlyTheContextInTheEightSets)
     EXPECT_EQ(Gestione.TipiCapitolo.count(10), 0u);
 }
 
+// An entry's withholding shows what its rows add up to in each year the context moves to, back and forth, with no
+// change of the data between.
+TEST_P(ContestoTest, AnEntrysWithholdingIsItsRowsTotalInEachYearMovedTo)
+{
+    DueContesti();
+    Start();
+    for (const auto& [gestione, ritenuta] : {std::pair{3, "3"}, std::pair{6, "7"}})
+        Exec(std::string("insert into MovCU(idEsercizio,idMovimento,Imponibile,IVA,CU09) select idEsercizio,"
+                         "idMovimento,10,0,") +
+             ritenuta + " from Movimenti where Tipo=1 and idGestione=" + std::to_string(gestione));
+    for (const auto& [gestione, ritenuta] : {std::pair{3, "3"}, std::pair{6, "7"}, std::pair{3, "3"}}) {
+        SCOPED_TRACE(gestione);
+        ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(gestione));
+        // The card opens the entries' master query.
+        if (!damEsercizio->sqlFiltroMovCons->Active())
+            damEsercizio->sqlFiltroMovCons->Open();
+        db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
+        if (!movimenti->Active())
+            movimenti->Open();
+        ASSERT_FALSE(movimenti->Eof());
+        EXPECT_EQ(DbFieldCurrency(movimenti->FieldByName("calRitenuta")).ToString(), ritenuta);
+    }
+    // A derived entry, shown with the others, holds its share of its base entry's, as stored.
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,Ritenuta) values(2,3,1,1,1,1,2)");
+    db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
+    movimenti->SetFiltered(false);
+    movimenti->Refresh();
+    ASSERT_TRUE(LocateId(movimenti, "idMovimento", SelectInt("select idMovimento from Movimenti where Derivato=1")));
+    EXPECT_EQ(DbFieldCurrency(movimenti->FieldByName("calRitenuta")).ToString(), "2");
+    movimenti->SetFiltered(true);
+}
+
 // The year module shows its amounts with two decimals and thousands marks, its readings with four, its shares
 // plain; typing starts from the plain number. The financial year's amounts likewise.
 TEST_P(ContestoTest, AmountsShowTwoDecimalsWithThousandsAndReadingsFour)
@@ -371,6 +403,28 @@ TEST_P(ContestoTest, LogClosedAccountAndLinkedIds)
     EXPECT_EQ(Utf8(CacheCondavero.DatiMovimento(movimento).GetValue(clsString("calMovimento"))), "1");
     Exec("update Movimenti set Numero=7 where idMovimento=" + std::to_string(movimento));
     EXPECT_EQ(Utf8(CacheCondavero.DatiMovimento(movimento).GetValue(clsString("calMovimento"))), "7");
+    // Its person's, year's, account's and supplier's texts, each renamed by a statement.
+    Exec("insert into Fornitori(idFornitore,Ditta) values(40,'Idraulica')");
+    const int persona = SelectInt("select min(idPersona) from Persone where idCondominio=1");
+    Exec("update Movimenti set idFornitore=40,idPersona=" + std::to_string(persona) +
+         " where idMovimento=" + std::to_string(movimento));
+    const struct {
+        const char* campo;
+        std::string rinomina;
+        const char* nome;
+    } rinominati[] = {
+        {"calPersona", "update Persone set Nominativo='Rossi Mario' where idPersona=" + std::to_string(persona),
+         "Rossi Mario"},
+        {"calEsercizio", "update Esercizi set Descrizione='Esercizio 2024' where idEsercizio=2", "Esercizio 2024"},
+        {"calGestione", "update Gestioni set Descrizione='Ordinaria 2024' where idGestione=3", "Ordinaria 2024"},
+        {"calFornitore", "update Fornitori set Ditta='Idraulica Neri' where idFornitore=40", "Idraulica Neri"},
+    };
+    for (const auto& caso : rinominati) {
+        SCOPED_TRACE(caso.campo);
+        EXPECT_NE(Utf8(CacheCondavero.DatiMovimento(movimento).GetValue(clsString(caso.campo))), caso.nome);
+        Exec(caso.rinomina);
+        EXPECT_EQ(Utf8(CacheCondavero.DatiMovimento(movimento).GetValue(clsString(caso.campo))), caso.nome);
+    }
     clsFlagsCapitolo flags;
     EXPECT_FALSE(flags.Carica(0));
     ASSERT_TRUE(flags.Carica(12));
@@ -441,6 +495,22 @@ TEST_P(ContestoTest, TheLookupCacheIsEmptiedOnlyForTheTablesAWriteTouches)
         SetFieldAsInt(righe.get(), campo, valore);
         righe->Post();
     };
+    // A chapter added, then taken away, through a data set.
+    const auto aggiungi = [] {
+        const std::unique_ptr<db::TDataSet> righe(DbQuery("select * from Capitoli where idCapitolo=12", false));
+        ASSERT_NE(righe, nullptr);
+        righe->Append();
+        SetFieldAsInt(righe.get(), "idEsercizio", 2);
+        SetFieldAsString(righe.get(), "Nome", "Nuovo");
+        SetFieldAsString(righe.get(), "Tipo", "U");
+        righe->Post();
+    };
+    const auto togli = [] {
+        const std::unique_ptr<db::TDataSet> righe(DbQuery("select * from Capitoli where Nome='Nuovo'", false));
+        ASSERT_NE(righe, nullptr);
+        ASSERT_FALSE(righe->Eof());
+        righe->Delete();
+    };
     struct Caso {
         const char* scrittura;
         std::function<void()> scrivi;
@@ -465,6 +535,8 @@ TEST_P(ContestoTest, TheLookupCacheIsEmptiedOnlyForTheTablesAWriteTouches)
         {"a statement naming the table otherwise",
          [this] { Exec("UPDATE \"capitoli\" SET Tipo='U' WHERE idCapitolo=11"); }, false},
         {"a post on another chapter", [&] { posta("select * from Capitoli where idCapitolo=12", "Segno", 1); }, false},
+        {"a chapter added through a data set", aggiungi, false},
+        {"a chapter taken away through a data set", togli, false},
         {"a rollback",
          [connessione] {
              clsTransaction annullata(connessione);

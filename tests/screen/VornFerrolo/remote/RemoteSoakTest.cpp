@@ -576,8 +576,34 @@ TEST_F(RemoteSoak, TheServersOwnRowsAndBytesStopAtTheirBoundsOverConnections)
     ASSERT_TRUE(franco.Link(port));
     EXPECT_EQ(insert(franco, 103), "") << "at the server's bound";
     EXPECT_EQ(insert(franco, 104), "5") << "the rows of the connection gone still count";
+    // Their bytes too: what the connections gone added stays counted against the server's bytes.
+    server->ServerBounds.AddedRows = TFerroloServer::DefaultServerBounds.AddedRows;
+    const auto lastRow = [&] {
+        server->Lock();
+        const ferrolo::clsRowSet* persone = serverArchive->Engine().GetSystemUser()->FindTable(clsString("Persone"));
+        const std::int64_t bytes = ferrolo::RowCost(*persone->GetRow(persone->GetRowCount() - 1));
+        server->UnLock();
+        return bytes;
+    };
+    std::int64_t row = 0;
+    {
+        clsRemote gina;
+        ASSERT_TRUE(gina.Link(port));
+        EXPECT_EQ(insert(gina, 105), "");
+        row = lastRow();
+        // Three rows added before (two of a connection gone), two by this one that goes, one more at the bound.
+        server->ServerBounds.AddedBytes = 6 * row;
+        EXPECT_EQ(insert(gina, 106), "");
+        left = {peer(gina)};
+    }
+    ASSERT_TRUE(gone(left));
+    clsRemote hugo;
+    ASSERT_TRUE(hugo.Link(port));
+    EXPECT_EQ(insert(hugo, 107), "") << "at the server's bytes";
+    ASSERT_EQ(lastRow(), row) << "each row adds as many bytes";
+    EXPECT_EQ(insert(hugo, 108), "5") << "the bytes of the connections gone still count";
     serverArchive->SetUserId(0);
-    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where idPersona > 100")), 3);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where idPersona > 100")), 6);
     const std::string text = LogText();
     for (const char* line : {"over limit\tMaxOwnRows\t", "over limit\tMaxOwnBytes\t", "over limit\tMaxAddedRows\t"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
@@ -1368,6 +1394,20 @@ TEST_F(RemoteSoak, AnAccountsSavedTextsStopAtItsExportBytes)
     }
     EXPECT_EQ(saved("t3.txt"), "5") << "past the bound";
     EXPECT_FALSE(fs::exists(folder / "t3.txt"));
+    // A file of its own written again larger, past the bound once written: refused, the file stays.
+    const int few = anna.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
+    ASSERT_GE(few, 0);
+    server->UserBounds.ExportBytes = 1000000;
+    ASSERT_EQ(Raised([&] {
+                  if (!anna.Client.SqlSaveToTxt(few, clsString("t2.txt"), false, 0, false, {}, true))
+                      throw std::runtime_error("false");
+              }),
+              "");
+    const auto small = static_cast<std::int64_t>(fs::file_size(folder / "t2.txt"));
+    ASSERT_LT(small + 1, one);
+    server->UserBounds.ExportBytes = one + small + 1;
+    EXPECT_EQ(saved("t2.txt"), "5") << "over a file of its own, past the bound";
+    EXPECT_TRUE(fs::exists(folder / "t2.txt")) << "the account's own file stays";
     EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tanna\t"), std::string::npos);
 }
 

@@ -565,7 +565,9 @@ TEST_P(SchedeDirittiTest, TheEntrysCardShowsTheWithholdingItsRowsAddUpTo)
         support::ProcessEvents();
         for (const auto& [campo, mostrato] : {std::pair{"txtRitenuta", "30,50 \u20ac"},
                                               std::pair{"txtcalDaPagareNetto", "119,50 \u20ac"},
-                                              std::pair{"txtcalDaPagareRit", "30,50 \u20ac"}})
+                                              std::pair{"txtcalDaPagareRit", "30,50 \u20ac"},
+                                              std::pair{"txtcalDaPagareRitEse", "30,50 \u20ac"},
+                                              std::pair{"txtcalDaPagareRitGes", "30,50 \u20ac"}})
             EXPECT_EQ(support::Find<vcl::TDBEdit>(scheda, QString::fromLatin1(campo))->Text().toStdString(), mostrato)
                 << campo;
         if (std::string(caso.Diritto) == "R")
