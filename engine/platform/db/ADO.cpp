@@ -203,6 +203,8 @@ void TADOConnection::Open()
 {
     if (driver_)
         return;
+    // Another database may lie behind a connection opened again: nothing read before holds.
+    NoteDataChanged();
     if (!IsPostgresString(ConnectionString)) {
         driver_ = OpenDriver(ConnectionString);
         return;
@@ -247,6 +249,8 @@ void TADOConnection::Close()
     const std::vector<TCustomADODataSet*> dataSets = dataSets_;
     for (TCustomADODataSet* dataSet : dataSets)
         dataSet->Close();
+    if (driver_)
+        NoteDataChanged();
     driver_.reset();
 }
 

@@ -295,6 +295,8 @@ TEST_P(ConnectionTest, EachStatementTellsTheTablesItMayHaveChanged)
     Ddl("create table Nomi (idNome %ID%, Nome %TEXT%)");
     Ddl("create table Altri (idAltro %ID%, Nome %TEXT%)");
     TADOConnection& c = Connection;
+    // Another database may lie behind it.
+    TADOConnection other(c.ConnectionString);
     struct Case {
         const char* What;
         std::function<void()> Run;
@@ -326,6 +328,8 @@ TEST_P(ConnectionTest, EachStatementTellsTheTablesItMayHaveChanged)
              c.RollbackTrans();
          },
          true, true},
+        {"another connection opened", [&other] { other.Open(); }, true, true},
+        {"that connection closed", [&other] { other.Close(); }, true, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.What);
