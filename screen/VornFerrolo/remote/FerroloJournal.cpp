@@ -769,23 +769,26 @@ void clsJournal::WakeWaiters()
 {
     const bool over = failed_ || fd_ < 0;
     const std::uint64_t durable = durable_.load();
-    clsWaiter* next = nullptr;
-    std::erase_if(waiters_, [&](clsWaiter* waiter) {
-        if (over || waiter->position <= durable) {
-            waiter->listed = false;
-            waiter->wake.notify_one();
-            return true;
+    // The next sync takes every record appended: one writer starts it for all, woken before those answered.
+    if (!over && !syncing_ && !writing_) {
+        clsWaiter* next = nullptr;
+        for (clsWaiter* waiter : waiters_) {
+            if (waiter->position > durable && (next == nullptr || waiter->position < next->position))
+                next = waiter;
         }
-        if (next == nullptr || waiter->position < next->position)
-            next = waiter;
-        return false;
-    });
-    // The next sync takes every record appended: one writer starts it for all.
-    if (next != nullptr && !syncing_ && !writing_) {
-        std::erase(waiters_, next);
-        next->listed = false;
-        next->wake.notify_one();
+        if (next != nullptr) {
+            std::erase(waiters_, next);
+            next->listed = false;
+            next->wake.notify_one();
+        }
     }
+    std::erase_if(waiters_, [&](clsWaiter* waiter) {
+        if (!over && waiter->position > durable)
+            return false;
+        waiter->listed = false;
+        waiter->wake.notify_one();
+        return true;
+    });
 }
 
 void clsJournal::Synced(std::uint64_t upto, std::uint64_t ahead, std::uint64_t epoch, int error)
