@@ -35,8 +35,6 @@ constexpr std::uint32_t kNoteBit = 0x80000000u;
 constexpr std::size_t kNoteBytes = sizeof(filemark::clsNumber) + 8;
 // The file is written with zeros this far ahead of its records, so that a sync of a record changes no size.
 constexpr std::size_t kAhead = 1 << 20;
-// Syncs that may run at once.
-constexpr int kSyncs = 2;
 // A write stopped short reaches the file, and the disk, in whole sectors: what it left out starts at a boundary.
 constexpr std::size_t kSector = 512;
 
@@ -480,15 +478,9 @@ bool clsJournal::Open(const std::string& archive, const clsReplay& replay, const
         const std::lock_guard<std::mutex> guard(mutex_);
         fd_ = fd;
         // A write that failed is told to every descriptor open before it, at its next sync.
-        for (int i = 0; i < kSyncs; ++i) {
-            const int each = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-            if (each < 0)
-                break;
-            syncFds_.push_back(each);
-            spare_.push_back(each);
-        }
+        syncFd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
     }
-    if (syncFds_.empty()) {
+    if (syncFd_ < 0) {
         error_ = errno;
         Close();
         return false;
@@ -549,24 +541,23 @@ void clsJournal::Close()
     if (fd_ >= 0 && (failed_ || !synced) && !DropRefused())
         keptRefused_ = true;
     int fd = -1;
-    std::vector<int> syncFds;
+    int syncFd = -1;
     {
-        // No sync starts after this; those running use their descriptors until they end.
+        // No sync starts after this; the one running uses its descriptor until it ends.
         std::unique_lock<std::mutex> lock(mutex_);
         std::swap(fd, fd_);
         WakeWaiters();
         synced_.notify_all();
-        synced_.wait(lock, [&] { return syncs_.empty(); });
-        std::swap(syncFds, syncFds_);
-        spare_.clear();
+        synced_.wait(lock, [&] { return !syncing_; });
+        std::swap(syncFd, syncFd_);
         seen_ = {};
         ClearBuffered(0);
     }
     synced_.notify_all();
     if (fd >= 0)
         ::close(fd);
-    for (const int each : syncFds)
-        ::close(each);
+    if (syncFd >= 0)
+        ::close(syncFd);
     size_ = 0;
 }
 
@@ -741,9 +732,9 @@ bool clsJournal::Durable(std::uint64_t position)
             unlist();
             return false;
         }
-        // A sync running covers it, or as many run as may, or the records are being written: it sleeps until the
-        // sync that covers it ends, or until it may start the next one.
-        if ((!syncs_.empty() && syncs_.back().upto >= position) || spare_.empty() || writing_) {
+        // A sync is running, or the records are being written: it sleeps until a sync that covers it ends, or until
+        // it may start the next one. One that began before its record was appended does not cover it.
+        if (syncing_ || writing_) {
             if (!waiter.listed)
                 waiters_.push_back(&waiter);
             waiter.listed = true;
@@ -752,24 +743,21 @@ bool clsJournal::Durable(std::uint64_t position)
         }
         unlist();
         // This writer writes and syncs every record appended so far, for all those waiting.
-        const int fd = spare_.back();
-        spare_.pop_back();
-        const std::uint64_t number = firstSync_ + syncs_.size();
+        syncing_ = true;
         std::uint64_t at = 0;
         std::uint64_t upto = 0;
         const std::string taken = TakeBuffered(at, upto);
-        syncs_.push_back({upto, ahead_, epoch_, false, 0});
+        const std::uint64_t ahead = ahead_;
+        const std::uint64_t epoch = epoch_;
         WriteBuffered(lock, taken, at);
         const bool written = !failed_;
+        const int fd = syncFd_;
         lock.unlock();
         const bool synced = written && ::fdatasync(fd) == 0;
         const int why = synced ? 0 : written ? errno : error_.load();
         lock.lock();
-        spare_.push_back(fd);
-        clsSync& sync = syncs_[number - firstSync_];
-        sync.done = true;
-        sync.error = synced ? 0 : std::max(why, EIO);
-        CountSyncs();
+        syncing_ = false;
+        Synced(upto, ahead, epoch, synced ? 0 : std::max(why, EIO));
         WakeWaiters();
         synced_.notify_all();
     }
@@ -781,45 +769,42 @@ void clsJournal::WakeWaiters()
 {
     const bool over = failed_ || fd_ < 0;
     const std::uint64_t durable = durable_.load();
-    const std::uint64_t running = syncs_.empty() ? durable : syncs_.back().upto;
-    clsWaiter* next = nullptr;
-    std::erase_if(waiters_, [&](clsWaiter* waiter) {
-        if (over || waiter->position <= durable) {
-            waiter->listed = false;
-            waiter->wake.notify_one();
-            return true;
+    // The next sync takes every record appended: one writer starts it for all, woken before those answered.
+    if (!over && !syncing_ && !writing_) {
+        clsWaiter* next = nullptr;
+        for (clsWaiter* waiter : waiters_) {
+            if (waiter->position > durable && (next == nullptr || waiter->position < next->position))
+                next = waiter;
         }
-        if (waiter->position > running && (next == nullptr || waiter->position < next->position))
-            next = waiter;
-        return false;
-    });
-    // The next sync takes every record appended: one writer starts it for all.
-    if (next != nullptr && !spare_.empty() && !writing_) {
-        std::erase(waiters_, next);
-        next->listed = false;
-        next->wake.notify_one();
+        if (next != nullptr) {
+            std::erase(waiters_, next);
+            next->listed = false;
+            next->wake.notify_one();
+        }
     }
+    std::erase_if(waiters_, [&](clsWaiter* waiter) {
+        if (!over && waiter->position > durable)
+            return false;
+        waiter->listed = false;
+        waiter->wake.notify_one();
+        return true;
+    });
 }
 
-void clsJournal::CountSyncs()
+void clsJournal::Synced(std::uint64_t upto, std::uint64_t ahead, std::uint64_t epoch, int error)
 {
-    // A sync ended counts once those started before it ended too: a failure among them leaves the rest uncounted.
-    while (!syncs_.empty() && syncs_.front().done) {
-        const clsSync sync = syncs_.front();
-        syncs_.pop_front();
-        ++firstSync_;
-        if (sync.error != 0) {
-            error_ = sync.error;
-            failed_ = true;
-        }
-        if (failed_)
-            continue;
-        if (sync.upto > durable_.load())
-            durable_ = sync.upto;
-        // Unless the journal started again meanwhile.
-        if (sync.epoch == epoch_)
-            aheadOnDisk_ = std::max(aheadOnDisk_.load(), sync.ahead);
+    if (error != 0) {
+        error_ = error;
+        failed_ = true;
     }
+    // A failure meanwhile leaves it uncounted.
+    if (failed_)
+        return;
+    if (upto > durable_.load())
+        durable_ = upto;
+    // Unless the journal started again meanwhile.
+    if (epoch == epoch_)
+        aheadOnDisk_ = std::max(aheadOnDisk_.load(), ahead);
 }
 
 bool clsJournal::Refused(std::uint64_t position)
@@ -841,8 +826,8 @@ bool clsJournal::DropRefused()
     std::unique_lock<std::mutex> lock(mutex_);
     if (fd_ < 0 || !failed_)
         return fd_ >= 0;
-    // The syncs running end first: none counts after this.
-    synced_.wait(lock, [&] { return syncs_.empty(); });
+    // The sync running ends first: none counts after this.
+    synced_.wait(lock, [&] { return !syncing_; });
     AwaitWriting(lock);
     ClearBuffered(written_);
     if (appended_.load() > durable_.load()) {

@@ -4,10 +4,11 @@
 // the writes ran, each its length and two checksums (of its bytes, and of its length and the first) and its bytes.
 // An appended record is kept in memory until a sync takes it: the sync writes the records appended so far after those
 // written before (one write at a time, in order) and then syncs them, outside the appender's way. A record is on disk
-// once a sync covers it; one sync covers every record appended before it, so writers waiting together pay one; a
-// record appended while a sync runs starts another beside it, each on a descriptor of its own so that each sees a
-// failed write or sync, and syncs count in the order they started; zeros written ahead of the records, on disk
-// before a record goes over them, keep a sync from changing the file's size, and always follow the last record.
+// once a sync covers it; one sync covers every record appended before it began, so writers waiting together pay one.
+// One sync runs at a time, on a descriptor of its own that sees a failed write: a record appended while it runs waits
+// for its end and is covered by the next, which one of its writers starts for all of them (two syncs of a file side
+// by side slow each other); zeros written ahead of the records, on disk before a record goes over them, keep a sync
+// from changing the file's size, and always follow the last record.
 // At its opening a journal that follows the archive's file is replayed; one whose records the file holds (its mark
 // says it folded them) starts again; one with records that follows another file, whose records are damaged before
 // their end, or whose file ends inside or right after a record (it was cut), is refused and left as it is, the refusal
@@ -20,7 +21,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -111,14 +111,6 @@ public:
     int Error() const { return error_.load(); }
 
 private:
-    // A sync started and not yet counted: what it covers, the zeros written ahead then, the start it belongs to.
-    struct clsSync {
-        std::uint64_t upto = 0;
-        std::uint64_t ahead = 0;
-        std::uint64_t epoch = 0;
-        bool done = false;
-        int error = 0;
-    };
     // The identity and times of the archive's file when its mark was last read, and whether it was followed then.
     struct clsSeen {
         bool valid = false;
@@ -138,8 +130,9 @@ private:
     void ClearBuffered(std::uint64_t written);
     // Waits, under the mutex, until no records are being written.
     void AwaitWriting(std::unique_lock<std::mutex>& lock);
-    // Counts the syncs done, in the order they started, up to the first still running.
-    void CountSyncs();
+    // Under the mutex: counts a sync ended, which covered the records up to `upto` and the zeros written ahead up
+    // to `ahead` of the start `epoch`, or failed with `error`.
+    void Synced(std::uint64_t upto, std::uint64_t ahead, std::uint64_t epoch, int error);
     // Under the mutex: wakes the writers a sync covered, all of them when the journal failed or closed, and else one
     // of the others when it may start the next sync.
     void WakeWaiters();
@@ -164,11 +157,9 @@ private:
         bool listed = false;
     };
     std::vector<clsWaiter*> waiters_;
-    // The syncs running or waiting to be counted, in the order they started, and the descriptors free for one.
-    std::deque<clsSync> syncs_;
-    std::uint64_t firstSync_ = 0;
-    std::vector<int> spare_;
-    std::vector<int> syncFds_;
+    // The descriptor the syncs use, and whether one runs; the latter under the mutex.
+    int syncFd_ = -1;
+    bool syncing_ = false;
     mutable clsSeen seen_;
     std::atomic<bool> failed_{false};
     std::atomic<int> error_{0};

@@ -33,18 +33,17 @@
 namespace remotetest {
 std::atomic<clsSyncs> syncs{clsSyncs::Taken};
 std::atomic<int> heldSyncs{0};
+std::atomic<int> syncsLetGo{0};
 }  // namespace remotetest
 
 namespace {
 
 using remotetest::clsSyncs;
 
-bool Failing(int fd)
+// Whether the descriptor is one of a journal's writers'.
+bool JournalWriters(int fd)
 {
-    const clsSyncs now = remotetest::syncs.load();
-    if (now == clsSyncs::AllFail)
-        return true;
-    if (now == clsSyncs::Taken || (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY)
+    if ((::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY)
         return false;
     char path[4096];
     const ssize_t length =
@@ -53,8 +52,23 @@ bool Failing(int fd)
     return name.ends_with(".giornale");
 }
 
+bool Failing(int fd)
+{
+    const clsSyncs now = remotetest::syncs.load();
+    if (now == clsSyncs::AllFail)
+        return true;
+    return now != clsSyncs::Taken && now != clsSyncs::WritersGated && JournalWriters(fd);
+}
+
 int Synced(int fd, long call)
 {
+    if (remotetest::syncs.load() == clsSyncs::WritersGated && JournalWriters(fd)) {
+        const int number = ++remotetest::heldSyncs;
+        // A gate the test never opens fails it here.
+        [[maybe_unused]] const bool letGo = support::Attendi("the gated sync let go", [number] {
+            return remotetest::syncsLetGo.load() >= number || remotetest::syncs.load() != clsSyncs::WritersGated;
+        });
+    }
     if (Failing(fd)) {
         if (remotetest::syncs.load() == clsSyncs::WritersHeld) {
             ++remotetest::heldSyncs;

@@ -624,8 +624,8 @@ TEST(RemoteJournal, ANotedSaveInPlaceIsFollowed)
     fs::remove_all(folder);
 }
 
-// Writers on threads of their own append and wait together, syncs running beside each other: each is answered, and
-// the journal holds every record once, in the order they were appended.
+// Writers on threads of their own append and wait together, one sync after another: each is answered, and the
+// journal holds every record once, in the order they were appended.
 TEST(RemoteJournal, WritersWaitingTogetherAreAllAnswered)
 {
     const std::string archive = NewArchive("giornale_w");
@@ -668,8 +668,60 @@ TEST(RemoteJournal, WritersWaitingTogetherAreAllAnswered)
     fs::remove_all(folder);
 }
 
-// Writers coming together with no one after them: each is answered, also the one that appended while as many syncs
-// as may run were running, and that only the end of one of them lets start its own.
+// A writer is answered once a sync that began after its record was appended has ended. While the disk holds the
+// first sync back nothing is covered; the records appended before it share it; one appended while it runs is not
+// answered by it but waits for the next, which starts only once the first has ended.
+TEST(RemoteJournal, AWriterIsAnsweredOnlyAfterASyncBegunAfterItsRecord)
+{
+    const std::string archive = NewArchive("giornale_s");
+    const fs::path folder = fs::path(archive).parent_path();
+    clsJournal journal;
+    ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    const auto ready = [](const std::future<bool>& answer) {
+        return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    remotetest::heldSyncs = 0;
+    remotetest::syncsLetGo = 0;
+    remotetest::syncs = remotetest::clsSyncs::WritersGated;
+    const std::uint64_t first = journal.Append("prima");
+    const std::uint64_t second = journal.Append("seconda");
+    std::future<bool> leading = std::async(std::launch::async, [&] { return journal.Durable(second); });
+    const bool held = remotetest::WaitUntil("the first sync", [] { return remotetest::heldSyncs.load() == 1; });
+    const std::uint64_t coveredWhileHeld = journal.Covered();
+    const bool answeredWhileHeld = ready(leading);
+    const std::uint64_t third = journal.Append("terza");
+    std::future<bool> later = std::async(std::launch::async, [&] { return journal.Durable(third); });
+    remotetest::syncsLetGo = 1;
+    const bool firstEnded = remotetest::WaitUntil("the first writer answered", [&] { return ready(leading); });
+    const std::uint64_t coveredByFirst = journal.Covered();
+    const bool nextBegun = remotetest::WaitUntil("the next sync, or the later writer answered", [&] {
+        return remotetest::heldSyncs.load() == 2 || ready(later);
+    });
+    const bool laterWaited = !ready(later);
+    remotetest::syncsLetGo = 2;
+    const bool laterEnded = remotetest::WaitUntil("the later writer answered", [&] { return ready(later); });
+    const int syncsTaken = remotetest::heldSyncs.load();
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    // A closing journal lets go of a writer still waiting.
+    journal.Close();
+    ASSERT_TRUE(held) << "the first sync never reached the disk";
+    EXPECT_LT(coveredWhileHeld, first) << "covered before its sync ended";
+    EXPECT_FALSE(answeredWhileHeld);
+    ASSERT_TRUE(firstEnded && laterEnded);
+    EXPECT_TRUE(leading.get());
+    EXPECT_TRUE(later.get());
+    EXPECT_EQ(coveredByFirst, second) << "the first sync covers the records appended before it, no later one";
+    EXPECT_TRUE(nextBegun);
+    EXPECT_TRUE(laterWaited) << "answered by a sync that began before its record";
+    EXPECT_EQ(syncsTaken, 2);
+    std::vector<std::string> seen;
+    EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view record) { seen.emplace_back(record); }), 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"prima", "seconda", "terza"}));
+    fs::remove_all(folder);
+}
+
+// Writers coming together with no one after them: each is answered, also the one that appended while a sync was
+// running, and that only the end of that sync lets start its own.
 TEST(RemoteJournal, WritersComingTogetherWithNoOneAfterThemAreAnswered)
 {
     const std::string archive = NewArchive("giornale_t");
