@@ -17,6 +17,7 @@ Usage: catch-check.py [--root FOLDER]
 """
 
 import argparse
+import importlib.util
 import os
 import re
 import sys
@@ -63,53 +64,19 @@ TARGET = re.compile(r'(\*\s*)?(this\s*->\s*)?[A-Za-z_][\w:]*(\s*(\.|->)\s*[A-Za-
 ASSIGNMENT = re.compile(r'(<<=|>>=|[-+*/%&|^]=|(?<![=!<>])=(?!=))')
 CONDITION = re.compile(r'\b(if|for|while|switch)\s*\(')
 INCREMENT = re.compile(r'(\+\+|--)\s*[A-Za-z_]|[\w\]]\s*(\+\+|--)')
-# Where a comment, a string or a character literal may open; what a quoted literal holds up to its end.
-OPENING = re.compile(r'//|/\*|R"|"|\'')
-QUOTED = {'"': re.compile(r'(?:[^"\n\\]|\\[\s\S])*'), "'": re.compile(r"(?:[^'\n\\]|\\[\s\S])*")}
-NOT_NEWLINE = re.compile(r'[^\n]')
 
 
-def quoted_end(text, start):
-    """The index just past the literal opened by the quote at start: its closing quote or the end of its line."""
-    end = QUOTED[text[start]].match(text, start + 1).end()
-    return min(end + 1, len(text))
+def load_text_module():
+    here = os.path.dirname(os.path.abspath(__file__))
+    found = importlib.util.spec_from_file_location('cpp_text', os.path.join(here, 'cpp_text.py'))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
 
 
-def blank(text):
-    """The text with comments, strings and character literals turned to spaces; newlines are kept."""
-    out = []
-    i, n = 0, len(text)
-    while True:
-        found = OPENING.search(text, i)
-        if found is None:
-            out.append(text[i:])
-            return ''.join(out)
-        start = found.start()
-        out.append(text[i:start])
-        opened = found.group()
-        if opened == '//':
-            end = text.find('\n', start)
-            end = n if end < 0 else end
-        elif opened == '/*':
-            end = text.find('*/', start + 2)
-            end = n if end < 0 else end + 2
-        elif opened == 'R"':
-            if start > 0 and (text[start - 1].isalnum() or text[start - 1] == '_') and text[start - 1] not in 'uU8L':
-                out.append('R')  # a name ending in R, before a plain string
-                i = start + 1
-                continue
-            opening = text.find('(', start + 2)
-            delimiter = text[start + 2:opening] if opening >= 0 else ''
-            end = text.find(')' + delimiter + '"', opening + 1) if opening >= 0 else -1
-            end = n if end < 0 else end + len(delimiter) + 2
-        elif opened == "'" and start > 0 and text[start - 1].isalnum() and text[start - 1] not in 'uUL8':
-            out.append(opened)  # a digit separator, as in 1'000
-            i = start + 1
-            continue
-        else:
-            end = quoted_end(text, start)
-        out.append(NOT_NEWLINE.sub(' ', text[start:end]))
-        i = end
+CPP_TEXT = load_text_module()
+# The other checks that load this one blank their sources through it.
+blank = CPP_TEXT.blank
 
 
 def closing(code, start, opener, closer):

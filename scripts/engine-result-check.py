@@ -16,6 +16,7 @@ Usage: engine-result-check.py [--root FOLDER]
 """
 
 import argparse
+import importlib.util
 import os
 import re
 import sys
@@ -34,33 +35,17 @@ DEFINITION = re.compile(r'^(?!(?:namespace|using|template|class|struct|enum|type
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # What ends a line after which a new statement starts.
 STATEMENT_END = re.compile(r'([;{}]|\belse|^)\s*$')
-# Where a comment, a string or a character literal may open; what a quoted literal holds up to its end.
-OPENING = re.compile(r'//|/\*|"|\'')
-QUOTED = {'"': re.compile(r'(?:[^"\n\\]|\\[\s\S])*'), "'": re.compile(r"(?:[^'\n\\]|\\[\s\S])*")}
-NOT_NEWLINE = re.compile(r'[^\n]')
 
 
-def blank(text):
-    """The text with comments, strings and character literals turned to spaces; newlines are kept."""
-    out = []
-    i, n = 0, len(text)
-    while True:
-        found = OPENING.search(text, i)
-        if found is None:
-            out.append(text[i:])
-            return ''.join(out)
-        start = found.start()
-        out.append(text[i:start])
-        if text.startswith('//', start):
-            end = text.find('\n', start)
-            end = n if end < 0 else end
-        elif text.startswith('/*', start):
-            end = text.find('*/', start + 2)
-            end = n if end < 0 else end + 2
-        else:
-            end = min(QUOTED[text[start]].match(text, start + 1).end() + 1, n)
-        out.append(NOT_NEWLINE.sub(' ', text[start:end]))
-        i = end
+def load_text_module():
+    here = os.path.dirname(os.path.abspath(__file__))
+    found = importlib.util.spec_from_file_location('cpp_text', os.path.join(here, 'cpp_text.py'))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
+
+
+CPP_TEXT = load_text_module()
 
 
 def opens_statement(lines, index, column):
@@ -82,7 +67,7 @@ def opens_statement(lines, index, column):
 
 def check_file(path, rel):
     with open(path, encoding='utf-8', errors='replace') as handle:
-        text = blank(handle.read())
+        text = CPP_TEXT.blank(handle.read())
     receivers = {'sqlEngine'} | set(DECLARED.findall(text))
     call = re.compile(r'\b(' + '|'.join(sorted(receivers)) + r')\s*(->|\.)\s*(' + '|'.join(CALLS) + r')\s*\(')
     lines = text.split('\n')
@@ -140,8 +125,8 @@ def check_catch_failures(root):
                 header = os.path.join(root, include)
                 if include.endswith('.h') and os.path.isfile(header):
                     with open(header, encoding='utf-8', errors='replace') as handle:
-                        headers.append((include, blank(handle.read())))
-            text = blank(raw)
+                        headers.append((include, CPP_TEXT.blank(handle.read())))
+            text = CPP_TEXT.blank(raw)
             for match in CATCH.finditer(text):
                 if not FAILURE_RETURN.search(text, match.end(), block_end(text, match.end() - 1)):
                     continue

@@ -95,7 +95,7 @@ def source_text(path):
 
 @functools.lru_cache(maxsize=None)
 def kept_text(path):
-    return blank_comments(source_text(path)[0])
+    return CATCH_CHECK.CPP_TEXT.blank_comments(source_text(path)[0])
 
 
 def check_file(root, rel):
@@ -157,35 +157,6 @@ DATE_BY_HAND = (
     re.compile(r"-\s*'(0)'"),
     re.compile(r'\b(Tokens|NextPiece|LeadingInt|Number)\s*[({]'),
 )
-
-# Where a comment or a quoted literal may open.
-COMMENT_OR_QUOTE = re.compile(r'//|/\*|"|\'')
-
-
-def blank_comments(text):
-    """The text with comments turned to spaces; strings, character literals and newlines are kept."""
-    out = []
-    i, n = 0, len(text)
-    while True:
-        found = COMMENT_OR_QUOTE.search(text, i)
-        if found is None:
-            out.append(text[i:])
-            return ''.join(out)
-        start = found.start()
-        out.append(text[i:start])
-        opened = found.group()
-        if opened in ('//', '/*'):
-            end = text.find('\n' if opened == '//' else '*/', start + 2)
-            end = n if end < 0 else (end if opened == '//' else end + 2)
-            out.append(CATCH_CHECK.NOT_NEWLINE.sub(' ', text[start:end]))
-        elif opened == "'" and start > 0 and text[start - 1].isalnum() and text[start - 1] not in 'uUL8':
-            end = start + 1  # a digit separator, as in 1'000
-            out.append(opened)
-        else:
-            end = CATCH_CHECK.quoted_end(text, start)
-            out.append(text[start:end])
-        i = end
-
 
 def function_bodies(code):
     """(name as written, start offset, body) of each function defined in the code."""

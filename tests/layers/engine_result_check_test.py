@@ -37,6 +37,11 @@ CASES = [
     ('engine/schema', 'a call of a connection, and the call in a comment and a string',
      'connessione.Execute("delete from T");\n    // sqlEngine->Execute("x");\n'
      '    const char* t = "sqlEngine->Execute(x);";\n    Usa(t);', False),
+    ('engine/rules', 'a call after a digit separator on its line', "Usa(1'000); sqlEngine->Execute(\"delete\");", True),
+    ('engine/VornBase', 'a call after a raw string holding a quote', 'Usa(R"(un "testo)"); sqlEngine->Execute("x");',
+     True),
+    ('engine/fiscal', 'a call on the line after an unclosed apostrophe',
+     "#warning 'aperta\n    sqlEngine->Execute(\"delete\");", True),
 ]
 
 # (what the function is, its header, its source, whether the check reports it). The source includes the header.
