@@ -13,6 +13,13 @@ if [ -z "${TEST_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
     export TEST_TMPDIR="$scratch/" TMPDIR="$scratch" CONDAVERO_MODELLI="$scratch"
   }
 fi
+# ctest -j starts the longest entries first by the times of the folder's last run; a new folder has none, and the
+# entries would start in the order they are declared, the long ones among the last. It gets the times of a run on
+# two cores (CTest's own format: entry, runs, seconds); an entry missing from them starts after the others.
+costs=Testing/Temporary/CTestCostData.txt
+if [ ! -s "$costs" ]; then
+  mkdir -p Testing/Temporary && cp "$(dirname "$0")/test-times.txt" "$costs"
+fi
 ctest "$@" && exit 0
 failed=Testing/Temporary/LastTestsFailed.log
 log=Testing/Temporary/LastTest.log
