@@ -42,6 +42,8 @@ db::TDateTime Giorno(int anno, int mese, int giorno)
 // no target), "Lavori tetto" (extraordinary, created) and "Ordinaria" (balances carried, created).
 class AperturaTest : public ArchivioTest {
 protected:
+    // Every case makes its archive through Archivio before it reads the database.
+    AperturaTest() { ArchivioSubito = true; }
     void TearDown() override
     {
         modulo_.reset();

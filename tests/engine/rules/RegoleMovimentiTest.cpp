@@ -71,6 +71,8 @@ db::TDateTime Giorno(int anno, int mese, int giorno)
 
 class RegoleMovimentiTest : public ArchivioTest {
 protected:
+    // Every case makes its archive through Archivio before it reads the database.
+    RegoleMovimentiTest() { ArchivioSubito = true; }
     // One condominium (1) with its year 2025 (2) and management account (3), chapters, causali, accounts, a
     // supplier with its type, a person and a unit.
     void Archivio(const std::vector<std::string>& altro = {})

@@ -89,6 +89,8 @@ double DataCampo(db::TDataSet* dataSet, const char* campo)
 
 class RegoleTest : public ArchivioTest {
 protected:
+    // Every case makes its archive through Archivio before it reads the database.
+    RegoleTest() { ArchivioSubito = true; }
     // Condominium 1 (year 2 of 2024, account 3) and condominium 4 (year 5, account 6), the first made current.
     void Archivio(const std::vector<std::string>& righe = {})
     {

@@ -13,6 +13,8 @@ namespace fascicoli::test {
 
 class FascicoliTest : public contesto::test::ArchivioTest {
 protected:
+    // Every case makes its archive through Archivio before it reads the database.
+    FascicoliTest() { ArchivioSubito = true; }
     void SetUp() override;
     void TearDown() override;
     // Condominium 1 "Primo"; persons 42 Rossi Mario (e-mail and PEC), 43 Bianchi Anna (e-mail), 44 Verdi (no

@@ -15,6 +15,8 @@ namespace flussi::test {
 
 class FlussiTest : public contesto::test::ArchivioTest {
 protected:
+    // Every case makes its archive through Archivio before it reads the database.
+    FlussiTest() { ArchivioSubito = true; }
     void SetUp() override;
     void TearDown() override;
     // Condominium 1 ("Primo", account 5 with bank coordinates, account 6 without), year 2 (2025), management

@@ -15,6 +15,8 @@ namespace manutenzione::test {
 // person 75 and unit 85. The current account is 3.
 class ManutenzioneTest : public contesto::test::ArchivioTest {
 protected:
+    // Every case makes its archive through Archivio before it reads the database.
+    ManutenzioneTest() { ArchivioSubito = true; }
     void SetUp() override;
     void TearDown() override;
     void Archivio(const std::vector<std::string>& altro = {});

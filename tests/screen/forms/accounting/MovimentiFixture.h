@@ -26,6 +26,8 @@ namespace movimenti::test {
 // without, both linked to the condominium.
 class MovimentiTest : public contesto::test::ArchivioTest {
 protected:
+    // Every case makes its archive through Archivio before it reads the database.
+    MovimentiTest() { ArchivioSubito = true; }
     void SetUp() override;
     void TearDown() override;
     void Archivio(const std::vector<std::string>& altro = {});
