@@ -1434,6 +1434,67 @@ std::string NamesRead(remotetest::clsRemote& remote)
     }
 }
 
+// The lines of the server's log ("server.log") that hold the text.
+int Logged(const fs::path& folder, const std::string& text)
+{
+    std::ifstream log(folder / "server.log");
+    int lines = 0;
+    for (std::string line; std::getline(log, line);)
+        lines += line.find(text) != std::string::npos ? 1 : 0;
+    return lines;
+}
+
+// Right after a save the journal is empty: an insert whose sync fails there, its only record, is refused and undone
+// for every reader, and leaves the journal, which goes on: the next insert is journaled after the save, not saved
+// whole, and a stop, before and after a later save, keeps the acknowledged writes only.
+TEST_F(RemoteJournalServer, AnInsertRefusedRightAfterASaveLeavesTheJournalGoingOn)
+{
+    remotetest::clsRemote writer;
+    remotetest::clsRemote other;
+    auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+    ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.LogFile = Path("server.log"); }));
+    ASSERT_TRUE(writer.Link(running->BoundPort()));
+    ASSERT_TRUE(other.Link(running->BoundPort()));
+    ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+    ASSERT_TRUE(writer.Client.Save(false));
+    const auto records = [&] { return clsJournal::Read(Path("server.qfa"), [](std::string_view) {}); };
+    ASSERT_EQ(records(), 0) << "the save holds the insert";
+    remotetest::syncs = remotetest::clsSyncs::WritersFail;
+    const std::string refused = Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_NE(refused, "1");
+    EXPECT_EQ(NamesRead(other), "Rossi,Bianchi,Verdi,Neri") << "the refused insert is undone";
+    EXPECT_EQ(records(), 0) << "the refused record leaves the journal";
+    EXPECT_EQ(Executed(other, "insert into Persone (idPersona,Nome,Eta) values (7,'Dopo',1)"), "1");
+    EXPECT_EQ(records(), 1) << "the insert after it is journaled";
+    EXPECT_EQ(Logged(folder, "journal\tundone\t1"), 1);
+    EXPECT_EQ(Logged(folder, "journal\tkeeps refused writes"), 0);
+    ExpectKeptAndStop(writer, other, *running, "Rossi,Bianchi,Verdi,Neri,Dopo", NamesRead,
+                      [&] { return NamesAfterAStop(); });
+}
+
+// The rows an insert refused by its failed sync added go back to its connection's count: it may still add as many
+// as before it, and not one more.
+TEST_F(RemoteJournalServer, AnInsertRefusedByItsSyncGivesItsRowsBack)
+{
+    remotetest::clsRemote writer;
+    auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+    ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.UserBounds.AddedRows = 2; }));
+    ASSERT_TRUE(writer.Link(running->BoundPort()));
+    ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+    remotetest::syncs = remotetest::clsSyncs::WritersFail;
+    const std::string refused = Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_NE(refused, "1");
+    EXPECT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (6,'Sesto',2)"), "1")
+        << "the refused insert's row still counted";
+    EXPECT_NE(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (7,'Oltre',3)"), "1")
+        << "one row past the bound";
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Sesto");
+    writer.Client.SetVornTcpClient(nullptr);
+    running->SetConnected(false);
+}
+
 // An update or a delete, each write saved, as a statement or through a query, is written beside the requests: another
 // connection reads while its file is written, and sees the archive as before it; answered done, the change is in
 // memory and on disk. An insert or a save sent meanwhile waits for it and comes after it. One whose save fails, or one
