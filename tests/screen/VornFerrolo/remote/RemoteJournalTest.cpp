@@ -1473,6 +1473,56 @@ TEST_F(RemoteJournalServer, AnInsertRefusedRightAfterASaveLeavesTheJournalGoingO
                       [&] { return NamesAfterAStop(); });
 }
 
+// An insert acknowledged by its sync, and another appended while that sync ran whose own sync fails: the second is
+// undone, the first, its record ending right where the syncs stopped covering, stands for every reader and on disk.
+TEST_F(RemoteJournalServer, AnInsertSyncedRightBeforeARefusedOneStands)
+{
+    remotetest::clsRemote first;
+    remotetest::clsRemote second;
+    remotetest::clsRemote reader;
+    auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+    ASSERT_TRUE(Started(*running));
+    ASSERT_TRUE(first.Link(running->BoundPort()));
+    ASSERT_TRUE(second.Link(running->BoundPort()));
+    ASSERT_TRUE(reader.Link(running->BoundPort()));
+    const auto answer = [](std::future<std::string>& future) {
+        return remotetest::WaitUntil("the insert's answer", [&] {
+                   return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+               })
+                   ? future.get()
+                   : std::string("none");
+    };
+    remotetest::heldSyncs = 0;
+    remotetest::syncsLetGo = 0;
+    remotetest::syncs = remotetest::clsSyncs::WritersGated;
+    std::future<std::string> synced = std::async(std::launch::async, [&] {
+        return Executed(first, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)");
+    });
+    const bool gated = remotetest::WaitUntil("the first insert's sync", [] { return remotetest::heldSyncs.load() == 1; });
+    std::future<std::string> refused = std::async(std::launch::async, [&] {
+        return Executed(second, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
+    });
+    // Its row in memory, its record appended after the first sync began.
+    const bool appended = remotetest::WaitUntil("the second insert in memory", [&] {
+        running->Lock();
+        const ferrolo::clsRowSet* persons = serverArchive->Engine().FindRowSet(clsString("Persone"));
+        const bool there = persons != nullptr && persons->GetRowCount() == 5;
+        running->UnLock();
+        return there;
+    });
+    remotetest::syncsLetGo = 1;
+    const std::string acknowledged = answer(synced);
+    remotetest::syncs = remotetest::clsSyncs::WritersFail;
+    const std::string failed = answer(refused);
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    ASSERT_TRUE(gated);
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(acknowledged, "1");
+    EXPECT_NE(failed, "1");
+    ExpectKeptAndStop(first, reader, *running, "Rossi,Bianchi,Verdi,Neri", NamesRead, [&] { return NamesAfterAStop(); });
+    second.Client.SetVornTcpClient(nullptr);
+}
+
 // The rows an insert refused by its failed sync added go back to its connection's count: it may still add as many
 // as before it, and not one more.
 TEST_F(RemoteJournalServer, AnInsertRefusedByItsSyncGivesItsRowsBack)
