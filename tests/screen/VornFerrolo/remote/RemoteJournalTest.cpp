@@ -1,5 +1,6 @@
 #include "screen/VornFerrolo/remote/FerroloJournal.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
@@ -1523,26 +1524,60 @@ TEST_F(RemoteJournalServer, AnInsertSyncedRightBeforeARefusedOneStands)
     second.Client.SetVornTcpClient(nullptr);
 }
 
-// The rows an insert refused by its failed sync added go back to its connection's count: it may still add as many
-// as before it, and not one more.
-TEST_F(RemoteJournalServer, AnInsertRefusedByItsSyncGivesItsRowsBack)
+// What an insert refused by the disk added goes back: its connection's rows, and the archive's bytes, may still take
+// as many rows as before it, and not one more; refused by its failed sync, or by the failed save of a write after it.
+TEST_F(RemoteJournalServer, AnInsertTheDiskRefusedGivesBackWhatItAdded)
 {
-    remotetest::clsRemote writer;
-    auto running = std::make_unique<ferrolo::TFerroloServer>("server");
-    ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.UserBounds.AddedRows = 2; }));
-    ASSERT_TRUE(writer.Link(running->BoundPort()));
-    ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
-    remotetest::syncs = remotetest::clsSyncs::WritersFail;
-    const std::string refused = Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
-    remotetest::syncs = remotetest::clsSyncs::Taken;
-    EXPECT_NE(refused, "1");
-    EXPECT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (6,'Sesto',2)"), "1")
-        << "the refused insert's row still counted";
-    EXPECT_NE(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (7,'Oltre',3)"), "1")
-        << "one row past the bound";
-    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Sesto");
-    writer.Client.SetVornTcpClient(nullptr);
-    running->SetConnected(false);
+    const struct {
+        const char* name;
+        bool archiveBytes;
+        remotetest::clsSyncs disk;
+        // The inserts refused while the disk fails.
+        int refused;
+    } cases[] = {
+        {"its connection's rows, refused by its sync", false, remotetest::clsSyncs::WritersFail, 1},
+        {"the archive's bytes, refused by its sync", true, remotetest::clsSyncs::WritersFail, 1},
+        {"the archive's bytes, refused by a save", true, remotetest::clsSyncs::AllFail, 2},
+        {"its connection's rows, refused by a save", false, remotetest::clsSyncs::AllFail, 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        remotetest::clsRemote writer;
+        auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+        ASSERT_TRUE(Started(*running));
+        ASSERT_TRUE(writer.Link(running->BoundPort()));
+        const auto insert = [&](int key, const char* name) {
+            return Executed(writer, ("insert into Persone (idPersona,Nome,Eta) values (" + std::to_string(key) + ",'" +
+                                     name + "',61)")
+                                        .c_str());
+        };
+        ASSERT_EQ(insert(4, "Neri"), "1");
+        // Room for two more rows of as many bytes.
+        running->Lock();
+        const ferrolo::clsRowSet* persons = serverArchive->Engine().FindRowSet(clsString("Persone"));
+        const std::int64_t row = ferrolo::RowCost(*persons->GetRow(persons->GetRowCount() - 1));
+        running->UnLock();
+        // The archive's bytes counted from its file's as saved, the journal started again by a peer's save.
+        ASSERT_TRUE(running->SaveArchive());
+        const auto saved = static_cast<std::int64_t>(fs::file_size(Path("server.qfa")));
+        ASSERT_TRUE(writer.Client.Save(false));
+        if (each.archiveBytes)
+            running->MaxArchiveBytes = saved + 2 * row;
+        else
+            running->UserBounds.AddedRows = 3;
+        remotetest::syncs = each.disk;
+        EXPECT_NE(insert(5, "Mora"), "1");
+        if (each.refused > 1) {
+            EXPECT_NE(insert(6, "Mora"), "1");
+        }
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_EQ(insert(7, "Sala"), "1");
+        EXPECT_EQ(insert(8, "Orsi"), "1") << "the refused insert still counted";
+        EXPECT_NE(insert(9, "Vani"), "1") << "one row past the bound";
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Sala,Orsi");
+        writer.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+    }
 }
 
 // An update or a delete, each write saved, as a statement or through a query, is written beside the requests: another
