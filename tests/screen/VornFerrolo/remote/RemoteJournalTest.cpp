@@ -1138,8 +1138,9 @@ private:
 
 // An export of an archive larger than a slice, copied a slice at a time, holds the archive as its account sees it:
 // another account's table and the cells of its sheets stay out of the file and in the archive. A cell added before
-// its first slice or between two has it copied again whole, with the cell; the cells set aside and back, as another
-// account's request leaves them, do not. The file is byte for byte what the copy taken whole writes.
+// its first slice or between two has it copied again whole, with the cell, and so has a table renamed or moved to the
+// trash between two (the archive clean, or changed already); the cells set aside and back, as another account's
+// request leaves them, do not. The file is byte for byte what the copy taken whole writes.
 TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
 {
     auto running = std::make_unique<clsChangeInTheCopy>();
@@ -1188,7 +1189,13 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
                                       column + ",'aggiunta')");
         };
     };
-    // What the file holds: anna's cells, bruno's, whether bruno's table, the added cells.
+    // A table of the host's, copied in the first slice, renamed, then moved to the trash.
+    const auto renamed = [this] { ASSERT_TRUE(serverArchive->Engine().RenameTable(clsString("Persone"), clsString("Gente"))); };
+    const auto trashed = [this] {
+        serverArchive->Engine().SetUseSystemTrash(true);
+        ASSERT_EQ(serverArchive->Engine().RemoveTable(clsString("Gente"), false), 1);
+    };
+    // What the file holds: anna's cells, bruno's, whether bruno's table, the added cells, the persons' table's name.
     const auto held = [&](const char* name) {
         ferrolo::TFerroloArchive exported("esportato");
         exported.BlobFolder = Path("blob");
@@ -1204,7 +1211,10 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
                                  count("select * from ZSYST_CELLS where idSheet=2") + "/" +
                                  (exported.Engine().FindRowSet(clsString("Segreta")) != nullptr ? "Segreta" : "-") +
                                  "/" +
-                                 count("select * from ZSYST_CELLS where Value='aggiunta'");
+                                 count("select * from ZSYST_CELLS where Value='aggiunta'") + "/" +
+                                 (exported.Engine().FindRowSet(clsString("Persone")) != nullptr ? "Persone"
+                                  : exported.Engine().FindRowSet(clsString("Gente")) != nullptr ? "Gente"
+                                                                                                : "-");
         exported.SetConnected(false);
         return text;
     };
@@ -1231,11 +1241,14 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
         // The exporting thread's locks beyond a plain export's: the whole copy taken after its second slice.
         int more;
     } cases[] = {
-        {"nothing between", 0, {}, "6/0/-/0", 0},
-        {"a cell added between the slices", 3, added(1), "7/0/-/1", 1},
-        {"nothing between again", 0, {}, "7/0/-/1", 0},
-        {"a cell added before the first slice", 2, added(2), "8/0/-/2", 0},
-        {"another account's request between the slices", 3, veiled, "8/0/-/2", 0},
+        {"nothing between", 0, {}, "6/0/-/0/Persone", 0},
+        {"a table renamed between the slices", 3, renamed, "6/0/-/0/Gente", 1},
+        {"a cell added between the slices", 3, added(1), "7/0/-/1/Gente", 1},
+        {"nothing between again", 0, {}, "7/0/-/1/Gente", 0},
+        {"a cell added before the first slice", 2, added(2), "8/0/-/2/Gente", 0},
+        {"another account's request between the slices", 3, veiled, "8/0/-/2/Gente", 0},
+        {"a table moved to the trash between the slices", 3, trashed, "8/0/-/2/-", 1},
+        {"nothing between after it", 0, {}, "8/0/-/2/-", 0},
     };
     std::vector<std::string> files;
     int plain = 0;
@@ -1251,7 +1264,8 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
         EXPECT_EQ(running->Locks(), plain + each.more);
     }
     // Compared whole, not printed: megabytes.
-    EXPECT_TRUE(files[2] == files[1]) << "copied in slices as copied whole";
+    EXPECT_TRUE(files[3] == files[2]) << "copied in slices as copied whole";
+    EXPECT_TRUE(files[7] == files[6]) << "copied in slices as copied whole after the trash took a table";
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 9) << "bruno keeps his cells";
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Segreta")), 1);
     EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 8);
