@@ -351,6 +351,34 @@ TEST(RemoteJournal, ZerosAlwaysFollowTheLastRecord)
     fs::remove_all(folder);
 }
 
+// The zeros written ahead of the records with the header end 1 MiB past it, on disk: a record that reaches their end,
+// or passes it, has more of them synced at its append, and is refused there when they cannot be; one a byte short of
+// it goes over those on disk.
+TEST(RemoteJournal, ARecordReachingTheZerosOnDiskHasMoreSyncedFirst)
+{
+    const std::string archive = NewArchive("giornale_a");
+    const struct {
+        std::size_t length;
+        bool appended;
+    } cases[] = {
+        {(1u << 20) - 12 + 1, false},
+        {(1u << 20) - 12, false},
+        {(1u << 20) - 12 - 1, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.length);
+        fs::remove(clsJournal::FileOf(archive));
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+        remotetest::syncs = remotetest::clsSyncs::AllFail;
+        const std::uint64_t end = journal.Append(std::string(each.length, 'x'));
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_EQ(end != 0, each.appended);
+        journal.Close();
+    }
+    fs::remove_all(fs::path(archive).parent_path());
+}
+
 // A save written beside the writes notes where the records it holds end: the file of that save is followed by the
 // records after the note, the file before it by them all, as a start and a damaged start's replay find them; a note
 // that names no end of the records refuses the journal. Records "uno" and "due", the note of save A after them, "tre",
