@@ -1516,6 +1516,57 @@ TEST_F(RemoteJournalServer, AnInsertRefusedRightAfterASaveLeavesTheJournalGoingO
                       [&] { return NamesAfterAStop(); });
 }
 
+// While a save's file is written beside, an insert is appended, its sync held, and an export runs under the lock
+// meanwhile; then the insert's sync fails. The export is no save: the insert is undone, for every reader and for the
+// saves after it, and the export that saw it is refused with it.
+TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
+{
+    remotetest::clsRemote saver;
+    remotetest::clsRemote other;
+    remotetest::clsRemote exporter;
+    std::string inserted = "none";
+    std::string exported = "none";
+    const auto answered = [](std::future<std::string>& future) {
+        return remotetest::WaitUntil("the answer beside the save", [&] {
+                   return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+               })
+                   ? future.get()
+                   : std::string("none");
+    };
+    auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
+        remotetest::heldSyncs = 0;
+        remotetest::syncs = remotetest::clsSyncs::WritersHeld;
+        std::future<std::string> insert = std::async(std::launch::async, [&] {
+            return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
+        });
+        const bool held = remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
+        std::future<std::string> export_ = std::async(std::launch::async, [&] {
+            try {
+                return std::string(exporter.Client.ExportArchive("uscita.qfa", "") ? "done" : "not done");
+            } catch (const std::exception& error) {
+                return std::string("error ") + error.what();
+            }
+        });
+        // The export runs under the lock, then waits for the insert's sync it saw.
+        const bool written = remotetest::WaitUntil("the export's file", [&] { return fs::exists(Path("uscita.qfa")); });
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        inserted = answered(insert);
+        exported = answered(export_);
+        return held && written;
+    });
+    ASSERT_TRUE(Started(*writer, [&](ferrolo::TFerroloServer& set) { set.Folder = folder.string(); }));
+    ASSERT_TRUE(saver.Link(writer->BoundPort()));
+    ASSERT_TRUE(other.Link(writer->BoundPort()));
+    ASSERT_TRUE(exporter.Link(writer->BoundPort()));
+    ASSERT_EQ(Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+    EXPECT_TRUE(saver.Client.Save(false));
+    EXPECT_TRUE(writer->Answered());
+    EXPECT_NE(inserted, "1");
+    EXPECT_NE(exported, "done") << "the export saw the refused insert";
+    ExpectKeptAndStop(saver, other, *writer, "Rossi,Bianchi,Verdi,Neri", NamesRead, [&] { return NamesAfterAStop(); });
+    exporter.Client.SetVornTcpClient(nullptr);
+}
+
 // An insert acknowledged by its sync, and another appended while that sync ran whose own sync fails: the second is
 // undone, the first, its record ending right where the syncs stopped covering, stands for every reader and on disk.
 TEST_F(RemoteJournalServer, AnInsertSyncedRightBeforeARefusedOneStands)
