@@ -1516,16 +1516,42 @@ TEST_F(RemoteJournalServer, AnInsertRefusedRightAfterASaveLeavesTheJournalGoingO
                       [&] { return NamesAfterAStop(); });
 }
 
+// A server that, armed, keeps the second lock of the next request's thread (the one its answer takes after a failed
+// sync) waiting until let go.
+class clsAnswerHeld : public clsWriteBeside {
+public:
+    using clsWriteBeside::clsWriteBeside;
+    void Arm() { armed_ = true; }
+    void LetGo() { letGo_ = true; }
+    bool Lock() override
+    {
+        if (armed_.exchange(false)) {
+            held_ = std::this_thread::get_id();
+            locks_ = 1;
+        } else if (std::this_thread::get_id() == held_.load() && ++locks_ == 2) {
+            (void)remotetest::WaitUntil("the held answer let go", [&] { return letGo_.load(); });
+        }
+        return clsWriteBeside::Lock();
+    }
+
+private:
+    std::atomic<bool> armed_{false};
+    std::atomic<bool> letGo_{false};
+    std::atomic<std::thread::id> held_{};
+    std::atomic<int> locks_{0};
+};
+
 // While a save's file is written beside, an insert is appended, its sync held, and an export runs under the lock
-// meanwhile; then the insert's sync fails. The export is no save: the insert is undone, for every reader and for the
-// saves after it, and the export that saw it is refused with it.
+// meanwhile; then the insert's sync fails, and the export's answer comes after the save, which was written again
+// whole without the insert. The export is no save: the insert is undone, for every reader and for the saves after
+// it, and the export that saw it is refused with it.
 TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
 {
     remotetest::clsRemote saver;
     remotetest::clsRemote other;
     remotetest::clsRemote exporter;
     std::string inserted = "none";
-    std::string exported = "none";
+    std::future<std::string> exported;
     const auto answered = [](std::future<std::string>& future) {
         return remotetest::WaitUntil("the answer beside the save", [&] {
                    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -1533,14 +1559,16 @@ TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
                    ? future.get()
                    : std::string("none");
     };
-    auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
+    clsAnswerHeld* server = nullptr;
+    auto writer = std::make_unique<clsAnswerHeld>(folder, [&] {
         remotetest::heldSyncs = 0;
         remotetest::syncs = remotetest::clsSyncs::WritersHeld;
         std::future<std::string> insert = std::async(std::launch::async, [&] {
             return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
         });
         const bool held = remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
-        std::future<std::string> export_ = std::async(std::launch::async, [&] {
+        server->Arm();
+        exported = std::async(std::launch::async, [&] {
             try {
                 return std::string(exporter.Client.ExportArchive("uscita.qfa", "") ? "done" : "not done");
             } catch (const std::exception& error) {
@@ -1551,18 +1579,19 @@ TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
         const bool written = remotetest::WaitUntil("the export's file", [&] { return fs::exists(Path("uscita.qfa")); });
         remotetest::syncs = remotetest::clsSyncs::Taken;
         inserted = answered(insert);
-        exported = answered(export_);
         return held && written;
     });
+    server = writer.get();
     ASSERT_TRUE(Started(*writer, [&](ferrolo::TFerroloServer& set) { set.Folder = folder.string(); }));
     ASSERT_TRUE(saver.Link(writer->BoundPort()));
     ASSERT_TRUE(other.Link(writer->BoundPort()));
     ASSERT_TRUE(exporter.Link(writer->BoundPort()));
     ASSERT_EQ(Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
     EXPECT_TRUE(saver.Client.Save(false));
+    writer->LetGo();
     EXPECT_TRUE(writer->Answered());
     EXPECT_NE(inserted, "1");
-    EXPECT_NE(exported, "done") << "the export saw the refused insert";
+    EXPECT_NE(exported.valid() ? answered(exported) : "none", "done") << "the export saw the refused insert";
     ExpectKeptAndStop(saver, other, *writer, "Rossi,Bianchi,Verdi,Neri", NamesRead, [&] { return NamesAfterAStop(); });
     exporter.Client.SetVornTcpClient(nullptr);
 }
