@@ -1662,7 +1662,13 @@ bool TFerroloServer::CopyLater(clsPending& job)
         return mark && (job.fold ? !owed_ && !archive_->GetModified()
                                  : !(job.durable && (owed_ || archive_->GetModified())));
     };
-    if (CopyBeside([&] { return engine.CopySnapshot(job.snapshot, kSliceBytes); }, marks))
+    // An export's tables named otherwise since it was asked (one renamed, or moved to the trash) are listed again.
+    const auto slice = [&] {
+        if (exporting && ExportedTables(engine, job.asked) != job.tables)
+            return -1;
+        return engine.CopySnapshot(job.snapshot, kSliceBytes);
+    };
+    if (CopyBeside(slice, marks))
         return true;
     // A write between the slices: copied again whole under the lock, as it is then; an export with the cells of
     // other accounts' sheets set aside again.

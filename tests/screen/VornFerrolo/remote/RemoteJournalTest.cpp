@@ -1218,10 +1218,12 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
         };
     };
     // A table of the host's, copied in the first slice, renamed, then moved to the trash.
-    const auto renamed = [this] { ASSERT_TRUE(serverArchive->Engine().RenameTable(clsString("Persone"), clsString("Gente"))); };
+    const auto renamed = [this](const char* from, const char* to) {
+        return [this, from, to] { ASSERT_TRUE(serverArchive->Engine().RenameTable(clsString(from), clsString(to))); };
+    };
     const auto trashed = [this] {
         serverArchive->Engine().SetUseSystemTrash(true);
-        ASSERT_EQ(serverArchive->Engine().RemoveTable(clsString("Gente"), false), 1);
+        ASSERT_EQ(serverArchive->Engine().RemoveTable(clsString("Folla"), false), 1);
     };
     // What the file holds: anna's cells, bruno's, whether bruno's table, the added cells, the persons' table's name.
     const auto held = [&](const char* name) {
@@ -1242,6 +1244,7 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
                                  count("select * from ZSYST_CELLS where Value='aggiunta'") + "/" +
                                  (exported.Engine().FindRowSet(clsString("Persone")) != nullptr ? "Persone"
                                   : exported.Engine().FindRowSet(clsString("Gente")) != nullptr ? "Gente"
+                                  : exported.Engine().FindRowSet(clsString("Folla")) != nullptr ? "Folla"
                                                                                                 : "-");
         exported.SetConnected(false);
         return text;
@@ -1270,11 +1273,12 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
         int more;
     } cases[] = {
         {"nothing between", 0, {}, "6/0/-/0/Persone", 0},
-        {"a table renamed between the slices", 3, renamed, "6/0/-/0/Gente", 1},
+        {"a table renamed between the slices", 3, renamed("Persone", "Gente"), "6/0/-/0/Gente", 1},
         {"a cell added between the slices", 3, added(1), "7/0/-/1/Gente", 1},
         {"nothing between again", 0, {}, "7/0/-/1/Gente", 0},
         {"a cell added before the first slice", 2, added(2), "8/0/-/2/Gente", 0},
         {"another account's request between the slices", 3, veiled, "8/0/-/2/Gente", 0},
+        {"a table renamed between the slices, the archive changed", 3, renamed("Gente", "Folla"), "8/0/-/2/Folla", 1},
         {"a table moved to the trash between the slices", 3, trashed, "8/0/-/2/-", 1},
         {"nothing between after it", 0, {}, "8/0/-/2/-", 0},
     };
@@ -1293,13 +1297,76 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
     }
     // Compared whole, not printed: megabytes.
     EXPECT_TRUE(files[3] == files[2]) << "copied in slices as copied whole";
-    EXPECT_TRUE(files[7] == files[6]) << "copied in slices as copied whole after the trash took a table";
+    EXPECT_TRUE(files[8] == files[7]) << "copied in slices as copied whole after the trash took a table";
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 9) << "bruno keeps his cells";
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Segreta")), 1);
     EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 8);
     anna.Client.SetVornTcpClient(nullptr);
     bruno.Client.SetVornTcpClient(nullptr);
     running->SetConnected(false);
+}
+
+// A save of an archive larger than a slice, copied a slice at a time: a table of the host's copied in the first slice
+// and renamed before the second, the archive clean before, or moved to the trash there, the archive changed before
+// and its writes not saved each, has the save written again whole: the file names the table as the archive does.
+TEST_F(RemoteJournalServer, ASaveCopiedInSlicesHoldsATableRenamedOrTrashedBetweenThem)
+{
+    const struct {
+        const char* name;
+        bool eachWrite;
+        std::function<void(ferrolo::clsArchivio&)> change;
+        const char* table;
+    } cases[] = {
+        {"renamed, the archive clean", true,
+         [](ferrolo::clsArchivio& engine) { ASSERT_TRUE(engine.RenameTable(clsString("Persone"), clsString("Gente"))); },
+         "Gente"},
+        {"moved to the trash, the archive changed", false,
+         [](ferrolo::clsArchivio& engine) {
+             engine.SetUseSystemTrash(true);
+             ASSERT_EQ(engine.RemoveTable(clsString("Persone"), false), 1);
+         },
+         "-"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto running = std::make_unique<clsChangeInTheCopy>();
+        ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.SaveEachWrite = each.eachWrite; }));
+        remotetest::clsRemote saver;
+        ASSERT_TRUE(saver.Link(running->BoundPort()));
+        running->Lock();
+        ferrolo::clsArchivio& engine = serverArchive->Engine();
+        auto heavy = std::make_unique<ferrolo::clsRowSet>(&engine, ferrolo::clsRowSet::KindTable);
+        heavy->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Pesante"), clsString("idPeso,Testo"),
+                                                  clsString("LT"), clsString("idPeso"), clsString(), clsString(), false,
+                                                  nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
+                                                  clsString(), clsString()));
+        const std::string text(ferrolo::TFerroloServer::kSliceBytes / 4, 'p');
+        for (int i = 0; i < 5; ++i) {
+            const int row = heavy->NewDataRow(false);
+            heavy->SetIntFieldByColumn(0, row, i + 1, 0);
+            heavy->SetTextFieldByColumn(1, row, clsString::FromStdString(text), 0);
+        }
+        engine.AddRowSet(clsString("Pesante"), std::move(heavy));
+        if (!each.eachWrite)
+            engine.SetModified();
+        running->UnLock();
+        running->Arm(3, [&] { each.change(engine); });
+        EXPECT_TRUE(saver.Client.Save(false));
+        EXPECT_TRUE(running->Changed());
+        saver.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+        ferrolo::TFerroloArchive saved("saved");
+        saved.BlobFolder = Path("blob");
+        saved.SetArchive(Path("server.qfa"));
+        saved.SetConnected(true);
+        ASSERT_TRUE(saved.GetConnected());
+        const ferrolo::clsArchivio& file = saved.Engine();
+        EXPECT_EQ(file.FindRowSet(clsString("Persone")) != nullptr ? "Persone"
+                  : file.FindRowSet(clsString("Gente")) != nullptr ? "Gente"
+                                                                   : "-",
+                  std::string(each.table));
+        EXPECT_NE(file.FindRowSet(clsString("Pesante")), nullptr);
+    }
 }
 
 // An insert a save or an export took in its snapshot, then refused by its failed sync and undone while the file is
