@@ -1677,9 +1677,11 @@ bool TFerroloServer::CopyLater(clsPending& job)
         bool copied = false;
         if (archive_ != nullptr && exporting) {
             const clsVeil veil(*this, SheetOwners(engine), job.account);
+            // None left: an empty list would take the linked databases' table too.
             job.tables = ExportedTables(engine, job.asked);
-            copied = engine.TakeSnapshot(clsString::FromStdString(job.target), archive_->Key,
-                                         archive_->BackupOnSaving, clsString::FromStdString(job.tables), job.snapshot);
+            copied = !job.tables.empty() &&
+                     engine.TakeSnapshot(clsString::FromStdString(job.target), archive_->Key, archive_->BackupOnSaving,
+                                         clsString::FromStdString(job.tables), job.snapshot);
         } else {
             job.snapshot.CopyAgain();
             copied = archive_ != nullptr && marks() && engine.CopySnapshot(job.snapshot, SIZE_MAX) == 1;
