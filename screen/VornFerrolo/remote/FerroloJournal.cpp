@@ -762,7 +762,8 @@ bool clsJournal::Durable(std::uint64_t position)
         synced_.notify_all();
     }
     unlist();
-    return true;
+    // Not when a failure's refusal came before this writer woke.
+    return !IsRefused(position);
 }
 
 void clsJournal::WakeWaiters()

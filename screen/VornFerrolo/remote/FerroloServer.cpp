@@ -854,12 +854,13 @@ struct TFerroloServer::clsPending {
     vornbase::clsStrings propertiesBefore;
     vornbase::clsStrings propertiesAfter;
     // For an export: the name the request gave, and the file its bounds count; the file written, the tables it
-    // holds and the account that asked, for a copy taken again.
+    // holds and the account that asked, for a copy taken again, which lists again the tables asked (none: all).
     std::string exported;
     std::string file;
     bool existed = false;
     std::string target;
     std::string tables;
+    std::string asked;
     std::string account;
 };
 
@@ -1067,9 +1068,11 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         // An export goes to a file the peer may read back: it leaves out the linked databases' table. Over a file
         // it keeps the earlier copies as numbered backups, as many as a save keeps.
         std::string exported;
+        std::string asked;
         if (code == 27) {
             exported = UnPackText(*packet);
-            const std::string tables = ExportedTables(archive_->Engine(), UnPackText(*packet));
+            asked = UnPackText(*packet);
+            const std::string tables = ExportedTables(archive_->Engine(), asked);
             CheckEnd(*packet);
             if (tables.empty())
                 throw clsNotAllowed();
@@ -1236,6 +1239,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         if (snapshot) {
             // Written after the lock, and answered then; the writes a save holds are told where it goes in place.
             snapshot->exported = exported;
+            snapshot->asked = asked;
             snapshot->file = file;
             snapshot->existed = existed;
             // An export's copy starts here, the cells apart back in place: a change from now on has it taken again.
@@ -1658,7 +1662,13 @@ bool TFerroloServer::CopyLater(clsPending& job)
         return mark && (job.fold ? !owed_ && !archive_->GetModified()
                                  : !(job.durable && (owed_ || archive_->GetModified())));
     };
-    if (CopyBeside([&] { return engine.CopySnapshot(job.snapshot, kSliceBytes); }, marks))
+    // An export's tables named otherwise since it was asked (one renamed, or moved to the trash) are listed again.
+    const auto slice = [&] {
+        if (exporting && ExportedTables(engine, job.asked) != job.tables)
+            return -1;
+        return engine.CopySnapshot(job.snapshot, kSliceBytes);
+    };
+    if (CopyBeside(slice, marks))
         return true;
     // A write between the slices: copied again whole under the lock, as it is then; an export with the cells of
     // other accounts' sheets set aside again.
@@ -1667,8 +1677,11 @@ bool TFerroloServer::CopyLater(clsPending& job)
         bool copied = false;
         if (archive_ != nullptr && exporting) {
             const clsVeil veil(*this, SheetOwners(engine), job.account);
-            copied = engine.TakeSnapshot(clsString::FromStdString(job.target), archive_->Key,
-                                         archive_->BackupOnSaving, clsString::FromStdString(job.tables), job.snapshot);
+            // None left: an empty list would take the linked databases' table too.
+            job.tables = ExportedTables(engine, job.asked);
+            copied = !job.tables.empty() &&
+                     engine.TakeSnapshot(clsString::FromStdString(job.target), archive_->Key, archive_->BackupOnSaving,
+                                         clsString::FromStdString(job.tables), job.snapshot);
         } else {
             job.snapshot.CopyAgain();
             copied = archive_ != nullptr && marks() && engine.CopySnapshot(job.snapshot, SIZE_MAX) == 1;

@@ -1,5 +1,6 @@
 #include "screen/VornFerrolo/remote/FerroloJournal.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
@@ -348,6 +349,34 @@ TEST(RemoteJournal, ZerosAlwaysFollowTheLastRecord)
     EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view each) { seen += each == record ? 1 : 0; }), records);
     EXPECT_EQ(seen, records);
     fs::remove_all(folder);
+}
+
+// The zeros written ahead of the records with the header end 1 MiB past it, on disk: a record that reaches their end,
+// or passes it, has more of them synced at its append, and is refused there when they cannot be; one a byte short of
+// it goes over those on disk.
+TEST(RemoteJournal, ARecordReachingTheZerosOnDiskHasMoreSyncedFirst)
+{
+    const std::string archive = NewArchive("giornale_a");
+    const struct {
+        std::size_t length;
+        bool appended;
+    } cases[] = {
+        {(1u << 20) - 12 + 1, false},
+        {(1u << 20) - 12, false},
+        {(1u << 20) - 12 - 1, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.length);
+        fs::remove(clsJournal::FileOf(archive));
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+        remotetest::syncs = remotetest::clsSyncs::AllFail;
+        const std::uint64_t end = journal.Append(std::string(each.length, 'x'));
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_EQ(end != 0, each.appended);
+        journal.Close();
+    }
+    fs::remove_all(fs::path(archive).parent_path());
 }
 
 // A save written beside the writes notes where the records it holds end: the file of that save is followed by the
@@ -1137,8 +1166,9 @@ private:
 
 // An export of an archive larger than a slice, copied a slice at a time, holds the archive as its account sees it:
 // another account's table and the cells of its sheets stay out of the file and in the archive. A cell added before
-// its first slice or between two has it copied again whole, with the cell; the cells set aside and back, as another
-// account's request leaves them, do not. The file is byte for byte what the copy taken whole writes.
+// its first slice or between two has it copied again whole, with the cell, and so has a table renamed or moved to the
+// trash between two (the archive clean, or changed already); the cells set aside and back, as another account's
+// request leaves them, do not. The file is byte for byte what the copy taken whole writes.
 TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
 {
     auto running = std::make_unique<clsChangeInTheCopy>();
@@ -1187,7 +1217,15 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
                                       column + ",'aggiunta')");
         };
     };
-    // What the file holds: anna's cells, bruno's, whether bruno's table, the added cells.
+    // A table of the host's, copied in the first slice, renamed, then moved to the trash.
+    const auto renamed = [this](const char* from, const char* to) {
+        return [this, from, to] { ASSERT_TRUE(serverArchive->Engine().RenameTable(clsString(from), clsString(to))); };
+    };
+    const auto trashed = [this] {
+        serverArchive->Engine().SetUseSystemTrash(true);
+        ASSERT_EQ(serverArchive->Engine().RemoveTable(clsString("Folla"), false), 1);
+    };
+    // What the file holds: anna's cells, bruno's, whether bruno's table, the added cells, the persons' table's name.
     const auto held = [&](const char* name) {
         ferrolo::TFerroloArchive exported("esportato");
         exported.BlobFolder = Path("blob");
@@ -1203,7 +1241,11 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
                                  count("select * from ZSYST_CELLS where idSheet=2") + "/" +
                                  (exported.Engine().FindRowSet(clsString("Segreta")) != nullptr ? "Segreta" : "-") +
                                  "/" +
-                                 count("select * from ZSYST_CELLS where Value='aggiunta'");
+                                 count("select * from ZSYST_CELLS where Value='aggiunta'") + "/" +
+                                 (exported.Engine().FindRowSet(clsString("Persone")) != nullptr ? "Persone"
+                                  : exported.Engine().FindRowSet(clsString("Gente")) != nullptr ? "Gente"
+                                  : exported.Engine().FindRowSet(clsString("Folla")) != nullptr ? "Folla"
+                                                                                                : "-");
         exported.SetConnected(false);
         return text;
     };
@@ -1230,11 +1272,15 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
         // The exporting thread's locks beyond a plain export's: the whole copy taken after its second slice.
         int more;
     } cases[] = {
-        {"nothing between", 0, {}, "6/0/-/0", 0},
-        {"a cell added between the slices", 3, added(1), "7/0/-/1", 1},
-        {"nothing between again", 0, {}, "7/0/-/1", 0},
-        {"a cell added before the first slice", 2, added(2), "8/0/-/2", 0},
-        {"another account's request between the slices", 3, veiled, "8/0/-/2", 0},
+        {"nothing between", 0, {}, "6/0/-/0/Persone", 0},
+        {"a table renamed between the slices", 3, renamed("Persone", "Gente"), "6/0/-/0/Gente", 1},
+        {"a cell added between the slices", 3, added(1), "7/0/-/1/Gente", 1},
+        {"nothing between again", 0, {}, "7/0/-/1/Gente", 0},
+        {"a cell added before the first slice", 2, added(2), "8/0/-/2/Gente", 0},
+        {"another account's request between the slices", 3, veiled, "8/0/-/2/Gente", 0},
+        {"a table renamed between the slices, the archive changed", 3, renamed("Gente", "Folla"), "8/0/-/2/Folla", 1},
+        {"a table moved to the trash between the slices", 3, trashed, "8/0/-/2/-", 1},
+        {"nothing between after it", 0, {}, "8/0/-/2/-", 0},
     };
     std::vector<std::string> files;
     int plain = 0;
@@ -1250,13 +1296,77 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
         EXPECT_EQ(running->Locks(), plain + each.more);
     }
     // Compared whole, not printed: megabytes.
-    EXPECT_TRUE(files[2] == files[1]) << "copied in slices as copied whole";
+    EXPECT_TRUE(files[3] == files[2]) << "copied in slices as copied whole";
+    EXPECT_TRUE(files[8] == files[7]) << "copied in slices as copied whole after the trash took a table";
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 9) << "bruno keeps his cells";
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Segreta")), 1);
     EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 8);
     anna.Client.SetVornTcpClient(nullptr);
     bruno.Client.SetVornTcpClient(nullptr);
     running->SetConnected(false);
+}
+
+// A save of an archive larger than a slice, copied a slice at a time: a table of the host's copied in the first slice
+// and renamed before the second, the archive clean before, or moved to the trash there, the archive changed before
+// and its writes not saved each, has the save written again whole: the file names the table as the archive does.
+TEST_F(RemoteJournalServer, ASaveCopiedInSlicesHoldsATableRenamedOrTrashedBetweenThem)
+{
+    const struct {
+        const char* name;
+        bool eachWrite;
+        std::function<void(ferrolo::clsArchivio&)> change;
+        const char* table;
+    } cases[] = {
+        {"renamed, the archive clean", true,
+         [](ferrolo::clsArchivio& engine) { ASSERT_TRUE(engine.RenameTable(clsString("Persone"), clsString("Gente"))); },
+         "Gente"},
+        {"moved to the trash, the archive changed", false,
+         [](ferrolo::clsArchivio& engine) {
+             engine.SetUseSystemTrash(true);
+             ASSERT_EQ(engine.RemoveTable(clsString("Persone"), false), 1);
+         },
+         "-"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto running = std::make_unique<clsChangeInTheCopy>();
+        ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.SaveEachWrite = each.eachWrite; }));
+        remotetest::clsRemote saver;
+        ASSERT_TRUE(saver.Link(running->BoundPort()));
+        running->Lock();
+        ferrolo::clsArchivio& engine = serverArchive->Engine();
+        auto heavy = std::make_unique<ferrolo::clsRowSet>(&engine, ferrolo::clsRowSet::KindTable);
+        heavy->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Pesante"), clsString("idPeso,Testo"),
+                                                  clsString("LT"), clsString("idPeso"), clsString(), clsString(), false,
+                                                  nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
+                                                  clsString(), clsString()));
+        const std::string text(ferrolo::TFerroloServer::kSliceBytes / 4, 'p');
+        for (int i = 0; i < 5; ++i) {
+            const int row = heavy->NewDataRow(false);
+            heavy->SetIntFieldByColumn(0, row, i + 1, 0);
+            heavy->SetTextFieldByColumn(1, row, clsString::FromStdString(text), 0);
+        }
+        engine.AddRowSet(clsString("Pesante"), std::move(heavy));
+        if (!each.eachWrite)
+            engine.SetModified();
+        running->UnLock();
+        running->Arm(3, [&] { each.change(engine); });
+        EXPECT_TRUE(saver.Client.Save(false));
+        EXPECT_TRUE(running->Changed());
+        saver.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+        ferrolo::TFerroloArchive saved("saved");
+        saved.BlobFolder = Path("blob");
+        saved.SetArchive(Path("server.qfa"));
+        saved.SetConnected(true);
+        ASSERT_TRUE(saved.GetConnected());
+        const ferrolo::clsArchivio& file = saved.Engine();
+        EXPECT_EQ(file.FindRowSet(clsString("Persone")) != nullptr ? "Persone"
+                  : file.FindRowSet(clsString("Gente")) != nullptr ? "Gente"
+                                                                   : "-",
+                  std::string(each.table));
+        EXPECT_NE(file.FindRowSet(clsString("Pesante")), nullptr);
+    }
 }
 
 // An insert a save or an export took in its snapshot, then refused by its failed sync and undone while the file is
@@ -1431,6 +1541,231 @@ std::string NamesRead(remotetest::clsRemote& remote)
         return names;
     } catch (const std::exception& error) {
         return std::string("error ") + error.what();
+    }
+}
+
+// The lines of the server's log ("server.log") that hold the text.
+int Logged(const fs::path& folder, const std::string& text)
+{
+    std::ifstream log(folder / "server.log");
+    int lines = 0;
+    for (std::string line; std::getline(log, line);)
+        lines += line.find(text) != std::string::npos ? 1 : 0;
+    return lines;
+}
+
+// Right after a save the journal is empty: an insert whose sync fails there, its only record, is refused and undone
+// for every reader, and leaves the journal, which goes on: the next insert is journaled after the save, not saved
+// whole, and a stop, before and after a later save, keeps the acknowledged writes only.
+TEST_F(RemoteJournalServer, AnInsertRefusedRightAfterASaveLeavesTheJournalGoingOn)
+{
+    remotetest::clsRemote writer;
+    remotetest::clsRemote other;
+    auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+    ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.LogFile = Path("server.log"); }));
+    ASSERT_TRUE(writer.Link(running->BoundPort()));
+    ASSERT_TRUE(other.Link(running->BoundPort()));
+    ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+    ASSERT_TRUE(writer.Client.Save(false));
+    const auto records = [&] { return clsJournal::Read(Path("server.qfa"), [](std::string_view) {}); };
+    ASSERT_EQ(records(), 0) << "the save holds the insert";
+    remotetest::syncs = remotetest::clsSyncs::WritersFail;
+    const std::string refused = Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_NE(refused, "1");
+    EXPECT_EQ(NamesRead(other), "Rossi,Bianchi,Verdi,Neri") << "the refused insert is undone";
+    EXPECT_EQ(records(), 0) << "the refused record leaves the journal";
+    EXPECT_EQ(Executed(other, "insert into Persone (idPersona,Nome,Eta) values (7,'Dopo',1)"), "1");
+    EXPECT_EQ(records(), 1) << "the insert after it is journaled";
+    EXPECT_EQ(Logged(folder, "journal\tundone\t1"), 1);
+    EXPECT_EQ(Logged(folder, "journal\tkeeps refused writes"), 0);
+    ExpectKeptAndStop(writer, other, *running, "Rossi,Bianchi,Verdi,Neri,Dopo", NamesRead,
+                      [&] { return NamesAfterAStop(); });
+}
+
+// A server that, armed, keeps the second lock of the next request's thread (the one its answer takes after a failed
+// sync) waiting until let go.
+class clsAnswerHeld : public clsWriteBeside {
+public:
+    using clsWriteBeside::clsWriteBeside;
+    void Arm() { armed_ = true; }
+    void LetGo() { letGo_ = true; }
+    bool Lock() override
+    {
+        if (armed_.exchange(false)) {
+            held_ = std::this_thread::get_id();
+            locks_ = 1;
+        } else if (std::this_thread::get_id() == held_.load() && ++locks_ == 2) {
+            (void)remotetest::WaitUntil("the held answer let go", [&] { return letGo_.load(); });
+        }
+        return clsWriteBeside::Lock();
+    }
+
+private:
+    std::atomic<bool> armed_{false};
+    std::atomic<bool> letGo_{false};
+    std::atomic<std::thread::id> held_{};
+    std::atomic<int> locks_{0};
+};
+
+// While a save's file is written beside, an insert is appended, its sync held, and an export runs under the lock
+// meanwhile; then the insert's sync fails, and the export's answer comes after the save, which was written again
+// whole without the insert. The export is no save: the insert is undone, for every reader and for the saves after
+// it, and the export that saw it is refused with it.
+TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
+{
+    remotetest::clsRemote saver;
+    remotetest::clsRemote other;
+    remotetest::clsRemote exporter;
+    std::string inserted = "none";
+    std::future<std::string> exported;
+    const auto answered = [](std::future<std::string>& future) {
+        return remotetest::WaitUntil("the answer beside the save", [&] {
+                   return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+               })
+                   ? future.get()
+                   : std::string("none");
+    };
+    clsAnswerHeld* server = nullptr;
+    auto writer = std::make_unique<clsAnswerHeld>(folder, [&] {
+        remotetest::heldSyncs = 0;
+        remotetest::syncs = remotetest::clsSyncs::WritersHeld;
+        std::future<std::string> insert = std::async(std::launch::async, [&] {
+            return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
+        });
+        const bool held = remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
+        server->Arm();
+        exported = std::async(std::launch::async, [&] {
+            try {
+                return std::string(exporter.Client.ExportArchive("uscita.qfa", "") ? "done" : "not done");
+            } catch (const std::exception& error) {
+                return std::string("error ") + error.what();
+            }
+        });
+        // The export runs under the lock, then waits for the insert's sync it saw.
+        const bool written = remotetest::WaitUntil("the export's file", [&] { return fs::exists(Path("uscita.qfa")); });
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        inserted = answered(insert);
+        return held && written;
+    });
+    server = writer.get();
+    ASSERT_TRUE(Started(*writer, [&](ferrolo::TFerroloServer& set) { set.Folder = folder.string(); }));
+    ASSERT_TRUE(saver.Link(writer->BoundPort()));
+    ASSERT_TRUE(other.Link(writer->BoundPort()));
+    ASSERT_TRUE(exporter.Link(writer->BoundPort()));
+    ASSERT_EQ(Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+    EXPECT_TRUE(saver.Client.Save(false));
+    writer->LetGo();
+    EXPECT_TRUE(writer->Answered());
+    EXPECT_NE(inserted, "1");
+    EXPECT_NE(exported.valid() ? answered(exported) : "none", "done") << "the export saw the refused insert";
+    ExpectKeptAndStop(saver, other, *writer, "Rossi,Bianchi,Verdi,Neri", NamesRead, [&] { return NamesAfterAStop(); });
+    exporter.Client.SetVornTcpClient(nullptr);
+}
+
+// An insert acknowledged by its sync, and another appended while that sync ran whose own sync fails: the second is
+// undone, the first, its record ending right where the syncs stopped covering, stands for every reader and on disk.
+TEST_F(RemoteJournalServer, AnInsertSyncedRightBeforeARefusedOneStands)
+{
+    remotetest::clsRemote first;
+    remotetest::clsRemote second;
+    remotetest::clsRemote reader;
+    auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+    ASSERT_TRUE(Started(*running));
+    ASSERT_TRUE(first.Link(running->BoundPort()));
+    ASSERT_TRUE(second.Link(running->BoundPort()));
+    ASSERT_TRUE(reader.Link(running->BoundPort()));
+    const auto answer = [](std::future<std::string>& future) {
+        return remotetest::WaitUntil("the insert's answer", [&] {
+                   return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+               })
+                   ? future.get()
+                   : std::string("none");
+    };
+    remotetest::heldSyncs = 0;
+    remotetest::syncsLetGo = 0;
+    remotetest::syncs = remotetest::clsSyncs::WritersGated;
+    std::future<std::string> synced = std::async(std::launch::async, [&] {
+        return Executed(first, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)");
+    });
+    const bool gated = remotetest::WaitUntil("the first insert's sync", [] { return remotetest::heldSyncs.load() == 1; });
+    std::future<std::string> refused = std::async(std::launch::async, [&] {
+        return Executed(second, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
+    });
+    // Its row in memory, its record appended after the first sync began.
+    const bool appended = remotetest::WaitUntil("the second insert in memory", [&] {
+        running->Lock();
+        const ferrolo::clsRowSet* persons = serverArchive->Engine().FindRowSet(clsString("Persone"));
+        const bool there = persons != nullptr && persons->GetRowCount() == 5;
+        running->UnLock();
+        return there;
+    });
+    remotetest::syncsLetGo = 1;
+    const std::string acknowledged = answer(synced);
+    remotetest::syncs = remotetest::clsSyncs::WritersFail;
+    const std::string failed = answer(refused);
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    ASSERT_TRUE(gated);
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(acknowledged, "1");
+    EXPECT_NE(failed, "1");
+    ExpectKeptAndStop(first, reader, *running, "Rossi,Bianchi,Verdi,Neri", NamesRead, [&] { return NamesAfterAStop(); });
+    second.Client.SetVornTcpClient(nullptr);
+}
+
+// What an insert refused by the disk added goes back: its connection's rows, and the archive's bytes, may still take
+// as many rows as before it, and not one more; refused by its failed sync, or by the failed save of a write after it.
+TEST_F(RemoteJournalServer, AnInsertTheDiskRefusedGivesBackWhatItAdded)
+{
+    const struct {
+        const char* name;
+        bool archiveBytes;
+        remotetest::clsSyncs disk;
+        // The inserts refused while the disk fails.
+        int refused;
+    } cases[] = {
+        {"its connection's rows, refused by its sync", false, remotetest::clsSyncs::WritersFail, 1},
+        {"the archive's bytes, refused by its sync", true, remotetest::clsSyncs::WritersFail, 1},
+        {"the archive's bytes, refused by a save", true, remotetest::clsSyncs::AllFail, 2},
+        {"its connection's rows, refused by a save", false, remotetest::clsSyncs::AllFail, 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        remotetest::clsRemote writer;
+        auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+        ASSERT_TRUE(Started(*running));
+        ASSERT_TRUE(writer.Link(running->BoundPort()));
+        const auto insert = [&](int key, const char* name) {
+            return Executed(writer, ("insert into Persone (idPersona,Nome,Eta) values (" + std::to_string(key) + ",'" +
+                                     name + "',61)")
+                                        .c_str());
+        };
+        ASSERT_EQ(insert(4, "Neri"), "1");
+        // Room for two more rows of as many bytes.
+        running->Lock();
+        const ferrolo::clsRowSet* persons = serverArchive->Engine().FindRowSet(clsString("Persone"));
+        const std::int64_t row = ferrolo::RowCost(*persons->GetRow(persons->GetRowCount() - 1));
+        running->UnLock();
+        // The archive's bytes counted from its file's as saved, the journal started again by a peer's save.
+        ASSERT_TRUE(running->SaveArchive());
+        const auto saved = static_cast<std::int64_t>(fs::file_size(Path("server.qfa")));
+        ASSERT_TRUE(writer.Client.Save(false));
+        if (each.archiveBytes)
+            running->MaxArchiveBytes = saved + 2 * row;
+        else
+            running->UserBounds.AddedRows = 3;
+        remotetest::syncs = each.disk;
+        EXPECT_NE(insert(5, "Mora"), "1");
+        if (each.refused > 1) {
+            EXPECT_NE(insert(6, "Mora"), "1");
+        }
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_EQ(insert(7, "Sala"), "1");
+        EXPECT_EQ(insert(8, "Orsi"), "1") << "the refused insert still counted";
+        EXPECT_NE(insert(9, "Vani"), "1") << "one row past the bound";
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Sala,Orsi");
+        writer.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
     }
 }
 
