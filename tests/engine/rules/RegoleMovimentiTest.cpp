@@ -781,6 +781,8 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     consuntivo->Refresh();
     ASSERT_TRUE(LocateId(consuntivo, "idMovimento", primo));
     support::AnswerWith(vcl::IDYES, "duplico");
+    // The source's total stored behind its rows: the copy's is what its rows add up to.
+    Exec("update Movimenti set Ritenuta=9 where idMovimento=" + std::to_string(primo));
     ASSERT_TRUE(DuplicaMovimento(consuntivo));
     const int copia = GetFieldAsInt(consuntivo, "idMovimento");
     ASSERT_NE(copia, primo);
@@ -792,6 +794,7 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_EQ(Text("select Ricevuta from Movimenti" + dove), "<null>");
     EXPECT_EQ(Int("select Importo*10000 from Movimenti" + dove), 500000);
     EXPECT_EQ(Int("select count(*) from MovCU" + dove), 1);
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti" + dove), 10000);
     EXPECT_EQ(Int("select count(*) from ImportiDerivati" + dove), 1);
 
     // A registration under a derived entry is refused; a declined extraction gives 0.
@@ -831,13 +834,16 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     support::AnswerWith(vcl::IDNO, "estraggo");
     EXPECT_EQ(EstraiMovimentiDerivati(primo), 0);
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=" + std::to_string(primo)), 1);
-    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data) "
-         "values(2,3,1,1,2," + std::to_string(primo) + ",10,3,'2025-03-01')");
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data,"
+         "Ritenuta) values(2,3,1,1,2," + std::to_string(primo) + ",10,3,'2025-03-01',2)");
     support::AnswerWith(vcl::IDYES, "estraggo");
     Scegli(Titoli, 1);
     EXPECT_EQ(EstraiMovimentiDerivati(primo), 1);
     EXPECT_EQ(Titoli.back(), "Scegli il Movimento quali Movimenti estrarre?");
-    EXPECT_EQ(Int("select count(*) from Movimenti where Derivato=0 and Importo=3 and idMovimentoBase is null"), 1);
+    // An entry of its own without withholding rows: its share of the base's withholding stays with the base's rows.
+    EXPECT_EQ(Int("select count(*) from Movimenti where Derivato=0 and Importo=3 and idMovimentoBase is null and "
+                  "Ritenuta=0"),
+              1);
 
     // Deleting an entry deletes its derived entries.
     damEsercizio->FiltraMovimenti(1, false, 0, true, false);
