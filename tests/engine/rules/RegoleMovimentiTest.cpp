@@ -815,9 +815,9 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_TRUE(damEsercizio->AggiornaPagamentiMovimento());
     EXPECT_EQ(GetFieldAsInt(consuntivo, "idMovimento"), primo);
     // Shown by chapter, a derived entry under another chapter than its base's brings the base's withholding up to
-    // date, not its own, and the card stays on it.
-    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data) "
-         "values(2,3,1,1,3," + std::to_string(primo) + ",11,1,'2025-03-01')");
+    // date, not its own stored share, and the card stays on it.
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data,"
+         "Ritenuta) values(2,3,1,1,3," + std::to_string(primo) + ",11,1,'2025-03-01',0.25)");
     const int derivato = Int("select idMovimento from Movimenti where Derivato=3");
     ASSERT_TRUE(AggiornaRitenutaMovimento(primo));
     const int ritenuta = Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo));
@@ -828,6 +828,7 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     ASSERT_FALSE(LocateId(consuntivo, "idMovimento", primo));
     EXPECT_TRUE(damEsercizio->AggiornaPagamentiMovimento());
     EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo)), ritenuta);
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(derivato)), 2500);
     EXPECT_EQ(GetFieldAsInt(consuntivo, "idMovimento"), derivato);
     Exec("delete from Movimenti where idMovimento=" + std::to_string(derivato));
     damEsercizio->FiltraMovimenti(1, false, 0, true, true);
