@@ -1252,6 +1252,23 @@ TEST_P(RegoleMovimentiTest, AnAutomaticallyPaidEntryShowsItsPaymentOnceSaved)
     EXPECT_EQ(Saldo(30), -70000);
 }
 
+// A chapter's entries paid at once: an entry's withholding total stored behind its rows pays the supplier the net of
+// what the rows say and registers their withholding.
+TEST_P(RegoleMovimentiTest, AChaptersEntriesPaidAtOnceTakeTheWithholdingTheirRowsAddUpTo)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Ritenuta,Data) values(600,2,3,1,50,0,15,50,1000,0,'2025-03-05')",
+              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(600,2,'1040',200)"});
+    int conto = 30;
+    const db::TDateTime data = db::EncodeDateTime({2025, 3, 20});
+    EXPECT_TRUE(CreaPagamentiMovimenti(0, false, true, conto, &data, clsString(), false, 15, 3));
+    EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovimento=600 and idCausale=40"), 8000000);
+    EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovimento=600 and idCausale=44 and "
+                  "CodiceTributoF24='1040'"),
+              2000000);
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=600"), 2000000);
+}
+
 // The payment's date is stored as typed, years 1900 to 9999 on both databases, or refused saying what was typed and
 // why, with no payment registered.
 TEST_P(RegoleMovimentiTest, ThePaymentsDateIsStoredAsTypedOrRefusedSayingWhy)
