@@ -4,6 +4,7 @@
 #include "engine/data/Edizione.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/state/Condominio.h"
 #include "engine/state/ScelteRegistro.h"
 #include "engine/common/Messaggio.h"
 #include "engine/common/Progress.h"
@@ -79,8 +80,9 @@ db::TDataSet* clsCU::ApriRitenuteDaVersare()
            "Condomini.bProva<>" +
            Vero();
     sql += " and (DataPagamento" + CondizionePeriodo();
-    sql += ") and Derivato=0 and MovCU.CU09<>0 and Movimenti.Tipo=1 and Movimenti.Ritenuta<>Movimenti.PagatoRit and "
-           "MovCU.idFlusso is null";
+    // The withholding left to pay is what the entry's rows add up to, not a total stored behind them.
+    sql += ") and Derivato=0 and MovCU.CU09<>0 and Movimenti.Tipo=1 and " + SqlRitenutaMovimento() +
+           "<>Movimenti.PagatoRit and MovCU.idFlusso is null";
     sql += FiltriCondominio(idCondominio, idAmministratore);
     sql += " group by Condomini.idCondominio,Condomini.Nome,Condomini.CF,Condomini.Comune,Condomini.Indirizzo,"
            "Condomini.Provincia,Condomini.CodiceAttivit,Condomini.CodNat,Condomini.Stato770,Condomini.idBanca,"

@@ -11,6 +11,7 @@
 #include "engine/state/Gestione.h"
 #include "engine/state/Principale.h"
 #include "engine/routines/AggiornaPagamenti.h"
+#include "engine/routines/Movimenti.h"
 #include "engine/state/Scelte.h"
 #include "engine/state/Avanzamento.h"
 #include "engine/routines/Cancellazioni.h"
@@ -122,10 +123,14 @@ int PassoGruppi(clsGestione& g)
     return 1;
 }
 
+// The payments, the derived entries and the items follow the entries' withholding: a total stored behind its rows is
+// made right first.
 int PassoPagamenti(clsGestione& g)
 {
-    return recalc::EseguiPasso(g, "Errore nell'aggiornamento dei pagamenti",
-                               [&g] { return AggiornaPagamenti(g, 0, 0); });
+    return recalc::EseguiPasso(g, "Errore nell'aggiornamento dei pagamenti", [&g] {
+        RicalcolaRitenuteMovimenti("Movimenti.idGestione=" + IdGestione(g));
+        return AggiornaPagamenti(g, 0, 0);
+    });
 }
 
 // The counted steps in their order; a closed gate counts 1 without calling the step.

@@ -1,6 +1,7 @@
 #include "engine/routines/Movimenti.h"
 
 #include "engine/common/ServiziApplicazione.h"
+#include "engine/state/Condominio.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/clsCacheCondavero.h"
@@ -166,6 +167,7 @@ bool DuplicaMovimento(db::TDataSet* dataSet)
                          " from MovCU where idMovimento=" + Id(origine));
             EseguiRegola("insert into ImportiDerivati(idMovimento," + campiDerivati + ") select " + Id(nuovo) + "," +
                          campiDerivati + " from ImportiDerivati where idMovimento=" + Id(origine));
+            RicalcolaRitenutaMovimento(nuovo);
             AggiornaPagamenti(Gestione, nuovo, 0);
         }
         if (!scope.Commit())
@@ -183,15 +185,18 @@ bool DuplicaMovimento(db::TDataSet* dataSet)
     return true;
 }
 
+void RicalcolaRitenuteMovimenti(const std::string& condizione)
+{
+    // A total already right is left as it stands: reading an entry writes nothing.
+    const std::string righe = SqlRitenutaRighe();
+    EseguiRegola("update Movimenti set Ritenuta=" + righe + " where (" + condizione + ") and " + SqlRitenutaPropria() +
+                 " and coalesce(Movimenti.Ritenuta,0)<>" + righe);
+}
+
 void RicalcolaRitenutaMovimento(int idMovimento)
 {
-    if (idMovimento == 0)
-        return;
-    const db::Currency somma =
-        SelectCurrency("select sum(CU09) as SumCU09 from MovCU where idMovimento=" + Id(idMovimento));
-    // A total already right is left as it stands: reading an entry writes nothing.
-    EseguiRegola("update Movimenti set Ritenuta=" + DbCurrency(somma) + " where idMovimento=" + Id(idMovimento) +
-                 " and coalesce(Ritenuta,0)<>" + DbCurrency(somma));
+    if (idMovimento != 0)
+        RicalcolaRitenuteMovimenti("Movimenti.idMovimento=" + Id(idMovimento));
 }
 
 bool AggiornaRitenutaMovimento(int idMovimento)
@@ -262,8 +267,10 @@ int EstraiMovimentiDerivati(int idMovimentoBase)
                         idMovimentoBase) < 0 || scelti.Count() == 0)
         return 0;
     clsTransaction scope(*sqlEngine);
-    EseguiRegola("update Movimenti set idMovimentoBase=null,Derivato=0 where idMovimento in(" +
-                 scelti.GetText(clsString(",")).ToStdString() + ")");
+    const std::string elenco = scelti.GetText(clsString(",")).ToStdString();
+    EseguiRegola("update Movimenti set idMovimentoBase=null,Derivato=0 where idMovimento in(" + elenco + ")");
+    // An entry of its own: its withholding is what its rows add up to.
+    RicalcolaRitenuteMovimenti("Movimenti.idMovimento in(" + elenco + ")");
     if (!scope.Commit())
         throw db::EDatabaseError(scope.Error());
     return scelti.Count();

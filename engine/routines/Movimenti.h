@@ -23,10 +23,14 @@ void TieniDataLavoroNelPeriodo(clsGestione& app);
 void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, const db::TDateTime* data);
 // Appends a copy of the current entry with its withholding rows and derived amounts; false after an error shown.
 [[nodiscard]] bool DuplicaMovimento(db::TDataSet* dataSet);
-// Ritenuta = the sum of CU09 of the entry's withholding rows; false for 0 or on an error.
+// Ritenuta = the sum of CU09 of the entry's withholding rows; false for 0 or on an error. Every writer of an entry's
+// rows, or of what makes an entry one whose withholding is its rows' (SqlRitenutaPropria), calls one of these.
 [[nodiscard]] bool AggiornaRitenutaMovimento(int idMovimento);
 // The same, raising when the database refuses.
 void RicalcolaRitenutaMovimento(int idMovimento);
+// The same for the entries of the SQL condition on Movimenti whose withholding is their rows'; only those that differ
+// are written.
+void RicalcolaRitenuteMovimenti(const std::string& condizione);
 // Chapter, forbidden chapter types, no-allocation flag, person and unit, e-invoice chapter, number.
 void ControllaMovimento(db::TDataSet* dataSet, int idCondominio, int idEsercizio, int idGestione);
 [[nodiscard]] bool ControllaDataMovimento(db::TDataSet* dataSet, const vornbase::clsString& campo);

@@ -6,6 +6,7 @@
 #include "engine/state/ScelteRegistro.h"
 #include "engine/routines/AggiornaPagamenti.h"
 #include "engine/routines/Conti.h"
+#include "engine/routines/Movimenti.h"
 #include "engine/routines/Regole.h"
 #include "engine/common/Progress.h"
 #include "engine/common/QtText.h"
@@ -115,6 +116,10 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
     }
     if (idMovimento == 0 && idCapitolo == 0)
         return false;
+    // What is left to pay follows the withholding the entries' rows add up to.
+    RicalcolaRitenuteMovimenti(idMovimento != 0 ? "Movimenti.idMovimento=" + Id(idMovimento)
+                                                : "Movimenti.idGestione=" + Id(idGestione) +
+                                                      " and Movimenti.idCapitolo=" + Id(idCapitolo));
     AggiornaPagamenti(Gestione, idMovimento, idCapitolo);
     std::string sql =
         "select Movimenti.idMovimento,Movimenti.idEsercizio,Movimenti.idCapitolo,Movimenti.Ritenuta,Movimenti.Pagato,"

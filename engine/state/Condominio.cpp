@@ -311,13 +311,22 @@ void CalcolaCampiGestione(db::TDataSet* ds)
     Scrivi(ds, "calRicalcolo", noto ? kStati[stato][1] : "");
 }
 
-std::string SqlRitenutaMovimento()
+std::string SqlRitenutaPropria()
+{
+    return "coalesce(Movimenti.Derivato,0)=0 and coalesce(Movimenti.idEsercizio,0)<>0 and coalesce(Movimenti.Tipo,0)=1";
+}
+
+std::string SqlRitenutaRighe()
 {
     return sqlEngine->SqlRound(
-        "case when coalesce(Movimenti.Derivato,0)=0 and coalesce(Movimenti.idEsercizio,0)<>0 then coalesce((select "
-        "sum(MovCU.CU09) from MovCU where MovCU.idMovimento=Movimenti.idMovimento),0) else "
-        "coalesce(Movimenti.Ritenuta,0) end",
-        4);
+        "coalesce((select sum(MovCU.CU09) from MovCU where MovCU.idMovimento=Movimenti.idMovimento),0)", 4);
+}
+
+std::string SqlRitenutaMovimento()
+{
+    return sqlEngine->SqlRound("case when " + SqlRitenutaPropria() + " then " + SqlRitenutaRighe() +
+                                   " else coalesce(Movimenti.Ritenuta,0) end",
+                               4);
 }
 
 void CalcolaCampiMovimento(db::TDataSet* ds)

@@ -33,6 +33,10 @@ int UltimoTipoUnita();
 int UltimoGruppoUnita();
 void CalcolaCampiGestione(db::TDataSet* dataSet);
 void CalcolaCampiMovimento(db::TDataSet* dataSet);
+// The SQL condition of a row of Movimenti whose withholding is its rows' sum: an actual entry of a year, not derived.
+std::string SqlRitenutaPropria();
+// The sum of CU09 of the withholding rows of a row of Movimenti, an SQL expression rounded to the ten-thousandth.
+std::string SqlRitenutaRighe();
 // The withholding of a row of Movimenti as its card shows it, an SQL expression rounded to the ten-thousandth: an
-// entry's own as its withholding rows add up (the total stored may be behind them), a derived entry's stored share.
+// entry's own as its withholding rows add up, any other's (a derived entry's share) as stored.
 std::string SqlRitenutaMovimento();

@@ -3,6 +3,7 @@
 #include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsStrings.h"
+#include "engine/state/Condominio.h"
 #include "engine/state/Scelte.h"
 #include "engine/state/ScelteRegistro.h"
 #include "engine/common/MouseWait.h"
@@ -318,7 +319,7 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
         return;
     std::string condizione;
     if (scelta == 0)
-        condizione = " and Movimenti.Ritenuta<>Movimenti.PagatoRit";
+        condizione = " and " + SqlRitenutaMovimento() + "<>Movimenti.PagatoRit";
     else if (scelta == 1)
         condizione = " and Movimenti.PagatoRit<>0";
 
@@ -384,7 +385,8 @@ void clsStampaGridRiepilogoRitenute::CreaRighe()
                "Fornitori.idTipo=TipoFornitori.idTipoFornitore where Movimenti.idFornitore is not null and " +
                cu.FiltroPeriodo().ToStdString() + " and Movimenti.Derivato=0";
         if (scelta != 3)
-            sql += " and (Movimenti.Ritenuta<>0 or Movimenti.bForzaCertificazione=" + sqlEngine->SqlTrue() + ")";
+            sql += " and (" + SqlRitenutaMovimento() + "<>0 or Movimenti.bForzaCertificazione=" + sqlEngine->SqlTrue() +
+                   ")";
         sql += " and Condomini.idCondominio in(0," + condomini.GetText(clsString(",")).ToStdString() + ")" +
                condizione;
         if (dettagliata)

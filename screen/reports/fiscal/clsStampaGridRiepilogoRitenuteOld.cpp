@@ -1,6 +1,7 @@
 #include "screen/reports/fiscal/clsStampaGridRiepilogoRitenuteOld.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/state/Condominio.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/Segnaposti.h"
 #include "engine/common/Messaggio.h"
@@ -83,13 +84,13 @@ void clsStampaGridRiepilogoRitenuteOld::CreaRighe()
     // of them still counts its total and withholding once.
     const std::string sql =
         "select sum(Movimenti.Importo) as Totale," + campi +
-        ",sum(Movimenti.Ritenuta) as Ritenute,sum(coalesce((select sum(MovCU.Imponibile) from MovCU where "
+        ",sum(" + SqlRitenutaMovimento() + ") as Ritenute,sum(coalesce((select sum(MovCU.Imponibile) from MovCU where "
         "MovCU.idMovimento=Movimenti.idMovimento),0)) as Imponibile,Fornitori.idFornitore from Movimenti left join "
         "Fornitori on Fornitori.idFornitore=Movimenti.idFornitore left join Gestioni on "
         "Gestioni.idGestione=Movimenti.idGestione where Movimenti.idFornitore is not null and (Movimenti." +
         campoData + " between " + DbDate(inizio, false) + " and " + DbDate(fine, false) +
         " ) and Gestioni.idCondominio=" + std::to_string(Gestione.idCondominio) +
-        " and Movimenti.Derivato=0 and (Movimenti.Ritenuta<>0 or Movimenti.bForzaCertificazione=" +
+        " and Movimenti.Derivato=0 and (" + SqlRitenutaMovimento() + "<>0 or Movimenti.bForzaCertificazione=" +
         sqlEngine->SqlTrue() + ") group by " + campi + " order by Fornitori.Ditta";
 
     db::Currency totale;

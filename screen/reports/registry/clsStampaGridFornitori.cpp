@@ -1,5 +1,6 @@
 #include "screen/reports/registry/clsStampaGridFornitori.h"
 
+#include "engine/state/Condominio.h"
 #include "engine/common/Messaggio.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/Traccia.h"
@@ -181,7 +182,7 @@ void clsStampaGridFornitori::CreaRighe()
 
         std::string filtro;
         if (soloConRitenuta)
-            filtro += " and Movimenti.Ritenuta<>0";
+            filtro += " and " + SqlRitenutaMovimento() + "<>0";
         NumeroColonne = 0;
         Griglia->SetTitleRows(1);
         for (const auto& [nome, predefinita] : larghezze)
@@ -271,8 +272,9 @@ void clsStampaGridFornitori::CreaRighe()
         const auto righe = Righe(
             "select Movimenti.Numero,Movimenti.Data,Fornitori.Ditta,Movimenti.Importo,Movimenti.Pagato,"
             "Movimenti.PagatoRit,Movimenti.DataPagamento,Movimenti.NoteBrevi,Fornitori.idFornitore,"
-            "Movimenti.Derivato,Movimenti.Ritenuta,Movimenti.NumeroDocumento,Movimenti.DataDocumento,Condomini.Nome "
-            "as Condominio,Condomini.idCondominio as idCondominio,Capitoli.Segno from Movimenti left join Fornitori "
+            "Movimenti.Derivato," + SqlRitenutaMovimento() +
+            " as Ritenuta,Movimenti.NumeroDocumento,Movimenti.DataDocumento,Condomini.Nome as Condominio,"
+            "Condomini.idCondominio as idCondominio,Capitoli.Segno from Movimenti left join Fornitori "
             "on Fornitori.idFornitore=Movimenti.idFornitore left join Capitoli on "
             "Capitoli.idCapitolo=Movimenti.idCapitolo left join Esercizi on Esercizi.idEsercizio=Capitoli.idEsercizio "
             "left join Condomini on Condomini.idCondominio=Esercizi.idCondominio where Movimenti.Tipo=1 and "

@@ -1,6 +1,7 @@
 #include "screen/reports/registry/clsStampaGridModelloAC.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/state/Condominio.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/ScelteRegistro.h"
 #include "engine/state/Segnaposti.h"
@@ -113,7 +114,8 @@ void clsStampaGridModelloAC::CreaRighe()
             "Condomini.idCondominio,Condomini.idAmministratore," + CampiFornitore();
         const std::string falso = sqlEngine->SqlFalse();
         const std::string vero = sqlEngine->SqlTrue();
-        std::string alcune = "coalesce(Movimenti.Ritenuta,0)=0 or Movimenti.DataPagamento is null or "
+        // The withholding as the entry's rows add it up.
+        std::string alcune = SqlRitenutaMovimento() + "=0 or Movimenti.DataPagamento is null or "
                              "Movimenti.DataPagamento>" + DbDate(al, false);
         if (forfettari)
             alcune += " or Movimenti.bForzaCertificazione=" + vero;

@@ -1,6 +1,7 @@
 #include "screen/reports/statements/clsStampaGridMovimentiOrd.h"
 
 #include "engine/VornBase/clsCStrings.h"
+#include "engine/state/Condominio.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/Scelte.h"
 #include "engine/state/ScelteRegistro.h"
@@ -191,7 +192,8 @@ std::string clsStampaGridMovimentiOrd::TestoQuery(int variante, const std::strin
     std::string sql =
         "select Movimenti.Tipo,Movimenti.Data,Movimenti.Numero,Movimenti.Derivato,Movimenti.Importo,"
         "Movimenti.NoteBrevi,Movimenti.idPersona,Movimenti.idUnita,Movimenti.DataPagamento,Movimenti.bNonRipartire,"
-        "Movimenti.bNoCC,Movimenti.Pagato,Movimenti.PagatoRit,Movimenti.Ritenuta,Movimenti.idFornitore,"
+        "Movimenti.bNoCC,Movimenti.Pagato,Movimenti.PagatoRit," + SqlRitenutaMovimento() + " as Ritenuta,"
+        "Movimenti.idFornitore,"
         "Movimenti.AssegnoNumero,Movimenti.AssegnoData,Movimenti.idTipoDoc,Movimenti.DataDocumento,"
         "Movimenti.NumeroDocumento,Movimenti.idCapitolo,Persone.Nominativo,Persone.NomePrivacy,Unita.Ordine,"
         "Unita.Interno,Unita.Sigla,Fornitori.Ditta as Fornitore,Fornitori.Ordine as OrdineFornitore,Capitoli.Segno,"

@@ -16,11 +16,13 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fiscale::test {
@@ -232,6 +234,29 @@ TEST_P(RitenuteTest, WithholdingsToPayAndPaymentsOfATaxCode)
     EXPECT_DOUBLE_EQ(sommati.GetFloat("Versato"), 50);
     sommati.Next();
     EXPECT_TRUE(sommati.Eof());
+}
+
+// A total stored behind its rows (a row added or taken away by a writer that left it): the list pays what the rows say
+// is left, once.
+TEST_P(RitenuteTest, TheWithholdingLeftToPayIsWhatTheRowsAddUpToNotAStaleTotal)
+{
+    Condominio(101, "Alfa", "97000000014");
+    Fornitore(201, "Rossi", "RSSMRA85T10A562S");
+    for (int id : {1, 2, 3})
+        Movimento(Mov(id, 101, 201));
+    Exec("update Movimenti set idEsercizio=1010");
+    // Paid in full with a stale total of 250; a stale 0 over a row of 200; one as it should be.
+    Exec("update Movimenti set Ritenuta=250,PagatoRit=200 where idMovimento=1");
+    Exec("update Movimenti set Ritenuta=0 where idMovimento=2");
+    clsCU cu(0, clsString());
+    Periodo(cu);
+    std::unique_ptr<db::TDataSet> dati(cu.ApriRitenuteDaVersare());
+    ASSERT_NE(dati, nullptr) << sqlEngine->LastError();
+    std::vector<std::pair<int, std::int64_t>> righe;
+    for (clsSmartDataSet lettura(dati.get()); !lettura.Eof(); lettura.Next())
+        righe.emplace_back(lettura.GetInt("idMovimento"), GetFieldAsCurrency(dati.get(), "TotaleRitenute").Val / 100);
+    std::sort(righe.begin(), righe.end());
+    EXPECT_EQ(righe, (std::vector<std::pair<int, std::int64_t>>{{2, 20000}, {3, 20000}}));
 }
 
 TEST_P(RitenuteTest, ThePaymentsAreThoseOfThePeriodsTaxYear)

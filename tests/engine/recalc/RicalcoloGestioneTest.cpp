@@ -211,6 +211,19 @@ TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNoth
     EXPECT_EQ(Int("select count(*) from Movimenti"), movimenti);
 }
 
+// An actual entry's withholding total stored behind its rows (a row another writer added) is made right by the run,
+// before the payments and the derived entries read it; a budget entry, which has no rows, keeps its own.
+TEST_P(RicalcoloGestioneTest, ARunBringsAStaleWithholdingTotalToWhatItsRowsAddUpTo)
+{
+    StradaMaestra();
+    Sql({"update Movimenti set Ritenuta=0 where idMovimento=2", "update Movimenti set Ritenuta=5 where idMovimento=1",
+         "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,2,150.5)",
+         "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,2,49.5)"});
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Importo("select Ritenuta from Movimenti where idMovimento=2"), 2000000);
+    EXPECT_EQ(Importo("select Ritenuta from Movimenti where idMovimento=1"), 50000);
+}
+
 // While another open run holds the statistics of the tables, a run neither waits for it nor fails: the same
 // balances come out.
 TEST_P(RicalcoloGestioneTest, ARunDoesNotWaitForTheStatisticsAnotherRunHolds)

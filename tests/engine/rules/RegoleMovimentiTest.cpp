@@ -783,6 +783,8 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     consuntivo->Refresh();
     ASSERT_TRUE(LocateId(consuntivo, "idMovimento", primo));
     support::AnswerWith(vcl::IDYES, "duplico");
+    // The source's total stored behind its rows: the copy's is what its rows add up to.
+    Exec("update Movimenti set Ritenuta=9 where idMovimento=" + std::to_string(primo));
     ASSERT_TRUE(DuplicaMovimento(consuntivo));
     const int copia = GetFieldAsInt(consuntivo, "idMovimento");
     ASSERT_NE(copia, primo);
@@ -794,6 +796,7 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_EQ(Text("select Ricevuta from Movimenti" + dove), "<null>");
     EXPECT_EQ(Int("select Importo*10000 from Movimenti" + dove), 500000);
     EXPECT_EQ(Int("select count(*) from MovCU" + dove), 1);
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti" + dove), 10000);
     EXPECT_EQ(Int("select count(*) from ImportiDerivati" + dove), 1);
 
     // A registration under a derived entry is refused; a declined extraction gives 0.
@@ -814,9 +817,9 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     EXPECT_TRUE(damEsercizio->AggiornaPagamentiMovimento());
     EXPECT_EQ(GetFieldAsInt(consuntivo, "idMovimento"), primo);
     // Shown by chapter, a derived entry under another chapter than its base's brings the base's withholding up to
-    // date, not its own, and the card stays on it.
-    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data) "
-         "values(2,3,1,1,3," + std::to_string(primo) + ",11,1,'2025-03-01')");
+    // date, not its own stored share, and the card stays on it.
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data,"
+         "Ritenuta) values(2,3,1,1,3," + std::to_string(primo) + ",11,1,'2025-03-01',0.25)");
     const int derivato = Int("select idMovimento from Movimenti where Derivato=3");
     ASSERT_TRUE(AggiornaRitenutaMovimento(primo));
     const int ritenuta = Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo));
@@ -827,19 +830,23 @@ TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)
     ASSERT_FALSE(LocateId(consuntivo, "idMovimento", primo));
     EXPECT_TRUE(damEsercizio->AggiornaPagamentiMovimento());
     EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(primo)), ritenuta);
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + std::to_string(derivato)), 2500);
     EXPECT_EQ(GetFieldAsInt(consuntivo, "idMovimento"), derivato);
     Exec("delete from Movimenti where idMovimento=" + std::to_string(derivato));
     damEsercizio->FiltraMovimenti(1, false, 0, true, true);
     support::AnswerWith(vcl::IDNO, "estraggo");
     EXPECT_EQ(EstraiMovimentiDerivati(primo), 0);
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimentoBase=" + std::to_string(primo)), 1);
-    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data) "
-         "values(2,3,1,1,2," + std::to_string(primo) + ",10,3,'2025-03-01')");
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idMovimentoBase,idCapitolo,Importo,Data,"
+         "Ritenuta) values(2,3,1,1,2," + std::to_string(primo) + ",10,3,'2025-03-01',2)");
     support::AnswerWith(vcl::IDYES, "estraggo");
     Scegli(Titoli, 1);
     EXPECT_EQ(EstraiMovimentiDerivati(primo), 1);
     EXPECT_EQ(Titoli.back(), "Scegli il Movimento quali Movimenti estrarre?");
-    EXPECT_EQ(Int("select count(*) from Movimenti where Derivato=0 and Importo=3 and idMovimentoBase is null"), 1);
+    // An entry of its own without withholding rows: its share of the base's withholding stays with the base's rows.
+    EXPECT_EQ(Int("select count(*) from Movimenti where Derivato=0 and Importo=3 and idMovimentoBase is null and "
+                  "Ritenuta=0"),
+              1);
 
     // Deleting an entry deletes its derived entries.
     damEsercizio->FiltraMovimenti(1, false, 0, true, false);
@@ -1245,6 +1252,23 @@ TEST_P(RegoleMovimentiTest, AnAutomaticallyPaidEntryShowsItsPaymentOnceSaved)
     EXPECT_EQ(Int("select count(*) from MovCC where Importo*10000=70000 and Data='2025-03-20' and idMovimento=" + id), 1);
     EXPECT_EQ(Int("select Pagato*10000 from Movimenti where idMovimento=" + id), 70000);
     EXPECT_EQ(Saldo(30), -70000);
+}
+
+// A chapter's entries paid at once: an entry's withholding total stored behind its rows pays the supplier the net of
+// what the rows say and registers their withholding.
+TEST_P(RegoleMovimentiTest, AChaptersEntriesPaidAtOnceTakeTheWithholdingTheirRowsAddUpTo)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Ritenuta,Data) values(600,2,3,1,50,0,15,50,1000,0,'2025-03-05')",
+              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(600,2,'1040',200)"});
+    int conto = 30;
+    const db::TDateTime data = db::EncodeDateTime({2025, 3, 20});
+    EXPECT_TRUE(CreaPagamentiMovimenti(0, false, true, conto, &data, clsString(), false, 15, 3));
+    EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovimento=600 and idCausale=40"), 8000000);
+    EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovimento=600 and idCausale=44 and "
+                  "CodiceTributoF24='1040'"),
+              2000000);
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=600"), 2000000);
 }
 
 // The payment's date is stored as typed, years 1900 to 9999 on both databases, or refused saying what was typed and

@@ -603,14 +603,15 @@ TEST_P(FiscaliTest, ABankF24PaymentDateThatIsNoDateWritesNoFlow)
     }
 }
 
-// A ledger entry of condominium 1 paid on the date, with its certification amounts.
+// A ledger entry of condominium 1 and year 2 paid on the date, with its certification amounts.
 std::vector<std::string> Ritenuta(int id, int fornitore, const std::string& pagamento, const std::string& cu04,
                                   const std::string& cu05, const std::string& cu07, const std::string& cu08)
 {
     const std::string i = std::to_string(id);
-    return {"insert into Movimenti(idMovimento,idGestione,idFornitore,Numero,Derivato,Tipo,DataPagamento,Importo,"
-            "Ritenuta,PagatoRit,bForzaCertificazione,AnnoF24,MeseF24) values(" +
-                i + ",3," + std::to_string(fornitore) + "," + i + ",0,1,'" + pagamento + "'," + cu04 + ",20,0,0,2025,3)",
+    return {"insert into Movimenti(idMovimento,idEsercizio,idGestione,idFornitore,Numero,Derivato,Tipo,DataPagamento,"
+            "Importo,Ritenuta,PagatoRit,bForzaCertificazione,AnnoF24,MeseF24) values(" +
+                i + ",2,3," + std::to_string(fornitore) + "," + i + ",0,1,'" + pagamento + "'," + cu04 +
+                ",20,0,0,2025,3)",
             "insert into MovCU(idMovimento,idEsercizio,CU00,CU01,CU04,CU05,CU07,CU08,CU09) values(" + i +
                 ",2,'1040','A'," + cu04 + "," + cu05 + "," + cu07 + "," + cu08 + ",20)"};
 }

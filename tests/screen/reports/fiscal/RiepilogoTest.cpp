@@ -322,6 +322,36 @@ TEST_P(RiepilogoTest, OlderSummaryOfAMonthPerSupplierAndTheDateColumnChecked)
     EXPECT_EQ(Righe(anteprima).size(), 4u) << "nothing ran: the rows of the last build stay";
 }
 
+// Totals stored behind their rows (101's 150 over a row of 200, 102's 300 over a row of 200 paid in full): the
+// summaries take what the rows say, to pay and in all.
+TEST_P(RiepilogoTest, TheSummariesTakeTheWithholdingTheRowsAddUpToNotAStaleTotal)
+{
+    Dati();
+    Mov b{102, 1, 11};
+    b.Importo = 1200;
+    b.PagatoRit = 200;
+    b.Pagato = 1000;
+    Movimento(b);
+    for (const char* sql : {"update Movimenti set idEsercizio=10",
+                            "update Movimenti set Ritenuta=150 where idMovimento=101",
+                            "update Movimenti set Ritenuta=300 where idMovimento=102"})
+        Exec(sql);
+    Domande({1}, 0);
+    TfrmAnteprima* anteprima = Apri("clsStampaGridRiepilogoRitenute");
+    ASSERT_NE(anteprima, nullptr);
+    std::vector<std::string> righe = Righe(anteprima);
+    ASSERT_EQ(righe.size(), 3u) << Unite(righe);
+    EXPECT_EQ(righe[2], "Totale codice tributo|1040|200,00 \u20ac/150,00 \u20ac/50,00 \u20ac|1.000,00 \u20ac/"
+                        "0,00 \u20ac/0,00 \u20ac|1.000,00 \u20ac/1.000,00 \u20ac/0,00 \u20ac");
+
+    anteprima = Apri("clsStampaGridRiepilogoRitenuteOld");
+    ASSERT_NE(anteprima, nullptr);
+    Rileggi(anteprima, {{"mese", "3"}, {"campodata", "DataPagamento"}});
+    righe = Righe(anteprima);
+    ASSERT_EQ(righe.size(), 4u) << Unite(righe);
+    EXPECT_EQ(righe[3], "TOTALI|2.400,00 \u20ac|2.000,00 \u20ac|400,00 \u20ac");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, RiepilogoTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 

@@ -104,6 +104,19 @@ TEST_P(ModelloACTest, WithholdingCountsOnlyWhenPaidAfterThePeriodOrNotPaid)
     EXPECT_EQ(Righe(anteprima).size(), 6u) << Unite(Righe(anteprima));
 }
 
+// Rossi's entry paid in the period keeps a stale total of 0 over its row of 200: its withholding leaves it out.
+TEST_P(ModelloACTest, AWithholdingPaidInThePeriodIsTheOneItsRowsAddUpTo)
+{
+    Movimento(1, 3, 7, "1000", "0", "'2024-06-30'");
+    Movimento(3, 3, 8, "500", "100", "null");
+    Sql({"update Movimenti set idEsercizio=2", "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,1,200)",
+         "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,3,100)"});
+    TfrmAnteprima* anteprima = Stampa();
+    ASSERT_NE(anteprima, nullptr);
+    EXPECT_EQ(Righe(anteprima).size(), 5u) << Unite(Righe(anteprima));
+    EXPECT_EQ(Riga(anteprima, 2).back(), "500,00 \u20ac") << Unite(Righe(anteprima));
+}
+
 TEST_P(ModelloACTest, OnlyTheLedgersDatesNameThePeriodsColumn)
 {
     Movimento(1, 3, 8, "1000");

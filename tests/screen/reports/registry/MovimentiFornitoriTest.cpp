@@ -102,6 +102,33 @@ TEST_P(MovimentiFornitoriTest, MonthGroupsOfTwoYearsAndSignedAmounts)
     EXPECT_TRUE(pdf.contains(QStringLiteral("TOTALI GLOBALI"))) << pdf.toStdString();
 }
 
+// Totals stored behind the rows (ALFA's 0 over a row of 20, BETA's 5 with no row): the report shows and chooses the
+// withholding the rows add up to.
+TEST_P(MovimentiFornitoriTest, TheWithholdingShownAndChosenIsWhatTheRowsAddUpTo)
+{
+    Movimento(1, 1, "2024-01-10", 10, 7, "100", "0", "50", "0");
+    Movimento(2, 2, "2024-01-15", 10, 8, "30", "5", "0", "0");
+    Sql({"update Movimenti set idEsercizio=2", "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,1,20)"});
+    TfrmAnteprima* anteprima = Movimenti("clsStampaGridFornitori");
+    ASSERT_NE(anteprima, nullptr);
+    const std::string alfa = "ALFA SRL|1|10/01/24|100,00 \u20ac|80,00 \u20ac|20,00 \u20ac|50,00 \u20ac|50,00 \u20ac|"
+                             "30,00 \u20ac|20,00 \u20ac|| ";
+    const std::string beta = "BETA SNC|2|15/01/24|30,00 \u20ac|30,00 \u20ac|0,00 \u20ac|0,00 \u20ac|30,00 \u20ac|"
+                             "30,00 \u20ac|0,00 \u20ac|| ";
+    const auto elencati = [&anteprima, &alfa, &beta] {
+        std::vector<std::string> trovati;
+        for (const std::string& riga : Righe(anteprima))
+            if (riga == alfa || riga == beta)
+                trovati.push_back(riga.substr(0, 4));
+        return trovati;
+    };
+    EXPECT_EQ(elencati(), (std::vector<std::string>{"ALFA", "BETA"})) << Unite(Righe(anteprima));
+    Scegli({7, 8});
+    Periodo("", "");
+    Rileggi(anteprima, {{"soloconritenuta", "1"}});
+    EXPECT_EQ(elencati(), (std::vector<std::string>{"ALFA"})) << Unite(Righe(anteprima));
+}
+
 TEST_P(MovimentiFornitoriTest, DueEntriesCountANullPaymentAsNothingPaid)
 {
     Movimento(1, 1, "2026-02-10", 10, 7, "100", "0", "100", "0");

@@ -135,6 +135,20 @@ TEST_P(MovimentiTest, ANewWorkClosesAndReopensItsTableAndChapterGroups)
     EXPECT_EQ(Cella(anteprima, TrovaRiga(anteprima, "||Totale Facciata "), 4), "-30,00");
 }
 
+// An entry's total stored behind its rows (0 over a row of 20): the net, the withholding and the withholding to pay are
+// what the rows say.
+TEST_P(MovimentiTest, TheWithholdingColumnsTakeWhatTheRowsAddUpTo)
+{
+    Movimento(1, 1, 30, "100", "2026-03-10", 1, "Ritenuta=0");
+    Sql({"insert into MovCU(idEsercizio,idMovimento,CU09) values(2,1,20)"});
+    TfrmAnteprima* anteprima = Elenco("clsStampaGridMovimentiOrd", {3}, "UEV");
+    ASSERT_NE(anteprima, nullptr);
+    const std::vector<std::string> riga = Riga(anteprima, 1);
+    ASSERT_EQ(riga.size(), 17u) << Unite(Righe(anteprima));
+    EXPECT_EQ(std::vector<std::string>(riga.begin() + 13, riga.begin() + 16),
+              (std::vector<std::string>{"-80,00", "-20,00", "-20,00"}));
+}
+
 TEST_P(MovimentiTest, SuppliersToPayListTheirUnpaidEntriesAndAnEmptyGroupKeepsTwoBlanks)
 {
     Sql({"insert into Fornitori(idFornitore,Ditta) values(7,'Edil Nord')"});

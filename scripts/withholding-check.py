@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Checks that every writer of an entry's withholding rows keeps the entry's withholding total with them.
+
+An actual entry's Movimenti.Ritenuta is the sum of CU09 of its MovCU rows: the grids, the payments, the derived
+entries and the items read the total. So a statement that adds or deletes MovCU rows, sets their CU09 or moves them to
+another entry, or one that sets Movimenti.Ritenuta or Derivato (which makes an entry one whose withholding is its
+rows'), is in a function that also calls RicalcolaRitenutaMovimento, RicalcolaRitenuteMovimenti or
+AggiornaRitenutaMovimento; the rows posted through the year's tblMovCU have its hooks. Every .cpp under engine/,
+screen/ and programs/ is read; a function runs from a line "{" to the next line "}". A statement that breaks the rule
+fails the check unless its line is in ALLOWED with the reason; each is printed as "file:line: ..." and the check exits
+with 1; so is an entry of ALLOWED whose line is no longer found.
+
+Usage: withholding-check.py [--root FOLDER]
+"""
+
+import argparse
+import importlib.util
+import os
+import re
+import sys
+
+SCANNED_FOLDERS = ('engine', 'screen', 'programs')
+STATEMENTS = re.compile(r'\b(?:insert\s+into\s+MovCU\b|delete\s+from\s+MovCU\b|update\s+(MovCU|Movimenti)\s+set\b)',
+                        re.IGNORECASE)
+# What an update's assignments hold to write what the rule follows.
+ASSIGNED = {'movcu': re.compile(r'\b(?:CU09|idMovimento)\s*=', re.IGNORECASE),
+            'movimenti': re.compile(r'(?<![\w.])(?:Movimenti\.)?(?:Ritenuta|Derivato)\s*=', re.IGNORECASE)}
+HELPERS = re.compile(r'\b(?:RicalcolaRitenutaMovimento|RicalcolaRitenuteMovimenti|AggiornaRitenutaMovimento)\s*\(')
+# Words every statement holds: a file without any is read no further.
+HINTS = ('MovCU', 'movcu', 'Movimenti set', 'movimenti set')
+
+# (file, what its line holds, why that statement keeps to the rule).
+ALLOWED = (
+    ('engine/routines/Movimenti.cpp', '"update Movimenti set Ritenuta=" + righe',
+     "the helper itself: the total made the rows' sum"),
+    ('engine/routines/RinumeraRegistro.cpp', '"update Movimenti set Derivato=0 where Derivato is null and "',
+     'an empty Derivato made 0: the entry was one of its own already'),
+    ('engine/schema/Steps2016.cpp', '"insert into MovCU(idMovimento,CU00," + list',
+     "the upgrade that makes the rows out of the entries' own columns, whose total it writes as it goes"),
+    ('engine/schema/Steps2016.cpp', 'Esegui("update Movimenti set Ritenuta=CU09");',
+     "the upgrade that makes the rows out of the entries' own columns: the total is the column moved"),
+    ('engine/schema/Steps2016.cpp', '"update Movimenti set Ritenuta=CU09 where Ritenuta<>CU09"',
+     "an upgrade before the rows: the total is the entry's own column"),
+    ('engine/schema/Steps2016.cpp', 'PerIds("delete from MovCU where idMovCU in(#ids#)", ids);',
+     "the rows of derived and budget entries, whose withholding is no rows' sum"),
+)
+
+
+def load_catch_check(here):
+    found = importlib.util.spec_from_file_location('catch_check', os.path.join(here, 'catch-check.py'))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
+
+
+CATCH_CHECK = load_catch_check(os.path.dirname(os.path.abspath(__file__)))
+
+
+def functions(code):
+    """The spans (start, end) of the functions: from a line "{" to the next line "}"."""
+    spans = []
+    for opening in re.finditer(r'^\{', code, re.MULTILINE):
+        closing = re.compile(r'^\}', re.MULTILINE).search(code, opening.end())
+        spans.append((opening.start(), closing.end() if closing else len(code)))
+    return spans
+
+
+def writers(text):
+    """(line, its text, whether its function calls a helper) of each statement the rule follows."""
+    if not any(hint in text for hint in HINTS):
+        return []
+    code = CATCH_CHECK.blank(text)
+    # The comments alone blanked: the quotes taken for letters, the strings are left.
+    comments = CATCH_CHECK.blank(text.replace('"', 'Q'))
+    spans = functions(code)
+    lines = text.split('\n')
+    found = []
+    for match in STATEMENTS.finditer(text):
+        # Only the texts of the program: a comment or code that happens to hold the words is no statement.
+        if code[match.start()] != ' ' or comments[match.start()] == ' ':
+            continue
+        end = code.find(';', match.end())
+        statement = text[match.start():end if end >= 0 else len(text)]
+        table = match.group(1)
+        if table is not None:
+            assignments = re.split(r'\bwhere\b', statement, maxsplit=1, flags=re.IGNORECASE)[0]
+            if not ASSIGNED[table.lower()].search(assignments):
+                continue
+        span = next(((start, stop) for start, stop in spans if start <= match.start() < stop), None)
+        helped = span is not None and HELPERS.search(code, span[0], span[1]) is not None
+        line = text.count('\n', 0, match.start()) + 1
+        found.append((line, lines[line - 1].strip(), helped))
+    return found
+
+
+def faults(rel, text, allowed=ALLOWED):
+    """The messages of the statements that break the rule, and the allowed lines found (file, what the line holds)."""
+    kept = [held for path, held, _ in allowed if path == rel]
+    out, used = [], set()
+    for line, content, helped in writers(text):
+        if helped:
+            continue
+        match = next((held for held in kept if held in content), None)
+        if match is None:
+            out.append(f"{rel}:{line}: an entry's withholding rows or total written without the total made their "
+                       f"sum: call RicalcolaRitenutaMovimento or RicalcolaRitenuteMovimenti in the same function, or "
+                       f"put the line into ALLOWED with its reason: {content[:100]}")
+        else:
+            used.add((rel, match))
+    return out, used
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--root', default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    root = parser.parse_args().root
+    problems, used = [], set()
+    for folder in SCANNED_FOLDERS:
+        for directory, _, names in sorted(os.walk(os.path.join(root, folder))):
+            for name in sorted(names):
+                if not name.endswith('.cpp'):
+                    continue
+                path = os.path.join(directory, name)
+                rel = os.path.relpath(path, root).replace(os.sep, '/')
+                with open(path, encoding='utf-8', errors='replace') as file:
+                    found, kept = faults(rel, file.read())
+                problems += found
+                used |= kept
+    for path, held, _ in ALLOWED:
+        if (path, held) not in used:
+            problems.append(f"{path}: allowed writer of an entry's withholding no longer found: {held}")
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
