@@ -666,6 +666,26 @@ TEST_P(BackupTest, ADamagedPackageRestoresNothingAndLeavesTheArchiveUntouched)
               0);
     EXPECT_FALSE(Restore(cut));
     EXPECT_EQ(Take(), changed);
+    // A backup file of the archive's own kind that does not restore is said as failed; a ".bak" of another kind, as
+    // no backup of ours.
+    const std::string dump = Root + "/intera.bak";
+    ASSERT_TRUE(IsPostgres() ? DumpPostgres(Connection.ConnectionString, dump, std::string())
+                             : DumpSqliteFile(Archive, dump));
+    const std::string sound = Content(dump);
+    using Esito = clsEngine::EsitoRipristino;
+    for (const auto& [bytes, outcome] :
+         {std::pair{sound.substr(0, sound.size() / 2), Esito::NonRiuscito},
+          std::pair{std::string("appunti"), Esito::NonBackup}}) {
+        std::ofstream(cutFolder + "/tagliato.bak", std::ios::binary | std::ios::trunc) << bytes;
+        fs::remove(cut);
+        ASSERT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(cut), clsString::FromStdString(cutFolder),
+                                                     clsString("*.bak"), 2, clsString(), vornbase::clsCStrings(),
+                                                     nullptr, nullptr),
+                  0);
+        EXPECT_FALSE(Restore(cut));
+        EXPECT_EQ(Engine->LastRestoreOutcome(), outcome) << bytes.size();
+        EXPECT_EQ(Take(), changed);
+    }
 
     EXPECT_FALSE(Restore(Root + "/manca.dat"));
     EXPECT_EQ(Take(), changed);
