@@ -48,7 +48,6 @@ ALLOWED = (
     ('screen/dossiers/ZipFascicolo.cpp', 'const std::time_t now = std::time(nullptr);', 'an archive file name'),
     ('screen/dossiers/Documenti.cpp', 'QStringLiteral("table_") + QDateTime::currentDateTime()',
      "a new table's proposed name"),
-    ('engine/data/Backup.cpp', 'db::DecodeDateTime(db::Now());', "a backup's file name and time"),
     ('engine/VornBase/cbi/clsCBI.cpp', 'const std::time_t now = std::time(nullptr);',
      "a bank flow's creation stamp and file name"),
     ('engine/VornBase/cbi/clsMAVRead.cpp', 'vornbase::clsDateTime::InitMode(1)', "a bank flow's creation stamp"),

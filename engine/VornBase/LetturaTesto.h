@@ -125,8 +125,9 @@ std::string LuogoRiga(int riga, int colonna);
 // Comma-, semicolon- or tab-separated text as RFC 4180 reads it: a quoted field holds separators, line ends and
 // doubled quotes; blanks around a field are dropped. Lines end with CR LF, LF or CR; empty lines give no row, a
 // line "" a row of one empty field; a UTF-8 byte-order mark is dropped. Separator 0 takes the one the first line
-// uses most (outside quotes). A NUL byte, an unclosed quote or text after a closing quote throws ErroreLettura at
-// the file's line and the field. `linee`, when given, gets the file's line where each row begins (from 1).
+// uses most (outside quotes), the comma when there are as many semicolons. A NUL byte, an unclosed quote or text
+// after a closing quote throws ErroreLettura at the file's line and the field. `linee`, when given, gets the file's
+// line where each row begins (from 1).
 using RigheCSV = std::vector<std::vector<std::string>>;
 RigheCSV LeggiCSV(std::string_view testo, char separatore = 0, std::vector<int>* linee = nullptr);
 

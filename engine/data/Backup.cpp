@@ -12,6 +12,7 @@
 #include "engine/common/Archivio7z.h"
 #include "engine/common/Progress.h"
 #include "engine/common/QtText.h"
+#include "engine/common/ServiziApplicazione.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/clsVCLApplication.h"
 #include "engine/platform/db/ADO.h"
@@ -45,20 +46,20 @@ clsString Text(const std::string& text)
     return clsString::FromStdString(text);
 }
 
-// "yyyymmddhhnnss" of now.
+// "yyyymmddhhnnss" of the program's clock.
 clsString Stamp()
 {
-    const db::DateParts p = db::DecodeDateTime(db::Now());
+    const db::DateParts p = db::DecodeDateTime(condavero::Adesso());
     char text[32];
     std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute,
                   p.Second);
     return clsString(text);
 }
 
-// Now as the program shows a date and time.
+// The program's clock as it shows a date and time.
 clsString NowText()
 {
-    const db::DateParts p = db::DecodeDateTime(db::Now());
+    const db::DateParts p = db::DecodeDateTime(condavero::Adesso());
     char text[32];
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", p.Day, p.Month, p.Year, p.Hour, p.Minute,
                   p.Second);

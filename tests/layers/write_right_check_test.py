@@ -158,6 +158,9 @@ CASES += [
     ('screen/forms/registry/Persone.cpp', 'a form\'s activation that writes only for a writer',
      'void TfrmPiantaC::FormActivate()\n{\n    if (!SoloLettura())\n        DbExecute("update Persone set Nome=null");\n}',
      False),
+    ('screen/forms/registry/Fornitori.cpp', 'a form\'s show that writes only when the right is granted',
+     'void TfrmPiantaD::FormShow()\n{\n    if (ScritturaConsentita(this))\n        DbExecute("update Fornitori set Ditta=null");\n}',
+     False),
 ]
 # Double clicks: given to the seam, to a grid's row, to a control's own handler, or taken by a filter of the form.
 CASES += [

@@ -340,6 +340,9 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     EXPECT_EQ(vornbase::LeggiCSV("a,b\n\n\nc;d,e"), (Righe{{"a", "b"}, {"c;d", "e"}}));
     EXPECT_EQ(vornbase::LeggiCSV("a\tb;c\tx\rd\te\t"), (Righe{{"a", "b;c", "x"}, {"d", "e", ""}}));
     EXPECT_EQ(vornbase::LeggiCSV(" \"a\" ;b 2\"c\n"), (Righe{{"a", "b 2\"c"}}));
+    // As many commas as semicolons, none among them: the comma.
+    EXPECT_EQ(vornbase::LeggiCSV("a;b,c\nd;e,f"), (Righe{{"a;b", "c"}, {"d;e", "f"}}));
+    EXPECT_EQ(vornbase::LeggiCSV("Nome\nRossi,Mario"), (Righe{{"Nome"}, {"Rossi", "Mario"}}));
     // Separators inside quotes do not choose the separator.
     EXPECT_EQ(vornbase::LeggiCSV("\"1,5,7\";\"2,3\"\n"), (Righe{{"1,5,7", "2,3"}}));
     // A byte-order mark is dropped; a line "" is a row of one empty field; each row knows the file's line it

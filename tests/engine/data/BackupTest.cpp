@@ -13,6 +13,7 @@
 #include "tests/support/Permessi.h"
 #include "tests/support/LimiteFile.h"
 #include "tests/support/ModalTest.h"
+#include "tests/support/OrologioFisso.h"
 #include "tests/support/Uccisioni.h"
 #include "engine/ports/Desktop.h"
 #include "engine/ports/Modal.h"
@@ -270,11 +271,11 @@ protected:
 TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
 {
     const Snapshot before = Take();
+    // Named by the program's clock, the year, then the month, then the day.
+    const support::OrologioFisso orologio(db::EncodeDateTime({2025, 3, 14, 9, 26, 53}));
     const std::string package = Backup();
     ASSERT_FALSE(package.empty());
-    EXPECT_TRUE(std::regex_match(package, std::regex(Root + "/Priv/Copie/(\\d{14})/" + Database +
-                                                     "_sql\\.Condavero_X\\.\\1\\.dat")))
-        << package;
+    EXPECT_EQ(package, Root + "/Priv/Copie/20250314092653/" + Database + "_sql.Condavero_X.20250314092653.dat");
     const std::string backupFile = package.substr(0, package.size() - 3) + "bak";
     EXPECT_FALSE(fs::exists(backupFile)) << "no plain copy of the archive stays beside the package";
     EXPECT_TRUE(WorkFolders().empty());
@@ -666,6 +667,26 @@ TEST_P(BackupTest, ADamagedPackageRestoresNothingAndLeavesTheArchiveUntouched)
               0);
     EXPECT_FALSE(Restore(cut));
     EXPECT_EQ(Take(), changed);
+    // A backup file of the archive's own kind that does not restore is said as failed; a ".bak" of another kind, as
+    // no backup of ours.
+    const std::string dump = Root + "/intera.bak";
+    ASSERT_TRUE(IsPostgres() ? DumpPostgres(Connection.ConnectionString, dump, std::string())
+                             : DumpSqliteFile(Archive, dump));
+    const std::string sound = Content(dump);
+    using Esito = clsEngine::EsitoRipristino;
+    for (const auto& [bytes, outcome] :
+         {std::pair{sound.substr(0, sound.size() / 2), Esito::NonRiuscito},
+          std::pair{std::string("appunti"), Esito::NonBackup}}) {
+        std::ofstream(cutFolder + "/tagliato.bak", std::ios::binary | std::ios::trunc) << bytes;
+        fs::remove(cut);
+        ASSERT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(cut), clsString::FromStdString(cutFolder),
+                                                     clsString("*.bak"), 2, clsString(), vornbase::clsCStrings(),
+                                                     nullptr, nullptr),
+                  0);
+        EXPECT_FALSE(Restore(cut));
+        EXPECT_EQ(Engine->LastRestoreOutcome(), outcome) << bytes.size();
+        EXPECT_EQ(Take(), changed);
+    }
 
     EXPECT_FALSE(Restore(Root + "/manca.dat"));
     EXPECT_EQ(Take(), changed);

@@ -188,6 +188,35 @@ TEST(ArchiveFile, FilterQueriesAndFolderMode)
     EXPECT_EQ(loaded.FindRowSet(Str("F2"))->GetRowCount(), 1);
 }
 
+// A peer's export of the tables it names writes those another account owns as skipped, tables never made, whether it
+// is saved or taken as a snapshot.
+TEST(ArchiveFile, APeersFilteredExportSkipsTheTablesAnotherAccountOwns)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    for (const char* owner : {"anna", "bruno"}) {
+        clsRowSet* t = MakeTable(archive, owner, "A", "T");
+        t->SetTextFieldByColumn(0, t->NewDataRow(false), Str("x"), 0);
+        clsArchivio::SetTableOwner(t->TableInfo(), Str(owner));
+    }
+    {
+        const clsArchivio::clsPeerScope peer(true, Str("anna"));
+        ASSERT_EQ(archive.Save(folder.Name("saved.qfa"), 1, 0, false, false, false, Str("anna,bruno")), 1);
+        clsArchivio::clsSnapshot snapshot;
+        ASSERT_TRUE(archive.TakeSnapshot(folder.Name("taken.qfa"), 0, false, Str("anna,bruno"), snapshot));
+        ASSERT_TRUE(clsArchivio::WriteSnapshot(snapshot));
+        ASSERT_TRUE(archive.PlaceSnapshot(snapshot));
+    }
+    for (const char* file : {"saved.qfa", "taken.qfa"}) {
+        SCOPED_TRACE(file);
+        clsArchivio loaded;
+        ASSERT_EQ(Load(loaded, folder.Name(file)), 1);
+        ASSERT_NE(loaded.FindRowSet(Str("anna")), nullptr);
+        EXPECT_EQ(loaded.FindRowSet(Str("anna"))->GetRowCount(), 1);
+        EXPECT_EQ(loaded.FindRowSet(Str("bruno")), nullptr);
+    }
+}
+
 TEST(ArchiveFile, BackupTakesTheFirstFreeNumberedName)
 {
     TempFolder folder;

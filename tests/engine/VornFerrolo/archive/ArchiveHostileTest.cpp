@@ -1,6 +1,7 @@
 #include "ArchiveFilesSupport.h"
 
 #include <csignal>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -122,23 +123,39 @@ TEST(ArchiveHostile, HugeCountsMakeNoLargeAllocation)
     }
 }
 
+// The damaged file a load recovered from is kept as a numbered backup by whatever replaces it first, a save or a
+// snapshot put in place, though neither asked for one; once replaced whole, the next goes without a backup.
 TEST(ArchiveHostile, ASaveOverADamagedFileKeepsItAsABackup)
 {
-    TempFolder folder;
-    clsArchivio archive;
-    SmallArchive(archive, "Rossi");
-    ASSERT_EQ(archive.Save(folder.Name("d.qfa"), 1, 0, false, false, false, clsString()), 1);
-    const std::string bytes = ReadBytes(folder.Name("d.qfa"));
-    const std::string damaged = bytes.substr(0, bytes.size() - 40 - ferrolo::filemark::kBytes);
-    WriteBytes(folder.Name("d.qfa"), damaged);
-    clsArchivio loaded;
-    EXPECT_EQ(Load(loaded, folder.Name("d.qfa"), 0, true), 0);
-    EXPECT_TRUE(loaded.IsCorrupted());
-    ASSERT_EQ(loaded.Save(folder.Name("d.qfa"), 1, 0, false, false, false, clsString()), 1);
-    EXPECT_EQ(ReadBytes(folder.Name("d.~1_1")), damaged);
-    // Once saved whole, the next save replaces it without a backup.
-    ASSERT_EQ(loaded.Save(folder.Name("d.qfa"), 1, 0, false, false, false, clsString()), 1);
-    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"d.qfa", "d.~1_1"}));
+    const auto save = [](clsArchivio& archive, const clsString& file) {
+        return archive.Save(file, 1, 0, false, false, false, clsString()) == 1;
+    };
+    const auto snapshot = [](clsArchivio& archive, const clsString& file) {
+        clsArchivio::clsSnapshot taken;
+        return archive.TakeSnapshot(file, 0, false, clsString(), taken) && clsArchivio::WriteSnapshot(taken)
+               && archive.PlaceSnapshot(taken);
+    };
+    const struct {
+        const char* way;
+        std::function<bool(clsArchivio&, const clsString&)> replace;
+    } cases[] = {{"save", save}, {"snapshot", snapshot}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.way);
+        TempFolder folder;
+        clsArchivio archive;
+        SmallArchive(archive, "Rossi");
+        ASSERT_EQ(archive.Save(folder.Name("d.qfa"), 1, 0, false, false, false, clsString()), 1);
+        const std::string bytes = ReadBytes(folder.Name("d.qfa"));
+        const std::string damaged = bytes.substr(0, bytes.size() - 40 - ferrolo::filemark::kBytes);
+        WriteBytes(folder.Name("d.qfa"), damaged);
+        clsArchivio loaded;
+        EXPECT_EQ(Load(loaded, folder.Name("d.qfa"), 0, true), 0);
+        EXPECT_TRUE(loaded.IsCorrupted());
+        ASSERT_TRUE(each.replace(loaded, folder.Name("d.qfa")));
+        EXPECT_EQ(ReadBytes(folder.Name("d.~1_1")), damaged);
+        ASSERT_TRUE(each.replace(loaded, folder.Name("d.qfa")));
+        EXPECT_EQ(folder.Files(), (std::vector<std::string>{"d.qfa", "d.~1_1"}));
+    }
 }
 
 TEST(ArchiveHostile, AKilledSaveLeavesTheOldOrTheNewArchive)
