@@ -3,6 +3,7 @@
 // lookup of the condominiums, the calculated fields of management accounts and ledger entries, and the unit
 // defaults remembered between new units.
 #include <string>
+#include <vector>
 
 namespace db {
 class TDataSet;
@@ -33,6 +34,8 @@ int UltimoTipoUnita();
 int UltimoGruppoUnita();
 void CalcolaCampiGestione(db::TDataSet* dataSet);
 void CalcolaCampiMovimento(db::TDataSet* dataSet);
+// The tables CalcolaCampiMovimento reads besides the entry's row.
+const std::vector<std::string>& TabelleCampiMovimento();
 // The withholding of a row of Movimenti as its card shows it, an SQL expression rounded to the ten-thousandth: an
 // entry's own as its withholding rows add up (the total stored may be behind them), a derived entry's stored share.
 std::string SqlRitenutaMovimento();

@@ -467,8 +467,24 @@ bool TDataSet::CalculatedKept(std::uint32_t row) const
 {
     if (PassOpen() && row < passMarks_.size() && passMarks_[row] == passSerial_)
         return true;
-    return KeepCalculatedCells && calcKeptGeneration_ == DataGeneration() && row < calcKept_.size() &&
-           calcKept_[row] != 0;
+    return KeepCalculatedCells && row < calcKept_.size() && calcKept_[row] != 0 &&
+           calcKeptGeneration_ == CalculatedSources();
+}
+
+std::uint64_t TDataSet::CalculatedSources() const
+{
+    const std::uint64_t now = DataGeneration();
+    if (CalculatedFrom.empty())
+        return now;
+    if (sourcesAt_ != now) {
+        // Each table's generation only grows: their sum grows whenever one of them does.
+        std::uint64_t sum = 0;
+        for (const std::string& table : CalculatedFrom)
+            sum += TableGeneration(table);
+        sourcesSum_ = sum;
+        sourcesAt_ = now;
+    }
+    return sourcesSum_;
 }
 
 bool TDataSet::PassOpen() const
@@ -491,9 +507,9 @@ void TDataSet::KeepCalculated(RecordRef record)
     if (std::any_of(fields_.begin(), fields_.end(),
                     [](const std::unique_ptr<TField>& f) { return f->kind_ == TFieldKind::fkLookup; }))
         return;
-    if (calcKeptGeneration_ != DataGeneration()) {
+    if (const std::uint64_t sources = CalculatedSources(); calcKeptGeneration_ != sources) {
         calcKept_.clear();
-        calcKeptGeneration_ = DataGeneration();
+        calcKeptGeneration_ = sources;
     }
     const auto row = static_cast<std::size_t>(record.Row);
     if (calcKept_.size() <= row)
@@ -1286,6 +1302,11 @@ void TDataSet::ReplaceHeldValue(const std::string& fieldName, const db::Value& f
     const auto replace = [&](std::size_t row) {
         if (row < held && live_[row] != 0 && rows_->Get(row, slot) == from) {
             rows_->SetValue(row, slot, to);
+            // Its calculated cells read the old value: worked out again when next shown.
+            if (row < calcKept_.size())
+                calcKept_[row] = 0;
+            if (row < passMarks_.size())
+                passMarks_[row] = 0;
             ++replaced;
             last = row;
         }
