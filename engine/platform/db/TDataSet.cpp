@@ -22,6 +22,13 @@ std::atomic<std::uint64_t> dataGeneration{1};
 std::mutex tablesGuard;
 std::uint64_t everyTableGeneration = 1;
 std::unordered_map<std::string, std::uint64_t> tableGenerations;
+std::atomic<void (*)()> dataNotedHook{nullptr};
+
+void CallDataNotedHook()
+{
+    if (void (*hook)() = dataNotedHook.load(std::memory_order_acquire))
+        hook();
+}
 
 // A table's name without its schema and quotes, in small letters.
 std::string TableKey(std::string_view table)
@@ -57,8 +64,11 @@ std::uint64_t DataGeneration()
 
 void NoteDataChanged()
 {
-    const std::lock_guard<std::mutex> lock(tablesGuard);
-    everyTableGeneration = dataGeneration.fetch_add(1) + 1;
+    {
+        const std::lock_guard<std::mutex> lock(tablesGuard);
+        everyTableGeneration = dataGeneration.fetch_add(1) + 1;
+    }
+    CallDataNotedHook();
 }
 
 void NoteTableChanged(std::string_view table)
@@ -68,8 +78,16 @@ void NoteTableChanged(std::string_view table)
         return;
     }
     std::string key = TableKey(table);
-    const std::lock_guard<std::mutex> lock(tablesGuard);
-    tableGenerations[std::move(key)] = dataGeneration.fetch_add(1) + 1;
+    {
+        const std::lock_guard<std::mutex> lock(tablesGuard);
+        tableGenerations[std::move(key)] = dataGeneration.fetch_add(1) + 1;
+    }
+    CallDataNotedHook();
+}
+
+void SetDataNotedHook(void (*hook)())
+{
+    dataNotedHook.store(hook, std::memory_order_release);
 }
 
 std::uint64_t TableGeneration(std::string_view table)

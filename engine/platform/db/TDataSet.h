@@ -51,6 +51,9 @@ void NoteDataChanged();
 void NoteTableChanged(std::string_view table);
 // The DataGeneration() of the last change that may have reached the table.
 std::uint64_t TableGeneration(std::string_view table);
+// Called on the noting thread after every change noted, so that the screen looks again at what it shows; null for
+// none.
+void SetDataNotedHook(void (*hook)());
 
 // The unit of work a post or a delete runs in, together with everything its events write: kept by Commit, undone
 // when it ends without.
@@ -194,6 +197,9 @@ public:
     // shown): the cells kept then stay while none of them changes (TableGeneration), a row written or given a held
     // value being worked out again. Empty: they stay while DataGeneration() does.
     std::vector<std::string> CalculatedFrom;
+    // What kept cells are worked out from: DataGeneration(), or the generations of CalculatedFrom added up; when it
+    // changes, those kept before may be out of date.
+    std::uint64_t CalculatedSources() const;
 
     TDataSetNotifyEvent BeforeOpen;
     TDataSetNotifyEvent AfterOpen;
@@ -320,8 +326,6 @@ private:
     void CalculateCurrent(const TField* changed = nullptr);
     // The calculated cells of a stored row worked out since the last change of what they read.
     bool CalculatedKept(std::uint32_t row) const;
-    // What the kept cells were worked out from: DataGeneration(), or the generations of CalculatedFrom added up.
-    std::uint64_t CalculatedSources() const;
     void KeepCalculated(RecordRef record);
     bool PassOpen() const;
     RecordRef RowRef(std::uint32_t row);

@@ -271,6 +271,8 @@ TEST_P(MovimentiTest, AfterAPostTheWindowShowsWhatAWholePaintShows)
              support::ProcessEvents();
              ASSERT_TRUE(LocateId(master, "idMovimento", conRitenuta));
          }},
+        {"capitolo rinominato da un'istruzione",
+         [&] { Exec("update Capitoli set Nome='Pulizia scale' where idCapitolo=10"); }},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.Nome);
