@@ -329,6 +329,12 @@ std::string SqlRitenutaMovimento()
                                4);
 }
 
+const std::vector<std::string>& TabelleCampiMovimento()
+{
+    static const std::vector<std::string> tabelle = {"Capitoli", "Persone", "Unita", "Fornitori", "Tabelle", "MovCU"};
+    return tabelle;
+}
+
 void CalcolaCampiMovimento(db::TDataSet* ds)
 {
     const db::TDataSetState stato = ds->State();

@@ -3,6 +3,7 @@
 // lookup of the condominiums, the calculated fields of management accounts and ledger entries, and the unit
 // defaults remembered between new units.
 #include <string>
+#include <vector>
 
 namespace db {
 class TDataSet;
@@ -37,6 +38,8 @@ void CalcolaCampiMovimento(db::TDataSet* dataSet);
 std::string SqlRitenutaPropria();
 // The sum of CU09 of the withholding rows of a row of Movimenti, an SQL expression rounded to the ten-thousandth.
 std::string SqlRitenutaRighe();
+// The tables CalcolaCampiMovimento reads besides the entry's row.
+const std::vector<std::string>& TabelleCampiMovimento();
 // The withholding of a row of Movimenti as its card shows it, an SQL expression rounded to the ten-thousandth: an
 // entry's own as its withholding rows add up, any other's (a derived entry's share) as stored.
 std::string SqlRitenutaMovimento();

@@ -22,6 +22,13 @@ std::atomic<std::uint64_t> dataGeneration{1};
 std::mutex tablesGuard;
 std::uint64_t everyTableGeneration = 1;
 std::unordered_map<std::string, std::uint64_t> tableGenerations;
+std::atomic<void (*)()> dataNotedHook{nullptr};
+
+void CallDataNotedHook()
+{
+    if (void (*hook)() = dataNotedHook.load(std::memory_order_acquire))
+        hook();
+}
 
 // A table's name without its schema and quotes, in small letters.
 std::string TableKey(std::string_view table)
@@ -57,8 +64,11 @@ std::uint64_t DataGeneration()
 
 void NoteDataChanged()
 {
-    const std::lock_guard<std::mutex> lock(tablesGuard);
-    everyTableGeneration = dataGeneration.fetch_add(1) + 1;
+    {
+        const std::lock_guard<std::mutex> lock(tablesGuard);
+        everyTableGeneration = dataGeneration.fetch_add(1) + 1;
+    }
+    CallDataNotedHook();
 }
 
 void NoteTableChanged(std::string_view table)
@@ -68,8 +78,16 @@ void NoteTableChanged(std::string_view table)
         return;
     }
     std::string key = TableKey(table);
-    const std::lock_guard<std::mutex> lock(tablesGuard);
-    tableGenerations[std::move(key)] = dataGeneration.fetch_add(1) + 1;
+    {
+        const std::lock_guard<std::mutex> lock(tablesGuard);
+        tableGenerations[std::move(key)] = dataGeneration.fetch_add(1) + 1;
+    }
+    CallDataNotedHook();
+}
+
+void SetDataNotedHook(void (*hook)())
+{
+    dataNotedHook.store(hook, std::memory_order_release);
 }
 
 std::uint64_t TableGeneration(std::string_view table)
@@ -467,8 +485,24 @@ bool TDataSet::CalculatedKept(std::uint32_t row) const
 {
     if (PassOpen() && row < passMarks_.size() && passMarks_[row] == passSerial_)
         return true;
-    return KeepCalculatedCells && calcKeptGeneration_ == DataGeneration() && row < calcKept_.size() &&
-           calcKept_[row] != 0;
+    return KeepCalculatedCells && row < calcKept_.size() && calcKept_[row] != 0 &&
+           calcKeptGeneration_ == CalculatedSources();
+}
+
+std::uint64_t TDataSet::CalculatedSources() const
+{
+    const std::uint64_t now = DataGeneration();
+    if (CalculatedFrom.empty())
+        return now;
+    if (sourcesAt_ != now) {
+        // Each table's generation only grows: their sum grows whenever one of them does.
+        std::uint64_t sum = 0;
+        for (const std::string& table : CalculatedFrom)
+            sum += TableGeneration(table);
+        sourcesSum_ = sum;
+        sourcesAt_ = now;
+    }
+    return sourcesSum_;
 }
 
 bool TDataSet::PassOpen() const
@@ -491,9 +525,9 @@ void TDataSet::KeepCalculated(RecordRef record)
     if (std::any_of(fields_.begin(), fields_.end(),
                     [](const std::unique_ptr<TField>& f) { return f->kind_ == TFieldKind::fkLookup; }))
         return;
-    if (calcKeptGeneration_ != DataGeneration()) {
+    if (const std::uint64_t sources = CalculatedSources(); calcKeptGeneration_ != sources) {
         calcKept_.clear();
-        calcKeptGeneration_ = DataGeneration();
+        calcKeptGeneration_ = sources;
     }
     const auto row = static_cast<std::size_t>(record.Row);
     if (calcKept_.size() <= row)
@@ -1286,6 +1320,11 @@ void TDataSet::ReplaceHeldValue(const std::string& fieldName, const db::Value& f
     const auto replace = [&](std::size_t row) {
         if (row < held && live_[row] != 0 && rows_->Get(row, slot) == from) {
             rows_->SetValue(row, slot, to);
+            // Its calculated cells read the old value: worked out again when next shown.
+            if (row < calcKept_.size())
+                calcKept_[row] = 0;
+            if (row < passMarks_.size())
+                passMarks_[row] = 0;
             ++replaced;
             last = row;
         }

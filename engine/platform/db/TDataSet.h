@@ -51,6 +51,9 @@ void NoteDataChanged();
 void NoteTableChanged(std::string_view table);
 // The DataGeneration() of the last change that may have reached the table.
 std::uint64_t TableGeneration(std::string_view table);
+// Called on the noting thread after every change noted, so that the screen looks again at what it shows; null for
+// none.
+void SetDataNotedHook(void (*hook)());
 
 // The unit of work a post or a delete runs in, together with everything its events write: kept by Commit, undone
 // when it ends without.
@@ -190,6 +193,13 @@ public:
     // rows are not read again; for data sets whose calculated fields depend on the row and stored data alone (lookup
     // fields, which read another data set's rows, leave it off). The current row is worked out afresh at every move.
     bool KeepCalculatedCells = false;
+    // With KeepCalculatedCells, the tables the calculated fields read besides the row (set before the rows are
+    // shown): the cells kept then stay while none of them changes (TableGeneration), a row written or given a held
+    // value being worked out again. Empty: they stay while DataGeneration() does.
+    std::vector<std::string> CalculatedFrom;
+    // What kept cells are worked out from: DataGeneration(), or the generations of CalculatedFrom added up; when it
+    // changes, those kept before may be out of date.
+    std::uint64_t CalculatedSources() const;
 
     TDataSetNotifyEvent BeforeOpen;
     TDataSetNotifyEvent AfterOpen;
@@ -314,7 +324,7 @@ private:
     // After a change of one field, only the lookups keyed on it are read again.
     void CalculateFields(RecordRef record, const TField* changed = nullptr);
     void CalculateCurrent(const TField* changed = nullptr);
-    // The calculated cells of a stored row worked out since the last change of DataGeneration().
+    // The calculated cells of a stored row worked out since the last change of what they read.
     bool CalculatedKept(std::uint32_t row) const;
     void KeepCalculated(RecordRef record);
     bool PassOpen() const;
@@ -349,6 +359,9 @@ private:
     CalcRows calcCells_;
     std::vector<std::uint8_t> calcKept_;
     std::uint64_t calcKeptGeneration_ = 0;
+    // CalculatedSources() as taken at the DataGeneration() beside it.
+    mutable std::uint64_t sourcesAt_ = 0;
+    mutable std::uint64_t sourcesSum_ = 0;
     // The rows worked out in the display pass under way (marked with its serial).
     int passDepth_ = 0;
     std::uint32_t passSerial_ = 0;

@@ -191,8 +191,10 @@ TfrmMovimenti::~TfrmMovimenti()
 {
     FormDestroy();
     RilasciaDettagli();
-    if (db::TDataSet* master = Master())
+    if (db::TDataSet* master = Master()) {
         master->KeepCalculatedCells = false;
+        master->CalculatedFrom.clear();
+    }
     if (auto* tipi = DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi");
         tipi != nullptr && tipi->MasterSource() == datMaster.get())
         tipi->SetMasterSource(nullptr);
@@ -554,9 +556,12 @@ void TfrmMovimenti::FormCreate()
     frAllegati->datAllegati->SetDataSet(tblAllegatiMov.get());
     datFiltro->SetDataSet(sqlFiltro);
     ApplicaFiltro();
-    // The entries' calculated texts depend on the row and on stored data alone: the grid reuses them until a write.
-    if (db::TDataSet* master = Master())
+    // The entries' calculated texts depend on the row and on the tables they are read from: the grid reuses them
+    // until one of those is written.
+    if (db::TDataSet* master = Master()) {
+        master->CalculatedFrom = TabelleCampiMovimento();
         master->KeepCalculatedCells = true;
+    }
     LegaDettaglio(tblAllegatiMov.get(), {tbsAllegati});
     LegaDettaglio(DelModulo<db::TADOTable>(damEsercizio, "tblMovimentiTipi"), {TabSheet2});
     AttivaDettagli();

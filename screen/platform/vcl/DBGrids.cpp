@@ -8,18 +8,30 @@
 #include "screen/platform/vcl/TCanvas.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 namespace vcl {
 
 namespace {
+
+// The grids alive, on the screen's thread; and whether a look at them after data noted by another thread is on its
+// way.
+std::vector<TDBGrid*>& Grids()
+{
+    static std::vector<TDBGrid*> grids;
+    return grids;
+}
+std::atomic<bool> lookPending{false};
 
 bool IsEditState(db::TDataSetState state)
 {
@@ -458,6 +470,8 @@ public:
 TDBGrid::TDBGrid(QWidget* parent)
     : TWidget<QTableView>(parent), link_(std::make_unique<Link>(this)), model_(new Model(this))
 {
+    Grids().push_back(this);
+    db::SetDataNotedHook(&TDBGrid::DataNoted);
     setVerticalHeader(new RowHeader(this));
     setModel(model_);
     // The bars draw their slider so it stands out of the groove.
@@ -497,7 +511,47 @@ TDBGrid::TDBGrid(QWidget* parent)
     });
 }
 
-TDBGrid::~TDBGrid() = default;
+TDBGrid::~TDBGrid()
+{
+    std::erase(Grids(), this);
+}
+
+void TDBGrid::DataNoted()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return;
+    // The grids are asked for a paint, which comes when the writing under way is over; a note of another thread
+    // reaches them on the screen's.
+    const auto look = [] {
+        for (TDBGrid* grid : Grids())
+            if (const std::uint64_t sources = grid->KeptSources(); sources != grid->askedSources_) {
+                grid->askedSources_ = sources;
+                grid->viewport()->update();
+            }
+    };
+    if (QThread::currentThread() == app->thread()) {
+        look();
+        return;
+    }
+    if (lookPending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [look] {
+            lookPending = false;
+            look();
+        },
+        Qt::QueuedConnection);
+}
+
+std::uint64_t TDBGrid::KeptSources() const
+{
+    const db::TDataSet* set = DataSet();
+    return set != nullptr && set->Active() && set->KeepCalculatedCells && !set->CalculatedFrom.empty()
+               ? set->CalculatedSources()
+               : 0;
+}
 
 void TDBGrid::SetOptions(TDBGridOptions options)
 {

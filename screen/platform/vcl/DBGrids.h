@@ -111,6 +111,11 @@ private:
     // BindColumns for a change that touched only the record's state, or only the row (-1: any).
     void BindChanged(bool stateOnly, int row);
     void PaintGridLines(const QRegion& region);
+    // After a change noted in the data: every grid whose kept calculated cells may be out of date paints all its
+    // rows again.
+    static void DataNoted();
+    // The data set's CalculatedSources() when it keeps its cells by the tables they read; else 0.
+    std::uint64_t KeptSources() const;
     void DataChanged(db::TDataEvent event, db::TField* field);
     void SyncCurrent();
     bool Editing() const;
@@ -121,6 +126,8 @@ private:
     std::vector<std::unique_ptr<TColumn>> columns_;
     bool ownColumns_ = false;
     bool syncing_ = false;
+    // KeptSources() when a paint of all the rows was last asked for.
+    std::uint64_t askedSources_ = 0;
     // The open editor put the row in edit.
     bool editorEdit_ = false;
     int lastColumn_ = 0;

@@ -1019,6 +1019,96 @@ TEST_P(DataSetTest, DisplayRecordsReuseCalculatedCellsUntilAnyWrite)
     EXPECT_EQ(calcoli, calcolati + 2);
 }
 
+// Kept cells that name the tables they read are worked out again when one of those changes, by whatever write, or
+// when their own row does; a write elsewhere leaves them.
+TEST_P(DataSetTest, KeptCalculatedCellsFollowTheTablesTheyReadAndTheirOwnRow)
+{
+    Ddl("create table Tipi (idTipo %ID%, Testo %TEXT%)");
+    Ddl("create table Altri (idAltro %ID%, Testo %TEXT%)");
+    Connection.Execute("insert into Tipi (Testo) values ('Proprietario')");
+    Connection.Execute("insert into Tipi (Testo) values ('Inquilino')");
+    Connection.Execute("insert into Altri (Testo) values ('uno')");
+    TADOTable tipi;
+    tipi.SetConnection(&Connection);
+    tipi.SetTableName("Tipi");
+    tipi.SetIndexFieldNames("idTipo");
+    Persone.AddCalcField("calTipo", TFieldType::ftString);
+    std::vector<int> calcolate;
+    Persone.OnCalcFields = [&](TDataSet* ds) {
+        calcolate.push_back(ds->FieldByName("idPersona")->AsInteger());
+        const ResultSet testo = Connection.Query("select Testo from Tipi where idTipo = :t",
+                                                 {{"t", ds->FieldByName("Tipo")->Value()}});
+        ds->FieldByName("calTipo")->SetAsString(testo.RowCount() == 1 ? testo.Cells[0].ToString() : "");
+    };
+    Persone.KeepCalculatedCells = true;
+    Persone.CalculatedFrom = {"Tipi"};
+    Persone.Open();
+    tipi.Open();
+    // Each row as a grid shows it, first letter of its type.
+    const auto mostrati = [&] {
+        std::string testi;
+        for (int riga = 1; riga <= Persone.RecordCount(); ++riga) {
+            const TDisplayRecord record(Persone, riga);
+            testi += Persone.FieldByName("calTipo")->AsString().substr(0, 1);
+        }
+        return testi;
+    };
+    EXPECT_EQ(mostrati(), "PPIPP");
+    calcolate.clear();
+    EXPECT_EQ(mostrati(), "PPIPP");
+    EXPECT_EQ(calcolate, std::vector<int>());
+
+    const std::vector<int> tutte = {1, 2, 3, 4, 5};
+    const struct {
+        const char* scrittura;
+        std::function<void()> scrivi;
+        const char* atteso;
+        std::vector<int> calcolate;
+    } casi[] = {
+        {"post of another data set to the table read",
+         [&] {
+             ASSERT_TRUE(tipi.Locate("idTipo", {Value(2)}));
+             tipi.Edit();
+             tipi.FieldByName("Testo")->SetAsString("Conduttore");
+             tipi.Post();
+         },
+         "PPCPP", tutte},
+        {"statement on the table read",
+         [&] { Connection.Execute("update Tipi set Testo = 'Affittuario' where idTipo = 2"); }, "PPAPP", tutte},
+        {"statement on another table", [&] { Connection.Execute("update Altri set Testo = 'due'"); }, "PPAPP", {}},
+        {"post of a row of its own",
+         [&] {
+             ASSERT_TRUE(Persone.Locate("idPersona", {Value(4)}));
+             Persone.Edit();
+             Persone.FieldByName("Tipo")->SetAsInteger(2);
+             Persone.Post();
+         },
+         "PPAAP", {}},
+        {"transaction undone",
+         [&] {
+             Connection.BeginTrans();
+             Connection.Execute("update Tipi set Testo = 'Transitorio' where idTipo = 2");
+             EXPECT_EQ(mostrati(), "PPTTP");
+             Connection.RollbackTrans();
+         },
+         "PPAAP", tutte},
+        {"statement on its own table, not read again yet",
+         [&] { Connection.Execute("update Persone set Tipo = 2 where idPersona = 5"); }, "PPAAP", {}},
+        // The current row is worked out as the rows are read again.
+        {"rows read again", [&] { Persone.Refresh(); }, "PPAAA", {1, 2, 3, 5}},
+        {"value held replaced", [&] { Persone.ReplaceHeldValue("Tipo", Value(1), Value(2)); }, "AAAAA", {1, 2}},
+    };
+    for (const auto& caso : casi) {
+        caso.scrivi();
+        calcolate.clear();
+        EXPECT_EQ(mostrati(), caso.atteso) << caso.scrittura;
+        EXPECT_EQ(calcolate, caso.calcolate) << caso.scrittura;
+        calcolate.clear();
+        EXPECT_EQ(mostrati(), caso.atteso) << caso.scrittura;
+        EXPECT_EQ(calcolate, std::vector<int>()) << caso.scrittura << ": shown again, nothing is worked out";
+    }
+}
+
 
 TEST_P(DataSetTest, ADisplayPassWorksEachRowOutOnceUntilAWriteOrANewReading)
 {

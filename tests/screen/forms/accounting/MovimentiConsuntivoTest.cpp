@@ -152,6 +152,50 @@ TEST_P(MovimentiTest, TheWithholdingShownIsItsRowsTotalAfterPostsAndOtherWrites)
     EXPECT_EQ(GetFieldAsCurrency(&riga, "calDaPagareNetto").Val, 600000);
 }
 
+// An entry the grid shows but not the current one: its texts and withholding follow a statement on any table they
+// are read from, while the grid keeps them between writes.
+TEST_P(MovimentiTest, AnEntryShownInTheGridFollowsEveryTableItsTextsComeFrom)
+{
+    Archivio();
+    const int mostrato = Movimento(1, 10, "1000", 1);
+    const int corrente = Movimento(1, 11, "500", 2);
+    const std::string m = std::to_string(mostrato);
+    Exec("update Movimenti set idPersona=70,idUnita=80,idFornitore=50 where idMovimento=" + m);
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    support::Activate(form);
+    db::TDataSet* master = form->Master();
+    ASSERT_TRUE(LocateId(master, "idMovimento", mostrato));
+    const int riga = master->RecNo();
+    ASSERT_TRUE(LocateId(master, "idMovimento", corrente));
+    support::ProcessEvents();
+    const auto nellaGriglia = [&](const char* campo) {
+        const db::TDisplayRecord record(*master, riga);
+        return master->FieldByName(campo)->DisplayText();
+    };
+    const struct {
+        const char* Campo;
+        std::string Prima;
+        std::string Scrittura;
+        std::string Dopo;
+    } casi[] = {
+        {"calCapitolo", "Pulizie", "update Capitoli set Nome='Pulizia scale' where idCapitolo=10", "Pulizia scale"},
+        {"calTabella", "Generale", "update Tabelle set Nome='Generale A' where idTabella=20", "Generale A"},
+        {"calPersona", "Rossi", "update Persone set Nominativo='Rossi Anna' where idPersona=70", "Rossi Anna"},
+        {"calUnita", "A1", "update Unita set Sigla='B1' where idUnita=80", "B1"},
+        {"calFornitore", "Studio Verdi", "update Fornitori set Ditta='Studio Bianchi' where idFornitore=50",
+         "Studio Bianchi"},
+        {"calRitenuta", "0,00 €", "insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + m + ",25)",
+         "25,00 €"},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(nellaGriglia(caso.Campo), caso.Prima) << caso.Campo;
+        Exec(caso.Scrittura);
+        EXPECT_EQ(nellaGriglia(caso.Campo), caso.Dopo) << caso.Campo;
+    }
+    EXPECT_EQ(GetFieldAsInt(master, "idMovimento"), corrente);
+}
+
 // The pixels of the form's window as painted so far, after the events waiting; then as a paint of the whole window
 // gives them.
 QImage Dipinto(QWidget* form)
@@ -227,6 +271,8 @@ TEST_P(MovimentiTest, AfterAPostTheWindowShowsWhatAWholePaintShows)
              support::ProcessEvents();
              ASSERT_TRUE(LocateId(master, "idMovimento", conRitenuta));
          }},
+        {"capitolo rinominato da un'istruzione",
+         [&] { Exec("update Capitoli set Nome='Pulizia scale' where idCapitolo=10"); }},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.Nome);
