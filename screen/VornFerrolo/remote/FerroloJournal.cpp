@@ -3,8 +3,12 @@
 #include "engine/VornFerrolo/archive/AtomicFile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -553,6 +557,11 @@ void clsJournal::Close()
         seen_ = {};
         ClearBuffered(0);
     }
+    if (watch_ >= 0)
+        ::close(watch_);
+    watch_ = -1;
+    watched_.clear();
+    watching_ = false;
     synced_.notify_all();
     if (fd >= 0)
         ::close(fd);
@@ -570,6 +579,13 @@ bool clsJournal::Follows() const
 {
     if (fd_ < 0 || failed_)
         return false;
+    if (seen_.valid && Unchanged())
+        return seen_.follows;
+    // Told of a change, the mark is read again whatever the file's times say: a write within the clock's tick
+    // leaves them.
+    if (watching_)
+        seen_ = {};
+    Watch();
     // The mark is read again only when the file is another or was written since it was read.
     struct stat status {};
     if (::stat(archive_.c_str(), &status) != 0)
@@ -588,6 +604,61 @@ bool clsJournal::Follows() const
     seen_ = now;
     seen_.follows = mark && mark->save == continues_;
     return seen_.follows;
+}
+
+bool clsJournal::Unchanged() const
+{
+    int told = 0;
+    return watching_ && ::ioctl(watch_, FIONREAD, &told) == 0 && told == 0;
+}
+
+void clsJournal::Watch() const
+{
+    watching_ = false;
+    if (watch_ < 0)
+        watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ < 0)
+        return;
+    // What was told before goes; what changes from now on is told, the file looked at after.
+    alignas(inotify_event) char told[4096];
+    while (::read(watch_, told, sizeof told) > 0) {
+    }
+    std::vector<int> watched;
+    const auto unwatch = [&] {
+        for (const int each : watched_) {
+            if (std::find(watched.begin(), watched.end(), each) == watched.end())
+                ::inotify_rm_watch(watch_, each);
+        }
+        watched_ = std::move(watched);
+    };
+    // A disk of another host, or one the kernel does not see written, tells nothing: the file is looked at.
+    struct statfs disk {};
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(archive_, error).lexically_normal();
+    const std::filesystem::path folder = file.parent_path();
+    const bool local = !error && ::statfs(file.c_str(), &disk) == 0 &&
+                       (disk.f_type == EXT4_SUPER_MAGIC || disk.f_type == XFS_SUPER_MAGIC ||
+                        disk.f_type == BTRFS_SUPER_MAGIC || disk.f_type == TMPFS_MAGIC ||
+                        disk.f_type == F2FS_SUPER_MAGIC);
+    if (!local || std::filesystem::canonical(file, error) != file || error) {
+        unwatch();
+        return;
+    }
+    const auto add = [&](const std::filesystem::path& path, std::uint32_t events) {
+        const int each = ::inotify_add_watch(watch_, path.c_str(), events | IN_DONT_FOLLOW);
+        if (each >= 0)
+            watched.push_back(each);
+        return each >= 0;
+    };
+    // The file written or replaced, its name given to another, a folder above moved.
+    bool all = add(file, IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF) &&
+               add(folder, IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF | IN_DELETE_SELF);
+    for (std::filesystem::path above = folder; all && above.has_relative_path();) {
+        above = above.parent_path();
+        all = add(above, IN_MOVE_SELF | IN_DELETE_SELF);
+    }
+    unwatch();
+    watching_ = all;
 }
 
 std::uint64_t clsJournal::Append(std::string_view record)

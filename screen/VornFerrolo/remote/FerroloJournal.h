@@ -71,7 +71,8 @@ public:
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     // Whether the journal follows the archive's file as it is on disk now and its records are written whole. Called
-    // by one writer at a time, as Append.
+    // by one writer at a time, as Append. On a local disk the kernel's word that the file, its folder and those above
+    // it are as they were stands for a look at the file.
     bool Follows() const;
     // The save of the archive's file it follows: what a save of everything it holds writes as folded.
     const filemark::clsNumber& Followed() const { return follows_; }
@@ -137,6 +138,11 @@ private:
     // of the others when it may start the next sync.
     void WakeWaiters();
     bool IsRefused(std::uint64_t position) const;
+    // Whether nothing was told of the archive's file, its folder or those above it since they were last watched.
+    bool Unchanged() const;
+    // Forgets what was told and watches the file, its folder and those above it as they are now; none when the
+    // disk is not local or the file or a folder on the way is a link.
+    void Watch() const;
 
     std::string archive_;
     std::string file_;
@@ -161,6 +167,10 @@ private:
     int syncFd_ = -1;
     bool syncing_ = false;
     mutable clsSeen seen_;
+    // The descriptor told of the changes, and the watches on it; watching while they all stand.
+    mutable int watch_ = -1;
+    mutable std::vector<int> watched_;
+    mutable bool watching_ = false;
     std::atomic<bool> failed_{false};
     std::atomic<int> error_{0};
     filemark::clsNumber follows_{};

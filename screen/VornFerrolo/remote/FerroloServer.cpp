@@ -211,13 +211,24 @@ std::int64_t FileBytes(const std::string& file)
 // The query a request named, as its case checked it.
 thread_local int touchedQuery = -1;
 
-// A journal record: the last object id given before the request, its code and its statement.
-// The table an insert names, read from its statement before the server's lock by the thread that runs it.
+// An insert's or a statement's request read before the server's lock by the thread that runs it: its bytes, the
+// table it names, its journal record but the last object id, and its statement's first word in lower case.
 struct clsPreparedInsert {
-    clsString statement;
+    std::string request;
     clsString table;
+    std::string record;
+    std::string word;
 };
 thread_local std::optional<clsPreparedInsert> preparedInsert;
+
+// What was read of the request before the lock, none when it is another.
+clsPreparedInsert* PreparedFor(const clsTcpPacket& packet)
+{
+    if (!preparedInsert || preparedInsert->request.size() != static_cast<std::size_t>(packet.Length()) ||
+        std::memcmp(preparedInsert->request.data(), packet.Text(), preparedInsert->request.size()) != 0)
+        return nullptr;
+    return &*preparedInsert;
+}
 
 // The cells made ahead of the lock by every thread, for as long as their blocks live: at most one fill's worth.
 std::atomic<std::int64_t> cellsMadeAhead{0};
@@ -248,14 +259,20 @@ bool ReserveCellsAhead(std::int64_t cells, std::int64_t most)
     return true;
 }
 
-std::string Record(std::uint32_t lastObject, int code, const std::string& statement)
+// A journal record: the last object id given before the request (SetLastObject puts it), its code and its
+// statement.
+std::string Record(int code, const std::string& statement)
 {
     std::string record(8, '\0');
-    for (int i = 0; i < 4; ++i) {
-        record[static_cast<std::size_t>(i)] = static_cast<char>(lastObject >> (8 * i));
+    for (int i = 0; i < 4; ++i)
         record[static_cast<std::size_t>(4 + i)] = static_cast<char>(static_cast<std::uint32_t>(code) >> (8 * i));
-    }
     return record + statement;
+}
+
+void SetLastObject(std::string& record, std::uint32_t lastObject)
+{
+    for (int i = 0; i < 4; ++i)
+        record[static_cast<std::size_t>(i)] = static_cast<char>(lastObject >> (8 * i));
 }
 
 std::uint32_t RecordNumber(std::string_view record, std::size_t at)
@@ -485,20 +502,27 @@ void PutRow(clsRowData& row, const clsRowData& copy, bool deleted)
         row.Undelete();
 }
 
-// The first word of the request's statement, in lower case; the read position is kept.
-std::string StatementWord(clsTcpPacket& packet)
+// The first word of a statement, in lower case.
+std::string FirstWord(const std::string& text)
 {
-    clsString statement;
-    packet.UnPack_string(statement);
-    packet.Rewind();
-    packet.SkipHeader();
-    packet.UnPack_int();
-    const std::string text = statement.ToStdString();
     std::string word;
     const std::size_t start = text.find_first_not_of(" \t\r\n");
     for (std::size_t at = start; at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])); ++at)
         word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])));
     return word;
+}
+
+// The first word of the request's statement, in lower case; the read position is kept.
+std::string StatementWord(clsTcpPacket& packet)
+{
+    if (const clsPreparedInsert* prepared = PreparedFor(packet))
+        return prepared->word;
+    clsString statement;
+    packet.UnPack_string(statement);
+    packet.Rewind();
+    packet.SkipHeader();
+    packet.UnPack_int();
+    return FirstWord(statement.ToStdString());
 }
 
 }  // namespace
@@ -1096,8 +1120,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             engine.RestoreFileName(engine.GetFileName(), false);
         const clsStillOwed still{engine, owed_};
         const bool clean = !owed && !archive_->GetModified();
-        const std::string record = durable ? JournalRecord(*packet, code) : std::string();
         const std::string word = durable && code == 77 ? StatementWord(*packet) : std::string();
+        const std::string record = durable ? JournalRecord(*packet, code) : std::string();
         const bool holdable =
             clean && (word == "update" || word == "delete" || (durable && (ChangesRowsInPlace(code) || WritesSheet(code))));
         // Also for a reader beside others: the accounts change only under the lock taken alone.
@@ -1415,15 +1439,20 @@ std::string TFerroloServer::JournalRecord(clsTcpPacket& packet, int code) const
 {
     if (code != 77 && code != 78)
         return std::string();
-    clsString statement;
-    packet.UnPack_string(statement);
-    packet.Rewind();
-    packet.SkipHeader();
-    packet.UnPack_int();
-    const clsString name = preparedInsert && preparedInsert->statement == statement
-                               ? preparedInsert->table
-                               : clsSqlRowSet::InsertTarget(statement);
+    // Read before the lock, or here.
+    std::optional<clsPreparedInsert> read;
+    if (clsPreparedInsert* prepared = PreparedFor(packet)) {
+        read = std::move(*prepared);
+    } else {
+        clsString statement;
+        packet.UnPack_string(statement);
+        packet.Rewind();
+        packet.SkipHeader();
+        packet.UnPack_int();
+        read = clsPreparedInsert{{}, clsSqlRowSet::InsertTarget(statement), Record(code, statement.ToStdString()), {}};
+    }
     preparedInsert.reset();
+    const clsString& name = read->table;
     const clsArchivio& engine = archive_->Engine();
     const clsUser* system = engine.GetSystemUser();
     const clsRowSet* table = name.IsEmpty() || system == nullptr ? nullptr : system->FindTable(name);
@@ -1433,7 +1462,8 @@ std::string TFerroloServer::JournalRecord(clsTcpPacket& packet, int code) const
         table->GetSourceTable() != nullptr || !table->TableInfo().ExternalDB.IsEmpty() ||
         table->TableInfo().FieldTypes.FindChar('=') >= 0)
         return std::string();
-    return Record(engine.LastObjectId(), code, statement.ToStdString());
+    SetLastObject(read->record, engine.LastObjectId());
+    return std::move(read->record);
 }
 
 bool TFerroloServer::Persist(clsTcpPacket& packet, const std::string& record, bool clean)
@@ -3347,8 +3377,10 @@ void TFerroloServer::Prepare(clsTcpPacket& packet)
         try {
             clsString statement;
             packet.UnPack_string(statement);
-            clsString table = clsSqlRowSet::InsertTarget(statement);
-            preparedInsert = clsPreparedInsert{std::move(statement), std::move(table)};
+            const std::string text = statement.ToStdString();
+            preparedInsert = clsPreparedInsert{std::string(packet.Text(), static_cast<std::size_t>(packet.Length())),
+                                               clsSqlRowSet::InsertTarget(statement), Record(code, text),
+                                               FirstWord(text)};
         } catch (const std::exception&) {
             // Its evaluation reads it again and answers.
             vornbase::TracciaEccezione("TFerroloServer::Prepare");

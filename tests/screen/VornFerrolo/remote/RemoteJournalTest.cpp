@@ -18,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -629,6 +630,79 @@ TEST(RemoteJournal, AJournalOpenedAgainAfterAFailureStartsClean)
     fs::remove_all(fs::path(archive).parent_path());
 }
 
+// The archive's file written in place, replaced, moved, or its folder or one above it moved and another put there:
+// the journal follows it no more, until it starts again over the file there now, whose changes it sees in turn. A file
+// beside it written leaves it followed.
+TEST(RemoteJournal, AFileChangedUnderTheJournalIsSeen)
+{
+    const fs::path top = fs::path(::testing::TempDir()) / ("giornale_v_" + std::to_string(::getpid()));
+    const fs::path folder = top / "sub";
+    const std::string archive = (folder / "a.qfa").string();
+    const auto another = [] { return filemark::clsMark{filemark::NewNumber(), filemark::NewNumber()}; };
+    const auto putBack = [&] {
+        fs::create_directories(folder);
+        WriteArchive(archive, another());
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool seen;
+    } cases[] = {
+        {"written in place, as long as before", [&] { WriteArchive(archive, another()); }, true},
+        {"another file moved over it",
+         [&] {
+             WriteArchive((folder / "b.qfa").string(), another());
+             fs::rename(folder / "b.qfa", archive);
+         },
+         true},
+        {"moved away, another put there",
+         [&] {
+             fs::rename(archive, archive + ".via");
+             putBack();
+         },
+         true},
+        {"its name linked to another file",
+         [&] {
+             WriteArchive((folder / "b.qfa").string(), another());
+             fs::remove(archive);
+             fs::create_hard_link(folder / "b.qfa", archive);
+         },
+         true},
+        {"its folder moved, another put there",
+         [&] {
+             fs::rename(folder, top / "via");
+             putBack();
+         },
+         true},
+        {"the folder above moved, another put there",
+         [&] {
+             fs::rename(top, top.string() + ".via");
+             putBack();
+         },
+         true},
+        {"a file beside it written", [&] { WriteArchive((folder / "c.qfa").string(), another()); }, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove_all(top);
+        fs::remove_all(top.string() + ".via");
+        putBack();
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+        ASSERT_TRUE(journal.Follows());
+        ASSERT_TRUE(journal.Follows());
+        each.change();
+        EXPECT_EQ(journal.Follows(), !each.seen);
+        ASSERT_TRUE(journal.Restart());
+        EXPECT_TRUE(journal.Follows());
+        WriteArchive(archive, another());
+        EXPECT_FALSE(journal.Follows()) << "the file there now is watched";
+        journal.Close();
+    }
+    fs::remove_all(top);
+    fs::remove_all(top.string() + ".via");
+}
+
 // After the save it noted is put in place, the records appended follow it.
 TEST(RemoteJournal, ANotedSaveInPlaceIsFollowed)
 {
@@ -962,6 +1036,32 @@ private:
     std::atomic<bool> armed_{false};
     std::atomic<bool> answered_{false};
 };
+
+// An insert read before the lock by the thread that runs it and not run: the thread's next request, as long, is
+// journaled as it is.
+TEST_F(RemoteJournalServer, AnInsertReadBeforeTheLockIsJournaledForItsOwnRequestOnly)
+{
+    ferrolo::TFerroloServer running("server");
+    ASSERT_TRUE(Started(running));
+    const auto request = [](const char* statement) {
+        auto packet = std::make_unique<vsockets::clsTcpPacket>();
+        packet->Pack_int(77);
+        packet->Pack_string(clsString(statement));
+        packet->Rewind();
+        return packet;
+    };
+    const auto read = request("insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)");
+    running.Prepare(*read);
+    const auto run = request("insert into Persone (idPersona,Nome,Eta) values (5,'Rosa',62)");
+    ASSERT_EQ(read->Length(), run->Length());
+    running.Lock();
+    const bool answered = running.EvaluatePacket(run.get());
+    running.UnLock();
+    ASSERT_TRUE(answered);
+    running.Settle(*run);
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Rosa");
+    running.SetConnected(false);
+}
 
 // A save asked while another connection writes: its answer, and what a stop right after it and after one more
 // insert leaves on disk, the file with its journal, hold every acknowledged write once.
