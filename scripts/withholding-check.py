@@ -3,8 +3,8 @@
 
 An actual entry's Movimenti.Ritenuta is the sum of CU09 of its MovCU rows: the grids, the payments, the derived
 entries and the items read the total. So a statement that adds or deletes MovCU rows, sets their CU09 or moves them to
-another entry, or one that sets Movimenti.Ritenuta or Derivato (which makes an entry one whose withholding is its
-rows'), is in a function that also calls RicalcolaRitenutaMovimento, RicalcolaRitenuteMovimenti or
+another entry, or one that sets Movimenti.Ritenuta, Derivato, idEsercizio or Tipo (which make an entry one whose
+withholding is its rows'), is in a function that also calls RicalcolaRitenutaMovimento, RicalcolaRitenuteMovimenti or
 AggiornaRitenutaMovimento; the rows posted through the year's tblMovCU have its hooks. Every .cpp under engine/,
 screen/ and programs/ is read; a function runs from a line "{" to the next line "}". A statement that breaks the rule
 fails the check unless its line is in ALLOWED with the reason; each is printed as "file:line: ..." and the check exits
@@ -24,7 +24,8 @@ STATEMENTS = re.compile(r'\b(?:insert\s+into\s+MovCU\b|delete\s+from\s+MovCU\b|u
                         re.IGNORECASE)
 # What an update's assignments hold to write what the rule follows.
 ASSIGNED = {'movcu': re.compile(r'\b(?:CU09|idMovimento)\s*=', re.IGNORECASE),
-            'movimenti': re.compile(r'(?<![\w.])(?:Movimenti\.)?(?:Ritenuta|Derivato)\s*=', re.IGNORECASE)}
+            'movimenti': re.compile(r'(?<![\w.])(?:Movimenti\.)?(?:Ritenuta|Derivato|idEsercizio|Tipo)\s*=',
+                                    re.IGNORECASE)}
 HELPERS = re.compile(r'\b(?:RicalcolaRitenutaMovimento|RicalcolaRitenuteMovimenti|AggiornaRitenutaMovimento)\s*\(')
 # Words every statement holds: a file without any is read no further.
 HINTS = ('MovCU', 'movcu', 'Movimenti set', 'movimenti set')
@@ -43,6 +44,13 @@ ALLOWED = (
      "an upgrade before the rows: the total is the entry's own column"),
     ('engine/schema/Steps2016.cpp', 'PerIds("delete from MovCU where idMovCU in(#ids#)", ids);',
      "the rows of derived and budget entries, whose withholding is no rows' sum"),
+    ('engine/schema/Unit02To2014.cpp', 'Uncounted(Sql("update Movimenti set idEsercizio=(select idEsercizio from',
+     'an upgrade before the withholding rows were kept'),
+    ('engine/schema/Unit02To2014.cpp',
+     'Sql("update Movimenti set idEsercizio=(select idEsercizio from Gestioni where "',
+     'an upgrade before the withholding rows were kept'),
+    ('engine/schema/Steps2020.cpp', 'p.C(EseguiSql("update Movimenti set Tipo=1 where Tipo is null"));',
+     "an upgrade of the archive: each account's recalculation makes the totals right"),
 )
 
 

@@ -3,6 +3,7 @@
 
 #include "engine/state/Gestione.h"
 #include "engine/state/Principale.h"
+#include "engine/routines/Movimenti.h"
 #include "engine/routines/PagamentiMovimenti.h"
 #include "engine/routines/Subentri.h"
 #include "engine/common/Messaggio.h"
@@ -237,22 +238,26 @@ void SpostaMovimentiAltroEsercizio()
         Esegui(sql);
 }
 
-// Entries without a year take their management account's (0 when it is gone).
+// Entries without a year take their management account's (0 when it is gone); an entry given its year has the
+// withholding its rows add up to.
 void CompletaEsercizioMovimenti()
 {
     std::vector<std::string> istruzioni;
+    std::vector<std::string> gestioni;
     {
         auto righe = Apri("select distinct Movimenti.idGestione,Gestioni.idEsercizio from Movimenti left join "
                           "Gestioni on Movimenti.idGestione=Gestioni.idGestione where Movimenti.idEsercizio is null");
-        for (; !righe->Eof(); righe->Next())
+        for (; !righe->Eof(); righe->Next()) {
+            gestioni.push_back(righe->Fields(0)->IsNull() ? std::string("idGestione is null")
+                                                          : "idGestione=" + std::to_string(Intero(righe->Fields(0))));
             istruzioni.push_back("update Movimenti set idEsercizio=" + std::to_string(Intero(righe->Fields(1))) +
-                                 (righe->Fields(0)->IsNull() ? std::string(" where idGestione is null")
-                                                             : " where idGestione=" +
-                                                                   std::to_string(Intero(righe->Fields(0)))) +
-                                 " and idEsercizio is null");
+                                 " where " + gestioni.back() + " and idEsercizio is null");
+        }
     }
     for (const std::string& sql : istruzioni)
         Esegui(sql);
+    for (const std::string& gestione : gestioni)
+        RicalcolaRitenuteMovimenti("Movimenti." + gestione);
 }
 
 // One unit of work: on a failure it is undone, the failing work is logged and false returned.

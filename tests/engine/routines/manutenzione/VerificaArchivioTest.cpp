@@ -125,6 +125,19 @@ TEST_P(VerificaArchivioTest, AnEntryOfNullYearTakesYearZeroBeforeItGoes)
     EXPECT_EQ(Tracciate("update Movimenti set idEsercizio=0 where idGestione=996").size(), 1u);
 }
 
+// An entry without a year keeps a stale withholding total (7 over a row of 20): given its year, it has its rows'.
+TEST_P(VerificaArchivioTest, AnEntryGivenItsYearTakesTheWithholdingItsRowsAddUpTo)
+{
+    std::vector<std::string> righe = kArchivioDifettoso;
+    righe.push_back("insert into Movimenti(idMovimento,Tipo,Importo,idGestione,Derivato,Ritenuta) "
+                    "values(52,1,100,20,0,7)");
+    righe.push_back("insert into MovCU(idMovimento,idEsercizio,CU09) values(52,10,20)");
+    Archivio(righe);
+    EXPECT_TRUE(VerificaArchivio());
+    EXPECT_EQ(Int("select idEsercizio from Movimenti where idMovimento=52"), 10);
+    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=52"), 200000);
+}
+
 TEST_P(VerificaArchivioTest, OrphansGoInStatementsOfFiftyKeys)
 {
     std::vector<std::string> righe = {"insert into Moduli(idModulo,Nome) values(500,'M')"};
