@@ -54,14 +54,14 @@ ALLOWED = (
 )
 
 
-def load_catch_check(here):
-    found = importlib.util.spec_from_file_location('catch_check', os.path.join(here, 'catch-check.py'))
+def load_text_module(here):
+    found = importlib.util.spec_from_file_location('cpp_text', os.path.join(here, 'cpp_text.py'))
     module = importlib.util.module_from_spec(found)
     found.loader.exec_module(module)
     return module
 
 
-CATCH_CHECK = load_catch_check(os.path.dirname(os.path.abspath(__file__)))
+CPP_TEXT = load_text_module(os.path.dirname(os.path.abspath(__file__)))
 
 
 def functions(code):
@@ -77,9 +77,8 @@ def writers(text):
     """(line, its text, whether its function calls a helper) of each statement the rule follows."""
     if not any(hint in text for hint in HINTS):
         return []
-    code = CATCH_CHECK.blank(text)
-    # The comments alone blanked: the quotes taken for letters, the strings are left.
-    comments = CATCH_CHECK.blank(text.replace('"', 'Q'))
+    code = CPP_TEXT.blank(text)
+    comments = CPP_TEXT.blank_comments(text)
     spans = functions(code)
     lines = text.split('\n')
     found = []
