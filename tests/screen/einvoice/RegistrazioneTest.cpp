@@ -108,11 +108,11 @@ TEST_P(Registrazione, ADateOutsideTheYearIsAskedAboutAndTheCurrentYearIsProposed
         {1990, 1, 1, esercizio("1990")},   {1990, 12, 31, esercizio("1990")}, {1991, 1, 1, esercizio("1991")},
         {1991, 12, 31, esercizio("1991")}, {1989, 12, 31, idEsercizio},
     };
-    for (const auto& caso : casi)
-        EXPECT_EQ(EsercizioDellaData(idCondominio,
-                                     condavero::ValoreData(db::EncodeDateTime({caso.anno, caso.mese, caso.giorno}), false)),
-                  caso.atteso)
-            << caso.giorno << "/" << caso.mese << "/" << caso.anno;
+    for (const auto& caso : casi) {
+        const db::TDateTime giorno = db::EncodeDateTime({caso.anno, caso.mese, caso.giorno});
+        EXPECT_EQ(EsercizioDellaData(idCondominio, condavero::ValoreData(giorno, false)), caso.atteso)
+            << condavero::TestoData(giorno);
+    }
 }
 
 TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
