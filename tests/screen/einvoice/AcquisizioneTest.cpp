@@ -1,9 +1,7 @@
 #include "FattureFixture.h"
 
 #include "engine/VornBase/clsCStrings.h"
-#include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsXML.h"
-#include "engine/common/UtilDate.h"
 #include "engine/state/DataModuli.h"
 #include "screen/einvoice/FattureElettroniche.h"
 #include "screen/controls/VornDBGrid.h"
@@ -858,32 +856,6 @@ TEST_P(Acquisizione, VatCodesAreNormalised)
                              Caso{"IT01234567897", "IT01234567897"}, Caso{" 81234567897 ", "IT81234567897"}})
         EXPECT_EQ(contesto::test::Utf8(TfrmFattureElettroniche::NormalizzaPartitaIva(vornbase::clsString(caso.Testo))),
                   caso.Atteso) << caso.Testo;
-}
-
-// An invoice goes to the year its day falls in, the first and the last day included; a day before every year goes to
-// the current one.
-TEST_P(Acquisizione, AnInvoiceGoesToTheYearOfItsDayItsFirstAndLastIncluded)
-{
-    const std::string condominio = std::to_string(idCondominio);
-    for (const char* anno : {"1990", "1991"})
-        Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values(" + condominio + ",'" + anno + "','" +
-             anno + "-01-01','" + anno + "-12-31')");
-    const auto esercizio = [&](const char* anno) {
-        return static_cast<int>(Int("select idEsercizio from Esercizi where idCondominio=" + condominio +
-                                    " and Descrizione='" + anno + "'"));
-    };
-    const struct {
-        int anno, mese, giorno;
-        int atteso;
-    } casi[] = {
-        {1990, 1, 1, esercizio("1990")},   {1990, 12, 31, esercizio("1990")}, {1991, 1, 1, esercizio("1991")},
-        {1991, 12, 31, esercizio("1991")}, {1989, 12, 31, idEsercizio},
-    };
-    for (const auto& caso : casi)
-        EXPECT_EQ(EsercizioDellaData(idCondominio,
-                                     condavero::ValoreData(db::EncodeDateTime({caso.anno, caso.mese, caso.giorno}), false)),
-                  caso.atteso)
-            << caso.giorno << "/" << caso.mese << "/" << caso.anno;
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, Acquisizione, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -1,5 +1,7 @@
 #include "FattureFixture.h"
 
+#include "engine/VornBase/clsDateTime.h"
+#include "engine/common/UtilDate.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/data/FieldReaders.h"
@@ -57,6 +59,7 @@ void FuoriEsercizio(int risposta, std::vector<std::string>* domande = nullptr)
 
 // Regression: an invoice dated before every year went into the oldest year, already closed and carried, without a
 // word. The year proposed is the current one, and a date outside the year is asked about; "No" registers nothing.
+// Inside the years, the year of its day, its first and last day included.
 TEST_P(Registrazione, ADateOutsideTheYearIsAskedAboutAndTheCurrentYearIsProposed)
 {
     // An older year of the condominium, still after the document's date.
@@ -88,6 +91,28 @@ TEST_P(Registrazione, ADateOutsideTheYearIsAskedAboutAndTheCurrentYearIsProposed
     IdFattura("P9");
     ASSERT_TRUE(Form->RegistraFattura());
     EXPECT_EQ(Int("select count(*) from Movimenti where idFatturaElettronica=" + std::to_string(p9)), 1);
+
+    // Inside the years, an invoice goes to the one its day falls in, the first and the last day included.
+    const std::string condominio = std::to_string(idCondominio);
+    for (const char* anno : {"1990", "1991"})
+        Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values(" + condominio + ",'" + anno + "','" +
+             anno + "-01-01','" + anno + "-12-31')");
+    const auto esercizio = [&](const char* anno) {
+        return static_cast<int>(Int("select idEsercizio from Esercizi where idCondominio=" + condominio +
+                                    " and Descrizione='" + anno + "'"));
+    };
+    const struct {
+        int anno, mese, giorno;
+        int atteso;
+    } casi[] = {
+        {1990, 1, 1, esercizio("1990")},   {1990, 12, 31, esercizio("1990")}, {1991, 1, 1, esercizio("1991")},
+        {1991, 12, 31, esercizio("1991")}, {1989, 12, 31, idEsercizio},
+    };
+    for (const auto& caso : casi) {
+        const db::TDateTime giorno = db::EncodeDateTime({caso.anno, caso.mese, caso.giorno});
+        EXPECT_EQ(EsercizioDellaData(idCondominio, condavero::ValoreData(giorno, false)), caso.atteso)
+            << condavero::TestoData(giorno);
+    }
 }
 
 TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
