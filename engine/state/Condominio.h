@@ -34,7 +34,7 @@ int UltimoTipoUnita();
 int UltimoGruppoUnita();
 void CalcolaCampiGestione(db::TDataSet* dataSet);
 void CalcolaCampiMovimento(db::TDataSet* dataSet);
-// The tables CalcolaCampiMovimento reads besides the entry's row.
+// The tables CalcolaCampiMovimento reads besides the entry's row (of the entries, only the row's own year counts).
 const std::vector<std::string>& TabelleCampiMovimento();
 // The withholding of a row of Movimenti as its card shows it, an SQL expression rounded to the ten-thousandth: an
 // entry's own as its withholding rows add up (the total stored may be behind them), a derived entry's stored share.
