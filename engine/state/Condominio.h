@@ -38,7 +38,7 @@ void CalcolaCampiMovimento(db::TDataSet* dataSet);
 std::string SqlRitenutaPropria();
 // The sum of CU09 of the withholding rows of a row of Movimenti, an SQL expression rounded to the ten-thousandth.
 std::string SqlRitenutaRighe();
-// The tables CalcolaCampiMovimento reads besides the entry's row.
+// The tables CalcolaCampiMovimento reads besides the entry's row (of the entries, only the row's own year counts).
 const std::vector<std::string>& TabelleCampiMovimento();
 // The withholding of a row of Movimenti as its card shows it, an SQL expression rounded to the ten-thousandth: an
 // entry's own as its withholding rows add up, any other's (a derived entry's share) as stored.
