@@ -896,6 +896,9 @@ thread_local const TFerroloServer* snapshotOf = nullptr;
 // The files this thread removed under the lock, still open: their blocks are given back once it lets the lock go.
 thread_local std::vector<int> removedOpen;
 
+// The file this thread's export wrote anew, and its account, until Settle: a refused answer takes it away again.
+thread_local std::pair<std::string, std::string> exportedAnew;
+
 // Removes the file's name at once and frees what it holds after the lock.
 void RemoveAfterLock(const std::string& file)
 {
@@ -1293,6 +1296,8 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (answered && code == 27 && FileInFolder(exported))
             PruneBackupsOf(exported);
+        if (answered && !existed && !file.empty() && std::filesystem::exists(file, missing))
+            exportedAnew = {who, file};
         return answered;
     } catch (const clsArchivio::clsOutOfReach&) {
         CountError();
@@ -1651,6 +1656,9 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
         } else if (job.code == 27 && done && FileInFolder(job.exported)) {
             PruneBackupsOf(job.exported);
         }
+        if (std::error_code missing; job.code == 27 && done && !job.file.empty() && !job.existed &&
+                                     std::filesystem::exists(job.file, missing))
+            exportedAnew = {Counted(packet.UserId), job.file};
         if (job.code == 26 && done)
             PruneBackups();
     } catch (...) {
@@ -2035,10 +2043,13 @@ void TFerroloServer::Settle(clsTcpPacket& packet)
 {
     // The cells made ahead that the request did not take go after the lock.
     preparedCells.reset();
+    const std::pair<std::string, std::string> anew = std::exchange(exportedAnew, {});
     if (snapshotOf == this) {
         snapshotOf = nullptr;
         FinishSnapshot(packet);
     }
+    const std::pair<std::string, std::string> written =
+        anew.second.empty() ? std::exchange(exportedAnew, {}) : anew;
     try {
         if (journal_.Durable(packet.Awaits))
             return;
@@ -2049,6 +2060,9 @@ void TFerroloServer::Settle(clsTcpPacket& packet)
         try {
             UndoRefused();
             saved = packet.Awaits <= savedUpto_ && !journal_.Refused(packet.Awaits);
+            // An export refused with what it saw leaves no file.
+            if (!saved && !written.second.empty())
+                ForgetExport(written.first, written.second);
         } catch (...) {
             UnLock();
             throw;
@@ -3016,15 +3030,20 @@ bool TFerroloServer::AccountExport(const clsTcpPacket& packet, int code, const s
         bytes += BytesWithCopies(each);
     if (bytes <= UserBounds.ExportBytes)
         return true;
-    if (!existed) {
-        RemoveAfterLock(file);
-        if (ledger != nullptr)
-            ledger->TableInfo().Formulas.Remove(&key);
-        else
-            std::erase(spent_[who].exports, file);
-    }
+    if (!existed)
+        ForgetExport(who, file);
     LogOverLimit(packet, code, "MaxUserExportBytes");
     return false;
+}
+
+void TFerroloServer::ForgetExport(const std::string& who, const std::string& file)
+{
+    RemoveAfterLock(file);
+    const clsString key = clsString::FromStdString(kExportKey + std::filesystem::path(file).filename().string());
+    if (clsRowSet* ledger = who.front() != '#' ? Ledger() : nullptr)
+        ledger->TableInfo().Formulas.Remove(&key);
+    else
+        std::erase(spent_[who].exports, file);
 }
 
 std::vector<std::string> TFerroloServer::ExportsOf(const std::string& who)

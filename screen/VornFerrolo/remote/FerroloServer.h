@@ -334,6 +334,8 @@ private:
     bool WithinExports(vsockets::clsTcpPacket& packet, int code, std::string& file);
     // After an export: its file counted; false when it passed the bytes, a new file removed again.
     bool AccountExport(const vsockets::clsTcpPacket& packet, int code, const std::string& file, bool existed);
+    // A file an export wrote anew removed, and no more counted for its account.
+    void ForgetExport(const std::string& who, const std::string& file);
     // The files the exports of an account (or connection) wrote that are on disk, as paths in the folder.
     std::vector<std::string> ExportsOf(const std::string& who);
     // What an account (or connection) added to the archive's tables, and all of them together.

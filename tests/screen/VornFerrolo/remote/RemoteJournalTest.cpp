@@ -1711,7 +1711,7 @@ private:
 // While a save's file is written beside, an insert is appended, its sync held, and an export runs under the lock
 // meanwhile; then the insert's sync fails, and the export's answer comes after the save, which was written again
 // whole without the insert. The export is no save: the insert is undone, for every reader and for the saves after
-// it, and the export that saw it is refused with it.
+// it, and the export that saw it is refused with it, leaving no file.
 TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
 {
     remotetest::clsRemote saver;
@@ -1759,6 +1759,7 @@ TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
     EXPECT_TRUE(writer->Answered());
     EXPECT_NE(inserted, "1");
     EXPECT_NE(exported.valid() ? answered(exported) : "none", "done") << "the export saw the refused insert";
+    EXPECT_FALSE(fs::exists(Path("uscita.qfa"))) << "the refused export left its file";
     ExpectKeptAndStop(saver, other, *writer, "Rossi,Bianchi,Verdi,Neri", NamesRead, [&] { return NamesAfterAStop(); });
     exporter.Client.SetVornTcpClient(nullptr);
 }
