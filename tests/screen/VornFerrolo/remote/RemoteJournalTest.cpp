@@ -1048,7 +1048,7 @@ std::string NamesAndIds(remotetest::clsRemote& remote)
 }
 
 // Inserts acknowledged between queries that take object ids of their own, then a stop without a save (or after
-// one): the server started again over the file and its journal gives each row the id it had, and a new insert an id
+// one and one more insert): the server started again over the file and its journal gives each row the id it had, and a new insert an id
 // past them.
 TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
 {
@@ -1063,8 +1063,12 @@ TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
             NamesAndIds(writer);
             ASSERT_EQ(Executed(writer, statement), "1");
         }
-        if (saved)
+        // An insert right after a save: the archive started again over that file gives ids at its load past the
+        // one it was given.
+        if (saved) {
             ASSERT_TRUE(writer.Client.Save(false));
+            ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (6,'Poi',63)"), "1");
+        }
         const std::string acknowledged = NamesAndIds(writer);
         writer.Client.SetVornTcpClient(nullptr);
         fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
@@ -1086,7 +1090,7 @@ TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
         remotetest::clsRemote reader;
         ASSERT_TRUE(reader.Link(restarted.BoundPort()));
         EXPECT_EQ(NamesAndIds(reader), acknowledged);
-        EXPECT_EQ(Executed(reader, "insert into Persone (idPersona,Nome,Eta) values (6,'Dopo',1)"), "1");
+        EXPECT_EQ(Executed(reader, "insert into Persone (idPersona,Nome,Eta) values (7,'Dopo',1)"), "1");
         const std::string after = NamesAndIds(reader);
         ASSERT_TRUE(after.starts_with(acknowledged + ",Dopo=")) << after;
         EXPECT_GT(std::stoi(after.substr(after.rfind('=') + 1)),
