@@ -161,6 +161,8 @@ public:
 
     // Object ids; the last one given, so a row made later has a greater one.
     std::uint32_t LastObjectId() const noexcept { return objectIdCounter_; }
+    // The next id given is the one after `last`, even below those given already.
+    void GiveIdsAfter(std::uint32_t last) noexcept { objectIdCounter_ = last; }
     int NextObjectId() override;
     bool ReserveObjectId(int id) override;
 

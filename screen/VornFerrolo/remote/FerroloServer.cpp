@@ -283,6 +283,21 @@ std::uint32_t RecordNumber(std::string_view record, std::size_t at)
     return value;
 }
 
+// While it lives, the archive gives object ids after the last one a record names, as the run that wrote it did, also
+// below those this run gave what it made in memory; at its end the next id is past both.
+struct clsIdsAfter {
+    clsIdsAfter(clsArchivio& given, std::uint32_t last) : engine(given), before(given.LastObjectId())
+    {
+        engine.GiveIdsAfter(last);
+    }
+    clsIdsAfter(const clsIdsAfter&) = delete;
+    clsIdsAfter& operator=(const clsIdsAfter&) = delete;
+    ~clsIdsAfter() { engine.ReserveObjectId(static_cast<int>(before)); }
+
+    clsArchivio& engine;
+    const std::uint32_t before;
+};
+
 // Runs the request of the record again as the archive's own user, its rows taking the object ids they took.
 void ReplayRecord(TFerroloArchive& archive, std::string_view record)
 {
@@ -291,7 +306,7 @@ void ReplayRecord(TFerroloArchive& archive, std::string_view record)
         return;
     }
     clsArchivio& engine = archive.Engine();
-    engine.ReserveObjectId(static_cast<int>(RecordNumber(record, 0)));
+    const clsIdsAfter ids(engine, RecordNumber(record, 0));
     const clsArchivio::clsThreadUser asUser(engine, 0);
     archive.SetUserId(0);
     const clsString statement = clsString::FromStdString(std::string(record.substr(8)));

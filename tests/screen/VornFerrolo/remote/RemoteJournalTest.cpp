@@ -1063,6 +1063,73 @@ TEST_F(RemoteJournalServer, AnInsertReadBeforeTheLockIsJournaledForItsOwnRequest
     running.SetConnected(false);
 }
 
+// Each person's name and object id, "Nome=id" in the table's order, as a connection reads them.
+std::string NamesAndIds(remotetest::clsRemote& remote)
+{
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    std::string text;
+    for (int row = 0; row < remote.Client.SqlGetRowCount(query); ++row)
+        text += (text.empty() ? "" : ",") +
+                remotetest::T(remote.Client.SqlGetTextFieldByNameRow(query, row, clsString("Nome"), -1)) + "=" +
+                std::to_string(remote.Client.SqlGetRowIdObj(query, row));
+    remote.Client.SqlClose(query);
+    return text;
+}
+
+// Inserts acknowledged between queries that take object ids of their own, then a stop without a save (or after
+// one and one more insert): the server started again over the file and its journal gives each row the id it had, and a new insert an id
+// past them.
+TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
+{
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved before the stop" : "in the journal only");
+        ferrolo::TFerroloServer running("server");
+        ASSERT_TRUE(Started(running));
+        remotetest::clsRemote writer;
+        ASSERT_TRUE(writer.Link(running.BoundPort()));
+        for (const char* statement : {"insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)",
+                                      "insert into Persone (idPersona,Nome,Eta) values (5,'Rosa',62)"}) {
+            NamesAndIds(writer);
+            ASSERT_EQ(Executed(writer, statement), "1");
+        }
+        // An insert right after a save: the archive started again over that file gives ids at its load past the
+        // one it was given.
+        if (saved) {
+            ASSERT_TRUE(writer.Client.Save(false));
+            ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (6,'Poi',63)"), "1");
+        }
+        const std::string acknowledged = NamesAndIds(writer);
+        writer.Client.SetVornTcpClient(nullptr);
+        fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
+        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")),
+                      fs::copy_options::overwrite_existing);
+        running.SetConnected(false);
+
+        ferrolo::TFerroloArchive fresh("fresh");
+        fresh.BlobFolder = Path("blob");
+        fresh.SetArchive(Path("fermo.qfa"));
+        fresh.SetConnected(true);
+        ASSERT_TRUE(fresh.GetConnected());
+        ferrolo::TFerroloServer restarted("server");
+        restarted.Host = "127.0.0.1";
+        restarted.SaveEachWrite = true;
+        restarted.SetFerroloArchive(&fresh);
+        restarted.SetConnected(true);
+        ASSERT_TRUE(restarted.Connected());
+        remotetest::clsRemote reader;
+        ASSERT_TRUE(reader.Link(restarted.BoundPort()));
+        EXPECT_EQ(NamesAndIds(reader), acknowledged);
+        EXPECT_EQ(Executed(reader, "insert into Persone (idPersona,Nome,Eta) values (7,'Dopo',1)"), "1");
+        const std::string after = NamesAndIds(reader);
+        ASSERT_TRUE(after.starts_with(acknowledged + ",Dopo=")) << after;
+        EXPECT_GT(std::stoi(after.substr(after.rfind('=') + 1)),
+                  std::stoi(acknowledged.substr(acknowledged.rfind('=') + 1)))
+            << after;
+        reader.Client.SetVornTcpClient(nullptr);
+        restarted.SetConnected(false);
+    }
+}
+
 // A save asked while another connection writes: its answer, and what a stop right after it and after one more
 // insert leaves on disk, the file with its journal, hold every acknowledged write once.
 TEST_F(RemoteJournalServer, WritesBesideASaveOutliveAStop)
