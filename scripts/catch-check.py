@@ -16,11 +16,12 @@ Any other catch, and every empty body or one holding only comments, is reported 
 Usage: catch-check.py [--root FOLDER]
 """
 
-import argparse
-import importlib.util
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 SOURCE_SUFFIXES = ('.cpp', '.h')
 SCANNED_FOLDERS = ('engine', 'screen', 'programs')
@@ -66,17 +67,7 @@ CONDITION = re.compile(r'\b(if|for|while|switch)\s*\(')
 INCREMENT = re.compile(r'(\+\+|--)\s*[A-Za-z_]|[\w\]]\s*(\+\+|--)')
 
 
-def load_text_module():
-    here = os.path.dirname(os.path.abspath(__file__))
-    found = importlib.util.spec_from_file_location('cpp_text', os.path.join(here, 'cpp_text.py'))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-CPP_TEXT = load_text_module()
-# The other checks that load this one blank their sources through it.
-blank = CPP_TEXT.blank
+CPP_TEXT = check_kit.load('cpp_text.py')
 
 
 def closing(code, start, opener, closer):
@@ -155,9 +146,7 @@ def sink_spans(rel, text):
 
 
 def check_file(root, rel):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        text = file.read()
-    code = blank(text)
+    code = CPP_TEXT.blank(check_kit.read(root, rel))
     sink = sink_spans(rel, code)
     problems = []
     for match in CATCH.finditer(code):
@@ -184,35 +173,17 @@ def check_file(root, rel):
     return problems
 
 
-def sources(root):
-    for top in SCANNED_FOLDERS:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
-            dirnames[:] = sorted(d for d in dirnames if d not in SKIPPED_FOLDERS)
-            for name in sorted(filenames):
-                if name.endswith(SOURCE_SUFFIXES):
-                    yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
-
-
 def check(root):
     problems = []
-    for rel in sources(root):
+    for rel in check_kit.sources(root, SCANNED_FOLDERS, SOURCE_SUFFIXES, SKIPPED_FOLDERS):
         problems.extend(check_file(root, rel))
     return problems
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description='Checks that no catch swallows an error without a trace.')
-    parser.add_argument('--root', default=os.path.dirname(here), help='the source tree')
-    arguments = parser.parse_args()
-    problems = check(arguments.root)
-    for problem in problems:
-        print(problem)
-    if problems:
-        sys.stdout.flush()
-        print(f'{len(problems)} problems in the catches', file=sys.stderr)
-        return 1
-    return 0
+    root = check_kit.parser('Checks that no catch swallows an error without a trace.').parse_args().root
+    problems = check(root)
+    return check_kit.report(problems, f'{len(problems)} problems in the catches')
 
 
 if __name__ == '__main__':

@@ -13,11 +13,12 @@ whose line is no longer found.
 Usage: clock-check.py [--root FOLDER]
 """
 
-import argparse
-import importlib.util
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 SCANNED_FOLDERS = ('engine', 'screen', 'programs')
 READS = re.compile(
@@ -73,21 +74,14 @@ ALLOWED = (
 )
 
 
-def load_catch_check(here):
-    found = importlib.util.spec_from_file_location('catch_check', os.path.join(here, 'catch-check.py'))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-CATCH_CHECK = load_catch_check(os.path.dirname(os.path.abspath(__file__)))
+CPP_TEXT = check_kit.load('cpp_text.py')
 
 
 def reads(text):
     """(line, its text) of each read of the machine's clock in the source."""
     if not any(hint in text for hint in HINTS) or not READS.search(text):
         return []
-    code = CATCH_CHECK.blank(text)
+    code = CPP_TEXT.blank(text)
     lines = text.split('\n')
     found = []
     for match in READS.finditer(code):
@@ -99,41 +93,15 @@ def reads(text):
 
 def faults(rel, text, allowed=ALLOWED):
     """The messages of the reads not allowed, and the allowed lines found (file, what the line holds)."""
-    kept = [(held, reason) for path, held, reason in allowed if path == rel]
-    out, used = [], set()
-    for line, content in reads(text):
-        match = next((held for held, _ in kept if held in content), None)
-        if match is None:
-            out.append(f'{rel}:{line}: the machine\'s clock read for a date: a user\'s "today" comes from '
-                       f'condavero::Oggi() or Adesso(); a stamp that is no user\'s date goes into ALLOWED with its '
-                       f'reason: {content[:100]}')
-        else:
-            used.add((rel, match))
-    return out, used
+    return check_kit.allowed_faults(rel, reads(text), allowed, 'the machine\'s clock read for a date: a user\'s '
+                                    '"today" comes from condavero::Oggi() or Adesso(); a stamp that is no user\'s '
+                                    'date goes into ALLOWED with its reason')
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('--root', default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    root = parser.parse_args().root
-    problems, used = [], set()
-    for folder in SCANNED_FOLDERS:
-        for directory, _, names in sorted(os.walk(os.path.join(root, folder))):
-            for name in sorted(names):
-                if not name.endswith(('.cpp', '.h')):
-                    continue
-                path = os.path.join(directory, name)
-                rel = os.path.relpath(path, root).replace(os.sep, '/')
-                with open(path, encoding='utf-8', errors='replace') as file:
-                    found, kept = faults(rel, file.read())
-                problems += found
-                used |= kept
-    for path, held, _ in ALLOWED:
-        if (path, held) not in used:
-            problems.append(f'{path}: allowed read of the machine\'s clock no longer found: {held}')
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    root = check_kit.parser(__doc__, raw=True).parse_args().root
+    return check_kit.report(check_kit.check_allowed(root, SCANNED_FOLDERS, ('.cpp', '.h'), faults, ALLOWED,
+                                                    "allowed read of the machine's clock"))
 
 
 if __name__ == '__main__':

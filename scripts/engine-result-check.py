@@ -15,11 +15,12 @@ build makes every caller read it).
 Usage: engine-result-check.py [--root FOLDER]
 """
 
-import argparse
-import importlib.util
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 SCANNED_FOLDERS = ('engine', 'screen', 'programs')
 # The engine's [[nodiscard]] virtuals: the compiler does not tell their results left unread.
@@ -37,15 +38,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 STATEMENT_END = re.compile(r'([;{}]|\belse|^)\s*$')
 
 
-def load_text_module():
-    here = os.path.dirname(os.path.abspath(__file__))
-    found = importlib.util.spec_from_file_location('cpp_text', os.path.join(here, 'cpp_text.py'))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-CPP_TEXT = load_text_module()
+CPP_TEXT = check_kit.load('cpp_text.py')
 
 
 def opens_statement(lines, index, column):
@@ -65,9 +58,8 @@ def opens_statement(lines, index, column):
     return True
 
 
-def check_file(path, rel):
-    with open(path, encoding='utf-8', errors='replace') as handle:
-        text = CPP_TEXT.blank(handle.read())
+def check_file(root, rel):
+    text = CPP_TEXT.blank(check_kit.read(root, rel))
     receivers = {'sqlEngine'} | set(DECLARED.findall(text))
     call = re.compile(r'\b(' + '|'.join(sorted(receivers)) + r')\s*(->|\.)\s*(' + '|'.join(CALLS) + r')\s*\(')
     lines = text.split('\n')
@@ -111,59 +103,39 @@ def declarations(name, headers):
 def check_catch_failures(root):
     """The functions of engine/ whose catch returns a failure and whose declaration is not [[nodiscard]]."""
     found, reported = [], set()
-    for base, dirs, files in os.walk(os.path.join(root, 'engine')):
-        dirs.sort()
-        for name in sorted(files):
-            if not name.endswith('.cpp'):
+    for rel in check_kit.sources(root, ('engine',), ('.cpp',)):
+        raw = check_kit.read(root, rel)
+        headers = [(include, CPP_TEXT.blank(check_kit.read(root, include))) for include in INCLUDE.findall(raw)
+                   if include.endswith('.h') and os.path.isfile(os.path.join(root, include))]
+        text = CPP_TEXT.blank(raw)
+        for match in CATCH.finditer(text):
+            if not FAILURE_RETURN.search(text, match.end(), block_end(text, match.end() - 1)):
                 continue
-            path = os.path.join(base, name)
-            rel = os.path.relpath(path, root)
-            with open(path, encoding='utf-8', errors='replace') as handle:
-                raw = handle.read()
-            headers = []
-            for include in INCLUDE.findall(raw):
-                header = os.path.join(root, include)
-                if include.endswith('.h') and os.path.isfile(header):
-                    with open(header, encoding='utf-8', errors='replace') as handle:
-                        headers.append((include, CPP_TEXT.blank(handle.read())))
-            text = CPP_TEXT.blank(raw)
-            for match in CATCH.finditer(text):
-                if not FAILURE_RETURN.search(text, match.end(), block_end(text, match.end() - 1)):
-                    continue
-                function = None
-                for line in reversed(text[:match.start()].split('\n')):
-                    head = DEFINITION.match(line)
-                    if head:
-                        function = head.group(1)
-                        break
-                if function is None or (rel, function) in reported:
-                    continue
-                marks = declarations(function, headers)
-                if not marks or any(nodiscard for _, _, nodiscard in marks):
-                    continue
-                reported.add((rel, function))
-                header, line = marks[0][0], marks[0][1]
-                found.append('%s:%d: %s returns a failure from a catch but %s:%d does not declare it [[nodiscard]]'
-                             % (rel, text.count('\n', 0, match.start()) + 1, function, header, line))
+            function = None
+            for line in reversed(text[:match.start()].split('\n')):
+                head = DEFINITION.match(line)
+                if head:
+                    function = head.group(1)
+                    break
+            if function is None or (rel, function) in reported:
+                continue
+            marks = declarations(function, headers)
+            if not marks or any(nodiscard for _, _, nodiscard in marks):
+                continue
+            reported.add((rel, function))
+            header, line = marks[0][0], marks[0][1]
+            found.append('%s:%d: %s returns a failure from a catch but %s:%d does not declare it [[nodiscard]]'
+                         % (rel, text.count('\n', 0, match.start()) + 1, function, header, line))
     return found
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--root', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-    root = os.path.abspath(parser.parse_args().root)
+    root = os.path.abspath(check_kit.parser().parse_args().root)
     found = []
-    for folder in SCANNED_FOLDERS:
-        for base, dirs, files in os.walk(os.path.join(root, folder)):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith(('.cpp', '.h')):
-                    path = os.path.join(base, name)
-                    found += check_file(path, os.path.relpath(path, root))
+    for rel in check_kit.sources(root, SCANNED_FOLDERS, ('.cpp', '.h')):
+        found += check_file(root, rel)
     found += check_catch_failures(root)
-    for line in found:
-        print(line)
-    return 1 if found else 0
+    return check_kit.report(found)
 
 
 if __name__ == '__main__':

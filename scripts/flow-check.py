@@ -10,11 +10,12 @@ the file never makes the other.
 Usage: flow-check.py [--root FOLDER]
 """
 
-import argparse
-import importlib.util
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 # The writers of flows: folders (ending in '/').
 FLOWS = (
@@ -32,20 +33,11 @@ RULES = (
 )
 
 
-def load_catch_check():
-    here = os.path.dirname(os.path.abspath(__file__))
-    found = importlib.util.spec_from_file_location('catch_check', os.path.join(here, 'catch-check.py'))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-CATCH_CHECK = load_catch_check()
+CPP_TEXT = check_kit.load('cpp_text.py')
 
 
 def check_file(root, rel):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        code = CATCH_CHECK.blank(file.read())
+    code = CPP_TEXT.blank(check_kit.read(root, rel))
     problems = []
     for call, companion, reason in RULES:
         if companion.search(code):
@@ -56,33 +48,14 @@ def check_file(root, rel):
     return [text for _, text in sorted(problems)]
 
 
-def sources(root):
-    for folder in FLOWS:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if name.endswith('.cpp'):
-                    yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
-
-
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description='Checks the dates and IBANs that flow writers send.')
-    parser.add_argument('--root', default=os.path.dirname(here), help='the source tree')
-    arguments = parser.parse_args()
-    missing = [folder for folder in FLOWS if not os.path.isdir(os.path.join(arguments.root, folder))]
-    for folder in missing:
-        print(f'{folder}: a folder of flow writers the check names is not in the tree')
+    root = check_kit.parser('Checks the dates and IBANs that flow writers send.').parse_args().root
+    missing = [f'{folder}: a folder of flow writers the check names is not in the tree'
+               for folder in FLOWS if not os.path.isdir(os.path.join(root, folder))]
     problems = []
-    for rel in sources(arguments.root):
-        problems.extend(check_file(arguments.root, rel))
-    for problem in problems:
-        print(problem)
-    if problems or missing:
-        sys.stdout.flush()
-        print(f'{len(problems)} flow writings unchecked', file=sys.stderr)
-        return 1
-    return 0
+    for rel in check_kit.sources(root, FLOWS, ('.cpp',)):
+        problems.extend(check_file(root, rel))
+    return check_kit.report(missing + problems, f'{len(problems)} flow writings unchecked')
 
 
 if __name__ == '__main__':

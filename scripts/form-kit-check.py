@@ -14,11 +14,12 @@ with its reason, are left out.
 Usage: form-kit-check.py [--root FOLDER]
 """
 
-import argparse
-import importlib.util
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 FORM_FOLDERS = ('screen/forms/accounting', 'screen/forms/registry', 'screen/dossiers', 'screen/flows',
                 'screen/einvoice', 'screen/app/shell', 'screen/setuptool', 'screen/print/preview',
@@ -61,15 +62,7 @@ EXCEPTIONS = [
 ]
 
 
-def load_catch_check():
-    here = os.path.dirname(os.path.abspath(__file__))
-    found = importlib.util.spec_from_file_location('catch_check', os.path.join(here, 'catch-check.py'))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-CATCH_CHECK = load_catch_check()
+CPP_TEXT = check_kit.load('cpp_text.py')
 
 
 def excused(rel, line):
@@ -77,9 +70,8 @@ def excused(rel, line):
 
 
 def check_file(root, rel):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        original = file.read()
-    code = CATCH_CHECK.blank(original)
+    original = check_kit.read(root, rel)
+    code = CPP_TEXT.blank(original)
     lines = original.split('\n')
     problems = []
 
@@ -110,15 +102,11 @@ def form_files(root):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--root', default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    root = parser.parse_args().root
+    root = check_kit.parser(__doc__.splitlines()[0]).parse_args().root
     problems = []
     for rel in form_files(root):
         problems.extend(check_file(root, rel))
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    return check_kit.report(problems)
 
 
 if __name__ == '__main__':

@@ -12,12 +12,14 @@ higher layers define (a function declared below and defined above) fails as an i
 Usage: layer-check.py [--root FOLDER] [--order FILE] [--qt-headers FOLDER] [--archives BUILD_FOLDER]
 """
 
-import argparse
 import glob
 import os
 import re
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 SOURCE_SUFFIXES = ('.cpp', '.h')
 SKIPPED_FOLDERS = ('tests', 'bench', 'build', '.git')
@@ -166,10 +168,8 @@ class WidgetClosure:
         if header in self.known:
             return self.known[header]
         self.known[header] = []  # a header met again on its own chain adds nothing
-        with open(os.path.join(self.root, header), encoding='utf-8', errors='replace') as file:
-            text = file.read()
         found = []
-        for kind, target in INCLUDE.findall(text):
+        for kind, target in INCLUDE.findall(check_kit.read(self.root, header)):
             if kind == '<' and is_widgets_header(target, self.modules, self.headers):
                 found = [header, target]
                 break
@@ -182,23 +182,26 @@ class WidgetClosure:
         return found
 
 
+def folder_includes(root, folder):
+    """Every include of the sources and headers directly in a folder: (file, line, '"' or '<', target as written)."""
+    for entry in sorted(os.listdir(os.path.join(root, folder))):
+        path = os.path.join(root, folder, entry)
+        if not entry.endswith(SOURCE_SUFFIXES) or not os.path.isfile(path):
+            continue
+        rel = f'{folder}/{entry}' if folder else entry
+        text = check_kit.read(path)
+        number, counted = 1, 0
+        for match in INCLUDE.finditer(text):
+            number += text.count('\n', counted, match.start())
+            counted = match.start()
+            yield rel, number, match.group(1), match.group(2)
+
+
 def scan(root, folders):
     """Every include of every library file: (library, file, line, '"' or '<', target)."""
     by_folder = {folder: name for name, folder in folders.items()}
-    includes = []
-    for name, folder in sorted(folders.items()):
-        path = os.path.join(root, folder)
-        for entry in sorted(os.listdir(path)):
-            if not entry.endswith(SOURCE_SUFFIXES) or not os.path.isfile(os.path.join(path, entry)):
-                continue
-            rel = f'{folder}/{entry}' if folder else entry
-            with open(os.path.join(path, entry), encoding='utf-8', errors='replace') as file:
-                text = file.read()
-            number, counted = 1, 0
-            for match in INCLUDE.finditer(text):
-                number += text.count('\n', counted, match.start())
-                counted = match.start()
-                includes.append((name, rel, number, match.group(1), match.group(2)))
+    includes = [(name, *include) for name, folder in sorted(folders.items())
+                for include in folder_includes(root, folder)]
     return includes, by_folder
 
 
@@ -248,22 +251,8 @@ def cycles(nodes, edges):
 def test_includes(root, folder):
     """Every include of the sources and headers directly in a test folder: (file, line, '"' or '<', target), a quoted
     target given from the root (it may name a header of the folder by its name alone)."""
-    includes = []
-    for entry in sorted(os.listdir(os.path.join(root, folder))):
-        if not entry.endswith(SOURCE_SUFFIXES) or not os.path.isfile(os.path.join(root, folder, entry)):
-            continue
-        rel = f'{folder}/{entry}'
-        with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-            text = file.read()
-        number, counted = 1, 0
-        for match in INCLUDE.finditer(text):
-            number += text.count('\n', counted, match.start())
-            counted = match.start()
-            kind, target = match.group(1), match.group(2)
-            if kind == '"' and not os.path.isfile(os.path.join(root, target)):
-                target = f'{folder}/{target}'
-            includes.append((rel, number, kind, target))
-    return includes
+    return [(rel, line, kind, f'{folder}/{target}' if kind == '"' and not os.path.isfile(os.path.join(root, target))
+             else target) for rel, line, kind, target in folder_includes(root, folder)]
 
 
 def check_tests(root, order, modules, headers, closure):
@@ -450,23 +439,15 @@ def check_archives(order, folders, build):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description='Checks the order of the libraries.')
-    parser.add_argument('--root', default=os.path.dirname(here), help='the source tree')
-    parser.add_argument('--order', default=os.path.join(here, 'layers.txt'), help='the order file')
+    parser = check_kit.parser('Checks the order of the libraries.')
+    parser.add_argument('--order', default=os.path.join(check_kit.HERE, 'layers.txt'), help='the order file')
     parser.add_argument('--qt-headers', help='the folder of the Qt headers (the one holding QtWidgets)')
     parser.add_argument('--archives', help='a build tree whose static libraries are checked as well')
     arguments = parser.parse_args()
     name = os.path.relpath(arguments.order, arguments.root)
     order = Order(arguments.order, arguments.order if name.startswith('..') else name)
     problems = check(arguments.root, order, find_qt_headers(arguments.qt_headers), arguments.archives)
-    for problem in problems:
-        print(problem)
-    if problems:
-        sys.stdout.flush()
-        print(f'{len(problems)} problems in the order of the libraries', file=sys.stderr)
-        return 1
-    return 0
+    return check_kit.report(problems, f'{len(problems)} problems in the order of the libraries')
 
 
 if __name__ == '__main__':

@@ -20,10 +20,12 @@ sorts not mended yet, each with its file, its key and why.
 Usage: null-order-check.py [--root FOLDER]
 """
 
-import argparse
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 TREE = ('engine/', 'screen/', 'programs/')
 # The helpers that put each key they are given first on every database.
@@ -183,8 +185,7 @@ def sort_keys(sql, lines):
 
 
 def check_file(root, rel):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        text = file.read()
+    text = check_kit.read(root, rel)
     if not ORDER_BY.search(text):
         return []
     problems = []
@@ -223,8 +224,7 @@ def body(text, start):
 
 def unlisted_helpers(root, rel):
     """Each function or lambda that puts a key it is given first, and that NULLS_FIRST does not list."""
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        text = file.read()
+    text = check_kit.read(root, rel)
     if 'SqlNullsFirst' not in text and 'is not null)' not in text:
         return []
     problems = []
@@ -247,30 +247,16 @@ def unlisted_helpers(root, rel):
     return problems
 
 
-def sources(root):
-    for folder in TREE:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if name.endswith(('.cpp', '.h')):
-                    yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--root', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-    arguments = parser.parse_args()
-    root = os.path.abspath(arguments.root)
+    root = os.path.abspath(check_kit.parser(__doc__.splitlines()[0]).parse_args().root)
     problems = []
-    for rel in sources(root):
+    for rel in check_kit.sources(root, TREE, ('.cpp', '.h')):
         problems.extend(check_file(root, rel))
         problems.extend(unlisted_helpers(root, rel))
     for rel, key, _ in KNOWN:
         if not os.path.isfile(os.path.join(root, rel)):
             problems.append(f'{rel}: a file the check lets sort on {key} is not in the tree')
-    for text in problems:
-        print(text)
-    return 1 if problems else 0
+    return check_kit.report(problems)
 
 
 if __name__ == '__main__':

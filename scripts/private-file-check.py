@@ -15,23 +15,14 @@ other door is printed as "file:line: what" and the check exits with 1.
 Usage: private-file-check.py [--root FOLDER]
 """
 
-import argparse
-import importlib.util
 import os
 import re
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
-
-def load(name, file):
-    found = importlib.util.spec_from_file_location(name, os.path.join(HERE, file))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-CATCH_CHECK = load('catch_check', 'catch-check.py')
+CPP_TEXT = check_kit.load('cpp_text.py')
 
 SOURCE_SUFFIXES = ('.cpp', '.h')
 SCANNED_FOLDERS = ('engine', 'screen', 'programs')
@@ -174,9 +165,8 @@ def excepted(rel, code, position):
 
 
 def check_file(root, rel):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        text = file.read()
-    code = CATCH_CHECK.blank(text)
+    text = check_kit.read(root, rel)
+    code = CPP_TEXT.blank(text)
     spans = function_spans(code)
     problems = []
     for position, what in doors(text, code):
@@ -191,18 +181,11 @@ def check_file(root, rel):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--root', default=os.path.dirname(HERE))
-    root = parser.parse_args().root
+    root = check_kit.parser(__doc__.splitlines()[0]).parse_args().root
     problems = []
-    for folder in SCANNED_FOLDERS:
-        for directory, _, names in sorted(os.walk(os.path.join(root, folder))):
-            for name in sorted(names):
-                if name.endswith(SOURCE_SUFFIXES):
-                    problems += check_file(root, os.path.relpath(os.path.join(directory, name), root))
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    for rel in check_kit.sources(root, SCANNED_FOLDERS, SOURCE_SUFFIXES):
+        problems += check_file(root, rel)
+    return check_kit.report(problems)
 
 
 if __name__ == '__main__':

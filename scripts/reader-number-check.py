@@ -15,12 +15,13 @@ a date's format, or builds a date's year, month or day from a text's digits (std
 Usage: reader-number-check.py [--root FOLDER]
 """
 
-import argparse
 import functools
-import importlib.util
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 # The readers of outside text: folders (ending in '/') or files.
 READERS = (
@@ -74,28 +75,20 @@ FORBIDDEN = (
 )
 
 
-def load_catch_check():
-    here = os.path.dirname(os.path.abspath(__file__))
-    found = importlib.util.spec_from_file_location('catch_check', os.path.join(here, 'catch-check.py'))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-CATCH_CHECK = load_catch_check()
+CPP_TEXT = check_kit.load('cpp_text.py')
+CATCH_CHECK = check_kit.load('catch-check.py')
 
 
 @functools.lru_cache(maxsize=None)
 def source_text(path):
     """A file's text, its code with comments and strings blanked, and with comments only blanked; read once."""
-    with open(path, encoding='utf-8', errors='replace') as file:
-        text = file.read()
-    return text, CATCH_CHECK.blank(text)
+    text = check_kit.read(path)
+    return text, CPP_TEXT.blank(text)
 
 
 @functools.lru_cache(maxsize=None)
 def kept_text(path):
-    return CATCH_CHECK.CPP_TEXT.blank_comments(source_text(path)[0])
+    return CPP_TEXT.blank_comments(source_text(path)[0])
 
 
 def check_file(root, rel):
@@ -117,11 +110,7 @@ def sources(root):
             if os.path.isfile(path):
                 yield reader
             continue
-        for dirpath, dirnames, filenames in os.walk(path):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if name.endswith(('.cpp', '.h')):
-                    yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
+        yield from check_kit.sources(root, (reader,), ('.cpp', '.h'))
 
 
 # --- Dates read from text -------------------------------------------------------------------------------------------
@@ -231,14 +220,7 @@ def check_date_file(root, rel, reader):
 
 
 def date_sources(root):
-    for folder in DATE_TREE:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if name.endswith(('.cpp', '.h')):
-                    rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
-                    if rel != DATE_READER:
-                        yield rel
+    return (rel for rel in check_kit.sources(root, DATE_TREE, ('.cpp', '.h')) if rel != DATE_READER)
 
 
 def check_dates(root):
@@ -305,14 +287,7 @@ def check_setting_file(root, rel):
 
 
 def setting_sources(root):
-    for folder in SETTING_TREE:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if name.endswith(('.cpp', '.h')):
-                    rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
-                    if not rel.startswith(SETTING_EXEMPT):
-                        yield rel
+    return (rel for rel in check_kit.sources(root, SETTING_TREE, ('.cpp', '.h')) if not rel.startswith(SETTING_EXEMPT))
 
 
 def check(root):
@@ -358,14 +333,7 @@ MONEY_WORD = re.compile(r'importo|saldo|bollo|prezzo|totale|\brata|euro|valuta|a
 
 
 def amount_sources(root):
-    for folder in AMOUNT_FOLDERS:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if name.endswith(('.cpp', '.h')):
-                    rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
-                    if not rel.startswith(AMOUNT_EXEMPT):
-                        yield rel
+    return (rel for rel in check_kit.sources(root, AMOUNT_FOLDERS, ('.cpp', '.h')) if not rel.startswith(AMOUNT_EXEMPT))
 
 
 def check_amount_file(root, rel):
@@ -559,21 +527,11 @@ def check_doors(root):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description='Checks that readers of outside text read numbers whole.')
-    parser.add_argument('--root', default=os.path.dirname(here), help='the source tree')
-    arguments = parser.parse_args()
-    missing = [reader for reader in READERS if not os.path.exists(os.path.join(arguments.root, reader))]
-    for reader in missing:
-        print(f'{reader}: a reader the check names is not in the tree')
-    problems = check(arguments.root) + check_amounts(arguments.root) + check_doors(arguments.root)
-    for problem in problems:
-        print(problem)
-    if problems or missing:
-        sys.stdout.flush()
-        print(f'{len(problems)} numbers or dates read by their own rules', file=sys.stderr)
-        return 1
-    return 0
+    root = check_kit.parser('Checks that readers of outside text read numbers whole.').parse_args().root
+    missing = [f'{reader}: a reader the check names is not in the tree'
+               for reader in READERS if not os.path.exists(os.path.join(root, reader))]
+    problems = check(root) + check_amounts(root) + check_doors(root)
+    return check_kit.report(missing + problems, f'{len(problems)} numbers or dates read by their own rules')
 
 
 if __name__ == '__main__':

@@ -10,11 +10,12 @@ such variable). Text taken from Qt with toStdString() is UTF-8 already and passe
 Usage: sql-text-check.py [--root FOLDER]
 """
 
-import argparse
-import importlib.util
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 SCANNED_FOLDERS = ('engine', 'screen', 'programs')
 SKIPPED_FOLDERS = ('tests', 'bench', 'build', '.git')
@@ -29,15 +30,8 @@ ASSIGNED = re.compile(r'\b([A-Za-z_]\w*)\s*(\+?=)(?!=)([^;]*);')
 WRAPPED = re.compile(r'^\s*(condavero\s*::\s*)?TestoPerDatabase\s*\(')
 
 
-def load_catch_check():
-    here = os.path.dirname(os.path.abspath(__file__))
-    found = importlib.util.spec_from_file_location('catch_check', os.path.join(here, 'catch-check.py'))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-CATCH_CHECK = load_catch_check()
+CPP_TEXT = check_kit.load('cpp_text.py')
+CATCH_CHECK = check_kit.load('catch-check.py')
 
 
 def tainted_names(body):
@@ -67,8 +61,7 @@ def raw_text(argument, names):
 
 
 def check_file(root, rel):
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        code = CATCH_CHECK.blank(file.read())
+    code = CPP_TEXT.blank(check_kit.read(root, rel))
     problems = []
     for match in STATEMENT.finditer(code):
         after = CATCH_CHECK.closing(code, match.end() - 1, '(', ')')
@@ -84,36 +77,18 @@ def check_file(root, rel):
     return problems
 
 
-def sources(root):
-    for top in SCANNED_FOLDERS:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
-            dirnames[:] = sorted(d for d in dirnames if d not in SKIPPED_FOLDERS)
-            for name in sorted(filenames):
-                rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
-                if name.endswith('.cpp') and not rel.startswith(SKIPPED_FILES):
-                    yield rel
-
-
 def check(root):
     problems = []
-    for rel in sources(root):
-        problems.extend(check_file(root, rel))
+    for rel in check_kit.sources(root, SCANNED_FOLDERS, ('.cpp',), SKIPPED_FOLDERS):
+        if not rel.startswith(SKIPPED_FILES):
+            problems.extend(check_file(root, rel))
     return problems
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description='Checks that statements get the program\'s text converted.')
-    parser.add_argument('--root', default=os.path.dirname(here), help='the source tree')
-    arguments = parser.parse_args()
-    problems = check(arguments.root)
-    for problem in problems:
-        print(problem)
-    if problems:
-        sys.stdout.flush()
-        print(f'{len(problems)} statements with unconverted text', file=sys.stderr)
-        return 1
-    return 0
+    root = check_kit.parser('Checks that statements get the program\'s text converted.').parse_args().root
+    problems = check(root)
+    return check_kit.report(problems, f'{len(problems)} statements with unconverted text')
 
 
 if __name__ == '__main__':

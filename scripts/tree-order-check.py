@@ -14,10 +14,12 @@ Each is printed as "file:line: text" and the check exits with 1.
 Usage: tree-order-check.py [--root FOLDER]
 """
 
-import argparse
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 SCANNED_FOLDERS = ('engine', 'screen', 'programs')
 PATH_KEY = r'(?<![\w."])(?:\w+\.)?(?:Cap)?Path\b'
@@ -92,23 +94,12 @@ def faults(text):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('--root', default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    root = parser.parse_args().root
-    failed = 0
-    for folder in SCANNED_FOLDERS:
-        for directory, _, names in sorted(os.walk(os.path.join(root, folder))):
-            for name in sorted(names):
-                if not name.endswith(('.cpp', '.h')):
-                    continue
-                path = os.path.join(directory, name)
-                with open(path, encoding='utf-8', errors='replace') as file:
-                    text = file.read()
-                for line, content in faults(text):
-                    print(f'{os.path.relpath(path, root)}:{line}: a tree path sorted without SqlBinaryOrder: '
-                          f'"{content.strip()[:100]}"')
-                    failed += 1
-    return 1 if failed else 0
+    root = check_kit.parser(__doc__, raw=True).parse_args().root
+    problems = []
+    for rel in check_kit.sources(root, SCANNED_FOLDERS, ('.cpp', '.h')):
+        problems += [f'{rel}:{line}: a tree path sorted without SqlBinaryOrder: "{content.strip()[:100]}"'
+                     for line, content in faults(check_kit.read(root, rel))]
+    return check_kit.report(problems)
 
 
 if __name__ == '__main__':

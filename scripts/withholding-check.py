@@ -13,11 +13,12 @@ with 1; so is an entry of ALLOWED whose line is no longer found.
 Usage: withholding-check.py [--root FOLDER]
 """
 
-import argparse
-import importlib.util
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
 SCANNED_FOLDERS = ('engine', 'screen', 'programs')
 STATEMENTS = re.compile(r'\b(?:insert\s+into\s+MovCU\b|delete\s+from\s+MovCU\b|update\s+(MovCU|Movimenti)\s+set\b)',
@@ -54,14 +55,7 @@ ALLOWED = (
 )
 
 
-def load_text_module(here):
-    found = importlib.util.spec_from_file_location('cpp_text', os.path.join(here, 'cpp_text.py'))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-CPP_TEXT = load_text_module(os.path.dirname(os.path.abspath(__file__)))
+CPP_TEXT = check_kit.load('cpp_text.py')
 
 
 def functions(code):
@@ -102,43 +96,17 @@ def writers(text):
 
 def faults(rel, text, allowed=ALLOWED):
     """The messages of the statements that break the rule, and the allowed lines found (file, what the line holds)."""
-    kept = [held for path, held, _ in allowed if path == rel]
-    out, used = [], set()
-    for line, content, helped in writers(text):
-        if helped:
-            continue
-        match = next((held for held in kept if held in content), None)
-        if match is None:
-            out.append(f"{rel}:{line}: an entry's withholding rows or total written without the total made their "
-                       f"sum: call RicalcolaRitenutaMovimento or RicalcolaRitenuteMovimenti in the same function, or "
-                       f"put the line into ALLOWED with its reason: {content[:100]}")
-        else:
-            used.add((rel, match))
-    return out, used
+    unhelped = [(line, content) for line, content, helped in writers(text) if not helped]
+    return check_kit.allowed_faults(rel, unhelped, allowed, "an entry's withholding rows or total written without "
+                                    'the total made their sum: call RicalcolaRitenutaMovimento or '
+                                    'RicalcolaRitenuteMovimenti in the same function, or put the line into ALLOWED '
+                                    'with its reason')
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('--root', default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    root = parser.parse_args().root
-    problems, used = [], set()
-    for folder in SCANNED_FOLDERS:
-        for directory, _, names in sorted(os.walk(os.path.join(root, folder))):
-            for name in sorted(names):
-                if not name.endswith('.cpp'):
-                    continue
-                path = os.path.join(directory, name)
-                rel = os.path.relpath(path, root).replace(os.sep, '/')
-                with open(path, encoding='utf-8', errors='replace') as file:
-                    found, kept = faults(rel, file.read())
-                problems += found
-                used |= kept
-    for path, held, _ in ALLOWED:
-        if (path, held) not in used:
-            problems.append(f"{path}: allowed writer of an entry's withholding no longer found: {held}")
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    root = check_kit.parser(__doc__, raw=True).parse_args().root
+    return check_kit.report(check_kit.check_allowed(root, SCANNED_FOLDERS, ('.cpp',), faults, ALLOWED,
+                                                    "allowed writer of an entry's withholding"))
 
 
 if __name__ == '__main__':

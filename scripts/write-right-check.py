@@ -23,26 +23,17 @@ handlers listed in EXCEPTIONS, each with its reason, are left out.
 Usage: write-right-check.py [--root FOLDER]
 """
 
-import argparse
 import bisect
 import functools
-import importlib.util
 import os
 import re
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_kit
 
-
-def load(name, file):
-    found = importlib.util.spec_from_file_location(name, os.path.join(HERE, file))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-FORM_KIT = load('form_kit_check', 'form-kit-check.py')
-CATCH_CHECK = FORM_KIT.CATCH_CHECK
+FORM_KIT = check_kit.load('form-kit-check.py')
+CPP_TEXT = check_kit.load('cpp_text.py')
 
 STATEMENT = re.compile(r'\b(DbExecute\w*|ExecuteCount|EseguiSql|regole::Esegui|'
                        # The field helpers that edit, add, save or copy a data set's rows.
@@ -201,8 +192,7 @@ def choosers(root):
     folder = os.path.join(root, CHOOSER_HEADERS)
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
         if name.endswith('.h'):
-            with open(os.path.join(folder, name), encoding='utf-8', errors='replace') as file:
-                names.update(CHOOSER.findall(file.read()))
+            names.update(CHOOSER.findall(check_kit.read(folder, name)))
     return names
 
 
@@ -363,9 +353,8 @@ def double_clicks(rel, code, bodies):
 
 def read_form(root, rel):
     """The file's text, and the same with comments and strings blanked out."""
-    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-        raw = file.read()
-    return raw, CATCH_CHECK.blank(raw)
+    raw = check_kit.read(root, rel)
+    return raw, CPP_TEXT.blank(raw)
 
 
 def check_file(root, rel, others=None):
@@ -434,9 +423,7 @@ def reassigned_clicks(codes):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--root', default=os.path.dirname(HERE))
-    root = parser.parse_args().root
+    root = check_kit.parser(__doc__.splitlines()[0]).parse_args().root
     CHOOSERS.update(choosers(root))
     files = list(FORM_KIT.form_files(root))
     # A form's members may be defined across several files.
@@ -448,12 +435,9 @@ def main():
     codes = {}
     for rel in files:
         problems.extend(check_file(root, rel, others))
-        with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as file:
-            codes[rel] = CATCH_CHECK.blank(file.read())
+        codes[rel] = CPP_TEXT.blank(check_kit.read(root, rel))
     problems.extend(reassigned_clicks(codes))
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    return check_kit.report(problems)
 
 
 if __name__ == '__main__':

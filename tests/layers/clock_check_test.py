@@ -73,7 +73,7 @@ class ClockCheckTest(unittest.TestCase):
         check = load(ARGUMENTS.root)
         with tempfile.TemporaryDirectory() as folder:
             os.makedirs(os.path.join(folder, 'scripts'))
-            for name in ('clock-check.py', 'catch-check.py', 'cpp_text.py'):
+            for name in ('clock-check.py', 'check_kit.py', 'cpp_text.py'):
                 shutil.copy(os.path.join(ARGUMENTS.root, 'scripts', name), os.path.join(folder, 'scripts'))
             for path in sorted({path for path, _, _ in check.ALLOWED} | {'engine/routines/Regole.cpp'}):
                 os.makedirs(os.path.dirname(os.path.join(folder, path)), exist_ok=True)

@@ -57,13 +57,19 @@ CASES = [
 ]
 
 
+def scripts_folder(root):
+    """The scripts folder of a scratch tree, holding the kit the check loads."""
+    os.makedirs(os.path.join(root, 'scripts'))
+    shutil.copy(os.path.join(ARGUMENTS.root, 'scripts', 'check_kit.py'), os.path.join(root, 'scripts'))
+
+
 class Planted(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         scratch = tempfile.TemporaryDirectory(prefix='null-order-check-')
         cls.addClassCleanup(scratch.cleanup)
         root = os.path.join(scratch.name, 'tree')
-        os.makedirs(os.path.join(root, 'scripts'))
+        scripts_folder(root)
         shutil.copy(os.path.join(ARGUMENTS.root, 'scripts', 'null-order-check.py'), os.path.join(root, 'scripts'))
         os.makedirs(os.path.dirname(os.path.join(root, PLANTED)))
         text, cls.planted = '', []
@@ -112,7 +118,7 @@ class Helpers(unittest.TestCase):
             'std::string Percorso(const std::string& colonna)\n{\n'             # 13: no key of its own
             '    return e->SqlNullsFirst(e->SqlBinaryOrder("Path")) + colonna;\n}\n')
         with tempfile.TemporaryDirectory(prefix='null-order-helpers-') as root:
-            os.makedirs(os.path.join(root, 'scripts'))
+            scripts_folder(root)
             shutil.copy(os.path.join(ARGUMENTS.root, 'scripts', 'null-order-check.py'), os.path.join(root, 'scripts'))
             os.makedirs(os.path.join(root, 'screen'))
             with open(os.path.join(root, 'screen', 'Aiuti.cpp'), 'w', encoding='utf-8') as file:
@@ -131,7 +137,7 @@ class KnownSorts(unittest.TestCase):
 
     def test_known_sorts(self):
         with tempfile.TemporaryDirectory(prefix='null-order-known-') as root:
-            os.makedirs(os.path.join(root, 'scripts'))
+            scripts_folder(root)
             with open(os.path.join(ARGUMENTS.root, 'scripts', 'null-order-check.py'), encoding='utf-8') as file:
                 script = file.read()
             known = ("KNOWN = (('engine/Uno.cpp', 'Ordine', 'not yet'), ('engine/Via.cpp', 'Ordine', 'not yet'))")

@@ -60,7 +60,8 @@ class TreeOrderCheckTest(unittest.TestCase):
     def test_a_planted_sort_fails_the_check_of_a_tree_naming_its_file(self):
         with tempfile.TemporaryDirectory() as folder:
             os.makedirs(os.path.join(folder, 'scripts'))
-            shutil.copy(os.path.join(ARGUMENTS.root, 'scripts', 'tree-order-check.py'), os.path.join(folder, 'scripts'))
+            for name in ('tree-order-check.py', 'check_kit.py'):
+                shutil.copy(os.path.join(ARGUMENTS.root, 'scripts', name), os.path.join(folder, 'scripts'))
             os.makedirs(os.path.join(folder, 'engine', 'routines'))
             script = os.path.join(folder, 'scripts', 'tree-order-check.py')
             planted = os.path.join(folder, 'engine', 'routines', 'Albero.cpp')

@@ -84,7 +84,7 @@ class WithholdingCheckTest(unittest.TestCase):
         check = load(ARGUMENTS.root)
         with tempfile.TemporaryDirectory() as folder:
             os.makedirs(os.path.join(folder, 'scripts'))
-            for name in ('withholding-check.py', 'cpp_text.py'):
+            for name in ('withholding-check.py', 'check_kit.py', 'cpp_text.py'):
                 shutil.copy(os.path.join(ARGUMENTS.root, 'scripts', name), os.path.join(folder, 'scripts'))
             verifica = 'screen/flows/FormFiscaliVerifica.cpp'
             for path in sorted({path for path, _, _ in check.ALLOWED} | {verifica}):
