@@ -886,6 +886,22 @@ protected:
         running.SetConnected(true);
         return running.Connected();
     }
+    // Adds a table of more bytes than a slice copies: "Pesante", idPeso 1 to 5, each with a long Testo.
+    static void AddHeavyTable(ferrolo::clsArchivio& engine)
+    {
+        auto heavy = std::make_unique<ferrolo::clsRowSet>(&engine, ferrolo::clsRowSet::KindTable);
+        heavy->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Pesante"), clsString("idPeso,Testo"),
+                                                  clsString("LT"), clsString("idPeso"), clsString(), clsString(), false,
+                                                  nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
+                                                  clsString(), clsString()));
+        const std::string text(ferrolo::TFerroloServer::kSliceBytes / 4, 'p');
+        for (int i = 0; i < 5; ++i) {
+            const int row = heavy->NewDataRow(false);
+            heavy->SetIntFieldByColumn(0, row, i + 1, 0);
+            heavy->SetTextFieldByColumn(1, row, clsString::FromStdString(text), 0);
+        }
+        engine.AddRowSet(clsString("Pesante"), std::move(heavy));
+    }
     // Whether the server's log ("server.log") says, within the deadline, that a write waits for a held-back change.
     bool AWriteWaits() const
     {
@@ -1263,19 +1279,7 @@ TEST_F(RemoteJournalServer, AnotherConnectionIsAnsweredBetweenTheSlicesOfASave)
             });
         ASSERT_TRUE(Started(*server, [&](ferrolo::TFerroloServer& set) {
             set.LogFile = Path("server.log");
-            // A table of more bytes than a slice copies.
-            auto heavy = std::make_unique<ferrolo::clsRowSet>(&serverArchive->Engine(), ferrolo::clsRowSet::KindTable);
-            heavy->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Pesante"), clsString("idPeso,Testo"),
-                                                      clsString("LT"), clsString("idPeso"), clsString(), clsString(),
-                                                      false, nullptr, 0, 0, 0, false, clsString(), false, clsString(),
-                                                      clsString(), clsString(), clsString()));
-            const std::string text(ferrolo::TFerroloServer::kSliceBytes / 4, 'p');
-            for (int i = 0; i < 5; ++i) {
-                const int row = heavy->NewDataRow(false);
-                heavy->SetIntFieldByColumn(0, row, i + 1, 0);
-                heavy->SetTextFieldByColumn(1, row, clsString::FromStdString(text), 0);
-            }
-            serverArchive->Engine().AddRowSet(clsString("Pesante"), std::move(heavy));
+            AddHeavyTable(serverArchive->Engine());
         }));
         ASSERT_TRUE(saver.Link(server->BoundPort()));
         ASSERT_TRUE(other.Link(server->BoundPort()));
@@ -1359,23 +1363,10 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
         clsString(), clsString(), false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
         clsString(), clsString())));
     ASSERT_EQ(Executed(bruno, "insert into Segreta (idSegreta,Nota) values (1,'di bruno')"), "1");
-    {
-        // A table of more bytes than a slice copies, the host's own.
-        running->Lock();
-        auto heavy = std::make_unique<ferrolo::clsRowSet>(&serverArchive->Engine(), ferrolo::clsRowSet::KindTable);
-        heavy->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Pesante"), clsString("idPeso,Testo"),
-                                                  clsString("LT"), clsString("idPeso"), clsString(), clsString(), false,
-                                                  nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
-                                                  clsString(), clsString()));
-        const std::string text(ferrolo::TFerroloServer::kSliceBytes / 4, 'p');
-        for (int i = 0; i < 5; ++i) {
-            const int row = heavy->NewDataRow(false);
-            heavy->SetIntFieldByColumn(0, row, i + 1, 0);
-            heavy->SetTextFieldByColumn(1, row, clsString::FromStdString(text), 0);
-        }
-        serverArchive->Engine().AddRowSet(clsString("Pesante"), std::move(heavy));
-        running->UnLock();
-    }
+    // A table of more bytes than a slice copies, the host's own.
+    running->Lock();
+    AddHeavyTable(serverArchive->Engine());
+    running->UnLock();
     // A cell of anna's sheet added by the host under the lock.
     const auto added = [&](int column) {
         return [this, column] {
@@ -1502,18 +1493,7 @@ TEST_F(RemoteJournalServer, ASaveCopiedInSlicesHoldsATableRenamedOrTrashedBetwee
         ASSERT_TRUE(saver.Link(running->BoundPort()));
         running->Lock();
         ferrolo::clsArchivio& engine = serverArchive->Engine();
-        auto heavy = std::make_unique<ferrolo::clsRowSet>(&engine, ferrolo::clsRowSet::KindTable);
-        heavy->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Pesante"), clsString("idPeso,Testo"),
-                                                  clsString("LT"), clsString("idPeso"), clsString(), clsString(), false,
-                                                  nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(),
-                                                  clsString(), clsString()));
-        const std::string text(ferrolo::TFerroloServer::kSliceBytes / 4, 'p');
-        for (int i = 0; i < 5; ++i) {
-            const int row = heavy->NewDataRow(false);
-            heavy->SetIntFieldByColumn(0, row, i + 1, 0);
-            heavy->SetTextFieldByColumn(1, row, clsString::FromStdString(text), 0);
-        }
-        engine.AddRowSet(clsString("Pesante"), std::move(heavy));
+        AddHeavyTable(engine);
         if (!each.eachWrite)
             engine.SetModified();
         running->UnLock();
