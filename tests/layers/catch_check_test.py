@@ -53,6 +53,8 @@ CASES = [
      False),
     ('engine/schema', 'a catch written in a string and in a comment',
      'const char* text = "try {} catch (...) {}";\n    // catch (...) {}\n    Use(text);', False),
+    ('engine/data/tests', 'an empty catch in a tests folder among the sources',
+     'try {\n        Run();\n    } catch (...) {}', False),
 ]
 
 
@@ -80,12 +82,16 @@ class Tree:
         return run.returncode, run.stdout.splitlines()
 
     def plant(self, folder, name, body):
-        """Adds a function with the body at the end of the folder's first source; gives the file and the line of
-        the body's first catch."""
-        source = sorted(entry for entry in os.listdir(os.path.join(self.root, folder)) if entry.endswith('.cpp'))[0]
+        """Adds a function with the body at the end of the folder's first source (a new one in a folder without);
+        gives the file and the line of the body's first catch."""
+        os.makedirs(os.path.join(self.root, folder), exist_ok=True)
+        source = (sorted(entry for entry in os.listdir(os.path.join(self.root, folder)) if entry.endswith('.cpp'))
+                  or ['Piantato.cpp'])[0]
         path = os.path.join(self.root, folder, source)
-        with open(path, encoding='utf-8') as file:
-            text = file.read()
+        text = ''
+        if os.path.exists(path):
+            with open(path, encoding='utf-8') as file:
+                text = file.read()
         if not text.endswith('\n'):
             text += '\n'
         start = text.count('\n') + 1  # the line of the function's name
