@@ -5,6 +5,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/formula/clsParser.h"
+#include "engine/state/Condominio.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/Avanzamento.h"
 #include "engine/common/UtilText.h"
@@ -62,8 +63,9 @@ std::vector<clsMovimento> MovimentiDaDividere(clsGestione& g, const std::string&
                                               const std::vector<std::pair<std::string, db::Value>>& valori = {})
 {
     std::vector<clsMovimento> movimenti;
+    // The withholding shared out is the one the entry's rows add up to.
     recalc::Righe r(
-        "select Movimenti.Importo,Movimenti.Ritenuta,Movimenti.Pagato,Movimenti.PagatoEse,"
+        "select Movimenti.Importo," + SqlRitenutaMovimento() + " as Ritenuta,Movimenti.Pagato,Movimenti.PagatoEse,"
         "Movimenti.PagatoRit,Movimenti.PagatoritEse,Movimenti.PagatoGes,Movimenti.PagatoritGes,"
         "Movimenti.Acconti,Movimenti.AccontiEse,Movimenti.AccontiGes,Movimenti.idCapitolo,Movimenti.idLavoro,"
         "Movimenti.Data,Movimenti.DataPagamento,Movimenti.DataPagRit,Movimenti.ParametriScript,"

@@ -3,6 +3,7 @@
 // lines and the sheet's error flag.
 #include "engine/recalc/Ricalcolo.h"
 
+#include "engine/state/Condominio.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/Avanzamento.h"
 #include "engine/routines/Conti.h"
@@ -178,8 +179,10 @@ void Corsa::LeggiSpeciali()
 void Corsa::SommaVoci()
 {
     ScriviLogRicalcolo(clsString("Somma Voci..."));
+    // The withholding of an entry is the one its rows add up to.
     recalc::Righe r(
-        "select Movimenti.Importo*Capitoli.Segno as Totale,Movimenti.Ritenuta*Capitoli.Segno as TotaleRit,"
+        "select Movimenti.Importo*Capitoli.Segno as Totale,(" + SqlRitenutaMovimento() +
+        ")*Capitoli.Segno as TotaleRit,"
         "Movimenti.Acconti*Capitoli.Segno as TotAcconti,Movimenti.Pagato*Capitoli.Segno as TotPagato,"
         "Movimenti.PagatoRit*Capitoli.Segno as TotPagatoRit,Movimenti.AccontiEse*Capitoli.Segno as TotAccontiEse,"
         "Movimenti.PagatoEse*Capitoli.Segno as TotPagatoEse,Movimenti.PagatoRitEse*Capitoli.Segno as TotPagatoRitEse,"

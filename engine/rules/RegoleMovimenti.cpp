@@ -255,8 +255,20 @@ void TdamEsercizio::LegaRegoleMovimenti()
     };
     ritenute->OnNewRecord = [](db::TDataSet* ds) { InizializzaRitenuta(ds); };
     ritenute->BeforePost = [](db::TDataSet* ds) { ControllaRitenuta(ds); };
-    ritenute->AfterPost = [movimentoRitenuta](db::TDataSet* ds) { RicalcolaRitenutaMovimento(movimentoRitenuta(ds)); };
-    ritenute->AfterDelete = ritenute->AfterPost;
+    // The entry's total is written in the post's unit of work: refused, it takes the row's change back with it.
+    const auto totale = [movimentoRitenuta](const char* fatto) {
+        return [movimentoRitenuta, fatto](db::TDataSet* ds) {
+            try {
+                RicalcolaRitenutaMovimento(movimentoRitenuta(ds));
+            } catch (const std::exception& errore) {
+                throw std::runtime_error(std::string("Non ho ") + fatto +
+                                         " la ritenuta: non riesco ad aggiornare la Ritenuta del Movimento.\n\n" +
+                                         condavero::TestoEccezione(errore).ToStdString());
+            }
+        };
+    };
+    ritenute->AfterPost = totale("registrato");
+    ritenute->AfterDelete = totale("eliminato");
     // The entry's total follows its withholdings as they are read, but for a reader, who writes nothing.
     ritenute->AfterOpen = [this, ritenute, movimentoRitenuta](db::TDataSet* ds) {
         if (ritenute->ReadOnly || tblMovimentiConsuntivo->ReadOnly)

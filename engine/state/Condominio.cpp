@@ -356,7 +356,7 @@ void CalcolaCampiMovimento(db::TDataSet* ds)
         }
         if (campi.calNumero != nullptr)
             campi.calNumero->SetAsString(numero);
-        if (Intero(ds, campi.Tipo, "Tipo") != 1 || campi.calDaPagareNetto == nullptr)
+        if (Intero(ds, campi.Tipo, "Tipo") != 1 || (campi.calDaPagareNetto == nullptr && campi.calRitenuta == nullptr))
             return;
         const CampiMovimento& importi = Campi(ds, true);
         // A missing amount fails where it is read, and the fields written so far stay.

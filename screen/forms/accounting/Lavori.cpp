@@ -48,7 +48,7 @@ std::vector<ColonnaGriglia> ColonneMovimentiLavoro()
 {
     return {{"Numero", "Numero", 50},          {"Derivato", "/", 20},          {"Data", "Data", 75},
             {"calCapitolo", "Capitolo", 150},  {"Importo", "Importo", 85},     {"Acconti", "Acconti", 85},
-            {"Pagato", "Pagato", 85},          {"PagatoRit", "PagatoRit", 85}, {"Ritenuta", "Ritenuta", 85},
+            {"Pagato", "Pagato", 85},          {"PagatoRit", "PagatoRit", 85}, {"calRitenuta", "Ritenuta", 85},
             {"DataPagRit", "DataPagRit", 75},  {"NoteBrevi", "NoteBrevi", 200}, {"AccontiEse", "AccontiEse", 85},
             {"AccontiGes", "AccontiGes", 85},  {"calFornitore", "Fornitore", 150}, {"calPersona", "Persona", 150},
             {"calUnita", "Unita", 80},         {"calTabella", "Tabella", 120}};
@@ -65,6 +65,8 @@ TfrmLavori::TfrmLavori(QWidget* owner) : TfrmMDIScheda(owner)
     tblMovimenti = TabellaPropria("tblMovimentiLavoro", "Movimenti", datMaster.get(), "idLavoro", "idLavoro;Data;Numero", false);
     for (const char* campo : {"calNumero", "calCapitolo", "calPersona", "calUnita", "calFornitore", "calTabella"})
         regole::Calcolato(tblMovimenti.get(), campo);
+    // The withholding as the entry's rows add it up.
+    tblMovimenti->AddCalcField("calRitenuta", db::TFieldType::ftCurrency)->DisplayFormat = "#,##0.00";
     tblMovimenti->OnCalcFields = [](db::TDataSet* ds) { CalcolaCampiMovimento(ds); };
     datMovimenti_ = FonteDi(tblMovimenti.get());
     pag->setTabText(0, QStringLiteral("&Lavoro"));

@@ -32,9 +32,8 @@ TfrmRegistro* frmRegistro = nullptr;
 namespace {
 
 constexpr condavero::VoceScelta kSegniRegistro[] = {{"1", "Avere / Entrata (+)"}, {"-1", "Dare / Uscita (-)"}};
-constexpr const char* kCalcolatiMovimento[] = {"calNumero",  "calCapitolo", "calPersona",  "calUnita",
-                                               "calFornitore", "calTabella", "calDaPagare", "calGestione",
-                                               "calEsercizio"};
+constexpr const char* kCalcolatiMovimento[] = {"calNumero",    "calCapitolo", "calPersona",  "calUnita",
+                                               "calFornitore", "calTabella",  "calGestione", "calEsercizio"};
 
 db::TADOTable* Registro()
 {
@@ -58,6 +57,9 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
 
     for (const char* campo : kCalcolatiMovimento)
         tblMovimentiRegistro->AddCalcField(campo, db::TFieldType::ftString);
+    // The withholding as the entry's rows add it up, and what is left to pay after it.
+    for (const char* campo : {"calRitenuta", "calDaPagare"})
+        tblMovimentiRegistro->AddCalcField(campo, db::TFieldType::ftCurrency)->DisplayFormat = "#,##0.00";
     condavero::CollegaDati(condavero::ConnessioneMovimenti(), {
         {.dati = tblMovimentiRegistro.get(), .nome = "tblMovimentiRegistro", .tabella = "Movimenti",
          .indice = "idMovimento", .master = datMaster.get(), .campiMaster = "idMovimento", .solaLettura = true,
@@ -108,7 +110,7 @@ TfrmRegistro::TfrmRegistro(QWidget* owner)
         {Campo,  "txtImportoMov",  "Importo",     "Importo",      {.solaLettura = true, .sorgente = movimento}},
         {Campo,  "txtPagatoMov",   "Pagato",      "Pagato",       {.solaLettura = true, .sorgente = movimento}},
         {Campo,  "txtDaPagare",    "Differenza",  "calDaPagare",  {.solaLettura = true, .sorgente = movimento}},
-        {Campo,  "txtRitenuta",    "Ritenuta",    "Ritenuta",     {.solaLettura = true, .sorgente = movimento}},
+        {Campo,  "txtRitenuta",    "Ritenuta",    "calRitenuta",  {.solaLettura = true, .sorgente = movimento}},
         {Campo,  "txtCapitolo",    "Capitolo",    "calCapitolo",  {.solaLettura = true, .sorgente = movimento}},
         {Campo,  "txtPersona",     "Persona",     "calPersona",   {.solaLettura = true, .sorgente = movimento}},
         {Campo,  "txtUnita",       "Unit\u00e0",  "calUnita",     {.solaLettura = true, .sorgente = movimento}},

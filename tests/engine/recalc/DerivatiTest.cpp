@@ -127,6 +127,27 @@ TEST_P(DerivatiTest, OneEntryPostedIsSplitAloneAndASecondSplitReplacesTheFirst)
     }
 }
 
+// The entry's total stored behind its rows (5 over a row of 20): its shares split what the rows add up to.
+TEST_P(DerivatiTest, TheSharesSplitTheWithholdingTheRowsAddUpTo)
+{
+    Base();
+    Capitolo(40, "Diviso", "D");
+    Capitolo(50, "Uno", "U");
+    Capitolo(51, "Due", "U");
+    Derivato(40, 50, "3", "0", 1);
+    Derivato(40, 51, "1", "0", 2);
+    Movimento(1, 1, 1, 40, "100", ",Ritenuta", ",5");
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2,1,20)");
+    Contesto("1");
+    int conta = 0;
+    ASSERT_EQ(RipartisciDerivatiMovimento(Gestione, 1, 40, true, conta), 1) << Log();
+    for (const auto& [capitolo, ritenuta] : {std::pair{50, 150000LL}, std::pair{51, 50000LL}})
+        EXPECT_EQ(Importo("select Ritenuta from Movimenti where idMovimentoBase=1 and idCapitolo=" +
+                          std::to_string(capitolo)),
+                  ritenuta)
+            << capitolo;
+}
+
 TEST_P(DerivatiTest, AManualSplitThatDoesNotAddUpIsReported)
 {
     Base();

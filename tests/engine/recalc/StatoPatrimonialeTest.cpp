@@ -134,6 +134,19 @@ TEST_P(StatoPatrimonialeTest, TheItemsTakeTheLedgerTheAccountsTheOwnersTheResult
     EXPECT_EQ(Utf8Log().find("non quadra") != std::string::npos, sbilanciato) << Utf8Log();
 }
 
+// The expense's total stored behind its rows (50 over a row of 100): its item takes the 900.00 left to the supplier,
+// the withholding to pay the 100.00.
+TEST_P(StatoPatrimonialeTest, TheItemsTakeTheWithholdingTheRowsAddUpTo)
+{
+    Voci();
+    Sql({"update Movimenti set Ritenuta=50 where idMovimento=1",
+         "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,1,100)"});
+    Saldi(-600, -400, -234.5);
+    ASSERT_EQ(RicalcolaVoci(Gestione), 1) << Utf8Log();
+    EXPECT_EQ(Finale(87), 9050000);
+    EXPECT_EQ(Finale(95), 1000000);
+}
+
 TEST_P(StatoPatrimonialeTest, TheOpeningBalancesReachEachSideWhetherOrNotTheOtherItemExists)
 {
     Voci();

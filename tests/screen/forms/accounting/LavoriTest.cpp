@@ -2,6 +2,7 @@
 
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/FormScelta.h"
+#include "screen/controls/VornDBGrid.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/forms/accounting/Lavori.h"
@@ -29,9 +30,9 @@ protected:
     }
 
     // Works 11 (concluded), 12 (suspended, with entry 201), 13 (started), 14 (suspended, the latest, type 31).
-    TfrmLavori* Apri()
+    TfrmLavori* Apri(const std::vector<std::string>& altro = {})
     {
-        Archivio({"insert into TipiIntervento(idTipoIntervento,Nome) values(30,'Facciata')",
+        std::vector<std::string> righe = {"insert into TipiIntervento(idTipoIntervento,Nome) values(30,'Facciata')",
                   "insert into TipiIntervento(idTipoIntervento,Nome) values(31,'Risparmio energetico')",
                   "insert into Lavori(idLavoro,idCondominio,Nome,Progressivo,StatoAttuale,idTipoIntervento) "
                   "values(11,1,'Tetto',1,'C',30)",
@@ -42,7 +43,9 @@ protected:
                   "insert into Lavori(idLavoro,idCondominio,Nome,Progressivo,StatoAttuale,idTipoIntervento) "
                   "values(14,1,'Cappotto',3,'S',31)",
                   "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,"
-                  "Data,idLavoro) values(201,2,3,1,10,500,1,0,'2025-03-01',12)"});
+                  "Data,idLavoro) values(201,2,3,1,10,500,1,0,'2025-03-01',12)"};
+        righe.insert(righe.end(), altro.begin(), altro.end());
+        Archivio(righe);
         EXPECT_TRUE(ApriForm(clsString("frmLavori")));
         support::ProcessEvents();
         return dynamic_cast<TfrmLavori*>(IstanzaForm(clsString("frmLavori")));
@@ -115,6 +118,28 @@ TEST_P(LavoriTest, TakingOutAMovementAsksAndAnEmptyListDoesNothing)
     support::CheckModalAnswers();
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=201 and idLavoro is null"), 1);
     EXPECT_TRUE(form->tblMovimenti->IsEmpty());
+}
+
+// Totals stored behind the rows: entry 201's 5 over a row of 20, its derived 202's share of 3 kept as stored.
+TEST_P(LavoriTest, TheEntriesWithholdingIsWhatTheirRowsAddUpTo)
+{
+    TfrmLavori* form = Apri({"update Movimenti set Ritenuta=5 where idMovimento=201",
+                             "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,201,20)",
+                             "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,"
+                             "Derivato,idMovimentoBase,Data,idLavoro,Ritenuta) "
+                             "values(202,2,3,1,10,100,1,1,201,'2025-03-02',12,3)"});
+    ASSERT_NE(form, nullptr);
+    form->pag->SetActivePage(form->tbsMovimenti);
+    ASSERT_TRUE(LocateId(form->Master(), "idLavoro", 12));
+    const vcl::TColumn* ritenuta = nullptr;
+    for (int c = 0; c < form->dbgMovimenti->ColumnCount(); ++c)
+        if (form->dbgMovimenti->Columns(c).Title == QStringLiteral("Ritenuta"))
+            ritenuta = &form->dbgMovimenti->Columns(c);
+    ASSERT_NE(ritenuta, nullptr);
+    for (const auto& [id, testo] : {std::pair{201, "20,00"}, std::pair{202, "3,00"}}) {
+        ASSERT_TRUE(LocateId(form->tblMovimenti.get(), "idMovimento", id));
+        EXPECT_EQ(ritenuta->CellText().toStdString(), testo) << id;
+    }
 }
 
 TEST_P(LavoriTest, ANewWorkOnTheCardFollowsTheLatestWork)

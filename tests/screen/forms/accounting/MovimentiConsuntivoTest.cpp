@@ -483,6 +483,71 @@ TEST_P(MovimentiTest, WithholdingAndDeadlineRowsWaitForTheEntryToBeSaved)
     EXPECT_EQ(Int("select count(*) from Scadenze"), 0);
 }
 
+// The entry's total refused by the database: the withholding row saved or deleted on the card is not, the row typed
+// stays to be mended, and the user is told which.
+TEST_P(MovimentiTest, AWithholdingRowWhoseTotalIsRefusedIsNeitherSavedNorDeleted)
+{
+    Archivio();
+    const int id = Movimento(1, 10, "100", 1);
+    const std::string m = std::to_string(id);
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + m + ",20)");
+    Exec("update Movimenti set Ritenuta=20 where idMovimento=" + m);
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(LocateId(form->Master(), "idMovimento", id));
+    form->pag->SetActivePage(form->tbsRitenute);
+    support::ProcessEvents();
+    {
+        db::TADOConnection connessione(ConnectionString);
+        connessione.Open();
+        if (IsPostgres()) {
+            connessione.Execute("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutato'; "
+                                "end $$ language plpgsql");
+            connessione.Execute("create trigger rifiuta before update on Movimenti for each row when "
+                                "(new.Ritenuta<>old.Ritenuta) execute function rifiuta()");
+        } else {
+            connessione.Execute("create trigger rifiuta before update on Movimenti when new.Ritenuta<>old.Ritenuta "
+                                "begin select raise(abort,'rifiutato'); end");
+        }
+    }
+    auto* navigatore = support::Find<condavero::TDBNavigator>(form, QStringLiteral("dbnavMovCU"));
+    ASSERT_NE(navigatore, nullptr);
+    db::TDataSet* ritenute = form->datMovCU->DataSet();
+    const struct {
+        const char* fatto;
+        std::function<void()> azione;
+    } casi[] = {{"registrato",
+                 [&] {
+                     navigatore->Esegui(condavero::TNavigateBtn::nbInsert);
+                     SetFieldAsCurrency(ritenute, "CU09", db::Currency::FromScaled(300000));
+                     navigatore->Esegui(condavero::TNavigateBtn::nbPost);
+                     EXPECT_EQ(ritenute->State(), db::TDataSetState::dsInsert);
+                     EXPECT_EQ(GetFieldAsCurrency(ritenute, "CU09").Val, 300000);
+                     ritenute->Cancel();
+                 }},
+                {"eliminato", [&] {
+                     ASSERT_TRUE(LocateId(ritenute, "idMovimento", id));
+                     contesto::test::RispondiMessaggio(Messaggi);
+                     navigatore->Esegui(condavero::TNavigateBtn::nbDelete);
+                     EXPECT_EQ(ritenute->RecordCount(), 1);
+                 }}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.fatto);
+        Messaggi.clear();
+        contesto::test::RispondiMessaggio(Messaggi);
+        caso.azione();
+        ASSERT_FALSE(Messaggi.empty());
+        EXPECT_NE(Messaggi.back().find(std::string("Non ho ") + caso.fatto +
+                                       " la ritenuta: non riesco ad aggiornare la Ritenuta del Movimento."),
+                  std::string::npos)
+            << Messaggi.back();
+        EXPECT_NE(Messaggi.back().find("rifiutato"), std::string::npos) << Messaggi.back();
+        EXPECT_EQ(Int("select count(*) from MovCU where idMovimento=" + m), 1);
+        EXPECT_EQ(Int("select sum(CU09)*10000 from MovCU where idMovimento=" + m), 200000);
+        EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=" + m), 200000);
+    }
+}
+
 TEST_P(MovimentiTest, LeavingTheDeadlinePageSavesTheDeadlineBeingTyped)
 {
     Archivio();

@@ -8,6 +8,7 @@
 #include "screen/forms/accounting/Registro.h"
 #include "engine/platform/db/ADO.h"
 #include "screen/platform/vcl/ActnList.h"
+#include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
 
@@ -91,6 +92,23 @@ TEST_P(RegistroFormTest, TheSerialFindsARegistrationAndTheLinkedEntryFollows)
     EXPECT_EQ(GetFieldAsInt(form->Master(), "idMovCC"), collegata);
     EXPECT_EQ(GetFieldAsInt(form->tblMovimentiRegistro.get(), "Numero"), 17);
     support::Grab(form, QStringLiteral("frmRegistro"));
+}
+
+// The linked entry's total stored behind its rows (5 over a row of 20): its withholding and what is left to pay
+// (100 - 20 - 30 paid) are what the rows say.
+TEST_P(RegistroFormTest, TheLinkedEntrysWithholdingIsWhatItsRowsAddUpTo)
+{
+    Exec("insert into Movimenti(Tipo,idEsercizio,idGestione,Numero,Derivato,Importo,Pagato,Ritenuta,Data) values(1," +
+         std::to_string(idEsercizio) + "," + std::to_string(idGestione) + ",17,0,100,30,5,'2026-02-01')");
+    const int movimento = static_cast<int>(Int("select max(idMovimento) from Movimenti"));
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(" + std::to_string(idEsercizio) + "," +
+         std::to_string(movimento) + ",20)");
+    const int collegata = Registrazione("2026-02-10", false, idEsercizio, movimento);
+    TfrmRegistro* form = Apri();
+    ASSERT_TRUE(LocateId(form->Master(), "idMovCC", collegata));
+    ASSERT_EQ(GetFieldAsInt(form->tblMovimentiRegistro.get(), "idMovimento"), movimento);
+    for (const auto& [campo, testo] : {std::pair{"txtRitenuta", "20,00"}, std::pair{"txtDaPagare", "50,00"}})
+        EXPECT_EQ(form->findChild<vcl::TDBEdit*>(campo)->text().toStdString(), testo) << campo;
 }
 
 TEST_P(RegistroFormTest, TheFlagsHideTheVerifiedAndTheCurrentYear)
