@@ -173,8 +173,3 @@ void ControllaRitenuta(db::TDataSet* dataSet)
     if (!maiuscola.empty())
         SetFieldAsString(dataSet, "CU01", maiuscola);
 }
-
-void AggiornaRitenuta(db::TDataSet* dataSet)
-{
-    RicalcolaRitenutaMovimento(GetFieldAsInt(dataSet, "idMovimento"));
-}

@@ -12,7 +12,5 @@ class TDataSet;
 bool ChiediPercentualiRitenuta(db::TDataSet* ritenute, db::TDataSet* movimenti);
 void InizializzaRitenuta(db::TDataSet* dataSet);
 void ControllaRitenuta(db::TDataSet* dataSet);
-// The entry's withholding total from its rows; a refused update raises.
-void AggiornaRitenuta(db::TDataSet* dataSet);
 // The supplier's own tax code, else its type's; empty without a row.
 vornbase::clsString CodiceTributoFornitore(int idFornitore);
