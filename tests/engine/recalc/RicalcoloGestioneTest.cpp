@@ -842,7 +842,7 @@ TEST_P(RicalcoloGestioneTest, ARunKeptOutByAnotherWorkstationSaysSoAndLeavesTheA
 
 // Another workstation posts while the closing checks run, after the run's writes are kept: the post finds the
 // condominium's lock free, the checks read what the run kept (complete, no difference named), the entry waits for
-// the next run with the flag its post set, and that run allocates it as a run after the post does.
+// the next run with the flag its post set, and that run allocates it as any run after the post.
 TEST_P(RicalcoloGestioneTest, APostKeptWhileTheChecksRunWaitsForTheNextRunWithItsFlag)
 {
     if (!IsPostgres())
@@ -876,14 +876,14 @@ TEST_P(RicalcoloGestioneTest, APostKeptWhileTheChecksRunWaitsForTheNextRunWithIt
             altra.Query("select pg_advisory_unlock_all()");
         }
     } posta(altra);
-    RegistraAscoltoRicalcolo(&posta);
     Gestione.RigheLog.Clear();
-    // Without the year-end steps the first check to read is the last one, after the post.
-    clsOpzioniRicalcolo o = Opzioni(1);
-    o.bUltima = false;
-    const int esito = RicalcolaGestione(Gestione, o);
-    RegistraAscoltoRicalcolo(nullptr);
-    EXPECT_EQ(esito, 1) << Utf8Log();
+    {
+        const struct Ascolto {
+            explicit Ascolto(clsAscoltoRicalcolo& a) { RegistraAscoltoRicalcolo(&a); }
+            ~Ascolto() { RegistraAscoltoRicalcolo(nullptr); }
+        } ascolto(posta);
+        EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    }
     EXPECT_EQ(posta.libero, "libero");
     EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi);
     EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 1);
