@@ -20,6 +20,8 @@ public:
     clsScritturaEsclusiva(const clsScritturaEsclusiva&) = delete;
     clsScritturaEsclusiva& operator=(const clsScritturaEsclusiva&) = delete;
     ~clsScritturaEsclusiva();
+    // Whether the lock is held (PostgreSQL, outside a transaction).
+    bool Tenuta() const { return connection_ != nullptr; }
 
 private:
     db::TADOConnection* connection_ = nullptr;

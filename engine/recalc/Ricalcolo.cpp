@@ -234,9 +234,18 @@ void ControllaImportiMovimenti(const clsGestione& g)
                                  .ToStdString());
 }
 
+// What a run holding its condominium's lock alone does as its writes are kept: the account's flag written while no
+// post can land, and the lock let go once the closing checks' snapshot is taken.
+struct Rilascio {
+    std::function<void()> Segna;
+    std::function<void()> Libera;
+};
+
 // One attempt of the run: the steps in one transaction, which reads one snapshot of the account on PostgreSQL so
-// that every step sees the same entries; entries kept meanwhile by other workstations wait for the next run.
-void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::function<bool()>& conteso)
+// that every step sees the same entries; entries kept meanwhile by other workstations wait for the next run. With a
+// release the closing checks read, after the writes are kept, a snapshot of them while the others post.
+void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::function<bool()>& conteso,
+                     const Rilascio* rilascio)
 {
     const clsOpzioniRicalcolo& o = g.Opzioni;
     try {
@@ -266,6 +275,8 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
             // Whether the checks have begun, and whether every writing step before them completed.
             bool verifiche = false;
             bool scritto = false;
+            // The checks' own snapshot, once the writes are kept and the lock let go.
+            std::optional<clsTransaction> lettura;
             TempiPassi().clear();
             for (const Passo& passo : Passi()) {
                 ++numero;
@@ -281,6 +292,15 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
                     if (!scritto) {
                         chiudi(false);
                         break;
+                    }
+                    if (rilascio != nullptr && !ricalcolo.Nested() && connessione != nullptr) {
+                        chiudi(true);
+                        rilascio->Segna();
+                        lettura.emplace(*sqlEngine);
+                        connessione->Execute("set transaction isolation level repeatable read, read only");
+                        // The snapshot is taken while no post can land.
+                        (void)connessione->Query("select 1");
+                        rilascio->Libera();
                     }
                 }
                 const auto inizioPasso = std::chrono::steady_clock::now();
@@ -308,6 +328,14 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
         g.LogRicalcolo(recalc::kLivelloErrore, clsString("Errore durante il Ricalcolo della Gestione"));
         g.LogRicalcolo(recalc::kLivelloErrore, clsGestione::TestoErrore(e.what()));
     }
+}
+
+// The account's flag of an allocation not made from its entries: cleared by a complete run.
+void ScriviRiparto(const clsGestione& g, bool completo)
+{
+    EsitoObbligato(DbExecute("update Gestioni set bErroreRiparto=" +
+                             (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) +
+                             " where idGestione=" + IdGestione(g)));
 }
 
 }  // namespace
@@ -377,6 +405,8 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     // Entries just posted by the office are planned as they are, before the others' writes wait.
     recalc::AggiornaStatisticheCambiate("Movimenti,MovCC");
     std::optional<clsScritturaEsclusiva> esclusiva;
+    // Whether the flag was cleared as the writes were kept, under the lock.
+    bool segnato = false;
     for (int tentativo = 1; tentativo <= kTentativi; ++tentativo) {
         if (tentativo > 1) {
             while (g.RigheLog.Count() > righeLog)
@@ -407,7 +437,14 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
                 continue;
             }
         }
-        EseguiTentativo(g, stato, salvato, [&] { return conflitti() != prima; });
+        // Holding the lock alone, the run lets the others' writes go on as its own are kept.
+        const Rilascio rilascio{[&] {
+                                    segnato = true;
+                                    ScriviRiparto(g, true);
+                                },
+                                [&] { esclusiva.reset(); }};
+        EseguiTentativo(g, stato, salvato, [&] { return conflitti() != prima; },
+                        esclusiva && esclusiva->Tenuta() ? &rilascio : nullptr);
         conteso = stato != kCompleto && !salvato && conflitti() != prima;
         if (!conteso)
             break;
@@ -426,12 +463,12 @@ int RicalcolaGestione(clsGestione& g, const clsOpzioniRicalcolo& opzioni)
     AggiornaProgressivi(g);
     ScriviLogRicalcolo(clsString("ricalcolo completato in ") + static_cast<int>(Secondi() - inizio) + " secondi");
     const bool completo = stato == kCompleto;
-    // A run kept out by others found no error in the allocation: the flag stays as it was.
+    // A run kept out by others found no error in the allocation: the flag stays as it was. Once cleared under the
+    // lock it is only set again: a post kept since then has set it.
     if (!conteso) {
         g.bErroreRiparto = !completo;
-        EsitoObbligato(DbExecute(
-            "update Gestioni set bErroreRiparto=" + (completo ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) +
-            " where idGestione=" + IdGestione(g)));
+        if (!(segnato && completo))
+            ScriviRiparto(g, completo);
     }
     // The others' writes go on before the user is told.
     esclusiva.reset();

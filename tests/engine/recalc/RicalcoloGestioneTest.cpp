@@ -1,5 +1,6 @@
 #include "RicalcoloFixture.h"
 
+#include "engine/state/Avanzamento.h"
 #include "engine/state/Gestione.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/ScalarSelects.h"
@@ -837,6 +838,60 @@ TEST_P(RicalcoloGestioneTest, ARunKeptOutByAnotherWorkstationSaysSoAndLeavesTheA
     Gestione.RigheLog.Clear();
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi * 3 / 2);
+}
+
+// Another workstation posts while the closing checks run, after the run's writes are kept: the post finds the
+// condominium's lock free, the checks read what the run kept (complete, no difference named), the entry waits for
+// the next run with the flag its post set, and that run allocates it as any run after the post.
+TEST_P(RicalcoloGestioneTest, APostKeptWhileTheChecksRunWaitsForTheNextRunWithItsFlag)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "the condominium's lock is PostgreSQL's";
+    StradaMaestra();
+    Exec("select setval(pg_get_serial_sequence('movimenti','idmovimento'),100)");
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    const long long saldi = Importo("select sum(Saldo) from SaldiTabelle where Tipo=1");
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    struct Posta : clsAscoltoRicalcolo {
+        db::TADOConnection& altra;
+        std::string libero;
+        explicit Posta(db::TADOConnection& c) : altra(c) {}
+        void IniziaAvanzamento(int) override {}
+        void AvanzaPasso() override {}
+        vornbase::clsString TestoLog() override { return {}; }
+        // As the last check begins: the post of an actual entry of 500.00 and its flag, as a workstation keeps it.
+        void AggiungiLog(const vornbase::clsString& testo) override
+        {
+            if (testo.ToStdString().rfind("passo 26/", 0) != 0)
+                return;
+            const db::ResultSet r =
+                altra.Query("select case when pg_try_advisory_lock_shared(7102,1) then 'libero' end");
+            libero = r.RowCount() == 1 ? r.Cells[0].ToString() : "";
+            altra.BeginTrans();
+            altra.Execute("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+                          "values(2,3,1,2,0,30,500,'2023-06-10')");
+            altra.Execute("update Gestioni set bErroreRiparto=1 where idGestione=3");
+            altra.CommitTrans();
+            altra.Query("select pg_advisory_unlock_all()");
+        }
+    } posta(altra);
+    Gestione.RigheLog.Clear();
+    {
+        const struct Ascolto {
+            explicit Ascolto(clsAscoltoRicalcolo& a) { RegistraAscoltoRicalcolo(&a); }
+            ~Ascolto() { RegistraAscoltoRicalcolo(nullptr); }
+        } ascolto(posta);
+        EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    }
+    EXPECT_EQ(posta.libero, "libero");
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi);
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 1);
+
+    Gestione.RigheLog.Clear();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi * 3 / 2);
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloGestioneTest, ::testing::Values("SQLite", "PostgreSQL"),
