@@ -1087,6 +1087,11 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
     const std::string foreignFolder = Root + "/estraneo";
     fs::create_directories(foreignFolder);
     std::ofstream(foreignFolder + "/note.txt") << "appunti";
+    // A zip file broken after its first bytes, and a whole zip file of no entries.
+    const std::string brokenZip = Root + "/rotto.zip";
+    std::ofstream(brokenZip, std::ios::binary) << "PK\x03\x04 non \xE8 un file zip intero";
+    const std::string emptyZip = Root + "/vuoto.zip";
+    std::ofstream(emptyZip, std::ios::binary) << std::string("PK\x05\x06", 4) << std::string(18, '\0');
     const std::string foreign = Root + "/estraneo.dat";
     ASSERT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(foreign),
                                                  clsString::FromStdString(foreignFolder), clsString("*.*"), 2,
@@ -1112,6 +1117,10 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
         {other, "", Esito::NonBackup,
          "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
         {foreign, "", Esito::NonBackup,
+         "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
+        {brokenZip, "", Esito::PacchettoDanneggiato,
+         "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {emptyZip, "", Esito::NonBackup,
          "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
     };
     Change();
