@@ -245,6 +245,8 @@ TEST_P(FieldTextTest, DisplayAndEditTextsInItalian)
         {{"Reale", "#,##0.00"}, {"1.234,50", ""}},
         {{"Intero", "000000"}, {"001234", ""}},
         {{"Importo", "#,##0.00"}, {"1.234,57", ""}},
+        {{"Soldi", "#,##0.00"}, {"1.234,50", ""}},
+        {{"Ora", "hh.nn"}, {"10.30", ""}},
         {{"Giorno", "d mmmm yyyy"}, {"5 marzo 2024", ""}},
         {{"Momento", "dd/mm/yy hh:nn"}, {"05/03/24 10:30", ""}},
     };
