@@ -1003,6 +1003,22 @@ bool FileWrittenBeside(const fs::path& folder)
     return false;
 }
 
+// Whether a file is being written beside the target in `where`, under its temporary name.
+bool WrittenBesideItsTarget(const fs::path& where, const std::string& target)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(where, error))
+        if (entry.path().filename().string().starts_with("." + target + "."))
+            return true;
+    return false;
+}
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // A server whose first lock taken while a save's or an export's file lies written beside its place lets another
 // connection's write run to its answer first: a write that comes while the file is written.
 class clsWriteBeside : public ferrolo::TFerroloServer {
@@ -1809,8 +1825,9 @@ TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
                 return std::string("error ") + error.what();
             }
         });
-        // The export runs under the lock, then waits for the insert's sync it saw.
-        const bool written = remotetest::WaitUntil("the export's file", [&] { return fs::exists(Path("uscita.qfa")); });
+        // The export runs under the lock, written beside its target, then waits for the insert's sync it saw.
+        const bool written =
+            remotetest::WaitUntil("the export's file", [&] { return WrittenBesideItsTarget(folder, "uscita.qfa"); });
         remotetest::syncs = remotetest::clsSyncs::Taken;
         inserted = answered(insert);
         return held && written;
@@ -1827,6 +1844,7 @@ TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
     EXPECT_NE(inserted, "1");
     EXPECT_NE(exported.valid() ? answered(exported) : "none", "done") << "the export saw the refused insert";
     EXPECT_FALSE(fs::exists(Path("uscita.qfa"))) << "the refused export left its file";
+    EXPECT_FALSE(WrittenBesideItsTarget(folder, "uscita.qfa")) << "the refused export left its temporary file";
     ExpectKeptAndStop(saver, other, *writer, "Rossi,Bianchi,Verdi,Neri", NamesRead, [&] { return NamesAfterAStop(); });
     exporter.Client.SetVornTcpClient(nullptr);
 }
@@ -2414,14 +2432,17 @@ TEST_F(RemoteJournalServer, ARefusedWriteLeavesTheNextSaveBesideTheRequests)
     }
 }
 
-// The descriptors of this program open on a file removed whose name ends so.
+// The descriptors of this program open on a file removed whose name holds the text.
 int OpenRemoved(const std::string& name)
 {
     int open = 0;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
         const std::string target = fs::read_symlink(entry.path(), error).string();
-        open += target.ends_with(name + " (deleted)") ? 1 : 0;
+        open += fs::path(target).filename().string().find(name) != std::string::npos &&
+                        target.ends_with(" (deleted)")
+                    ? 1
+                    : 0;
     }
     return open;
 }
@@ -2468,3 +2489,117 @@ TEST_F(RemoteJournalServer, ARefusedExportsFileIsFreedAfterTheLock)
 }
 
 }  // namespace
+
+
+// An export over a file or to a new one, accepted, refused by the failed sync of a write it saw or by its account's
+// bytes once written: refused, the folder holds what it held, byte for byte and in its mode, and the account counts
+// nothing for it; accepted, the new file in place, in the mode of the file it replaced.
+TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
+{
+    ferrolo::TFerroloServer running("server");
+    ASSERT_TRUE(Started(running));
+    remotetest::clsRemote exporter;
+    remotetest::clsRemote other;
+    ASSERT_TRUE(exporter.Link(running.BoundPort()));
+    ASSERT_TRUE(other.Link(running.BoundPort()));
+    const int query = exporter.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    enum class clsDoor { Archive, Text };
+    const auto exported = [&](clsDoor door, const std::string& name) {
+        try {
+            const bool done = door == clsDoor::Archive
+                                  ? exporter.Client.ExportArchive(name, "")
+                                  : exporter.Client.SqlSaveToTxt(query, clsString(name.c_str()), false, 0, false, {}, true);
+            return std::string(done ? "done" : "not done");
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    // The text an accepted export writes, and its bytes.
+    running.Folder = (folder / "misura").string();
+    ASSERT_EQ(exported(clsDoor::Text, "righe.txt"), "done");
+    const std::string text = Bytes(folder / "misura" / "righe.txt");
+    fs::remove(folder / "misura" / "righe.txt");
+    ASSERT_FALSE(text.empty());
+    enum class clsEnd { Accepted, SyncFailed, OverBytes };
+    const struct {
+        clsDoor Door;
+        bool Present;
+        clsEnd End;
+    } cases[] = {
+        {clsDoor::Text, false, clsEnd::Accepted},   {clsDoor::Text, true, clsEnd::Accepted},
+        {clsDoor::Text, false, clsEnd::SyncFailed}, {clsDoor::Text, true, clsEnd::SyncFailed},
+        {clsDoor::Text, false, clsEnd::OverBytes},  {clsDoor::Text, true, clsEnd::OverBytes},
+        {clsDoor::Archive, false, clsEnd::Accepted},   {clsDoor::Archive, true, clsEnd::Accepted},
+        {clsDoor::Archive, false, clsEnd::SyncFailed}, {clsDoor::Archive, true, clsEnd::SyncFailed},
+    };
+    int key = 10;
+    for (const auto& each : cases) {
+        const std::string name = each.Door == clsDoor::Archive ? "uscita.qfa" : "righe.txt";
+        const fs::path where = folder / ("caso" + std::to_string(key));
+        const fs::path target = where / name;
+        SCOPED_TRACE(target.string() + (each.Present ? ", over a file" : ", a new file"));
+        fs::create_directories(where);
+        running.Folder = where.string();
+        if (each.Present) {
+            std::ofstream(target, std::ios::binary) << "vecchio\r\n";
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        running.UserBounds.ExportBytes = each.End == clsEnd::OverBytes ? static_cast<std::int64_t>(text.size()) - 1
+                                                                       : std::int64_t{1} << 30;
+        std::string answer;
+        std::string inserted;
+        if (each.End == clsEnd::SyncFailed) {
+            // A write's sync held; the export sees the write, then the sync fails.
+            remotetest::heldSyncs = 0;
+            remotetest::syncs = remotetest::clsSyncs::WritersHeld;
+            std::future<std::string> insert = std::async(std::launch::async, [&] {
+                return Executed(other, ("insert into Persone (idPersona,Nome,Eta) values (" + std::to_string(key) +
+                                        ",'Mai',1)").c_str());
+            });
+            const bool held =
+                remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
+            std::future<std::string> exporting = std::async(std::launch::async, [&] { return exported(each.Door, name); });
+            const bool beside = held && remotetest::WaitUntil("the export written beside its target", [&] {
+                return WrittenBesideItsTarget(where, name);
+            });
+            remotetest::syncs = remotetest::clsSyncs::Taken;
+            inserted = insert.get();
+            answer = exporting.get();
+            EXPECT_TRUE(beside);
+            EXPECT_NE(inserted, "1");
+        } else {
+            answer = exported(each.Door, name);
+        }
+        const bool accepted = each.End == clsEnd::Accepted;
+        EXPECT_EQ(answer == "done", accepted) << answer;
+        // What the folder holds: the target alone, or nothing.
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(where))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, (accepted || each.Present ? std::vector<std::string>{name} : std::vector<std::string>{}));
+        if (fs::exists(target)) {
+            const std::string now = Bytes(target);
+            if (!accepted)
+                EXPECT_EQ(now, "vecchio\r\n") << "the file it was over";
+            else if (each.Door == clsDoor::Text)
+                EXPECT_EQ(now, text);
+            else
+                EXPECT_TRUE(now.starts_with(Bytes(Path("server.qfa")).substr(0, 4)) && now.size() > 100);
+            const fs::perms mode = fs::status(target).permissions();
+            EXPECT_EQ(mode, each.Present ? fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                                         : fs::perms::owner_read | fs::perms::owner_write);
+        }
+        // Counted, the file leaves the account no room for another one.
+        running.UserBounds.Exports = 1;
+        running.UserBounds.ExportBytes = std::int64_t{1} << 30;
+        EXPECT_EQ(exported(clsDoor::Text, "prova.txt"), accepted ? "error 5" : "done")
+            << "the account's files after it";
+        running.UserBounds.Exports = 1000;
+        fs::remove_all(where);
+        ++key;
+    }
+    exporter.Client.SetVornTcpClient(nullptr);
+    other.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+}
