@@ -1785,7 +1785,7 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
         // An export's file stays beside its target until the answer is done.
         std::optional<clsStagedExport> staged;
         if (job.code == 27 && written) {
-            staged.emplace(job.file, job.code);
+            staged.emplace(job.target, job.code);
             staged->written = job.snapshot.TakeWritten();
             staged->existed = job.existed;
             staged->backup = archive_->BackupOnSaving;

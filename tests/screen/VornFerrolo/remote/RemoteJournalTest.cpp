@@ -1003,12 +1003,13 @@ bool FileWrittenBeside(const fs::path& folder)
     return false;
 }
 
-// Whether a file is being written beside the target in `where`, under its temporary name.
-bool WrittenBesideItsTarget(const fs::path& where, const std::string& target)
+// Whether a file is being written beside the target in `where`, under a temporary name other than `besides`.
+bool WrittenBesideItsTarget(const fs::path& where, const std::string& target, const std::string& besides = {})
 {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(where, error))
-        if (entry.path().filename().string().starts_with("." + target + "."))
+        if (const std::string name = entry.path().filename().string();
+            name.starts_with("." + target + ".") && name != besides)
             return true;
     return false;
 }
@@ -1138,9 +1139,10 @@ TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
         EXPECT_EQ(Executed(reader, "insert into Persone (idPersona,Nome,Eta) values (7,'Dopo',1)"), "1");
         const std::string after = NamesAndIds(reader);
         ASSERT_TRUE(after.starts_with(acknowledged + ",Dopo=")) << after;
-        EXPECT_GT(std::stoi(after.substr(after.rfind('=') + 1)),
-                  std::stoi(acknowledged.substr(acknowledged.rfind('=') + 1)))
-            << after;
+        // Past every id given before it, at the load and by the records replayed alike.
+        const int next = std::stoi(after.substr(after.rfind('=') + 1));
+        for (std::size_t at = acknowledged.find('='); at != std::string::npos; at = acknowledged.find('=', at + 1))
+            EXPECT_GT(next, std::stoi(acknowledged.substr(at + 1))) << after;
         reader.Client.SetVornTcpClient(nullptr);
         restarted.SetConnected(false);
     }
@@ -1484,6 +1486,27 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 9) << "bruno keeps his cells";
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Segreta")), 1);
     EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 8);
+    // Every table removed between the slices (bruno's before, by the host): none is left to list, and the export is
+    // refused, not taken whole with the linked databases' table.
+    running->Lock();
+    serverArchive->Engine().SetUseSystemTrash(false);
+    EXPECT_EQ(serverArchive->Engine().RemoveTable(clsString("Segreta"), false), 1);
+    running->UnLock();
+    running->Arm(3, [this] {
+        ferrolo::clsArchivio& engine = serverArchive->Engine();
+        engine.SetUseSystemTrash(false);
+        std::vector<clsString> names;
+        for (const ferrolo::clsRowSet* table : engine.GetSystemUser()->Tables())
+            if (table != nullptr && table->GetKind() == ferrolo::clsRowSet::KindTable &&
+                table->GetName().Compare(clsString("ZSYSODBC"), false) != 0)
+                names.push_back(table->GetName());
+        for (const clsString& name : names)
+            EXPECT_EQ(engine.RemoveTable(name, false), 1) << remotetest::T(name);
+    });
+    EXPECT_FALSE(anna.Client.ExportArchive("vuota.qfa", ""));
+    EXPECT_TRUE(running->Changed());
+    EXPECT_FALSE(fs::exists(Path("vuota.qfa")));
+    EXPECT_FALSE(WrittenBesideItsTarget(folder, "vuota.qfa"));
     anna.Client.SetVornTcpClient(nullptr);
     bruno.Client.SetVornTcpClient(nullptr);
     running->SetConnected(false);
@@ -2493,7 +2516,8 @@ TEST_F(RemoteJournalServer, ARefusedExportsFileIsFreedAfterTheLock)
 
 // An export over a file or to a new one, accepted, refused by the failed sync of a write it saw or by its account's
 // bytes once written: refused, the folder holds what it held, byte for byte and in its mode, and the account counts
-// nothing for it; accepted, the new file in place, in the mode of the file it replaced.
+// nothing for it; accepted, the new file in place, in the mode of the file it replaced. Either way the temporary
+// file an earlier export left there is gone.
 TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
 {
     ferrolo::TFerroloServer running("server");
@@ -2541,6 +2565,9 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
         SCOPED_TRACE(target.string() + (each.Present ? ", over a file" : ", a new file"));
         fs::create_directories(where);
         running.Folder = where.string();
+        // What an interrupted export of the target left beside it goes with the next one.
+        const fs::path leftover = where / ("." + name + ".Lf00Lf");
+        std::ofstream(leftover, std::ios::binary) << "parziale";
         if (each.Present) {
             std::ofstream(target, std::ios::binary) << "vecchio\r\n";
             fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -2561,7 +2588,7 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
                 remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
             std::future<std::string> exporting = std::async(std::launch::async, [&] { return exported(each.Door, name); });
             const bool beside = held && remotetest::WaitUntil("the export written beside its target", [&] {
-                return WrittenBesideItsTarget(where, name);
+                return WrittenBesideItsTarget(where, name, leftover.filename().string());
             });
             remotetest::syncs = remotetest::clsSyncs::Taken;
             inserted = insert.get();
