@@ -1095,7 +1095,7 @@ std::string NamesAndIds(remotetest::clsRemote& remote)
 
 // Inserts acknowledged between queries that take object ids of their own, then a stop without a save (or after
 // one and one more insert): the server started again over the file and its journal gives each row the id it had, and a new insert an id
-// past them.
+// past them and past those the host gave in memory before the replay.
 TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
 {
     for (const bool saved : {false, true}) {
@@ -1127,6 +1127,9 @@ TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
         fresh.SetArchive(Path("fermo.qfa"));
         fresh.SetConnected(true);
         ASSERT_TRUE(fresh.GetConnected());
+        // Ids the host gives in memory before the journal is replayed, as its own queries take them.
+        const std::uint32_t given = fresh.Engine().LastObjectId() + 50;
+        ASSERT_TRUE(fresh.Engine().ReserveObjectId(static_cast<int>(given)));
         ferrolo::TFerroloServer restarted("server");
         restarted.Host = "127.0.0.1";
         restarted.SaveEachWrite = true;
@@ -1139,8 +1142,9 @@ TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
         EXPECT_EQ(Executed(reader, "insert into Persone (idPersona,Nome,Eta) values (7,'Dopo',1)"), "1");
         const std::string after = NamesAndIds(reader);
         ASSERT_TRUE(after.starts_with(acknowledged + ",Dopo=")) << after;
-        // Past every id given before it, at the load and by the records replayed alike.
+        // Past every id given before it, in memory before the replay and by the records replayed alike.
         const int next = std::stoi(after.substr(after.rfind('=') + 1));
+        EXPECT_GT(next, static_cast<int>(given)) << after;
         for (std::size_t at = acknowledged.find('='); at != std::string::npos; at = acknowledged.find('=', at + 1))
             EXPECT_GT(next, std::stoi(acknowledged.substr(at + 1))) << after;
         reader.Client.SetVornTcpClient(nullptr);
