@@ -186,7 +186,8 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
             return 0;
         }
         // The old file of a damaged load is kept whatever the caller asked.
-        if (!atomicfile::PutInPlace(temporary.Path(), target, backup || damagedFile_ == fileName_, incrementalRelease_)) {
+        if (!atomicfile::PutInPlace(temporary.Path(), target, backup || damagedFile_ == fileName_,
+                                    incrementalRelease_)) {
             return 0;
         }
         temporary.Kept();

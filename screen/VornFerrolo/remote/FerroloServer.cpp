@@ -1020,6 +1020,12 @@ void RemoveAfterLock(const std::string& file)
         ::close(held);
 }
 
+// The ledger's key of an export's file.
+clsString ExportKey(const std::string& file)
+{
+    return clsString::FromStdString(kExportKey + std::filesystem::path(file).filename().string());
+}
+
 // An export's written file removed under the lock, its space given back after it.
 void DropAfterLock(clsStagedExport& staged)
 {
@@ -3171,7 +3177,7 @@ void TFerroloServer::WatchChanges(const clsTcpPacket& packet, const clsHeld& bef
 bool TFerroloServer::AccountExport(const clsTcpPacket& packet, clsStagedExport& staged)
 {
     const std::string who = Counted(packet.UserId);
-    const clsString key = clsString::FromStdString(kExportKey + std::filesystem::path(staged.target).filename().string());
+    const clsString key = ExportKey(staged.target);
     clsRowSet* ledger = who.front() != '#' ? Ledger() : nullptr;
     staged.who = who;
     staged.counted = true;
@@ -3180,7 +3186,8 @@ bool TFerroloServer::AccountExport(const clsTcpPacket& packet, clsStagedExport& 
         staged.ownerWas = ledger->TableInfo().Formulas.GetValue(key).ToStdString();
         ledger->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(who), true);
         ledgerOwed_ = true;
-    } else if (auto& exports = spent_[who].exports; std::find(exports.begin(), exports.end(), staged.target) == exports.end()) {
+    } else if (auto& exports = spent_[who].exports;
+               std::find(exports.begin(), exports.end(), staged.target) == exports.end()) {
         exports.push_back(staged.target);
     } else {
         staged.listedWas = true;
@@ -3226,7 +3233,7 @@ void TFerroloServer::UncountExport(const clsStagedExport& staged)
 {
     if (!staged.counted)
         return;
-    const clsString key = clsString::FromStdString(kExportKey + std::filesystem::path(staged.target).filename().string());
+    const clsString key = ExportKey(staged.target);
     if (clsRowSet* ledger = staged.who.front() != '#' ? Ledger() : nullptr) {
         if (staged.ownerWas.empty())
             ledger->TableInfo().Formulas.Remove(&key);

@@ -2535,9 +2535,10 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
     enum class clsDoor { Archive, Text };
     const auto exported = [&](clsDoor door, const std::string& name) {
         try {
+            const clsString file(name.c_str());
             const bool done = door == clsDoor::Archive
                                   ? exporter.Client.ExportArchive(name, "")
-                                  : exporter.Client.SqlSaveToTxt(query, clsString(name.c_str()), false, 0, false, {}, true);
+                                  : exporter.Client.SqlSaveToTxt(query, file, false, 0, false, {}, true);
             return std::string(done ? "done" : "not done");
         } catch (const std::exception& error) {
             return std::string("error ") + error.what();
@@ -2590,7 +2591,8 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
             });
             const bool held =
                 remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
-            std::future<std::string> exporting = std::async(std::launch::async, [&] { return exported(each.Door, name); });
+            std::future<std::string> exporting =
+                std::async(std::launch::async, [&] { return exported(each.Door, name); });
             const bool beside = held && remotetest::WaitUntil("the export written beside its target", [&] {
                 return WrittenBesideItsTarget(where, name, leftover.filename().string());
             });
