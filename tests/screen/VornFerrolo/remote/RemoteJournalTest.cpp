@@ -2636,3 +2636,45 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
     other.Client.SetVornTcpClient(nullptr);
     running.SetConnected(false);
 }
+
+// An archive component of a kind of its own: the server exports through its own ExportArchive, under the lock.
+class clsArchiveOfItsOwn : public ferrolo::TFerroloArchive {
+public:
+    using TFerroloArchive::TFerroloArchive;
+};
+
+// An export through an archive of a kind of its own, over a file, its backups on saving: written beside its target
+// and put in place, the earlier file kept as its one numbered copy, nothing else left beside them.
+TEST_F(RemoteJournalServer, AnExportThroughTheArchivesOwnKindKeepsTheEarlierFileAsItsCopy)
+{
+    fs::remove(clsJournal::FileOf(Path("server.qfa")));
+    serverArchive = std::make_unique<clsArchiveOfItsOwn>("server archive");
+    Load(*serverArchive, "server.qfa");
+    serverArchive->BackupOnSaving = true;
+    ferrolo::TFerroloServer running("server");
+    running.Host = "127.0.0.1";
+    running.SaveEachWrite = true;
+    const fs::path where = folder / "uscite";
+    fs::create_directories(where);
+    running.Folder = where.string();
+    running.SetFerroloArchive(serverArchive.get());
+    running.SetConnected(true);
+    ASSERT_TRUE(running.Connected());
+    std::ofstream(where / "uscita.qfa", std::ios::binary) << "vecchio";
+    remotetest::clsRemote exporter;
+    ASSERT_TRUE(exporter.Link(running.BoundPort()));
+    EXPECT_TRUE(exporter.Client.ExportArchive("uscita.qfa", ""));
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(where))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u) << files.back();
+    EXPECT_EQ(files[0], "uscita.qfa");
+    EXPECT_NE(Bytes(where / "uscita.qfa"), "vecchio");
+    EXPECT_GT(fs::file_size(where / "uscita.qfa"), 100u);
+    EXPECT_TRUE(files[1].starts_with("uscita.~")) << files[1];
+    EXPECT_EQ(Bytes(where / files[1]), "vecchio");
+    EXPECT_TRUE(serverArchive->BackupOnSaving) << "the archive's own saves keep their copies";
+    exporter.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+}
