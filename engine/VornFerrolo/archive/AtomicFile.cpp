@@ -1,6 +1,7 @@
 #include "engine/VornFerrolo/archive/AtomicFile.h"
 
 #include <string>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,6 +50,57 @@ bool Sync(const fs::path& path, bool folder)
     }
     const bool ok = ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
+}
+
+namespace {
+
+// The first free name among the file's numbered backups; the file name itself when no file has it.
+fs::path BackupName(const fs::path& target, int release)
+{
+    std::error_code ignored;
+    fs::path candidate = target;
+    for (int n = 1; fs::exists(candidate, ignored); ++n) {
+        candidate = target;
+        candidate.replace_extension(".~" + std::to_string(release) + "_" + std::to_string(n));
+    }
+    return candidate;
+}
+
+// Keeps the old file under the backup name; the old file stays in place.
+bool KeepBackup(const fs::path& target, const fs::path& backup)
+{
+    std::error_code failed;
+    fs::create_hard_link(target, backup, failed);
+    if (!failed) {
+        return true;
+    }
+    failed.clear();
+    if (!fs::copy_file(target, backup, fs::copy_options::none, failed) || failed) {
+        return false;
+    }
+    return Sync(backup);
+}
+
+} // namespace
+
+bool PutInPlace(const fs::path& written, const fs::path& target, bool backup, int release)
+{
+    if (backup) {
+        const fs::path kept = BackupName(target, release);
+        if (kept != target && !KeepBackup(target, kept)) {
+            return false;
+        }
+    }
+    if (!TakeTargetMode(written, target)) {
+        return false;
+    }
+    std::error_code failed;
+    fs::rename(written, target, failed);
+    if (failed) {
+        return false;
+    }
+    Sync(FolderOf(target), true);
+    return true;
 }
 
 } // namespace ferrolo::atomicfile

@@ -12,6 +12,9 @@ std::filesystem::path MakeBeside(const std::filesystem::path& target);
 bool TakeTargetMode(const std::filesystem::path& temporary, const std::filesystem::path& target);
 // Flushes the file, or with a folder flag the folder, to the disk.
 bool Sync(const std::filesystem::path& path, bool folder = false);
+// The written file renamed over its target, the target's old file kept first as a numbered backup
+// ("name.~release_n") when asked; false when it could not be.
+bool PutInPlace(const std::filesystem::path& written, const std::filesystem::path& target, bool backup, int release);
 // The folder that holds the target.
 std::filesystem::path FolderOf(const std::filesystem::path& target);
 

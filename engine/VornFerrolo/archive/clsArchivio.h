@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/VornBase/Scrambler.h"
@@ -202,6 +203,8 @@ public:
         const filemark::clsNumber& SaveNumber() const noexcept { return save_; }
         // The next CopySnapshot copies from the start again (the tables BeginSnapshot copied as they were).
         void CopyAgain() noexcept { started_ = false; }
+        // The file WriteSnapshot wrote beside the target, no more removed with the snapshot: the caller places it.
+        std::string TakeWritten() noexcept { return std::exchange(written_, {}); }
 
     private:
         friend class clsArchivio;

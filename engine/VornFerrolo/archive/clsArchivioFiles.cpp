@@ -59,54 +59,6 @@ private:
     fs::path path_;
 };
 
-// The first free name among the file's numbered backups; the file name itself when no file has it.
-fs::path BackupName(const fs::path& target, int release)
-{
-    std::error_code ignored;
-    fs::path candidate = target;
-    for (int n = 1; fs::exists(candidate, ignored); ++n) {
-        candidate = target;
-        candidate.replace_extension(".~" + std::to_string(release) + "_" + std::to_string(n));
-    }
-    return candidate;
-}
-
-// Keeps the old file under the backup name; the old file stays in place.
-bool KeepBackup(const fs::path& target, const fs::path& backup)
-{
-    std::error_code failed;
-    fs::create_hard_link(target, backup, failed);
-    if (!failed) {
-        return true;
-    }
-    failed.clear();
-    if (!fs::copy_file(target, backup, fs::copy_options::none, failed) || failed) {
-        return false;
-    }
-    return atomicfile::Sync(backup);
-}
-
-// The written file renamed over its target, the target's old file kept first as a numbered backup when asked.
-bool PutInPlace(const fs::path& written, const fs::path& target, bool backup, int release)
-{
-    if (backup) {
-        const fs::path kept = BackupName(target, release);
-        if (kept != target && !KeepBackup(target, kept)) {
-            return false;
-        }
-    }
-    if (!atomicfile::TakeTargetMode(written, target)) {
-        return false;
-    }
-    std::error_code failed;
-    fs::rename(written, target, failed);
-    if (failed) {
-        return false;
-    }
-    atomicfile::Sync(atomicfile::FolderOf(target), true);
-    return true;
-}
-
 bool ListHolds(const std::vector<clsString>& names, const clsString& name)
 {
     for (const clsString& item : names) {
@@ -234,7 +186,8 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
             return 0;
         }
         // The old file of a damaged load is kept whatever the caller asked.
-        if (!PutInPlace(temporary.Path(), target, backup || damagedFile_ == fileName_, incrementalRelease_)) {
+        if (!atomicfile::PutInPlace(temporary.Path(), target, backup || damagedFile_ == fileName_,
+                                    incrementalRelease_)) {
             return 0;
         }
         temporary.Kept();
@@ -485,7 +438,7 @@ bool clsArchivio::PlaceSnapshot(clsSnapshot& snapshot)
                 snapshot.replaced_ = replaced.string();
             }
         }
-        if (!PutInPlace(fs::path(snapshot.written_), target, snapshot.backup_, incrementalRelease_)) {
+        if (!atomicfile::PutInPlace(fs::path(snapshot.written_), target, snapshot.backup_, incrementalRelease_)) {
             return false;
         }
     } catch (...) {

@@ -260,6 +260,9 @@ void TFerrPalvero::RemoveLeftovers()
         if (fs::remove(leftover, error))
             LogLine(*this, "leftover\tremoved\t" + leftover.string());
     }
+    // And those of exports interrupted in their folder.
+    for (const std::string& leftover : RemoveExportLeftovers())
+        LogLine(*this, "leftover\tremoved\t" + leftover);
 }
 
 void TFerrPalvero::Stop()

@@ -6,6 +6,7 @@
 #include "engine/VornBase/Traccia.h"
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "screen/VornFerrolo/remote/FerroloWire.h"
+#include "engine/VornFerrolo/archive/AtomicFile.h"
 #include "engine/VornFerrolo/archive/CellsAhead.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
@@ -892,15 +893,57 @@ struct TFerroloServer::clsPending {
     std::map<int, std::int64_t> cellsTaken;
     vornbase::clsStrings propertiesBefore;
     vornbase::clsStrings propertiesAfter;
-    // For an export: the name the request gave, and the file its bounds count; the file written, the tables it
-    // holds and the account that asked, for a copy taken again, which lists again the tables asked (none: all).
-    std::string exported;
+    // For an export: the file its bounds count; the file written, the tables it holds and the account that asked,
+    // for a copy taken again, which lists again the tables asked (none: all).
     std::string file;
     bool existed = false;
     std::string target;
     std::string tables;
     std::string asked;
     std::string account;
+};
+
+// An export's file written under a temporary name beside its target, put in place once its answer is done and
+// removed otherwise; what the account's count held for the target before it.
+struct clsStagedExport {
+    clsStagedExport(std::string file, int kind) : target(std::move(file)), code(kind) {}
+    clsStagedExport(clsStagedExport&& other) noexcept { *this = std::move(other); }
+    clsStagedExport& operator=(clsStagedExport&& other) noexcept
+    {
+        if (this != &other) {
+            Remove();
+            target = std::move(other.target);
+            written = std::exchange(other.written, {});
+            code = other.code;
+            existed = other.existed;
+            backup = other.backup;
+            release = other.release;
+            who = std::move(other.who);
+            ownerWas = std::move(other.ownerWas);
+            listedWas = other.listedWas;
+            counted = other.counted;
+        }
+        return *this;
+    }
+    ~clsStagedExport() { Remove(); }
+    void Remove() noexcept
+    {
+        std::error_code ignored;
+        if (!written.empty())
+            std::filesystem::remove(written, ignored);
+        written.clear();
+    }
+
+    std::string target;
+    std::string written;
+    int code = 0;
+    bool existed = false;
+    bool backup = false;
+    int release = 0;
+    std::string who;
+    std::string ownerWas;
+    bool listedWas = false;
+    bool counted = false;
 };
 
 namespace {
@@ -911,8 +954,58 @@ thread_local const TFerroloServer* snapshotOf = nullptr;
 // The files this thread removed under the lock, still open: their blocks are given back once it lets the lock go.
 thread_local std::vector<int> removedOpen;
 
-// The file this thread's export wrote anew, and its account, until Settle: a refused answer takes it away again.
-thread_local std::pair<std::string, std::string> exportedAnew;
+// The export this thread wrote beside its target, until Settle puts it in place or, refused, removes it.
+thread_local std::optional<clsStagedExport> stagedExport;
+
+// While an export's command runs: its target, and the file beside it the command writes instead.
+thread_local std::pair<std::string, std::string> writtenInstead;
+
+// Whether a plain name is one of the temporary files written beside a target (".name.XXXXXX", ".~pid-n.tmp").
+bool TemporaryName(const std::string& name)
+{
+    constexpr std::size_t kTail = 7;
+    return (name.size() > kTail + 1 && name.front() == '.' && name[name.size() - kTail] == '.') ||
+           (name.rfind(".~", 0) == 0 && name.size() > 6 && name.ends_with(".tmp"));
+}
+
+// Whether the reply says done: no error, and true.
+bool AnsweredDone(vsockets::clsTcpPacket& packet)
+{
+    bool done = false;
+    try {
+        packet.Rewind();
+        packet.SkipHeader();
+        if (packet.UnPack_int() == 0)
+            packet.UnPack_bool(done);
+    } catch (...) {
+        vornbase::TracciaEccezione("AnsweredDone");
+        done = false;
+    }
+    packet.Rewind();
+    return done;
+}
+
+// While an export's command runs: it writes the file beside its target, and keeps no copy of what it replaces
+// there (the target's own copy is kept when the file is put in place).
+class clsWritingBeside {
+public:
+    clsWritingBeside(TFerroloArchive& archive, const clsStagedExport& staged)
+        : archive_(archive), backup_(std::exchange(archive.BackupOnSaving, false))
+    {
+        writtenInstead = {staged.target, staged.written};
+    }
+    clsWritingBeside(const clsWritingBeside&) = delete;
+    clsWritingBeside& operator=(const clsWritingBeside&) = delete;
+    ~clsWritingBeside()
+    {
+        archive_.BackupOnSaving = backup_;
+        writtenInstead = {};
+    }
+
+private:
+    TFerroloArchive& archive_;
+    bool backup_;
+};
 
 // Removes the file's name at once and frees what it holds after the lock.
 void RemoveAfterLock(const std::string& file)
@@ -925,6 +1018,20 @@ void RemoveAfterLock(const std::string& file)
     }
     if (held >= 0)
         ::close(held);
+}
+
+// The ledger's key of an export's file.
+clsString ExportKey(const std::string& file)
+{
+    return clsString::FromStdString(kExportKey + std::filesystem::path(file).filename().string());
+}
+
+// An export's written file removed under the lock, its space given back after it.
+void DropAfterLock(clsStagedExport& staged)
+{
+    if (!staged.written.empty())
+        RemoveAfterLock(staged.written);
+    staged.written.clear();
 }
 
 }  // namespace
@@ -1163,6 +1270,16 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         std::error_code missing;
         const bool existed = !file.empty() && std::filesystem::exists(file, missing);
+        // An export writes beside its target under a name of its own: the target stays as it was until the answer
+        // is done.
+        std::optional<clsStagedExport> staged;
+        if (!file.empty()) {
+            RemoveExportLeftovers(file);
+            staged.emplace(file, code);
+            staged->existed = existed;
+            staged->backup = code == 27 && archive_->BackupOnSaving;
+            staged->release = engine.GetIncrementalRelease();
+        }
         const std::map<int, std::string> owners = counted ? TableOwners() : std::map<int, std::string>();
         const std::map<int, clsString> sheets = counted ? SheetOwners(engine) : std::map<int, clsString>();
         const std::optional<filemark::clsMark> markWas =
@@ -1203,7 +1320,19 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             std::optional<clsCellsAhead> ahead;
             if (code == 162 && preparedCells)
                 ahead.emplace(preparedCells->block);
-            answered = snapshot != nullptr || EvaluateCommand(*this, *archive_, *packet, code);
+            if (snapshot == nullptr && staged) {
+                staged->written = atomicfile::MakeBeside(file).string();
+                if (staged->written.empty())
+                    throw std::runtime_error("export not written");
+                const clsWritingBeside beside(*archive_, *staged);
+                answered = EvaluateCommand(*this, *archive_, *packet, code);
+            } else {
+                answered = snapshot != nullptr || EvaluateCommand(*this, *archive_, *packet, code);
+            }
+            if (staged && !staged->written.empty() && !(answered && AnsweredDone(*packet)))
+                staged->Remove();
+            if (staged && !staged->written.empty() && !atomicfile::Sync(staged->written))
+                throw std::runtime_error("export not synced");
             if (peer.Reached())
                 throw clsNotAllowed();
         } catch (const clsRowsBefore::clsPassed&) {
@@ -1237,7 +1366,7 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         const bool owedWere = owed_;
         if (answered && counted &&
             (!Account(*packet, code, before, *changed, budget && budget->Passed() ? room : nullptr) ||
-             (!file.empty() && !snapshot && !AccountExport(*packet, code, file, existed)))) {
+             (staged && !staged->written.empty() && !AccountExport(*packet, *staged)))) {
             unmark();
             packet->Reset();
             packet->Pack_int(kOverLimit);
@@ -1280,7 +1409,6 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         }
         if (snapshot) {
             // Written after the lock, and answered then; the writes a save holds are told where it goes in place.
-            snapshot->exported = exported;
             snapshot->asked = asked;
             snapshot->file = file;
             snapshot->existed = existed;
@@ -1309,10 +1437,10 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             }
             PruneBackups();
         }
-        if (answered && code == 27 && FileInFolder(exported))
-            PruneBackupsOf(exported);
-        if (answered && !existed && !file.empty() && std::filesystem::exists(file, missing))
-            exportedAnew = {who, file};
+        if (staged && !staged->written.empty() && AnsweredDone(*packet)) {
+            stagedExport = std::move(*staged);
+            ++staged_;
+        }
         return answered;
     } catch (const clsArchivio::clsOutOfReach&) {
         CountError();
@@ -1660,20 +1788,26 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
         }
         if (undone_ != job.undone)
             packet.Awaits = journal_.Appended();
-        const bool done = job.code == 26 ? PlaceSave(job, written)
-                                         : written && archive_->Engine().PlaceSnapshot(job.snapshot);
+        // An export's file stays beside its target until the answer is done.
+        std::optional<clsStagedExport> staged;
+        if (job.code == 27 && written) {
+            staged.emplace(job.target, job.code);
+            staged->written = job.snapshot.TakeWritten();
+            staged->existed = job.existed;
+            staged->backup = archive_->BackupOnSaving;
+            staged->release = archive_->Engine().GetIncrementalRelease();
+        }
+        const bool done = job.code == 26 ? PlaceSave(job, written) : staged && !staged->written.empty();
         packet.Reset();
         packet.Pack_int(0);
         packet.Pack_bool(done);
-        if (job.code == 27 && done && !job.file.empty() && !AccountExport(packet, job.code, job.file, job.existed)) {
+        if (done && staged && !AccountExport(packet, *staged)) {
             packet.Reset();
             packet.Pack_int(kOverLimit);
-        } else if (job.code == 27 && done && FileInFolder(job.exported)) {
-            PruneBackupsOf(job.exported);
+        } else if (done && staged) {
+            stagedExport = std::move(*staged);
+            ++staged_;
         }
-        if (std::error_code missing; job.code == 27 && done && !job.file.empty() && !job.existed &&
-                                     std::filesystem::exists(job.file, missing))
-            exportedAnew = {Counted(packet.UserId), job.file};
         if (job.code == 26 && done)
             PruneBackups();
     } catch (...) {
@@ -2058,40 +2192,58 @@ void TFerroloServer::Settle(clsTcpPacket& packet)
 {
     // The cells made ahead that the request did not take go after the lock.
     preparedCells.reset();
-    const std::pair<std::string, std::string> anew = std::exchange(exportedAnew, {});
     if (snapshotOf == this) {
         snapshotOf = nullptr;
         FinishSnapshot(packet);
     }
-    const std::pair<std::string, std::string> written =
-        anew.second.empty() ? std::exchange(exportedAnew, {}) : anew;
+    std::optional<clsStagedExport> staged = std::exchange(stagedExport, std::nullopt);
+    bool settled = !staged;
     try {
-        if (journal_.Durable(packet.Awaits))
+        const bool synced = journal_.Durable(packet.Awaits);
+        if (synced && !staged)
             return;
         // A sync that failed refuses the writes it held, undone under the lock, and the reads that saw them; a save
         // since holds those it did not undo.
         Lock();
-        bool saved = false;
+        bool saved = synced;
+        bool placed = true;
         try {
-            UndoRefused();
-            saved = packet.Awaits <= savedUpto_ && !journal_.Refused(packet.Awaits);
-            // An export refused with what it saw leaves no file.
-            if (!saved && !written.second.empty())
-                ForgetExport(written.first, written.second);
+            if (!settled)
+                --staged_;
+            settled = true;
+            if (!synced) {
+                UndoRefused();
+                saved = packet.Awaits <= savedUpto_ && !journal_.Refused(packet.Awaits);
+            }
+            // An export's file goes over its target once its answer is done; refused, the target stays as it was.
+            if (staged && saved)
+                placed = PlaceExport(*staged);
+            else if (staged)
+                UncountExport(*staged);
         } catch (...) {
             UnLock();
             throw;
         }
         UnLock();
-        if (saved)
+        if (saved && placed)
             return;
-        if (packet.Wrote)
+        if (!saved && packet.Wrote)
             DiskFailed("the journal could not be synced: " + std::string(std::strerror(journal_.Error())));
         CountError();
         packet.Reset();
         packet.Pack_int(kRequestFailed);
     } catch (...) {
         vornbase::TracciaEccezione("TFerroloServer::Settle");
+        if (staged) {
+            // Not in place: the answer says so.
+            Lock();
+            if (!settled)
+                --staged_;
+            UncountExport(*staged);
+            UnLock();
+            packet.Reset();
+            packet.Pack_int(kRequestFailed);
+        }
     }
 }
 
@@ -3022,43 +3174,116 @@ void TFerroloServer::WatchChanges(const clsTcpPacket& packet, const clsHeld& bef
                     MaxArchiveBytes - ArchiveBytes(), mine);
 }
 
-bool TFerroloServer::AccountExport(const clsTcpPacket& packet, int code, const std::string& file, bool existed)
+bool TFerroloServer::AccountExport(const clsTcpPacket& packet, clsStagedExport& staged)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
-        return true;
-    // The copies an export over the file keeps are as few as a save keeps before they are counted.
-    if (code == 27)
-        PruneBackupsOf(file);
     const std::string who = Counted(packet.UserId);
-    const clsString key = clsString::FromStdString(kExportKey + std::filesystem::path(file).filename().string());
+    const clsString key = ExportKey(staged.target);
     clsRowSet* ledger = who.front() != '#' ? Ledger() : nullptr;
+    staged.who = who;
+    staged.counted = true;
     if (ledger != nullptr) {
         // Saved with the next save of the archive, at the latest at the stop: an export is no change of the rows.
+        staged.ownerWas = ledger->TableInfo().Formulas.GetValue(key).ToStdString();
         ledger->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(who), true);
         ledgerOwed_ = true;
-    } else if (auto& exports = spent_[who].exports; std::find(exports.begin(), exports.end(), file) == exports.end()) {
-        exports.push_back(file);
+    } else if (auto& exports = spent_[who].exports;
+               std::find(exports.begin(), exports.end(), staged.target) == exports.end()) {
+        exports.push_back(staged.target);
+    } else {
+        staged.listedWas = true;
     }
-    std::int64_t bytes = 0;
-    for (const std::string& each : ExportsOf(who))
-        bytes += BytesWithCopies(each);
+    std::int64_t bytes = PlacedBytes(staged);
+    for (const std::string& each : ExportsOf(who)) {
+        if (each != staged.target)
+            bytes += BytesWithCopies(each);
+    }
     if (bytes <= UserBounds.ExportBytes)
         return true;
-    if (!existed)
-        ForgetExport(who, file);
-    LogOverLimit(packet, code, "MaxUserExportBytes");
+    UncountExport(staged);
+    DropAfterLock(staged);
+    LogOverLimit(packet, staged.code, "MaxUserExportBytes");
     return false;
 }
 
-void TFerroloServer::ForgetExport(const std::string& who, const std::string& file)
+std::int64_t TFerroloServer::PlacedBytes(const clsStagedExport& staged) const
 {
-    RemoveAfterLock(file);
-    const clsString key = clsString::FromStdString(kExportKey + std::filesystem::path(file).filename().string());
-    if (clsRowSet* ledger = who.front() != '#' ? Ledger() : nullptr)
-        ledger->TableInfo().Formulas.Remove(&key);
-    else
-        std::erase(spent_[who].exports, file);
+    namespace fs = std::filesystem;
+    // The numbered copies beside it, the target among them when the export keeps it, as few as a prune leaves.
+    const fs::path own(staged.target);
+    const std::string start = own.stem().string() + ".~";
+    std::vector<std::pair<fs::file_time_type, std::int64_t>> copies;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(own.parent_path(), error)) {
+        if (entry.path().filename().string().rfind(start, 0) == 0 && entry.is_regular_file(error))
+            copies.emplace_back(entry.last_write_time(error), FileBytes(entry.path().string()));
+    }
+    if (staged.backup && fs::exists(own, error))
+        copies.emplace_back(fs::last_write_time(own, error), FileBytes(staged.target));
+    if (staged.code == 27 && KeptBackups > 0 && copies.size() > static_cast<std::size_t>(KeptBackups)) {
+        std::sort(copies.begin(), copies.end());
+        copies.erase(copies.begin(), copies.end() - KeptBackups);
+    }
+    std::int64_t bytes = FileBytes(staged.written);
+    for (const auto& [time, each] : copies)
+        bytes += each;
+    return bytes;
+}
+
+void TFerroloServer::UncountExport(const clsStagedExport& staged)
+{
+    if (!staged.counted)
+        return;
+    const clsString key = ExportKey(staged.target);
+    if (clsRowSet* ledger = staged.who.front() != '#' ? Ledger() : nullptr) {
+        if (staged.ownerWas.empty())
+            ledger->TableInfo().Formulas.Remove(&key);
+        else
+            ledger->TableInfo().Formulas.AddEntry(key, clsString::FromStdString(staged.ownerWas), true);
+    } else if (!staged.listedWas) {
+        std::erase(spent_[staged.who].exports, staged.target);
+    }
+}
+
+bool TFerroloServer::PlaceExport(clsStagedExport& staged)
+{
+    if (!atomicfile::PutInPlace(staged.written, staged.target, staged.backup, staged.release)) {
+        Log(clsString::FromStdString("export\tnot put in place\t" + staged.target));
+        UncountExport(staged);
+        DropAfterLock(staged);
+        return false;
+    }
+    staged.written.clear();
+    if (staged.code == 27)
+        PruneBackupsOf(staged.target);
+    return true;
+}
+
+std::vector<std::string> TFerroloServer::RemoveExportLeftovers(const std::string& target) const
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> removed;
+    if (pending_ != nullptr || staged_ > 0)
+        return removed;
+    // Beside the target: its own temporary (".name.XXXXXX") and those of the writers of it (".~pid-n.tmp",
+    // "..name.XXXXXX.XXXXXX").
+    const std::string own = target.empty() ? std::string() : "." + fs::path(target).filename().string() + ".";
+    const auto left = [&](const std::string& name) {
+        return TemporaryName(name) &&
+               (own.empty() || name.rfind(".~", 0) == 0 ||
+                (name.rfind(own, 0) == 0 && name.size() == own.size() + 6) ||
+                (name.rfind("." + own, 0) == 0 && name.size() == own.size() + 14));
+    };
+    std::error_code error;
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(ExportsFolder(), error)) {
+        if (entry.is_regular_file(error) && left(entry.path().filename().string()))
+            found.push_back(entry.path());
+    }
+    for (const fs::path& each : found) {
+        if (fs::remove(each, error))
+            removed.push_back(each.string());
+    }
+    return removed;
 }
 
 std::vector<std::string> TFerroloServer::ExportsOf(const std::string& who)
@@ -3535,16 +3760,23 @@ void TFerroloServer::PrepareCells(clsTcpPacket& packet)
         preparedCells->block = MakeCellsBlock(*definition, sheet, rows, columns);
 }
 
+std::filesystem::path TFerroloServer::ExportsFolder() const
+{
+    namespace fs = std::filesystem;
+    if (!Folder.empty())
+        return Folder;
+    const fs::path beside = archive_ != nullptr ? fs::path(archive_->GetArchive()).parent_path() : fs::path();
+    return (beside.empty() ? fs::path(".") : beside) / kExportsFolder;
+}
+
 bool TFerroloServer::FileInFolder(std::string& name) const
 {
     namespace fs = std::filesystem;
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+    // The temporary files exports write beside their targets are the server's own.
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos ||
+        TemporaryName(name))
         return false;
-    fs::path folder = Folder;
-    if (folder.empty()) {
-        const fs::path beside = archive_ != nullptr ? fs::path(archive_->GetArchive()).parent_path() : fs::path();
-        folder = (beside.empty() ? fs::path(".") : beside) / kExportsFolder;
-    }
+    const fs::path folder = ExportsFolder();
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
@@ -3552,7 +3784,8 @@ bool TFerroloServer::FileInFolder(std::string& name) const
     const std::string target = (folder / name).string();
     if (Keeps(target))
         return false;
-    name = target;
+    // An export's command writes the file beside its target.
+    name = target == writtenInstead.first ? writtenInstead.second : target;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@ namespace ferrolo {
 
 class TFerroloArchive;
 class clsRowSet;
+struct clsStagedExport;
 
 // A request that reaches what is not its connection's: answered with kNotAllowed.
 class clsNotAllowed : public std::runtime_error {
@@ -215,8 +217,13 @@ public:
     bool FileInFolder(std::string& name) const;
     // Where the files named by requests live; empty: the folder "esportazioni" beside the archive.
     std::string Folder;
+    // That folder, as it is found now.
+    std::filesystem::path ExportsFolder() const;
     // Whether a request's file would reach the archive, its backups or its save's temporary files, or the logs.
     virtual bool Keeps(const std::string& file) const;
+    // Under the lock: removes the temporary files interrupted exports left in the folder (only the target's when
+    // one is named), while no export is under way; the paths removed.
+    std::vector<std::string> RemoveExportLeftovers(const std::string& target = {}) const;
 
 private:
     bool Login(vsockets::clsTcpPacket& packet);
@@ -332,10 +339,16 @@ private:
     void KeepOwners(const std::map<int, std::string>& before, const std::string& account);
     // Whether an export of the request fits the bounds of its user; the file it would write is kept.
     bool WithinExports(vsockets::clsTcpPacket& packet, int code, std::string& file);
-    // After an export: its file counted; false when it passed the bytes, a new file removed again.
-    bool AccountExport(const vsockets::clsTcpPacket& packet, int code, const std::string& file, bool existed);
-    // A file an export wrote anew removed, and no more counted for its account.
-    void ForgetExport(const std::string& who, const std::string& file);
+    // After an export written beside its target: its file counted as it will be once in place; false when it
+    // passes the bytes, the written file then removed and the count as before.
+    bool AccountExport(const vsockets::clsTcpPacket& packet, clsStagedExport& staged);
+    // The bytes the export's file and its numbered copies will hold once it is in place.
+    std::int64_t PlacedBytes(const clsStagedExport& staged) const;
+    // The export's file counted for its account as before the export.
+    void UncountExport(const clsStagedExport& staged);
+    // Under the lock, once its answer is done: the written file renamed over its target (the target kept as a
+    // numbered copy when it keeps them); false, with the file removed and the count as before, when it cannot be.
+    bool PlaceExport(clsStagedExport& staged);
     // The files the exports of an account (or connection) wrote that are on disk, as paths in the folder.
     std::vector<std::string> ExportsOf(const std::string& who);
     // What an account (or connection) added to the archive's tables, and all of them together.
@@ -354,6 +367,8 @@ private:
     clsJournal journal_;
     // Set and cleared under the lock; between, only the thread of its request uses it.
     std::unique_ptr<clsPending> pending_;
+    // The exports written beside their targets whose answers are not yet settled.
+    int staged_ = 0;
     std::atomic<bool> active_{false};
     std::atomic<bool> diskFailing_{false};
     // Under the lock: changes a save that failed left in memory only.

@@ -580,6 +580,11 @@ TEST_F(RemoteClient, APeerCannotWriteTheArchiveItsBackupsOrLogs)
     EXPECT_TRUE(remote.Client.ExportArchive("server.qfa", ""));
     EXPECT_TRUE(fs::exists(folder / "esportazioni" / "server.qfa"));
     EXPECT_EQ(fs::file_size(Path("server.qfa")), size);
+    // Nor the temporary file an export writes beside its target there.
+    const fs::path written = folder / "esportazioni" / ".altro.txt.Ab12Cd";
+    std::ofstream(written, std::ios::binary) << "parziale";
+    EXPECT_FALSE(remote.Client.SqlSaveToTxt(query, clsString(".altro.txt.Ab12Cd"), false, 0, false, {}, true));
+    EXPECT_EQ(fs::file_size(written), 8u);
 }
 
 TEST_F(RemoteClient, TheLinkedDatabasesTableNeverReachesAPeer)

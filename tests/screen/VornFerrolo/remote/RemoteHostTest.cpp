@@ -1199,11 +1199,19 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
     WriteSettings(Section(0, 0) + "KeptBackups=3\n");
     std::ofstream(Path(".host.qfa.Ab12Cd"), std::ios::binary) << "parziale";
     std::ofstream(Path(".host.qfa.copia"), std::ios::binary) << "altro";
+    // And an interrupted export's, beside its target in the exports' folder.
+    const fs::path exports = folder / "esportazioni";
+    fs::create_directories(exports);
+    std::ofstream(exports / ".uscita.qfa.Xy34Zw", std::ios::binary) << "parziale";
+    std::ofstream(exports / "uscita.qfa", std::ios::binary) << "intera";
     TFerrPalvero host("palvero");
     host.Start();
     EXPECT_FALSE(fs::exists(Path(".host.qfa.Ab12Cd")));
     EXPECT_TRUE(fs::exists(Path(".host.qfa.copia")));
     EXPECT_EQ(Count("leftover\tremoved\t" + Path(".host.qfa.Ab12Cd")), 1);
+    EXPECT_FALSE(fs::exists(exports / ".uscita.qfa.Xy34Zw"));
+    EXPECT_TRUE(fs::exists(exports / "uscita.qfa"));
+    EXPECT_EQ(Count("leftover\tremoved\t" + (exports / ".uscita.qfa.Xy34Zw").string()), 1);
     host.SetConnected(true);
     TFerroloArchive* archive = host.GetFerroloArchive();
     ASSERT_TRUE(archive->BackupOnSaving);

@@ -1019,6 +1019,23 @@ bool FileWrittenBeside(const fs::path& folder)
     return false;
 }
 
+// Whether a file is being written beside the target in `where`, under a temporary name other than `besides`.
+bool WrittenBesideItsTarget(const fs::path& where, const std::string& target, const std::string& besides = {})
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(where, error))
+        if (const std::string name = entry.path().filename().string();
+            name.starts_with("." + target + ".") && name != besides)
+            return true;
+    return false;
+}
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // A server whose first lock taken while a save's or an export's file lies written beside its place lets another
 // connection's write run to its answer first: a write that comes while the file is written.
 class clsWriteBeside : public ferrolo::TFerroloServer {
@@ -1094,7 +1111,7 @@ std::string NamesAndIds(remotetest::clsRemote& remote)
 
 // Inserts acknowledged between queries that take object ids of their own, then a stop without a save (or after
 // one and one more insert): the server started again over the file and its journal gives each row the id it had, and a new insert an id
-// past them.
+// past them and past those the host gave in memory before the replay.
 TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
 {
     for (const bool saved : {false, true}) {
@@ -1126,6 +1143,9 @@ TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
         fresh.SetArchive(Path("fermo.qfa"));
         fresh.SetConnected(true);
         ASSERT_TRUE(fresh.GetConnected());
+        // Ids the host gives in memory before the journal is replayed, as its own queries take them.
+        const std::uint32_t given = fresh.Engine().LastObjectId() + 50;
+        ASSERT_TRUE(fresh.Engine().ReserveObjectId(static_cast<int>(given)));
         ferrolo::TFerroloServer restarted("server");
         restarted.Host = "127.0.0.1";
         restarted.SaveEachWrite = true;
@@ -1138,9 +1158,11 @@ TEST_F(RemoteJournalServer, AStopKeepsTheObjectIdsOfTheAcknowledgedInserts)
         EXPECT_EQ(Executed(reader, "insert into Persone (idPersona,Nome,Eta) values (7,'Dopo',1)"), "1");
         const std::string after = NamesAndIds(reader);
         ASSERT_TRUE(after.starts_with(acknowledged + ",Dopo=")) << after;
-        EXPECT_GT(std::stoi(after.substr(after.rfind('=') + 1)),
-                  std::stoi(acknowledged.substr(acknowledged.rfind('=') + 1)))
-            << after;
+        // Past every id given before it, in memory before the replay and by the records replayed alike.
+        const int next = std::stoi(after.substr(after.rfind('=') + 1));
+        EXPECT_GT(next, static_cast<int>(given)) << after;
+        for (std::size_t at = acknowledged.find('='); at != std::string::npos; at = acknowledged.find('=', at + 1))
+            EXPECT_GT(next, std::stoi(acknowledged.substr(at + 1))) << after;
         reader.Client.SetVornTcpClient(nullptr);
         restarted.SetConnected(false);
     }
@@ -1459,6 +1481,27 @@ TEST_F(RemoteJournalServer, AnExportCopiedInSlicesHoldsWhatItsAccountSees)
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 9) << "bruno keeps his cells";
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Segreta")), 1);
     EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 8);
+    // Every table removed between the slices (bruno's before, by the host): none is left to list, and the export is
+    // refused, not taken whole with the linked databases' table.
+    running->Lock();
+    serverArchive->Engine().SetUseSystemTrash(false);
+    EXPECT_EQ(serverArchive->Engine().RemoveTable(clsString("Segreta"), false), 1);
+    running->UnLock();
+    running->Arm(3, [this] {
+        ferrolo::clsArchivio& engine = serverArchive->Engine();
+        engine.SetUseSystemTrash(false);
+        std::vector<clsString> names;
+        for (const ferrolo::clsRowSet* table : engine.GetSystemUser()->Tables())
+            if (table != nullptr && table->GetKind() == ferrolo::clsRowSet::KindTable &&
+                table->GetName().Compare(clsString("ZSYSODBC"), false) != 0)
+                names.push_back(table->GetName());
+        for (const clsString& name : names)
+            EXPECT_EQ(engine.RemoveTable(name, false), 1) << remotetest::T(name);
+    });
+    EXPECT_FALSE(anna.Client.ExportArchive("vuota.qfa", ""));
+    EXPECT_TRUE(running->Changed());
+    EXPECT_FALSE(fs::exists(Path("vuota.qfa")));
+    EXPECT_FALSE(WrittenBesideItsTarget(folder, "vuota.qfa"));
     anna.Client.SetVornTcpClient(nullptr);
     bruno.Client.SetVornTcpClient(nullptr);
     running->SetConnected(false);
@@ -1789,8 +1832,9 @@ TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
                 return std::string("error ") + error.what();
             }
         });
-        // The export runs under the lock, then waits for the insert's sync it saw.
-        const bool written = remotetest::WaitUntil("the export's file", [&] { return fs::exists(Path("uscita.qfa")); });
+        // The export runs under the lock, written beside its target, then waits for the insert's sync it saw.
+        const bool written =
+            remotetest::WaitUntil("the export's file", [&] { return WrittenBesideItsTarget(folder, "uscita.qfa"); });
         remotetest::syncs = remotetest::clsSyncs::Taken;
         inserted = answered(insert);
         return held && written;
@@ -1807,6 +1851,7 @@ TEST_F(RemoteJournalServer, AnExportWhileASaveIsWrittenMovesNoSavePoint)
     EXPECT_NE(inserted, "1");
     EXPECT_NE(exported.valid() ? answered(exported) : "none", "done") << "the export saw the refused insert";
     EXPECT_FALSE(fs::exists(Path("uscita.qfa"))) << "the refused export left its file";
+    EXPECT_FALSE(WrittenBesideItsTarget(folder, "uscita.qfa")) << "the refused export left its temporary file";
     ExpectKeptAndStop(saver, other, *writer, "Rossi,Bianchi,Verdi,Neri", NamesRead, [&] { return NamesAfterAStop(); });
     exporter.Client.SetVornTcpClient(nullptr);
 }
@@ -2394,14 +2439,17 @@ TEST_F(RemoteJournalServer, ARefusedWriteLeavesTheNextSaveBesideTheRequests)
     }
 }
 
-// The descriptors of this program open on a file removed whose name ends so.
+// The descriptors of this program open on a file removed whose name holds the text.
 int OpenRemoved(const std::string& name)
 {
     int open = 0;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
         const std::string target = fs::read_symlink(entry.path(), error).string();
-        open += target.ends_with(name + " (deleted)") ? 1 : 0;
+        open += fs::path(target).filename().string().find(name) != std::string::npos &&
+                        target.ends_with(" (deleted)")
+                    ? 1
+                    : 0;
     }
     return open;
 }
@@ -2448,3 +2496,165 @@ TEST_F(RemoteJournalServer, ARefusedExportsFileIsFreedAfterTheLock)
 }
 
 }  // namespace
+
+
+// An export over a file or to a new one, accepted, refused by the failed sync of a write it saw or by its account's
+// bytes once written: refused, the folder holds what it held, byte for byte and in its mode, and the account counts
+// nothing for it; accepted, the new file in place, in the mode of the file it replaced. Either way the temporary
+// file an earlier export left there is gone.
+TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
+{
+    ferrolo::TFerroloServer running("server");
+    ASSERT_TRUE(Started(running));
+    remotetest::clsRemote exporter;
+    remotetest::clsRemote other;
+    ASSERT_TRUE(exporter.Link(running.BoundPort()));
+    ASSERT_TRUE(other.Link(running.BoundPort()));
+    const int query = exporter.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    enum class clsDoor { Archive, Text };
+    const auto exported = [&](clsDoor door, const std::string& name) {
+        try {
+            const clsString file(name.c_str());
+            const bool done = door == clsDoor::Archive
+                                  ? exporter.Client.ExportArchive(name, "")
+                                  : exporter.Client.SqlSaveToTxt(query, file, false, 0, false, {}, true);
+            return std::string(done ? "done" : "not done");
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    // The text an accepted export writes, and its bytes.
+    running.Folder = (folder / "misura").string();
+    ASSERT_EQ(exported(clsDoor::Text, "righe.txt"), "done");
+    const std::string text = Bytes(folder / "misura" / "righe.txt");
+    fs::remove(folder / "misura" / "righe.txt");
+    ASSERT_FALSE(text.empty());
+    enum class clsEnd { Accepted, SyncFailed, OverBytes };
+    const struct {
+        clsDoor Door;
+        bool Present;
+        clsEnd End;
+    } cases[] = {
+        {clsDoor::Text, false, clsEnd::Accepted},   {clsDoor::Text, true, clsEnd::Accepted},
+        {clsDoor::Text, false, clsEnd::SyncFailed}, {clsDoor::Text, true, clsEnd::SyncFailed},
+        {clsDoor::Text, false, clsEnd::OverBytes},  {clsDoor::Text, true, clsEnd::OverBytes},
+        {clsDoor::Archive, false, clsEnd::Accepted},   {clsDoor::Archive, true, clsEnd::Accepted},
+        {clsDoor::Archive, false, clsEnd::SyncFailed}, {clsDoor::Archive, true, clsEnd::SyncFailed},
+    };
+    int key = 10;
+    for (const auto& each : cases) {
+        const std::string name = each.Door == clsDoor::Archive ? "uscita.qfa" : "righe.txt";
+        const fs::path where = folder / ("caso" + std::to_string(key));
+        const fs::path target = where / name;
+        SCOPED_TRACE(target.string() + (each.Present ? ", over a file" : ", a new file"));
+        fs::create_directories(where);
+        running.Folder = where.string();
+        // What an interrupted export of the target left beside it goes with the next one.
+        const fs::path leftover = where / ("." + name + ".Lf00Lf");
+        std::ofstream(leftover, std::ios::binary) << "parziale";
+        if (each.Present) {
+            std::ofstream(target, std::ios::binary) << "vecchio\r\n";
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        running.UserBounds.ExportBytes = each.End == clsEnd::OverBytes ? static_cast<std::int64_t>(text.size()) - 1
+                                                                       : std::int64_t{1} << 30;
+        std::string answer;
+        std::string inserted;
+        if (each.End == clsEnd::SyncFailed) {
+            // A write's sync held; the export sees the write, then the sync fails.
+            remotetest::heldSyncs = 0;
+            remotetest::syncs = remotetest::clsSyncs::WritersHeld;
+            std::future<std::string> insert = std::async(std::launch::async, [&] {
+                return Executed(other, ("insert into Persone (idPersona,Nome,Eta) values (" + std::to_string(key) +
+                                        ",'Mai',1)").c_str());
+            });
+            const bool held =
+                remotetest::WaitUntil("the insert's sync", [] { return remotetest::heldSyncs.load() > 0; });
+            std::future<std::string> exporting =
+                std::async(std::launch::async, [&] { return exported(each.Door, name); });
+            const bool beside = held && remotetest::WaitUntil("the export written beside its target", [&] {
+                return WrittenBesideItsTarget(where, name, leftover.filename().string());
+            });
+            remotetest::syncs = remotetest::clsSyncs::Taken;
+            inserted = insert.get();
+            answer = exporting.get();
+            EXPECT_TRUE(beside);
+            EXPECT_NE(inserted, "1");
+        } else {
+            answer = exported(each.Door, name);
+        }
+        const bool accepted = each.End == clsEnd::Accepted;
+        EXPECT_EQ(answer == "done", accepted) << answer;
+        // What the folder holds: the target alone, or nothing.
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(where))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, (accepted || each.Present ? std::vector<std::string>{name} : std::vector<std::string>{}));
+        if (fs::exists(target)) {
+            const std::string now = Bytes(target);
+            if (!accepted)
+                EXPECT_EQ(now, "vecchio\r\n") << "the file it was over";
+            else if (each.Door == clsDoor::Text)
+                EXPECT_EQ(now, text);
+            else
+                EXPECT_TRUE(now.starts_with(Bytes(Path("server.qfa")).substr(0, 4)) && now.size() > 100);
+            const fs::perms mode = fs::status(target).permissions();
+            EXPECT_EQ(mode, each.Present ? fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                                         : fs::perms::owner_read | fs::perms::owner_write);
+        }
+        // Counted, the file leaves the account no room for another one.
+        running.UserBounds.Exports = 1;
+        running.UserBounds.ExportBytes = std::int64_t{1} << 30;
+        EXPECT_EQ(exported(clsDoor::Text, "prova.txt"), accepted ? "error 5" : "done")
+            << "the account's files after it";
+        running.UserBounds.Exports = 1000;
+        fs::remove_all(where);
+        ++key;
+    }
+    exporter.Client.SetVornTcpClient(nullptr);
+    other.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+}
+
+// An archive component of a kind of its own: the server exports through its own ExportArchive, under the lock.
+class clsArchiveOfItsOwn : public ferrolo::TFerroloArchive {
+public:
+    using TFerroloArchive::TFerroloArchive;
+};
+
+// An export through an archive of a kind of its own, over a file, its backups on saving: written beside its target
+// and put in place, the earlier file kept as its one numbered copy, nothing else left beside them.
+TEST_F(RemoteJournalServer, AnExportThroughTheArchivesOwnKindKeepsTheEarlierFileAsItsCopy)
+{
+    fs::remove(clsJournal::FileOf(Path("server.qfa")));
+    serverArchive = std::make_unique<clsArchiveOfItsOwn>("server archive");
+    Load(*serverArchive, "server.qfa");
+    serverArchive->BackupOnSaving = true;
+    ferrolo::TFerroloServer running("server");
+    running.Host = "127.0.0.1";
+    running.SaveEachWrite = true;
+    const fs::path where = folder / "uscite";
+    fs::create_directories(where);
+    running.Folder = where.string();
+    running.SetFerroloArchive(serverArchive.get());
+    running.SetConnected(true);
+    ASSERT_TRUE(running.Connected());
+    std::ofstream(where / "uscita.qfa", std::ios::binary) << "vecchio";
+    remotetest::clsRemote exporter;
+    ASSERT_TRUE(exporter.Link(running.BoundPort()));
+    EXPECT_TRUE(exporter.Client.ExportArchive("uscita.qfa", ""));
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(where))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u) << files.back();
+    EXPECT_EQ(files[0], "uscita.qfa");
+    EXPECT_NE(Bytes(where / "uscita.qfa"), "vecchio");
+    EXPECT_GT(fs::file_size(where / "uscita.qfa"), 100u);
+    EXPECT_TRUE(files[1].starts_with("uscita.~")) << files[1];
+    EXPECT_EQ(Bytes(where / files[1]), "vecchio");
+    EXPECT_TRUE(serverArchive->BackupOnSaving) << "the archive's own saves keep their copies";
+    exporter.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+}
