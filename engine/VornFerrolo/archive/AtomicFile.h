@@ -14,7 +14,8 @@ bool TakeTargetMode(const std::filesystem::path& temporary, const std::filesyste
 bool Sync(const std::filesystem::path& path, bool folder = false);
 // The written file renamed over its target, the target's old file kept first as a numbered backup
 // ("name.~release_n") when asked; false when it could not be.
-bool PutInPlace(const std::filesystem::path& written, const std::filesystem::path& target, bool backup, int release);
+[[nodiscard]] bool PutInPlace(const std::filesystem::path& written, const std::filesystem::path& target, bool backup,
+                              int release);
 // The folder that holds the target.
 std::filesystem::path FolderOf(const std::filesystem::path& target);
 
