@@ -1000,10 +1000,17 @@ bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
         owner_->CountError();
     }
     packet->Rewind();
-    owner_->LockShared();
+    // A write waits for the lock alone: queued as a reader, it would be let in with them at each writer's end only to
+    // leave again, and the next writer would wait for it.
+    bool asked = false;
     bool shared = false;
     try {
-        shared = owner_->Reads(*packet);
+        asked = owner_->MayRead(*packet);
+        packet->Rewind();
+        if (asked) {
+            owner_->LockShared();
+            shared = owner_->Reads(*packet);
+        }
     } catch (...) {
         // A request the owner cannot read runs alone; its evaluation answers and counts the fault.
         vornbase::TracciaEccezione("clsFerroloServer::OnPacket");
@@ -1011,7 +1018,8 @@ bool clsFerroloServer::OnPacket(clsTcpPacket* packet)
     packet->Rewind();
     packet->Shared = shared;
     if (!shared) {
-        owner_->UnLockShared();
+        if (asked)
+            owner_->UnLockShared();
         owner_->Lock();
     }
     owner_->CountRead(*packet);

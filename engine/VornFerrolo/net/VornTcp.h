@@ -103,6 +103,9 @@ public:
     // The same lock shared: many threads hold it at once, none while a thread holds it through Lock.
     void LockShared() { section_.lock_shared(); }
     void UnLockShared() { section_.unlock_shared(); }
+    // The threads waiting for the lock, shared and alone.
+    int ReadersWaiting() { return section_.ReadersWaiting(); }
+    int WritersWaiting() { return section_.WritersWaiting(); }
     virtual bool PingServer();
 
     bool Connected() const noexcept { return connected_; }
@@ -306,6 +309,9 @@ public:
     // evaluated under the shared lock, else under the lock alone. Asked under the shared lock; the read position
     // is left at the start.
     virtual bool Reads(clsTcpPacket&) { return false; }
+    // Whether the request may be one that Reads, told from its own bytes before any lock: one that may not goes to
+    // the lock alone at once, never waiting as a reader for a writer's end. The read position is left at the start.
+    virtual bool MayRead(clsTcpPacket&) { return false; }
     // Work on an answered request after the lock is let go, before its reply is sent (waiting until what it saw
     // is on disk); the reply may change. It raises nothing.
     virtual void Settle(clsTcpPacket&) {}

@@ -66,6 +66,12 @@ void Put(std::vector<unsigned char>& bytes, std::uint64_t value, int width)
         bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
+void Store(unsigned char* at, std::uint64_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
 std::uint64_t Get(const unsigned char* bytes, int width)
 {
     std::uint64_t value = 0;
@@ -684,29 +690,27 @@ std::uint64_t clsJournal::AppendBytes(std::string_view record, bool note)
 {
     if (fd_ < 0 || failed_)
         return 0;
-    std::string bytes;
-    bytes.reserve(kRecordHead + record.size());
+    // The head formed in place, the record's bytes copied once: an append runs under the server's lock.
     const auto* data = reinterpret_cast<const unsigned char*>(record.data());
-    std::vector<unsigned char> head;
-    Put(head, record.size() | (note ? kNoteBit : 0u), 4);
-    Put(head, Checksum(data, record.size()), 4);
-    Put(head, Checksum(head.data(), 8), 4);
-    bytes.append(head.begin(), head.end());
-    bytes.append(record);
+    std::array<unsigned char, kRecordHead> head{};
+    Store(head.data(), record.size() | (note ? kNoteBit : 0u), 4);
+    Store(head.data() + 4, Checksum(data, record.size()), 4);
+    Store(head.data() + 8, Checksum(head.data(), 8), 4);
+    const std::size_t length = kRecordHead + record.size();
     const auto at = static_cast<off_t>(kHeaderBytes + size_);
-    const std::uint64_t end = kHeaderBytes + size_ + bytes.size();
+    const std::uint64_t end = kHeaderBytes + size_ + length;
     // Zeros follow every record; they are on disk before a record goes over them, so that a file ending inside
     // or right after a record was cut. They are written half their length ahead, for the writers' next sync to
     // take them; past the zeros on disk this append writes and syncs them itself.
     if (end >= aheadOnDisk_) {
-        const std::size_t length = std::max(kAhead, bytes.size() + 1);
-        const std::vector<unsigned char> zeros(length, 0);
+        const std::size_t reach = std::max(kAhead, length + 1);
+        const std::vector<unsigned char> zeros(reach, 0);
         if (!WriteAt(fd_, zeros.data(), zeros.size(), at) || ::fdatasync(fd_) != 0) {
             error_ = errno;
             return 0;
         }
         const std::lock_guard<std::mutex> guard(mutex_);
-        ahead_ = end - bytes.size() + length;
+        ahead_ = end - length + reach;
         aheadOnDisk_ = ahead_;
     } else if (ahead_ - end < kAhead / 2) {
         // Where these cannot be written, the append past the zeros on disk tries again and says why.
@@ -722,9 +726,10 @@ std::uint64_t clsJournal::AppendBytes(std::string_view record, bool note)
     bool many = false;
     {
         const std::lock_guard<std::mutex> guard(bufferMutex_);
-        buffered_ += bytes;
-        size_ += bytes.size();
-        appended_ += bytes.size();
+        buffered_.append(reinterpret_cast<const char*>(head.data()), head.size());
+        buffered_.append(record);
+        size_ += length;
+        appended_ += length;
         position = appended_.load();
         many = buffered_.size() >= kAhead / 4;
     }

@@ -3590,6 +3590,17 @@ std::chrono::milliseconds TFerroloServer::AccountDelay(const std::string& name, 
     return Backoff(found != accountFailures_.end() ? found->second : 0, kFreeAccountFailures);
 }
 
+bool TFerroloServer::MayRead(clsTcpPacket& packet)
+{
+    if (!active_ || !packet.LoggedIn)
+        return false;
+    packet.Rewind();
+    packet.SkipHeader();
+    const bool reads = ReadsQuery(packet.UnPack_int());
+    packet.Rewind();
+    return reads;
+}
+
 bool TFerroloServer::Reads(clsTcpPacket& packet)
 {
     if (!active_ || !packet.LoggedIn || archive_ == nullptr || !archive_->GetConnected())

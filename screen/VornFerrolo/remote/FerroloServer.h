@@ -116,6 +116,8 @@ public:
     // A logged-in connection's request that reads a query of its own (its values, names, sizes) or moves that
     // query's current row, where the query holds no formula column: nothing another connection reaches changes.
     bool Reads(vsockets::clsTcpPacket& packet) override;
+    // A logged-in connection's request of a code that may read so.
+    bool MayRead(vsockets::clsTcpPacket& packet) override;
 
     // Each request that changed the archive is on disk before its answer: an insert into one of the archive's
     // tables as a record of the archive's journal, synced with those of the writers beside it, any other write as

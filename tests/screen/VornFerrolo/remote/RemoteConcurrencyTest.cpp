@@ -240,6 +240,37 @@ TEST_F(RemoteConcurrency, OnlyReadsOfALoggedConnectionsOwnPlainQueryShareTheLock
     EXPECT_EQ(server->ErrorCount(), 0);
 }
 
+// While a writer holds the lock, a write that comes waits for it alone and a read of its own query as a reader: the
+// read goes in as the writer lets go, before the write, which a reader's turn does not let in only to leave again.
+TEST_F(RemoteConcurrency, AWriteWaitsForTheLockAloneAReadAsAReader)
+{
+    StartServer();
+    clsRemote writer;
+    clsRemote reader;
+    ASSERT_TRUE(writer.Link(port));
+    ASSERT_TRUE(reader.Link(port));
+    const int query = reader.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    int written = -1;
+    int rows = -1;
+    server->Lock();
+    std::thread write([&] {
+        written = writer.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values(7,'Neri',30)"));
+    });
+    std::thread read([&] { rows = reader.Client.SqlGetRowCount(query); });
+    const bool queued = support::Attendi(
+        "the write waiting alone, the read shared",
+        [&] { return server->WritersWaiting() == 1 && server->ReadersWaiting() == 1; }, std::chrono::seconds(30));
+    server->UnLock();
+    write.join();
+    read.join();
+    EXPECT_TRUE(queued);
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(reader.Client.SqlGetRowCount(reader.Client.SqlQuery(clsString("select * from Persone"), clsString())), 4);
+    EXPECT_EQ(server->ErrorCount(), 0);
+}
+
 // Readers walk their own queries row by row while writers insert: every write lands once, every row read is whole.
 TEST_F(RemoteConcurrency, WritesBesideReadersLoseNothing)
 {
