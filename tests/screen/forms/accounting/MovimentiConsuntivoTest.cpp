@@ -283,20 +283,44 @@ TEST_P(MovimentiTest, AfterAPostTheWindowShowsWhatAWholePaintShows)
          }},
         {"capitolo rinominato da un'istruzione",
          [&] { Exec("update Capitoli set Nome='Pulizia scale' where idCapitolo=10"); }},
+        {"ritenuta del movimento corrente scritta da un'istruzione",
+         [&] { Exec("update MovCU set CU09=350 where idMovimento=" + std::to_string(conRitenuta)); }},
+        {"nuovo movimento di un capitolo senza fornitore registrato, le sue pagine nascoste",
+         [&] {
+             form->actInserisci->trigger();
+             SetFieldAsInt(master, "idCapitolo", 13);
+             SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(500000));
+             form->actConferma->trigger();
+         }},
+        {"campi nascosti mostrati, le pagine con loro", [&] { form->frameMovimenti->ckMostraCampiNascosti->click(); }},
+        {"campi nascosti di nuovo nascosti", [&] { form->frameMovimenti->ckMostraCampiNascosti->click(); }},
+        {"nuovo movimento diviso a mano registrato, la sua pagina mostrata",
+         [&] {
+             form->actInserisci->trigger();
+             SetFieldAsInt(master, "idCapitolo", 12);
+             SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(700000));
+             form->actConferma->trigger();
+         }},
+        {"di nuovo il movimento con la ritenuta",
+         [&] { ASSERT_TRUE(LocateId(master, "idMovimento", conRitenuta)); }},
     };
-    for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.Nome);
-        caso.Fai();
-        const QImage dipinto = support::Dipinto(form);
-        const QImage intero = support::RidipintoTutto(form);
-        const long long diversi = support::PixelDiversi(dipinto, intero);
-        if (diversi != 0) {
-            support::Grab(form, QStringLiteral("movimenti-dopo-registrazione-ridipinto"));
-            dipinto.save(support::ScreensDir() + QStringLiteral("/movimenti-dopo-registrazione-schermo.png"));
+    // The tabs on one row, then on as many as they need: a page hidden or shown changes the rows.
+    for (const bool righe : {false, true}) {
+        form->pag->SetMultiLine(righe);
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(std::string(caso.Nome) + (righe ? ", schede su piu' righe" : ""));
+            caso.Fai();
+            const QImage dipinto = support::Dipinto(form);
+            const QImage intero = support::RidipintoTutto(form);
+            const long long diversi = support::PixelDiversi(dipinto, intero);
+            if (diversi != 0) {
+                support::Grab(form, QStringLiteral("movimenti-dopo-registrazione-ridipinto"));
+                dipinto.save(support::ScreensDir() + QStringLiteral("/movimenti-dopo-registrazione-schermo.png"));
+            }
+            EXPECT_EQ(diversi, 0);
         }
-        EXPECT_EQ(diversi, 0);
     }
-    EXPECT_EQ(GetFieldAsCurrency(master, "calRitenuta").Val, 3000000);
+    EXPECT_EQ(GetFieldAsCurrency(master, "calRitenuta").Val, 3500000);
 }
 
 TEST_P(MovimentiTest, TheRegisterPageShowsTheRegistrationNumberWithItsDerivedNumber)
