@@ -165,6 +165,12 @@ void AggiornaDatiUnita(db::TDataSet* ds, bool subentri)
                                 "subentri non \xE8 riuscito.");
 }
 
+const std::vector<std::string>& TabelleCampiUnita()
+{
+    static const std::vector<std::string> tabelle = {"Persone", "Gruppi"};
+    return tabelle;
+}
+
 void CalcolaCampiUnita(db::TDataSet* ds)
 {
     CacheCondavero.CampoLookup(ds, "idProprietarioUni", "calProprietario", "Persone", "Nominativo", "idPersona");

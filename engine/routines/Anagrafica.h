@@ -1,6 +1,7 @@
 #pragma once
 // The rules of the registry of a condominium: units, persons, ownership periods, groups and the meters of the
 // periods. Each takes the data set of its event, on the row concerned.
+#include <string>
 #include <vector>
 
 namespace db {
@@ -27,6 +28,8 @@ private:
 void AggiornaDatiUnita(db::TDataSet* dataSet, bool subentri);
 void AggiornaGruppoPrincipaleUnita(db::TDataSet* dataSet);
 void CalcolaCampiUnita(db::TDataSet* dataSet);
+// The tables CalcolaCampiUnita reads besides the unit's row.
+const std::vector<std::string>& TabelleCampiUnita();
 // Refuses with a question answered other than Yes; else deletes what belongs to the unit.
 void VerificaCancellazioneUnita(db::TDataSet* dataSet);
 void InizializzaPersona(db::TDataSet* dataSet);

@@ -478,7 +478,33 @@ void TDataSet::CalculateCurrent(const TField* changed)
     if (record.Valid()) {
         CalculateFields(record, changed);
         KeepCalculated(record);
+        if (record.Calc != nullptr)
+            shownCalc_.assign(record.Calc, record.Calc + calcCount_);
     }
+}
+
+void TDataSet::CalculatedSourcesWritten()
+{
+    if (state_ != TDataSetState::dsBrowse || display_ != kNoDisplay || calcCount_ == 0)
+        return;
+    const RecordRef record = ActiveRecord();
+    if (!record.Valid() || record.Calc == nullptr)
+        return;
+    CalculateFields(record);
+    KeepCalculated(record);
+    std::vector<TField*> changed;
+    for (const auto& field : fields_) {
+        if (field->kind_ == TFieldKind::fkData)
+            continue;
+        const auto slot = static_cast<std::size_t>(field->slot_);
+        const db::Value& now = record.Calc[slot];
+        if (slot >= shownCalc_.size() || now.IsNull() != shownCalc_[slot].IsNull() ||
+            CompareValues(now, shownCalc_[slot], false) != 0)
+            changed.push_back(field.get());
+    }
+    shownCalc_.assign(record.Calc, record.Calc + calcCount_);
+    for (TField* field : changed)
+        DataEvent(TDataEvent::deFieldChange, field);
 }
 
 bool TDataSet::CalculatedKept(std::uint32_t row) const

@@ -200,6 +200,9 @@ public:
     // What kept cells are worked out from: DataGeneration(), or the generations of CalculatedFrom added up; when it
     // changes, those kept before may be out of date.
     std::uint64_t CalculatedSources() const;
+    // After a write to a table the calculated fields read: the browsed record's calculated cells are worked out
+    // again and the controls told of each one that changed.
+    void CalculatedSourcesWritten();
 
     TDataSetNotifyEvent BeforeOpen;
     TDataSetNotifyEvent AfterOpen;
@@ -358,6 +361,8 @@ private:
     std::unique_ptr<RowStore> rows_ = std::make_unique<RowStore>();
     CalcRows calcCells_;
     std::vector<std::uint8_t> calcKept_;
+    // The current record's calculated cells as last worked out for the controls.
+    std::vector<db::Value> shownCalc_;
     std::uint64_t calcKeptGeneration_ = 0;
     // CalculatedSources() as taken at the DataGeneration() beside it.
     mutable std::uint64_t sourcesAt_ = 0;

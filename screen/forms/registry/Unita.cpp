@@ -187,8 +187,10 @@ TfrmUnita::~TfrmUnita()
 {
     // The form's own data sets go before the base releases what it registered.
     FormDestroy();
-    if (db::TDataSet* master = Master())
+    if (db::TDataSet* master = Master()) {
         master->KeepCalculatedCells = false;
+        master->CalculatedFrom.clear();
+    }
     frAllegati->datAllegati->SetDataSet(nullptr);
     if (frmUnita == this)
         frmUnita = nullptr;
@@ -431,9 +433,12 @@ void TfrmUnita::FormCreate()
     RegistraDataSet(DelModulo<db::TADOTable>(damCondominio, "tblPersone"));
     TfrmMDIScheda::FormCreate();
     frAllegati->datAllegati->SetDataSet(tblAllegatiUnita.get());
-    // The units' calculated names depend on the row and on stored data alone: the grid reuses them until a write.
-    if (db::TDataSet* master = Master())
+    // The units' calculated names depend on the row and on the tables they are read from: the grid reuses them
+    // until one of those is written.
+    if (db::TDataSet* master = Master()) {
+        master->CalculatedFrom = TabelleCampiUnita();
         master->KeepCalculatedCells = true;
+    }
 }
 
 void TfrmUnita::pagUnitaChange()

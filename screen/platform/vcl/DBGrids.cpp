@@ -521,13 +521,14 @@ void TDBGrid::DataNoted()
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr)
         return;
-    // The grids are asked for a paint, which comes when the writing under way is over; a note of another thread
-    // reaches them on the screen's.
+    // The grids are asked for a paint, and the current record's boxes for their texts, which come when the writing
+    // under way is over; a note of another thread reaches them on the screen's.
     const auto look = [] {
         for (TDBGrid* grid : Grids())
             if (const std::uint64_t sources = grid->KeptSources(); sources != grid->askedSources_) {
                 grid->askedSources_ = sources;
                 grid->viewport()->update();
+                grid->FollowCurrentLater();
             }
     };
     if (QThread::currentThread() == app->thread()) {
@@ -545,12 +546,25 @@ void TDBGrid::DataNoted()
         Qt::QueuedConnection);
 }
 
+void TDBGrid::FollowCurrentLater()
+{
+    if (followPending_)
+        return;
+    followPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            followPending_ = false;
+            if (db::TDataSet* set = DataSet(); set != nullptr && set->Active())
+                Guarded(this, [set] { set->CalculatedSourcesWritten(); });
+        },
+        Qt::QueuedConnection);
+}
+
 std::uint64_t TDBGrid::KeptSources() const
 {
     const db::TDataSet* set = DataSet();
-    return set != nullptr && set->Active() && set->KeepCalculatedCells && !set->CalculatedFrom.empty()
-               ? set->CalculatedSources()
-               : 0;
+    return set != nullptr && set->Active() && set->KeepCalculatedCells ? set->CalculatedSources() : 0;
 }
 
 void TDBGrid::SetOptions(TDBGridOptions options)
@@ -788,6 +802,8 @@ void TDBGrid::paintEvent(QPaintEvent* event)
 {
     db::TDataSet* set = DataSet();
     const db::TDisplayPass pass(set != nullptr && set->Active() ? set : nullptr);
+    // The cells painted are worked out from what their tables hold now: only a write after it asks for them again.
+    askedSources_ = KeptSources();
     TWidget<QTableView>::paintEvent(event);
     if (showGrid() && gridStyle() == Qt::NoPen)
         PaintGridLines(event->region());

@@ -114,8 +114,10 @@ private:
     // After a change noted in the data: every grid whose kept calculated cells may be out of date paints all its
     // rows again.
     static void DataNoted();
-    // The data set's CalculatedSources() when it keeps its cells by the tables they read; else 0.
+    // The data set's CalculatedSources() when it keeps its calculated cells; else 0.
     std::uint64_t KeptSources() const;
+    // When control returns to the event loop, the current record's calculated cells follow what they read.
+    void FollowCurrentLater();
     void DataChanged(db::TDataEvent event, db::TField* field);
     void SyncCurrent();
     bool Editing() const;
@@ -126,8 +128,9 @@ private:
     std::vector<std::unique_ptr<TColumn>> columns_;
     bool ownColumns_ = false;
     bool syncing_ = false;
-    // KeptSources() when a paint of all the rows was last asked for.
+    // KeptSources() when the rows were last painted, or a paint of all of them asked for.
     std::uint64_t askedSources_ = 0;
+    bool followPending_ = false;
     // The open editor put the row in edit.
     bool editorEdit_ = false;
     int lastColumn_ = 0;

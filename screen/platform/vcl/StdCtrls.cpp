@@ -7,8 +7,10 @@
 #include "screen/platform/vcl/TabBar.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QStyleOption>
 
 namespace vcl {
 
@@ -217,6 +219,69 @@ TTabSheet* TPageControl::AddPage(const QString& name, const QString& caption)
     return page;
 }
 
+bool TPageControl::event(QEvent* event)
+{
+    if (event->type() != QEvent::LayoutRequest)
+        return TWidget<QTabWidget>::event(event);
+    bool handled = false;
+    WithoutWholePaint([&] { handled = TWidget<QTabWidget>::event(event); });
+    return handled;
+}
+
+void TPageControl::paintEvent(QPaintEvent* event)
+{
+    if (const Frame frame = CurrentFrame(); event->rect().contains(rect())) {
+        shown_ = frame;
+        mixed_ = false;
+    } else if (frame != shown_) {
+        mixed_ = true;
+    }
+    TWidget<QTabWidget>::paintEvent(event);
+}
+
+TPageControl::Frame TPageControl::CurrentFrame() const
+{
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    const QWidget* pages = currentWidget() != nullptr ? currentWidget()->parentWidget() : nullptr;
+    const QWidget* left = cornerWidget(Qt::TopLeftCorner);
+    const QWidget* right = cornerWidget(Qt::TopRightCorner);
+    return {size(),
+            tabBar()->geometry(),
+            pages != nullptr ? pages->geometry() : QRect(),
+            option.tabBarSize,
+            left != nullptr ? left->geometry().size() : QSize(),
+            right != nullptr ? right->geometry().size() : QSize(),
+            option.tabBarRect,
+            option.selectedTabRect,
+            static_cast<int>(option.shape)};
+}
+
+void TPageControl::WithoutWholePaint(const std::function<void()>& change)
+{
+    if (!isVisible() || !updatesEnabled()) {
+        change();
+        return;
+    }
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    struct Again {
+        TPageControl* control;
+        ~Again() { control->setAttribute(Qt::WA_UpdatesDisabled, false); }
+    } again{this};
+    if (!checkPending_) {
+        checkPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                checkPending_ = false;
+                if (mixed_ || CurrentFrame() != shown_)
+                    update();
+            },
+            Qt::QueuedConnection);
+    }
+    change();
+}
+
 TTabSheet* TPageControl::Pages(int index) const
 {
     return qobject_cast<TTabSheet*>(widget(index));
@@ -261,7 +326,7 @@ void TTabSheet::SetTabVisible(bool visible)
 {
     // The tab widget lays itself out and repaints at every call, also when nothing changes.
     if (control_ != nullptr && control_->isTabVisible(PageIndex()) != visible)
-        control_->setTabVisible(PageIndex(), visible);
+        control_->WithoutWholePaint([this, visible] { control_->setTabVisible(PageIndex(), visible); });
 }
 
 TProgressBar::TProgressBar(QWidget* parent) : TWidget<QProgressBar>(parent)

@@ -184,6 +184,35 @@ public:
     bool MultiLine() const;
     void SetMultiLine(bool multiLine);
     TNotifyEvent OnChange;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class TTabSheet;
+    // What the tab widget paints of its own: its size, the places of its bar, pages and corners, the current tab.
+    struct Frame {
+        QSize Size;
+        QRect Bar;
+        QRect Pages;
+        QSize BarSize;
+        QSize LeftCorner;
+        QSize RightCorner;
+        QRect BarRect;
+        QRect Current;
+        int Shape = 0;
+        bool operator==(const Frame&) const = default;
+    };
+    Frame CurrentFrame() const;
+    // The tab widget lays itself out and asks a paint of all of itself at each change of its tabs, also when a tab
+    // hidden and shown again in one go leaves it as it was: the change runs without that paint, which is asked when
+    // control returns to the event loop and only if the widget would not show what it showed.
+    void WithoutWholePaint(const std::function<void()>& change);
+    Frame shown_;
+    // Some part was painted since with another frame than the one shown.
+    bool mixed_ = false;
+    bool checkPending_ = false;
 };
 
 class TTabSheet : public TWidget<QWidget> {

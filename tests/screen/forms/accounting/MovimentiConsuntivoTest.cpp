@@ -12,17 +12,15 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Ridipinto.h"
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QImage>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <string>
 #include <utility>
 
@@ -196,36 +194,48 @@ TEST_P(MovimentiTest, AnEntryShownInTheGridFollowsEveryTableItsTextsComeFrom)
     EXPECT_EQ(GetFieldAsInt(master, "idMovimento"), corrente);
 }
 
-// The pixels of the form's window as painted so far, after the events waiting; then as a paint of the whole window
-// gives them.
-QImage Dipinto(QWidget* form)
+// The current entry's boxes follow a statement on a table their texts are read from, without a move, as its row in
+// the grid does.
+TEST_P(MovimentiTest, TheCurrentEntrysBoxesFollowAStatementAsItsGridRowDoes)
 {
+    Archivio();
+    Movimento(1, 10, "100", 1);
+    const int corrente = Movimento(1, 10, "1000", 2);
+    const std::string c = std::to_string(corrente);
+    auto* form = dynamic_cast<TfrmMovimentiConsuntivo*>(Apri("frmMovimentiConsuntivo"));
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+    support::Activate(form);
+    db::TDataSet* master = form->Master();
+    ASSERT_TRUE(LocateId(master, "idMovimento", corrente));
     support::ProcessEvents();
-    return form->screen()->grabWindow(form->window()->winId()).toImage();
-}
-
-QImage RidipintoTutto(QWidget* form)
-{
-    for (QWidget* figlio : form->window()->findChildren<QWidget*>())
-        figlio->update();
-    form->window()->update();
-    return Dipinto(form);
-}
-
-// How many pixels differ between two pictures of the window; all of them when the sizes differ.
-long long PixelDiversi(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return static_cast<long long>(std::max(a.width() * a.height(), b.width() * b.height())) + 1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    long long diversi = 0;
-    for (int r = 0; r < x.height(); ++r) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(r));
-        diversi += std::inner_product(p, p + x.width(), q, 0LL, std::plus<>(), std::not_equal_to<>());
+    const struct {
+        const char* Casella;
+        const char* Campo;
+        std::string Scrittura;
+        const char* Dopo;
+    } casi[] = {
+        {"txtRitenuta", "calRitenuta", "insert into MovCU(idEsercizio,idMovimento,CU09) values(2," + c + ",30)",
+         "30,00 €"},
+        {"txtcalDaPagareNetto", "calDaPagareNetto", "update MovCU set CU09=45 where idMovimento=" + c, "955,00 €"},
+        {"txtcalDaPagare", "calDaPagare", "update MovCU set CU09=100 where idMovimento=" + c, "900,00 €"},
+    };
+    for (const auto& caso : casi) {
+        auto* casella = support::Find<vcl::TDBEdit>(form, QString::fromLatin1(caso.Casella));
+        ASSERT_NE(casella, nullptr) << caso.Casella;
+        for (QWidget* su = casella; su != nullptr; su = su->parentWidget())
+            if (auto* pagina = qobject_cast<vcl::TTabSheet*>(su); pagina != nullptr && pagina->parentWidget() != nullptr &&
+                                                                   pagina->parentWidget()->parentWidget() == form->pag)
+                form->pag->SetActivePage(pagina);
+        support::ProcessEvents();
+        ASSERT_TRUE(casella->isVisible()) << caso.Casella;
+        Exec(caso.Scrittura);
+        support::ProcessEvents();
+        EXPECT_EQ(casella->Text().toStdString(), caso.Dopo) << caso.Casella;
+        const db::TDisplayRecord riga(*master, master->RecNo());
+        EXPECT_EQ(master->FieldByName(caso.Campo)->DisplayText(), caso.Dopo) << caso.Campo;
     }
-    return diversi;
+    EXPECT_EQ(GetFieldAsInt(master, "idMovimento"), corrente);
 }
 
 // What the window shows after a post, a change of another entry and a move is what a paint of the whole window
@@ -243,7 +253,7 @@ TEST_P(MovimentiTest, AfterAPostTheWindowShowsWhatAWholePaintShows)
     form->resize(1280, 760);
     support::Activate(form);
     db::TDataSet* master = form->Master();
-    ASSERT_FALSE(Dipinto(form).isNull());
+    ASSERT_FALSE(support::Dipinto(form).isNull());
     const struct {
         const char* Nome;
         std::function<void()> Fai;
@@ -273,20 +283,44 @@ TEST_P(MovimentiTest, AfterAPostTheWindowShowsWhatAWholePaintShows)
          }},
         {"capitolo rinominato da un'istruzione",
          [&] { Exec("update Capitoli set Nome='Pulizia scale' where idCapitolo=10"); }},
+        {"ritenuta del movimento corrente scritta da un'istruzione",
+         [&] { Exec("update MovCU set CU09=350 where idMovimento=" + std::to_string(conRitenuta)); }},
+        {"nuovo movimento di un capitolo senza fornitore registrato, le sue pagine nascoste",
+         [&] {
+             form->actInserisci->trigger();
+             SetFieldAsInt(master, "idCapitolo", 13);
+             SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(500000));
+             form->actConferma->trigger();
+         }},
+        {"campi nascosti mostrati, le pagine con loro", [&] { form->frameMovimenti->ckMostraCampiNascosti->click(); }},
+        {"campi nascosti di nuovo nascosti", [&] { form->frameMovimenti->ckMostraCampiNascosti->click(); }},
+        {"nuovo movimento diviso a mano registrato, la sua pagina mostrata",
+         [&] {
+             form->actInserisci->trigger();
+             SetFieldAsInt(master, "idCapitolo", 12);
+             SetFieldAsCurrency(master, "Importo", db::Currency::FromScaled(700000));
+             form->actConferma->trigger();
+         }},
+        {"di nuovo il movimento con la ritenuta",
+         [&] { ASSERT_TRUE(LocateId(master, "idMovimento", conRitenuta)); }},
     };
-    for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.Nome);
-        caso.Fai();
-        const QImage dipinto = Dipinto(form);
-        const QImage intero = RidipintoTutto(form);
-        const long long diversi = PixelDiversi(dipinto, intero);
-        if (diversi != 0) {
-            support::Grab(form, QStringLiteral("movimenti-dopo-registrazione-ridipinto"));
-            dipinto.save(support::ScreensDir() + QStringLiteral("/movimenti-dopo-registrazione-schermo.png"));
+    // The tabs on one row, then on as many as they need: a page hidden or shown changes the rows.
+    for (const bool righe : {false, true}) {
+        form->pag->SetMultiLine(righe);
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(std::string(caso.Nome) + (righe ? ", schede su piu' righe" : ""));
+            caso.Fai();
+            const QImage dipinto = support::Dipinto(form);
+            const QImage intero = support::RidipintoTutto(form);
+            const long long diversi = support::PixelDiversi(dipinto, intero);
+            if (diversi != 0) {
+                support::Grab(form, QStringLiteral("movimenti-dopo-registrazione-ridipinto"));
+                dipinto.save(support::ScreensDir() + QStringLiteral("/movimenti-dopo-registrazione-schermo.png"));
+            }
+            EXPECT_EQ(diversi, 0);
         }
-        EXPECT_EQ(diversi, 0);
     }
-    EXPECT_EQ(GetFieldAsCurrency(master, "calRitenuta").Val, 3000000);
+    EXPECT_EQ(GetFieldAsCurrency(master, "calRitenuta").Val, 3500000);
 }
 
 TEST_P(MovimentiTest, TheRegisterPageShowsTheRegistrationNumberWithItsDerivedNumber)

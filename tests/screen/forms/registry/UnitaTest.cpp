@@ -14,6 +14,7 @@
 #include "engine/ports/Dialogs.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Ridipinto.h"
 
 #include <QTest>
 
@@ -193,6 +194,49 @@ TEST_P(UnitaTest, TheListShowsAHoldersNewNameAfterAWrite)
     Exec("update Persone set Nominativo='VERDI ANNA' where idPersona=" + std::to_string(persona));
     CacheCondavero.Aggiorna(true);
     EXPECT_EQ(proprietario(riga).second, "VERDI ANNA");
+}
+
+// A holder's or a group's name written by a statement shows in the list at once, as a paint of the whole window
+// shows it, for a unit other than the current one.
+TEST_P(UnitaTest, TheListPaintsTheNamesAStatementWritesAsAWholePaintDoes)
+{
+    const std::string condominio = std::to_string(idCondominio);
+    const int persona = static_cast<int>(Int("select min(idPersona) from Persone where idCondominio=" + condominio));
+    const int gruppo = static_cast<int>(Int("select min(idGruppo) from Gruppi where idCondominio=" + condominio));
+    ASSERT_NE(persona, 0);
+    ASSERT_NE(gruppo, 0);
+    Exec("update Unita set idProprietarioUni=" + std::to_string(persona) + ",idGruppoUni=" + std::to_string(gruppo) +
+         " where idUnita=" + std::to_string(idUnita[1]));
+    TfrmUnita* form = Apri();
+    form->resize(1280, 760);
+    db::TDataSet* unita = form->Master();
+    ASSERT_NE(unita, nullptr);
+    ASSERT_TRUE(LocateId(unita, "idUnita", idUnita[0]));
+    int riga = 0;
+    for (int r = 1; r <= unita->RecordCount() && riga == 0; ++r) {
+        const db::TDisplayRecord record(*unita, r);
+        if (GetFieldAsInt(unita, "idUnita") == idUnita[1])
+            riga = r;
+    }
+    ASSERT_NE(riga, 0);
+    ASSERT_NE(riga, unita->RecNo());
+    ASSERT_FALSE(support::Dipinto(form).isNull());
+    const struct {
+        const char* Campo;
+        std::string Scrittura;
+        const char* Dopo;
+    } casi[] = {
+        {"calProprietario", "update Persone set Nominativo='VERDI ANNA' where idPersona=" + std::to_string(persona),
+         "VERDI ANNA"},
+        {"calGruppoUni", "update Gruppi set Nome='SCALA Z' where idGruppo=" + std::to_string(gruppo), "SCALA Z"},
+    };
+    for (const auto& caso : casi) {
+        Exec(caso.Scrittura);
+        const QImage dipinto = support::Dipinto(form);
+        EXPECT_EQ(support::PixelDiversi(dipinto, support::RidipintoTutto(form)), 0) << caso.Campo;
+        const db::TDisplayRecord record(*unita, riga);
+        EXPECT_EQ(contesto::test::Utf8(GetFieldAsString(unita, caso.Campo)), caso.Dopo);
+    }
 }
 
 TEST_P(UnitaTest, TheDeleteKeyEmptiesALookupBox)
