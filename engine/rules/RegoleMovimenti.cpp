@@ -188,6 +188,7 @@ void TdamEsercizio::LegaRegoleMovimenti()
         movimenti->BeforePost = [](db::TDataSet* ds) {
             ControllaMovimento(ds, 0, 0, 0);
             ControllaObbligatori(ds);
+            AzzeraVuotiMovimento(ds);
         };
         movimenti->AfterPost = [](db::TDataSet* ds) {
             AggiornaDatiMovimento(ds);
