@@ -66,11 +66,12 @@ int RegistraInteresse(clsGestione& g, int idCapitolo, int idUnita, int idPersona
         const std::string F = sqlEngine->SqlFalse();
         const int numero = g.ProssimoNumeroMovimento(1, g.idCondominio, g.idEsercizio, g.idGestione);
         recalc::Esegui("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idUnita,"
-                       "idPersona,Data,Importo,Note,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,bForzaCertificazione)"
+                       "idPersona,Data,Importo,Pagato,PagatoRit,Ritenuta,Note,bNonRipartire,bIgnora,bNoCC,bNoStato,"
+                       "bNoAC,bForzaCertificazione)"
                        " values(" + std::to_string(g.idEsercizio) + "," + G + ",1," + std::to_string(numero) +
                        ",0," + std::to_string(idCapitolo) + "," + sqlEngine->SqlId(idUnita) + "," +
                        sqlEngine->SqlId(idPersona) + "," + DbDateOrNull(db::TDateTime{data}, false) + "," +
-                       importo + ",'# movimento generato automaticamente dal programma " + kNomeProdotto + "'," +
+                       importo + ",0,0,0,'# movimento generato automaticamente dal programma " + kNomeProdotto + "'," +
                        F + "," + F + "," + F + "," + F + "," + F + "," + F + ")");
         return 1;
     } catch (const std::exception& e) {

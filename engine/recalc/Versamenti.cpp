@@ -157,11 +157,11 @@ void DividiVersamentoUnita(clsGestione& g, const clsMovimento& m, int& contatore
         "insert into Movimenti(Tipo,Numero,Derivato,idMovimentoBase,idEsercizio,idGestione,idLavoro,idCapitolo,"
         "idFornitore,idPersona,idUnita,Data,DataPagamento,Importo,ImportoBase,Acconti,Pagato,PagatoRit,AccontiEse,"
         "PagatoEse,PagatoRitEse,AccontiGes,PagatoGes,PagatoRitGes,idRata,NoteBrevi,bNonRipartire,bIgnora,bNoCC,"
-        "bNoStato,bNoAC,bForzaCertificazione) values(:Tipo,:numero,:derivato,:idMovimento,:idEsercizio,:idGestione,"
-        ":idLavoro,:idCap,:idFornitore,:idPersona,:idUnita,:dData,:dDataPag,:importoderivato,:cImportoBase,"
+        "bNoStato,bNoAC,bForzaCertificazione,Ritenuta) values(:Tipo,:numero,:derivato,:idMovimento,:idEsercizio,"
+        ":idGestione,:idLavoro,:idCap,:idFornitore,:idPersona,:idUnita,:dData,:dDataPag,:importoderivato,:cImportoBase,"
         ":accontiderivato,:pagamentoderivato,:pagamentoderivatorit,:accontiderivatoese,:pagamentoderivatoese,"
         ":pagamentoderivatoritese,:accontiderivatoges,:pagamentoderivatoges,:pagamentoderivatoritges,:idRata,"
-        ":sNoteBrevi,:bNonRipartire,:bIgnora,:bNoCC,:bNoStato,:bNoAC,:bForzaCertificazione)"));
+        ":sNoteBrevi,:bNonRipartire,:bIgnora,:bNoCC,:bNoStato,:bNoAC,:bForzaCertificazione,0)"));
     const int capitolo = CapitoloDi(g, m.TipoCapitolo == 'B');
     static const char* nomi[9] = {"accontiderivato",    "pagamentoderivato",    "pagamentoderivatorit",
                                   "accontiderivatoese", "pagamentoderivatoese", "pagamentoderivatoritese",

@@ -239,7 +239,7 @@ bool ControllaMovCC(db::TDataSet* dataSet)
         // A new registration, or one moved to another register, follows that register's last, as a payment does.
         if (registro != 0 && dataSet->FindField("Progressivo") != nullptr &&
             (CampoInt(dataSet, "Progressivo") == 0 || prima != registro))
-            ImpostaInt(dataSet, "Progressivo", UltimoProgressivo(CampoInt(dataSet, "idCondominio"), registro, id) + 1);
+            ImpostaInt(dataSet, "Progressivo", ProssimoProgressivo(CampoInt(dataSet, "idCondominio"), registro, id));
         // In no register, no number: one moved out of every year keeps none of the register it left.
         else if (registro == 0 && dataSet->FindField("Progressivo") != nullptr)
             ClearField(dataSet, "Progressivo");
@@ -403,6 +403,12 @@ int RegistraPagamentoScadenza(int idScadenza)
     return nuovo;
 }
 
+namespace {
+
+// The key of the registers' locks (beside the registers' year).
+constexpr int kChiaveRegistri = 7102;
+
+// The last number of the condominium's register of the year (0 when empty), the registration `escluso` left out.
 int UltimoProgressivo(int idCondominio, int idEsercizioReg, int escluso)
 {
     std::unique_ptr<db::TDataSet> ultimo(DbQueryBound(
@@ -412,6 +418,20 @@ int UltimoProgressivo(int idCondominio, int idEsercizioReg, int escluso)
          {"escluso", db::Value(escluso)}}));
     return ultimo != nullptr && !ultimo->IsEmpty() ? GetFieldAsIntAt(ultimo.get(), 0) : 0;
 }
+
+}  // namespace
+
+int ProssimoProgressivo(int idCondominio, int idEsercizioReg, int escluso)
+{
+    // On PostgreSQL the register's lock is held to the end of the transaction: a workstation reads the highest number
+    // after the one posting before it has committed its own. SQLite writes one at a time.
+    if (db::TADOConnection* connessione = sqlEngine->GetConnection();
+        connessione != nullptr && connessione->ProviderName() == "PostgreSQL")
+        (void)connessione->Query("select pg_advisory_xact_lock(" + std::to_string(kChiaveRegistri) + "," +
+                                 Id(idEsercizioReg) + ")");
+    return UltimoProgressivo(idCondominio, idEsercizioReg, escluso) + 1;
+}
+
 
 void RegistraSuSaldo(int idConto, int idCausale, db::Currency importo)
 {

@@ -48,8 +48,9 @@ int RegistraPagamentoScadenza(int idScadenza);
 
 // Moves the stored balance of the account by what a new registration of that causal and amount puts on it.
 void RegistraSuSaldo(int idConto, int idCausale, db::Currency importo);
-// The last number of the condominium's register of the year (0 when empty), the registration `escluso` left out.
-int UltimoProgressivo(int idCondominio, int idEsercizioReg, int escluso);
+// The next number of the condominium's register of the year, the registration `escluso` left out: reserved to the
+// end of the transaction under way, so that no other workstation is given it.
+int ProssimoProgressivo(int idCondominio, int idEsercizioReg, int escluso);
 // The balance at the end of the date (0: of every registration), stored in Conti.Saldo when asked.
 db::Currency CalcolaSaldoConto(int idConto, db::TDateTime data, bool memorizza);
 // Recomputes and stores the balances of the condominium's accounts, or of the one account (which wins).

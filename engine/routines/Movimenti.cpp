@@ -107,6 +107,16 @@ void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, con
         SetFieldAsBool(dataSet, campo, false);
 }
 
+void AzzeraVuotiMovimento(db::TDataSet* dataSet)
+{
+    for (const char* campo : {"Importo", "Pagato", "PagatoRit", "Ritenuta", "Derivato"})
+        if (const db::TField* f = dataSet->FindField(campo); f != nullptr && f->IsNull())
+            SetFieldAsCurrency(dataSet, campo, db::Currency{});
+    for (const char* campo : {"bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC"})
+        if (const db::TField* f = dataSet->FindField(campo); f != nullptr && f->IsNull())
+            SetFieldAsBool(dataSet, campo, false);
+}
+
 bool DuplicaMovimento(db::TDataSet* dataSet)
 {
     const int origine = GetFieldAsInt(dataSet, "idMovimento");

@@ -21,6 +21,8 @@ std::string TestoDocumentoDuplicato(const vornbase::clsString& documento, db::TD
 void TieniDataLavoroNelPeriodo(clsGestione& app);
 // Without a date a budget entry starts on the management account's first day, an actual one on the working date.
 void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, const db::TDateTime* data);
+// A new entry's amounts and flags left empty written as 0 and false, as the archive's repair would make them.
+void AzzeraVuotiMovimento(db::TDataSet* dataSet);
 // Appends a copy of the current entry with its withholding rows and derived amounts; false after an error shown.
 [[nodiscard]] bool DuplicaMovimento(db::TDataSet* dataSet);
 // Ritenuta = the sum of CU09 of the entry's withholding rows; false for 0 or on an error. Every writer of an entry's

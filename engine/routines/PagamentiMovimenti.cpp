@@ -81,7 +81,7 @@ bool InserisciMovCC(int idEsercizio, int idMovimento, int idConto, int idCausale
     const std::string giorno = DbDate(SoloData(data), false);
     const int annoRegistro = SelectInt("select idEsercizio from Esercizi where idCondominio=" + condominio +
                                        " and Inizio<=" + giorno + " and Fine>=" + giorno);
-    const int progressivo = annoRegistro == 0 ? 0 : UltimoProgressivo(Gestione.idCondominio, annoRegistro, 0) + 1;
+    const int progressivo = annoRegistro == 0 ? 0 : ProssimoProgressivo(Gestione.idCondominio, annoRegistro, 0);
     const std::string sql =
         "insert into MovCC(idCondominio,idEsercizio,idEsercizioReg,Progressivo,idMovimento,idConto,idCausale,Data,"
         "Importo,CodiceTributoF24,Descrizione,Verificato,IgnoraMovCC) values(" +

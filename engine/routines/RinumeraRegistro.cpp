@@ -18,6 +18,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/ports/Dialogs.h"
+#include "engine/routines/Conti.h"
 #include "engine/routines/Passo.h"
 
 #include <map>
@@ -142,7 +143,8 @@ int RegistraSenzaRegistro(int idEsercizio)
     }
     if (senzaRegistro.empty())
         return 0;
-    int progressivo = SelectInt("select max(Progressivo) from MovCC where idEsercizioReg=" + anno);
+    int progressivo =
+        ProssimoProgressivo(SelectInt("select idCondominio from Esercizi where idEsercizio=" + anno), idEsercizio, 0) - 1;
     recalc::RigheDaScrivere registrate(std::vector<recalc::Tipo>(2, recalc::Tipo::Intero));
     for (const int id : senzaRegistro)
         registrate.Aggiungi({id, ++progressivo});

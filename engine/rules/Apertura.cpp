@@ -672,6 +672,12 @@ private:
             predefiniti_.Segnaposti += ",?";
             predefiniti_.Valori.emplace_back(GetFieldAsBool(riga, campo) ? 1 : 0);
         }
+        // Nothing paid nor withheld yet: written as the archive's repair would make them.
+        for (const char* campo : {"Pagato", "PagatoRit", "Ritenuta"}) {
+            predefiniti_.Colonne += std::string(",") + campo;
+            predefiniti_.Segnaposti += ",?";
+            predefiniti_.Valori.emplace_back(0);
+        }
         riga->Cancel();
         return predefiniti_;
     }

@@ -188,6 +188,9 @@ void TdamEsercizio::LegaRegoleMovimenti()
         movimenti->BeforePost = [](db::TDataSet* ds) {
             ControllaMovimento(ds, 0, 0, 0);
             ControllaObbligatori(ds);
+            // A new entry only: a stored one's payments and withholding are written by statements of their own.
+            if (ds->State() == db::TDataSetState::dsInsert)
+                AzzeraVuotiMovimento(ds);
         };
         movimenti->AfterPost = [](db::TDataSet* ds) {
             AggiornaDatiMovimento(ds);

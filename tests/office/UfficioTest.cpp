@@ -5,8 +5,15 @@
 #include "tests/office/postazione/Ufficio.h"
 #include "tests/support/Attesa.h"
 
+#include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
+#include "engine/data/FieldReaders.h"
+#include "engine/data/FieldUtilities.h"
 #include "engine/data/clsEngineADO.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/platform/db/Currency.h"
+#include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/TDataSet.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +239,11 @@ protected:
             incassi += importo;
         EXPECT_EQ(Int("select round(sum(Importo)*10000)" + consuntivo), movimenti);
         EXPECT_EQ(Int("select count(*) from MovCC"), static_cast<long long>(r.Incassi.size()));
+        // Every collection is in the year's bank register with a number of its own, from 1 without a gap.
+        const std::string registro = " from MovCC where idCondominio=1 and idEsercizioReg=2";
+        EXPECT_EQ(Int("select count(distinct Progressivo)" + registro), static_cast<long long>(r.Incassi.size()));
+        EXPECT_EQ(Int("select min(Progressivo)" + registro), 1);
+        EXPECT_EQ(Int("select max(Progressivo)" + registro), static_cast<long long>(r.Incassi.size()));
         EXPECT_EQ(Int("select round(sum(Importo)*10000) from MovCC where idConto=30"), incassi);
         EXPECT_EQ(Int("select round(Saldo*10000) from Conti where idConto=30"), incassi);
 
@@ -297,6 +309,48 @@ TEST_P(UfficioTest, APostGoesThroughWhileAnotherWorkstationReads)
     EXPECT_EQ(r.Incassi.size(), 2u);
     EXPECT_EQ(r.Letture, (std::vector<std::string>{"aperta", "chiusa"}));
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3 and Tipo=1"), 2);
+}
+
+// A collection numbered here and not yet kept: another workstation posting one meanwhile is given the next number,
+// not the same.
+TEST_P(UfficioTest, TwoWorkstationsPostingCollectionsAtOnceNumberThemApart)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite writes one workstation at a time";
+    Start();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    damCondominio->tblConti->Open();
+    auto* incassi = damCondominio->FindComponent<db::TADOTable>("tblMovCC");
+    incassi->Open();
+    incassi->SetFiltered(false);
+    const auto controllo = incassi->BeforePost;
+    incassi->BeforePost = [&](db::TDataSet* ds) {
+        controllo(ds);
+        const Postazione& altra = Avvia("registra", 1, 1);
+        // The other's collection kept, or waiting for this one.
+        ASSERT_TRUE(support::Attendi("the other workstation's collection", [&] {
+            std::ifstream file(altra.Esito);
+            for (std::string riga; std::getline(file, riga);)
+                if (riga.rfind("C ", 0) == 0)
+                    return true;
+            return Int("select count(*) from pg_locks where not granted") > 0;
+        }));
+    };
+    incassi->Append();
+    SetFieldAsInt(incassi, "idConto", 30);
+    SetFieldAsInt(incassi, "idCausale", 41);
+    SetFieldAsDateTime(incassi, "Data", db::EncodeDateTime({2023, 3, 10}).Val);
+    SetFieldAsCurrency(incassi, "Importo", db::Currency::FromScaled(1000000));
+    incassi->Post();
+    incassi->BeforePost = controllo;
+    Attendi();
+    const Righe r = Leggi();
+    EXPECT_TRUE(r.Rifiuti.empty()) << r.Rifiuti.front();
+    EXPECT_EQ(r.Incassi.size(), 1u);
+    const std::string registro = " from MovCC where idCondominio=1 and idEsercizioReg=2";
+    EXPECT_EQ(Int("select count(*)" + registro), 2);
+    EXPECT_EQ(Int("select count(distinct Progressivo)" + registro), 2);
+    EXPECT_EQ(Int("select max(Progressivo)" + registro), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, UfficioTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

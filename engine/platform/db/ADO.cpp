@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 namespace db {
 
@@ -75,21 +76,23 @@ std::string NextWord(std::string_view sql, std::size_t& at)
     return word;
 }
 
-// What a statement writes: one table, every table (a rollback to a savepoint, data definitions, several statements,
-// any the reading below does not know) or nothing (a savepoint set or released, a read).
+// What a statement writes: its tables (one, or those the parts of a `with` name), every table (a rollback to a
+// savepoint, data definitions, several statements, any the reading below does not know) or nothing (a savepoint set
+// or released, a read).
 struct Written {
-    enum class Reach { Nothing, Table, Every } What = Reach::Every;
-    std::string Table;
+    enum class Reach { Nothing, Tables, Every } What = Reach::Every;
+    std::vector<std::string> Tables;
 };
 
-Written WrittenBy(std::string_view sql)
+bool IsTableName(const std::string& word)
 {
-    std::size_t at = 0;
-    const std::string verb = NextWord(sql, at);
-    if (verb == "savepoint" || verb == "release")
-        return {Written::Reach::Nothing, {}};
-    if (verb == "select" || verb == "with")
-        return {};
+    return !word.empty() &&
+           (std::isalpha(static_cast<unsigned char>(word[0])) != 0 || word[0] == '_' || word[0] == '"');
+}
+
+// The table the writing verb just read names, from `at`; empty when it names none that can be told.
+std::string TableOf(const std::string& verb, std::string_view sql, std::size_t& at)
+{
     std::string word = NextWord(sql, at);
     if ((verb == "insert" || verb == "update") && word == "or") {
         NextWord(sql, at);
@@ -101,12 +104,43 @@ Written WrittenBy(std::string_view sql)
         return {};
     if (word == "only")
         word = NextWord(sql, at);
+    return IsTableName(word) ? word : std::string();
+}
+
+Written WrittenBy(std::string_view sql)
+{
+    std::size_t at = 0;
+    const std::string verb = NextWord(sql, at);
+    if (verb == "savepoint" || verb == "release")
+        return {Written::Reach::Nothing, {}};
     // A second statement after a semicolon may write anywhere.
-    const std::size_t end = sql.find(';', at);
-    if (word.empty() || !(std::isalpha(static_cast<unsigned char>(word[0])) != 0 || word[0] == '_' || word[0] == '"') ||
-        (end != std::string_view::npos && sql.find_first_not_of(" \t\r\n;", end) != std::string_view::npos))
+    if (const std::size_t end = sql.find(';');
+        end != std::string_view::npos && sql.find_first_not_of(" \t\r\n;", end) != std::string_view::npos)
         return {};
-    return {Written::Reach::Table, std::move(word)};
+    if (verb == "select")
+        return {};
+    // A `with` writes the tables its parts' verbs name; one that cannot be told, or none, leaves every table.
+    if (verb == "with") {
+        Written written{Written::Reach::Tables, {}};
+        while (at < sql.size()) {
+            const std::string word = NextWord(sql, at);
+            if (word != "insert" && word != "replace" && word != "update" && word != "delete")
+                continue;
+            std::size_t next = at;
+            // An upsert's update writes its insert's table.
+            if (word == "update" && NextWord(sql, next) == "set")
+                continue;
+            std::string table = TableOf(word, sql, at);
+            if (table.empty())
+                return {};
+            written.Tables.push_back(std::move(table));
+        }
+        return written.Tables.empty() ? Written{} : written;
+    }
+    std::string table = TableOf(verb, sql, at);
+    if (table.empty())
+        return {};
+    return {Written::Reach::Tables, {std::move(table)}};
 }
 
 // Whether a statement names a writing verb anywhere, as a `with` whose parts write does.
@@ -125,8 +159,9 @@ bool NamesAWrite(std::string_view sql)
 void NoteStatement(std::string_view sql, bool query)
 {
     const Written written = WrittenBy(sql);
-    if (written.What == Written::Reach::Table)
-        NoteTableChanged(written.Table);
+    if (written.What == Written::Reach::Tables)
+        for (const std::string& table : written.Tables)
+            NoteTableChanged(table);
     else if (written.What == Written::Reach::Every && (!query || NamesAWrite(sql)))
         NoteDataChanged();
 }

@@ -1285,6 +1285,43 @@ TEST_P(RegoleMovimentiTest, AnAutomaticallyPaidEntryShowsItsPaymentOnceSaved)
     EXPECT_EQ(Saldo(30), -70000);
 }
 
+// An entry posted on the card, actual or budget, with its amount or without, duplicated, leaves no amount or flag
+// empty: the archive's repair finds nothing to write.
+TEST_P(RegoleMovimentiTest, APostedEntryLeavesNoAmountOrFlagEmpty)
+{
+    Archivio({});
+    const std::string vuoti = "select count(*) from Movimenti where (Importo is null or Pagato is null or PagatoRit "
+                              "is null or Ritenuta is null or Derivato is null or bNonRipartire is null or bIgnora is "
+                              "null or bNoCC is null or bNoStato is null or bNoAC is null)";
+    const struct {
+        db::TADOTable* Righe;
+        long long Importo;
+    } casi[] = {{Consuntivo(), 125000}, {Consuntivo(), -1}, {Preventivo(), 33300}};
+    for (const auto& caso : casi) {
+        caso.Righe->Append();
+        SetFieldAsInt(caso.Righe, "idCapitolo", 10);
+        if (caso.Importo >= 0)
+            SetFieldAsCurrency(caso.Righe, "Importo", db::Currency::FromScaled(caso.Importo));
+        caso.Righe->Post();
+        const std::string id = std::to_string(GetFieldAsInt(caso.Righe, "idMovimento"));
+        EXPECT_EQ(Int(vuoti), 0) << caso.Importo;
+        EXPECT_EQ(Int("select round(Importo*10000) from Movimenti where idMovimento=" + id),
+                  std::max(caso.Importo, 0LL));
+    }
+    // A copy of an entry of an old archive, its amounts left empty.
+    Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(600,2,3,1,50,null,10,12.5,'2025-03-05')");
+    db::TADOTable* consuntivo = Consuntivo();
+    consuntivo->Refresh();
+    ASSERT_TRUE(LocateId(consuntivo, "idMovimento", 600));
+    support::AnswerWith(vcl::IDYES, "duplico");
+    ASSERT_TRUE(DuplicaMovimento(consuntivo));
+    const std::string copia = std::to_string(GetFieldAsInt(consuntivo, "idMovimento"));
+    ASSERT_NE(copia, "600");
+    EXPECT_EQ(Int(vuoti + " and idMovimento=" + copia), 0);
+    EXPECT_EQ(Int("select round(Importo*10000) from Movimenti where idMovimento=" + copia), 125000);
+}
+
 // A chapter's entries paid at once: an entry's withholding total stored behind its rows pays the supplier the net of
 // what the rows say and registers their withholding.
 TEST_P(RegoleMovimentiTest, AChaptersEntriesPaidAtOnceTakeTheWithholdingTheirRowsAddUpTo)

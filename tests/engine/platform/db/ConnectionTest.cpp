@@ -310,9 +310,11 @@ TEST_P(ConnectionTest, EachStatementTellsTheTablesItMayHaveChanged)
         {"insert read back", [&c] { (void)c.Query("insert into Altri (Nome) values ('c') returning idAltro"); }, false,
          true},
         {"read", [&c] { (void)c.Query("select count(*) from Nomi"); }, false, false},
-        {"read whose first part writes",
+        {"read whose last part inserts",
          [&c] { (void)c.Query("with n as (select 'e' as v) insert into Altri (Nome) select v from n returning idAltro"); },
-         true, true},
+         false, true},
+        {"with whose last part updates",
+         [&c] { c.Execute("with n as (select 'f' as v) update Nomi set Nome = (select v from n)"); }, true, false},
         {"savepoint and commit",
          [&c] {
              c.BeginTrans();
