@@ -638,8 +638,7 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
 
 void ScegliStatoGestione(clsGestione& g)
 {
-    const int stato = ScegliTraStatiGestione(clsString("Scegli lo stato attuale della Gestione: ") +
-                                             g.DescrizioneGestione);
+    const int stato = ScegliTraStatiGestione(g.DescrizioneGestione);
     if (stato < 0)
         return;
     g.Stato = stato;

@@ -94,6 +94,9 @@ CASES = [
     ('screen/forms/accounting/Movimenti.cpp', 'a reading button of a frame given the form\'s own click',
      'void TfrmMovimenti::PiantaVentuno()\n{\n'
      '    frameMovimenti->cmdEstratto->OnClick = [this](QObject*) { frameMovimenticmdEstrattoClick(); };\n}', False),
+    ('screen/forms/registry/Gruppi.cpp', 'a declared click after a braced option of its row',
+     'void PiantaVentidue()\n{\n    Riga({Comando, "cmdVentidue", "v", {},\n'
+     '          {.colonne = {1, 2}, .clic = [this] { DbExecute("delete from Gruppi"); }, .scrive = true}});\n}', False),
 ]
 # A chooser given a data set writes the id chosen into it; given nullptr it only reads.
 CASES += [

@@ -373,4 +373,63 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     }
 }
 
+// A refused date tells why, in the words the user reads: the field that does not exist, the month's last day, the form.
+TEST(LetturaTestoTest, ARefusedDateTellsWhy)
+{
+    const struct {
+        const char* testo;
+        const char* motivo;
+        FormaData forma = FormaData::Persone;
+    } casi[] = {
+        {"15/03/2026", ""},
+        {" \t", "manca la data"},
+        {"29/02/2024", ""},
+        {"29/02/2025", "febbraio 2025 ha 28 giorni"},
+        {"31/04/2025", "aprile 2025 ha 30 giorni"},
+        {"32/01/2025", "gennaio 2025 ha 31 giorni"},
+        {"29/02/1900", "febbraio 1900 ha 28 giorni"},
+        {"00/03/2025", "il giorno 0 non esiste"},
+        {"15/13/2025", "il mese 13 non esiste"},
+        {"15/00/2025", "il mese 0 non esiste"},
+        {"16/12/202", "l'anno 202 non \xE8 tra il 1900 e il 9999"},
+        {"31/12/1899", "l'anno 1899 non \xE8 tra il 1900 e il 9999"},
+        {"15 marzo 2026", "va scritta giorno/mese/anno, come 15/03/2026"},
+        {"15/03/2026 abc", "dopo la data c'\xE8 'abc', che non \xE8 un'ora"},
+        {"2026-03-15", "", FormaData::Xml},
+        {"", "manca la data", FormaData::Xml},
+        {"15/03/2026", "va scritta anno-mese-giorno, come 2026-03-15", FormaData::Xml},
+        {"2026-3-15", "va scritta anno-mese-giorno, come 2026-03-15", FormaData::Xml},
+        {"2025-02-29", "febbraio 2025 ha 28 giorni", FormaData::Xml},
+        {"2025-13-01", "il mese 13 non esiste", FormaData::Xml},
+        {"1899-12-31", "l'anno 1899 non \xE8 tra il 1900 e il 9999", FormaData::Xml},
+        {"2026-03-15x", "dopo la data c'\xE8 'x', che non \xE8 un fuso orario", FormaData::Xml},
+        {"2026-03-15+15:00", "dopo la data c'\xE8 '+15:00', che non \xE8 un fuso orario", FormaData::Xml},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(vornbase::MotivoDataNonValida(caso.testo, caso.forma), caso.motivo) << "'" << caso.testo << "'";
+    EXPECT_EQ(vornbase::DataNonValidaPerche(" 16/12/202 "),
+              "'16/12/202' non \xE8 una data valida: l'anno 202 non \xE8 tra il 1900 e il 9999");
+    EXPECT_EQ(vornbase::DataNonValidaPerche(" "), "Manca la data");
+
+    // Fixed digits in the order of their form.
+    const struct {
+        const char* testo;
+        const char* forma;
+        const char* motivo;
+    } cifre[] = {
+        {"150326", "ggmmaa", ""},
+        {"290225", "ggmmaa", "febbraio 2025 ha 28 giorni"},
+        {"251301", "aammgg", "il mese 13 non esiste"},
+        {"260431", "aammgg", "aprile 2026 ha 30 giorni"},
+        {"20260229", "aaaammgg", "febbraio 2026 ha 28 giorni"},
+        {"18991231", "aaaammgg", "l'anno 1899 non \xE8 tra il 1900 e il 9999"},
+        {"1503266", "ggmmaa", "va scritta con sei cifre, come 150326"},
+        {"15032a", "ggmmaa", "va scritta con sei cifre, come 150326"},
+        {"26031", "aammgg", "va scritta con sei cifre, come 260315"},
+        {"202603151", "aaaammgg", "va scritta con otto cifre, come 20260315"},
+    };
+    for (const auto& caso : cifre)
+        EXPECT_EQ(vornbase::MotivoDataCifre(caso.testo, caso.forma), caso.motivo) << caso.testo << " " << caso.forma;
+}
+
 }  // namespace

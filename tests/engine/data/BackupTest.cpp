@@ -30,7 +30,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
-#include <chrono>
 #include <cctype>
 #include <random>
 #include <fstream>
@@ -39,7 +38,6 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 #include <fcntl.h>
 #include <poll.h>
@@ -304,27 +302,15 @@ TEST_P(BackupTest, ThreeBackupsOfOneSecondAreAllKept)
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
+    // All three at one moment of the program's clock.
+    const support::OrologioFisso orologio(db::EncodeDateTime({2025, 3, 14, 9, 26, 53}));
     std::vector<std::string> made;
     std::vector<std::string> madeBytes;
-    // Started just after a second turns, all fall in it unless the machine is very slow: tried until they do.
-    ASSERT_TRUE(support::AttendiOgni(
-        "three backups in the same second",
-        [&] {
-            const auto now = std::chrono::system_clock::now().time_since_epoch();
-            std::this_thread::sleep_for(std::chrono::seconds(1) -
-                                        (now - std::chrono::duration_cast<std::chrono::seconds>(now)));
-            made.clear();
-            madeBytes.clear();
-            for (int n = 0; n < 3; ++n) {
-                made.push_back(Backup());
-                madeBytes.push_back(bytes(made.back()));
-            }
-            return std::all_of(made.begin(), made.end(), [&](const std::string& p) {
-                return !p.empty() && fs::path(p).parent_path() == fs::path(made[0]).parent_path();
-            });
-        },
-        support::AttesaMassima, std::chrono::milliseconds(1)));
-    const std::string stem = made[0].substr(0, made[0].size() - 4);
+    for (int n = 0; n < 3; ++n) {
+        made.push_back(Backup());
+        madeBytes.push_back(bytes(made.back()));
+    }
+    const std::string stem = Root + "/Priv/Copie/20250314092653/" + Database + "_sql.Condavero_X.20250314092653";
     EXPECT_EQ(made, (std::vector<std::string>{stem + ".dat", stem + "-1.dat", stem + "-2.dat"}));
     for (std::size_t n = 0; n < made.size(); ++n) {
         EXPECT_FALSE(madeBytes[n].empty()) << made[n];
@@ -1101,6 +1087,11 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
     const std::string foreignFolder = Root + "/estraneo";
     fs::create_directories(foreignFolder);
     std::ofstream(foreignFolder + "/note.txt") << "appunti";
+    // A zip file broken after its first bytes, and a whole zip file of no entries.
+    const std::string brokenZip = Root + "/rotto.zip";
+    std::ofstream(brokenZip, std::ios::binary) << "PK\x03\x04 non \xE8 un file zip intero";
+    const std::string emptyZip = Root + "/vuoto.zip";
+    std::ofstream(emptyZip, std::ios::binary) << std::string("PK\x05\x06", 4) << std::string(18, '\0');
     const std::string foreign = Root + "/estraneo.dat";
     ASSERT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(foreign),
                                                  clsString::FromStdString(foreignFolder), clsString("*.*"), 2,
@@ -1126,6 +1117,10 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
         {other, "", Esito::NonBackup,
          "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
         {foreign, "", Esito::NonBackup,
+         "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
+        {brokenZip, "", Esito::PacchettoDanneggiato,
+         "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {emptyZip, "", Esito::NonBackup,
          "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
     };
     Change();

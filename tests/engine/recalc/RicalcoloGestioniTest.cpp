@@ -378,6 +378,26 @@ TEST_P(RicalcoloGestioniTest, AContextThatCannotBeSetRefusesTheRunAndIsSaidToThe
     EXPECT_EQ(Messaggi[0], "Non riesco a impostare il condominio, l'esercizio e la gestione scelti.");
 }
 
+// The state chosen for the account is kept in the archive and in the context; the list is named by the account.
+TEST_P(RicalcoloGestioniTest, TheStateChosenIsKeptInTheArchiveAndInTheContext)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    std::string titolo;
+    support::Answer(
+        [&titolo](vcl::TModalCall& call) {
+            titolo = call.Caption.toStdString();
+            call.Values = QStringList{call.Values.at(7)};
+            return static_cast<int>(vcl::IDOK);
+        },
+        "scelta");
+    ScegliStatoGestione(Gestione);
+    EXPECT_EQ(titolo, "Scegli lo stato attuale della Gestione: Due");
+    EXPECT_EQ(Int("select Stato from Gestioni where idGestione=4"), 7);
+    EXPECT_EQ(Gestione.Stato, 7);
+    EXPECT_EQ(Int("select Stato from Gestioni where idGestione=3"), 1) << "the other accounts keep theirs";
+}
+
 // A list of states that fails is said and leaves the account's state as it was, in the archive and in the context.
 TEST_P(RicalcoloGestioniTest, AListOfStatesThatFailsIsToldAndChangesNoState)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
+#include "engine/state/RegoleSql.h"
 #include "engine/routines/Assemblee.h"
 #include "engine/routines/Gruppi.h"
 #include "engine/routines/Subentri.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace contesto::test {
@@ -673,6 +675,33 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     AggiornaPartecipantiAssemblea(102);
     EXPECT_EQ(Messaggi, std::vector<std::string>{"Il Gruppo scelto non ha Unit\u00e0 Immobiliari!"});
     EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=102"), 0);
+
+    // A group's meeting calls the owners of its units, the branches below it included, and no one else.
+    using Partecipanti = std::vector<std::pair<int, std::int64_t>>;  // person and thousandths, by order
+    const struct {
+        int Assemblea;
+        int Gruppo;
+        Partecipanti Attesi;
+    } gruppi[] = {
+        {104, 42, {{51, 3000000}, {54, 3495000}}},
+        {105, 40, {{50, 3505000}, {51, 3000000}, {54, 3495000}}},
+    };
+    for (const auto& g : gruppi) {
+        const std::string assemblea = std::to_string(g.Assemblea);
+        Exec("insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella,idGruppo) values(" + assemblea +
+             ",1,'2024-09-10',1,20," + std::to_string(g.Gruppo) + ")");
+        RispondiDomanda(vcl::IDYES);
+        RispondiDomanda(vcl::IDNO);
+        RispondiMessaggio(Messaggi);
+        AggiornaPartecipantiAssemblea(g.Assemblea);
+        EXPECT_EQ(Messaggi.back(), "Fatto!") << g.Gruppo;
+        Partecipanti letti;
+        for (int persona : regole::LeggiIds("select idPersona from PersoneAssemblea where idAssemblea=" + assemblea +
+                                            " order by Ordine"))
+            letti.emplace_back(persona, Decimi("select Millesimi from PersoneAssemblea where idAssemblea=" + assemblea +
+                                               " and idPersona=" + std::to_string(persona)));
+        EXPECT_EQ(letti, g.Attesi) << g.Gruppo;
+    }
 
     // A statement that fails undoes the rebuild and says so instead of "Fatto!".
     Exec("insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella) values(103,1,'2024-08-10',1,20)");

@@ -1069,6 +1069,37 @@ TEST_P(RegoleMovimentiTest, ARegistrationWithoutTheIgnoreFlagCountsInTheBalance)
     EXPECT_EQ(CalcolaSaldoConto(34, Giorno(2025, 3, 1), false).Val, -200000);
 }
 
+// A withholding's payment without its tax code asks for it and keeps what is typed; one with its code asks nothing.
+TEST_P(RegoleMovimentiTest, AWithholdingPaymentWithoutItsTaxCodeAsksForIt)
+{
+    Archivio();
+    damCondominio->tblConti->Open();
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->SetFiltered(false);
+    std::vector<std::string> domande;
+    const auto versa = [&](const char* codice) {
+        movcc->Append();
+        SetFieldAsInt(movcc, "idConto", 30);
+        SetFieldAsInt(movcc, "idCausale", 44);
+        SetFieldAsDateTime(movcc, "Data", Giorno(2025, 4, 16).Val);
+        SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(100000));
+        SetFieldAsString(movcc, "CodiceTributoF24", codice);
+        movcc->Post();
+        return Text("select CodiceTributoF24 from MovCC where idMovCC=" + std::to_string(GetFieldAsInt(movcc, "idMovCC")));
+    };
+    support::Answer(
+        [&domande](vcl::TModalCall& call) {
+            domande.push_back(call.Kind.toStdString() + " " + call.Text.toStdString());
+            call.Value = QStringLiteral("1040");
+            return 1;
+        },
+        "codice");
+    EXPECT_EQ(versa(" "), "1040");
+    EXPECT_EQ(domande, std::vector<std::string>{"InputBox Codice tributo"});
+    EXPECT_EQ(versa("1019"), "1019");
+    EXPECT_EQ(domande.size(), 1u) << "a code given is not asked";
+}
+
 TEST_P(RegoleMovimentiTest, AFailedPaymentRegistrationIsUndoneAndReportedWithItsReason)
 {
     Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fatture::test {
@@ -110,6 +111,40 @@ TEST_P(Acquisizione, TheSampleWithTwoBodiesGivesTwoInvoicesAndTheFirstSampleIsTh
     support::AnswerWith(vcl::IDCANCEL, QStringLiteral("annullata"));
     support::Click(Form->cmdImporta);
     EXPECT_EQ(Int("select count(*) from Testi where Tipo='2'"), 2);
+}
+
+// An invoice is proposed in the chapter and management of its supplier's latest entry of the year; without one, in
+// the supplier's chapter and the year's first management.
+TEST_P(Acquisizione, AnInvoiceTakesTheChapterAndManagementOfItsSuppliersLatestEntryOfTheYear)
+{
+    const std::string esercizio = std::to_string(idEsercizio);
+    const int delFornitore = NuovoCapitolo("Ascensore");
+    const int prima = NuovoCapitolo("Pulizie");
+    const int ultima = NuovoCapitolo("Giardino");
+    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato) values(" + std::to_string(idCondominio) +
+         "," + esercizio + ",'Straordinaria',1)");
+    const std::string primaGestione = Text("select min(idGestione) from Gestioni where idEsercizio=" + esercizio);
+    const std::string straordinaria = Text("select max(idGestione) from Gestioni where idEsercizio=" + esercizio);
+    ASSERT_NE(primaGestione, straordinaria);
+    Exec("insert into Fornitori(Ditta,PIVA) values('SOCIETA'' ALPHA SRL','IT01234567890')");
+    const std::string fornitore = Text("select idFornitore from Fornitori where PIVA='IT01234567890'");
+    Exec("update Capitoli set idFornitore=" + fornitore + " where idCapitolo=" + std::to_string(delFornitore));
+    const auto proposti = [this] {
+        return Text("select idCapitolo from FattureElettroniche") + " " +
+               Text("select idGestione from FattureElettroniche");
+    };
+    Importa(Cartella({{"a.json", kJson}}));
+    EXPECT_EQ(Text("select idFornitore from FattureElettroniche"), fornitore);
+    EXPECT_EQ(proposti(), std::to_string(delFornitore) + " " + primaGestione);
+
+    Exec("delete from RigheFattureElettroniche");
+    Exec("delete from FattureElettroniche");
+    for (const auto& [data, capitolo, gestione] :
+         {std::tuple{"2014-09-01", ultima, straordinaria}, std::tuple{"2014-03-01", prima, primaGestione}})
+        Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,idCapitolo,idFornitore,Importo,Data) values(" +
+             esercizio + "," + gestione + ",1,9,"  + std::to_string(capitolo) + "," + fornitore + ",10,'" + data + "')");
+    Importa(Cartella({{"b.json", kJson}}));
+    EXPECT_EQ(proposti(), std::to_string(ultima) + " " + straordinaria);
 }
 
 TEST_P(Acquisizione, TheSamplesInJsonStoreTheInvoicesLinesAndTextOfTheirXmlForm)

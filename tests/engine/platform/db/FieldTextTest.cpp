@@ -245,6 +245,8 @@ TEST_P(FieldTextTest, DisplayAndEditTextsInItalian)
         {{"Reale", "#,##0.00"}, {"1.234,50", ""}},
         {{"Intero", "000000"}, {"001234", ""}},
         {{"Importo", "#,##0.00"}, {"1.234,57", ""}},
+        {{"Soldi", "#,##0.00"}, {"1.234,50", ""}},
+        {{"Ora", "hh.nn"}, {"10.30", ""}},
         {{"Giorno", "d mmmm yyyy"}, {"5 marzo 2024", ""}},
         {{"Momento", "dd/mm/yy hh:nn"}, {"05/03/24 10:30", ""}},
     };
@@ -374,12 +376,38 @@ TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
     Tipi.Cancel();
 
     Tipi.Edit();
-    const std::pair<const char*, const char*> refused[] = {
-        {"Intero", "1,5"}, {"Reale", "due"}, {"Giorno", "31/02/2025"}, {"Ora", "24:00"}, {"Soldi", "10,5,1"}};
-    for (const auto& [name, text] : refused) {
-        const Value before = F(name)->Value();
-        EXPECT_THROW(F(name)->SetText(text), EDatabaseError) << name << " " << text;
-        EXPECT_EQ(F(name)->Value(), before) << name;
+    // Refused with what the box takes, its value as it was.
+    const struct {
+        const char* Field;
+        const char* Typed;
+        std::string Message;
+    } refused[] = {
+        {"Intero", "1,5", "'1,5' non è un numero intero valido"},
+        {"Reale", "due", "'due' non è un importo valido"},
+        {"Giorno", "31/02/2025", "'31/02/2025' non è una data valida: febbraio 2025 ha 28 giorni"},
+        {"Momento", "06/04/2025 9:75", "'06/04/2025 9:75' non è una data valida: dopo la data c'è '9:75', che non è un'ora"},
+        {"Ora", "24:00", "'24:00' non è un'ora valida"},
+        {"Soldi", "10,5,1", "'10,5,1' non è un importo valido"},
+        // PostgreSQL keeps a yes-no column as a small integer.
+        {"Attivo", "forse", IsPostgres() ? "'forse' non è un numero intero valido" : "'forse' non è un valore booleano valido"},
+    };
+    for (const auto& c : refused) {
+        const Value before = F(c.Field)->Value();
+        try {
+            F(c.Field)->SetText(c.Typed);
+            ADD_FAILURE() << c.Field << " " << c.Typed << ": accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.what(), c.Message) << c.Field;
+        }
+        EXPECT_EQ(F(c.Field)->Value(), before) << c.Field;
+    }
+    // A yes-no box takes the words for yes and no.
+    if (!IsPostgres()) {
+        for (const auto& [typed, value] : {std::pair{"No", false}, std::pair{"sì", true}, std::pair{"n", false}}) {
+            F("Attivo")->SetText(typed);
+            EXPECT_EQ(F("Attivo")->AsBoolean(), value) << typed;
+            EXPECT_EQ(F("Attivo")->DisplayText(), value ? "Sì" : "No") << typed;
+        }
     }
     for (const char* name : {"Importo", "Soldi"}) {
         const Value before = F(name)->Value();
