@@ -43,9 +43,11 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace data::test {
@@ -426,28 +428,32 @@ TEST_P(BackupTest, TheAskedPasswordRestoresAlsoTypedInSmallLettersAndACancelTouc
     using Esito = clsEngine::EsitoRipristino;
     struct Caso {
         std::string Package;
-        // Typed at the question; none when no question is expected, empty for a cancel.
+        // Typed at the question; none when no question is expected.
         std::optional<std::string> Typed;
         bool Restored;
         Esito Outcome;
+        // The question cancelled, rather than answered with what is typed.
+        bool Cancelled = false;
     };
     const Caso casi[] = {
         {locked, "CHIAVE", true, Esito::Riuscito},
         {locked, "chiave", true, Esito::Riuscito},
         {locked, "Chiave", true, Esito::Riuscito},
         {locked, "chiavi", false, Esito::PasswordErrata},
+        {locked, "", false, Esito::Annullato, true},
         {locked, "", false, Esito::Annullato},
         {open, std::nullopt, true, Esito::Riuscito},
     };
     const Snapshot before = Take();
     for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.Package + " / " + caso.Typed.value_or("(nessuna domanda)"));
+        SCOPED_TRACE(caso.Package + " / " + caso.Typed.value_or("(nessuna domanda)") +
+                     (caso.Cancelled ? " (annullata)" : ""));
         Change();
         const Snapshot changed = Take();
         if (caso.Typed)
             support::Answer(
-                [typed = *caso.Typed](vcl::TModalCall& call) {
-                    if (typed.empty())
+                [typed = *caso.Typed, cancelled = caso.Cancelled](vcl::TModalCall& call) {
+                    if (cancelled)
                         return vcl::IDCANCEL;
                     call.Value = QString::fromStdString(typed);
                     return vcl::IDOK;
@@ -1092,6 +1098,15 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
     std::ofstream(brokenZip, std::ios::binary) << "PK\x03\x04 non \xE8 un file zip intero";
     const std::string emptyZip = Root + "/vuoto.zip";
     std::ofstream(emptyZip, std::ios::binary) << std::string("PK\x05\x06", 4) << std::string(18, '\0');
+    // A file that cannot be opened to be read, here a socket, is no backup either.
+    const std::string unreadable = Root + "/presa.bak";
+    const int presa = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(presa, 0);
+    sockaddr_un indirizzo{};
+    indirizzo.sun_family = AF_UNIX;
+    unreadable.copy(indirizzo.sun_path, sizeof indirizzo.sun_path - 1);
+    ASSERT_EQ(bind(presa, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo), 0);
+    close(presa);
     const std::string foreign = Root + "/estraneo.dat";
     ASSERT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(foreign),
                                                  clsString::FromStdString(foreignFolder), clsString("*.*"), 2,
@@ -1121,6 +1136,8 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
         {brokenZip, "", Esito::PacchettoDanneggiato,
          "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
         {emptyZip, "", Esito::NonBackup,
+         "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
+        {unreadable, "", Esito::NonBackup,
          "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
     };
     Change();

@@ -251,6 +251,8 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(800000));
     movcc->Post();
     EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovCC=(" + gemello + ")"), 800000);
+    EXPECT_EQ(Int("select idMovCCGiro from MovCC where idMovCC=" + std::to_string(giro)), Int(gemello))
+        << "an edit keeps the link to its twin";
     EXPECT_EQ(Saldo(30), -800000);
     EXPECT_EQ(Saldo(31), 800000);
 
@@ -550,6 +552,11 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
         "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,33,40,'2025-02-01',7,0)",
         "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,33,40,'2025-02-03',20,0)",
         "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,33,41,'2025-02-04',99,1)",
+        // Two balances: the later one is where the account starts again.
+        "insert into Conti(idConto,idCondominio,Nome,Tipo) values(34,1,'Due saldi',2)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,34,46,'2025-02-01',100,0)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,34,46,'2025-03-01',40,0)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,34,40,'2025-03-05',10,0)",
         "insert into Estratti(idEstratto,idCondominio,idConto,Nome) values(90,1,30,'Marzo')",
     };
     for (int i = 1; i <= 120; ++i) {
@@ -566,8 +573,10 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     EXPECT_EQ(CalcolaSaldoConto(33, Giorno(2025, 2, 1), false).Val, 1050000);
     EXPECT_EQ(CalcolaSaldoConto(33, Giorno(2025, 2, 3), false).Val, 850000);
     EXPECT_EQ(CalcolaSaldoConto(33, db::TDateTime(), false).Val, 850000);
+    EXPECT_EQ(CalcolaSaldoConto(34, Giorno(2025, 2, 28), false).Val, 1000000);
+    EXPECT_EQ(CalcolaSaldoConto(34, db::TDateTime(), false).Val, 300000) << "from the latest balance on";
     // The accounts of one kind (the 120 registrations below are on a cash account of kind 0), or of every kind.
-    for (const auto& [tipo, saldo] : {std::pair{1, 850000LL}, std::pair{0, 1200000LL}, std::pair{-1, 2050000LL}})
+    for (const auto& [tipo, saldo] : {std::pair{1, 850000LL}, std::pair{0, 1200000LL}, std::pair{-1, 2350000LL}})
         EXPECT_EQ(CalcolaSaldoConti(db::TDateTime(), 1, tipo).Val, saldo) << tipo;
     AggiornaSaldiConti(7, 33);
     EXPECT_EQ(Saldo(33), 850000);

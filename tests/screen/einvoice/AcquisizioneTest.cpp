@@ -78,6 +78,13 @@ TEST_P(Acquisizione, TheSampleWithTwoBodiesGivesTwoInvoicesAndTheFirstSampleIsTh
                    "idFatturaElettronica from FattureElettroniche where Numero='123')").substr(0, 1), "5");
     const long long fornitore = Int("select idFornitore from Fornitori where Ditta='SOCIETA'' ALPHA SRL'");
     EXPECT_EQ(Text("select PIVA from Fornitori where idFornitore=" + std::to_string(fornitore)), "IT01234567890");
+    // The new card takes the seat as the document gives it, each part in its column.
+    for (const auto& [colonna, valore] : {std::pair{"Indirizzo", "VIALE ROMA 543"}, std::pair{"CAP", "07100"},
+                                          std::pair{"Comune", "SASSARI"}, std::pair{"Provincia", "SS"}})
+        EXPECT_EQ(Text(std::string("select ") + colonna + " from Fornitori where idFornitore=" +
+                       std::to_string(fornitore)),
+                  valore)
+            << colonna;
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idCondominio=" + cond + " and idFornitore=" +
                   std::to_string(fornitore)), 1);
     EXPECT_EQ(Int("select count(distinct idFornitore) from FattureElettroniche"), 1);
@@ -614,6 +621,8 @@ TEST_P(Acquisizione, ALineValueRoundedOrCutToItsColumnIsNamedInAWarningWithWhatI
         {"R4", "4.99499999", 499, "ha un totale di 4,99499999: registrato 4,99"},
         {"R5", "-4.995", -500, "ha un totale di -4,995: registrato -5,00"},
         {"R6", "1234.5678", 123457, "ha un totale di 1234,5678: registrato 1.234,57"},
+        // Cents as the document wrote them: nothing rounded, nothing said.
+        {"R11", "4.99", 499, ""},
         // The description its column cuts is named too.
         {"R7", "5.00", 500, "ha una descrizione di 255 caratteri: registrati i primi 254", std::string(255, 'd')},
         {"R8", "5.00", 500, "", std::string(254, 'd')},

@@ -1962,6 +1962,28 @@ TEST_F(RemoteJournalServer, AnInsertTheDiskRefusedGivesBackWhatItAdded)
     }
 }
 
+// An update whose save fails gives back the bytes it added: one up to the bound goes in after it, and a byte past
+// the bound is still refused.
+TEST_F(RemoteJournalServer, AnUpdateTheDiskRefusedGivesBackTheBytesItAdded)
+{
+    constexpr const char* kUpdate = "update Persone set Nome = 'Bianchissimi' where idPersona = 2";
+    remotetest::clsRemote writer;
+    auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+    ASSERT_TRUE(Started(*running));
+    ASSERT_TRUE(writer.Link(running->BoundPort()));
+    // "Bianchi" grows by the five bytes of "ssimi", the bound.
+    running->UserBounds.AddedBytes = 5;
+    remotetest::syncs = remotetest::clsSyncs::AllFail;
+    EXPECT_NE(Executed(writer, kUpdate), "1");
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_EQ(Executed(writer, kUpdate), "1") << "the refused update still counted";
+    EXPECT_NE(Executed(writer, "update Persone set Nome = 'Verdissimo' where idPersona = 3"), "1")
+        << "a byte past the bound";
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchissimi,Verdi");
+    writer.Client.SetVornTcpClient(nullptr);
+    running->SetConnected(false);
+}
+
 // An update or a delete, each write saved, as a statement or through a query, is written beside the requests: another
 // connection reads while its file is written, and sees the archive as before it; answered done, the change is in
 // memory and on disk. An insert or a save sent meanwhile waits for it and comes after it. One whose save fails, or one

@@ -1007,6 +1007,11 @@ TEST_F(RemoteSoak, AJoinAndItsCountStopAtTheBytesWhileTheyAreBuilt)
     server->ServerBounds.QueryBytes = 8 << 20;
     EXPECT_EQ(Raised([&] { anna.Client.SqlExecuteCount(join); }), "5") << "all the queries' bound";
     EXPECT_NE(LogText().find("over limit\tMaxQueryBytes\tanna\t"), std::string::npos);
+    // The account's room as large as all the queries' room: the account's bound is the one named.
+    server->UserBounds.QueryBytes = server->ServerBounds.QueryBytes;
+    EXPECT_EQ(Raised([&] { anna.Client.SqlExecuteCount(join); }), "5");
+    const std::string log = LogText();
+    EXPECT_EQ(log.substr(log.rfind("over limit\t"), 33), "over limit\tMaxUserQueryBytes\tanna");
 }
 
 // A sort or a group of a query stops at the bytes it would hold while it runs, before any row moves or goes.
