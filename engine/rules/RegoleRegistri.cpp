@@ -10,6 +10,7 @@
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
+#include "engine/data/clsEngine.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/DateTime.h"
 #include "engine/platform/db/TField.h"
@@ -17,6 +18,7 @@
 #include "engine/VornBase/clsString.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 using regole::Id;
@@ -38,14 +40,27 @@ void RegolaPrima(db::TDataSetNotifyEvent& evento, db::TDataSetNotifyEvent regola
     };
 }
 
-void NuovoLavoro(db::TDataSet* ds)
+// The key of the works registers' locks (beside the condominium).
+constexpr int kChiaveLavori = 7103;
+
+int CondominioLavoro(db::TDataSet* ds)
 {
-    const int condominio = GetFieldAsInt(ds, "idCondominio") != 0 ? GetFieldAsInt(ds, "idCondominio")
-                                                                   : Gestione.idCondominio;
-    SetFieldAsInt(ds, "Progressivo",
-                  SelectInt("select max(Progressivo) from Lavori where idCondominio=:condominio",
-                            {{"condominio", db::Value(condominio)}}) +
-                      1);
+    return GetFieldAsInt(ds, "idCondominio") != 0 ? GetFieldAsInt(ds, "idCondominio") : Gestione.idCondominio;
+}
+
+int ProssimoLavoro(int condominio)
+{
+    return SelectInt("select max(Progressivo) from Lavori where idCondominio=:condominio",
+                     {{"condominio", db::Value(condominio)}}) +
+           1;
+}
+
+// Proposes the next number of the register; returns it.
+int NuovoLavoro(db::TDataSet* ds)
+{
+    const int condominio = CondominioLavoro(ds);
+    const int proposto = ProssimoLavoro(condominio);
+    SetFieldAsInt(ds, "Progressivo", proposto);
     SetFieldAsInt(ds, "Edificio", 1);
     const db::TDateTime fine{condavero::InizioAnno(db::TDateTime{GiornoCorrente()}).Val - 1};
     SetFieldAsDateTime(ds, "Fine", fine.Val);
@@ -58,6 +73,25 @@ void NuovoLavoro(db::TDataSet* ds)
                                {{"condominio", db::Value(Gestione.idCondominio)}});
     if (tipo != 0)
         SetFieldAsId(ds, "idTipoIntervento", tipo);
+    return proposto;
+}
+
+// A new work still with the proposed number, taken meanwhile by another workstation, is given the next one; a
+// number typed is kept. On PostgreSQL the register's lock is held to the end of the post.
+void NumeraLavoro(db::TDataSet* ds, int proposto)
+{
+    if (ds->State() != db::TDataSetState::dsInsert)
+        return;
+    const int condominio = CondominioLavoro(ds);
+    if (db::TADOConnection* connessione = sqlEngine->GetConnection();
+        connessione != nullptr && connessione->ProviderName() == "PostgreSQL")
+        (void)connessione->Query("select pg_advisory_xact_lock(" + std::to_string(kChiaveLavori) + "," +
+                                 Id(condominio) + ")");
+    const int numero = GetFieldAsInt(ds, "Progressivo");
+    if (numero == proposto &&
+        SelectInt("select count(*) from Lavori where idCondominio=:condominio and Progressivo=:numero",
+                  {{"condominio", db::Value(condominio)}, {"numero", db::Value(numero)}}) > 0)
+        SetFieldAsInt(ds, "Progressivo", ProssimoLavoro(condominio));
 }
 
 void NuovaStoria(db::TDataSet* ds)
@@ -95,7 +129,9 @@ void NotaTesto(db::TDataSet* ds)
 void TdamCondominio::LegaRegoleRegistri()
 {
     db::TADOTable* lavori = regole::Tabella(*this, "tblLavori");
-    lavori->OnNewRecord = NuovoLavoro;
+    auto proposto = std::make_shared<int>(0);
+    lavori->OnNewRecord = [proposto](db::TDataSet* ds) { *proposto = NuovoLavoro(ds); };
+    RegolaPrima(lavori->BeforePost, [proposto](db::TDataSet* ds) { NumeraLavoro(ds, *proposto); });
     lavori->OnFilterRecord = [this](db::TDataSet* ds, bool& accetta) {
         accetta = cFiltroStatoLavori == 0 || GetFieldAsString(ds, "StatoAttuale").ToStdString().starts_with(
                                                  std::string(1, cFiltroStatoLavori));

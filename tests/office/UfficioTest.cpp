@@ -48,6 +48,8 @@ struct Righe {
     // Kept posts by id: their amounts in ten-thousandths.
     std::map<long long, long long> Movimenti;
     std::map<long long, long long> Incassi;
+    // The numbers of the works kept.
+    std::vector<long long> Lavori;
     std::vector<std::string> Rifiuti;
     std::vector<std::string> Ricalcoli;
     std::vector<std::string> Dialoghi;
@@ -163,6 +165,10 @@ protected:
                     parti >> id >> importo;
                     EXPECT_TRUE((riga[0] == 'M' ? r.Movimenti : r.Incassi).emplace(id, importo).second)
                         << "one id kept twice: " << riga;
+                    break;
+                case 'W':
+                    parti >> id;
+                    r.Lavori.push_back(id);
                     break;
                 case 'X': r.Rifiuti.push_back(riga.substr(2)); break;
                 case 'R': r.Ricalcoli.push_back(riga.substr(2)); break;
@@ -351,6 +357,49 @@ TEST_P(UfficioTest, TwoWorkstationsPostingCollectionsAtOnceNumberThemApart)
     EXPECT_EQ(Int("select count(*)" + registro), 2);
     EXPECT_EQ(Int("select count(distinct Progressivo)" + registro), 2);
     EXPECT_EQ(Int("select max(Progressivo)" + registro), 2);
+}
+
+// A work entered here with the proposed number and not yet kept: another workstation entering one meanwhile is given
+// the next number, not the same; a number typed is kept as typed.
+TEST_P(UfficioTest, TwoWorkstationsEnteringWorksAtOnceNumberThemApart)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite writes one workstation at a time";
+    Start();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
+    auto* lavori = damCondominio->FindComponent<db::TADOTable>("tblLavori");
+    lavori->Open();
+    const auto controllo = lavori->BeforePost;
+    lavori->BeforePost = [&](db::TDataSet* ds) {
+        controllo(ds);
+        const Postazione& altra = Avvia("lavora", 1, 1);
+        // The other's work kept, or waiting for this one.
+        ASSERT_TRUE(support::Attendi("the other workstation's work", [&] {
+            std::ifstream file(altra.Esito);
+            for (std::string riga; std::getline(file, riga);)
+                if (riga.rfind("W ", 0) == 0)
+                    return true;
+            return Int("select count(*) from pg_locks where not granted") > 0;
+        }));
+    };
+    lavori->Append();
+    EXPECT_EQ(GetFieldAsInt(lavori, "Progressivo"), 1);
+    SetFieldAsString(lavori, "Nome", "Facciata");
+    lavori->Post();
+    lavori->BeforePost = controllo;
+    Attendi();
+    const Righe r = Leggi();
+    EXPECT_TRUE(r.Rifiuti.empty()) << r.Rifiuti.front();
+    EXPECT_EQ(r.Lavori, std::vector<long long>{2});
+    EXPECT_EQ(Int("select Progressivo from Lavori where Nome='Facciata'"), 1);
+    EXPECT_EQ(Int("select Progressivo from Lavori where Nome='Lavoro 1'"), 2);
+    // Typed, a number already given stays as typed.
+    lavori->Append();
+    SetFieldAsInt(lavori, "Progressivo", 1);
+    SetFieldAsString(lavori, "Nome", "Tetto");
+    lavori->Post();
+    EXPECT_EQ(Int("select Progressivo from Lavori where Nome='Tetto'"), 1);
+    EXPECT_EQ(Int("select count(*) from Lavori"), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, UfficioTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

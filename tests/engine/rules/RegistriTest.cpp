@@ -97,6 +97,37 @@ TEST_P(RegistriTest, ANewWorkFollowsTheLatestOneAndSpansThePreviousYear)
     lavori->Cancel();
 }
 
+// The number proposed, taken meanwhile by a work entered elsewhere, moves on at the post; one still free, or one
+// typed, even if already given, stays.
+TEST_P(RegistriTest, ANewWorkIsNumberedAgainAtItsPostWhenItsNumberWasTakenMeanwhile)
+{
+    Archivio();
+    db::TADOTable* lavori = Tabella("tblLavori");
+    const auto numero = [this](const std::string& nome) {
+        return Int("select Progressivo from Lavori where Nome='" + nome + "'");
+    };
+    lavori->Append();
+    ASSERT_EQ(GetFieldAsInt(lavori, "Progressivo"), 5);
+    SetFieldAsString(lavori, "Nome", "Androne");
+    Exec("insert into Lavori(idCondominio,Nome,Progressivo) values(1,'Altrove',5)");
+    lavori->Post();
+    EXPECT_EQ(numero("Androne"), 6);
+    EXPECT_EQ(GetFieldAsInt(lavori, "Progressivo"), 6);
+
+    lavori->Append();
+    ASSERT_EQ(GetFieldAsInt(lavori, "Progressivo"), 7);
+    SetFieldAsString(lavori, "Nome", "Ascensore");
+    lavori->Post();
+    EXPECT_EQ(numero("Ascensore"), 7);
+
+    lavori->Append();
+    SetFieldAsInt(lavori, "Progressivo", 2);
+    SetFieldAsString(lavori, "Nome", "Giardino");
+    lavori->Post();
+    EXPECT_EQ(numero("Giardino"), 2);
+    EXPECT_EQ(Int("select count(*) from Lavori where Progressivo=2"), 2);
+}
+
 TEST_P(RegistriTest, TheStateFilterListsOnlyTheWorksOfThatState)
 {
     Archivio();

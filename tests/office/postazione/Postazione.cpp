@@ -3,13 +3,14 @@
 // one line each:
 //   M <idMovimento> <amount in ten-thousandths> <microseconds of the post> <its start>   an entry kept
 //   C <idMovCC> <amount in ten-thousandths> <microseconds of the post> <its start>       a collection kept
+//   W <number> 0 <microseconds of the post> <its start>                                 a work kept
 //   X <message>                                   a post refused, nothing kept
 //   T <start> <end>                               the posts' first start and last end, microseconds of the clock
 //   R 1 <attempts> <start> <end> | R 0 <attempts> <start> <end> <log>
 //                                                 a recalculation complete, or not with its log
 //   P                                             ready: its tables open, waiting for the start
 //   D <caption> <text>                            a dialog the workstation was shown
-// Usage: postazione registra|ricalcola|legge <connection string> <workstation number> <count> <output file>
+// Usage: postazione registra|lavora|ricalcola|legge <connection string> <workstation number> <count> <output file>
 //        [<start file>: once ready, the work starts when it exists]
 #include "engine/state/DataModuli.h"
 #include "engine/rules/ModuliDati.h"
@@ -143,6 +144,19 @@ void Registrazioni(int postazione, int quanti)
     Scrivi("T " + std::to_string(inizio) + " " + std::to_string(Microsecondi()));
 }
 
+// Enters works in the condominium's works register, the numbers as proposed.
+void Lavori(int quanti)
+{
+    db::TADOTable* lavori = Tabella(damCondominio, "tblLavori");
+    if (!Via())
+        return;
+    for (int i = 1; i <= quanti; ++i) {
+        lavori->Append();
+        SetFieldAsString(lavori, "Nome", "Lavoro " + std::to_string(i));
+        (void)Registra(lavori, "Progressivo", 'W', 0);
+    }
+}
+
 void Ricalcoli(int quanti)
 {
     if (!Via())
@@ -187,7 +201,7 @@ int main(int argc, char** argv)
 {
     if (argc != 6 && argc != 7) {
         std::fprintf(stderr,
-                     "uso: postazione registra|ricalcola|legge <connessione> <numero> <quanti> <esito> [<via>]\n");
+                     "uso: postazione registra|lavora|ricalcola|legge <connessione> <numero> <quanti> <esito> [<via>]\n");
         return 2;
     }
     if (argc == 7)
@@ -220,6 +234,8 @@ int main(int argc, char** argv)
                 codice = 1;
             } else if (ruolo == "registra") {
                 Registrazioni(postazione, quanti);
+            } else if (ruolo == "lavora") {
+                Lavori(quanti);
             } else if (ruolo == "ricalcola") {
                 Ricalcoli(quanti);
             } else if (ruolo == "legge") {
