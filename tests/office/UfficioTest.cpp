@@ -266,6 +266,25 @@ protected:
                   0);
     }
 
+    // Another workstation in the role started from within this one's post on the table, the post held until the
+    // other's row (its line beginning with the mark) is kept or waits for this one; gives back the table's own check.
+    db::TDataSetNotifyEvent AltraNelPost(db::TADOTable* tabella, const std::string& ruolo, const std::string& segno)
+    {
+        const auto controllo = tabella->BeforePost;
+        tabella->BeforePost = [this, controllo, ruolo, segno](db::TDataSet* ds) {
+            controllo(ds);
+            const Postazione& altra = Avvia(ruolo, 1, 1);
+            ASSERT_TRUE(support::Attendi("the other workstation's row", [&] {
+                std::ifstream file(altra.Esito);
+                for (std::string riga; std::getline(file, riga);)
+                    if (riga.rfind(segno, 0) == 0)
+                        return true;
+                return Int("select count(*) from pg_locks where not granted") > 0;
+            }));
+        };
+        return controllo;
+    }
+
     std::filesystem::path Cartella;
     std::vector<Postazione> Avviate;
     std::unique_ptr<db::TADOConnection> Connessione;
@@ -329,19 +348,7 @@ TEST_P(UfficioTest, TwoWorkstationsPostingCollectionsAtOnceNumberThemApart)
     auto* incassi = damCondominio->FindComponent<db::TADOTable>("tblMovCC");
     incassi->Open();
     incassi->SetFiltered(false);
-    const auto controllo = incassi->BeforePost;
-    incassi->BeforePost = [&](db::TDataSet* ds) {
-        controllo(ds);
-        const Postazione& altra = Avvia("registra", 1, 1);
-        // The other's collection kept, or waiting for this one.
-        ASSERT_TRUE(support::Attendi("the other workstation's collection", [&] {
-            std::ifstream file(altra.Esito);
-            for (std::string riga; std::getline(file, riga);)
-                if (riga.rfind("C ", 0) == 0)
-                    return true;
-            return Int("select count(*) from pg_locks where not granted") > 0;
-        }));
-    };
+    const auto controllo = AltraNelPost(incassi, "registra", "C ");
     incassi->Append();
     SetFieldAsInt(incassi, "idConto", 30);
     SetFieldAsInt(incassi, "idCausale", 41);
@@ -369,19 +376,7 @@ TEST_P(UfficioTest, TwoWorkstationsEnteringWorksAtOnceNumberThemApart)
     ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(3));
     auto* lavori = damCondominio->FindComponent<db::TADOTable>("tblLavori");
     lavori->Open();
-    const auto controllo = lavori->BeforePost;
-    lavori->BeforePost = [&](db::TDataSet* ds) {
-        controllo(ds);
-        const Postazione& altra = Avvia("lavora", 1, 1);
-        // The other's work kept, or waiting for this one.
-        ASSERT_TRUE(support::Attendi("the other workstation's work", [&] {
-            std::ifstream file(altra.Esito);
-            for (std::string riga; std::getline(file, riga);)
-                if (riga.rfind("W ", 0) == 0)
-                    return true;
-            return Int("select count(*) from pg_locks where not granted") > 0;
-        }));
-    };
+    const auto controllo = AltraNelPost(lavori, "lavora", "W ");
     lavori->Append();
     EXPECT_EQ(GetFieldAsInt(lavori, "Progressivo"), 1);
     SetFieldAsString(lavori, "Nome", "Facciata");
