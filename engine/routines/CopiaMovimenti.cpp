@@ -112,6 +112,7 @@ void CopiaMovimento(db::TDataSet* sorgente, db::TDataSet* destinazione, int capi
     SetFieldAsId(destinazione, "idCapitolo", capitolo);
     SetFieldAsInt(destinazione, "Numero",
                   Gestione.ProssimoNumeroMovimento(a.Tipo, a.idCondominio, a.idEsercizio, a.idGestione));
+    AzzeraVuotiMovimento(destinazione);
     ControllaMovimento(destinazione, a.idCondominio, a.idEsercizio, a.idGestione);
     destinazione->Post();
     const int nuovo = GetFieldAsInt(destinazione, "idMovimento");
@@ -292,16 +293,22 @@ bool CopiaTuttiMovimenti(int tipo, int idGestioneDa, int idGestioneA)
     if (DbExecute("drop table if exists " + numeri) < 0 ||
         DbExecute("create temporary table " + numeri + " (idMovimento integer primary key, Numero integer)") < 0)
         return false;
+    std::vector<std::pair<std::string, std::string>> valori = {{"idEsercizio", Id(esercizio)},
+                                                               {"idGestione", gestioneA},
+                                                               {"Tipo", Id(tipo)},
+                                                               {"Derivato", "0"},
+                                                               {"Numero", "k.Numero"}};
+    // An old row's empty amounts and flags are copied as 0 and false.
+    for (const char* importo : kImportiMovimento)
+        if (!StessoNome(importo, "Derivato"))
+            valori.emplace_back(importo, std::string("coalesce(m.") + importo + ",0.0)");
+    for (const char* flag : kFlagMovimento)
+        valori.emplace_back(flag, std::string("coalesce(m.") + flag + "," + sqlEngine->SqlFalse() + ")");
     const bool fatto =
         DbExecute("insert into " + numeri + "(idMovimento,Numero) select idMovimento," + Id(ultimo) +
                   "+row_number() over (order by Numero,idMovimento) from " + sorgente) >= 0 &&
         InserisciCopie("Movimenti",
-                       numeri + " k join Movimenti m on m.idMovimento=k.idMovimento order by k.Numero", "m",
-                       {{"idEsercizio", Id(esercizio)},
-                        {"idGestione", gestioneA},
-                        {"Tipo", Id(tipo)},
-                        {"Derivato", "0"},
-                        {"Numero", "k.Numero"}},
+                       numeri + " k join Movimenti m on m.idMovimento=k.idMovimento order by k.Numero", "m", valori,
                        kNonCopiati) &&
         InserisciCopie("ImportiDerivati",
                        "ImportiDerivati d join " + numeri + " k on k.idMovimento=d.idMovimento join Movimenti n on "

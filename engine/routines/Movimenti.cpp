@@ -109,10 +109,10 @@ void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, con
 
 void AzzeraVuotiMovimento(db::TDataSet* dataSet)
 {
-    for (const char* campo : {"Importo", "Pagato", "PagatoRit", "Ritenuta", "Derivato"})
+    for (const char* campo : kImportiMovimento)
         if (const db::TField* f = dataSet->FindField(campo); f != nullptr && f->IsNull())
             SetFieldAsCurrency(dataSet, campo, db::Currency{});
-    for (const char* campo : {"bNonRipartire", "bIgnora", "bNoCC", "bNoStato", "bNoAC"})
+    for (const char* campo : kFlagMovimento)
         if (const db::TField* f = dataSet->FindField(campo); f != nullptr && f->IsNull())
             SetFieldAsBool(dataSet, campo, false);
 }

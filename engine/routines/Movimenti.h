@@ -5,6 +5,7 @@
 
 #include "engine/VornBase/clsString.h"
 
+#include <array>
 #include <string>
 
 class clsGestione;
@@ -21,7 +22,12 @@ std::string TestoDocumentoDuplicato(const vornbase::clsString& documento, db::TD
 void TieniDataLavoroNelPeriodo(clsGestione& app);
 // Without a date a budget entry starts on the management account's first day, an actual one on the working date.
 void InizializzaMovimento(db::TDataSet* dataSet, clsGestione* app, int tipo, const db::TDateTime* data);
-// A new entry's amounts and flags left empty written as 0 and false, as the archive's repair would make them.
+// An entry's amounts and flags that are never left empty: 0 and false, as the archive's repair would make them.
+inline constexpr std::array<const char*, 5> kImportiMovimento = {"Importo", "Pagato", "PagatoRit", "Ritenuta",
+                                                                 "Derivato"};
+inline constexpr std::array<const char*, 5> kFlagMovimento = {"bNonRipartire", "bIgnora", "bNoCC", "bNoStato",
+                                                              "bNoAC"};
+// A new entry's amounts and flags left empty written as 0 and false.
 void AzzeraVuotiMovimento(db::TDataSet* dataSet);
 // Appends a copy of the current entry with its withholding rows and derived amounts; false after an error shown.
 [[nodiscard]] bool DuplicaMovimento(db::TDataSet* dataSet);

@@ -6,6 +6,7 @@
 #include "engine/routines/CopiaMovimenti.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
+#include "engine/data/clsEngine.h"
 #include "screen/forms/accounting/Gestioni.h"
 #include "engine/platform/db/ADO.h"
 #include "tests/support/GuiTest.h"
@@ -211,6 +212,35 @@ TEST_P(CopieTest, AFailingCopyOfEntriesLeavesNothingAndSaysWhy)
     EXPECT_NE(Messaggi[0].find("rifiutato"), std::string::npos) << Messaggi[0];
     EXPECT_EQ(Movimenti(6), prima);
     EXPECT_EQ(Int("select count(*) from ContatoriGestione where idGestione=6"), 0);
+}
+
+// An old row's empty amounts and flags are copied as 0 and false, by the entries' copy and the account's.
+TEST_P(CopieTest, ACopyOfAnEntryWithEmptyAmountsAndFlagsWritesThemZero)
+{
+    Exec("update Movimenti set Pagato=null,PagatoRit=null,Ritenuta=null,bNonRipartire=null,bIgnora=null,bNoCC=null,"
+         "bNoStato=null,bNoAC=null where idGestione=3");
+    const std::string no = sqlEngine->SqlFalse();
+    for (const bool gestione : {false, true}) {
+        SCOPED_TRACE(gestione ? "Duplica la Gestione" : "Copia dei Movimenti");
+        int copia = 6;
+        if (gestione) {
+            Rispondi(vcl::IDYES);
+            Rispondi(vcl::IDCANCEL);
+            Messaggio();
+            Gestione.DuplicaGestione();
+            ASSERT_EQ(Messaggi, std::vector<std::string>({"Finito!"}));
+            copia = static_cast<int>(Int("select idGestione from Gestioni where Descrizione='Copia di Ordinaria'"));
+        } else {
+            Scegli({"Quote"});
+            ASSERT_EQ(CopiaMovimenti(1, 1, 1, 2, 3, 1, 5, 6), 1);
+        }
+        const std::string righe = "select count(*) from Movimenti where idGestione=" + std::to_string(copia);
+        ASSERT_GT(Int(righe), 0);
+        EXPECT_EQ(Int(righe + " and Importo is not null and Pagato=0 and PagatoRit=0 and Ritenuta=0 and Derivato=0 and "
+                              "bNonRipartire=" + no + " and bIgnora=" + no + " and bNoCC=" + no + " and bNoStato=" +
+                      no + " and bNoAC=" + no),
+                  Int(righe));
+    }
 }
 
 TEST_P(CopieTest, ACancelledTypeListStopsTheGuidedCopy)
