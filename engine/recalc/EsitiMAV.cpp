@@ -109,23 +109,24 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
             const auto* incasso = dynamic_cast<const cbi::clsRigaIncassi*>(flusso->dispositions.GetAt(j));
             if (incasso == nullptr || incasso->id == 0)
                 continue;
-            if (recalc::SelezionaIntero("select count(*) from RigheMAV where idRigaMAV=" + std::to_string(incasso->id) +
-                                        proprie) == 0) {
+            condavero::MostraAvanzamento(clsString("flusso N.") + (i + 1) + "/" + n + ": riga " + (j + 1) + "/" + m);
+            // The row is the condominium's when the update finds it.
+            const int segnate = sqlEngine->ExecuteCount(
+                "update RigheMAV set idEsitoMAV=" + std::to_string(idEsito) + ",TipoEsito='P',ImportoIncasso=" +
+                sqlEngine->SqlCurrency(db::Currency::FromScaled(static_cast<std::int64_t>(incasso->amount) * 100)) +
+                ",DataIncasso=" + DbDateOrNull(Data(incasso->paymentDate), false) +
+                ",ValutaIncasso=" + DbDateOrNull(Data(incasso->valueDate), false) +
+                ",CausaleIncasso=" + sqlEngine->SqlString(incasso->causalCode) + " where idRigaMAV=" +
+                std::to_string(incasso->id) + proprie);
+            if (segnate < 0)
+                return -1;
+            if (segnate == 0) {
                 clsString importo;
                 importo.AssignDouble(incasso->amount / 100.0, 2, true, false);
                 saltati.push_back("il pagamento di " + importo.ToStdString() + " del " +
                                   incasso->paymentDate.FormatDateDMY(false).ToStdString() + " per la riga MAV " +
                                   std::to_string(incasso->id) + ", che non \xE8 di questo condominio");
-                continue;
             }
-            condavero::MostraAvanzamento(clsString("flusso N.") + (i + 1) + "/" + n + ": riga " + (j + 1) + "/" + m);
-            if (DbExecute("update RigheMAV set idEsitoMAV=" + std::to_string(idEsito) + ",TipoEsito='P',ImportoIncasso=" +
-                      sqlEngine->SqlCurrency(db::Currency::FromScaled(static_cast<std::int64_t>(incasso->amount) * 100)) +
-                      ",DataIncasso=" + DbDateOrNull(Data(incasso->paymentDate), false) +
-                      ",ValutaIncasso=" + DbDateOrNull(Data(incasso->valueDate), false) +
-                      ",CausaleIncasso=" + sqlEngine->SqlString(incasso->causalCode) +
-                          " where idRigaMAV=" + std::to_string(incasso->id) + proprie) < 0)
-                return -1;
         }
     }
     if (DbExecute("update EsitiMAV set Elaborato=" + sqlEngine->SqlTrue() + questo) < 0)
