@@ -35,6 +35,12 @@ db::TDateTime Data(const vornbase::clsDateTime& data)
     return db::EncodeDateTime(parti);
 }
 
+// A day bound to a statement, null for none.
+db::Value Giorno(db::TDateTime giorno)
+{
+    return giorno.Val == 0 ? db::Value() : db::Value(giorno);
+}
+
 // The flow's text from its Base64 zlib block; false when it is not such a block.
 bool TestoFlusso(const clsString& cbi, clsString& testo)
 {
@@ -101,6 +107,10 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
     // Only the condominium's own rows: an id of another condominium's flow is never touched.
     const std::string proprie = " and idGestione in(select idGestione from Gestioni where idCondominio=" +
                                 std::to_string(g.idCondominio) + ")";
+    // One text for every paid form, prepared once.
+    const std::string segna = "update RigheMAV set idEsitoMAV=:esito,TipoEsito='P',ImportoIncasso=:importo,"
+                              "DataIncasso=:incasso,ValutaIncasso=:valuta,CausaleIncasso=:causale where "
+                              "idRigaMAV=:riga" + proprie;
     const int n = mav.flows.Count();
     for (int i = 0; i < n; ++i) {
         const cbi::clsFlussoCBI* flusso = mav.flows.GetAt(i);
@@ -111,13 +121,13 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
                 continue;
             condavero::MostraAvanzamento(clsString("flusso N.") + (i + 1) + "/" + n + ": riga " + (j + 1) + "/" + m);
             // The row is the condominium's when the update finds it.
-            const int segnate = sqlEngine->ExecuteCount(
-                "update RigheMAV set idEsitoMAV=" + std::to_string(idEsito) + ",TipoEsito='P',ImportoIncasso=" +
-                sqlEngine->SqlCurrency(db::Currency::FromScaled(static_cast<std::int64_t>(incasso->amount) * 100)) +
-                ",DataIncasso=" + DbDateOrNull(Data(incasso->paymentDate), false) +
-                ",ValutaIncasso=" + DbDateOrNull(Data(incasso->valueDate), false) +
-                ",CausaleIncasso=" + sqlEngine->SqlString(incasso->causalCode) + " where idRigaMAV=" +
-                std::to_string(incasso->id) + proprie);
+            const int segnate = DbExecuteBound(
+                segna, {{"esito", idEsito},
+                        {"importo", db::Currency::FromScaled(static_cast<std::int64_t>(incasso->amount) * 100)},
+                        {"incasso", Giorno(Data(incasso->paymentDate))},
+                        {"valuta", Giorno(Data(incasso->valueDate))},
+                        {"causale", db::Value(incasso->causalCode.ToStdString())},
+                        {"riga", incasso->id}});
             if (segnate < 0)
                 return -1;
             if (segnate == 0) {
