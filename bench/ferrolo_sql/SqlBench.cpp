@@ -190,9 +190,10 @@ int main(int argc, char** argv)
         rows.push_back(Row{i + 1, static_cast<int>(random() % 5), nome, static_cast<double>(random() % 10000) / 100});
     }
     JoinRows join;
+    // One right key in ten matches no left row, so that one left row in ten has no partner.
     for (int i = 0; i < joinCount; ++i) {
         join.left.push_back(i);
-        join.right.push_back(i);
+        join.right.push_back(i % 10 == 0 ? joinCount + i : i);
     }
     std::shuffle(join.right.begin(), join.right.end(), random);
     std::shuffle(join.left.begin(), join.left.end(), random);

@@ -79,7 +79,8 @@ int main(int argc, char** argv)
             return static_cast<int>(vcl::mrCancel);
         },
         QStringLiteral("comuni"));
-    const double picker = Secondi([] { ScegliComune(); }) - copia;
+    vornbase::clsString scelto;
+    const double picker = Secondi([&scelto] { scelto = ScegliComune(); }) - copia;
     const int elencate = static_cast<int>(elencati.size());
 
     sqlite3* db = nullptr;
@@ -114,7 +115,9 @@ int main(int argc, char** argv)
     std::size_t diversa = 0;
     while (diversa < elencati.size() && diversa < righe.size() && elencati[diversa] == righe[diversa].second)
         ++diversa;
-    const bool uguali = elencate > 0 && elencati.size() == righe.size() && diversa == righe.size();
+    // The cancelled picker chose nothing.
+    const bool uguali =
+        elencate > 0 && elencati.size() == righe.size() && diversa == righe.size() && scelto.IsEmpty();
     if (!uguali)
         std::printf("il picker ha elencato %d comuni, SQLite %zu; dalla riga %zu: picker '%s', SQLite '%s'\n",
                     elencate, righe.size(), diversa, diversa < elencati.size() ? elencati[diversa].c_str() : "",

@@ -4,9 +4,9 @@
 // the writing steps of the allocation leave (the readings' sums, both passes of the allocation, the totals and the
 // balances, the reminders) are checked to the cent against the same work done by set-based statements into the same
 // tables; those statements are slower than the steps, which read each table once in order, divide the cents in
-// memory and write in batches, so they check rows and are not timed. Warm; prints processor and wall times, the
-// ratios, the time per entry x unit, each step's milliseconds and step 9's growth per doubling of the entries (goal
-// at most x2.2). On PostgreSQL every table of the generated archive has its statistics, as the server's automatic
+// memory and write in batches: they check rows, their one run's time printed beside the steps'. Warm; prints
+// processor and wall times, the ratios, the time per entry x unit, each step's milliseconds and step 9's growth per
+// doubling of the entries (goal at most x2.2). On PostgreSQL every table of the generated archive has its statistics, as the server's automatic
 // analysis leaves an archive in use. Arguments, pairs of units and entries, measure those sizes alone.
 #include "bench/support/EseguiBench.h"
 #include "tests/engine/recalc/ArchivioGenerato.h"
@@ -289,7 +289,7 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
         ok = ok && scope.Commit();
     };
     SvuotaRiparto();
-    pavimento();
+    const bench::Tempo insiemi = bench::Misura(pavimento);
     for (const auto& [tabella, attese] : {std::pair{"Importi", &importi}, std::pair{"Totali", &totali},
                                           std::pair{"SubentriSaldi", &parziali}, std::pair{"SaldiTabelle", &saldi},
                                           std::pair{"Solleciti", &solleciti}}) {
@@ -312,10 +312,10 @@ Esito UnaMisura(const std::string& nome, const std::string& connessione, int uni
                 "allocation %.3f s (cpu %.3f s), floor %.3f s (cpu %.3f s)%s\n",
                 nome.c_str(), unita, movimenti, esito.Intero.Muro, esito.Intero.Cpu, esito.Intero.Muro * 1e9 / volume,
                 allocazione.Muro, allocazione.Cpu, diretta.Muro, diretta.Cpu, ok ? "" : "  FAILED");
-    std::printf("%-10s steps 6-7, 10-12, 17-19, 22 %.3f s, their rows %s the set-based statements' to the cent; the "
-                "other steps %.3f s\n",
-                nome.c_str(), esito.Ripartiti.Muro, ok ? "equal to" : "DIFFERENT from",
-                esito.Intero.Muro - esito.Ripartiti.Muro);
+    std::printf("%-10s steps 6-7, 10-12, 17-19, 22 %.3f s, their rows %s the set-based statements' to the cent, "
+                "which took %.3f s (cpu %.3f s), ratio %.2f; the other steps %.3f s\n",
+                nome.c_str(), esito.Ripartiti.Muro, ok ? "equal to" : "DIFFERENT from", insiemi.Muro, insiemi.Cpu,
+                esito.Ripartiti.Muro / insiemi.Muro, esito.Intero.Muro - esito.Ripartiti.Muro);
     std::printf("%-10s steps ms:", nome.c_str());
     for (std::size_t i = 0; i < passi.size(); ++i)
         std::printf(" %zu:%.0f", i + 1, passi[i]);
@@ -360,7 +360,7 @@ int main(int argc, char** argv)
     const bool conPg = pg != nullptr && *pg != 0;
     std::printf("floor: the unit totals by one insert-select over the entries summed by table, group and kind; "
                 "checked: the readings' sums, the allocation, the totals and the balances (steps 6-7, 10-12, 17-19) "
-                "and the reminders (22) done again by set-based statements (not timed) must leave the run's rows of "
+                "and the reminders (22) done again by set-based statements (timed once) must leave the run's rows of "
                 "Importi, Totali, SubentriSaldi, SaldiTabelle and Solleciti\n");
     for (const Dimensione& dim : dimensioni) {
         const std::string file = "/tmp/bench_recalc_" + std::to_string(getpid()) + ".db";

@@ -1,7 +1,8 @@
 // The import of the previous program's exports, offscreen, one run each, on SQLite and, with CONDAVERO_PG, on
-// PostgreSQL: an expenses export of 5,000 rows against writing the same entries and registrations from ready values
-// by plain statements (the numbers reserved once, one prepared insert per entry and per registration, the account's
-// balance moved once, in one transaction), the rows of both sides compared; a units export of 2,000 owners against
+// PostgreSQL: an expenses export of 5,000 rows against an export alike read and cut at its columns, its names found
+// among those read once, and the same entries and registrations written by plain statements (the numbers reserved
+// once, prepared inserts of many entries and then of many registrations, the account's balance moved once, in one
+// transaction), the rows of both sides compared; a units export of 2,000 owners against
 // pasting the same person and unit lines. Prints processor and wall times and their ratios.
 #include "bench/support/CasaBench.h"
 #include "bench/support/EseguiBench.h"
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,58 +166,137 @@ void InserisciABlocchi(int quante, const std::vector<std::string>& colonne, cons
     }
 }
 
-// The plain writing of the entries and their registrations, as the import writes them: the numbers reserved once,
-// the entries and then their registrations by prepared inserts of many rows, the account's balance moved once.
-void ScriviBase(int capitolo, int fornitore, int conto, int causale)
+// The export's lines after its titles, each cut at its semicolons.
+std::vector<std::vector<std::string>> Righe(const std::string& percorso)
 {
-    const int primo = Gestione.ProssimoContatore(vornbase::clsString("M1"), 0, 0, 0, kSpese) - kSpese + 1;
-    const db::Value giorno("2024-01-08");
+    std::ifstream file(percorso, std::ios::binary);
+    std::vector<std::vector<std::string>> righe;
+    std::string linea;
+    std::getline(file, linea);
+    while (std::getline(file, linea)) {
+        if (!linea.empty() && linea.back() == '\r')
+            linea.pop_back();
+        std::vector<std::string>& campi = righe.emplace_back();
+        std::size_t inizio = 0;
+        for (std::size_t fine = linea.find(';'); fine != std::string::npos; fine = linea.find(';', inizio)) {
+            campi.push_back(linea.substr(inizio, fine - inizio));
+            inizio = fine + 1;
+        }
+        campi.push_back(linea.substr(inizio));
+    }
+    return righe;
+}
+
+// "08/01/2024" as the archive holds it.
+db::Value Giorno(const std::string& data)
+{
+    return db::Value(data.size() == 10 ? data.substr(6, 4) + "-" + data.substr(3, 2) + "-" + data.substr(0, 2)
+                                       : std::string());
+}
+
+// "1234,56" as an amount.
+db::Currency Euro(const std::string& testo)
+{
+    const std::size_t virgola = testo.find(',');
+    const long long interi = std::atoll(testo.substr(0, virgola).c_str());
+    const long long centesimi = virgola == std::string::npos ? 0 : std::atoll(testo.substr(virgola + 1, 2).c_str());
+    return db::Currency::FromScaled((interi * 100 + centesimi) * 100);
+}
+
+// The ids of a statement's rows (id, name) by their names.
+std::map<std::string, int> PerNome(const std::string& sql)
+{
+    const db::ResultSet r = sqlEngine->GetConnection()->Query(sql);
+    std::map<std::string, int> ids;
+    for (std::size_t i = 0; i < r.RowCount(); ++i)
+        ids.emplace(r.Cells[i * 2 + 1].ToString(), static_cast<int>(r.Cells[i * 2].ToInt64()));
+    return ids;
+}
+
+// The expenses export: a line an entry, its amount growing by a cent, its description and document starting with
+// `nota` and `documento`.
+std::string FileSpese(const std::string& nota, const std::string& documento)
+{
+    std::string spese = "Protoc.;Dt.compet.;Dt.pagam.;Dt.fattur.;Descrizione;Importo;Fornitore;Conto;Documento;"
+                        "Risorsa;Rif.pag.;Imprevisto;Ripartizione;Scadenza;Note interne;Riconciliato\r\n";
+    for (int i = 0; i < kSpese; ++i) {
+        char importo[32];
+        std::snprintf(importo, sizeof importo, "%d,%02d", (123456 + i) / 100, (123456 + i) % 100);
+        spese += std::to_string(i) + ";08/01/2024;08/01/2024;08/01/2024;" + nota + " " + std::to_string(i) + ";" +
+                 std::string(importo) + ";Idraulica Blu;Manutenzioni;" + documento + std::to_string(i) +
+                 ";Banca Uno;bonifico;;;;;\r\n";
+    }
+    return spese;
+}
+
+// The plain writing of the export's entries and their registrations, as the import writes them: the file read and
+// cut at its columns, the supplier, chapter and bank account found by name among those read once, the numbers
+// reserved once, the entries and then their registrations by prepared inserts of many rows, the account's balance
+// moved once.
+void ScriviBase(const std::string& percorso, int causale)
+{
+    const std::vector<std::vector<std::string>> righe = Righe(percorso);
+    const int quante = static_cast<int>(righe.size());
     const std::string condominio = std::to_string(Gestione.idCondominio);
+    const std::map<std::string, int> fornitori = PerNome("select idFornitore,Ditta from Fornitori");
+    const std::map<std::string, int> capitoli =
+        PerNome("select idCapitolo,Nome from Capitoli where idEsercizio=" + std::to_string(Gestione.idEsercizio));
+    const std::map<std::string, int> conti = PerNome("select idConto,Nome from Conti where idCondominio=" + condominio);
+    const auto id = [](int valore) { return valore == 0 ? db::Value() : db::Value(valore); };
+    const auto trovato = [&id](const std::map<std::string, int>& ids, const std::string& nome) {
+        const auto trovato = ids.find(nome);
+        return id(trovato == ids.end() ? 0 : trovato->second);
+    };
+    const auto campo = [&righe](int i, std::size_t colonna) -> const std::string& {
+        static const std::string vuoto;
+        const std::vector<std::string>& riga = righe[static_cast<std::size_t>(i)];
+        return colonna < riga.size() ? riga[colonna] : vuoto;
+    };
+    const int primo = Gestione.ProssimoContatore(vornbase::clsString("M1"), 0, 0, 0, quante) - quante + 1;
     const int anno = SelectInt("select idEsercizio from Esercizi where idCondominio=" + condominio + " and Inizio<=" +
                                DbDate(db::TDateTime{45300}, false) + " and Fine>=" + DbDate(db::TDateTime{45300}, false));
     const int ultimo = anno == 0 ? 0
                                  : SelectInt("select max(Progressivo) from MovCC where idCondominio=" + condominio +
                                              " and idEsercizioReg=" + std::to_string(anno));
-    const auto id = [](int valore) { return valore == 0 ? db::Value() : db::Value(valore); };
-    const auto importo = [](int i) { return db::Currency::FromScaled((123456 + i) * 100); };
-    std::vector<db::Value> ids(kSpese);
+    std::vector<db::Value> ids(static_cast<std::size_t>(quante));
     InserisciABlocchi(
-        kSpese,
+        quante,
         {"Derivato", "Tipo", "idGestione", "idEsercizio", "Data", "bNonRipartire", "bIgnora", "bNoCC", "bNoStato",
          "bNoAC", "bForzaCertificazione", "Importo", "idCapitolo", "Note", "Numero", "idFornitore", "NumeroDocumento",
          "DataDocumento", "Acconti", "Pagato", "PagatoRit", "AccontiEse", "PagatoEse", "PagatoRitEse", "AccontiGes",
          "PagatoGes", "PagatoRitGes"},
         "Movimenti", " returning idMovimento,Numero",
         [&](int i) {
-            return std::vector<db::Value>{0, 1, Gestione.idGestione, Gestione.idEsercizio, giorno, false, false, false,
-                                          false, false, false, importo(i), capitolo,
-                                          db::Value("Base " + std::to_string(i)), primo + i, fornitore,
-                                          db::Value("B" + std::to_string(i)), giorno, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                                          0.0, 0.0, 0.0};
+            return std::vector<db::Value>{0, 1, Gestione.idGestione, Gestione.idEsercizio, Giorno(campo(i, 1)), false,
+                                          false, false, false, false, false, Euro(campo(i, 5)),
+                                          trovato(capitoli, campo(i, 7)), db::Value(campo(i, 4)), primo + i,
+                                          trovato(fornitori, campo(i, 6)), db::Value(campo(i, 8)),
+                                          Giorno(campo(i, 3)), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         },
         [&](const db::ResultSet& scritte) {
             for (std::size_t r = 0; r < scritte.RowCount(); ++r) {
                 const long long n = scritte.Cells[r * 2 + 1].ToInt64() - primo;
-                if (n >= 0 && n < kSpese)
+                if (n >= 0 && n < quante)
                     ids[static_cast<std::size_t>(n)] = scritte.Cells[r * 2];
             }
         });
     InserisciABlocchi(
-        kSpese,
+        quante,
         {"idCondominio", "idEsercizio", "idEsercizioReg", "Progressivo", "idMovimento", "idConto", "idCausale", "Data",
          "Importo", "CodiceTributoF24", "Descrizione", "Verificato", "IgnoraMovCC"},
         "MovCC", "",
         [&](int i) {
             return std::vector<db::Value>{Gestione.idCondominio, Gestione.idEsercizio, id(anno),
-                                          id(anno == 0 ? 0 : ultimo + 1 + i), ids[static_cast<std::size_t>(i)], conto,
-                                          causale, giorno, importo(i), db::Value(), db::Value("bonifico"), false,
-                                          false};
+                                          id(anno == 0 ? 0 : ultimo + 1 + i), ids[static_cast<std::size_t>(i)],
+                                          trovato(conti, campo(i, 9)), causale, Giorno(campo(i, 2)),
+                                          Euro(campo(i, 5)), db::Value(), db::Value(campo(i, 10)), false, false};
         },
         [](const db::ResultSet&) {});
     std::int64_t totale = 0;
-    for (int i = 0; i < kSpese; ++i)
-        totale += importo(i).Val;
-    RegistraSuSaldo(conto, causale, db::Currency::FromScaled(totale));
+    for (int i = 0; i < quante; ++i)
+        totale += Euro(campo(i, 5)).Val;
+    const auto conto = conti.find(campo(0, 9));
+    RegistraSuSaldo(conto == conti.end() ? 0 : conto->second, causale, db::Currency::FromScaled(totale));
     EseguiBench("update Gestioni set bErroreRiparto=" + std::string(sqlEngine->SqlTrue()) +
                 " where idGestione=" + std::to_string(Gestione.idGestione));
 }
@@ -318,28 +399,21 @@ Esito UnaMisura(const std::string& connessione, const std::string& cartella)
     });
     const int capitolo = form->TrovaOCreaCapitolo(vornbase::clsString("Manutenzioni"));
     const int conto = form->TrovaOCreaConto(vornbase::clsString("Banca Uno"));
-    const int fornitore = SelectInt("select idFornitore from Fornitori where Ditta='Idraulica Blu'");
+    esito.ok = capitolo > 0 && conto > 0 && esito.ok;
     const int causale = SelectInt("select idCausale from Causali where Nome='Dare'");
 
     const db::Currency saldoIniziale = SaldoConto(conto);
+    const std::string fileBase = Scrivi(cartella, "base.csv", FileSpese("Base", "B"));
     esito.speseBase = bench::Misura([&] {
         clsTransaction scope(*sqlEngine);
-        ScriviBase(capitolo, fornitore, conto, causale);
+        ScriviBase(fileBase, causale);
         esito.ok = scope.Commit() && esito.ok;
     });
     const db::Currency saldoBase = SaldoConto(conto);
     const bool segnataBase = DaRicalcolare();
     EseguiBench("update Gestioni set bErroreRiparto=" + std::string(sqlEngine->SqlFalse()) +
                 " where idGestione=" + std::to_string(Gestione.idGestione));
-    std::string spese = "Protoc.;Dt.compet.;Dt.pagam.;Dt.fattur.;Descrizione;Importo;Fornitore;Conto;Documento;"
-                        "Risorsa;Rif.pag.;Imprevisto;Ripartizione;Scadenza;Note interne;Riconciliato\r\n";
-    for (int i = 0; i < kSpese; ++i) {
-        char importo[32];
-        std::snprintf(importo, sizeof importo, "%d,%02d", (123456 + i) / 100, (123456 + i) % 100);
-        spese += std::to_string(i) + ";08/01/2024;08/01/2024;08/01/2024;Import " + std::to_string(i) + ";" + std::string(importo) +
-                 ";Idraulica Blu;Manutenzioni;I" + std::to_string(i) + ";Banca Uno;bonifico;;;;;\r\n";
-    }
-    const std::string fileSpese = Scrivi(cartella, "spese.csv", spese);
+    const std::string fileSpese = Scrivi(cartella, "spese.csv", FileSpese("Import", "I"));
     esito.spese = bench::Misura([&] { esito.ok = Importa(form, fileSpese) && esito.ok; });
     // Both sides wrote every row, the same columns, moved the account's balance by as much and flagged the account.
     const Scritte base = Leggi("Base");

@@ -35,6 +35,12 @@ db::TDateTime Data(const vornbase::clsDateTime& data)
     return db::EncodeDateTime(parti);
 }
 
+// A day bound to a statement, null for none.
+db::Value Giorno(db::TDateTime giorno)
+{
+    return giorno.Val == 0 ? db::Value() : db::Value(giorno);
+}
+
 // The flow's text from its Base64 zlib block; false when it is not such a block.
 bool TestoFlusso(const clsString& cbi, clsString& testo)
 {
@@ -101,6 +107,10 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
     // Only the condominium's own rows: an id of another condominium's flow is never touched.
     const std::string proprie = " and idGestione in(select idGestione from Gestioni where idCondominio=" +
                                 std::to_string(g.idCondominio) + ")";
+    // One text for every paid form, prepared once.
+    const std::string segna = "update RigheMAV set idEsitoMAV=:esito,TipoEsito='P',ImportoIncasso=:importo,"
+                              "DataIncasso=:incasso,ValutaIncasso=:valuta,CausaleIncasso=:causale where "
+                              "idRigaMAV=:riga" + proprie;
     const int n = mav.flows.Count();
     for (int i = 0; i < n; ++i) {
         const cbi::clsFlussoCBI* flusso = mav.flows.GetAt(i);
@@ -109,23 +119,24 @@ int LeggiFlussoEsitiMAV(clsGestione& g, int idEsito, const clsString& testo)
             const auto* incasso = dynamic_cast<const cbi::clsRigaIncassi*>(flusso->dispositions.GetAt(j));
             if (incasso == nullptr || incasso->id == 0)
                 continue;
-            if (recalc::SelezionaIntero("select count(*) from RigheMAV where idRigaMAV=" + std::to_string(incasso->id) +
-                                        proprie) == 0) {
+            condavero::MostraAvanzamento(clsString("flusso N.") + (i + 1) + "/" + n + ": riga " + (j + 1) + "/" + m);
+            // The row is the condominium's when the update finds it.
+            const int segnate = DbExecuteBound(
+                segna, {{"esito", idEsito},
+                        {"importo", db::Currency::FromScaled(static_cast<std::int64_t>(incasso->amount) * 100)},
+                        {"incasso", Giorno(Data(incasso->paymentDate))},
+                        {"valuta", Giorno(Data(incasso->valueDate))},
+                        {"causale", db::Value(incasso->causalCode.ToStdString())},
+                        {"riga", incasso->id}});
+            if (segnate < 0)
+                return -1;
+            if (segnate == 0) {
                 clsString importo;
                 importo.AssignDouble(incasso->amount / 100.0, 2, true, false);
                 saltati.push_back("il pagamento di " + importo.ToStdString() + " del " +
                                   incasso->paymentDate.FormatDateDMY(false).ToStdString() + " per la riga MAV " +
                                   std::to_string(incasso->id) + ", che non \xE8 di questo condominio");
-                continue;
             }
-            condavero::MostraAvanzamento(clsString("flusso N.") + (i + 1) + "/" + n + ": riga " + (j + 1) + "/" + m);
-            if (DbExecute("update RigheMAV set idEsitoMAV=" + std::to_string(idEsito) + ",TipoEsito='P',ImportoIncasso=" +
-                      sqlEngine->SqlCurrency(db::Currency::FromScaled(static_cast<std::int64_t>(incasso->amount) * 100)) +
-                      ",DataIncasso=" + DbDateOrNull(Data(incasso->paymentDate), false) +
-                      ",ValutaIncasso=" + DbDateOrNull(Data(incasso->valueDate), false) +
-                      ",CausaleIncasso=" + sqlEngine->SqlString(incasso->causalCode) +
-                          " where idRigaMAV=" + std::to_string(incasso->id) + proprie) < 0)
-                return -1;
         }
     }
     if (DbExecute("update EsitiMAV set Elaborato=" + sqlEngine->SqlTrue() + questo) < 0)
