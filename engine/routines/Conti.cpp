@@ -107,7 +107,7 @@ void RimuoviCacheMovCC(const std::string& nomeDataSet)
 
 std::string NomeEsercizio(const clsString& descrizione)
 {
-    const std::string nome = clsString(descrizione).Trim().ToStdString();
+    const std::string nome = descrizione.ToStdString();
     return nome.rfind("Esercizio", 0) == 0 ? nome : "Esercizio " + nome;
 }
 

@@ -26,7 +26,8 @@ clsCacheMovCC* CercaCacheMovCC(const std::string& nomeDataSet);
 // Drops the entry of the data set; a name without entry changes nothing.
 void RimuoviCacheMovCC(const std::string& nomeDataSet);
 
-// A financial year named as a sentence says it: "Esercizio 2026" for both "2026" and "Esercizio 2026".
+// A financial year named as a sentence says it: "Esercizio 2026" for both "2026" and "Esercizio 2026"; the
+// description as read from its row, trimmed.
 std::string NomeEsercizio(const vornbase::clsString& descrizione);
 // The day a new card proposes: today when it falls in the current financial year, else the year's nearer end.
 db::TDateTime GiornoNellEsercizio();

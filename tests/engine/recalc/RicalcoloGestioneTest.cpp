@@ -386,17 +386,37 @@ TEST_P(RicalcoloGestioneTest, ScopeDecidesWhatRunsAndAFailedStepIsUndoneAndCount
 TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheCardsTakeNamesItsEntry)
 {
     StradaMaestra();
+    Exec("update Gestioni set Descrizione='Ordinaria' where idGestione=3");
+    Exec("update Esercizi set Descrizione='2023' where idEsercizio=2");
+    Gestione.DescrizioneGestione = vornbase::clsString("Ordinaria");
+    Gestione.DescrizioneEsercizio = vornbase::clsString("2023");
+    // The line names the entry's number, date and kind, its account and the amount as stored.
+    const auto detto = [this] {
+        const std::string log = Utf8Log();
+        const std::size_t inizio = log.find("errore\tIl movimento n. ");
+        return inizio == std::string::npos ? log : log.substr(inizio, log.find('\n', inizio) - inizio);
+    };
+    const std::string riga = "errore\tIl movimento n. 1 del 10/01/2023 (preventivo, Gestione Ordinaria) ha un importo "
+                             "che il ricalcolo non pu\xC3\xB2 sommare: ";
+    // One cent past the largest, either sign, and far past it (a double keeps its digits as it can).
     for (const char* importo : {"1000000000000", "-1000000000000", "9999999999999.99", "922337203685477.58"}) {
         Exec(std::string("update Movimenti set Importo=") + importo + " where idMovimento=1");
         Gestione.RigheLog.Clear();
         EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0) << importo;
-        const std::string log = Utf8Log();
-        const std::size_t riga = log.find("errore\tIl movimento n. 1 del 10/01/2023 (preventivo, Gestione ");
-        ASSERT_NE(riga, std::string::npos) << importo << "\n" << log;
-        // On the same line, after the account's name.
-        EXPECT_LT(log.find(") ha un importo che il ricalcolo non pu\xC3\xB2 sommare: ", riga), log.find('\n', riga))
-            << log;
+        EXPECT_EQ(detto().substr(0, riga.size()), riga);
+        if (std::string(importo).size() < 17)
+            EXPECT_EQ(detto(), riga + importo);
     }
+    // Of three entries past it, the budget's first by number is named.
+    Exec("update Movimenti set Importo=-1000000000000 where idMovimento=2");
+    Exec("update Movimenti set Importo=1000000000000 where idMovimento=1");
+    Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(3,2,3,0,2,0,30,2000000000000,'2023-01-11')");
+    Gestione.RigheLog.Clear();
+    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
+    EXPECT_EQ(detto(), riga + "1000000000000");
+    Exec("delete from Movimenti where idMovimento=3");
+    Exec("update Movimenti set Importo=1000 where idMovimento=2");
     // At the largest an entry keeps, either sign.
     for (const char* importo : {"999999999999.99", "-999999999999.99"}) {
         Exec(std::string("update Movimenti set Importo=") + importo + " where idMovimento=1");

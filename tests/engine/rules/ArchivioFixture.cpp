@@ -334,6 +334,26 @@ long long ArchivioTest::Int(const std::string& sql)
     return text == "<none>" || text == "<null>" ? 0 : std::atoll(text.c_str());
 }
 
+std::vector<std::string> ArchivioTest::RigheMostrate(const std::string& sql)
+{
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+    EXPECT_NE(righe, nullptr) << sql << ": " << sqlEngine->LastError();
+    std::vector<std::string> lette;
+    if (righe == nullptr)
+        return lette;
+    for (righe->First(); !righe->Eof(); righe->Next()) {
+        std::string riga;
+        for (int i = 0; i < righe->FieldCount(); ++i) {
+            // A flag as 0 or 1: one database keeps it as a number.
+            const db::TField* campo = righe->Fields(i);
+            const bool bandiera = campo->DataType() == db::TFieldType::ftBoolean && !campo->IsNull();
+            riga += (i == 0 ? "" : " | ") + (bandiera ? std::string(campo->AsBoolean() ? "1" : "0") : campo->DisplayText());
+        }
+        lette.push_back(riga);
+    }
+    return lette;
+}
+
 void ArchivioTest::Exec(const std::string& sql)
 {
     ASSERT_EQ(DbExecute(sql), 1) << sql << ": " << sqlEngine->LastError();

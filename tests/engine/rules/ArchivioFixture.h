@@ -40,6 +40,8 @@ protected:
     // First column of the first row as text; "<none>" without a row.
     std::string Text(const std::string& sql);
     long long Int(const std::string& sql);
+    // Every row as the user reads it: the columns' shown texts (flags as 0 or 1) joined by " | ".
+    std::vector<std::string> RigheMostrate(const std::string& sql);
     void Exec(const std::string& sql);
 
     // Set by a fixture whose SetUp calls PreparaArchivio at once: the empty database is then not made before.

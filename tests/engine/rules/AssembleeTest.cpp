@@ -390,6 +390,9 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         {8, "FFC", true, 2, 3, 6000000, 7000000, {"300", "300", "100"}},  // half the heads, over two thirds
         {8, "FFC", false, 2, 3, 4000000, 7000000, {"200", "200", "300"}}, // half the heads, 4/7 of the thousandths
         {9, "FFC", false, 2, 3, 2000000, 3000000, {"100", "100", "100"}}, // half the thousandths, two thirds of heads
+        // A kind that states no heads' fraction asks the heads only one in favour.
+        {13, "FCC", true, 1, 3, 6000000, 7000000, {"600", "50", "50"}},
+        {13, "FCC", false, 1, 3, 3000000, 7000000, {"300", "200", "200"}},
         {1, "FFF", true, 3, 3, 6000000, 6000000, {"200", "200", "200"}, "null"},
         {1, "FFC", false, 2, 3, 4000000, 6000000, {"200", "200", "200"}, "null"},
         // Decimals that begin with zeros are kept as they are.
@@ -413,7 +416,9 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
               "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
               "values(11,'Quasi tutti o piu',2147483646,2147483647,0,0,1)",
               "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,Confronto) "
-              "values(12,'Nessuna soglia o piu',0,1,0,1,1)"});
+              "values(12,'Nessuna soglia o piu',0,1,0,1,1)",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,Confronto) "
+              "values(13,'Meta millesimi',1,2,0)"});
     Exec("delete from DelibereAssemblea");
     for (int p = 0; p < 3; ++p)
         Partecipante(110 + p, 50 + p, 1);
@@ -590,7 +595,10 @@ TEST_P(AssembleeTest, TheKindsOfTheMeetingSayWhomToCall)
               "values(12,'Nessuno',0,0,0)",
               "insert into TipoDelibere(idTipoDelibere,Descrizione,bInviaPro,bInviaAff,bInviaUsu) "
               "values(13,'Usufruttuari',0,0,1)",
-              "update Unita set idUsufruttuarioUni=53 where idUnita=62"});
+              "update Unita set idUsufruttuarioUni=53 where idUnita=62",
+              // Bianchi owns a unit of another building: no title of this one.
+              "insert into Condomini(idCondominio,Nome) values(2,'Secondo')",
+              "insert into Unita(idUnita,idCondominio,Interno,idProprietarioUni) values(65,2,'65',52)"});
     Partecipante(110, 50, 1);
     Partecipante(111, 51, 1);
     Partecipante(113, 52, 1);
@@ -641,13 +649,12 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     RispondiMessaggio(Messaggi);
     AggiornaPartecipantiAssemblea(100);
     EXPECT_EQ(Messaggi.back(), "Fatto!");
-    EXPECT_EQ(Text("select idPersona from PersoneAssemblea where idAssemblea=100 order by Ordine"), "50");
-    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 3);
-    EXPECT_EQ(Int("select Presente from PersoneAssemblea where idPersonaAssemblea=110"), 0);
-    EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersonaAssemblea=110"), 3505000);
-    EXPECT_EQ(Int("select Presente from PersoneAssemblea where idPersona=54"), 1);
-    EXPECT_EQ(Text("select Persona from PersoneAssemblea where idPersona=51"), "Verdi Anna");
-    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idPersona in(53,55,58)"), 0);
+    // Every participant whole: the rows kept take the owner's name, order and thousandths, the new ones are present.
+    const std::string partecipanti = "select idPersona,Persona,Presente,Millesimi,Ordine from PersoneAssemblea where "
+                                     "idAssemblea=100 order by idPersona";
+    EXPECT_EQ(RigheMostrate(partecipanti),
+              (std::vector<std::string>{"50 | Rossi Mario | 0 | 350,5000 | 1", "51 | Verdi Anna | 1 | 300,0000 | 2",
+                                        "54 | Gialli Rita | 1 | 349,5000 | 5"}));
     // The votes of the participant who went went with him.
     EXPECT_EQ(Voti("idPersonaAssemblea=115"), 0);
     EXPECT_EQ(Voti("idPersonaAssemblea=110"), 2);
@@ -702,6 +709,16 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
                                                " and idPersona=" + std::to_string(persona)));
         EXPECT_EQ(letti, g.Attesi) << g.Gruppo;
     }
+
+    // A meeting without its table takes the year's only one and keeps it.
+    Exec("insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione) values(106,1,'2024-10-10',1)");
+    RispondiDomanda(vcl::IDYES);
+    RispondiDomanda(vcl::IDYES);
+    RispondiMessaggio(Messaggi);
+    AggiornaPartecipantiAssemblea(106);
+    EXPECT_EQ(Messaggi.back(), "Fatto!");
+    EXPECT_EQ(Int("select idTabella from Assemblee where idAssemblea=106"), 20);
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=106"), 4);
 
     // A statement that fails undoes the rebuild and says so instead of "Fatto!".
     Exec("insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella) values(103,1,'2024-08-10',1,20)");

@@ -171,7 +171,10 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     const int id = GetFieldAsInt(movcc, "idMovCC");
     ASSERT_NE(id, 0);
     EXPECT_EQ(Saldo(30), 1000000);
-    EXPECT_EQ(Int("select idEsercizioReg from MovCC where idMovCC=" + std::to_string(id)), 2);
+    // The whole row as stored: in the year's register after its last number, not yet checked, in the balances.
+    const std::string colonne = "select idConto,idCausale,Data,Importo,Verificato,IgnoraMovCC,idEsercizioReg,"
+                                "Progressivo,Descrizione from MovCC where idMovCC=";
+    EXPECT_EQ(RigheMostrate(colonne + std::to_string(id)), std::vector<std::string>{"30 | 41 | 10/03/2025 | 100,00 | 0 | 0 | 2 | 1 | "});
 
     // The stored balance moves by the difference: a balance set by hand keeps its offset.
     Exec("update Conti set Saldo=1000 where idConto=30");
@@ -235,6 +238,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     SetFieldAsInt(movcc, "idCausale", 42);
     SetFieldAsDateTime(movcc, "Data", Giorno(2025, 4, 1).Val);
     SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(700000));
+    SetFieldAsString(movcc, "Descrizione", "Giro in cassa");
     Scegli(Titoli, 1);
     movcc->Post();
     ASSERT_EQ(Titoli, std::vector<std::string>{"Scegli il Conto Conto di destinazione?"});
@@ -247,14 +251,36 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     EXPECT_EQ(Saldo(31), 700000);
     EXPECT_EQ(Utf8(GetFieldAsString(movcc, "calGiroconto")), "Cassa");
     EXPECT_EQ(Utf8(GetFieldAsString(movcc, "calCausale")), "Giroconto uscita");
+    // Both sides whole, each with the account of the other it links.
+    const std::string coppia =
+        "select Conti.Nome,idCausale,Data,Importo,Verificato,IgnoraMovCC,Descrizione,(select Nome from Conti c inner "
+        "join MovCC g on g.idConto=c.idConto where g.idMovCC=MovCC.idMovCCGiro) from MovCC inner join Conti on "
+        "Conti.idConto=MovCC.idConto where idMovCC in(" + std::to_string(giro) + ",(" + gemello + ")) order by idMovCC";
+    EXPECT_EQ(RigheMostrate(coppia), (std::vector<std::string>{"Banca | 42 | 01/04/2025 | 70,00 | 0 | 0 | Giro in cassa | Cassa",
+                                                  "Cassa | 43 | 01/04/2025 | 70,00 | 0 | 0 | Giro in cassa | Banca"}));
     movcc->Edit();
     SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(800000));
+    SetFieldAsDateTime(movcc, "Data", Giorno(2025, 4, 2).Val);
     movcc->Post();
+    EXPECT_EQ(RigheMostrate(coppia), (std::vector<std::string>{"Banca | 42 | 02/04/2025 | 80,00 | 0 | 0 | Giro in cassa | Cassa",
+                                                  "Cassa | 43 | 02/04/2025 | 80,00 | 0 | 0 | Giro in cassa | Banca"}));
     EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovCC=(" + gemello + ")"), 800000);
     EXPECT_EQ(Int("select idMovCCGiro from MovCC where idMovCC=" + std::to_string(giro)), Int(gemello))
         << "an edit keeps the link to its twin";
     EXPECT_EQ(Saldo(30), -800000);
     EXPECT_EQ(Saldo(31), 800000);
+
+    // A causal that is its own counterpart moves its account alone: no other account asked, no twin.
+    Exec("insert into Causali(idCausale,Nome,Segno,bRitenuta,bSaldo,idCausaleGiro) values(47,'Rettifica',1,0,0,47)");
+    movcc->Append();
+    SetFieldAsInt(movcc, "idConto", 31);
+    SetFieldAsInt(movcc, "idCausale", 47);
+    SetFieldAsDateTime(movcc, "Data", Giorno(2025, 4, 3).Val);
+    SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(50000));
+    movcc->Post();
+    EXPECT_EQ(RigheMostrate("select idConto,Importo,idMovCCGiro from MovCC where idCausale=47"),
+              std::vector<std::string>{"31 | 5,00 | "});
+    EXPECT_EQ(Saldo(31), 850000);
 
     // Deleting one side deletes the other and corrects both accounts.
     ASSERT_TRUE(LocateId(movcc, "idMovCC", giro));
@@ -263,6 +289,15 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
                   std::to_string(giro)),
               0);
     EXPECT_EQ(CercaCacheMovCC("tblMovCC"), nullptr);
+    // A twin that alone holds the link (rows of an older archive) goes with the row it links.
+    Exec("insert into MovCC(idMovCC,idCondominio,idConto,idCausale,Data,Importo) values(950,1,30,42,'2025-05-02',10)");
+    Exec("insert into MovCC(idMovCC,idCondominio,idConto,idCausale,idMovCCGiro,Data,Importo) "
+         "values(951,1,31,43,950,'2025-05-02',10)");
+    AggiornaSaldiConti(1, 0);
+    movcc->Refresh();
+    ASSERT_TRUE(LocateId(movcc, "idMovCC", 950));
+    movcc->Delete();
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovCC in(950,951)"), 0);
     for (int conto : {30, 31})
         EXPECT_EQ(Saldo(conto), Calcolato(conto)) << conto;
 }
@@ -306,8 +341,9 @@ TEST_P(RegoleMovimentiTest, AListThatFailsStopsTheRowThatAskedForIt)
 
 TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegisterAsksFirst)
 {
+    // A description typed with blanks around it is named without them.
     Archivio({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-              "values(4,1,'2026','2026-01-01','2026-12-31')"});
+              "values(4,1,' 2026 ','2026-01-01','2026-12-31')"});
     damCondominio->tblConti->Open();
     db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
     movcc->SetFiltered(false);
@@ -362,8 +398,8 @@ TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegi
                           "contabilit\xC3\xA0 gi\xC3\xA0 stampato, dal numero 2: quando il registro sar\xC3\xA0 "
                           "rinumerato i numeri stampati cambieranno.\n\nRegistro comunque?");
     movcc->Cancel();
-    // One numbered registration after it is named alone.
-    rispondi(vcl::IDNO);
+    // One numbered registration after it is named alone; Cancel keeps it unposted as No does.
+    rispondi(vcl::IDCANCEL);
     EXPECT_ANY_THROW(registra(Giorno(2025, 3, 16)));
     ASSERT_EQ(domande.size(), 2u);
     EXPECT_EQ(domande[1], "La registrazione del 16/03/2025 precede una registrazione gi\xC3\xA0 numerata nel registro "
@@ -387,6 +423,27 @@ TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegi
                           "contabilit\xC3\xA0 gi\xC3\xA0 stampato, dal numero 3: quando il registro sar\xC3\xA0 "
                           "rinumerato i numeri stampati cambieranno.\n\nRegistro comunque?");
     movcc->Cancel();
+
+    // The register asked about is the one the day goes into: 2025's print says nothing of 2026's numbers, until
+    // 2026's register is printed too; both questions then come in one.
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,idEsercizio,idEsercizioReg,Progressivo,Data,Importo) "
+         "values(1,30,41,4,4,1,'2026-05-01',10)");
+    const std::string fuori = "La data della registrazione (02/03/2026) \xC3\xA8 fuori dall'Esercizio 2025 (dal "
+                              "01/01/2025 al 31/12/2025): andr\xC3\xA0 nel registro di contabilit\xC3\xA0 "
+                              "dell'Esercizio 2026.";
+    rispondi(vcl::IDNO);
+    EXPECT_ANY_THROW(registra(Giorno(2026, 3, 2)));
+    movcc->Cancel();
+    Exec("insert into StoricoStampe(idModulo,idCondominio,idEsercizio,Data) values(900,1,4,'2026-06-30')");
+    rispondi(vcl::IDNO);
+    EXPECT_ANY_THROW(registra(Giorno(2026, 3, 2)));
+    movcc->Cancel();
+    ASSERT_EQ(domande.size(), 5u);
+    EXPECT_EQ(domande[3], fuori + "\n\nRegistro comunque?");
+    EXPECT_EQ(domande[4], fuori + "\n\nLa registrazione del 02/03/2026 precede una registrazione gi\xC3\xA0 numerata "
+                          "nel registro di contabilit\xC3\xA0 gi\xC3\xA0 stampato, dal numero 1: quando il registro "
+                          "sar\xC3\xA0 rinumerato i numeri stampati cambieranno.\n\nRegistro comunque?");
+    EXPECT_EQ(Int("select count(*) from MovCC where Data>='2026-01-01'"), 1);
 }
 
 // A registration dated on a year's first or last day, at any hour, goes into that year's register after its last
@@ -400,6 +457,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         "insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
         "values(5,1,'2024','2024-01-01','2024-12-31')"};
     // Registers: 2024 up to number 1, 2025 up to 2, 2026 up to 3.
+    // 901 is a registration of 2024's accounts, the others of 2025's.
     const struct {
         int Id, Registro, Numero;
         const char* Data;
@@ -407,7 +465,8 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
                     {904, 4, 1, "2026-02-01"}, {905, 4, 2, "2026-03-01"}, {906, 4, 3, "2026-04-01"}};
     for (const auto& r : presenti)
         righe.push_back("insert into MovCC(idMovCC,idCondominio,idConto,idCausale,idEsercizio,idEsercizioReg,"
-                        "Progressivo,Data,Importo) values(" + std::to_string(r.Id) + ",1,30,41,2," +
+                        "Progressivo,Data,Importo) values(" + std::to_string(r.Id) + ",1,30,41," +
+                        std::string(r.Id == 901 ? "5," : "2,") +
                         std::to_string(r.Registro) + "," + std::to_string(r.Numero) + ",'" + r.Data + "',10)");
     Archivio(righe);
     damCondominio->tblConti->Open();
@@ -451,7 +510,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
     } spostate[] = {
         {903, Giorno(2026, 12, 31), true, "4 n. 5"},   // into 2026 after its last
         {902, Giorno(2025, 12, 31), false, "2 n. 1"},  // inside its own year: its number stays
-        {901, Giorno(2025, 1, 1), false, "2 n. 5"},    // from 2024 into 2025 after its last
+        {901, Giorno(2025, 1, 1), true, "2 n. 5"},     // out of its 2024 into 2025 after its last
         // Edited again on the same day, a year's last or first: register and number stay.
         {903, Giorno(2026, 12, 31), false, "4 n. 5"},
         {901, Giorno(2025, 1, 1), false, "2 n. 5"},
@@ -558,6 +617,12 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
         "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,34,46,'2025-03-01',40,0)",
         "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,34,40,'2025-03-05',10,0)",
         "insert into Estratti(idEstratto,idCondominio,idConto,Nome) values(90,1,30,'Marzo')",
+        // Amounts below the cent add up to the ten-thousandth.
+        "insert into Conti(idConto,idCondominio,Nome,Tipo) values(35,1,'Frazioni',3)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,35,41,'2025-01-05',0.003,0)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,35,41,'2025-01-06',0.003,0)",
+        // A registration dated years ahead counts in the stored balance.
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,35,41,'2099-01-10',1,0)",
     };
     for (int i = 1; i <= 120; ++i) {
         righe.push_back("insert into RigheEstratto(idRigaEstratto,idEstratto,Importo) values(" + std::to_string(1000 + i) +
@@ -575,17 +640,23 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     EXPECT_EQ(CalcolaSaldoConto(33, db::TDateTime(), false).Val, 850000);
     EXPECT_EQ(CalcolaSaldoConto(34, Giorno(2025, 2, 28), false).Val, 1000000);
     EXPECT_EQ(CalcolaSaldoConto(34, db::TDateTime(), false).Val, 300000) << "from the latest balance on";
+    EXPECT_EQ(CalcolaSaldoConto(35, Giorno(2025, 12, 31), false).Val, 60);
+    EXPECT_EQ(CalcolaSaldoConto(35, db::TDateTime(), false).Val, 10060);
     // The accounts of one kind (the 120 registrations below are on a cash account of kind 0), or of every kind.
-    for (const auto& [tipo, saldo] : {std::pair{1, 850000LL}, std::pair{0, 1200000LL}, std::pair{-1, 2350000LL}})
+    for (const auto& [tipo, saldo] : {std::pair{1, 850000LL}, std::pair{0, 1200000LL}, std::pair{-1, 2360060LL}})
         EXPECT_EQ(CalcolaSaldoConti(db::TDateTime(), 1, tipo).Val, saldo) << tipo;
+    // A balance at a date is told, not stored: the accounts keep the balances they hold.
+    EXPECT_EQ(CalcolaSaldoConti(Giorno(2025, 1, 31), 1, 1).Val, 100000);
+    EXPECT_EQ(Int("select count(*) from Conti where Saldo<>0"), 0);
     AggiornaSaldiConti(7, 33);
     EXPECT_EQ(Saldo(33), 850000);
     // The upgrade steps reach the same routines.
     Exec("update Conti set Saldo=0");
     schema::Servizi().AggiornaSaldiConti(1, 0);
     EXPECT_EQ(Saldo(33), 850000);
-    // The 120 registrations of 1.00 carry no ignore flag: they count.
+    // The 120 registrations of 1.00 carry no ignore flag: they count; so does the one dated years ahead.
     EXPECT_EQ(Saldo(31), 1200000);
+    EXPECT_EQ(Saldo(35), 10060);
 
     // An IBAN typed with blanks and lower case.
     damCondominio->tblConti->Open();
@@ -1657,7 +1728,16 @@ TEST_P(RegoleMovimentiTest, TheDeadlinePaymentIsRegisteredOnceAndAgainAfterItsRe
     RispondiMessaggio(Messaggi, vcl::IDYES);
     Scegli(Titoli, 0);
     Scegli(Titoli, 3);
-    EXPECT_NE(RegistraPagamentoScadenza(90), 0);
+    const int pagata = RegistraPagamentoScadenza(90);
+    EXPECT_NE(pagata, 0);
+    // A registration deleted where its deadline was not told (the deadline still names it) lets it be paid again.
+    Exec("delete from MovCC where idMovCC=" + std::to_string(pagata));
+    RispondiMessaggio(Messaggi, vcl::IDYES);
+    Scegli(Titoli, 0);
+    Scegli(Titoli, 3);
+    const int ancora = RegistraPagamentoScadenza(90);
+    EXPECT_NE(ancora, 0);
+    EXPECT_EQ(Int("select idMovCC from Scadenze where idScadenza=90 and Segnala=0"), ancora);
 
     // A deadline of zero asks first.
     RispondiMessaggio(Messaggi, vcl::IDYES);
