@@ -769,6 +769,16 @@ TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMade
             << caso.file;
         EXPECT_EQ(Text("select coalesce(CF,'') from Fornitori where Ditta='SOCIETA'' ALPHA SRL'"), caso.cf) << caso.file;
     }
+    // A code of a line break alone, as a JSON document may give it, is no code: the country alone is no VAT number.
+    Svuota();
+    Exec("delete from FornitoriCondominio");
+    Exec("delete from Fornitori where Ditta='SOCIETA'' ALPHA SRL'");
+    std::string json = kJson;
+    const std::string italiana = R"("IdPaese":"IT","IdCodice":"01234567890")";
+    ASSERT_NE(json.find(italiana), std::string::npos);
+    json.replace(json.find(italiana), italiana.size(), R"("IdPaese":"CH","IdCodice":"\n")");
+    EXPECT_TRUE(Contiene(Importa(Cartella({{"acapo.json", json}})), errata("CH", "acapo.json")));
+    EXPECT_EQ(Text("select coalesce(PIVA,'') from Fornitori where Ditta='SOCIETA'' ALPHA SRL'"), "");
 }
 
 TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
