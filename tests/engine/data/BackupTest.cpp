@@ -397,8 +397,20 @@ TEST_P(BackupTest, WithTheTextOnlyFlagTheRestoreTextGoesToTheClipboardAndNothing
                                          clsString(), true));
     EXPECT_EQ(Take(), changed);
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    EXPECT_NE(text.find(Database + "_sql.Condavero_X."), std::string::npos) << text;
-    EXPECT_NE(text.find(IsPostgres() ? "pg_restore --clean" : "pragma integrity_check"), std::string::npos) << text;
+    // The backup file unpacked, as its first line names it; then each step in its order.
+    ASSERT_EQ(text.rfind("-- ", 0), 0u) << text;
+    const std::string file = text.substr(3, text.find('\n') - 3);
+    EXPECT_EQ(fs::path(file).filename().string().rfind(Database + "_sql.Condavero_X.", 0), 0u) << file;
+    const std::string steps =
+        IsPostgres() ? "pg_restore --list --file=elenco.txt " + file +
+                           "\npg_restore --clean --if-exists --no-owner --use-list=elenco.txt --file=ripristino.sql " +
+                           file + "\npsql --single-transaction --set=ON_ERROR_STOP=1 --file=svuota.sql "
+                                  "--file=ripristino.sql --dbname=" + Database + "\n"
+                     : "-- " + file + "\ncopia di \"" + file + "\" in un file accanto a \"" + Archive +
+                           "\"\npragma integrity_check\nsostituzione di \"" + Archive + "\" con la copia verificata\n";
+    EXPECT_TRUE(text.ends_with(steps)) << text;
+    if (!IsPostgres())
+        EXPECT_EQ(text, steps);
 }
 
 TEST_P(BackupTest, APasswordPackageRestoresWithItsPasswordOnly)
@@ -720,6 +732,12 @@ TEST_P(BackupTest, EveryBackupFileOfAPackageIsRestoredInTurn)
     Change();
     EXPECT_FALSE(Restore(pack(whole, cut))) << "the result is the second file's";
     EXPECT_EQ(Take(), before) << "the first file was restored whole";
+    // A plain copy named in capitals, as another system writes it, is restored as well.
+    const std::string capitals = Root + "/INTERA.BAK";
+    fs::copy_file(dump, capitals);
+    Change();
+    EXPECT_TRUE(Restore(capitals));
+    EXPECT_EQ(Take(), before);
 }
 
 TEST_P(BackupTest, NoDatabaseNameOrMasterRestoresNothing)
@@ -757,7 +775,9 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     EXPECT_EQ(App->Progress, (std::vector<std::string>{"Backup archivi...", "ok"}));
     EXPECT_TRUE(App->Messages.empty());
 
-    // Sent to support: the request is noted in the archive folder and the package goes up in parts.
+    // Sent to support: the request is noted in the archive folder, dated by the program's clock, and the package
+    // goes up in parts.
+    const support::OrologioFisso orologio(db::EncodeDateTime({2025, 3, 14, 9, 26, 53}));
     App->Progress.clear();
     App->SetCustomerCode(clsString("C123"));
     App->SiteAddress = clsString("https://www.condavero.example");
@@ -772,10 +792,8 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     EXPECT_EQ(App->Messages, (std::vector<std::string>{"E:Errore di connessione WEB",
                                                        "E:Non posso copiare il backup in " + Root + "/manca!"}));
     const std::string note = Content(Root + "/Archivi/a.txt");
-    EXPECT_TRUE(std::regex_search(note, std::regex("^\r\n_________________________ \\d\\d/\\d\\d/\\d{4} "
-                                                   "\\d\\d:\\d\\d:\\d\\d\r\nLa stampa non parte\r\nemail = "
-                                                   "studio@example.it\r\n$")))
-        << note;
+    EXPECT_EQ(note, "\r\n_________________________ 14/03/2025 09:26:53\r\nLa stampa non parte\r\nemail = "
+                    "studio@example.it\r\n");
 
     // A cancelled request makes no backup.
     App->AnswerRequest = false;
@@ -1146,7 +1164,7 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
         SCOPED_TRACE(caso.Package + " / " + caso.Password);
         EXPECT_FALSE(Restore(caso.Package, caso.Password));
         EXPECT_EQ(Engine->LastRestoreOutcome(), caso.Outcome);
-        EXPECT_EQ(clsEngine::RestoreMessage(caso.Outcome).ToStdString(), caso.Message);
+        EXPECT_EQ(Engine->LastRestoreMessage().ToStdString(), caso.Message);
         EXPECT_EQ(Take(), changed) << "the archive is untouched";
         EXPECT_TRUE(WorkFolders().empty());
     }
@@ -1176,6 +1194,12 @@ TEST_P(BackupTest, ARestoreWhileAnotherWorkstationHasTheArchiveOpenIsRefusedNami
         EXPECT_TRUE(message.ends_with("; chiudile prima del ripristino.")) << message;
         EXPECT_EQ(Take(), changed) << "the archive is untouched";
         EXPECT_TRUE(WorkFolders().empty());
+        // A damaged file tried next is told as damaged, not by the workstations of the attempt before.
+        const std::string broken = Root + "/rotto.zip";
+        std::ofstream(broken, std::ios::binary) << "PK\x03\x04 non \xE8 un file zip intero";
+        EXPECT_FALSE(Restore(broken));
+        EXPECT_EQ(Engine->LastRestoreMessage().ToStdString(),
+                  "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato.");
     }
     Connection.Close();
     EXPECT_TRUE(Restore(package));
@@ -1725,6 +1749,37 @@ TEST(SqliteCopyTest, ARestoreOverAnArchiveWithItsJournalOrLogBesideIsRefused)
         fs::remove(archivio + accanto);
     }
     EXPECT_TRUE(RestoreSqliteFile(copia, archivio));
+}
+
+// A file is the program's archive when it holds the versions' table, or no table at all (a new archive); another
+// program's database is not, and a copy of it is never restored over the archive.
+TEST(SqliteCopyTest, AnArchiveIsOursNewOrWithItsVersionsAndAnotherProgramsIsNeverRestored)
+{
+    const TemporaryFolder cartella("condavero-prova-");
+    ASSERT_FALSE(cartella.Path().empty());
+    const auto archivio = [&cartella](const std::string& nome, const char* tabella) {
+        const std::string file = cartella.Path() + "/" + nome;
+        std::ofstream(file).close();
+        if (tabella != nullptr) {
+            db::TADOConnection connessione("Provider=SQLite;Data Source=" + file);
+            connessione.Open();
+            connessione.Execute(std::string("create table ") + tabella + " (Numero integer)");
+            connessione.Execute(std::string("insert into ") + tabella + " values (1)");
+        }
+        return file;
+    };
+    const struct {
+        const char* Nome;
+        const char* Tabella;
+        bool Nostro;
+    } casi[] = {{"nuovo.db", nullptr, true}, {"nostro.db", "Versioni", true}, {"altro.db", "Clienti", false}};
+    for (const auto& caso : casi)
+        EXPECT_EQ(OwnSqliteFile(archivio(caso.Nome, caso.Tabella)), caso.Nostro) << caso.Nome;
+    const std::string nostro = cartella.Path() + "/nostro.db";
+    const std::string prima = Content(nostro);
+    EXPECT_FALSE(RestoreSqliteFile(cartella.Path() + "/altro.db", nostro));
+    EXPECT_EQ(Content(nostro), prima);
+    EXPECT_EQ(support::FileSotto(cartella.Path()).size(), 3u) << "nothing beside them";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);

@@ -301,6 +301,47 @@ TEST_P(Acquisizione, TheIncomeTaxWithholdingsAddUpUnderTheReasonOfTheFirst)
     }
 }
 
+// What the user reads of an invoice and of its line, every column: the line with its article code, unit and
+// discount (10 % kept as 1000), its number as the document gives it; a social-security withholding alone is the one
+// kept, with its reason.
+TEST_P(Acquisizione, AnInvoiceAndItsLineAreStoredWholeInEveryColumn)
+{
+    std::string testo = Variante("<Numero>123</Numero>",
+                                 "<Numero>123</Numero><DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta><ImportoRitenuta>"
+                                 "0.50</ImportoRitenuta><AliquotaRitenuta>10.00</AliquotaRitenuta><CausalePagamento>Z"
+                                 "</CausalePagamento></DatiRitenuta>");
+    const auto cambia = [&testo](const std::string& da, const std::string& a) {
+        ASSERT_NE(testo.find(da), std::string::npos) << da;
+        testo.replace(testo.find(da), da.size(), a);
+    };
+    cambia("<NumeroLinea>1<", "<NumeroLinea>3<");
+    cambia("<Descrizione>", "<CodiceArticolo><CodiceTipo>EAN</CodiceTipo><CodiceValore>8001</CodiceValore>"
+                            "</CodiceArticolo><Descrizione>");
+    cambia("<Quantita>5.00</Quantita>", "<Quantita>5.00</Quantita><UnitaMisura>PZ</UnitaMisura>");
+    cambia("<PrezzoTotale>5.00<", "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10.00</Percentuale>"
+                                  "</ScontoMaggiorazione><PrezzoTotale>4.50<");
+    const std::vector<std::string> messaggi = Importa(Cartella({{"a.xml", testo}}));
+    ASSERT_EQ(Int("select count(*) from FattureElettroniche"), 1) << DopoIlFile(messaggi, "a.xml");
+    ASSERT_EQ(Int("select count(*) from RigheFattureElettroniche"), 1);
+    const auto riga = [this](const char* tabella, std::initializer_list<const char*> testi,
+                             std::initializer_list<const char*> cifre) {
+        std::string valori;
+        for (const char* campo : testi)
+            valori += Text(std::string("select ") + campo + " from " + tabella) + "|";
+        for (const char* campo : cifre)
+            valori += std::to_string(Int(std::string("select round(") + campo + "*100) from " + tabella)) + "|";
+        return valori;
+    };
+    EXPECT_EQ(riga("FattureElettroniche", {"Numero", "Tipo", "CausalePagamento", "NomeFile"},
+                   {"Importo", "IVA", "ImponibileIVA", "NonImponibile", "Ritenuta", "ImponibileRitenuta",
+                    "ContributoCassa", "NettoFornitore", "idIntermediario", "Progressivo"}),
+              "123|TD01|Z|a.xml|610|110|500|0|50|500|0|450|0|0|");
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Data='2014-12-18'"), 1);
+    EXPECT_EQ(riga("RigheFattureElettroniche", {"Descrizione", "CodiceArticolo", "UM"},
+                   {"Ordine", "Qta", "Prezzo", "Sconto", "Aliquota", "Totale"}),
+              "DESCRIZIONE DELLA FORNITURA|EAN 8001|PZ|300|500|100|100000|2200|450|");
+}
+
 // Ten summaries of the largest taxable amount an element takes and one of a few cents: the invoice's amount at the
 // largest the cards take is stored, one cent past it refuses the document naming the invoice, the amount and the
 // value; a credit of the same figures the same, below zero.
@@ -704,6 +745,8 @@ TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMade
          "IT01234567890", ""},
         {"buoni.xml", Variante("</IdFiscaleIVA>\n        <Anagrafica>", "</IdFiscaleIVA><CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale><Anagrafica>"),
          "", "IT01234567890", "RSSMRA80A01H501U"},
+        {"ditta.xml", Variante("</IdFiscaleIVA>\n        <Anagrafica>", "</IdFiscaleIVA><CodiceFiscale>01234567890</CodiceFiscale><Anagrafica>"),
+         "", "IT01234567890", "01234567890"},
         {"estera.xml", Variante("<IdPaese>IT</IdPaese>", "<IdPaese>CH</IdPaese>"), "", "CH01234567890", ""},
         {"ventotto.xml", estera("CH", ventotto), "", "CHCHE12345678901", ""},
         {"ventinove.xml", estera("CH", ventotto + "9"), errata("CH" + ventotto + "9", "ventinove.xml"), "", ""},
@@ -726,6 +769,16 @@ TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMade
             << caso.file;
         EXPECT_EQ(Text("select coalesce(CF,'') from Fornitori where Ditta='SOCIETA'' ALPHA SRL'"), caso.cf) << caso.file;
     }
+    // A code of a line break alone, as a JSON document may give it, is no code: the country alone is no VAT number.
+    Svuota();
+    Exec("delete from FornitoriCondominio");
+    Exec("delete from Fornitori where Ditta='SOCIETA'' ALPHA SRL'");
+    std::string json = kJson;
+    const std::string italiana = R"("IdPaese":"IT","IdCodice":"01234567890")";
+    ASSERT_NE(json.find(italiana), std::string::npos);
+    json.replace(json.find(italiana), italiana.size(), R"("IdPaese":"CH","IdCodice":"\n")");
+    EXPECT_TRUE(Contiene(Importa(Cartella({{"acapo.json", json}})), errata("CH", "acapo.json")));
+    EXPECT_EQ(Text("select coalesce(PIVA,'') from Fornitori where Ditta='SOCIETA'' ALPHA SRL'"), "");
 }
 
 TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)

@@ -360,12 +360,17 @@ TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
     Tipi.Post();
     for (const char* name : vuotati)
         EXPECT_TRUE(F(name)->IsNull()) << name << ": a box of blanks";
-    // A value of blanks given to them is none too.
+    // A value of blanks given to them is none too; a text keeps its blanks, a time its hours without the day.
     Tipi.Edit();
     for (const char* name : vuotati) {
         F(name)->SetAsString("  ");
         EXPECT_TRUE(F(name)->IsNull()) << name << ": a value of blanks";
     }
+    F("Nome")->SetAsString("  ");
+    EXPECT_FALSE(F("Nome")->IsNull());
+    EXPECT_EQ(F("Nome")->AsString(), "  ");
+    F("Ora")->SetAsDateTime(Date(2025, 4, 6, 9, 15));
+    EXPECT_NEAR(F("Ora")->AsDateTime().Val, (9 * 60 + 15) / 1440.0, 1e-9);
     Tipi.Cancel();
     // Editing an amount shows every decimal it keeps.
     Tipi.Edit();
