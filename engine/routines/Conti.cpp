@@ -445,6 +445,14 @@ int ProssimoProgressivo(int idCondominio, int idEsercizioReg, int escluso)
     return UltimoProgressivo(idCondominio, idEsercizioReg, escluso) + 1;
 }
 
+void BloccaRegistri(const std::string& esercizi)
+{
+    if (db::TADOConnection* connessione = sqlEngine->GetConnection();
+        connessione != nullptr && connessione->ProviderName() == "PostgreSQL")
+        (void)connessione->Query("select pg_advisory_xact_lock(" + std::to_string(kChiaveRegistri) +
+                                 ",idEsercizio) from Esercizi" + esercizi + " order by idEsercizio");
+}
+
 int NumeroNelRegistro(int idCondominio, int idEsercizioReg, int escluso, db::TDataSet* mostrato)
 {
     db::TADOConnection* connessione = sqlEngine->GetConnection();

@@ -179,6 +179,8 @@ int RinumeraRegistroCC(bool tutti)
             throw std::runtime_error("Archivio non aperto");
         // The register is rewritten whole or not at all.
         clsTransaction scope(*sqlEngine);
+        // The posts numbering a registration in it meanwhile wait, and follow the numbers given here.
+        BloccaRegistri(ambito);
         scritti = static_cast<int>(connessione->Execute(std::string("update MovCC set Progressivo=n.Numero") +
                                        (annoRegistro ? ",idEsercizioReg=n.Anno" : "") + " from (" + numerate +
                                        ") n where MovCC.idMovCC=n.idMovCC and " + (tutti ? "n.Incontro=1 and " : "") +
