@@ -1,7 +1,8 @@
 // An office on PostgreSQL: 8, 20 and 32 workstations, each a process of the program's data modules (the office
 // tests' workstation), all ready before any starts, posting entries and collections while another recalculates the
 // account four times and one more recalculates it once three quarters of the entries are in; then one recalculates
-// alone. Prints entries per second, the entry's wait (p50, p99, max), how many
+// alone. Prints entries per second, the entry's wait (p50, p99, max) and the collection's, the longest posts with
+// whether a recalculation held the condominium's writes alone meanwhile, the advisory locks held and awaited, how many
 // workstations posted at once, each recalculation's time, attempts and outcome beside the posts and alone, refused
 // posts and refused recalculations against the goals (p99 <= 300 ms and max < 1 s at 32; at 32 at least 0.9 of the
 // rate at 8; at least 28 of 32 posting at once; a recalculation beside 32 within 3 times its time alone, at its
