@@ -519,6 +519,13 @@ Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni
         Controlla(intero("select round(sum(Importo)*10000)" + consuntivo) == e.SommaMovimenti,
                   "la somma dei Movimenti differisce");
         Controlla(intero("select count(*) from MovCC") == e.Incassi, "gli incassi nell'archivio non sono i tenuti");
+        const std::string registro = " from MovCC where idCondominio=1 and idEsercizioReg=2";
+        Controlla(intero("select count(distinct Progressivo)" + registro) == e.Incassi &&
+                      intero("select count(*)" + registro + " and (Progressivo is null or Progressivo<=0)") == 0,
+                  "un numero del registro ripetuto, 0 o mancante");
+        Controlla(intero("select min(Progressivo)" + registro) == 1 &&
+                      intero("select max(Progressivo)" + registro) == e.Incassi,
+                  "i numeri del registro hanno un buco");
         Controlla(intero("select round(sum(Importo)*10000) from MovCC where idConto=30") == e.SommaIncassi,
                   "la somma degli incassi differisce");
         Controlla(intero("select round(Saldo*10000) from Conti where idConto=30") == e.SommaIncassi,
