@@ -1,7 +1,8 @@
 // An office on PostgreSQL: 8, 20 and 32 workstations, each a process of the program's data modules (the office
 // tests' workstation), all ready before any starts, posting entries and collections while another recalculates the
 // account four times and one more recalculates it once three quarters of the entries are in; then one recalculates
-// alone. Prints entries per second, the entry's wait (p50, p99, max), how many
+// alone. Prints entries per second, the entry's wait (p50, p99, max) and the collection's, the longest posts with
+// whether a recalculation held the condominium's writes alone meanwhile, the advisory locks held and awaited, how many
 // workstations posted at once, each recalculation's time, attempts and outcome beside the posts and alone, refused
 // posts and refused recalculations against the goals (p99 <= 300 ms and max < 1 s at 32; at 32 at least 0.9 of the
 // rate at 8; at least 28 of 32 posting at once; a recalculation beside 32 within 3 times its time alone, at its
@@ -49,8 +50,17 @@ struct Ricalcolo {
     std::string Log;
 };
 
+// A post kept: 'M' an entry, 'C' a collection; its start and its time, microseconds.
+struct Registrazione {
+    char Tipo = 'M';
+    long long Inizio = 0;
+    long long Durata = 0;
+};
+
 struct Esito {
     std::vector<long long> Attese;
+    std::vector<long long> AtteseIncassi;
+    std::vector<Registrazione> Tenute;
     // Each post's start and end, microseconds of the clock.
     std::vector<std::pair<long long, long long>> Registrazioni;
     // Each workstation's posting, first start to last end.
@@ -199,6 +209,7 @@ void Leggi(const std::string& file, Esito& e)
             e.SommaMovimenti += importo;
             e.Attese.push_back(attesa);
             e.Registrazioni.emplace_back(inizio, inizio + attesa);
+            e.Tenute.push_back({'M', inizio, attesa});
             break;
         }
         case 'C': {
@@ -206,7 +217,9 @@ void Leggi(const std::string& file, Esito& e)
             parti >> id >> importo >> attesa >> inizio;
             ++e.Incassi;
             e.SommaIncassi += importo;
+            e.AtteseIncassi.push_back(attesa);
             e.Registrazioni.emplace_back(inizio, inizio + attesa);
+            e.Tenute.push_back({'C', inizio, attesa});
             break;
         }
         case 'T': {
@@ -243,9 +256,13 @@ double Quantile(std::vector<long long> attese, double q)
     return static_cast<double>(attese[std::min(i, attese.size() - 1)]) / 1000.0;
 }
 
+// The advisory lock of the condominium's writes (the first key; the second is the condominium's id).
+constexpr const char* kScritture = "7102,1";
+
 // Samples the server's sessions inside a statement or a transaction every 20 ms while the office posts: what they
-// wait on (the lock, the processor, or the workstation: "cliente") and the statement they run or ran last, the most
-// frequent printed after the run.
+// wait on (the lock, the processor, or the workstation: "cliente") and the statement they run or ran last, and the
+// advisory locks held and awaited by their keys, the most frequent printed once stopped; and when a recalculation
+// held the condominium's writes alone.
 class Campioni {
 public:
     explicit Campioni(const std::string& stringa)
@@ -260,34 +277,97 @@ public:
                       "pid<>pg_backend_pid() and datname=current_database()");
                   for (std::size_t i = 0; i < r.RowCount(); ++i)
                       ++conta_[r.Cells[i].ToString()];
+                  const long long ora = Adesso();
+                  const db::ResultSet l = c.Query(
+                      "select classid||','||objid||' '||mode||case when granted then ' tenuto' else ' atteso' end "
+                      "from pg_locks where locktype='advisory' and database=(select oid from pg_database where "
+                      "datname=current_database())");
+                  for (std::size_t i = 0; i < l.RowCount(); ++i) {
+                      const std::string chiave = l.Cells[i].ToString();
+                      ++blocchi_[chiave];
+                      if (chiave == std::string(kScritture) + " ExclusiveLock tenuto")
+                          esclusivi_.push_back(ora);
+                  }
                   ++giri_;
                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
               }
           })
     {
     }
-    ~Campioni()
+    ~Campioni() { Ferma(); }
+
+    static long long Adesso()
     {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
+    // Stops the sampling and prints what it found; the spans in which a recalculation held the writes alone (from
+    // the samples that saw it, 20 ms apart), microseconds of the clock.
+    std::vector<std::pair<long long, long long>> Ferma()
+    {
+        if (fine_)
+            return tenute_;
         fine_ = true;
         filo_.join();
+        Stampa("sessioni al lavoro", conta_);
+        Stampa("blocchi consultivi (chiavi, modo)", blocchi_);
+        for (const long long t : esclusivi_)
+            if (!tenute_.empty() && t - tenute_.back().second < 60000)
+                tenute_.back().second = t;
+            else
+                tenute_.emplace_back(t, t);
+        return tenute_;
+    }
+
+private:
+    void Stampa(const char* cosa, const std::map<std::string, long>& conta) const
+    {
         std::vector<std::pair<long, std::string>> ordine;
         long tutti = 0;
-        for (const auto& [chiave, n] : conta_) {
+        for (const auto& [chiave, n] : conta) {
             ordine.emplace_back(n, chiave);
             tutti += n;
         }
         std::sort(ordine.rbegin(), ordine.rend());
-        std::printf("  sessioni al lavoro in %ld campioni: %ld; le pi\xC3\xB9 frequenti:\n", giri_, tutti);
+        std::printf("  %s in %ld campioni: %ld; i pi\xC3\xB9 frequenti:\n", cosa, giri_, tutti);
         for (std::size_t i = 0; i < ordine.size() && i < 8; ++i)
             std::printf("    %5ld  %s\n", ordine[i].first, ordine[i].second.c_str());
     }
 
-private:
     std::atomic<bool> fine_{false};
     std::map<std::string, long> conta_;
+    std::map<std::string, long> blocchi_;
+    std::vector<long long> esclusivi_;
+    std::vector<std::pair<long long, long long>> tenute_;
     long giri_ = 0;
     std::thread filo_;
 };
+
+// The longest posts: their kind, time and whether a recalculation held the writes alone meanwhile.
+void Lunghe(std::vector<Registrazione> tenute, const std::vector<std::pair<long long, long long>>& esclusive)
+{
+    double piuLunga = 0;
+    for (const auto& [inizio, fine] : esclusive)
+        piuLunga = std::max(piuLunga, static_cast<double>(fine - inizio) / 1000.0);
+    std::printf("  ricalcoli con le scritture tenute da soli: %zu, il pi\xC3\xB9 lungo %.0f ms (a 20 ms)\n",
+                esclusive.size(), piuLunga);
+    std::sort(tenute.begin(), tenute.end(), [](const Registrazione& a, const Registrazione& b) {
+        return a.Durata > b.Durata;
+    });
+    for (std::size_t i = 0; i < tenute.size() && i < 6; ++i) {
+        const Registrazione& r = tenute[i];
+        std::string durante = "nessun ricalcolo le teneva";
+        for (const auto& [inizio, fine] : esclusive)
+            if (r.Inizio <= fine + 20000 && r.Inizio + r.Durata >= inizio)
+                durante = "un ricalcolo le teneva da solo per " +
+                          std::to_string((fine - inizio) / 1000) + " ms, la registrazione iniziata a " +
+                          std::to_string((r.Inizio - inizio) / 1000) + " ms dal suo inizio";
+        std::printf("    %s %.1f ms: %s\n", r.Tipo == 'M' ? "movimento" : "incasso  ",
+                    static_cast<double>(r.Durata) / 1000.0, durante.c_str());
+    }
+}
 
 struct Misura {
     int Postazioni = 0;
@@ -320,12 +400,13 @@ Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni
     std::vector<std::string> esiti;
     std::vector<pid_t> pid;
     const std::string via = (cartella / "via").string();
+    std::vector<std::pair<long long, long long>> esclusive;
     {
         pid.push_back(Avvia(cartella, stringa, "ricalcola", 0, kRicalcoli, esiti, via));
         for (int n = 1; n <= postazioni; ++n)
             pid.push_back(Avvia(cartella, stringa, "registra", n, quanti, esiti, via));
         Via(esiti, via);
-        const Campioni campioni(stringa);
+        Campioni campioni(stringa);
         // One more recalculation once three quarters of the entries are in, on an account near its full size while
         // the others still post (given up after five minutes, or when the entries stop coming for ten seconds).
         {
@@ -350,6 +431,7 @@ Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni
             pid.push_back(Avvia(cartella, stringa, "ricalcola", postazioni + 2, 1, esiti, via));
         }
         Attendi(pid);
+        esclusive = campioni.Ferma();
     }
     std::vector<std::string> solo;
     const std::string viaSolo = (cartella / "via_solo").string();
@@ -408,6 +490,9 @@ Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni
                     r.Tentativi == 1 ? "o" : "i", r.Completo ? "completo" : "non completo", durante,
                     static_cast<double>(attesa) / 1000.0);
     }
+    std::printf("  incassi: attesa p50 %6.1f ms, p99 %6.1f ms, max %6.1f ms\n", Quantile(e.AtteseIncassi, 0.5),
+                Quantile(e.AtteseIncassi, 0.99), Quantile(e.AtteseIncassi, 1.0));
+    Lunghe(e.Tenute, esclusive);
     for (const std::string& r : e.Rifiuti)
         std::printf("  rifiutata: %s\n", r.c_str());
     for (const std::string& r : e.Errori)
@@ -434,6 +519,13 @@ Misura Ufficio(const std::string& pg, const std::string& modello, int postazioni
         Controlla(intero("select round(sum(Importo)*10000)" + consuntivo) == e.SommaMovimenti,
                   "la somma dei Movimenti differisce");
         Controlla(intero("select count(*) from MovCC") == e.Incassi, "gli incassi nell'archivio non sono i tenuti");
+        const std::string registro = " from MovCC where idCondominio=1 and idEsercizioReg=2";
+        Controlla(intero("select count(distinct Progressivo)" + registro) == e.Incassi &&
+                      intero("select count(*)" + registro + " and (Progressivo is null or Progressivo<=0)") == 0,
+                  "un numero del registro ripetuto, 0 o mancante");
+        Controlla(intero("select min(Progressivo)" + registro) == 1 &&
+                      intero("select max(Progressivo)" + registro) == e.Incassi,
+                  "i numeri del registro hanno un buco");
         Controlla(intero("select round(sum(Importo)*10000) from MovCC where idConto=30") == e.SommaIncassi,
                   "la somma degli incassi differisce");
         Controlla(intero("select round(Saldo*10000) from Conti where idConto=30") == e.SommaIncassi,

@@ -277,13 +277,18 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
             bool scritto = false;
             // The checks' own snapshot, once the writes are kept and the lock let go.
             std::optional<clsTransaction> lettura;
+            // Letting the lock go, the run renumbers the register after the checks, under the register's own lock:
+            // meanwhile the others post, only a collection's number waiting for it.
+            bool registroDopo = false;
             TempiPassi().clear();
             for (const Passo& passo : Passi()) {
                 ++numero;
                 if (passo.Verifica && !verifiche) {
                     verifiche = true;
+                    const bool rilascia = rilascio != nullptr && !ricalcolo.Nested() && connessione != nullptr;
+                    registroDopo = o.bRinumeraRegistro && o.bUltima && rilascia;
                     // Not counted: a failure is in the log.
-                    if (o.bRinumeraRegistro && o.bUltima)
+                    if (o.bRinumeraRegistro && o.bUltima && !rilascia)
                         static_cast<void>(RinumeraRegistroCC(false));
                     scritto = stato == numero;
                     // An incomplete run is undone, and the checks are not run: they would compare the entries with
@@ -293,7 +298,7 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
                         chiudi(false);
                         break;
                     }
-                    if (rilascio != nullptr && !ricalcolo.Nested() && connessione != nullptr) {
+                    if (rilascia) {
                         chiudi(true);
                         rilascio->Segna();
                         lettura.emplace(*sqlEngine);
@@ -314,6 +319,10 @@ void EseguiTentativo(clsGestione& g, int& stato, bool& salvato, const std::funct
             }
             if (scritto)
                 chiudi(true);
+            if (registroDopo && scritto) {
+                lettura.reset();
+                static_cast<void>(RinumeraRegistroCC(false));
+            }
         }
         ScriviLogRicalcolo(clsString("Fine Ricalcolo Gestione"));
         condavero::EmettiBeep();

@@ -239,7 +239,8 @@ bool ControllaMovCC(db::TDataSet* dataSet)
         // A new registration, or one moved to another register, follows that register's last, as a payment does.
         if (registro != 0 && dataSet->FindField("Progressivo") != nullptr &&
             (CampoInt(dataSet, "Progressivo") == 0 || prima != registro))
-            ImpostaInt(dataSet, "Progressivo", ProssimoProgressivo(CampoInt(dataSet, "idCondominio"), registro, id));
+            ImpostaInt(dataSet, "Progressivo",
+                       NumeroNelRegistro(CampoInt(dataSet, "idCondominio"), registro, id, dataSet));
         // In no register, no number: one moved out of every year keeps none of the register it left.
         else if (registro == 0 && dataSet->FindField("Progressivo") != nullptr)
             ClearField(dataSet, "Progressivo");
@@ -405,8 +406,21 @@ int RegistraPagamentoScadenza(int idScadenza)
 
 namespace {
 
-// The key of the registers' locks (beside the registers' year).
-constexpr int kChiaveRegistri = 7102;
+// The key of the registers' locks (beside the registers' year), apart from those of the condominiums' writes.
+constexpr int kChiaveRegistri = 7104;
+
+std::string BloccoRegistro(int idEsercizioReg)
+{
+    return "select pg_advisory_xact_lock(" + std::to_string(kChiaveRegistri) + "," + Id(idEsercizioReg) + ")";
+}
+
+// A number no registration holds, for a row numbered as its post ends: unique in the transaction.
+int SegnapostoRegistro()
+{
+    static int ultimo = 0;
+    ultimo = ultimo % 1000000000 + 1;
+    return -1000000000 - ultimo;
+}
 
 // The last number of the condominium's register of the year (0 when empty), the registration `escluso` left out.
 int UltimoProgressivo(int idCondominio, int idEsercizioReg, int escluso)
@@ -427,9 +441,55 @@ int ProssimoProgressivo(int idCondominio, int idEsercizioReg, int escluso)
     // after the one posting before it has committed its own. SQLite writes one at a time.
     if (db::TADOConnection* connessione = sqlEngine->GetConnection();
         connessione != nullptr && connessione->ProviderName() == "PostgreSQL")
-        (void)connessione->Query("select pg_advisory_xact_lock(" + std::to_string(kChiaveRegistri) + "," +
-                                 Id(idEsercizioReg) + ")");
+        (void)connessione->Query(BloccoRegistro(idEsercizioReg));
     return UltimoProgressivo(idCondominio, idEsercizioReg, escluso) + 1;
+}
+
+void BloccaRegistri(const std::string& esercizi)
+{
+    if (db::TADOConnection* connessione = sqlEngine->GetConnection();
+        connessione != nullptr && connessione->ProviderName() == "PostgreSQL")
+        (void)connessione->Query("select pg_advisory_xact_lock(" + std::to_string(kChiaveRegistri) +
+                                 ",idEsercizio) from Esercizi" + esercizi + " order by idEsercizio");
+}
+
+int NumeroNelRegistro(int idCondominio, int idEsercizioReg, int escluso, db::TDataSet* mostrato)
+{
+    db::TADOConnection* connessione = sqlEngine->GetConnection();
+    if (connessione == nullptr || connessione->ProviderName() != "PostgreSQL")
+        return ProssimoProgressivo(idCondominio, idEsercizioReg, escluso);
+    const int segnaposto = SegnapostoRegistro();
+    const db::THeldMark scritte = mostrato != nullptr ? mostrato->HeldMark() : db::THeldMark();
+    const db::Params valori = {{"condominio", db::Value(idCondominio)},
+                               {"registro", db::Value(idEsercizioReg)},
+                               {"segnaposto", db::Value(segnaposto)}};
+    const auto numera = [connessione, idEsercizioReg, segnaposto, scritte, valori, mostrato] {
+        // The lock alone first: the statement after it reads the numbers of the posts kept before it was granted.
+        (void)connessione->Query(BloccoRegistro(idEsercizioReg));
+        // No row with the mark: the division by zero keeps nothing.
+        const std::string numerata =
+            "with r as (update MovCC set Progressivo=(select coalesce(max(Progressivo),0)+1 from MovCC where "
+            "idCondominio=:condominio and idEsercizioReg=:registro and Progressivo>0) where idCondominio=:condominio "
+            "and idEsercizioReg=:registro and Progressivo=:segnaposto returning Progressivo) "
+            "select max(Progressivo)+0*(1/count(*)) from r";
+        std::int64_t numero = 0;
+        try {
+            const db::ResultSet r = CommitConUltimaIstruzione(*connessione)
+                                        ? connessione->QueryAndCommit(numerata, valori)
+                                        : connessione->Query(numerata, valori);
+            numero = r.RowCount() == 1 ? r.Cells[0].ToInt64() : 0;
+        } catch (const db::ESqlError& e) {
+            if (e.SqlState() != "22012")
+                throw;
+        }
+        if (numero <= 0)
+            throw db::EDatabaseError("Numero non assegnato: la registrazione da numerare non \xE8 nell'archivio");
+        if (mostrato != nullptr)
+            mostrato->ReplaceHeldValue("Progressivo", db::Value(segnaposto), db::Value(numero), scritte);
+    };
+    if (!AlTerminePost(*connessione, std::string(), numera))
+        return ProssimoProgressivo(idCondominio, idEsercizioReg, escluso);
+    return segnaposto;
 }
 
 

@@ -52,6 +52,14 @@ void RegistraSuSaldo(int idConto, int idCausale, db::Currency importo);
 // The next number of the condominium's register of the year, the registration `escluso` left out: reserved to the
 // end of the transaction under way, so that no other workstation is given it.
 int ProssimoProgressivo(int idCondominio, int idEsercizioReg, int escluso);
+// The number a registration takes in the condominium's register of the year, the registration `escluso` left out.
+// Inside a post on PostgreSQL a mark that the post's last statements replace with the register's next number, under
+// the register's lock for them and the commit alone, the mark shown by `mostrato` following; elsewhere
+// ProssimoProgressivo.
+int NumeroNelRegistro(int idCondominio, int idEsercizioReg, int escluso, db::TDataSet* mostrato);
+// On PostgreSQL the registers' locks of the years the condition on Esercizi gives (empty: every year), held to the
+// end of the transaction under way: no registration is numbered in them meanwhile.
+void BloccaRegistri(const std::string& esercizi);
 // The balance at the end of the date (0: of every registration), stored in Conti.Saldo when asked.
 db::Currency CalcolaSaldoConto(int idConto, db::TDateTime data, bool memorizza);
 // Recomputes and stores the balances of the condominium's accounts, or of the one account (which wins).

@@ -81,7 +81,13 @@ bool InserisciMovCC(int idEsercizio, int idMovimento, int idConto, int idCausale
     const std::string giorno = DbDate(SoloData(data), false);
     const int annoRegistro = SelectInt("select idEsercizio from Esercizi where idCondominio=" + condominio +
                                        " and Inizio<=" + giorno + " and Fine>=" + giorno);
-    const int progressivo = annoRegistro == 0 ? 0 : ProssimoProgressivo(Gestione.idCondominio, annoRegistro, 0);
+    db::TDataSet* registrazioni = nullptr;
+    if (aggiorna && damEsercizio != nullptr)
+        if (auto* tabella = damEsercizio->FindComponent<db::TADOTable>("tblMovCCMovCons");
+            tabella != nullptr && tabella->Active())
+            registrazioni = tabella;
+    const int progressivo =
+        annoRegistro == 0 ? 0 : NumeroNelRegistro(Gestione.idCondominio, annoRegistro, 0, registrazioni);
     const std::string sql =
         "insert into MovCC(idCondominio,idEsercizio,idEsercizioReg,Progressivo,idMovimento,idConto,idCausale,Data,"
         "Importo,CodiceTributoF24,Descrizione,Verificato,IgnoraMovCC) values(" +
@@ -94,10 +100,8 @@ bool InserisciMovCC(int idEsercizio, int idMovimento, int idConto, int idCausale
     // The account's stored balance follows the new registration.
     if (fatto)
         RegistraSuSaldo(idConto, idCausale, importo);
-    if (fatto && aggiorna && damEsercizio != nullptr)
-        if (auto* registrazioni = damEsercizio->FindComponent<db::TADOTable>("tblMovCCMovCons");
-            registrazioni != nullptr && registrazioni->Active())
-            RefreshDataSet(registrazioni);
+    if (fatto && registrazioni != nullptr)
+        RefreshDataSet(registrazioni);
     return fatto;
 }
 

@@ -21,7 +21,6 @@
 #include "engine/routines/Conti.h"
 #include "engine/routines/Passo.h"
 
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -164,59 +163,31 @@ int RinumeraRegistroCC(bool tutti)
     try {
         // An archive being upgraded from before the year of registration existed renumbers the progressives alone.
         const bool annoRegistro = SchemaColumnExists(*sqlEngine, "MovCC", "idEsercizioReg");
-        // Each registration to rewrite: its id, its number and, with the column, its year.
-        recalc::RigheDaScrivere modifiche(annoRegistro
-                                              ? std::vector<recalc::Tipo>(3, recalc::Tipo::Intero)
-                                              : std::vector<recalc::Tipo>(2, recalc::Tipo::Intero));
-        // A registration met twice (years that overlap) is rewritten once, as its last meeting numbered it.
-        std::map<int, std::size_t> riga;
-        {
-            std::unique_ptr<db::TDataSet> righe(DbQuery(
-                std::string("select idMovCC,") + (annoRegistro ? "idEsercizioReg," : "") +
-                    "Progressivo,MovCC.Data,Esercizi.idEsercizio as idEsercizioEse from MovCC inner join Esercizi on "
-                    "MovCC.idCondominio=Esercizi.idCondominio and MovCC.Data between Esercizi.Inizio and "
-                    "Esercizi.Fine" + ambito + " order by Esercizi.idEsercizio,MovCC.Data,idMovCC",
-                true));
-            if (righe == nullptr)
-                throw std::runtime_error(sqlEngine->LastError());
-            clsSmartDataSet registrazione(righe.get());
-            int contatore = 1;
-            int esercizio = -1;
-            for (; !registrazione.Eof(); registrazione.Next()) {
-                const int id = registrazione.GetInt("idMovCC");
-                if (id == 0)
-                    continue;
-                const int anno = registrazione.GetInt("idEsercizioEse");
-                if (anno != esercizio) {
-                    esercizio = anno;
-                    contatore = 1;
-                }
-                if (contatore % 50 == 0)
-                    condavero::AvanzaProgresso();
-                if (contatore != registrazione.GetInt("Progressivo") ||
-                    (annoRegistro && anno != registrazione.GetInt("idEsercizioReg"))) {
-                    const auto [dove, nuova] = riga.try_emplace(id, modifiche.Numero());
-                    if (nuova)
-                        modifiche.Celle.resize(modifiche.Celle.size() + modifiche.Tipi.size());
-                    const std::size_t inizio = dove->second * modifiche.Tipi.size();
-                    modifiche.Celle[inizio] = db::Value(id);
-                    modifiche.Celle[inizio + 1] = db::Value(contatore);
-                    if (annoRegistro)
-                        modifiche.Celle[inizio + 2] = db::Value(anno);
-                }
-                ++contatore;
-            }
-        }
+        // One statement numbers each year's registrations in date order and writes only those whose number or year
+        // changes; a registration met twice (years that overlap) as its last year numbers it.
+        const std::string numerate =
+            std::string("select MovCC.idMovCC,Esercizi.idEsercizio as Anno,MovCC.Progressivo as Prima,") +
+            (annoRegistro ? "MovCC.idEsercizioReg as AnnoPrima," : "") +
+            "row_number() over (partition by Esercizi.idEsercizio order by MovCC.Data,MovCC.idMovCC) as Numero" +
+            (tutti ? ",row_number() over (partition by MovCC.idMovCC order by Esercizi.idEsercizio desc) as Incontro"
+                   : "") +
+            " from MovCC inner join Esercizi on MovCC.idCondominio=Esercizi.idCondominio and MovCC.Data between "
+            "Esercizi.Inizio and Esercizi.Fine" + ambito;
         condavero::AvanzaProgresso();
-        // The register is rewritten whole or not at all, in batches of rows.
+        db::TADOConnection* connessione = sqlEngine->GetConnection();
+        if (connessione == nullptr)
+            throw std::runtime_error("Archivio non aperto");
+        // The register is rewritten whole or not at all.
         clsTransaction scope(*sqlEngine);
-        recalc::AggiornaPerChiave("MovCC", "idMovCC",
-                                  annoRegistro ? "Progressivo=v.column2,idEsercizioReg=v.column3"
-                                               : "Progressivo=v.column2",
-                                  modifiche);
+        // The posts numbering a registration in it meanwhile wait, and follow the numbers given here.
+        BloccaRegistri(ambito);
+        scritti = static_cast<int>(connessione->Execute(std::string("update MovCC set Progressivo=n.Numero") +
+                                       (annoRegistro ? ",idEsercizioReg=n.Anno" : "") + " from (" + numerate +
+                                       ") n where MovCC.idMovCC=n.idMovCC and " + (tutti ? "n.Incontro=1 and " : "") +
+                                       "(coalesce(n.Prima,0)<>n.Numero" +
+                                       (annoRegistro ? " or coalesce(n.AnnoPrima,0)<>n.Anno)" : ")")));
         if (!scope.Commit())
             throw std::runtime_error(scope.Error());
-        scritti = static_cast<int>(modifiche.Numero());
     } catch (const std::exception& e) {
         Gestione.LogRicalcolo(kLivelloErrore, clsString("Errore nella rinumerazione del registro di contabilit\xE0"));
         Gestione.LogRicalcolo(kLivelloErrore, condavero::TestoEccezione(e));

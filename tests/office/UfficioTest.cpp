@@ -364,6 +364,54 @@ TEST_P(UfficioTest, TwoWorkstationsPostingCollectionsAtOnceNumberThemApart)
     EXPECT_EQ(Int("select count(*)" + registro), 2);
     EXPECT_EQ(Int("select count(distinct Progressivo)" + registro), 2);
     EXPECT_EQ(Int("select max(Progressivo)" + registro), 2);
+    // The row shows the number it was given as its post ended.
+    EXPECT_EQ(GetFieldAsInt(incassi, "Progressivo"), 2);
+}
+
+// A registration numbered in the year's register and not yet kept holds the register: a collection posted meanwhile
+// waits for it and takes the next number. The posts of another condominium under way (its id that of the year) hold
+// it not at all.
+TEST_P(UfficioTest, ACollectionWaitsOnlyForTheRegisterBeingNumbered)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite writes one workstation at a time";
+    db::TADOConnection condominio(ConnectionString);
+    condominio.Open();
+    condominio.BeginTrans();
+    const long long pidCondominio = condominio.Query("select pg_backend_pid()").Cells[0].ToInt64();
+    (void)condominio.Query("select pg_advisory_xact_lock_shared(7102,2)");
+    // As another workstation's post does as it ends: the register's lock, then its number.
+    db::TADOConnection numerata(ConnectionString);
+    numerata.Open();
+    numerata.BeginTrans();
+    (void)numerata.Query("select pg_advisory_xact_lock(7104,2)");
+    numerata.Execute("insert into MovCC(idCondominio,idConto,idCausale,idEsercizio,idEsercizioReg,Progressivo,Data,"
+                     "Importo) values(1,30,41,2,2,1,'2023-03-10',10)");
+    const Postazione& altra = Avvia("registra", 1, 1);
+    const auto tenuto = [&] {
+        std::ifstream file(altra.Esito);
+        for (std::string riga; std::getline(file, riga);)
+            if (riga.rfind("C ", 0) == 0)
+                return true;
+        return false;
+    };
+    const auto attesa = [&](const std::string& da) {
+        return Int("select count(*) from pg_locks where not granted and " + da) > 0;
+    };
+    ASSERT_TRUE(support::Attendi("the collection waiting or kept", [&] { return tenuto() || attesa("true"); }));
+    EXPECT_FALSE(tenuto()) << "kept while the register was being numbered";
+    numerata.CommitTrans();
+    const std::string perCondominio = "pg_blocking_pids(pid) @> array[" + std::to_string(pidCondominio) + "]";
+    ASSERT_TRUE(support::Attendi("the collection kept or held by the other condominium",
+                                 [&] { return tenuto() || attesa(perCondominio); }));
+    EXPECT_TRUE(tenuto()) << "held by the other condominium's posts";
+    condominio.CommitTrans();
+    Attendi();
+    const Righe r = Leggi();
+    EXPECT_TRUE(r.Rifiuti.empty()) << r.Rifiuti.front();
+    ASSERT_EQ(r.Incassi.size(), 1u);
+    EXPECT_EQ(Int("select Progressivo from MovCC where idMovCC=" + std::to_string(r.Incassi.begin()->first)), 2);
+    EXPECT_EQ(Int("select count(distinct Progressivo) from MovCC where idCondominio=1 and idEsercizioReg=2"), 2);
 }
 
 // A work entered here with the proposed number and not yet kept: another workstation entering one meanwhile is given

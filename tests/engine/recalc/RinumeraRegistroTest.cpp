@@ -83,6 +83,27 @@ TEST_P(RinumeraRegistroTest, AFailedRewriteChangesNothingAndIsReported)
         << Utf8Log();
 }
 
+// A registration another workstation is numbering in the register, not yet kept, holds the renumbering: it waits for
+// the register's lock (here refused at once, changing nothing) and then numbers the registration too.
+TEST_P(RinumeraRegistroTest, TheRenumberingWaitsForARegistrationBeingNumbered)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite writes one workstation at a time";
+    Registro();
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    altra.BeginTrans();
+    (void)altra.Query("select pg_advisory_xact_lock(7104,2)");
+    altra.Execute("insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idEsercizioReg,Importo,Data,Progressivo) "
+                  "values(7,1,61,2,2,10,'2023-01-15',4)");
+    Connessione->Execute("set lock_timeout=50");
+    EXPECT_EQ(RinumeraRegistroCC(false), -1);
+    EXPECT_EQ(Numeri(), "1/2 7/2 3/<null> 5/1 6/1 9/1 ");
+    altra.CommitTrans();
+    EXPECT_EQ(RinumeraRegistroCC(false), 4);
+    EXPECT_EQ(Numeri() + Text("select Progressivo from MovCC where idMovCC=7"), "3/2 2/2 4/2 5/1 6/1 9/1 1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, RinumeraRegistroTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 

@@ -1363,6 +1363,21 @@ TEST_P(RegoleMovimentiTest, AnAutomaticallyPaidEntryShowsItsPaymentOnceSaved)
     EXPECT_EQ(Int("select count(*) from MovCC where Importo*10000=70000 and Data='2025-03-20' and idMovimento=" + id), 1);
     EXPECT_EQ(Int("select Pagato*10000 from Movimenti where idMovimento=" + id), 70000);
     EXPECT_EQ(Saldo(30), -70000);
+    // The payment is the year's register's first, shown with its number.
+    EXPECT_EQ(Int("select Progressivo from MovCC where idEsercizioReg=2 and idMovimento=" + id), 1);
+    db::TADOTable* registrazioni = Tabella(damEsercizio, "tblMovCCMovCons");
+    ASSERT_FALSE(registrazioni->IsEmpty());
+    EXPECT_EQ(GetFieldAsInt(registrazioni, "Progressivo"), 1);
+    // Another, after it, the next.
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 15);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(30000));
+    ConfermaData(Titoli, QStringLiteral("21/03/2025"));
+    consuntivo->Post();
+    const std::string altro = std::to_string(GetFieldAsInt(consuntivo, "idMovimento"));
+    EXPECT_EQ(Int("select Progressivo from MovCC where idEsercizioReg=2 and idMovimento=" + altro), 2);
+    ASSERT_FALSE(registrazioni->IsEmpty());
+    EXPECT_EQ(GetFieldAsInt(registrazioni, "Progressivo"), 2);
 }
 
 // An entry posted on the card, actual or budget, with its amount or without, duplicated, leaves no amount or flag
