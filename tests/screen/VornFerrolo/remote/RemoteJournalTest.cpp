@@ -959,8 +959,9 @@ protected:
                            const std::function<std::string(ferrolo::TFerroloArchive&, const ferrolo::clsRowSet&)>& read)
     {
         fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
-        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")),
-                      fs::copy_options::overwrite_existing);
+        fs::remove(clsJournal::FileOf(Path("fermo.qfa")));
+        if (fs::exists(clsJournal::FileOf(Path("server.qfa"))))
+            fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")));
         ferrolo::TFerroloArchive fresh("fresh");
         fresh.SetArchive(Path("fermo.qfa"));
         fresh.SetConnected(true);
@@ -1199,8 +1200,9 @@ TEST_F(RemoteJournalServer, WritesBesideASaveOutliveAStop)
                   1);
         // What a stop now leaves, copied aside and started.
         fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
-        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")),
-                      fs::copy_options::overwrite_existing);
+        fs::remove(clsJournal::FileOf(Path("fermo.qfa")));
+        if (fs::exists(clsJournal::FileOf(Path("server.qfa"))))
+            fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")));
         ferrolo::TFerroloArchive fresh("fresh");
         fresh.SetArchive(Path("fermo.qfa"));
         fresh.SetConnected(true);
@@ -1982,6 +1984,33 @@ TEST_F(RemoteJournalServer, AnUpdateTheDiskRefusedGivesBackTheBytesItAdded)
     EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchissimi,Verdi");
     writer.Client.SetVornTcpClient(nullptr);
     running->SetConnected(false);
+}
+
+// A save whose folder the disk does not flush after the file's new name is refused, each write saved or not: the
+// writes stay owed, a journal keeps them, and the next save once the disk takes it writes them.
+TEST_F(RemoteJournalServer, ASaveWhoseFolderIsNotFlushedIsRefused)
+{
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "each write saved" : "writes left to a save");
+        remotetest::clsRemote writer;
+        auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+        ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& server) {
+            if (!beside)
+                server.SaveEachWrite = false;
+        }));
+        ASSERT_TRUE(writer.Link(running->BoundPort()));
+        ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+        remotetest::syncs = remotetest::clsSyncs::FoldersFail;
+        EXPECT_FALSE(writer.Client.Save(false));
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        if (beside) {
+            EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri") << "the journal keeps the write";
+        }
+        EXPECT_TRUE(writer.Client.Save(false));
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
+        writer.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+    }
 }
 
 // An update or a delete, each write saved, as a statement or through a query, is written beside the requests: another
