@@ -99,8 +99,8 @@ bool PutInPlace(const fs::path& written, const fs::path& target, bool backup, in
     if (failed) {
         return false;
     }
-    Sync(FolderOf(target), true);
-    return true;
+    // Until the folder is on disk the new name may not be: the file stands, the save is not told done.
+    return Sync(FolderOf(target), true);
 }
 
 } // namespace ferrolo::atomicfile

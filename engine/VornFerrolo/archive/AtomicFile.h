@@ -11,9 +11,10 @@ std::filesystem::path MakeBeside(const std::filesystem::path& target);
 // stays 0600. False when they cannot be given.
 bool TakeTargetMode(const std::filesystem::path& temporary, const std::filesystem::path& target);
 // Flushes the file, or with a folder flag the folder, to the disk.
-bool Sync(const std::filesystem::path& path, bool folder = false);
+[[nodiscard]] bool Sync(const std::filesystem::path& path, bool folder = false);
 // The written file renamed over its target, the target's old file kept first as a numbered backup
-// ("name.~release_n") when asked; false when it could not be.
+// ("name.~release_n") when asked; false when it could not be, or when the folder's new entry could not be flushed
+// (the file is then in place but may not stay so).
 [[nodiscard]] bool PutInPlace(const std::filesystem::path& written, const std::filesystem::path& target, bool backup,
                               int release);
 // The folder that holds the target.

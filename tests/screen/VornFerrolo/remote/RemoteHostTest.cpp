@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,11 +53,19 @@ bool JournalWriters(int fd)
     return name.ends_with(".giornale");
 }
 
+bool Folder(int fd)
+{
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool Failing(int fd)
 {
     const clsSyncs now = remotetest::syncs.load();
     if (now == clsSyncs::AllFail)
         return true;
+    if (now == clsSyncs::FoldersFail)
+        return Folder(fd);
     return now != clsSyncs::Taken && now != clsSyncs::WritersGated && JournalWriters(fd);
 }
 

@@ -865,6 +865,13 @@ TEST(RemoteJournal, WritersComingTogetherWithNoOneAfterThemAreAnswered)
     fs::remove_all(folder);
 }
 
+// An archive component of a kind of its own: the server exports through its own ExportArchive, and saves each write,
+// under the lock.
+class clsArchiveOfItsOwn : public ferrolo::TFerroloArchive {
+public:
+    using TFerroloArchive::TFerroloArchive;
+};
+
 // A journal that cannot be read keeps the server off: a save would leave its records behind.
 class RemoteJournalServer : public remotetest::RemoteFixture {
 protected:
@@ -882,6 +889,20 @@ protected:
         running.SaveEachWrite = true;
         if (set)
             set(running);
+        running.SetFerroloArchive(serverArchive.get());
+        running.SetConnected(true);
+        return running.Connected();
+    }
+    // The same over an archive component of a kind of its own, or over the server's own kind.
+    bool Started(ferrolo::TFerroloServer& running, bool ownKind)
+    {
+        if (!ownKind)
+            return Started(running);
+        fs::remove(clsJournal::FileOf(Path("server.qfa")));
+        serverArchive = std::make_unique<clsArchiveOfItsOwn>("server archive");
+        Load(*serverArchive, "server.qfa");
+        running.Host = "127.0.0.1";
+        running.SaveEachWrite = true;
         running.SetFerroloArchive(serverArchive.get());
         running.SetConnected(true);
         return running.Connected();
@@ -959,8 +980,9 @@ protected:
                            const std::function<std::string(ferrolo::TFerroloArchive&, const ferrolo::clsRowSet&)>& read)
     {
         fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
-        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")),
-                      fs::copy_options::overwrite_existing);
+        fs::remove(clsJournal::FileOf(Path("fermo.qfa")));
+        if (fs::exists(clsJournal::FileOf(Path("server.qfa"))))
+            fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")));
         ferrolo::TFerroloArchive fresh("fresh");
         fresh.SetArchive(Path("fermo.qfa"));
         fresh.SetConnected(true);
@@ -1199,8 +1221,9 @@ TEST_F(RemoteJournalServer, WritesBesideASaveOutliveAStop)
                   1);
         // What a stop now leaves, copied aside and started.
         fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
-        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")),
-                      fs::copy_options::overwrite_existing);
+        fs::remove(clsJournal::FileOf(Path("fermo.qfa")));
+        if (fs::exists(clsJournal::FileOf(Path("server.qfa"))))
+            fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")));
         ferrolo::TFerroloArchive fresh("fresh");
         fresh.SetArchive(Path("fermo.qfa"));
         fresh.SetConnected(true);
@@ -1906,21 +1929,25 @@ TEST_F(RemoteJournalServer, AnInsertSyncedRightBeforeARefusedOneStands)
     second.Client.SetVornTcpClient(nullptr);
 }
 
-// What an insert refused by the disk added goes back: its connection's rows, and the archive's bytes, may still take
-// as many rows as before it, and not one more; refused by its failed sync, or by the failed save of a write after it.
+// What an insert refused by the disk added goes back: its connection's rows and bytes, and the archive's bytes, may
+// still take as many rows as before it, and not one more; refused by its failed sync, or by the failed save of a write
+// after it.
 TEST_F(RemoteJournalServer, AnInsertTheDiskRefusedGivesBackWhatItAdded)
 {
+    enum class clsBound { Rows, Bytes, Archive };
     const struct {
         const char* name;
-        bool archiveBytes;
+        clsBound bound;
         remotetest::clsSyncs disk;
         // The inserts refused while the disk fails.
         int refused;
     } cases[] = {
-        {"its connection's rows, refused by its sync", false, remotetest::clsSyncs::WritersFail, 1},
-        {"the archive's bytes, refused by its sync", true, remotetest::clsSyncs::WritersFail, 1},
-        {"the archive's bytes, refused by a save", true, remotetest::clsSyncs::AllFail, 2},
-        {"its connection's rows, refused by a save", false, remotetest::clsSyncs::AllFail, 2},
+        {"its connection's rows, refused by its sync", clsBound::Rows, remotetest::clsSyncs::WritersFail, 1},
+        {"its connection's bytes, refused by its sync", clsBound::Bytes, remotetest::clsSyncs::WritersFail, 1},
+        {"the archive's bytes, refused by its sync", clsBound::Archive, remotetest::clsSyncs::WritersFail, 1},
+        {"the archive's bytes, refused by a save", clsBound::Archive, remotetest::clsSyncs::AllFail, 2},
+        {"its connection's rows, refused by a save", clsBound::Rows, remotetest::clsSyncs::AllFail, 2},
+        {"its connection's bytes, refused by a save", clsBound::Bytes, remotetest::clsSyncs::AllFail, 2},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -1943,8 +1970,10 @@ TEST_F(RemoteJournalServer, AnInsertTheDiskRefusedGivesBackWhatItAdded)
         ASSERT_TRUE(running->SaveArchive());
         const auto saved = static_cast<std::int64_t>(fs::file_size(Path("server.qfa")));
         ASSERT_TRUE(writer.Client.Save(false));
-        if (each.archiveBytes)
+        if (each.bound == clsBound::Archive)
             running->MaxArchiveBytes = saved + 2 * row;
+        else if (each.bound == clsBound::Bytes)
+            running->UserBounds.AddedBytes = 3 * row;
         else
             running->UserBounds.AddedRows = 3;
         remotetest::syncs = each.disk;
@@ -1962,26 +1991,134 @@ TEST_F(RemoteJournalServer, AnInsertTheDiskRefusedGivesBackWhatItAdded)
     }
 }
 
-// An update whose save fails gives back the bytes it added: one up to the bound goes in after it, and a byte past
-// the bound is still refused.
+// An update whose save fails gives back the bytes it added, to its connection and to the archive, held back over the
+// server's archive or saved under the lock over one of a kind of its own: one up to the bound goes in after it, and a
+// byte past the bound is still refused.
 TEST_F(RemoteJournalServer, AnUpdateTheDiskRefusedGivesBackTheBytesItAdded)
 {
     constexpr const char* kUpdate = "update Persone set Nome = 'Bianchissimi' where idPersona = 2";
+    for (const bool ownKind : {false, true}) {
+        for (const bool archiveBytes : {false, true}) {
+            SCOPED_TRACE(std::string(ownKind ? "saved under the lock" : "held back") +
+                         (archiveBytes ? ", the archive's bytes" : ", its connection's bytes"));
+            remotetest::clsRemote writer;
+            auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+            ASSERT_TRUE(Started(*running, ownKind));
+            ASSERT_TRUE(writer.Link(running->BoundPort()));
+            // "Bianchi" grows by the five bytes of "ssimi", the bound.
+            ASSERT_TRUE(running->SaveArchive());
+            if (archiveBytes)
+                running->MaxArchiveBytes = static_cast<std::int64_t>(fs::file_size(Path("server.qfa"))) + 5;
+            else
+                running->UserBounds.AddedBytes = 5;
+            remotetest::syncs = remotetest::clsSyncs::AllFail;
+            EXPECT_EQ(Executed(writer, kUpdate), "error 3");
+            remotetest::syncs = remotetest::clsSyncs::Taken;
+            EXPECT_EQ(Executed(writer, kUpdate), "1") << "the refused update still counted";
+            EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Verdissimo' where idPersona = 3"), "error 5")
+                << "a byte past the bound";
+            EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchissimi,Verdi");
+            writer.Client.SetVornTcpClient(nullptr);
+            running->SetConnected(false);
+        }
+    }
+}
+
+// An update that shrinks values gives back no room: to its connection's bytes and the archive's, values grown after
+// it up to the bound go in, and a byte past the bound is refused.
+TEST_F(RemoteJournalServer, AnUpdateThatShrinksValuesGivesBackNoRoom)
+{
+    for (const bool archiveBytes : {false, true}) {
+        SCOPED_TRACE(archiveBytes ? "the archive's bytes" : "its connection's bytes");
+        remotetest::clsRemote writer;
+        auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+        ASSERT_TRUE(Started(*running));
+        ASSERT_TRUE(writer.Link(running->BoundPort()));
+        ASSERT_TRUE(running->SaveArchive());
+        if (archiveBytes)
+            running->MaxArchiveBytes = static_cast<std::int64_t>(fs::file_size(Path("server.qfa"))) + 5;
+        else
+            running->UserBounds.AddedBytes = 5;
+        EXPECT_EQ(Executed(writer, "update Persone set Nome = 'B' where idPersona = 2"), "1");
+        EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Verdissimo' where idPersona = 3"), "1")
+            << "five bytes more, the bound";
+        EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Rossis' where idPersona = 1"), "error 5")
+            << "a byte past the bound";
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,B,Verdissimo");
+        writer.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+    }
+}
+
+// An update of rows whose values reach the connection's bytes exactly on the first of them, the rest unchanged in size,
+// goes in; a byte more is refused.
+TEST_F(RemoteJournalServer, AnUpdateOfRowsReachingTheBytesExactlyGoesIn)
+{
     remotetest::clsRemote writer;
     auto running = std::make_unique<ferrolo::TFerroloServer>("server");
     ASSERT_TRUE(Started(*running));
     ASSERT_TRUE(writer.Link(running->BoundPort()));
-    // "Bianchi" grows by the five bytes of "ssimi", the bound.
-    running->UserBounds.AddedBytes = 5;
-    remotetest::syncs = remotetest::clsSyncs::AllFail;
-    EXPECT_NE(Executed(writer, kUpdate), "1");
-    remotetest::syncs = remotetest::clsSyncs::Taken;
-    EXPECT_EQ(Executed(writer, kUpdate), "1") << "the refused update still counted";
-    EXPECT_NE(Executed(writer, "update Persone set Nome = 'Verdissimo' where idPersona = 3"), "1")
+    ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Verdissimi',61)"), "1");
+    running->Lock();
+    const ferrolo::clsRowSet* persons = serverArchive->Engine().FindRowSet(clsString("Persone"));
+    const std::int64_t row = ferrolo::RowCost(*persons->GetRow(persons->GetRowCount() - 1));
+    running->UnLock();
+    // "Verdi" grows by the five bytes of "ssimo", the bound; the row after it keeps its length.
+    running->UserBounds.AddedBytes = row + 5;
+    EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Verdissimo' where Eta > 50"), "1");
+    EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Rossis' where idPersona = 1"), "error 5")
         << "a byte past the bound";
-    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchissimi,Verdi");
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdissimo,Verdissimo");
     writer.Client.SetVornTcpClient(nullptr);
     running->SetConnected(false);
+}
+
+// A fill whose save fails counts none of its cells for its connection, held back or saved under the lock: a fill up
+// to the cells' bound goes in after it, and one cell past the bound is refused.
+TEST_F(RemoteJournalServer, AFillTheDiskRefusedCountsNoCell)
+{
+    for (const bool ownKind : {false, true}) {
+        SCOPED_TRACE(ownKind ? "saved under the lock" : "held back");
+        remotetest::clsRemote writer;
+        auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+        ASSERT_TRUE(Started(*running, ownKind));
+        running->UserBounds.Cells = 6;
+        ASSERT_TRUE(writer.Link(running->BoundPort()));
+        remotetest::syncs = remotetest::clsSyncs::AllFail;
+        EXPECT_EQ(Filled(writer, 1, 2, 3), "error 3");
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_EQ(Filled(writer, 1, 2, 3), "6") << "the refused fill's cells still counted";
+        EXPECT_EQ(Filled(writer, 2, 1, 1), "error 5") << "a cell past the bound";
+        writer.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+    }
+}
+
+// A save whose folder the disk does not flush after the file's new name is refused, each write saved or not: the
+// writes stay owed, a journal keeps them, and the next save once the disk takes it writes them.
+TEST_F(RemoteJournalServer, ASaveWhoseFolderIsNotFlushedIsRefused)
+{
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "each write saved" : "writes left to a save");
+        remotetest::clsRemote writer;
+        auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+        ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& server) {
+            if (!beside)
+                server.SaveEachWrite = false;
+        }));
+        ASSERT_TRUE(writer.Link(running->BoundPort()));
+        ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+        remotetest::syncs = remotetest::clsSyncs::FoldersFail;
+        EXPECT_FALSE(writer.Client.Save(false));
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        if (beside) {
+            EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri") << "the journal keeps the write";
+        }
+        EXPECT_TRUE(writer.Client.Save(false));
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
+        writer.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+    }
 }
 
 // An update or a delete, each write saved, as a statement or through a query, is written beside the requests: another
@@ -2639,12 +2776,6 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
     running.SetConnected(false);
 }
 
-// An archive component of a kind of its own: the server exports through its own ExportArchive, under the lock.
-class clsArchiveOfItsOwn : public ferrolo::TFerroloArchive {
-public:
-    using TFerroloArchive::TFerroloArchive;
-};
-
 // An export through an archive of a kind of its own, over a file, its backups on saving: written beside its target
 // and put in place, the earlier file kept as its one numbered copy, nothing else left beside them.
 TEST_F(RemoteJournalServer, AnExportThroughTheArchivesOwnKindKeepsTheEarlierFileAsItsCopy)
@@ -2674,7 +2805,8 @@ TEST_F(RemoteJournalServer, AnExportThroughTheArchivesOwnKindKeepsTheEarlierFile
     EXPECT_EQ(files[0], "uscita.qfa");
     EXPECT_NE(Bytes(where / "uscita.qfa"), "vecchio");
     EXPECT_GT(fs::file_size(where / "uscita.qfa"), 100u);
-    EXPECT_TRUE(files[1].starts_with("uscita.~")) << files[1];
+    EXPECT_EQ(files[1], "uscita.~" + std::to_string(serverArchive->Engine().GetIncrementalRelease()) + "_1")
+        << "the first numbered copy of its release";
     EXPECT_EQ(Bytes(where / files[1]), "vecchio");
     EXPECT_TRUE(serverArchive->BackupOnSaving) << "the archive's own saves keep their copies";
     exporter.Client.SetVornTcpClient(nullptr);

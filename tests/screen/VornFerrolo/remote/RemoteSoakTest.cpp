@@ -682,6 +682,32 @@ TEST_F(RemoteSoak, AnAccountsOwnTablesStopAtTheirBytes)
     EXPECT_NE(LogText().find("over limit\tMaxUserOwnBytes\tanna\t"), std::string::npos);
 }
 
+// The values of an account's own tables grow against its own bytes, not the bytes it adds to the archive's tables;
+// the rows of a connection's own copies are no bytes of the archive's, those of an account's tables are.
+TEST_F(RemoteSoak, OwnTablesCountAgainstTheirOwnBoundsOnly)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateTable(ferrolo::clsTableInfo(
+        nullptr, clsString("Mia"), clsString("idX,Testo"), clsString("LT"), clsString("idX"), clsString(), clsString(),
+        false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(), clsString(), clsString())));
+    const auto written = [&](const char* statement) {
+        return Raised([&] { anna.Client.SqlExecute(clsString(statement)); });
+    };
+    ASSERT_EQ(written("insert into Mia (idX, Testo) values (1, 'abc')"), "");
+    server->UserBounds.AddedBytes = 1;
+    EXPECT_EQ(written("update Mia set Testo = 'abcdefgh' where idX = 1"), "") << "its own table's values";
+    EXPECT_EQ(written("update Persone set Nome = 'Rossini' where idPersona = 1"), "5") << "the archive's values";
+    server->UserBounds.AddedBytes = TFerroloServer::DefaultUserBounds.AddedBytes;
+    server->MaxArchiveBytes = 1;
+    ASSERT_TRUE(anna.Client.CreateUserTables(clsString("Persone")));
+    EXPECT_EQ(written("insert into Persone (idPersona, Nome) values (9, 'P')"), "") << "its own copy";
+    EXPECT_EQ(written("insert into Mia (idX, Testo) values (2, 'abc')"), "5") << "its account's table, in the archive";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = 'abcdefgh'")), 1);
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 1);
+}
+
 // The cells of a user's sheets are counted from the archive: reconnecting and restarting give it none more, and
 // its sheets leave the others the room of the server's bound.
 TEST_F(RemoteSoak, AUsersSheetsStayItsOwnAcrossReconnectsAndRestarts)
@@ -940,7 +966,41 @@ TEST_F(RemoteSoak, AUsersQueriesStopAtTheBytesTheyHold)
     ASSERT_TRUE(Link(bruno, "bruno", "estate"));
     const int theirs = bruno.Client.SqlQuery(all, clsString());
     EXPECT_EQ(bruno.Client.SqlGetRowCount(theirs), 100003);
+    // The server's room is full: the query stops at its first rows too.
+    const clsHeapPeak full;
     EXPECT_EQ(Raised([&] { bruno.Client.SqlQuery(all, clsString()); }), "5") << "all the queries' bound";
+    EXPECT_LT(full.Most(), one / 4) << "the query was built past the room the server had left";
+}
+
+// A query refused at the account's bytes stays neither open nor counted: a query up to the bytes, and up to the
+// count, goes in after it. A write through a query already open is no query more, below a count lowered since.
+TEST_F(RemoteSoak, ARefusedQueryLeavesItsAccountsRoomAsItWas)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int user = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const clsString one("select * from Persone where idPersona = 1");
+    const int first = anna.Client.SqlQuery(one, clsString());
+    ASSERT_GE(first, 0);
+    const std::int64_t bytes = server->QueryBytesHeld(user);
+    ASSERT_GT(bytes, 0);
+    server->UserBounds.QueryBytes = 2 * bytes;
+    server->UserBounds.Queries = 2;
+    EXPECT_EQ(Raised([&] { anna.Client.SqlQuery(clsString("select * from Persone"), clsString()); }), "5")
+        << "three rows past the bytes";
+    EXPECT_EQ(server->QueryBytesHeld(user), bytes) << "the refused query holds nothing";
+    int second = -1;
+    EXPECT_EQ(Raised([&] { second = anna.Client.SqlQuery(one, clsString()); }), "") << "at the bytes and the count";
+    EXPECT_EQ(server->QueryBytesHeld(user), 2 * bytes);
+    server->UserBounds.QueryBytes = 4 * bytes;
+    server->UserBounds.Queries = 1;
+    EXPECT_EQ(Raised([&] { anna.Client.SqlSetTextFieldByName(first, clsString("Nome"), clsString("Rosa"), 0); }), "")
+        << "a write through a query open";
+    EXPECT_EQ(Raised([&] { anna.Client.SqlQuery(one, clsString()); }), "5") << "a query past the count";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(T(serverArchive->QueryStr(clsString("select Nome from Persone where idPersona = 1"), clsString(), false)),
+              "Rosa");
 }
 
 // Persons in the archive's table from the key 10 on, their ages running 0..39; and an account's own table
@@ -1370,6 +1430,55 @@ TEST_F(RemoteSoak, ExportsUnderNewNamesStopAtTheirBounds)
     EXPECT_FALSE(fs::exists(folder / "b3.qfa"));
 }
 
+// An export of the archive is taken only with room for a whole archive beside what its account's files and the
+// folder hold, over a file of its own too; a folder at its bytes takes no text either; refused, an export writes
+// nothing.
+TEST_F(RemoteSoak, AnArchivesExportNeedsRoomForAWholeArchive)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto exported = [&](const std::string& name) {
+        return Raised([&] {
+            if (!anna.Client.ExportArchive(name, ""))
+                throw std::runtime_error("false");
+        });
+    };
+    const auto read = [&](const char* name) {
+        std::ifstream file(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    ASSERT_EQ(exported("a1.qfa"), "");
+    const auto archive = static_cast<std::int64_t>(fs::file_size(folder / "a1.qfa"));
+    const std::string first = read("a1.qfa");
+    server->UserBounds.ExportBytes = archive + archive / 2;
+    EXPECT_EQ(exported("a1.qfa"), "5") << "its own file and a whole archive pass the account's bytes";
+    EXPECT_EQ(read("a1.qfa"), first);
+    server->UserBounds.ExportBytes = TFerroloServer::DefaultUserBounds.ExportBytes;
+    std::int64_t held = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        held += entry.is_regular_file() ? static_cast<std::int64_t>(entry.file_size()) : 0;
+    server->ServerBounds.ExportBytes = held + archive / 2;
+    EXPECT_EQ(exported("a2.qfa"), "5") << "the folder's files and a whole archive pass the folder's bytes";
+    EXPECT_FALSE(fs::exists(folder / "a2.qfa"));
+    server->ServerBounds.ExportBytes = held + 2 * archive;
+    EXPECT_EQ(exported("a2.qfa"), "") << "room for it";
+    // A folder that holds its bytes takes no text more.
+    held = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        held += entry.is_regular_file() ? static_cast<std::int64_t>(entry.file_size()) : 0;
+    server->ServerBounds.ExportBytes = held;
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    EXPECT_EQ(Raised([&] {
+                  if (!anna.Client.SqlSaveToTxt(query, clsString("t1.txt"), false, 0, false, {}, true))
+                      throw std::runtime_error("false");
+              }),
+              "5")
+        << "the folder at its bytes";
+    EXPECT_FALSE(fs::exists(folder / "t1.txt"));
+}
+
 // A query's rows saved as text count among the account's exports: a file that brings them to their bytes is kept,
 // one a byte past them removed and refused, and once at the bound the next is refused before it is written.
 TEST_F(RemoteSoak, AnAccountsSavedTextsStopAtItsExportBytes)
@@ -1399,20 +1508,27 @@ TEST_F(RemoteSoak, AnAccountsSavedTextsStopAtItsExportBytes)
     }
     EXPECT_EQ(saved("t3.txt"), "5") << "past the bound";
     EXPECT_FALSE(fs::exists(folder / "t3.txt"));
-    // A file of its own written again larger, past the bound once written: refused, the file stays.
     const int few = anna.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
     ASSERT_GE(few, 0);
+    const auto savedFew = [&] {
+        return Raised([&] {
+            if (!anna.Client.SqlSaveToTxt(few, clsString("t2.txt"), false, 0, false, {}, true))
+                throw std::runtime_error("false");
+        });
+    };
+    EXPECT_EQ(savedFew(), "5") << "at the bound, a smaller file over one of its own";
+    EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(folder / "t2.txt")), one) << "the file stays as it was";
+    // A file of its own written again larger, past the bound once written: refused, the file stays.
     server->UserBounds.ExportBytes = 1000000;
-    ASSERT_EQ(Raised([&] {
-                  if (!anna.Client.SqlSaveToTxt(few, clsString("t2.txt"), false, 0, false, {}, true))
-                      throw std::runtime_error("false");
-              }),
-              "");
+    ASSERT_EQ(savedFew(), "");
     const auto small = static_cast<std::int64_t>(fs::file_size(folder / "t2.txt"));
     ASSERT_LT(small + 1, one);
     server->UserBounds.ExportBytes = one + small + 1;
     EXPECT_EQ(saved("t2.txt"), "5") << "over a file of its own, past the bound";
     EXPECT_TRUE(fs::exists(folder / "t2.txt")) << "the account's own file stays";
+    server->UserBounds.ExportBytes = 2 * one;
+    EXPECT_EQ(saved("t2.txt"), "") << "over a file of its own, at the bound: the file it replaces is not counted";
+    EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(folder / "t2.txt")), one);
     EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tanna\t"), std::string::npos);
 }
 
