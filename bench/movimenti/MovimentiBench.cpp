@@ -209,8 +209,8 @@ int RegistraConSql(int& idScritto)
         numero = r.RowCount() == 1 ? r.Cells[0].ToInt64() : 0;
         const std::string no = sqlEngine->SqlFalse();
         const db::ResultSet nuovo = c->Query(
-            "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Numero,Derivato,Data,"
-            "bForzaCertificazione,bIgnora,bNoAC,bNoCC,bNonRipartire,bNoStato) values(2,3,1,12,50,123," +
+            "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Ritenuta,Numero,Derivato,"
+            "Data,bForzaCertificazione,bIgnora,bNoAC,bNoCC,bNonRipartire,bNoStato) values(2,3,1,12,50,123,0," +
             std::to_string(numero) + ",0,'2025-03-02'," + no + "," + no + "," + no + "," + no + "," + no + "," + no +
             ") returning idMovimento");
         id = nuovo.RowCount() == 1 ? nuovo.Cells[0].ToInt64() : 0;
