@@ -149,15 +149,16 @@ Righe LeggiMaschera(db::TDataSet* master)
     return righe;
 }
 
-// The rules' writes after an entry's row, the plain way: its derived entries made again (the chapter's shares of
-// the amount to the cent, the last taking the rest), the deadlines given its supplier, the payments from its
-// registrations, the account marked to recalculate when not yet marked.
+// The rules' writes after an entry's row, the plain way, each statement's values bound: its derived entries made
+// again (the chapter's shares of the amount to the cent, the last taking the rest), the deadlines given its
+// supplier, the payments from its registrations, the account marked to recalculate when not yet marked.
 void RegoleConSql(db::TADOConnection* c, std::int64_t id, int capitolo, long long importo, int fornitore)
 {
-    const std::string I = std::to_string(id);
-    c->Execute("delete from Movimenti where idGestione=3 and idMovimentoBase=" + I + " and Derivato>0");
-    const db::ResultSet quote = c->Query("select idDerivato,Valore from CapitoliDerivati where idCapitolo=" +
-                                         std::to_string(capitolo) + " order by Ordine,idDerivato");
+    const db::Value I(id);
+    c->Execute("delete from Movimenti where idGestione=3 and idMovimentoBase=:id and Derivato>0", {{"id", I}});
+    const db::ResultSet quote =
+        c->Query("select idDerivato,Valore from CapitoliDerivati where idCapitolo=:capitolo order by Ordine,idDerivato",
+                 {{"capitolo", db::Value(capitolo)}});
     long long parti = 0;
     for (std::size_t r = 0; r < quote.RowCount(); ++r)
         parti += quote.Cells[r * 2 + 1].ToInt64();
@@ -170,17 +171,22 @@ void RegoleConSql(db::TADOConnection* c, std::int64_t id, int capitolo, long lon
         c->Execute("insert into Movimenti(Tipo,Numero,Derivato,idMovimentoBase,idEsercizio,idGestione,idCapitolo,Data,"
                    "Importo,ImportoBase,Ritenuta,Acconti,Pagato,PagatoRit,AccontiEse,PagatoEse,PagatoRitEse,"
                    "AccontiGes,PagatoGes,PagatoRitGes,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,"
-                   "bForzaCertificazione,idFornitore) select Tipo,Numero," + std::to_string(r + 1) +
-                   ",idMovimento,idEsercizio,idGestione," + quote.Cells[r * 2].ToString() + ",Data," +
-                   std::to_string(quota / 100) + "." + std::to_string(100 + quota % 100).substr(1) +
-                   ",Importo,0,0,0,0,0,0,0,0,0,0,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,bForzaCertificazione,"
-                   "idFornitore from Movimenti where idMovimento=" + I);
+                   "bForzaCertificazione,idFornitore) select Tipo,Numero,:derivato,idMovimento,idEsercizio,idGestione,"
+                   ":capitolo,Data,:importo,Importo,0,0,0,0,0,0,0,0,0,0,bNonRipartire,bIgnora,bNoCC,bNoStato,bNoAC,"
+                   "bForzaCertificazione,idFornitore from Movimenti where idMovimento=:id",
+                   {{"derivato", db::Value(static_cast<std::int64_t>(r + 1))},
+                    {"capitolo", quote.Cells[r * 2]},
+                    {"importo", db::Value(db::Currency::FromScaled(quota * 100))},
+                    {"id", I}});
     }
-    c->Execute("update Scadenze set idFornitore=" + std::to_string(fornitore) + " where idMovimento=" + I);
-    const db::ResultSet pagato = c->Query("select coalesce(sum(Importo),0) from MovCC where idMovimento=" + I);
-    const std::string P = pagato.RowCount() == 1 ? pagato.Cells[0].ToString() : "0";
-    c->Execute("update Movimenti set Acconti=0,AccontiEse=0,AccontiGes=0,Pagato=" + P + ",PagatoEse=" + P +
-               ",PagatoGes=" + P + ",PagatoRit=0,PagatoRitEse=0,PagatoRitGes=0 where idMovimento=" + I);
+    c->Execute("update Scadenze set idFornitore=:fornitore where idMovimento=:id",
+               {{"fornitore", db::Value(fornitore)}, {"id", I}});
+    const db::ResultSet pagato =
+        c->Query("select coalesce(sum(Importo),0) from MovCC where idMovimento=:id", {{"id", I}});
+    const db::Value P = pagato.RowCount() == 1 ? pagato.Cells[0] : db::Value(std::int64_t{0});
+    c->Execute("update Movimenti set Acconti=0,AccontiEse=0,AccontiGes=0,Pagato=:pagato,PagatoEse=:pagato,"
+               "PagatoGes=:pagato,PagatoRit=0,PagatoRitEse=0,PagatoRitGes=0 where idMovimento=:id",
+               {{"pagato", P}, {"id", I}});
     const std::string vero = sqlEngine->SqlTrue();
     c->Execute("update Gestioni set bErroreRiparto=" + vero + " where idGestione=3 and (bErroreRiparto is null or "
                "bErroreRiparto<>" + vero + ")");
@@ -209,17 +215,17 @@ int RegistraConSql(int& idScritto)
         numero = r.RowCount() == 1 ? r.Cells[0].ToInt64() : 0;
         const std::string no = sqlEngine->SqlFalse();
         const db::ResultSet nuovo = c->Query(
-            "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Numero,Derivato,Data,"
-            "bForzaCertificazione,bIgnora,bNoAC,bNoCC,bNonRipartire,bNoStato) values(2,3,1,12,50,123," +
-            std::to_string(numero) + ",0,'2025-03-02'," + no + "," + no + "," + no + "," + no + "," + no + "," + no +
-            ") returning idMovimento");
+            "insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,idFornitore,Importo,Ritenuta,Numero,Derivato,"
+            "Data,bForzaCertificazione,bIgnora,bNoAC,bNoCC,bNonRipartire,bNoStato) values(2,3,1,12,50,123,0,:numero,0,"
+            "'2025-03-02'," + no + "," + no + "," + no + "," + no + "," + no + "," + no + ") returning idMovimento",
+            {{"numero", db::Value(numero)}});
         id = nuovo.RowCount() == 1 ? nuovo.Cells[0].ToInt64() : 0;
         RegoleConSql(c, id, 12, 12300, 50);
         if (numero <= 0 || id <= 0 || !scope.Commit())
             return 0;
     }
     idScritto = static_cast<int>(id);
-    const db::ResultSet riga = c->Query("select * from Movimenti where idMovimento=" + std::to_string(id));
+    const db::ResultSet riga = c->Query("select * from Movimenti where idMovimento=:id", {{"id", db::Value(id)}});
     return riga.RowCount() == 1 && riga.Columns.size() > 10 ? static_cast<int>(numero) : 0;
 }
 
@@ -228,16 +234,16 @@ int RegistraConSql(int& idScritto)
 bool CambiaConSql(int id)
 {
     db::TADOConnection* c = sqlEngine->GetConnection();
-    const std::string I = std::to_string(id);
+    const db::Value I(id);
     {
         clsTransaction scope(c);
-        if (c->Execute("update Movimenti set idFornitore=51 where idMovimento=" + I) != 1)
+        if (c->Execute("update Movimenti set idFornitore=51 where idMovimento=:id", {{"id", I}}) != 1)
             return false;
         RegoleConSql(c, id, 10, 10000, 51);
         if (!scope.Commit())
             return false;
     }
-    return c->Query("select * from Movimenti where idMovimento=" + I).RowCount() == 1;
+    return c->Query("select * from Movimenti where idMovimento=:id", {{"id", I}}).RowCount() == 1;
 }
 
 // Whether the account is marked to recalculate; the mark taken off before a post, so that each post's rules must
@@ -258,8 +264,8 @@ bool TogliSegno()
 std::vector<std::pair<std::string, std::string>> Scritto(int id)
 {
     std::vector<std::pair<std::string, std::string>> celle;
-    const auto leggi = [&celle](const std::string& riga, const std::string& sql) {
-        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+    const auto leggi = [&celle, id](const std::string& riga, const std::string& sql) {
+        std::unique_ptr<db::TDataSet> righe(DbQueryBound(sql, {{"id", db::Value(id)}}));
         int n = 0;
         for (; righe != nullptr && !righe->Eof(); righe->Next(), ++n)
             for (int i = 0; i < righe->FieldCount(); ++i) {
@@ -271,10 +277,10 @@ std::vector<std::pair<std::string, std::string>> Scritto(int id)
             }
         celle.emplace_back(riga + " righe", std::to_string(n));
     };
-    const std::string I = std::to_string(id);
-    leggi("movimento", "select * from Movimenti where idMovimento=" + I);
-    leggi("derivato", "select * from Movimenti where idMovimentoBase=" + I + " order by Derivato");
-    leggi("scadenza", "select * from Scadenze where idMovimento=" + I + " order by idScadenza");
+    // Bound, so that the checks leave the connection's prepared statements as the posts had them.
+    leggi("movimento", "select * from Movimenti where idMovimento=:id");
+    leggi("derivato", "select * from Movimenti where idMovimentoBase=:id order by Derivato");
+    leggi("scadenza", "select * from Scadenze where idMovimento=:id order by idScadenza");
     return celle;
 }
 

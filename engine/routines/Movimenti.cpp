@@ -195,18 +195,29 @@ bool DuplicaMovimento(db::TDataSet* dataSet)
     return true;
 }
 
-void RicalcolaRitenuteMovimenti(const std::string& condizione)
+namespace {
+
+void RicalcolaRitenute(const std::string& condizione, const std::vector<std::pair<std::string, db::Value>>& valori)
 {
     // A total already right is left as it stands: reading an entry writes nothing.
     const std::string righe = SqlRitenutaRighe();
     EseguiRegola("update Movimenti set Ritenuta=" + righe + " where (" + condizione + ") and " + SqlRitenutaPropria() +
-                 " and coalesce(Movimenti.Ritenuta,0)<>" + righe);
+                     " and coalesce(Movimenti.Ritenuta,0)<>" + righe,
+                 valori);
+}
+
+}  // namespace
+
+void RicalcolaRitenuteMovimenti(const std::string& condizione)
+{
+    RicalcolaRitenute(condizione, {});
 }
 
 void RicalcolaRitenutaMovimento(int idMovimento)
 {
+    // Bound: one text for every entry, prepared once.
     if (idMovimento != 0)
-        RicalcolaRitenuteMovimenti("Movimenti.idMovimento=" + Id(idMovimento));
+        RicalcolaRitenute("Movimenti.idMovimento=:movimento", {{"movimento", db::Value(idMovimento)}});
 }
 
 bool AggiornaRitenutaMovimento(int idMovimento)

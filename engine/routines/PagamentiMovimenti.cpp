@@ -121,9 +121,11 @@ bool CreaPagamentiMovimenti(int idMovimento, bool soloAutomatici, bool automatic
     if (idMovimento == 0 && idCapitolo == 0)
         return false;
     // What is left to pay follows the withholding the entries' rows add up to.
-    RicalcolaRitenuteMovimenti(idMovimento != 0 ? "Movimenti.idMovimento=" + Id(idMovimento)
-                                                : "Movimenti.idGestione=" + Id(idGestione) +
-                                                      " and Movimenti.idCapitolo=" + Id(idCapitolo));
+    if (idMovimento != 0)
+        RicalcolaRitenutaMovimento(idMovimento);
+    else
+        RicalcolaRitenuteMovimenti("Movimenti.idGestione=" + Id(idGestione) + " and Movimenti.idCapitolo=" +
+                                   Id(idCapitolo));
     AggiornaPagamenti(Gestione, idMovimento, idCapitolo);
     std::string sql =
         "select Movimenti.idMovimento,Movimenti.idEsercizio,Movimenti.idCapitolo,Movimenti.Ritenuta,Movimenti.Pagato,"

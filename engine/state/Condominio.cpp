@@ -121,8 +121,9 @@ std::int64_t RitenutaDelleRighe(int idEsercizio, int idMovimento)
         std::vector<int> DellAnno;
     };
     static Totali totali;
-    const auto leggi = [](const std::string& sql, std::map<int, std::int64_t>& perMovimento) {
-        std::unique_ptr<db::TDataSet> righe(DbQuery(sql, true));
+    const auto leggi = [](const std::string& sql, std::map<int, std::int64_t>& perMovimento,
+                          const std::vector<std::pair<std::string, db::Value>>& valori) {
+        std::unique_ptr<db::TDataSet> righe(DbQueryBound(sql, valori));
         for (; righe != nullptr && !righe->Eof(); righe->Next())
             if (db::TField* totale = righe->FieldByName("Totale"); !totale->IsNull())
                 perMovimento[GetFieldAsInt(righe.get(), "idMovimento")] = DbFieldCurrency(totale).Val;
@@ -133,7 +134,7 @@ std::int64_t RitenutaDelleRighe(int idEsercizio, int idMovimento)
         leggi("select MovCU.idMovimento,sum(MovCU.CU09) as Totale from MovCU inner join Movimenti on "
               "Movimenti.idMovimento=MovCU.idMovimento where Movimenti.idEsercizio=" + anno +
                   " group by MovCU.idMovimento",
-              letti.PerMovimento);
+              letti.PerMovimento, {});
         std::unique_ptr<db::TDataSet> movimenti(
             DbQuery("select idMovimento from Movimenti where idEsercizio=" + anno + " order by idMovimento", true));
         for (; movimenti != nullptr && !movimenti->Eof(); movimenti->Next())
@@ -144,9 +145,8 @@ std::int64_t RitenutaDelleRighe(int idEsercizio, int idMovimento)
     if (trovato == totali.PerMovimento.end() && totali.Movimenti != db::TableGeneration("Movimenti") &&
         !std::binary_search(totali.DellAnno.begin(), totali.DellAnno.end(), idMovimento)) {
         std::map<int, std::int64_t> una;
-        leggi("select idMovimento,sum(CU09) as Totale from MovCU where idMovimento=" + std::to_string(idMovimento) +
-                  " group by idMovimento",
-              una);
+        leggi("select idMovimento,sum(CU09) as Totale from MovCU where idMovimento=:movimento group by idMovimento",
+              una, {{"movimento", db::Value(idMovimento)}});
         trovato = totali.PerMovimento.emplace(idMovimento, una.empty() ? 0 : una.begin()->second).first;
     }
     return trovato != totali.PerMovimento.end() ? trovato->second : 0;

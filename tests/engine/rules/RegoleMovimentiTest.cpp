@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace contesto::test {
@@ -1417,21 +1418,31 @@ TEST_P(RegoleMovimentiTest, APostedEntryLeavesNoAmountOrFlagEmpty)
     EXPECT_EQ(Int("select round(Importo*10000) from Movimenti where idMovimento=" + copia), 125000);
 }
 
-// A chapter's entries paid at once: an entry's withholding total stored behind its rows pays the supplier the net of
-// what the rows say and registers their withholding.
+// A chapter's entries paid at once, or an entry by itself: an entry's withholding total stored behind its rows pays
+// the supplier the net of what the rows say and registers their withholding.
 TEST_P(RegoleMovimentiTest, AChaptersEntriesPaidAtOnceTakeTheWithholdingTheirRowsAddUpTo)
 {
     Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
               "Importo,Ritenuta,Data) values(600,2,3,1,50,0,15,50,1000,0,'2025-03-05')",
-              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(600,2,'1040',200)"});
+              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(600,2,'1040',200)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idFornitore,"
+              "Importo,Ritenuta,Data) values(601,2,3,1,51,0,15,50,500,0,'2025-03-06')",
+              "insert into MovCU(idMovimento,idEsercizio,CU00,CU09) values(601,2,'1040',100)"});
     int conto = 30;
     const db::TDateTime data = db::EncodeDateTime({2025, 3, 20});
+    // The entry by itself first: the chapter's payment then finds it paid.
+    EXPECT_TRUE(CreaPagamentiMovimenti(601, false, true, conto, &data, clsString(), false, 0, 0));
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovimento=600"), 0);
     EXPECT_TRUE(CreaPagamentiMovimenti(0, false, true, conto, &data, clsString(), false, 15, 3));
-    EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovimento=600 and idCausale=40"), 8000000);
-    EXPECT_EQ(Int("select Importo*10000 from MovCC where idMovimento=600 and idCausale=44 and "
-                  "CodiceTributoF24='1040'"),
-              2000000);
-    EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti where idMovimento=600"), 2000000);
+    for (const auto& [id, netto, ritenuta] : {std::tuple{"600", 8000000, 2000000}, std::tuple{"601", 4000000, 1000000}}) {
+        SCOPED_TRACE(id);
+        const std::string movimento = std::string(" where idMovimento=") + id;
+        EXPECT_EQ(Int("select Importo*10000 from MovCC" + movimento + " and idCausale=40"), netto);
+        EXPECT_EQ(Int("select Importo*10000 from MovCC" + movimento + " and idCausale=44 and CodiceTributoF24='1040'"),
+                  ritenuta);
+        EXPECT_EQ(Int("select count(*) from MovCC" + movimento), 2);
+        EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti" + movimento), ritenuta);
+    }
 }
 
 // The payment's date is stored as typed, years 1900 to 9999 on both databases, or refused saying what was typed and
