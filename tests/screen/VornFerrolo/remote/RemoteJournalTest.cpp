@@ -190,6 +190,33 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
     fs::remove_all(folder);
 }
 
+// A save noted twice in the journal, as it held more records, holds those its last note names: the archive's file of
+// that save replays the records after them alone.
+TEST(RemoteJournal, ASaveNotedTwiceHoldsWhatItsLastNoteSays)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / ("due_note_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string archive = (folder / "a.qfa").string();
+    const filemark::clsMark mark{filemark::NewNumber(), filemark::NewNumber()};
+    WriteArchive(archive, mark);
+    const filemark::clsNumber save = filemark::NewNumber();
+    {
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+        ASSERT_NE(journal.Append("uno"), 0u);
+        ASSERT_NE(journal.AppendSaved(save, journal.End()), 0u);
+        ASSERT_NE(journal.Append("due"), 0u);
+        ASSERT_NE(journal.AppendSaved(save, journal.End()), 0u);
+        ASSERT_TRUE(journal.Durable(journal.Append("tre")));
+    }
+    WriteArchive(archive, {save, mark.save});
+    std::vector<std::string> seen;
+    EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view record) { seen.emplace_back(record); }), 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"tre"});
+    fs::remove_all(folder);
+}
+
 // A write stopped exactly at a sector's boundary leaves the zeros written ahead from there: a record of two whose last
 // byte alone lies past the boundary, or whose head the boundary cuts, was never answered and goes with a note of its
 // place; one whose last byte lies just before a boundary and reads 0 was written whole and damaged since: refused.
