@@ -83,24 +83,24 @@ bool KeepBackup(const fs::path& target, const fs::path& backup)
 
 } // namespace
 
-bool PutInPlace(const fs::path& written, const fs::path& target, bool backup, int release)
+clsPlaced PutInPlace(const fs::path& written, const fs::path& target, bool backup, int release)
 {
     if (backup) {
         const fs::path kept = BackupName(target, release);
         if (kept != target && !KeepBackup(target, kept)) {
-            return false;
+            return clsPlaced::No;
         }
     }
     if (!TakeTargetMode(written, target)) {
-        return false;
+        return clsPlaced::No;
     }
     std::error_code failed;
     fs::rename(written, target, failed);
     if (failed) {
-        return false;
+        return clsPlaced::No;
     }
     // Until the folder is on disk the new name may not be: the file stands, the save is not told done.
-    return Sync(FolderOf(target), true);
+    return Sync(FolderOf(target), true) ? clsPlaced::Done : clsPlaced::Unflushed;
 }
 
 } // namespace ferrolo::atomicfile

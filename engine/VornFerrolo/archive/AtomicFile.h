@@ -12,11 +12,13 @@ std::filesystem::path MakeBeside(const std::filesystem::path& target);
 bool TakeTargetMode(const std::filesystem::path& temporary, const std::filesystem::path& target);
 // Flushes the file, or with a folder flag the folder, to the disk.
 [[nodiscard]] bool Sync(const std::filesystem::path& path, bool folder = false);
+// How far a written file went into place.
+enum class clsPlaced { No, Unflushed, Done };
 // The written file renamed over its target, the target's old file kept first as a numbered backup
-// ("name.~release_n") when asked; false when it could not be, or when the folder's new entry could not be flushed
-// (the file is then in place but may not stay so).
-[[nodiscard]] bool PutInPlace(const std::filesystem::path& written, const std::filesystem::path& target, bool backup,
-                              int release);
+// ("name.~release_n") when asked; No when it was not renamed, Unflushed when the folder's new entry could not be
+// flushed (the file is then in place but may not stay so).
+[[nodiscard]] clsPlaced PutInPlace(const std::filesystem::path& written, const std::filesystem::path& target,
+                                   bool backup, int release);
 // The folder that holds the target.
 std::filesystem::path FolderOf(const std::filesystem::path& target);
 

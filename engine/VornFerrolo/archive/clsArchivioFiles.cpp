@@ -186,8 +186,8 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
             return 0;
         }
         // The old file of a damaged load is kept whatever the caller asked.
-        if (!atomicfile::PutInPlace(temporary.Path(), target, backup || damagedFile_ == fileName_,
-                                    incrementalRelease_)) {
+        if (atomicfile::PutInPlace(temporary.Path(), target, backup || damagedFile_ == fileName_,
+                                   incrementalRelease_) != atomicfile::clsPlaced::Done) {
             return 0;
         }
         temporary.Kept();
@@ -438,7 +438,8 @@ bool clsArchivio::PlaceSnapshot(clsSnapshot& snapshot)
                 snapshot.replaced_ = replaced.string();
             }
         }
-        if (!atomicfile::PutInPlace(fs::path(snapshot.written_), target, snapshot.backup_, incrementalRelease_)) {
+        if (atomicfile::PutInPlace(fs::path(snapshot.written_), target, snapshot.backup_, incrementalRelease_) !=
+            atomicfile::clsPlaced::Done) {
             return false;
         }
     } catch (...) {

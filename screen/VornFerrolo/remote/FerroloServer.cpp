@@ -3197,12 +3197,34 @@ bool TFerroloServer::AccountExport(const clsTcpPacket& packet, clsStagedExport& 
         if (each != staged.target)
             bytes += BytesWithCopies(each);
     }
-    if (bytes <= UserBounds.ExportBytes)
+    const char* passed = nullptr;
+    if (bytes > UserBounds.ExportBytes)
+        passed = "MaxUserExportBytes";
+    else if (FolderBytesPlaced(staged) > ServerBounds.ExportBytes)
+        passed = "MaxExportBytes";
+    if (passed == nullptr)
         return true;
     UncountExport(staged);
     DropAfterLock(staged);
-    LogOverLimit(packet, staged.code, "MaxUserExportBytes");
+    LogOverLimit(packet, staged.code, passed);
     return false;
+}
+
+std::int64_t TFerroloServer::FolderBytesPlaced(const clsStagedExport& staged) const
+{
+    namespace fs = std::filesystem;
+    // The folder's other files, and what the target and its copies hold once it is in place.
+    const fs::path own(staged.target);
+    const std::string start = own.stem().string() + ".~";
+    std::int64_t bytes = PlacedBytes(staged);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(own.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && name != own.filename().string() &&
+            name != fs::path(staged.written).filename().string() && name.rfind(start, 0) != 0)
+            bytes += FileBytes(entry.path().string());
+    }
+    return bytes;
 }
 
 std::int64_t TFerroloServer::PlacedBytes(const clsStagedExport& staged) const
@@ -3246,16 +3268,22 @@ void TFerroloServer::UncountExport(const clsStagedExport& staged)
 
 bool TFerroloServer::PlaceExport(clsStagedExport& staged)
 {
-    if (!atomicfile::PutInPlace(staged.written, staged.target, staged.backup, staged.release)) {
+    const atomicfile::clsPlaced placed =
+        atomicfile::PutInPlace(staged.written, staged.target, staged.backup, staged.release);
+    if (placed == atomicfile::clsPlaced::No) {
         Log(clsString::FromStdString("export\tnot put in place\t" + staged.target));
         UncountExport(staged);
         DropAfterLock(staged);
         return false;
     }
+    // Renamed, the file is in the folder and stays counted; an unflushed folder refuses the answer alone.
     staged.written.clear();
     if (staged.code == 27)
         PruneBackupsOf(staged.target);
-    return true;
+    if (placed == atomicfile::clsPlaced::Done)
+        return true;
+    Log(clsString::FromStdString("export\tin place, its folder not flushed\t" + staged.target));
+    return false;
 }
 
 std::vector<std::string> TFerroloServer::RemoveExportLeftovers(const std::string& target) const

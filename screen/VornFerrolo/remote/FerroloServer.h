@@ -342,10 +342,12 @@ private:
     // Whether an export of the request fits the bounds of its user; the file it would write is kept.
     bool WithinExports(vsockets::clsTcpPacket& packet, int code, std::string& file);
     // After an export written beside its target: its file counted as it will be once in place; false when it
-    // passes the bytes, the written file then removed and the count as before.
+    // passes its account's bytes or its folder's, the written file then removed and the count as before.
     bool AccountExport(const vsockets::clsTcpPacket& packet, clsStagedExport& staged);
     // The bytes the export's file and its numbered copies will hold once it is in place.
     std::int64_t PlacedBytes(const clsStagedExport& staged) const;
+    // The bytes the export's folder will hold once its file is in place.
+    std::int64_t FolderBytesPlaced(const clsStagedExport& staged) const;
     // The export's file counted for its account as before the export.
     void UncountExport(const clsStagedExport& staged);
     // Under the lock, once its answer is done: the written file renamed over its target (the target kept as a

@@ -190,6 +190,33 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
     fs::remove_all(folder);
 }
 
+// A save noted twice in the journal, as it held more records, holds those its last note names: the archive's file of
+// that save replays the records after them alone.
+TEST(RemoteJournal, ASaveNotedTwiceHoldsWhatItsLastNoteSays)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / ("due_note_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string archive = (folder / "a.qfa").string();
+    const filemark::clsMark mark{filemark::NewNumber(), filemark::NewNumber()};
+    WriteArchive(archive, mark);
+    const filemark::clsNumber save = filemark::NewNumber();
+    {
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+        ASSERT_NE(journal.Append("uno"), 0u);
+        ASSERT_NE(journal.AppendSaved(save, journal.End()), 0u);
+        ASSERT_NE(journal.Append("due"), 0u);
+        ASSERT_NE(journal.AppendSaved(save, journal.End()), 0u);
+        ASSERT_TRUE(journal.Durable(journal.Append("tre")));
+    }
+    WriteArchive(archive, {save, mark.save});
+    std::vector<std::string> seen;
+    EXPECT_EQ(clsJournal::Read(archive, [&](std::string_view record) { seen.emplace_back(record); }), 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"tre"});
+    fs::remove_all(folder);
+}
+
 // A write stopped exactly at a sector's boundary leaves the zeros written ahead from there: a record of two whose last
 // byte alone lies past the boundary, or whose head the boundary cuts, was never answered and goes with a note of its
 // place; one whose last byte lies just before a boundary and reads 0 was written whole and damaged since: refused.
@@ -2659,8 +2686,9 @@ TEST_F(RemoteJournalServer, ARefusedExportsFileIsFreedAfterTheLock)
 
 // An export over a file or to a new one, accepted, refused by the failed sync of a write it saw or by its account's
 // bytes once written: refused, the folder holds what it held, byte for byte and in its mode, and the account counts
-// nothing for it; accepted, the new file in place, in the mode of the file it replaced. Either way the temporary
-// file an earlier export left there is gone.
+// nothing for it; accepted, the new file in place, in the mode of the file it replaced. Renamed into place but its
+// folder not flushed, the export is refused and its file stays there, counted. Either way the temporary file an
+// earlier export left there is gone.
 TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
 {
     ferrolo::TFerroloServer running("server");
@@ -2689,7 +2717,7 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
     const std::string text = Bytes(folder / "misura" / "righe.txt");
     fs::remove(folder / "misura" / "righe.txt");
     ASSERT_FALSE(text.empty());
-    enum class clsEnd { Accepted, SyncFailed, OverBytes };
+    enum class clsEnd { Accepted, SyncFailed, OverBytes, FolderNotFlushed };
     const struct {
         clsDoor Door;
         bool Present;
@@ -2700,6 +2728,7 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
         {clsDoor::Text, false, clsEnd::OverBytes},  {clsDoor::Text, true, clsEnd::OverBytes},
         {clsDoor::Archive, false, clsEnd::Accepted},   {clsDoor::Archive, true, clsEnd::Accepted},
         {clsDoor::Archive, false, clsEnd::SyncFailed}, {clsDoor::Archive, true, clsEnd::SyncFailed},
+        {clsDoor::Text, true, clsEnd::FolderNotFlushed}, {clsDoor::Archive, false, clsEnd::FolderNotFlushed},
     };
     int key = 10;
     for (const auto& each : cases) {
@@ -2740,19 +2769,24 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
             answer = exporting.get();
             EXPECT_TRUE(beside);
             EXPECT_NE(inserted, "1");
+        } else if (each.End == clsEnd::FolderNotFlushed) {
+            remotetest::syncs = remotetest::clsSyncs::FoldersFail;
+            answer = exported(each.Door, name);
+            remotetest::syncs = remotetest::clsSyncs::Taken;
         } else {
             answer = exported(each.Door, name);
         }
         const bool accepted = each.End == clsEnd::Accepted;
+        const bool placed = accepted || each.End == clsEnd::FolderNotFlushed;
         EXPECT_EQ(answer == "done", accepted) << answer;
         // What the folder holds: the target alone, or nothing.
         std::vector<std::string> files;
         for (const auto& entry : fs::directory_iterator(where))
             files.push_back(entry.path().filename().string());
-        EXPECT_EQ(files, (accepted || each.Present ? std::vector<std::string>{name} : std::vector<std::string>{}));
+        EXPECT_EQ(files, (placed || each.Present ? std::vector<std::string>{name} : std::vector<std::string>{}));
         if (fs::exists(target)) {
             const std::string now = Bytes(target);
-            if (!accepted)
+            if (!placed)
                 EXPECT_EQ(now, "vecchio\r\n") << "the file it was over";
             else if (each.Door == clsDoor::Text)
                 EXPECT_EQ(now, text);
@@ -2765,7 +2799,7 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
         // Counted, the file leaves the account no room for another one.
         running.UserBounds.Exports = 1;
         running.UserBounds.ExportBytes = std::int64_t{1} << 30;
-        EXPECT_EQ(exported(clsDoor::Text, "prova.txt"), accepted ? "error 5" : "done")
+        EXPECT_EQ(exported(clsDoor::Text, "prova.txt"), placed ? "error 5" : "done")
             << "the account's files after it";
         running.UserBounds.Exports = 1000;
         fs::remove_all(where);

@@ -1431,8 +1431,8 @@ TEST_F(RemoteSoak, ExportsUnderNewNamesStopAtTheirBounds)
 }
 
 // An export of the archive is taken only with room for a whole archive beside what its account's files and the
-// folder hold, over a file of its own too; a folder at its bytes takes no text either; refused, an export writes
-// nothing.
+// folder hold, over a file of its own too; a folder at its bytes takes no text either, nor one that once written
+// passes them; refused, an export writes nothing.
 TEST_F(RemoteSoak, AnArchivesExportNeedsRoomForAWholeArchive)
 {
     StartWithUsers();
@@ -1470,13 +1470,32 @@ TEST_F(RemoteSoak, AnArchivesExportNeedsRoomForAWholeArchive)
     server->ServerBounds.ExportBytes = held;
     const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
     ASSERT_GE(query, 0);
-    EXPECT_EQ(Raised([&] {
-                  if (!anna.Client.SqlSaveToTxt(query, clsString("t1.txt"), false, 0, false, {}, true))
-                      throw std::runtime_error("false");
-              }),
-              "5")
-        << "the folder at its bytes";
+    const auto saved = [&](const char* name) {
+        return Raised([&] {
+            if (!anna.Client.SqlSaveToTxt(query, clsString(name), false, 0, false, {}, true))
+                throw std::runtime_error("false");
+        });
+    };
+    EXPECT_EQ(saved("t1.txt"), "5") << "the folder at its bytes";
     EXPECT_FALSE(fs::exists(folder / "t1.txt"));
+    // Once written, a text that takes the folder past its bytes is removed and refused; at them it stays.
+    const fs::path texts = folder / "testi";
+    fs::create_directories(texts);
+    server->Folder = texts.string();
+    server->ServerBounds.ExportBytes = std::int64_t{1} << 40;
+    ASSERT_EQ(saved("t0.txt"), "");
+    const auto text = static_cast<std::int64_t>(fs::file_size(texts / "t0.txt"));
+    fs::remove(texts / "t0.txt");
+    for (const auto& [bound, answer] : {std::pair{text - 1, "5"}, std::pair{text, ""}}) {
+        server->ServerBounds.ExportBytes = bound;
+        EXPECT_EQ(saved("t1.txt"), answer) << bound;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(texts))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, (*answer == '\0' ? std::vector<std::string>{"t1.txt"} : std::vector<std::string>{}))
+            << bound;
+    }
+    EXPECT_NE(LogText().find("over limit\tMaxExportBytes\tanna\t"), std::string::npos);
 }
 
 // A query's rows saved as text count among the account's exports: a file that brings them to their bytes is kept,
