@@ -110,10 +110,6 @@ void Accoda(QString& testo, const QString& pezzo)
     testo += pezzo;
 }
 
-}  // namespace
-
-namespace {
-
 struct Colonna {
     db::TField* Campo;
     bool Bollettino;
@@ -164,7 +160,8 @@ std::vector<RigaScelta> RigheQuery(const std::string& sql, const std::vector<std
             if (colonna.Campo->IsNull())
                 continue;
             const std::string pezzo =
-                colonna.Bollettino ? condavero::ToQt(codice.AssignBase36Code(colonna.Campo->AsLargeInt(), 5)).toStdString()
+                colonna.Bollettino
+                    ? condavero::ToQt(codice.AssignBase36Code(colonna.Campo->AsLargeInt(), 5)).toStdString()
                 : db::IsTextType(colonna.Campo->DataType()) ? colonna.Campo->AsString()
                                                             : colonna.Campo->DisplayText();
             if (pezzo.empty())
