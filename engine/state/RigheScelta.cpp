@@ -16,13 +16,47 @@
 
 using vornbase::clsString;
 
+namespace {
+
+// Only a text holding a tab or an empty pair of brackets has a piece to lose in the middle.
+bool DaPulire(const QString& testo)
+{
+    char16_t prima = 0;
+    for (const QChar c : testo) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || (prima == u'(' && u == u')') || (prima == u'<' && u == u'>') ||
+            (prima == u'[' && u == u']') || (prima == u'{' && u == u'}'))
+            return true;
+        prima = u;
+    }
+    return false;
+}
+
+// The text case-folded: plain ASCII letters by themselves, any other text through Qt.
+QString Piegato(const QString& testo)
+{
+    QString piegato(testo.size(), Qt::Uninitialized);
+    char16_t* scritto = reinterpret_cast<char16_t*>(piegato.data());
+    for (const QChar c : testo) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return testo.toCaseFolded();
+        *scritto++ = u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + (u'a' - u'A')) : u;
+    }
+    return piegato;
+}
+
+}  // namespace
+
 QString TestoRigaScelta(const QString& composto)
 {
     QString testo = composto;
-    testo.replace(QChar('\t'), QChar(' '));
-    for (const QLatin1String vuote : {QLatin1String(" ()"), QLatin1String(" <>"), QLatin1String(" []"),
-                                      QLatin1String(" {}")})
-        testo.replace(vuote, QString());
+    if (DaPulire(testo)) {
+        testo.replace(QChar('\t'), QChar(' '));
+        for (const QLatin1String vuote : {QLatin1String(" ()"), QLatin1String(" <>"), QLatin1String(" []"),
+                                          QLatin1String(" {}")})
+            testo.replace(vuote, QString());
+    }
     // A last piece the row's expression left empty leaves its separator behind.
     for (;;) {
         while (testo.endsWith(QLatin1Char(' ')))
@@ -41,7 +75,7 @@ std::vector<RigaScelta> RigheElenco(const vornbase::clsStrings& elenco)
     righe.reserve(static_cast<std::size_t>(elenco.Count()));
     for (int i = 0; i < elenco.Count(); ++i) {
         QString testo = condavero::ToQt(elenco.GetValueAt(i));
-        righe.push_back({testo, testo.toCaseFolded(), i});
+        righe.push_back({testo, Piegato(testo), i});
     }
     return righe;
 }
@@ -76,20 +110,39 @@ void Accoda(QString& testo, const QString& pezzo)
     testo += pezzo;
 }
 
+struct Colonna {
+    db::TField* Campo;
+    bool Bollettino;
+};
+
+// The row's text converted piece by piece, for a row with a piece that opens with a byte order mark, which that
+// piece's own conversion drops.
+QString TestoAPezzi(const std::vector<Colonna>& colonne, clsString& codice)
+{
+    QString testo;
+    for (const Colonna& colonna : colonne) {
+        if (colonna.Campo->IsNull())
+            continue;
+        QString pezzo;
+        if (colonna.Bollettino)
+            pezzo = condavero::ToQt(codice.AssignBase36Code(colonna.Campo->AsLargeInt(), 5));
+        else
+            pezzo = QString::fromStdString(db::IsTextType(colonna.Campo->DataType()) ? colonna.Campo->AsString()
+                                                                                      : colonna.Campo->DisplayText());
+        Accoda(testo, pezzo);
+    }
+    return testo;
+}
+
 }  // namespace
 
-std::vector<RigaScelta> RigheQuery(const std::string& sql,
-                                                              const std::vector<std::string>& nomiColonne,
-                                                              const std::string& campoChiave)
+std::vector<RigaScelta> RigheQuery(const std::string& sql, const std::vector<std::string>& nomiColonne,
+                                   const std::string& campoChiave)
 {
     std::vector<RigaScelta> righe;
     std::unique_ptr<db::TDataSet> query(DbQuery(sql, true));
     if (query == nullptr)
         ElencoNonLeggibile(sqlEngine != nullptr ? sqlEngine->LastError() : std::string());
-    struct Colonna {
-        db::TField* Campo;
-        bool Bollettino;
-    };
     std::vector<Colonna> colonne;
     for (const std::string& nome : nomiColonne)
         if (db::TField* campo = query->FindField(nome))
@@ -98,23 +151,30 @@ std::vector<RigaScelta> RigheQuery(const std::string& sql,
     db::TField* chiave = query->FindField(campoChiave);
     righe.reserve(static_cast<std::size_t>(std::max(0, query->RecordCount())));
     clsString codice;
+    // The row's pieces joined as bytes and converted once.
+    std::string composto;
     for (query->First(); !query->Eof(); query->Next()) {
-        QString testo;
+        composto.clear();
+        bool aPezzi = false;
         for (const Colonna& colonna : colonne) {
             if (colonna.Campo->IsNull())
                 continue;
-            QString pezzo;
-            if (colonna.Bollettino)
-                pezzo = condavero::ToQt(codice.AssignBase36Code(colonna.Campo->AsLargeInt(), 5));
-            else
-                pezzo = QString::fromStdString(db::IsTextType(colonna.Campo->DataType())
-                                                   ? colonna.Campo->AsString()
-                                                   : colonna.Campo->DisplayText());
-            Accoda(testo, pezzo);
+            const std::string pezzo =
+                colonna.Bollettino
+                    ? condavero::ToQt(codice.AssignBase36Code(colonna.Campo->AsLargeInt(), 5)).toStdString()
+                : db::IsTextType(colonna.Campo->DataType()) ? colonna.Campo->AsString()
+                                                            : colonna.Campo->DisplayText();
+            if (pezzo.empty())
+                continue;
+            aPezzi = aPezzi || pezzo.starts_with("\xEF\xBB\xBF");
+            if (!composto.empty())
+                composto += " | ";
+            composto += pezzo;
         }
-        testo = TestoRigaScelta(testo);
+        QString testo =
+            TestoRigaScelta(aPezzi ? TestoAPezzi(colonne, codice) : QString::fromStdString(composto));
         const int id = chiave != nullptr && !chiave->IsNull() ? chiave->AsInteger() : 0;
-        QString confronto = testo.toCaseFolded();
+        QString confronto = Piegato(testo);
         righe.push_back({std::move(testo), std::move(confronto), id});
     }
     return righe;
@@ -143,7 +203,7 @@ std::vector<RigaScelta> RigheArchivio(ferrolo::clsArchivio& archivio, const std:
             Accoda(testo, pezzo);
         }
         testo = TestoRigaScelta(testo);
-        QString confronto = testo.toCaseFolded();
+        QString confronto = Piegato(testo);
         righe.push_back({std::move(testo), std::move(confronto), archivio.SqlGetIntFieldByName(query, chiave, 0)});
     }
     return righe;

@@ -1,5 +1,6 @@
 // The selection form over 100,000 rows of an in-memory SQLite table, one run each:
-// - loading the rows into the form against a forward-only read of the same query (target: ratio >= 0.7);
+// - loading the rows into the form against a forward-only read of the same query into the texts the form shows
+//   (target: ratio >= 0.7);
 // - one keystroke in the first find box against a plain case-folded substring scan of the same texts (target: <= 2x).
 #include "bench/support/CasaBench.h"
 #include "bench/support/EseguiBench.h"
@@ -64,12 +65,18 @@ int main(int argc, char** argv)
     std::vector<int> chiavi;
     {
         std::unique_ptr<db::TDataSet> query(DbQuery(sql, true));
-        db::TField* campi[] = {query->FindField("Nome"), query->FindField("Via"), query->FindField("Importo")};
+        db::TField* nome = query->FindField("Nome");
+        db::TField* via = query->FindField("Via");
+        db::TField* importo = query->FindField("Importo");
         db::TField* chiave = query->FindField("idRiga");
+        const QString separatore = QStringLiteral(" | ");
         for (query->First(); !query->Eof(); query->Next()) {
-            QString testo;
-            for (db::TField* campo : campi)
-                testo += QString::fromStdString(campo->AsString());
+            // The texts as the form shows them, the amount in its display form.
+            QString testo = QString::fromStdString(nome->AsString());
+            testo += separatore;
+            testo += QString::fromStdString(via->AsString());
+            testo += separatore;
+            testo += QString::fromStdString(importo->DisplayText());
             chiavi.push_back(static_cast<int>(chiave->AsInteger()));
             testi.push_back(std::move(testo));
         }
@@ -88,6 +95,9 @@ int main(int argc, char** argv)
         return ids;
     };
     const std::vector<int> caricati = elencati();
+    std::size_t testiDiversi = 0;
+    for (int riga = 0; riga < form.Elencate() && static_cast<std::size_t>(riga) < testi.size(); ++riga)
+        testiDiversi += form.TestoElencata(riga) != testi[static_cast<std::size_t>(riga)] ? 1 : 0;
 
     const QString cerca = QStringLiteral("ROSSI 1");
     inizio = std::chrono::steady_clock::now();
@@ -108,12 +118,14 @@ int main(int argc, char** argv)
                 caricamento, lettura / caricamento);
     std::printf("scansione %.4f s (%d), filtro di un tasto %.4f s (%d), rapporto %.2f (<= 2)\n", scansione, trovate,
                 filtro, form.Elencate(), filtro / scansione);
-    // Both sides listed and found the same rows, by their ids in order, and some.
-    const bool uguali = elencate == kRighe && caricati == chiavi && trovate > 0 && filtrati == trovati;
+    // Both sides listed the same rows, by their ids and texts in order, and found the same, and some.
+    const bool uguali =
+        elencate == kRighe && caricati == chiavi && testiDiversi == 0 && trovate > 0 && filtrati == trovati;
     if (!uguali)
-        std::printf("il form ha elencato %zu righe e ne ha trovate %zu, la lettura %zu e %d%s\n", caricati.size(),
-                    filtrati.size(), chiavi.size(), trovate,
-                    caricati.size() == chiavi.size() && filtrati.size() == trovati.size() ? " (righe diverse)" : "");
+        std::printf("il form ha elencato %zu righe e ne ha trovate %zu, la lettura %zu e %d%s; testi diversi %zu\n",
+                    caricati.size(), filtrati.size(), chiavi.size(), trovate,
+                    caricati.size() == chiavi.size() && filtrati.size() == trovati.size() ? " (righe diverse)" : "",
+                    testiDiversi);
     engine->SetConnection(nullptr);
     sqlEngine = nullptr;
     return uguali ? 0 : 1;

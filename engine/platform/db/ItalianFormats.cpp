@@ -236,10 +236,9 @@ std::string Layout(std::string_view section, const MaskShape& shape, const Decim
     return out;
 }
 
-std::string FormatDecimal(std::string_view mask, Decimal number, const std::string& general)
+// A number under a mask that is not empty.
+std::string FormatDecimal(std::string_view mask, Decimal number)
 {
-    if (mask.empty())
-        return general;
     const std::vector<std::string_view> sections = Sections(mask);
     std::string_view section = sections[0];
     bool sign = number.Negative;
@@ -338,12 +337,12 @@ std::string FormatFloat(std::string_view mask, double value)
 {
     if (!std::isfinite(value))
         return std::isnan(value) ? "NAN" : value > 0 ? "INF" : "-INF";
-    return FormatDecimal(mask, FromDouble(value), FloatText(value));
+    return mask.empty() ? FloatText(value) : FormatDecimal(mask, FromDouble(value));
 }
 
 std::string FormatCurrency(std::string_view mask, Currency value)
 {
-    return FormatDecimal(mask, FromCurrency(value), AmountText(value));
+    return mask.empty() ? AmountText(value) : FormatDecimal(mask, FromCurrency(value));
 }
 
 std::string FormatDateTime(std::string_view mask, TDateTime value)

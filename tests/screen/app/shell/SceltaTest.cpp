@@ -147,6 +147,29 @@ TEST(FormSceltaTest, TheFilterListsAnyOrAllTextsAndKeptRowsStayCheckedUnderAnyFi
     EXPECT_EQ(Testi(form), (Righe{"Rossi Mario", "Verdi Mario Anna", "Neri"}));
 }
 
+// Typed text finds its rows whatever the case of either, plain letters and accented alike.
+TEST(FormSceltaTest, TheFilterFindsATextInAnyCaseWithOrWithoutAccents)
+{
+    TfrmFormScelta form;
+    ASSERT_EQ(form.PreparaElenco(Voci({"ZANARDI ADA", "Nicol\xF2 B\xC0RBERI", "Via Po [Z1]", "mail@x.it"}),
+                                 clsString("Persone"), false, -1),
+              4);
+    const std::pair<const char*, Righe> casi[] = {
+        {"zan", {"ZANARDI ADA"}},
+        {"ADA", {"ZANARDI ADA"}},
+        {"nicolò bàr", {"Nicolò BÀRBERI"}},
+        {"NICOLÒ", {"Nicolò BÀRBERI"}},
+        {"[z1]", {"Via Po [Z1]"}},
+        {"{z1}", {}},
+        {"`x", {}},
+        {"@X.IT", {"mail@x.it"}},
+    };
+    for (const auto& [cerca, attese] : casi) {
+        form.txtFind1->SetText(QString::fromUtf8(cerca));
+        EXPECT_EQ(Testi(form), attese) << cerca;
+    }
+}
+
 TEST(FormSceltaTest, SingleChoiceKeepsOneCheckAndOkTakesTheSelectedRowOrNothing)
 {
     TfrmFormScelta form;
@@ -894,11 +917,33 @@ TEST(PickerTest, ARowLosesTheEmptyPiecesItsExpressionLeft)
         {"Nome\tCognome", "Nome Cognome"},
         {"Rata | 5 | -", "Rata | 5 | -"},
         {"Caldaia (gas) | 12,00", "Caldaia (gas) | 12,00"},
+        {"Via Po [] | 3", "Via Po | 3"},
+        {"Scala {} | 3", "Scala | 3"},
+        {"Rossi\t() | 5", "Rossi | 5"},
+        {"Conto ( ) | <b>", "Conto ( ) | <b>"},
         {"", ""},
         {" | ", ""},
     };
     for (const auto& [composto, atteso] : casi)
         EXPECT_EQ(TestoRigaScelta(QString::fromUtf8(composto)).toStdString(), atteso) << composto;
+}
+
+// A query's row shows each value as read alone: a byte order mark opening a value is not shown, a value that is only
+// that mark is blank.
+TEST_P(PickerArchivioTest, AQueryRowShowsEachValueAsReadAlone)
+{
+    const std::string bom = std::string(GetParam()) == "SQLite" ? "char(65279)" : "chr(65279)";
+    const std::string sql =
+        "select 1 as idR," + bom + "||'Rossi' as A,null as B,'Nicol\xF2' as C union all "
+        "select 2,'Verdi'," + bom + ",'Anna' union all "
+        "select 3,''," + bom + "||" + bom + "||'x','y' order by 1";
+    TfrmFormScelta form;
+    ASSERT_EQ(form.PreparaQuery(sql, clsString("A,B,C"), clsString("idR"), clsString("Scelta"), false, false, 0,
+                                nullptr),
+              3);
+    EXPECT_EQ(Testi(form), (Righe{"Rossi | Nicolò", "Verdi | Anna", "\xEF\xBB\xBFx | y"}));
+    form.txtFind1->SetText(QStringLiteral("ROSSI | NICOLÒ"));
+    EXPECT_EQ(Testi(form), (Righe{"Rossi | Nicolò"}));
 }
 
 TEST_P(PickerArchivioTest, EntriesAndReceiptsReadTheSameOnEveryDatabase)
