@@ -408,6 +408,16 @@ namespace {
 
 // The key of the registers' locks (beside the registers' year), apart from those of the condominiums' writes.
 constexpr int kChiaveRegistri = 7104;
+// The key of the renumberings' locks: one renumbering of a register at a time, the posts numbering in it meanwhile.
+constexpr int kChiaveRinumerazioni = 7105;
+
+void BloccaAnni(int chiave, const std::string& esercizi)
+{
+    if (db::TADOConnection* connessione = sqlEngine->GetConnection();
+        connessione != nullptr && connessione->ProviderName() == "PostgreSQL")
+        (void)connessione->Query("select pg_advisory_xact_lock(" + std::to_string(chiave) +
+                                 ",idEsercizio) from Esercizi" + esercizi + " order by idEsercizio");
+}
 
 std::string BloccoRegistro(int idEsercizioReg)
 {
@@ -447,10 +457,12 @@ int ProssimoProgressivo(int idCondominio, int idEsercizioReg, int escluso)
 
 void BloccaRegistri(const std::string& esercizi)
 {
-    if (db::TADOConnection* connessione = sqlEngine->GetConnection();
-        connessione != nullptr && connessione->ProviderName() == "PostgreSQL")
-        (void)connessione->Query("select pg_advisory_xact_lock(" + std::to_string(kChiaveRegistri) +
-                                 ",idEsercizio) from Esercizi" + esercizi + " order by idEsercizio");
+    BloccaAnni(kChiaveRegistri, esercizi);
+}
+
+void BloccaRinumerazioni(const std::string& esercizi)
+{
+    BloccaAnni(kChiaveRinumerazioni, esercizi);
 }
 
 int NumeroNelRegistro(int idCondominio, int idEsercizioReg, int escluso, db::TDataSet* mostrato)

@@ -60,6 +60,8 @@ int NumeroNelRegistro(int idCondominio, int idEsercizioReg, int escluso, db::TDa
 // On PostgreSQL the registers' locks of the years the condition on Esercizi gives (empty: every year), held to the
 // end of the transaction under way: no registration is numbered in them meanwhile.
 void BloccaRegistri(const std::string& esercizi);
+// On PostgreSQL the renumberings' locks of those years, held likewise: no other renumbering rewrites them meanwhile.
+void BloccaRinumerazioni(const std::string& esercizi);
 // The balance at the end of the date (0: of every registration), stored in Conti.Saldo when asked.
 db::Currency CalcolaSaldoConto(int idConto, db::TDateTime data, bool memorizza);
 // Recomputes and stores the balances of the condominium's accounts, or of the one account (which wins).

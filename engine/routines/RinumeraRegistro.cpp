@@ -22,6 +22,7 @@
 #include "engine/routines/Passo.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -166,7 +167,7 @@ int RinumeraRegistroCC(bool tutti)
         // One statement numbers each year's registrations in date order and writes only those whose number or year
         // changes; a registration met twice (years that overlap) as its last year numbers it.
         const std::string numerate =
-            std::string("select MovCC.idMovCC,Esercizi.idEsercizio as Anno,MovCC.Progressivo as Prima,") +
+            std::string("select MovCC.idMovCC,MovCC.Data,Esercizi.idEsercizio as Anno,MovCC.Progressivo as Prima,") +
             (annoRegistro ? "MovCC.idEsercizioReg as AnnoPrima," : "") +
             "row_number() over (partition by Esercizi.idEsercizio order by MovCC.Data,MovCC.idMovCC) as Numero" +
             (tutti ? ",row_number() over (partition by MovCC.idMovCC order by Esercizi.idEsercizio desc) as Incontro"
@@ -177,17 +178,40 @@ int RinumeraRegistroCC(bool tutti)
         db::TADOConnection* connessione = sqlEngine->GetConnection();
         if (connessione == nullptr)
             throw std::runtime_error("Archivio non aperto");
-        // The register is rewritten whole or not at all.
-        clsTransaction scope(*sqlEngine);
-        // The posts numbering a registration in it meanwhile wait, and follow the numbers given here.
-        BloccaRegistri(ambito);
-        scritti = static_cast<int>(connessione->Execute(std::string("update MovCC set Progressivo=n.Numero") +
-                                       (annoRegistro ? ",idEsercizioReg=n.Anno" : "") + " from (" + numerate +
-                                       ") n where MovCC.idMovCC=n.idMovCC and " + (tutti ? "n.Incontro=1 and " : "") +
-                                       "(coalesce(n.Prima,0)<>n.Numero" +
-                                       (annoRegistro ? " or coalesce(n.AnnoPrima,0)<>n.Anno)" : ")")));
-        if (!scope.Commit())
-            throw std::runtime_error(scope.Error());
+        // A registration whose date changed since the numbers were read (moved to another year) is left as it is.
+        const std::string riscrivi = std::string("update MovCC set Progressivo=n.Numero") +
+                                     (annoRegistro ? ",idEsercizioReg=n.Anno" : "") + " from (" + numerate +
+                                     ") n where MovCC.idMovCC=n.idMovCC and MovCC.Data=n.Data and " +
+                                     (tutti ? "n.Incontro=1 and " : "") +
+                                     "(coalesce(n.Prima,0)<>n.Numero" +
+                                     (annoRegistro ? " or coalesce(n.AnnoPrima,0)<>n.Anno)" : ")");
+        // One year's numbers 1..N change places among its N registrations numbered: a collection posted meanwhile
+        // takes N+1 without waiting, and keeps it until the next run. The register's lock, taken after, tells
+        // whether the register came out from 1 without a gap or a repeat; else it is rewritten under that lock.
+        const std::string senzaBuchi =
+            "select count(*) from MovCC where idEsercizioReg=" + std::to_string(Gestione.idEsercizio) +
+            " and Progressivo>0 having count(*)=count(distinct Progressivo) and count(*)=max(Progressivo)";
+        const auto riscritto = [&](bool registroDopo) -> std::optional<int> {
+            // The register is rewritten whole or not at all.
+            clsTransaction scope(*sqlEngine);
+            BloccaRinumerazioni(ambito);
+            if (!registroDopo)
+                BloccaRegistri(ambito);
+            const int righe = static_cast<int>(connessione->Execute(riscrivi));
+            if (registroDopo) {
+                BloccaRegistri(ambito);
+                if (SelectInt(senzaBuchi) == 0)
+                    return std::nullopt;
+            }
+            if (!scope.Commit())
+                throw std::runtime_error(scope.Error());
+            return righe;
+        };
+        const bool primaLeRighe = annoRegistro && !tutti && !connessione->InTransaction();
+        std::optional<int> righe = primaLeRighe ? riscritto(true) : std::nullopt;
+        if (!righe)
+            righe = riscritto(false);
+        scritti = *righe;
     } catch (const std::exception& e) {
         Gestione.LogRicalcolo(kLivelloErrore, clsString("Errore nella rinumerazione del registro di contabilit\xE0"));
         Gestione.LogRicalcolo(kLivelloErrore, condavero::TestoEccezione(e));

@@ -1,9 +1,12 @@
 #include "RicalcoloFixture.h"
 
 #include "engine/state/Gestione.h"
+#include "tests/support/Attesa.h"
+
 #include "engine/routines/RinumeraRegistro.h"
 
 #include <string>
+#include <thread>
 
 namespace recalc::test {
 namespace {
@@ -102,6 +105,78 @@ TEST_P(RinumeraRegistroTest, TheRenumberingWaitsForARegistrationBeingNumbered)
     altra.CommitTrans();
     EXPECT_EQ(RinumeraRegistroCC(false), 4);
     EXPECT_EQ(Numeri() + Text("select Progressivo from MovCC where idMovCC=7"), "3/2 2/2 4/2 5/1 6/1 9/1 1");
+}
+
+// One renumbering of a register at a time: another under way (its lock held here) keeps this one out, changing
+// nothing.
+TEST_P(RinumeraRegistroTest, TwoRenumberingsOfARegisterRunOneAfterTheOther)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite writes one workstation at a time";
+    Registro();
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    altra.BeginTrans();
+    (void)altra.Query("select pg_advisory_xact_lock(7105,2)");
+    Connessione->Execute("set lock_timeout=50");
+    EXPECT_EQ(RinumeraRegistroCC(false), -1);
+    EXPECT_EQ(Numeri(), "1/2 7/2 3/<null> 5/1 6/1 9/1 ");
+    altra.CommitTrans();
+    EXPECT_EQ(RinumeraRegistroCC(false), 3);
+    EXPECT_EQ(Numeri(), "2/2 1/2 3/2 5/1 6/1 9/1 ");
+}
+
+// While the renumbering waits for a registration another workstation holds, a collection is numbered at once after
+// the register's last, and keeps that number. A register that would come out with a gap (the held registration
+// deleted or moved to another year meanwhile) is numbered again whole, the collection in its date order; the one
+// moved stays in its new year.
+TEST_P(RinumeraRegistroTest, ACollectionPostedDuringTheRenumberingIsNumberedAtOnce)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite writes one workstation at a time";
+    Registro();
+    struct Caso {
+        const char* tiene;
+        const char* registri;
+    };
+    const Caso casi[] = {
+        {"select idMovCC from MovCC where idMovCC=1 for update", "1:2/2 2:1/2 3:3/2 4:5/1 5:6/1 6:9/1 7:4/2"},
+        {"delete from MovCC where idMovCC=3", "1:3/2 2:2/2 4:5/1 5:6/1 6:9/1 7:1/2"},
+        {"update MovCC set Data='2022-06-01',idEsercizioReg=1,Progressivo=3 where idMovCC=3",
+         "1:3/2 2:2/2 3:3/1 4:5/1 5:6/1 6:9/1 7:1/2"},
+    };
+    db::TADOConnection posta(ConnectionString);
+    posta.Open();
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.tiene);
+        // The year's register numbered 1..3 out of date order.
+        Sql({"delete from MovCC where idMovCC in (1,2,3,7)",
+             "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idEsercizioReg,Importo,Data,Progressivo) "
+             "values(1,1,61,2,2,10,'2023-05-01',3),(2,1,61,2,2,10,'2023-02-01',1),(3,1,61,2,2,10,'2023-09-01',2)"});
+        db::TADOConnection tiene(ConnectionString);
+        tiene.Open();
+        tiene.BeginTrans();
+        tiene.Execute(caso.tiene);
+        int scritti = 0;
+        std::thread rinumera([&scritti] { scritti = RinumeraRegistroCC(false); });
+        const bool attende = support::Attendi("the renumbering waiting for the registration held", [&] {
+            return posta.Query("select count(*) from pg_locks where not granted").Cells[0].ToInt64() > 0;
+        });
+        posta.BeginTrans();
+        const long long subito = posta.Query("select pg_try_advisory_xact_lock(7104,2)::int").Cells[0].ToInt64();
+        posta.Execute("insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idEsercizioReg,Importo,Data,"
+                      "Progressivo) select 7,1,61,2,2,10,'2023-01-15',coalesce(max(Progressivo),0)+1 from MovCC where "
+                      "idCondominio=1 and idEsercizioReg=2 and Progressivo>0");
+        posta.CommitTrans();
+        tiene.CommitTrans();
+        rinumera.join();
+        EXPECT_TRUE(attende);
+        EXPECT_EQ(subito, 1) << "the collection waited for the renumbering";
+        EXPECT_GT(scritti, 0);
+        EXPECT_EQ(Text("select string_agg(idMovCC||':'||Progressivo||'/'||idEsercizioReg,' ' order by idMovCC) "
+                       "from MovCC"),
+                  caso.registri);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RinumeraRegistroTest, ::testing::Values("SQLite", "PostgreSQL"),
