@@ -203,6 +203,9 @@ TEST(LetturaTestoTest, DatesAreDaysThatExist)
         {"10000-01-01", "", FormaData::Xml},
         {"2023-02-31", "", FormaData::Xml},
         {"2023-2-1", "", FormaData::Xml},
+        {"2023-02.01", "", FormaData::Xml},
+        {"2023x02-01", "", FormaData::Xml},
+        {"2023-02.01", ""},
         {"01/02/2023", "", FormaData::Xml},
         {"2023-02-01T10:00", "", FormaData::Xml},
     };
@@ -342,6 +345,9 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     EXPECT_EQ(vornbase::LeggiCSV(" \"a\" ;b 2\"c\n"), (Righe{{"a", "b 2\"c"}}));
     // As many commas as semicolons, none among them: the comma.
     EXPECT_EQ(vornbase::LeggiCSV("a;b,c\nd;e,f"), (Righe{{"a;b", "c"}, {"d;e", "f"}}));
+    // As many tabs as semicolons, or as commas: the other.
+    EXPECT_EQ(vornbase::LeggiCSV("a\tb;c\nd\te;f"), (Righe{{"a\tb", "c"}, {"d\te", "f"}}));
+    EXPECT_EQ(vornbase::LeggiCSV("a\tb,c\nd\te,f"), (Righe{{"a\tb", "c"}, {"d\te", "f"}}));
     EXPECT_EQ(vornbase::LeggiCSV("Nome\nRossi,Mario"), (Righe{{"Nome"}, {"Rossi", "Mario"}}));
     // Separators inside quotes do not choose the separator.
     EXPECT_EQ(vornbase::LeggiCSV("\"1,5,7\";\"2,3\"\n"), (Righe{{"1,5,7", "2,3"}}));

@@ -847,6 +847,8 @@ TEST_P(RicalcoloGestioneTest, ARunKeptOutByAnotherWorkstationSaysSoAndLeavesTheA
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
+    // The lines written before the attempts stay: only the attempts' own are taken back.
+    EXPECT_NE(log.find("Ricalcolo di: "), std::string::npos) << log;
     EXPECT_EQ(log.find("non \xC3\xA8 stato completato correttamente"), std::string::npos) << log;
     // The cause is the others: no fault of the account is named.
     EXPECT_EQ(log.find("Errore durante il Ricalcolo"), std::string::npos) << log;

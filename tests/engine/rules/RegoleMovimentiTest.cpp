@@ -515,6 +515,8 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         // Edited again on the same day, a year's last or first: register and number stay.
         {903, Giorno(2026, 12, 31), false, "4 n. 5"},
         {901, Giorno(2025, 1, 1), false, "2 n. 5"},
+        // One of 2025's accounts in 2026's register, not its last, edited on its day: its number stays.
+        {905, Giorno(2026, 3, 1), false, "4 n. 2"},
         // Moved out of every year: it leaves its register and its number.
         {904, Giorno(2030, 6, 1), true, "0 n. 0"},
     };
@@ -624,6 +626,10 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
         "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,35,41,'2025-01-06',0.003,0)",
         // A registration dated years ahead counts in the stored balance.
         "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(1,35,41,'2099-01-10',1,0)",
+        // Another condominium's account of kind 1 counts in none of the first's sums.
+        "insert into Condomini(idCondominio,Nome) values(9,'Altro')",
+        "insert into Conti(idConto,idCondominio,Nome,Tipo) values(36,9,'Altrui',1)",
+        "insert into MovCC(idCondominio,idConto,idCausale,Data,Importo,IgnoraMovCC) values(9,36,41,'2025-01-05',1000,0)",
     };
     for (int i = 1; i <= 120; ++i) {
         righe.push_back("insert into RigheEstratto(idRigaEstratto,idEstratto,Importo) values(" + std::to_string(1000 + i) +

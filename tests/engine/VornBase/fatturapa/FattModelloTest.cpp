@@ -127,6 +127,7 @@ TEST(FattModello, LinesKeepTheirRulesOnReadAndWrite)
     linea.ReadXml(doc->ChildAt(0));
     EXPECT_EQ(linea.NumeroLinea, 7);
     EXPECT_EQ(linea.Descrizione.Length(), 1000);
+    EXPECT_EQ(linea.LunghezzaDescrizione, 1500) << "the length the warning tells is the document's, not the one kept";
     EXPECT_EQ(linea.Ritenuta, 0);
     EXPECT_EQ(Str(linea.ScontoMaggiorazione.Tipo), "SC");
     EXPECT_EQ(linea.AltriDatiGestionali.Count(), 2);
