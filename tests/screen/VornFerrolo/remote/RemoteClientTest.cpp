@@ -455,7 +455,8 @@ TEST_F(RemoteClient, FailedLoginsSlowTheirAddressOnly)
     EXPECT_EQ(server->LoginDelay("127.0.0.1").count(), 0) << "a good login clears the count";
 }
 
-// Guesses at one account from many addresses slow that account, not its user at an address it logged in from.
+// Guesses at one account from many addresses slow that account, not its user at an address it logged in from, of
+// the last eight it keeps.
 TEST_F(RemoteClient, FailedLoginsSlowTheirAccountFromNewAddresses)
 {
     StartServer();
@@ -483,6 +484,13 @@ TEST_F(RemoteClient, FailedLoginsSlowTheirAccountFromNewAddresses)
     EXPECT_EQ(server->AccountDelay("bruno", "10.0.1.1").count(), 0) << "another account";
     EXPECT_TRUE(login("127.0.0.1", "anna", "primavera"));
     EXPECT_EQ(server->AccountDelay("anna", "10.0.1.1").count(), 0) << "a good login clears the count";
+    // The account keeps its last eight addresses: an eighth new one forgets the oldest.
+    for (int address = 1; address <= 8; ++address)
+        EXPECT_TRUE(login("10.0.3." + std::to_string(address), "anna", "primavera"));
+    for (int guess = 0; guess < 4; ++guess)
+        EXPECT_FALSE(login("10.0.4." + std::to_string(guess), "anna", "sbagliata"));
+    EXPECT_EQ(server->AccountDelay("anna", "10.0.3.1").count(), 0) << "the oldest of the eight kept";
+    EXPECT_EQ(server->AccountDelay("anna", "127.0.0.1").count(), 200) << "a ninth address back";
 }
 
 // A login whose account's turn is exactly the longest wait away waits for it and is checked; a millisecond further

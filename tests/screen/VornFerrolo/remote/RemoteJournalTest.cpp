@@ -92,7 +92,8 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
         {"the file cut in the last record's bytes", 1, 0, 0, Archive::Same, -1,
          "records before the damage 2, whole after it 0;"},
         {"the file cut in the last record's length", 1073 - 62, 0, 0, Archive::Same, -1, ""},
-        {"the file cut right after the last record", 0, 0, 0, Archive::Same, -1, ""},
+        {"the file cut right after the last record", 0, 0, 0, Archive::Same, -1,
+         "the file ends with the record at byte 58, without the zeros"},
         {"a byte of the last record changed", -1, 0, 1, Archive::Same, -1, ""},
         {"a byte of the second record changed", -1, 0, 1073 - 56, Archive::Same, -1,
          "records before the damage 1, whole after it 1;"},
@@ -506,15 +507,17 @@ TEST(RemoteJournal, ASavesNoteKeepsTheRecordsAfterIt)
 
 // A damaged journal whose archive's file is a save written beside the writes: the records before the damage that
 // the file lacks are the ones to replay, wherever the damage lies against the save's note; after it, the whole
-// records the file lacks are counted. A damage that may be the file's own note leaves unknown what the file holds.
-// Records "uno" and "due", where save A's records end, "tre", "quattro", the note of A, "cinque", where save B's
-// records end, "sei", the note of B, "sette".
+// records the file lacks are counted. A damage that may be the file's own note leaves unknown what the file holds;
+// a record longer than a note, its head damaged, is none.
+// Records "uno" and "due", where save A's records end, "tre", "quattro", the note of A, "cinque" (longer than a
+// note), where save B's records end, "sei", the note of B, "sette".
 TEST(RemoteJournal, ADamagedJournalReplaysWhatTheFileLacksBeforeTheDamage)
 {
-    enum class File { Followed, SaveA, SaveB, SaveWithoutNote };
-    enum class Harm { Byte, NoteMark };
+    enum class File { Followed, SaveA, SaveB, SaveWithoutNote, Another };
+    enum class Harm { Byte, NoteMark, Length };
     // The records and notes in the journal's order.
-    const std::vector<std::string> items{"uno", "due", "tre", "quattro", "A", "cinque", "sei", "B", "sette"};
+    const char* const cinque = "cinque, lungo piu' di una nota";
+    const std::vector<std::string> items{"uno", "due", "tre", "quattro", "A", cinque, "sei", "B", "sette"};
     const struct {
         const char* name;
         File file;
@@ -527,7 +530,7 @@ TEST(RemoteJournal, ADamagedJournalReplaysWhatTheFileLacksBeforeTheDamage)
     } cases[] = {
         {"save A, the damage before its note, past its end", File::SaveA, "quattro", Harm::Byte,
          std::vector<std::string>{"tre"}, 2, 3},
-        {"save A, the damage after its note", File::SaveA, "cinque", Harm::Byte,
+        {"save A, the damage after its note", File::SaveA, cinque, Harm::Byte,
          std::vector<std::string>{"tre", "quattro"}, 2, 2},
         {"save B, the damage in the last record", File::SaveB, "sette", Harm::Byte, std::vector<std::string>{"sei"},
          5, 0},
@@ -536,9 +539,12 @@ TEST(RemoteJournal, ADamagedJournalReplaysWhatTheFileLacksBeforeTheDamage)
          std::vector<std::string>{"uno", "due", "tre"}, 0, 3},
         {"a save holding every record", File::SaveWithoutNote, "quattro", Harm::Byte, std::vector<std::string>{}, 3,
          3},
+        {"a save holding every record, the length of a record longer than a note damaged", File::SaveWithoutNote,
+         cinque, Harm::Length, std::vector<std::string>{}, 4, 2},
         {"save A, its note damaged", File::SaveA, "A", Harm::Byte, std::nullopt, 0, 0},
         {"save A, its note's mark damaged", File::SaveA, "A", Harm::NoteMark, std::nullopt, 0, 0},
         {"save B, its note damaged after A's", File::SaveB, "B", Harm::Byte, std::nullopt, 0, 0},
+        {"another save", File::Another, "quattro", Harm::Byte, std::nullopt, 0, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -571,13 +577,14 @@ TEST(RemoteJournal, ADamagedJournalReplaysWhatTheFileLacksBeforeTheDamage)
         {
             const auto at = starts[static_cast<std::size_t>(
                 std::find(items.begin(), items.end(), each.damaged) - items.begin())];
-            // A byte of its bytes, or the high byte of its length, where a note has its mark.
-            const std::streamoff place = static_cast<std::streamoff>(at) + (each.harm == Harm::Byte ? 13 : 3);
+            // A byte of its bytes, the high byte of its length, where a note has its mark, or its low byte.
+            const std::streamoff place =
+                static_cast<std::streamoff>(at) + (each.harm == Harm::Byte ? 13 : each.harm == Harm::NoteMark ? 3 : 0);
             std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
             bytes.seekg(place);
             const char old = static_cast<char>(bytes.get());
             bytes.seekp(place);
-            bytes.put(static_cast<char>(old ^ (each.harm == Harm::Byte ? 0x10 : 0x80)));
+            bytes.put(static_cast<char>(old ^ (each.harm == Harm::NoteMark ? 0x80 : 0x10)));
         }
         if (each.file == File::SaveA)
             WriteArchive(archive, {saveA, followed});
@@ -585,6 +592,8 @@ TEST(RemoteJournal, ADamagedJournalReplaysWhatTheFileLacksBeforeTheDamage)
             WriteArchive(archive, {saveB, followed});
         if (each.file == File::SaveWithoutNote)
             WriteArchive(archive, {filemark::NewNumber(), followed});
+        if (each.file == File::Another)
+            WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
         EXPECT_EQ(clsJournal::Read(archive, [](std::string_view) {}), -1);
         const std::optional<clsJournal::clsDamaged> damaged = clsJournal::Damaged(archive);
         ASSERT_TRUE(damaged.has_value());

@@ -1529,22 +1529,25 @@ TEST_F(RemoteSoak, AnAccountsSavedTextsStopAtItsExportBytes)
     EXPECT_FALSE(fs::exists(folder / "t3.txt"));
     const int few = anna.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
     ASSERT_GE(few, 0);
-    const auto savedFew = [&] {
+    const auto savedFew = [&](const char* name) {
         return Raised([&] {
-            if (!anna.Client.SqlSaveToTxt(few, clsString("t2.txt"), false, 0, false, {}, true))
+            if (!anna.Client.SqlSaveToTxt(few, clsString(name), false, 0, false, {}, true))
                 throw std::runtime_error("false");
         });
     };
-    EXPECT_EQ(savedFew(), "5") << "at the bound, a smaller file over one of its own";
+    EXPECT_EQ(savedFew("t2.txt"), "5") << "at the bound, a smaller file over one of its own";
     EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(folder / "t2.txt")), one) << "the file stays as it was";
     // A file of its own written again larger, past the bound once written: refused, the file stays.
     server->UserBounds.ExportBytes = 1000000;
-    ASSERT_EQ(savedFew(), "");
+    ASSERT_EQ(savedFew("t2.txt"), "");
     const auto small = static_cast<std::int64_t>(fs::file_size(folder / "t2.txt"));
     ASSERT_LT(small + 1, one);
     server->UserBounds.ExportBytes = one + small + 1;
     EXPECT_EQ(saved("t2.txt"), "5") << "over a file of its own, past the bound";
     EXPECT_TRUE(fs::exists(folder / "t2.txt")) << "the account's own file stays";
+    server->UserBounds.ExportBytes = one + 2 * small - 1;
+    EXPECT_EQ(savedFew("t4.txt"), "5") << "the file of its own the refusal left is still the account's";
+    EXPECT_FALSE(fs::exists(folder / "t4.txt"));
     server->UserBounds.ExportBytes = 2 * one;
     EXPECT_EQ(saved("t2.txt"), "") << "over a file of its own, at the bound: the file it replaces is not counted";
     EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(folder / "t2.txt")), one);
@@ -1580,16 +1583,25 @@ TEST_F(RemoteSoak, UpdatesThatGrowValuesStopAtTheBytesAddedWhenTheyAreMade)
     EXPECT_EQ(update(anna, 3), "5") << "a third passes them";
     EXPECT_EQ(name(3), "Verdi") << "the refused update changed nothing";
     EXPECT_EQ(name(2).size(), big.size());
+    serverArchive->SetUserId(0);
+    ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into Persone (idPersona, Nome) values (4, 'Bianchi')")), 1);
     clsRemote bruno;
     ASSERT_TRUE(Link(bruno, "bruno", "estate"));
-    EXPECT_EQ(update(bruno, 3), "") << "bruno's bytes are his own";
+    // Two values grown by one update, within bruno's bytes though past what anna left of hers.
+    EXPECT_EQ(Raised([&] {
+                  bruno.Client.SqlExecute(clsString("update Persone set Nome = '") + clsString(big.c_str()) +
+                                          "' where idPersona >= 3");
+              }),
+              "")
+        << "bruno's bytes are his own";
+    EXPECT_EQ(name(4).size(), big.size());
     server->UserBounds.AddedBytes = std::int64_t{1} << 30;
     server->MaxArchiveBytes = static_cast<std::int64_t>(fs::file_size(Path("server.qfa"))) + 4 * (60 << 10);
     const std::string bigger(120 << 10, 'y');
     EXPECT_EQ(Raised([&] {
                   bruno.Client.SqlExecute(clsString("update Persone set Nome = '") + clsString(bigger.c_str()) + "'");
               }),
-              "5") << "three values grown by 60 KB pass the archive's size, unsaved";
+              "5") << "four values grown by 60 KB pass the archive's size, unsaved";
     EXPECT_EQ(name(1).size(), big.size());
     const std::string text = LogText();
     for (const char* line : {"over limit\tMaxUserAddedBytes\tanna\t", "over limit\tMaxArchiveBytes\tbruno\t"})
