@@ -37,7 +37,7 @@
 namespace contesto::test {
 namespace {
 
-// The locks of this test's archive only.
+// The locks of this test's archive only: the suite's other tests share the server.
 const std::string kDiQuestoArchivio = "database=(select oid from pg_database where datname=current_database())";
 
 struct Postazione {
@@ -282,7 +282,7 @@ protected:
                 for (std::string riga; std::getline(file, riga);)
                     if (riga.rfind(segno, 0) == 0)
                         return true;
-                // A lock awaited in this archive: the suite's other tests share the server.
+                // Read live, as pg_locks is, inside the post's transaction.
                 return Int("select count(*) from pg_locks where not granted and " + kDiQuestoArchivio) > 0;
             }));
         };

@@ -160,7 +160,11 @@ TEST_P(RinumeraRegistroTest, ACollectionPostedDuringTheRenumberingIsNumberedAtOn
         int scritti = 0;
         std::thread rinumera([&scritti] { scritti = RinumeraRegistroCC(false); });
         const bool attende = support::Attendi("the renumbering waiting for the registration held", [&] {
-            return posta.Query("select count(*) from pg_locks where not granted").Cells[0].ToInt64() > 0;
+            // A session of this archive waiting: the suite's other tests share the server.
+            return posta.Query("select count(*) from pg_stat_activity where datname=current_database() and "
+                               "cardinality(pg_blocking_pids(pid))>0")
+                       .Cells[0]
+                       .ToInt64() > 0;
         });
         posta.BeginTrans();
         const long long subito = posta.Query("select pg_try_advisory_xact_lock(7104,2)::int").Cells[0].ToInt64();
