@@ -1782,6 +1782,41 @@ TEST(SqliteCopyTest, AnArchiveIsOursNewOrWithItsVersionsAndAnotherProgramsIsNeve
     EXPECT_EQ(support::FileSotto(cartella.Path()).size(), 3u) << "nothing beside them";
 }
 
+// A database whose name holds a backslash and an apostrophe is dumped and restored as it is named.
+TEST(PostgresDumpTest, ADatabaseNamedWithABackslashAndAnApostropheIsDumpedAndRestored)
+{
+    const char* pg = std::getenv("CONDAVERO_PG");
+    if (pg == nullptr || *pg == 0)
+        GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
+    const std::string name = "condavero_bk" + std::to_string(getpid()) + "_a\\b'c";
+    db::TADOConnection admin;
+    admin.ConnectionString = pg;
+    admin.Open();
+    admin.Execute("create database \"" + name + "\"");
+    const TemporaryFolder cartella("condavero-prova-");
+    ASSERT_FALSE(cartella.Path().empty());
+    bool dumped = false;
+    bool restored = false;
+    std::string after;
+    {
+        db::TADOConnection connection;
+        connection.ConnectionString = WithCatalog(pg, name);
+        connection.Open();
+        connection.Execute("create table Conti (Saldo integer)");
+        connection.Execute("insert into Conti values (1234)");
+        const std::string copy = cartella.Path() + "/copia.bak";
+        dumped = DumpPostgres(connection.ConnectionString, copy, std::string());
+        connection.Execute("update Conti set Saldo=0");
+        restored = dumped && RestorePostgres(connection.ConnectionString, name, copy, cartella.Path());
+        after = connection.Query("select Saldo from Conti").Cells.at(0).ToString();
+        connection.Close();
+    }
+    admin.Execute("drop database if exists \"" + name + "\" with (force)");
+    EXPECT_TRUE(dumped);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(after, "1234");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 
 }  // namespace

@@ -1003,6 +1003,30 @@ TEST_F(RemoteSoak, ARefusedQueryLeavesItsAccountsRoomAsItWas)
               "Rosa");
 }
 
+// A query reloaded past the account's bytes, stopped while its rows are built, is left empty and counted as empty: what
+// it held before is given back.
+TEST_F(RemoteSoak, AQueryReloadedPastItsRoomIsCountedAsTheEmptyQueryItIsLeft)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int user = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const int none = anna.Client.SqlQuery(clsString("select * from Persone where idPersona = 0"), clsString());
+    ASSERT_GE(none, 0);
+    const std::int64_t empty = server->QueryBytesHeld(user);
+    ASSERT_EQ(anna.Client.SqlClose(none), 1);
+    ASSERT_EQ(server->QueryBytesHeld(user), 0);
+    const int all = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(all, 0);
+    const std::int64_t three = server->QueryBytesHeld(user);
+    ASSERT_GT(three, empty);
+    AddPeople(200);
+    server->UserBounds.QueryBytes = 2 * three;
+    EXPECT_EQ(Raised([&] { anna.Client.SqlReload(all); }), "5") << "two hundred rows past the bytes";
+    EXPECT_EQ(anna.Client.SqlGetRowCount(all), 0);
+    EXPECT_EQ(server->QueryBytesHeld(user), empty) << "the rows it lost still counted";
+}
+
 // Persons in the archive's table from the key 10 on, their ages running 0..39; and an account's own table
 // "Carico" whose clients run 0..39 as well: each age meets count / 40 persons and clients / 40 clients.
 void AddAgedPeople(TFerroloArchive& archive, int count)
