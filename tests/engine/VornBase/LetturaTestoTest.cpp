@@ -279,7 +279,9 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
                               "LC45HEMM00000000000000000000000000"}) {
         EXPECT_TRUE(vornbase::IbanValido(buono)) << buono;
     }
-    for (const char* cattivo : {"IT61X0542811101000000123456", "IT60X0542811101000000123457",
+    // Check digits one off either way: remainders of 2 and of 0, where 1 is the right one.
+    for (const char* cattivo : {"IT61X0542811101000000123456", "IT59X0542811101000000123456",
+                                "IT60X0542811101000000123457",
                                 "IT60X054281110100000012345", "GB82WEST12345698765433", "IT60X05428111010000001234-6",
                                 "1T60X0542811101000000123456", "", "IT"}) {
         EXPECT_FALSE(vornbase::IbanValido(cattivo)) << cattivo;

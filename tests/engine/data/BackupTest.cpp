@@ -1185,12 +1185,19 @@ TEST_P(BackupTest, ARestoreWhileAnotherWorkstationHasTheArchiveOpenIsRefusedNami
         postazione.Open();
         const db::ResultSet scheda = postazione.Query("select Nome from Persone where idPersona = 7");
         ASSERT_EQ(scheda.RowCount(), 1u);
+        // On the server a second workstation is named too, after a comma.
+        db::TADOConnection seconda(Connection.ConnectionString);
+        if (IsPostgres())
+            seconda.Open();
         EXPECT_FALSE(Restore(package));
         EXPECT_EQ(Engine->LastRestoreOutcome(), clsEngine::EsitoRipristino::AltrePostazioni);
         const std::string message = Std(Engine->LastRestoreMessage());
-        const std::string found = IsPostgres() ? " da questo computer" : "il registro \"condavero.db-wal\"";
+        const std::string found = IsPostgres() ? " da questo computer, " : "il registro \"condavero.db-wal\"";
         EXPECT_EQ(message.rfind("Altre postazioni hanno l'archivio aperto: ", 0), 0u) << message;
         EXPECT_NE(message.find(found), std::string::npos) << message;
+        // A database's name with a quote is looked for as it is.
+        if (IsPostgres())
+            EXPECT_TRUE(data::OtherSessions(Connection.ConnectionString, "dell'altro").empty());
         EXPECT_TRUE(message.ends_with("; chiudile prima del ripristino.")) << message;
         EXPECT_EQ(Take(), changed) << "the archive is untouched";
         EXPECT_TRUE(WorkFolders().empty());

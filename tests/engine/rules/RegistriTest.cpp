@@ -97,8 +97,8 @@ TEST_P(RegistriTest, ANewWorkFollowsTheLatestOneAndSpansThePreviousYear)
     lavori->Cancel();
 }
 
-// The number proposed, taken meanwhile by a work entered elsewhere, moves on at the post; one still free, or one
-// typed, even if already given, stays.
+// The number proposed, taken meanwhile by a work entered elsewhere, moves on at the post; one still free, one
+// typed, even if already given, or an edited work's own, stays.
 TEST_P(RegistriTest, ANewWorkIsNumberedAgainAtItsPostWhenItsNumberWasTakenMeanwhile)
 {
     Archivio();
@@ -119,6 +119,11 @@ TEST_P(RegistriTest, ANewWorkIsNumberedAgainAtItsPostWhenItsNumberWasTakenMeanwh
     SetFieldAsString(lavori, "Nome", "Ascensore");
     lavori->Post();
     EXPECT_EQ(numero("Ascensore"), 7);
+    // Edited, a work keeps its number, the one last proposed too.
+    lavori->Edit();
+    SetFieldAsString(lavori, "Nome", "Ascensore nuovo");
+    lavori->Post();
+    EXPECT_EQ(numero("Ascensore nuovo"), 7);
 
     lavori->Append();
     SetFieldAsInt(lavori, "Progressivo", 2);

@@ -534,7 +534,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
 }
 
 // A new registration is proposed a day of the current year: its first when the year is still to come, its last
-// when it is over.
+// when it is over; today when the year has no start or no end.
 TEST_P(RegoleMovimentiTest, ANewRegistrationsDayIsTodayKeptInsideTheYear)
 {
     Archivio();
@@ -558,6 +558,8 @@ TEST_P(RegoleMovimentiTest, ANewRegistrationsDayIsTodayKeptInsideTheYear)
         {Giorno(2025, 1, 16), Giorno(2025, 12, 31), Giorno(2025, 1, 16)},
         {Giorno(2024, 1, 1), Giorno(2025, 1, 15), Giorno(2025, 1, 15)},
         {Giorno(2024, 1, 1), Giorno(2025, 1, 14), Giorno(2025, 1, 14)},
+        {Giorno(2025, 1, 1), db::TDateTime{}, Giorno(2025, 1, 15)},
+        {db::TDateTime{}, Giorno(2025, 12, 31), Giorno(2025, 1, 15)},
     };
     for (const auto& caso : casi) {
         Gestione.Inizio = caso.Inizio.Val;

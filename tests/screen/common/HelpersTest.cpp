@@ -163,6 +163,9 @@ TEST(DateHelpers, ReadingDatesFromText)
         {"2024", TestoInDataCompatta, "0"},
         {"20241301", TestoInDataCompatta, "0"},
         {"20240230", TestoInDataCompatta, "0"},
+        {"20240305", TestoInDataCompatta, "05/03/2024"},
+        {"202403051", TestoInDataCompatta, "0"},
+        {"2024030", TestoInDataCompatta, "0"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(Italian(row.parser(row.text)), row.expected) << row.text;

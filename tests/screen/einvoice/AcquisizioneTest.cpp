@@ -289,6 +289,10 @@ TEST_P(Acquisizione, TheIncomeTaxWithholdingsAddUpUnderTheReasonOfTheFirst)
                                                     gruppo("RT01", "70.00", "A"),
          10000, "A", 500},
         {"senza ritenuta", "", 0, "", 0},
+        {"previdenziale senza aliquota",
+         "<DatiRitenuta><TipoRitenuta>RT03</TipoRitenuta><ImportoRitenuta>10.00</ImportoRitenuta><AliquotaRitenuta>"
+         "0.00</AliquotaRitenuta><CausalePagamento>B</CausalePagamento></DatiRitenuta>",
+         1000, "B", 0},
     };
     for (const auto& caso : casi) {
         Svuota();

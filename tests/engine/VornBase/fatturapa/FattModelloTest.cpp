@@ -665,6 +665,7 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
         {"<NumeroLinea>1</NumeroLinea>", "", "elemento DettaglioLinee/NumeroLinea" + assente},
         {"<PrezzoTotale>5.00</PrezzoTotale>", "", "elemento DettaglioLinee/PrezzoTotale" + assente},
         {"<Imposta>1.10</Imposta>", "", "elemento DatiRiepilogo/Imposta" + assente},
+        {"<ImponibileImporto>5.00</ImponibileImporto>", "", "elemento DatiRiepilogo/ImponibileImporto" + assente},
         {"<CodiceDestinatario>ABC1234</CodiceDestinatario>", "", "elemento DatiTrasmissione/CodiceDestinatario" + assente},
         {"<RegimeFiscale>RF19</RegimeFiscale>", "", "elemento DatiAnagrafici/RegimeFiscale" + assente},
         {"<Comune>SASSARI</Comune>", "", "elemento Sede/Comune" + assente},
@@ -730,6 +731,15 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
         {"<ImponibileImporto>5.00<", "<ImponibileImporto>5.001<",
          "elemento DatiRiepilogo/ImponibileImporto: '5.001' ha pi\xF9 dei 2 decimali ammessi"},
         {"<ImponibileImporto>5.00<", "<ImponibileImporto>5.0100<", ""},
+        // A summary's rounding has the eight decimals of a price, a stamp's amount the two of money.
+        {"<ImponibileImporto>5.00<", "<Arrotondamento>-0.00000001</Arrotondamento><ImponibileImporto>5.00<", ""},
+        {"<ImponibileImporto>5.00<", "<Arrotondamento>0.000000001</Arrotondamento><ImponibileImporto>5.00<",
+         "elemento DatiRiepilogo/Arrotondamento: '0.000000001' ha pi\xF9 degli 8 decimali ammessi"},
+        {"<Numero>123</Numero>", "<Numero>123</Numero><DatiBollo><BolloVirtuale>SI</BolloVirtuale>"
+                                 "<ImportoBollo>2.00</ImportoBollo></DatiBollo>", ""},
+        {"<Numero>123</Numero>", "<Numero>123</Numero><DatiBollo><BolloVirtuale>SI</BolloVirtuale>"
+                                 "<ImportoBollo>2.001</ImportoBollo></DatiBollo>",
+         "elemento DatiBollo/ImportoBollo: '2.001' ha pi\xF9 dei 2 decimali ammessi"},
         // A discount's amount has the two decimals of money, on a line as on the whole document.
         {"<PrezzoTotale>5.00<", "<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>1.50</Importo></ScontoMaggiorazione>"
                                 "<PrezzoTotale>5.00<", ""},

@@ -622,6 +622,9 @@ TEST_P(DataSetTest, TypedValuesGoAndComeBack)
         << "a date-time at midnight keeps its time part";
     EXPECT_TRUE(Persone.FieldByName("bAttivo")->AsBoolean());
     EXPECT_EQ(Persone.FieldByName("Foto")->Value(), Value(Blob{{0, 1, 2, 255}}));
+    // On screen a blob shows its mark, not its bytes; its edit text is its bytes.
+    EXPECT_EQ(Persone.FieldByName("Foto")->DisplayText(), "(BLOB)");
+    EXPECT_EQ(Persone.FieldByName("Foto")->EditText(), std::string("\0\1\2\xff", 4));
     EXPECT_EQ(Persone.FieldByName("Tipo")->AsString(), "1");
     EXPECT_THROW(Persone.FieldByName("Nome")->AsInteger(), EDatabaseError);
     Persone.Next();

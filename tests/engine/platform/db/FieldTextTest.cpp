@@ -238,6 +238,9 @@ TEST_P(FieldTextTest, DisplayAndEditTextsInItalian)
         EXPECT_EQ(F(c.Field)->EditText(), c.Edit) << c.Field;
         EXPECT_EQ(F(c.Field)->Text(), c.Edit) << c.Field;
     }
+    // A date's and a time's value as a text: the day alone, the time alone.
+    EXPECT_EQ(F("Giorno")->AsString(), "05/03/2024");
+    EXPECT_EQ(F("Ora")->AsString(), "10:30:00");
     // PostgreSQL keeps the program's yes-no columns as smallint 0/1: there they read as small integers.
     EXPECT_EQ(F("Attivo")->DisplayText(), IsPostgres() ? "1" : "Sì");
     EXPECT_EQ(F("Attivo")->DataType(), IsPostgres() ? TFieldType::ftSmallint : TFieldType::ftBoolean);
