@@ -7,6 +7,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace recalc::test {
 namespace {
@@ -35,6 +36,20 @@ protected:
             out += Text("select Progressivo from MovCC where idMovCC=" + std::to_string(id)) + "/" +
                    Text("select idEsercizioReg from MovCC where idMovCC=" + std::to_string(id)) + " ";
         return out;
+    }
+    // Another workstation's transaction holding the lock `blocco` (and having written `scritture`) keeps the
+    // renumbering out, changing nothing.
+    void RifiutataMentreTiene(db::TADOConnection& altra, const std::string& blocco,
+                              const std::vector<std::string>& scritture)
+    {
+        altra.Open();
+        altra.BeginTrans();
+        (void)altra.Query(blocco);
+        for (const std::string& scrittura : scritture)
+            altra.Execute(scrittura);
+        Connessione->Execute("set lock_timeout=50");
+        EXPECT_EQ(RinumeraRegistroCC(false), -1);
+        EXPECT_EQ(Numeri(), "1/2 7/2 3/<null> 5/1 6/1 9/1 ");
     }
 };
 
@@ -94,14 +109,9 @@ TEST_P(RinumeraRegistroTest, TheRenumberingWaitsForARegistrationBeingNumbered)
         GTEST_SKIP() << "SQLite writes one workstation at a time";
     Registro();
     db::TADOConnection altra(ConnectionString);
-    altra.Open();
-    altra.BeginTrans();
-    (void)altra.Query("select pg_advisory_xact_lock(7104,2)");
-    altra.Execute("insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idEsercizioReg,Importo,Data,Progressivo) "
-                  "values(7,1,61,2,2,10,'2023-01-15',4)");
-    Connessione->Execute("set lock_timeout=50");
-    EXPECT_EQ(RinumeraRegistroCC(false), -1);
-    EXPECT_EQ(Numeri(), "1/2 7/2 3/<null> 5/1 6/1 9/1 ");
+    RifiutataMentreTiene(altra, "select pg_advisory_xact_lock(7104,2)",
+                         {"insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idEsercizioReg,Importo,Data,"
+                          "Progressivo) values(7,1,61,2,2,10,'2023-01-15',4)"});
     altra.CommitTrans();
     EXPECT_EQ(RinumeraRegistroCC(false), 4);
     EXPECT_EQ(Numeri() + Text("select Progressivo from MovCC where idMovCC=7"), "3/2 2/2 4/2 5/1 6/1 9/1 1");
@@ -115,12 +125,7 @@ TEST_P(RinumeraRegistroTest, TwoRenumberingsOfARegisterRunOneAfterTheOther)
         GTEST_SKIP() << "SQLite writes one workstation at a time";
     Registro();
     db::TADOConnection altra(ConnectionString);
-    altra.Open();
-    altra.BeginTrans();
-    (void)altra.Query("select pg_advisory_xact_lock(7105,2)");
-    Connessione->Execute("set lock_timeout=50");
-    EXPECT_EQ(RinumeraRegistroCC(false), -1);
-    EXPECT_EQ(Numeri(), "1/2 7/2 3/<null> 5/1 6/1 9/1 ");
+    RifiutataMentreTiene(altra, "select pg_advisory_xact_lock(7105,2)", {});
     altra.CommitTrans();
     EXPECT_EQ(RinumeraRegistroCC(false), 3);
     EXPECT_EQ(Numeri(), "2/2 1/2 3/2 5/1 6/1 9/1 ");
