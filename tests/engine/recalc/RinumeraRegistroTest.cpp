@@ -63,6 +63,29 @@ TEST_P(RinumeraRegistroTest, TheRegisterRunsFromOneWithinEachYearInDateOrder)
     EXPECT_EQ(Numeri(), "2/2 1/2 3/2 1/1 2/1 9/1 ");
 }
 
+// A year's first and last days are in its register, the day before and after in the years beside; each
+// registration's number and register read back.
+TEST_P(RinumeraRegistroTest, AYearsFirstAndLastDaysAreNumberedInItsRegister)
+{
+    Registro();
+    const std::string registra =
+        "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idEsercizioReg,Importo,Data,Progressivo) values(";
+    Sql({registra + "7,1,61,1,null,10,'2022-12-31',null)", registra + "8,1,61,1,1,10,'2022-01-01',4)",
+         registra + "9,1,61,2,null,10,'2023-12-31',null)", registra + "10,1,61,2,2,10,'2023-01-01',2)",
+         registra + "11,1,61,2,null,10,'2024-01-01',null)"});
+    const auto numeri = [this] {
+        std::string out;
+        for (int id = 1; id <= 11; ++id)
+            out += Text("select Progressivo from MovCC where idMovCC=" + std::to_string(id)) + "/" +
+                   Text("select idEsercizioReg from MovCC where idMovCC=" + std::to_string(id)) + " ";
+        return out;
+    };
+    EXPECT_EQ(RinumeraRegistroCC(false), 5);
+    EXPECT_EQ(numeri(), "3/2 2/2 4/2 5/1 6/1 9/1 <null>/<null> 4/1 5/2 1/2 <null>/<null> ");
+    EXPECT_EQ(RinumeraRegistroCC(true), 4);
+    EXPECT_EQ(numeri(), "3/2 2/2 4/2 2/1 3/1 9/1 4/1 1/1 5/2 1/2 <null>/<null> ");
+}
+
 // An archive upgraded from the years before the year of registration existed (the upgrade renumbers the register on
 // its way) renumbers the progressives alone, without an error.
 TEST_P(RinumeraRegistroTest, AnArchiveWithoutTheYearOfRegistrationRenumbersTheProgressivesAlone)

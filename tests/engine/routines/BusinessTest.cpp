@@ -15,8 +15,10 @@
 #include "engine/ports/Dialogs.h"
 #include "tests/support/ModalTest.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -159,8 +161,8 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        Ddl("create table Esercizi (idEsercizio %ID%, idCondominio integer, Inizio %DATE%, Fine %DATE%, "
-            "FineInteressi %DATE%, ArrRate numeric(19,4), idFromEse integer, idToEse integer)");
+        Ddl("create table Esercizi (idEsercizio %ID%, idCondominio integer, Descrizione %TEXT%, Inizio %DATE%, "
+            "Fine %DATE%, FineInteressi %DATE%, ArrRate numeric(19,4), idFromEse integer, idToEse integer)");
         Ddl("create table Gestioni (idGestione %ID%, idToGes integer, Stato integer, Descrizione %TEXT%, "
             "Numero integer, Derivato integer, Tipo integer, Importo numeric(19,4), Ritenuta numeric(19,4), "
             "Pagato numeric(19,4), PagatoRit numeric(19,4), AccontiEse numeric(19,4), AccontiGes numeric(19,4), "
@@ -197,6 +199,156 @@ TEST_P(EsercizioTest, TheYearsDatesAndRoundingAreMadeConsistent)
     EXPECT_EQ(GetFieldAsDateTime(&esercizi, "FineInteressi", 0).GetYear(), 2024);
     EXPECT_EQ(GetFieldAsCurrency(&esercizi, "ArrRate").Val, 100);
     EXPECT_TRUE(IsFieldNull(&esercizi, "idFromEse"));
+}
+
+double Giorno(int anno, int mese, int giorno)
+{
+    return db::EncodeDateTime({anno, mese, giorno}).Val;
+}
+
+// A day of a row as the user reads it; empty when null.
+std::string TestoGiorno(db::TDataSet* ds, const char* campo)
+{
+    if (IsFieldNull(ds, campo))
+        return std::string();
+    const vornbase::clsDateTime d = GetFieldAsDateTime(ds, campo, 0);
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", d.GetDay(), d.GetMonth(), d.GetYear());
+    return testo;
+}
+
+// Beside the year 2024 of condominium 1: each bound of a span accepted at its limit and refused one day past it,
+// with the whole reason.
+TEST_P(EsercizioTest, AYearsSpanIsAcceptedAtEachBoundAndRefusedOneDayPast)
+{
+    Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
+                       "values(1,'Esercizio 2024','2024-01-01','2024-12-31')");
+    Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
+                       "values(2,'Altro','2025-01-01','2025-12-31')");
+    const std::string fuori = " non pu\xF2 essere registrato: ";
+    const std::string comune = " ha giorni in comune con l'Esercizio \"Esercizio 2024\" (dal 01/01/2024 al "
+                               "31/12/2024): gli Esercizi dello stesso Condominio non possono sovrapporsi.";
+    struct Caso {
+        int esercizio;
+        const char* descrizione;
+        double inizio, fine;
+        std::string atteso;
+    };
+    const Caso casi[] = {
+        {0, "Primo", Giorno(1900, 1, 1), Giorno(1900, 12, 31), ""},
+        {0, "Primo", Giorno(1899, 12, 31), Giorno(1900, 12, 31),
+         "L'Esercizio \"Primo\"" + fuori + "la data di inizio (31/12/1899) non \xE8 tra il 1900 e il 9999."},
+        {0, "Ultimo", Giorno(9999, 1, 1), Giorno(9999, 12, 31), ""},
+        {0, "Ultimo", Giorno(1900, 1, 1), Giorno(1899, 12, 31),
+         "L'Esercizio \"Ultimo\"" + fuori + "la data di fine (31/12/1899) non \xE8 tra il 1900 e il 9999."},
+        {0, "Senza fine", Giorno(2025, 1, 1), 0, "L'Esercizio \"Senza fine\"" + fuori + "manca la data di fine."},
+        {0, "Senza inizio", 0, Giorno(2025, 12, 31),
+         "L'Esercizio \"Senza inizio\"" + fuori + "manca la data di inizio."},
+        // A year of one day, its hours left out; the end one day before the start.
+        {0, "", Giorno(2025, 2, 28) + 0.75, Giorno(2025, 2, 28), ""},
+        {0, "", Giorno(2025, 3, 2), Giorno(2025, 3, 1),
+         "L'Esercizio" + fuori + "la data di fine (01/03/2025) viene prima di quella di inizio (02/03/2025)."},
+        {0, "Bisestile", Giorno(2025, 1, 1), Giorno(2028, 2, 29), ""},
+        // The days around the other year: free the day before and after, shared on its first and last.
+        {0, "Prima", Giorno(2023, 1, 1), Giorno(2023, 12, 31), ""},
+        {0, "Prima", Giorno(2023, 1, 1), Giorno(2024, 1, 1),
+         "L'Esercizio \"Prima\" (dal 01/01/2023 al 01/01/2024)" + comune},
+        {0, "Dopo", Giorno(2024, 12, 31), Giorno(2025, 12, 30),
+         "L'Esercizio \"Dopo\" (dal 31/12/2024 al 30/12/2025)" + comune},
+        // The year itself moved over its own days.
+        {1, "Esercizio 2024", Giorno(2024, 7, 1), Giorno(2025, 6, 30), ""},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(ControllaPeriodoEsercizio(1, c.esercizio, c.descrizione, c.inizio, c.fine), c.atteso)
+            << c.descrizione;
+}
+
+// The card's post: each rule of the dates at its bound, the whole row read back; a refusal keeps the stored row.
+TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
+{
+    Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
+                       "values(1,'Esercizio 2024','2024-01-01','2024-12-31')");
+    db::TADOTable esercizi;
+    esercizi.SetConnection(&Connection);
+    esercizi.SetTableName("Esercizi");
+    esercizi.SetIndexFieldNames("idEsercizio");
+    esercizi.BeforePost = [](db::TDataSet* ds) { ControllaEsercizio(ds); };
+    esercizi.Open();
+    const auto riga = [&esercizi] {
+        return TestoGiorno(&esercizi, "Inizio") + " " + TestoGiorno(&esercizi, "Fine") + " " +
+               TestoGiorno(&esercizi, "FineInteressi") + " " +
+               std::to_string(GetFieldAsCurrency(&esercizi, "ArrRate").Val) + " " +
+               (IsFieldNull(&esercizi, "idFromEse") ? "-" : std::to_string(GetFieldAsInt(&esercizi, "idFromEse"))) +
+               " " + (IsFieldNull(&esercizi, "idToEse") ? "-" : std::to_string(GetFieldAsInt(&esercizi, "idToEse")));
+    };
+    struct Caso {
+        double inizio, fine, fineInteressi;
+        long long arrotondamento;
+        int da, a;  // -1: the year itself
+        std::string atteso;
+    };
+    const Caso casi[] = {
+        // A year of one day: its end moves to the next year's last day, the interest end to its own year's.
+        {Giorno(2025, 3, 1), Giorno(2025, 3, 1), 0, 0, 0, 0, "01/03/2025 31/12/2026 31/12/2025 100 - -"},
+        // Two days: kept; an interest end on the start moves to the end, one day after stays.
+        {Giorno(2025, 3, 1), Giorno(2025, 3, 2), Giorno(2025, 3, 1), 1, -1, 7,
+         "01/03/2025 02/03/2025 02/03/2025 1 - 7"},
+        {Giorno(2028, 2, 29), Giorno(2028, 12, 31), Giorno(2028, 3, 1), -1, 7, -1,
+         "29/02/2028 31/12/2028 01/03/2028 100 7 -"},
+        {Giorno(1900, 1, 1), Giorno(1900, 12, 31), 0, 50, 0, 0, "01/01/1900 31/12/1900 31/12/1900 50 - -"},
+        {Giorno(9999, 1, 1), Giorno(9999, 12, 31), 0, 50, 0, 0, "01/01/9999 31/12/9999 31/12/9999 50 - -"},
+        // The end before the start: after its start's year.
+        {Giorno(2030, 12, 31), Giorno(2030, 1, 1), 0, 50, 0, 0, "31/12/2030 31/12/2031 31/12/2030 50 - -"},
+    };
+    const auto nuovo = [this, &esercizi] {
+        Connection.Execute("insert into Esercizi(idCondominio,Inizio,Fine) values(1,'2040-01-01','2040-12-31')");
+        esercizi.Refresh();
+        esercizi.Last();
+        return GetFieldAsInt(&esercizi, "idEsercizio");
+    };
+    for (const Caso& c : casi) {
+        const int id = nuovo();
+        esercizi.Edit();
+        SetFieldAsDateTime(&esercizi, "Inizio", c.inizio);
+        SetFieldAsDateTime(&esercizi, "Fine", c.fine);
+        if (c.fineInteressi != 0)
+            SetFieldAsDateTime(&esercizi, "FineInteressi", c.fineInteressi);
+        SetFieldAsCurrency(&esercizi, "ArrRate", db::Currency::FromScaled(c.arrotondamento));
+        for (const auto& [campo, valore] : {std::pair{"idFromEse", c.da}, std::pair{"idToEse", c.a}})
+            if (valore != 0)
+                SetFieldAsInt(&esercizi, campo, valore < 0 ? id : valore);
+        esercizi.Post();
+        esercizi.Refresh();
+        ASSERT_TRUE(LocateId(&esercizi, "idEsercizio", id));
+        EXPECT_EQ(riga(), c.atteso) << c.atteso;
+        esercizi.Delete();
+    }
+    // Refused as typed, a day out of the centuries or on the other year: the stored row stays.
+    const int id = nuovo();
+    for (const auto& [inizio, fine, messaggio] :
+         {std::tuple{Giorno(1899, 12, 31), Giorno(1900, 12, 31),
+                     std::string("L'Esercizio non pu\xF2 essere registrato: la data di inizio (31/12/1899) non "
+                                 "\xE8 tra il 1900 e il 9999.")},
+          std::tuple{Giorno(2024, 12, 31), Giorno(2025, 12, 31),
+                     std::string("L'Esercizio (dal 31/12/2024 al 31/12/2025) ha giorni in comune con l'Esercizio "
+                                 "\"Esercizio 2024\" (dal 01/01/2024 al 31/12/2024): gli Esercizi dello stesso "
+                                 "Condominio non possono sovrapporsi.")}}) {
+        ASSERT_TRUE(LocateId(&esercizi, "idEsercizio", id));
+        esercizi.Edit();
+        SetFieldAsDateTime(&esercizi, "Inizio", inizio);
+        SetFieldAsDateTime(&esercizi, "Fine", fine);
+        std::string errore;
+        try {
+            esercizi.Post();
+        } catch (const std::exception& e) {
+            errore = e.what();
+        }
+        esercizi.Cancel();
+        EXPECT_EQ(errore, messaggio);
+        esercizi.Refresh();
+        ASSERT_TRUE(LocateId(&esercizi, "idEsercizio", id));
+        EXPECT_EQ(TestoGiorno(&esercizi, "Inizio") + " " + TestoGiorno(&esercizi, "Fine"), "01/01/2040 31/12/2040");
+    }
 }
 
 TEST_P(EsercizioTest, TheAccountsStateTextsAndTheEntryNumber)

@@ -608,18 +608,28 @@ TEST_P(AperturaTest, PaymentsPostedBeforeTheYearExistedGoIntoItsRegisterInDateOr
               "insert into Causali(idCausale,Nome,Segno,bRitenuta) values(80,'Versamento F24',-1,1)",
               "insert into Causali(idCausale,Nome,Segno,bRitenuta) values(81,'Bonifico',-1,0)"});
     const int movimento = static_cast<int>(Int("select min(idMovimento) from Movimenti"));
-    for (const auto& [giorno, importo, causale] :
-         {std::tuple{Giorno(2024, 12, 10), 3615700, 81}, {Giorno(2025, 2, 17), 50000, 81},
-          {Giorno(2025, 1, 16), 200000, 80}, {Giorno(2024, 12, 31), 10000, 81}})
+    for (const auto& [giorno, importo, causale, tributo] :
+         {std::tuple{Giorno(2024, 12, 10), 3615700, 81, ""}, {Giorno(2025, 2, 17), 50000, 81, ""},
+          {Giorno(2025, 1, 16), 200000, 80, "1040"}, {Giorno(2024, 12, 31), 10000, 81, ""},
+          {Giorno(2025, 1, 1), 700, 81, ""}})
         ASSERT_TRUE(InserisciMovCC(2, movimento, 70, causale, giorno, db::Currency::FromScaled(importo),
-                                   vornbase::clsString(), vornbase::clsString("pagamento"), false));
-    const auto registro = [this](long long anno) {
+                                   vornbase::clsString(tributo),
+                                   vornbase::clsString(("pagamento " + std::to_string(importo)).c_str()), false));
+    // Each registration of the register as the user reads it: number, day, amount, the entry's year, account,
+    // cause, tax code, description, entry.
+    const auto registro = [this, movimento](long long anno) {
         std::string righe;
         const std::string dove = "MovCC where idEsercizioReg=" + std::to_string(anno) + " and Progressivo=";
         for (long long n = 1; n <= Int("select count(*) from MovCC where idEsercizioReg=" + std::to_string(anno));
-             ++n)
-            righe += std::to_string(n) + " " + Data("Data", dove + std::to_string(n)) + " " +
-                     std::to_string(SelectCurrency("select Importo from " + dove + std::to_string(n)).Val) + ";";
+             ++n) {
+            const std::string riga = dove + std::to_string(n);
+            righe += std::to_string(n) + " " + Data("Data", riga) + " " +
+                     std::to_string(SelectCurrency("select Importo from " + riga).Val) + " " +
+                     Text("select idEsercizio from " + riga) + " " + Text("select idConto from " + riga) + " " +
+                     Text("select idCausale from " + riga) + " " + Text("select CodiceTributoF24 from " + riga) +
+                     " " + Text("select Descrizione from " + riga) + " " +
+                     (Int("select idMovimento from " + riga) == movimento ? "m" : "?") + ";";
+        }
         return righe;
     };
     const auto saldiUguali = [this] {
@@ -629,12 +639,17 @@ TEST_P(AperturaTest, PaymentsPostedBeforeTheYearExistedGoIntoItsRegisterInDateOr
                       .Val,
                   SelectCurrency("select Saldo from Conti where idConto=70").Val);
     };
-    EXPECT_EQ(registro(2), "1 2024-12-10 3615700;2 2024-12-31 10000;");
-    EXPECT_EQ(Int("select count(*) from MovCC where idEsercizioReg is null and Progressivo is null"), 2);
+    const std::string vecchio = "1 2024-12-10 3615700 2 70 81 <null> pagamento 3615700 m;"
+                                "2 2024-12-31 10000 2 70 81 <null> pagamento 10000 m;";
+    EXPECT_EQ(registro(2), vecchio);
+    EXPECT_EQ(Int("select count(*) from MovCC where idEsercizioReg is null and Progressivo is null"), 3);
     ASSERT_TRUE(Apri()) << (Messaggi.empty() ? "" : Messaggi[0]);
-    EXPECT_EQ(registro(Nuovo()), "1 2025-01-16 200000;2 2025-02-17 50000;");
-    EXPECT_EQ(registro(2), "1 2024-12-10 3615700;2 2024-12-31 10000;");
-    EXPECT_EQ(SelectCurrency("select Saldo from Conti where idConto=70").Val, -3875700);
+    // The entry's year stays the one it was paid in: the register's year is the registration's day's.
+    EXPECT_EQ(registro(Nuovo()), "1 2025-01-01 700 2 70 81 <null> pagamento 700 m;"
+                                 "2 2025-01-16 200000 2 70 80 1040 pagamento 200000 m;"
+                                 "3 2025-02-17 50000 2 70 81 <null> pagamento 50000 m;");
+    EXPECT_EQ(registro(2), vecchio);
+    EXPECT_EQ(SelectCurrency("select Saldo from Conti where idConto=70").Val, -3876400);
     saldiUguali();
 }
 

@@ -3,7 +3,9 @@
 #include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
+#include "engine/data/clsEngine.h"
 #include "engine/data/clsEngineADO.h"
+#include "engine/routines/Esercizio.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
 #include "engine/schema/Archive.h"
@@ -347,7 +349,48 @@ TEST_P(AvvioTest, ANewCondominiumGetsItsSkeletonOnceAndTheNextNumber)
     EXPECT_EQ(Text("select Inizio from Esercizi where idCondominio=" + id).substr(0, 10), "01/01/" + std::to_string(anno));
     EXPECT_EQ(Text("select Fine from Esercizi where idCondominio=" + id).substr(0, 10), "31/12/" + std::to_string(anno));
     EXPECT_DOUBLE_EQ(std::stod(Text("select ArrRate from Esercizi where idCondominio=" + id)), 0.01);
+    // The rest of the year's card as the user finds it.
+    const auto valore = [this, &id](const std::string& colonna) {
+        return Text("select " + colonna + " from Esercizi where idCondominio=" + id);
+    };
+    EXPECT_EQ(valore("FineInteressi").substr(0, 10), "31/12/2026");
+    std::string importi;
+    for (const char* colonna : {"ArrMassimo", "Interessi", "FrancGiorni", "FrancImp", "MinimoRate"})
+        importi += std::to_string(std::stod(valore(colonna))).substr(0, 4) + " ";
+    EXPECT_EQ(importi, "0.50 0.00 0.00 0.00 0.00 ");
+    const auto vero = [](const char* colonna) {
+        return "case when " + std::string(colonna) + "=" + sqlEngine->SqlTrue() + " then 1 else 0 end";
+    };
+    EXPECT_EQ(valore("SaldiPositivi") + valore("SaldiNegativi") + valore(vero("NoRateNegative")) +
+                  valore(vero("bErroreSP")) + " " + valore("RateSubentri") + " " + valore("TipoArrRate") + " " +
+                  valore("Ordine"),
+              "TT10 1 0 1");
     const std::string ese = Text("select idEsercizio from Esercizi where idCondominio=" + id);
+    const auto tabella = [this, &ese, &vero](const char* tipo) {
+        const std::string dove = " from Tabelle where idEsercizio=" + ese + " and Tipo='" + tipo + "'";
+        return Text("select UM" + dove) + Text("select " + vero("LetturaFissa") + dove);
+    };
+    EXPECT_EQ(tabella("S") + tabella("R"), ".1.0");
+    EXPECT_EQ(Text("select Straordinaria from Gestioni where idEsercizio=" + ese), "0");
+    // The year's second account is the extraordinary one.
+    {
+        db::TADOQuery seconda;
+        seconda.SetConnection(sqlEngine->GetConnection());
+        seconda.SetSQL("select * from Gestioni where idGestione=0");
+        seconda.OnNewRecord = [](db::TDataSet* ds) { InizializzaGestione(ds); };
+        seconda.Open();
+        const int corrente = Gestione.idEsercizio;
+        for (const auto& [anno, atteso] : {std::pair{std::stoi(ese), "1 Gestione Straordinaria"},
+                                           std::pair{0, "0 Gestione Ordinaria"}}) {
+            Gestione.idEsercizio = anno;
+            seconda.Append();
+            EXPECT_EQ(std::to_string(GetFieldAsInt(&seconda, "Straordinaria")) + " " +
+                          Utf8(GetFieldAsString(&seconda, "Descrizione")),
+                      atteso);
+            seconda.Cancel();
+        }
+        Gestione.idEsercizio = corrente;
+    }
     EXPECT_EQ(Text("select Tipo from Tabelle where idEsercizio=" + ese + " and Nome='Saldi Esercizio Precedente'"), "S");
     EXPECT_EQ(Text("select Tipo from Tabelle where idEsercizio=" + ese + " and Nome='Versamento Rate'"), "R");
     EXPECT_EQ(Int("select count(*) from Tabelle where idEsercizio=" + ese), 2);

@@ -165,7 +165,35 @@ TEST_P(RegistriTest, HistoryNotesOfAnAccountTakeTheKindsInOrderAndStartAgain)
         storia->Post();
     }
     EXPECT_EQ(tipi, (std::vector<int>{41, 42, 43, 41}));
-    EXPECT_EQ(Int("select count(*) from Storia where idGestione=3 and idCondominio=1"), 4);
+    EXPECT_EQ(Int("select count(*) from Storia where idGestione=3 and idEsercizio=2 and idCondominio=1"), 4);
+}
+
+// A section made under another takes the condominium of the one shown; a content edited is marked to be published
+// again.
+TEST_P(RegistriTest, ASubSectionTakesItsCondominiumAndAnEditedContentIsMarkedChanged)
+{
+    Archivio();
+    Exec("insert into Sezioni(idCondominio,Sezione,Ordine) values(1,'Documenti',1)");
+    db::TADOTable* sezioni = Tabella("tblSezioni");
+    sezioni->Refresh();
+    ASSERT_FALSE(sezioni->IsEmpty());
+    db::TADOTable* sotto = Tabella("tblSezioniSlave");
+    sotto->Append();
+    SetFieldAsString(sotto, "Sezione", "Verbali");
+    sotto->Post();
+    EXPECT_EQ(Int("select idCondominio from Sezioni where Sezione='Verbali'"), 1);
+    db::TADOTable* contenuti = Tabella("tblContenuti");
+    contenuti->Append();
+    SetFieldAsString(contenuti, "Titolo", "Bilancio");
+    contenuti->Post();
+    Exec("update Contenuti set Modificato=" + sqlEngine->SqlFalse());
+    contenuti->Refresh();
+    ASSERT_FALSE(contenuti->IsEmpty());
+    contenuti->Edit();
+    SetFieldAsString(contenuti, "Titolo", "Bilancio 2025");
+    contenuti->Post();
+    EXPECT_EQ(Int("select count(*) from Contenuti where Titolo='Bilancio 2025' and Modificato=" + sqlEngine->SqlTrue()),
+              1);
 }
 
 TEST_P(RegistriTest, AWebTextWithoutDateIsStampedAndADatedOneKeepsItsDate)

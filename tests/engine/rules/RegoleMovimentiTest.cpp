@@ -739,8 +739,26 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     // Registrations whose causal is missing or deleted.
     Exec("insert into MovCC(idCondominio,idConto,idCausale,Data,Importo) values(1,32,999,'2025-01-01',1)");
     Exec("insert into MovCC(idCondominio,idConto,Data,Importo) values(1,32,'2025-01-02',1)");
-    const std::string anomalie = Utf8(SqlAnomalieMovCC(1, true));
-    EXPECT_EQ(Int("select count(*) from (" + anomalie.substr(0, anomalie.find(" order by")) + ") anomalie"), 2);
+    // The dates of the registrations a kind of anomaly lists.
+    const auto elenco = [this](int tipo, bool soloQuesto) {
+        const std::string anomalie = Utf8(SqlAnomalieMovCC(tipo, soloQuesto));
+        std::string date;
+        for (long long n = 1; n <= 9; ++n)
+            if (Int("select count(*) from (" + anomalie.substr(0, anomalie.find(" order by")) +
+                    ") a where Data='2025-01-0" + std::to_string(n) + "'") > 0)
+                date += std::to_string(n);
+        return date;
+    };
+    EXPECT_EQ(elenco(1, true), "12");
+    Exec("delete from MovCC where idConto=32");
+    // Amounts of zero or none, a cent, a balance's zero, another condominium's zero.
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,Data,Importo) values(1,32,41,'2025-01-03',0)");
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,Data) values(1,32,41,'2025-01-04')");
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,Data,Importo) values(1,32,41,'2025-01-05',0.01)");
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,Data,Importo) values(1,32,46,'2025-01-06',0)");
+    Exec("insert into MovCC(idCondominio,idConto,idCausale,Data,Importo) values(9,32,41,'2025-01-07',0)");
+    EXPECT_EQ(elenco(5, true), "34");
+    EXPECT_EQ(elenco(5, false), "347");
     Exec("delete from MovCC where idConto=32");
 
     // Deleting the statement frees its 120 registered rows and deletes its rows.
@@ -760,6 +778,8 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) "
          "values(500,2,3,1,99,0,1)");
     Exec("update MovCC set idMovimento=500,idEsercizio=7 where idConto=31");
+    Exec("update MovCC set idEsercizio=null where idConto=31 and idMovCC in(select idMovCC from MovCC where idConto=31 "
+         "order by idMovCC limit 60)");
     EXPECT_EQ(CorreggiEsercizioCollegati(), 2);
     EXPECT_EQ(Int("select count(*) from MovCC where idEsercizio=2"), 120);
 }
@@ -1714,7 +1734,10 @@ TEST_P(RegoleMovimentiTest, TheWithholdingDateIsTheSixteenthOfTheNextMonthOnAWor
     };
     for (const Caso& caso : {Caso{Giorno(2025, 3, 20), Giorno(2025, 4, 16)}, Caso{Giorno(2025, 5, 20), Giorno(2025, 6, 16)},
                              Caso{Giorno(2025, 10, 2), Giorno(2025, 11, 17)}, Caso{Giorno(2025, 7, 31), Giorno(2025, 8, 16)},
-                             Caso{Giorno(2025, 12, 5), Giorno(2026, 1, 16)}})
+                             Caso{Giorno(2025, 12, 5), Giorno(2026, 1, 16)},
+                             Caso{Giorno(2025, 11, 30), Giorno(2025, 12, 16)},
+                             Caso{Giorno(2024, 12, 31), Giorno(2025, 1, 16)},
+                             Caso{db::TDateTime{Giorno(2025, 1, 31).Val + 0.75}, Giorno(2025, 2, 17)}})
         EXPECT_EQ(DataVersamentoRitenuta(caso.Pagamento), caso.Atteso) << caso.Pagamento.Val;
     // No payment day: the program's today.
     const support::OrologioFisso orologio(2025, 1, 15, 18);

@@ -188,12 +188,12 @@ protected:
              "insert into Causali(idCausale,Nome,Segno) values(60,'Giroconto',1)",
              "insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)",
              "insert into Conti(idConto,idCondominio,Nome,Tipo) values(62,1,'Cassa',1)",
-             "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idCausale,Importo,Data,idMovCCGiro) "
-             "values(501,1,61,2,60,-50,'2023-03-01',502)",
-             "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idCausale,Importo,Data,idMovCCGiro) "
-             "values(502,1,62,2,60,50,'2023-03-01',501)",
-             "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idMovimento,Importo,Data) "
-             "values(503,1,61,2,1002,120,'2023-02-20')",
+             "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idCausale,Importo,Data,idMovCCGiro,"
+             "idEsercizioReg,Progressivo) values(501,1,61,2,60,-50,'2023-03-01',502,2,2)",
+             "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idCausale,Importo,Data,idMovCCGiro,"
+             "idEsercizioReg,Progressivo) values(502,1,62,2,60,50,'2023-03-01',501,2,3)",
+             "insert into MovCC(idMovCC,idCondominio,idConto,idEsercizio,idMovimento,Importo,Data,idEsercizioReg,"
+             "Progressivo) values(503,1,61,2,1002,120,'2023-02-20',2,1)",
              "insert into MovBanca(idConto,idMovCC,Dare) values(61,503,120)",
              // A meeting with two participants voting one resolution.
              "insert into Assemblee(idAssemblea,idCondominio,Data,idTabella) values(600,1,'2023-05-05',20)",
@@ -383,6 +383,10 @@ TEST_P(TrasferimentoTest, ACondominiumComesBackWholeUnderNewKeysWithEveryReferen
     EXPECT_EQ(Int("select count(*) from MovCC a inner join MovCC b on a.idMovCCGiro=b.idMovCC and "
                   "b.idMovCCGiro=a.idMovCC where a.idCondominio=" + c),
               2);
+    // The registrations keep their numbers in the copy's register of their year.
+    EXPECT_EQ(Elenco("select Progressivo from MovCC m inner join Esercizi e on m.idEsercizioReg=e.idEsercizio and "
+                     "e.idCondominio=m.idCondominio where e.Descrizione='2023' and m.idCondominio=" + c),
+              "1;2;3;");
     EXPECT_EQ(Int("select count(*) from Esercizi a inner join Esercizi b on a.idToEse=b.idEsercizio and "
                   "b.idFromEse=a.idEsercizio where a.idCondominio=" + c),
               1);

@@ -125,6 +125,7 @@ protected:
 TEST_P(MovCCFormTest, TheYearsBalanceStartsFromTheYearBeforeAndABalanceEntryRestartsTheSum)
 {
     Registrazione(banca, entrata, std::to_string(std::stoi(anno) - 1) + "-12-31", "100");
+    Registrazione(banca, entrata, "01-01", "5");
     Registrazione(banca, entrata, "03-01", "50.10", Vero(false));
     Registrazione(banca, uscita, "04-01", "20", "null");
     Registrazione(banca, entrata, "05-01", "999", Vero(true));
@@ -133,10 +134,10 @@ TEST_P(MovCCFormTest, TheYearsBalanceStartsFromTheYearBeforeAndABalanceEntryRest
     EXPECT_EQ(form->txtAl->Text(), QStringLiteral("31/12/") + QString::fromStdString(anno));
     support::Click(form->cmdAggiornaSaldi);
     EXPECT_EQ(form->txtSaldoIniziale->Text(), Euro(10000));
-    EXPECT_EQ(form->txtVariazione->Text(), Euro(3010)) << "ignored rows never count, a null flag does";
-    EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(13010));
-    EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(banca)), 13010);
-    EXPECT_EQ(CalcolaSaldoConto(banca, db::TDateTime{}, false).Val, 1301000);
+    EXPECT_EQ(form->txtVariazione->Text(), Euro(3510)) << "ignored rows never count, a null flag does";
+    EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(13510));
+    EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(banca)), 13510);
+    EXPECT_EQ(CalcolaSaldoConto(banca, db::TDateTime{}, false).Val, 1351000);
     support::Grab(form, QStringLiteral("frmMovCC"));
 
     Registrazione(banca, saldo, "04-15", "500");
@@ -225,13 +226,17 @@ TEST_P(MovCCFormTest, TheGlobalCashAddsTheCashAccountsOfEveryCondominium)
     Exec("insert into Condomini(Nome) values('Condominio Rovere')");
     const int altro = static_cast<int>(Int("select max(idCondominio) from Condomini"));
     const int cassaAltro = Conto(altro, "Cassa Rovere", 1);
+    const std::string vigilia = std::to_string(std::stoi(anno) - 1) + "-12-31";
     Registrazione(cassa, entrata, "02-01", "70");
     Registrazione(cassaAltro, entrata, "02-01", "30.55", "null", altro);
     Registrazione(banca, entrata, "02-01", "1000");
+    Registrazione(cassa, entrata, vigilia, "1");
+    Registrazione(banca, entrata, vigilia, "500");
     TfrmMovCC* form = Apri(cassa);
     support::Click(form->cmdSaldoCassa);
-    EXPECT_EQ(form->txtSaldoIniziale->Text(), Euro(0));
-    EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(10055));
+    EXPECT_EQ(form->txtSaldoIniziale->Text(), Euro(100)) << "the cash accounts alone, on the day before";
+    EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(10155));
+    EXPECT_EQ(form->txtVariazione->Text(), Euro(10055));
 }
 
 TEST_P(MovCCFormTest, TheCheckBoxesAndTheLabelFiltersNarrowTheRegistrations)
@@ -254,14 +259,15 @@ TEST_P(MovCCFormTest, TheCheckBoxesAndTheLabelFiltersNarrowTheRegistrations)
 
     Rispondi<condavero::TfrmChiediMinMax>([](condavero::TfrmChiediMinMax& dialogo) {
         dialogo.txtMin->SetText(QStringLiteral("10"));
-        dialogo.txtMax->SetText(QStringLiteral("60"));
+        dialogo.txtMax->SetText(QStringLiteral("50"));
     });
     support::Click(form->lbl_Importo);
-    EXPECT_EQ(Visibili(), (std::set<int>{verificata, daVerificare}));
+    EXPECT_EQ(Visibili(), (std::set<int>{verificata, daVerificare})) << "both amounts at the bounds";
     const QString anno2 = QString::fromStdString(anno);
+    // A period of one day: the registration on it, the days before and after out.
     Rispondi<condavero::TfrmChiediDalAl>([anno2](condavero::TfrmChiediDalAl& dialogo) {
-        dialogo.txtDal->SetText(QStringLiteral("15/02/") + anno2);
-        dialogo.txtAl->SetText(QStringLiteral("31/12/") + anno2);
+        dialogo.txtDal->SetText(QStringLiteral("01/03/") + anno2);
+        dialogo.txtAl->SetText(QStringLiteral("01/03/") + anno2);
     });
     support::Click(form->lbl_Data);
     EXPECT_EQ(Visibili(), (std::set<int>{daVerificare})) << "the dates compare as dates";
@@ -355,6 +361,27 @@ TEST_P(MovCCFormTest, TheRepairWalksTheListUntilAPickerIsCancelled)
     EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(banca)), 1000)
         << "the balance follows the repair";
     EXPECT_EQ(form->lblSql->text(), QStringLiteral("ok"));
+
+    // A registration without account given one: both the account it had and the one it takes are counted again.
+    const int cassa = Conto(idCondominio, "Cassa Fiore", 1);
+    Exec("update MovCC set idCausale=" + std::to_string(entrata) + ",idConto=null where idMovCC=" +
+         std::to_string(seconda));
+    Exec("update Conti set Saldo=99 where idConto=" + std::to_string(cassa));
+    form->rdgAnomalie.SetItemIndex(0);
+    form->rdgAnomalieClick();
+    ASSERT_EQ(form->sqlAnomalie->RecordCount(), 1);
+    support::Answer(
+        [cassa](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (scelta == nullptr || !scelta->Preseleziona(cassa))
+                return static_cast<int>(vcl::mrCancel);
+            support::Click(scelta->cmdTlbConferma);
+            return scelta->ModalResult();
+        },
+        "conto");
+    support::Click(form->cmdRisolvi);
+    EXPECT_EQ(Int("select idConto from MovCC where idMovCC=" + std::to_string(seconda)), cassa);
+    EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(cassa)), 2000);
 }
 
 TEST_P(MovCCFormTest, ATransferJumpsToItsTwinAndTheDetailPagesFollowTheirOwner)
@@ -404,11 +431,22 @@ TEST_P(MovCCFormTest, AnAccountGoesWithItsRegistrationsOnlyAfterTheTypedWords)
     scrivi("elimina il conto");
     form->actDelete->Execute();
     EXPECT_EQ(Int("select count(*) from Conti where idConto=" + std::to_string(banca)), 1);
+    // A transfer's twin on another account stays there without its link; a deadline paid from the account is to
+    // be paid again.
+    const int cassa = Conto(idCondominio, "Cassa Fiore", 1);
+    const int lato = Registrazione(banca, uscita, "03-01", "40");
+    const int gemella = Registrazione(cassa, entrata, "03-01", "40");
+    Exec("update MovCC set idMovCCGiro=" + std::to_string(gemella) + " where idMovCC=" + std::to_string(lato));
+    Exec("update MovCC set idMovCCGiro=" + std::to_string(lato) + " where idMovCC=" + std::to_string(gemella));
+    Exec("insert into Scadenze(idCondominio,Data,Importo,Segnala,idMovCC) values(" + std::to_string(idCondominio) +
+         ",'" + anno + "-03-01',40," + Vero(false) + "," + std::to_string(lato) + ")");
     scrivi("ELIMINA IL CONTO E TUTTE LE SUE REGISTRAZIONI");
     support::AnswerWith(vcl::IDYES, "domanda");
     form->actDelete->Execute();
     EXPECT_EQ(Int("select count(*) from Conti where idConto=" + std::to_string(banca)), 0);
     EXPECT_EQ(Int("select count(*) from MovCC where idConto=" + std::to_string(banca)), 0);
+    EXPECT_EQ(Text("select idMovCCGiro from MovCC where idMovCC=" + std::to_string(gemella)), "<null>");
+    EXPECT_EQ(Int("select count(*) from Scadenze where idMovCC is null and Segnala=" + Vero(true)), 1);
 }
 
 TEST_P(MovCCFormTest, AnIbanTypedOnTheCardIsKeptAfterARestart)

@@ -57,6 +57,25 @@ protected:
              "," + (base != 0 ? std::to_string(base) : "null") + ")");
         return static_cast<int>(Int("select max(idMovimento) from Movimenti"));
     }
+    // An entry of kind `tipo` (0 budget, 1 actual) of the account, dated at the year's start; its id.
+    int Altro(int tipo, int gestione, int numero)
+    {
+        Exec("insert into Movimenti(Tipo,idEsercizio,idGestione,idCapitolo,Numero,Data,Importo,Derivato) values(" +
+             std::to_string(tipo) + "," + std::to_string(idEsercizio) + "," + std::to_string(gestione) + "," +
+             std::to_string(spese) + "," + std::to_string(numero) + ",'" + inizio + "-01-01',10,0)");
+        return static_cast<int>(Int("select max(idMovimento) from Movimenti"));
+    }
+    int AltraGestione()
+    {
+        Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato) values(" + std::to_string(idCondominio) +
+             "," + std::to_string(idEsercizio) + ",'Straordinaria',1)");
+        return static_cast<int>(Int("select max(idGestione) from Gestioni"));
+    }
+    long long Contatore(const char* nome)
+    {
+        return Int("select Valore from ContatoriGestione where idGestione=" + std::to_string(idGestione) +
+                   " and Contatore='" + nome + "'");
+    }
     long long Numero(int id) { return Int("select Numero from Movimenti where idMovimento=" + std::to_string(id)); }
     // Answers the warning and the question with Yes and records the closing message.
     void Rinumera(TfrmRinumera& form, int ordine)
@@ -90,6 +109,12 @@ TEST_P(RinumeraFormTest, ClosingTheGapsKeepsTheOrderAndDerivedEntriesTakeTheirBa
     const int cinque = Movimento(spese, 5, "02-01", "");
     const int nove = Movimento(spese, 9, "01-01", "03-01");
     const int derivato = Movimento(spese, 7, "02-01", "", cinque);
+    // An entry never marked base or derived is one of the base entries.
+    const int senzaSegno = Movimento(spese, 12, "02-10", "");
+    Exec("update Movimenti set Derivato=null where idMovimento=" + std::to_string(senzaSegno));
+    // The budget and another account of the year keep their numbers.
+    const int preventivo = Altro(0, idGestione, 8);
+    const int altroConto = Altro(1, AltraGestione(), 8);
     TfrmRinumera* form = Apri();
     EXPECT_EQ(form->rdgOpzioni.ItemIndex(), 3) << "\"Elimina salti numerazione\" at opening";
     EXPECT_EQ(form->rdgTipo.ItemIndex(), 0);
@@ -97,8 +122,11 @@ TEST_P(RinumeraFormTest, ClosingTheGapsKeepsTheOrderAndDerivedEntriesTakeTheirBa
     ASSERT_EQ(Domande.size(), 2u);
     EXPECT_EQ(Domande[1], "Rinumero i Movimenti del CONSUNTIVO in ordine di Numero?");
     EXPECT_EQ(Messaggi, std::vector<std::string>{"Ok"});
-    EXPECT_EQ((std::vector<long long>{Numero(uno), Numero(due), Numero(cinque), Numero(nove), Numero(derivato)}),
-              (std::vector<long long>{1, 2, 3, 4, 3}));
+    EXPECT_EQ((std::vector<long long>{Numero(uno), Numero(due), Numero(cinque), Numero(nove), Numero(derivato),
+                                      Numero(senzaSegno), Numero(preventivo), Numero(altroConto)}),
+              (std::vector<long long>{1, 2, 3, 4, 3, 5, 8, 8}));
+    // The account's next entry follows the new last number.
+    EXPECT_EQ(Contatore("M1"), 5);
     support::Grab(form, QStringLiteral("frmRinumera"));
 }
 
@@ -115,6 +143,33 @@ TEST_P(RinumeraFormTest, ByPaymentDateTheUndatedGoLastButThePreviousBalancesFirs
     EXPECT_EQ((std::vector<long long>{Numero(saldo), Numero(febbraio), Numero(marzo), Numero(senzaData2),
                                       Numero(senzaData)}),
               (std::vector<long long>{1, 2, 3, 4, 5}));
+}
+
+// Over the whole year, both accounts: by registration date, a tie by payment date (none first), then by number; the
+// budget apart, in the order of entry.
+TEST_P(RinumeraFormTest, ByRegistrationDateOverTheYearATieGoesByPaymentThenByNumber)
+{
+    const int tardi = Movimento(spese, 1, "01-05", "02-01");
+    const int presto = Movimento(spese, 2, "01-05", "01-20");
+    const int senzaPagamento = Movimento(spese, 3, "01-05", "");
+    const int gemello = Movimento(spese, 4, "01-05", "01-20");
+    const int altroConto = Altro(1, AltraGestione(), 1);
+    Exec("update Movimenti set Data='" + inizio + "-01-03' where idMovimento=" + std::to_string(altroConto));
+    const int budgetDopo = Altro(0, idGestione, 3);
+    const int budgetPrima = Altro(0, idGestione, 9);
+    TfrmRinumera* form = Apri();
+    form->ckUnivoco->SetChecked(true);
+    Rinumera(*form, 1);
+    EXPECT_EQ(Domande.at(1), "Rinumero i Movimenti del CONSUNTIVO in ordine di data di registrazione?");
+    EXPECT_EQ((std::vector<long long>{Numero(altroConto), Numero(senzaPagamento), Numero(presto), Numero(gemello),
+                                      Numero(tardi), Numero(budgetDopo), Numero(budgetPrima)}),
+              (std::vector<long long>{1, 2, 3, 4, 5, 3, 9}));
+    Domande.clear();
+    form->rdgTipo.SetItemIndex(1);
+    Rinumera(*form, 2);
+    EXPECT_EQ(Domande.at(1), "Rinumero i Movimenti del PREVENTIVO in ordine di inserimento?");
+    EXPECT_EQ((std::vector<long long>{Numero(budgetDopo), Numero(budgetPrima), Numero(tardi)}),
+              (std::vector<long long>{1, 2, 5}));
 }
 
 TEST_P(RinumeraFormTest, AFailedRenumberingIsShownAndChangesNoNumber)
