@@ -277,6 +277,43 @@ TEST_P(MovCCFormTest, TheCheckBoxesAndTheLabelFiltersNarrowTheRegistrations)
     EXPECT_TRUE(damCondominio->tblMovCC->Filter().empty());
 }
 
+// The cause's label shows the registrations of the cause picked, all again when the pick is cancelled; a double
+// click on an anomaly shows its registration under its own account.
+TEST_P(MovCCFormTest, TheCauseFilterAndADoubleClickOnAnAnomalyFindTheirRegistrations)
+{
+    const int cassa = Conto(idCondominio, "Cassa Fiore", 1);
+    const int incasso = Registrazione(banca, entrata, "02-01", "10");
+    const int pagamento = Registrazione(banca, uscita, "03-01", "20");
+    const int vuota = Registrazione(cassa, entrata, "04-01", "0");
+    TfrmMovCC* form = Apri(banca);
+    const auto scegli = [](int causale) {
+        support::Answer(
+            [causale](vcl::TModalCall& call) {
+                auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+                if (scelta == nullptr || causale == 0 || !scelta->Preseleziona(causale))
+                    return static_cast<int>(vcl::mrCancel);
+                support::Click(scelta->cmdTlbConferma);
+                return scelta->ModalResult();
+            },
+            "causale");
+    };
+    scegli(uscita);
+    support::Click(form->lbl_Causale);
+    EXPECT_EQ(Visibili(), std::set<int>{pagamento});
+    scegli(0);
+    support::Click(form->lbl_Causale);
+    EXPECT_EQ(Visibili(), (std::set<int>{incasso, pagamento}));
+    EXPECT_TRUE(damCondominio->tblMovCC->Filter().empty());
+
+    form->rdgAnomalie.SetItemIndex(5);
+    form->rdgAnomalieClick();
+    ASSERT_TRUE(LocateId(form->sqlAnomalie.get(), "idMovCC", vuota));
+    form->dbgAnomalieDblClick();
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idConto"), cassa);
+    EXPECT_EQ(GetFieldAsInt(damCondominio->tblMovCC, "idMovCC"), vuota);
+    EXPECT_EQ(form->pag->ActivePageIndex(), form->tbsRegistrazioni->PageIndex());
+}
+
 TEST_P(MovCCFormTest, AnomaliesAreListedRepairedAndDeletedWithWhatTheyHold)
 {
     Exec("insert into Condomini(Nome) values('Condominio Rovere')");
