@@ -374,6 +374,35 @@ TEST_P(EditTest, NumbersShowThousandsAndStoreTheNumber)
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 4321.0);
 }
 
+// Typed inside the number, a digit or a deletion leaves the caret after it, the separators moved around it.
+TEST_P(EditTest, TheCaretStaysWhereTheDigitWasTyped)
+{
+    VornDbEdit* edit = MakeEdit("Importo");
+    const struct {
+        int Caret;
+        Qt::Key Key;  // Qt::Key_unknown: the digit 9 typed
+        const char* Shown;
+        int After;
+    } casi[] = {
+        {1, Qt::Key_unknown, "19.234.567", 2},
+        {6, Qt::Key_unknown, "12.349.567", 7},
+        {9, Qt::Key_Backspace, "123.456", 7},
+        {0, Qt::Key_Delete, "234.567", 0},
+    };
+    for (const auto& caso : casi) {
+        Retype(edit, QStringLiteral("1234567"));
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(caso.Caret);
+        edit->setTextCursor(cursor);
+        if (caso.Key == Qt::Key_unknown)
+            support::Type(edit, QStringLiteral("9"));
+        else
+            support::Key(edit, caso.Key);
+        EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(caso.Shown)) << caso.Caret;
+        EXPECT_EQ(edit->textCursor().position(), caso.After) << caso.Caret;
+    }
+}
+
 // A box of the identity shows its number grouped and writes nothing: the database gives it.
 TEST_P(EditTest, AnIdentityBoxWritesNothing)
 {
