@@ -454,6 +454,12 @@ TEST_P(EditTest, TheCalculatorStoresTheValueOnLeaving)
     Leave();
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 2.5);
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("2,5"));
+    // A formula that gives no value gives an empty box.
+    edit->setFocus();
+    Retype(edit, QStringLiteral("=10/"));
+    Leave();
+    EXPECT_TRUE(Spese.FieldByName("Importo")->IsNull()) << Spese.FieldByName("Importo")->AsFloat();
+    EXPECT_EQ(edit->toPlainText(), QString());
 }
 
 // The field's date as yyyy-mm-dd; empty when it holds none.
