@@ -495,6 +495,7 @@ TEST_P(EditTest, DatesTakeSeparatorsAndATextThatIsNoDateRefusesThePost)
         {"  ", "  ", "", ""},
         {"12052023 10:30", "12/05/2023 10:30", "2023-05-12", ""},
         {"  /15/0324", "15/03/2024", "2024-03-15", ""},
+        {"1/052023", "1/05/2023", "2023-05-01", ""},
         {"120520231", "12/05/20231", "=",
          "'12/05/20231' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
         {"12a052023", "12a052023", "=",
@@ -584,8 +585,16 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
 TEST_P(EditTest, ARecordMoveShowsTheNewRecordWithoutWritingIt)
 {
     VornDbEdit* edit = MakeEdit("Importo");
+    Leave();
+    Spese.Cancel();
+    edit->moveCursor(QTextCursor::End);
+    edit->setFocus();
+    support::ProcessEvents();
+    EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("10,5")) << "entering selects the whole text";
+    edit->moveCursor(QTextCursor::End);
     Spese.Next();
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("21"));
+    EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("21")) << "so does a record move";
     EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
     Spese.Last();
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("420"));
