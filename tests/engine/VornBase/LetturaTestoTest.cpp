@@ -158,6 +158,12 @@ TEST(LetturaTestoTest, TimesOfDayAreReadInsideTheirBounds)
     EXPECT_TRUE(vornbase::LeggiDataOra("2026-12-31T10:30").has_value());
     EXPECT_FALSE(vornbase::LeggiDataOra("2026-12-31T 10:30").has_value());
     EXPECT_FALSE(vornbase::LeggiDataOra("2026-12-31T").has_value());
+    // A tab or a no-break space parts the time from the date as a blank does.
+    for (const char* testo : {"31/12/2026\t10:30", "31/12/2026\xA0" "10:30", "31/12/2026  10:30"}) {
+        const auto letta = vornbase::LeggiDataOra(testo);
+        ASSERT_TRUE(letta.has_value()) << testo;
+        EXPECT_EQ(letta->data.giorno * 10000 + letta->ora.ora * 100 + letta->ora.minuto, 311030) << testo;
+    }
 }
 
 TEST(LetturaTestoTest, DatesAreDaysThatExist)
@@ -363,6 +369,8 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     EXPECT_EQ(vornbase::LeggiCSV("a,b\n\n\nc;d,e"), (Righe{{"a", "b"}, {"c;d", "e"}}));
     EXPECT_EQ(vornbase::LeggiCSV("a\tb;c\tx\rd\te\t"), (Righe{{"a", "b;c", "x"}, {"d", "e", ""}}));
     EXPECT_EQ(vornbase::LeggiCSV(" \"a\" ;b 2\"c\n"), (Righe{{"a", "b 2\"c"}}));
+    // The first line alone chooses the separator.
+    EXPECT_EQ(vornbase::LeggiCSV("a,b\nc;d;e;f"), (Righe{{"a", "b"}, {"c;d;e;f"}}));
     // As many commas as semicolons, none among them: the comma.
     EXPECT_EQ(vornbase::LeggiCSV("a;b,c\nd;e,f"), (Righe{{"a;b", "c"}, {"d;e", "f"}}));
     // As many tabs as semicolons, or as commas: the other.
@@ -377,6 +385,8 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     EXPECT_EQ(vornbase::LeggiCSV("\xEF\xBB\xBF" "a;b\r\n\r\n\"\"\n\"x\r\ny\";z\rw\r\n", 0, &linee),
               (Righe{{"a", "b"}, {""}, {"x\r\ny", "z"}, {"w"}}));
     EXPECT_EQ(linee, (std::vector<int>{1, 3, 4, 6}));
+    EXPECT_EQ(vornbase::LeggiCSV("\nx", 0, &linee), (Righe{{"x"}}));
+    EXPECT_EQ(linee, (std::vector<int>{2})) << "the lines of this reading alone";
     // A quoted field keeps its blanks; a plain one loses those around it.
     EXPECT_EQ(vornbase::LeggiCSV("\" a \"; b \n"), (Righe{{" a ", "b"}}));
     const struct {
