@@ -575,6 +575,12 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
     EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "1234 abc");
     support::Key(edit, Qt::Key_Return);
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("1234 abc")) << "Enter does nothing in a single line";
+    support::Key(edit, Qt::Key_Enter);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1234 abc")) << "nor the keypad's";
+    edit->MultiLine = true;
+    support::Key(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1234 abc\n")) << "a box of many lines takes it";
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "1234 abc\n");
 
     VornDbEdit unlinked(&Form);
     unlinked.SetFormatted(true);
