@@ -87,6 +87,11 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
         {"1.2.3", kNo, 2, FormaNumero::Xml},
         {"12,50", kNo, 2, FormaNumero::Xml},
         {"12.50 \x80", kNo, 2, FormaNumero::Xml},
+        // The schema's decimal may lack either side of its point, not both.
+        {".5", 5000, 2, FormaNumero::Xml},
+        {"5.", 50000, 2, FormaNumero::Xml},
+        {".", kNo, 2, FormaNumero::Xml},
+        {"-.", kNo, 2, FormaNumero::Xml},
     };
     for (const auto& caso : casi) {
         const std::optional<std::int64_t> letto =
@@ -153,6 +158,12 @@ TEST(LetturaTestoTest, TimesOfDayAreReadInsideTheirBounds)
     EXPECT_TRUE(vornbase::LeggiDataOra("2026-12-31T10:30").has_value());
     EXPECT_FALSE(vornbase::LeggiDataOra("2026-12-31T 10:30").has_value());
     EXPECT_FALSE(vornbase::LeggiDataOra("2026-12-31T").has_value());
+    // A tab or a no-break space parts the time from the date as a blank does.
+    for (const char* testo : {"31/12/2026\t10:30", "31/12/2026\xA0" "10:30", "31/12/2026  10:30"}) {
+        const auto letta = vornbase::LeggiDataOra(testo);
+        ASSERT_TRUE(letta.has_value()) << testo;
+        EXPECT_EQ(letta->data.giorno * 10000 + letta->ora.ora * 100 + letta->ora.minuto, 311030) << testo;
+    }
 }
 
 TEST(LetturaTestoTest, DatesAreDaysThatExist)
@@ -197,6 +208,9 @@ TEST(LetturaTestoTest, DatesAreDaysThatExist)
         {"2023-02-01+15:00", "", FormaData::Xml},
         {"2023-02-01-01:59", "2023-02-01", FormaData::Xml},
         {"2023-02-01-01:60", "", FormaData::Xml},
+        {"2023-02-01+01-00", "", FormaData::Xml},
+        {"2023-02-01+0100", "", FormaData::Xml},
+        {"2023-02-01z", "", FormaData::Xml},
         {"1900-01-01", "1900-01-01", FormaData::Xml},
         {"1899-12-31", "", FormaData::Xml},
         {"9999-12-31", "9999-12-31", FormaData::Xml},
@@ -283,7 +297,7 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
     for (const char* cattivo : {"IT61X0542811101000000123456", "IT59X0542811101000000123456",
                                 "IT60X0542811101000000123457",
                                 "IT60X054281110100000012345", "GB82WEST12345698765433", "IT60X05428111010000001234-6",
-                                "1T60X0542811101000000123456", "", "IT"}) {
+                                "1T60X0542811101000000123456", "I160X0542811101000000123456", "", "IT"}) {
         EXPECT_FALSE(vornbase::IbanValido(cattivo)) << cattivo;
     }
     const struct {
@@ -309,6 +323,14 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
         {"IT60X05428111010000001234-6", "'IT60X05428111010000001234-6' non \xE8 un IBAN: ha caratteri che non sono "
                                         "lettere o cifre."},
         {"abc", "'abc' non \xE8 un IBAN: dopo il paese non ha le due cifre di controllo."},
+        // Each part of the form at its edge: the country's second letter, the second check digit, the length.
+        {"I160X0542811101000000123456", "'I160X0542811101000000123456' non \xE8 un IBAN: non comincia con le due "
+                                        "lettere del paese."},
+        {"I", "'I' non \xE8 un IBAN: non comincia con le due lettere del paese."},
+        {"IT6", "'IT6' non \xE8 un IBAN: dopo il paese non ha le due cifre di controllo."},
+        {"IT60", "'IT60' non \xE8 un IBAN: ha 4 caratteri, un IBAN italiano ne ha 27."},
+        {"de89 3704 0044 0532 0130 01", "L'IBAN de89 3704 0044 0532 0130 01 non \xE8 valido: le cifre di controllo "
+                                        "non corrispondono."},
     };
     for (const auto& caso : casi) {
         EXPECT_EQ(vornbase::IbanNonValido(caso.iban), caso.messaggio) << caso.iban;
@@ -327,6 +349,8 @@ TEST(LetturaTestoTest, AnItalianFlowTakesOnlyAValidItalianIban)
          "L'IBAN DE89370400440532013000 \xE8 di un conto estero (DE): il flusso vale solo per i conti italiani."},
         {"IE29AIBK93115212345678",
          "L'IBAN IE29AIBK93115212345678 \xE8 di un conto estero (IE): il flusso vale solo per i conti italiani."},
+        {" de89 3704 0044 0532 0130 00 ", "L'IBAN de89 3704 0044 0532 0130 00 \xE8 di un conto estero (DE): il "
+                                          "flusso vale solo per i conti italiani."},
         {"SM86U0322509800000000270100",
          "L'IBAN SM86U0322509800000000270100 \xE8 di un conto estero (SM): il flusso vale solo per i conti italiani."},
         {"IT61X0542811101000000123456",
@@ -345,6 +369,8 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     EXPECT_EQ(vornbase::LeggiCSV("a,b\n\n\nc;d,e"), (Righe{{"a", "b"}, {"c;d", "e"}}));
     EXPECT_EQ(vornbase::LeggiCSV("a\tb;c\tx\rd\te\t"), (Righe{{"a", "b;c", "x"}, {"d", "e", ""}}));
     EXPECT_EQ(vornbase::LeggiCSV(" \"a\" ;b 2\"c\n"), (Righe{{"a", "b 2\"c"}}));
+    // The first line alone chooses the separator.
+    EXPECT_EQ(vornbase::LeggiCSV("a,b\nc;d;e;f"), (Righe{{"a", "b"}, {"c;d;e;f"}}));
     // As many commas as semicolons, none among them: the comma.
     EXPECT_EQ(vornbase::LeggiCSV("a;b,c\nd;e,f"), (Righe{{"a;b", "c"}, {"d;e", "f"}}));
     // As many tabs as semicolons, or as commas: the other.
@@ -359,6 +385,10 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     EXPECT_EQ(vornbase::LeggiCSV("\xEF\xBB\xBF" "a;b\r\n\r\n\"\"\n\"x\r\ny\";z\rw\r\n", 0, &linee),
               (Righe{{"a", "b"}, {""}, {"x\r\ny", "z"}, {"w"}}));
     EXPECT_EQ(linee, (std::vector<int>{1, 3, 4, 6}));
+    EXPECT_EQ(vornbase::LeggiCSV("\nx", 0, &linee), (Righe{{"x"}}));
+    EXPECT_EQ(linee, (std::vector<int>{2})) << "the lines of this reading alone";
+    // A quoted field keeps its blanks; a plain one loses those around it.
+    EXPECT_EQ(vornbase::LeggiCSV("\" a \"; b \n"), (Righe{{" a ", "b"}}));
     const struct {
         std::string testo;
         const char* errore;
@@ -403,6 +433,8 @@ TEST(LetturaTestoTest, ARefusedDateTellsWhy)
         {"31/12/1899", "l'anno 1899 non \xE8 tra il 1900 e il 9999"},
         {"15 marzo 2026", "va scritta giorno/mese/anno, come 15/03/2026"},
         {"15/03/2026 abc", "dopo la data c'\xE8 'abc', che non \xE8 un'ora"},
+        {"2026-03-15Tabc", "dopo la data c'\xE8 'abc', che non \xE8 un'ora"},
+        {"2026-03-15T10:61", "dopo la data c'\xE8 '10:61', che non \xE8 un'ora"},
         {"2026-03-15", "", FormaData::Xml},
         {"", "manca la data", FormaData::Xml},
         {"15/03/2026", "va scritta anno-mese-giorno, come 2026-03-15", FormaData::Xml},
@@ -438,6 +470,29 @@ TEST(LetturaTestoTest, ARefusedDateTellsWhy)
     };
     for (const auto& caso : cifre)
         EXPECT_EQ(vornbase::MotivoDataCifre(caso.testo, caso.forma), caso.motivo) << caso.testo << " " << caso.forma;
+}
+
+// A place is its row, and its column when there is one; a refusal without a place is its reason alone.
+TEST(LetturaTestoTest, ARefusalNamesItsPlace)
+{
+    EXPECT_EQ(vornbase::LuogoRiga(3, 0), "riga 3");
+    EXPECT_EQ(vornbase::LuogoRiga(3, 1), "riga 3, colonna 1");
+    const vornbase::ErroreLettura conLuogo(vornbase::LuogoRiga(2, 5), "non \xE8 un importo valido");
+    EXPECT_STREQ(conLuogo.what(), "riga 2, colonna 5: non \xE8 un importo valido");
+    EXPECT_EQ(conLuogo.Luogo(), "riga 2, colonna 5");
+    EXPECT_EQ(conLuogo.Motivo(), "non \xE8 un importo valido");
+    EXPECT_STREQ(vornbase::ErroreLettura("", "virgolette non chiuse").what(), "virgolette non chiuse");
+}
+
+// A number the program wrote itself is read inside its limits; blank, the default; anything else the default too.
+TEST(LetturaTestoTest, ANumberWithADefaultTakesOnlyWhatItsLimitsAllow)
+{
+    const struct {
+        const char* testo;
+        std::int64_t letto;
+    } casi[] = {{"", 5}, {" \t", 5}, {"0", 0}, {" 9 ", 9}, {"+3", 3}, {"10", 5}, {"-1", 5}, {"7,0", 5}, {"sette", 5}};
+    for (const auto& caso : casi)
+        EXPECT_EQ(vornbase::InteroOPredefinito(caso.testo, 0, 9, 5, "Prova"), caso.letto) << caso.testo;
 }
 
 }  // namespace

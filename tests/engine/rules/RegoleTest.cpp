@@ -200,10 +200,16 @@ TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
     SetFieldAsString(persone, "IBAN", "IT60X0542811101000000123457");
     persone->Post();
     ASSERT_EQ(Messaggi.size(), 1u);
-    EXPECT_EQ(Messaggi[0].rfind("Verifica l'IBAN di BIANCHI LUCA:", 0), 0u) << Messaggi[0];
-    EXPECT_NE(Messaggi[0].find("L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido"), std::string::npos)
-        << Messaggi[0];
+    EXPECT_EQ(Messaggi[0], "Verifica l'IBAN di BIANCHI LUCA:\n\nL'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido: "
+                           "le cifre di controllo non corrispondono.");
     Messaggi.clear();
+    // A right IBAN in groups and small letters, or one of blanks, tells nothing (a message would fail the test).
+    for (const char* iban : {"it60 x054 2811 1010 0000 0123 456", "   "}) {
+        persone->Edit();
+        SetFieldAsString(persone, "IBAN", iban);
+        persone->Post();
+        EXPECT_EQ(Text("select IBAN from Persone where Nominativo='BIANCHI LUCA'"), iban);
+    }
 
     ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
     EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=50"), "ROSSIMARIOX");

@@ -88,17 +88,31 @@ TEST(DateHelpers, MovingByAMonthAndAYear)
         {D(2026, 1, 31), 3, "30/04/2026"}, {D(2026, 1, 31), 6, "31/07/2026"}, {D(2026, 1, 31), 9, "31/10/2026"},
         {D(2026, 1, 31), 12, "31/01/2027"}, {D(2025, 11, 30), 3, "28/02/2026"}, {D(2026, 1, 15), 0, "15/01/2026"},
         {D(2026, 1, 31), 25, "29/02/2028"}, {D(2025, 11, 30), 1, "30/12/2025"},
+        // Back across the year's start.
+        {D(2026, 1, 31), -1, "31/12/2025"}, {D(2026, 3, 31), -1, "28/02/2026"}, {D(2026, 1, 15), -13, "15/12/2024"},
     };
     for (const auto& step : steps)
         EXPECT_EQ(Italian(AggiungiMesi(step.from, step.months)), step.due) << Italian(step.from) << " + " << step.months;
+    // Every month's last day, in a common year and a leap one.
+    const char* const fini2023[] = {"31/01/2023", "28/02/2023", "31/03/2023", "30/04/2023", "31/05/2023", "30/06/2023",
+                                    "31/07/2023", "31/08/2023", "30/09/2023", "31/10/2023", "30/11/2023", "31/12/2023"};
+    for (int mese = 1; mese <= 12; ++mese)
+        EXPECT_EQ(Italian(FineMese(D(2023, mese, 15, 10, 30))), fini2023[mese - 1]) << mese;
     EXPECT_EQ(Italian(FineMese(D(2024, 2, 10))), "29/02/2024");
+    EXPECT_EQ(Italian(FineMese(D(2100, 2, 1))), "28/02/2100");
+    EXPECT_EQ(Italian(FineMese(D(2000, 2, 1))), "29/02/2000");
     EXPECT_EQ(Italian(FineMese(D(2024, 12, 3))), "31/12/2024");
+    EXPECT_EQ(Italian(InizioMese(D(2024, 2, 29, 23, 59))), "01/02/2024");
+    EXPECT_EQ(Italian(InizioAnno(D(2024, 1, 1))), "01/01/2024");
+    EXPECT_EQ(Italian(FineAnno(D(2024, 12, 31, 23, 59))), "31/12/2024");
     EXPECT_EQ(Italian(InizioMese(D(2024, 12, 3))), "01/12/2024");
     EXPECT_EQ(Italian(InizioAnno(D(2024, 12, 3))), "01/01/2024");
     EXPECT_EQ(Italian(FineAnno(D(2024, 2, 3))), "31/12/2024");
     EXPECT_EQ(AnnoData(D(2024, 3, 5)) * 10000 + MeseData(D(2024, 3, 5)) * 100 + GiornoData(D(2024, 3, 5)), 20240305);
-    EXPECT_EQ(NomeMese(1), "Gennaio");
-    EXPECT_EQ(NomeMese(12), "Dicembre");
+    const char* const mesi[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+                                "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+    for (int mese = 1; mese <= 12; ++mese)
+        EXPECT_EQ(NomeMese(mese), mesi[mese - 1]) << mese;
     EXPECT_EQ(NomeMese(0), "");
     EXPECT_EQ(NomeMese(13), "");
 }
@@ -137,6 +151,10 @@ TEST(DateHelpers, FixedForms)
         {TestoDataOra(none), ""},
         {TestoOra(when), "14:07:09"},
         {TestoOra(none), ""},
+        {DataSql(when, true, " ", false), "2024-03-05 14:07:09"},
+        {TestoDataBreve(D(2000, 1, 9)), "09/01/00"},
+        {TestoDataOra(D(2024, 12, 31, 23, 59, 58)), "20241231235958"},
+        {TestoOra(D(2024, 12, 31)), "00:00:00"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.text, row.expected);
@@ -173,6 +191,7 @@ TEST(DateHelpers, ReadingDatesFromText)
     EXPECT_EQ(db::DecodeDateTime(TestoInDataIso("2024-03-05 01:02:03.500")).Millisecond, 500);
     EXPECT_THROW(TestoInDataItaliana("31/02/2024"), EConvertError);
     EXPECT_THROW(TestoInDataIso("2024-02-31"), EConvertError);
+    EXPECT_EQ(TestoInDataIso(" \t").Val, 0) << "a blank text is no date";
 }
 
 // Every date read from text takes the whole text, years 1900 to 9999 as written, or is refused saying what was
@@ -248,6 +267,15 @@ TEST(DateHelpers, BaseLibraryValues)
     EXPECT_EQ(Italian(TestoInData(value, true)), "05/03/2024 14:07:09");
     EXPECT_EQ(Italian(TestoInData(value, false)), "05/03/2024");
     EXPECT_THROW(TestoInData(vornbase::clsDateTime(), false), EConvertError);
+    // A day the calendar has not is refused, not moved.
+    vornbase::clsDateTime trentuno;
+    EXPECT_FALSE(trentuno.SetFromNumber(20240231000000));
+    try {
+        TestoInData(trentuno, false);
+        ADD_FAILURE() << "31/02/2024 taken";
+    } catch (const EConvertError& errore) {
+        EXPECT_STREQ(errore.what(), "'00/00/0000' non \xE8 una data valida");
+    }
     // Without its time, the day alone.
     const vornbase::clsDateTime giorno = ValoreData(D(2024, 12, 31, 23, 59, 59, 999), false);
     EXPECT_EQ(Italian(TestoInData(giorno, true)), "31/12/2024");

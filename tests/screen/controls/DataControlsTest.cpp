@@ -37,7 +37,7 @@ protected:
             return;
         Ddl("create table Tipi (idTipo %ID%, Nome %TEXT%)");
         Ddl("create table Spese (idSpesa %ID%, Descrizione %TEXT%, Importo numeric(18,4), Data %DATE%, "
-            "idTipo integer)");
+            "idTipo integer, Momento %DATETIME%)");
         for (const char* tipo : {"Luce", "Acqua"})
             Connection.Execute("insert into Tipi (Nome) values (:n)", {{"n", Value(tipo)}});
         for (int i = 1; i <= 40; ++i) {
@@ -352,6 +352,66 @@ TEST_P(EditTest, NumbersShowThousandsAndStoreTheNumber)
     Retype(edit, QStringLiteral("1234,5"));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("1.234,5"));
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 1234.5);
+    // Thousands grouped by three up to the sign; blanks typed are dropped.
+    const struct {
+        const char* Typed;
+        const char* Shown;
+        double Stored;
+    } casi[] = {
+        {"-123", "-123", -123},           {"-123456", "-123.456", -123456},   {"123456", "123.456", 123456},
+        {"1 234", "1.234", 1234},         {"-1234567,25", "-1.234.567,25", -1234567.25},
+        {"12", "12", 12},
+    };
+    for (const auto& caso : casi) {
+        Retype(edit, QString::fromUtf8(caso.Typed));
+        EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(caso.Shown)) << caso.Typed;
+        EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), caso.Stored) << caso.Typed;
+    }
+    // A pasted text keeps its first line.
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("4321\nabc"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("4.321"));
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 4321.0);
+}
+
+// Typed inside the number, a digit or a deletion leaves the caret after it, the separators moved around it.
+TEST_P(EditTest, TheCaretStaysWhereTheDigitWasTyped)
+{
+    VornDbEdit* edit = MakeEdit("Importo");
+    const struct {
+        int Caret;
+        Qt::Key Key;  // Qt::Key_unknown: the digit 9 typed
+        const char* Shown;
+        int After;
+    } casi[] = {
+        {1, Qt::Key_unknown, "19.234.567", 2},
+        {6, Qt::Key_unknown, "12.349.567", 7},
+        {9, Qt::Key_Backspace, "123.456", 7},
+        {0, Qt::Key_Delete, "234.567", 0},
+    };
+    for (const auto& caso : casi) {
+        Retype(edit, QStringLiteral("1234567"));
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(caso.Caret);
+        edit->setTextCursor(cursor);
+        if (caso.Key == Qt::Key_unknown)
+            support::Type(edit, QStringLiteral("9"));
+        else
+            support::Key(edit, caso.Key);
+        EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(caso.Shown)) << caso.Caret;
+        EXPECT_EQ(edit->textCursor().position(), caso.After) << caso.Caret;
+    }
+}
+
+// A box of the identity shows its number grouped and writes nothing: the database gives it.
+TEST_P(EditTest, AnIdentityBoxWritesNothing)
+{
+    VornDbEdit* edit = MakeEdit("idSpesa");
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1"));
+    Retype(edit, QStringLiteral("1234"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1.234"));
+    EXPECT_EQ(Spese.FieldByName("idSpesa")->AsInteger(), 1);
+    EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
 }
 
 // An amount typed past the limits is kept as typed in the box, and posting the record refuses it with its value.
@@ -388,6 +448,18 @@ TEST_P(EditTest, TheCalculatorStoresTheValueOnLeaving)
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 10.0);
     Spese.Post();
     EXPECT_EQ(Count("select count(*) from Spese where Importo = 10"), 1);
+    // A result with decimals is read with its decimal comma.
+    edit->setFocus();
+    Retype(edit, QStringLiteral("=10/4"));
+    Leave();
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 2.5);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("2,5"));
+    // A formula that gives no value gives an empty box.
+    edit->setFocus();
+    Retype(edit, QStringLiteral("=10/"));
+    Leave();
+    EXPECT_TRUE(Spese.FieldByName("Importo")->IsNull()) << Spese.FieldByName("Importo")->AsFloat();
+    EXPECT_EQ(edit->toPlainText(), QString());
 }
 
 // The field's date as yyyy-mm-dd; empty when it holds none.
@@ -419,6 +491,11 @@ TEST_P(EditTest, DatesTakeSeparatorsAndATextThatIsNoDateRefusesThePost)
         {"15.03.26", "15.03.26", "2026-03-15", ""},
         {"", "", "", ""},
         {"01/02/2024", "01/02/2024", "2024-02-01", ""},
+        // Blanks clear the date; a time after the date keeps the date; a short year typed after "  /" is this century's.
+        {"  ", "  ", "", ""},
+        {"12052023 10:30", "12/05/2023 10:30", "2023-05-12", ""},
+        {"  /15/0324", "15/03/2024", "2024-03-15", ""},
+        {"1/052023", "1/05/2023", "2023-05-01", ""},
         {"120520231", "12/05/20231", "=",
          "'12/05/20231' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
         {"12a052023", "12a052023", "=",
@@ -452,6 +529,44 @@ TEST_P(EditTest, DatesTakeSeparatorsAndATextThatIsNoDateRefusesThePost)
     }
 }
 
+// A text mended before the post is the one posted; a separator deleted comes back, the caret past it.
+TEST_P(EditTest, ADateMendedBeforeThePostIsTheOnePosted)
+{
+    VornDbEdit* edit = MakeEdit("Data");
+    for (const auto& [mended, stored] : {std::pair{"15/03/2026", "2026-03-15"}, std::pair{"", ""}}) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->insertPlainText(QStringLiteral("31/02/2026"));
+        edit->selectAll();
+        edit->insertPlainText(QString::fromUtf8(mended));
+        Spese.Post();
+        EXPECT_EQ(DataDelCampo(Spese.FieldByName("Data")), stored) << mended;
+        EXPECT_EQ(Count(std::string("select count(*) from Spese where idSpesa=1 and Data is ") +
+                        (*stored == 0 ? "null" : "not null")),
+                  1)
+            << mended;
+    }
+    edit->setPlainText(QStringLiteral("12/05/2023"));
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(2);
+    edit->setTextCursor(cursor);
+    support::Key(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/2023"));
+    EXPECT_EQ(edit->textCursor().position(), 3);
+}
+
+// A date and time box takes the separators of both, and its time.
+TEST_P(EditTest, ADateAndTimeBoxKeepsItsTime)
+{
+    VornDbEdit* edit = MakeEdit("Momento");
+    edit->insertPlainText(QStringLiteral("12052023 10:30"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/2023 10:30"));
+    Leave();
+    Spese.Post();
+    EXPECT_EQ(Spese.FieldByName("Momento")->AsDateTime(), EncodeDateTime({2023, 5, 12, 10, 30, 0, 0}));
+    EXPECT_EQ(Count("select count(*) from Spese where Momento is not null"), 1);
+}
+
 TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
 {
     VornDbEdit* edit = MakeEdit("Descrizione");
@@ -460,6 +575,12 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
     EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "1234 abc");
     support::Key(edit, Qt::Key_Return);
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("1234 abc")) << "Enter does nothing in a single line";
+    support::Key(edit, Qt::Key_Enter);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1234 abc")) << "nor the keypad's";
+    edit->MultiLine = true;
+    support::Key(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1234 abc\n")) << "a box of many lines takes it";
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "1234 abc\n");
 
     VornDbEdit unlinked(&Form);
     unlinked.SetFormatted(true);
@@ -470,8 +591,16 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
 TEST_P(EditTest, ARecordMoveShowsTheNewRecordWithoutWritingIt)
 {
     VornDbEdit* edit = MakeEdit("Importo");
+    Leave();
+    Spese.Cancel();
+    edit->moveCursor(QTextCursor::End);
+    edit->setFocus();
+    support::ProcessEvents();
+    EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("10,5")) << "entering selects the whole text";
+    edit->moveCursor(QTextCursor::End);
     Spese.Next();
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("21"));
+    EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("21")) << "so does a record move";
     EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse);
     Spese.Last();
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("420"));

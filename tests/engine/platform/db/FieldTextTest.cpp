@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -263,6 +264,64 @@ TEST_P(FieldTextTest, DisplayAndEditTextsInItalian)
     Tipi.Append();
     EXPECT_EQ(F("Reale")->DisplayText(), "") << "null shows nothing, whatever the mask";
     Tipi.Cancel();
+}
+
+// Every reader gives the column's own value, on a cursor that browses and on a forward-only one: an amount to the
+// four decimals it keeps, a real as stored, an integer whole at the end of its range.
+TEST_P(FieldTextTest, EachReaderGivesTheColumnsOwnValue)
+{
+    Connection.Execute("update Tipi set Importo=0.12345678, Reale=0.12345678, Intero=-2147483648, Piccolo=-7");
+    for (const TCursorType cursore : {TCursorType::ctUnspecified, TCursorType::ctOpenForwardOnly}) {
+        TADOQuery query;
+        query.SetConnection(&Connection);
+        query.CursorType = cursore;
+        query.SetSQL("select Importo, Reale, Intero, Piccolo, Nome from Tipi");
+        query.Open();
+        TField* importo = query.FieldByName("Importo");
+        EXPECT_EQ(importo->AsFloat(), 0.1235);
+        EXPECT_EQ(importo->AsCurrency().Val, 1235);
+        EXPECT_EQ(importo->DisplayText(), "0,1235");
+        EXPECT_EQ(query.FieldByName("Reale")->AsFloat(), 0.12345678);
+        TField* intero = query.FieldByName("Intero");
+        EXPECT_EQ(intero->AsInteger(), INT_MIN);
+        EXPECT_EQ(intero->AsLargeInt(), INT_MIN);
+        EXPECT_EQ(intero->AsFloat(), -2147483648.0);
+        EXPECT_EQ(intero->AsString(), "-2147483648");
+        EXPECT_EQ(query.FieldByName("Piccolo")->AsString(), "-7");
+        EXPECT_EQ(query.FieldByName("Nome")->AsString(), "Rossi");
+        query.Close();
+    }
+}
+
+// SQLite keeps what it is given: a cell whose value is not of its column's kind shows its plain text, whatever the
+// column's form.
+TEST_P(FieldTextTest, ACellNotOfItsColumnsKindShowsItsText)
+{
+    if (IsPostgres())
+        GTEST_SKIP() << "PostgreSQL keeps only values of the column's kind";
+    Connection.Execute("update Tipi set Reale='r', Importo='i', Soldi='s', Giorno='g', Ora='o', Momento='m', Attivo='a'");
+    Tipi.Close();
+    Tipi.Open();
+    for (const auto& [name, text] : {std::pair{"Reale", "r"}, std::pair{"Importo", "i"}, std::pair{"Soldi", "s"},
+                                     std::pair{"Giorno", "g"}, std::pair{"Ora", "o"}, std::pair{"Momento", "m"},
+                                     std::pair{"Attivo", "a"}}) {
+        EXPECT_EQ(F(name)->DisplayText(), text) << name;
+        EXPECT_EQ(F(name)->EditText(), text) << name;
+    }
+}
+
+// A column's own text handler gives the text of both boxes, told which one asks.
+TEST_P(FieldTextTest, AColumnsTextHandlerGivesBothTexts)
+{
+    F("Intero")->OnGetText = [](const TField*, std::string& testo, bool display) {
+        testo = (display ? "mostrato " : "scritto ") + testo;
+    };
+    F("Intero")->DisplayFormat = "#,##0";
+    EXPECT_EQ(F("Intero")->DisplayText(), "mostrato 1.234");
+    EXPECT_EQ(F("Intero")->EditText(), "scritto 1234");
+    F("Intero")->OnGetText = nullptr;
+    EXPECT_EQ(F("Intero")->DisplayText(), "1.234");
+    F("Intero")->DisplayFormat.clear();
 }
 
 // A decimal column shows every place it declares, as an amount of the books is read: 95,50, never 95,5.
