@@ -177,7 +177,8 @@ void clsSocket::SetAddress(const clsString& address, int defaultPort)
     if (!port.empty()) {
         char* end = nullptr;
         const long parsed = std::strtol(port.c_str(), &end, 10);
-        if (end != port.c_str() && parsed >= 0 && parsed <= 65535)
+        // The port read whole, or the default.
+        if (end != port.c_str() && *end == '\0' && parsed >= 0 && parsed <= 65535)
             number = static_cast<int>(parsed);
     }
     secure_ = number == 443;
