@@ -464,9 +464,8 @@ bool clsSocket::ReadLength(std::uint32_t& length, bool longWait)
 {
     length = 0;
     frameDeadline_ = 0;
+    // The fifth byte ends a length: one with its top bit set is over 15, refused below.
     for (int i = 0; IsValid(); ++i) {
-        if (i == kVarintBytes)
-            return Refuse();
         const int byte = ReadByte(longWait, 0);
         if (!IsValid())
             return false;

@@ -628,6 +628,15 @@ TEST(ArchiveLoad, RowIdsRaiseTheCounterAndChangeBlocksUpdateRows)
     EXPECT_EQ(Std(c->GetTextFieldByColumn(0, 0, 0)), "after");
     EXPECT_EQ(c->GetIntFieldByColumn(1, 0, 0), 7);
     EXPECT_FALSE(changed.IsCorrupted());
+
+    // A block not closed, or cut short, is damage.
+    const std::string saved = ReadBytes(folder.Name("c.qfa"));
+    for (const std::string& bytes : {saved.substr(0, saved.size() - 1) + Hex({6}), saved.substr(0, saved.size() - 1)}) {
+        WriteBytes(folder.Name("d.qfa"), bytes);
+        clsArchivio damaged;
+        Load(damaged, folder.Name("d.qfa"));
+        EXPECT_TRUE(damaged.IsCorrupted());
+    }
 }
 
 // A definition the loader would refuse is refused when made: nothing is left, and the archive still loads whole.
@@ -643,6 +652,7 @@ TEST(ArchiveFile, ATableTheLoaderWouldRefuseIsNeverMade)
                                      clsString(), clsString(), clsString());
     };
     EXPECT_EQ(archive.CreateTable(definition("Errata", "a,b", "LQ")), 0);
+    EXPECT_EQ(archive.CreateTable(definition("Errata", "", "")), 0);
     EXPECT_EQ(archive.CreateTable(definition("Errata", "a(1,2)", "")), 0);
     ferrolo::clsTableInfo letters = definition("Errata", "a,b", "LT");
     letters.FieldTypes = Str("L\x01");
@@ -718,6 +728,7 @@ TEST(ArchiveLoad, EachUpgradeStopsAtItsVersion)
             clsRowSet* old = MakeTable(archive, "Old", "Name,p_Versione", "TT");
             old->SetTextFieldByColumn(0, old->NewDataRow(false), Str("kept"), 0);
             ASSERT_EQ(archive.RemoveField(Str("ZSYSCELLEMODULO"), Str("Sfondo")), 1);
+            ASSERT_EQ(archive.RemoveField(Str("ZSYST_STYLES"), Str("DrawFormula")), 1);
             clsRowSet* sheets = archive.FindRowSet(Str("ZSYST_SHEETS"));
             sheets->SetIntFieldByName(Str("ColumnWidths"), sheets->NewDataRow(false), 96, 0);
             MakeTable(archive, "Trashed", "A", "T", 6);
@@ -740,6 +751,7 @@ TEST(ArchiveLoad, EachUpgradeStopsAtItsVersion)
                   each.units ? 254 : 96);
         EXPECT_EQ(Std(loaded.GetOption(Str("UNITS"))), each.units ? "dmm" : "");
         EXPECT_EQ(loaded.FindRowSet(Str("ZSYSCELLEMODULO"))->HasField(Str("Sfondo")), each.background);
+        EXPECT_TRUE(loaded.FindRowSet(Str("ZSYST_STYLES"))->HasField(Str("DrawFormula")));
         const int trash =
             each.trashMoved
                 ? loaded.QueryInt(Str("select Code from ZSYSFOLDERS where Name='ZSYSTRASH' order by Code desc"), 0,
@@ -795,4 +807,16 @@ TEST(ArchiveLoad, AFreedDeletedSlotIsNoObjectAndANamelessTableIsDamage)
     WriteBytes(folder.Name("nameless.qfa"), bytes.substr(0, names[0]) + Hex({0}) + bytes.substr(names[0] + 6));
     EXPECT_EQ(Load(loaded, folder.Name("nameless.qfa")), 0);
     EXPECT_TRUE(loaded.IsCorrupted());
+}
+
+// A save whose name is a folder's is refused: the folder stays as it was, nothing is left beside it.
+TEST(ArchiveFile, ASaveOverAFolderIsRefusedAndLeavesNothingBeside)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "a.qfa");
+    clsArchivio archive;
+    Fill(archive);
+    EXPECT_EQ(archive.Save(folder.Name("a.qfa"), 1, 0, false, false, false, clsString()), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "a.qfa"));
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.qfa"});
 }
