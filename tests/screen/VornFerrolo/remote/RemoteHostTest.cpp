@@ -1311,7 +1311,9 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
     InFolder here(folder);
     WriteSettings(Section(0, 0) + "KeptBackups=3\n");
     std::ofstream(Path(".host.qfa.Ab12Cd"), std::ios::binary) << "parziale";
+    // Names beside it a letter shorter or longer than a save's are none of its.
     std::ofstream(Path(".host.qfa.copia"), std::ios::binary) << "altro";
+    std::ofstream(Path(".host.qfa.copiaX2"), std::ios::binary) << "altro";
     // And an interrupted export's, beside its target in the exports' folder.
     const fs::path exports = folder / "esportazioni";
     fs::create_directories(exports);
@@ -1321,6 +1323,7 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
     host.Start();
     EXPECT_FALSE(fs::exists(Path(".host.qfa.Ab12Cd")));
     EXPECT_TRUE(fs::exists(Path(".host.qfa.copia")));
+    EXPECT_TRUE(fs::exists(Path(".host.qfa.copiaX2")));
     EXPECT_EQ(Count("leftover\tremoved\t" + Path(".host.qfa.Ab12Cd")), 1);
     EXPECT_FALSE(fs::exists(exports / ".uscita.qfa.Xy34Zw"));
     EXPECT_TRUE(fs::exists(exports / "uscita.qfa"));
