@@ -37,6 +37,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t DeletedSlot = 0xFFFFFFFF;
+// The byte that begins a block of row changes after the tables.
+constexpr int ChangeBlockStart = 3;
 
 // A file beside the target that is removed unless it was renamed into place.
 class TemporaryFile {
@@ -609,7 +611,13 @@ int clsArchivio::ReadArchive(const clsString& fileName, clsLoadArchive& options)
                     continue;
                 }
                 file.Seek(at);
-                if (!filemark::Starts(file.ReadByte())) {
+                const int first = file.ReadByte();
+                // A change block begun and not read whole is damage, as a mark is.
+                if (first == ChangeBlockStart) {
+                    MarkDamaged(clsString());
+                    break;
+                }
+                if (!filemark::Starts(first)) {
                     break;
                 }
                 file.Seek(at);
@@ -643,7 +651,7 @@ int clsArchivio::ReadArchive(const clsString& fileName, clsLoadArchive& options)
 
 bool clsArchivio::ReadChangeBlock()
 {
-    if (!file_->IsOk() || file_->ReadByte() != 3) {
+    if (!file_->IsOk() || file_->ReadByte() != ChangeBlockStart) {
         return false;
     }
     int byte = file_->ReadByte();

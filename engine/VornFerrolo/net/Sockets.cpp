@@ -177,7 +177,8 @@ void clsSocket::SetAddress(const clsString& address, int defaultPort)
     if (!port.empty()) {
         char* end = nullptr;
         const long parsed = std::strtol(port.c_str(), &end, 10);
-        if (end != port.c_str() && parsed >= 0 && parsed <= 65535)
+        // The port read whole, or the default.
+        if (end != port.c_str() && *end == '\0' && parsed >= 0 && parsed <= 65535)
             number = static_cast<int>(parsed);
     }
     secure_ = number == 443;
@@ -463,9 +464,8 @@ bool clsSocket::ReadLength(std::uint32_t& length, bool longWait)
 {
     length = 0;
     frameDeadline_ = 0;
+    // The fifth byte ends a length: one with its top bit set is over 15, refused below.
     for (int i = 0; IsValid(); ++i) {
-        if (i == kVarintBytes)
-            return Refuse();
         const int byte = ReadByte(longWait, 0);
         if (!IsValid())
             return false;

@@ -146,6 +146,28 @@ TEST(ArchiveMaintenance, TablesKeysAndRecords)
     EXPECT_EQ(archive.MoveTable(Str("K2"), Str("Application")), 1);
     EXPECT_EQ(archive.FindRowSet(Str("K2"))->GetFolderId(), 3);
     EXPECT_EQ(archive.MoveTables(Str("Application"), Str("User")), 2);
+    // A peer moves its own tables only.
+    for (const char* owner : {"anna", "bruno"}) {
+        clsArchivio::SetTableOwner(MakeTable(archive, owner, "A", "T", 3)->TableInfo(), Str(owner));
+    }
+    {
+        const clsArchivio::clsPeerScope peer(true, Str("anna"));
+        EXPECT_EQ(archive.MoveTables(Str("Application"), Str("User")), 1);
+    }
+    EXPECT_EQ(archive.FindRowSet(Str("anna"))->GetFolderId(), archive.FindRowSet(Str("K2"))->GetFolderId());
+    EXPECT_EQ(archive.FindRowSet(Str("bruno"))->GetFolderId(), 3);
+    // A copy of a table starts empty, its counter from the start.
+    clsRowSet* n = MakeTable(archive, "N", "id,Name", "LT", 1, 0);
+    for (int i = 0; i < 3; ++i) {
+        n->NewDataRow(false);
+    }
+    ASSERT_EQ(archive.DuplicateTable(Str("N"), Str("N2"), true), 1);
+    clsRowSet* n2 = archive.FindRowSet(Str("N2"));
+    ASSERT_NE(n2, nullptr);
+    EXPECT_EQ(n2->GetRowCount(), 0);
+    EXPECT_EQ(n2->TableInfo().RowCount, 0);
+    const int first = n2->NewDataRow(false);
+    EXPECT_EQ(n2->GetIntFieldByColumn(0, first, 0), n->GetIntFieldByColumn(0, 0, 0));
 
     // Renaming a table's definition onto a taken name changes nothing.
     ferrolo::clsTableInfo definition(k->TableInfo());
@@ -170,6 +192,7 @@ TEST(ArchiveMaintenance, TablesKeysAndRecords)
     const clsRowSet* c1 = archive.FindRowSet(Str("C1"));
     ASSERT_NE(c1, nullptr);
     EXPECT_EQ(c1->TableInfo().AutoIncIndex, 0);
+    EXPECT_EQ(Std(c1->TableInfo().ExternalDB), "");
     EXPECT_EQ(c1->GetColWidth(0), 10);
     EXPECT_EQ(c1->GetColWidth(1), 50);
     EXPECT_EQ(c1->GetFolderId(), 2);
@@ -193,6 +216,49 @@ TEST(ArchiveMaintenance, TablesKeysAndRecords)
     const int counter = archive.NextObjectId();
     EXPECT_FALSE(archive.RaiseObjectId(counter));
     EXPECT_EQ(archive.CreateTable(k->TableInfo()), 0);
+}
+
+// Records are listed in the order asked, the whole rows of a key copied under the new key; the extra field takes its
+// value only when one is given; a text array's key is quoted as a text's.
+TEST(ArchiveMaintenance, RecordsListedAndCopiedWholeInTheirOrder)
+{
+    clsArchivio archive;
+    clsRowSet* r = MakeTable(archive, "R", "id,Code,Grp,Ord", "LTLL");
+    const struct {
+        int id;
+        const char* code;
+        int group;
+    } rows[] = {{1, "b", 1}, {2, "a", 1}, {3, "c", 2}};
+    for (const auto& each : rows) {
+        const int row = r->NewDataRow(false);
+        r->SetIntFieldByColumn(0, row, each.id, 0);
+        r->SetTextFieldByColumn(1, row, Str(each.code), 0);
+        r->SetIntFieldByColumn(2, row, each.group, 0);
+        r->SetIntFieldByColumn(3, row, 7, 0);
+    }
+    std::vector<int> ids;
+    EXPECT_EQ(archive.ListRecords(Str("R"), Str("Grp"), Str("1"), Str("id"), ids, Str("Code")), 2);
+    EXPECT_EQ(ids, (std::vector<int>{2, 1}));
+    EXPECT_EQ(archive.ListRecords(Str("R"), Str("Grp"), Str("1"), Str("id"), ids, clsString()), 2);
+    EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+    EXPECT_EQ(archive.DuplicateRecords(Str("R"), Str("Grp"), Str("1"), Str("5"), Str("id"), ids, Str("Ord"), 0, false),
+              2);
+    EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Count(archive, "select * from R where Grp=5 and Ord=7"), 2);
+    EXPECT_EQ(Count(archive, "select * from R where Grp=5 and Code='b' and id=1"), 1);
+    EXPECT_EQ(Count(archive, "select * from R where Grp=1"), 2);
+    EXPECT_EQ(archive.DuplicateRecords(Str("R"), Str("Grp"), Str("2"), Str("6"), Str("id"), ids, Str("Ord"), 9, false),
+              1);
+    EXPECT_EQ(Count(archive, "select * from R where Grp=6 and Ord=9 and Code='c'"), 1);
+    EXPECT_EQ(Count(archive, "select * from R where Grp=2 and Ord=7"), 1);
+
+    clsRowSet* kt = MakeTable(archive, "KT", "Code,Val", "tT");
+    kt->TableInfo().PrimaryKey = Str("Code");
+    kt->SetTextFieldByColumn(0, kt->NewDataRow(false), Str("X'Y"), 0);
+    vornbase::clsCStrings keys;
+    keys.Add(new clsString("X'Y"));
+    archive.SetTextFieldsByPrimaryKey(Str("KT"), Str("Val"), keys, Str("set"));
+    EXPECT_EQ(Std(kt->GetTextFieldByColumn(1, 0, 0)), "set");
 }
 
 TEST(ArchiveMaintenance, QueryLogKeepsOneHundredAndOneLines)
@@ -219,6 +285,7 @@ TEST(ArchiveMaintenance, MergeMatchesRowsByIdOnlyWithinOneArchive)
     for (const char* name : {"one", "two"}) {
         t->SetTextFieldByColumn(0, t->NewDataRow(false), Str(name), 0);
     }
+    MakeTable(archive, "Mine", "A", "T");
     ASSERT_EQ(archive.Save(folder.Name("mine.qfa"), 1, 0, false, false, false, clsString()), 1);
     {
         clsArchivio copy;
@@ -232,6 +299,14 @@ TEST(ArchiveMaintenance, MergeMatchesRowsByIdOnlyWithinOneArchive)
         clsArchivio other;
         clsRowSet* ot = MakeTable(other, "T", "Name", "T");
         ot->SetTextFieldByColumn(0, ot->NewDataRow(false), Str("foreign"), 0);
+        // A row deleted there, and a table removed there under the id of one here: neither reaches this archive.
+        const int deleted = ot->NewDataRow(false);
+        ot->SetTextFieldByColumn(0, deleted, Str("deleted"), 0);
+        ASSERT_TRUE(ot->DeleteRow(deleted, false));
+        MakeTable(other, "Gone", "A", "T");
+        ASSERT_EQ(other.GetTableId(Str("Gone")), archive.GetTableId(Str("Mine")));
+        ASSERT_EQ(other.RemoveTable(Str("Gone"), false), 1);
+        ASSERT_FALSE(other.DeletedObjects().empty());
         MakeTable(other, "Extra", "A", "T");
         ASSERT_NE(other.GetArchiveId(), archive.GetArchiveId());
         ASSERT_EQ(other.Save(folder.Name("other.qfa"), 1, 0, false, false, false, clsString()), 1);
@@ -246,6 +321,7 @@ TEST(ArchiveMaintenance, MergeMatchesRowsByIdOnlyWithinOneArchive)
     EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 0, 0)), "ONE");
     EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 3, 0)), "foreign");
     EXPECT_NE(archive.FindRowSet(Str("Extra")), nullptr);
+    EXPECT_NE(archive.FindRowSet(Str("Mine")), nullptr);
     WriteBytes(folder.Name("bad.qfa"), "nothing");
     EXPECT_EQ(archive.MergeArchive(folder.Name("bad.qfa"), clsString()), 0);
 }

@@ -92,6 +92,11 @@ TEST(ArchiveFile, EachSaveEndsTheFileWithItsMark)
     WriteBytes(folder.Name("cut.qfa"), bytes.substr(0, bytes.size() - 1));
     Load(loaded, folder.Name("cut.qfa"));
     EXPECT_TRUE(loaded.IsCorrupted());
+    std::string changed = bytes;
+    changed[changed.size() - 10] = static_cast<char>(changed[changed.size() - 10] ^ 0x10);
+    WriteBytes(folder.Name("changed.qfa"), changed);
+    Load(loaded, folder.Name("changed.qfa"));
+    EXPECT_TRUE(loaded.IsCorrupted()) << "a mark whose bytes do not check";
 }
 
 TEST(ArchiveFile, MarkersVersionAndKeyedValues)
@@ -278,6 +283,7 @@ TEST(ArchiveFile, ASnapshotWritesWhatASaveOfThatMomentWrites)
             t->SetTextFieldByColumn(0, 0, Str("Bianchi"), 0);
             ASSERT_TRUE(clsArchivio::WriteSnapshot(snapshot));
             ASSERT_TRUE(archive.PlaceSnapshot(snapshot));
+            EXPECT_FALSE(archive.PlaceSnapshot(snapshot)) << "a snapshot goes in place once";
             EXPECT_EQ(body(each.name), saved);
             const auto written = ferrolo::filemark::Read(folder.Name(each.name).ToStdString());
             ASSERT_TRUE(written.has_value());
@@ -622,6 +628,15 @@ TEST(ArchiveLoad, RowIdsRaiseTheCounterAndChangeBlocksUpdateRows)
     EXPECT_EQ(Std(c->GetTextFieldByColumn(0, 0, 0)), "after");
     EXPECT_EQ(c->GetIntFieldByColumn(1, 0, 0), 7);
     EXPECT_FALSE(changed.IsCorrupted());
+
+    // A block not closed, or cut short, is damage.
+    const std::string saved = ReadBytes(folder.Name("c.qfa"));
+    for (const std::string& bytes : {saved.substr(0, saved.size() - 1) + Hex({6}), saved.substr(0, saved.size() - 1)}) {
+        WriteBytes(folder.Name("d.qfa"), bytes);
+        clsArchivio damaged;
+        Load(damaged, folder.Name("d.qfa"));
+        EXPECT_TRUE(damaged.IsCorrupted());
+    }
 }
 
 // A definition the loader would refuse is refused when made: nothing is left, and the archive still loads whole.
@@ -637,6 +652,7 @@ TEST(ArchiveFile, ATableTheLoaderWouldRefuseIsNeverMade)
                                      clsString(), clsString(), clsString());
     };
     EXPECT_EQ(archive.CreateTable(definition("Errata", "a,b", "LQ")), 0);
+    EXPECT_EQ(archive.CreateTable(definition("Errata", "", "")), 0);
     EXPECT_EQ(archive.CreateTable(definition("Errata", "a(1,2)", "")), 0);
     ferrolo::clsTableInfo letters = definition("Errata", "a,b", "LT");
     letters.FieldTypes = Str("L\x01");
@@ -649,4 +665,158 @@ TEST(ArchiveFile, ATableTheLoaderWouldRefuseIsNeverMade)
     ASSERT_EQ(Load(loaded, folder.Name("a.qfa")), 1);
     EXPECT_EQ(loaded.GetStatistic(0), tables + 1);
     EXPECT_NE(loaded.FindRowSet(Str("Buona")), nullptr);
+}
+
+// A snapshot begins with the tables changing now copied as a whole save writes them: one a save leaves out (damaged,
+// a query's rows, another archive's, none) refuses the beginning.
+TEST(ArchiveFile, ASnapshotBegunWithATableASaveLeavesOutIsRefused)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    Fill(archive);
+    clsArchivio other;
+    Fill(other);
+    clsRowSet* damaged = MakeTable(archive, "Guasta", "A", "T");
+    damaged->TableInfo().Corrupted = 1;
+    const int query = archive.SqlQuery(Str("select Name from T"), false, clsString());
+    ASSERT_GE(query, 0);
+    const struct {
+        const char* name;
+        const clsRowSet* table;
+        bool begun;
+    } cases[] = {
+        {"a table of the archive", archive.FindRowSet(Str("T")), true},
+        {"a damaged table", damaged, false},
+        {"a query's rows", archive.GetRowSet(query), false},
+        {"another archive's table", other.FindRowSet(Str("T")), false},
+        {"none", nullptr, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        clsArchivio::clsSnapshot snapshot;
+        EXPECT_EQ(archive.BeginSnapshot(folder.Name("s.qfa"), 0, false, {each.table}, snapshot, {}, clsString()),
+                  each.begun);
+    }
+    archive.SqlClose(query);
+}
+
+// Each upgrade of an older file stops at its version: a file of that version is upgraded, one of the next is read as
+// it is; dates are read in the newer form from version 26.
+TEST(ArchiveLoad, EachUpgradeStopsAtItsVersion)
+{
+    TempFolder folder;
+    const struct {
+        int version;
+        // The old field gone; the sheets' widths turned to tenths of a millimetre; the module cells' background
+        // added.
+        bool fieldGone;
+        bool units;
+        bool background;
+        // The trash folder's code given up, its tables and the folders in it following the new code.
+        bool trashMoved;
+    } cases[] = {
+        {17, true, true, true, true},    {18, false, true, true, true},   {24, false, true, true, true},
+        {25, false, true, true, false},  {26, false, true, true, false},  {31, false, true, true, false},
+        {32, false, false, true, false}, {34, false, false, true, false}, {35, false, false, false, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.version);
+        const std::string name = "v" + std::to_string(each.version) + ".qfa";
+        std::string day;
+        {
+            clsArchivio archive;
+            clsRowSet* old = MakeTable(archive, "Old", "Name,p_Versione", "TT");
+            old->SetTextFieldByColumn(0, old->NewDataRow(false), Str("kept"), 0);
+            ASSERT_EQ(archive.RemoveField(Str("ZSYSCELLEMODULO"), Str("Sfondo")), 1);
+            ASSERT_EQ(archive.RemoveField(Str("ZSYST_STYLES"), Str("DrawFormula")), 1);
+            clsRowSet* sheets = archive.FindRowSet(Str("ZSYST_SHEETS"));
+            sheets->SetIntFieldByName(Str("ColumnWidths"), sheets->NewDataRow(false), 96, 0);
+            MakeTable(archive, "Trashed", "A", "T", 6);
+            ASSERT_GT(archive.AddFolder(Str("InTrash"), -1, 6), 6);
+            if (each.version >= 26) {
+                clsRowSet* days = MakeTable(archive, "Days", "Day", "D");
+                days->SetTextFieldByColumn(0, days->NewDataRow(false), Str("2026-03-01"), 0);
+                day = Std(days->GetTextFieldByColumn(0, 0, 0));
+                ASSERT_FALSE(day.empty());
+            }
+            SaveAsVersion(archive, folder.Name(name.c_str()), each.version);
+        }
+        clsArchivio loaded;
+        ASSERT_EQ(Load(loaded, folder.Name(name.c_str())), 1);
+        EXPECT_FALSE(loaded.IsCorrupted());
+        ASSERT_NE(loaded.FindRowSet(Str("Old")), nullptr);
+        EXPECT_EQ(Std(loaded.FindRowSet(Str("Old"))->GetFieldNames()), each.fieldGone ? "Name" : "Name,p_Versione");
+        const clsRowSet* sheets = loaded.FindRowSet(Str("ZSYST_SHEETS"));
+        EXPECT_EQ(sheets->GetIntFieldByColumn(sheets->GetFieldIndex(Str("ColumnWidths")), 0, 0),
+                  each.units ? 254 : 96);
+        EXPECT_EQ(Std(loaded.GetOption(Str("UNITS"))), each.units ? "dmm" : "");
+        EXPECT_EQ(loaded.FindRowSet(Str("ZSYSCELLEMODULO"))->HasField(Str("Sfondo")), each.background);
+        EXPECT_TRUE(loaded.FindRowSet(Str("ZSYST_STYLES"))->HasField(Str("DrawFormula")));
+        const int trash =
+            each.trashMoved
+                ? loaded.QueryInt(Str("select Code from ZSYSFOLDERS where Name='ZSYSTRASH' order by Code desc"), 0,
+                                  false)
+                : 6;
+        EXPECT_GT(trash, each.trashMoved ? 6 : 5);
+        EXPECT_EQ(loaded.QueryInt(Str("select Parent from ZSYSFOLDERS where Name='InTrash'"), 0, false), trash);
+        ASSERT_NE(loaded.FindRowSet(Str("Trashed")), nullptr);
+        EXPECT_EQ(loaded.FindRowSet(Str("Trashed"))->GetFolderId(), trash);
+        if (!day.empty()) {
+            ASSERT_NE(loaded.FindRowSet(Str("Days")), nullptr);
+            EXPECT_EQ(Std(loaded.FindRowSet(Str("Days"))->GetTextFieldByColumn(0, 0, 0)), day);
+        }
+    }
+}
+
+// The deleted objects' list of a file: a freed slot holds no object; a table record without a name is damage.
+TEST(ArchiveLoad, AFreedDeletedSlotIsNoObjectAndANamelessTableIsDamage)
+{
+    TempFolder folder;
+    std::vector<unsigned> deleted;
+    {
+        clsArchivio archive;
+        MakeTable(archive, "A", "X", "T");
+        MakeTable(archive, "B", "X", "T");
+        clsRowSet* named = MakeTable(archive, "QQQQQ", "X", "T");
+        named->SetTextFieldByColumn(0, named->NewDataRow(false), Str("v"), 0);
+        ASSERT_EQ(archive.RemoveTable(Str("A"), false), 1);
+        ASSERT_EQ(archive.RemoveTable(Str("B"), false), 1);
+        deleted = archive.DeletedObjects();
+        ASSERT_EQ(deleted.size(), 2u);
+        ASSERT_EQ(archive.Save(folder.Name("d.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    const std::string bytes = ReadBytes(folder.Name("d.qfa"));
+    // The magic, the version, the two releases, the archive's id, then the count and the ids.
+    std::size_t at = Magic.size() + 3;
+    while (static_cast<unsigned char>(bytes[at]) >= 0x80) {
+        ++at;
+    }
+    ++at;
+    ASSERT_EQ(bytes[at], 2);
+    const std::string first = Std(clsString().AppendVarint(deleted[0]));
+    ASSERT_EQ(bytes.substr(at + 1, first.size()), first);
+    WriteBytes(folder.Name("slot.qfa"),
+               bytes.substr(0, at + 1) + Hex({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}) + bytes.substr(at + 1 + first.size()));
+    clsArchivio loaded;
+    ASSERT_EQ(Load(loaded, folder.Name("slot.qfa")), 1);
+    EXPECT_FALSE(loaded.IsCorrupted());
+    EXPECT_EQ(loaded.DeletedObjects(), std::vector<unsigned>{deleted[1]});
+
+    const std::vector<std::size_t> names = Positions(bytes, Hex({5}) + "QQQQQ");
+    ASSERT_EQ(names.size(), 1u);
+    WriteBytes(folder.Name("nameless.qfa"), bytes.substr(0, names[0]) + Hex({0}) + bytes.substr(names[0] + 6));
+    EXPECT_EQ(Load(loaded, folder.Name("nameless.qfa")), 0);
+    EXPECT_TRUE(loaded.IsCorrupted());
+}
+
+// A save whose name is a folder's is refused: the folder stays as it was, nothing is left beside it.
+TEST(ArchiveFile, ASaveOverAFolderIsRefusedAndLeavesNothingBeside)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "a.qfa");
+    clsArchivio archive;
+    Fill(archive);
+    EXPECT_EQ(archive.Save(folder.Name("a.qfa"), 1, 0, false, false, false, clsString()), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "a.qfa"));
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.qfa"});
 }

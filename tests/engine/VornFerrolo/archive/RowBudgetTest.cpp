@@ -1,5 +1,6 @@
 #include "SqlTestSupport.h"
 
+#include "engine/VornBase/Scrambler.h"
 #include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/clsSqlRowSet.h"
 
@@ -204,4 +205,42 @@ TEST(RowBudget, AQuerysMergedGroupCountsTheCopiesOfItsTablesRows)
     const std::int64_t texts = 8 * 8;
     EXPECT_GE(budget.Held(), texts + 4 * least);
     EXPECT_LE(budget.Held(), texts + 4 * most);
+}
+
+// A row costs its fixed part, a value's part for each field and the bytes of its values.
+TEST(RowBudget, ARowCostsItsPartsAndEachFieldsValue)
+{
+    clsArchivio archive;
+    AddKeyedTables(archive);
+    for (const char* name : {"A", "B"}) {
+        SCOPED_TRACE(name);
+        const clsRowSet* table = archive.FindRowSet(clsString(name));
+        ASSERT_NE(table, nullptr);
+        const ferrolo::clsRow& row = *table->GetRow(0);
+        clsString values;
+        row.AppendToBuffer(values, vornbase::ScrambleKey{});
+        EXPECT_EQ(ferrolo::RowCost(row),
+                  ferrolo::kRowCostBytes + ferrolo::kValueCostBytes * row.GetFieldCount() + values.Length());
+    }
+}
+
+// A budget, and a stretch that counts nothing, hold while they last and then put back the budget before them.
+TEST(RowBudget, ABudgetAndAnUncountedStretchPutBackTheOneBefore)
+{
+    ASSERT_EQ(clsRowBudget::Current(), nullptr);
+    {
+        const clsRowBudget outer(100);
+        EXPECT_EQ(clsRowBudget::Current(), &outer);
+        {
+            const ferrolo::clsUncounted aside;
+            EXPECT_EQ(clsRowBudget::Current(), nullptr);
+        }
+        EXPECT_EQ(clsRowBudget::Current(), &outer);
+        {
+            const clsRowBudget inner(10);
+            EXPECT_EQ(clsRowBudget::Current(), &inner);
+        }
+        EXPECT_EQ(clsRowBudget::Current(), &outer);
+    }
+    EXPECT_EQ(clsRowBudget::Current(), nullptr);
 }

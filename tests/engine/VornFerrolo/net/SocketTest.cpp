@@ -61,7 +61,12 @@ TEST(Socket, AddressTexts)
                                   {":9000", "127.0.0.1:9000", false},
                                   {"10.0.0.5", "10.0.0.5:1234", false},
                                   {"10.0.0.5:443", "10.0.0.5:443", true},
-                                  {"localhost:80", "127.0.0.1:80", false}};
+                                  {"localhost:80", "127.0.0.1:80", false},
+                                  {"10.0.0.5:65535", "10.0.0.5:65535", false},
+                                  {"10.0.0.5:0", "10.0.0.5:0", false},
+                                  {"10.0.0.5:65536", "10.0.0.5:1234", false},
+                                  {"10.0.0.5:-1", "10.0.0.5:1234", false},
+                                  {"10.0.0.5:80x", "10.0.0.5:1234", false}};
     for (const auto& c : cases) {
         clsSocket socket(nullptr, -1);
         socket.SetAddress(c.text, 1234);
@@ -198,6 +203,12 @@ TEST(Socket, FramesAndBlocksAtTheirBoundsAreReadAndOnePastRefused)
                                 static_cast<int>((dichiarati >> 8) & 0xFF), static_cast<int>((dichiarati >> 16) & 0xFF),
                                 static_cast<int>(dichiarati >> 24), 0, 0, 0, 0, 1, 2, 3, 4};
     };
+    // A 12-byte frame: a block's 8-byte header declaring that many bytes, and a payload of 4.
+    const auto corto = [](std::uint32_t dichiarati) {
+        return std::vector<int>{12, 1, 0, 0, 0, static_cast<int>(dichiarati & 0xFF),
+                                static_cast<int>((dichiarati >> 8) & 0xFF), static_cast<int>((dichiarati >> 16) & 0xFF),
+                                static_cast<int>(dichiarati >> 24), 1, 2, 3, 4};
+    };
     const struct {
         const char* name;
         std::vector<int> bytes;
@@ -211,6 +222,8 @@ TEST(Socket, FramesAndBlocksAtTheirBoundsAreReadAndOnePastRefused)
         {"declaring one byte past", blocco(101), 64u << 20, 100, false},
         {"a frame of the largest length", blocco(100), 20, 256u << 20, true},
         {"a frame one byte longer", blocco(100), 19, 256u << 20, false},
+        {"a short header's block inflating to the bound", corto(4 * 1032 + 64), 64u << 20, 256u << 20, true},
+        {"a short header's block inflating one byte past", corto(4 * 1032 + 65), 64u << 20, 256u << 20, false},
     };
     for (const auto& c : cases) {
         Pair pair;
@@ -221,7 +234,7 @@ TEST(Socket, FramesAndBlocksAtTheirBoundsAreReadAndOnePastRefused)
         EXPECT_EQ(pair.b->ReadPacket(&packet), c.read) << c.name;
         EXPECT_EQ(pair.b->FrameRefused(), !c.read) << c.name;
         if (c.read) {
-            EXPECT_EQ(packet.Length(), 20) << c.name;
+            EXPECT_EQ(packet.Length(), c.bytes[0]) << c.name;
         }
     }
 }

@@ -443,3 +443,26 @@ TEST(TcpComponents, TheLogSummarisesRepeatsAndStaysWithinItsBytes)
     EXPECT_FALSE(std::filesystem::exists(folder / "server.log.2"));
     std::filesystem::remove_all(folder);
 }
+
+// A line that brings the log to its bytes exactly goes in it; the next one starts it again, the older part in its copy.
+TEST(TcpComponents, TheLogTakesALineReachingItsBytesExactly)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("registro_pieno_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    nettest::DoublingServer server;
+    server.LogFile = (folder / "server.log").string();
+    // The time, a tab, five bytes and the line's end.
+    constexpr std::uintmax_t line = 19 + 1 + 5 + 2;
+    server.MaxLogBytes = 3 * line;
+    for (const char* kind : {"uno\tx", "due\tx", "tre\tx"})
+        server.Log(clsString(kind));
+    EXPECT_EQ(std::filesystem::file_size(folder / "server.log"), 3 * line);
+    EXPECT_FALSE(std::filesystem::exists(folder / "server.log.1"));
+    server.Log(clsString("sei\tx"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "server.log"), line);
+    ASSERT_TRUE(std::filesystem::exists(folder / "server.log.1"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "server.log.1"), 3 * line);
+    std::filesystem::remove_all(folder);
+}

@@ -279,6 +279,104 @@ TEST_F(RemoteHost, ASettingsNumberIsTakenWholeOrTheStartIsRefusedNamingIt)
     }
 }
 
+// Every number of the section is taken at the bounds its setting allows and refused one past either, naming them.
+TEST_F(RemoteHost, EachSettingsNumberIsTakenAtItsBoundsAndRefusedPastThem)
+{
+    InFolder here(folder);
+    const std::string section = Section(0, 0);
+    constexpr std::int64_t most = 999999999999999999;
+    constexpr std::int64_t whole = 2147483647;
+    const struct {
+        const char* key;
+        std::int64_t minimum;
+        std::int64_t maximum;
+    } bounds[] = {
+        {"Port", 0, 65535},
+        {"Code", -whole - 1, whole},
+        {"BackupTimer", 0, whole},
+        {"SwapTimer", 0, whole},
+        {"MaxClients", 0, whole},
+        {"IdleTimeout", 0, whole / 1000},
+        {"MaxSheetCells", 0, whole},
+        {"KeptBackups", 0, whole},
+        {"LoginTimeout", 0, whole / 1000},
+        {"MaxNotLoggedIn", 0, whole},
+        {"JournalBytes", 0, most},
+        {"MaxLogBytes", 0, most},
+        {"MaxArchiveBytes", 0, most},
+        {"MaxUserCells", 0, most},
+        {"MaxUserVariableBytes", 0, most},
+        {"MaxUserQueries", 0, most},
+        {"MaxUserOwnRows", 0, most},
+        {"MaxUserQueryBytes", 0, most},
+        {"MaxUserAddedRows", 0, most},
+        {"MaxUserAddedBytes", 0, most},
+        {"MaxUserExports", 0, most},
+        {"MaxUserExportBytes", 0, most},
+        {"MaxUserOwnBytes", 0, most},
+        {"MaxCells", 0, most},
+        {"MaxVariableBytes", 0, most},
+        {"MaxQueries", 0, most},
+        {"MaxOwnRows", 0, most},
+        {"MaxQueryBytes", 0, most},
+        {"MaxAddedRows", 0, most},
+        {"MaxAddedBytes", 0, most},
+        {"MaxExports", 0, most},
+        {"MaxExportBytes", 0, most},
+        {"MaxOwnBytes", 0, most},
+    };
+    for (const auto& bound : bounds) {
+        const std::string limits =
+            "va da " + std::to_string(bound.minimum) + " a " + std::to_string(bound.maximum);
+        const std::string past = bound.maximum == most ? "1000000000000000000" : std::to_string(bound.maximum + 1);
+        for (const auto& [value, taken] : {std::pair{std::to_string(bound.maximum), true},
+                                           std::pair{std::to_string(bound.minimum), true}, std::pair{past, false},
+                                           std::pair{std::to_string(bound.minimum - 1), false}}) {
+            SCOPED_TRACE(std::string(bound.key) + "=" + value);
+            fs::remove(folder / "palvero.log");
+            std::string text = section;
+            if (const auto own = text.find(std::string("\n") + bound.key + "="); own != std::string::npos)
+                text.erase(own + 1, text.find('\n', own + 1) - own);
+            WriteSettings(text + bound.key + "=" + value + "\n");
+            TFerrPalvero host("palvero");
+            ASSERT_TRUE(host.Init());
+            if (taken) {
+                EXPECT_TRUE(host.GetSetting());
+                continue;
+            }
+            EXPECT_FALSE(host.Start());
+            EXPECT_EQ(Count(std::string("settings\trefused\tpalvero.ini\t") + bound.key + "=" + value + "\t'" +
+                            value + "' non \xE8 un numero intero valido: " + limits),
+                      1);
+        }
+    }
+}
+
+// The settings left out keep their defaults: logins asked, each write saved, no replay before a damage, a slot kept
+// for the administrator only when one is named.
+TEST_F(RemoteHost, AbsentSettingsKeepTheirDefaults)
+{
+    InFolder here(folder);
+    const std::string section = Section(0, 0);
+    for (const bool administrator : {false, true}) {
+        SCOPED_TRACE(administrator);
+        WriteSettings(section + (administrator ? "Administrator=anna\n" : ""));
+        TFerrPalvero host("palvero");
+        ASSERT_TRUE(host.Init());
+        ASSERT_TRUE(host.GetSetting());
+        EXPECT_TRUE(static_cast<bool>(host.RequireLogin));
+        EXPECT_TRUE(static_cast<bool>(host.SaveEachWrite));
+        EXPECT_FALSE(static_cast<bool>(host.ReplayBeforeDamage));
+        EXPECT_EQ(static_cast<int>(host.ReservedClients), administrator ? 1 : 0);
+        EXPECT_EQ(static_cast<int>(host.MaxClients), 64);
+        EXPECT_EQ(static_cast<int>(host.IdleTimeout), 600000);
+        EXPECT_EQ(static_cast<int>(host.LoginTimeout), 10000);
+        EXPECT_EQ(static_cast<int>(host.MaxNotLoggedIn), 16);
+        EXPECT_EQ(static_cast<int>(host.KeptBackups), 10);
+        EXPECT_EQ(static_cast<int>(host.MaxSheetCells), 250000);
+    }
+}
+
 // A stored password names its rounds in digits from 1 to the most allowed: any other count refuses the start at
 // its line, naming the count and not the hash, and matches no password at a login.
 TEST_F(RemoteHost, AStoredPasswordsRoundsAreReadWholeOrTheStartIsRefusedAtItsLine)
@@ -566,8 +664,8 @@ TEST_F(RemoteHost, TheHostStoresAUserPasswordAsAHashInItsSettings)
     ASSERT_TRUE(host.SetUserPassword("anna", "primavera"));
     ASSERT_TRUE(host.SetUserPassword("bruno", "estate"));
     ASSERT_TRUE(host.SetUserPassword("anna", "autunno")) << "a new password replaces the old one";
-    EXPECT_FALSE(host.SetUserPassword("a:b", "x"));
-    EXPECT_FALSE(host.SetUserPassword("", "x"));
+    for (const char* name : {"a:b", "", "a=b", "a\nb", "a\rb"})
+        EXPECT_FALSE(host.SetUserPassword(name, "x")) << name;
     std::ifstream file(folder / "palvero.ini", std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     EXPECT_EQ(text.find("primavera"), std::string::npos);
@@ -590,6 +688,12 @@ TEST_F(RemoteHost, TheHostStoresAUserPasswordAsAHashInItsSettings)
                                           clsString("autunno")));
     EXPECT_EQ(anna.Client.GetStatistic(0), other.GetFerroloArchive()->GetStatistic(0));
     ASSERT_TRUE(other.SetUserPassword("bruno", ""));
+    {
+        std::ifstream after(folder / "palvero.ini", std::ios::binary);
+        const std::string left{std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(left.find("User=bruno"), std::string::npos) << "a user without a password leaves the settings";
+        EXPECT_NE(left.find("User=anna:$pbkdf2-sha256$"), std::string::npos);
+    }
     clsRemote bruno;
     EXPECT_FALSE(bruno.Client.ImpostaClient(&bruno.Tcp, clsString("127.0.0.1:") + hostPort, clsString("bruno"),
                                             clsString("estate")))
@@ -1207,7 +1311,9 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
     InFolder here(folder);
     WriteSettings(Section(0, 0) + "KeptBackups=3\n");
     std::ofstream(Path(".host.qfa.Ab12Cd"), std::ios::binary) << "parziale";
+    // Names beside it a letter shorter or longer than a save's are none of its.
     std::ofstream(Path(".host.qfa.copia"), std::ios::binary) << "altro";
+    std::ofstream(Path(".host.qfa.copiaX2"), std::ios::binary) << "altro";
     // And an interrupted export's, beside its target in the exports' folder.
     const fs::path exports = folder / "esportazioni";
     fs::create_directories(exports);
@@ -1217,6 +1323,7 @@ TEST_F(RemoteHost, TheStartRemovesAnInterruptedSavesFileAndSavesKeepFewBackups)
     host.Start();
     EXPECT_FALSE(fs::exists(Path(".host.qfa.Ab12Cd")));
     EXPECT_TRUE(fs::exists(Path(".host.qfa.copia")));
+    EXPECT_TRUE(fs::exists(Path(".host.qfa.copiaX2")));
     EXPECT_EQ(Count("leftover\tremoved\t" + Path(".host.qfa.Ab12Cd")), 1);
     EXPECT_FALSE(fs::exists(exports / ".uscita.qfa.Xy34Zw"));
     EXPECT_TRUE(fs::exists(exports / "uscita.qfa"));

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,15 +57,28 @@ std::string NewArchive(const std::string& name)
     return archive;
 }
 
+// The text with "{file}" and "{archive}" put for the journal's and the archive's files, "{save}" and "{now}" for the
+// save the journal follows and the one the archive's file is of.
+std::string Filled(std::string text, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    for (const auto& [name, value] : values) {
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+            text.replace(at, name.size(), value);
+    }
+    return text;
+}
+
 // A journal of three records, then damaged as a crash, the disk or a cut would leave it, or its archive's file
 // copied, touched or saved anew: the records are replayed whole, or a last record a write cut short goes with a note
-// of its place, or the journal is refused and left as it is, its refusal counting the whole records before the damage
-// and after it; a record appended after a new opening follows. The records lie at 28, 43 and 58 (the third 1015
-// bytes long, across two sectors' boundaries), and end at 1073.
+// of its place, or the journal is refused and left as it is, its refusal naming the damage and counting the whole
+// records before it and after it; a record appended after a new opening follows. The records lie at 28, 43 and 58
+// (the third 1015 bytes long, across two sectors' boundaries), and end at 1073.
 TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
 {
     const fs::path folder = fs::path(::testing::TempDir()) / ("giornale_" + std::to_string(::getpid()));
     enum class Archive { Same, CopiedAndTouched, SavedSince, SavedFoldingIt };
+    const std::string refused = "journal\trefused\t{file}\t{archive}\t";
+    const std::string left = "; the journal is left as it is";
     const struct {
         const char* name;
         // The file cut this many bytes before the records' end (-1 not cut); the records' last bytes written as
@@ -76,33 +90,48 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
         Archive archive;
         // -1: refused.
         int replayed;
-        // The note, or what the refusal tells of the records.
-        const char* note;
+        // The whole note, or the refusal's words between its files and its end.
+        std::string note;
     } cases[] = {
         {"whole", -1, 0, 0, Archive::Same, 3, ""},
         {"the archive's file copied and touched", -1, 0, 0, Archive::CopiedAndTouched, 3, ""},
         {"last record written short from a sector's boundary", -1, 1073 - 1024, 0, Archive::Same, 2,
-         "journal\tdropped"},
+         "journal\tdropped\t{file}\trecord at byte 58 damaged: it was never answered"},
         {"last record written short from the first boundary", -1, 1073 - 512, 0, Archive::Same, 2,
-         "journal\tdropped"},
+         "journal\tdropped\t{file}\trecord at byte 58 damaged: it was never answered"},
         {"last record's last byte read as 0", -1, 1, 0, Archive::Same, -1,
-         "records before the damage 2, whole after it 0;"},
+         "record at byte 58 damaged; records before the damage 2, whole after it 0"},
         {"last record's last bytes read as 0, past no boundary", -1, 1073 - 1025, 0, Archive::Same, -1,
-         "records before the damage 2, whole after it 0;"},
+         "record at byte 58 damaged; records before the damage 2, whole after it 0"},
         {"the file cut in the last record's bytes", 1, 0, 0, Archive::Same, -1,
-         "records before the damage 2, whole after it 0;"},
-        {"the file cut in the last record's length", 1073 - 62, 0, 0, Archive::Same, -1, ""},
+         "the file ends inside the record at byte 58 (1003 bytes, 1002 there): it was cut; records before the damage "
+         "2, whole after it 0"},
+        {"the file cut right after the last record's head", 1003, 0, 0, Archive::Same, -1,
+         "the file ends inside the record at byte 58 (1003 bytes, 0 there): it was cut; records before the damage 2, "
+         "whole after it 0"},
+        {"the file cut a byte short of the last record's head", 1004, 0, 0, Archive::Same, -1,
+         "the file ends inside the record at byte 58: it was cut; records before the damage 2, whole after it 0"},
+        {"the file cut in the last record's length", 1073 - 62, 0, 0, Archive::Same, -1,
+         "the file ends inside the record at byte 58: it was cut; records before the damage 2, whole after it 0"},
         {"the file cut right after the last record", 0, 0, 0, Archive::Same, -1,
-         "the file ends with the record at byte 58, without the zeros"},
-        {"a byte of the last record changed", -1, 0, 1, Archive::Same, -1, ""},
+         "the file ends with the record at byte 58, without the zeros after the records: it was cut; records before "
+         "the damage 2, whole after it 0"},
+        {"a byte of the last record changed", -1, 0, 1, Archive::Same, -1,
+         "record at byte 58 damaged; records before the damage 2, whole after it 0"},
         {"a byte of the second record changed", -1, 0, 1073 - 56, Archive::Same, -1,
-         "records before the damage 1, whole after it 1;"},
+         "record at byte 43 damaged; records before the damage 1, whole after it 1"},
         {"the length of the second record changed", -1, 0, 1073 - 43, Archive::Same, -1,
-         "records before the damage 1, whole after it 1;"},
+         "record at byte 43 damaged; records before the damage 1, whole after it 1"},
+        {"a byte of the header changed", -1, 0, 1073 - 10, Archive::Same, -1,
+         "its header is damaged; records before the damage 0, whole after it 3"},
+        {"the header's checksum changed", -1, 0, 1073 - 27, Archive::Same, -1,
+         "its header is damaged; records before the damage 0, whole after it 3"},
         {"a byte after the records' end changed", -1, 0, -200, Archive::Same, -1,
-         "bytes after the end of its records at byte 1073"},
-        {"the archive saved after it", -1, 0, 0, Archive::SavedSince, -1, ""},
-        {"the archive saved with its records", -1, 0, 0, Archive::SavedFoldingIt, 0, "journal\tfolded already"},
+         "bytes after the end of its records at byte 1073; records before the damage 3, whole after it 0"},
+        {"the archive saved after it", -1, 0, 0, Archive::SavedSince, -1,
+         "its 3 records follow the save {save}, the archive's file is of the save {now}"},
+        {"the archive saved with its records", -1, 0, 0, Archive::SavedFoldingIt, 0,
+         "journal\tfolded already\t{file}\t3 records in the archive's file"},
     };
     const std::vector<std::string> written{"uno", "due", "tre" + std::string(1000, 't')};
     for (const auto& each : cases) {
@@ -150,10 +179,14 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
             fs::rename(archive + ".copia", archive);
             fs::last_write_time(archive, fs::last_write_time(archive) + std::chrono::hours(1));
         }
+        const filemark::clsNumber now = filemark::NewNumber();
         if (each.archive == Archive::SavedSince)
-            WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+            WriteArchive(archive, {now, filemark::NewNumber()});
         if (each.archive == Archive::SavedFoldingIt)
-            WriteArchive(archive, {filemark::NewNumber(), mark.save});
+            WriteArchive(archive, {now, mark.save});
+        const std::vector<std::pair<std::string, std::string>> values{
+            {"{file}", file}, {"{archive}", archive}, {"{save}", filemark::Text(mark.save)},
+            {"{now}", filemark::Text(now)}};
         const std::string before = Bytes(file);
         const std::vector<std::string> expected(written.begin(), written.begin() + std::max(each.replayed, 0));
         EXPECT_EQ(clsJournal::Read(archive, collect), each.replayed);
@@ -164,17 +197,14 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
         EXPECT_EQ(seen, expected);
         if (each.replayed < 0) {
             EXPECT_FALSE(opened);
-            EXPECT_NE(journal.Refusal().find(file + "\t" + archive), std::string::npos) << journal.Refusal();
-            EXPECT_NE(journal.Refusal().find(each.note), std::string::npos) << journal.Refusal();
+            EXPECT_EQ(journal.Refusal(), Filled(refused + each.note + left, values));
+            EXPECT_TRUE(notes.empty());
             EXPECT_EQ(Bytes(file), before) << "a refused journal is left as it is";
             continue;
         }
         ASSERT_TRUE(opened);
-        ASSERT_EQ(notes.size(), each.note[0] == 0 ? 0u : 1u);
-        if (!notes.empty()) {
-            EXPECT_EQ(notes[0].rfind(each.note, 0), 0u) << notes[0];
-            EXPECT_NE(notes[0].find(file), std::string::npos) << notes[0];
-        }
+        EXPECT_EQ(notes, each.note.empty() ? std::vector<std::string>{}
+                                           : std::vector<std::string>{Filled(each.note, values)});
         // What the opening dropped stays dropped; the records still end before the file does.
         journal.Close();
         seen.clear();
@@ -189,6 +219,118 @@ TEST(RemoteJournal, AJournalIsReplayedOrRefusedNeverEmptied)
         EXPECT_EQ(seen, after);
     }
     fs::remove_all(folder);
+}
+
+// A journal holding no record starts afresh over the archive's file as it is, whatever save its header follows: none
+// there, a header a stop cut short, zeros, one of the earlier form; one of the earlier form holding records is refused.
+TEST(RemoteJournal, AJournalWithoutRecordsStartsAfresh)
+{
+    const std::string earlier = std::string("FERGIOR1") + std::string(36, '\0');
+    const struct {
+        const char* name;
+        // The journal's bytes; "header": as an opening wrote them, of a save the archive's file is no more.
+        std::optional<std::string> bytes;
+        bool opened;
+    } cases[] = {
+        {"no journal", std::nullopt, true},
+        {"a header cut short", std::string("FERGIOR2") + std::string(19, '\1'), true},
+        {"a header of another save", std::string("header"), true},
+        {"zeros", std::string(2048, '\0'), true},
+        {"the earlier form, without records", earlier + std::string(512, '\0'), true},
+        {"the earlier form, with records", earlier + "x" + std::string(511, '\0'), false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string archive = NewArchive("giornale_e");
+        const std::string file = clsJournal::FileOf(archive);
+        if (each.bytes == std::string("header")) {
+            clsJournal journal;
+            ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+            journal.Close();
+            WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+        } else if (each.bytes) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << *each.bytes;
+        }
+        const std::string before = fs::exists(file) ? Bytes(file) : std::string();
+        std::vector<std::string> seen;
+        const auto collect = [&](std::string_view record) { seen.emplace_back(record); };
+        std::vector<std::string> notes;
+        EXPECT_EQ(clsJournal::Read(archive, collect), each.opened ? 0 : -1);
+        clsJournal journal;
+        ASSERT_EQ(journal.Open(archive, collect, [&](const std::string& text) { notes.push_back(text); }),
+                  each.opened);
+        EXPECT_TRUE(seen.empty());
+        EXPECT_TRUE(notes.empty());
+        if (!each.opened) {
+            EXPECT_EQ(journal.Refusal(), "journal\trefused\t" + file + "\t" + archive +
+                                             "\twritten in an earlier form, its records cannot be replayed; records "
+                                             "before the damage 0, whole after it 0; the journal is left as it is");
+            EXPECT_EQ(Bytes(file), before);
+            fs::remove_all(fs::path(archive).parent_path());
+            continue;
+        }
+        EXPECT_TRUE(journal.Follows());
+        EXPECT_EQ(journal.End(), 28u);
+        ASSERT_TRUE(journal.Durable(journal.Append("uno")));
+        journal.Close();
+        EXPECT_EQ(clsJournal::Read(archive, collect), 1);
+        EXPECT_EQ(seen, std::vector<std::string>{"uno"});
+        fs::remove_all(fs::path(archive).parent_path());
+    }
+}
+
+// A journal put aside takes the name of its time beside it, the first free one numbered from 2; no journal, or a
+// whole one, tells no damage; the archive's file gone, the journal follows it no more.
+TEST(RemoteJournal, AJournalPutAsideTakesAFreeNameAndAWholeOneIsNoDamage)
+{
+    const std::string archive = NewArchive("giornale_p");
+    const std::string file = clsJournal::FileOf(archive);
+    EXPECT_FALSE(clsJournal::Damaged(archive).has_value()) << "no journal";
+    {
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+        ASSERT_TRUE(journal.Durable(journal.Append("uno")));
+        EXPECT_TRUE(journal.Follows());
+        fs::rename(archive, archive + ".via");
+        EXPECT_FALSE(journal.Follows());
+        fs::rename(archive + ".via", archive);
+        EXPECT_TRUE(journal.Follows());
+    }
+    EXPECT_FALSE(clsJournal::Damaged(archive).has_value()) << "a whole journal";
+    const std::string whole = Bytes(file);
+    // The names of this second and the next taken already.
+    const auto named = [&](std::time_t when) {
+        std::tm local{};
+        ::localtime_r(&when, &local);
+        char date[32];
+        std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
+        return file + "." + date;
+    };
+    const std::time_t now = std::time(nullptr);
+    for (const std::time_t when : {now, now + 1})
+        std::ofstream(named(when), std::ios::binary) << "altro";
+    const std::string aside = clsJournal::PutAside(archive);
+    EXPECT_TRUE(aside == named(now) + "-2" || aside == named(now + 1) + "-2") << aside;
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Bytes(aside), whole);
+    EXPECT_EQ(Bytes(named(now)), "altro");
+    EXPECT_EQ(Bytes(named(now + 1)), "altro");
+    // A damaged journal begun over an archive's file without a save mark has nothing a save would hold.
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << "archivio";
+    {
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+        ASSERT_TRUE(journal.Durable(journal.Append("due")));
+    }
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(28 + 13);
+        bytes.put('!');
+    }
+    WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
+    EXPECT_EQ(clsJournal::Read(archive, [](std::string_view) {}), -1);
+    EXPECT_FALSE(clsJournal::Damaged(archive).has_value());
+    fs::remove_all(fs::path(archive).parent_path());
 }
 
 // A save noted twice in the journal, as it held more records, holds those its last note names: the archive's file of
@@ -510,14 +652,16 @@ TEST(RemoteJournal, ASavesNoteKeepsTheRecordsAfterIt)
 // records the file lacks are counted. A damage that may be the file's own note leaves unknown what the file holds;
 // a record longer than a note, its head damaged, is none.
 // Records "uno" and "due", where save A's records end, "tre", "quattro", the note of A, "cinque" (longer than a
-// note), where save B's records end, "sei", the note of B, "sette".
+// note), where save B's records end, "sei", the note of B, "sette" (as long as a note).
 TEST(RemoteJournal, ADamagedJournalReplaysWhatTheFileLacksBeforeTheDamage)
 {
     enum class File { Followed, SaveA, SaveB, SaveWithoutNote, Another };
     enum class Harm { Byte, NoteMark, Length };
     // The records and notes in the journal's order.
     const char* const cinque = "cinque, lungo piu' di una nota";
-    const std::vector<std::string> items{"uno", "due", "tre", "quattro", "A", cinque, "sei", "B", "sette"};
+    // "sette" as long as a note.
+    const char* const sette = "sette, lunga quanto nota";
+    const std::vector<std::string> items{"uno", "due", "tre", "quattro", "A", cinque, "sei", "B", sette};
     const struct {
         const char* name;
         File file;
@@ -532,8 +676,10 @@ TEST(RemoteJournal, ADamagedJournalReplaysWhatTheFileLacksBeforeTheDamage)
          std::vector<std::string>{"tre"}, 2, 3},
         {"save A, the damage after its note", File::SaveA, cinque, Harm::Byte,
          std::vector<std::string>{"tre", "quattro"}, 2, 2},
-        {"save B, the damage in the last record", File::SaveB, "sette", Harm::Byte, std::vector<std::string>{"sei"},
+        {"save B, the damage in the last record", File::SaveB, sette, Harm::Byte, std::vector<std::string>{"sei"},
          5, 0},
+        {"a save holding every record, the head of a last record as long as a note damaged", File::SaveWithoutNote,
+         sette, Harm::Length, std::nullopt, 0, 0},
         {"save B, the damage before its end", File::SaveB, "quattro", Harm::Byte, std::vector<std::string>{}, 3, 2},
         {"the file the journal follows", File::Followed, "quattro", Harm::Byte,
          std::vector<std::string>{"uno", "due", "tre"}, 0, 3},
@@ -652,8 +798,9 @@ TEST(RemoteJournal, AJournalOpenedAgainAfterAFailureStartsClean)
     seen.clear();
     EXPECT_FALSE(journal.Open(archive, collect));
     EXPECT_TRUE(seen.empty());
-    EXPECT_NE(journal.Refusal().find("journal\trefused\t" + file + "\t" + archive), std::string::npos)
-        << journal.Refusal();
+    EXPECT_EQ(journal.Refusal(), "journal\trefused\t" + file + "\t" + archive +
+                                     "\tit holds records a failed write refused, which could not be taken out of it; "
+                                     "the journal is left as it is");
     fs::rename(file, file + ".da-parte");
     ASSERT_TRUE(journal.Open(archive, collect));
     EXPECT_FALSE(journal.Failed());
