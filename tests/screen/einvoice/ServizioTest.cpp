@@ -112,10 +112,10 @@ protected:
     }
 
     // The next login dialog: confirmed with the user and password, or cancelled; what it showed is kept.
-    void RispondiLogin(bool conferma = true)
+    void RispondiLogin(bool conferma = true, const std::string& password = kPassword)
     {
         support::Answer(
-            [this, conferma](vcl::TModalCall& call) {
+            [this, conferma, password](vcl::TModalCall& call) {
                 auto* login = dynamic_cast<condavero::TfrmChiediOperatore*>(call.Window);
                 if (login == nullptr) {
                     ADD_FAILURE() << "non e' la richiesta del login: " << call.Kind.toStdString();
@@ -126,7 +126,7 @@ protected:
                 if (!conferma)
                     return static_cast<int>(vcl::mrCancel);
                 login->txtOperatore->SetText(QStringLiteral("amministratore"));
-                login->txtPassword->SetText(QString::fromLatin1(kPassword));
+                login->txtPassword->SetText(QString::fromLatin1(password.c_str()));
                 login->Conferma();
                 return static_cast<int>(vcl::mrOk);
             },
@@ -301,6 +301,19 @@ TEST_P(Servizio, TheLotSizeIsKeptBetweenOneAndAHundredAndTheNumberOfLotsIsHonour
     EXPECT_EQ(richieste.back().method, "PATCH");
     EXPECT_TRUE(Messaggi.empty());
     EXPECT_EQ(Int("select count(*) from FattureElettroniche where Acquisita is not null"), 3);
+
+    // Eleven lots asked: ten, the most, each full.
+    Form->txtNumeroLotti->SetText(QStringLiteral("11"));
+    std::vector<HttpAnswer> risposte = {{200, kLogin}};
+    for (int id = 41; id <= 51; ++id) {
+        risposte.push_back({200, Lotto({id})});
+        risposte.push_back({200, "[]"});
+    }
+    const std::size_t undici = Fake.Requests().size();
+    Risposte(risposte);
+    Scarica();
+    EXPECT_EQ(Richieste(undici).size(), 21u);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Progressivo between 41 and 51"), 10);
 }
 
 TEST_P(Servizio, ALotOfUnknownBuyersStoresAndMarksNothingAndSaysHowManyWereNotAcquired)
@@ -403,13 +416,24 @@ TEST_P(Servizio, TheLoginAsksEachTimeAndKeepsTheCredentialsOnlyWhenAccepted)
     EXPECT_TRUE(Gestione.ReadSetting(clsString(kImpostazioneUtenteFatture), clsString()).IsEmpty());
     EXPECT_TRUE(Gestione.ReadSetting(clsString(kImpostazionePasswordFatture), clsString()).IsEmpty());
 
-    // Accepted: the dialog opens the next time with what was stored.
+    // Accepted: the dialog opens the next time with what was stored. The host's slashes at its end are one.
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString(Fake.Url("//").c_str())));
     Risposte({{200, kLogin}});
     RispondiLogin();
     EXPECT_TRUE(Form->AccediRazodUdovida());
+    EXPECT_EQ(Fake.Requests().back().path, "/03010401/login");
     RispondiLogin(false);
     EXPECT_TRUE(Form->AccediRazodUdovida()) << "a cancelled login keeps the token held";
     EXPECT_EQ(Proposti, (std::vector<std::string>{"amministratore", kPassword, "Utente"}));
+
+    // A refused login after an accepted one leaves no token in use; a password's quote and backslash are sent as
+    // JSON writes them.
+    Risposte({{401, "scaduta"}});
+    RispondiLogin(true, "p\"w\\1");
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(Form->AccediRazodUdovida());
+    ASSERT_FALSE(Fake.Requests().empty());
+    EXPECT_EQ(Fake.Requests().back().body, R"({"username": "amministratore", "password": "p\"w\\1"})");
 
     // Without a host nothing is asked nor sent.
     EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString()));
