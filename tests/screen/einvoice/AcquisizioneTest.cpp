@@ -237,6 +237,7 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
                   "<AliquotaRitenuta>5.00</AliquotaRitenuta><CausalePagamento>B</CausalePagamento></DatiRitenuta>"
                   "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>200.00</ImportoRitenuta>"
                   "<AliquotaRitenuta>20.00</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>")},
+        {"valori a capo", "a.xml", Variante("<ImponibileImporto>5.00<", "<ImponibileImporto>\n          5.00\n        <")},
         {"commenti", "a.xml",
          Variante("<FatturaElettronicaBody>", "<!-- <!DOCTYPE nota> --><FatturaElettronicaBody>")},
     };
@@ -245,7 +246,7 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
         if (!busta.empty())
             casi.push_back({forma, "a.xml.p7m", busta});
     }
-    EXPECT_EQ(casi.size(), 11u) << "openssl manca: le buste non sono provate";
+    EXPECT_EQ(casi.size(), 12u) << "openssl manca: le buste non sono provate";
     for (const Caso& caso : casi) {
         Svuota();
         const std::vector<std::string> messaggi = Importa(Cartella({{caso.File, caso.Testo}}));

@@ -780,6 +780,7 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
         // Element names in any letter case; blanks around a value are not its decimals.
         {"<Numero>123</Numero>", "<NUMERO>123</NUMERO>", ""},
         {"<ImponibileImporto>5.00<", "<ImponibileImporto> 5.00 <", ""},
+        {"<ImponibileImporto>5.00<", "<ImponibileImporto>&#10; 5.00&#9;<", ""},
         // Rates of two decimals, quantities of eight and of twelve integer digits.
         {"<AliquotaIVA>22.00<", "<AliquotaIVA>22.001<",
          "elemento DettaglioLinee/AliquotaIVA: '22.001' ha pi\xF9 dei 2 decimali ammessi"},
