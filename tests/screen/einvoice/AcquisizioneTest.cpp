@@ -230,7 +230,7 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
         {"namespace rotto", "a.xml", Variante("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2", "urn:sbagliato")},
         {"CF con spazi", "a.xml", Variante("<CodiceFiscale>09876543210</CodiceFiscale>", "<CodiceFiscale>  09876543210 </CodiceFiscale>")},
         {"a capo e virgolette", "a.xml",
-         Variante("DESCRIZIONE DELLA FORNITURA", "RIGA UNO\nRIGA 'DUE' &quot;TRE&quot;")},
+         Variante("DESCRIZIONE DELLA FORNITURA", "RIGA UNO\r\nRIGA\t'DUE' &quot;TRE&quot;")},
         {"ritenute", "a.xml",
          Variante("<Numero>123</Numero>",
                   "<Numero>123</Numero><DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta><ImportoRitenuta>50.00</ImportoRitenuta>"
@@ -267,7 +267,7 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
     EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "FORNITURA PER L'UFFICIO \xC3\xA8 OK");
     Svuota();
     Importa(Cartella({{"a.xml", casi[5].Testo}}));
-    EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA 'DUE' \"TRE\"");
+    EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA\t'DUE' \"TRE\"");
 }
 
 // The income-tax withholdings, of persons (RT01) and of companies (RT02), add up under the reason of the first of
