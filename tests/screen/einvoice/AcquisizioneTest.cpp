@@ -439,6 +439,8 @@ TEST_P(Acquisizione, TheStatedTotalIsStoredAndTheSummariesThatDifferAreNamedInAW
          3433, ""},
         {"totale diverso", variante({{"34.32</ImportoTotaleDocumento>", "34.40</ImportoTotaleDocumento>"}}), 3440,
          avviso("34,40", "34,32", "34,40")},
+        {"totale diverso oltre mille", variante({{"34.32</ImportoTotaleDocumento>", "1034.40</ImportoTotaleDocumento>"}}),
+         103440, avviso("1.034,40", "34,32", "1.034,40")},
         // The taxable amount leaves out its own rounding: the document's total is what the supplier asks for.
         {"imponibile senza il suo arrotondamento", variante({imponibileSenzaArrotondamento}), 3432,
          avviso("34,32", "34,67", "34,32")},

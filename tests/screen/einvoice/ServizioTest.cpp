@@ -264,6 +264,12 @@ TEST_P(Servizio, TheLotSizeIsKeptBetweenOneAndAHundredAndTheNumberOfLotsIsHonour
         ASSERT_EQ(richieste.size(), 2u) << caso.FatturePerLotto;
         EXPECT_EQ(Parametro(richieste[1], "limit"), caso.Limite) << caso.FatturePerLotto;
     }
+    // No lots asked: one, the least.
+    Form->txtNumeroLotti->SetText(QStringLiteral("0"));
+    const std::size_t nessuno = Fake.Requests().size();
+    Risposte({{200, kLogin}, {200, "[]"}});
+    Scarica(1);
+    EXPECT_EQ(Richieste(nessuno).size(), 2u);
 
     // A box that holds no number is refused, as every number box refuses one, naming the box: nothing is asked.
     const struct {
@@ -530,7 +536,10 @@ TEST_P(Servizio, ADocumentWhoseIdIsNoNumberIsToldAndNotAcquired)
     const std::string primo = lotto.substr(lotto.find('{', 1), lotto.find("],\"meta\"") - lotto.find('{', 1));
     std::string rotto = primo;
     rotto.replace(rotto.find("41"), 2, "\"4x\"");
-    lotto.insert(lotto.find("],\"meta\""), "," + rotto);
+    // A number from 1: the id 0 is none.
+    std::string zero = primo;
+    zero.replace(zero.find("41"), 2, "0");
+    lotto.insert(lotto.find("],\"meta\""), "," + rotto + "," + zero);
     Form->txtNumeroLotti->SetText(QStringLiteral("1"));
     Risposte({{200, kLogin}, {200, lotto}, {200, "[]"}});
     Scarica(1);
@@ -540,6 +549,7 @@ TEST_P(Servizio, ADocumentWhoseIdIsNoNumberIsToldAndNotAcquired)
     EXPECT_EQ(Int("select Progressivo from FattureElettroniche"), 41);
     EXPECT_EQ(Int("select count(*) from Testi where Tipo='2' and Testo like '%Documento 2: l''id ''4x'' non %'"), 1)
         << Text("select Testo from Testi where Tipo='2'");
+    EXPECT_EQ(Int("select count(*) from Testi where Tipo='2' and Testo like '%Documento 3: l''id ''0'' non %'"), 1);
 }
 
 TEST_P(Servizio, StopEndsTheDownloadBeforeItsNextLot)

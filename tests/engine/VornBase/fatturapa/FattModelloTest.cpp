@@ -802,6 +802,8 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
         // An article code and the other management data of a line.
         {"<Descrizione>", "<CodiceArticolo><CodiceTipo>EAN</CodiceTipo></CodiceArticolo><Descrizione>",
          "elemento CodiceArticolo/CodiceValore" + assente},
+        {"<Descrizione>", "<CodiceArticolo><CodiceValore>8001</CodiceValore></CodiceArticolo><Descrizione>",
+         "elemento CodiceArticolo/CodiceTipo" + assente},
         {"</AliquotaIVA>\n      </DettaglioLinee>", "</AliquotaIVA>" + altri("<TipoDato>A</TipoDato>", "1.12345678") +
                                                   "</DettaglioLinee>", ""},
         {"</AliquotaIVA>\n      </DettaglioLinee>", "</AliquotaIVA>" + altri("<TipoDato>A</TipoDato>", "1.123456789") +
@@ -825,6 +827,9 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
          "elemento DatiRitenuta/ImportoRitenuta: '1.001' ha pi\xF9 dei 2 decimali ammessi"},
         // A pension fund's rates from 0 to 100, its contribution and VAT rate required, its amounts of two decimals.
         {"</Numero>", "</Numero>" + cassa("100.00", "1.00", "10.00", "22.00"), ""},
+        {"</Numero>", "</Numero><DatiCassaPrevidenziale><AlCassa>4.00</AlCassa><ImportoContributoCassa>1.00"
+                      "</ImportoContributoCassa><AliquotaIVA>22.00</AliquotaIVA></DatiCassaPrevidenziale>",
+         "elemento DatiCassaPrevidenziale/TipoCassa" + assente},
         {"</Numero>", "</Numero>" + cassa("100.01", "1.00", "10.00", "22.00"),
          "elemento DatiCassaPrevidenziale/AlCassa: '100.01' non \xE8 un'aliquota tra 0 e 100"},
         {"</Numero>", "</Numero>" + cassa("4.001", "1.00", "10.00", "22.00"),
