@@ -812,7 +812,10 @@ TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
                                                              {".nascosta.xml", Variante("<Numero>123<", "<Numero>H1<")}};
     if (!busta.empty())
         file.push_back({"b.P7M", busta});
-    const std::vector<std::string> ordine = FileLetti(Importa(Cartella(file)));
+    // A folder named as an invoice is no file of the run.
+    const std::filesystem::path cartella = Cartella(file);
+    std::filesystem::create_directory(cartella / "sotto.xml");
+    const std::vector<std::string> ordine = FileLetti(Importa(cartella));
     std::vector<std::string> atteso = {"a.xml", "c.json", "d.json"};
     if (!busta.empty())
         atteso.push_back("b.P7M");
@@ -979,6 +982,12 @@ TEST_P(Acquisizione, BuyersSuppliersAndFailedLinesFollowTheirKeys)
     EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 1);
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore in(select idFornitore from Fornitori "
                   "where PIVA='IT01234567890')"), 1);
+
+    // A condominium's code with blanks around it still finds its invoices.
+    Svuota();
+    Exec("update Condomini set CF=' 09876543210 ' where idCondominio=" + std::to_string(idCondominio));
+    Importa(Cartella({{"spazi.xml", Campione("IT01234567890_FPR01.xml")}}));
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where idCondominio=" + std::to_string(idCondominio)), 1);
 }
 
 TEST_P(Acquisizione, VatCodesAreNormalised)

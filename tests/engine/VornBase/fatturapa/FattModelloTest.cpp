@@ -77,6 +77,12 @@ TEST(FattModello, AddressesSummariesAndTotalsFollowTheWriteRules)
     clsFattScontoMaggiorazione sconto;
     sconto.Tipo = "SC";
     clsFattScontoMaggiorazione vuoto;
+    clsFattDatiCassaPrevidenziale cassa;
+    cassa.TipoCassa = "TC22";
+    cassa.AlCassa = 4;
+    cassa.ImportoContributoCassa = 1;
+    cassa.AliquotaIVA = 22;
+    cassa.Natura = "N4";
     clsFattAltriDatiGestionali altri;
     altri.RiferimentoNumero = 1.25;
     altri.RiferimentoData = clsDateTime::InitFromParts(2020, 1, 31);
@@ -98,6 +104,9 @@ TEST(FattModello, AddressesSummariesAndTotalsFollowTheWriteRules)
         {"rea", Scritto(rea, "IscrizioneREA"), "<IscrizioneREA><CapitaleSociale>10000.00</CapitaleSociale></IscrizioneREA>"},
         {"sconto", Scritto(sconto, "S"), "<S><Tipo>SC</Tipo></S>"},
         {"sconto vuoto", Scritto(vuoto, "S"), ""},
+        {"cassa con aliquota", Scritto(cassa, "C"),
+         "<C><TipoCassa>TC22</TipoCassa><AlCassa>4.00</AlCassa><ImportoContributoCassa>1.00</ImportoContributoCassa>"
+         "<AliquotaIVA>22.00</AliquotaIVA></C>"},
         {"altri dati", Scritto(altri, "A"),
          "<A><RiferimentoNumero>1.25</RiferimentoNumero><RiferimentoData>2020-01-31</RiferimentoData></A>"},
     };
