@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vornbase {
 
@@ -79,9 +80,20 @@ namespace {
     throw ErroreLettura("elemento " + node->GetName().ToStdString() + "/" + name, motivo);
 }
 
-// The element's text without the blanks around it; empty when an optional element is absent. A required element
-// absent or blank refuses the document.
-std::string TestoDi(clsXML* node, const char* name, fatt::Valore valore)
+// The text without the blanks around it, line breaks included: the schema collapses them around a number or a
+// date.
+std::string_view SenzaBianchi(std::string_view testo)
+{
+    const std::size_t inizio = testo.find_first_not_of(" \t\r\n");
+    if (inizio == std::string_view::npos)
+        return std::string_view();
+    return SenzaSpaziAttorno(testo.substr(inizio, testo.find_last_not_of(" \t\r\n") + 1 - inizio));
+}
+
+// The element's text without the blanks around it, and without the line breaks around a number or a date; empty
+// when an optional element is absent. A required element absent or blank refuses the document.
+enum class Forma { Testo, Numero };
+std::string TestoDi(clsXML* node, const char* name, fatt::Valore valore, Forma forma = Forma::Testo)
 {
     const clsXML* child = Figlio(node, name);
     if (child == nullptr) {
@@ -89,7 +101,8 @@ std::string TestoDi(clsXML* node, const char* name, fatt::Valore valore)
             Rifiuta(node, name, "l'elemento manca ma il formato lo richiede");
         return std::string();
     }
-    std::string text(SenzaSpaziAttorno(child->GetValue().ToStdString()));
+    const std::string scritto = child->GetValue().ToStdString();
+    std::string text(forma == Forma::Numero ? SenzaBianchi(scritto) : SenzaSpaziAttorno(scritto));
     if (text.empty() && valore == fatt::Valore::Richiesto)
         Rifiuta(node, name, "il valore manca ma il formato lo richiede");
     return text;
@@ -109,7 +122,7 @@ int Decimali(const std::string& text)
 
 bool ConValore(clsXML* node, const char* name)
 {
-    return !TestoDi(node, name, fatt::Valore::Facoltativo).empty();
+    return !TestoDi(node, name, fatt::Valore::Facoltativo, Forma::Numero).empty();
 }
 
 clsString Testo(clsXML* node, const char* name, fatt::Valore valore)
@@ -153,7 +166,7 @@ int CifreIntere(const std::string& text)
 std::optional<double> Numero(clsXML* node, const char* name, int decimali, int cifre, fatt::Valore valore,
                              std::string& text)
 {
-    text = TestoDi(node, name, valore);
+    text = TestoDi(node, name, valore, Forma::Numero);
     if (text.empty())
         return std::nullopt;
     const std::optional<double> value = LeggiNumero(text, FormaNumero::Xml);
@@ -194,7 +207,7 @@ double Quantita(clsXML* node, const char* name)
 
 clsDateTime Data(clsXML* node, const char* name, fatt::Valore valore)
 {
-    const std::string text = TestoDi(node, name, valore);
+    const std::string text = TestoDi(node, name, valore, Forma::Numero);
     if (text.empty())
         return clsDateTime();
     const std::optional<DataLetta> date = LeggiData(text, FormaData::Xml);
@@ -208,14 +221,14 @@ clsDateTime DataDocumento(clsXML* node, const char* name)
     const clsDateTime date = Data(node, name, Valore::Richiesto);
     if (!date.IsEmpty() && date.GetYear() < 1970)
         Rifiuta(node, name,
-                "'" + std::string(SenzaSpaziAttorno(Testo(node, name).ToStdString())) +
+                "'" + std::string(SenzaBianchi(Testo(node, name).ToStdString())) +
                     "' \xE8 anteriore al 1970-01-01, la prima data ammessa");
     return date;
 }
 
 int Intero(clsXML* node, const char* name, int minimo, int massimo, fatt::Valore valore)
 {
-    const std::string text = TestoDi(node, name, valore);
+    const std::string text = TestoDi(node, name, valore, Forma::Numero);
     if (text.empty())
         return 0;
     const std::optional<std::int64_t> value = LeggiIntero(text, minimo, massimo);

@@ -230,20 +230,23 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
         {"namespace rotto", "a.xml", Variante("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2", "urn:sbagliato")},
         {"CF con spazi", "a.xml", Variante("<CodiceFiscale>09876543210</CodiceFiscale>", "<CodiceFiscale>  09876543210 </CodiceFiscale>")},
         {"a capo e virgolette", "a.xml",
-         Variante("DESCRIZIONE DELLA FORNITURA", "RIGA UNO\nRIGA 'DUE' &quot;TRE&quot;")},
+         Variante("DESCRIZIONE DELLA FORNITURA", "RIGA UNO\r\nRIGA\t'DUE' &quot;TRE&quot;")},
         {"ritenute", "a.xml",
          Variante("<Numero>123</Numero>",
                   "<Numero>123</Numero><DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta><ImportoRitenuta>50.00</ImportoRitenuta>"
                   "<AliquotaRitenuta>5.00</AliquotaRitenuta><CausalePagamento>B</CausalePagamento></DatiRitenuta>"
                   "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>200.00</ImportoRitenuta>"
                   "<AliquotaRitenuta>20.00</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>")},
+        {"valori a capo", "a.xml", Variante("<ImponibileImporto>5.00<", "<ImponibileImporto>\n          5.00\n        <")},
+        {"commenti", "a.xml",
+         Variante("<FatturaElettronicaBody>", "<!-- <!DOCTYPE nota> --><FatturaElettronicaBody>")},
     };
     for (const char* forma : {"der", "base64", "stream"}) {
         const std::string busta = Busta(std::string(forma) == "der" ? senzaDichiarazione : Campione("IT01234567890_FPR01.xml"), forma);
         if (!busta.empty())
             casi.push_back({forma, "a.xml.p7m", busta});
     }
-    EXPECT_EQ(casi.size(), 10u) << "openssl manca: le buste non sono provate";
+    EXPECT_EQ(casi.size(), 12u) << "openssl manca: le buste non sono provate";
     for (const Caso& caso : casi) {
         Svuota();
         const std::vector<std::string> messaggi = Importa(Cartella({{caso.File, caso.Testo}}));
@@ -264,7 +267,7 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
     EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "FORNITURA PER L'UFFICIO \xC3\xA8 OK");
     Svuota();
     Importa(Cartella({{"a.xml", casi[5].Testo}}));
-    EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA 'DUE' \"TRE\"");
+    EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA\t'DUE' \"TRE\"");
 }
 
 // The income-tax withholdings, of persons (RT01) and of companies (RT02), add up under the reason of the first of
@@ -272,9 +275,10 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
 // without a rate.
 TEST_P(Acquisizione, TheIncomeTaxWithholdingsAddUpUnderTheReasonOfTheFirst)
 {
-    const auto gruppo = [](const char* tipo, const char* importo, const char* causale) {
+    const auto gruppo = [](const char* tipo, const char* importo, const char* causale,
+                           const char* aliquota = "20.00") {
         return std::string("<DatiRitenuta><TipoRitenuta>") + tipo + "</TipoRitenuta><ImportoRitenuta>" + importo +
-               "</ImportoRitenuta><AliquotaRitenuta>20.00</AliquotaRitenuta><CausalePagamento>" + causale +
+               "</ImportoRitenuta><AliquotaRitenuta>" + aliquota + "</AliquotaRitenuta><CausalePagamento>" + causale +
                "</CausalePagamento></DatiRitenuta>";
     };
     const struct {
@@ -289,6 +293,9 @@ TEST_P(Acquisizione, TheIncomeTaxWithholdingsAddUpUnderTheReasonOfTheFirst)
                                                     gruppo("RT01", "70.00", "A"),
          10000, "A", 500},
         {"senza ritenuta", "", 0, "", 0},
+        // The rate of the first income-tax group decides the taxable amount; its amount is never taken for it.
+        {"di persone senza aliquota", gruppo("RT01", "10.00", "A", "0.00") + gruppo("RT02", "5.00", "B"), 1500, "A", 0},
+        {"di persone senza importo", gruppo("RT01", "0.00", "A", "20.00"), 0, "A", 500},
         {"previdenziale senza aliquota",
          "<DatiRitenuta><TipoRitenuta>RT03</TipoRitenuta><ImportoRitenuta>10.00</ImportoRitenuta><AliquotaRitenuta>"
          "0.00</AliquotaRitenuta><CausalePagamento>B</CausalePagamento></DatiRitenuta>",
@@ -319,9 +326,11 @@ TEST_P(Acquisizione, AnInvoiceAndItsLineAreStoredWholeInEveryColumn)
         testo.replace(testo.find(da), da.size(), a);
     };
     cambia("<NumeroLinea>1<", "<NumeroLinea>3<");
+    // The seller's province past its column's two letters.
+    cambia("<Provincia>SS<", "<Provincia>SSX<");
     cambia("<Descrizione>", "<CodiceArticolo><CodiceTipo>EAN</CodiceTipo><CodiceValore>8001</CodiceValore>"
                             "</CodiceArticolo><Descrizione>");
-    cambia("<Quantita>5.00</Quantita>", "<Quantita>5.00</Quantita><UnitaMisura>PZ</UnitaMisura>");
+    cambia("<Quantita>5.00</Quantita>", "<Quantita>5.00</Quantita><UnitaMisura> PZ\t</UnitaMisura>");
     cambia("<PrezzoTotale>5.00<", "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10.00</Percentuale>"
                                   "</ScontoMaggiorazione><PrezzoTotale>4.50<");
     const std::vector<std::string> messaggi = Importa(Cartella({{"a.xml", testo}}));
@@ -344,6 +353,7 @@ TEST_P(Acquisizione, AnInvoiceAndItsLineAreStoredWholeInEveryColumn)
     EXPECT_EQ(riga("RigheFattureElettroniche", {"Descrizione", "CodiceArticolo", "UM"},
                    {"Ordine", "Qta", "Prezzo", "Sconto", "Aliquota", "Totale"}),
               "DESCRIZIONE DELLA FORNITURA|EAN 8001|PZ|300|500|100|100000|2200|450|");
+    EXPECT_EQ(Text("select Provincia from Fornitori where PIVA='IT01234567890'"), "SS");
 }
 
 // Ten summaries of the largest taxable amount an element takes and one of a few cents: the invoice's amount at the
@@ -429,6 +439,8 @@ TEST_P(Acquisizione, TheStatedTotalIsStoredAndTheSummariesThatDifferAreNamedInAW
          3433, ""},
         {"totale diverso", variante({{"34.32</ImportoTotaleDocumento>", "34.40</ImportoTotaleDocumento>"}}), 3440,
          avviso("34,40", "34,32", "34,40")},
+        {"totale diverso oltre mille", variante({{"34.32</ImportoTotaleDocumento>", "1034.40</ImportoTotaleDocumento>"}}),
+         103440, avviso("1.034,40", "34,32", "1.034,40")},
         // The taxable amount leaves out its own rounding: the document's total is what the supplier asks for.
         {"imponibile senza il suo arrotondamento", variante({imponibileSenzaArrotondamento}), 3432,
          avviso("34,32", "34,67", "34,32")},
@@ -501,9 +513,10 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         {"8_righe_tagliate.xml", tagliato(Campione("IT01234567890_FPR02.xml"), "T1", "FORNITURE VARIE")},
         {"9_corpo_tagliato.xml", tagliato(Campione("IT01234567890_FPR03.xml"), "T2", "</FatturaElettronicaBody>")},
         {"9_json_tagliato.json", std::string(kJson).substr(0, std::string(kJson).find(",\"DatiRiepilogo\""))},
+        {"9_chiusa_prima.xml", Variante("<p:FatturaElettronica ", "</Intruso><p:FatturaElettronica ") + "<Intruso>"},
     }));
     for (const char* nome : {"1_ricevuta.xml", "3_troncata.xml.p7m", "5_espansione.xml", "5_lontana.xml",
-                             "8_righe_tagliate.xml", "9_corpo_tagliato.xml"})
+                             "8_righe_tagliate.xml", "9_corpo_tagliato.xml", "9_chiusa_prima.xml"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Lotto fatture non leggibile.") << nome;
     EXPECT_EQ(DopoIlFile(messaggi, "2_semplificata.xml"),
               "Fattura semplificata (FatturaElettronicaSemplificata): formato non gestito, documento non acquisito.");
@@ -749,6 +762,8 @@ TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMade
          "IT01234567890", ""},
         {"buoni.xml", Variante("</IdFiscaleIVA>\n        <Anagrafica>", "</IdFiscaleIVA><CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale><Anagrafica>"),
          "", "IT01234567890", "RSSMRA80A01H501U"},
+        {"minuscolo.xml", Variante("</IdFiscaleIVA>\n        <Anagrafica>", "</IdFiscaleIVA><CodiceFiscale>rssmra80a01h501u</CodiceFiscale><Anagrafica>"),
+         "", "IT01234567890", "rssmra80a01h501u"},
         {"ditta.xml", Variante("</IdFiscaleIVA>\n        <Anagrafica>", "</IdFiscaleIVA><CodiceFiscale>01234567890</CodiceFiscale><Anagrafica>"),
          "", "IT01234567890", "01234567890"},
         {"estera.xml", Variante("<IdPaese>IT</IdPaese>", "<IdPaese>CH</IdPaese>"), "", "CH01234567890", ""},
@@ -788,17 +803,27 @@ TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMade
 TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
 {
     const std::string busta = Busta(Variante("<Numero>123</Numero>", "<Numero>B1</Numero>"), "der");
+    // A hidden file is left alone; a quote inside a JSON string does not end it.
+    std::string virgolette = kJson;
+    virgolette.replace(virgolette.find("\"Numero\":\"C1\""), 13, "\"Numero\":\"C2\"");
+    virgolette.replace(virgolette.find("\"json\""), 6, "\"pollice 3\\\" }\"");
     std::vector<std::pair<std::string, std::string>> file = {{"a.xml", Variante("<Numero>123</Numero>", "<Numero>A1</Numero>")},
-                                                             {"c.json", kJson}};
+                                                             {"c.json", kJson}, {"d.json", virgolette},
+                                                             {".nascosta.xml", Variante("<Numero>123<", "<Numero>H1<")}};
     if (!busta.empty())
         file.push_back({"b.P7M", busta});
-    const std::vector<std::string> ordine = FileLetti(Importa(Cartella(file)));
-    std::vector<std::string> atteso = {"a.xml", "c.json"};
+    // A folder named as an invoice is no file of the run.
+    const std::filesystem::path cartella = Cartella(file);
+    std::filesystem::create_directory(cartella / "sotto.xml");
+    const std::vector<std::string> ordine = FileLetti(Importa(cartella));
+    std::vector<std::string> atteso = {"a.xml", "c.json", "d.json"};
     if (!busta.empty())
         atteso.push_back("b.P7M");
     EXPECT_EQ(ordine, atteso);
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), static_cast<long long>(atteso.size()));
     EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Numero='C1'"), 1220);
+    EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche r join FattureElettroniche f on "
+                   "f.idFatturaElettronica=r.idFatturaElettronica where f.Numero='C2'"), "pollice 3\" }");
     Form->pag->SetActivePage(Form->tbsAcquisizione);
     support::Grab(Form, QStringLiteral("frmFattureElettroniche-acquisizione"));
 
@@ -863,14 +888,13 @@ TEST_P(Acquisizione, EveryRefusedFileIsListedWithItsReasonInTheForm)
     for (const QString& riga : Form->memLog->Lines())
         if (!riga.isEmpty())
             elencate.push_back(riga.toStdString());
-    for (const std::string attesa :
-         {"altro.xml: Fattura indirizzata ad un Condominio non gestito in Condavero: CF: 99999999999 File: altro.xml",
-          "rotto.xml: Lotto fatture non leggibile."})
-        EXPECT_NE(std::find(elencate.begin(), elencate.end(), attesa), elencate.end()) << attesa;
-    // The invoice acquired is not among the refused.
-    for (const std::string& riga : elencate)
-        EXPECT_EQ(riga.rfind("buona.xml: ", 0) == 0 && riga.find("non acquisito") != std::string::npos, false)
-            << riga;
+    // Each file's lines after its heading, in the order of the files: the invoice acquired tells only of its new
+    // supplier.
+    EXPECT_EQ(elencate,
+              (std::vector<std::string>{
+                  "altro.xml: Fattura indirizzata ad un Condominio non gestito in Condavero: CF: 99999999999 File: altro.xml",
+                  "buona.xml: Fornitore aggiunto a Condavero: SOCIETA' ALPHA SRL",
+                  "rotto.xml: Lotto fatture non leggibile."}));
 }
 
 TEST_P(Acquisizione, BuyersSuppliersAndFailedLinesFollowTheirKeys)
@@ -901,6 +925,19 @@ TEST_P(Acquisizione, BuyersSuppliersAndFailedLinesFollowTheirKeys)
     const std::vector<std::string> ancora = Importa(Cartella({{"persona.xml", lungo}}));
     EXPECT_EQ(Int("select count(*) from Fornitori where Ditta='Mario Rossi'"), 1);
     EXPECT_NE(DopoIlFile(ancora, "persona.xml").find("gi\xC3\xA0 registrata"), std::string::npos);
+    // The name in capitals finds the same card; the same number on another day is another invoice.
+    std::string maiuscole = std::string(lungo).replace(lungo.find("<Nome>Mario</Nome><Cognome>Rossi</Cognome>"), 42,
+                                                       "<Nome>MARIO</Nome><Cognome>ROSSI</Cognome>");
+    const std::string altroGiorno = std::string(maiuscole).replace(maiuscole.find("<Data>2014-12-18<"), 17,
+                                                                   "<Data>2014-12-19<");
+    maiuscole.replace(maiuscole.find("<Numero>123<"), 12, "<Numero>124<");
+    const std::vector<std::string> simili = Importa(Cartella({{"1.xml", maiuscole}, {"2.xml", altroGiorno},
+                                                              {"3.xml", maiuscole}}));
+    EXPECT_EQ(Int("select count(*) from Fornitori where lower(Ditta)='mario rossi'"), 1);
+    EXPECT_EQ(Int("select count(distinct idFornitore) from FattureElettroniche"), 1);
+    EXPECT_EQ(Text("select Numero from FattureElettroniche where Data='2014-12-19'"), "123");
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 3);
+    EXPECT_NE(DopoIlFile(simili, "3.xml").find("gi\xC3\xA0 registrata: n. 124"), std::string::npos);
 
     // A name or a VAT code longer than its column is stored cut: the cut value finds the supplier again.
     struct Lungo {
@@ -945,6 +982,12 @@ TEST_P(Acquisizione, BuyersSuppliersAndFailedLinesFollowTheirKeys)
     EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 1);
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idFornitore in(select idFornitore from Fornitori "
                   "where PIVA='IT01234567890')"), 1);
+
+    // A condominium's code with blanks around it still finds its invoices.
+    Svuota();
+    Exec("update Condomini set CF=' 09876543210 ' where idCondominio=" + std::to_string(idCondominio));
+    Importa(Cartella({{"spazi.xml", Campione("IT01234567890_FPR01.xml")}}));
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where idCondominio=" + std::to_string(idCondominio)), 1);
 }
 
 TEST_P(Acquisizione, VatCodesAreNormalised)

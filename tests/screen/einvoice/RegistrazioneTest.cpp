@@ -113,6 +113,21 @@ TEST_P(Registrazione, ADateOutsideTheYearIsAskedAboutAndTheCurrentYearIsProposed
         EXPECT_EQ(EsercizioDellaData(idCondominio, condavero::ValoreData(giorno, false)), caso.atteso)
             << condavero::TestoData(giorno);
     }
+    // Another condominium's date before all its years: its latest year, never the one open on this condominium.
+    Exec("insert into Condomini(Nome,CF) values('Altro','')");
+    const std::string altro = Text("select idCondominio from Condomini where Nome='Altro'");
+    // Without any year: none, and so no chapter nor management.
+    EXPECT_EQ(EsercizioDellaData(std::stoi(altro), condavero::ValoreData(db::EncodeDateTime({2014, 12, 18}), false)), 0);
+    int gestioneProposta = -1;
+    int capitoloProposto = -1;
+    EXPECT_FALSE(CapitoloGestionePredefiniti(0, 1, gestioneProposta, capitoloProposto));
+    EXPECT_EQ(gestioneProposta, 0);
+    EXPECT_EQ(capitoloProposto, 0);
+    for (const char* anno : {"2030", "2031"})
+        Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values(" + altro + ",'" + anno + "','" + anno +
+             "-01-01','" + anno + "-12-31')");
+    EXPECT_EQ(EsercizioDellaData(std::stoi(altro), condavero::ValoreData(db::EncodeDateTime({2014, 12, 18}), false)),
+              Int("select idEsercizio from Esercizi where idCondominio=" + altro + " and Descrizione='2031'"));
 }
 
 TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)

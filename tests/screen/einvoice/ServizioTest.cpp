@@ -112,10 +112,10 @@ protected:
     }
 
     // The next login dialog: confirmed with the user and password, or cancelled; what it showed is kept.
-    void RispondiLogin(bool conferma = true)
+    void RispondiLogin(bool conferma = true, const std::string& password = kPassword)
     {
         support::Answer(
-            [this, conferma](vcl::TModalCall& call) {
+            [this, conferma, password](vcl::TModalCall& call) {
                 auto* login = dynamic_cast<condavero::TfrmChiediOperatore*>(call.Window);
                 if (login == nullptr) {
                     ADD_FAILURE() << "non e' la richiesta del login: " << call.Kind.toStdString();
@@ -126,7 +126,7 @@ protected:
                 if (!conferma)
                     return static_cast<int>(vcl::mrCancel);
                 login->txtOperatore->SetText(QStringLiteral("amministratore"));
-                login->txtPassword->SetText(QString::fromLatin1(kPassword));
+                login->txtPassword->SetText(QString::fromLatin1(password.c_str()));
                 login->Conferma();
                 return static_cast<int>(vcl::mrOk);
             },
@@ -264,6 +264,12 @@ TEST_P(Servizio, TheLotSizeIsKeptBetweenOneAndAHundredAndTheNumberOfLotsIsHonour
         ASSERT_EQ(richieste.size(), 2u) << caso.FatturePerLotto;
         EXPECT_EQ(Parametro(richieste[1], "limit"), caso.Limite) << caso.FatturePerLotto;
     }
+    // No lots asked: one, the least.
+    Form->txtNumeroLotti->SetText(QStringLiteral("0"));
+    const std::size_t nessuno = Fake.Requests().size();
+    Risposte({{200, kLogin}, {200, "[]"}});
+    Scarica(1);
+    EXPECT_EQ(Richieste(nessuno).size(), 2u);
 
     // A box that holds no number is refused, as every number box refuses one, naming the box: nothing is asked.
     const struct {
@@ -301,6 +307,19 @@ TEST_P(Servizio, TheLotSizeIsKeptBetweenOneAndAHundredAndTheNumberOfLotsIsHonour
     EXPECT_EQ(richieste.back().method, "PATCH");
     EXPECT_TRUE(Messaggi.empty());
     EXPECT_EQ(Int("select count(*) from FattureElettroniche where Acquisita is not null"), 3);
+
+    // Eleven lots asked: ten, the most, each full.
+    Form->txtNumeroLotti->SetText(QStringLiteral("11"));
+    std::vector<HttpAnswer> risposte = {{200, kLogin}};
+    for (int id = 41; id <= 51; ++id) {
+        risposte.push_back({200, Lotto({id})});
+        risposte.push_back({200, "[]"});
+    }
+    const std::size_t undici = Fake.Requests().size();
+    Risposte(risposte);
+    Scarica();
+    EXPECT_EQ(Richieste(undici).size(), 21u);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche where Progressivo between 41 and 51"), 10);
 }
 
 TEST_P(Servizio, ALotOfUnknownBuyersStoresAndMarksNothingAndSaysHowManyWereNotAcquired)
@@ -403,13 +422,24 @@ TEST_P(Servizio, TheLoginAsksEachTimeAndKeepsTheCredentialsOnlyWhenAccepted)
     EXPECT_TRUE(Gestione.ReadSetting(clsString(kImpostazioneUtenteFatture), clsString()).IsEmpty());
     EXPECT_TRUE(Gestione.ReadSetting(clsString(kImpostazionePasswordFatture), clsString()).IsEmpty());
 
-    // Accepted: the dialog opens the next time with what was stored.
+    // Accepted: the dialog opens the next time with what was stored. The host's slashes at its end are one.
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString(Fake.Url("//").c_str())));
     Risposte({{200, kLogin}});
     RispondiLogin();
     EXPECT_TRUE(Form->AccediRazodUdovida());
+    EXPECT_EQ(Fake.Requests().back().path, "/03010401/login");
     RispondiLogin(false);
     EXPECT_TRUE(Form->AccediRazodUdovida()) << "a cancelled login keeps the token held";
     EXPECT_EQ(Proposti, (std::vector<std::string>{"amministratore", kPassword, "Utente"}));
+
+    // A refused login after an accepted one leaves no token in use; a password's quote and backslash are sent as
+    // JSON writes them.
+    Risposte({{401, "scaduta"}});
+    RispondiLogin(true, "p\"w\\1");
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(Form->AccediRazodUdovida());
+    ASSERT_FALSE(Fake.Requests().empty());
+    EXPECT_EQ(Fake.Requests().back().body, R"({"username": "amministratore", "password": "p\"w\\1"})");
 
     // Without a host nothing is asked nor sent.
     EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString()));
@@ -506,7 +536,10 @@ TEST_P(Servizio, ADocumentWhoseIdIsNoNumberIsToldAndNotAcquired)
     const std::string primo = lotto.substr(lotto.find('{', 1), lotto.find("],\"meta\"") - lotto.find('{', 1));
     std::string rotto = primo;
     rotto.replace(rotto.find("41"), 2, "\"4x\"");
-    lotto.insert(lotto.find("],\"meta\""), "," + rotto);
+    // A number from 1: the id 0 is none.
+    std::string zero = primo;
+    zero.replace(zero.find("41"), 2, "0");
+    lotto.insert(lotto.find("],\"meta\""), "," + rotto + "," + zero);
     Form->txtNumeroLotti->SetText(QStringLiteral("1"));
     Risposte({{200, kLogin}, {200, lotto}, {200, "[]"}});
     Scarica(1);
@@ -516,6 +549,7 @@ TEST_P(Servizio, ADocumentWhoseIdIsNoNumberIsToldAndNotAcquired)
     EXPECT_EQ(Int("select Progressivo from FattureElettroniche"), 41);
     EXPECT_EQ(Int("select count(*) from Testi where Tipo='2' and Testo like '%Documento 2: l''id ''4x'' non %'"), 1)
         << Text("select Testo from Testi where Tipo='2'");
+    EXPECT_EQ(Int("select count(*) from Testi where Tipo='2' and Testo like '%Documento 3: l''id ''0'' non %'"), 1);
 }
 
 TEST_P(Servizio, StopEndsTheDownloadBeforeItsNextLot)

@@ -71,11 +71,18 @@ TEST(FattModello, AddressesSummariesAndTotalsFollowTheWriteRules)
     zero.EsigibilitaIVA = "I";
     zero.RiferimentoNormativo = "art. 7";
     zero.Arrotondamento = -0.01;
+    zero.SpeseAccessorie = -1.5;
     clsFattIscrizioneREA rea;
     rea.CapitaleSociale = 10000;
     clsFattScontoMaggiorazione sconto;
     sconto.Tipo = "SC";
     clsFattScontoMaggiorazione vuoto;
+    clsFattDatiCassaPrevidenziale cassa;
+    cassa.TipoCassa = "TC22";
+    cassa.AlCassa = 4;
+    cassa.ImportoContributoCassa = 1;
+    cassa.AliquotaIVA = 22;
+    cassa.Natura = "N4";
     clsFattAltriDatiGestionali altri;
     altri.RiferimentoNumero = 1.25;
     altri.RiferimentoData = clsDateTime::InitFromParts(2020, 1, 31);
@@ -90,12 +97,16 @@ TEST(FattModello, AddressesSummariesAndTotalsFollowTheWriteRules)
         {"aliquota", Scritto(aliquota, "R"),
          "<R><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>100.00</ImponibileImporto><Imposta>22.00</Imposta></R>"},
         {"zero", Scritto(zero, "R"),
-         "<R><AliquotaIVA>0.00</AliquotaIVA><Natura>N2.2</Natura><Arrotondamento>-0.01</Arrotondamento>"
+         "<R><AliquotaIVA>0.00</AliquotaIVA><Natura>N2.2</Natura><SpeseAccessorie>-1.50</SpeseAccessorie>"
+         "<Arrotondamento>-0.01</Arrotondamento>"
          "<ImponibileImporto>0.00</ImponibileImporto><Imposta>0.00</Imposta>"
          "<RiferimentoNormativo>art. 7</RiferimentoNormativo></R>"},
         {"rea", Scritto(rea, "IscrizioneREA"), "<IscrizioneREA><CapitaleSociale>10000.00</CapitaleSociale></IscrizioneREA>"},
         {"sconto", Scritto(sconto, "S"), "<S><Tipo>SC</Tipo></S>"},
         {"sconto vuoto", Scritto(vuoto, "S"), ""},
+        {"cassa con aliquota", Scritto(cassa, "C"),
+         "<C><TipoCassa>TC22</TipoCassa><AlCassa>4.00</AlCassa><ImportoContributoCassa>1.00</ImportoContributoCassa>"
+         "<AliquotaIVA>22.00</AliquotaIVA></C>"},
         {"altri dati", Scritto(altri, "A"),
          "<A><RiferimentoNumero>1.25</RiferimentoNumero><RiferimentoData>2020-01-31</RiferimentoData></A>"},
     };
@@ -198,6 +209,8 @@ TEST(FattModello, APrefixedDocumentReadsOnlyOnceThePrefixesAreRemoved)
                                            "\tfornitore: ALFA\r\n\t\tCF: 01234567890\r\n\t\tSede: ROMA\r\n");
     EXPECT_EQ(Str(TestoNumeroFattura(1220.5)), "1220.5");
     EXPECT_EQ(Str(TestoNumeroFattura(0.1)), "0.1");
+    EXPECT_EQ(Str(TestoNumeroFattura(-0.0)), "0");
+    EXPECT_EQ(Str(TestoNumeroFattura(-12.0)), "-12");
 }
 
 // A document whose line, summary and date carry the values given.
@@ -635,6 +648,29 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
                            "<AliquotaRitenuta>") +
                aliquota + "</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>";
     };
+    // The groups below with the values given; an empty value leaves its element out.
+    const auto elemento = [](const char* nome, const std::string& valore) {
+        return valore.empty() ? std::string() : "<" + std::string(nome) + ">" + valore + "</" + nome + ">";
+    };
+    const auto gruppo = [&elemento](const char* tipo, const char* importo, const char* aliquota, const char* causale) {
+        return "<DatiRitenuta>" + elemento("TipoRitenuta", tipo) + elemento("ImportoRitenuta", importo) +
+               elemento("AliquotaRitenuta", aliquota) + elemento("CausalePagamento", causale) + "</DatiRitenuta>";
+    };
+    const auto cassa = [&elemento](const char* al, const char* contributo, const char* imponibile, const char* iva) {
+        return "<DatiCassaPrevidenziale><TipoCassa>TC22</TipoCassa>" + elemento("AlCassa", al) +
+               elemento("ImportoContributoCassa", contributo) + elemento("ImponibileCassa", imponibile) +
+               elemento("AliquotaIVA", iva) + "</DatiCassaPrevidenziale>";
+    };
+    const auto sconto = [&elemento](const char* tipo, const char* percentuale) {
+        return "<ScontoMaggiorazione>" + std::string(tipo) + elemento("Percentuale", percentuale) + "</ScontoMaggiorazione>";
+    };
+    const auto altri = [&elemento](const char* tipo, const char* numero) {
+        return "<AltriDatiGestionali>" + std::string(tipo) + elemento("RiferimentoNumero", numero) + "</AltriDatiGestionali>";
+    };
+    const auto rea = [&elemento](const char* ufficio, const char* capitale, const char* stato) {
+        return "<IscrizioneREA>" + std::string(ufficio) + elemento("CapitaleSociale", capitale) +
+               elemento("StatoLiquidazione", stato) + "</IscrizioneREA>";
+    };
     const struct {
         std::string da;
         std::string a;
@@ -750,6 +786,101 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
          "elemento ScontoMaggiorazione/Importo: '1.005' ha pi\xF9 dei 2 decimali ammessi"},
         {"</Numero>", "</Numero><ScontoMaggiorazione><Tipo>MG</Tipo><Importo>0.12345678</Importo></ScontoMaggiorazione>",
          "elemento ScontoMaggiorazione/Importo: '0.12345678' ha pi\xF9 dei 2 decimali ammessi"},
+        // Element names in any letter case; blanks around a value are not its decimals.
+        {"<Numero>123</Numero>", "<NUMERO>123</NUMERO>", ""},
+        {"<ImponibileImporto>5.00<", "<ImponibileImporto> 5.00 <", ""},
+        {"<ImponibileImporto>5.00<", "<ImponibileImporto>&#10; 5.00&#9;<", ""},
+        // Rates of two decimals, quantities of eight and of twelve integer digits.
+        {"<AliquotaIVA>22.00<", "<AliquotaIVA>22.001<",
+         "elemento DettaglioLinee/AliquotaIVA: '22.001' ha pi\xF9 dei 2 decimali ammessi"},
+        {"<Quantita>5.00<", "<Quantita>5.12345678<", ""},
+        {"<Quantita>5.00<", "<Quantita>5.123456789<",
+         "elemento DettaglioLinee/Quantita: '5.123456789' ha pi\xF9 degli 8 decimali ammessi"},
+        {"<Quantita>5.00<", "<Quantita>1000000000000.00<",
+         "elemento DettaglioLinee/Quantita: '1000000000000.00' supera i limiti ammessi"},
+        // A line's unit price and rate are required, its price of eight decimals.
+        {"<PrezzoUnitario>1.00</PrezzoUnitario>", "", "elemento DettaglioLinee/PrezzoUnitario" + assente},
+        {"<PrezzoUnitario>1.00<", "<PrezzoUnitario>1.12345678<", ""},
+        {"<AliquotaIVA>22.00</AliquotaIVA>\n      </DettaglioLinee>", "</DettaglioLinee>",
+         "elemento DettaglioLinee/AliquotaIVA" + assente},
+        {"<DatiRiepilogo>\n        <AliquotaIVA>22.00</AliquotaIVA>", "<DatiRiepilogo>",
+         "elemento DatiRiepilogo/AliquotaIVA" + assente},
+        {"<ImponibileImporto>5.00<", "<SpeseAccessorie>1.00</SpeseAccessorie><ImponibileImporto>5.00<", ""},
+        {"<ImponibileImporto>5.00<", "<SpeseAccessorie>1.001</SpeseAccessorie><ImponibileImporto>5.00<",
+         "elemento DatiRiepilogo/SpeseAccessorie: '1.001' ha pi\xF9 dei 2 decimali ammessi"},
+        // An article code and the other management data of a line.
+        {"<Descrizione>", "<CodiceArticolo><CodiceTipo>EAN</CodiceTipo></CodiceArticolo><Descrizione>",
+         "elemento CodiceArticolo/CodiceValore" + assente},
+        {"<Descrizione>", "<CodiceArticolo><CodiceValore>8001</CodiceValore></CodiceArticolo><Descrizione>",
+         "elemento CodiceArticolo/CodiceTipo" + assente},
+        {"</AliquotaIVA>\n      </DettaglioLinee>", "</AliquotaIVA>" + altri("<TipoDato>A</TipoDato>", "1.12345678") +
+                                                  "</DettaglioLinee>", ""},
+        {"</AliquotaIVA>\n      </DettaglioLinee>", "</AliquotaIVA>" + altri("<TipoDato>A</TipoDato>", "1.123456789") +
+                                                  "</DettaglioLinee>",
+         "elemento AltriDatiGestionali/RiferimentoNumero: '1.123456789' ha pi\xF9 degli 8 decimali ammessi"},
+        {"</AliquotaIVA>\n      </DettaglioLinee>", "</AliquotaIVA>" + altri("", "1.00") + "</DettaglioLinee>",
+         "elemento AltriDatiGestionali/TipoDato" + assente},
+        // A discount's percentage from 0 to 100, its kind required.
+        {"<PrezzoTotale>5.00<", sconto("<Tipo>SC</Tipo>", "100.00") + "<PrezzoTotale>5.00<", ""},
+        {"<PrezzoTotale>5.00<", sconto("<Tipo>SC</Tipo>", "100.01") + "<PrezzoTotale>5.00<",
+         "elemento ScontoMaggiorazione/Percentuale: '100.01' non \xE8 un'aliquota tra 0 e 100"},
+        {"<PrezzoTotale>5.00<", sconto("<Tipo>SC</Tipo>", "-1.00") + "<PrezzoTotale>5.00<",
+         "elemento ScontoMaggiorazione/Percentuale: '-1.00' non \xE8 un'aliquota tra 0 e 100"},
+        {"<PrezzoTotale>5.00<", sconto("", "10.00") + "<PrezzoTotale>5.00<", "elemento ScontoMaggiorazione/Tipo" + assente},
+        // Every element of a withholding group is required, its amount of two decimals.
+        {"</Numero>", "</Numero>" + gruppo("RT01", "1.00", "20.00", ""), "elemento DatiRitenuta/CausalePagamento" + assente},
+        {"</Numero>", "</Numero>" + gruppo("RT01", "", "20.00", "A"), "elemento DatiRitenuta/ImportoRitenuta" + assente},
+        {"</Numero>", "</Numero>" + gruppo("RT01", "1.00", "", "A"), "elemento DatiRitenuta/AliquotaRitenuta" + assente},
+        {"</Numero>", "</Numero>" + gruppo("", "1.00", "20.00", "A"), "elemento DatiRitenuta/TipoRitenuta" + assente},
+        {"</Numero>", "</Numero>" + gruppo("RT01", "1.001", "20.00", "A"),
+         "elemento DatiRitenuta/ImportoRitenuta: '1.001' ha pi\xF9 dei 2 decimali ammessi"},
+        // A pension fund's rates from 0 to 100, its contribution and VAT rate required, its amounts of two decimals.
+        {"</Numero>", "</Numero>" + cassa("100.00", "1.00", "10.00", "22.00"), ""},
+        {"</Numero>", "</Numero><DatiCassaPrevidenziale><AlCassa>4.00</AlCassa><ImportoContributoCassa>1.00"
+                      "</ImportoContributoCassa><AliquotaIVA>22.00</AliquotaIVA></DatiCassaPrevidenziale>",
+         "elemento DatiCassaPrevidenziale/TipoCassa" + assente},
+        {"</Numero>", "</Numero>" + cassa("100.01", "1.00", "10.00", "22.00"),
+         "elemento DatiCassaPrevidenziale/AlCassa: '100.01' non \xE8 un'aliquota tra 0 e 100"},
+        {"</Numero>", "</Numero>" + cassa("4.001", "1.00", "10.00", "22.00"),
+         "elemento DatiCassaPrevidenziale/AlCassa: '4.001' ha pi\xF9 dei 2 decimali ammessi"},
+        {"</Numero>", "</Numero>" + cassa("4.00", "", "10.00", "22.00"),
+         "elemento DatiCassaPrevidenziale/ImportoContributoCassa" + assente},
+        {"</Numero>", "</Numero>" + cassa("4.00", "1.001", "10.00", "22.00"),
+         "elemento DatiCassaPrevidenziale/ImportoContributoCassa: '1.001' ha pi\xF9 dei 2 decimali ammessi"},
+        {"</Numero>", "</Numero>" + cassa("4.00", "1.00", "", "22.00"), ""},
+        {"</Numero>", "</Numero>" + cassa("4.00", "1.00", "10.001", "22.00"),
+         "elemento DatiCassaPrevidenziale/ImponibileCassa: '10.001' ha pi\xF9 dei 2 decimali ammessi"},
+        {"</Numero>", "</Numero>" + cassa("4.00", "1.00", "10.00", ""), "elemento DatiCassaPrevidenziale/AliquotaIVA" + assente},
+        {"</Numero>", "</Numero>" + cassa("4.00", "1.00", "10.00", "100.01"),
+         "elemento DatiCassaPrevidenziale/AliquotaIVA: '100.01' non \xE8 un'aliquota tra 0 e 100"},
+        // The document's total and rounding have two decimals.
+        {"</Numero>", "</Numero><ImportoTotaleDocumento>6.10</ImportoTotaleDocumento><Arrotondamento>-0.01</Arrotondamento>", ""},
+        {"</Numero>", "</Numero><ImportoTotaleDocumento>6.101</ImportoTotaleDocumento>",
+         "elemento DatiGeneraliDocumento/ImportoTotaleDocumento: '6.101' ha pi\xF9 dei 2 decimali ammessi"},
+        {"</Numero>", "</Numero><Arrotondamento>0.001</Arrotondamento>",
+         "elemento DatiGeneraliDocumento/Arrotondamento: '0.001' ha pi\xF9 dei 2 decimali ammessi"},
+        // A transport document's date is required.
+        {"</DatiContratto>", "</DatiContratto><DatiDDT><NumeroDDT>1</NumeroDDT></DatiDDT>", "elemento DatiDDT/DataDDT" + assente},
+        // An attachment's name and content are required.
+        {"</DatiBeniServizi>", "</DatiBeniServizi><Allegati><NomeAttachment>a.pdf</NomeAttachment>"
+                               "<Attachment>QUJD</Attachment></Allegati>", ""},
+        {"</DatiBeniServizi>", "</DatiBeniServizi><Allegati><Attachment>QUJD</Attachment></Allegati>",
+         "elemento Allegati/NomeAttachment" + assente},
+        {"</DatiBeniServizi>", "</DatiBeniServizi><Allegati><NomeAttachment>a.pdf</NomeAttachment></Allegati>",
+         "elemento Allegati/Attachment" + assente},
+        // A person's first name and surname both; an address's street, postcode and country.
+        {"<Denominazione>SOCIETA' ALPHA SRL</Denominazione>", "<Cognome>ROSSI</Cognome>", "elemento Anagrafica/Nome" + assente},
+        {"<Indirizzo>VIALE ROMA 543</Indirizzo>", "", "elemento Sede/Indirizzo" + assente},
+        {"<CAP>07100</CAP>", "", "elemento Sede/CAP" + assente},
+        {"<Nazione>IT</Nazione>", "", "elemento Sede/Nazione" + assente},
+        // A register entry: office, number and state required, the share capital of two decimals.
+        {"</Sede>", "</Sede>" + rea("<Ufficio>SS</Ufficio><NumeroREA>1</NumeroREA>", "10000.00", "LN"), ""},
+        {"</Sede>", "</Sede>" + rea("<Ufficio>SS</Ufficio><NumeroREA>1</NumeroREA>", "10000.001", "LN"),
+         "elemento IscrizioneREA/CapitaleSociale: '10000.001' ha pi\xF9 dei 2 decimali ammessi"},
+        {"</Sede>", "</Sede>" + rea("<Ufficio>SS</Ufficio><NumeroREA>1</NumeroREA>", "10000.00", ""),
+         "elemento IscrizioneREA/StatoLiquidazione" + assente},
+        {"</Sede>", "</Sede>" + rea("<NumeroREA>1</NumeroREA>", "10000.00", "LN"), "elemento IscrizioneREA/Ufficio" + assente},
+        {"</Sede>", "</Sede>" + rea("<Ufficio>SS</Ufficio>", "10000.00", "LN"), "elemento IscrizioneREA/NumeroREA" + assente},
         // The document's date from 1970.
         {"<Data>2014-12-18<", "<Data>1970-01-01<", ""},
         {"<Data>2014-12-18<", "<Data>1969-12-31<",
@@ -764,6 +895,44 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
         EXPECT_EQ(lotto.Errore, caso.errore) << caso.a;
         EXPECT_EQ(lotto.FatturaElettronicaBody.Count(), caso.errore.empty() ? 1 : 0) << caso.a;
     }
+}
+
+// The values of a document as its elements write them: a line's eight decimals, a reference to no line, the
+// summaries' sums with the highest rate.
+TEST(FattModello, TheValuesReadAreThoseWrittenAndTheSummariesAddUp)
+{
+    std::string testo = Campione("</DatiContratto>", "</DatiContratto><DatiDDT><NumeroDDT>1</NumeroDDT>"
+                                                     "<DataDDT>2014-12-18</DataDDT></DatiDDT>");
+    const auto cambia = [&testo](const std::string& da, const std::string& a) {
+        ASSERT_NE(testo.find(da), std::string::npos) << da;
+        testo.replace(testo.find(da), da.size(), a);
+    };
+    cambia("<Quantita>5.00<", "<Quantita>12.12345678<");
+    cambia("<PrezzoUnitario>1.00<", "<PrezzoUnitario>-0.12345678<");
+    cambia("<ImponibileImporto>5.00</ImponibileImporto>",
+           "<SpeseAccessorie>1.50</SpeseAccessorie><Arrotondamento>0.00000001</Arrotondamento>"
+           "<ImponibileImporto>5.00</ImponibileImporto>");
+    cambia("</DatiRiepilogo>", "</DatiRiepilogo><DatiRiepilogo><AliquotaIVA>10.00</AliquotaIVA>"
+                               "<SpeseAccessorie>-0.50</SpeseAccessorie><Arrotondamento>-0.02</Arrotondamento>"
+                               "<ImponibileImporto>3.00</ImponibileImporto><Imposta>0.30</Imposta></DatiRiepilogo>");
+    clsXML doc;
+    ASSERT_GT(doc.Parse(clsString(testo.c_str())), 0);
+    doc.RemoveNamespacePrefix(true);
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(&doc)) << lotto.Errore;
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    const clsFattBody& corpo = *lotto.FatturaElettronicaBody.GetItem(0);
+    ASSERT_EQ(corpo.DatiGenerali.DatiDDT.Count(), 1);
+    EXPECT_EQ(corpo.DatiGenerali.DatiDDT.GetItem(0)->RiferimentoNumeroLinea, 0);
+    ASSERT_EQ(corpo.DettaglioLinee.Count(), 1);
+    EXPECT_EQ(Str(TestoNumeroFattura(corpo.DettaglioLinee.GetItem(0)->Quantita)), "12.12345678");
+    EXPECT_EQ(Str(TestoNumeroFattura(corpo.DettaglioLinee.GetItem(0)->PrezzoUnitario)), "-0.12345678");
+    clsFattDatiRiepilogo totale;
+    lotto.AddSummariesTo(totale);
+    EXPECT_EQ(Str(TestoNumeroFattura(totale.AliquotaIVA)) + "|" + Str(TestoNumeroFattura(totale.SpeseAccessorie)) + "|" +
+                  Str(TestoNumeroFattura(totale.Arrotondamento)) + "|" +
+                  Str(TestoNumeroFattura(totale.ImponibileImporto)) + "|" + Str(TestoNumeroFattura(totale.Imposta)),
+              "22|1|-0.01999999|8|1.4");
 }
 
 TEST(FattModello, ABlankOptionalTotalIsAbsent)
