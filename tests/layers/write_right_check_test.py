@@ -216,6 +216,9 @@ CASES += [
      'void PiantaTrentatre()\n{\n'
      '    Griglia("dbg", dat, {}, {.doppioClic = [this] { tblRate->Edit(); }, .doppioClicScrive = true});\n'
      '    Griglia("dbh", dat, {}, {.doppioClic = [this] { ApriForm(clsString("frmRate")); }});\n}', False),
+    ('screen/forms/registry/Tipi.cpp', 'a grid\'s writing double click beside a declared writing click of its row',
+     'void PiantaRiga()\n{\n    Griglia("dbg", dat, {}, {.clic = [this] { tblTipi->Post(); }, .scrive = true,\n'
+     '                            .doppioClic = [this] { tblTipi->Delete(); }}); // CLIC\n}', True),
     ('screen/forms/registry/Fornitori.cpp', 'a list\'s own double click that deletes a row',
      'void PiantaTrentaquattro()\n{\n'
      '    lstTrenta->OnDblClick = [this](QObject*) { tblFornitori->Delete(); }; // CLIC\n}', True),
