@@ -203,8 +203,8 @@ protected:
         Connection.Execute("insert into Persone (Nome) values (null)");
         Connection.CommitTrans();
         Connection.Execute("create table Vuota (x integer)");
-        // A view, which a restore clears as a view before the backup makes it again.
-        Connection.Execute("create view VistaSaldi as select idPersona, Saldo from Persone where Saldo > 100");
+        // A view of no table, which no table's drop takes with it: a restore clears it as a view.
+        Connection.Execute("create view Aliquote as select 22 as Aliquota union select 10");
     }
 
     // Changes every table after a backup, so that a restore has something to undo.
