@@ -178,11 +178,9 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-// The tool's file: a name with a slash as it is, else the first executable of that name along PATH.
+// The tool's file: the first executable of that name along PATH.
 std::string FindProgram(const std::string& name)
 {
-    if (name.find('/') != std::string::npos)
-        return name;
     const char* path = std::getenv("PATH");
     std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
     for (std::size_t start = 0; start <= folders.size();) {

@@ -124,6 +124,9 @@ CASES += [
      '    Riga({Comando, "cmdScelta", "...", {}, {.clic = [this] { porta->ScegliDaQuery(sql, colonne); }}});\n'
      '    Riga({Comando, "cmdConto", "...", {},\n'
      '          {.clic = [this] { ScegliConto(Master(), nullptr, clsString()); }, .scrive = true}});\n}', False),
+    ('screen/forms/registry/Persone.cpp', 'a chooser called with no data set at all',
+     'void PiantaNessuno()\n{\n'
+     '    Riga({Comando, "cmdNessuno", "...", {}, {.clic = [this] { Mostra(ScegliCausale()); }}});\n}', False),
     ('screen/forms/registry/Registri.cpp', 'a function of the file named as a chooser, over a list',
      'std::string ScegliFornitore(const std::vector<std::string>& voci)\n{\n    return voci.front();\n}\n'
      'void PiantaVenticinque()\n{\n'
@@ -165,10 +168,44 @@ CASES += [
      'void TfrmPiantaD::FormShow()\n{\n    if (ScritturaConsentita(this))\n        DbExecute("update Fornitori set Ditta=null");\n}',
      False),
 ]
+# The exceptions name one handler or one opening of their file: the file's other writers are still reported.
+CASES += [
+    ('screen/app/shell/ManutenzioneArchivi.cpp', 'a click that writes beside the console\'s excepted one',
+     'void PiantaEccezione()\n{\n'
+     '    Riga({Comando, "cmdPianta", "p", {}, {.clic = [this] { DbExecute("delete from Gruppi"); }}}); // CLIC\n}',
+     True),
+    ('screen/forms/accounting/Movimenti.cpp', 'a form\'s show that writes, in a file whose creation is excepted',
+     'void TfrmPiantaE::FormShow() // CLIC\n{\n    DbExecute("update Movimenti set Importo=0");\n}', True),
+]
+# What ends a click's value, and the member calls that only bear a chooser's name.
+CASES += [
+    ('screen/forms/registry/Persone.cpp', 'a reading click beside a declared writing double click of its row',
+     'void PiantaValore()\n{\n    Griglia("dbg", dat, {}, {.clic = [this] { ApriForm(clsString("frmPersone")); },\n'
+     '                            .doppioClic = [this] { tblPersone->Edit(); }, .doppioClicScrive = true});\n}',
+     False),
+    ('screen/forms/accounting/Capitoli.cpp', 'a chooser\'s name called on an object or through a pointer',
+     'void PiantaMembro()\n{\n'
+     '    Riga({Comando, "cmdMembro", "...", {}, {.clic = [this] { finestra.ScegliTabella(Master(), nullptr); }}});\n'
+     '    Riga({Comando, "cmdPuntatore", "...", {}, {.clic = [this] { porta->ScegliTabella(Master(), nullptr); }}});\n}',
+     False),
+]
+# A helper lambda that names its return type is followed too; a text that is no command's name makes no command.
+CASES += [
+    ('screen/forms/registry/Fornitori.cpp', 'a click whose helper lambda with a return type runs a statement',
+     'void PiantaTipo()\n{\n'
+     '    const auto svuota = [this]() -> bool { return DbExecute("delete from Fornitori") > 0; };\n'
+     '    Riga({Comando, "cmdTipo2", "t", {}, {.clic = [this] { svuota(); }}}); // CLIC\n}', True),
+    ('screen/forms/registry/Tipi.cpp', 'a text that only begins as a command\'s name, given with a writing lambda',
+     'void PiantaTesto()\n{\n    Traccia("cmdline", [this] { DbExecute("delete from Tipi"); });\n'
+     '    Traccia("actual", [this] { DbExecute("delete from Tipi"); });\n}', False),
+]
 # Double clicks: given to the seam, to a grid's row, to a control's own handler, or taken by a filter of the form.
 CASES += [
     ('screen/forms/registry/Gruppi.cpp', 'a double click that runs a statement',
      'void PiantaTrenta()\n{\n    SuDoppioClic(lblTrenta, [this] { DbExecute("delete from Gruppi"); }); // CLIC\n}', True),
+    ('screen/forms/registry/Unita.cpp', 'a double click that passes true to its statement but is not declared',
+     'void PiantaVero()\n{\n'
+     '    SuDoppioClic(lblVero, [this] { Ricalcola(true); DbExecute("delete from Unita"); }); // CLIC\n}', True),
     ('screen/forms/registry/Persone.cpp', 'the same double click declared as writing',
      'void PiantaTrentuno()\n{\n    SuDoppioClic(lblTrentuno, [this] { DbExecute("delete from Persone"); }, true);\n}',
      False),
@@ -179,6 +216,9 @@ CASES += [
      'void PiantaTrentatre()\n{\n'
      '    Griglia("dbg", dat, {}, {.doppioClic = [this] { tblRate->Edit(); }, .doppioClicScrive = true});\n'
      '    Griglia("dbh", dat, {}, {.doppioClic = [this] { ApriForm(clsString("frmRate")); }});\n}', False),
+    ('screen/forms/registry/Tipi.cpp', 'a grid\'s writing double click beside a declared writing click of its row',
+     'void PiantaRiga()\n{\n    Griglia("dbg", dat, {}, {.clic = [this] { tblTipi->Post(); }, .scrive = true,\n'
+     '                            .doppioClic = [this] { tblTipi->Delete(); }}); // CLIC\n}', True),
     ('screen/forms/registry/Fornitori.cpp', 'a list\'s own double click that deletes a row',
      'void PiantaTrentaquattro()\n{\n'
      '    lstTrenta->OnDblClick = [this](QObject*) { tblFornitori->Delete(); }; // CLIC\n}', True),
@@ -197,8 +237,9 @@ WRITERS = ['tblGruppi->Insert()', 'Master()->Append()', 'Master().Post()', 'tblG
            'AppendRecord(Master())', 'PostIfEditing(Master())', 'PostDataSource(Master())',
            'CopyRecords(Master(), tblGruppi)', 'DbExecuteSql("delete from Gruppi")',
            'ExecuteCount("delete from Gruppi")', 'EseguiSql("delete from Gruppi")',
-           'engine->Execute("delete from Gruppi")', 'Connessione()->ExecuteDirect("delete from Gruppi")',
-           'sqlEngine->ExecuteSql("delete from Gruppi")']
+           'engine->Execute("delete from Gruppi")', 'Engine->Execute("delete from Gruppi")',
+           'Connessione()->ExecuteDirect("delete from Gruppi")', 'GetConnection()->Execute("delete from Gruppi")',
+           'connection->ExecuteCount("delete from Gruppi")', 'sqlEngine->ExecuteSql("delete from Gruppi")']
 CASES += [('screen/forms/registry/Gruppi.cpp', f'a click that writes by {writer}',
            f'void PiantaScrive{n}()\n{{\n    Riga({{Comando, "cmdScrive{n}", "s", {{}}, '
            f'{{.clic = [this] {{ {writer}; }}}}}}); // CLIC\n}}', True) for n, writer in enumerate(WRITERS)]

@@ -49,17 +49,19 @@ TEST(FileSicuro, WritesANewFileAndReplacesAnOldOneWhole)
     EXPECT_EQ(Entries(folder.Path()), 1u);
 }
 
-// A private file stays private when it is written again.
+// A file written again keeps its permissions: a private one stays private, one its group or all may read stays so.
 TEST(FileSicuro, AReplacedFileKeepsItsPermissions)
 {
     TempFolder folder;
-    const std::string file = folder.File("segreto.txt");
-    std::ofstream(file) << "vecchio";
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    ASSERT_TRUE(ScriviFileSicuro(file, "nuovo"));
-    EXPECT_EQ(Read(file), "nuovo");
-    EXPECT_EQ(std::filesystem::status(file).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const support::Umask umask(022);
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}, mode_t{0664}, mode_t{0755}}) {
+        const std::string file = folder.File("segreto.txt");
+        std::ofstream(file) << "vecchio";
+        std::filesystem::permissions(file, std::filesystem::perms(mode));
+        ASSERT_TRUE(ScriviFileSicuro(file, "nuovo"));
+        EXPECT_EQ(Read(file), "nuovo");
+        EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(mode)) << std::oct << mode;
+    }
 }
 
 // While it is written the temporary is its owner's alone, whatever the file it replaces allows; a new file then
@@ -83,6 +85,13 @@ TEST(FileSicuro, TheTemporaryIsTheOwnersAloneUntilItTakesItsFinalMode)
     const std::string scelto = folder.File("scelto.txt");
     ASSERT_TRUE(ScriviFileSicuro(scelto, [](int fd) { return ::fchmod(fd, 0600) == 0 && ScriviTutto(fd, "x"); }));
     EXPECT_EQ(std::filesystem::status(scelto).permissions(), std::filesystem::perms(0600));
+    // Under a umask that lets the group write, a new file is the group's to write too.
+    {
+        const support::Umask gruppo(002);
+        const std::string condiviso = folder.File("condiviso.txt");
+        ASSERT_TRUE(ScriviFileSicuro(condiviso, scrivi));
+        EXPECT_EQ(std::filesystem::status(condiviso).permissions(), std::filesystem::perms(0664));
+    }
     for (const mode_t modo : durante)
         EXPECT_EQ(modo & 077, 0u) << std::oct << modo;
 }
@@ -158,6 +167,14 @@ TEST(FileSicuro, ACopyIsWholeAndANewOneTakesTheSourcePermissions)
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 7);
     std::ofstream(source, std::ios::binary) << bytes;
+    // A program the source is keeps its execute bits in a new copy.
+    const std::string program = folder.File("programma.sh");
+    std::ofstream(program) << "#!/bin/sh\n";
+    std::filesystem::permissions(program, std::filesystem::perms(0750));
+    ASSERT_TRUE(CopiaFileSicuro(program, folder.File("programma-copia.sh")));
+    EXPECT_EQ(std::filesystem::status(folder.File("programma-copia.sh")).permissions(), std::filesystem::perms(0750));
+    std::filesystem::remove(program);
+    std::filesystem::remove(folder.File("programma-copia.sh"));
     std::filesystem::permissions(source, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const std::string copy = folder.File("copia.bin");
     ASSERT_TRUE(CopiaFileSicuro(source, copy));
@@ -185,12 +202,12 @@ TEST(FileSicuro, ManyFilesWrittenTogetherTakeTheirNamesWholeAtTheEnd)
     std::filesystem::permissions(folder.File("uno/0.txt"),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::vector<std::string> paths;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 300; ++i)
         paths.push_back(folder.File(std::string(i % 2 == 0 ? "uno/" : "due/") + std::to_string(i) + ".txt"));
     {
         ScrittureSicure writes;
         for (std::size_t i = 0; i < paths.size(); ++i) {
-            const std::string content(i * 1000 + 1, static_cast<char>('a' + i % 26));
+            const std::string content(i * 100 + 1, static_cast<char>('a' + i % 26));
             ASSERT_TRUE(writes.Scrivi(paths[i], std::to_string(i), [&](int fd) { return ScriviTutto(fd, content); }));
             if (i == 0) {
                 EXPECT_EQ(Read(folder.File("uno/0.txt")), "vecchio");
@@ -204,11 +221,11 @@ TEST(FileSicuro, ManyFilesWrittenTogetherTakeTheirNamesWholeAtTheEnd)
     EXPECT_EQ(Read(paths[1]), "dopo");
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (i != 1) {
-            EXPECT_EQ(Read(paths[i]), std::string(i * 1000 + 1, static_cast<char>('a' + i % 26))) << paths[i];
+            EXPECT_EQ(Read(paths[i]), std::string(i * 100 + 1, static_cast<char>('a' + i % 26))) << paths[i];
         }
     }
-    EXPECT_EQ(Entries(folder.Path() / "uno"), 75u);
-    EXPECT_EQ(Entries(folder.Path() / "due"), 75u);
+    EXPECT_EQ(Entries(folder.Path() / "uno"), 150u);
+    EXPECT_EQ(Entries(folder.Path() / "due"), 150u);
     EXPECT_EQ(std::filesystem::status(folder.File("uno/0.txt")).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

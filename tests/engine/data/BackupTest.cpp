@@ -203,6 +203,8 @@ protected:
         Connection.Execute("insert into Persone (Nome) values (null)");
         Connection.CommitTrans();
         Connection.Execute("create table Vuota (x integer)");
+        // A view of no table, which no table's drop takes with it: a restore clears it as a view.
+        Connection.Execute("create view Aliquote as select 22 as Aliquota union select 10");
     }
 
     // Changes every table after a backup, so that a restore has something to undo.
@@ -300,6 +302,20 @@ TEST_P(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
 // Backups made within one second are all kept: each later one takes a name beside the first, which stay as they were.
 TEST_P(BackupTest, ThreeBackupsOfOneSecondAreAllKept)
 {
+    // The application is told to wait while each backup runs, and no longer once it ends.
+    std::vector<bool> waiting;
+    App->bAttesa = false;
+    ASSERT_FALSE(Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString(), vornbase::clsCStrings(),
+                                            [](void* seen, int, int) {
+                                                static_cast<std::vector<bool>*>(seen)->push_back(
+                                                    condavero::clsVCLApplication::Application()->bAttesa);
+                                            },
+                                            &waiting))
+                     .empty());
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_TRUE(waiting.front());
+    EXPECT_FALSE(App->bAttesa);
+    fs::remove_all(Root + "/Priv/Copie");
     const auto bytes = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -396,6 +412,7 @@ TEST_P(BackupTest, WithTheTextOnlyFlagTheRestoreTextGoesToTheClipboardAndNothing
     EXPECT_FALSE(Engine->RestoreDatabase(clsString::FromStdString(package), clsString::FromStdString(Database),
                                          clsString(), true));
     EXPECT_EQ(Take(), changed);
+    EXPECT_EQ(Engine->LastRestoreOutcome(), clsEngine::EsitoRipristino::NonRiuscito) << "nothing was restored";
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     // The backup file unpacked, as its first line names it; then each step in its order.
     ASSERT_EQ(text.rfind("-- ", 0), 0u) << text;
@@ -732,12 +749,59 @@ TEST_P(BackupTest, EveryBackupFileOfAPackageIsRestoredInTurn)
     Change();
     EXPECT_FALSE(Restore(pack(whole, cut))) << "the result is the second file's";
     EXPECT_EQ(Take(), before) << "the first file was restored whole";
+    // A backup file in a folder of the package is restored from where it is unpacked.
+    fs::create_directories(Root + "/annidato/copie/2025");
+    fs::copy_file(dump, Root + "/annidato/copie/2025/intera.bak");
+    const std::string nested = Root + "/annidato.dat";
+    ASSERT_GT(vornbase::clsPackage::PackFileList(clsString::FromStdString(nested),
+                                                 clsString::FromStdString(Root + "/annidato"), clsString("*.bak"), 2,
+                                                 clsString(), vornbase::clsCStrings(), nullptr, nullptr),
+              0);
+    Change();
+    EXPECT_TRUE(Restore(nested));
+    EXPECT_EQ(Take(), before);
     // A plain copy named in capitals, as another system writes it, is restored as well.
     const std::string capitals = Root + "/INTERA.BAK";
     fs::copy_file(dump, capitals);
     Change();
     EXPECT_TRUE(Restore(capitals));
     EXPECT_EQ(Take(), before);
+}
+
+// The server's provider is known however it is spelt: its backup is the server's own dump.
+TEST_P(BackupTest, TheServersProviderIsKnownHoweverItIsSpelt)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "the archive file has one provider";
+    const Snapshot before = Take();
+    const std::string given = Connection.ConnectionString;
+    for (const char* provider : {"postgres", "POSTGRESQL"}) {
+        SCOPED_TRACE(provider);
+        Connection.ConnectionString = std::regex_replace(given, std::regex("Provider=PostgreSQL"),
+                                                         std::string("Provider=") + provider);
+        const std::string package = Backup();
+        ASSERT_FALSE(package.empty());
+        Change();
+        EXPECT_TRUE(Restore(package));
+        EXPECT_EQ(Take(), before);
+    }
+    Connection.ConnectionString = given;
+}
+
+// A restore whose statements fail part way is refused whole: nothing of it stays and the user is told it failed.
+TEST_P(BackupTest, ARestoreWhoseStatementsFailPartWayChangesNothing)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "the archive file is replaced whole or not at all";
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    // The type of the backup's names is gone: its table of persons cannot be made again.
+    Connection.Execute("drop extension citext cascade");
+    const Snapshot changed = Take();
+    EXPECT_FALSE(Restore(package));
+    EXPECT_EQ(Engine->LastRestoreOutcome(), clsEngine::EsitoRipristino::NonRiuscito);
+    EXPECT_EQ(Engine->LastRestoreMessage().ToStdString(), "Purtroppo non \xE8 stato possibile completare il ripristino.");
+    EXPECT_EQ(Take(), changed);
 }
 
 TEST_P(BackupTest, NoDatabaseNameOrMasterRestoresNothing)
@@ -783,9 +847,13 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     App->SiteAddress = clsString("https://www.condavero.example");
     EXPECT_TRUE(App->WriteSetting(clsString("Backup"), clsString::FromStdString(Root + "/manca")));
     Engine->LoadSettings();
+    vcl::TakeOpenedUrls();
     const std::string sent =
         Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
     ASSERT_FALSE(sent.empty());
+    EXPECT_TRUE(vcl::TakeOpenedUrls().isEmpty()) << "a backup sent opens no folder";
+    EXPECT_EQ(App->Progress, (std::vector<std::string>{"Backup archivi...", "Invio gli archivi...",
+                                                       "Copio il backup in " + Root + "/manca", "ok"}));
     EXPECT_NE(sent.find("_sql.Condavero_C123."), std::string::npos);
     EXPECT_EQ(App->Uploads, std::vector<std::string>{
                                 "https://www.condavero.example/assistenza/archivi/ archivi 4194304 " + sent});
@@ -794,13 +862,20 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     const std::string note = Content(Root + "/Archivi/a.txt");
     EXPECT_EQ(note, "\r\n_________________________ 14/03/2025 09:26:53\r\nLa stampa non parte\r\nemail = "
                     "studio@example.it\r\n");
+    // An upload that ends well says so.
+    App->AcceptUpload = true;
+    App->Messages.clear();
+    ASSERT_FALSE(Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr)).empty());
+    EXPECT_EQ(App->Messages,
+              (std::vector<std::string>{"I:Ho finito.", "E:Non posso copiare il backup in " + Root + "/manca!"}));
+    EXPECT_EQ(App->Uploads.size(), 2u);
 
     // A cancelled request makes no backup.
     App->AnswerRequest = false;
     App->Messages.clear();
     EXPECT_EQ(Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
     EXPECT_TRUE(App->Messages.empty());
-    EXPECT_EQ(App->Uploads.size(), 1u);
+    EXPECT_EQ(App->Uploads.size(), 2u);
 }
 
 TEST_P(BackupTest, WithoutTheSiteAddressNothingIsSentToSupport)
@@ -811,6 +886,7 @@ TEST_P(BackupTest, WithoutTheSiteAddressNothingIsSentToSupport)
     EXPECT_TRUE(App->Uploads.empty());
     EXPECT_EQ(App->Messages, std::vector<std::string>{
                                  "E:Manca l'indirizzo del sito: non posso inviare gli archivi all'assistenza!"});
+    EXPECT_EQ(App->Progress, (std::vector<std::string>{"Backup archivi...", "ok"})) << "the progress is closed";
     EXPECT_FALSE(fs::exists(Root + "/Archivi/a.txt"));
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root))
         EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
@@ -910,6 +986,8 @@ TEST_P(BackupTest, DossiersArePackedWhole)
     fs::create_directories(Root + "/Archivi/Fascicoli/2026/Rossi");
     std::ofstream(Root + "/Archivi/Fascicoli/verbale.txt") << "verbale";
     std::ofstream(Root + "/Archivi/Fascicoli/2026/Rossi/fattura.xml") << "<f/>";
+    // A file without an extension is a dossier's file too.
+    std::ofstream(Root + "/Archivi/Fascicoli/2026/LEGGIMI") << "leggimi";
     const std::string package = Std(Engine->BackupDossiers(clsString("C123"), clsString(), nullptr, nullptr));
     EXPECT_TRUE(std::regex_match(package, std::regex(Root + "/Priv/Copie/(\\d{14})/fascicoli_C123\\.\\1\\.dat")))
         << package;
@@ -921,6 +999,7 @@ TEST_P(BackupTest, DossiersArePackedWhole)
     EXPECT_TRUE(report.IsComplete());
     EXPECT_EQ(Content(Root + "/fuori/verbale.txt"), "verbale");
     EXPECT_EQ(Content(Root + "/fuori/2026/Rossi/fattura.xml"), "<f/>");
+    EXPECT_EQ(Content(Root + "/fuori/2026/LEGGIMI"), "leggimi");
 }
 
 // A dossiers' backup that the disk cannot hold leaves no part of its package among the copies, also with a stick
@@ -1013,7 +1092,7 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsW
         GTEST_SKIP() << "SQLite has no password";
     const support::Umask umask(022);
     const std::string secret = "Segr:et0\\x";
-    Connection.ConnectionString += ";Password=" + secret;
+    const std::string given = Connection.ConnectionString;
     // Stand-ins for the tools record what they were given.
     const std::string tools = Root + "/tools";
     fs::create_directories(tools);
@@ -1034,50 +1113,67 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsW
         fs::permissions(tools + "/" + tool, fs::perms::owner_all);
     }
     const std::string path = std::getenv("PATH");
-    setenv("PATH", (tools + ":" + path).c_str(), 1);
-    const std::string package = Backup();
-    const bool restored = Restore(package);
-    setenv("PATH", path.c_str(), 1);
-    ASSERT_FALSE(package.empty());
-    EXPECT_TRUE(restored);
+    // Under either keyword; a password of the session itself is not what the tools that connect get (the two that
+    // only read the backup keep the session's environment as it is).
+    setenv("PGPASSWORD", "della-sessione", 1);
+    for (const char* keyword : {"Password", "Pwd"}) {
+        SCOPED_TRACE(keyword);
+        Connection.ConnectionString = given + ";" + keyword + "=" + secret;
+        fs::remove(tools + "/record.txt");
+        fs::remove_all(Root + "/Priv");
+        if (!Connection.Connected())
+            Engine->Connect();
+        setenv("PATH", (tools + ":" + path).c_str(), 1);
+        const std::string package = Backup();
+        const bool restored = Restore(package);
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_FALSE(package.empty());
+        EXPECT_TRUE(restored);
 
-    const std::string record = Content(tools + "/record.txt");
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; start < record.size(); start = end + 1) {
-        end = record.find('\n', start);
-        if (end == std::string::npos)
-            end = record.size();
-        lines.push_back(record.substr(start, end - start));
-    }
-    int passFiles = 0;
-    int umasks = 0;
-    int svuota = 0;
-    for (const std::string& line : lines) {
-        if (line.rfind("FILE: ", 0) == 0) {
-            EXPECT_EQ(line, "FILE: *:*:*:*:Segr\\:et0\\\\x");
-            ++passFiles;
-        } else if (line.rfind("MODE: ", 0) == 0) {
-            EXPECT_EQ(line, "MODE: 600");
-        } else if (line.rfind("UMASK: ", 0) == 0) {
-            // What the tools write (the plain copy, the restore's script) is their owner's from the first byte.
-            EXPECT_EQ(line, "UMASK: 0077");
-            ++umasks;
-        } else if (line.rfind("READ: ", 0) == 0) {
-            // What the program wrote for the tools to read (the restore's clearing script) is the owner's too.
-            EXPECT_TRUE(line.ends_with(" 600")) << line;
-            svuota += line.rfind("READ: svuota.sql ", 0) == 0 ? 1 : 0;
-        } else if (line.rfind("PATH: ", 0) == 0) {
-            EXPECT_FALSE(fs::exists(line.substr(6))) << "the password file is gone";
-        } else {
-            EXPECT_EQ(line.find("Segr"), std::string::npos) << line;
-            EXPECT_EQ(line.find("PGPASSWORD"), std::string::npos) << line;
+        const std::string record = Content(tools + "/record.txt");
+        std::vector<std::string> lines;
+        for (std::size_t start = 0, end; start < record.size(); start = end + 1) {
+            end = record.find('\n', start);
+            if (end == std::string::npos)
+                end = record.size();
+            lines.push_back(record.substr(start, end - start));
         }
+        int passFiles = 0;
+        int umasks = 0;
+        int svuota = 0;
+        int sessionPasswords = 0;
+        for (const std::string& line : lines) {
+            if (line.rfind("FILE: ", 0) == 0) {
+                EXPECT_EQ(line, "FILE: *:*:*:*:Segr\\:et0\\\\x");
+                ++passFiles;
+            } else if (line.rfind("MODE: ", 0) == 0) {
+                EXPECT_EQ(line, "MODE: 600");
+            } else if (line.rfind("UMASK: ", 0) == 0) {
+                // What the tools write (the plain copy, the restore's script) is their owner's from the first byte.
+                EXPECT_EQ(line, "UMASK: 0077");
+                ++umasks;
+            } else if (line.rfind("READ: ", 0) == 0) {
+                // What the program wrote for the tools to read (the restore's clearing script) is the owner's too.
+                EXPECT_TRUE(line.ends_with(" 600")) << line;
+                svuota += line.rfind("READ: svuota.sql ", 0) == 0 ? 1 : 0;
+            } else if (line.rfind("PATH: ", 0) == 0) {
+                EXPECT_FALSE(fs::exists(line.substr(6))) << "the password file is gone";
+            } else if (line == "PGPASSWORD=della-sessione") {
+                ++sessionPasswords;
+            } else {
+                EXPECT_EQ(line.find("Segr"), std::string::npos) << line;
+                EXPECT_EQ(line.find("PGPASSWORD"), std::string::npos) << line;
+            }
+        }
+        EXPECT_EQ(passFiles, 2);
+        EXPECT_GT(umasks, 0);
+        EXPECT_EQ(svuota, 1);
+        EXPECT_EQ(sessionPasswords, 2);
+        EXPECT_TRUE(FilesHolding(Root + "/Priv", "Segr").empty());
+        EXPECT_FALSE(FilesHolding(Root + "/Priv", "messaggio dello strumento").empty()) << "the tool's log is kept";
     }
-    EXPECT_EQ(passFiles, 2);
-    EXPECT_GT(umasks, 0);
-    EXPECT_EQ(svuota, 1);
-    EXPECT_TRUE(FilesHolding(Root + "/Priv", "Segr").empty());
-    EXPECT_FALSE(FilesHolding(Root + "/Priv", "messaggio dello strumento").empty()) << "the tool's log is kept";
+    unsetenv("PGPASSWORD");
+    Connection.ConnectionString = given + ";Password=" + secret;
 
     // The real tools with the password in the connection string (the test cluster trusts its user).
     fs::remove_all(Root + "/Priv");
@@ -1114,6 +1210,12 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
     // A zip file broken after its first bytes, and a whole zip file of no entries.
     const std::string brokenZip = Root + "/rotto.zip";
     std::ofstream(brokenZip, std::ios::binary) << "PK\x03\x04 non \xE8 un file zip intero";
+    const std::string broken7z = Root + "/rotto.7z";
+    std::ofstream(broken7z, std::ios::binary) << "7z\xBC\xAF\x27\x1C non \xE8 un archivio intero";
+    // A protected package cut short: whatever the password, its walk stops before the end.
+    const std::string cutLocked = Root + "/chiuso-tagliato.dat";
+    const std::string lockedBytes = Content(locked);
+    std::ofstream(cutLocked, std::ios::binary) << lockedBytes.substr(0, lockedBytes.size() * 2 / 3);
     const std::string emptyZip = Root + "/vuoto.zip";
     std::ofstream(emptyZip, std::ios::binary) << std::string("PK\x05\x06", 4) << std::string(18, '\0');
     // A file that cannot be opened to be read, here a socket, is no backup either.
@@ -1153,6 +1255,12 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
          "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
         {brokenZip, "", Esito::PacchettoDanneggiato,
          "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {broken7z, "", Esito::PacchettoDanneggiato,
+         "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {cutLocked, "Chiave", Esito::PacchettoDanneggiato,
+         "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {cutLocked, "Sbagliata", Esito::PacchettoDanneggiato,
+         "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
         {emptyZip, "", Esito::NonBackup,
          "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
         {unreadable, "", Esito::NonBackup,
@@ -1170,7 +1278,26 @@ TEST_P(BackupTest, ARestoreSaysWhetherThePasswordThePackageOrTheFileItselfStoppe
     }
     EXPECT_TRUE(Restore(locked, "Chiave"));
     EXPECT_EQ(Engine->LastRestoreOutcome(), Esito::Riuscito);
+    EXPECT_EQ(Engine->LastRestoreMessage().ToStdString(), "Ripristino completato.");
     EXPECT_NE(Take(), changed);
+}
+
+// Each outcome's message as the user reads it.
+TEST(RestoreMessageTest, EveryOutcomeHasItsWholeMessage)
+{
+    using Esito = clsEngine::EsitoRipristino;
+    const std::pair<Esito, const char*> casi[] = {
+        {Esito::Riuscito, "Ripristino completato."},
+        {Esito::PasswordErrata, "La password non \xE8 quella del backup: l'archivio non \xE8 stato toccato."},
+        {Esito::PacchettoDanneggiato, "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato."},
+        {Esito::NonBackup,
+         "Il file scelto non \xE8 un backup degli archivi di Condavero: l'archivio non \xE8 stato toccato."},
+        {Esito::Annullato, "Ripristino annullato: l'archivio non \xE8 stato toccato."},
+        {Esito::AltrePostazioni, "Altre postazioni hanno l'archivio aperto: chiudile prima del ripristino."},
+        {Esito::NonRiuscito, "Purtroppo non \xE8 stato possibile completare il ripristino."},
+    };
+    for (const auto& [esito, testo] : casi)
+        EXPECT_EQ(clsEngine::RestoreMessage(esito).ToStdString(), testo) << static_cast<int>(esito);
 }
 
 // Another workstation with the archive open stops the restore, which names it; once it is closed the restore runs.
@@ -1185,20 +1312,30 @@ TEST_P(BackupTest, ARestoreWhileAnotherWorkstationHasTheArchiveOpenIsRefusedNami
         postazione.Open();
         const db::ResultSet scheda = postazione.Query("select Nome from Persone where idPersona = 7");
         ASSERT_EQ(scheda.RowCount(), 1u);
-        // On the server a second workstation is named too, after a comma.
-        db::TADOConnection seconda(Connection.ConnectionString);
-        if (IsPostgres())
+        // On the server a second workstation, of another user, is named too, after a comma, in the order they came.
+        std::string owner;
+        std::string second;
+        for (const auto& [name, value] : db::SplitConnectionString(Connection.ConnectionString))
+            if (name != "User ID")
+                second += name + "=" + value + ";";
+            else
+                owner = value;
+        const std::string user = "postazione_" + std::to_string(getpid());
+        db::TADOConnection seconda(second + "User ID=" + user);
+        if (IsPostgres()) {
+            Admin.Execute("create role " + user + " login");
             seconda.Open();
+        }
         EXPECT_FALSE(Restore(package));
         EXPECT_EQ(Engine->LastRestoreOutcome(), clsEngine::EsitoRipristino::AltrePostazioni);
         const std::string message = Std(Engine->LastRestoreMessage());
-        const std::string found = IsPostgres() ? " da questo computer, " : "il registro \"condavero.db-wal\"";
-        EXPECT_EQ(message.rfind("Altre postazioni hanno l'archivio aperto: ", 0), 0u) << message;
-        EXPECT_NE(message.find(found), std::string::npos) << message;
+        EXPECT_EQ(message, "Altre postazioni hanno l'archivio aperto: " +
+                               (IsPostgres() ? owner + " da questo computer, " + user + " da questo computer"
+                                             : std::string("il registro \"condavero.db-wal\" di un'altra postazione")) +
+                               "; chiudile prima del ripristino.");
         // A database's name with a quote is looked for as it is.
         if (IsPostgres())
             EXPECT_TRUE(data::OtherSessions(Connection.ConnectionString, "dell'altro").empty());
-        EXPECT_TRUE(message.ends_with("; chiudile prima del ripristino.")) << message;
         EXPECT_EQ(Take(), changed) << "the archive is untouched";
         EXPECT_TRUE(WorkFolders().empty());
         // A damaged file tried next is told as damaged, not by the workstations of the attempt before.
@@ -1207,6 +1344,9 @@ TEST_P(BackupTest, ARestoreWhileAnotherWorkstationHasTheArchiveOpenIsRefusedNami
         EXPECT_FALSE(Restore(broken));
         EXPECT_EQ(Engine->LastRestoreMessage().ToStdString(),
                   "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato.");
+        seconda.Close();
+        if (IsPostgres())
+            Admin.Execute("drop role " + user);
     }
     Connection.Close();
     EXPECT_TRUE(Restore(package));
@@ -1660,6 +1800,38 @@ TEST(PlaceFinishedFileTest, AReplacedFileKeepsItsModeANewOneIsTheOwnersAlone)
     }
 }
 
+// Every file a gone run noted beside its targets goes at the next start, with its work folder; the user's own files
+// beside them stay.
+TEST(PlaceFinishedFileTest, EveryHalfFileAGoneRunNotedIsRemovedAtTheNextStart)
+{
+    const TemporaryFolder target("condavero-prova-");
+    ASSERT_FALSE(target.Path().empty());
+    std::ofstream(target.Path() + "/primo.qfa") << "mio";
+    fs::permissions(target.Path() + "/primo.qfa", static_cast<fs::perms>(0640));
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        // Left as a killed run leaves it: no destructor runs.
+        const auto* work = new TemporaryFolder("condavero-esporta-");
+        for (const char* name : {"primo", "secondo"}) {
+            const std::string half = target.Path() + "/." + name + ".qfa.parziale-" + std::to_string(getpid());
+            if (!work->Note(half))
+                _exit(2);
+            std::ofstream(half) << "mezzo";
+        }
+        _exit(work->Path().empty() ? 3 : 0);
+    }
+    ASSERT_GT(figlio, 0);
+    int stato = 0;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+    EXPECT_EQ(support::FileSotto(target.Path()).size(), 3u);
+    RemoveInterruptedWork({});
+    EXPECT_EQ(support::FileSotto(target.Path()), std::vector<std::string>{target.Path() + "/primo.qfa 0640"});
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path()))
+        EXPECT_EQ(entry.path().filename().string().find("-" + std::to_string(figlio) + "-"), std::string::npos)
+            << entry.path();
+}
+
 TEST(SqliteCopyTest, ACopyOnAFullDiskLeavesNoFileAndNoJournal)
 {
     std::string cartella = std::filesystem::temp_directory_path().string() + "/condavero-copia-XXXXXX";
@@ -1779,49 +1951,147 @@ TEST(SqliteCopyTest, AnArchiveIsOursNewOrWithItsVersionsAndAnotherProgramsIsNeve
         const char* Nome;
         const char* Tabella;
         bool Nostro;
-    } casi[] = {{"nuovo.db", nullptr, true}, {"nostro.db", "Versioni", true}, {"altro.db", "Clienti", false}};
+    } casi[] = {{"nuovo.db", nullptr, true},
+                {"nostro.db", "Versioni", true},
+                {"altro.db", "Clienti", false},
+                // Named with the marks a file's address escapes.
+                {"nostro 100%#1?.db", "Versioni", true},
+                {"altro 100%#1?.db", "Clienti", false}};
     for (const auto& caso : casi)
         EXPECT_EQ(OwnSqliteFile(archivio(caso.Nome, caso.Tabella)), caso.Nostro) << caso.Nome;
     const std::string nostro = cartella.Path() + "/nostro.db";
     const std::string prima = Content(nostro);
     EXPECT_FALSE(RestoreSqliteFile(cartella.Path() + "/altro.db", nostro));
     EXPECT_EQ(Content(nostro), prima);
-    EXPECT_EQ(support::FileSotto(cartella.Path()).size(), 3u) << "nothing beside them";
+    EXPECT_EQ(support::FileSotto(cartella.Path()).size(), 5u) << "nothing beside them";
 }
 
-// A database whose name holds a backslash and an apostrophe is dumped and restored as it is named.
+// A copy whose pages are damaged, though its tables are listed, is never put in the archive's place.
+TEST(SqliteCopyTest, ADamagedCopyIsNeverRestored)
+{
+    const TemporaryFolder cartella("condavero-prova-");
+    ASSERT_FALSE(cartella.Path().empty());
+    const std::string archivio = cartella.Path() + "/condavero.db";
+    const std::string copia = cartella.Path() + "/copia.db";
+    std::string radice;
+    std::string pagina;
+    for (const std::string& file : {archivio, copia}) {
+        std::ofstream(file).close();
+        db::TADOConnection connessione("Provider=SQLite;Data Source=" + file);
+        connessione.Open();
+        connessione.Execute("pragma journal_mode=delete");
+        connessione.Execute("create table Versioni (Numero integer)");
+        connessione.Execute("create index idxVersioni on Versioni (Numero)");
+        connessione.Execute(file == archivio ? "insert into Versioni values (1)" : "insert into Versioni values (2)");
+        radice = connessione.Query("select rootpage from sqlite_master where name='idxVersioni'").Cells.at(0).ToString();
+        pagina = connessione.Query("pragma page_size").Cells.at(0).ToString();
+    }
+    {
+        // The index's page wiped out.
+        std::fstream file(copia, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>((std::stoll(radice) - 1) * std::stoll(pagina)));
+        const std::string zeri(static_cast<std::size_t>(std::stoll(pagina)), '\0');
+        file.write(zeri.data(), static_cast<std::streamsize>(zeri.size()));
+    }
+    const std::string prima = Content(archivio);
+    EXPECT_FALSE(RestoreSqliteFile(copia, archivio));
+    EXPECT_EQ(Content(archivio), prima);
+    EXPECT_EQ(support::FileSotto(cartella.Path()).size(), 2u) << "nothing beside them";
+}
+
+// A workstation at work on the archive file leaves beside it its write-ahead log, or the journal of a transaction
+// under way: the archive is in use until they go.
+TEST(SqliteCopyTest, AnArchiveIsInUseWhileAWorkstationHoldsItsLogOrItsJournal)
+{
+    const TemporaryFolder cartella("condavero-prova-");
+    ASSERT_FALSE(cartella.Path().empty());
+    const std::string archivio = cartella.Path() + "/condavero.db";
+    std::ofstream(archivio).close();
+    std::vector<std::string> visti;
+    const auto guarda = [&](const char* quando) {
+        visti.push_back(std::string(quando) + (SqliteArchiveInUse(archivio) ? " in uso" : " libero"));
+    };
+    guarda("chiuso");
+    {
+        db::TADOConnection postazione("Provider=SQLite;Data Source=" + archivio);
+        postazione.Open();
+        postazione.Execute("pragma journal_mode=wal");
+        postazione.Execute("create table Versioni (Numero integer)");
+        guarda("registro");
+        postazione.Execute("pragma journal_mode=delete");
+        guarda("senza registro");
+        postazione.BeginTrans();
+        postazione.Execute("insert into Versioni values (1)");
+        guarda("transazione");
+        postazione.CommitTrans();
+        guarda("finita");
+    }
+    guarda("richiuso");
+    EXPECT_EQ(visti, (std::vector<std::string>{"chiuso libero", "registro in uso", "senza registro libero",
+                                               "transazione in uso", "finita libero", "richiuso libero"}));
+}
+
+// The archive's file is the connection's data source, unless that is no file of its own.
+TEST(SqliteCopyTest, TheArchiveIsTheDataSourceOfAFileOnly)
+{
+    const std::pair<const char*, const char*> casi[] = {
+        {"Provider=SQLite;Data Source=/dati/condavero.db", "/dati/condavero.db"},
+        {"data source=/dati/Studio Rossi.db;Provider=SQLite", "/dati/Studio Rossi.db"},
+        {"Provider=SQLite;Data Source=:memory:", ""},
+        {"Provider=SQLite;Data Source=file:condavero.db?mode=ro", ""},
+        {"Provider=SQLite", ""},
+    };
+    for (const auto& [connessione, archivio] : casi)
+        EXPECT_EQ(SqliteArchivePath(connessione), archivio) << connessione;
+}
+
+// A database whose name holds a backslash, an apostrophe and a blank is dumped and restored as it is named, with
+// every spelling of the connection string's keywords.
 TEST(PostgresDumpTest, ADatabaseNamedWithABackslashAndAnApostropheIsDumpedAndRestored)
 {
     const char* pg = std::getenv("CONDAVERO_PG");
     if (pg == nullptr || *pg == 0)
         GTEST_SKIP() << "CONDAVERO_PG non impostata: i casi su PostgreSQL girano con ./test.sh";
-    const std::string name = "condavero_bk" + std::to_string(getpid()) + "_a\\b'c";
+    const std::string name = "condavero_bk" + std::to_string(getpid()) + "_a\\b'c d";
+    std::string folder;
+    std::string user;
+    for (const auto& [key, value] : db::SplitConnectionString(pg)) {
+        if (key == "Data Source")
+            folder = value;
+        else if (key == "User ID")
+            user = value;
+    }
+    const std::vector<std::string> spellings = {
+        WithCatalog(pg, name),
+        "Provider=PostgreSQL;Host=" + folder + ";Port=5432;Database=" + name + ";User=" + user,
+        "Provider=PostgreSQL;Server=" + folder + ";dbname=" + name + ";uid=" + user,
+    };
     db::TADOConnection admin;
     admin.ConnectionString = pg;
     admin.Open();
     admin.Execute("create database \"" + name + "\"");
     const TemporaryFolder cartella("condavero-prova-");
     ASSERT_FALSE(cartella.Path().empty());
-    bool dumped = false;
-    bool restored = false;
-    std::string after;
+    std::vector<std::string> outcomes;
     {
         db::TADOConnection connection;
         connection.ConnectionString = WithCatalog(pg, name);
         connection.Open();
         connection.Execute("create table Conti (Saldo integer)");
-        connection.Execute("insert into Conti values (1234)");
-        const std::string copy = cartella.Path() + "/copia.bak";
-        dumped = DumpPostgres(connection.ConnectionString, copy, std::string());
-        connection.Execute("update Conti set Saldo=0");
-        restored = dumped && RestorePostgres(connection.ConnectionString, name, copy, cartella.Path());
-        after = connection.Query("select Saldo from Conti").Cells.at(0).ToString();
+        connection.Execute("insert into Conti values (0)");
+        for (std::size_t n = 0; n < spellings.size(); ++n) {
+            connection.Execute("update Conti set Saldo=" + std::to_string(1234 + n));
+            const std::string copy = cartella.Path() + "/copia" + std::to_string(n) + ".bak";
+            const bool dumped = DumpPostgres(spellings[n], copy, std::string());
+            connection.Execute("update Conti set Saldo=0");
+            const bool restored = dumped && RestorePostgres(spellings[n], name, copy, cartella.Path());
+            outcomes.push_back(std::to_string(dumped) + std::to_string(restored) + " " +
+                               connection.Query("select Saldo from Conti").Cells.at(0).ToString());
+        }
         connection.Close();
     }
     admin.Execute("drop database if exists \"" + name + "\" with (force)");
-    EXPECT_TRUE(dumped);
-    EXPECT_TRUE(restored);
-    EXPECT_EQ(after, "1234");
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"11 1234", "11 1235", "11 1236"})) << "dumped, restored, the balance";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);

@@ -330,6 +330,29 @@ TEST_P(RipristinoTest, ACancelledRestoreKeepsTheConnectionAndAConfirmedOneBrings
     EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
 }
 
+// The archive replaced is kept first: when that copy cannot be made the restore does not run, and says so.
+TEST_P(RipristinoTest, WithoutTheCopyOfTheArchiveReplacedTheRestoreDoesNotRun)
+{
+    const QString file = cartella_.filePath(QStringLiteral("non-cartella"));
+    std::ofstream(file.toStdString()) << "un file";
+    for (const char* chiave : {"Priv", "Backup"})
+        EXPECT_TRUE(Gestione.WriteSetting(clsString(chiave), clsString((file + QStringLiteral("/sotto")).toUtf8().constData())));
+    Engine->LoadSettings();
+    TfrmMain* finestra = Principale();
+    Pacchetto_(Pacchetto);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actRestore"));
+    support::CheckModalAnswers();
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_EQ(Domande[1], "Non posso salvare una copia dell'archivio attuale: il ripristino non \u00e8 stato eseguito.");
+    EXPECT_FALSE(bChiusuraInCorso);
+    EXPECT_TRUE(Engine->GetConnection()->Connected());
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
+    // Without a backups' folder the file dialog starts among the private folder's copies.
+    EXPECT_EQ(Proposto, (file + QStringLiteral("/sotto/Copie/*.dat")).toStdString());
+}
+
 TEST_P(RipristinoTest, ARefusedPackageSaysWhyAndLeavesTheArchiveAsItWas)
 {
     const std::string rovinato = cartella_.filePath(QStringLiteral("rovinato.dat")).toStdString();

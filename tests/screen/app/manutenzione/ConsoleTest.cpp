@@ -116,6 +116,7 @@ TEST_P(ConsoleTest, RewriteAsksTheEngineForTheNamedTableEveryTableOrAnEmptyName)
         return nomi;
     };
     EXPECT_EQ(ricostruite(QStringLiteral("REWRITE Persone"), form), std::vector<std::string>{"Persone"});
+    EXPECT_EQ(ricostruite(QStringLiteral("rewrite\tPersone"), form), std::vector<std::string>{"Persone"});
     EXPECT_EQ(Int("select count(*) from Persone"), 3);
     EXPECT_EQ(ricostruite(QStringLiteral("rewrite"), form), std::vector<std::string>{""});
     std::vector<std::string> tutte;
@@ -154,9 +155,10 @@ TEST_P(ConsoleTest, UnderAReadingRightTheConsoleReadsButNeverWrites)
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
     // Every writing action, the Base64 conversions of the entries' texts too, stays off: the form refuses its click.
-    for (vcl::TButton* azione : {form->cmdUUEncode, form->cmdUUDecode, form->cmdCreaPagamenti, form->cmdForzaVersione,
-                                 form->cmdRiscriviTabelle, form->cmdAcquisisciMovimenti, form->cmdTest,
-                                 form->cmdAggiornamentiFiscali, form->cmdVerificaDistruttivaSP}) {
+    for (vcl::TButton* azione : {form->cmdEsportaArchivi, form->cmdUUEncode, form->cmdUUDecode, form->cmdCreaPagamenti,
+                                 form->cmdForzaVersione, form->cmdRiscriviTabelle, form->cmdAcquisisciMovimenti,
+                                 form->cmdTest, form->cmdAggiornamentiFiscali, form->cmdEstraIndici,
+                                 form->cmdVerificaDistruttivaSP}) {
         azione->setEnabled(true);
         EXPECT_FALSE(azione->Enabled()) << azione->Name().toStdString();
     }
