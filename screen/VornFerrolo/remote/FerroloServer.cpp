@@ -873,11 +873,11 @@ struct TFerroloServer::clsPending {
     std::uint64_t undone = 0;
     // A fold of the journal after a write: that write's answer is left as it is.
     bool fold = false;
-    // For a held-back change: its rows, and what it was counted for (the connection's counts after it).
+    // For a held-back change: its rows, and what it was counted for (the connection's counts after it). It adds rows
+    // to the cells' table alone, by a sheet's request whose cells have bounds of their own: no rows added to count.
     bool heldBack = false;
     std::vector<clsHeldRow> held;
     std::string who;
-    std::int64_t rows = 0;
     std::int64_t bytes = 0;
     std::int64_t archiveBytes = 0;
     int user = -1;
@@ -2062,7 +2062,6 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
     }
     const clsSpent spent = Spent(who);
     job->who = who;
-    job->rows = spent.rows - spentWere.rows;
     job->bytes = spent.bytes - spentWere.bytes;
     job->archiveBytes = archiveBytesWere >= 0 ? archiveBytes_ - archiveBytesWere : 0;
     job->user = packet.UserId;
@@ -2142,8 +2141,8 @@ void TFerroloServer::ApplyHeld(clsPending& job, bool apply)
         job.grown->TableInfo().Formulas.CopyFrom(apply ? job.propertiesAfter : job.propertiesBefore);
     }
     const int sign = apply ? 1 : -1;
-    if (job.rows != 0 || job.bytes != 0)
-        Spend(job.who, sign * job.rows, sign * job.bytes);
+    if (job.bytes != 0)
+        Spend(job.who, 0, sign * job.bytes);
     if (archiveBytes_ >= 0)
         archiveBytes_ += sign * job.archiveBytes;
     // The connection's counts, while it is there.
@@ -2538,8 +2537,11 @@ bool TFerroloServer::WithinBounds(clsTcpPacket& packet, int code, const clsHeld&
     std::int64_t all = 0;
     for (const auto& [user, each] : held_)
         all += each.variableBytes;
-    if (counts.variableBytes + more > UserBounds.VariableBytes || all + more > ServerBounds.VariableBytes) {
-        LogOverLimit(packet, code, "MaxUserVariableBytes");
+    const char* passed = counts.variableBytes + more > UserBounds.VariableBytes ? "MaxUserVariableBytes"
+                         : all + more > ServerBounds.VariableBytes               ? "MaxVariableBytes"
+                                                                                 : nullptr;
+    if (passed != nullptr) {
+        LogOverLimit(packet, code, passed);
         return false;
     }
     return true;

@@ -682,8 +682,8 @@ TEST_F(RemoteSoak, AnAccountsOwnTablesStopAtTheirBytes)
     EXPECT_NE(LogText().find("over limit\tMaxUserOwnBytes\tanna\t"), std::string::npos);
 }
 
-// The values of an account's own tables grow against its own bytes, not the bytes it adds to the archive's tables;
-// the rows of a connection's own copies are no bytes of the archive's, those of an account's tables are.
+// The values of an account's own tables grow against its own bytes, up to them and not a byte past, not the bytes it
+// adds to the archive's tables, while the request runs too; the rows of a connection's own copies are no bytes of the archive's, those of an account's tables are.
 TEST_F(RemoteSoak, OwnTablesCountAgainstTheirOwnBoundsOnly)
 {
     StartWithUsers();
@@ -696,16 +696,22 @@ TEST_F(RemoteSoak, OwnTablesCountAgainstTheirOwnBoundsOnly)
         return Raised([&] { anna.Client.SqlExecute(clsString(statement)); });
     };
     ASSERT_EQ(written("insert into Mia (idX, Testo) values (1, 'abc')"), "");
+    ASSERT_EQ(written("insert into Mia (idX, Testo) values (2, 'zzzzzzzz')"), "");
+    const int user = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
     server->UserBounds.AddedBytes = 1;
-    EXPECT_EQ(written("update Mia set Testo = 'abcdefgh' where idX = 1"), "") << "its own table's values";
+    // The first row grows by five bytes, the second keeps its length: at the account's own bytes, then past them.
+    server->UserBounds.OwnBytes = server->OwnBytesHeld(user) + 5;
+    EXPECT_EQ(written("update Mia set Testo = 'abcdefgh'"), "") << "its own table's values, at its own bytes";
+    EXPECT_EQ(written("update Mia set Testo = 'abcdefghi'"), "5") << "a byte past its own bytes";
+    server->UserBounds.OwnBytes = TFerroloServer::DefaultUserBounds.OwnBytes;
     EXPECT_EQ(written("update Persone set Nome = 'Rossini' where idPersona = 1"), "5") << "the archive's values";
     server->UserBounds.AddedBytes = TFerroloServer::DefaultUserBounds.AddedBytes;
     server->MaxArchiveBytes = 1;
     ASSERT_TRUE(anna.Client.CreateUserTables(clsString("Persone")));
     EXPECT_EQ(written("insert into Persone (idPersona, Nome) values (9, 'P')"), "") << "its own copy";
-    EXPECT_EQ(written("insert into Mia (idX, Testo) values (2, 'abc')"), "5") << "its account's table, in the archive";
-    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = 'abcdefgh'")), 1);
-    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 1);
+    EXPECT_EQ(written("insert into Mia (idX, Testo) values (3, 'abc')"), "5") << "its account's table, in the archive";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = 'abcdefgh'")), 2);
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 2);
 }
 
 // The cells of a user's sheets are counted from the archive: reconnecting and restarting give it none more, and
@@ -1376,7 +1382,23 @@ TEST_F(RemoteSoak, AUsersVariablesStopAtTheirBytes)
     server->UserBounds.VariableBytes = bytes;
     EXPECT_EQ(Abuse(anna, write), 0) << "at both bounds, the refused requests counted for nothing";
     EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "the variable taken stays counted";
-    EXPECT_NE(LogText().find("over limit\tMaxUserVariableBytes\tanna\t"), std::string::npos);
+    // Computing the sheets clears the variables formulas set: their bytes are given back.
+    server->ServerBounds.VariableBytes = TFerroloServer::DefaultServerBounds.VariableBytes;
+    server->UserBounds.VariableBytes = bytes + (1 << 20);
+    const std::string half(600 << 10, 'v');
+    const auto added = [&](const char* name) {
+        return Raised([&] {
+            if (!anna.Client.AddVariable2(clsString(name), clsString(half.c_str())))
+                throw std::runtime_error("false");
+        });
+    };
+    EXPECT_EQ(added("grande"), "");
+    EXPECT_EQ(added("altro"), "5") << "a second passes the bytes";
+    ASSERT_TRUE(anna.Client.ComputeSheets());
+    EXPECT_EQ(added("altro"), "") << "the first one's bytes given back";
+    const std::string text = LogText();
+    for (const char* line : {"over limit\tMaxVariableBytes\tanna\t", "over limit\tMaxUserVariableBytes\tanna\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 // The archive's size takes the row that brings it exactly to its bound and refuses one byte past it; a refused row
@@ -1654,6 +1676,110 @@ TEST_F(RemoteSoak, AnUpdateOfManyRowsStopsWhereItsValuesPassTheBytes)
     EXPECT_EQ(T(serverArchive->QueryStr(clsString("select Nome from Persone where idPersona = 1"), clsString(), false)),
               "Rossi");
     EXPECT_NE(LogText().find("over limit\tMaxUserAddedBytes\tanna\t"), std::string::npos);
+}
+
+// An update of many rows stops at the room left of the archive's size, or of what all the accounts added, though its
+// account's own bytes had more: the bound it passed is the one named, and every row stays as it was.
+TEST_F(RemoteSoak, AnUpdateStopsAtTheRoomTheArchiveAndTheOtherAccountsLeft)
+{
+    StartWithUsers();
+    AddPeople(20);
+    ASSERT_TRUE(server->SaveArchive());
+    const auto saved = static_cast<std::int64_t>(fs::file_size(Path("server.qfa")));
+    // Each row of "Neri" grows by a tenth of the archive's file; the account may add ten of them.
+    const std::int64_t grows = saved / 10;
+    ASSERT_GT(grows, 100);
+    server->UserBounds.AddedBytes = 10 * grows;
+    const std::string name(static_cast<std::size_t>(grows) + 4, 'x');
+    const auto updated = [&](clsRemote& remote, const std::string& where) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("update Persone set Nome = '") + clsString(name.c_str()) + "' where " +
+                                     clsString(where.c_str()));
+        });
+    };
+    const auto unchanged = [&] {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from Persone where Nome = 'Neri'"));
+    };
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    server->MaxArchiveBytes = saved + 7 * grows / 2;
+    EXPECT_EQ(updated(anna, "idPersona >= 10"), "5") << "past the archive's size";
+    EXPECT_EQ(unchanged(), 20);
+    server->MaxArchiveBytes = TFerroloServer::DefaultArchiveBytes;
+    // Bruno adds nine rows' growth; of the twelve the server takes, three are left.
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_EQ(updated(bruno, "idPersona >= 10 and idPersona < 19"), "");
+    server->ServerBounds.AddedBytes = 12 * grows;
+    EXPECT_EQ(updated(anna, "idPersona >= 19"), "5") << "past what the accounts added";
+    EXPECT_EQ(unchanged(), 11);
+    EXPECT_EQ(updated(anna, "idPersona >= 19 and idPersona < 21"), "") << "two rows within the room left";
+    EXPECT_EQ(unchanged(), 9);
+    const std::string text = LogText();
+    for (const char* line : {"over limit\tMaxArchiveBytes\tanna\t", "over limit\tMaxAddedBytes\tanna\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.find("over limit\tMaxUserAddedBytes\t"), std::string::npos) << "an account's own bytes named";
+}
+
+// An export over a file of its own counts, beside what it wrote, only the numbered copies a prune leaves, the newest,
+// however large the older ones: at the account's bytes it is taken, a byte short of them refused, the files left as
+// they were. The host's rows not yet saved make the export larger than the archive's file.
+TEST_F(RemoteSoak, AnExportOverItsFileCountsTheCopiesAPruneLeaves)
+{
+    StartWithUsers();
+    serverArchive->BackupOnSaving = true;
+    server->KeptBackups = 1;
+    AddPeople(2000);
+    sqltest::AddTable(serverArchive->Engine(), "Piccola", "idP,Testo", "LT", {"1|a"}, 0);
+    const auto exported = [&](clsRemote& remote, const char* name, const char* tables) {
+        return Raised([&] {
+            if (!remote.Client.ExportArchive(name, tables))
+                throw std::runtime_error("false");
+        });
+    };
+    const auto bytes = [&](const char* name) { return static_cast<std::int64_t>(fs::file_size(folder / name)); };
+    // The sizes of the file "e.qfa", then of its numbered copies; no other file of its name.
+    const auto files = [&] {
+        std::vector<std::int64_t> sizes{fs::exists(folder / "e.qfa") ? bytes("e.qfa") : -1};
+        std::vector<std::int64_t> copies;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("e.~", 0) == 0)
+                copies.push_back(static_cast<std::int64_t>(entry.file_size()));
+            else
+                EXPECT_TRUE(name == "e.qfa" || name.find("e.qfa") == std::string::npos) << name;
+        }
+        std::sort(copies.begin(), copies.end());
+        sizes.insert(sizes.end(), copies.begin(), copies.end());
+        return sizes;
+    };
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_EQ(exported(anna, "e.qfa", ""), "");
+    const std::int64_t large = bytes("e.qfa");
+    ASSERT_EQ(exported(anna, "e.qfa", "Piccola"), "");
+    const std::int64_t small = bytes("e.qfa");
+    ASSERT_EQ(files(), (std::vector<std::int64_t>{small, large})) << "one copy kept";
+    ASSERT_LT(small, large / 10);
+    // The names grown by the host: the next export is larger than the first by more than the archive's file.
+    const clsString longer(std::string(60, 'n').c_str());
+    serverArchive->SetUserId(0);
+    serverArchive->SqlExecute(clsString("update Persone set Nome = '") + longer + "' where idPersona >= 10");
+    ASSERT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where Nome = '") + longer + "'"), 2000);
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_EQ(exported(bruno, "w.qfa", ""), "");
+    const std::int64_t grown = bytes("w.qfa");
+    fs::remove(folder / "w.qfa");
+    ASSERT_GT(grown, 2 * large);
+    server->UserBounds.ExportBytes = grown + small - 1;
+    EXPECT_EQ(exported(anna, "e.qfa", ""), "5") << "a byte past the account's bytes, with the newest copy";
+    EXPECT_EQ(files(), (std::vector<std::int64_t>{small, large})) << "the refused export left the files as they were";
+    server->UserBounds.ExportBytes = grown + small;
+    EXPECT_EQ(exported(anna, "e.qfa", ""), "") << "at the account's bytes";
+    EXPECT_EQ(files(), (std::vector<std::int64_t>{grown, small}));
+    EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tanna\t"), std::string::npos);
 }
 
 // What an account added to the archive's tables and the files its exports keep on disk, numbered copies included,
