@@ -556,8 +556,9 @@ struct clsHeldRow {
 // keeps a copy of its values, their bytes and whether it was deleted; rows made later are the request's own, and a row
 // that goes is forgotten. Once the rows changed so far grew the archive's own tables past `mostOwn` bytes, all the
 // archive's tables past `mostAll`, or the user's own tables past `mostMine`, the next row's change raises clsPassed: a
-// request cannot grow the values without bound before it is counted. The user's own are the tables apart (in memory
-// only), which count for neither of the first two, and those its account owns.
+// request cannot grow the values without bound before it is counted. A bound already passed leaves no room, yet values
+// that do not grow still go. The user's own are the tables apart (in memory only), which count for neither of the
+// first two, and those its account owns.
 class TFerroloServer::clsRowsBefore final : public RowWatcher {
 public:
     class clsPassed : public std::runtime_error {
@@ -573,7 +574,8 @@ public:
     // What the user's own tables may grow by is asked once one of them grows.
     clsRowsBefore(std::uint32_t mark, std::vector<clsRowSet*> apart, std::string account, clsMost own,
                   std::int64_t mostAll, std::function<clsMost()> mine)
-        : mark_(mark), apart_(std::move(apart)), account_(std::move(account)), mostOwn_(own.bytes), mostAll_(mostAll),
+        : mark_(mark), apart_(std::move(apart)), account_(std::move(account)),
+          mostOwn_(std::max<std::int64_t>(own.bytes, 0)), mostAll_(std::max<std::int64_t>(mostAll, 0)),
           ownBound_(own.bound), mine_(std::move(mine))
     {
         watch_.emplace(this);
@@ -601,8 +603,10 @@ public:
             }
             if (apart || (!account_.empty() && owner == account_)) {
                 grownMine_ += grown;
-                if (!mostMine_)
+                if (!mostMine_) {
                     mostMine_ = mine_();
+                    mostMine_->bytes = std::max<std::int64_t>(mostMine_->bytes, 0);
+                }
             }
             last_ = nullptr;
         }

@@ -712,6 +712,11 @@ TEST_F(RemoteSoak, OwnTablesCountAgainstTheirOwnBoundsOnly)
     EXPECT_EQ(written("insert into Mia (idX, Testo) values (3, 'abc')"), "5") << "its account's table, in the archive";
     EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = 'abcdefgh'")), 2);
     EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 2);
+    // Past a bound lowered since, values that keep their length or shrink still go in.
+    server->UserBounds.OwnBytes = 1;
+    EXPECT_EQ(written("update Mia set Testo = 'hgfedcba'"), "") << "values of the same length";
+    EXPECT_EQ(written("update Mia set Testo = 'a'"), "") << "values shrunk";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = 'a'")), 2);
 }
 
 // The cells of a user's sheets are counted from the archive: reconnecting and restarting give it none more, and
@@ -833,6 +838,18 @@ TEST_F(RemoteSoak, AFillPastAnAccountsCellsHasNoneMadeAhead)
     EXPECT_EQ(ahead(anna, 3, 1, 1), 0) << "one past the bound";
     EXPECT_EQ(ahead(again, 3, 1, 1), 0) << "one past the bound, from the other connection";
     EXPECT_EQ(ahead(bruno, 4, 3, 4), 12) << "another account's";
+    // At the server's cells, counted from the cells' table, and one past them.
+    server->ServerBounds.Cells = cells() + 12;
+    EXPECT_EQ(ahead(bruno, 4, 3, 4), 12) << "at the server's cells";
+    server->ServerBounds.Cells = cells() + 11;
+    EXPECT_EQ(ahead(bruno, 4, 3, 4), 0) << "one past the server's cells";
+    server->ServerBounds.Cells = TFerroloServer::DefaultServerBounds.Cells;
+    // A side at the largest a sheet may have, and one past it.
+    const auto side = server->MaxSheetSide;
+    server->MaxSheetSide = 3;
+    EXPECT_EQ(ahead(bruno, 4, 3, 1), 3) << "rows at the largest side";
+    EXPECT_EQ(ahead(bruno, 4, 4, 1), 0) << "one row past it";
+    server->MaxSheetSide = side;
     EXPECT_EQ(fill(anna, 3, 1, 1), "5");
     EXPECT_EQ(fill(again, 3, 1, 1), "5");
     EXPECT_EQ(cells(), 12);
@@ -1507,6 +1524,15 @@ TEST_F(RemoteSoak, AnArchivesExportNeedsRoomForAWholeArchive)
     server->ServerBounds.ExportBytes = held + archive / 2;
     EXPECT_EQ(exported("a2.qfa"), "5") << "the folder's files and a whole archive pass the folder's bytes";
     EXPECT_FALSE(fs::exists(folder / "a2.qfa"));
+    // An export of one table, smaller than the archive's file, needs the room of a whole archive too.
+    server->ServerBounds.ExportBytes = held + static_cast<std::int64_t>(fs::file_size(Path("server.qfa"))) - 1;
+    EXPECT_EQ(Raised([&] {
+                  if (!anna.Client.ExportArchive("a2.qfa", "Persone"))
+                      throw std::runtime_error("false");
+              }),
+              "5")
+        << "one table with the folder's files a byte short of a whole archive";
+    EXPECT_FALSE(fs::exists(folder / "a2.qfa"));
     server->ServerBounds.ExportBytes = held + 2 * archive;
     EXPECT_EQ(exported("a2.qfa"), "") << "room for it";
     // A folder that holds its bytes takes no text more.
@@ -1716,6 +1742,12 @@ TEST_F(RemoteSoak, AnUpdateStopsAtTheRoomTheArchiveAndTheOtherAccountsLeft)
     EXPECT_EQ(unchanged(), 11);
     EXPECT_EQ(updated(anna, "idPersona >= 19 and idPersona < 21"), "") << "two rows within the room left";
     EXPECT_EQ(unchanged(), 9);
+    // Past a bound lowered since, values that shrink still go in.
+    server->UserBounds.AddedBytes = 1;
+    EXPECT_EQ(Raised([&] { anna.Client.SqlExecute(clsString("update Persone set Nome = 'N' where idPersona >= 21")); }),
+              "")
+        << "values shrunk";
+    EXPECT_EQ(unchanged(), 0);
     const std::string text = LogText();
     for (const char* line : {"over limit\tMaxArchiveBytes\tanna\t", "over limit\tMaxAddedBytes\tanna\t"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
@@ -1723,11 +1755,15 @@ TEST_F(RemoteSoak, AnUpdateStopsAtTheRoomTheArchiveAndTheOtherAccountsLeft)
 }
 
 // An export over a file of its own counts, beside what it wrote, only the numbered copies a prune leaves, the newest,
-// however large the older ones: at the account's bytes it is taken, a byte short of them refused, the files left as
-// they were. The host's rows not yet saved make the export larger than the archive's file.
+// however large the older ones, and the folder's other files once: at the account's bytes, then at the folder's, it is
+// taken, a byte short of them refused, the files left as they were. The host's rows not yet saved make the export
+// larger than the archive's file.
 TEST_F(RemoteSoak, AnExportOverItsFileCountsTheCopiesAPruneLeaves)
 {
     StartWithUsers();
+    const fs::path out = folder / "uscite";
+    fs::create_directories(out);
+    server->Folder = out.string();
     serverArchive->BackupOnSaving = true;
     server->KeptBackups = 1;
     AddPeople(2000);
@@ -1738,17 +1774,17 @@ TEST_F(RemoteSoak, AnExportOverItsFileCountsTheCopiesAPruneLeaves)
                 throw std::runtime_error("false");
         });
     };
-    const auto bytes = [&](const char* name) { return static_cast<std::int64_t>(fs::file_size(folder / name)); };
-    // The sizes of the file "e.qfa", then of its numbered copies; no other file of its name.
+    const auto bytes = [&](const char* name) { return static_cast<std::int64_t>(fs::file_size(out / name)); };
+    // The sizes of the file "e.qfa", then of its numbered copies; the folder holds no other file.
     const auto files = [&] {
-        std::vector<std::int64_t> sizes{fs::exists(folder / "e.qfa") ? bytes("e.qfa") : -1};
+        std::vector<std::int64_t> sizes{fs::exists(out / "e.qfa") ? bytes("e.qfa") : -1};
         std::vector<std::int64_t> copies;
-        for (const auto& entry : fs::directory_iterator(folder)) {
+        for (const auto& entry : fs::directory_iterator(out)) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("e.~", 0) == 0)
                 copies.push_back(static_cast<std::int64_t>(entry.file_size()));
             else
-                EXPECT_TRUE(name == "e.qfa" || name.find("e.qfa") == std::string::npos) << name;
+                EXPECT_TRUE(name == "e.qfa" || name == "b.qfa") << name;
         }
         std::sort(copies.begin(), copies.end());
         sizes.insert(sizes.end(), copies.begin(), copies.end());
@@ -1771,7 +1807,7 @@ TEST_F(RemoteSoak, AnExportOverItsFileCountsTheCopiesAPruneLeaves)
     ASSERT_TRUE(Link(bruno, "bruno", "estate"));
     ASSERT_EQ(exported(bruno, "w.qfa", ""), "");
     const std::int64_t grown = bytes("w.qfa");
-    fs::remove(folder / "w.qfa");
+    fs::remove(out / "w.qfa");
     ASSERT_GT(grown, 2 * large);
     server->UserBounds.ExportBytes = grown + small - 1;
     EXPECT_EQ(exported(anna, "e.qfa", ""), "5") << "a byte past the account's bytes, with the newest copy";
@@ -1779,7 +1815,177 @@ TEST_F(RemoteSoak, AnExportOverItsFileCountsTheCopiesAPruneLeaves)
     server->UserBounds.ExportBytes = grown + small;
     EXPECT_EQ(exported(anna, "e.qfa", ""), "") << "at the account's bytes";
     EXPECT_EQ(files(), (std::vector<std::int64_t>{grown, small}));
+    // The folder's bytes: the file and its copy, now of the same size, and a file of bruno's beside them.
+    server->UserBounds.ExportBytes = TFerroloServer::DefaultUserBounds.ExportBytes;
+    ASSERT_EQ(exported(bruno, "b.qfa", "Piccola"), "");
+    const std::int64_t beside = bytes("b.qfa");
+    server->ServerBounds.ExportBytes = beside + 2 * grown - 1;
+    EXPECT_EQ(exported(anna, "e.qfa", ""), "5") << "a byte past the folder's bytes";
+    EXPECT_EQ(files(), (std::vector<std::int64_t>{grown, small}));
+    server->ServerBounds.ExportBytes = beside + 2 * grown;
+    EXPECT_EQ(exported(anna, "e.qfa", ""), "") << "at the folder's bytes";
+    EXPECT_EQ(files(), (std::vector<std::int64_t>{grown, grown}));
+    EXPECT_EQ(bytes("b.qfa"), beside);
     EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tanna\t"), std::string::npos);
+    EXPECT_NE(LogText().find("over limit\tMaxExportBytes\tanna\t"), std::string::npos);
+}
+// against the account's cells and the server's: at each bound it is taken, a cell short of it refused, adding none.
+TEST_F(RemoteSoak, AnInsertIntoASheetCountsItsRowsTimesItsColumns)
+{
+    StartWithUsers();
+    serverArchive->SetUserId(0);
+    for (int sheet = 1; sheet <= 4; ++sheet)
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto cells = [&] { return anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")); };
+    const struct {
+        const char* name;
+        bool server;
+    } cases[] = {{"the account's cells", false}, {"the server's cells", true}};
+    int sheet = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int before = cells();
+        auto& bounds = each.server ? server->ServerBounds : server->UserBounds;
+        // Four rows and five columns after the first of each: twenty cells.
+        bounds.Cells = before + 19;
+        EXPECT_EQ(Raised([&] { anna.Client.InsertSheetElements(++sheet, 1, 3, 1, 4, 20, 20); }), "5");
+        EXPECT_EQ(cells(), before);
+        bounds.Cells = before + 20;
+        EXPECT_EQ(Raised([&] { anna.Client.InsertSheetElements(sheet, 1, 3, 1, 4, 20, 20); }), "");
+        EXPECT_EQ(cells(), before + 12) << "three rows of four cells made";
+        bounds = each.server ? TFerroloServer::DefaultServerBounds : TFerroloServer::DefaultUserBounds;
+    }
+}
+
+// Without accounts a connection's cells add up over its fills: up to its bound they are taken, past it refused.
+TEST_F(RemoteSoak, AConnectionsCellsAddUpOverItsFills)
+{
+    StartServer();
+    serverArchive->SetUserId(0);
+    for (int sheet = 1; sheet <= 2; ++sheet)
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    server->UserBounds.Cells = 150;
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    EXPECT_EQ(remote.Client.FillSheet(1, 10, 10), 100);
+    EXPECT_EQ(remote.Client.FillSheet(2, 5, 10), 50) << "at the bound";
+    EXPECT_EQ(Raised([&] { remote.Client.FillSheet(2, 6, 10); }), "5") << "a row of ten cells past it";
+    EXPECT_EQ(remote.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 150);
+}
+
+// The values of the row a connection added last grow against its bytes like those of any row there before: up to
+// them an update is taken, a byte past them refused.
+TEST_F(RemoteSoak, AnUpdateOfTheRowJustAddedCountsItsGrowth)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto written = [&](const std::string& statement) {
+        return Raised([&] { anna.Client.SqlExecute(clsString(statement.c_str())); });
+    };
+    ASSERT_EQ(written("insert into Persone (idPersona, Nome) values (4, 'N')"), "");
+    server->Lock();
+    const ferrolo::clsRowSet* persone = serverArchive->Engine().GetSystemUser()->FindTable(clsString("Persone"));
+    const std::int64_t row = ferrolo::RowCost(*persone->GetRow(persone->GetRowCount() - 1));
+    server->UnLock();
+    server->UserBounds.AddedBytes = row + 5;
+    EXPECT_EQ(written("update Persone set Nome = 'Nxxxxx' where idPersona = 4"), "") << "five bytes more, the bound";
+    EXPECT_EQ(written("update Persone set Nome = 'Nxxxxxx' where idPersona = 4"), "5") << "a byte past it";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(T(serverArchive->QueryStr(clsString("select Nome from Persone where idPersona = 4"), clsString(), false)),
+              "Nxxxxx");
+}
+
+// An update of an account's own table stops at the room the other accounts' tables left of the server's own bytes,
+// though its account had more: the bound it passed is the one named, and every row stays as it was.
+TEST_F(RemoteSoak, AnUpdateOfAnOwnTableStopsAtTheRoomTheOtherAccountsLeft)
+{
+    const auto own = [](const char* table) {
+        return ferrolo::clsTableInfo(nullptr, clsString(table), clsString("idX,Testo"), clsString("LT"),
+                                     clsString("idX"), clsString(), clsString(), false, nullptr, 0, 0, 0, false,
+                                     clsString(), false, clsString(), clsString(), clsString(), clsString());
+    };
+    StartWithUsers();
+    constexpr std::int64_t grows = 1000;
+    const auto user = [&](clsRemote& remote) {
+        return server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort())).front();
+    };
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateTable(own("Mia")));
+    for (int key = 1; key <= 12; ++key)
+        ASSERT_EQ(anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (") + key + ", 'Neri')"), 1);
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_TRUE(bruno.Client.CreateTable(own("Sua")));
+    ASSERT_EQ(bruno.Client.SqlExecute(clsString("insert into Sua (idX, Testo) values (1, '") +
+                                      clsString(std::string(8 * grows, 'b').c_str()) + "')"),
+              1);
+    const std::int64_t annas = server->OwnBytesHeld(user(anna));
+    // Anna may grow her rows by ten of their growths, the server all the accounts' by three and a half.
+    server->UserBounds.OwnBytes = annas + 10 * grows;
+    server->ServerBounds.OwnBytes = annas + server->OwnBytesHeld(user(bruno)) + 7 * grows / 2;
+    EXPECT_EQ(Raised([&] {
+                  anna.Client.SqlExecute(clsString("update Mia set Testo = '") +
+                                         clsString(std::string(grows + 4, 'x').c_str()) + "'");
+              }),
+              "5");
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = 'Neri'")), 12);
+    EXPECT_EQ(server->OwnBytesHeld(user(anna)), annas) << "the refused update holds nothing";
+    const std::string text = LogText();
+    EXPECT_NE(text.find("over limit\tMaxOwnBytes\tanna\t"), std::string::npos);
+    EXPECT_EQ(text.find("over limit\tMaxUserOwnBytes\tanna\t"), std::string::npos) << "the account's own bytes named";
+}
+
+// The rows of every account's tables count against the server's own rows: at them a row is taken, one past them
+// refused, whoever's table holds the others.
+TEST_F(RemoteSoak, TheAccountsTablesShareTheServersOwnRows)
+{
+    const auto own = [](const char* table) {
+        return ferrolo::clsTableInfo(nullptr, clsString(table), clsString("idX,Testo"), clsString("LT"),
+                                     clsString("idX"), clsString(), clsString(), false, nullptr, 0, 0, 0, false,
+                                     clsString(), false, clsString(), clsString(), clsString(), clsString());
+    };
+    StartWithUsers();
+    const auto insert = [](clsRemote& remote, const char* table, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into ") + table + " (idX, Testo) values (" + key + ", 'a')");
+        });
+    };
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateTable(own("Mia")));
+    ASSERT_EQ(insert(anna, "Mia", 1), "");
+    ASSERT_EQ(insert(anna, "Mia", 2), "");
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_TRUE(bruno.Client.CreateTable(own("Sua")));
+    server->ServerBounds.OwnRows = 3;
+    EXPECT_EQ(insert(bruno, "Sua", 1), "") << "at the server's own rows";
+    EXPECT_EQ(insert(bruno, "Sua", 2), "5") << "one past them, two of them anna's";
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Sua")), 1);
+    EXPECT_NE(LogText().find("over limit\tMaxOwnRows\tbruno\t"), std::string::npos);
+}
+
+// Without users each connection has bounds of its own, whatever name it logs in with.
+TEST_F(RemoteSoak, WithoutUsersConnectionsOfOneNameHaveBoundsOfTheirOwn)
+{
+    StartServer();
+    server->UserBounds.AddedRows = 1;
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(Link(first, "anna", "qualsiasi"));
+    ASSERT_TRUE(Link(second, "anna", "qualsiasi"));
+    const auto insert = [](clsRemote& remote, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'P')");
+        });
+    };
+    EXPECT_EQ(insert(first, 4), "");
+    EXPECT_EQ(insert(second, 5), "") << "the second connection's own row";
+    EXPECT_EQ(insert(second, 6), "5") << "one past its bound";
 }
 
 // What an account added to the archive's tables and the files its exports keep on disk, numbered copies included,
